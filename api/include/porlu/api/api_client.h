@@ -1,0 +1,104 @@
+#pragma once
+
+#include "porlu/api/api_helper.h"
+#include "porlu/api/json.h"
+#include "porlu/api/record_codec.h"
+#include "porlu/api/wire_values.h"
+
+#include <QByteArray>
+#include <QCoroTask>
+#include <QList>
+#include <QString>
+
+#include <any>
+#include <memory>
+#include <optional>
+
+class QNetworkAccessManager;
+
+namespace porlu::api {
+
+// Header names compared exactly, in insertion order.
+using HeaderMap = OrderedMap<QString>;
+
+// What the transport hands back for any status: the whole body, already read.
+struct HttpResponse {
+    int statusCode = 0;
+    OrderedMap<QString> headers; // names in lower case
+    QByteArray bodyBytes;
+
+    QString header(const QString &lowerCaseName) const { return headers.value(lowerCaseName); }
+};
+
+// The API base URL: set from the command line or PORLU_API_BASE_URL, else the value fixed at build time.
+QString configuredApiBasePath();
+void setConfiguredApiBasePath(const QString &basePath);
+
+// The body as text: UTF-8 for "application/json", else the charset the content type names, else Latin-1.
+// Bytes the charset cannot decode raise FormatException.
+QString _decodeBodyBytes(const HttpResponse &response);
+
+// The one transport of the marketplace API; one shared instance serves every endpoint class.
+class ApiClient {
+public:
+    ApiClient();
+    explicit ApiClient(QString basePath);
+    ~ApiClient();
+    ApiClient(const ApiClient &) = delete;
+    ApiClient &operator=(const ApiClient &) = delete;
+
+    // Created on first use, never replaced or destroyed.
+    static ApiClient &defaultApiClient();
+
+    const QString &basePath() const { return m_basePath; }
+    // The live map: sign-out removes "Authorization" from it directly.
+    HeaderMap &defaultHeaderMap() { return m_defaultHeaderMap; }
+    const HeaderMap &defaultHeaderMap() const { return m_defaultHeaderMap; }
+    void addDefaultHeader(const QString &name, const QString &value) { m_defaultHeaderMap.insert(name, value); }
+
+    // One request; completes with the response for any status. Transport failures raise ApiException 400,
+    // a malformed URL raises FormatException, programming errors pass through unchanged.
+    QCoro::Task<HttpResponse> invokeAPI(QString path, QString method, QList<QueryParam> queryParams,
+                                        std::optional<Json> body, HeaderMap headerParams, HeaderMap formParams,
+                                        std::optional<QString> contentType);
+
+    template<typename T>
+    QString serialize(const T &value) const
+    {
+        const Json json = codec::toJsonValue(value);
+        if (json.is_null())
+            return QString();
+        return QString::fromStdString(dumpJson(json));
+    }
+    template<typename T>
+    QCoro::Task<QString> serializeAsync(T value) const
+    {
+        co_return serialize(value);
+    }
+
+    // Decodes text under a type name: "String" (unchanged), "int", "double", "bool", "DateTime", a record
+    // name, "List<...>", "Set<...>" and "Map<String,...>" of those. An empty std::any is no value.
+    std::any deserialize(const QString &text, QString typeName) const;
+    QCoro::Task<std::any> deserializeAsync(QString text, QString typeName) const;
+    static std::any fromJson(const Json &value, const QString &typeName);
+
+    QNetworkAccessManager *networkAccessManager() const { return m_network.get(); }
+
+private:
+    QString m_basePath;
+    HeaderMap m_defaultHeaderMap;
+    std::unique_ptr<QNetworkAccessManager> m_network;
+};
+
+// A failure of the HTTP client, kept as the inner exception of the ApiException it becomes.
+class TransportException : public std::runtime_error {
+public:
+    enum class Kind { Socket, Tls, Io, HttpClient };
+    TransportException(Kind kind, const QString &detail);
+    Kind kind() const { return m_kind; }
+
+private:
+    Kind m_kind;
+};
+
+} // namespace porlu::api

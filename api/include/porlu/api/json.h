@@ -1,0 +1,30 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <QString>
+
+#include <string_view>
+
+namespace porlu::api {
+
+// Wire JSON keeps member order and tells 12 from 12.0; Qt's JSON classes lose both.
+using Json = nlohmann::ordered_json;
+
+// Parses wire text; malformed JSON raises FormatException.
+Json parseJson(std::string_view text);
+Json parseJson(const QString &text);
+
+// JSON text as the client sends it: compact, UTF-8, non-ASCII kept as is.
+std::string dumpJson(const Json &value);
+
+// The text form of a decoded JSON value, as messages and text forms print it: strings bare, null as
+// "null", doubles as "5.0", lists as "[a, b]", objects as "{k: v}".
+QString jsonTextForm(const Json &value);
+
+// Text form of a double: integral values keep ".0", exponents from 1e21 and below 1e-6.
+QString doubleTextForm(double value);
+
+inline QString jsonString(const Json &value) { return QString::fromStdString(value.get_ref<const std::string &>()); }
+
+} // namespace porlu::api

@@ -1,0 +1,395 @@
+#include "porlu/api/api_client.h"
+
+#include "porlu/api/api_exception.h"
+#include "porlu/api/errors.h"
+#include "porlu/api/record_registry.h"
+
+#include <QCoroNetworkReply>
+#include <QCoroTimer>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QRegularExpression>
+#include <QStringDecoder>
+#include <QUrl>
+
+#include <chrono>
+
+#ifndef PORLU_DEFAULT_API_BASE_URL
+#define PORLU_DEFAULT_API_BASE_URL "https://api.porlumarket.com/api"
+#endif
+
+namespace porlu::api {
+
+namespace {
+
+QString &basePathOverride()
+{
+    static QString value;
+    return value;
+}
+
+QString trimTrailingSlash(QString path)
+{
+    while (path.endsWith(QLatin1Char('/')))
+        path.chop(1);
+    return path;
+}
+
+const char *kindPrefix(TransportException::Kind kind)
+{
+    switch (kind) {
+    case TransportException::Kind::Socket:
+        return "Socket operation failed: ";
+    case TransportException::Kind::Tls:
+        return "TLS/SSL communication failed: ";
+    case TransportException::Kind::Io:
+        return "I/O operation failed: ";
+    case TransportException::Kind::HttpClient:
+        return "HTTP connection failed: ";
+    }
+    return "Exception occurred: ";
+}
+
+const char *kindName(TransportException::Kind kind)
+{
+    switch (kind) {
+    case TransportException::Kind::Socket:
+        return "SocketException";
+    case TransportException::Kind::Tls:
+        return "TlsException";
+    case TransportException::Kind::Io:
+        return "IOException";
+    case TransportException::Kind::HttpClient:
+        return "ClientException";
+    }
+    return "Exception";
+}
+
+TransportException::Kind classify(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::BackgroundRequestNotAllowedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::UnknownProxyError:
+        return TransportException::Kind::Socket;
+    case QNetworkReply::SslHandshakeFailedError:
+        return TransportException::Kind::Tls;
+    case QNetworkReply::ProtocolUnknownError:
+    case QNetworkReply::ProtocolInvalidOperationError:
+    case QNetworkReply::ProtocolFailure:
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+    case QNetworkReply::OperationCanceledError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+        return TransportException::Kind::HttpClient;
+    default:
+        return TransportException::Kind::Io;
+    }
+}
+
+bool hasHeaderIgnoringCase(const HeaderMap &headers, QLatin1String name)
+{
+    for (const auto &[key, value] : headers)
+        if (key.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QString decodeStrict(const QByteArray &bytes, QStringConverter::Encoding encoding, const char *charset)
+{
+    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        throw FormatException(QStringLiteral("Invalid %1 data in the response body").arg(QLatin1String(charset)));
+    return text;
+}
+
+QString charsetOf(const QString &contentType)
+{
+    const auto params = QStringView(contentType).split(QLatin1Char(';'));
+    for (qsizetype i = 1; i < params.size(); ++i) {
+        const QStringView param = params[i].trimmed();
+        const qsizetype eq = param.indexOf(QLatin1Char('='));
+        if (eq < 0)
+            continue;
+        if (param.left(eq).trimmed().compare(QLatin1String("charset"), Qt::CaseInsensitive) != 0)
+            continue;
+        QStringView value = param.mid(eq + 1).trimmed();
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+            value = value.mid(1, value.size() - 2);
+        return value.toString().toLower();
+    }
+    return QString();
+}
+
+// Items of a "Set<...>" decode keep first-seen order; equal primitive items collapse.
+bool sameItem(const std::any &a, const std::any &b)
+{
+    if (a.type() != b.type())
+        return false;
+    if (const auto *s = std::any_cast<QString>(&a))
+        return *s == *std::any_cast<QString>(&b);
+    if (const auto *i = std::any_cast<qint64>(&a))
+        return *i == *std::any_cast<qint64>(&b);
+    if (const auto *d = std::any_cast<double>(&a))
+        return *d == *std::any_cast<double>(&b);
+    if (const auto *v = std::any_cast<bool>(&a))
+        return *v == *std::any_cast<bool>(&b);
+    return false;
+}
+
+} // namespace
+
+TransportException::TransportException(Kind kind, const QString &detail)
+    : std::runtime_error((QLatin1String(kindName(kind)) + QStringLiteral(": ") + detail).toStdString()), m_kind(kind)
+{
+}
+
+QString configuredApiBasePath()
+{
+    if (!basePathOverride().isEmpty())
+        return basePathOverride();
+    const QString fromEnv = qEnvironmentVariable("PORLU_API_BASE_URL");
+    if (!fromEnv.isEmpty())
+        return trimTrailingSlash(fromEnv);
+    return trimTrailingSlash(QStringLiteral(PORLU_DEFAULT_API_BASE_URL));
+}
+
+void setConfiguredApiBasePath(const QString &basePath)
+{
+    basePathOverride() = trimTrailingSlash(basePath);
+}
+
+QString _decodeBodyBytes(const HttpResponse &response)
+{
+    const QString contentType = response.header(QStringLiteral("content-type"));
+    if (!contentType.isEmpty() && contentType.toLower().startsWith(QLatin1String("application/json"))) {
+        if (response.bodyBytes.isEmpty())
+            return QString();
+        return decodeStrict(response.bodyBytes, QStringConverter::Utf8, "UTF-8");
+    }
+    const QString charset = charsetOf(contentType);
+    if (charset == u"utf-8" || charset == u"utf8")
+        return decodeStrict(response.bodyBytes, QStringConverter::Utf8, "UTF-8");
+    if (charset == u"us-ascii" || charset == u"ascii" || charset == u"ansi_x3.4-1968" || charset == u"iso646-us") {
+        for (const char c : response.bodyBytes)
+            if (static_cast<unsigned char>(c) > 127)
+                throw FormatException(QStringLiteral("Invalid US-ASCII data in the response body"));
+        return QString::fromLatin1(response.bodyBytes);
+    }
+    return QString::fromLatin1(response.bodyBytes);
+}
+
+ApiClient::ApiClient() : ApiClient(configuredApiBasePath()) {}
+
+ApiClient::ApiClient(QString basePath)
+    : m_basePath(trimTrailingSlash(std::move(basePath))), m_network(std::make_unique<QNetworkAccessManager>())
+{
+    // The client sets no timeouts of its own and never retries.
+    m_network->setTransferTimeout(0);
+}
+
+ApiClient::~ApiClient() = default;
+
+ApiClient &ApiClient::defaultApiClient()
+{
+    // Shared by every endpoint class for the life of the process; deliberately never destroyed, so no
+    // endpoint class outlives it during shutdown.
+    static ApiClient *instance = new ApiClient();
+    return *instance;
+}
+
+QCoro::Task<HttpResponse> ApiClient::invokeAPI(QString path, QString method, QList<QueryParam> queryParams,
+                                               std::optional<Json> body, HeaderMap headerParams,
+                                               HeaderMap formParams, std::optional<QString> contentType)
+{
+    // Let default headers installed in this turn of the event loop apply to the request.
+    co_await QCoro::sleepFor(std::chrono::milliseconds(0));
+
+    HeaderMap headers = m_defaultHeaderMap;
+    for (const auto &[name, value] : headerParams)
+        headers.insert(name, value); // a per-call header wins over a default of the same name
+    if (contentType)
+        headers.insert(QStringLiteral("Content-Type"), *contentType);
+
+    QString query;
+    for (qsizetype i = 0; i < queryParams.size(); ++i) {
+        query += (i == 0 ? QLatin1Char('?') : QLatin1Char('&'));
+        query += queryParams[i].toString();
+    }
+    const QString urlText = m_basePath + path + query;
+    const QUrl url = QUrl::fromEncoded(urlText.toUtf8(), QUrl::StrictMode);
+    if (!url.isValid() || url.scheme().isEmpty())
+        throw FormatException(QStringLiteral("Invalid URL: %1 (%2)").arg(urlText, url.errorString()));
+
+    QByteArray bodyText;
+    if (contentType && *contentType == u"application/x-www-form-urlencoded") {
+        QStringList pairs;
+        for (const auto &[name, value] : formParams)
+            pairs.append(encodeQueryComponent(name) + QLatin1Char('=') + encodeQueryComponent(value));
+        bodyText = pairs.join(QLatin1Char('&')).toUtf8();
+    } else if (body && !body->is_null()) {
+        bodyText = QByteArray::fromStdString(dumpJson(*body));
+    }
+
+    const bool sendsBody = method == u"POST" || method == u"PUT" || method == u"DELETE" || method == u"PATCH";
+    const bool bodiless = method == u"HEAD" || method == u"GET";
+    if (!sendsBody && !bodiless)
+        throw ApiException(400, QStringLiteral("Invalid HTTP operation: ") + method + QLatin1Char(' ') + path);
+
+    QNetworkRequest request(url);
+    for (const auto &[name, value] : headers)
+        request.setRawHeader(name.toUtf8(), value.toUtf8());
+    // Qt labels nothing on its own; a text body without a type goes out as UTF-8 plain text.
+    if (sendsBody && !hasHeaderIgnoringCase(headers, QLatin1String("Content-Type")))
+        request.setRawHeader("Content-Type", "text/plain; charset=utf-8");
+
+    QNetworkReply *reply = nullptr;
+    if (method == u"POST")
+        reply = m_network->post(request, bodyText);
+    else if (method == u"PUT")
+        reply = m_network->put(request, bodyText);
+    else if (sendsBody)
+        reply = m_network->sendCustomRequest(request, method.toLatin1(), bodyText);
+    else if (method == u"GET")
+        reply = m_network->get(request);
+    else
+        reply = m_network->head(request);
+
+    const QPointer<QNetworkReply> guard(reply);
+    co_await reply;
+    if (!guard) {
+        // The network manager went away with the reply (only at shutdown).
+        const auto inner = std::make_exception_ptr(
+            TransportException(TransportException::Kind::HttpClient, QStringLiteral("request aborted")));
+        throw ApiException::withInner(400, QStringLiteral("HTTP connection failed: ") + method + QLatin1Char(' ') + path,
+                                      inner, captureStackTrace());
+    }
+    std::unique_ptr<QNetworkReply> owner(reply);
+
+    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!status.isValid()) {
+        const auto kind = classify(reply->error());
+        const QString detail = reply->errorString();
+        const auto inner = std::make_exception_ptr(TransportException(kind, detail));
+        throw ApiException::withInner(400, QLatin1String(kindPrefix(kind)) + method + QLatin1Char(' ') + path, inner,
+                                      captureStackTrace());
+    }
+
+    HttpResponse response;
+    response.statusCode = status.toInt();
+    for (const auto &[name, value] : reply->rawHeaderPairs()) {
+        const QString key = QString::fromLatin1(name).toLower();
+        const QString text = QString::fromUtf8(value);
+        if (const QString *existing = response.headers.find(key))
+            response.headers.insert(key, *existing + QStringLiteral(", ") + text);
+        else
+            response.headers.appendUnique(key, text);
+    }
+    response.bodyBytes = reply->readAll();
+    co_return response;
+}
+
+std::any ApiClient::deserialize(const QString &text, QString typeName) const
+{
+    typeName.remove(QLatin1Char(' '));
+    if (typeName == u"String")
+        return text;
+    const QByteArray utf8 = text.toUtf8();
+    return fromJson(parseJson(std::string_view(utf8.constData(), size_t(utf8.size()))), typeName);
+}
+
+QCoro::Task<std::any> ApiClient::deserializeAsync(QString text, QString typeName) const
+{
+    co_return deserialize(text, std::move(typeName));
+}
+
+std::any ApiClient::fromJson(const Json &value, const QString &typeName)
+{
+    try {
+        if (typeName == u"String") {
+            if (value.is_string())
+                return jsonString(value);
+            return jsonTextForm(value);
+        }
+        if (typeName == u"int") {
+            if (value.is_number_integer() && !value.is_number_unsigned())
+                return qint64(value.get<qint64>());
+            const Number n = Number::parse(jsonTextForm(value));
+            if (!n.isInteger())
+                throw FormatException(QStringLiteral("Invalid integer: %1").arg(jsonTextForm(value)));
+            return n.toInt();
+        }
+        if (typeName == u"double") {
+            if (value.is_number_float())
+                return value.get<double>();
+            return Number::parse(jsonTextForm(value)).toDouble();
+        }
+        if (typeName == u"bool") {
+            if (value.is_boolean())
+                return value.get<bool>();
+            const QString t = jsonTextForm(value).toLower();
+            return t == u"true" || t == u"1";
+        }
+        if (typeName == u"DateTime") {
+            if (!value.is_string())
+                throw TypeError(QStringLiteral("DateTime: expected a string, got %1").arg(QLatin1String(value.type_name())));
+            if (auto dt = WireDateTime::parse(jsonString(value)))
+                return *dt;
+            return std::any();
+        }
+        if (const RecordDecoder decoder = findRecordDecoder(typeName))
+            return decoder(value);
+
+        static const QRegularExpression regList(QStringLiteral("^List<(.*)>$"));
+        static const QRegularExpression regSet(QStringLiteral("^Set<(.*)>$"));
+        static const QRegularExpression regMap(QStringLiteral("^Map<String,(.*)>$"));
+        if (value.is_array()) {
+            auto match = regList.match(typeName);
+            const bool isSet = !match.hasMatch() && (match = regSet.match(typeName)).hasMatch();
+            if (match.hasMatch()) {
+                const QString itemType = match.captured(1);
+                QList<std::any> out;
+                out.reserve(qsizetype(value.size()));
+                for (const auto &item : value) {
+                    std::any decoded = fromJson(item, itemType);
+                    if (isSet && std::any_of(out.cbegin(), out.cend(),
+                                             [&](const std::any &seen) { return sameItem(seen, decoded); }))
+                        continue;
+                    out.append(std::move(decoded));
+                }
+                return out;
+            }
+        }
+        if (value.is_object()) {
+            const auto match = regMap.match(typeName);
+            if (match.hasMatch()) {
+                const QString itemType = match.captured(1);
+                OrderedMap<std::any> out;
+                for (const auto &[key, item] : value.get_ref<const Json::object_t &>())
+                    out.appendUnique(QString::fromStdString(key), fromJson(item, itemType));
+                return out;
+            }
+        }
+    } catch (const ProgrammingError &) {
+        throw;
+    } catch (const std::exception &) {
+        throw ApiException::withInner(500, QStringLiteral("Exception during deserialization."), std::current_exception(),
+                                      captureStackTrace());
+    }
+    throw ApiException(500, QStringLiteral("Could not find a suitable class for deserialization"));
+}
+
+} // namespace porlu::api

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Installs everything the build, the program and the tests need on a fresh Debian bookworm machine,
+# and fetches the pinned npm packages into the dependency cache (never `npm install`: their install
+# scripts build Node addons we do not want).
+set -euo pipefail
+
+here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cache="${PORLU_DEPS_CACHE:-$here/.deps}"
+
+packages=(
+  cmake ninja-build ccache g++ clang libclang-rt-14-dev pkg-config
+  qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-svg-dev qt6-charts-dev qt6-positioning-dev
+  qt6-image-formats-plugins qt6-l10n-tools qtkeychain-qt6-dev qcoro-qt6-dev
+  nlohmann-json3-dev libyaml-cpp-dev libbenchmark-dev libqrencode-dev
+  gstreamer1.0-plugins-bad libgstreamer-plugins-bad1.0-dev gstreamer1.0-nice libnice-dev
+  gstreamer1.0-plugins-good
+  fonts-noto-cjk fonts-thai-tlwg fonts-noto-color-emoji
+  xvfb xauth ca-certificates openssl tzdata
+)
+# The machine image may ship its own Node.js with npm; Debian's npm conflicts with it.
+command -v npm >/dev/null 2>&1 || packages+=(nodejs npm)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  sudo_cmd=()
+  [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
+  export DEBIAN_FRONTEND=noninteractive
+  "${sudo_cmd[@]}" apt-get update -qq
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Pinned npm packages: name@version and the registry's sha512 integrity.
+npm_pins=(
+  "qjsc@0.3.0 sha512-a7+cU6/IVcZbIejffdt/wZVMX6LL2MDL3HQ9Zb5Gm23G9DvBMS/z9GHFxz39bAvp2PvMOM+ypSOAyokt2DdZ2w=="
+)
+mkdir -p "$cache"
+for pin in "${npm_pins[@]}"; do
+  spec=${pin%% *}
+  integrity=${pin#* }
+  name=${spec%@*}
+  version=${spec##*@}
+  tarball="$cache/${name//\//-}-$version.tgz"
+  verify() {
+    local got
+    got="sha512-$(openssl dgst -sha512 -binary "$1" | base64 -w0)"
+    [ "$got" = "$integrity" ]
+  }
+  if [ -f "$tarball" ] && verify "$tarball"; then
+    continue
+  fi
+  tmp=$(mktemp -d)
+  (cd "$tmp" && npm pack --silent "$spec" >/dev/null)
+  packed=$(ls "$tmp"/*.tgz)
+  if ! verify "$packed"; then
+    echo "setup-deps: $spec does not match its pinned integrity" >&2
+    rm -rf "$tmp"
+    exit 1
+  fi
+  mv "$packed" "$tarball"
+  rm -rf "$tmp"
+done
+echo "setup-deps: done"

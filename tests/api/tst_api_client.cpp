@@ -1,0 +1,380 @@
+// The transport and the generated endpoint methods, over HTTP on loopback to the fake server.
+#include "porlu/api/all_apis.h"
+#include "porlu/api/api_client.h"
+#include "porlu/api/api_exception.h"
+#include "porlu/api/errors.h"
+
+#include "coro_test.h"
+#include "fake_marketplace_server.h"
+
+#include <QtTest>
+
+using namespace porlu::api;
+using porlu::test::CannedReply;
+using porlu::test::FakeMarketplaceServer;
+using porlu::test::runTask;
+
+namespace {
+
+const QByteArray kWithdraw = R"({"id": "w1", "userId": 7, "amount": 12.5, "fee": 1, "currency": "USDT",
+  "protocolEnum": "ERC20", "toAddress": "0xabc", "status": "COMPLETED",
+  "createdAt": "2024-05-01T08:30:00Z", "updatedAt": "2024-05-01T08:30:00Z"})";
+
+Withdraw sampleWithdraw()
+{
+    return *Withdraw::fromJson(Json::parse(kWithdraw.toStdString()));
+}
+
+} // namespace
+
+class TestApiClient : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void urlWithoutQueryHasNoQuestionMark();
+    void queryParametersInOrderAndEncoded();
+    void recordQueryValues();
+    void pathParameterStaysOneSegment();
+    void headerMerge();
+    void contentTypeReplacesDefault();
+    void bodylessRequestsAreLabelledPlainText_data();
+    void bodylessRequestsAreLabelledPlainText();
+    void getSendsNoBody();
+    void jsonBodies();
+    void defaultHeaderInstalledAfterTheCallStillApplies();
+    void statusHandling_data();
+    void statusHandling();
+    void errorStatusCarriesTheBodyText();
+    void htmlErrorPageCompletesTheTransport();
+    void listAndScalarResults();
+    void nonObjectForARecordResultIsATypeError();
+    void malformedJsonBodyIsAFormatFailure();
+    void refusedPortIsASocketFailure();
+    void abruptCloseIsATransportFailure();
+    void unknownMethodIsRejected();
+    void defaultApiMergesDocuments();
+
+private:
+    std::unique_ptr<FakeMarketplaceServer> m_server;
+    std::unique_ptr<ApiClient> m_client;
+};
+
+void TestApiClient::init()
+{
+    m_server = std::make_unique<FakeMarketplaceServer>();
+    QVERIFY(m_server->listen());
+    m_client = std::make_unique<ApiClient>(m_server->baseUrl() + QStringLiteral("/api"));
+}
+
+void TestApiClient::cleanup()
+{
+    m_client.reset();
+    m_server.reset();
+}
+
+void TestApiClient::urlWithoutQueryHasNoQuestionMark()
+{
+    m_server->onJson("GET", "/api/count", "3");
+    FixtureApi api(*m_client);
+    const auto out = runTask(api.getCount());
+    QVERIFY2(out.ok(), qPrintable(out.errorText()));
+    QCOMPARE(*out.value, std::optional<qint64>(3));
+    QCOMPARE(m_server->lastRequest().target, QByteArray("/api/count"));
+    QVERIFY(!m_server->lastRequest().hasQuery);
+}
+
+void TestApiClient::queryParametersInOrderAndEncoded()
+{
+    m_server->onJson("GET", "/api/search", "{}");
+    FixtureApi api(*m_client);
+    const auto at = WireDateTime::fromFields(2024, 5, 1, 8, 0, 0, 0, 0, true);
+    const auto out = runTask(api.search(QString::fromUtf8("red shoes & 台北=~"), 2, QList<qint64>{7, 9},
+                                        QList<QString>{QStringLiteral("a b"), QStringLiteral("c")}, at, QDate(2024, 5, 1)));
+    QVERIFY2(out.ok(), qPrintable(out.errorText()));
+    QCOMPARE(m_server->lastRequest().query,
+             QByteArray("keyword=red+shoes+%26+%E5%8F%B0%E5%8C%97%3D~&page=2&reviewIds=7&reviewIds=9&tags=a+b%2Cc"
+                        "&at=2024-05-01T08%3A00%3A00.000Z&day=2024-05-01&limit=10"));
+
+    // Absent optionals add nothing; an empty multi list sends nothing; an empty csv list sends "name=".
+    const auto bare = runTask(api.search(QStringLiteral("x"), std::nullopt, QList<qint64>{}, QList<QString>{}));
+    QVERIFY(bare.ok());
+    QCOMPARE(m_server->lastRequest().query, QByteArray("keyword=x&tags=&limit=10"));
+}
+
+void TestApiClient::recordQueryValues()
+{
+    m_server->onJson("GET", "/api/search", "{}");
+    FixtureApi api(*m_client);
+    const SearchParam param{.keyword = QStringLiteral("k"), .page = 1, .tags = {QStringLiteral("t1"), QStringLiteral("t2")}};
+    const auto out = runTask(api.search(QStringLiteral("x"), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                                        std::nullopt, param, SearchParam{.keyword = QStringLiteral("f"), .tags = {QStringLiteral("u")}}));
+    QVERIFY2(out.ok(), qPrintable(out.errorText()));
+    // Text form as one value; exploded as one pair per member that holds a value.
+    QCOMPARE(m_server->lastRequest().query,
+             QByteArray("keyword=x&param=SearchParam%5Bkeyword%3Dk%2C+page%3D1%2C+tags%3D%5Bt1%2C+t2%5D%5D"
+                        "&keyword=f&tags=u&limit=10"));
+}
+
+void TestApiClient::pathParameterStaysOneSegment()
+{
+    m_server->on("GET", "/api/files/a%2Fb%3Fc%20d", CannedReply{.status = 200, .body = "\"raw\"", .contentType = "text/plain; charset=utf-8"});
+    FixtureApi api(*m_client);
+    const auto out = runTask(api.getFile(QStringLiteral("a/b?c d")));
+    QVERIFY2(out.ok(), qPrintable(out.errorText()));
+    QCOMPARE(m_server->lastRequest().path, QByteArray("/api/files/a%2Fb%3Fc%20d"));
+    QVERIFY(!m_server->lastRequest().hasQuery);
+    // A raw text result keeps its quotes.
+    QCOMPARE(*out.value, std::optional<QString>(QStringLiteral("\"raw\"")));
+}
+
+void TestApiClient::headerMerge()
+{
+    m_server->onJson("POST", "/api/auth/refresh", R"({"success": true, "data": "new"})");
+    m_server->onJson("GET", "/api/count", "1");
+    m_client->addDefaultHeader(QStringLiteral("Authorization"), QStringLiteral("Bearer access"));
+    m_client->addDefaultHeader(QStringLiteral("X-Client"), QStringLiteral("desktop"));
+    FixtureApi api(*m_client);
+    // The refresh endpoint sends the refresh token it is given, over the default bearer.
+    const auto refreshed = runTask(api.refreshToken(QStringLiteral("Bearer refresh")));
+    QVERIFY2(refreshed.ok(), qPrintable(refreshed.errorText()));
+    QCOMPARE((*refreshed.value)->data, std::optional<QString>(QStringLiteral("new")));
+    QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer refresh"));
+    QCOMPARE(m_server->lastRequest().header("X-Client"), QByteArray("desktop"));
+    // Every other request carries the default.
+    QVERIFY(runTask(api.getCount()).ok());
+    QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer access"));
+    // Sign-out removes the default from the live map.
+    m_client->defaultHeaderMap().remove(QStringLiteral("Authorization"));
+    QVERIFY(runTask(api.getCount()).ok());
+    QVERIFY(!m_server->lastRequest().hasHeader("Authorization"));
+}
+
+void TestApiClient::contentTypeReplacesDefault()
+{
+    m_server->onJson("POST", "/api/withdraws", "{}");
+    m_client->addDefaultHeader(QStringLiteral("Content-Type"), QStringLiteral("text/xml"));
+    FixtureApi api(*m_client);
+    QVERIFY(runTask(api.createWithdraw(sampleWithdraw())).ok());
+    QCOMPARE(m_server->lastRequest().header("Content-Type"), QByteArray("application/json"));
+}
+
+void TestApiClient::bodylessRequestsAreLabelledPlainText_data()
+{
+    QTest::addColumn<QByteArray>("method");
+    QTest::addColumn<QByteArray>("path");
+    QTest::newRow("POST") << QByteArray("POST") << QByteArray("/api/auth/logout");
+    QTest::newRow("DELETE") << QByteArray("DELETE") << QByteArray("/api/withdraws/w1");
+    QTest::newRow("PUT") << QByteArray("PUT") << QByteArray("/api/markets/5/close");
+    QTest::newRow("PATCH") << QByteArray("PATCH") << QByteArray("/api/activities/5/finish");
+}
+
+void TestApiClient::bodylessRequestsAreLabelledPlainText()
+{
+    QFETCH(QByteArray, method);
+    QFETCH(QByteArray, path);
+    m_server->onJson(method, path, "{}");
+    FixtureApi fixture(*m_client);
+    TGApi tg(*m_client);
+    bool ok = false;
+    if (method == "POST")
+        ok = runTask(fixture.logout()).ok();
+    else if (method == "DELETE")
+        ok = runTask(fixture.deleteWithdraw(QStringLiteral("w1"))).ok();
+    else if (method == "PUT")
+        ok = runTask(fixture.closeMarket(5)).ok();
+    else
+        ok = runTask(tg.finishActivity(5)).ok();
+    QVERIFY(ok);
+    const auto request = m_server->lastRequest();
+    QCOMPARE(request.method, method);
+    QCOMPARE(request.body, QByteArray());
+    QCOMPARE(request.header("Content-Type"), QByteArray("text/plain; charset=utf-8"));
+    QCOMPARE(request.header("Content-Length"), QByteArray("0"));
+}
+
+void TestApiClient::getSendsNoBody()
+{
+    m_server->onJson("GET", "/api/count", "1");
+    FixtureApi api(*m_client);
+    QVERIFY(runTask(api.getCount()).ok());
+    const auto request = m_server->lastRequest();
+    QVERIFY(!request.hasHeader("Content-Type"));
+    QVERIFY(request.body.isEmpty());
+    QVERIFY(!request.hasHeader("Content-Length") || request.header("Content-Length") == "0");
+}
+
+void TestApiClient::jsonBodies()
+{
+    m_server->onJson("POST", "/api/withdraws", R"({"success": true, "data": )" + kWithdraw + "}");
+    m_server->onJson("POST", "/api/withdraws/batch", "[" + kWithdraw + "]");
+    FixtureApi api(*m_client);
+    const auto created = runTask(api.createWithdraw(sampleWithdraw()));
+    QVERIFY2(created.ok(), qPrintable(created.errorText()));
+    QCOMPARE((*created.value)->data->status, WithdrawStatusEnum::COMPLETED);
+    const QByteArray body = m_server->lastRequest().body;
+    QVERIFY(body.startsWith(R"({"id":"w1","userId":7,"amount":12.5,"fee":1,)"));
+    QVERIFY(body.contains(R"("reviewedAt":null)"));
+
+    const auto batch = runTask(api.batchCreate({sampleWithdraw(), sampleWithdraw()}));
+    QVERIFY2(batch.ok(), qPrintable(batch.errorText()));
+    QCOMPARE((*batch.value)->size(), 1);
+    const Json sent = Json::parse(m_server->lastRequest().body.toStdString());
+    QVERIFY(sent.is_array());
+    QCOMPARE(sent.size(), size_t(2));
+}
+
+void TestApiClient::defaultHeaderInstalledAfterTheCallStillApplies()
+{
+    m_server->onJson("GET", "/api/count", "1");
+    FixtureApi api(*m_client);
+    auto pending = api.getCount();
+    // Installed in the same turn of the event loop as the call: the request must see it.
+    m_client->addDefaultHeader(QStringLiteral("Authorization"), QStringLiteral("Bearer late"));
+    QVERIFY(runTask(std::move(pending)).ok());
+    QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer late"));
+}
+
+void TestApiClient::statusHandling_data()
+{
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<QString>("expected"); // "none", "record", or "error <code>"
+    QTest::newRow("201 decodes like 200") << 201 << QByteArray(R"({"href": "/x"})") << "record";
+    QTest::newRow("204 is no value") << 204 << QByteArray() << "none";
+    QTest::newRow("200 empty is no value") << 200 << QByteArray() << "none";
+    QTest::newRow("404 empty") << 404 << QByteArray() << "error 404";
+    QTest::newRow("500") << 500 << QByteArray(R"({"message": "boom"})") << "error 500";
+}
+
+void TestApiClient::statusHandling()
+{
+    QFETCH(int, status);
+    QFETCH(QByteArray, body);
+    QFETCH(QString, expected);
+    m_server->on("GET", "/api/bets", CannedReply{.status = status, .body = body});
+    FixtureApi api(*m_client);
+    const auto out = runTask(api.getMyBetsWithHttpInfo(10));
+    QVERIFY(out.ok());
+    QCOMPARE(out.value->statusCode, status);
+    m_server->on("GET", "/api/items/1", CannedReply{.status = status, .body = body});
+    const auto item = runTask(api.getItem(1));
+    QVERIFY(item.finished);
+    if (expected == u"none") {
+        QVERIFY2(item.ok(), qPrintable(item.errorText()));
+        QVERIFY(!item.value->has_value());
+    } else if (expected == u"record") {
+        QVERIFY2(item.ok(), qPrintable(item.errorText()));
+        QVERIFY(item.value->has_value());
+    } else {
+        const auto *e = item.errorAs<ApiException>();
+        QVERIFY(e);
+        QCOMPARE(QStringLiteral("error %1").arg(e->code()), expected);
+        QCOMPARE(e->message(), QString::fromUtf8(body));
+    }
+}
+
+void TestApiClient::errorStatusCarriesTheBodyText()
+{
+    m_server->onJson("GET", "/api/items/2", R"({"code":"E403","message":"forbidden"})", 403);
+    FixtureApi api(*m_client);
+    const auto out = runTask(api.getItem(2));
+    QCOMPARE(out.errorText(), QStringLiteral(R"(ApiException 403: {"code":"E403","message":"forbidden"})"));
+}
+
+void TestApiClient::htmlErrorPageCompletesTheTransport()
+{
+    m_server->on("GET", "/api/items/3", CannedReply{.status = 500, .body = "<html>down</html>", .contentType = "text/html"});
+    FixtureApi api(*m_client);
+    const auto raw = runTask(api.getItemWithHttpInfo(3));
+    QVERIFY(raw.ok());
+    QCOMPARE(raw.value->statusCode, 500);
+    QCOMPARE(raw.value->header(QStringLiteral("content-type")), QStringLiteral("text/html"));
+    QCOMPARE(raw.value->bodyBytes, QByteArray("<html>down</html>"));
+}
+
+void TestApiClient::listAndScalarResults()
+{
+    m_server->onJson("GET", "/api/bets", R"([{"href": "a"}, {"href": "b"}])");
+    FixtureApi api(*m_client);
+    const auto out = runTask(api.getMyBets(20, QStringLiteral("OPEN"), 1));
+    QVERIFY2(out.ok(), qPrintable(out.errorText()));
+    QCOMPARE((*out.value)->size(), 2);
+    QCOMPARE(m_server->lastRequest().query, QByteArray("status=OPEN&page=1&size=20"));
+    // A list item that is not an object fails the list result.
+    m_server->onJson("GET", "/api/bets", R"([{"href": "a"}, 3])");
+    QVERIFY(runTask(api.getMyBets(20)).failedWith<TypeError>());
+}
+
+void TestApiClient::nonObjectForARecordResultIsATypeError()
+{
+    FixtureApi api(*m_client);
+    for (const QByteArray body : {QByteArray("null"), QByteArray("[1]"), QByteArray("5")}) {
+        m_server->onJson("GET", "/api/items/4", body);
+        const auto out = runTask(api.getItem(4));
+        QVERIFY2(out.failedWith<TypeError>(), body.constData());
+    }
+}
+
+void TestApiClient::malformedJsonBodyIsAFormatFailure()
+{
+    m_server->onJson("GET", "/api/items/5", R"({"text": )");
+    FixtureApi api(*m_client);
+    QVERIFY(runTask(api.getItem(5)).failedWith<FormatException>());
+}
+
+void TestApiClient::refusedPortIsASocketFailure()
+{
+    ApiClient client(QStringLiteral("http://127.0.0.1:%1/api").arg(FakeMarketplaceServer::unusedPort()));
+    FixtureApi api(client);
+    const auto out = runTask(api.getItem(9));
+    const auto *e = out.errorAs<ApiException>();
+    QVERIFY2(e, qPrintable(out.errorText()));
+    QCOMPARE(e->code(), 400);
+    QCOMPARE(e->message(), QStringLiteral("Socket operation failed: GET /items/9"));
+    QVERIFY(e->hasInner());
+    QVERIFY(e->toString().contains(QStringLiteral(" (Inner exception: SocketException: ")));
+}
+
+void TestApiClient::abruptCloseIsATransportFailure()
+{
+    m_server->on("GET", "/api/items/6", CannedReply{.closeAbruptly = true});
+    FixtureApi api(*m_client);
+    const auto out = runTask(api.getItem(6));
+    const auto *e = out.errorAs<ApiException>();
+    QVERIFY2(e, qPrintable(out.errorText()));
+    QCOMPARE(e->code(), 400);
+    QVERIFY(e->message().endsWith(QStringLiteral("GET /items/6")));
+}
+
+void TestApiClient::unknownMethodIsRejected()
+{
+    const auto out = runTask(m_client->invokeAPI(QStringLiteral("/count"), QStringLiteral("get"), {}, std::nullopt, {}, {},
+                                                 std::nullopt));
+    const auto *e = out.errorAs<ApiException>();
+    QVERIFY(e);
+    QCOMPARE(e->toString(), QStringLiteral("ApiException 400: Invalid HTTP operation: get /count"));
+    QVERIFY(!e->hasInner());
+    QCOMPARE(m_server->requests().size(), 0);
+}
+
+void TestApiClient::defaultApiMergesDocuments()
+{
+    m_server->onJson("GET", "/api/ping", R"({"success": true, "data": "pong"})");
+    m_server->onJson("GET", "/api/health", R"({"success": true, "data": {"db": "UP", "lag": 3}})");
+    DefaultApi api(*m_client);
+    const auto ping = runTask(api.ping());
+    QVERIFY2(ping.ok(), qPrintable(ping.errorText()));
+    QCOMPARE((*ping.value)->data, std::optional<QString>(QStringLiteral("pong")));
+    const auto health = runTask(api.health());
+    QVERIFY2(health.ok(), qPrintable(health.errorText()));
+    QCOMPARE((*health.value)->data.keys(), (QStringList{"db", "lag"}));
+    // Endpoint classes without endpoints still exist for the service locator.
+    EmptyApi empty(*m_client);
+    QCOMPARE(&empty.apiClient, m_client.get());
+}
+
+QTEST_GUILESS_MAIN(TestApiClient)
+#include "tst_api_client.moc"
