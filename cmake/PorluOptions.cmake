@@ -2,7 +2,9 @@
 # string and keyword defines (tests keep the plain literals that data tables read best with).
 add_library(porlu_warnings INTERFACE)
 target_compile_options(porlu_warnings INTERFACE
-  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual>)
+  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual>
+  # Designated initializers leave members at their defaults on purpose.
+  $<$<CXX_COMPILER_ID:GNU>:-Wno-missing-field-initializers>)
 if(PORLU_ASAN)
   target_compile_options(porlu_warnings INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer)
   target_link_options(porlu_warnings INTERFACE -fsanitize=address,undefined)

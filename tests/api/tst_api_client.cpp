@@ -25,6 +25,13 @@ Withdraw sampleWithdraw()
     return *Withdraw::fromJson(Json::parse(kWithdraw.toStdString()));
 }
 
+// Endpoints marked raw-only have no decoding twin.
+template<typename A>
+concept HasRawMethod = requires(A api) { api.sendEmailCodeWithHttpInfo(SearchParam{}); };
+template<typename A>
+concept HasDecodingMethod = requires(A api) { api.sendEmailCode(SearchParam{}); };
+static_assert(HasRawMethod<FixtureApi> && !HasDecodingMethod<FixtureApi>);
+
 } // namespace
 
 class TestApiClient : public QObject {
@@ -311,7 +318,7 @@ void TestApiClient::listAndScalarResults()
 void TestApiClient::nonObjectForARecordResultIsATypeError()
 {
     FixtureApi api(*m_client);
-    for (const QByteArray body : {QByteArray("null"), QByteArray("[1]"), QByteArray("5")}) {
+    for (const QByteArray &body : {QByteArray("null"), QByteArray("[1]"), QByteArray("5")}) {
         m_server->onJson("GET", "/api/items/4", body);
         const auto out = runTask(api.getItem(4));
         QVERIFY2(out.failedWith<TypeError>(), body.constData());
@@ -357,6 +364,11 @@ void TestApiClient::unknownMethodIsRejected()
     QVERIFY(e);
     QCOMPARE(e->toString(), QStringLiteral("ApiException 400: Invalid HTTP operation: get /count"));
     QVERIFY(!e->hasInner());
+    QCOMPARE(m_server->requests().size(), 0);
+    // A path that makes no valid URL fails before anything is sent, as a format failure.
+    const auto bad = runTask(m_client->invokeAPI(QStringLiteral("/a b"), QStringLiteral("GET"), {}, std::nullopt, {}, {},
+                                                 std::nullopt));
+    QVERIFY2(bad.failedWith<FormatException>(), qPrintable(bad.errorText()));
     QCOMPARE(m_server->requests().size(), 0);
 }
 

@@ -49,6 +49,7 @@ private Q_SLOTS:
     void deserializeFailures_data();
     void deserializeFailures();
     void registryKnowsEveryRecord();
+    void serializeWritesJsonText();
 };
 
 void TestRecords::withdrawDecodesEveryKind()
@@ -437,6 +438,15 @@ void TestRecords::registryKnowsEveryRecord()
     const auto holder = Holder::fromJson(Json{{"withdraw", withdrawJson()}});
     QCOMPARE(holder->withdraw.id, QStringLiteral("w1"));
     QVERIFY_THROWS_EXCEPTION(NullCheckError, Holder::fromJson(Json{{"withdraw", 1}}));
+}
+
+void TestRecords::serializeWritesJsonText()
+{
+    ApiClient client(QStringLiteral("http://127.0.0.1:1"));
+    QCOMPARE(client.serialize(std::optional<Link>()), QString());
+    QCOMPARE(client.serialize(Link{.href = QString::fromUtf8("/台")}), QString::fromUtf8(R"({"href":"/台","templated":null})"));
+    QCOMPARE(client.serialize(QList<Link>{Link{}}), QStringLiteral(R"([{"href":null,"templated":null}])"));
+    QCOMPARE(client.serialize(WithdrawStatusEnum(WithdrawStatusEnum::FAILED_)), QStringLiteral("\"FAILED\""));
 }
 
 QTEST_GUILESS_MAIN(TestRecords)

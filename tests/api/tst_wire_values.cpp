@@ -12,6 +12,8 @@
 
 using namespace porlu::api;
 
+Q_DECLARE_METATYPE(std::optional<QString>)
+
 class TestWireValues : public QObject {
     Q_OBJECT
 
@@ -345,8 +347,6 @@ void TestWireValues::malformedJsonIsAFormatFailure()
     QCOMPARE(jsonTextForm(parseJson(std::string_view(R"({"a": [1, 2.0, "x", null, {"b": true}]})"))),
              QStringLiteral("{a: [1, 2.0, x, null, {b: true}]}"));
 }
-
-Q_DECLARE_METATYPE(std::optional<QString>)
 
 QTEST_GUILESS_MAIN(TestWireValues)
 #include "tst_wire_values.moc"

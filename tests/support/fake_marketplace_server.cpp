@@ -190,6 +190,7 @@ public:
     Connection(FakeMarketplaceServer *server, QTcpSocket *socket, int id);
     ~Connection() override;
 
+    void start();
     void pushChunk(const QByteArray &bytes);
     void endStream(bool abrupt);
 
@@ -258,8 +259,13 @@ FakeMarketplaceServer::Connection::Connection(FakeMarketplaceServer *server, QTc
     });
     connect(m_socket, &QTcpSocket::readyRead, this, [this] { readIncoming(); });
     connect(m_socket, &QTcpSocket::disconnected, this, [this] { closed(); });
+}
+
+// Separate from the constructor so the server already tracks the connection when it may go.
+void FakeMarketplaceServer::Connection::start()
+{
     if (m_socket->state() != QAbstractSocket::ConnectedState)
-        QTimer::singleShot(0, this, [this] { closed(); });
+        closed();
     else if (m_socket->bytesAvailable() > 0)
         readIncoming();
 }
@@ -894,8 +900,9 @@ void FakeMarketplaceServer::closeStream(int id, bool abrupt)
 void FakeMarketplaceServer::accept()
 {
     while (m_server.hasPendingConnections()) {
-        QTcpSocket *socket = m_server.nextPendingConnection();
-        m_connections.append(new Connection(this, socket, m_nextConnectionId++));
+        auto *connection = new Connection(this, m_server.nextPendingConnection(), m_nextConnectionId++);
+        m_connections.append(connection);
+        connection->start();
     }
 }
 

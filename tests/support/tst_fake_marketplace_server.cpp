@@ -207,7 +207,7 @@ void TestFakeMarketplaceServer::cannedReply()
     if (!expectedBody.isEmpty())
         QCOMPARE(reply->header(QNetworkRequest::ContentTypeHeader).toString(), QStringLiteral("application/json"));
 
-    // A body sent where none belongs would be taken for the start of the next reply.
+    // A body sent where none belongs breaks the framing, and Qt then gives up the connection.
     const ReplyPtr after = get(nam, server.url("/after"));
     QCOMPARE(after->error(), QNetworkReply::NoError);
     QCOMPARE(after->readAll(), QByteArray(R"({"after":true})"));
@@ -293,8 +293,8 @@ void TestFakeMarketplaceServer::requestParsing_data()
 
     QByteArray chunked = "POST /api/photos HTTP/1.1\r\nHost: 127.0.0.1\r\nTransfer-Encoding: chunked\r\n\r\n";
     for (qsizetype at = 0; at < big; at += 40000) {
-        const QByteArray piece = bigBody.mid(at, 40000);
-        chunked += QByteArray::number(piece.size(), 16) + "\r\n" + piece + "\r\n";
+        const QByteArray slice = bigBody.mid(at, 40000);
+        chunked += QByteArray::number(slice.size(), 16) + "\r\n" + slice + "\r\n";
     }
     chunked += "0\r\n\r\n";
     QTest::newRow("10 MiB chunked")
@@ -463,13 +463,13 @@ void TestFakeMarketplaceServer::eventStreamReadIncrementally()
     const int id = server.openStreams().first();
     QCOMPARE(server.lastRequest().header("accept"), QByteArray("text/event-stream"));
 
-    const QList<QByteArray> pieces{"event: offer\nda", "ta: {\"id\"", ":1}\n\n"};
+    const QList<QByteArray> fragments{"event: offer\nda", "ta: {\"id\"", ":1}\n\n"};
     QByteArray received;
     QByteArray expected;
-    for (const QByteArray &piece : pieces) {
+    for (const QByteArray &fragment : fragments) {
         QSignalSpy readyRead(reply.get(), &QNetworkReply::readyRead);
-        server.pushToStream(id, piece);
-        expected += piece;
+        server.pushToStream(id, fragment);
+        expected += fragment;
         while (received.size() < expected.size() && (readyRead.count() > 0 || readyRead.wait(5000))) {
             readyRead.clear();
             received += reply->readAll();
