@@ -103,18 +103,18 @@ bool isAscii(const QString &text)
     return true;
 }
 
-QHttpPart textPart(const char *name, const QString &value)
+QHttpPart formField(const char *name, const QString &value)
 {
-    QHttpPart part;
-    part.setRawHeader("Content-Disposition", QByteArray("form-data; name=\"") + name + '"');
-    // Without a charset a server may read the part as Latin-1.
+    QHttpPart field;
+    field.setRawHeader("Content-Disposition", QByteArray("form-data; name=\"") + name + '"');
+    // Without a charset a server may read the text as Latin-1.
     if (!isAscii(value))
-        part.setRawHeader("Content-Type", "text/plain; charset=utf-8");
-    part.setBody(value.toUtf8());
-    return part;
+        field.setRawHeader("Content-Type", "text/plain; charset=utf-8");
+    field.setBody(value.toUtf8());
+    return field;
 }
 
-// The multipart body sets these itself; a default of the same name would corrupt the framing.
+// The form body sets these itself; a default of the same name would corrupt the framing.
 bool isFramingHeader(const QString &name)
 {
     return name.compare(QLatin1String("Content-Type"), Qt::CaseInsensitive) == 0
@@ -429,26 +429,26 @@ QCoro::Task<FileUploadResult> FileUploadApi::uploadFile(UploadFileArgs args)
         if (!url.isValid() || url.scheme().isEmpty())
             throw UploadFailure(QStringLiteral("Invalid URL: %1 (%2)").arg(urlText, url.errorString()));
 
-        auto multiPart = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
-        multiPart->append(textPart("businessType", args.businessType));
+        auto form = std::make_unique<QHttpMultiPart>(QHttpMultiPart::FormDataType);
+        form->append(formField("businessType", args.businessType));
         if (args.businessId)
-            multiPart->append(textPart("businessId", *args.businessId));
+            form->append(formField("businessId", *args.businessId));
         if (args.description)
-            multiPart->append(textPart("description", *args.description));
+            form->append(formField("description", *args.description));
         if (args.tags)
-            multiPart->append(textPart("tags", *args.tags));
-        multiPart->append(textPart("isPublic", args.isPublic ? QStringLiteral("true") : QStringLiteral("false")));
+            form->append(formField("tags", *args.tags));
+        form->append(formField("isPublic", args.isPublic ? QStringLiteral("true") : QStringLiteral("false")));
 
         // Streamed from disk: the file is never held in memory whole.
-        auto *file = new QFile(args.file, multiPart.get());
+        auto *file = new QFile(args.file, form.get());
         if (!file->open(QIODevice::ReadOnly))
             throw UploadFailure(QStringLiteral("Cannot open file, path = '%1' (%2)").arg(args.file, file->errorString()));
-        QHttpPart filePart;
-        filePart.setRawHeader("Content-Disposition",
-                              "form-data; name=\"file\"; filename=\"" + quotedHeaderText(fileName) + '"');
-        filePart.setRawHeader("Content-Type", "application/octet-stream");
-        filePart.setBodyDevice(file);
-        multiPart->append(filePart);
+        QHttpPart fileField;
+        fileField.setRawHeader("Content-Disposition",
+                               "form-data; name=\"file\"; filename=\"" + quotedHeaderText(fileName) + '"');
+        fileField.setRawHeader("Content-Type", "application/octet-stream");
+        fileField.setBodyDevice(file);
+        form->append(fileField);
 
         QNetworkRequest request(url);
         for (const auto &[name, value] : headers)
@@ -459,8 +459,8 @@ QCoro::Task<FileUploadResult> FileUploadApi::uploadFile(UploadFileArgs args)
         network->setTransferTimeout(0);
         // A redirect is reported, not followed: following would resend the token to wherever it points.
         network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
-        QNetworkReply *reply = network->post(request, multiPart.get());
-        multiPart.release()->setParent(reply);
+        QNetworkReply *reply = network->post(request, form.get());
+        form.release()->setParent(reply);
 
         const QPointer<QNetworkReply> guard(reply);
         co_await reply;

@@ -1,6 +1,6 @@
 #pragma once
 
-// File uploads are a multipart POST the generator does not produce, so the endpoint and its records are
+// File uploads are a form-data POST the generator does not produce, so the endpoint and its records are
 // written by hand here.
 
 #include "porlu/api/api_client.h"
@@ -83,11 +83,12 @@ struct FileUploadResult {
 };
 
 struct UploadFileArgs {
-    QString file; // a local path
-    QString businessType;
-    std::optional<QString> businessId;
-    std::optional<QString> description;
-    std::optional<QString> tags;
+    // Every member has an initializer, so designated initializers may leave any of them out.
+    QString file{}; // a local path
+    QString businessType{};
+    std::optional<QString> businessId{};
+    std::optional<QString> description{};
+    std::optional<QString> tags{};
     bool isPublic = false;
 };
 
@@ -106,7 +107,7 @@ public:
     // Never raises: every failure becomes FileUploadResult::error.
     QCoro::Task<FileUploadResult> uploadFile(UploadFileArgs args);
 
-    // The file name the part carries: the text after the last "/", or the whole path without one.
+    // The file name sent with the content: the text after the last "/", or the whole path without one.
     static QString uploadFileName(const QString &path);
 
 private:
