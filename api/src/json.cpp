@@ -12,7 +12,8 @@ Json parseJson(std::string_view text)
 {
     try {
         return Json::parse(text.begin(), text.end());
-    } catch (const Json::parse_error &e) {
+    } catch (const Json::exception &e) {
+        // Also numbers beyond a double's range, which the reader reports as out_of_range.
         throw FormatException(QString::fromUtf8(e.what()));
     }
 }

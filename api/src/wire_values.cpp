@@ -16,6 +16,8 @@ constexpr qint64 kMicrosPerMilli = 1000;
 constexpr qint64 kMicrosPerSecond = 1000 * kMicrosPerMilli;
 constexpr qint64 kMicrosPerDay = 86400 * kMicrosPerSecond;
 constexpr qint64 kMaxMillis = 8'640'000'000'000'000LL;
+// One year past the last representable instant (+275760-09-13), either side of the epoch.
+constexpr qint64 kMaxYear = 275761;
 
 qint64 floorDiv(qint64 a, qint64 b)
 {
@@ -226,6 +228,8 @@ WireDateTime WireDateTime::fromMillisecondsSinceEpoch(qint64 milliseconds, bool 
 WireDateTime WireDateTime::fromFields(int year, int month, int day, int hour, int minute, int second,
                                       int millisecond, int microsecond, bool isUtc)
 {
+    if (qint64(year) > kMaxYear || qint64(year) < -kMaxYear)
+        throw RangeError(QStringLiteral("Date-time out of range: year %1").arg(year));
     Parsed p;
     p.year = year;
     p.month = month;
@@ -265,6 +269,9 @@ std::optional<WireDateTime> WireDateTime::parse(QStringView text)
         if (!parseAfterYear(rest, p))
             continue;
         p.year = sign * year;
+        // Beyond these years no value is representable; checking first keeps the arithmetic in range.
+        if (p.year > kMaxYear || p.year < -kMaxYear)
+            return std::nullopt;
         qint64 micros;
         if (p.hasZone) {
             micros = naiveMicros(p.year, p.month, p.day, p.hour, p.minute, p.second, p.milli, p.micro)

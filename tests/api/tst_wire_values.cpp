@@ -134,6 +134,10 @@ void TestWireValues::dateTimeParse_data()
     QTest::newRow("trailing garbage") << "2024-05-01T08:30:00Zx" << false << false << "";
     QTest::newRow("dot without digits") << "2024-05-01T08:30:00.Z" << false << false << "";
     QTest::newRow("empty") << "" << false << false << "";
+    QTest::newRow("last instant") << "+275760-09-13T00:00:00Z" << true << true << "+275760-09-13T00:00:00.000Z";
+    QTest::newRow("past the last instant") << "+275760-09-13T00:00:00.001Z" << false << false << "";
+    QTest::newRow("six-digit year far out") << "+294248-01-01T00:00:00Z" << false << false << "";
+    QTest::newRow("negative year far out") << "-999999-01-01" << false << false << "";
 }
 
 void TestWireValues::dateTimeParse()
@@ -344,6 +348,8 @@ void TestWireValues::bearerAuth()
 void TestWireValues::malformedJsonIsAFormatFailure()
 {
     QVERIFY_THROWS_EXCEPTION(FormatException, parseJson(std::string_view("{\"a\": ")));
+    QVERIFY_THROWS_EXCEPTION(FormatException, parseJson(std::string_view("1e400")));
+    QVERIFY_THROWS_EXCEPTION(RangeError, WireDateTime::fromFields(300000, 1, 1));
     QCOMPARE(jsonTextForm(parseJson(std::string_view(R"({"a": [1, 2.0, "x", null, {"b": true}]})"))),
              QStringLiteral("{a: [1, 2.0, x, null, {b: true}]}"));
 }

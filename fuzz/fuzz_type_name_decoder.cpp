@@ -1,0 +1,127 @@
+// Decoding by type name, as endpoints decode response bodies: the first byte picks the type, the rest is
+// the body text. Decoded records are written back (JSON, text form, hash) and must read back equal.
+// Malformed text and programming errors of the payload are expected; any other failure is a finding.
+#include "porlu/api/all_models.h"
+#include "porlu/api/api_client.h"
+#include "porlu/api/api_exception.h"
+#include "porlu/api/errors.h"
+
+#include <QCoreApplication>
+
+#include <any>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+
+using namespace porlu::api;
+
+namespace {
+
+const QString kTypeNames[] = {
+    QStringLiteral("SortObject"),
+    QStringLiteral("PageableObject"),
+    QStringLiteral("Pageable"),
+    QStringLiteral("Link"),
+    QStringLiteral("ErrorResponse"),
+    QStringLiteral("ApiResponseString"),
+    QStringLiteral("ApiResponseLong"),
+    QStringLiteral("ApiResponseVoid"),
+    QStringLiteral("ApiResponseMapStringObject"),
+    QStringLiteral("List<Link>"),
+    QStringLiteral("Set<String>"),
+    QStringLiteral("Map<String,Pageable>"),
+    QStringLiteral("List<List<int>>"),
+    QStringLiteral("String"),
+    QStringLiteral("int"),
+    QStringLiteral("double"),
+    QStringLiteral("bool"),
+    QStringLiteral("DateTime"),
+};
+
+const ApiClient &client()
+{
+    // The client's network manager wants an application object; argc and argv must outlive it.
+    static int argc = 1;
+    static char name[] = "fuzz_type_name_decoder";
+    static char *argv[] = {name, nullptr};
+    static QCoreApplication app(argc, argv);
+    static const ApiClient instance(QStringLiteral("http://127.0.0.1:1"));
+    return instance;
+}
+
+[[noreturn]] void finding(const char *what, const QString &detail)
+{
+    std::fprintf(stderr, "%s: %s\n", what, detail.toUtf8().constData());
+    std::abort();
+}
+
+template<typename R>
+void writeBack(const R &record)
+{
+    const Json json = record.toJson();
+    const std::string text = dumpJson(json);
+    const QString form = record.toString();
+    (void)record.hashCode();
+    const auto again = R::fromJson(json);
+    if (!again || !(*again == record))
+        finding("record changed on a round trip", form + QStringLiteral(" wrote ") + QString::fromStdString(text));
+}
+
+template<typename... R>
+bool writeBackAny(const std::any &value)
+{
+    return ([&] {
+        if (const auto *record = std::any_cast<R>(&value)) {
+            writeBack(*record);
+            return true;
+        }
+        return false;
+    }() || ...);
+}
+
+void exercise(const std::any &value)
+{
+    if (!value.has_value())
+        return;
+    if (writeBackAny<SortObject, PageableObject, Pageable, Link, ErrorResponse, ApiResponseString, ApiResponseLong,
+                     ApiResponseVoid, ApiResponseMapStringObject>(value))
+        return;
+    if (const auto *list = std::any_cast<QList<std::any>>(&value)) {
+        for (const auto &item : *list)
+            exercise(item);
+    } else if (const auto *map = std::any_cast<OrderedMap<std::any>>(&value)) {
+        for (const auto &[key, item] : *map)
+            exercise(item);
+    } else if (const auto *text = std::any_cast<QString>(&value)) {
+        (void)text->toUtf8();
+    } else if (const auto *i = std::any_cast<qint64>(&value)) {
+        (void)QString::number(*i);
+    } else if (const auto *d = std::any_cast<double>(&value)) {
+        (void)doubleTextForm(*d);
+    } else if (std::any_cast<bool>(&value)) {
+    } else if (const auto *at = std::any_cast<WireDateTime>(&value)) {
+        (void)at->toIso8601String();
+        (void)at->toString();
+    } else {
+        finding("decoded into a type the decoder does not document", QString::fromUtf8(value.type().name()));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const QString &typeName = kTypeNames[data[0] % std::size(kTypeNames)];
+    const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+    try {
+        exercise(client().deserialize(text, typeName));
+    } catch (const ApiException &) {
+    } catch (const FormatException &) {
+    } catch (const ProgrammingError &) {
+    }
+    return 0;
+}
