@@ -1,0 +1,435 @@
+// porlu-l10n-gen: turns the message data of app/l10n into the AppLocalizations classes.
+//
+//   porlu-l10n-gen --data DIR --out DIR
+//
+// DIR holds messages.schema.json (every key with its arguments and flags), messages.<locale>.json for
+// en, en_US, th, zh and zh_TW, and toolkit_labels.json (the toolkit's own control labels per language,
+// which texts marked "@toolkit:<label>" resolve to). Any fault stops the build with a message naming the
+// file and the key.
+
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using Json = nlohmann::ordered_json;
+
+namespace {
+
+[[noreturn]] void fail(const std::string &file, const std::string &key, const std::string &message)
+{
+    std::cerr << file << ": error: " << (key.empty() ? "" : "\"" + key + "\": ") << message << std::endl;
+    std::exit(1);
+}
+
+Json readJson(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        fail(path.filename().string(), "", "cannot open");
+    try {
+        return Json::parse(in);
+    } catch (const Json::parse_error &e) {
+        fail(path.filename().string(), "", std::string("malformed JSON: ") + e.what());
+    }
+}
+
+struct Argument {
+    std::string type; // text, int, any
+    std::string what;
+};
+
+struct Message {
+    std::string key;
+    std::string accessor;
+    std::vector<Argument> args;
+    std::vector<std::string> flags;
+};
+
+const std::vector<std::string> kLocales = {"en", "en_US", "th", "zh", "zh_TW"};
+
+bool isKeyword(const std::string &s)
+{
+    static const std::set<std::string> words = {
+        "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch",
+        "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const", "consteval", "constexpr",
+        "constinit", "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype", "default", "delete",
+        "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
+        "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq",
+        "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
+        "requires", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct",
+        "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
+        "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
+        // Qt's keywords and what the class itself declares
+        "signals", "slots", "emit", "foreach", "forever", "localeName", "rawText", "indexOf", "keyAt", "of",
+        "messageCount", "englishFallbackCount", "min", "max", "ERROR", "DELETE", "IN", "OUT"};
+    return words.count(s) > 0;
+}
+
+bool isIdentifier(const std::string &s)
+{
+    if (s.empty() || !(std::isalpha(static_cast<unsigned char>(s[0]))))
+        return false;
+    for (unsigned char c : s)
+        if (!std::isalnum(c) && c != '_')
+            return false;
+    return true;
+}
+
+// Decodes UTF-8 into code points; false on malformed input.
+bool decodeUtf8(const std::string &s, std::vector<char32_t> &out)
+{
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + size_t(len) > s.size())
+            return false;
+        char32_t cp = len == 1 ? c : len == 2 ? (c & 0x1F) : len == 3 ? (c & 0x0F) : (c & 0x07);
+        for (int k = 1; k < len; ++k) {
+            const unsigned char cc = static_cast<unsigned char>(s[i + size_t(k)]);
+            if ((cc >> 6) != 2)
+                return false;
+            cp = (cp << 6) | (cc & 0x3F);
+        }
+        out.push_back(cp);
+        i += size_t(len);
+    }
+    return true;
+}
+
+// A u"" literal holding exactly the text: ASCII as is, everything else as universal character names.
+std::string u16Literal(const std::string &text, const std::string &file, const std::string &key)
+{
+    std::vector<char32_t> cps;
+    if (!decodeUtf8(text, cps))
+        fail(file, key, "text is not valid UTF-8");
+    std::string out = "u\"";
+    char buf[16];
+    for (char32_t cp : cps) {
+        if (cp == '"' || cp == '\\') {
+            out += '\\';
+            out += char(cp);
+        } else if (cp >= 0x20 && cp < 0x7F && cp != '?') {
+            out += char(cp);
+        } else if (cp < 0x80) {
+            std::snprintf(buf, sizeof buf, "\\%03o", unsigned(cp));
+            out += buf;
+        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+            fail(file, key, "text holds a lone surrogate");
+        } else if (cp < 0x10000) {
+            std::snprintf(buf, sizeof buf, "\\u%04X", unsigned(cp));
+            out += buf;
+        } else {
+            std::snprintf(buf, sizeof buf, "\\U%08X", unsigned(cp));
+            out += buf;
+        }
+    }
+    return out + "\"";
+}
+
+// The argument numbers a text refers to ("{1}", "{2}", ...).
+std::set<int> placeholders(const std::string &text)
+{
+    std::set<int> out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '{')
+            continue;
+        size_t j = i + 1;
+        int n = 0;
+        while (j < text.size() && std::isdigit(static_cast<unsigned char>(text[j])) && j - i <= 3)
+            n = n * 10 + (text[j++] - '0');
+        if (j > i + 1 && j < text.size() && text[j] == '}')
+            out.insert(n);
+    }
+    return out;
+}
+
+std::string className(const std::string &locale)
+{
+    if (locale == "en")
+        return "AppLocalizationsEn";
+    if (locale == "en_US")
+        return "AppLocalizationsEnUs";
+    if (locale == "th")
+        return "AppLocalizationsTh";
+    if (locale == "zh")
+        return "AppLocalizationsZh";
+    return "AppLocalizationsZhTw";
+}
+
+std::string tableName(const std::string &locale)
+{
+    return "k" + className(locale).substr(16) + "Texts";
+}
+
+void writeIfChanged(const fs::path &path, const std::string &text)
+{
+    fs::create_directories(path.parent_path());
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (in) {
+            std::stringstream s;
+            s << in.rdbuf();
+            if (s.str() == text)
+                return;
+        }
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out << text;
+}
+
+void appendUtf8(std::string &out, char32_t cp)
+{
+    if (cp < 0x80) {
+        out += char(cp);
+    } else if (cp < 0x800) {
+        out += char(0xC0 | (cp >> 6));
+        out += char(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+        out += char(0xE0 | (cp >> 12));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    } else {
+        out += char(0xF0 | (cp >> 18));
+        out += char(0x80 | ((cp >> 12) & 0x3F));
+        out += char(0x80 | ((cp >> 6) & 0x3F));
+        out += char(0x80 | (cp & 0x3F));
+    }
+}
+
+// The start of a text on one line, for the comment above its accessor.
+std::string commentOf(const std::string &text)
+{
+    std::vector<char32_t> cps;
+    decodeUtf8(text, cps);
+    std::string out;
+    const size_t limit = 70;
+    for (size_t i = 0; i < cps.size() && i < limit; ++i)
+        appendUtf8(out, (cps[i] == '\n' || cps[i] == '\r') ? U' ' : cps[i]);
+    if (cps.size() > limit)
+        out += "...";
+    // A backslash at the end of a comment line would continue it onto the next.
+    while (!out.empty() && out.back() == '\\')
+        out.pop_back();
+    return out;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    fs::path dataDir, outDir;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string arg = argv[i];
+        if (arg == "--data")
+            dataDir = argv[i + 1];
+        else if (arg == "--out")
+            outDir = argv[i + 1];
+    }
+    if (dataDir.empty() || outDir.empty()) {
+        std::cerr << "usage: porlu-l10n-gen --data DIR --out DIR" << std::endl;
+        return 2;
+    }
+
+    const Json schema = readJson(dataDir / "messages.schema.json");
+    const Json labels = readJson(dataDir / "toolkit_labels.json");
+    std::map<std::string, Json> data;
+    for (const auto &locale : kLocales)
+        data[locale] = readJson(dataDir / ("messages." + locale + ".json"));
+
+    std::vector<Message> messages;
+    std::map<std::string, size_t> index;
+    std::set<std::string> accessors;
+    for (const auto &[key, entry] : schema.items()) {
+        if (!isIdentifier(key))
+            fail("messages.schema.json", key, "not a usable key");
+        Message m;
+        m.key = key;
+        m.accessor = isKeyword(key) ? key + "_" : key;
+        if (!accessors.insert(m.accessor).second)
+            fail("messages.schema.json", key, "its accessor collides with another key's");
+        if (entry.contains("args")) {
+            for (const auto &a : entry["args"]) {
+                Argument arg{a.value("type", "text"), a.value("what", "")};
+                if (arg.type != "text" && arg.type != "int" && arg.type != "any")
+                    fail("messages.schema.json", key, "unknown argument type '" + arg.type + "'");
+                m.args.push_back(arg);
+            }
+        }
+        if (entry.contains("flags"))
+            for (const auto &f : entry["flags"])
+                m.flags.push_back(f.get<std::string>());
+        index[key] = messages.size();
+        messages.push_back(std::move(m));
+    }
+
+    // Resolve every locale's table: own text, else the text of the locale it falls back to.
+    std::map<std::string, std::vector<std::string>> tables;
+    std::map<std::string, int> englishFallbacks;
+    std::map<std::string, std::vector<bool>> fromEnglish;
+    const std::map<std::string, std::string> parent = {{"en_US", "en"}, {"th", "en"}, {"zh", "en"}, {"zh_TW", "zh"}};
+    for (const auto &locale : kLocales) {
+        const std::string file = "messages." + locale + ".json";
+        const Json &own = data[locale];
+        for (const auto &[key, value] : own.items()) {
+            if (!index.count(key))
+                fail(file, key, "key missing from messages.schema.json");
+            if (!value.is_string())
+                fail(file, key, "texts are JSON strings");
+        }
+        std::vector<std::string> table(messages.size());
+        std::vector<bool> english(messages.size(), locale == "en");
+        int fallbacks = 0;
+        for (size_t i = 0; i < messages.size(); ++i) {
+            const Message &m = messages[i];
+            std::optional<std::string> text;
+            if (own.contains(m.key))
+                text = own[m.key].get<std::string>();
+            if (!text) {
+                if (locale == "en")
+                    fail(file, m.key, "missing key: every message needs its English text");
+                table[i] = tables[parent.at(locale)][i];
+                english[i] = locale != "en_US" && fromEnglish[parent.at(locale)][i];
+                if (english[i])
+                    ++fallbacks;
+                continue;
+            }
+            const std::string markerPrefix = "@toolkit:";
+            if (text->rfind(markerPrefix, 0) == 0) {
+                // "@toolkit:<label>" or "@toolkit:<label>:<language>" for another language's label.
+                std::string label = text->substr(markerPrefix.size());
+                std::string language = locale == "en_US" ? "en" : locale;
+                if (const auto colon = label.find(':'); colon != std::string::npos) {
+                    language = label.substr(colon + 1);
+                    label = label.substr(0, colon);
+                }
+                if (!labels.contains(language) || !labels[language].contains(label))
+                    fail(file, m.key, "unknown marker '" + *text + "'");
+                text = labels[language][label].get<std::string>();
+            }
+            for (int n : placeholders(*text))
+                if (n < 1 || size_t(n) > m.args.size())
+                    fail(file, m.key, "text uses {" + std::to_string(n) + "} but the message takes "
+                                          + std::to_string(m.args.size()) + " argument(s)");
+            table[i] = *text;
+        }
+        englishFallbacks[locale] = fallbacks;
+        fromEnglish[locale] = std::move(english);
+        tables[locale] = std::move(table);
+    }
+
+    std::ostringstream h;
+    h << "// Generated by porlu-l10n-gen from app/l10n; do not edit.\n#pragma once\n\n"
+         "#include \"message_format.h\"\n\n#include <QString>\n#include <QStringView>\n#include <QVariant>\n\n"
+         "#include <memory>\n#include <stdexcept>\n\nnamespace porlu::l10n {\n\n";
+    h << "// Every user-visible message, one accessor per key, in the language of one locale. The texts live in\n"
+         "// static tables: an object is a table pointer and a locale name.\n";
+    h << "class AppLocalizations {\npublic:\n    virtual ~AppLocalizations() = default;\n\n";
+    h << "    static constexpr int messageCount = " << messages.size() << ";\n\n";
+    h << "    // The catalogue of the current locale, or nullptr before one is set (see LocalizationsScope).\n"
+         "    static const AppLocalizations *of();\n\n";
+    h << "    const QString &localeName() const { return m_localeName; }\n";
+    h << "    // The resolved text of a message, placeholders unfilled; -1 when the key is unknown.\n"
+         "    QStringView rawText(int index) const { return m_texts[index]; }\n"
+         "    static int indexOf(QStringView key);\n    static QStringView keyAt(int index);\n"
+         "    // Messages of this locale still showing their English text.\n"
+         "    static int englishFallbackCount(QStringView localeName);\n\n";
+    for (size_t i = 0; i < messages.size(); ++i) {
+        const Message &m = messages[i];
+        h << "    // " << commentOf(tables["en"][i]) << "\n";
+        if (m.args.empty()) {
+            h << "    QString " << m.accessor << "() const { return staticText(m_texts[" << i << "]); }\n";
+            continue;
+        }
+        h << "    QString " << m.accessor << "(";
+        std::string call;
+        for (size_t a = 0; a < m.args.size(); ++a) {
+            const std::string name = "a" + std::to_string(a + 1);
+            if (a) {
+                h << ", ";
+                call += ", ";
+            }
+            if (m.args[a].type == "int") {
+                h << "qint64 " << name;
+                call += "QString::number(" + name + ")";
+            } else if (m.args[a].type == "any") {
+                h << "const QVariant &" << name;
+                call += name + ".toString()";
+            } else {
+                h << "const QString &" << name;
+                call += name;
+            }
+        }
+        h << ") const { return formatMessage(m_texts[" << i << "], {" << call << "}); }\n";
+    }
+    h << "\nprotected:\n    AppLocalizations(const QStringView *texts, QString localeName)\n"
+         "        : m_texts(texts), m_localeName(std::move(localeName)) {}\n\nprivate:\n"
+         "    const QStringView *m_texts;\n    QString m_localeName;\n};\n\n";
+    for (const auto &locale : kLocales) {
+        const std::string cls = className(locale);
+        const std::string base = locale == "en_US" ? "AppLocalizationsEn"
+                               : locale == "zh_TW" ? "AppLocalizationsZh"
+                                                   : "AppLocalizations";
+        h << "class " << cls << " : public " << base << " {\npublic:\n    " << cls << "();\n";
+        if (locale == "en" || locale == "zh")
+            h << "\nprotected:\n    using AppLocalizations::AppLocalizations;\n";
+        h << "};\n\n";
+    }
+    h << "// Raised for a locale whose language the catalogue does not have.\n"
+         "class UnsupportedLocaleError : public std::runtime_error {\npublic:\n"
+         "    using std::runtime_error::runtime_error;\n};\n\n"
+         "// Language and country codes as given; deprecated codes (\"iw\", \"BU\") are replaced first.\n"
+         "bool isSupportedLocale(QStringView languageCode);\n"
+         "std::unique_ptr<AppLocalizations> lookupAppLocalizations(QStringView languageCode, QStringView countryCode);\n"
+         "// \"zh_TW\", \"zh-TW\", \"en\": the language and country of a locale name.\n"
+         "std::unique_ptr<AppLocalizations> lookupAppLocalizations(QStringView localeName);\n\n"
+         "} // namespace porlu::l10n\n";
+
+    std::ostringstream c;
+    c << "// Generated by porlu-l10n-gen from app/l10n; do not edit.\n#include \"app_localizations.h\"\n\n"
+         "#include <QHash>\n\nnamespace porlu::l10n {\n\nnamespace {\n\n";
+    c << "constexpr QStringView kKeys[] = {\n";
+    for (const auto &m : messages)
+        c << "    u\"" << m.key << "\",\n";
+    c << "};\n\n";
+    for (const auto &locale : kLocales) {
+        c << "constexpr QStringView " << tableName(locale) << "[] = {\n";
+        for (size_t i = 0; i < messages.size(); ++i)
+            c << "    " << u16Literal(tables[locale][i], "messages." + locale + ".json", messages[i].key) << ",\n";
+        c << "};\n\n";
+    }
+    c << "} // namespace\n\n";
+    for (const auto &locale : kLocales) {
+        const std::string cls = className(locale);
+        const std::string base = locale == "en_US" ? "AppLocalizationsEn"
+                               : locale == "zh_TW" ? "AppLocalizationsZh"
+                                                   : "AppLocalizations";
+        c << cls << "::" << cls << "() : " << base << "(" << tableName(locale) << ", QStringLiteral(\"" << locale
+          << "\")) {}\n";
+    }
+    c << "\nint AppLocalizations::indexOf(QStringView key)\n{\n"
+         "    static const QHash<QString, int> byKey = [] {\n        QHash<QString, int> h;\n"
+         "        h.reserve(messageCount);\n        for (int i = 0; i < messageCount; ++i)\n"
+         "            h.insert(kKeys[i].toString(), i);\n        return h;\n    }();\n"
+         "    return byKey.value(key.toString(), -1);\n}\n\n";
+    c << "QStringView AppLocalizations::keyAt(int index)\n{\n    return kKeys[index];\n}\n\n";
+    c << "int AppLocalizations::englishFallbackCount(QStringView localeName)\n{\n";
+    for (const auto &[locale, count] : englishFallbacks)
+        c << "    if (localeName == u\"" << locale << "\")\n        return " << count << ";\n";
+    c << "    return 0;\n}\n\n} // namespace porlu::l10n\n";
+
+    writeIfChanged(outDir / "app_localizations.h", h.str());
+    writeIfChanged(outDir / "app_localizations.cpp", c.str());
+    std::cout << "porlu-l10n-gen: " << messages.size() << " messages; still in English: th " << englishFallbacks["th"]
+              << ", zh " << englishFallbacks["zh"] << ", zh_TW " << englishFallbacks["zh_TW"] << std::endl;
+    return 0;
+}
