@@ -1,5 +1,7 @@
 #include "emit.h"
 
+#include "codegen_support.h"
+
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -210,17 +212,7 @@ public:
             std::cerr << "internal error: " << relative << " written twice" << std::endl;
             std::exit(2);
         }
-        fs::create_directories(path.parent_path());
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            std::stringstream existing;
-            existing << in.rdbuf();
-            if (existing.str() == text)
-                return;
-        }
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out) {
+        if (!porlu::codegen_support::writeIfChanged(path, text)) {
             std::cerr << "cannot write " << path << std::endl;
             std::exit(2);
         }

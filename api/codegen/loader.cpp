@@ -1,5 +1,7 @@
 #include "loader.h"
 
+#include "codegen_support.h"
+
 #include <yaml-cpp/yaml.h>
 
 #include <algorithm>
@@ -21,16 +23,6 @@ void fail(const Loc &loc, const std::string &message)
 bool isReservedIdentifier(const std::string &name)
 {
     static const std::set<std::string> reserved = {
-        // C++ keywords and alternative tokens
-        "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch",
-        "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const", "consteval", "constexpr",
-        "constinit", "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype", "default", "delete",
-        "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
-        "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq",
-        "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
-        "requires", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct",
-        "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
-        "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
         // macros of Windows, glibc and Qt headers
         "ERROR", "DELETE", "IN", "OUT", "OPTIONAL", "TRUE", "FALSE", "NO_ERROR", "ABSOLUTE", "RELATIVE", "MIN",
         "MAX", "min", "max", "small", "interface", "near", "far", "CALLBACK", "DOMAIN", "OVERFLOW", "UNDERFLOW",
@@ -42,7 +34,7 @@ bool isReservedIdentifier(const std::string &name)
         // the Qt signal/slot word and the members every record already has
         "source", "fromJson", "toJson", "listFromJson", "toString", "hashCode", "values", "wireText", "value",
         "fromWireText", "apiClient"};
-    return reserved.count(name) > 0;
+    return porlu::codegen_support::isCppKeyword(name) || reserved.count(name) > 0;
 }
 
 std::string sanitizeIdentifier(const std::string &text)

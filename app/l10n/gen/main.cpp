@@ -7,6 +7,8 @@
 // which texts marked "@toolkit:<label>" resolve to). Any fault stops the build with a message naming the
 // file and the key.
 
+#include "codegen_support.h"
+
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
@@ -59,20 +61,11 @@ const std::vector<std::string> kLocales = {"en", "en_US", "th", "zh", "zh_TW"};
 
 bool isKeyword(const std::string &s)
 {
-    static const std::set<std::string> words = {
-        "alignas", "alignof", "and", "and_eq", "asm", "auto", "bitand", "bitor", "bool", "break", "case", "catch",
-        "char", "char8_t", "char16_t", "char32_t", "class", "compl", "concept", "const", "consteval", "constexpr",
-        "constinit", "const_cast", "continue", "co_await", "co_return", "co_yield", "decltype", "default", "delete",
-        "do", "double", "dynamic_cast", "else", "enum", "explicit", "export", "extern", "false", "float", "for",
-        "friend", "goto", "if", "inline", "int", "long", "mutable", "namespace", "new", "noexcept", "not", "not_eq",
-        "nullptr", "operator", "or", "or_eq", "private", "protected", "public", "register", "reinterpret_cast",
-        "requires", "return", "short", "signed", "sizeof", "static", "static_assert", "static_cast", "struct",
-        "switch", "template", "this", "thread_local", "throw", "true", "try", "typedef", "typeid", "typename",
-        "union", "unsigned", "using", "virtual", "void", "volatile", "wchar_t", "while", "xor", "xor_eq",
-        // Qt's keywords and what the class itself declares
-        "signals", "slots", "emit", "foreach", "forever", "localeName", "rawText", "indexOf", "keyAt", "of",
-        "messageCount", "englishFallbackCount", "min", "max", "ERROR", "DELETE", "IN", "OUT"};
-    return words.count(s) > 0;
+    // Qt's keywords and what the class itself declares, besides the language's own.
+    static const std::set<std::string> taken = {"signals", "slots", "emit", "foreach", "forever", "localeName",
+                                                "rawText", "indexOf", "keyAt", "of", "messageCount",
+                                                "englishFallbackCount", "min", "max", "ERROR", "DELETE", "IN", "OUT"};
+    return porlu::codegen_support::isCppKeyword(s) || taken.count(s) > 0;
 }
 
 bool isIdentifier(const std::string &s)
@@ -173,18 +166,8 @@ std::string tableName(const std::string &locale)
 
 void writeIfChanged(const fs::path &path, const std::string &text)
 {
-    fs::create_directories(path.parent_path());
-    {
-        std::ifstream in(path, std::ios::binary);
-        if (in) {
-            std::stringstream s;
-            s << in.rdbuf();
-            if (s.str() == text)
-                return;
-        }
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << text;
+    if (!porlu::codegen_support::writeIfChanged(path, text))
+        fail(path.filename().string(), "", "cannot write");
 }
 
 void appendUtf8(std::string &out, char32_t cp)
