@@ -283,7 +283,14 @@ TypeRef Loader::propertyType(const Document &doc, const YAML::Node &schema, cons
         return t;
     }
     if (!schema["type"]) {
-        if (schema.size() == 0 || (schema.size() == 1 && schema["description"])) {
+        // Any JSON value: only annotations may stand beside it.
+        bool annotationsOnly = true;
+        for (const auto &entry : schema) {
+            const std::string key = entry.first.as<std::string>();
+            if (key != "description" && key != "x-secret" && key != "x-member-name" && key != "example")
+                annotationsOnly = false;
+        }
+        if (annotationsOnly) {
             t.kind = Kind::Any;
             return t;
         }
