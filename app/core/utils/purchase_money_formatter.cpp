@@ -1,0 +1,137 @@
+#include "core/utils/purchase_money_formatter.h"
+
+#include <charconv>
+#include <cmath>
+#include <string>
+
+namespace porlu::core {
+
+namespace {
+
+struct Rounded {
+    bool negative = false;
+    std::string cents; // decimal digits of |value| * 100, rounded; no leading zeros ("0" for zero)
+};
+
+// Adds one to a string of decimal digits.
+void increment(std::string &digits)
+{
+    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
+        if (*it != '9') {
+            ++*it;
+            return;
+        }
+        *it = '0';
+    }
+    digits.insert(digits.begin(), '1');
+}
+
+// Rounds the shortest decimal text that reads back as the double; that text is what the amount was
+// written as, so its decimal digits decide the rounding.
+Rounded roundToCents(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    std::string text(buffer, result.ptr);
+    Rounded out;
+    if (!text.empty() && text.front() == '-') {
+        out.negative = true;
+        text.erase(0, 1);
+    }
+    const auto e = text.find('e');
+    const int exponent = std::stoi(text.substr(e + 1));
+    std::string digits;
+    for (char c : text.substr(0, e))
+        if (c != '.')
+            digits += c;
+
+    // digits d0 d1 ... stand for d0.d1... * 10^exponent; cents keep exponent + 3 leading digits.
+    const long keep = long(exponent) + 3;
+    std::string cents;
+    if (keep <= 0) {
+        cents = (keep == 0 && digits.front() >= '5') ? "1" : "0";
+    } else if (size_t(keep) >= digits.size()) {
+        cents = digits + std::string(size_t(keep) - digits.size(), '0');
+    } else {
+        cents = digits.substr(0, size_t(keep));
+        if (digits[size_t(keep)] >= '5')
+            increment(cents);
+    }
+    const auto firstNonZero = cents.find_first_not_of('0');
+    out.cents = firstNonZero == std::string::npos ? "0" : cents.substr(firstNonZero);
+    return out;
+}
+
+QString write(const Rounded &r)
+{
+    std::string digits = r.cents;
+    if (digits.size() < 3)
+        digits.insert(0, 3 - digits.size(), '0');
+    digits.insert(digits.size() - 2, ".");
+    // A value that rounds to zero shows no minus.
+    if (r.negative && r.cents != "0")
+        digits.insert(0, "-");
+    return QString::fromStdString(digits);
+}
+
+Rounded roundToCents(const api::Number &number)
+{
+    if (!number.isInteger())
+        return roundToCents(number.toDouble());
+    const qint64 v = number.toInt();
+    // Magnitude as unsigned, so the most negative integer does not overflow.
+    const quint64 magnitude = v < 0 ? quint64(-(v + 1)) + 1 : quint64(v);
+    Rounded out;
+    out.negative = v < 0;
+    out.cents = magnitude == 0 ? "0" : std::to_string(magnitude) + "00";
+    return out;
+}
+
+std::optional<QString> nonFinite(const api::Number &number)
+{
+    if (number.isInteger())
+        return std::nullopt;
+    const double d = number.toDouble();
+    if (std::isnan(d))
+        return QStringLiteral("NaN");
+    if (std::isinf(d))
+        return d > 0 ? QStringLiteral("Infinity") : QStringLiteral("-Infinity");
+    return std::nullopt;
+}
+
+} // namespace
+
+QString PurchaseMoneyFormatter::value(const api::Number &number)
+{
+    if (auto text = nonFinite(number))
+        return *text;
+    return write(roundToCents(number));
+}
+
+QString PurchaseMoneyFormatter::amount(const api::Number &number, const std::optional<QString> &currency)
+{
+    return value(number) + u' ' + normalizedCurrency(currency);
+}
+
+QString PurchaseMoneyFormatter::signedAmount(const api::Number &number, const std::optional<QString> &currency)
+{
+    // The shown value decides the sign: an amount that rounds to 0.00 gets none.
+    bool positive = false;
+    if (nonFinite(number))
+        positive = number.toDouble() > 0;
+    else if (const Rounded r = roundToCents(number); !r.negative && r.cents != "0")
+        positive = true;
+    return (positive ? QStringLiteral("+") : QString()) + amount(number, currency);
+}
+
+QString PurchaseMoneyFormatter::normalizedCurrency(const std::optional<QString> &currency)
+{
+    if (!currency)
+        return QStringLiteral("USDT");
+    const QString code = currency->trimmed().toUpper();
+    if (code.isEmpty() || code == u"TWD" || code == u"THB")
+        return QStringLiteral("USDT");
+    return code;
+}
+
+} // namespace porlu::core

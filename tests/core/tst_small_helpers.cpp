@@ -1,0 +1,279 @@
+#include "core/app/app_settings.h"
+#include "core/utils/merge_unique_by.h"
+#include "core/utils/responsive_helper.h"
+#include "core/utils/return_reason_helper.h"
+#include "core/utils/service_description_helper.h"
+#include "core/utils/service_provider_name_helper.h"
+#include "core/utils/share_url.h"
+
+#include "app_localizations.h"
+
+#include <QWidget>
+#include <QtTest>
+
+#include <limits>
+
+using namespace porlu::core;
+using porlu::l10n::AppLocalizations;
+
+Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(ShareEntityType)
+
+namespace {
+
+struct Item {
+    QString key;
+    int version;
+    friend bool operator==(const Item &, const Item &) = default;
+};
+
+QString describe(const QList<Item> &items)
+{
+    QStringList out;
+    for (const Item &item : items)
+        out.append(item.key + QString::number(item.version));
+    return out.join(u',');
+}
+
+} // namespace
+
+class TestSmallHelpers : public QObject {
+    Q_OBJECT
+
+private:
+    std::unique_ptr<AppLocalizations> m_en = porlu::l10n::lookupAppLocalizations(u"en");
+    std::unique_ptr<AppLocalizations> m_zhTw = porlu::l10n::lookupAppLocalizations(u"zh_TW");
+    std::unique_ptr<AppLocalizations> m_th = porlu::l10n::lookupAppLocalizations(u"th");
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        AppSettings::setWebSiteUrl(std::nullopt);
+        qunsetenv("PORLU_WEB_SITE_URL");
+    }
+
+    void widthClasses_data()
+    {
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<int>("widthClass"); // 0 phone, 1 tablet, 2 desktop
+        QTest::newRow("0") << 0.0 << 0;
+        QTest::newRow("649.9") << 649.9 << 0;
+        QTest::newRow("650") << 650.0 << 1;
+        QTest::newRow("1099.9") << 1099.9 << 1;
+        QTest::newRow("1100") << 1100.0 << 2;
+        QTest::newRow("4000") << 4000.0 << 2;
+    }
+    void widthClasses()
+    {
+        QFETCH(qreal, width);
+        QFETCH(int, widthClass);
+        QCOMPARE(ResponsiveHelper::isMobile(width), widthClass == 0);
+        QCOMPARE(ResponsiveHelper::isTablet(width), widthClass == 1);
+        QCOMPARE(ResponsiveHelper::isDesktop(width), widthClass == 2);
+    }
+
+    void widthClassComesFromTheWindow()
+    {
+        QWidget window;
+        auto *child = new QWidget(&window);
+        child->resize(100, 100);
+        window.resize(700, 500);
+        QVERIFY(ResponsiveHelper::isTablet(child));
+        window.resize(1100, 500);
+        QVERIFY(ResponsiveHelper::isDesktop(child));
+        window.resize(649, 500);
+        QVERIFY(ResponsiveHelper::isMobile(&window));
+        // Without a widget the screen decides; it must not crash and gives exactly one class.
+        const int classes = int(ResponsiveHelper::isMobile(nullptr)) + int(ResponsiveHelper::isTablet(nullptr))
+            + int(ResponsiveHelper::isDesktop(nullptr));
+        QCOMPARE(classes, 1);
+    }
+
+    void availableReasonsInFormOrder()
+    {
+        QStringList wire;
+        for (const auto &reason : ReturnReasonHelper::getAvailableReasons())
+            wire.append(reason.wireText());
+        QCOMPARE(wire, (QStringList{u"NOT_AS_DESCRIBED"_qs, u"DAMAGED_OR_DEFECTIVE"_qs, u"WRONG_OR_MISSING_ITEM"_qs,
+                                    u"NOT_DELIVERED_OR_UNCLAIMABLE"_qs, u"OTHER"_qs}));
+    }
+
+    void requestReasonTexts_data()
+    {
+        QTest::addColumn<QString>("wire");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("not as described") << "NOT_AS_DESCRIBED" << "Item does not match description";
+        QTest::newRow("damaged") << "DAMAGED_OR_DEFECTIVE" << "Item is damaged";
+        QTest::newRow("wrong") << "WRONG_OR_MISSING_ITEM" << "Wrong item received";
+        QTest::newRow("not delivered") << "NOT_DELIVERED_OR_UNCLAIMABLE" << "Item was not delivered";
+        QTest::newRow("other") << "OTHER" << "Other reason";
+        QTest::newRow("unknown value") << "unknown_default_open_api" << "Other reason";
+    }
+    void requestReasonTexts()
+    {
+        QFETCH(QString, wire);
+        QFETCH(QString, english);
+        const auto reason = ReturnRequestParamReasonEnum::fromWireText(wire);
+        QVERIFY(reason);
+        QCOMPARE(ReturnReasonHelper::getLocalizedReasonText(*m_en, *reason), english);
+    }
+
+    void recordReasonTexts_data()
+    {
+        QTest::addColumn<QString>("wire"); // empty: no reason
+        QTest::addColumn<QString>("english");
+        QTest::newRow("not as described") << "NOT_AS_DESCRIBED" << "Item does not match description";
+        QTest::newRow("damaged") << "DAMAGED_OR_DEFECTIVE" << "Item is damaged or defective";
+        QTest::newRow("wrong") << "WRONG_OR_MISSING_ITEM" << "Wrong or missing item";
+        QTest::newRow("not delivered") << "NOT_DELIVERED_OR_UNCLAIMABLE"
+                                       << "Item was not delivered or cannot be collected";
+        QTest::newRow("other") << "OTHER" << "Other";
+        QTest::newRow("unknown value") << "unknown_default_open_api" << "Unknown reason";
+        QTest::newRow("none") << "" << "Unknown reason";
+    }
+    void recordReasonTexts()
+    {
+        QFETCH(QString, wire);
+        QFETCH(QString, english);
+        const auto reason = OrderReturnRecordReasonEnum::fromWireText(wire);
+        QCOMPARE(reason.has_value(), !wire.isEmpty());
+        QCOMPARE(ReturnReasonHelper::getLocalizedReturnReasonText(*m_en, reason), english);
+    }
+
+    void recordReasonInTraditionalChinese()
+    {
+        QCOMPARE(ReturnReasonHelper::getLocalizedReturnReasonText(*m_zhTw, OrderReturnRecordReasonEnum::NOT_AS_DESCRIBED),
+                 u"商品與描述不符"_qs);
+    }
+
+    void serviceTexts_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("description");
+        QTest::addColumn<QString>("provider");
+        const QString pickup = u"Store pickup, 24/7 operation"_qs;
+        QTest::newRow("sevenEleven") << "sevenEleven" << pickup << "7-ELEVEN";
+        QTest::newRow("familyMart") << "familyMart" << pickup << "FamilyMart";
+        QTest::newRow("hilife") << "hilife" << pickup << "Hi-Life";
+        QTest::newRow("okMart") << "okMart" << pickup << "OK Mart";
+        QTest::newRow("homeDelivery") << "homeDelivery" << "Professional delivery, safe and reliable"
+                                      << "Home Delivery";
+        QTest::newRow("capital S") << "SevenEleven" << "Standard delivery service" << "Delivery Service";
+        QTest::newRow("empty") << "" << "Standard delivery service" << "Delivery Service";
+    }
+    void serviceTexts()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, description);
+        QFETCH(QString, provider);
+        QCOMPARE(ServiceDescriptionHelper::getServiceDescription(key, *m_en), description);
+        QCOMPARE(ServiceProviderNameHelper::getServiceProviderName(key, *m_en), provider);
+    }
+
+    void providerNamesInThai()
+    {
+        QCOMPARE(ServiceProviderNameHelper::getServiceProviderName(u"sevenEleven"_qs, *m_th), u"เซเว่น-อีเลฟเว่น"_qs);
+        QCOMPARE(ServiceProviderNameHelper::getServiceProviderName(u"hilife"_qs, *m_th), u"ไฮ-ไลฟ์"_qs);
+        QCOMPARE(ServiceProviderNameHelper::getServiceProviderName(u"okMart"_qs, *m_th), u"โอเค มาร์ท"_qs);
+        QCOMPARE(ServiceProviderNameHelper::getServiceProviderName(u"hilife"_qs, *m_zhTw), u"萊爾富"_qs);
+    }
+
+    void telegramShareLinks_data()
+    {
+        QTest::addColumn<qint64>("id");
+        QTest::addColumn<ShareEntityType>("entity");
+        QTest::addColumn<std::optional<qint64>>("referral");
+        QTest::addColumn<QString>("payload");
+        QTest::newRow("store, negative referral") << qint64(42) << ShareEntityType::store
+                                                  << std::optional<qint64>(-100123) << "seller_42_ref_m100123";
+        QTest::newRow("store, referral 7") << qint64(42) << ShareEntityType::store << std::optional<qint64>(7)
+                                           << "seller_42_ref_7";
+        QTest::newRow("store, referral 0") << qint64(42) << ShareEntityType::store << std::optional<qint64>(0)
+                                           << "seller_42_ref_0";
+        QTest::newRow("store, no referral") << qint64(42) << ShareEntityType::store << std::optional<qint64>()
+                                            << "seller_42";
+        QTest::newRow("product, referral") << qint64(5) << ShareEntityType::product << std::optional<qint64>(9)
+                                           << "product_5_ref_9";
+        QTest::newRow("most negative referral")
+            << qint64(1) << ShareEntityType::product << std::optional<qint64>(std::numeric_limits<qint64>::min())
+            << "product_1_ref_m9223372036854775808";
+    }
+    void telegramShareLinks()
+    {
+        QFETCH(qint64, id);
+        QFETCH(ShareEntityType, entity);
+        QFETCH(std::optional<qint64>, referral);
+        QFETCH(QString, payload);
+        QCOMPARE(buildShareUrl(id, true, referral, entity), u"https://t.me/porlu_login_bot/store?startapp="_qs + payload);
+    }
+
+    void webShareLinksIgnoreReferral_data()
+    {
+        QTest::addColumn<std::optional<qint64>>("referral");
+        QTest::newRow("none") << std::optional<qint64>();
+        QTest::newRow("positive") << std::optional<qint64>(7);
+        QTest::newRow("negative") << std::optional<qint64>(-3);
+    }
+    void webShareLinksIgnoreReferral()
+    {
+        QFETCH(std::optional<qint64>, referral);
+        AppSettings::setWebSiteUrl(u"http://127.0.0.1:8099"_qs);
+        QCOMPARE(buildShareUrl(5, false, referral, ShareEntityType::product), u"http://127.0.0.1:8099/preview/products/5"_qs);
+        QCOMPARE(buildShareUrl(42, false, referral, ShareEntityType::store), u"http://127.0.0.1:8099/preview/store/42"_qs);
+    }
+
+    void webSiteUrlPrecedence()
+    {
+        QCOMPARE(AppSettings::webSiteUrl(), u"https://porlumarket.com"_qs);
+        qputenv("PORLU_WEB_SITE_URL", "http://127.0.0.1:9000/");
+        QCOMPARE(AppSettings::webSiteUrl(), u"http://127.0.0.1:9000"_qs);
+        AppSettings::setWebSiteUrl(u"http://localhost:7000"_qs);
+        QCOMPARE(AppSettings::webSiteUrl(), u"http://localhost:7000"_qs);
+        AppSettings::setWebSiteUrl(QString());
+        QCOMPARE(AppSettings::webSiteUrl(), u"http://127.0.0.1:9000"_qs);
+        qputenv("PORLU_WEB_SITE_URL", "");
+        QCOMPARE(AppSettings::webSiteUrl(), u"https://porlumarket.com"_qs);
+    }
+
+    void shareEntityTextForm()
+    {
+        QCOMPARE(toString(ShareEntityType::product), u"ShareEntityType.product"_qs);
+        QCOMPARE(toString(ShareEntityType::store), u"ShareEntityType.store"_qs);
+    }
+
+    void mergeKeepsFirstOfEachKey_data()
+    {
+        QTest::addColumn<QList<Item>>("existing");
+        QTest::addColumn<QList<Item>>("incoming");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("next page") << QList<Item>{{"a", 1}, {"b", 1}} << QList<Item>{{"b", 2}, {"c", 1}} << "a1,b1,c1";
+        QTest::newRow("refresh") << QList<Item>{} << QList<Item>{{"b", 2}, {"c", 1}} << "b2,c1";
+        QTest::newRow("duplicates among the existing") << QList<Item>{{"a", 1}, {"a", 2}} << QList<Item>{}
+                                                       << "a1";
+        QTest::newRow("duplicates among the incoming") << QList<Item>{{"x", 1}}
+                                                       << QList<Item>{{"c", 1}, {"c", 2}, {"x", 3}} << "x1,c1";
+        QTest::newRow("both empty") << QList<Item>{} << QList<Item>{} << "";
+    }
+    void mergeKeepsFirstOfEachKey()
+    {
+        QFETCH(QList<Item>, existing);
+        QFETCH(QList<Item>, incoming);
+        QFETCH(QString, expected);
+        const QList<Item> existingBefore = existing;
+        const QList<Item> incomingBefore = incoming;
+        QCOMPARE(describe(mergeUniqueBy(existing, incoming, [](const Item &item) { return item.key; })), expected);
+        QCOMPARE(existing, existingBefore);
+        QCOMPARE(incoming, incomingBefore);
+    }
+
+    void mergeByIntegerKey()
+    {
+        const QList<Item> merged = mergeUniqueBy(QList<Item>{{"a", 1}}, QList<Item>{{"b", 1}, {"c", 2}}, &Item::version);
+        QCOMPARE(describe(merged), u"a1,c2"_qs);
+    }
+};
+
+Q_DECLARE_METATYPE(QList<Item>)
+
+QTEST_MAIN(TestSmallHelpers)
+#include "tst_small_helpers.moc"
