@@ -37,6 +37,8 @@ QString describe(const QList<Item> &items)
 
 } // namespace
 
+Q_DECLARE_METATYPE(QList<Item>)
+
 class TestSmallHelpers : public QObject {
     Q_OBJECT
 
@@ -273,7 +275,6 @@ private Q_SLOTS:
     }
 };
 
-Q_DECLARE_METATYPE(QList<Item>)
 
 QTEST_MAIN(TestSmallHelpers)
 #include "tst_small_helpers.moc"
