@@ -1,0 +1,214 @@
+#include "core/services/deep_link_channel.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QLoggingCategory>
+#include <QStandardPaths>
+
+#include <memory>
+
+#if defined(Q_OS_UNIX)
+#include <unistd.h>
+#endif
+#if defined(Q_OS_LINUX)
+#include <sys/socket.h>
+#endif
+
+namespace porlu::core {
+
+namespace {
+Q_LOGGING_CATEGORY(lcDeepLink, "DeepLinkService")
+
+// A link is short; anything longer is not a link and is dropped rather than buffered without end.
+constexpr qsizetype kMaxMessageBytes = 64 * 1024;
+} // namespace
+
+bool claimOAuth2CallbackOnce(const QString &link)
+{
+    // All of the program's own work runs on the UI thread, so a plain set suffices.
+    static QSet<QString> claimed;
+    if (claimed.contains(link))
+        return false;
+    claimed.insert(link);
+    return true;
+}
+
+DeepLinkChannel::DeepLinkChannel(const QString &serverName, QObject *parent)
+    : QObject(parent)
+    , m_serverName(serverName.isEmpty() ? defaultServerName() : serverName)
+{
+}
+
+DeepLinkChannel::~DeepLinkChannel() = default;
+
+QString DeepLinkChannel::defaultServerName()
+{
+#if defined(Q_OS_WIN)
+    QString user = qEnvironmentVariable("USERNAME");
+    if (user.isEmpty())
+        user = QStringLiteral("user");
+    return QStringLiteral("porlu-deep-link-") + user;
+#else
+    // The runtime directory belongs to the user alone (Qt makes sure it is mode 0700).
+    const QString runtimeDir = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!runtimeDir.isEmpty())
+        return QDir(runtimeDir).filePath(QStringLiteral("porlu-deep-link"));
+    // No runtime directory: a name in the temporary folder, per user, protected by the access option.
+    return QStringLiteral("porlu-deep-link-") + QString::number(::getuid());
+#endif
+}
+
+bool DeepLinkChannel::isListening() const
+{
+    return m_server && m_server->isListening();
+}
+
+bool DeepLinkChannel::listen()
+{
+    if (isListening())
+        return true;
+    if (!m_server) {
+        m_server = new QLocalServer(this);
+        // Unix: the socket is created user-only; Windows: the pipe's access list names the user alone.
+        m_server->setSocketOptions(QLocalServer::UserAccessOption);
+        connect(m_server, &QLocalServer::newConnection, this, &DeepLinkChannel::onNewConnection);
+    }
+    // Someone answering means another instance runs. Asked first, because a user-only socket is
+    // created aside and renamed into place, which would silently replace a live one.
+    QLocalSocket probe;
+    probe.connectToServer(m_serverName);
+    if (probe.waitForConnected(500)) {
+        probe.disconnectFromServer();
+        return false;
+    }
+    // Silence: whatever is left under the name is the socket of a crashed instance.
+    QLocalServer::removeServer(m_serverName);
+    if (m_server->listen(m_serverName))
+        return true;
+    qCWarning(lcDeepLink).noquote() << QStringLiteral("⚠️ [DEEP_LINK] 初始化深度链接服务失败: ")
+                                           + m_server->errorString();
+    return false;
+}
+
+bool DeepLinkChannel::sendToRunningInstance(const QString &link, int timeoutMs) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName);
+    if (!socket.waitForConnected(timeoutMs))
+        return false;
+    const QJsonObject call{{QStringLiteral("method"), kMethod}, {QStringLiteral("arguments"), link}};
+    socket.write(QJsonDocument(call).toJson(QJsonDocument::Compact) + '\n');
+    const bool written = socket.waitForBytesWritten(timeoutMs) || socket.bytesToWrite() == 0;
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(timeoutMs);
+    return written;
+}
+
+bool DeepLinkChannel::peerIsCurrentUser(QLocalSocket *socket) const
+{
+#if defined(Q_OS_LINUX)
+    // The socket's permissions already keep others out; the peer's credentials confirm it.
+    ucred credentials{};
+    socklen_t length = sizeof(credentials);
+    if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
+        return false;
+    return credentials.uid == ::geteuid();
+#else
+    Q_UNUSED(socket);
+    return true;  // the pipe's or socket's access list admits the current user only
+#endif
+}
+
+void DeepLinkChannel::onNewConnection()
+{
+    while (QLocalSocket *socket = m_server->nextPendingConnection()) {
+        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        if (!peerIsCurrentUser(socket)) {
+            qCWarning(lcDeepLink) << "⚠️ [DEEP_LINK] connection from another user refused";
+            socket->abort();
+            socket->deleteLater();
+            continue;
+        }
+        auto buffer = std::make_shared<QByteArray>();
+        const auto drain = [this, socket, buffer] {
+            buffer->append(socket->readAll());
+            qsizetype end;
+            while ((end = buffer->indexOf('\n')) >= 0) {
+                const QByteArray line = buffer->left(end);
+                buffer->remove(0, end + 1);
+                handleMessage(line);
+            }
+            if (buffer->size() > kMaxMessageBytes) {
+                qCWarning(lcDeepLink) << "⚠️ [DEEP_LINK] message too long, connection closed";
+                buffer->clear();
+                socket->abort();
+            }
+        };
+        connect(socket, &QLocalSocket::readyRead, this, drain);
+        // A sender that closes without a final line break still delivers its message.
+        connect(socket, &QLocalSocket::disconnected, this, [this, buffer] {
+            if (!buffer->trimmed().isEmpty())
+                handleMessage(*buffer);
+            buffer->clear();
+        });
+        if (socket->bytesAvailable() > 0)
+            drain();
+    }
+}
+
+std::optional<QString> DeepLinkChannel::linkFromArguments(const QJsonValue &arguments)
+{
+    if (arguments.isObject()) {
+        const QJsonValue url = arguments.toObject().value(QStringLiteral("url"));
+        if (url.isString())
+            return url.toString();
+        return std::nullopt;
+    }
+    if (arguments.isString())
+        return arguments.toString();
+    return std::nullopt;
+}
+
+QString DeepLinkChannel::normalizeLink(const QString &link)
+{
+    QString trimmed = link.trimmed();
+    if (trimmed.size() >= 2 && trimmed.startsWith(u'"') && trimmed.endsWith(u'"'))
+        trimmed = trimmed.mid(1, trimmed.size() - 2);
+    return trimmed;
+}
+
+bool DeepLinkChannel::isOAuth2Callback(const QString &link)
+{
+    return link.startsWith(kOAuth2Scheme);
+}
+
+void DeepLinkChannel::handleMessage(const QByteArray &line)
+{
+    QJsonParseError parseError{};
+    const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
+    if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
+        qCWarning(lcDeepLink).noquote() << QStringLiteral("❌ [DEEP_LINK] 处理方法调用失败: ") + parseError.errorString();
+        return;
+    }
+    const QJsonObject call = document.object();
+    if (call.value(QStringLiteral("method")).toString() != kMethod)
+        return;  // only one method is served
+
+    const std::optional<QString> raw = linkFromArguments(call.value(QStringLiteral("arguments")));
+    const QString link = raw ? normalizeLink(*raw) : QString();
+    if (link.isEmpty()) {
+        qCWarning(lcDeepLink).noquote() << "⚠️ [DEEP_LINK] 深度链接 URL 为空或无效";
+        return;
+    }
+    if (isOAuth2Callback(link) && !claimOAuth2CallbackOnce(link)) {
+        qCInfo(lcDeepLink) << "ℹ️ [DEEP_LINK] OAuth2 callback already handled, ignored";
+        return;
+    }
+    Q_EMIT deepLinkReceived(link);
+}
+
+} // namespace porlu::core

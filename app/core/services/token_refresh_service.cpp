@@ -1,0 +1,237 @@
+#include "core/services/token_refresh_service.h"
+
+#include "core/services/jwt_token_service.h"
+#include "core/services/user_preferences.h"
+
+#include "porlu/api/api/auth_api.h"
+
+#include <QCoroSignal>
+#include <QLoggingCategory>
+#include <QTimer>
+
+#include <stdexcept>
+#include <utility>
+
+namespace porlu::core {
+
+namespace {
+
+Q_LOGGING_CATEGORY(lcTokenRefresh, "TokenRefreshService")
+
+using std::chrono::milliseconds;
+
+QString errorText(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+class QtRefreshTimer final : public IRefreshTimer
+{
+public:
+    QtRefreshTimer()
+    {
+        m_timer.setSingleShot(true);
+        m_timer.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            // Copy first: the callback may start the timer again and replace m_onTimeout.
+            const auto onTimeout = m_onTimeout;
+            if (onTimeout)
+                onTimeout();
+        });
+    }
+
+    void start(milliseconds interval, std::function<void()> onTimeout) override
+    {
+        m_onTimeout = std::move(onTimeout);
+        m_timer.start(std::min(interval, kMaxInterval));
+    }
+
+    void stop() override
+    {
+        m_timer.stop();
+        m_onTimeout = nullptr;
+    }
+
+    bool isActive() const override { return m_timer.isActive(); }
+
+private:
+    QTimer m_timer;
+    std::function<void()> m_onTimeout;
+};
+
+} // namespace
+
+struct TokenRefreshService::PendingRefresh {
+    detail::RefreshNotifier notifier;
+    bool finished = false;
+    std::optional<QString> token;
+    std::exception_ptr error;
+};
+
+TokenRefreshService::TokenRefreshService(UserPreferences &preferences, api::AuthApi &authApi, Clock clock,
+                                         std::unique_ptr<IRefreshTimer> timer, QObject *parent)
+    : QObject(parent)
+    , m_preferences(preferences)
+    , m_authApi(authApi)
+    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
+    , m_timer(timer ? std::move(timer) : std::make_unique<QtRefreshTimer>())
+{
+}
+
+TokenRefreshService::~TokenRefreshService() = default;
+
+QCoro::Task<void> TokenRefreshService::setTokens(QString accessToken, QString refreshToken)
+{
+    qCInfo(lcTokenRefresh) << "設定新的 Token 對";
+    co_await m_preferences.setToken(accessToken);
+    co_await m_preferences.setRefreshToken(refreshToken);
+    scheduleAutoRefresh(accessToken);
+}
+
+QCoro::Task<void> TokenRefreshService::clearTokens()
+{
+    qCInfo(lcTokenRefresh) << "清除所有 Token";
+    cancelTimer();
+    co_await m_preferences.clearToken();
+    co_await m_preferences.clearRefreshToken();
+}
+
+QCoro::Task<std::optional<QString>> TokenRefreshService::checkAndRefreshTokenIfNeeded(QString accessToken)
+{
+    if (!JwtTokenService::isTokenExpiringSoon(accessToken, m_clock()))
+        co_return accessToken;
+    qCInfo(lcTokenRefresh) << "Token 即將過期，嘗試刷新";
+    co_return co_await refreshToken();
+}
+
+QCoro::Task<std::optional<QString>> TokenRefreshService::refreshToken()
+{
+    if (m_pending) {
+        // Wait for the running call's outcome rather than a fixed time, so a slow server never
+        // hands this caller the old token.
+        qCInfo(lcTokenRefresh) << "Token 刷新已進行中，等待完成";
+        return awaitPending(m_pending);
+    }
+    // Set synchronously, before anything waits, so only one call reaches the server.
+    m_pending = std::make_shared<PendingRefresh>();
+    return performRefresh();
+}
+
+QCoro::Task<std::optional<QString>> TokenRefreshService::awaitPending(std::shared_ptr<PendingRefresh> pending)
+{
+    if (!pending->finished)
+        co_await qCoro(&pending->notifier, &detail::RefreshNotifier::done);
+    if (pending->error)
+        std::rethrow_exception(pending->error);
+    co_return std::optional<QString>(pending->token);
+}
+
+QCoro::Task<std::optional<QString>> TokenRefreshService::performRefresh()
+{
+    const std::shared_ptr<PendingRefresh> pending = m_pending;
+    qCInfo(lcTokenRefresh) << "開始刷新 Token";
+    try {
+        const std::optional<QString> usedRefreshToken = co_await m_preferences.getRefreshToken();
+        if (!usedRefreshToken || usedRefreshToken->isEmpty())
+            throw std::runtime_error("No refresh token is available");
+
+        const std::optional<api::LoginResult> answer = co_await m_authApi.refreshToken(*usedRefreshToken);
+        if (!answer || !answer->token || answer->token->isEmpty())
+            throw std::runtime_error("Token refresh failed: no new token was received");
+
+        const QString newToken = *answer->token;
+        co_await m_preferences.setToken(newToken);
+        co_await m_preferences.setRefreshToken(answer->refreshToken.value_or(*usedRefreshToken));
+        qCInfo(lcTokenRefresh) << "Token 刷新成功";
+        scheduleAutoRefresh(newToken);
+        pending->token = newToken;
+    } catch (...) {
+        pending->error = std::current_exception();
+    }
+
+    if (pending->error) {
+        qCCritical(lcTokenRefresh).noquote() << u"Token 刷新失敗: "_qs + errorText(pending->error);
+        try {
+            co_await clearTokens();
+        } catch (const std::exception &e) {
+            qCCritical(lcTokenRefresh).noquote() << u"清除 Token 失敗: "_qs + QString::fromUtf8(e.what());
+        }
+    }
+
+    if (m_pending == pending)
+        m_pending.reset();
+    pending->finished = true;
+    Q_EMIT pending->notifier.done();
+
+    if (pending->error)
+        std::rethrow_exception(pending->error);
+    co_return std::optional<QString>(pending->token);
+}
+
+void TokenRefreshService::scheduleAutoRefresh(const QString &accessToken)
+{
+    cancelTimer();
+    const QDateTime now = m_clock();
+    const auto remaining = JwtTokenService::getTokenRemainingTime(accessToken, now);
+    if (!remaining || remaining->count() < 0) {
+        qCWarning(lcTokenRefresh) << "無法安排自動刷新：Token 已過期或無法解析";
+        return;
+    }
+    const milliseconds delay = *remaining - kRefreshLead;
+    if (delay.count() < 0) {
+        qCWarning(lcTokenRefresh) << "Token 即將過期，立即刷新";
+        scheduleImmediateRefresh();
+        return;
+    }
+    qCInfo(lcTokenRefresh).noquote()
+        << QStringLiteral("安排 %1 分鐘後自動刷新 Token")
+               .arg(std::chrono::duration_cast<std::chrono::minutes>(delay).count());
+    armUntil(now.addMSecs(delay.count()));
+}
+
+// A delay longer than the timer holds is split: each shot re-arms for what is left on the clock.
+void TokenRefreshService::armUntil(QDateTime deadline)
+{
+    const milliseconds left(deadline.toMSecsSinceEpoch() - m_clock().toMSecsSinceEpoch());
+    m_timer->start(std::clamp(left, milliseconds(0), IRefreshTimer::kMaxInterval),
+                   [this, deadline] { onDeadlineTimer(deadline); });
+}
+
+void TokenRefreshService::onDeadlineTimer(QDateTime deadline)
+{
+    if (m_clock() < deadline)
+        armUntil(deadline);
+    else
+        scheduleImmediateRefresh();
+}
+
+void TokenRefreshService::scheduleImmediateRefresh()
+{
+    cancelTimer();
+    m_timer->start(kImmediateDelay, [this] { runAutoRefresh(this); });
+}
+
+QCoro::Task<> TokenRefreshService::runAutoRefresh(TokenRefreshService *self)
+{
+    try {
+        co_await self->refreshToken();
+    } catch (const std::exception &e) {
+        // The failed refresh has already cleared the tokens; nothing to do but note it.
+        qCCritical(lcTokenRefresh).noquote() << u"自動刷新失敗: "_qs + QString::fromUtf8(e.what());
+    } catch (...) {
+        qCCritical(lcTokenRefresh) << "自動刷新失敗: unknown error";
+    }
+}
+
+void TokenRefreshService::cancelTimer()
+{
+    m_timer->stop();
+}
+
+} // namespace porlu::core

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QCoroTask>
+
+namespace porlu::core {
+
+// Push to a closed client reaches only the web build, through the browser's push service. The desktop
+// keeps the interface so the settings page and the chat's permission prompt work unchanged.
+class IWebPushService
+{
+public:
+    virtual ~IWebPushService() = default;
+    virtual QCoro::Task<bool> isSubscribed() = 0;
+    // False is a refused permission; the caller shows its own message.
+    virtual QCoro::Task<bool> subscribe() = 0;
+};
+
+// The desktop service: never subscribed, refuses every subscription, sends nothing.
+class WebPushService final : public IWebPushService
+{
+public:
+    QCoro::Task<bool> isSubscribed() override;
+    QCoro::Task<bool> subscribe() override;
+};
+
+} // namespace porlu::core

@@ -1,0 +1,237 @@
+#include "core/services/deep_link_channel.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QRegularExpression>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUuid>
+
+using namespace porlu::core;
+
+namespace {
+
+QString uniqueServerName()
+{
+    return QStringLiteral("porlu-test-deep-link-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
+}
+
+// Writes raw bytes to the server as another start of the program would, then closes.
+bool sendRaw(const QString &serverName, const QByteArray &bytes)
+{
+    QLocalSocket socket;
+    socket.connectToServer(serverName);
+    if (!socket.waitForConnected(2000))
+        return false;
+    socket.write(bytes);
+    socket.waitForBytesWritten(2000);
+    socket.disconnectFromServer();
+    return true;
+}
+
+// One call as the channel's wire carries it.
+QByteArray call(const char *method, const QJsonValue &arguments)
+{
+    const QJsonObject object{{QStringLiteral("method"), QString::fromUtf8(method)},
+                             {QStringLiteral("arguments"), arguments}};
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+} // namespace
+
+class TestDeepLinkChannel : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void linkFromArguments_data()
+    {
+        QTest::addColumn<QJsonValue>("arguments");
+        QTest::addColumn<bool>("hasLink");
+        QTest::addColumn<QString>("link");
+        QTest::newRow("text") << QJsonValue(QStringLiteral("com.porlumarket.oauth://cb")) << true
+                              << "com.porlumarket.oauth://cb";
+        QTest::newRow("map with url") << QJsonValue(QJsonObject{{"url", "https://x"}}) << true << "https://x";
+        QTest::newRow("map without url") << QJsonValue(QJsonObject{{"link", "https://x"}}) << false << "";
+        QTest::newRow("map with non-text url") << QJsonValue(QJsonObject{{"url", 5}}) << false << "";
+        QTest::newRow("number") << QJsonValue(42) << false << "";
+        QTest::newRow("none") << QJsonValue() << false << "";
+    }
+    void linkFromArguments()
+    {
+        QFETCH(QJsonValue, arguments);
+        QFETCH(bool, hasLink);
+        QFETCH(QString, link);
+        const auto result = DeepLinkChannel::linkFromArguments(arguments);
+        QCOMPARE(result.has_value(), hasLink);
+        if (hasLink)
+            QCOMPARE(*result, link);
+    }
+
+    void normalizeLink_data()
+    {
+        QTest::addColumn<QString>("raw");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("bare") << "com.porlumarket.oauth://cb?a=1" << "com.porlumarket.oauth://cb?a=1";
+        QTest::newRow("quoted and blanks") << "  \"com.porlumarket.oauth://cb?a=1\"\n"
+                                           << "com.porlumarket.oauth://cb?a=1";
+        QTest::newRow("only one quote") << "\"com.porlumarket.oauth://cb" << "\"com.porlumarket.oauth://cb";
+        QTest::newRow("lone quote") << " \" " << "\"";
+        QTest::newRow("empty quotes") << "\"\"" << "";
+        QTest::newRow("blank") << "   " << "";
+    }
+    void normalizeLink()
+    {
+        QFETCH(QString, raw);
+        QFETCH(QString, expected);
+        QCOMPARE(DeepLinkChannel::normalizeLink(raw), expected);
+    }
+
+    void oauth2CallbackIsClaimedOnce()
+    {
+        const QString link = QStringLiteral("com.porlumarket.oauth://callback?claim=") + uniqueServerName();
+        QVERIFY(claimOAuth2CallbackOnce(link));
+        QVERIFY(!claimOAuth2CallbackOnce(link));
+        QVERIFY(claimOAuth2CallbackOnce(link + u'x'));
+    }
+
+    void secondStartHandsLinkToRunningInstance()
+    {
+        const QString name = uniqueServerName();
+        DeepLinkChannel running(name);
+        QVERIFY(running.listen());
+        QSignalSpy received(&running, &DeepLinkChannel::deepLinkReceived);
+
+        DeepLinkChannel secondStart(name);
+        QVERIFY(!secondStart.listen());  // another instance already runs
+        const QString link = QStringLiteral("com.porlumarket.oauth://callback?token=") + name;
+        QVERIFY(secondStart.sendToRunningInstance(QStringLiteral("  \"") + link + QStringLiteral("\" ")));
+        QVERIFY(received.wait(3000));
+        QCOMPARE(received.size(), 1);
+        QCOMPARE(received.at(0).at(0).toString(), link);
+
+        // The same sign-in return again (say, also from the command line) is not handled twice.
+        QVERIFY(secondStart.sendToRunningInstance(link));
+        QVERIFY(!received.wait(300));
+        QCOMPARE(received.size(), 1);
+    }
+
+    void otherLinksAreDeliveredEveryTime()
+    {
+        const QString name = uniqueServerName();
+        DeepLinkChannel running(name);
+        QVERIFY(running.listen());
+        QSignalSpy received(&running, &DeepLinkChannel::deepLinkReceived);
+        DeepLinkChannel sender(name);
+        QVERIFY(sender.sendToRunningInstance(QStringLiteral("https://porlu.example/p/1")));
+        QVERIFY(sender.sendToRunningInstance(QStringLiteral("https://porlu.example/p/1")));
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 2, 3000);
+    }
+
+    void messages_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("warns");
+        QTest::newRow("map with url") << call("handleDeepLink", QJsonObject{{"url", "https://a"}}) + '\n'
+                                      << QStringList{"https://a"} << false;
+        QTest::newRow("no final line break") << call("handleDeepLink", QStringLiteral("https://b"))
+                                             << QStringList{"https://b"} << false;
+        QTest::newRow("two calls in one write")
+            << call("handleDeepLink", QStringLiteral("https://c")) + '\n'
+                   + call("handleDeepLink", QStringLiteral("https://d")) + '\n'
+            << QStringList{"https://c", "https://d"} << false;
+        QTest::newRow("other method ignored") << call("openFile", QStringLiteral("https://e")) + '\n'
+                                              << QStringList{} << false;
+        QTest::newRow("empty link") << call("handleDeepLink", QStringLiteral("  ")) + '\n' << QStringList{} << true;
+        QTest::newRow("not JSON") << QByteArray("garbage\n\xff\xfe{\n") << QStringList{} << true;
+        QTest::newRow("JSON array") << QByteArray("[1,2]\n") << QStringList{} << true;
+    }
+    void messages()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, warns);
+        const QString name = uniqueServerName();
+        DeepLinkChannel running(name);
+        QVERIFY(running.listen());
+        QSignalSpy received(&running, &DeepLinkChannel::deepLinkReceived);
+        if (warns)
+            QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("DEEP_LINK")));
+        QVERIFY(sendRaw(name, bytes));
+        if (expected.isEmpty()) {
+            QVERIFY(!received.wait(300));
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(received.size(), expected.size(), 3000);
+            for (int i = 0; i < expected.size(); ++i)
+                QCOMPARE(received.at(i).at(0).toString(), expected.at(i));
+        }
+    }
+
+    void oversizedMessageClosesConnection()
+    {
+        const QString name = uniqueServerName();
+        DeepLinkChannel running(name);
+        QVERIFY(running.listen());
+        QSignalSpy received(&running, &DeepLinkChannel::deepLinkReceived);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("too long")));
+        QVERIFY(sendRaw(name, QByteArray(200 * 1024, 'a')));
+        QVERIFY(!received.wait(500));
+        // The server still serves the next start.
+        QVERIFY(DeepLinkChannel(name).sendToRunningInstance(QStringLiteral("https://after")));
+        QVERIFY(received.wait(3000));
+    }
+
+    void sendWithoutRunningInstanceFails()
+    {
+        QVERIFY(!DeepLinkChannel(uniqueServerName()).sendToRunningInstance(QStringLiteral("https://x"), 300));
+    }
+
+#if defined(Q_OS_UNIX)
+    void socketIsForTheUserOnly()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("deep-link"));
+        DeepLinkChannel running(path);
+        QVERIFY(running.listen());
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
+                                                | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        QVERIFY(QFileInfo::exists(path));
+        QCOMPARE(QFile::permissions(path) & others, QFileDevice::Permissions());
+    }
+
+    void staleSocketIsTakenOver()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("deep-link"));
+        {
+            QFile leftOver(path);  // what a crashed instance leaves behind
+            QVERIFY(leftOver.open(QIODevice::WriteOnly));
+        }
+        DeepLinkChannel running(path);
+        QVERIFY(running.listen());
+        QSignalSpy received(&running, &DeepLinkChannel::deepLinkReceived);
+        QVERIFY(DeepLinkChannel(path).sendToRunningInstance(QStringLiteral("https://y")));
+        QVERIFY(received.wait(3000));
+    }
+
+    void defaultNameIsPrivateToTheUser()
+    {
+        const QString name = DeepLinkChannel::defaultServerName();
+        QVERIFY(!name.isEmpty());
+        if (QFileInfo(name).isAbsolute()) {
+            const QFileInfo parent(QFileInfo(name).absolutePath());
+            QCOMPARE(parent.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther
+                                             | QFileDevice::WriteGroup),
+                     QFileDevice::Permissions());
+        }
+    }
+#endif
+};
+
+QTEST_GUILESS_MAIN(TestDeepLinkChannel)
+#include "tst_deep_link_channel.moc"

@@ -1,0 +1,376 @@
+#include "core/services/key_value_store.h"
+#include "core/services/secure_store.h"
+#include "core/services/token_refresh_service.h"
+#include "core/services/user_preferences.h"
+
+#include "coro_test.h"
+#include "fake_marketplace_server.h"
+
+#include "porlu/api/api/auth_api.h"
+#include "porlu/api/api_client.h"
+#include "porlu/api/api_exception.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+
+using namespace porlu::core;
+using namespace std::chrono_literals;
+using porlu::test::CannedReply;
+using porlu::test::FakeMarketplaceServer;
+using std::chrono::milliseconds;
+
+namespace {
+
+const QDateTime kStart = QDateTime::fromSecsSinceEpoch(1767225600, Qt::UTC);
+
+// A timer the test fires by hand; it only records what the service armed.
+class FakeTimer final : public IRefreshTimer
+{
+public:
+    struct Shot {
+        std::optional<milliseconds> interval;
+        std::function<void()> onTimeout;
+    };
+
+    explicit FakeTimer(std::shared_ptr<Shot> shot) : m_shot(std::move(shot)) {}
+
+    void start(milliseconds interval, std::function<void()> onTimeout) override
+    {
+        m_shot->interval = interval;
+        m_shot->onTimeout = std::move(onTimeout);
+    }
+    void stop() override { *m_shot = {}; }
+    bool isActive() const override { return m_shot->interval.has_value(); }
+
+private:
+    std::shared_ptr<Shot> m_shot;
+};
+
+QString jwtExpiringAt(const QDateTime &expiry)
+{
+    const QByteArray payload = R"({"sub":"7","exp":)" + QByteArray::number(expiry.toSecsSinceEpoch()) + "}";
+    return QString::fromLatin1("eyJhbGciOiJIUzI1NiJ9." +
+                               payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals) +
+                               ".c2ln");
+}
+
+QByteArray loginResult(const QString &token, const std::optional<QString> &refreshToken)
+{
+    QByteArray json = "{\"token\":\"" + token.toLatin1() + "\"";
+    if (refreshToken)
+        json += ",\"refreshToken\":\"" + refreshToken->toLatin1() + "\"";
+    return json + "}";
+}
+
+// The service over the fake server, an in-memory preference store, a clock and a timer the test drives.
+struct Fixture {
+    FakeMarketplaceServer server;
+    porlu::api::ApiClient client{server.baseUrl()};
+    porlu::api::AuthApi authApi{client};
+    MemoryKeyValueStore store;
+    MemorySecureStore secureStore;
+    UserPreferences preferences{store, secureStore, std::nullopt, std::nullopt};
+    std::shared_ptr<QDateTime> now = std::make_shared<QDateTime>(kStart);
+    std::shared_ptr<FakeTimer::Shot> shot = std::make_shared<FakeTimer::Shot>();
+    TokenRefreshService service{preferences, authApi, [now = now] { return *now; },
+                                std::make_unique<FakeTimer>(shot)};
+
+    void advance(milliseconds by) { *now = now->addMSecs(by.count()); }
+
+    // Advances the clock by the armed interval and fires the timer.
+    void fire()
+    {
+        QVERIFY(shot->interval);
+        advance(*shot->interval);
+        auto onTimeout = std::move(shot->onTimeout);
+        *shot = {};
+        onTimeout();
+    }
+
+    void storePair(const QString &access, const QString &refresh)
+    {
+        VERIFY_TASK(service.setTokens(access, refresh));
+    }
+
+    std::optional<QString> stored(bool refresh)
+    {
+        auto outcome = porlu::test::runTask(refresh ? preferences.getRefreshToken() : preferences.getToken());
+        return outcome.ok() ? *outcome.value : std::nullopt;
+    }
+};
+
+QString orNone(const std::optional<QString> &text)
+{
+    return text.value_or(u"<none>"_qs);
+}
+
+} // namespace
+
+class TestTokenRefresh : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void schedule_data()
+    {
+        QTest::addColumn<qint64>("secondsLeft");
+        QTest::addColumn<qint64>("expectedIntervalMs");  // -1: no timer
+        QTest::addColumn<QString>("warning");
+        QTest::newRow("one hour") << qint64(3600) << qint64(3300 * 1000) << QString();
+        QTest::newRow("five minutes and a second") << qint64(301) << qint64(1000) << QString();
+        QTest::newRow("three minutes") << qint64(180) << qint64(1000) << u"Token 即將過期，立即刷新"_qs;
+        QTest::newRow("expired") << qint64(-10) << qint64(-1) << u"無法安排自動刷新：Token 已過期或無法解析"_qs;
+    }
+
+    void schedule()
+    {
+        QFETCH(qint64, secondsLeft);
+        QFETCH(qint64, expectedIntervalMs);
+        QFETCH(QString, warning);
+        Fixture f;
+        if (!warning.isEmpty())
+            QTest::ignoreMessage(QtWarningMsg, warning.toUtf8().constData());
+        f.storePair(jwtExpiringAt(kStart.addSecs(secondsLeft)), u"r1"_qs);
+        QCOMPARE(orNone(f.stored(false)), jwtExpiringAt(kStart.addSecs(secondsLeft)));
+        QCOMPARE(orNone(f.stored(true)), u"r1"_qs);
+        QCOMPARE(f.shot->interval.value_or(-1ms).count(), expectedIntervalMs);
+    }
+
+    void unreadableTokenSchedulesNothing()
+    {
+        Fixture f;
+        QTest::ignoreMessage(QtWarningMsg, "無法安排自動刷新：Token 已過期或無法解析");
+        QTest::ignoreMessage(QtWarningMsg, "Invalid JWT token format");
+        f.storePair(u"not-a-jwt"_qs, u"r1"_qs);
+        QVERIFY(!f.shot->interval);
+    }
+
+    // A one-hour token is renewed 55 minutes and 1 second after it was stored, and the new one is scheduled.
+    void automaticRefreshRunsOnSchedule()
+    {
+        Fixture f;
+        f.storePair(jwtExpiringAt(kStart.addSecs(3600)), u"r1"_qs);
+        const QString renewed = jwtExpiringAt(kStart.addSecs(3301 + 3600));
+        f.server.onJson("POST", "/auth/refresh-token", loginResult(renewed, u"r2"_qs));
+
+        f.fire();
+        QCOMPARE(f.shot->interval, std::optional<milliseconds>(1000ms));
+        QVERIFY(f.server.requests().isEmpty());
+        f.fire();
+        QCOMPARE(*f.now, kStart.addSecs(3301));
+        QVERIFY(f.server.waitForRequests(1));
+        QTRY_COMPARE(orNone(f.stored(true)), u"r2"_qs);
+        QCOMPARE(orNone(f.stored(false)), renewed);
+        QCOMPARE(f.server.lastRequest().header("Authorization"), QByteArray("r1"));
+        QCOMPARE(f.shot->interval, std::optional<milliseconds>(3300s));
+    }
+
+    void failedAutomaticRefreshEndsSession()
+    {
+        Fixture f;
+        QTest::ignoreMessage(QtWarningMsg, "Token 即將過期，立即刷新");
+        f.storePair(jwtExpiringAt(kStart.addSecs(120)), u"r1"_qs);
+        f.server.onJson("POST", "/auth/refresh-token", R"({"message":"expired"})", 401);
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"^Token 刷新失敗: "_qs));
+        QTest::ignoreMessage(QtCriticalMsg, QRegularExpression(u"^自動刷新失敗: "_qs));
+        f.fire();
+        QTRY_VERIFY(!f.stored(true));
+        QVERIFY(!f.stored(false));
+        QVERIFY(!f.shot->interval);
+        QTRY_VERIFY(!f.service.isRefreshing());
+    }
+
+    // Without a timer of the test's own, a real QTimer and the system clock drive the schedule.
+    void defaultTimerRefreshesAfterOneSecond()
+    {
+        Fixture f;
+        TokenRefreshService service(f.preferences, f.authApi);
+        const QDateTime now = QDateTime::currentDateTimeUtc();
+        f.server.onJson("POST", "/auth/refresh-token", loginResult(jwtExpiringAt(now.addSecs(3600)), u"r2"_qs));
+        QTest::ignoreMessage(QtWarningMsg, "Token 即將過期，立即刷新");
+        VERIFY_TASK(service.setTokens(jwtExpiringAt(now.addSecs(120)), u"r1"_qs));
+        QTest::qWait(500);
+        QVERIFY(f.server.requests().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(orNone(f.stored(true)), u"r2"_qs, 3000);
+        QCOMPARE(f.server.requests().size(), 1);
+    }
+
+    // Beyond what a QTimer holds, the wait is cut into shots and re-armed from the clock.
+    void longDelayIsClampedAndRearmed()
+    {
+        Fixture f;
+        const milliseconds delay = std::chrono::hours(24 * 60) - 300s;
+        f.storePair(jwtExpiringAt(kStart.addSecs(std::chrono::duration_cast<std::chrono::seconds>(delay).count() + 300)),
+                    u"r1"_qs);
+        QCOMPARE(f.shot->interval, std::optional<milliseconds>(IRefreshTimer::kMaxInterval));
+        f.fire();
+        QCOMPARE(f.shot->interval, std::optional<milliseconds>(IRefreshTimer::kMaxInterval));
+        f.fire();
+        QCOMPARE(f.shot->interval, std::optional<milliseconds>(delay - 2 * IRefreshTimer::kMaxInterval));
+        f.fire();
+        QCOMPARE(f.shot->interval, std::optional<milliseconds>(1000ms));
+        QVERIFY(f.server.requests().isEmpty());
+    }
+
+    void successfulRefreshStoresPair_data()
+    {
+        QTest::addColumn<bool>("answerHasRefreshToken");
+        QTest::addColumn<QString>("expectedRefreshToken");
+        QTest::newRow("new refresh token") << true << u"r2"_qs;
+        QTest::newRow("answer without refresh token keeps the old one") << false << u"r1"_qs;
+    }
+
+    void successfulRefreshStoresPair()
+    {
+        QFETCH(bool, answerHasRefreshToken);
+        QFETCH(QString, expectedRefreshToken);
+        Fixture f;
+        f.storePair(jwtExpiringAt(kStart.addSecs(3600)), u"r1"_qs);
+        const QString renewed = jwtExpiringAt(kStart.addSecs(7200));
+        f.server.onJson("POST", "/auth/refresh-token",
+                        loginResult(renewed, answerHasRefreshToken ? std::optional(u"r2"_qs) : std::nullopt));
+
+        const auto outcome = porlu::test::runTask(f.service.refreshToken());
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+        QCOMPARE(orNone(*outcome.value), renewed);
+        QCOMPARE(orNone(f.stored(false)), renewed);
+        QCOMPARE(orNone(f.stored(true)), expectedRefreshToken);
+        QCOMPARE(f.server.requests().size(), 1);
+        QCOMPARE(f.server.lastRequest().method, QByteArray("POST"));
+        QCOMPARE(f.server.lastRequest().header("Authorization"), QByteArray("r1"));
+        QVERIFY(!f.service.isRefreshing());
+    }
+
+    void failedRefreshClearsBothTokens_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("401") << 401 << QByteArray(R"({"code":401,"message":"expired"})") << QString();
+        QTest::newRow("answer without token") << 200 << QByteArray(R"({"refreshToken":"r2"})")
+                                              << u"Token refresh failed: no new token was received"_qs;
+        QTest::newRow("token of the wrong type") << 200 << QByteArray(R"({"token":5,"refreshToken":"r-secret"})")
+                                                 << u"Token refresh failed: no new token was received"_qs;
+        QTest::newRow("answer not JSON") << 200 << QByteArray(R"({"refreshToken":"r-secret")") << QString();
+    }
+
+    void failedRefreshClearsBothTokens()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        Fixture f;
+        f.storePair(jwtExpiringAt(kStart.addSecs(3600)), u"r1"_qs);
+        f.server.onJson("POST", "/auth/refresh-token", body, status);
+
+        const auto outcome = porlu::test::runTask(f.service.refreshToken());
+        QVERIFY(outcome.finished);
+        QVERIFY(outcome.failed());
+        if (status != 200) {
+            const auto *apiError = outcome.errorAs<porlu::api::ApiException>();
+            QVERIFY2(apiError, qPrintable(outcome.errorText()));
+            QCOMPARE(apiError->code(), status);
+        } else if (!error.isEmpty()) {
+            QCOMPARE(outcome.errorText(), error);
+        }
+        QVERIFY(!f.stored(false));
+        QVERIFY(!f.stored(true));
+        QVERIFY(!f.shot->interval);
+        QVERIFY(!f.service.isRefreshing());
+        QVERIFY(!outcome.errorText().contains(u"r-secret"_qs));
+    }
+
+    void noRefreshTokenFailsWithoutCallingServer()
+    {
+        Fixture f;
+        VERIFY_TASK(f.preferences.setToken(jwtExpiringAt(kStart.addSecs(60))));
+        const auto outcome = porlu::test::runTask(f.service.refreshToken());
+        QCOMPARE(outcome.errorText(), u"No refresh token is available"_qs);
+        QVERIFY(!f.stored(false));
+        QVERIFY(f.server.requests().isEmpty());
+    }
+
+    // A caller arriving during a refresh shares its outcome, however long the server takes.
+    void concurrentCallersShareOneRequest_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("success") << 200;
+        QTest::newRow("refusal") << 401;
+    }
+
+    void concurrentCallersShareOneRequest()
+    {
+        QFETCH(int, status);
+        Fixture f;
+        f.storePair(jwtExpiringAt(kStart.addSecs(3600)), u"r1"_qs);
+        const QString renewed = jwtExpiringAt(kStart.addSecs(7200));
+        CannedReply reply;
+        reply.status = status;
+        reply.body = status == 200 ? loginResult(renewed, u"r2"_qs) : QByteArray(R"({"message":"no"})");
+        reply.headDelayMs = 400;  // well past the 100 ms a fixed wait would allow
+        f.server.on("POST", "/auth/refresh-token", reply);
+
+        auto first = f.service.refreshToken();
+        QVERIFY(f.service.isRefreshing());
+        auto second = f.service.refreshToken();
+        const auto firstOutcome = porlu::test::runTask(std::move(first));
+        const auto secondOutcome = porlu::test::runTask(std::move(second));
+
+        QCOMPARE(f.server.requests().size(), 1);
+        QVERIFY(firstOutcome.finished && secondOutcome.finished);
+        if (status == 200) {
+            QVERIFY2(firstOutcome.ok() && secondOutcome.ok(), qPrintable(secondOutcome.errorText()));
+            QCOMPARE(orNone(*firstOutcome.value), renewed);
+            QCOMPARE(orNone(*secondOutcome.value), renewed);
+        } else {
+            QVERIFY(firstOutcome.failedWith<porlu::api::ApiException>());
+            QVERIFY(secondOutcome.failedWith<porlu::api::ApiException>());
+            QVERIFY(!f.stored(true));
+        }
+        QVERIFY(!f.service.isRefreshing());
+    }
+
+    void checkAndRefresh_data()
+    {
+        QTest::addColumn<qint64>("secondsLeft");
+        QTest::addColumn<bool>("refreshes");
+        QTest::newRow("fresh") << qint64(301) << false;
+        QTest::newRow("expiring soon") << qint64(300) << true;
+        QTest::newRow("expired") << qint64(-5) << true;
+    }
+
+    void checkAndRefresh()
+    {
+        QFETCH(qint64, secondsLeft);
+        QFETCH(bool, refreshes);
+        Fixture f;
+        const QString current = jwtExpiringAt(kStart.addSecs(secondsLeft));
+        VERIFY_TASK(f.preferences.setToken(current));
+        VERIFY_TASK(f.preferences.setRefreshToken(u"r1"_qs));
+        const QString renewed = jwtExpiringAt(kStart.addSecs(7200));
+        f.server.onJson("POST", "/auth/refresh-token", loginResult(renewed, u"r2"_qs));
+
+        const auto outcome = porlu::test::runTask(f.service.checkAndRefreshTokenIfNeeded(current));
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+        QCOMPARE(orNone(*outcome.value), refreshes ? renewed : current);
+        QCOMPARE(f.server.requests().size(), refreshes ? 1 : 0);
+    }
+
+    void clearTokensCancelsTimer()
+    {
+        Fixture f;
+        f.storePair(jwtExpiringAt(kStart.addSecs(3600)), u"r1"_qs);
+        QVERIFY(f.shot->interval);
+        VERIFY_TASK(f.service.clearTokens());
+        QVERIFY(!f.shot->interval);
+        QVERIFY(!f.stored(false));
+        QVERIFY(!f.stored(true));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTokenRefresh)
+#include "tst_token_refresh.moc"
