@@ -1,4 +1,5 @@
 #include "core/services/device_id_service.h"
+#include "porlu/api/errors.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
@@ -16,13 +17,7 @@ constexpr int kMaxIdLength = 50;
 
 QString describe(const std::exception_ptr &error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
+    return api::describeFailure(error);
 }
 } // namespace
 

@@ -1,4 +1,5 @@
 #include "core/services/token_refresh_service.h"
+#include "porlu/api/errors.h"
 
 #include "core/services/jwt_token_service.h"
 #include "core/services/user_preferences.h"
@@ -22,13 +23,7 @@ using std::chrono::milliseconds;
 
 QString errorText(const std::exception_ptr &error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
+    return api::describeFailure(error);
 }
 
 class QtRefreshTimer final : public IRefreshTimer

@@ -1,4 +1,5 @@
 #include "core/services/user_preferences.h"
+#include "porlu/api/errors.h"
 
 #include <QLoggingCategory>
 
@@ -20,13 +21,7 @@ Q_LOGGING_CATEGORY(lcPrefs, "UserPreferences")
 
 QString describe(const std::exception_ptr &error)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return u"unknown failure"_s;
-    }
+    return api::describeFailure(error);
 }
 
 // Text form of a JSON value: a string's own text, anything else as JSON.
