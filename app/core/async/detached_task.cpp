@@ -1,0 +1,52 @@
+#include "core/async/detached_task.h"
+
+#include "porlu/api/errors.h"
+
+#include <QDebug>
+
+namespace porlu::core {
+
+namespace {
+
+UncaughtErrorHandler &handlerSlot()
+{
+    static UncaughtErrorHandler handler;
+    return handler;
+}
+
+QCoro::Task<> runGuarded(QCoro::Task<> task, QString context)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        reportUncaughtError(std::current_exception(), context);
+    }
+}
+
+} // namespace
+
+void setUncaughtErrorHandler(UncaughtErrorHandler handler)
+{
+    handlerSlot() = std::move(handler);
+}
+
+void reportUncaughtError(std::exception_ptr error, const QString &context)
+{
+    try {
+        if (handlerSlot()) {
+            handlerSlot()(error, context);
+            return;
+        }
+        qWarning().noquote() << "Uncaught error in" << context << ":" << api::describeFailure(error);
+    } catch (...) {
+        qWarning().noquote() << "The uncaught-error handler failed for" << context;
+    }
+}
+
+void startDetached(QCoro::Task<> task, QString context)
+{
+    // The wrapper starts at once and keeps its own frame alive until the task ends.
+    runGuarded(std::move(task), std::move(context));
+}
+
+} // namespace porlu::core

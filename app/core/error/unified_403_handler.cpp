@@ -1,0 +1,209 @@
+#include "core/error/unified_403_handler.h"
+
+#include "core/async/detached_task.h"
+#include "core/auth/auth_interfaces.h"
+#include "core/di/service_locator.h"
+#include "core/router/app_router.h"
+#include "core/router/routes.h"
+#include "core/utils/logger_config.h"
+
+#include "porlu/api/api_exception.h"
+#include "porlu/api/errors.h"
+#include "app_localizations.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace porlu::core {
+
+namespace {
+
+bool g_handling403 = false;
+bool g_handlingMismatch = false;
+
+Logger &log403()
+{
+    static Logger &logger = LoggerConfig::getLogger(u"Unified403Handler"_qs);
+    return logger;
+}
+
+// The markers after "401" and "403", in their order; the Latin ones lower case.
+const QStringList &textMarkers()
+{
+    static const QStringList markers = {
+        u"forbidden"_qs,         u"unauthorized"_qs,
+        u"unauthenticated"_qs,   u"access denied"_qs,
+        u"權限不足"_qs,          u"未授權"_qs,
+        u"未登入"_qs,            u"禁止訪問"_qs,
+        u"未登入或 登入已過期"_qs, u"未登入或登入已過期"_qs,
+        u"登入已過期"_qs,        u"token expired"_qs,
+        u"not signed in"_qs,     u"session has expired"_qs,
+        u"session expired"_qs,   u"sign in again"_qs,
+        u"authentication failed"_qs,
+    };
+    return markers;
+}
+
+// Escape and the close button do nothing: the button is the only way out.
+class TokenExpiredDialog final : public QDialog
+{
+public:
+    using QDialog::QDialog;
+    void reject() override {}
+};
+
+} // namespace
+
+bool Unified403Handler::is403Text(const QString &text)
+{
+    static const QRegularExpression status(u"(?<![0-9])40[13](?![0-9])"_qs);
+    const QString lower = text.toLower();
+    if (status.match(lower).hasMatch())
+        return true;
+    for (const QString &marker : textMarkers()) {
+        if (lower.contains(marker))
+            return true;
+    }
+    return false;
+}
+
+bool Unified403Handler::is403Error(const std::exception_ptr &error)
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const api::ApiException &e) {
+        if (e.code() == 401 || e.code() == 403)
+            return true;
+    } catch (...) {
+    }
+    return is403Text(api::describeFailure(error));
+}
+
+bool Unified403Handler::isHandling()
+{
+    return g_handling403;
+}
+
+QCoro::Task<> Unified403Handler::handle403Error(QPointer<QWidget> context, bool showUserMessage)
+{
+    if (g_handling403) {
+        log403().info(u"Handling auth error, skipping duplicate handling"_qs);
+        co_return;
+    }
+    g_handling403 = true;
+    const bool hadContext = !context.isNull();
+    try {
+        log403().warning(u"Detected authentication error, preparing to navigate to login page"_qs);
+        co_await ServiceLocator::instance().get<IAuthService>().logout();
+        log403().info(u"Local authentication information cleared"_qs);
+        if (hadContext && showUserMessage && context && context->isVisible())
+            showTokenExpiredDialog(context);
+        else
+            co_await navigateToLogin();
+    } catch (...) {
+        log403().severe(u"Exception occurred while handling auth error: "_qs +
+                        api::describeFailure(std::current_exception()));
+    }
+    g_handling403 = false;
+}
+
+QCoro::Task<> Unified403Handler::navigateToLogin()
+{
+    try {
+        AppRouter &router = ServiceLocator::instance().get<AppRouter>();
+        QList<PageRouteInfo> stack;
+        stack << LoginRoute();
+        co_await router.replaceAll(std::move(stack));
+        log403().info(u"使用AppRouter成功跳轉到登入頁面"_qs);
+    } catch (...) {
+        log403().severe(u"無法使用AppRouter導航: "_qs + api::describeFailure(std::current_exception()));
+        log403().warning(u"導航器不可用，無法跳轉到登入頁面"_qs);
+    }
+}
+
+void Unified403Handler::showTokenExpiredDialog(QWidget *context)
+{
+    const l10n::AppLocalizations &l = *l10n::AppLocalizations::of();
+    auto *dialog = new TokenExpiredDialog(context->window());
+    dialog->setObjectName(u"tokenExpiredDialog"_qs);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setModal(true);
+    // No way out but the button.
+    dialog->setWindowFlags((dialog->windowFlags() | Qt::CustomizeWindowHint) & ~Qt::WindowCloseButtonHint);
+
+    auto *layout = new QVBoxLayout(dialog);
+    auto *titleRow = new QHBoxLayout;
+    auto *icon = new QLabel(dialog);
+    icon->setPixmap(dialog->style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(24, 24));
+    icon->setStyleSheet(u"color: orange;"_qs);
+    titleRow->addWidget(icon);
+    titleRow->addSpacing(8);
+    auto *title = new QLabel(l.authSessionExpiredTitle(), dialog);
+    title->setObjectName(u"tokenExpiredTitle"_qs);
+    titleRow->addWidget(title, 1);
+    layout->addLayout(titleRow);
+    auto *body = new QLabel(l.authSessionExpiredMessage(), dialog);
+    body->setObjectName(u"tokenExpiredMessage"_qs);
+    body->setWordWrap(true);
+    body->setStyleSheet(u"font-size: 16px;"_qs);
+    layout->addWidget(body);
+    auto *button = new QPushButton(l.authRelogin(), dialog);
+    button->setObjectName(u"tokenExpiredReloginButton"_qs);
+    button->setFlat(true);
+    button->setStyleSheet(u"font-size: 16px; font-weight: bold;"_qs);
+    layout->addWidget(button, 0, Qt::AlignRight);
+
+    QObject::connect(button, &QPushButton::clicked, dialog, [dialog] {
+        dialog->accept();
+        startDetached(navigateToLogin(), u"sign-in after session expiry"_qs);
+    });
+    dialog->open();
+}
+
+QCoro::Task<> UserIdentityMismatchHandler::handleIdentityMismatch(QString cachedUserId, QString tokenUserId)
+{
+    static Logger &logger = LoggerConfig::getLogger(u"UserIdentityMismatchHandler"_qs);
+    if (g_handlingMismatch) {
+        logger.info(u"Handling identity mismatch, skipping duplicate handling"_qs);
+        co_return;
+    }
+    g_handlingMismatch = true;
+    try {
+        logger.warning(u"Detected user identity mismatch"_qs);
+        logger.warning(u"Cached user ID: "_qs + cachedUserId);
+        logger.warning(u"Token user ID: "_qs + tokenUserId);
+        co_await ServiceLocator::instance().get<IAuthService>().logout();
+        logger.info(u"Local authentication information cleared due to identity mismatch"_qs);
+        try {
+            QList<PageRouteInfo> stack;
+            stack << LoginRoute();
+            co_await ServiceLocator::instance().get<AppRouter>().replaceAll(std::move(stack));
+            logger.info(u"Successfully navigated to login page"_qs);
+        } catch (...) {
+            logger.severe(u"Failed to navigate with AppRouter: "_qs +
+                          api::describeFailure(std::current_exception()));
+            logger.warning(u"Navigator not available, cannot navigate to login page"_qs);
+        }
+    } catch (...) {
+        logger.severe(u"Exception occurred while handling identity mismatch: "_qs +
+                      api::describeFailure(std::current_exception()));
+    }
+    g_handlingMismatch = false;
+}
+
+QCoro::Task<> ApiWrapper::handleFailure(std::exception_ptr failure, bool handleForbidden)
+{
+    static Logger &logger = LoggerConfig::getLogger(u"ApiWrapper"_qs);
+    logger.severe(u"API call failed: "_qs + api::describeFailure(failure));
+    if (handleForbidden && Unified403Handler::is403Error(failure))
+        co_await Unified403Handler::handle403Error(nullptr, false);
+}
+
+} // namespace porlu::core

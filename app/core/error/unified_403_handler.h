@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QCoroTask>
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <functional>
+
+namespace porlu::core {
+
+// The one funnel of authorization failures: signs the user out, then shows the session-expired dialog on
+// the caller's page or goes straight to the sign-in page. One handling at a time.
+class Unified403Handler
+{
+public:
+    // Whether the failure reads like an authorization failure: an ApiException with code 401 or 403, or
+    // a text (lower-cased) holding one of the markers. "401" and "403" count only as whole numbers, so an
+    // order number such as 14030 is no authorization failure.
+    static bool is403Error(const std::exception_ptr &error);
+    static bool is403Text(const QString &text);
+
+    // Never fails. `context` is the calling page; the dialog is shown only while it is still open.
+    static QCoro::Task<> handle403Error(QPointer<QWidget> context = nullptr, bool showUserMessage = true);
+
+    static bool isHandling();
+
+private:
+    static QCoro::Task<> navigateToLogin();
+    static void showTokenExpiredDialog(QWidget *context);
+};
+
+// The twin funnel for a stored token that belongs to another user than the cached one.
+class UserIdentityMismatchHandler
+{
+public:
+    static QCoro::Task<> handleIdentityMismatch(QString cachedUserId, QString tokenUserId);
+};
+
+// Runs a REST call and routes its authorization failures into the funnel.
+class ApiWrapper
+{
+public:
+    // Logs a failure, hands authorization failures to the funnel (unless told not to), rethrows it.
+    template<class T>
+    static QCoro::Task<T> wrap(std::function<QCoro::Task<T>()> call, bool handleForbidden = true)
+    {
+        std::exception_ptr failure;
+        try {
+            T result = co_await call();
+            co_return result;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        co_await handleFailure(failure, handleForbidden);
+        std::rethrow_exception(failure);
+    }
+
+    // As wrap, but every failure becomes a plain exception with the message the function gives.
+    template<class T>
+    static QCoro::Task<T> wrapWithCustomError(std::function<QCoro::Task<T>()> call,
+                                              std::function<QString(const std::exception_ptr &)> message)
+    {
+        std::exception_ptr failure;
+        try {
+            T result = co_await call();
+            co_return result;
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        co_await handleFailure(failure, true);
+        throw std::runtime_error(message(failure).toStdString());
+    }
+
+private:
+    static QCoro::Task<> handleFailure(std::exception_ptr failure, bool handleForbidden);
+};
+
+} // namespace porlu::core

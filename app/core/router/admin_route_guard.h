@@ -1,0 +1,37 @@
+#pragma once
+
+#include "core/router/app_router.h"
+
+#include <QObject>
+
+namespace porlu::core {
+
+class Logger;
+class ServiceLocator;
+class UserPreferences;
+
+// Keeps administrators inside the administration console and everybody else out of it, by the stored
+// role alone.
+class AdminRouteGuard : public QObject, public AutoRouteGuard
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kRedirectDelayMs = 50;
+
+    explicit AdminRouteGuard(ServiceLocator &locator);
+
+    QCoro::Task<> onNavigation(std::shared_ptr<NavigationResolver> resolver, AppRouter &router) override;
+
+    static bool isAdminRoute(const QString &routeName);
+    static bool isSellerRoute(const QString &routeName);
+    static const QStringList &adminRouteNames();
+
+private:
+    void redirectLater(AppRouter &router, QString path, QString success, QString failure);
+
+    UserPreferences *m_preferences;
+    Logger &m_log;
+};
+
+} // namespace porlu::core

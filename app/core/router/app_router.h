@@ -1,0 +1,126 @@
+#pragma once
+
+#include "core/async/completer.h"
+#include "core/router/route_table.h"
+
+#include <QCoroTask>
+
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QVariant>
+
+#include <functional>
+#include <memory>
+#include <stdexcept>
+
+namespace porlu::core {
+
+class AppRouter;
+class ServiceLocator;
+
+// A route object or path that names no entry of the table.
+class RouteNotFound : public std::runtime_error
+{
+public:
+    explicit RouteNotFound(const QString &what)
+        : std::runtime_error(QStringLiteral("No route entry for %1").arg(what).toStdString())
+    {
+    }
+};
+
+// A navigation waiting for a guard: the guard continues or refuses it exactly once; later calls are
+// ignored.
+class NavigationResolver
+{
+public:
+    explicit NavigationResolver(RouteData route) : m_route(std::move(route)) {}
+
+    const RouteData &route() const { return m_route; }
+    void next(bool proceed = true) { m_decision.complete(proceed); }
+    bool isResolved() const { return m_decision.isCompleted(); }
+    QCoro::Task<bool> decision() const { return m_decision.value(); }
+
+private:
+    RouteData m_route;
+    Completer<bool> m_decision;
+};
+
+// A guard that the router asks before it shows a guarded route.
+class AutoRouteGuard
+{
+public:
+    virtual ~AutoRouteGuard() = default;
+    virtual QCoro::Task<> onNavigation(std::shared_ptr<NavigationResolver> resolver, AppRouter &router) = 0;
+};
+
+// The program's one router: the route table, a stack of opened routes and the two guards. It knows no
+// widgets; the router view shows the stack.
+class AppRouter : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct StackEntry {
+        quint64 id = 0;
+        RouteData data;
+        Completer<QVariant> result;
+        std::function<QCoro::Task<bool>()> willPop; // the page's say on a pop; absent: it may pop
+    };
+
+    // With the program's guards, which read their services from `locator`.
+    explicit AppRouter(ServiceLocator &locator, QObject *parent = nullptr);
+    // With the given guards (either may be null: then that guard lets everything through).
+    AppRouter(std::unique_ptr<AutoRouteGuard> routeGuard, std::unique_ptr<AutoRouteGuard> adminGuard,
+              QObject *parent = nullptr);
+    ~AppRouter() override;
+
+    // The root navigator's key: a process-wide handle that always leads to the live root view.
+    static QPointer<QObject> &globalNavigatorKey();
+
+    const QList<RouteEntry> &routes() const { return routeTable(); }
+    const QList<StackEntry> &stack() const { return m_stack; }
+    // The top route's name; empty while nothing is shown.
+    QString currentRouteName() const;
+    QStringList stackNames() const;
+
+    // Opens the initial route ("/login").
+    QCoro::Task<bool> start();
+
+    // Pushes a route; completes with the result the route is popped with (null when refused or popped
+    // without one).
+    QCoro::Task<QVariant> push(PageRouteInfo route);
+    QCoro::Task<QVariant> pushPath(QString path);
+    // Replaces the top route. Completes with whether the navigation happened.
+    QCoro::Task<bool> replace(PageRouteInfo route);
+    QCoro::Task<bool> replacePath(QString path);
+    // Replaces the whole stack with these routes, bottom first.
+    QCoro::Task<bool> replaceAll(QList<PageRouteInfo> routes);
+
+    bool canPop() const { return m_stack.size() > 1; }
+    // Pops the top route without asking it.
+    bool pop(QVariant result = {});
+    // Asks the top route first; it may refuse.
+    QCoro::Task<bool> maybePop(QVariant result = {});
+
+    // The page of a stack entry registers its answer to pops.
+    void setWillPop(quint64 entryId, std::function<QCoro::Task<bool>()> willPop);
+
+Q_SIGNALS:
+    void stackChanged();
+
+private:
+    RouteData dataForRoute(const PageRouteInfo &route, const RouteEntry **entry) const;
+    RouteData dataForPath(const QString &path, const RouteEntry **entry) const;
+    QCoro::Task<bool> runGuards(RouteData data, RouteGuards guards);
+    StackEntry makeEntry(RouteData data);
+    QCoro::Task<QVariant> pushData(RouteData data, RouteGuards guards);
+    QCoro::Task<bool> replaceData(RouteData data, RouteGuards guards);
+
+    std::unique_ptr<AutoRouteGuard> m_routeGuard;
+    std::unique_ptr<AutoRouteGuard> m_adminGuard;
+    QList<StackEntry> m_stack;
+    quint64 m_nextId = 1;
+};
+
+} // namespace porlu::core

@@ -1,0 +1,208 @@
+#include "core/router/route_guard.h"
+
+#include "core/async/detached_task.h"
+#include "core/auth/auth_interfaces.h"
+#include "core/di/service_locator.h"
+#include "core/error/unified_403_handler.h"
+#include "core/router/routes.h"
+#include "core/services/user_preferences.h"
+#include "core/utils/logger_config.h"
+
+#include "porlu/api/errors.h"
+
+#include <QPointer>
+#include <QTimer>
+
+namespace porlu::core {
+
+namespace {
+
+QString failureText()
+{
+    return api::describeFailure(std::current_exception());
+}
+
+QCoro::Task<> replaceWithLogin(QPointer<AppRouter> router)
+{
+    if (router)
+        co_await router->replacePath(u"/login"_qs);
+}
+
+} // namespace
+
+RouteGuard::RouteGuard(ServiceLocator &locator, Clock clock)
+    : m_locator(locator)
+    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    , m_log(LoggerConfig::getLogger(u"RouteGuard"_qs))
+{
+}
+
+QStringList RouteGuard::routeHistory() const
+{
+    QStringList names;
+    for (const Visit &visit : m_history)
+        names << visit.name;
+    return names;
+}
+
+QString RouteGuard::homePathFor(const QString &role, const std::optional<QString> &defaultHomePage)
+{
+    const QString upperRole = role.toUpper();
+    if (upperRole == QLatin1String("ADMIN"))
+        return u"/admin"_qs;
+    if (upperRole == QLatin1String("SELLER"))
+        return u"/seller"_qs;
+    if (upperRole == QLatin1String("DELIVERYER"))
+        return u"/delivery"_qs;
+    const QString home = defaultHomePage.value_or(QString()).toUpper();
+    if (home == QLatin1String("SELLER"))
+        return u"/seller"_qs;
+    if (home == QLatin1String("DELIVERYER"))
+        return u"/delivery"_qs;
+    return u"/home"_qs;
+}
+
+QCoro::Task<> RouteGuard::onNavigation(std::shared_ptr<NavigationResolver> resolver, AppRouter &router)
+{
+    const QString target = resolver->route().name();
+    const QDateTime arrival = m_clock();
+    m_log.info(QStringLiteral("🛣️ [ROUTE_GUARD] Navigation request: targetRoute=%1, currentRoute=%2, isNavigating=%3, "
+                              "routeHistoryLength=%4")
+                   .arg(target, router.currentRouteName(), m_navigating ? u"true"_qs : u"false"_qs)
+                   .arg(m_history.size()));
+
+    if (target == LoginRoute::name) {
+        co_await handleLoginRoute(resolver, &router);
+        co_return;
+    }
+
+    QPointer<RouteGuard> self(this);
+    QPointer<AppRouter> routerAlive(&router);
+    if (!co_await validateProtectedSession(resolver, &router) || !self || !routerAlive)
+        co_return;
+
+    if (m_navigating) {
+        m_log.warning(u"Ignore duplicate navigation request: "_qs + target);
+        resolver->next(false);
+        co_return;
+    }
+    if (m_lastNavigation && m_lastNavigation->msecsTo(arrival) < kMinIntervalMs) {
+        m_log.warning(u"導航過於頻繁，忽略請求: "_qs + target);
+        resolver->next(false);
+        co_return;
+    }
+
+    if (m_history.size() >= kHistoryLimit)
+        m_history.removeFirst();
+    m_history.append(Visit{target, arrival});
+
+    if (m_history.size() >= 3) {
+        const Visit &twoBefore = m_history.at(m_history.size() - 3);
+        if (twoBefore.name == target && twoBefore.at.msecsTo(arrival) <= kLoopWindowMs) {
+            const QStringList last = routeHistory().mid(m_history.size() - 3);
+            m_log.warning(u"檢測到路由循環模式: "_qs + last.join(u" -> "_qs) +
+                          u" -> "_qs + target);
+            m_log.severe(u"檢測到路由循環: "_qs + target);
+            repairLoop(*resolver, router);
+            co_return;
+        }
+    }
+
+    m_navigating = true;
+    m_lastNavigation = m_clock();
+    m_log.info(u"✅ [ROUTE_GUARD] Allowing navigation to "_qs + target);
+    resolver->next(true);
+    QTimer::singleShot(kNavigatingMs, this, [this] { m_navigating = false; });
+    QTimer::singleShot(200, this, [this, target, routerAlive] {
+        if (routerAlive)
+            m_log.info(u"🔍 [ROUTE_GUARD] Navigation result: "_qs + target + u" -> "_qs +
+                       routerAlive->currentRouteName());
+    });
+}
+
+QCoro::Task<bool> RouteGuard::sendHome(AppRouter *router, QString via)
+{
+    QString role = u"USER"_qs;
+    std::optional<QString> defaultHome;
+    if (auto *preferences = m_locator.tryGet<UserPreferences>()) {
+        try {
+            role = co_await preferences->getCurrentUserRole();
+            defaultHome = co_await preferences->getDefaultHomePage();
+        } catch (...) {
+            m_log.warning(u"⚠️ [ROUTE_GUARD] Failed to get user role: "_qs + failureText());
+        }
+    }
+    const QString home = homePathFor(role, defaultHome);
+    try {
+        co_await router->replacePath(home);
+        co_return true;
+    } catch (...) {
+        m_log.severe(u"❌ [ROUTE_GUARD] Navigation to /home failed (%1): "_qs.arg(via) + failureText());
+        co_return false;
+    }
+}
+
+QCoro::Task<> RouteGuard::handleLoginRoute(std::shared_ptr<NavigationResolver> resolver, AppRouter *router)
+{
+    bool hasToken = false;
+    QString via;
+    try {
+        if (auto *tokens = m_locator.tryGet<ITokenManager>()) {
+            via = u"TokenManager"_qs;
+            hasToken = co_await tokens->hasToken();
+        } else if (auto *preferences = m_locator.tryGet<UserPreferences>()) {
+            via = u"UserPreferences"_qs;
+            const std::optional<QString> token = co_await preferences->getToken();
+            hasToken = token && !token->isEmpty();
+        }
+    } catch (...) {
+        m_log.warning(u"⚠️ [ROUTE_GUARD] Error checking token: "_qs + failureText());
+        resolver->next(true);
+        co_return;
+    }
+    if (hasToken) {
+        const bool sent = co_await sendHome(router, via);
+        // A failed replacement lets the sign-in page show.
+        resolver->next(!sent);
+        co_return;
+    }
+    m_history.clear();
+    resolver->next(true);
+}
+
+QCoro::Task<bool> RouteGuard::validateProtectedSession(std::shared_ptr<NavigationResolver> resolver,
+                                                       AppRouter *router)
+{
+    auto *tokens = m_locator.tryGet<ITokenManager>();
+    if (!tokens) {
+        m_log.warning(u"TokenManager is not registered; allowing route guard fallback"_qs);
+        co_return true;
+    }
+    const std::optional<QString> token = co_await tokens->getValidToken();
+    if (token && !token->isEmpty())
+        co_return true;
+
+    const QString target = resolver->route().name();
+    m_log.warning(u"Protected route "_qs + target + u" has no valid token; redirecting to login"_qs);
+    QPointer<AppRouter> routerAlive(router);
+    co_await Unified403Handler::handle403Error(nullptr, false);
+    if (routerAlive) {
+        try {
+            co_await routerAlive->replacePath(u"/login"_qs);
+        } catch (...) {
+            m_log.warning(u"Fallback login navigation failed: "_qs + failureText());
+        }
+    }
+    resolver->next(false);
+    co_return false;
+}
+
+void RouteGuard::repairLoop(NavigationResolver &resolver, AppRouter &router)
+{
+    m_history.clear();
+    if (router.currentRouteName() != LoginRoute::name)
+        startDetached(replaceWithLogin(QPointer<AppRouter>(&router)), u"route loop repair"_qs);
+    resolver.next(false);
+}
+
+} // namespace porlu::core

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "core/router/app_router.h"
+
+#include <QDateTime>
+#include <QObject>
+
+#include <functional>
+#include <optional>
+
+namespace porlu::core {
+
+class Logger;
+class ServiceLocator;
+
+// The session guard: sends a signed-in user away from the sign-in page to their role home, requires a
+// valid token for every other guarded route, drops navigations that follow an allowed one too quickly and
+// breaks a route that comes back two steps later.
+class RouteGuard : public QObject, public AutoRouteGuard
+{
+    Q_OBJECT
+
+public:
+    using Clock = std::function<QDateTime()>;
+
+    static constexpr int kHistoryLimit = 10;
+    static constexpr int kNavigatingMs = 100;
+    static constexpr int kMinIntervalMs = 300;
+    // Three navigations close a loop only when they fall within this window; ordinary browsing (list,
+    // detail, back, another detail) is slower than that.
+    static constexpr int kLoopWindowMs = 2000;
+
+    explicit RouteGuard(ServiceLocator &locator, Clock clock = {});
+
+    QCoro::Task<> onNavigation(std::shared_ptr<NavigationResolver> resolver, AppRouter &router) override;
+
+    QStringList routeHistory() const;
+
+    // Role homes: the role first, then the stored default home page, else "/home".
+    static QString homePathFor(const QString &role, const std::optional<QString> &defaultHomePage);
+
+private:
+    struct Visit {
+        QString name;
+        QDateTime at;
+    };
+
+    QCoro::Task<> handleLoginRoute(std::shared_ptr<NavigationResolver> resolver, AppRouter *router);
+    QCoro::Task<bool> validateProtectedSession(std::shared_ptr<NavigationResolver> resolver, AppRouter *router);
+    QCoro::Task<bool> sendHome(AppRouter *router, QString via);
+    void repairLoop(NavigationResolver &resolver, AppRouter &router);
+
+    ServiceLocator &m_locator;
+    Clock m_clock;
+    Logger &m_log;
+    QList<Visit> m_history;
+    bool m_navigating = false;
+    std::optional<QDateTime> m_lastNavigation;
+};
+
+} // namespace porlu::core
