@@ -1,0 +1,331 @@
+// Route resolution over the program's table, the arguments records, and the router's stack operations
+// (without guards and without pages).
+#include "core/router/app_router.h"
+#include "core/router/route_table.h"
+#include "core/router/routes.h"
+
+#include "coro_test.h"
+
+#include <QSet>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace porlu::core;
+using porlu::test::runTask;
+
+namespace {
+
+// Lets every navigation through and counts the routes it saw.
+class CountingGuard : public AutoRouteGuard
+{
+public:
+    QStringList seen;
+    bool allow = true;
+    QCoro::Task<> onNavigation(std::shared_ptr<NavigationResolver> resolver, AppRouter &) override
+    {
+        seen << resolver->route().name();
+        resolver->next(allow);
+        co_return;
+    }
+};
+
+// Decides nothing: the router must treat that as a refusal rather than hang.
+class SilentGuard : public AutoRouteGuard
+{
+public:
+    QCoro::Task<> onNavigation(std::shared_ptr<NavigationResolver>, AppRouter &) override { co_return; }
+};
+
+QCoro::Task<QVariant> pushAndAwait(AppRouter *router, PageRouteInfo route)
+{
+    const QVariant result = co_await router->push(route);
+    co_return result;
+}
+
+} // namespace
+
+class RouterTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void tableShape()
+    {
+        const QList<RouteEntry> &table = routeTable();
+        QCOMPARE(table.size(), 98);
+        int redirects = 0, publicEntries = 0, account = 0, both = 0, children = 0;
+        QSet<QString> classes;
+        auto count = [&](const RouteEntry &e) {
+            if (e.guards == RouteGuards::None)
+                ++publicEntries;
+            else if (e.guards == RouteGuards::Account)
+                ++account;
+            else
+                ++both;
+            classes.insert(e.page->name);
+        };
+        for (const RouteEntry &e : table) {
+            if (e.isRedirect()) {
+                ++redirects;
+                continue;
+            }
+            count(e);
+            for (const RouteEntry &child : e.children) {
+                ++children;
+                count(child);
+            }
+        }
+        QCOMPARE(redirects, 3);
+        QCOMPARE(children, 6);
+        QCOMPARE(publicEntries, 13);
+        QCOMPARE(account, 44);
+        QCOMPARE(both, 44);
+        QCOMPARE(classes.size(), 100);
+        QCOMPARE(table.last().path, u"*"_qs);
+        // The one class without an entry is a class all the same.
+        QCOMPARE(allRoutePages().size(), 101);
+        QVERIFY(!entryForRoute(DeliveryServiceManagementRoute::name.toString()));
+    }
+
+    void resolve_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("route");
+        QTest::addColumn<QStringList>("children");
+        QTest::addColumn<QVariantMap>("params");
+        QTest::addColumn<QVariantMap>("query");
+        const QStringList none;
+        const QVariantMap empty;
+        QTest::newRow("root is the initial entry") << u"/"_qs << u"LoginRoute"_qs << none << empty << empty;
+        QTest::newRow("login") << u"/login"_qs << u"LoginRoute"_qs << none << empty << empty;
+        QTest::newRow("chats redirect keeps the query")
+            << u"/chats?x=1"_qs << u"ChatSessionListRoute"_qs << none << empty << QVariantMap{{u"x"_qs, u"1"_qs}};
+        QTest::newRow("chats/longer is no redirect") << u"/chats/5"_qs << u"NotFoundRoute"_qs << none << empty << empty;
+        QTest::newRow("games alone") << u"/games"_qs << u"NotFoundRoute"_qs << none << empty << empty;
+        QTest::newRow("a game") << u"/games/lantern_reel"_qs << u"SlotGameRoute"_qs << none
+                                << QVariantMap{{u"gameId"_qs, u"lantern_reel"_qs}} << empty;
+        QTest::newRow("admin gets its initial child")
+            << u"/admin"_qs << u"AdminShellRoute"_qs << QStringList{u"StatisticsRoute"_qs} << empty << empty;
+        QTest::newRow("admin child path") << u"/admin/statistics"_qs << u"AdminShellRoute"_qs
+                                          << QStringList{u"StatisticsRoute"_qs} << empty << empty;
+        QTest::newRow("admin unknown") << u"/admin/unknown"_qs << u"NotFoundRoute"_qs << none << empty << empty;
+        QTest::newRow("admin users") << u"/admin/users"_qs << u"UserManagementRoute"_qs << none << empty << empty;
+        QTest::newRow("seller") << u"/seller"_qs << u"SellerHomeRoute"_qs << none << empty << empty;
+        QTest::newRow("seller child orders") << u"/seller/orders"_qs << u"SellerHomeRoute"_qs
+                                             << QStringList{u"SellerOrderManagementRoute"_qs} << empty << empty;
+        QTest::newRow("seller child home")
+            << u"/seller/home"_qs << u"SellerHomeRoute"_qs << QStringList{u"SellerHomeRoute"_qs} << empty << empty;
+        QTest::newRow("seller tab query") << u"/seller?tab=products"_qs << u"SellerHomeRoute"_qs << none << empty
+                                          << QVariantMap{{u"tab"_qs, u"products"_qs}};
+        QTest::newRow("seller order detail") << u"/seller/orders/A17"_qs << u"SellerOrderDetailRoute"_qs << none
+                                             << QVariantMap{{u"orderId"_qs, u"A17"_qs}} << empty;
+        QTest::newRow("seller product with query")
+            << u"/seller/product?productId=42"_qs << u"SellerProductRoute"_qs << none << empty
+            << QVariantMap{{u"productId"_qs, u"42"_qs}};
+        QTest::newRow("orders tab") << u"/orders"_qs << u"OrdersTabRoute"_qs << none << empty << empty;
+        QTest::newRow("orders passes on to the detail") << u"/orders/77"_qs << u"UserOrderDetailRoute"_qs << none
+                                                        << QVariantMap{{u"orderId"_qs, u"77"_qs}} << empty;
+        QTest::newRow("order rating") << u"/orders/77/rating"_qs << u"OrderRatingRoute"_qs << none
+                                      << QVariantMap{{u"id"_qs, u"77"_qs}} << empty;
+        QTest::newRow("refund request") << u"/orders/9/refund/request"_qs << u"RefundRequestRoute"_qs << none
+                                        << QVariantMap{{u"orderId"_qs, u"9"_qs}} << empty;
+        QTest::newRow("new chat beats chat session") << u"/chat/new/u5"_qs << u"NewChatRoute"_qs << none
+                                                     << QVariantMap{{u"receiverId"_qs, u"u5"_qs}} << empty;
+        QTest::newRow("encoded segment is decoded") << u"/chat/a%20b"_qs << u"ChatRoute"_qs << none
+                                                    << QVariantMap{{u"sessionId"_qs, u"a b"_qs}} << empty;
+        QTest::newRow("unknown path") << u"/nowhere/at/all"_qs << u"NotFoundRoute"_qs << none << empty << empty;
+        QTest::newRow("store with query") << u"/store/12?from=product"_qs << u"UserStoreRoute"_qs << none
+                                          << QVariantMap{{u"sellerId"_qs, u"12"_qs}}
+                                          << QVariantMap{{u"from"_qs, u"product"_qs}};
+    }
+
+    void resolve()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, route);
+        QFETCH(QStringList, children);
+        QFETCH(QVariantMap, params);
+        QFETCH(QVariantMap, query);
+        const std::optional<RouteMatch> match = resolvePath(path);
+        QVERIFY(match);
+        QCOMPARE(match->data.name(), route);
+        QStringList childNames;
+        for (const PageRouteInfo &child : match->data.children)
+            childNames << child.routeName();
+        QCOMPARE(childNames, children);
+        QCOMPARE(match->data.route.pathParams(), params);
+        QCOMPARE(match->data.route.queryParams(), query);
+    }
+
+    void argsRebuiltFromPath()
+    {
+        auto argsOf = [](const QString &path) {
+            const std::optional<RouteMatch> match = resolvePath(path);
+            return match->entry->page->argsFor(match->data);
+        };
+        const auto product = argsOf(u"/products/15"_qs);
+        const auto *detail = dynamic_cast<const UserProductDetailRouteArgs *>(product.get());
+        QVERIFY(detail);
+        QCOMPARE(detail->productId, 15);
+        QVERIFY(!detail->isFromSellerManagement.has_value()); // absent, not false
+
+        const auto noQueryArgs = argsOf(u"/seller/product"_qs);
+        const auto *noQuery = dynamic_cast<const SellerProductRouteArgs *>(noQueryArgs.get());
+        QVERIFY(noQuery && !noQuery->productId);
+        const auto withQueryArgs = argsOf(u"/seller/product?productId=x9"_qs);
+        const auto *withQuery = dynamic_cast<const SellerProductRouteArgs *>(withQueryArgs.get());
+        QCOMPARE(withQuery->productId.value_or(QString()), u"x9"_qs);
+
+        const auto homeArgs = argsOf(u"/home"_qs);
+        const auto *home = dynamic_cast<const UserHomeRouteArgs *>(homeArgs.get());
+        QVERIFY(home && !home->initialTab);
+        const auto slotArgs = argsOf(u"/games/lantern_reel"_qs);
+        const auto *slot = dynamic_cast<const SlotGameRouteArgs *>(slotArgs.get());
+        QCOMPARE(slot->gameId, u"lantern_reel"_qs);
+
+        QVERIFY_THROWS_EXCEPTION(MissingRouteParameter, argsOf(u"/products/abc"_qs));
+        QVERIFY_THROWS_EXCEPTION(MissingRouteParameter, argsOf(u"/checkout"_qs));
+        QVERIFY_THROWS_EXCEPTION(MissingRouteParameter, argsOf(u"/purchase-confirm"_qs));
+    }
+
+    void routeObjects()
+    {
+        const UserProductDetailRoute product(15, true);
+        QCOMPARE(product.routeName(), u"UserProductDetailRoute"_qs);
+        QCOMPARE(product.pathParams(), (QVariantMap{{u"productId"_qs, QVariant::fromValue<qint64>(15)}}));
+        QVERIFY(product.queryParams().isEmpty());
+        QCOMPARE(pathForRoute(product), u"/products/15"_qs);
+
+        const SlotGameRoute slot;
+        QCOMPARE(slot.pathParams().value(u"gameId"_qs).toString(), u"lantern_reel"_qs);
+        QCOMPARE(slot.argsAs<SlotGameRouteArgs>()->gameId, u"lantern_reel"_qs);
+
+        QVERIFY(SellerProductRoute().queryParams().isEmpty());
+        QCOMPARE(SellerProductRoute(u"7"_qs).queryParams(), (QVariantMap{{u"productId"_qs, u"7"_qs}}));
+        QCOMPARE(pathForRoute(SellerProductRoute(u"7"_qs)), u"/seller/product?productId=7"_qs);
+        QCOMPARE(pathForRoute(ChatRoute(u"a/b"_qs)), u"/chat/a%2Fb"_qs);
+        QVERIFY(UserHomeRoute(UnifiedTabType::wallet).pathParams().isEmpty());
+    }
+
+    void argsTextForms_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("chat, key last") << ChatRouteArgs(u"s1"_qs).toString() << u"ChatRouteArgs{sessionId: s1, key: null}"_qs;
+        QTest::newRow("product detail") << UserProductDetailRouteArgs(5, false, u"k"_qs).toString()
+                                        << u"UserProductDetailRouteArgs{productId: 5, isFromSellerManagement: false, key: k}"_qs;
+        QTest::newRow("rating, key first") << OrderRatingRouteArgs(u"9"_qs).toString()
+                                           << u"OrderRatingRouteArgs{key: null, id: 9}"_qs;
+        QTest::newRow("nothing set") << SellerDemandPoolRouteArgs().toString()
+                                     << u"SellerDemandPoolRouteArgs{key: null, api: null, authService: null}"_qs;
+        QTest::newRow("tab") << UserHomeRouteArgs(UnifiedTabType::orders).toString()
+                             << u"UserHomeRouteArgs{key: null, initialTab: UnifiedTabType.orders}"_qs;
+        QTest::newRow("list") << MyAddressesRouteArgs(QList<QString>{u"HCT"_qs, u"TCAT"_qs}).toString()
+                              << u"MyAddressesRouteArgs{key: null, supportedShippingCompanies: [HCT, TCAT], selectedShippingCompany: null}"_qs;
+        QTest::newRow("default game") << SlotGameRouteArgs().toString() << u"SlotGameRouteArgs{key: null, gameId: lantern_reel}"_qs;
+    }
+
+    void argsTextForms()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(text, expected);
+    }
+
+    void argsEquality()
+    {
+        QVERIFY(ChatRouteArgs(u"s1"_qs) == ChatRouteArgs(u"s1"_qs));
+        QCOMPARE(ChatRouteArgs(u"s1"_qs).hash(), ChatRouteArgs(u"s1"_qs).hash());
+        QVERIFY(!(ChatRouteArgs(u"s1"_qs) == ChatRouteArgs(u"s2"_qs)));
+        QVERIFY(!(ChatRouteArgs(u"s1"_qs) == ChatRouteArgs(u"s1"_qs, u"key"_qs)));
+        // Same field values, other record: not equal.
+        const RouteArgs &refund = RefundDetailRouteArgs(u"1"_qs);
+        const RouteArgs &request = RefundRequestRouteArgs(u"1"_qs);
+        QVERIFY(!(refund == request));
+
+        const porlu::api::Json a = {{"productId", 1}, {"quantity", 2}};
+        const porlu::api::Json b = {{"productId", 2}, {"quantity", 1}};
+        QVERIFY(CheckoutRouteArgs({a, b}) == CheckoutRouteArgs({a, b}));
+        QCOMPARE(CheckoutRouteArgs({a, b}).hash(), CheckoutRouteArgs({a, b}).hash());
+        QVERIFY(!(CheckoutRouteArgs({a, b}) == CheckoutRouteArgs({b, a})));
+
+        const QMap<QString, QString> sku{{u"colour"_qs, u"red"_qs}};
+        QVERIFY(ProductPurchaseConfirmRouteArgs(a, sku, 2) == ProductPurchaseConfirmRouteArgs(a, sku, 2));
+        QVERIFY(!(ProductPurchaseConfirmRouteArgs(a, sku, 2) == ProductPurchaseConfirmRouteArgs(a, sku, 3)));
+
+        auto action = std::make_shared<std::function<void(qint64)>>([](qint64) {});
+        QVERIFY(UserManagementRouteArgs(action) == UserManagementRouteArgs(action));
+        QVERIFY(!(UserManagementRouteArgs(action) ==
+                  UserManagementRouteArgs(std::make_shared<std::function<void(qint64)>>([](qint64) {}))));
+    }
+
+    void stackOperations()
+    {
+        AppRouter router(nullptr, nullptr);
+        QSignalSpy changed(&router, &AppRouter::stackChanged);
+        QVERIFY(runTask(router.replacePath(u"/home"_qs)).ok());
+        QCOMPARE(router.stackNames(), QStringList{u"UserHomeRoute"_qs});
+        QVERIFY(!router.canPop());
+        QVERIFY(!router.pop());
+
+        // A push completes with the result its route is popped with.
+        auto pushed = pushAndAwait(&router, CartRoute());
+        QCOMPARE(router.currentRouteName(), u"CartRoute"_qs);
+        QVERIFY(router.pop(QVariant(42)));
+        const auto outcome = runTask(std::move(pushed));
+        QVERIFY(outcome.ok());
+        QCOMPARE(outcome.value->toInt(), 42);
+
+        QVERIFY(runTask(router.replaceAll({UserHomeRoute(UnifiedTabType::wallet), TransactionHistoryRoute()})).ok());
+        QCOMPARE(router.stackNames(), (QStringList{u"UserHomeRoute"_qs, u"TransactionHistoryRoute"_qs}));
+        QVERIFY(router.stack().first().data.route.argsAs<UserHomeRouteArgs>()->initialTab == UnifiedTabType::wallet);
+        QVERIFY(runTask(router.replacePath(u"/seller?tab=orders"_qs)).ok());
+        QCOMPARE(router.stackNames(), (QStringList{u"UserHomeRoute"_qs, u"SellerHomeRoute"_qs}));
+
+        // A page may refuse a pop.
+        router.setWillPop(router.stack().last().id, [] { return QCoro::Task<bool>([]() -> QCoro::Task<bool> { co_return false; }()); });
+        const auto refused = runTask(router.maybePop());
+        QVERIFY(refused.ok() && !*refused.value);
+        QCOMPARE(router.stack().size(), 2);
+        router.setWillPop(router.stack().last().id, {});
+        QVERIFY(*runTask(router.maybePop()).value);
+        QCOMPARE(router.stack().size(), 1);
+        QVERIFY(changed.count() >= 5);
+
+        // A route object without a table entry fails the navigation with the route's name.
+        const auto missing = runTask(router.push(DeliveryServiceManagementRoute()));
+        QVERIFY(missing.failedWith<RouteNotFound>());
+        QVERIFY(missing.errorText().contains(u"DeliveryServiceManagementRoute"_qs));
+    }
+
+    void guardsRunInOrderAndOnlyForGuardedEntries()
+    {
+        auto *session = new CountingGuard;
+        auto *admin = new CountingGuard;
+        AppRouter router{std::unique_ptr<AutoRouteGuard>(session), std::unique_ptr<AutoRouteGuard>(admin)};
+        QVERIFY(runTask(router.replacePath(u"/cart"_qs)).ok());
+        QVERIFY(session->seen.isEmpty());
+        QVERIFY(runTask(router.replacePath(u"/orders"_qs)).ok());
+        QCOMPARE(session->seen, QStringList{u"OrdersTabRoute"_qs});
+        QVERIFY(admin->seen.isEmpty());
+        QVERIFY(runTask(router.replacePath(u"/admin"_qs)).ok());
+        QCOMPARE(admin->seen, QStringList{u"AdminShellRoute"_qs}); // the child is not navigated on its own
+        session->allow = false;
+        const auto refused = runTask(router.replacePath(u"/orders"_qs));
+        QVERIFY(refused.ok() && !*refused.value);
+        QCOMPARE(router.currentRouteName(), u"AdminShellRoute"_qs);
+        QCOMPARE(admin->seen.size(), 1); // the admin guard never ran after the refusal
+    }
+
+    void silentGuardRefuses()
+    {
+        AppRouter router{std::make_unique<SilentGuard>(), nullptr};
+        const auto outcome = runTask(router.replacePath(u"/orders"_qs), 1000);
+        QVERIFY(outcome.ok());
+        QVERIFY(!*outcome.value);
+        QVERIFY(router.stack().isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(RouterTest)
+#include "tst_router.moc"
