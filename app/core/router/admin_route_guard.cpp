@@ -20,7 +20,7 @@ QCoro::Task<> redirect(QPointer<AppRouter> router, QString path, QString success
     if (!router)
         co_return;
     try {
-        co_await router->replacePath(path);
+        co_await router->redirectPath(path);
         logger.info(success);
     } catch (...) {
         logger.severe(failure + api::describeFailure(std::current_exception()));

@@ -177,6 +177,15 @@ QCoro::Task<bool> AppRouter::replacePath(QString path)
     co_return done;
 }
 
+QCoro::Task<bool> AppRouter::redirectPath(QString path)
+{
+    const RouteEntry *entry = nullptr;
+    RouteData data = dataForPath(path, &entry);
+    data.guardRedirect = true;
+    const bool done = co_await replaceData(std::move(data), entry->guards);
+    co_return done;
+}
+
 QCoro::Task<bool> AppRouter::replaceAll(QList<PageRouteInfo> routes)
 {
     QList<std::pair<RouteData, RouteGuards>> resolved;

@@ -94,6 +94,8 @@ public:
     // Replaces the top route. Completes with whether the navigation happened.
     QCoro::Task<bool> replace(PageRouteInfo route);
     QCoro::Task<bool> replacePath(QString path);
+    // replacePath for a guard sending the user elsewhere.
+    QCoro::Task<bool> redirectPath(QString path);
     // Replaces the whole stack with these routes, bottom first.
     QCoro::Task<bool> replaceAll(QList<PageRouteInfo> routes);
 

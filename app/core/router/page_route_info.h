@@ -52,6 +52,9 @@ struct RouteData {
     PageRouteInfo route;
     QString path;
     QList<PageRouteInfo> children;
+    // Set on the redirects the guards issue themselves; the session guard's double-click filter leaves
+    // those alone.
+    bool guardRedirect = false;
 
     const QString &name() const { return route.routeName(); }
 };

@@ -25,7 +25,7 @@ QString failureText()
 QCoro::Task<> replaceWithLogin(QPointer<AppRouter> router)
 {
     if (router)
-        co_await router->replacePath(u"/login"_qs);
+        co_await router->redirectPath(u"/login"_qs);
 }
 
 } // namespace
@@ -81,12 +81,13 @@ QCoro::Task<> RouteGuard::onNavigation(std::shared_ptr<NavigationResolver> resol
     if (!co_await validateProtectedSession(resolver, &router) || !self || !routerAlive)
         co_return;
 
-    if (m_navigating) {
+    const bool guardRedirect = resolver->route().guardRedirect;
+    if (m_navigating && !guardRedirect) {
         m_log.warning(u"Ignore duplicate navigation request: "_qs + target);
         resolver->next(false);
         co_return;
     }
-    if (m_lastNavigation && m_lastNavigation->msecsTo(arrival) < kMinIntervalMs) {
+    if (!guardRedirect && m_lastNavigation && m_lastNavigation->msecsTo(arrival) < kMinIntervalMs) {
         m_log.warning(u"導航過於頻繁，忽略請求: "_qs + target);
         resolver->next(false);
         co_return;
@@ -134,7 +135,7 @@ QCoro::Task<bool> RouteGuard::sendHome(AppRouter *router, QString via)
     }
     const QString home = homePathFor(role, defaultHome);
     try {
-        co_await router->replacePath(home);
+        co_await router->redirectPath(home);
         co_return true;
     } catch (...) {
         m_log.severe(u"❌ [ROUTE_GUARD] Navigation to /home failed (%1): "_qs.arg(via) + failureText());
