@@ -132,16 +132,23 @@ class RouteGuardsTest : public QObject
     bool navigateAfter(AppRouter &router, int ms, const QString &path)
     {
         if (ms >= 100)
-            wait(110);
+            settleGuard();
         m_now = m_now.addMSecs(ms);
         const auto outcome = runTask(router.replacePath(path));
         return outcome.ok() && *outcome.value;
     }
 
     // Past the guard's double-click filter, in real and in fake time.
+    // Until the guard's 100 ms flag is down; a loaded machine may fire timers late.
+    void settleGuard()
+    {
+        if (m_guard)
+            QTest::qWaitFor([this] { return !m_guard->isNavigating(); }, 3000);
+    }
+
     void pause()
     {
-        wait(110);
+        settleGuard();
         m_now = m_now.addMSecs(400);
     }
 
@@ -237,9 +244,8 @@ private Q_SLOTS:
         QVERIFY(navigateAfter(router, 0, u"/orders"_qs));
         QVERIFY(navigateAfter(router, 400, u"/orders/7/rating"_qs));
         QVERIFY(!navigateAfter(router, 400, u"/orders"_qs)); // the third closes the loop
-        wait(150);
         // Sent to the sign-in page, and from there, holding a token, to the role home.
-        QCOMPARE(router.stackNames(), QStringList{u"SellerHomeRoute"_qs});
+        QTRY_COMPARE_WITH_TIMEOUT(router.stackNames(), QStringList{u"SellerHomeRoute"_qs}, 3000);
         QVERIFY(m_guard->routeHistory().size() <= 1);
     }
 
@@ -300,7 +306,8 @@ private Q_SLOTS:
         AppRouter &router = setUp(role);
         QVERIFY(runTask(router.replaceAll({CartRoute()})).ok());
         QCOMPARE(navigateAfter(router, 0, path), allowed);
-        wait(150);
+        QTRY_COMPARE_WITH_TIMEOUT(router.currentRouteName(), finalRoute, 3000);
+        wait(100);
         QCOMPARE(router.currentRouteName(), finalRoute);
         QVERIFY(AdminRouteGuard::isSellerRoute(u"ProductImportRoute"_qs));
         QCOMPARE(AdminRouteGuard::adminRouteNames().size(), 31);

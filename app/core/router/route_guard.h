@@ -35,6 +35,7 @@ public:
     QCoro::Task<> onNavigation(std::shared_ptr<NavigationResolver> resolver, AppRouter &router) override;
 
     QStringList routeHistory() const;
+    bool isNavigating() const { return m_navigating; }
 
     // Role homes: the role first, then the stored default home page, else "/home".
     static QString homePathFor(const QString &role, const std::optional<QString> &defaultHomePage);

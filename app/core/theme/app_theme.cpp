@@ -1,0 +1,684 @@
+#include "core/theme/app_theme.h"
+
+#include "core/async/detached_task.h"
+#include "core/di/service_locator.h"
+#include "core/services/user_preferences.h"
+
+#include "app_localizations.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <exception>
+
+namespace porlu::core {
+
+namespace {
+
+const l10n::AppLocalizations &catalogue()
+{
+    if (const auto *current = l10n::AppLocalizations::of())
+        return *current;
+    static const l10n::AppLocalizationsZhTw fallback;
+    return fallback;
+}
+
+QColor argb(QRgb value)
+{
+    return QColor::fromRgba(value);
+}
+
+QColor withAlpha(QRgb value, qreal alpha)
+{
+    QColor colour = QColor::fromRgba(value);
+    colour.setAlphaF(static_cast<float>(alpha));
+    return colour;
+}
+
+// Precomputed from the seed 0xFF1565C0 with the Material colour utilities (tonal spot, contrast 0),
+// so no colour science has to run at start-up.
+AppColorScheme lightScheme()
+{
+    AppColorScheme s;
+    s.primary = argb(0xFF405F90);
+    s.onPrimary = argb(0xFFFFFFFF);
+    s.primaryContainer = argb(0xFFD6E3FF);
+    s.onPrimaryContainer = argb(0xFF274777);
+    s.secondary = argb(0xFF555F71);
+    s.onSecondary = argb(0xFFFFFFFF);
+    s.secondaryContainer = argb(0xFFDAE2F9);
+    s.onSecondaryContainer = argb(0xFF3E4758);
+    s.tertiary = argb(0xFF6F5575);
+    s.onTertiary = argb(0xFFFFFFFF);
+    s.tertiaryContainer = argb(0xFFF9D8FD);
+    s.onTertiaryContainer = argb(0xFF563E5C);
+    s.error = argb(0xFFBA1A1A);
+    s.onError = argb(0xFFFFFFFF);
+    s.errorContainer = argb(0xFFFFDAD6);
+    s.onErrorContainer = argb(0xFF93000A);
+    s.surface = argb(0xFFF9F9FF);
+    s.onSurface = argb(0xFF191C20);
+    s.onSurfaceVariant = argb(0xFF44474E);
+    s.surfaceContainerLowest = argb(0xFFFFFFFF);
+    s.surfaceContainerLow = argb(0xFFF3F3FA);
+    s.surfaceContainer = argb(0xFFEDEDF4);
+    s.surfaceContainerHigh = argb(0xFFE7E8EE);
+    s.surfaceContainerHighest = argb(0xFFE2E2E9);
+    s.outline = argb(0xFF74777F);
+    s.outlineVariant = argb(0xFFC4C6CF);
+    s.shadow = argb(0xFF000000);
+    s.scrim = argb(0xFF000000);
+    s.inverseSurface = argb(0xFF2E3036);
+    s.onInverseSurface = argb(0xFFF0F0F7);
+    s.inversePrimary = argb(0xFFA9C7FF);
+    s.surfaceTint = argb(0xFF405F90);
+    return s;
+}
+
+AppColorScheme darkScheme()
+{
+    AppColorScheme s;
+    s.primary = argb(0xFFA9C7FF);
+    s.onPrimary = argb(0xFF08305F);
+    s.primaryContainer = argb(0xFF274777);
+    s.onPrimaryContainer = argb(0xFFD6E3FF);
+    s.secondary = argb(0xFFBDC7DC);
+    s.onSecondary = argb(0xFF283141);
+    s.secondaryContainer = argb(0xFF3E4758);
+    s.onSecondaryContainer = argb(0xFFDAE2F9);
+    s.tertiary = argb(0xFFDCBCE1);
+    s.onTertiary = argb(0xFF3F2845);
+    s.tertiaryContainer = argb(0xFF563E5C);
+    s.onTertiaryContainer = argb(0xFFF9D8FD);
+    s.error = argb(0xFFFFB4AB);
+    s.onError = argb(0xFF690005);
+    s.errorContainer = argb(0xFF93000A);
+    s.onErrorContainer = argb(0xFFFFDAD6);
+    s.surface = argb(0xFF111318);
+    s.onSurface = argb(0xFFE2E2E9);
+    s.onSurfaceVariant = argb(0xFFC4C6CF);
+    s.surfaceContainerLowest = argb(0xFF0C0E13);
+    s.surfaceContainerLow = argb(0xFF191C20);
+    s.surfaceContainer = argb(0xFF1D2024);
+    s.surfaceContainerHigh = argb(0xFF282A2F);
+    s.surfaceContainerHighest = argb(0xFF33353A);
+    s.outline = argb(0xFF8E9099);
+    s.outlineVariant = argb(0xFF44474E);
+    s.shadow = argb(0xFF000000);
+    s.scrim = argb(0xFF000000);
+    s.inverseSurface = argb(0xFFE2E2E9);
+    s.onInverseSurface = argb(0xFF2E3036);
+    s.inversePrimary = argb(0xFF405F90);
+    s.surfaceTint = argb(0xFFA9C7FF);
+    return s;
+}
+
+TextStyleSpec style(qreal size, std::optional<int> weight, std::optional<qreal> letterSpacing,
+                    std::optional<qreal> lineHeight, QRgb colour)
+{
+    return TextStyleSpec{size, weight, letterSpacing, lineHeight, argb(colour)};
+}
+
+constexpr std::nullopt_t kDefault = std::nullopt;
+
+std::array<TextStyleSpec, kTextStyleCount> textStyles(bool dark)
+{
+    // Light / dark colours of the four text tones.
+    const QRgb strong = dark ? 0xFFF0F0F0 : 0xFF1A1A1A;
+    const QRgb medium = dark ? 0xFFD0D0D0 : 0xFF374151;
+    const QRgb muted = dark ? 0xFF9CA3AF : 0xFF6B7280;
+    const QRgb faint = dark ? 0xFF6B7280 : 0xFF9CA3AF;
+    return {
+        style(32, 700, -1.0, 1.1, strong),            // headline large
+        style(24, 700, -0.5, 1.2, strong),            // headline medium
+        style(20, 600, -0.3, 1.2, strong),            // headline small
+        style(18, 600, -0.2, kDefault, strong),       // title large
+        style(16, 500, kDefault, kDefault, strong),   // title medium
+        style(14, 500, kDefault, kDefault, medium),   // title small
+        style(16, kDefault, kDefault, 1.5, strong),   // body large
+        style(14, kDefault, kDefault, 1.5, medium),   // body medium
+        style(12, kDefault, kDefault, 1.4, muted),    // body small
+        style(14, 600, 0.2, kDefault, medium),        // label large
+        style(12, 500, 0.3, kDefault, muted),         // label medium
+        style(11, 400, 0.4, kDefault, faint),         // label small
+    };
+}
+
+AppThemeData buildTheme(bool dark)
+{
+    AppThemeData t;
+    t.brightness = dark ? ThemeBrightness::dark : ThemeBrightness::light;
+    t.seedColor = argb(AppTheme::kSeedColor);
+    t.colorScheme = dark ? darkScheme() : lightScheme();
+
+    t.scaffoldBackground = argb(dark ? 0xFF0A0A0A : 0xFFF8F9FA);
+
+    const QRgb strong = dark ? 0xFFF0F0F0 : 0xFF1A1A1A;
+    t.appBarBackground = argb(dark ? 0xFF141414 : 0xFFFFFFFF);
+    t.appBarForeground = argb(strong);
+    t.appBarElevation = 0;
+    t.appBarScrolledUnderElevation = 1;
+    t.appBarShadow = withAlpha(0xFF000000, dark ? 0.235 : 0.078);
+    t.appBarSurfaceTint = QColor(Qt::transparent);
+    t.appBarIcon = argb(strong);
+    t.appBarTitle = style(18, 600, -0.2, kDefault, strong);
+
+    t.cardColor = argb(dark ? 0xFF1E1E1E : 0xFFFFFFFF);
+    t.cardElevation = 0;
+    if (!dark)
+        t.cardShadow = withAlpha(0xFF000000, 0.059);
+    t.cardRadius = 12;
+    t.cardBorderWidth = 1;
+    t.cardBorder = argb(dark ? 0xFF2E2E2E : 0xFFEEEEEE);
+    t.cardClipAntiAlias = true;
+
+    t.filledButton.background = argb(dark ? 0xFF1E88E5 : 0xFF1565C0);
+    t.filledButton.foreground = argb(0xFFFFFFFF);
+    t.filledButton.radius = 12;
+    t.filledButton.elevation = 0;
+    t.filledButton.labelWeight = 600;
+    t.filledButton.letterSpacing = 0.3;
+
+    t.outlinedButton.foreground = argb(dark ? 0xFF64B5F6 : 0xFF1565C0);
+    t.outlinedButton.border = dark ? argb(0xFF3D5A80) : withAlpha(0xFF1565C0, 0.502);
+    t.outlinedButton.borderWidth = 1;
+    t.outlinedButton.radius = 12;
+    t.outlinedButton.labelWeight = 600;
+    t.outlinedButton.letterSpacing = 0.3;
+
+    t.textButton.foreground = argb(dark ? 0xFF64B5F6 : 0xFF1565C0);
+    t.textButton.radius = 8;
+    t.textButton.labelWeight = 600;
+
+    t.field.fill = argb(dark ? 0xFF1E1E1E : 0xFFF8F9FA);
+    t.field.paddingHorizontal = 16;
+    t.field.paddingVertical = 14;
+    t.field.radius = 12;
+    t.field.border = argb(dark ? 0xFF333333 : 0xFFE5E7EB);
+    t.field.borderWidth = 1;
+    t.field.focusedBorder = argb(dark ? 0xFF64B5F6 : 0xFF1565C0);
+    t.field.focusedBorderWidth = 2;
+    t.field.errorBorder = argb(dark ? 0xFFEF9A9A : 0xFFB00020);
+    t.field.errorBorderWidth = 1;
+
+    if (dark)
+        t.chipBackground = argb(0xFF2A2A2A);
+    t.chipBorder = false;
+    t.chipRadius = 20;
+
+    t.dividerColor = argb(dark ? 0xFF2A2A2A : 0xFFF0F0F0);
+    t.dividerThickness = 1;
+    t.dividerSpace = 1;
+
+    t.listTilePaddingHorizontal = 16;
+    t.listTilePaddingVertical = 4;
+
+    t.navigationBarBackground = argb(dark ? 0xFF141414 : 0xFFFFFFFF);
+    t.navigationBarElevation = 0;
+    t.navigationIndicator = dark ? withAlpha(0xFF1E88E5, 0.157) : withAlpha(0xFF1565C0, 0.118);
+    t.navigationLabelSelected = style(12, 600, kDefault, kDefault, dark ? 0xFF64B5F6 : 0xFF1565C0);
+    t.navigationLabel = TextStyleSpec{12, 400, kDefault, kDefault, QColor()};
+    t.navigationIconSelected = argb(dark ? 0xFF64B5F6 : 0xFF1565C0);
+    t.navigationIcon = argb(dark ? 0xFF8A8A8A : 0xFF6B7280);
+
+    t.textStyles = textStyles(dark);
+    return t;
+}
+
+QString css(const QColor &colour)
+{
+    if (colour.alpha() == 255)
+        return colour.name(QColor::HexRgb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alpha());
+}
+
+QString px(qreal value)
+{
+    return QString::number(value) + u"px"_qs;
+}
+
+QColor overlay(const QColor &colour, qreal alpha)
+{
+    QColor result = colour;
+    result.setAlphaF(static_cast<float>(alpha));
+    return result;
+}
+
+} // namespace
+
+// ---- TextStyleSpec -------------------------------------------------------------------------------
+
+QFont TextStyleSpec::font(const QFont &base) const
+{
+    QFont result = base;
+    result.setPixelSize(qRound(size));
+    if (weight)
+        result.setWeight(static_cast<QFont::Weight>(*weight));
+    if (letterSpacing)
+        result.setLetterSpacing(QFont::AbsoluteSpacing, *letterSpacing);
+    return result;
+}
+
+// ---- AppTheme ------------------------------------------------------------------------------------
+
+AppThemeData AppTheme::lightTheme()
+{
+    return buildTheme(false);
+}
+
+AppThemeData AppTheme::darkTheme()
+{
+    return buildTheme(true);
+}
+
+QPalette AppThemeData::palette() const
+{
+    const TextStyleSpec &strong = textStyle(TextStyle::bodyLarge);
+    const TextStyleSpec &muted = textStyle(TextStyle::bodySmall);
+    QPalette p;
+    p.setColor(QPalette::Window, scaffoldBackground);
+    p.setColor(QPalette::WindowText, strong.colour);
+    p.setColor(QPalette::Base, field.fill);
+    p.setColor(QPalette::AlternateBase, colorScheme.surfaceContainerLow);
+    p.setColor(QPalette::Text, strong.colour);
+    p.setColor(QPalette::PlaceholderText, muted.colour);
+    p.setColor(QPalette::Button, cardColor);
+    p.setColor(QPalette::ButtonText, strong.colour);
+    p.setColor(QPalette::BrightText, Qt::white);
+    p.setColor(QPalette::Highlight, *filledButton.background);
+    p.setColor(QPalette::HighlightedText, filledButton.foreground);
+    p.setColor(QPalette::Link, textButton.foreground);
+    p.setColor(QPalette::LinkVisited, textButton.foreground);
+    p.setColor(QPalette::ToolTipBase, colorScheme.inverseSurface);
+    p.setColor(QPalette::ToolTipText, colorScheme.onInverseSurface);
+    p.setColor(QPalette::Light, cardColor);
+    p.setColor(QPalette::Midlight, dividerColor);
+    p.setColor(QPalette::Mid, field.border);
+    p.setColor(QPalette::Dark, colorScheme.outline);
+    p.setColor(QPalette::Shadow, colorScheme.shadow);
+    for (const auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText}) {
+        p.setColor(QPalette::Disabled, role, overlay(strong.colour, 0.38));
+    }
+    return p;
+}
+
+QString AppThemeData::styleSheet() const
+{
+    const TextStyleSpec &body = textStyle(TextStyle::bodyLarge);
+    const TextStyleSpec &bodySmall = textStyle(TextStyle::bodySmall);
+    const QColor disabledText = overlay(body.colour, 0.38);
+    const QColor disabledFill = overlay(body.colour, 0.12);
+    QString s;
+
+    s += u"QMainWindow, QWidget[class~=\"page\"] { background-color: %1; }\n"_qs.arg(css(scaffoldBackground));
+    s += u"QDialog { background-color: %1; }\n"_qs.arg(css(cardColor));
+
+    s += u"QWidget[class~=\"appBar\"] { background-color: %1; color: %2; }\n"_qs.arg(css(appBarBackground),
+                                                                                   css(appBarForeground));
+
+    s += u"QFrame#card, QWidget[class~=\"card\"] { background-color: %1; border: %2 solid %3; border-radius: %4; }\n"_qs
+             .arg(css(cardColor), px(cardBorderWidth), css(cardBorder), px(cardRadius));
+
+    const auto button = [&](const QString &variant, const ButtonStyleSpec &spec, const QString &padding) {
+        const QString background = spec.background ? css(*spec.background) : u"transparent"_qs;
+        const QString border = spec.border ? px(spec.borderWidth) + u" solid "_qs + css(*spec.border) : u"none"_qs;
+        QString rule = u"QPushButton[variant=\"%1\"] { background-color: %2; color: %3; border: %4; border-radius: %5; "
+                       u"font-weight: %6; padding: %7; }\n"_qs.arg(variant, background, css(spec.foreground), border,
+                                                                   px(spec.radius))
+                           .arg(spec.labelWeight)
+                           .arg(padding);
+        const QColor hover = spec.background ? spec.background->lighter(110) : overlay(spec.foreground, 0.08);
+        const QColor pressed = spec.background ? spec.background->darker(110) : overlay(spec.foreground, 0.12);
+        rule += u"QPushButton[variant=\"%1\"]:hover { background-color: %2; }\n"_qs.arg(variant, css(hover));
+        rule += u"QPushButton[variant=\"%1\"]:pressed { background-color: %2; }\n"_qs.arg(variant, css(pressed));
+        rule += u"QPushButton[variant=\"%1\"]:disabled { color: %2; %3 }\n"_qs.arg(
+            variant, css(disabledText),
+            spec.background ? u"background-color: "_qs + css(disabledFill) + u";"_qs
+                            : (spec.border ? u"border-color: "_qs + css(disabledFill) + u";"_qs : QString()));
+        return rule;
+    };
+    s += button(u"filled"_qs, filledButton, u"10px 24px"_qs);
+    s += button(u"outlined"_qs, outlinedButton, u"10px 24px"_qs);
+    s += button(u"text"_qs, textButton, u"8px 12px"_qs);
+
+    const QString fields = u"QLineEdit, QTextEdit, QPlainTextEdit"_qs;
+    s += u"%1 { background-color: %2; color: %3; border: %4 solid %5; border-radius: %6; padding: %7 %8; "
+         u"selection-background-color: %9; }\n"_qs
+             .arg(fields, css(field.fill), css(body.colour), px(field.borderWidth), css(field.border),
+                  px(field.radius), px(field.paddingVertical), px(field.paddingHorizontal),
+                  css(field.focusedBorder));
+    // The wider focus border takes its width from the padding, so the text does not move.
+    const qreal focusShift = field.focusedBorderWidth - field.borderWidth;
+    s += u"QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border: %1 solid %2; padding: %3 %4; }\n"_qs.arg(
+        px(field.focusedBorderWidth), css(field.focusedBorder), px(field.paddingVertical - focusShift),
+        px(field.paddingHorizontal - focusShift));
+    s += u"QLineEdit[error=\"true\"], QTextEdit[error=\"true\"], QPlainTextEdit[error=\"true\"] { border: %1 solid %2; "
+         u"padding: %3 %4; }\n"_qs.arg(px(field.errorBorderWidth), css(field.errorBorder), px(field.paddingVertical),
+                                       px(field.paddingHorizontal));
+    s += u"QLineEdit:disabled, QTextEdit:disabled, QPlainTextEdit:disabled { color: %1; }\n"_qs.arg(css(disabledText));
+
+    const QColor chip = chipBackground.value_or(colorScheme.surfaceContainerLow);
+    s += u"QLabel[variant=\"chip\"], QPushButton[variant=\"chip\"] { background-color: %1; color: %2; border: none; "
+         u"border-radius: %3; padding: 6px 12px; }\n"_qs.arg(css(chip), css(textStyle(TextStyle::labelLarge).colour),
+                                                             px(chipRadius));
+
+    s += u"QFrame[variant=\"divider\"] { background-color: %1; border: none; min-height: %2; max-height: %2; "
+         u"margin: 0px; }\n"_qs.arg(css(dividerColor), px(dividerThickness));
+
+    s += u"QWidget[class~=\"navigationBar\"] { background-color: %1; }\n"_qs.arg(css(navigationBarBackground));
+
+    s += u"QLabel[textStyle=\"bodySmall\"] { color: %1; font-size: %2; }\n"_qs.arg(css(bodySmall.colour),
+                                                                                 px(bodySmall.size));
+    return s;
+}
+
+// ---- ThemeHelper ---------------------------------------------------------------------------------
+
+QColor ThemeHelper::lerp(const QColor &from, const QColor &to, qreal t)
+{
+    const auto channel = [t](int a, int b) { return qBound(0, static_cast<int>(a + (b - a) * t), 255); };
+    return QColor(channel(from.red(), to.red()), channel(from.green(), to.green()), channel(from.blue(), to.blue()),
+                  channel(from.alpha(), to.alpha()));
+}
+
+bool ThemeHelper::isDarkMode(const QWidget *widget)
+{
+    const QPalette palette = widget ? widget->palette() : QApplication::palette();
+    return palette.color(QPalette::Window).lightnessF() < 0.5;
+}
+
+AppThemeData ThemeHelper::themeOf(const QWidget *widget)
+{
+    return isDarkMode(widget) ? AppTheme::darkTheme() : AppTheme::lightTheme();
+}
+
+QColor ThemeHelper::getSurfaceColor(const AppThemeData &theme)
+{
+    if (theme.isDark())
+        return lerp(theme.colorScheme.surface, QColor(Qt::white), 0.05);
+    return theme.colorScheme.surface;
+}
+
+QColor ThemeHelper::getSurfaceColor(const QWidget *widget)
+{
+    return getSurfaceColor(themeOf(widget));
+}
+
+QColor ThemeHelper::getBackgroundColor(const AppThemeData &theme)
+{
+    if (theme.isDark())
+        return lerp(QColor(Qt::black), theme.colorScheme.surface, 0.1);
+    return theme.scaffoldBackground;
+}
+
+QColor ThemeHelper::getBackgroundColor(const QWidget *widget)
+{
+    return getBackgroundColor(themeOf(widget));
+}
+
+bool ThemeHelper::isSmallScreen(const QWidget *widget)
+{
+    if (!widget)
+        return false;
+    return isSmallScreen(static_cast<qreal>(widget->window()->width()));
+}
+
+QString materialIconPath(const QString &name)
+{
+    return u":/icons/material/"_qs + name + u".svg"_qs;
+}
+
+// ---- ThemeSwitchButton ---------------------------------------------------------------------------
+
+ThemeSwitchButton::ThemeSwitchButton(QWidget *parent)
+    : ThemeSwitchButton(ServiceLocator::instance().get<UserPreferences>(), parent)
+{
+}
+
+ThemeSwitchButton::ThemeSwitchButton(UserPreferences &preferences, QWidget *parent)
+    : QToolButton(parent)
+    , m_preferences(preferences)
+{
+    setUp();
+}
+
+void ThemeSwitchButton::setUp()
+{
+    setAutoRaise(true);
+    setCursor(Qt::PointingHandCursor);
+    setIconSize(QSize(20, 20));
+    setStyleSheet(u"QToolButton { padding: 8px 12px; border: none; border-radius: 8px; }"_qs);
+    setToolTip(catalogue().selectTheme());
+    setAccessibleName(catalogue().selectTheme());
+    refreshIcon();
+    connect(this, &QToolButton::clicked, this, [this] { openDialog(); });
+    startDetached(readFlags(), u"ThemeSwitchButton.readFlags"_qs);
+}
+
+QCoro::Task<> ThemeSwitchButton::readFlags()
+{
+    QPointer<ThemeSwitchButton> self(this);
+    UserPreferences &preferences = m_preferences;
+    auto systemRead = preferences.getSystemTheme();
+    const bool followSystem = co_await systemRead;
+    auto darkRead = preferences.getDarkMode();
+    const bool darkMode = co_await darkRead;
+    if (!self)
+        co_return;
+    m_followSystem = followSystem;
+    m_darkMode = darkMode;
+    refreshIcon();
+}
+
+QString ThemeSwitchButton::iconName() const
+{
+    if (m_followSystem)
+        return kIconBrightnessAuto.toString();
+    return m_darkMode ? kIconDarkMode.toString() : kIconLightMode.toString();
+}
+
+void ThemeSwitchButton::refreshIcon()
+{
+    const QString name = iconName();
+    setIcon(QIcon(materialIconPath(name)));
+    setProperty("iconName", name);
+}
+
+ThemeSwitchDialog *ThemeSwitchButton::openDialog()
+{
+    auto *dialog = new ThemeSwitchDialog(m_preferences, this);
+    dialog->setObjectName(u"themeSwitchDialog"_qs);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}
+
+// ---- ThemeSwitchDialog ---------------------------------------------------------------------------
+
+ThemeSwitchDialog::ThemeSwitchDialog(QWidget *parent)
+    : ThemeSwitchDialog(ServiceLocator::instance().get<UserPreferences>(), parent)
+{
+}
+
+ThemeSwitchDialog::ThemeSwitchDialog(UserPreferences &preferences, QWidget *parent)
+    : QDialog(parent)
+    , m_preferences(preferences)
+{
+    setUp();
+}
+
+QList<ThemeOption> ThemeSwitchDialog::themeOptions()
+{
+    return {
+        {u"system"_qs, u"System Theme"_qs, u"Follow System Settings"_qs, kIconBrightnessAuto.toString()},
+        {u"light"_qs, u"Light Theme"_qs, u"Light Background Dark Text"_qs, kIconLightMode.toString()},
+        {u"dark"_qs, u"Dark Theme"_qs, u"Dark Background Light Text"_qs, kIconDarkMode.toString()},
+    };
+}
+
+ThemeFlags ThemeSwitchDialog::flagsForKey(const QString &key)
+{
+    if (key == u"system")
+        return {true, false};
+    if (key == u"dark")
+        return {false, true};
+    return {false, false};
+}
+
+QString ThemeSwitchDialog::optionTitle(const ThemeOption &option)
+{
+    const auto &l = catalogue();
+    if (option.key == u"system")
+        return l.systemThemeDisplay();
+    if (option.key == u"light")
+        return l.lightThemeDisplay();
+    if (option.key == u"dark")
+        return l.darkThemeDisplay();
+    return option.name;
+}
+
+QString ThemeSwitchDialog::currentKey() const
+{
+    if (m_followSystem)
+        return u"system"_qs;
+    return m_darkMode ? u"dark"_qs : u"light"_qs;
+}
+
+void ThemeSwitchDialog::setUp()
+{
+    const AppThemeData theme = ThemeHelper::themeOf(parentWidget());
+    setWindowTitle(catalogue().selectTheme());
+    setModal(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 16);
+    layout->setSpacing(8);
+
+    auto *title = new QLabel(catalogue().selectTheme(), this);
+    title->setObjectName(u"themeDialogTitle"_qs);
+    title->setFont(theme.textStyle(TextStyle::titleLarge).font(title->font()));
+    layout->addWidget(title);
+
+    m_group = new QButtonGroup(this);
+    m_group->setExclusive(true);
+    const QFont subtitleFont = theme.textStyle(TextStyle::bodySmall).font(font());
+    for (const ThemeOption &option : themeOptions()) {
+        auto *row = new QWidget(this);
+        row->setObjectName(u"themeOptionRow_"_qs + option.key);
+        auto *rowLayout = new QVBoxLayout(row);
+        rowLayout->setContentsMargins(0, 4, 0, 4);
+        rowLayout->setSpacing(0);
+
+        auto *radio = new QRadioButton(optionTitle(option), row);
+        radio->setObjectName(u"themeOption_"_qs + option.key);
+        radio->setProperty("themeKey", option.key);
+        rowLayout->addWidget(radio);
+
+        auto *subtitle = new QLabel(option.key, row);
+        subtitle->setObjectName(u"themeOptionSubtitle_"_qs + option.key);
+        subtitle->setProperty("textStyle", u"bodySmall"_qs);
+        subtitle->setFont(subtitleFont);
+        subtitle->setContentsMargins(radio->iconSize().width() + 8, 0, 0, 0);
+        rowLayout->addWidget(subtitle);
+
+        m_group->addButton(radio);
+        m_radios.append(radio);
+        const QString key = option.key;
+        connect(radio, &QRadioButton::clicked, this, [this, key] { choose(key); });
+        layout->addWidget(row);
+    }
+
+    auto *actions = new QHBoxLayout;
+    actions->addStretch();
+    auto *cancel = new QPushButton(catalogue().cancel(), this);
+    cancel->setObjectName(u"themeDialogCancelButton"_qs);
+    cancel->setProperty("variant", u"text"_qs);
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    actions->addWidget(cancel);
+    layout->addLayout(actions);
+
+    refreshMarks();
+    startDetached(readFlags(), u"ThemeSwitchDialog.readFlags"_qs);
+}
+
+void ThemeSwitchDialog::refreshMarks()
+{
+    const QString current = currentKey();
+    for (QRadioButton *radio : std::as_const(m_radios)) {
+        const bool isCurrent = radio->property("themeKey").toString() == current;
+        radio->setChecked(isCurrent);
+        QFont f = radio->font();
+        f.setWeight(isCurrent ? QFont::DemiBold : QFont::Normal);
+        radio->setFont(f);
+    }
+}
+
+QCoro::Task<> ThemeSwitchDialog::readFlags()
+{
+    QPointer<ThemeSwitchDialog> self(this);
+    UserPreferences &preferences = m_preferences;
+    auto systemRead = preferences.getSystemTheme();
+    const bool followSystem = co_await systemRead;
+    auto darkRead = preferences.getDarkMode();
+    const bool darkMode = co_await darkRead;
+    if (!self)
+        co_return;
+    m_followSystem = followSystem;
+    m_darkMode = darkMode;
+    refreshMarks();
+}
+
+void ThemeSwitchDialog::choose(const QString &key)
+{
+    startDetached(setTheme(key), u"ThemeSwitchDialog.setTheme"_qs);
+}
+
+QCoro::Task<> ThemeSwitchDialog::setTheme(QString key)
+{
+    QPointer<ThemeSwitchDialog> self(this);
+    UserPreferences &preferences = m_preferences;
+    const ThemeFlags flags = flagsForKey(key);
+
+    // Both writes run together; each notifies the facade's observers.
+    auto systemWrite = preferences.setSystemTheme(flags.followSystem);
+    auto darkWrite = preferences.setDarkMode(flags.darkMode);
+    std::exception_ptr failure;
+    try {
+        co_await systemWrite;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    try {
+        co_await darkWrite;
+    } catch (...) {
+        if (!failure)
+            failure = std::current_exception();
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    if (!self)
+        co_return;
+
+    auto readBack = readFlags();
+    co_await readBack;
+    if (!self)
+        co_return;
+    Q_EMIT themeApplied(key);
+    if (isVisible())
+        accept();
+}
+
+} // namespace porlu::core
