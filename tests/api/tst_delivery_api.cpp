@@ -380,6 +380,16 @@ const QStringList kCarriers{"BLACK_CAT", "HCT", "KERRY", "SF_EXPRESS", "HOME_DEL
 const QStringList kDeliveryStatuses{"PENDING", "PICKING_UP", "DELIVERING", "DELIVERED", "CANCELLED",
                                     "unknown_default_open_api"};
 
+// A record decoded through the decoder by type name; no value when it gave none.
+template<typename T>
+std::optional<T> decodedAs(const char *typeName, const char *json)
+{
+    std::any decoded = ApiClient::fromJson(parse(json), QString::fromLatin1(typeName));
+    if (T *record = std::any_cast<T>(&decoded))
+        return *record;
+    return std::nullopt;
+}
+
 } // namespace
 
 class TestDeliveryApi : public QObject {
@@ -750,16 +760,16 @@ void TestDeliveryApi::registryKnowsEveryRecord()
     QVERIFY(!names.contains(QStringLiteral("DeliveryServiceTypeList")));
     QVERIFY(!names.contains(QStringLiteral("DeliveryDetailStatusEnum")));
     // The records no endpoint returns are reached by type name.
-    std::any decoded = ApiClient::fromJson(parse(R"({"inProgress":true,"message":"running"})"),
-                                           QStringLiteral("PickupStoreSyncStatusResponse"));
-    QCOMPARE(std::any_cast<PickupStoreSyncStatusResponse>(&decoded)->inProgress, std::optional<bool>(true));
-    decoded = ApiClient::fromJson(parse(R"({"storeCode":"886001","storeName":"Hsinyi"})"),
-                                  QStringLiteral("SevenElevenStoreDTO"));
-    QCOMPARE(std::any_cast<SevenElevenStoreDTO>(&decoded)->storeCode, std::optional<QString>(QStringLiteral("886001")));
-    decoded = ApiClient::fromJson(parse(R"({"postalCode":"100","totalOrders":9})"), QStringLiteral("TopDeliveryAreaDTO"));
-    QCOMPARE(std::any_cast<TopDeliveryAreaDTO>(&decoded)->totalOrders, std::optional<qint64>(9));
-    decoded = ApiClient::fromJson(parse("[]"), QStringLiteral("TaiwanPostalArea"));
-    QVERIFY(!decoded.has_value());
+    const auto status = decodedAs<PickupStoreSyncStatusResponse>("PickupStoreSyncStatusResponse", R"({"inProgress":true,"message":"running"})");
+    QVERIFY(status);
+    QCOMPARE(status->inProgress, std::optional<bool>(true));
+    const auto seven = decodedAs<SevenElevenStoreDTO>("SevenElevenStoreDTO", R"({"storeCode":"886001","storeName":"Hsinyi"})");
+    QVERIFY(seven);
+    QCOMPARE(seven->storeCode, std::optional<QString>(QStringLiteral("886001")));
+    const auto area = decodedAs<TopDeliveryAreaDTO>("TopDeliveryAreaDTO", R"({"postalCode":"100","totalOrders":9})");
+    QVERIFY(area);
+    QCOMPARE(area->totalOrders, std::optional<qint64>(9));
+    QVERIFY(!ApiClient::fromJson(parse("[]"), QStringLiteral("TaiwanPostalArea")).has_value());
 }
 
 void TestDeliveryApi::requiredFields_data()
