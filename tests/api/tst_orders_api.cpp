@@ -1286,6 +1286,10 @@ void TestOrdersApi::listsWithBadItems()
     QVERIFY(OrderQueryResult::fromJson(parse(R"({"availableActions":[{"requiredFields":"x"}]})"))
                 ->availableActions[0].requiredFields.isEmpty());
     QVERIFY_THROWS_EXCEPTION(TypeError, OrderQueryResult::fromJson(parse(R"({"availableActions":[{"requiredFields":[1]}]})")));
+    // An order without lines, or with null there, has none and writes an empty array.
+    Json order = parse(kOrder);
+    order["orderItems"] = nullptr;
+    QCOMPARE(Order::fromJson(order)->toJson()["orderItems"], Json::array());
     // Record lists drop what is no object, in order.
     const auto preflight = *CartCheckoutPreflightResponse::fromJson(parse(R"({"items":[{"cartItemId":1},7,null,{}]})"));
     QCOMPARE(preflight.items.size(), 2);
@@ -1354,6 +1358,10 @@ void TestOrdersApi::encodingWritesEveryKeyInOrder_data()
                       R"("updatedAt":"1970-01-01T00:00:00.000Z","remark":null,"returnRecipientName":null,)"
                       R"("returnRecipientPhone":null,"returnAddress":null,"order":null,"buyer":null,"seller":null,)"
                       R"("returnShippingOptions":null,"imageUrls":[],"returnDeadlineFromApproval":null,"returnOverdue":null})");
+    QTest::newRow("OrderQueryResult")
+        << "OrderQueryResult" << QByteArray(R"({"orderItems":null,"availableActions":{}})")
+        << QByteArray(R"({"order":null,"deliveryDetail":null,"orderItems":[],"returnRecord":null,"dispute":null,)"
+                      R"("availableActions":[],"blockedActions":[],"nextStep":null})");
 }
 
 void TestOrdersApi::encodingWritesEveryKeyInOrder()
@@ -1376,6 +1384,8 @@ void TestOrdersApi::encodingWritesEveryKeyInOrder()
     else if (const auto *r = std::any_cast<DisputeStatisticsDTO>(&value))
         out = jsonText(r->toJson());
     else if (const auto *r = std::any_cast<OrderReturnRecord>(&value))
+        out = jsonText(r->toJson());
+    else if (const auto *r = std::any_cast<OrderQueryResult>(&value))
         out = jsonText(r->toJson());
     QCOMPARE(out.toUtf8(), normalisedJson(written));
 }
