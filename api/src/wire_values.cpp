@@ -396,16 +396,13 @@ std::optional<qint64> parseInteger(std::string_view s)
 
 std::optional<double> parseDecimal(std::string_view s)
 {
-    if (s == "NaN")
-        return std::nan("");
+    // Only finite decimals: "NaN" and "Infinity" are no amounts.
     bool negative = false;
     std::string_view body = s;
     if (!body.empty() && (body.front() == '+' || body.front() == '-')) {
         negative = body.front() == '-';
         body.remove_prefix(1);
     }
-    if (body == "Infinity")
-        return negative ? -HUGE_VAL : HUGE_VAL;
     // Plain decimal literals only: digits, one optional point, an optional exponent.
     size_t i = 0, intDigits = 0, fracDigits = 0;
     while (i < body.size() && body[i] >= '0' && body[i] <= '9') {
@@ -443,7 +440,10 @@ std::optional<double> parseDecimal(std::string_view s)
     double value = 0;
     auto [ptr, ec] = std::from_chars(copy.data(), copy.data() + copy.size(), value);
     if (ec == std::errc::result_out_of_range) {
+        // Underflow reads as the nearest tiny value; overflow would be infinite.
         value = std::strtod(copy.c_str(), nullptr);
+        if (!std::isfinite(value))
+            return std::nullopt;
     } else if (ec != std::errc() || ptr != copy.data() + copy.size()) {
         return std::nullopt;
     }
