@@ -1179,6 +1179,8 @@ void TestMessagingApi::communityPartnerAdminApi()
 
 void TestMessagingApi::classWithoutEndpointsHoldsTheClient()
 {
+    // Every endpoint of the nine classes has its row above.
+    QCOMPARE(invokers().size(), size_t(65));
     SseTestApi sse(*m_client);
     QCOMPARE(&sse.apiClient, m_client.get());
     QCOMPARE(&SseTestApi().apiClient, &ApiClient::defaultApiClient());
