@@ -1,5 +1,6 @@
 #include "porlu/api/record_codec.h"
 
+#include <cmath>
 #include <functional>
 
 namespace porlu::api::codec {
@@ -70,12 +71,17 @@ std::optional<Number> readNumber(const Json *v)
         return Number(v->get<qint64>());
     if (v->is_number_float())
         return Number(v->get<double>());
+    Number n;
     if (v->is_string()) {
-        const auto &s = v->get_ref<const std::string &>();
-        return Number::parse(std::string_view(s));
+        n = Number::parse(std::string_view(v->get_ref<const std::string &>()));
+    } else {
+        const QByteArray text = jsonTextForm(*v).toUtf8();
+        n = Number::parse(std::string_view(text.constData(), size_t(text.size())));
     }
-    const QByteArray text = jsonTextForm(*v).toUtf8();
-    return Number::parse(std::string_view(text.constData(), size_t(text.size())));
+    // "NaN", "Infinity" and overflowing texts parse, but no amount can be written back as JSON from them.
+    if (!n.isInteger() && !std::isfinite(n.toDouble()))
+        throw FormatException(QStringLiteral("Invalid number: %1").arg(jsonTextForm(*v)));
+    return n;
 }
 
 Number requireNumber(const Json *v)

@@ -40,7 +40,7 @@ std::optional<qint64> readInt(const Json *v);
 std::optional<double> readDouble(const Json *v);
 std::optional<bool> readBool(const Json *v);
 // General number: the member's text form parsed, so 12, 12.5 and "12.50" all read; missing or null gives
-// no value; anything else raises FormatException.
+// no value; anything else, "NaN" and "Infinity" among it, raises FormatException.
 std::optional<Number> readNumber(const Json *v);
 // Required general number: a missing member fails the parse too.
 Number requireNumber(const Json *v);
