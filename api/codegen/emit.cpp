@@ -507,6 +507,10 @@ std::string classSource(const EndpointClass &cls)
         const auto args = argumentsOf(o);
         c << "QCoro::Task<HttpResponse> " << cls.name << "::" << o.operationId << "WithHttpInfo("
           << signature(args, false) << ") const\n{\n";
+        for (const auto &p : o.params)
+            if (p.refuseDotSegments)
+                c << "    if (endpoint::climbsOutOfSegment(" << p.argument << "))\n        return endpoint::refusedPathValue("
+                  << qstr(p.name) << ", " << p.argument << ");\n";
         c << "    QString path = " << qstr(o.path) << ";\n";
         for (const auto &p : o.params)
             if (p.in == "path" && !p.constant)

@@ -609,7 +609,7 @@ void Loader::buildOperations(const Document &doc)
             if (op["parameters"]) {
                 for (const auto &p : op["parameters"]) {
                     checkKeys(doc, p, {"name", "in", "required", "schema", "style", "explode", "description",
-                                       "x-constant", "x-query-text-form", "example"},
+                                       "x-constant", "x-query-text-form", "x-refuse-dot-segments", "example"},
                               "parameter");
                     Param param;
                     param.loc = locOf(doc, p);
@@ -650,6 +650,11 @@ void Loader::buildOperations(const Document &doc)
                         }
                         if (param.in == "path" && (param.type.kind == Kind::List || param.type.kind == Kind::Set))
                             fail(param.loc, "list path parameters are not supported");
+                        param.refuseDotSegments = p["x-refuse-dot-segments"] && p["x-refuse-dot-segments"].as<bool>();
+                        if (param.refuseDotSegments && (param.in != "path" || param.type.kind != Kind::Text))
+                            fail(param.loc, "x-refuse-dot-segments is for text path parameters");
+                    } else if (p["x-refuse-dot-segments"]) {
+                        fail(param.loc, "x-refuse-dot-segments is for text path parameters");
                     }
                     o.params.push_back(std::move(param));
                 }

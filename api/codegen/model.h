@@ -70,6 +70,7 @@ struct Param {
     bool exploded = false;               // record sent as one pair per member
     bool multi = false;                  // list repeated under its name
     bool dateOnly = false;
+    bool refuseDotSegments = false; // text path value refused when empty or with a "." or ".." part
     Loc loc;
 };
 

@@ -8,6 +8,22 @@ void throwOnError(const HttpResponse &response)
         throw ApiException(response.statusCode, _decodeBodyBytes(response));
 }
 
+bool climbsOutOfSegment(QStringView value)
+{
+    if (value.isEmpty())
+        return true;
+    for (const QStringView part : value.tokenize(u'/'))
+        if (part == u"." || part == u"..")
+            return true;
+    return false;
+}
+
+QCoro::Task<HttpResponse> refusedPathValue(QString parameter, QString value)
+{
+    throw ArgumentError(QStringLiteral("Refused %1 \"%2\": it would leave its path segment").arg(parameter, value));
+    co_return HttpResponse{};
+}
+
 QCoro::Task<void> expectNoResult(QCoro::Task<HttpResponse> pending)
 {
     const HttpResponse response = co_await std::move(pending);

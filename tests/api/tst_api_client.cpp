@@ -45,6 +45,7 @@ private Q_SLOTS:
     void queryParametersInOrderAndEncoded();
     void recordQueryValues();
     void pathParameterStaysOneSegment();
+    void pathValueThatWouldLeaveItsSegmentIsRefused();
     void headerMerge();
     void contentTypeReplacesDefault();
     void bodylessRequestsAreLabelledPlainText_data();
@@ -135,6 +136,19 @@ void TestApiClient::pathParameterStaysOneSegment()
     QVERIFY(!m_server->lastRequest().hasQuery);
     // A raw text result keeps its quotes.
     QCOMPARE(*out.value, std::optional<QString>(QStringLiteral("\"raw\"")));
+}
+
+void TestApiClient::pathValueThatWouldLeaveItsSegmentIsRefused()
+{
+    FixtureApi api(*m_client);
+    for (const QString &name : {QString(), QStringLiteral(".."), QStringLiteral("a/./b")}) {
+        QVERIFY2(runTask(api.deleteBlob(name)).failedWith<ArgumentError>(), qPrintable(name));
+        QVERIFY2(runTask(api.deleteBlobWithHttpInfo(name)).failedWith<ArgumentError>(), qPrintable(name));
+    }
+    QVERIFY(m_server->requests().isEmpty());
+    m_server->on("DELETE", "/api/blobs/a..b%2F.c", CannedReply{.status = 200});
+    QVERIFY(runTask(api.deleteBlob(QStringLiteral("a..b/.c"))).ok());
+    QCOMPARE(m_server->lastRequest().path, QByteArray("/api/blobs/a..b%2F.c"));
 }
 
 void TestApiClient::headerMerge()

@@ -95,6 +95,16 @@ void TestCodegen::rejectsFaultyDocuments_data()
                       "      responses:\n        '200': {description: ok}\n"
                       "components:\n  schemas:\n    A:\n      type: object\n      properties:\n        a: {type: string}\n")
         << "doc.yaml:8:" << "either x-query-text-form";
+    QTest::newRow("dot-segment check on an integer")
+        << QByteArray("paths:\n  /a/{p}:\n    get:\n      operationId: fetch\n      parameters:\n"
+                      "        - {name: p, in: path, x-refuse-dot-segments: true, schema: {type: integer}}\n"
+                      "      responses:\n        '200': {description: ok}\n")
+        << "doc.yaml:8:" << "x-refuse-dot-segments is for text path parameters";
+    QTest::newRow("dot-segment check on a query")
+        << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      parameters:\n"
+                      "        - {name: p, in: query, x-refuse-dot-segments: true, schema: {type: string}}\n"
+                      "      responses:\n        '200': {description: ok}\n")
+        << "doc.yaml:8:" << "x-refuse-dot-segments is for text path parameters";
 }
 
 void TestCodegen::rejectsFaultyDocuments()

@@ -44,6 +44,12 @@ QList<T> listCast(std::any &&value, const char *typeName)
     return out;
 }
 
+// A text path value travels percent-encoded as one segment, but an empty value, or one with a "." or ".."
+// part between its "/", would name another resource on a server that decodes "%2F" or drops dot parts.
+bool climbsOutOfSegment(QStringView value);
+// A request that is never sent: awaiting it raises ArgumentError naming the parameter.
+QCoro::Task<HttpResponse> refusedPathValue(QString parameter, QString value);
+
 QCoro::Task<void> expectNoResult(QCoro::Task<HttpResponse> pending);
 QCoro::Task<std::optional<QString>> decodeRawText(QCoro::Task<HttpResponse> pending);
 
