@@ -1,14 +1,48 @@
 #include "core/app/app_settings.h"
+#include "core/app/startup.h"
+#include "core/async/detached_task.h"
+#include "core/di/locator_setup.h"
+#include "core/di/service_locator.h"
+#include "core/services/deep_link_channel.h"
+
 #include "porlu/api/api_client.h"
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QMainWindow>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTextStream>
+#include <QTimer>
+
+namespace {
+
+// Resident memory in KiB, for the start-up benchmark.
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+QCoro::Task<> startUp(porlu::core::AppStartup *startup)
+{
+    co_await startup->run([] { return porlu::core::LocatorStores::installed(); });
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Porlu Market"));
+    QApplication::setOrganizationName(QStringLiteral("Porlu Market"));
     QApplication::setApplicationVersion(QStringLiteral(PORLU_APP_VERSION));
 
     QCommandLineParser parser;
@@ -20,17 +54,46 @@ int main(int argc, char *argv[])
     const QCommandLineOption webSiteUrl(QStringLiteral("web-site-url"),
                                         QStringLiteral("Address of the web site (overrides PORLU_WEB_SITE_URL)."),
                                         QStringLiteral("url"));
+    QCommandLineOption firstFrame(QStringLiteral("exit-after-first-frame"),
+                                  QStringLiteral("Print the time to the first frame and the resident memory, then exit."));
+    firstFrame.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOption(apiBaseUrl);
     parser.addOption(webSiteUrl);
+    parser.addOption(firstFrame);
+    parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("An address handed over by the system."));
     parser.process(app);
     if (parser.isSet(apiBaseUrl))
         porlu::api::setConfiguredApiBasePath(parser.value(apiBaseUrl));
     if (parser.isSet(webSiteUrl))
         porlu::core::AppSettings::setWebSiteUrl(parser.value(webSiteUrl));
 
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Porlu Market"));
-    window.resize(1280, 800);
-    window.show();
-    return app.exec();
+    // A second start with a sign-in callback hands it to the running instance and ends.
+    for (const QString &argument : parser.positionalArguments()) {
+        const QString link = porlu::core::DeepLinkChannel::normalizeLink(argument);
+        if (porlu::core::DeepLinkChannel::isOAuth2Callback(link)) {
+            porlu::core::DeepLinkChannel channel;
+            if (channel.sendToRunningInstance(link))
+                return 0;
+        }
+    }
+
+    int exitCode = 0;
+    {
+        porlu::core::AppStartup startup(porlu::core::ServiceLocator::instance(), {});
+        startup.installUncaughtErrorHandler();
+        if (parser.isSet(firstFrame)) {
+            QObject::connect(&startup, &porlu::core::AppStartup::firstFrame, &app, [&sinceStart] {
+                QTextStream(stdout) << "first-frame-ms=" << sinceStart.elapsed() << " rss-kib=" << residentKiB()
+                                    << Qt::endl;
+                QCoreApplication::exit(0);
+            });
+        }
+        QTimer::singleShot(0, &startup, [&startup] {
+            porlu::core::startDetached(startUp(&startup), QStringLiteral("start-up"));
+        });
+        exitCode = app.exec();
+        porlu::core::setUncaughtErrorHandler({});
+    }
+    porlu::core::ServiceLocator::instance().reset();
+    return exitCode;
 }

@@ -1,0 +1,226 @@
+#include "core/app/app_widget.h"
+
+#include "core/app/lean_localizations.h"
+#include "core/async/detached_task.h"
+#include "core/di/service_locator.h"
+#include "core/providers/avatar_provider.h"
+#include "core/providers/language_provider.h"
+#include "core/router/app_router.h"
+#include "core/router/router_view.h"
+#include "core/theme/app_theme.h"
+#include "core/utils/logger_config.h"
+
+#include "localizations_scope.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace porlu::core {
+
+namespace {
+
+Logger &appLog()
+{
+    static Logger &logger = LoggerConfig::getLogger(QStringLiteral("AppWidget"));
+    return logger;
+}
+
+QString stateName(AppLifecycleState state)
+{
+    switch (state) {
+    case AppLifecycleState::detached: return QStringLiteral("AppLifecycleState.detached");
+    case AppLifecycleState::resumed: return QStringLiteral("AppLifecycleState.resumed");
+    case AppLifecycleState::inactive: return QStringLiteral("AppLifecycleState.inactive");
+    case AppLifecycleState::hidden: return QStringLiteral("AppLifecycleState.hidden");
+    case AppLifecycleState::paused: return QStringLiteral("AppLifecycleState.paused");
+    }
+    return {};
+}
+
+// Runs one event-stream action inside its own guard.
+void guarded(const std::function<void()> &action, const QString &failure)
+{
+    if (!action)
+        return;
+    try {
+        action();
+    } catch (const std::exception &e) {
+        appLog().warning(failure + QString::fromUtf8(e.what()));
+    } catch (...) {
+        appLog().warning(failure + QStringLiteral("unknown error"));
+    }
+}
+
+QCoro::Task<> recheckOAuth2(std::function<QCoro::Task<>()> check)
+{
+    try {
+        co_await check();
+    } catch (const std::exception &e) {
+        appLog().warning(u"⚠️ [APP_WIDGET] 检查 OAuth2 回调失败: "_qs + QString::fromUtf8(e.what()));
+    }
+}
+
+} // namespace
+
+AppWidget::AppWidget(ServiceLocator &locator, QWidget *parent)
+    : QWidget(parent)
+    , m_locator(locator)
+    , m_preferences(locator.get<UserPreferences>())
+    , m_language(locator.tryGet<LanguageProvider>())
+    , m_systemPalette(QGuiApplication::palette())
+    , m_toolkitTranslator(std::make_unique<LeanToolkitTranslator>())
+{
+    setObjectName(QStringLiteral("appWidget"));
+    setWindowTitle(QStringLiteral("Porlu Market"));
+    resize(1280, 800);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    m_routerView = new RouterView(locator.get<AppRouter>(), this);
+    layout->addWidget(m_routerView);
+
+    // The overlay covers the page area without taking its clicks, except where its own children are.
+    m_overlay = new QWidget(this);
+    m_overlay->setObjectName(QStringLiteral("appOverlay"));
+    m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    m_overlay->setAttribute(Qt::WA_NoSystemBackground);
+    m_overlay->setAttribute(Qt::WA_TranslucentBackground);
+    auto *overlayLayout = new QVBoxLayout(m_overlay);
+    overlayLayout->setContentsMargins(0, 0, 0, 0);
+    overlayLayout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    m_overlay->setMask(QRegion()); // empty until something floats there
+    m_overlay->raise();
+
+    connect(&m_preferences, &UserPreferences::changed, this, &AppWidget::rebuild);
+    if (m_language)
+        connect(m_language, &LanguageProvider::changed, this, &AppWidget::rebuild);
+    if (auto *avatar = locator.tryGet<AvatarProvider>())
+        connect(avatar, &AvatarProvider::changed, this, &AppWidget::rebuild);
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, &AppWidget::onApplicationStateChanged);
+    connect(qApp, &QCoreApplication::aboutToQuit, this,
+            [this] { handleLifecycleState(AppLifecycleState::detached); });
+
+    registerNavigatorKey();
+    rebuild();
+    appLog().info(QStringLiteral("AppWidget initialized with lifecycle observer"));
+}
+
+AppWidget::~AppWidget()
+{
+    if (m_translatorInstalled)
+        QCoreApplication::removeTranslator(m_toolkitTranslator.get());
+    appLog().info(QStringLiteral("AppWidget disposed"));
+}
+
+void AppWidget::registerNavigatorKey()
+{
+    AppRouter::globalNavigatorKey() = this;
+    if (!m_locator.isRegistered<RootNavigatorKey>()) {
+        m_locator.registerLazySingleton<RootNavigatorKey>([] {
+            auto key = std::make_unique<RootNavigatorKey>();
+            key->key = AppRouter::globalNavigatorKey();
+            return key;
+        });
+        m_locator.get<RootNavigatorKey>();
+        appLog().info(QStringLiteral("Root navigator key registered"));
+    }
+}
+
+void AppWidget::rebuild()
+{
+    // Theme mode: follow the system, else dark, else light.
+    bool dark = false;
+    switch (m_preferences.themeModeCalculated()) {
+    case ThemeMode::System: dark = m_systemPalette.color(QPalette::Window).lightness() < 128; break;
+    case ThemeMode::Dark: dark = true; break;
+    case ThemeMode::Light: dark = false; break;
+    }
+    const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+    if (qApp) {
+        QApplication::setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet());
+    }
+    m_darkApplied = dark;
+
+    // Locale: one of the four, zh_TW for anything else.
+    const QLocale locale = m_language ? m_language->currentLocale() : LanguageProvider::localeForCode(QString());
+    if (locale != m_appliedLocale || !m_appliedLocale.name().size()) {
+        m_appliedLocale = locale;
+        QLocale::setDefault(locale);
+        l10n::LocalizationsScope::instance().setLocale(locale.name());
+        const bool chinese = LeanLocalizations::usesChineseTexts(locale);
+        if (chinese && !m_translatorInstalled)
+            m_translatorInstalled = QCoreApplication::installTranslator(m_toolkitTranslator.get());
+        else if (!chinese && m_translatorInstalled)
+            m_translatorInstalled = !QCoreApplication::removeTranslator(m_toolkitTranslator.get());
+    }
+}
+
+void AppWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    m_overlay->setGeometry(rect());
+    // Clicks pass through the overlay except over what floats on it.
+    QRegion mask;
+    for (QWidget *child : m_overlay->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->isVisible())
+            mask += child->geometry();
+    }
+    m_overlay->setMask(mask);
+    m_overlay->raise();
+}
+
+void AppWidget::onApplicationStateChanged(Qt::ApplicationState state)
+{
+    switch (state) {
+    case Qt::ApplicationActive: handleLifecycleState(AppLifecycleState::resumed); break;
+    case Qt::ApplicationInactive: handleLifecycleState(AppLifecycleState::inactive); break;
+    case Qt::ApplicationHidden: handleLifecycleState(AppLifecycleState::hidden); break;
+    case Qt::ApplicationSuspended: handleLifecycleState(AppLifecycleState::paused); break;
+    }
+}
+
+void AppWidget::handleLifecycleState(AppLifecycleState state)
+{
+    appLog().info(QStringLiteral("App lifecycle state changed: ") + stateName(state));
+    auto pause = [this] {
+        if (m_hooks.isStreamConnected && m_hooks.isStreamConnected()) {
+            appLog().info(QStringLiteral("Pausing SSE connection due to app lifecycle"));
+            guarded(m_hooks.pauseStream, QStringLiteral("Failed to pause SSE connection: "));
+        }
+    };
+    switch (state) {
+    case AppLifecycleState::resumed:
+        appLog().info(QStringLiteral("App resumed - resuming SSE connection"));
+        appLog().info(QStringLiteral("Resuming SSE connection due to app lifecycle"));
+        guarded(m_hooks.resumeStream, QStringLiteral("Failed to resume SSE connection: "));
+        appLog().info(QStringLiteral("🔍 [APP_WIDGET] 應用恢復，檢查 OAuth2 回撥..."));
+        if (m_hooks.checkOAuth2Callback) {
+            QTimer::singleShot(kOAuth2RecheckDelayMs, this, [check = m_hooks.checkOAuth2Callback] {
+                startDetached(recheckOAuth2(check), QStringLiteral("OAuth2 re-check on resume"));
+            });
+        }
+        break;
+    case AppLifecycleState::inactive:
+        appLog().info(QStringLiteral("App inactive - no action needed"));
+        break;
+    case AppLifecycleState::hidden:
+        appLog().info(QStringLiteral("App hidden - pausing SSE connection"));
+        pause();
+        break;
+    case AppLifecycleState::paused:
+        appLog().info(QStringLiteral("App paused - pausing SSE connection"));
+        pause();
+        break;
+    case AppLifecycleState::detached:
+        appLog().info(QStringLiteral("App detached - disconnecting SSE"));
+        appLog().info(QStringLiteral("Disconnecting SSE due to app lifecycle"));
+        guarded(m_hooks.disconnectStream, QStringLiteral("Failed to disconnect SSE: "));
+        break;
+    }
+}
+
+} // namespace porlu::core

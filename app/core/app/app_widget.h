@@ -1,0 +1,88 @@
+#pragma once
+
+#include "core/services/user_preferences.h"
+
+#include <QCoroTask>
+
+#include <QLocale>
+#include <QPalette>
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+namespace porlu::core {
+
+class AppRouter;
+class LanguageProvider;
+class LeanToolkitTranslator;
+class RouterView;
+class ServiceLocator;
+
+// What the window does with the event stream and the sign-in callback when the application's state
+// changes; the live-events and sign-in areas fill these in.
+struct AppLifecycleHooks {
+    std::function<bool()> isStreamConnected;
+    std::function<void()> pauseStream;
+    std::function<void()> resumeStream;
+    std::function<void()> disconnectStream;
+    // The OAuth2 callback check re-run on every return to the foreground.
+    std::function<QCoro::Task<>()> checkOAuth2Callback;
+};
+
+enum class AppLifecycleState { detached, resumed, inactive, hidden, paused };
+
+// The process-wide handle of the root navigator, registered once by the window.
+struct RootNavigatorKey {
+    QPointer<QObject> key;
+};
+
+// The root of the user interface: the window titled "Porlu Market" holding the router's pages, the
+// light or dark theme the preferences choose, the user's language, and an overlay above every page.
+class AppWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kOAuth2RecheckDelayMs = 500;
+
+    explicit AppWidget(ServiceLocator &locator, QWidget *parent = nullptr);
+    ~AppWidget() override;
+
+    RouterView *routerView() const { return m_routerView; }
+    // Floats above every page; the update notices live here.
+    QWidget *overlay() const { return m_overlay; }
+
+    void setLifecycleHooks(AppLifecycleHooks hooks) { m_hooks = std::move(hooks); }
+    void handleLifecycleState(AppLifecycleState state);
+
+    // The theme and locale in effect after the last rebuild.
+    bool isDarkApplied() const { return m_darkApplied; }
+    QLocale appliedLocale() const { return m_appliedLocale; }
+
+    // Applies the current theme mode and language; runs on every change of the preferences, the language
+    // and the avatar.
+    void rebuild();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void onApplicationStateChanged(Qt::ApplicationState state);
+    void registerNavigatorKey();
+
+    ServiceLocator &m_locator;
+    UserPreferences &m_preferences;
+    LanguageProvider *m_language = nullptr;
+    RouterView *m_routerView;
+    QWidget *m_overlay;
+    AppLifecycleHooks m_hooks;
+    QPalette m_systemPalette;
+    bool m_darkApplied = false;
+    QLocale m_appliedLocale;
+    std::unique_ptr<LeanToolkitTranslator> m_toolkitTranslator;
+    bool m_translatorInstalled = false;
+};
+
+} // namespace porlu::core

@@ -1,0 +1,161 @@
+#include "core/app/startup.h"
+
+#include "core/app/app_widget.h"
+#include "core/async/detached_task.h"
+#include "core/di/locator_setup.h"
+#include "core/di/service_locator.h"
+#include "core/error/unified_403_handler.h"
+#include "core/router/app_router.h"
+#include "core/services/deep_link_channel.h"
+#include "core/utils/logger_config.h"
+
+#include "porlu/api/errors.h"
+
+#include <QCoreApplication>
+#include <QCoroTimer>
+#include <QEvent>
+#include <QImageReader>
+#include <QPixmapCache>
+#include <QTimer>
+
+namespace porlu::core {
+
+namespace {
+
+Logger &mainLog()
+{
+    static Logger &logger = LoggerConfig::getLogger(u"main"_qs);
+    return logger;
+}
+
+QString failureOf(const std::exception_ptr &error)
+{
+    return api::describeFailure(error);
+}
+
+} // namespace
+
+AppStartup::AppStartup(ServiceLocator &locator, StartupHooks hooks, QObject *parent)
+    : QObject(parent)
+    , m_locator(locator)
+    , m_hooks(std::move(hooks))
+{
+}
+
+AppStartup::~AppStartup()
+{
+    delete m_appWidget;
+}
+
+void AppStartup::installUncaughtErrorHandler()
+{
+    QPointer<AppStartup> self(this);
+    setUncaughtErrorHandler([self](std::exception_ptr error, const QString &) {
+        if (self)
+            startDetached(self->handleUncaught(error), u"uncaught error handler"_qs);
+    });
+}
+
+QCoro::Task<> AppStartup::handleUncaught(std::exception_ptr error)
+{
+    mainLog().severe(u"Uncaught error: "_qs + failureOf(error), failureOf(error));
+    if (m_hooks.handleZoneError) {
+        try {
+            co_await m_hooks.handleZoneError(error);
+        } catch (...) {
+            mainLog().warning(u"Zone error handling failed: "_qs + failureOf(std::current_exception()));
+        }
+    }
+    if (Unified403Handler::is403Error(error))
+        startDetached(Unified403Handler::handle403Error(nullptr, false), u"authorization failure"_qs);
+}
+
+QCoro::Task<> AppStartup::run(std::function<LocatorStores()> stores)
+{
+    LoggerConfig::configure();
+    mainLog().info(u"Application starting..."_qs);
+    try {
+        // The decoded-image cache of the whole process: 80 MiB.
+        QPixmapCache::setCacheLimit(80 * 1024);
+        co_await setupLocator(m_locator, stores());
+        m_appWidget = new AppWidget(m_locator);
+        // The initial route is in place before the window shows, so the first frame is its page.
+        co_await m_locator.get<AppRouter>().start();
+        if (m_appWidget) {
+            m_appWidget->installEventFilter(this);
+            m_appWidget->show();
+        }
+    } catch (...) {
+        const std::exception_ptr error = std::current_exception();
+        mainLog().severe(u"Application startup failed: "_qs + failureOf(error), failureOf(error));
+        // Without the root view nothing could ever close the process: end it once the error is reported.
+        if (!m_appWidget && m_quitWithoutWindow)
+            QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
+        std::rethrow_exception(error);
+    }
+}
+
+bool AppStartup::eventFilter(QObject *watched, QEvent *event)
+{
+    if (!m_firstFrameSeen && watched == m_appWidget && event->type() == QEvent::Paint) {
+        m_firstFrameSeen = true;
+        // After the frame is on screen, not inside its painting.
+        QTimer::singleShot(0, this, [this] {
+            Q_EMIT firstFrame();
+            QTimer::singleShot(kBackgroundDelayMs, this,
+                               [this] { startDetached(backgroundStart(), u"background start"_qs); });
+        });
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+QCoro::Task<> AppStartup::backgroundStart()
+{
+    if (m_backgroundStarted)
+        co_return;
+    m_backgroundStarted = true;
+    QPointer<AppStartup> self(this);
+
+    try {
+        auto channel = std::make_unique<DeepLinkChannel>();
+        if (!channel->listen())
+            throw std::runtime_error("another instance holds the deep-link channel");
+        if (m_hooks.onDeepLinkChannel)
+            m_hooks.onDeepLinkChannel(*channel);
+        m_deepLinks = std::move(channel);
+        mainLog().info(u"Deep link service initialized"_qs);
+    } catch (...) {
+        mainLog().warning(u"Failed to initialize deep link service: "_qs + failureOf(std::current_exception()));
+    }
+
+    try {
+        if (m_hooks.initializeErrorInterceptor)
+            co_await m_hooks.initializeErrorInterceptor();
+        mainLog().info(u"Global error interceptor initialized"_qs);
+        if (!self)
+            co_return;
+
+        try {
+            mainLog().info(u"🔍 [MAIN] 开始检查 OAuth2 回调..."_qs);
+            mainLog().info(u"🔍 [MAIN] 平台: Desktop"_qs);
+            if (m_hooks.checkOAuth2CallbackOnStartup)
+                co_await m_hooks.checkOAuth2CallbackOnStartup();
+            else
+                mainLog().info(u"🔍 [MAIN] checkCallbackOnStartup 返回结果: null"_qs);
+        } catch (...) {
+            mainLog().warning(u"Failed to check OAuth2 callback: "_qs + failureOf(std::current_exception()));
+        }
+        if (!self)
+            co_return;
+
+        if (m_hooks.initializeGlobalServices)
+            co_await m_hooks.initializeGlobalServices();
+        mainLog().info(u"GlobalServiceManager initialized successfully in background"_qs);
+    } catch (...) {
+        mainLog().severe(u"Failed to initialize background services: "_qs + failureOf(std::current_exception()));
+    }
+    if (self)
+        Q_EMIT backgroundFinished();
+}
+
+} // namespace porlu::core

@@ -1,0 +1,116 @@
+#include "core/router/router_view.h"
+
+#include "core/router/app_router.h"
+#include "core/router/not_found_page.h"
+#include "core/router/page_registry.h"
+#include "core/utils/logger_config.h"
+
+#include <QLabel>
+#include <QSet>
+#include <QTimer>
+
+namespace porlu::core {
+
+namespace {
+
+// The page modules loaded in this run; a module loads once and stays loaded.
+QSet<QString> &loadedModules()
+{
+    static QSet<QString> loaded;
+    return loaded;
+}
+
+} // namespace
+
+RouterView::RouterView(AppRouter &router, QWidget *parent)
+    : QStackedWidget(parent)
+    , m_router(router)
+{
+    setObjectName(QStringLiteral("routerView"));
+    connect(&m_router, &AppRouter::stackChanged, this, &RouterView::sync);
+    sync();
+}
+
+QWidget *RouterView::currentPage() const
+{
+    if (m_router.stack().isEmpty())
+        return nullptr;
+    return m_pages.value(m_router.stack().last().id);
+}
+
+QWidget *RouterView::buildPage(int stackIndex)
+{
+    const AppRouter::StackEntry &entry = m_router.stack().at(stackIndex);
+    const RouteEntry *tableEntry = entryForRoute(entry.data.name());
+    const PageInfo *page = tableEntry ? tableEntry->page : nullptr;
+    if (!page)
+        return new NotFoundPage(m_router, this);
+    if (page->deferred && !loadedModules().contains(page->name)) {
+        auto *placeholder = new QLabel(this);
+        placeholder->setObjectName(QStringLiteral("deferredPagePlaceholder"));
+        placeholder->setAlignment(Qt::AlignCenter);
+        placeholder->setText(QStringLiteral("…"));
+        const quint64 id = entry.id;
+        QTimer::singleShot(0, this, [this, id] { finishDeferred(id); });
+        return placeholder;
+    }
+    try {
+        return PageRegistry::instance().build(*page, entry.data, m_router, this);
+    } catch (const std::exception &e) {
+        LoggerConfig::getLogger(QStringLiteral("AppRouter"))
+            .warning(QStringLiteral("Cannot build ") + entry.data.name() + QStringLiteral(": ") +
+                     QString::fromUtf8(e.what()));
+        return new NotFoundPage(m_router, this);
+    }
+}
+
+void RouterView::finishDeferred(quint64 entryId)
+{
+    const auto &stack = m_router.stack();
+    for (int i = 0; i < stack.size(); ++i) {
+        if (stack.at(i).id != entryId)
+            continue;
+        if (const RouteEntry *tableEntry = entryForRoute(stack.at(i).data.name()))
+            loadedModules().insert(tableEntry->page->name);
+        QPointer<QWidget> old = m_pages.take(entryId);
+        if (old) {
+            removeWidget(old);
+            old->deleteLater();
+        }
+        sync();
+        return;
+    }
+}
+
+void RouterView::sync()
+{
+    const auto &stack = m_router.stack();
+    QSet<quint64> live;
+    for (const AppRouter::StackEntry &entry : stack)
+        live.insert(entry.id);
+    for (auto it = m_pages.begin(); it != m_pages.end();) {
+        if (!live.contains(it.key())) {
+            if (it.value()) {
+                removeWidget(it.value());
+                it.value()->deleteLater();
+            }
+            it = m_pages.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (int i = 0; i < stack.size(); ++i) {
+        const quint64 id = stack.at(i).id;
+        if (!m_pages.value(id)) {
+            QWidget *page = buildPage(i);
+            m_pages.insert(id, page);
+            addWidget(page);
+        }
+    }
+    if (QWidget *top = currentPage()) {
+        setCurrentWidget(top);
+        Q_EMIT pageShown(top);
+    }
+}
+
+} // namespace porlu::core

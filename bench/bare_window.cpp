@@ -1,0 +1,52 @@
+// The yardstick of the start-up benchmark: a bare Qt Widgets program showing one empty window, reporting
+// its first painted frame the same way the program does.
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+#include <QTextStream>
+#include <QTimer>
+#include <QWidget>
+
+namespace {
+
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+class EmptyWindow : public QWidget
+{
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter(this).fillRect(rect(), palette().window());
+        if (!m_reported) {
+            m_reported = true;
+            QTimer::singleShot(0, [] {
+                QTextStream(stdout) << "first-frame-ms=0 rss-kib=" << residentKiB() << Qt::endl;
+                QCoreApplication::exit(0);
+            });
+        }
+    }
+
+private:
+    bool m_reported = false;
+};
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    EmptyWindow window;
+    window.resize(1280, 800);
+    window.show();
+    return app.exec();
+}

@@ -1,0 +1,92 @@
+// Process start to the first painted frame of the initial route, and the resident memory then, for the
+// program and for a bare Qt Widgets window, measured side by side in one run (alternating, so both see
+// the same machine). Prints medians and the ratios; the target is at most 1.5x the bare window.
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+struct Sample {
+    double ms = 0;
+    qint64 rssKiB = 0;
+};
+
+bool runOnce(const QString &program, const QStringList &arguments, const QProcessEnvironment &env, Sample &out)
+{
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setProcessChannelMode(QProcess::SeparateChannels);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    QByteArray output;
+    while (process.state() != QProcess::NotRunning || process.bytesAvailable() > 0) {
+        process.waitForReadyRead(100);
+        output += process.readAllStandardOutput();
+        if (output.contains("rss-kib=")) {
+            out.ms = double(clock.nsecsElapsed()) / 1e6;
+            break;
+        }
+        if (clock.elapsed() > 20000)
+            return false;
+    }
+    process.waitForFinished(5000);
+    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("rss-kib=(\\d+)")).match(QString::fromUtf8(output));
+    if (!m.hasMatch())
+        return false;
+    out.rssKiB = m.captured(1).toLongLong();
+    return true;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() < 3) {
+        QTextStream(stderr) << "usage: bench_startup <porlu-market> <bare_window> [runs]\n";
+        return 2;
+    }
+    const int runs = args.size() > 3 ? args.at(3).toInt() : 15;
+    QTemporaryDir home; // a fresh preference store for every run of the program
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
+        env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
+
+    std::vector<double> programMs, bareMs, programRss, bareRss;
+    for (int i = 0; i < runs; ++i) {
+        Sample program, bare;
+        if (!runOnce(args.at(1), {QStringLiteral("--exit-after-first-frame")}, env, program) ||
+            !runOnce(args.at(2), {}, env, bare)) {
+            QTextStream(stderr) << "a run did not report its first frame\n";
+            return 1;
+        }
+        programMs.push_back(program.ms);
+        bareMs.push_back(bare.ms);
+        programRss.push_back(double(program.rssKiB));
+        bareRss.push_back(double(bare.rssKiB));
+    }
+    const double pMs = median(programMs), bMs = median(bareMs), pRss = median(programRss), bRss = median(bareRss);
+    QTextStream out(stdout);
+    out << "runs=" << runs << "\n"
+        << "first frame: program " << pMs << " ms, bare window " << bMs << " ms, ratio " << pMs / bMs << "\n"
+        << "resident memory: program " << pRss / 1024 << " MiB, bare window " << bRss / 1024 << " MiB, ratio "
+        << pRss / bRss << "\n";
+    return 0;
+}
