@@ -1,0 +1,203 @@
+// The root window offscreen: both themes, a language switch that retitles the open page, the root
+// navigator key, the lifecycle actions on the event stream, and the OAuth2 re-check on resume.
+#include "core/app/app_widget.h"
+#include "core/app/lean_localizations.h"
+#include "core/di/locator_setup.h"
+#include "core/di/service_locator.h"
+#include "core/providers/language_provider.h"
+#include "core/router/app_router.h"
+#include "core/router/not_found_page.h"
+#include "core/router/router_view.h"
+#include "core/router/routes.h"
+#include "core/services/key_value_store.h"
+#include "core/services/secure_store.h"
+#include "core/services/user_preferences.h"
+
+#include "coro_test.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QTest>
+
+using namespace porlu::core;
+using porlu::test::runTask;
+
+namespace {
+
+QCoro::Task<> countCheck(int *count)
+{
+    ++*count;
+    co_return;
+}
+
+} // namespace
+
+class AppWidgetTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<AppWidget> m_window;
+
+    AppWidget &open()
+    {
+        ServiceLocator::instance().reset();
+        LocatorStores stores;
+        stores.openPreferenceStore = [] { return std::make_unique<MemoryKeyValueStore>(); };
+        stores.openSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
+        [&] { QVERIFY(runTask(setupLocator(ServiceLocator::instance(), stores)).ok()); }();
+        m_window = std::make_unique<AppWidget>(ServiceLocator::instance());
+        m_window->resize(900, 640);
+        m_window->show();
+        runTask(ServiceLocator::instance().get<AppRouter>().start());
+        return *m_window;
+    }
+
+    void saveShot(const QString &name)
+    {
+        QDir().mkpath(u"screenshots"_qs);
+        m_window->grab().save(u"screenshots/"_qs + name + u".png"_qs);
+    }
+
+private Q_SLOTS:
+    void cleanup()
+    {
+        m_window.reset();
+        ServiceLocator::instance().reset();
+    }
+
+    void titleAndInitialRoute()
+    {
+        AppWidget &window = open();
+        QCOMPARE(window.windowTitle(), u"Porlu Market"_qs);
+        QCOMPARE(ServiceLocator::instance().get<AppRouter>().stackNames(), QStringList{u"LoginRoute"_qs});
+        // Until its page is built, a route shows the not-found page.
+        QVERIFY(qobject_cast<NotFoundPage *>(window.routerView()->currentPage()));
+        QVERIFY(ServiceLocator::instance().isRegistered<RootNavigatorKey>());
+        QCOMPARE(ServiceLocator::instance().get<RootNavigatorKey>().key.data(), &window);
+    }
+
+    void themes()
+    {
+        AppWidget &window = open();
+        auto &preferences = ServiceLocator::instance().get<UserPreferences>();
+        QVERIFY(runTask(preferences.setSystemTheme(false)).ok());
+        QVERIFY(runTask(preferences.setDarkMode(true)).ok());
+        QVERIFY(window.isDarkApplied());
+        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0xFF0A0A0A));
+        saveShot(u"app_widget_dark"_qs);
+        QVERIFY(runTask(preferences.setDarkMode(false)).ok());
+        QVERIFY(!window.isDarkApplied());
+        QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0xFFF8F9FA));
+        saveShot(u"app_widget_light"_qs);
+        // Following the system ignores the dark flag.
+        QVERIFY(runTask(preferences.setDarkMode(true)).ok());
+        QVERIFY(runTask(preferences.setSystemTheme(true)).ok());
+        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::System);
+    }
+
+    void languageSwitchRetitlesTheOpenPage()
+    {
+        AppWidget &window = open();
+        auto *page = qobject_cast<NotFoundPage *>(window.routerView()->currentPage());
+        QVERIFY(page);
+        QCOMPARE(window.appliedLocale().name(), u"zh_TW"_qs);
+        QCOMPARE(page->title(), u"頁面不存在"_qs);
+        QVERIFY(runTask(ServiceLocator::instance().get<LanguageProvider>().setLanguage(u"en-US"_qs)).ok());
+        QCOMPARE(window.appliedLocale().name(), u"en_US"_qs);
+        QCOMPARE(page->title(), u"Page not found"_qs);
+        // The toolkit's own texts: Traditional Chinese only for Chinese locales.
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel"_qs);
+        QVERIFY(runTask(ServiceLocator::instance().get<LanguageProvider>().setLanguage(u"xx-YY"_qs)).ok());
+        QCOMPARE(window.appliedLocale().name(), u"zh_TW"_qs);
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"取消"_qs);
+    }
+
+    void notFoundBackActsAsHomeWhenAlone()
+    {
+        AppWidget &window = open();
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        QVERIFY(*runTask(router.replacePath(u"/nowhere"_qs)).value);
+        auto *page = window.routerView()->currentPage();
+        QVERIFY(qobject_cast<NotFoundPage *>(page));
+        QTest::mouseClick(page->findChild<QPushButton *>(u"notFoundBackButton"_qs), Qt::LeftButton);
+        QTRY_COMPARE(router.stackNames(), QStringList{u"UserHomeRoute"_qs});
+        // On top of another page, Back returns to it.
+        runTask(router.replaceAll({CartRoute()}));
+        auto pushed = router.pushPath(u"/games"_qs);
+        QCOMPARE(router.stackNames(), (QStringList{u"CartRoute"_qs, u"NotFoundRoute"_qs}));
+        QTest::mouseClick(window.routerView()->currentPage()->findChild<QPushButton *>(u"notFoundBackButton"_qs),
+                          Qt::LeftButton);
+        QTRY_COMPARE(router.stackNames(), QStringList{u"CartRoute"_qs});
+    }
+
+    void deferredPageShowsPlaceholderOnce()
+    {
+        AppWidget &window = open();
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        AppRouter bare(nullptr, nullptr); // no guards: the point is the page loading
+        RouterView view(bare);
+        QVERIFY(*runTask(bare.replacePath(u"/admin/users"_qs)).value);
+        QCOMPARE(view.currentPage()->objectName(), u"deferredPagePlaceholder"_qs);
+        QTRY_VERIFY(view.currentPage() && view.currentPage()->objectName() != u"deferredPagePlaceholder"_qs);
+        QVERIFY(*runTask(bare.replacePath(u"/home"_qs)).value);
+        QVERIFY(*runTask(bare.replacePath(u"/admin/users"_qs)).value);
+        QVERIFY(view.currentPage()->objectName() != u"deferredPagePlaceholder"_qs);
+        Q_UNUSED(window);
+        Q_UNUSED(router);
+    }
+
+    void lifecycle()
+    {
+        AppWidget &window = open();
+        bool connected = false;
+        int pauses = 0, resumes = 0, disconnects = 0, checks = 0;
+        AppLifecycleHooks hooks;
+        hooks.isStreamConnected = [&] { return connected; };
+        hooks.pauseStream = [&] { ++pauses; };
+        hooks.resumeStream = [&] { ++resumes; };
+        hooks.disconnectStream = [&] { ++disconnects; };
+        hooks.checkOAuth2Callback = [&checks] { return countCheck(&checks); };
+        window.setLifecycleHooks(hooks);
+
+        window.handleLifecycleState(AppLifecycleState::hidden);
+        QCOMPARE(pauses, 0); // nothing to pause while not connected
+        connected = true;
+        window.handleLifecycleState(AppLifecycleState::paused);
+        QCOMPARE(pauses, 1);
+        window.handleLifecycleState(AppLifecycleState::inactive);
+        QCOMPARE(pauses + resumes + disconnects, 1);
+        window.handleLifecycleState(AppLifecycleState::resumed);
+        QCOMPARE(resumes, 1);
+        QCOMPARE(checks, 0);
+        QTest::qWait(AppWidget::kOAuth2RecheckDelayMs - 200);
+        QCOMPARE(checks, 0);
+        QTRY_COMPARE_WITH_TIMEOUT(checks, 1, 2000);
+        window.handleLifecycleState(AppLifecycleState::detached);
+        QCOMPARE(disconnects, 1);
+    }
+
+    void leanLocalizations_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<bool>("supported");
+        QTest::addColumn<QString>("formatLocale");
+        QTest::newRow("zh_CN") << u"zh_CN"_qs << true << u"zh_CN"_qs;
+        QTest::newRow("th_TH") << u"th_TH"_qs << true << u"th_TH"_qs;
+        QTest::newRow("en_US") << u"en_US"_qs << true << u"en_US"_qs;
+        QTest::newRow("de_DE") << u"de_DE"_qs << false << u"de_DE"_qs;
+    }
+
+    void leanLocalizations()
+    {
+        QFETCH(QString, locale);
+        QFETCH(bool, supported);
+        QFETCH(QString, formatLocale);
+        QCOMPARE(LeanLocalizations::isSupported(QLocale(locale)), supported);
+        QCOMPARE(LeanLocalizations::resolveFormatLocale(QLocale(locale)).value_or(QString()), formatLocale);
+        QCOMPARE(LeanLocalizations::usesChineseTexts(QLocale(locale)), locale.startsWith(u"zh"_qs));
+    }
+};
+
+QTEST_MAIN(AppWidgetTest)
+#include "tst_app_widget.moc"
