@@ -8,10 +8,12 @@
 
 #include <QApplication>
 #include <QButtonGroup>
-#include <QEvent>
+#include <QFile>
+#include <QHash>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -440,6 +442,49 @@ QString materialIconPath(const QString &name)
     return u":/icons/material/"_qs + name + u".svg"_qs;
 }
 
+QIcon materialIcon(const QString &name)
+{
+    // A build without the icon resources shows no icon rather than warning on every paint.
+    const QString path = materialIconPath(name);
+    return QFile::exists(path) ? QIcon(path) : QIcon();
+}
+
+void setMaterialIcon(QToolButton *button, const QString &name)
+{
+    const QIcon icon = materialIcon(name);
+    button->setIcon(icon);
+    button->setProperty("iconName", name);
+    if (!icon.isNull()) {
+        button->setText(QString());
+        return;
+    }
+    static const QHash<QString, QString> glyphs = {
+        {kIconBrightnessAuto.toString(), u"\u25D0"_qs},
+        {kIconLightMode.toString(), u"\u2600"_qs},
+        {kIconDarkMode.toString(), u"\u263E"_qs},
+        {u"language"_qs, u"\U0001F310"_qs},
+    };
+    button->setText(glyphs.value(name, name));
+}
+
+// ---- RadioOptionRow ------------------------------------------------------------------------------
+
+void RadioOptionRow::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton)
+        event->accept();
+    else
+        QWidget::mousePressEvent(event);
+}
+
+void RadioOptionRow::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_radio && rect().contains(mapFromGlobal(event->globalPosition().toPoint())))
+        m_radio->click();
+    else
+        QWidget::mouseReleaseEvent(event);
+}
+
 // ---- ThemeSwitchButton ---------------------------------------------------------------------------
 
 ThemeSwitchButton::ThemeSwitchButton(QWidget *parent)
@@ -491,9 +536,7 @@ QString ThemeSwitchButton::iconName() const
 
 void ThemeSwitchButton::refreshIcon()
 {
-    const QString name = iconName();
-    setIcon(QIcon(materialIconPath(name)));
-    setProperty("iconName", name);
+    setMaterialIcon(this, iconName());
 }
 
 ThemeSwitchDialog *ThemeSwitchButton::openDialog()
@@ -575,7 +618,7 @@ void ThemeSwitchDialog::setUp()
     m_group->setExclusive(true);
     const QFont subtitleFont = theme.textStyle(TextStyle::bodySmall).font(font());
     for (const ThemeOption &option : themeOptions()) {
-        auto *row = new QWidget(this);
+        auto *row = new RadioOptionRow(this);
         row->setObjectName(u"themeOptionRow_"_qs + option.key);
         auto *rowLayout = new QVBoxLayout(row);
         rowLayout->setContentsMargins(0, 4, 0, 4);
@@ -584,6 +627,7 @@ void ThemeSwitchDialog::setUp()
         auto *radio = new QRadioButton(optionTitle(option), row);
         radio->setObjectName(u"themeOption_"_qs + option.key);
         radio->setProperty("themeKey", option.key);
+        row->setRadio(radio);
         rowLayout->addWidget(radio);
 
         auto *subtitle = new QLabel(option.key, row);

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QDialog>
 #include <QFont>
+#include <QIcon>
 #include <QList>
 #include <QPalette>
 #include <QPointer>
@@ -17,6 +18,7 @@
 
 class QButtonGroup;
 class QLabel;
+class QMouseEvent;
 class QRadioButton;
 class QWidget;
 
@@ -198,6 +200,11 @@ inline constexpr QStringView kIconDarkMode = u"dark_mode";
 
 // The Qt resource of a Material Symbols icon.
 QString materialIconPath(const QString &name);
+// The icon of that resource; a null icon when the resource is not built in.
+QIcon materialIcon(const QString &name);
+// Shows the icon on the button (a text glyph when the resource is not built in) and records its name
+// in the property "iconName".
+void setMaterialIcon(QToolButton *button, const QString &name);
 
 struct ThemeOption {
     QString key;
@@ -211,6 +218,21 @@ struct ThemeFlags {
     bool followSystem = true;
     bool darkMode = false;
     friend bool operator==(const ThemeFlags &, const ThemeFlags &) = default;
+};
+
+// A dialog row whose whole area chooses its radio button, not only the indicator and label.
+class RadioOptionRow : public QWidget
+{
+public:
+    explicit RadioOptionRow(QWidget *parent = nullptr) : QWidget(parent) {}
+    void setRadio(QRadioButton *radio) { m_radio = radio; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    QRadioButton *m_radio = nullptr; // a child of the row
 };
 
 class ThemeSwitchDialog;

@@ -1,0 +1,253 @@
+#include "core/providers/language_provider.h"
+
+#include "core/async/detached_task.h"
+#include "core/services/user_preferences.h"
+#include "core/theme/app_theme.h"
+#include "core/utils/logger_config.h"
+
+#include "app_localizations.h"
+#include "porlu/api/errors.h"
+
+#include <QButtonGroup>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace porlu::core {
+
+namespace {
+
+const l10n::AppLocalizations &catalogue()
+{
+    if (const auto *current = l10n::AppLocalizations::of())
+        return *current;
+    static const l10n::AppLocalizationsZhTw fallback;
+    return fallback;
+}
+
+Logger &logger()
+{
+    static Logger &instance = LoggerConfig::getLogger(u"LanguageProvider"_qs);
+    return instance;
+}
+
+} // namespace
+
+QString LanguageOption::toString() const
+{
+    return u"LanguageOption(code: "_qs + code + u", displayName: "_qs + displayName + u")"_qs;
+}
+
+// ---- LanguageProvider ----------------------------------------------------------------------------
+
+LanguageProvider::LanguageProvider(UserPreferences &preferences, QObject *parent)
+    : QObject(parent)
+    , m_preferences(preferences)
+{
+    startDetached(loadStoredLanguage(m_generation), u"LanguageProvider.load"_qs);
+}
+
+QList<LanguageOption> LanguageProvider::supportedLanguages()
+{
+    return {
+        {u"zh-TW"_qs, u"繁體中文"_qs, QLocale(QLocale::Chinese, QLocale::Taiwan)},
+        {u"zh-CN"_qs, u"简体中文"_qs, QLocale(QLocale::Chinese, QLocale::China)},
+        {u"th-TH"_qs, u"ไทย"_qs, QLocale(QLocale::Thai, QLocale::Thailand)},
+        {u"en-US"_qs, u"English"_qs, QLocale(QLocale::English, QLocale::UnitedStates)},
+    };
+}
+
+QLocale LanguageProvider::localeForCode(const QString &code)
+{
+    for (const LanguageOption &option : supportedLanguages()) {
+        if (option.code == code)
+            return option.locale;
+    }
+    return QLocale(QLocale::Chinese, QLocale::Taiwan);
+}
+
+QString LanguageProvider::getLocalizedLanguageName(const QString &code)
+{
+    const auto &l = catalogue();
+    if (code == u"zh-CN")
+        return l.simplifiedChinese();
+    if (code == u"th-TH")
+        return l.thai();
+    if (code == u"en-US")
+        return l.english();
+    return l.traditionalChinese();
+}
+
+QCoro::Task<> LanguageProvider::loadStoredLanguage(quint64 generation)
+{
+    QPointer<LanguageProvider> self(this);
+    UserPreferences &preferences = m_preferences;
+    QString code = kDefaultCode.toString();
+    try {
+        auto reading = preferences.getLanguage();
+        code = co_await reading;
+    } catch (...) {
+        logger().warning(u"Failed to load language: "_qs, api::describeFailure(std::current_exception()));
+        code = kDefaultCode.toString();
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    m_code = code;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> LanguageProvider::setLanguage(QString code)
+{
+    QPointer<LanguageProvider> self(this);
+    UserPreferences &preferences = m_preferences;
+    ++m_generation;
+    m_code = code;
+    bool failed = false;
+    try {
+        auto write = preferences.setLanguage(code);
+        co_await write;
+    } catch (...) {
+        failed = true;
+        logger().warning(u"Failed to set language: "_qs + api::describeFailure(std::current_exception()));
+    }
+    if (!self)
+        co_return;
+    if (!failed) {
+        Q_EMIT changed();
+        co_return;
+    }
+
+    QString stored = kDefaultCode.toString();
+    try {
+        auto reading = preferences.getLanguage();
+        stored = co_await reading;
+    } catch (...) {
+        logger().warning(u"Failed to read language: "_qs, api::describeFailure(std::current_exception()));
+    }
+    if (!self)
+        co_return;
+    m_code = stored;
+    Q_EMIT changed();
+}
+
+// ---- LanguageSwitchDialog ------------------------------------------------------------------------
+
+LanguageSwitchDialog::LanguageSwitchDialog(LanguageProvider &provider, QWidget *parent)
+    : QDialog(parent)
+    , m_provider(provider)
+{
+    const AppThemeData theme = ThemeHelper::themeOf(parent);
+    setWindowTitle(catalogue().selectLanguage());
+    setModal(true);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(24, 24, 24, 16);
+    layout->setSpacing(8);
+
+    auto *title = new QLabel(catalogue().selectLanguage(), this);
+    title->setObjectName(u"languageDialogTitle"_qs);
+    title->setFont(theme.textStyle(TextStyle::titleLarge).font(title->font()));
+    layout->addWidget(title);
+
+    m_group = new QButtonGroup(this);
+    m_group->setExclusive(true);
+    const QFont subtitleFont = theme.textStyle(TextStyle::bodySmall).font(font());
+    for (const LanguageOption &option : LanguageProvider::supportedLanguages()) {
+        auto *row = new RadioOptionRow(this);
+        row->setObjectName(u"languageOptionRow_"_qs + option.code);
+        auto *rowLayout = new QVBoxLayout(row);
+        rowLayout->setContentsMargins(0, 4, 0, 4);
+        rowLayout->setSpacing(0);
+
+        auto *radio = new QRadioButton(LanguageProvider::getLocalizedLanguageName(option.code), row);
+        radio->setObjectName(u"languageOption_"_qs + option.code);
+        radio->setProperty("languageCode", option.code);
+        row->setRadio(radio);
+        rowLayout->addWidget(radio);
+
+        auto *subtitle = new QLabel(option.code, row);
+        subtitle->setObjectName(u"languageOptionSubtitle_"_qs + option.code);
+        subtitle->setProperty("textStyle", u"bodySmall"_qs);
+        subtitle->setFont(subtitleFont);
+        subtitle->setContentsMargins(radio->iconSize().width() + 8, 0, 0, 0);
+        rowLayout->addWidget(subtitle);
+
+        m_group->addButton(radio);
+        m_radios.append(radio);
+        const QString code = option.code;
+        connect(radio, &QRadioButton::clicked, this,
+                [this, code] { startDetached(chooseLanguage(code), u"LanguageSwitchDialog.choose"_qs); });
+        layout->addWidget(row);
+    }
+
+    auto *actions = new QHBoxLayout;
+    actions->addStretch();
+    auto *cancel = new QPushButton(catalogue().cancel(), this);
+    cancel->setObjectName(u"languageDialogCancelButton"_qs);
+    cancel->setProperty("variant", u"text"_qs);
+    cancel->setAutoDefault(false);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    actions->addWidget(cancel);
+    layout->addLayout(actions);
+
+    connect(&m_provider, &LanguageProvider::changed, this, &LanguageSwitchDialog::refreshMarks);
+    refreshMarks();
+}
+
+void LanguageSwitchDialog::refreshMarks()
+{
+    for (QRadioButton *radio : std::as_const(m_radios)) {
+        const bool isCurrent = m_provider.isLanguage(radio->property("languageCode").toString());
+        radio->setChecked(isCurrent);
+        QFont f = radio->font();
+        f.setWeight(isCurrent ? QFont::DemiBold : QFont::Normal);
+        radio->setFont(f);
+    }
+}
+
+QCoro::Task<> LanguageSwitchDialog::chooseLanguage(QString code)
+{
+    QPointer<LanguageSwitchDialog> self(this);
+    LanguageProvider &provider = m_provider;
+    auto setting = provider.setLanguage(code);
+    co_await setting;
+    if (self && self->isVisible())
+        self->accept();
+}
+
+// ---- LanguageSwitchButton ------------------------------------------------------------------------
+
+LanguageSwitchButton::LanguageSwitchButton(LanguageProvider &provider, QWidget *parent)
+    : QToolButton(parent)
+    , m_provider(provider)
+{
+    setAutoRaise(true);
+    setCursor(Qt::PointingHandCursor);
+    setIconSize(QSize(20, 20));
+    setStyleSheet(u"QToolButton { padding: 8px; border: none; border-radius: 8px; }"_qs);
+    setMaterialIcon(this, u"language"_qs);
+    setAccessibleName(catalogue().loginSwitchLanguage());
+    connect(this, &QToolButton::clicked, this, [this] { openDialog(); });
+    connect(&m_provider, &LanguageProvider::changed, this, &LanguageSwitchButton::refresh);
+    refresh();
+}
+
+void LanguageSwitchButton::refresh()
+{
+    setToolTip(LanguageProvider::getLocalizedLanguageName(m_provider.currentCode()));
+}
+
+LanguageSwitchDialog *LanguageSwitchButton::openDialog()
+{
+    auto *dialog = new LanguageSwitchDialog(m_provider, this);
+    dialog->setObjectName(u"languageSwitchDialog"_qs);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
+    return dialog;
+}
+
+} // namespace porlu::core

@@ -1,0 +1,102 @@
+#pragma once
+
+#include <QCoroTask>
+
+#include <QDialog>
+#include <QHashFunctions>
+#include <QList>
+#include <QLocale>
+#include <QObject>
+#include <QString>
+#include <QToolButton>
+
+class QButtonGroup;
+class QRadioButton;
+
+namespace porlu::core {
+
+class UserPreferences;
+
+struct LanguageOption {
+    QString code;
+    QString displayName; // the language's name in that language
+    QLocale locale;
+
+    QString toString() const;
+    friend bool operator==(const LanguageOption &a, const LanguageOption &b) { return a.code == b.code; }
+    friend size_t qHash(const LanguageOption &option, size_t seed = 0) { return ::qHash(option.code, seed); }
+};
+
+// The interface language as a code, kept in the preferences. Readers see "zh-TW" until the stored
+// choice has been loaded.
+class LanguageProvider : public QObject
+{
+    Q_OBJECT
+
+public:
+    static constexpr QStringView kDefaultCode = u"zh-TW";
+
+    explicit LanguageProvider(UserPreferences &preferences, QObject *parent = nullptr);
+
+    static QList<LanguageOption> supportedLanguages();
+
+    QString currentCode() const { return m_code; }
+    QLocale currentLocale() const { return localeForCode(m_code); }
+    bool isLanguage(const QString &code) const { return code == m_code; }
+
+    // Never fails: a failed write restores the stored code.
+    QCoro::Task<> setLanguage(QString code);
+
+    // zh_TW for any code outside the supported list.
+    static QLocale localeForCode(const QString &code);
+    // The language's name in the current interface language.
+    static QString getLocalizedLanguageName(const QString &code);
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    QCoro::Task<> loadStoredLanguage(quint64 generation);
+
+    UserPreferences &m_preferences;
+    QString m_code = kDefaultCode.toString();
+    quint64 m_generation = 0; // a choice made while the stored one loads wins over it
+};
+
+// Radio rows of the supported languages; choosing one sets it and closes.
+class LanguageSwitchDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit LanguageSwitchDialog(LanguageProvider &provider, QWidget *parent = nullptr);
+
+    // Sets the language of the code; closes the dialog when done and still shown.
+    QCoro::Task<> chooseLanguage(QString code);
+
+private:
+    void refreshMarks();
+
+    LanguageProvider &m_provider;
+    QButtonGroup *m_group = nullptr;
+    QList<QRadioButton *> m_radios;
+};
+
+// A compact language icon button; opens LanguageSwitchDialog.
+class LanguageSwitchButton : public QToolButton
+{
+    Q_OBJECT
+
+public:
+    explicit LanguageSwitchButton(LanguageProvider &provider, QWidget *parent = nullptr);
+
+    // Opens the dialog modally without blocking; the dialog deletes itself when closed.
+    LanguageSwitchDialog *openDialog();
+
+private:
+    void refresh();
+
+    LanguageProvider &m_provider;
+};
+
+} // namespace porlu::core
