@@ -478,7 +478,7 @@ private Q_SLOTS:
     void secretsLeftOutOfTheTextForm();
     void listsWithBadItems();
     void encodingWritesEveryKeyInOrder();
-    void anyValuesAndMaps();
+    void nestedRecordsAnyValuesAndMaps();
     void equalityAndHash();
 
     // Hand-written helpers.
@@ -1115,6 +1115,10 @@ void TestAccountsApi::numbersGivenAsText()
     QCOMPARE(info.totalAssets->toInt(), 7);
     QVERIFY_THROWS_EXCEPTION(FormatException, UserInfo::fromJson(parse(R"({"freezeBalance":"a lot"})")));
     QVERIFY_THROWS_EXCEPTION(FormatException, UserInfo::fromJson(parse(R"({"balance":true})")));
+    // So does one inside the wallet safety summary or a balance conversion.
+    QVERIFY_THROWS_EXCEPTION(FormatException, UserInfo::fromJson(parse(R"({"walletSafetySummary":{"amount":"a lot"}})")));
+    QVERIFY_THROWS_EXCEPTION(FormatException,
+                             UserInfo::fromJson(parse(R"({"balanceConversions":[{"currency":"TWD","exchangeRate":"high"}]})")));
     try {
         ApiClient::fromJson(parse(R"({"balance":"a lot"})"), QStringLiteral("UserInfo"));
         QFAIL("expected ApiException");
@@ -1379,7 +1383,6 @@ void TestAccountsApi::encodingWritesEveryKeyInOrder()
                           "deliveryMaintenance", "unreadMessageCount", "defaultHomePage", "recoveryAdvisory",
                           "passkeySecuritySummary", "marketplaceUi", "walletSafetySummary", "tgPartnerSummary"}));
     QCOMPARE(info["id"], Json());
-    QEXPECT_FAIL("", "balanceConversions is raw JSON until the wallet document declares its record", Continue);
     QCOMPARE(info["balanceConversions"], Json::array());
 
     Json summary = PasskeySecuritySummaryResponse::fromJson(Json::object())->toJson();
@@ -1405,7 +1408,7 @@ void TestAccountsApi::encodingWritesEveryKeyInOrder()
     QCOMPARE(AdminResetPasswordParam{.memberId = "42"}.toJson()["memberId"], Json("42"));
 }
 
-void TestAccountsApi::anyValuesAndMaps()
+void TestAccountsApi::nestedRecordsAnyValuesAndMaps()
 {
     // WebAuthn options stay exactly as sent.
     const Json options = parse(R"({"requestId":"r","publicKey":{"challenge":"Y2hh","allowCredentials":[],"timeout":60000}})");
@@ -1425,10 +1428,34 @@ void TestAccountsApi::anyValuesAndMaps()
     QCOMPARE(*WebPushDetails::fromJson(details.toJson()), details);
     QVERIFY(WebPushDetails::fromJson(parse(R"({"data":[1]})"))->data.isEmpty());
 
-    // The account record keeps the neighbours' records as they came, so the cached form nests them.
+    // The account reads its neighbours' records; the cached form nests them as objects, so the product
+    // feed finds its carousel there.
     const auto info = *UserInfo::fromJson(parse(kUserInfo));
+    QCOMPARE(info.marketplaceUi->productListCarousel->enabled, std::optional<bool>(true));
     QCOMPARE(info.toJson()["marketplaceUi"]["productListCarousel"]["enabled"], Json(true));
+    QCOMPARE(info.balanceConversions.size(), 1);
+    QCOMPARE(info.balanceConversions[0].convertedAmount, std::optional<Number>(Number(390.5)));
+    QCOMPARE(info.toJson()["balanceConversions"][0]["symbol"], Json());
+    QCOMPARE(info.tgPartnerSummary->telegramLinked, std::optional<bool>(false));
+    QVERIFY(!info.walletSafetySummary);
     QCOMPARE(*UserInfo::fromJson(info.toJson()), info);
+    // A value of the wrong shape is no record, written back as null (an empty array for the conversions).
+    Json odd = parse(kUserInfo);
+    odd["marketplaceUi"] = "carousel";
+    odd["tgPartnerSummary"] = 5;
+    odd["balanceConversions"] = parse(R"({"currency":"TWD"})");
+    odd["walletSafetySummary"] =
+        parse(R"({"showReminder":true,"severity":"WARNING","recommendedActions":[{"routeHint":"/wallet/withdraw"},3]})");
+    const auto shaped = *UserInfo::fromJson(odd);
+    QVERIFY(!shaped.marketplaceUi);
+    QVERIFY(!shaped.tgPartnerSummary);
+    QVERIFY(shaped.balanceConversions.isEmpty());
+    QCOMPARE(shaped.toJson()["marketplaceUi"], Json());
+    QCOMPARE(shaped.toJson()["balanceConversions"], Json::array());
+    QCOMPARE(shaped.walletSafetySummary->severity,
+             std::optional<WalletSafetySummaryResponseSeverityEnum>(WalletSafetySummaryResponseSeverityEnum::WARNING));
+    QCOMPARE(shaped.walletSafetySummary->recommendedActions.size(), 1);
+    QCOMPARE(shaped.toJson()["walletSafetySummary"]["reasons"], Json::array());
 }
 
 void TestAccountsApi::equalityAndHash()
@@ -1454,6 +1481,9 @@ void TestAccountsApi::equalityAndHash()
 
     // Balance 12 equals 12.0.
     QCOMPARE(*UserInfo::fromJson(parse(R"({"balance":12})")), *UserInfo::fromJson(parse(R"({"balance":12.0})")));
+    // The conversions compare in order.
+    QVERIFY(*UserInfo::fromJson(parse(R"({"balanceConversions":[{"currency":"TWD"},{"currency":"THB"}]})"))
+            != *UserInfo::fromJson(parse(R"({"balanceConversions":[{"currency":"THB"},{"currency":"TWD"}]})")));
 
     // Two result records with the same fields stay distinct types with the same JSON.
     const Json sent = parse(R"({"success":true,"sentCount":3,"successCount":2,"failureCount":1})");

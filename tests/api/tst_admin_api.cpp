@@ -999,11 +999,17 @@ void TestAdminApi::clientLogDetails()
     other.details.insert(QStringLiteral("sessionId"), Json("s-1"));
     QVERIFY(report != other);
 
-    // The samples of a statistics backfill are kept as sent until the order records are declared.
+    // The samples of a statistics backfill read as cart lines: only the keys of a line survive, and an item
+    // that is no object is left out.
     const auto backfill = *ProductStatsBackfillResponse::fromJson(
-        parse(R"({"applied":false,"samples":[{"productId":5,"quantity":1,"foreign":true}]})"));
-    QCOMPARE(backfill.toJson()["samples"][0]["productId"], Json(5));
+        parse(R"({"applied":false,"samples":[{"productId":5,"quantity":1,"foreign":true},7]})"));
+    QCOMPARE(backfill.samples.size(), 1);
+    QCOMPARE(backfill.samples[0].quantity, std::optional<qint64>(1));
+    QCOMPARE(keysOf(backfill.toJson()["samples"][0]),
+             QStringList({"cartItemId", "productId", "quantity", "selectedSku", "productType", "buyerProvidedInfoJson",
+                          "acceptedDataResidency", "acceptedNoRefundAfterProof", "termsVersion"}));
     QCOMPARE(keysOf(backfill.toJson()).last(), QStringLiteral("samples"));
+    QCOMPARE(ProductStatsBackfillResponse::fromJson(parse(R"({"samples":null})"))->toJson()["samples"], Json::array());
 }
 
 void TestAdminApi::textFormsAndEquality()

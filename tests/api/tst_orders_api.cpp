@@ -29,20 +29,33 @@ namespace {
 
 // ---- hand-written wire fixtures ---------------------------------------------------------------------------
 
+// The embedded product, store and delivery with only the keys each must have.
+#define PRODUCT_TEA                                                                                                  \
+    R"({"id": 5, "title": "Tea", "description": "Oolong", "price": "52.5", "stock": 8, "category": "FOOD",)"           \
+    R"("sellerId": 9, "enablePlatformDelivery": true, "status": "ON_SALE", "reviewCount": 0, "viewCount": 3,)"       \
+    R"("salesCount": 1, "minStock": 0, "productType": "PHYSICAL", "reportCount": 0})"
+#define STORE_ANN                                                                                                    \
+    R"({"id": 4, "name": "Ann Shop", "address": "Taipei", "isActive": true, "creditLevel": 2, "productCount": 6,)"   \
+    R"("orderCount": 30, "totalSales": 1200.5, "averageRating": 4.5, "responseRate": 98, "createdAt": 0,)"            \
+    R"("updatedAt": "2024-05-01T00:00:00Z"})"
+#define DELIVERY_A1                                                                                                  \
+    R"({"orderId": "A1", "verifyCode": "4321", "shippingAddress": "No. 7, Xinyi Rd", "createdAt": 0,)"               \
+    R"("updatedAt": 0, "status": "DELIVERING"})"
+
 // Amounts as text and as numbers, a carrier outside its list, a time with an offset and one in milliseconds,
-// a line that is no object, and the product and store kept as they came.
+// and a line that is no object.
 const char *kOrder = R"({"id": "A1", "version": 3, "productId": 5, "buyerId": 7, "sellerId": 9, "quantity": 2,)"
     R"("itemCount": 1, "shippingFee": "80", "productPrice": 12.5, "orderAmount": "105.00", "currency": "USDT",)"
     R"("pickupServiceType": "PLATFORM_DELIVERY", "shippingCompany": "black_cat", "status": "SHIPPED",)"
-    R"("createdAt": "2024-05-01T08:30:00+08:00", "updatedAt": 0, "product": {"id": 5, "title": "Tea"},)"
+    R"("createdAt": "2024-05-01T08:30:00+08:00", "updatedAt": 0, "product": )" PRODUCT_TEA R"(,)"
     R"("orderItems": [{"id": 1, "productTitle": "Tea", "quantity": 2, "unitPriceUsdt": "52.5", "lineAmountUsdt": 105}, "x"],)"
-    R"("store": {"name": "Ann Shop"}, "latestProofId": 42})";
+    R"("store": )" STORE_ANN R"(, "latestProofId": 42})";
 
 const char *kDispute = R"({"id": "A1", "version": 1, "buyerId": 7, "sellerId": 9, "status": "PENDING",)"
     R"("description": "broken", "createdAt": 0, "updatedAt": 0, "imageUrls": ["a", "b", "a"]})";
 
 const char *kReturn = R"({"id": "R1", "buyerId": 7, "sellerId": 9, "reason": "DAMAGED_OR_DEFECTIVE", "requestedAt": 0,)"
-    R"("updatedAt": 0, "returnShippingOptions": [{"addressId": 3}]})";
+    R"("updatedAt": 0, "returnShippingOptions": [{"addressId": 3, "serviceType": "HOME_DELIVERY"}, 5, {"addressId": 4}]})";
 
 const char *kProof = R"({"id": 42, "orderId": "A1", "sellerId": 9, "proofType": "SCREENSHOT", "status": "SUBMITTED",)"
     R"("createdAt": 0})";
@@ -121,7 +134,7 @@ QString orderSummary(const Order &o)
         .arg(o.id, o.status.wireText(), show(o.orderAmount), show(o.shippingFee))
         .arg(o.orderItems.size())
         .arg(show(o.shippingCompany), show(o.pickupServiceType), show(o.createdAt),
-             o.product ? jsonText(*o.product) : QStringLiteral("null"));
+             o.product ? QStringLiteral("%1:%2").arg(o.product->id).arg(o.product->title) : QStringLiteral("null"));
 }
 
 QString queryResultSummary(const OrderQueryResult &r)
@@ -310,10 +323,11 @@ const std::map<QByteArray, Invoker> &invokers()
              ReturnRequestParam body{.reason = ReturnRequestParamReasonEnum::DAMAGED_OR_DEFECTIVE, .description = "cracked",
                                      .imageUrls = {"u1", "u2"}};
              return describe(runTask(MemberOrdersApi(c).requestReturn("A1", body)), [](const OrderReturnRecord &r) {
+                 QStringList options;
+                 for (const auto &option : r.returnShippingOptions)
+                     options << show(option.addressId);
                  return QStringLiteral("return=%1 %2 options=%3 buyer=%4")
-                     .arg(r.id, r.reason.wireText(),
-                          r.returnShippingOptions ? jsonText(*r.returnShippingOptions) : "null",
-                          r.buyer ? r.buyer->username : QStringLiteral("null"));
+                     .arg(r.id, r.reason.wireText(), options.join(u','), r.buyer ? r.buyer->username : QStringLiteral("null"));
              });
          }},
         {"updateReturnShipping",
@@ -524,7 +538,7 @@ private Q_SLOTS:
     void encodingWritesEveryKeyInOrder_data();
     void encodingWritesEveryKeyInOrder();
     void setsAndEquality();
-    void recordsOfOtherDomainsKeptAsTheyCame();
+    void recordsOfOtherDomains();
 
     // Hand-written helpers.
     void checkoutVerdicts_data();
@@ -601,7 +615,7 @@ void TestOrdersApi::memberOrdersApi_data()
     const QByteArray none;
     const QByteArray order = kOrder;
     const QString orderResult = "A1 SHIPPED amount=105.0 fee=80 lines=1 carrier=null via=PLATFORM_DELIVERY "
-                                "created=2024-05-01 00:30:00.000Z product={\"id\":5,\"title\":\"Tea\"}";
+                                "created=2024-05-01 00:30:00.000Z product=5:Tea";
     const QByteArray queryResult =
         QByteArray(R"({"order":)") + kOrder + R"(,"orderItems":[{"id":1}],"returnRecord":)" + kReturn
         + R"(,"dispute":)" + kDispute
@@ -699,7 +713,7 @@ void TestOrdersApi::memberOrdersApi_data()
     QTest::newRow("requestReturn")
         << post << QByteArray("/api/orders/A1/return") << none
         << QByteArray(R"({"reason":"DAMAGED_OR_DEFECTIVE","description":"cracked","imageUrls":["u1","u2"]})")
-        << QByteArray(kReturn) << R"(return=R1 DAMAGED_OR_DEFECTIVE options=[{"addressId":3}] buyer=null)";
+        << QByteArray(kReturn) << R"(return=R1 DAMAGED_OR_DEFECTIVE options=3,4 buyer=null)";
     QTest::newRow("updateReturnShipping")
         << post << QByteArray("/api/orders/A1/return/shipping") << none
         << QByteArray(R"({"trackingNumber":"T9","shippingCompany":"黑貓宅急便","remark":null})") << none << "done";
@@ -1357,7 +1371,7 @@ void TestOrdersApi::encodingWritesEveryKeyInOrder_data()
                       R"("processedAt":null,"shippedAt":null,"receivedAt":null,"returnDeadline":null,)"
                       R"("updatedAt":"1970-01-01T00:00:00.000Z","remark":null,"returnRecipientName":null,)"
                       R"("returnRecipientPhone":null,"returnAddress":null,"order":null,"buyer":null,"seller":null,)"
-                      R"("returnShippingOptions":null,"imageUrls":[],"returnDeadlineFromApproval":null,"returnOverdue":null})");
+                      R"("returnShippingOptions":[],"imageUrls":[],"returnDeadlineFromApproval":null,"returnOverdue":null})");
     QTest::newRow("OrderQueryResult")
         << "OrderQueryResult" << QByteArray(R"({"orderItems":null,"availableActions":{}})")
         << QByteArray(R"({"order":null,"deliveryDetail":null,"orderItems":[],"returnRecord":null,"dispute":null,)"
@@ -1415,20 +1429,57 @@ void TestOrdersApi::setsAndEquality()
     QCOMPARE(CartItemUpdateParam{.quantity = 3}.toString(), QStringLiteral("CartItemUpdateParam[quantity=3, note=null]"));
 }
 
-void TestOrdersApi::recordsOfOtherDomainsKeptAsTheyCame()
+void TestOrdersApi::recordsOfOtherDomains()
 {
-    // Product, store, delivery and shipping records travel unchanged until their documents land.
-    const char *json = R"({"deliveryDetail":{"orderId":"A1","status":"DELIVERING"},)"
-                       R"("order":{"id":"A1","version":1,"productId":5,"buyerId":7,"sellerId":9,"quantity":1,"itemCount":1,)"
-                       R"("shippingFee":0,"productPrice":1,"orderAmount":1,"currency":"USDT","status":"REFUNDED","createdAt":0,)"
-                       R"("updatedAt":0,"store":{"name":"Ann","rating":4.5}}})";
-    const auto result = *OrderQueryResult::fromJson(parse(json));
-    QCOMPARE(jsonText(*result.deliveryDetail), QStringLiteral(R"({"orderId":"A1","status":"DELIVERING"})"));
-    QCOMPARE(jsonText(result.order->toJson()["store"]), QStringLiteral(R"({"name":"Ann","rating":4.5})"));
-    const auto line = *CartItemResponse::fromJson(parse(R"({"shippingAddressOptions":[{"addressId":3}],"shippingOptions":{"x":1}})"));
-    QCOMPARE(jsonText(line.toJson()["shippingAddressOptions"]), QStringLiteral(R"([{"addressId":3}])"));
-    QCOMPARE(jsonText(line.toJson()["shippingOptions"]), QStringLiteral(R"({"x":1})"));
-    QCOMPARE(keysOf(CartItemResponse().toJson()).size(), 36);
+    // Product, store and delivery are read by their own records.
+    Json json = parse(R"({"deliveryDetail":)" DELIVERY_A1 "}");
+    json["order"] = parse(kOrder);
+    json["order"]["deliveryDetail"] = parse(DELIVERY_A1);
+    const auto result = *OrderQueryResult::fromJson(json);
+    QCOMPARE(result.deliveryDetail->status, DeliveryDetailStatusEnum(DeliveryDetailStatusEnum::DELIVERING));
+    QCOMPARE(result.order->deliveryDetail, result.deliveryDetail);
+    QCOMPARE(result.order->store->averageRating, 4.5);
+    QCOMPARE(result.order->product->category, ProductCategoryEnum(ProductCategoryEnum::FOOD));
+    QCOMPARE(result.toJson()["order"]["store"]["updatedAt"], Json("2024-05-01T00:00:00.000Z"));
+    QCOMPARE(result.toJson()["order"]["product"]["price"], Json(52.5));
+    // The rider's verification code stays out of the order's text form, not out of its JSON.
+    QVERIFY(!result.order->toString().contains(QStringLiteral("4321")));
+    QCOMPARE(result.toJson()["deliveryDetail"]["verifyCode"], Json("4321"));
+    QCOMPARE(*OrderQueryResult::fromJson(result.toJson()), result);
+    // A nested record that is no object is absent; one without a key of its own fails the record around it.
+    Json order = parse(kOrder);
+    order["store"] = "Ann Shop";
+    order["deliveryDetail"] = parse(R"([1])");
+    QVERIFY(!Order::fromJson(order)->store);
+    QVERIFY(!Order::fromJson(order)->deliveryDetail);
+    const std::pair<const char *, const char *> missing[] = {
+        {"product", "title"}, {"store", "createdAt"}, {"deliveryDetail", "shippingAddress"}};
+    for (const auto &[record, key] : missing) {
+        order = parse(kOrder);
+        order["deliveryDetail"] = parse(DELIVERY_A1);
+        order[record].erase(key);
+        QVERIFY2(order[record].is_object(), record);
+        QVERIFY_THROWS_EXCEPTION(NullCheckError, Order::fromJson(order));
+    }
+    json.erase("order");
+    json["deliveryDetail"].erase("status");
+    QVERIFY_THROWS_EXCEPTION(NullCheckError, OrderQueryResult::fromJson(json));
+
+    // Cart lines: address options drop items that are no objects; the shipping options read by carrier.
+    const auto line = *CartItemResponse::fromJson(parse(
+        R"({"shippingAddressOptions":[{"addressId":3,"shippingFee":"60"},"x"],)"
+        R"("shippingOptions":{"familyMart":[{"shippingCompany":"FAMILY_MART","estimatedDays":3}],"okMart":{}}})"));
+    QCOMPARE(line.shippingAddressOptions.size(), 1);
+    QCOMPARE(line.toJson()["shippingAddressOptions"][0]["shippingFee"], Json(60));
+    QCOMPARE(line.shippingOptions->familyMart[0].estimatedDays, std::optional<qint64>(3));
+    QVERIFY(line.shippingOptions->okMart.isEmpty());
+    QCOMPARE(keysOf(line.toJson()["shippingOptions"]),
+             QStringList({"sevenEleven", "familyMart", "hilife", "okMart", "homeDelivery", "postal"}));
+    const Json empty = CartItemResponse().toJson();
+    QCOMPARE(keysOf(empty).size(), 36);
+    QCOMPARE(empty["shippingAddressOptions"], Json::array());
+    QCOMPARE(empty["shippingOptions"], Json());
+    QVERIFY(!CartItemResponse::fromJson(parse(R"({"shippingOptions":[]})"))->shippingOptions);
     QCOMPARE(keysOf(Order::fromJson(parse(kOrder))->toJson()).size(), 43);
 }
 

@@ -28,6 +28,12 @@ namespace {
 
 // ---- hand-written wire fixtures ---------------------------------------------------------------------------
 
+// A pickup address with every key an address must have.
+#define ADDRESS_SEVEN_ELEVEN                                                                                        \
+    R"({"id":1,"userId":9,"recipientName":"Ann","recipientPhone":"0912345678","postalCode":"110","city":"Taipei",)" \
+    R"("district":"Xinyi","detailedAddress":"","serviceType":"SEVEN_ELEVEN","storeName":"Xinyi store",)"            \
+    R"("isDefault":true,"isActive":true,"createdAt":"2024-05-01T08:00:00Z","updatedAt":"2024-05-01T08:00:00Z"})"
+
 // Only the required keys; the price as numeric text.
 const char *kProductMin = R"({"id":42,"title":"Desk lamp","description":"LED lamp","price":"12.50","stock":3,)"
     R"("category":"HOME","sellerId":9,"enablePlatformDelivery":true,"status":"ON_SALE","reviewCount":0,)"
@@ -39,8 +45,8 @@ const char *kProductFull = R"({"id":42,"title":"Desk lamp","description":"LED la
     R"("enablePlatformDelivery":true,"dailyShippingDeadline":"18:00","shippingPreparationHours":24,)"
     R"("status":"ON_SALE","createdAt":1714552200000,"updatedAt":"2024-05-01T16:30:00+08:00","rating":4.5,)"
     R"("reviewCount":2,"viewCount":10,"salesCount":1,"tags":"New,Hot","brand":"Lumo","minStock":0,)"
-    R"("productType":"PHYSICAL","reportCount":0,"store":{"storeId":5,"storeName":"Lumo Shop"},)"
-    R"("userSupportedShippingAddresses":[{"id":1,"serviceType":"SEVEN_ELEVEN"}],"shippingAddressOptions":[],)"
+    R"("productType":"PHYSICAL","reportCount":0,"store":{"sellerId":9,"name":"Lumo Shop","rating":4.8},)"
+    R"("userSupportedShippingAddresses":[)" ADDRESS_SEVEN_ELEVEN R"(],"shippingAddressOptions":[],)"
     R"("viewerLoggedIn":false,"priceUsdt":"0.39","imageUrls":["https:\/\/cdn.test/a.png","https:\/\/cdn.test/b.png",)"
     R"("https:\/\/cdn.test/a.png"],"skus":["S-1"],"pickupServiceTypes":["SEVEN_ELEVEN","POST_OFFICE","FAMILY_MART"],)"
     R"("pickupServiceTypeFees":{"SEVEN_ELEVEN":60,"FAMILY_MART":55.5},"shippingFee":60})";
@@ -543,7 +549,7 @@ private Q_SLOTS:
     void listsWithBadItems();
     void encodingWritesEveryKeyInOrder();
     void productsRoundTrip();
-    void heldValuesAndMaps();
+    void nestedRecordsAndMaps();
 
 private:
     void addEndpointColumns();
@@ -1270,6 +1276,9 @@ void TestProductsApi::listsWithBadItems()
         parse(R"({"matchedProducts":[{"id":1},2,{"id":3}],"demandPrefill":"x"})"));
     QCOMPARE(guided.matchedProducts.size(), 2);
     QCOMPARE(guided.matchedProducts[1].id, std::optional<qint64>(3));
+    // A suggested demand that is a text is no record, written back as null.
+    QVERIFY(!guided.demandPrefill);
+    QCOMPARE(guided.toJson()["demandPrefill"], Json());
     const auto catalogue = *ProductCategoryCatalogResponse::fromJson(parse(R"({"productTypes":[{"code":"LAMP"},5,null]})"));
     QCOMPARE(catalogue.productTypes.size(), 1);
     QCOMPARE(BuyerPreferenceSummaryResponse::fromJson(parse(R"({"categories":[{"value":"HOME","score":1},"TOYS"]})"))
@@ -1413,16 +1422,48 @@ void TestProductsApi::productsRoundTrip()
     QCOMPARE(*Product::fromJson(built.toJson()), built);
 }
 
-void TestProductsApi::heldValuesAndMaps()
+void TestProductsApi::nestedRecordsAndMaps()
 {
-    // Records of other domains are held as their JSON and written back unchanged.
+    // The store, the addresses and the shipping offers are read as their own records.
     const auto product = *Product::fromJson(parse(kProductFull));
-    QCOMPARE(jsonText(*product.store), QStringLiteral(R"({"storeId":5,"storeName":"Lumo Shop"})"));
-    QCOMPARE(product.toJson()["userSupportedShippingAddresses"], parse(R"([{"id":1,"serviceType":"SEVEN_ELEVEN"}])"));
+    QCOMPARE(product.store->name, std::optional<QString>(QStringLiteral("Lumo Shop")));
+    QCOMPARE(product.store->rating, std::optional<double>(4.8));
+    QCOMPARE(product.toJson()["store"]["description"], Json());
+    QCOMPARE(product.userSupportedShippingAddresses.size(), 1);
+    QCOMPARE(product.userSupportedShippingAddresses[0].serviceType,
+             std::optional<UserAddressServiceTypeEnum>(UserAddressServiceTypeEnum::SEVEN_ELEVEN));
+    QCOMPARE(product.toJson()["userSupportedShippingAddresses"][0]["createdAt"], Json("2024-05-01T08:00:00.000Z"));
     QCOMPARE(product.toJson()["shippingAddressOptions"], Json::array());
+    QVERIFY(!product.shippingOptions);
     QCOMPARE(product.toJson()["shippingOptions"], Json());
-    const auto guided = *ProductGuidedSuggestionResponse::fromJson(parse(R"({"demandPrefill":{"title":"lamp"}})"));
-    QCOMPARE(guided.toJson()["demandPrefill"], parse(R"({"title":"lamp"})"));
+
+    Json offered = parse(kProductMin);
+    offered["store"] = "Lumo Shop";
+    offered["shippingAddressOptions"] = parse(R"([{"addressId":3,"serviceType":"FAMILY_MART","shippingFee":"55.5"},7])");
+    offered["shippingOptions"] =
+        parse(R"({"sevenEleven":[{"shippingCompany":"SEVEN_ELEVEN","shippingFee":60,"estimatedDays":2}],"postal":null})");
+    const auto withOffers = *Product::fromJson(offered);
+    QVERIFY(!withOffers.store);
+    QCOMPARE(withOffers.shippingAddressOptions.size(), 1);
+    QCOMPARE(withOffers.shippingAddressOptions[0].addressId, std::optional<qint64>(3));
+    QCOMPARE(withOffers.shippingAddressOptions[0].toJson()["shippingFee"], Json(55.5));
+    QCOMPARE(withOffers.shippingOptions->sevenEleven.size(), 1);
+    QCOMPARE(withOffers.shippingOptions->sevenEleven[0].shippingCompany,
+             std::optional<ShippingServiceGroupShippingCompanyEnum>(ShippingServiceGroupShippingCompanyEnum::SEVEN_ELEVEN));
+    QCOMPARE(withOffers.toJson()["shippingOptions"]["postal"], Json::array());
+    // An address without one of its required keys fails the product around it.
+    Json incomplete = parse(kProductMin);
+    incomplete["userSupportedShippingAddresses"] = parse("[" ADDRESS_SEVEN_ELEVEN "]");
+    incomplete["userSupportedShippingAddresses"][0].erase("createdAt");
+    QVERIFY_THROWS_EXCEPTION(NullCheckError, Product::fromJson(incomplete));
+
+    const auto guided = *ProductGuidedSuggestionResponse::fromJson(
+        parse(R"({"demandPrefill":{"title":"lamp","category":"HOME","productType":"PHYSICAL","buyerNote":null}})"));
+    QCOMPARE(guided.demandPrefill->title, std::optional<QString>(QStringLiteral("lamp")));
+    QCOMPARE(guided.toJson()["demandPrefill"]["category"], Json("HOME"));
+    QCOMPARE(keysOf(guided.toJson()["demandPrefill"]),
+             QStringList({"title", "description", "sourceSearchKeyword", "normalizedKeyword", "sourceType", "category",
+                          "productType", "buyerNote"}));
     QCOMPARE(guided.toJson()["productBoardPrompt"], Json());
     QCOMPARE(guided.toJson()["substituteKeywords"], Json::array());
     // The JSON texts of a product stay texts.

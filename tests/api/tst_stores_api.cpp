@@ -122,15 +122,6 @@ QString describe(TaskOutcome<void> out)
     return QStringLiteral("done");
 }
 
-QString describe(TaskOutcome<HttpResponse> out)
-{
-    if (!out.finished)
-        return QStringLiteral("timeout");
-    if (out.failed())
-        return QStringLiteral("failed: ") + out.errorText();
-    return QStringLiteral("status=%1").arg(out.value->statusCode);
-}
-
 QString storeSummary(const StoreResponseDTO &s)
 {
     return QStringLiteral("store=%1 %2 rating=%3 views=%4 carriers=%5 created=%6 updated=%7")
@@ -222,8 +213,14 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"searchMyStoreProducts",
          [](ApiClient &c) {
-             return describe(runTask(StoresApi(c).searchMyStoreProductsWithHttpInfo(
-                 StoreProductSearchParam{.keyword = "lamp"}, 0, 10)));
+             return describe(runTask(StoresApi(c).searchMyStoreProducts(StoreProductSearchParam{.keyword = "lamp"}, 0, 10)),
+                             [](const PageProduct &page) {
+                                 QStringList items;
+                                 for (const auto &p : page.content)
+                                     items << QStringLiteral("%1:%2:%3").arg(p.id).arg(p.title, p.status.wireText());
+                                 return QStringLiteral("total=%1 last=%2 products=[%3]")
+                                     .arg(show(page.totalElements), show(page.last), items.join(u','));
+                             });
          }},
         {"getStoreBySellerId",
          [](ApiClient &c) { return describe(runTask(StoresApi(c).getStoreBySellerId(42)), storeSummary); }},
@@ -465,10 +462,6 @@ const std::map<QByteArray, Invoker> &invokers()
     return table;
 }
 
-// The seller's product search has only its raw form until its page record is described.
-template<typename A>
-concept HasDecodingProductSearch = requires(A api) { api.searchMyStoreProducts(StoreProductSearchParam{}, 0, 10); };
-static_assert(!HasDecodingProductSearch<StoresApi>);
 // The store of getPublished is named by text; the administrators' operations take the integer.
 static_assert(std::is_invocable_v<decltype(&StorefrontHomeApi::getPublished), StorefrontHomeApi &, QString>);
 static_assert(!std::is_invocable_v<decltype(&StorefrontHomeApi::getPublished), StorefrontHomeApi &, qint64>);
@@ -652,7 +645,13 @@ void TestStoresApi::storesApi_data()
     QTest::newRow("searchMyStoreProducts") << QByteArray("POST") << QByteArray("/api/stores/products/search")
                                            << QByteArray("page=0&size=10")
                                            << QByteArray(R"({"keyword":"lamp","categoryId":null,"status":null})")
-                                           << QByteArray(R"({"content":[]})") << "status=200";
+                                           << QByteArray(R"({"totalElements":1,"last":true,"content":[)"
+                                                         R"({"id":42,"title":"Desk lamp","description":"LED",)"
+                                                         R"("price":"12.50","stock":3,"category":"HOME","sellerId":9,)"
+                                                         R"("enablePlatformDelivery":false,"status":"OFF_SALE",)"
+                                                         R"("reviewCount":0,"viewCount":0,"salesCount":0,"minStock":0,)"
+                                                         R"("productType":"PHYSICAL","reportCount":0},"x"]})")
+                                           << "total=1 last=true products=[42:Desk lamp:OFF_SALE]";
     QTest::newRow("getStoreBySellerId") << QByteArray("GET") << QByteArray("/api/stores/42") << QByteArray() << QByteArray()
                                         << QByteArray(kStore) << kStoreResult;
 }

@@ -16,7 +16,6 @@
 
 #include <QtTest>
 
-#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -1331,10 +1330,9 @@ void TestWalletApi::amounts()
 
 void TestWalletApi::runtimeNumberReader()
 {
-    // The runtime reader itself takes "NaN" and "Infinity" (number texts of the platform); the record
-    // codec is where amounts refuse them.
-    QVERIFY(std::isnan(Number::parse(QStringView(u"NaN")).toDouble()));
-    QVERIFY(std::isinf(Number::parse(QStringView(u"Infinity")).toDouble()));
+    // "NaN" and "Infinity" are no amounts, for the runtime reader as for the record codec.
+    QVERIFY_THROWS_EXCEPTION(FormatException, Number::parse(QStringView(u"NaN")));
+    QVERIFY_THROWS_EXCEPTION(FormatException, Number::parse(QStringView(u"-Infinity")));
     const Json nan("NaN");
     QVERIFY_THROWS_EXCEPTION(FormatException, codec::readNumber(&nan));
     const Json inf("Infinity");
@@ -1436,12 +1434,20 @@ void TestWalletApi::encodingWritesEveryKeyInOrder()
     QCOMPARE(activity["status"], Json("ENDED"));
     QCOMPARE(PaytableWithRtpDTO::fromJson(parse(R"({"paytables":null,"totalRtp":"96.5"})"))->toJson()["paytables"],
              Json::array());
-    // The raw held safety lists are written back unchanged.
-    const Json summary = WalletSafetySummaryResponse::fromJson(
-                             parse(R"({"reasons":[{"code":"NEW_ADDRESS","label":" "}],"recommendedActions":[]})"))
-                             ->toJson();
-    QCOMPARE(jsonText(summary["reasons"]), QStringLiteral(R"([{"code":"NEW_ADDRESS","label":" "}])"));
+    // The safety lists read as coded reasons and actions; items that are no objects are left out.
+    const auto safety = *WalletSafetySummaryResponse::fromJson(
+        parse(R"({"reasons":[{"code":"NEW_ADDRESS","label":" ","hint":"x"},"LATE"],)"
+              R"("recommendedActions":[{"code":"REVIEW","routeHint":"/wallet/Withdraw"},{"label":"Later"}]})"));
+    QCOMPARE(safety.reasons.size(), 1);
+    QCOMPARE(safety.recommendedActions.size(), 2);
+    QCOMPARE(safety.recommendedActions[0].routeHint, std::optional<QString>(QStringLiteral("/wallet/Withdraw")));
+    const Json summary = safety.toJson();
+    QCOMPARE(jsonText(summary["reasons"]),
+             QStringLiteral(R"([{"code":"NEW_ADDRESS","label":" ","severity":null,"actionCode":null}])"));
     QCOMPARE(summary.size(), size_t(14));
+    const Json bare = WalletSafetySummaryResponse::fromJson(parse(R"({"reasons":{"code":"X"}})"))->toJson();
+    QCOMPARE(bare["reasons"], Json::array());
+    QCOMPARE(bare["recommendedActions"], Json::array());
 }
 
 void TestWalletApi::textFormsAndRenamedMembers()
