@@ -1,5 +1,7 @@
 #include "core/services/secure_store.h"
 
+#include <QFileInfo>
+
 #include <qt6keychain/keychain.h>
 
 #include <QLoggingCategory>
@@ -144,6 +146,14 @@ KeychainSecureStore::KeychainSecureStore(QString serviceName, QSet<QString> keys
 {
     m_state->serviceName = std::move(serviceName);
     m_state->keysNeverKeptInMemory = std::move(keysNeverKeptInMemory);
+#if defined(Q_OS_UNIX) && !defined(Q_OS_MACOS)
+    // Every secret service on Linux sits behind the session bus. Without one, asking would only make
+    // D-Bus spawn a bus launcher at start-up to learn the same.
+    const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
+        (runtimeDir.isEmpty() || !QFileInfo::exists(runtimeDir + QStringLiteral("/bus"))))
+        m_state->switchToMemory();
+#endif
 }
 
 KeychainSecureStore::~KeychainSecureStore() = default;
