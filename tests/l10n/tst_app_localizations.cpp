@@ -1,11 +1,14 @@
 // The message catalogue: locale resolution, the fallbacks between locale classes, given texts, and rules
-// that hold across the data (placeholders, digest keys, texts pages map back to values).
+// that hold across the data (every text present, placeholders, digest keys, the texts the two Chinese
+// catalogues share or keep apart, texts pages map back to values). The Chinese rules are data in
+// message_rules.json next to this file.
 #include "app_localizations.h"
 #include "localizations_scope.h"
 #include "message_format.h"
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
@@ -22,6 +25,90 @@ QJsonObject readData(const QString &name)
     if (!f.open(QIODevice::ReadOnly))
         return {};
     return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+QJsonDocument readDocument(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll());
+}
+
+const QJsonObject &rules()
+{
+    static const QJsonObject r = readDocument(QFINDTESTDATA("message_rules.json")).object();
+    return r;
+}
+
+QStringList ruleKeys(const char *name)
+{
+    QStringList out;
+    for (const auto &v : rules().value(QLatin1String(name)).toArray())
+        out.append(v.toString());
+    return out;
+}
+
+// The keys whose prefix puts them among the shared Chinese texts.
+QStringList sharedByPrefix()
+{
+    const QStringList prefixes = ruleKeys("sharedChinesePrefixes");
+    const QStringList exceptions = ruleKeys("sharedChinesePrefixExceptions");
+    QStringList out;
+    for (int i = 0; i < AppLocalizations::messageCount; ++i) {
+        const QString key = AppLocalizations::keyAt(i).toString();
+        if (exceptions.contains(key))
+            continue;
+        for (const QString &prefix : prefixes)
+            if (key.startsWith(prefix))
+                out.append(key);
+    }
+    return out;
+}
+
+QStringList confirmedTxtKeys()
+{
+    QStringList out;
+    const auto doc = readDocument(qEnvironmentVariable("PORLU_L10N_DIR") + QStringLiteral("/confirmed_txt_keys.json"));
+    for (const auto &v : doc.array())
+        out.append(v.toString());
+    return out;
+}
+
+bool isDigestKey(QStringView key)
+{
+    static const QRegularExpression pattern(QStringLiteral("^txt[0-9a-f]{10}$"));
+    return pattern.match(key).hasMatch();
+}
+
+QString digestKeyOf(const QString &text)
+{
+    return QLatin1String("txt")
+        + QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(10));
+}
+
+const AppLocalizations &catalogue(QStringView localeName)
+{
+    static const AppLocalizationsEn en;
+    static const AppLocalizationsEnUs us;
+    static const AppLocalizationsTh th;
+    static const AppLocalizationsZh zh;
+    static const AppLocalizationsZhTw tw;
+    if (localeName == u"en_US")
+        return us;
+    if (localeName == u"th")
+        return th;
+    if (localeName == u"zh")
+        return zh;
+    if (localeName == u"zh_TW")
+        return tw;
+    return en;
+}
+
+QString textOf(QStringView localeName, const QString &key)
+{
+    const int i = AppLocalizations::indexOf(key);
+    return i < 0 ? QStringLiteral("<no key %1>").arg(key) : catalogue(localeName).rawText(i).toString();
 }
 
 QStringList placeholdersOf(QStringView text)
@@ -57,11 +144,30 @@ private Q_SLOTS:
     void givenTexts();
     void accessorsPlaceArguments();
     void oneByOneSubstitution();
+    void noMissingTexts_data();
+    void noMissingTexts();
+    void everyLanguageCarriesTheEnglishPlaceholders_data();
     void everyLanguageCarriesTheEnglishPlaceholders();
-    void digestKeysMatchTheirSimplifiedChineseText();
+    void confirmedTxtTextsMatchTheirDigest_data();
+    void confirmedTxtTextsMatchTheirDigest();
+    void confirmedTxtKeysAreComplete();
+    void sharedChineseTexts_data();
+    void sharedChineseTexts();
+    void simplifiedTextsInBothChineseCatalogues_data();
+    void simplifiedTextsInBothChineseCatalogues();
+    void taiwanWords_data();
+    void taiwanWords();
+    void mixedScriptTextsHaveTraditionalTaiwanTexts_data();
+    void mixedScriptTextsHaveTraditionalTaiwanTexts();
+    void taiwanTextsOnlyWhereTheyDiffer();
+    void chineseCataloguesKeepTheirScript_data();
+    void chineseCataloguesKeepTheirScript();
+    void thaiPutsNoBlankAfterAColonBeforeAnArgument();
+    void chatTimeWordsAreBareWords_data();
+    void chatTimeWordsAreBareWords();
+    void mappedTextsDifferWithinEachLanguage_data();
     void mappedTextsDifferWithinEachLanguage();
     void scopeTellsPagesOfLocaleChanges();
-    void englishFallbacksRemaining();
 };
 
 void TestAppLocalizations::localeResolution_data()
@@ -181,7 +287,23 @@ void TestAppLocalizations::givenTexts_data()
                            << QString::fromUtf8("🎉 เปิดใช้งานการแจ้งเตือนแบบพุชแล้ว!") << QString::fromUtf8("🎉 推送通知已成功啟用！")
                            << QString::fromUtf8("🎉 推送通知已成功啟用！");
     QTest::newRow("emoji with variation selector") << "txt82feed51ff" << QString::fromUtf8("\u2764\uFE0F HEART×3 Multiplier")
-                                                   << QString::fromUtf8("\u2764\uFE0F HEART×3 Multiplier") << "" << "";
+                                                   << QString::fromUtf8("\u2764\uFE0F หัวใจ×3 ตัวคูณ")
+                                                   << QString::fromUtf8("\u2764\uFE0F HEART×3 倍率")
+                                                   << QString::fromUtf8("\u2764\uFE0F HEART×3 倍率");
+    QTest::newRow("ASCII colon in Chinese") << "pushSubscribeFailed" << "Subscription failed: {1}"
+                                            << QString::fromUtf8("สมัครสมาชิกล้มเหลว:{1}") << QString::fromUtf8("订阅失败: {1}")
+                                            << QString::fromUtf8("訂閱失敗: {1}");
+    QTest::newRow("Tab kept in Chinese") << "userOrderTabSwitchedTo" << "Tab switched to: {1}"
+                                         << QString::fromUtf8("แท็บเปลี่ยนเป็น:{1}") << QString::fromUtf8("Tab 切换到: {1}")
+                                         << QString::fromUtf8("Tab 切換到: {1}");
+    QTest::newRow("prefix without its argument") << "depositCreateFailed" << "Deposit failed: "
+                                                 << QString::fromUtf8("การฝากเงินล้มเหลว:") << QString::fromUtf8("储值失败：")
+                                                 << QString::fromUtf8("儲值失敗：");
+    QTest::newRow("Thai blank kept") << "productImportTestProductTitle" << "Product {1}: {2}"
+                                     << QString::fromUtf8("สินค้า{1}: {2}") << QString::fromUtf8("商品 {1}: {2}")
+                                     << QString::fromUtf8("商品 {1}: {2}");
+    QTest::newRow("Traditional in both") << "demandRecommendedOffer" << "Recommended: {1}" << QString::fromUtf8("แนะนำ:{1}")
+                                         << QString::fromUtf8("推薦：{1}") << QString::fromUtf8("推薦：{1}");
     QTest::newRow("parentheses") << "shareStoreRatingCount" << "({1} reviews)" << QString::fromUtf8("({1}บทวิจารณ์)")
                                  << QString::fromUtf8("({1} 条评价)") << QString::fromUtf8("({1} 評價)");
 }
@@ -196,11 +318,8 @@ void TestAppLocalizations::givenTexts()
     const QByteArray k = key.toUtf8();
     QCOMPARE(text(AppLocalizationsEn(), k.constData()), en);
     QCOMPARE(text(AppLocalizationsTh(), k.constData()), th);
-    // An empty expectation: that language's text is not settled yet.
-    if (!zh.isEmpty())
-        QCOMPARE(text(AppLocalizationsZh(), k.constData()), zh);
-    if (!zhTw.isEmpty())
-        QCOMPARE(text(AppLocalizationsZhTw(), k.constData()), zhTw);
+    QCOMPARE(text(AppLocalizationsZh(), k.constData()), zh);
+    QCOMPARE(text(AppLocalizationsZhTw(), k.constData()), zhTw);
 }
 
 void TestAppLocalizations::accessorsPlaceArguments()
@@ -225,54 +344,292 @@ void TestAppLocalizations::oneByOneSubstitution()
     QCOMPARE(formatMessage(u"ends with {", {u"a"}), QStringLiteral("ends with {"));
 }
 
+void TestAppLocalizations::noMissingTexts_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("dataFile");
+    QTest::newRow("th") << "th" << "messages.th.json";
+    QTest::newRow("zh") << "zh" << "messages.zh.json";
+    // Taiwan falls back to Simplified Chinese by design: only the chain must not reach English.
+    QTest::newRow("zh_TW") << "zh_TW" << "";
+}
+
+void TestAppLocalizations::noMissingTexts()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, dataFile);
+    const QStringList missing = AppLocalizations::missingTexts(locale);
+    QVERIFY2(missing.isEmpty(), qPrintable(QString::number(missing.size()) + QStringLiteral(" missing: ")
+                                           + missing.mid(0, 20).join(QStringLiteral(", "))));
+    QStringList blank;
+    const AppLocalizations &l = catalogue(locale);
+    for (int i = 0; i < AppLocalizations::messageCount; ++i)
+        if (l.rawText(i).trimmed().isEmpty())
+            blank.append(AppLocalizations::keyAt(i).toString());
+    QVERIFY2(blank.isEmpty(), qPrintable(blank.join(QStringLiteral(", "))));
+    if (dataFile.isEmpty())
+        return;
+    // The data file itself holds every key, not only the generated tables.
+    const QJsonObject own = readData(dataFile);
+    QCOMPARE(own.size(), AppLocalizations::messageCount);
+    for (int i = 0; i < AppLocalizations::messageCount; ++i) {
+        const QString key = AppLocalizations::keyAt(i).toString();
+        QVERIFY2(!own.value(key).toString().trimmed().isEmpty(), qPrintable(key));
+    }
+}
+
+void TestAppLocalizations::everyLanguageCarriesTheEnglishPlaceholders_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : {"en_US", "th", "zh", "zh_TW"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
 void TestAppLocalizations::everyLanguageCarriesTheEnglishPlaceholders()
 {
-    const AppLocalizationsEn en;
-    const AppLocalizationsTh th;
-    const AppLocalizationsZh zh;
-    const AppLocalizationsZhTw tw;
+    QFETCH(QString, locale);
+    const AppLocalizations &en = catalogue(u"en");
+    const AppLocalizations &l = catalogue(locale);
     QStringList mismatches;
     for (int i = 0; i < AppLocalizations::messageCount; ++i) {
-        const QStringList expected = placeholdersOf(en.rawText(i));
-        for (const AppLocalizations *l : std::initializer_list<const AppLocalizations *>{&th, &zh, &tw})
-            if (placeholdersOf(l->rawText(i)) != expected)
-                mismatches.append(l->localeName() + QLatin1Char(':') + AppLocalizations::keyAt(i).toString());
+        const QStringView text = l.rawText(i);
+        // Full-width braces would be a placeholder the formatter never fills.
+        if (placeholdersOf(text) != placeholdersOf(en.rawText(i)) || text.contains(u'｛') || text.contains(u'｝'))
+            mismatches.append(AppLocalizations::keyAt(i).toString());
     }
     QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QStringLiteral(", "))));
 }
 
-void TestAppLocalizations::digestKeysMatchTheirSimplifiedChineseText()
+void TestAppLocalizations::confirmedTxtTextsMatchTheirDigest_data()
 {
-    const QJsonObject zh = readData(QStringLiteral("messages.zh.json"));
-    QVERIFY(!zh.isEmpty());
-    int checked = 0;
-    const AppLocalizationsZh catalogue;
-    for (auto it = zh.begin(); it != zh.end(); ++it) {
-        if (!it.key().startsWith(QLatin1String("txt")))
+    QTest::addColumn<QString>("key");
+    const QStringList keys = confirmedTxtKeys();
+    QVERIFY(keys.size() > 500);
+    for (const QString &key : keys)
+        QTest::newRow(qPrintable(key)) << key;
+}
+
+void TestAppLocalizations::confirmedTxtTextsMatchTheirDigest()
+{
+    QFETCH(QString, key);
+    QVERIFY(isDigestKey(key));
+    QVERIFY(AppLocalizations::indexOf(key) >= 0);
+    // The resolved text: a toolkit label stands in the data as a marker.
+    QCOMPARE(digestKeyOf(textOf(u"zh", key)), key);
+}
+
+void TestAppLocalizations::confirmedTxtKeysAreComplete()
+{
+    const QStringList confirmed = confirmedTxtKeys();
+    QStringList sorted = confirmed;
+    sorted.sort();
+    sorted.removeDuplicates();
+    QCOMPARE(confirmed, sorted);
+    // A digest key left out of the record has a text written anew, which its digest cannot match.
+    int digestKeys = 0;
+    for (int i = 0; i < AppLocalizations::messageCount; ++i) {
+        const QString key = AppLocalizations::keyAt(i).toString();
+        if (!isDigestKey(key))
             continue;
-        // The resolved text: a toolkit label stands in the data as a marker.
-        const QString text = catalogue.rawText(AppLocalizations::indexOf(it.key())).toString();
-        const QByteArray digest = QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex();
-        QVERIFY2(it.key().mid(3) == QString::fromLatin1(digest.left(10)), qPrintable(it.key()));
-        ++checked;
+        ++digestKeys;
+        if (!confirmed.contains(key))
+            QVERIFY2(digestKeyOf(textOf(u"zh", key)) != key, qPrintable(key));
     }
-    QVERIFY(checked > 0);
+    QVERIFY(digestKeys > confirmed.size());
+}
+
+void TestAppLocalizations::sharedChineseTexts_data()
+{
+    QTest::addColumn<QString>("key");
+    QStringList keys = ruleKeys("sharedChinese") + sharedByPrefix();
+    keys.removeDuplicates();
+    QVERIFY(keys.size() > 700);
+    for (const QString &key : keys)
+        QTest::newRow(qPrintable(key)) << key;
+}
+
+void TestAppLocalizations::sharedChineseTexts()
+{
+    QFETCH(QString, key);
+    static const QJsonObject own = readData(QStringLiteral("messages.zh_TW.json"));
+    static const QString simplifiedOnly = rules().value(QStringLiteral("simplifiedOnlyCharacters")).toString();
+    QVERIFY(AppLocalizations::indexOf(key) >= 0);
+    const QString zh = textOf(u"zh", key);
+    QCOMPARE(textOf(u"zh_TW", key), zh);
+    // One text, kept once: a Taiwan entry may only name the toolkit's label.
+    QVERIFY(!own.contains(key) || own.value(key).toString().startsWith(QLatin1String("@toolkit:")));
+    for (const QChar c : zh)
+        QVERIFY2(!simplifiedOnly.contains(c), qPrintable(zh));
+}
+
+void TestAppLocalizations::simplifiedTextsInBothChineseCatalogues_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("text");
+    const QJsonObject texts = rules().value(QStringLiteral("simplifiedInBoth")).toObject();
+    QVERIFY(texts.size() >= 8);
+    for (auto it = texts.begin(); it != texts.end(); ++it)
+        QTest::newRow(qPrintable(it.key())) << it.key() << it.value().toString();
+}
+
+void TestAppLocalizations::simplifiedTextsInBothChineseCatalogues()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, text);
+    QCOMPARE(textOf(u"zh", key), text);
+    QCOMPARE(textOf(u"zh_TW", key), text);
+}
+
+void TestAppLocalizations::taiwanWords_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("simplifiedWord");
+    QTest::addColumn<QString>("taiwanWord");
+    const QJsonObject words = rules().value(QStringLiteral("taiwanWords")).toObject();
+    QVERIFY(words.size() >= 7);
+    for (auto it = words.begin(); it != words.end(); ++it) {
+        const QJsonArray pair = it.value().toArray();
+        QTest::newRow(qPrintable(it.key())) << it.key() << pair.at(0).toString() << pair.at(1).toString();
+    }
+}
+
+void TestAppLocalizations::taiwanWords()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, simplifiedWord);
+    QFETCH(QString, taiwanWord);
+    const QString zh = textOf(u"zh", key);
+    const QString tw = textOf(u"zh_TW", key);
+    QVERIFY2(zh.contains(simplifiedWord), qPrintable(zh));
+    QVERIFY2(tw.contains(taiwanWord) && !tw.contains(simplifiedWord), qPrintable(tw));
+    // Apart from the word, the two texts are the same.
+    QCOMPARE(QString(zh).replace(simplifiedWord, taiwanWord), tw);
+}
+
+void TestAppLocalizations::mixedScriptTextsHaveTraditionalTaiwanTexts_data()
+{
+    QTest::addColumn<QString>("key");
+    const QStringList keys = ruleKeys("mixedScriptSimplified");
+    QVERIFY(keys.size() >= 31);
+    for (const QString &key : keys)
+        QTest::newRow(qPrintable(key)) << key;
+}
+
+void TestAppLocalizations::mixedScriptTextsHaveTraditionalTaiwanTexts()
+{
+    QFETCH(QString, key);
+    static const QString simplifiedOnly = rules().value(QStringLiteral("simplifiedOnlyCharacters")).toString();
+    const QString tw = textOf(u"zh_TW", key);
+    QVERIFY(tw != textOf(u"zh", key));
+    for (const QChar c : tw)
+        QVERIFY2(!simplifiedOnly.contains(c), qPrintable(tw));
+}
+
+void TestAppLocalizations::taiwanTextsOnlyWhereTheyDiffer()
+{
+    const QJsonObject own = readData(QStringLiteral("messages.zh_TW.json"));
+    QVERIFY(own.size() > 3000);
+    QStringList repeated;
+    for (auto it = own.begin(); it != own.end(); ++it) {
+        if (it.value().toString().startsWith(QLatin1String("@toolkit:")))
+            continue;
+        if (textOf(u"zh_TW", it.key()) == textOf(u"zh", it.key()))
+            repeated.append(it.key());
+    }
+    QVERIFY2(repeated.isEmpty(), qPrintable(repeated.join(QStringLiteral(", "))));
+}
+
+void TestAppLocalizations::chineseCataloguesKeepTheirScript_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("foreign");
+    QTest::addColumn<QStringList>("exempt");
+    const QJsonObject r = rules();
+    QStringList traditionalInSimplified = ruleKeys("sharedChinese") + sharedByPrefix() + ruleKeys("mixedScriptSimplified")
+                                        + r.value(QStringLiteral("taiwanWords")).toObject().keys();
+    QTest::newRow("zh") << "zh" << r.value(QStringLiteral("traditionalOnlyCharacters")).toString() << traditionalInSimplified;
+    QTest::newRow("zh_TW") << "zh_TW" << r.value(QStringLiteral("simplifiedOnlyCharacters")).toString()
+                           << r.value(QStringLiteral("simplifiedInBoth")).toObject().keys() + ruleKeys("mixedScriptTaiwan");
+}
+
+void TestAppLocalizations::chineseCataloguesKeepTheirScript()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, foreign);
+    QFETCH(QStringList, exempt);
+    QVERIFY(foreign.size() > 300);
+    const AppLocalizations &l = catalogue(locale);
+    QStringList wrong;
+    for (int i = 0; i < AppLocalizations::messageCount; ++i) {
+        const QString key = AppLocalizations::keyAt(i).toString();
+        if (exempt.contains(key))
+            continue;
+        for (const QChar c : l.rawText(i))
+            if (foreign.contains(c)) {
+                wrong.append(key + QLatin1Char(' ') + c);
+                break;
+            }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+}
+
+void TestAppLocalizations::thaiPutsNoBlankAfterAColonBeforeAnArgument()
+{
+    static const QRegularExpression blankAfterColon(QStringLiteral(": \\{[0-9]+\\}"));
+    const AppLocalizations &th = catalogue(u"th");
+    QStringList found;
+    for (int i = 0; i < AppLocalizations::messageCount; ++i)
+        if (blankAfterColon.match(th.rawText(i)).hasMatch())
+            found.append(AppLocalizations::keyAt(i).toString());
+    // The one Thai text given with the blank.
+    QCOMPARE(found, QStringList{QStringLiteral("productImportTestProductTitle")});
+}
+
+void TestAppLocalizations::chatTimeWordsAreBareWords_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("key");
+    for (const char *locale : {"th", "zh", "zh_TW"})
+        for (const char *key : {"chatMinutesAgo", "chatHoursAgo", "chatDaysAgo", "chatMonth", "chatDay"})
+            QTest::addRow("%s %s", locale, key) << QString::fromLatin1(locale) << QString::fromLatin1(key);
+}
+
+void TestAppLocalizations::chatTimeWordsAreBareWords()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, key);
+    // The chat list joins these to numbers without blanks, so each is a word: letters and marks only.
+    const QString word = textOf(locale, key);
+    QVERIFY(!word.isEmpty());
+    for (const QChar c : word)
+        QVERIFY2(c.isLetter() || c.isMark(), qPrintable(word));
+}
+
+void TestAppLocalizations::mappedTextsDifferWithinEachLanguage_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : {"en", "en_US", "th", "zh", "zh_TW"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
 }
 
 void TestAppLocalizations::mappedTextsDifferWithinEachLanguage()
 {
+    QFETCH(QString, locale);
     const QJsonObject schema = readData(QStringLiteral("messages.schema.json"));
     QStringList mapped;
     for (auto it = schema.begin(); it != schema.end(); ++it)
         if (it.value().toObject().value(QStringLiteral("flags")).toVariant().toStringList().contains(QStringLiteral("mapped")))
             mapped.append(it.key());
-    QVERIFY(mapped.size() >= 4);
-    for (const auto &l : {lookupAppLocalizations(u"en"), lookupAppLocalizations(u"th"), lookupAppLocalizations(u"zh"),
-                          lookupAppLocalizations(u"zh_TW")}) {
-        QSet<QString> seen;
-        for (const QString &key : mapped)
-            seen.insert(l->rawText(AppLocalizations::indexOf(key)).toString());
-        QVERIFY2(seen.size() == mapped.size(), qPrintable(l->localeName()));
+    QCOMPARE(mapped.size(), 4);
+    const auto l = lookupAppLocalizations(locale);
+    QSet<QString> seen;
+    for (const QString &key : mapped)
+        seen.insert(l->rawText(AppLocalizations::indexOf(key)).toString());
+    QCOMPARE(seen.size(), mapped.size());
+    // A tab without a status must not read like one that has one.
+    for (const QString &key : ruleKeys("orderTabLabelsWithoutStatus")) {
+        QVERIFY(AppLocalizations::indexOf(key) >= 0);
+        QVERIFY2(!seen.contains(l->rawText(AppLocalizations::indexOf(key)).toString()), qPrintable(key));
     }
 }
 
@@ -290,17 +647,6 @@ void TestAppLocalizations::scopeTellsPagesOfLocaleChanges()
     QVERIFY_THROWS_EXCEPTION(UnsupportedLocaleError, scope.setLocale(u"he"));
     QCOMPARE(AppLocalizations::of()->localeName(), QStringLiteral("th"));
     QCOMPARE(spy.count(), 2);
-}
-
-void TestAppLocalizations::englishFallbacksRemaining()
-{
-    // Texts not yet translated show in English; the counts tell how much is left.
-    for (const char *locale : {"th", "zh", "zh_TW"}) {
-        const int count = AppLocalizations::englishFallbackCount(QString::fromLatin1(locale));
-        qInfo("%s: %d of %d messages still in English", locale, count, AppLocalizations::messageCount);
-        QVERIFY(count < AppLocalizations::messageCount);
-    }
-    QCOMPARE(AppLocalizations::englishFallbackCount(u"en"), 0);
 }
 
 QTEST_GUILESS_MAIN(TestAppLocalizations)
