@@ -1,7 +1,9 @@
 // The yardstick of the start-up benchmark: a bare Qt Widgets program showing one empty window, reporting
-// its first painted frame the same way the program does.
+// its first painted frame the same way the program does. With "--text" it also shows one line of text.
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
+#include <QVBoxLayout>
 #include <QPainter>
 #include <QTextStream>
 #include <QTimer>
@@ -47,6 +49,11 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     EmptyWindow window;
     window.resize(1280, 800);
+    // "--text": the same window with one line of Chinese text, to show what fonts alone cost.
+    if (app.arguments().contains(QStringLiteral("--text"))) {
+        auto *layout = new QVBoxLayout(&window);
+        layout->addWidget(new QLabel(QStringLiteral("頁面不存在 Page not found"), &window));
+    }
     window.show();
     return app.exec();
 }

@@ -69,24 +69,28 @@ int main(int argc, char *argv[])
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
 
-    std::vector<double> programMs, bareMs, programRss, bareRss;
+    std::vector<double> programMs, bareMs, textMs, programRss, bareRss, textRss;
     for (int i = 0; i < runs; ++i) {
-        Sample program, bare;
+        Sample program, bare, text;
         if (!runOnce(args.at(1), {QStringLiteral("--exit-after-first-frame")}, env, program) ||
-            !runOnce(args.at(2), {}, env, bare)) {
+            !runOnce(args.at(2), {}, env, bare) || !runOnce(args.at(2), {QStringLiteral("--text")}, env, text)) {
             QTextStream(stderr) << "a run did not report its first frame\n";
             return 1;
         }
         programMs.push_back(program.ms);
         bareMs.push_back(bare.ms);
+        textMs.push_back(text.ms);
         programRss.push_back(double(program.rssKiB));
         bareRss.push_back(double(bare.rssKiB));
+        textRss.push_back(double(text.rssKiB));
     }
-    const double pMs = median(programMs), bMs = median(bareMs), pRss = median(programRss), bRss = median(bareRss);
+    const double pMs = median(programMs), bMs = median(bareMs), tMs = median(textMs);
+    const double pRss = median(programRss), bRss = median(bareRss), tRss = median(textRss);
     QTextStream out(stdout);
     out << "runs=" << runs << "\n"
-        << "first frame: program " << pMs << " ms, bare window " << bMs << " ms, ratio " << pMs / bMs << "\n"
-        << "resident memory: program " << pRss / 1024 << " MiB, bare window " << bRss / 1024 << " MiB, ratio "
-        << pRss / bRss << "\n";
+        << "first frame: program " << pMs << " ms, bare window " << bMs << " ms (ratio " << pMs / bMs
+        << "), bare window with one line of text " << tMs << " ms (ratio " << pMs / tMs << ")\n"
+        << "resident memory: program " << pRss / 1024 << " MiB, bare window " << bRss / 1024 << " MiB (ratio "
+        << pRss / bRss << "), with text " << tRss / 1024 << " MiB (ratio " << pRss / tRss << ")\n";
     return 0;
 }
