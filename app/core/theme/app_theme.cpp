@@ -333,22 +333,22 @@ QString AppThemeData::styleSheet() const
     s += u"QFrame#card, QWidget[class~=\"card\"] { background-color: %1; border: %2 solid %3; border-radius: %4; }\n"_qs
              .arg(css(cardColor), px(cardBorderWidth), css(cardBorder), px(cardRadius));
 
-    const auto button = [&](const QString &variant, const ButtonStyleSpec &spec, const QString &padding) {
-        const QString background = spec.background ? css(*spec.background) : u"transparent"_qs;
-        const QString border = spec.border ? px(spec.borderWidth) + u" solid "_qs + css(*spec.border) : u"none"_qs;
+    const auto button = [&](const QString &variant, const ButtonStyleSpec &look, const QString &padding) {
+        const QString background = look.background ? css(*look.background) : u"transparent"_qs;
+        const QString border = look.border ? px(look.borderWidth) + u" solid "_qs + css(*look.border) : u"none"_qs;
         QString rule = u"QPushButton[variant=\"%1\"] { background-color: %2; color: %3; border: %4; border-radius: %5; "
-                       u"font-weight: %6; padding: %7; }\n"_qs.arg(variant, background, css(spec.foreground), border,
-                                                                   px(spec.radius))
-                           .arg(spec.labelWeight)
+                       u"font-weight: %6; padding: %7; }\n"_qs.arg(variant, background, css(look.foreground), border,
+                                                                   px(look.radius))
+                           .arg(look.labelWeight)
                            .arg(padding);
-        const QColor hover = spec.background ? spec.background->lighter(110) : overlay(spec.foreground, 0.08);
-        const QColor pressed = spec.background ? spec.background->darker(110) : overlay(spec.foreground, 0.12);
+        const QColor hover = look.background ? look.background->lighter(110) : overlay(look.foreground, 0.08);
+        const QColor pressed = look.background ? look.background->darker(110) : overlay(look.foreground, 0.12);
         rule += u"QPushButton[variant=\"%1\"]:hover { background-color: %2; }\n"_qs.arg(variant, css(hover));
         rule += u"QPushButton[variant=\"%1\"]:pressed { background-color: %2; }\n"_qs.arg(variant, css(pressed));
         rule += u"QPushButton[variant=\"%1\"]:disabled { color: %2; %3 }\n"_qs.arg(
             variant, css(disabledText),
-            spec.background ? u"background-color: "_qs + css(disabledFill) + u";"_qs
-                            : (spec.border ? u"border-color: "_qs + css(disabledFill) + u";"_qs : QString()));
+            look.background ? u"background-color: "_qs + css(disabledFill) + u";"_qs
+                            : (look.border ? u"border-color: "_qs + css(disabledFill) + u";"_qs : QString()));
         return rule;
     };
     s += button(u"filled"_qs, filledButton, u"10px 24px"_qs);
