@@ -41,11 +41,6 @@ void registerLiveEventServices(ServiceLocator &locator)
     if (!locator.isRegistered<SseConnectionManager>())
         locator.registerLazySingleton<SseConnectionManager>(
             [&locator]() { return std::make_unique<SseConnectionManager>(locator.get<SseService>()); });
-    if (!locator.isRegistered<api::ChatApi>() && !locator.isRegistered<ChatSseService>())
-        locator.registerLazySingleton<ChatSseService>([&locator]() {
-            static api::ChatApi chatApi(api::ApiClient::defaultApiClient());
-            return std::make_unique<ChatSseService>(chatApi, &locator.get<SseNotificationState>());
-        });
     SseModule::configure(locator);
     if (!locator.isRegistered<ChatUnreadStateManager>())
         locator.registerLazySingleton<ChatUnreadStateManager>([&locator]() {

@@ -204,7 +204,7 @@ Json GlobalEventBus::ensureSerializable(const Json &payload)
     return out;
 }
 
-void GlobalEventBus::emit(const QString &type, const Json &payload, const QString &source)
+void GlobalEventBus::emitEvent(const QString &type, const Json &payload, const QString &source)
 {
     if (m_disposed) {
         m_log.warning(QStringLiteral("⚠️ [GlobalEventBus] Cannot emit event after disposal: ") + type);
@@ -219,7 +219,7 @@ void GlobalEventBus::emit(const QString &type, const Json &payload, const QStrin
         for (auto it = data.begin(); it != data.end(); ++it)
             event[it.key()] = it.value();
         if (m_probe)
-            m_probe(event);
+            m_probe(type, event);
         const bool cart = type.contains(QStringLiteral("CART_"));
         if (cart) {
             m_log.info(QStringLiteral("🛒 [GlobalEventBus] Emitting cart event: ") + type + QStringLiteral(" from ")
@@ -277,6 +277,11 @@ EventStream GlobalEventBus::getEventStream(const QString &type)
 EventStream GlobalEventBus::on(const QString &type)
 {
     return EventStream(m_disposed ? nullptr : m_main, type);
+}
+
+EventStream GlobalEventBus::allEvents()
+{
+    return EventStream(m_disposed ? nullptr : m_main, std::nullopt);
 }
 
 void GlobalEventBus::dispose()

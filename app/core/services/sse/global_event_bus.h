@@ -97,9 +97,12 @@ public:
     explicit GlobalEventBus(QObject *parent = nullptr);
     ~GlobalEventBus() override;
 
-    void emit(const QString &type, const api::Json &payload, const QString &source);
+    // Named emitEvent: "emit" is a Qt keyword where QT_NO_KEYWORDS is off.
+    void emitEvent(const QString &type, const api::Json &payload, const QString &source);
     EventStream getEventStream(const QString &type);
     EventStream on(const QString &type);
+    // The main stream, unfiltered.
+    EventStream allEvents();
     void dispose();
     void reset();
 
@@ -112,7 +115,7 @@ public:
     static api::Json ensureSerializable(const api::Json &payload);
 
     // Test seam: a failure raised here counts as a failed emit.
-    void setEmitProbe(std::function<void(const api::Json &)> probe) { m_probe = std::move(probe); }
+    void setEmitProbe(std::function<void(const QString &type, const api::Json &event)> probe) { m_probe = std::move(probe); }
 
 private:
     void open();
@@ -124,7 +127,7 @@ private:
     int m_consecutiveFailures = 0;
     std::optional<QDateTime> m_lastFailure;
     bool m_disposed = false;
-    std::function<void(const api::Json &)> m_probe;
+    std::function<void(const QString &, const api::Json &)> m_probe;
 };
 
 } // namespace porlu::core

@@ -52,7 +52,7 @@ void SseNotificationState::notifyStateChange(const QString &event, const Json &e
     map["timestamp"] = sseIsoText(QDateTime::currentDateTime()).toStdString();
     for (auto it = entries.begin(); it != entries.end(); ++it)
         map[it.key()] = it.value();
-    m_bus.emit(QStringLiteral("SSE_STATE_CHANGE"), map, QStringLiteral("SseNotificationState"));
+    m_bus.emitEvent(QStringLiteral("SSE_STATE_CHANGE"), map, QStringLiteral("SseNotificationState"));
 }
 
 void SseNotificationState::addNotification(SseNotification notification)

@@ -188,7 +188,10 @@ void SseModule::configure(ServiceLocator &locator)
         locator.registerLazyReference<SseNotificationState>([]() -> SseNotificationState & { return SseNotificationState::instance(); });
     if (!locator.isRegistered<ChatSseService>())
         locator.registerLazySingleton<ChatSseService>([&locator]() {
-            return std::make_unique<ChatSseService>(locator.get<api::ChatApi>(), &locator.get<SseNotificationState>());
+            // The messaging registration's ChatApi when there is one, else one over the shared REST client.
+            static api::ChatApi fallback(api::ApiClient::defaultApiClient());
+            api::ChatApi *chatApi = locator.tryGet<api::ChatApi>();
+            return std::make_unique<ChatSseService>(chatApi ? *chatApi : fallback, &locator.get<SseNotificationState>());
         });
     if (!locator.isRegistered<SseProvider>())
         locator.registerLazySingleton<SseProvider>([&locator]() {

@@ -203,7 +203,7 @@ QCoro::Task<> SseService::establishSseConnection(QString userId, quint64 generat
                 payload["message"] = "SSE connection established successfully";
                 payload["userId"] = userId.toStdString();
                 payload["clientId"] = m_clientId->toStdString();
-                m_bus.emit(u"CONNECTION_RESTORED"_qs, payload, u"SseService"_qs);
+                m_bus.emitEvent(u"CONNECTION_RESTORED"_qs, payload, u"SseService"_qs);
                 QTimer::singleShot(0, this, [this, userId]() { autoInitializeWebRTCService(userId); });
                 startListening(outcome.reply);
                 m_log.info(u"Heartbeat monitoring started"_qs);
@@ -672,7 +672,7 @@ void SseService::dispatchEvent(const QString &type, const Json &data)
                 m_log.warning(QStringLiteral("⚠️ Failed to invoke handlers: ") + QString::fromUtf8(e.what()));
             }
         }
-        m_bus.emit(type, data, QStringLiteral("SSE"));
+        m_bus.emitEvent(type, data, QStringLiteral("SSE"));
     } catch (const std::exception &e) {
         m_log.severe(QStringLiteral("Error [") + type + QStringLiteral("]: ") + QString::fromUtf8(e.what()));
     }
