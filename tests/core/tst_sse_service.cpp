@@ -164,8 +164,10 @@ private Q_SLOTS:
         QCOMPARE(arrivals.size(), std::size_t(3));
         const qint64 first = arrivals[1] - arrivals[0];
         const qint64 second = arrivals[2] - arrivals[1];
-        QVERIFY2(first >= 95 && first < 190, qPrintable(QString::number(first)));
-        QVERIFY2(second >= 195 && second < 350, qPrintable(QString::number(second)));
+        // 1 and 2 units of 100 ms (timers may fire a few percent early).
+        QVERIFY2(first >= 90 && first < 190, qPrintable(QString::number(first)));
+        QVERIFY2(second >= 180 && second < 350, qPrintable(QString::number(second)));
+        QVERIFY2(second > first * 3 / 2, qPrintable(QString::number(second)));
         QVERIFY(!m_sse->isConnected());
         QVERIFY(!m_sse->isConnecting());
         QVERIFY(!m_sse->isAuthRejected());

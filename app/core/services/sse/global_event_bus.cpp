@@ -41,13 +41,14 @@ void EventChannel::post(Json event)
 {
     if (m_closed)
         return;
-    QMetaObject::invokeMethod(this, [this, event = std::move(event)]() { deliver(event); }, Qt::QueuedConnection);
+    // The listeners of this moment: one that subscribes later does not see this event.
+    QMetaObject::invokeMethod(
+        this, [this, event = std::move(event), listeners = m_listeners]() { deliver(event, listeners); },
+        Qt::QueuedConnection);
 }
 
-void EventChannel::deliver(const Json &event)
+void EventChannel::deliver(const Json &event, const std::vector<std::shared_ptr<EventListener>> &listeners)
 {
-    // A snapshot: listeners added or removed by a listener take effect from the next event on.
-    const auto listeners = m_listeners;
     for (const auto &listener : listeners) {
         if (!listener->active || (listener->hasContext && !listener->context))
             continue;

@@ -40,7 +40,7 @@ public:
     std::size_t listenerCount() const;
 
 private:
-    void deliver(const api::Json &event);
+    void deliver(const api::Json &event, const std::vector<std::shared_ptr<EventListener>> &listeners);
     std::vector<std::shared_ptr<EventListener>> m_listeners;
     bool m_closed = false;
 };
@@ -59,7 +59,10 @@ public:
     ~EventSubscription() { cancel(); }
 
     void cancel();
-    bool isActive() const { return m_listener && m_listener->active && m_channel; }
+    bool isActive() const
+    {
+        return m_listener && m_listener->active && m_channel && (!m_listener->hasContext || m_listener->context);
+    }
 
 private:
     QPointer<detail::EventChannel> m_channel;

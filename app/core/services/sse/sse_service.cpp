@@ -298,6 +298,7 @@ QCoro::Task<bool> SseService::sleepOwned(int ms)
     Completer<bool> done;
     auto *timer = new QTimer(this);
     timer->setSingleShot(true);
+    timer->setTimerType(Qt::PreciseTimer);
     QObject::connect(timer, &QTimer::timeout, this, [done, timer]() mutable {
         done.complete(true);
         timer->deleteLater();
