@@ -202,6 +202,7 @@ private Q_SLOTS:
     void emptyUserIdNoRequest()
     {
         QVERIFY(runTask(m_sse->connect(std::nullopt)).ok());
+        QVERIFY(runTask(m_sse->connect(u"7/../../admin"_qs)).ok());
         QCOMPARE(m_server->requests().size(), 0);
         QVERIFY(!m_sse->isAuthRejected());
     }

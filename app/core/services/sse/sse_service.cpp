@@ -14,6 +14,7 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QStringDecoder>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -174,7 +175,9 @@ QCoro::Task<> SseService::connect(std::optional<QString> userId)
 QCoro::Task<> SseService::establishSseConnection(QString userId, quint64 generation)
 {
     QPointer<SseService> self(this);
-    if (userId.isEmpty()) {
+    // The id goes into the request path: only what a user id can hold is let through.
+    static const QRegularExpression idPattern(u"^[A-Za-z0-9_-]+$"_qs);
+    if (userId.isEmpty() || !idPattern.match(userId).hasMatch()) {
         m_log.warning(u"Cannot establish SSE connection: Invalid userId"_qs);
         co_return;
     }
