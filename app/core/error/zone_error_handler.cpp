@@ -1,0 +1,36 @@
+#include "core/error/zone_error_handler.h"
+
+#include "core/async/detached_task.h"
+#include "core/utils/logger_config.h"
+
+namespace porlu::core {
+
+namespace {
+// Never throws: every step below swallows its own failures.
+QCoro::Task<> runGuarded(ErrorDescription error, QString stackTrace)
+{
+    try {
+        co_await ZoneErrorHandler::handleError(std::move(error), std::move(stackTrace));
+    } catch (...) {
+    }
+}
+} // namespace
+
+QCoro::Task<> ZoneErrorHandler::handleError(ErrorDescription error, QString stackTrace)
+{
+    LoggerConfig::getLogger(u"ZoneErrorHandler"_qs).severe(u"🔧 Zone錯誤: "_qs + error.text);
+    if (auto *interceptor = GlobalErrorInterceptor::instance())
+        co_await interceptor->handleGeneralError(error, stackTrace);
+    co_await ErrorHandler::handleError(error.text, stackTrace);
+}
+
+void ZoneErrorHandler::install()
+{
+    setUncaughtErrorHandler([](std::exception_ptr error, const QString &context) {
+        // Not through startDetached: a failure here must not come back to this handler.
+        auto task = runGuarded(ErrorDescription::of(error), context);
+        Q_UNUSED(task);
+    });
+}
+
+} // namespace porlu::core

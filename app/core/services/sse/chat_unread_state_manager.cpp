@@ -1,0 +1,353 @@
+#include "core/services/sse/chat_unread_state_manager.h"
+
+#include "core/services/sse/sse_service.h"
+#include "core/services/user_preferences.h"
+#include "core/utils/logger_config.h"
+
+#include <QDateTime>
+
+#include <exception>
+#include <stdexcept>
+
+namespace porlu::core {
+
+using api::Json;
+
+namespace {
+QString describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+QString dump(const Json &v) { return QString::fromStdString(api::dumpJson(v)); }
+
+QString kindOf(const Json &v)
+{
+    return v.is_object() ? QStringLiteral("_Map<String, dynamic>") : QString::fromUtf8(v.type_name());
+}
+
+// "sessionId" of any kind, as text; nothing when missing or null.
+std::optional<QString> sessionIdOf(const Json &event)
+{
+    const auto it = event.find("sessionId");
+    if (it == event.end() || it->is_null())
+        return std::nullopt;
+    return api::jsonTextForm(*it);
+}
+
+std::optional<qint64> idOf(const Json &event, const char *key)
+{
+    const auto it = event.find(key);
+    if (it == event.end() || it->is_null())
+        return std::nullopt;
+    if (!it->is_number_integer())
+        throw std::invalid_argument(std::string("\"") + key + "\" is not an integer");
+    return it->get<qint64>();
+}
+
+QString text(const std::optional<qint64> &v) { return v ? QString::number(*v) : QStringLiteral("null"); }
+QString text(const std::optional<QString> &v) { return v ? *v : QStringLiteral("null"); }
+} // namespace
+
+ChatUnreadStateManager::ChatUnreadStateManager(SseService &sse, UserPreferences &preferences, QObject *parent)
+    : QObject(parent)
+    , m_log(LoggerConfig::getLogger(QStringLiteral("ChatUnreadStateManager")))
+    , m_sse(sse)
+    , m_preferences(preferences)
+    , m_stateChannel(new detail::EventChannel(this))
+{
+}
+
+ChatUnreadStateManager::~ChatUnreadStateManager() = default;
+
+QCoro::Task<> ChatUnreadStateManager::initialize()
+{
+    if (m_initialized) {
+        m_log.info(u"🔔 [CHAT_UNREAD] Already initialized, skipping"_qs);
+        co_return;
+    }
+    if (m_initializing) {
+        m_log.info(u"🔔 [CHAT_UNREAD] Initialization already in progress"_qs);
+        co_return;
+    }
+    QPointer<ChatUnreadStateManager> self(this);
+    m_initializing = true;
+    m_log.info(u"🔔 [CHAT_UNREAD] Initializing ChatUnreadStateManager..."_qs);
+    try {
+        const auto userId = co_await m_preferences.getUserId();
+        if (!self)
+            co_return;
+        m_currentUserId = userId;
+        m_log.info(u"🔔 [CHAT_UNREAD] Current user ID cached: "_qs + text(m_currentUserId));
+        m_log.info(u"🔔 [CHAT_UNREAD] Subscribing to chat events..."_qs);
+        m_newMessageSubscription = m_sse.getEventStream(u"NEW_MESSAGE"_qs).listen(
+            [this](const Json &e) { handleNewMessage(e); },
+            [this]() { m_log.severe(u"🔔 [CHAT_UNREAD] Message subscription error: stream closed"_qs); }, this);
+        m_messageReadSubscription = m_sse.getEventStream(u"MESSAGE_READ"_qs).listen(
+            [this](const Json &e) { handleMessageRead(e); },
+            [this]() { m_log.severe(u"🔔 [CHAT_UNREAD] Message read subscription error: stream closed"_qs); }, this);
+        m_sessionReadSubscription = m_sse.getEventStream(u"SESSION_READ"_qs).listen(
+            [this](const Json &e) { handleSessionRead(e); },
+            [this]() { m_log.severe(u"🔔 [CHAT_UNREAD] Session read subscription error: stream closed"_qs); }, this);
+        m_log.info(u"🔔 [CHAT_UNREAD] Successfully subscribed to chat events"_qs);
+        m_initialized = true;
+        m_initializing = false;
+        m_log.info(u"🔔 [CHAT_UNREAD] ChatUnreadStateManager initialized successfully"_qs);
+    } catch (...) {
+        const auto error = std::current_exception();
+        if (self) {
+            m_initializing = false;
+            m_log.severe(u"🔔 [CHAT_UNREAD] Failed to initialize ChatUnreadStateManager: "_qs + describe(error));
+        }
+        std::rethrow_exception(error);
+    }
+}
+
+QCoro::Task<> ChatUnreadStateManager::ensureEventSubscriptionsInitialized()
+{
+    if (m_initialized) {
+        m_log.info(u"🔔 [CHAT_UNREAD] Event subscriptions already initialized"_qs);
+        co_return;
+    }
+    co_await initialize();
+}
+
+QCoro::Task<> ChatUnreadStateManager::forceInitialize()
+{
+    m_log.info(u"🔔 [CHAT_UNREAD] Force initializing ChatUnreadStateManager..."_qs);
+    m_initialized = false;
+    co_await initialize();
+}
+
+QCoro::Task<> ChatUnreadStateManager::clearStateOnUserSwitch()
+{
+    try {
+        m_log.info(u"🔔 [CHAT_UNREAD] User switched, clearing all chat state..."_qs);
+        m_sessionCounts.clear();
+        m_totalUnreadCount = 0;
+        m_activeSession.reset();
+        m_newMessageSubscription.cancel();
+        m_messageReadSubscription.cancel();
+        m_sessionReadSubscription.cancel();
+        m_initialized = false;
+        Json map = Json::object();
+        map["totalUnreadCount"] = 0;
+        map["sessionUnreadCounts"] = Json::object();
+        map["action"] = "user_switched";
+        if (m_stateChannel)
+            m_stateChannel->post(std::move(map));
+        m_log.info(u"🔔 [CHAT_UNREAD] Chat state cleared for user switch"_qs);
+    } catch (...) {
+        m_log.severe(u"🔔 [CHAT_UNREAD] Failed to clear state on user switch: "_qs + describe(std::current_exception()));
+    }
+    co_return;
+}
+
+void ChatUnreadStateManager::setCurrentActiveSession(std::optional<QString> sessionId)
+{
+    m_activeSession = std::move(sessionId);
+    m_log.info(QStringLiteral("🔔 [CHAT_UNREAD] Set current active session: ") + text(m_activeSession));
+}
+
+void ChatUnreadStateManager::notifyListeners(const QString &event, Json entries)
+{
+    Json map = Json::object();
+    map["event"] = event.toStdString();
+    map["timestamp"] = QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString();
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        map[it.key()] = it.value();
+    if (m_stateChannel)
+        m_stateChannel->post(std::move(map));
+}
+
+void ChatUnreadStateManager::updateTotalUnreadCount()
+{
+    int total = 0;
+    for (const int c : std::as_const(m_sessionCounts))
+        total += c;
+    m_totalUnreadCount = total;
+    Json entries = Json::object();
+    entries["totalUnreadCount"] = total;
+    notifyListeners(QStringLiteral("totalUnreadCountChanged"), entries);
+}
+
+void ChatUnreadStateManager::sessionChanged(const QString &sessionId, int count)
+{
+    updateTotalUnreadCount();
+    Json entries = Json::object();
+    entries["sessionId"] = sessionId.toStdString();
+    entries["unreadCount"] = count;
+    entries["totalUnreadCount"] = m_totalUnreadCount;
+    notifyListeners(QStringLiteral("sessionUnreadCountChanged"), entries);
+}
+
+void ChatUnreadStateManager::incrementSessionUnreadCount(const QString &sessionId)
+{
+    const int old = m_sessionCounts.value(sessionId, 0);
+    m_sessionCounts[sessionId] = old + 1;
+    m_log.info(QStringLiteral("📈 [CHAT_UNREAD] Incrementing session ") + sessionId + QStringLiteral(": ")
+               + QString::number(old) + QStringLiteral(" -> ") + QString::number(old + 1));
+    sessionChanged(sessionId, old + 1);
+    m_log.info(QStringLiteral("📈 [CHAT_UNREAD] Notified listeners - sessionId: ") + sessionId
+               + QStringLiteral(", unreadCount: ") + QString::number(old + 1) + QStringLiteral(", totalUnreadCount: ")
+               + QString::number(m_totalUnreadCount));
+}
+
+void ChatUnreadStateManager::decrementSessionUnreadCount(const QString &sessionId)
+{
+    const int old = m_sessionCounts.value(sessionId, 0);
+    if (old <= 0)
+        return;
+    const int now = old - 1;
+    if (now == 0)
+        m_sessionCounts.remove(sessionId);
+    else
+        m_sessionCounts[sessionId] = now;
+    sessionChanged(sessionId, now);
+}
+
+void ChatUnreadStateManager::setSessionUnreadCount(const QString &sessionId, int count)
+{
+    const int old = m_sessionCounts.value(sessionId, 0);
+    m_log.info(QStringLiteral("🔧 [CHAT_UNREAD] Setting session ") + sessionId + QStringLiteral(" unread count: ")
+               + QString::number(old) + QStringLiteral(" -> ") + QString::number(count));
+    const int stored = std::max(0, count);
+    if (stored == 0)
+        m_sessionCounts.remove(sessionId);
+    else
+        m_sessionCounts[sessionId] = stored;
+    sessionChanged(sessionId, stored);
+    m_log.info(QStringLiteral("🔧 [CHAT_UNREAD] Set session ") + sessionId + QStringLiteral(" unread count to ")
+               + QString::number(stored) + QStringLiteral(", total: ") + QString::number(m_totalUnreadCount));
+}
+
+void ChatUnreadStateManager::clearSessionUnreadCount(const QString &sessionId)
+{
+    if (!m_sessionCounts.contains(sessionId))
+        return;
+    m_sessionCounts.remove(sessionId);
+    sessionChanged(sessionId, 0);
+}
+
+void ChatUnreadStateManager::handleNewMessage(const Json &event)
+{
+    try {
+        m_log.info(QStringLiteral("🔔 [CHAT_UNREAD] Received new message event: ") + kindOf(event));
+        m_log.info(QStringLiteral("🔔 [CHAT_UNREAD] Raw data: ") + dump(event));
+        if (!event.is_object()) {
+            m_log.warning(QStringLiteral("❌ [CHAT_UNREAD] Unexpected message data format: ") + kindOf(event));
+            return;
+        }
+        const auto sessionId = sessionIdOf(event);
+        const auto receiverId = idOf(event, "receiverId");
+        const auto senderId = idOf(event, "senderId");
+        m_log.info(QStringLiteral("🔔 [CHAT_UNREAD] Parsed data - sessionId: ") + text(sessionId)
+                   + QStringLiteral(", receiverId: ") + text(receiverId) + QStringLiteral(", senderId: ")
+                   + text(senderId) + QStringLiteral(", currentUserId: ") + text(m_currentUserId));
+        if (!sessionId || !receiverId || !m_currentUserId) {
+            m_log.warning(QStringLiteral("❌ [CHAT_UNREAD] Missing required fields in message data: ") + dump(event));
+            return;
+        }
+        if (*receiverId == *m_currentUserId) {
+            m_log.info(QStringLiteral("✅ [CHAT_UNREAD] Message is for current user, incrementing unread count"));
+            incrementSessionUnreadCount(*sessionId);
+            m_log.info(QStringLiteral("✅ [CHAT_UNREAD] New message received for session ") + *sessionId
+                       + QStringLiteral(", unread count: ") + QString::number(getSessionUnreadCount(*sessionId)));
+        } else {
+            m_log.info(QStringLiteral("ℹ️ [CHAT_UNREAD] Message is not for current user (receiverId: ")
+                       + text(receiverId) + QStringLiteral(", currentUserId: ") + text(m_currentUserId)
+                       + QStringLiteral("), skipping"));
+        }
+    } catch (const std::exception &e) {
+        m_log.warning(QStringLiteral("❌ [CHAT_UNREAD] Error processing new message: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void ChatUnreadStateManager::handleMessageRead(const Json &event)
+{
+    try {
+        if (!event.is_object()) {
+            m_log.warning(QStringLiteral("Unexpected message read data format: ") + kindOf(event));
+            return;
+        }
+        const auto sessionId = sessionIdOf(event);
+        const auto messageId = idOf(event, "messageId");
+        if (!sessionId || !messageId) {
+            m_log.warning(QStringLiteral("Missing required fields in message read data: ") + dump(event));
+            return;
+        }
+        decrementSessionUnreadCount(*sessionId);
+        m_log.info(QStringLiteral("Message ") + QString::number(*messageId) + QStringLiteral(" marked as read in session ")
+                   + *sessionId + QStringLiteral(", unread count: ") + QString::number(getSessionUnreadCount(*sessionId)));
+    } catch (const std::exception &e) {
+        m_log.warning(QStringLiteral("Error processing message read: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+void ChatUnreadStateManager::handleSessionRead(const Json &event)
+{
+    try {
+        if (!event.is_object()) {
+            m_log.warning(QStringLiteral("Unexpected session read data format: ") + kindOf(event));
+            return;
+        }
+        const auto sessionId = sessionIdOf(event);
+        if (!sessionId) {
+            m_log.warning(QStringLiteral("Missing sessionId in session read data: ") + dump(event));
+            return;
+        }
+        clearSessionUnreadCount(*sessionId);
+        m_log.info(QStringLiteral("Session ") + *sessionId + QStringLiteral(" marked as read, unread count cleared"));
+    } catch (const std::exception &e) {
+        m_log.warning(QStringLiteral("Error processing session read: ") + QString::fromUtf8(e.what()));
+    }
+}
+
+UnreadMessageSyncService &UnreadMessageSyncService::instance()
+{
+    static auto *service = new UnreadMessageSyncService();
+    return *service;
+}
+
+UnreadMessageSyncService::UnreadMessageSyncService()
+    : m_log(LoggerConfig::getLogger(QStringLiteral("UnreadMessageSyncService")))
+{
+}
+
+QCoro::Task<> UnreadMessageSyncService::initialize(ChatUnreadStateManager &manager, UserPreferences &preferences)
+{
+    if (m_initialized) {
+        m_log.info(u"Already initialized, skipping"_qs);
+        co_return;
+    }
+    m_log.info(u"Initializing UnreadMessageSyncService..."_qs);
+    try {
+        UserPreferences *prefs = &preferences;
+        Logger *log = &m_log;
+        m_subscription = manager.stateStream().listen(
+            [prefs, log](const Json &state) {
+                if (state.value("event", std::string()) != "totalUnreadCountChanged")
+                    return;
+                const auto it = state.find("totalUnreadCount");
+                const int total = (it == state.end() || !it->is_number_integer()) ? 0 : it->get<int>();
+                log->fine(QStringLiteral("Syncing unread count to UserPreferences: ") + QString::number(total));
+                prefs->updateUnreadMessageCount(total);
+            },
+            {}, &preferences);
+        preferences.updateUnreadMessageCount(manager.totalUnreadCount());
+        m_initialized = true;
+        m_log.info(u"UnreadMessageSyncService initialized successfully"_qs);
+    } catch (...) {
+        const auto error = std::current_exception();
+        m_log.severe(u"Failed to initialize UnreadMessageSyncService: "_qs + describe(error));
+        std::rethrow_exception(error);
+    }
+}
+
+} // namespace porlu::core

@@ -1,0 +1,265 @@
+#include "core/services/sse/sse_connection_monitoring.h"
+
+#include "core/di/service_locator.h"
+#include "core/services/sse/chat_unread_state_manager.h"
+#include "core/services/sse/live_event_hooks.h"
+#include "core/services/sse/sse_event_handler.h"
+#include "core/services/sse/sse_provider.h"
+#include "core/services/sse/sse_service.h"
+#include "core/utils/logger_config.h"
+
+#include <QCoroSignal>
+#include <QCoroTimer>
+#include <QPointer>
+#include <QRegularExpression>
+
+#include <chrono>
+
+namespace porlu::core {
+
+using api::Json;
+
+namespace {
+QString describe(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    } catch (...) {
+        return QStringLiteral("unknown error");
+    }
+}
+
+QCoro::Task<> pause(int ms)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(std::max(0, ms));
+    co_await timer;
+}
+} // namespace
+
+SseInitializationCoordinator &SseInitializationCoordinator::instance()
+{
+    static auto *coordinator = new SseInitializationCoordinator();
+    return *coordinator;
+}
+
+SseInitializationCoordinator::SseInitializationCoordinator()
+    : m_log(LoggerConfig::getLogger(QStringLiteral("SseInitializationCoordinator")))
+{
+}
+
+void SseInitializationCoordinator::setWaits(int afterConnectMs, int afterReconnectMs)
+{
+    m_afterConnectMs = afterConnectMs;
+    m_afterReconnectMs = afterReconnectMs;
+}
+
+void SseInitializationCoordinator::resetForSignOut()
+{
+    m_initialized = false;
+}
+
+QCoro::Task<> SseInitializationCoordinator::initializationComplete()
+{
+    QPointer<SseInitializationCoordinator> self(this);
+    if (!m_runDone)
+        co_await qCoro(this, &SseInitializationCoordinator::runFinished);
+    if (self && m_runError)
+        std::rethrow_exception(m_runError);
+}
+
+QCoro::Task<> SseInitializationCoordinator::initialize(QString userId)
+{
+    if (m_initializing) {
+        m_log.info(u"🔄 SSE initialization already in progress, waiting..."_qs);
+        co_await initializationComplete();
+        co_return;
+    }
+    if (m_initialized) {
+        m_log.info(u"✅ SSE already initialized, skipping..."_qs);
+        co_return;
+    }
+    co_await run(userId);
+}
+
+QCoro::Task<> SseInitializationCoordinator::run(QString userId)
+{
+    m_initializing = true;
+    m_runDone = false;
+    m_runError = nullptr;
+    try {
+        auto &locator = ServiceLocator::instance();
+        auto &sse = locator.get<SseService>();
+        auto &provider = locator.get<SseProvider>();
+        if (SseEventHandlerFactory::instance().isEmpty())
+            provider.registerHandlers();
+        auto &unread = locator.get<ChatUnreadStateManager>();
+
+        // Retries and streams of an earlier user end here, so nothing is sent with an old token.
+        const QString prefix = u"user_"_qs + userId + u"_"_qs;
+        if (!sse.isConnected() || !sse.clientId() || !sse.clientId()->startsWith(prefix))
+            co_await sse.disconnect();
+        co_await sse.connect(userId);
+        co_await pause(m_afterConnectMs);
+        if (!sse.isConnected()) {
+            m_log.warning(u"⚠️ SSE connection not established after wait, attempting reconnect..."_qs);
+            co_await sse.reconnect();
+            co_await pause(m_afterReconnectMs);
+            if (!sse.isConnected())
+                m_log.severe(u"❌ SSE connection failed, but continuing initialization..."_qs);
+        }
+        co_await unread.ensureEventSubscriptionsInitialized();
+        if (sse.isConnected()) {
+            try {
+                if (auto *engine = locator.tryGet<ICallEngineLink>())
+                    co_await engine->ensureSSESubscriptionsInitialized();
+            } catch (...) {
+                m_log.warning(u"📞 WebRTCService not available for initialization: "_qs + describe(std::current_exception()));
+            }
+        }
+        m_initialized = true;
+        m_runDone = true;
+        m_log.info(u"✅ SSE initialization coordinator completed successfully"_qs);
+        m_initializing = false;
+        Q_EMIT runFinished();
+    } catch (...) {
+        const auto error = std::current_exception();
+        m_log.severe(u"❌ SSE initialization failed: "_qs + describe(error));
+        m_runError = error;
+        m_runDone = true;
+        m_initializing = false;
+        Q_EMIT runFinished();
+        std::rethrow_exception(error);
+    }
+}
+
+SseConnectionDetector::SseConnectionDetector(SseService &sse)
+    : m_log(LoggerConfig::getLogger(QStringLiteral("SseConnectionDetector"))), m_sse(sse)
+{
+}
+
+void SseConnectionDetector::setWaits(int afterResetMs, int afterReconnectMs)
+{
+    m_afterResetMs = afterResetMs;
+    m_afterReconnectMs = afterReconnectMs;
+}
+
+bool SseConnectionDetector::checkConnection() const
+{
+    const Json health = m_sse.getConnectionHealth();
+    if (health.value("isConnected", false))
+        return true;
+    m_log.warning(QStringLiteral("SSE connection is not established"));
+    return false;
+}
+
+QString SseConnectionDetector::getConnectionIssueDescription() const
+{
+    const Json health = m_sse.getConnectionHealth();
+    if (!health.value("isConnected", false))
+        return QStringLiteral("SSE connection is not established");
+    if (health.value("isConnecting", false))
+        return QStringLiteral("SSE is connecting");
+    return QStringLiteral("Connection is normal");
+}
+
+QCoro::Task<bool> SseConnectionDetector::forceReconnect()
+{
+    try {
+        m_log.info(u"Force reconnecting SSE connection..."_qs);
+        co_await m_sse.forceResetConnection();
+        co_await pause(m_afterResetMs);
+        co_await m_sse.reconnect();
+        co_await pause(m_afterReconnectMs);
+        const bool ok = m_sse.isConnected();
+        m_log.info(u"Force reconnect result: "_qs + (ok ? u"success"_qs : u"failed"_qs));
+        co_return ok;
+    } catch (...) {
+        m_log.severe(u"Force reconnect failed: "_qs + describe(std::current_exception()));
+        co_return false;
+    }
+}
+
+SseConnectionManager::SseConnectionManager(SseService &sse)
+    : m_log(LoggerConfig::getLogger(QStringLiteral("SseConnectionManager"))), m_sse(sse)
+{
+}
+
+void SseConnectionManager::setWaits(int afterDisconnectMs, int afterReconnectMs)
+{
+    m_afterDisconnectMs = afterDisconnectMs;
+    m_afterReconnectMs = afterReconnectMs;
+}
+
+QCoro::Task<> SseConnectionManager::reconnectSse()
+{
+    try {
+        m_log.info(u"開始重新發起 SSE 連接..."_qs);
+        co_await m_sse.disconnect();
+        co_await pause(m_afterDisconnectMs);
+        co_await m_sse.reconnect();
+        co_await pause(m_afterReconnectMs);
+        if (m_sse.isConnected())
+            m_log.info(u"SSE 重新連接成功"_qs);
+        else
+            m_log.warning(u"SSE 重新連接失敗"_qs);
+    } catch (...) {
+        m_log.severe(u"重新發起 SSE 連接時發生錯誤: "_qs + describe(std::current_exception()));
+    }
+}
+
+QCoro::Task<bool> SseConnectionManager::handleMessageResponse(Json response)
+{
+    try {
+        const auto it = response.find("sseStatus");
+        if (it == response.end() || it->is_null())
+            co_return false;
+        if (!it->is_string())
+            throw std::invalid_argument("\"sseStatus\" is not text");
+        if (it->get_ref<const std::string &>() != "AUTO_REPLY_OFFLINE")
+            co_return false;
+        m_log.warning(u"Detected AUTO_REPLY_OFFLINE status, need to reconnect SSE"_qs);
+        co_await reconnectSse();
+        co_return true;
+    } catch (...) {
+        m_log.warning(u"處理訊息響應時發生錯誤: "_qs + describe(std::current_exception()));
+        co_return false;
+    }
+}
+
+QCoro::Task<bool> SseConnectionManager::handleErrorResponse(QString errorText)
+{
+    try {
+        if (!errorText.contains(u"AUTO_REPLY_OFFLINE"_qs))
+            co_return false;
+        m_log.warning(u"錯誤響應中包含 AUTO_REPLY_OFFLINE 狀態"_qs);
+        bool confirmed = false;
+        try {
+            static const QRegularExpression objectPattern(QStringLiteral("\\{.*\\}"));
+            const auto match = objectPattern.match(errorText);
+            if (match.hasMatch()) {
+                const Json parsed = api::parseJson(match.captured(0));
+                if (parsed.is_object()) {
+                    const auto it = parsed.find("sseStatus");
+                    confirmed = it != parsed.end() && it->is_string()
+                        && it->get_ref<const std::string &>() == "AUTO_REPLY_OFFLINE";
+                }
+            }
+        } catch (...) {
+            m_log.warning(u"解析錯誤響應失敗: "_qs + describe(std::current_exception()));
+        }
+        if (!confirmed)
+            co_return false;
+        m_log.warning(u"確認需要重新連接 SSE"_qs);
+        co_await reconnectSse();
+        co_return true;
+    } catch (...) {
+        m_log.warning(u"處理錯誤響應時發生錯誤: "_qs + describe(std::current_exception()));
+        co_return false;
+    }
+}
+
+} // namespace porlu::core

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "porlu/api/json.h"
+
+#include <QCoroTask>
+
+#include <QObject>
+#include <QString>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+namespace porlu::core {
+
+class Logger;
+class SseService;
+
+// Opens the stream after sign-in, then lets the unread counters and the call engine subscribe.
+class SseInitializationCoordinator : public QObject
+{
+    Q_OBJECT
+public:
+    static SseInitializationCoordinator &instance();
+    SseInitializationCoordinator();
+
+    QCoro::Task<> initialize(QString userId);
+    // The outcome of the current run (a new pending one when none has begun); rethrows a failed run.
+    QCoro::Task<> initializationComplete();
+    // Sign-out: the next sign-in opens the stream for its user.
+    void resetForSignOut();
+
+    bool isInitialized() const { return m_initialized; }
+    bool isInitializing() const { return m_initializing; }
+    // Waits standing in for a completion signal of connect; tests shorten them.
+    void setWaits(int afterConnectMs, int afterReconnectMs);
+
+Q_SIGNALS:
+    void runFinished();
+
+private:
+    QCoro::Task<> run(QString userId);
+
+    Logger &m_log;
+    bool m_initialized = false;
+    bool m_initializing = false;
+    bool m_runDone = false;
+    std::exception_ptr m_runError;
+    int m_afterConnectMs = 2000;
+    int m_afterReconnectMs = 3000;
+};
+
+class SseConnectionDetector
+{
+public:
+    explicit SseConnectionDetector(SseService &sse);
+    bool checkConnection() const;
+    QString getConnectionIssueDescription() const;
+    QCoro::Task<bool> forceReconnect();
+    void setWaits(int afterResetMs, int afterReconnectMs);
+
+private:
+    Logger &m_log;
+    SseService &m_sse;
+    int m_afterResetMs = 500;
+    int m_afterReconnectMs = 3000;
+};
+
+class SseConnectionManager
+{
+public:
+    explicit SseConnectionManager(SseService &sse);
+    QCoro::Task<bool> handleMessageResponse(api::Json response);
+    QCoro::Task<bool> handleErrorResponse(QString errorText);
+    void setWaits(int afterDisconnectMs, int afterReconnectMs);
+
+private:
+    QCoro::Task<> reconnectSse();
+
+    Logger &m_log;
+    SseService &m_sse;
+    int m_afterDisconnectMs = 1000;
+    int m_afterReconnectMs = 2000;
+};
+
+} // namespace porlu::core

@@ -1,0 +1,133 @@
+#pragma once
+
+#include "core/services/sse/global_event_bus.h"
+#include "core/services/sse/sse_event_handler.h"
+#include "core/services/sse/sse_frame_parser.h"
+
+#include "porlu/api/json.h"
+
+#include <QCoroTask>
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+
+namespace porlu::core {
+
+class DeviceIdService;
+class Logger;
+class UserPreferences;
+
+// Waits and limits of the event stream; tests scale them down.
+struct SseTiming {
+    int headTimeoutMs = 15000;       // to the response head, per attempt
+    int retryDelayUnitMs = 2000;     // wait after attempt n: n times this
+    int reconnectBaseMs = 2000;      // first wait after a lost connection, doubled each time
+    int reconnectMaxMs = 60000;
+    int idleTimeoutMs = 90000;       // no bytes this long counts as a lost connection
+};
+
+// The one live connection to the server's event stream for the signed-in user on this device.
+class SseService : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kMaxAttempts = 3;
+
+    SseService(UserPreferences &preferences, DeviceIdService &deviceIds, GlobalEventBus &bus, QString apiBaseUrl,
+               QObject *parent = nullptr);
+    ~SseService() override;
+
+    QCoro::Task<> connect(std::optional<QString> userId);
+    QCoro::Task<> reconnect();
+    QCoro::Task<> disconnect();
+    QCoro::Task<> updateUserId(QString userId);
+    QCoro::Task<> updateToken(QString token);
+    EventStream getEventStream(const QString &type);
+    api::Json getConnectionHealth() const;
+    QCoro::Task<> forceResetConnection();
+    QCoro::Task<> pauseConnection();
+    QCoro::Task<> resumeConnection();
+    QCoro::Task<> markOutgoingMessage();
+    QCoro::Task<> markResponseReceived();
+
+    bool isConnected() const { return m_isConnected; }
+    bool isConnecting() const { return m_isConnecting; }
+    std::optional<QString> clientId() const { return m_clientId; }
+    bool isAuthRejected() const { return m_isAuthRejected; }
+    bool isReconnectScheduled() const { return m_reconnectTimer.isActive(); }
+    const QString &apiBaseUrl() const { return m_apiBaseUrl; }
+
+    void setTiming(const SseTiming &timing) { m_timing = timing; }
+    const SseTiming &timing() const { return m_timing; }
+
+    // One frame's text, as cut from the stream: parse, repair, route and dispatch.
+    void processSseMessage(const QString &frame);
+
+    static const QHash<QString, SseEventType> &eventTypeCache();
+    static bool needsEncodingFix(const QString &content);
+    // The repaired text, or nothing when the Latin-1 bytes are not valid UTF-8 (then the text is real).
+    static std::optional<QString> fixContentEncoding(const QString &content);
+    static bool isImportantEvent(const QString &type);
+
+Q_SIGNALS:
+    void connectionStateChanged(bool connected);
+
+private:
+    struct AttemptOutcome {
+        int status = 0;      // HTTP status, 0 when none arrived
+        QString failure;     // set when the attempt failed without a usable status
+        QNetworkReply *reply = nullptr;
+    };
+
+    QCoro::Task<> establishSseConnection(QString userId, quint64 generation);
+    QCoro::Task<AttemptOutcome> sendAttempt(QString token);
+    QCoro::Task<bool> sleepOwned(int ms);  // false when a disconnect cut it short
+    QCoro::Task<std::optional<QString>> getAuthToken();
+    QCoro::Task<> reconnectAfterLoss(quint64 generation);
+    void startListening(QNetworkReply *reply);
+    void onStreamBytes();
+    void onStreamFinished(QNetworkReply *reply);
+    void handleConnectionLoss();
+    void scheduleReconnect();
+    void dispatchEvent(const QString &type, const api::Json &data);
+    void autoInitializeWebRTCService(QString userId);
+    void setConnected(bool connected);
+    void cancelOwnedWaits();
+    void dropReply();
+
+    UserPreferences &m_preferences;
+    DeviceIdService &m_deviceIds;
+    GlobalEventBus &m_bus;
+    Logger &m_log;
+    QString m_apiBaseUrl;
+    SseTiming m_timing;
+
+    std::unique_ptr<QNetworkAccessManager> m_http;
+    QPointer<QNetworkReply> m_reply;
+    SseFrameParser m_parser;
+    QTimer m_idleTimer;
+    QTimer m_reconnectTimer;
+    int m_reconnectDelayMs = 0;
+    std::vector<std::pair<QPointer<QTimer>, std::function<void(bool)>>> m_ownedWaits;
+
+    std::optional<QString> m_clientId;
+    std::optional<QString> m_token;
+    bool m_isConnected = false;
+    bool m_isConnecting = false;
+    bool m_isAuthRejected = false;
+    bool m_disconnectedOnPurpose = false;
+    quint64 m_generation = 0;
+};
+
+} // namespace porlu::core

@@ -1,0 +1,47 @@
+// The event-stream frame parser fed arbitrary bytes in arbitrary chunks: the first byte seeds the chunk
+// sizes. Whatever the chunking, the frames must equal those of the whole stream fed at once, and every
+// frame must parse (its data, when JSON, decoding without a crash).
+#include "core/services/sse/sse_frame_parser.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <vector>
+
+using porlu::core::SseFrameParser;
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    if (size == 0)
+        return 0;
+    const uint8_t seed = data[0];
+    const QByteArrayView stream(reinterpret_cast<const char *>(data + 1), qsizetype(size - 1));
+
+    SseFrameParser whole;
+    const std::vector<QString> reference = whole.feed(stream);
+
+    SseFrameParser chunked;
+    std::vector<QString> frames;
+    qsizetype pos = 0;
+    unsigned state = seed | 1u;
+    while (pos < stream.size()) {
+        state = state * 1103515245u + 12345u;
+        const qsizetype len = std::min<qsizetype>(stream.size() - pos, qsizetype(state >> 16) % 17);
+        for (auto &f : chunked.feed(stream.sliced(pos, len)))
+            frames.push_back(std::move(f));
+        pos += len;
+    }
+    if (frames != reference || chunked.bufferedBytes() != whole.bufferedBytes())
+        std::abort();
+
+    for (const QString &text : frames) {
+        const auto frame = SseFrameParser::parseFrame(text);
+        if (frame.data) {
+            const auto json = nlohmann::ordered_json::parse(frame.data->toStdString(), nullptr, false);
+            (void)json.is_object();
+        }
+    }
+    return 0;
+}
