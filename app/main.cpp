@@ -3,6 +3,9 @@
 #include "core/async/detached_task.h"
 #include "core/di/locator_setup.h"
 #include "core/di/service_locator.h"
+#include "core/error/global_error_interceptor.h"
+#include "core/error/zone_error_handler.h"
+#include "core/services/runtime/global_service_manager.h"
 #include "core/services/deep_link_channel.h"
 
 #include "porlu/api/api_client.h"
@@ -79,7 +82,15 @@ int main(int argc, char *argv[])
 
     int exitCode = 0;
     {
-        porlu::core::AppStartup startup(porlu::core::ServiceLocator::instance(), {});
+        porlu::core::StartupHooks hooks;
+        hooks.initializeErrorInterceptor = [] { return porlu::core::GlobalErrorInterceptor::instance()->initialize(); };
+        hooks.initializeGlobalServices = [] {
+            return porlu::core::ServiceLocator::instance().get<porlu::core::GlobalServiceManager>().initialize();
+        };
+        hooks.handleZoneError = [](std::exception_ptr error) {
+            return porlu::core::ZoneErrorHandler::handleError(porlu::core::ErrorDescription::of(error), QString());
+        };
+        porlu::core::AppStartup startup(porlu::core::ServiceLocator::instance(), hooks);
         startup.installUncaughtErrorHandler();
         if (parser.isSet(firstFrame)) {
             QObject::connect(&startup, &porlu::core::AppStartup::firstFrame, &app, [&sinceStart] {

@@ -7,6 +7,8 @@
 #include "core/providers/language_provider.h"
 #include "core/router/app_router.h"
 #include "core/router/router_view.h"
+#include "core/services/runtime/global_service_manager.h"
+#include "core/services/sse/sse_service.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/logger_config.h"
 
@@ -103,6 +105,22 @@ AppWidget::AppWidget(ServiceLocator &locator, QWidget *parent)
     connect(qApp, &QCoreApplication::aboutToQuit, this,
             [this] { handleLifecycleState(AppLifecycleState::detached); });
 
+    if (auto *sse = locator.tryGet<SseService>()) {
+        QPointer<SseService> stream(sse);
+        m_hooks.isStreamConnected = [stream] { return stream && stream->isConnected(); };
+        m_hooks.pauseStream = [stream] {
+            if (stream)
+                startDetached(stream->pauseConnection(), QStringLiteral("pause the event stream"));
+        };
+        m_hooks.resumeStream = [stream] {
+            if (stream)
+                startDetached(stream->resumeConnection(), QStringLiteral("resume the event stream"));
+        };
+        m_hooks.disconnectStream = [stream] {
+            if (stream)
+                startDetached(stream->disconnect(), QStringLiteral("disconnect the event stream"));
+        };
+    }
     registerNavigatorKey();
     rebuild();
     appLog().info(QStringLiteral("AppWidget initialized with lifecycle observer"));
@@ -110,6 +128,13 @@ AppWidget::AppWidget(ServiceLocator &locator, QWidget *parent)
 
 AppWidget::~AppWidget()
 {
+    if (auto *services = m_locator.tryGet<GlobalServiceManager>()) {
+        try {
+            startDetached(services->dispose(), QStringLiteral("dispose global services"));
+        } catch (const std::exception &e) {
+            appLog().severe(QStringLiteral("Failed to dispose global services: ") + QString::fromUtf8(e.what()));
+        }
+    }
     if (m_translatorInstalled)
         QCoreApplication::removeTranslator(m_toolkitTranslator.get());
     appLog().info(QStringLiteral("AppWidget disposed"));

@@ -54,7 +54,9 @@ public:
     // Floats above every page; the update notices live here.
     QWidget *overlay() const { return m_overlay; }
 
+    // Replaces the hooks (the window fills the event-stream ones from the locator's SseService).
     void setLifecycleHooks(AppLifecycleHooks hooks) { m_hooks = std::move(hooks); }
+    const AppLifecycleHooks &lifecycleHooks() const { return m_hooks; }
     void handleLifecycleState(AppLifecycleState state);
 
     // The theme and locale in effect after the last rebuild.

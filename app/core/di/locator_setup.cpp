@@ -1,6 +1,8 @@
 #include "core/di/locator_setup.h"
 
+#include "core/di/register_live_events.h"
 #include "core/di/service_locator.h"
+#include "core/services/runtime/global_service_manager.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/error/unified_403_handler.h"
 #include "core/providers/avatar_provider.h"
@@ -328,7 +330,18 @@ QCoro::Task<> setupLocator(ServiceLocator &locator, LocatorStores stores)
     registerBaseServices(locator, preferences);
     registerLazyApis(locator, startupToken);
     registerOtherServices(locator);
+    registerLiveEventServices(locator);
+    if (!locator.isRegistered<GlobalAvatarHooks>())
+        locator.registerLazySingleton<GlobalAvatarHooks>([&locator] {
+            auto hooks = std::make_unique<GlobalAvatarHooks>();
+            AvatarProvider *avatar = &locator.get<AvatarProvider>();
+            hooks->initialize = [avatar] { return avatar->initialize(); };
+            hooks->onAvatarUpdated = [avatar](const api::Json &event) { avatar->handleBusEvent(event); };
+            return hooks;
+        });
     setupSdkErrorHandler();
+    // Created now, started by the background start.
+    locator.get<GlobalServiceManager>();
     locatorLog().info(u"依賴注入初始化完成"_qs);
 }
 
