@@ -2,6 +2,7 @@
 
 #include "core/auth/login_response.h"
 #include "core/auth/presentation/login_controllers.h"
+#include "core/auth/presentation/telegram_code_dialog.h"
 
 #include <QCoroTask>
 
