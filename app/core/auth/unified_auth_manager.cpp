@@ -37,14 +37,16 @@ nlohmann::ordered_json meta(const char *key, const QString &value)
 
 // ---- SseManager ----
 
-SseManager::SseManager(ServiceLocator &locator)
-    : m_locator(locator)
+SseManager::SseManager(ServiceLocator &locator, QObject *parent)
+    : QObject(parent)
+    , m_locator(locator)
     , m_log(LoggerConfig::getLogger(u"SseManager"_qs))
 {
 }
 
 QCoro::Task<> SseManager::connect(QString token, QString userId)
 {
+    QPointer<SseManager> self(this);
     try {
         m_log.info(u"🔗 Starting SSE connection establishment"_qs);
         if (token.trimmed().isEmpty() || userId.trimmed().isEmpty()) {
@@ -60,6 +62,9 @@ QCoro::Task<> SseManager::connect(QString token, QString userId)
         streams->updateUserId(userId);
         const int first = AuthTimings::current().sseFirstCheckMs;
         co_await sleepMs(first);
+        // The stream is looked up again after every wait: the session may have ended meanwhile.
+        if (!self || !(streams = m_locator.tryGet<ISessionStreams>()))
+            co_return;
         m_log.info(u"⏳ 等待SSE連接建立 ("_qs + QString::number(first) + u"ms)"_qs);
         if (streams->isConnected()) {
             m_log.info(u"✅ SSE連接建立成功"_qs);
@@ -72,6 +77,8 @@ QCoro::Task<> SseManager::connect(QString token, QString userId)
         m_log.warning(u"⚠️ SSE連接建立失敗，嘗試手動重連"_qs);
         co_await streams->reconnect();
         co_await sleepMs(AuthTimings::current().sseSecondCheckMs);
+        if (!self || !(streams = m_locator.tryGet<ISessionStreams>()))
+            co_return;
         if (streams->isConnected()) {
             m_log.info(u"✅ SSE連接重連成功"_qs);
             co_return;
@@ -83,7 +90,8 @@ QCoro::Task<> SseManager::connect(QString token, QString userId)
         m_log.severe(u"❌ SSE連接建立失敗"_qs);
         throw AuthException(u"Failed to establish SSE connection"_qs);
     } catch (...) {
-        m_log.severe(u"❌ SSE連接建立失敗: "_qs + authErrorText(std::current_exception()));
+        if (self)
+            m_log.severe(u"❌ SSE連接建立失敗: "_qs + authErrorText(std::current_exception()));
         throw;
     }
 }

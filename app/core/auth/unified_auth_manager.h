@@ -26,10 +26,12 @@ class TokenManager;
 class UserPreferences;
 
 // Opens the event stream for a new user and checks that it came up.
-class SseManager
+class SseManager : public QObject
 {
+    Q_OBJECT
+
 public:
-    explicit SseManager(ServiceLocator &locator);
+    explicit SseManager(ServiceLocator &locator, QObject *parent = nullptr);
     // Throws "Failed to establish SSE connection" when neither the first nor the second check sees it.
     QCoro::Task<> connect(QString token, QString userId);
 
