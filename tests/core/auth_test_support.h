@@ -184,10 +184,11 @@ struct AuthHarness {
         return true;
     }
 
-    void tearDown()
+    // `settleMs` lets the background starts of the last sign-in end before their services go.
+    void tearDown(int settleMs = 150)
     {
-        // Let the background starts of the last sign-in end before their services go.
-        QTest::qWait(150);
+        if (settleMs > 0)
+            QTest::qWait(settleMs);
         core::ServiceLocator::instance().reset();
         streams.reset();
     }

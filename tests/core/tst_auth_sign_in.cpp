@@ -11,6 +11,7 @@
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/services/deep_link_channel.h"
+#include "core/theme/app_theme.h"
 #include "core/services/user_preferences.h"
 
 #include "localizations_scope.h"
@@ -447,6 +448,9 @@ private Q_SLOTS:
         QFETCH(QString, locale);
         cannedDefaults(QString::fromUtf8(R"([{"type":"GOOGLE_OAUTH2","available":true},{"type":"TELEGRAM_BOT","available":true}])"));
         porlu::l10n::LocalizationsScope::instance().setLocale(locale);
+        const AppThemeData theme = AppTheme::lightTheme();
+        qApp->setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet());
         QVERIFY(openPage());
         const QString expected = porlu::l10n::AppLocalizations::of()->sendVerificationCode();
         QCOMPARE(child<QPushButton>(m_page.get(), "sendVerificationCodeButton")->text(), expected);
@@ -455,6 +459,7 @@ private Q_SLOTS:
         const QString file = dir + u"/login_page_"_qs + locale + u".png"_qs;
         QVERIFY(m_page->grab().save(file));
         QVERIFY(QImage(file).width() >= 1000);
+        qApp->setStyleSheet(QString());
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
     }
 };
