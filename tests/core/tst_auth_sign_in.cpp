@@ -19,6 +19,7 @@
 #include "porlu/api/api/member_notifications_api.h"
 
 #include <QCheckBox>
+#include <QDialog>
 #include <QDir>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -399,6 +400,35 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(m_page.get(), "errorMessageText")->text(), catalog().emailCodeInvalid(),
                                   5000);
         QCOMPARE(code->text(), QString()); // a wrong code is cleared for the next try
+    }
+
+    void passkeyAndWalletEntryPointsOnTheDesktop()
+    {
+        QVERIFY(openPage());
+        // Neither is offered on screen, whatever the server lists.
+        QVERIFY(!child<QWidget>(m_page.get(), "passkeyLoginButton")->isVisible());
+        QVERIFY(!child<QWidget>(m_page.get(), "walletConnectButton")->isVisible());
+        auto *error = child<QLabel>(m_page.get(), "errorMessageText");
+        // Options from the server, then the desktop refuses the ceremony.
+        m_server.onJson("POST", "/auth/passkey/login/options", R"({"requestId":"r1","publicKey":{"challenge":"c"}})");
+        m_page->passkeyLogin();
+        QTRY_VERIFY(!m_page->form().state().isLoading);
+        QVERIFY(error->text().startsWith(u"This browser, device, or URL does not support Passkey"_qs));
+        // An unknown passkey offers a new account; choosing another method leaves the page idle.
+        m_server.onJson("POST", "/auth/passkey/login/options",
+                        R"({"code":"PASSKEY_CREDENTIAL_NOT_FOUND","message":"unknown passkey"})", 404);
+        m_page->passkeyLogin();
+        QTRY_VERIFY(m_page->passkeyAccountDialog() != nullptr);
+        QVERIFY(!m_page->form().state().isLoading);
+        QTest::mouseClick(m_page->passkeyAccountDialog()->findChild<QPushButton *>(u"passkeyCreateAccountCancelButton"_qs),
+                          Qt::LeftButton);
+        QTRY_VERIFY(m_page->passkeyAccountDialog() == nullptr);
+        QVERIFY(!m_page->form().state().isLoading);
+        QVERIFY(!m_page->form().state().errorMessage);
+        // The wallet handshake fails at once.
+        m_page->walletLogin();
+        QTRY_COMPARE(error->text(), catalog().walletConnectUnsupportedPlatform());
+        QVERIFY(!m_page->form().state().isLoading);
     }
 
     void signOutClearsTheSessionAndReturnsToLogin()

@@ -1,5 +1,6 @@
 #include "core/auth/presentation/login_page.h"
 
+#include "core/app/app_settings.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/auth_interfaces.h"
@@ -28,6 +29,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QCoroTimer>
+#include <QDialog>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -876,8 +878,112 @@ QCoro::Task<> LoginPage::runPasskeyLogin(QPointer<LoginPage> self)
         co_await self->handleLoginSuccess(*response, QString(), QString(), false);
         co_return;
     }
-    self->m_log.warning(u"⚠️ [LOGIN_PAGE] Passkey flow failed: "_qs + authErrorText(failure));
+    bool passkeyFailure = false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PasskeyAuthException &) {
+        passkeyFailure = true;
+    } catch (...) {
+    }
+    if (passkeyFailure) {
+        self->m_log.warning(u"⚠️ [LOGIN_PAGE] Passkey flow failed: "_qs + authErrorText(failure));
+    } else {
+        self->m_log.severe(u"❌ [LOGIN_PAGE] Passkey login failed: "_qs + authErrorText(failure));
+        if (ApiErrorParser::isErrorType(failure)) {
+            self->promptPasskeyAccountCreation();
+            co_return;
+        }
+    }
     self->handleLoginError(failure, passkeyDiagnosticMessage(failure), false);
+}
+
+void LoginPage::promptPasskeyAccountCreation()
+{
+    m_form.setLoading(false);
+    const l10n::AppLocalizations &l = authCatalog();
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(u"passkeyCreateAccountDialog"_qs);
+    dialog->setWindowTitle(l.passkeyCreateAccountTitle());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(dialog);
+    auto *title = new QLabel(l.passkeyCreateAccountTitle(), dialog);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    layout->addWidget(title);
+    auto *body = new QLabel(l.passkeyCreateAccountDescription(), dialog);
+    body->setWordWrap(true);
+    layout->addWidget(body);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton *other = makeButton(u"passkeyCreateAccountCancelButton"_qs, u"text"_qs, dialog);
+    other->setText(l.passkeyUseAnotherSignInMethod());
+    QPushButton *create = makeButton(u"passkeyCreateAccountConfirmButton"_qs, u"filled"_qs, dialog);
+    create->setText(l.passkeyCreateNewAccountButton());
+    create->setIcon(materialIcon(u"fingerprint"_qs));
+    buttons->addWidget(other);
+    buttons->addWidget(create);
+    layout->addLayout(buttons);
+    connect(other, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(create, &QPushButton::clicked, dialog, &QDialog::accept);
+    QPointer<LoginPage> self(this);
+    connect(dialog, &QDialog::accepted, this, [self] {
+        if (self && !self->m_form.state().isLoading) {
+            self->m_form.setLoading(true);
+            self->m_form.clearError();
+            startDetached(runPasskeySignup(self), u"LoginPage passkey signup"_qs);
+        }
+    });
+    m_passkeyDialog = dialog;
+    dialog->open();
+}
+
+QString LoginPage::passkeySignupErrorMessage(const std::exception_ptr &error)
+{
+    const l10n::AppLocalizations &l = authCatalog();
+    const QString text = authErrorText(error);
+    if (text.contains(u"USERNAME_ALREADY_EXISTS"_qs))
+        return l.passkeySignupUsernameAlreadyExists();
+    if (text.contains(u"EMAIL_ALREADY_EXISTS"_qs))
+        return l.passkeySignupEmailAlreadyExists();
+    try {
+        std::rethrow_exception(error);
+    } catch (const PasskeyAuthException &e) {
+        if (e.kind() == PasskeyAuthErrorKind::unsupported)
+            return l.passkeySignupUnsupported();
+        return u"Passkey registration failed\nkind: "_qs + passkeyAuthErrorKindText(e.kind()) + u"\nmessage: "_qs
+               + e.message();
+    } catch (...) {
+    }
+    return u"Passkey registration failed\ntype: "_qs + authErrorTypeName(error) + u"\nerror: "_qs + text;
+}
+
+QCoro::Task<> LoginPage::runPasskeySignup(QPointer<LoginPage> self)
+{
+    if (!self)
+        co_return;
+    const QString user = self->m_usernameField->text().trimmed();
+    const QString email = self->m_emailField->text().trimmed();
+    const std::optional<QString> username = user.isEmpty() ? std::nullopt : std::optional<QString>(user);
+    const std::optional<QString> mail = email.isEmpty() ? std::nullopt : std::optional<QString>(email);
+    const std::optional<QString> display = username ? username : mail;
+    const QString referrer = AppSettings::webSiteUrl();
+    self->m_log.info(u"🔐 [LOGIN_PAGE] Starting passkey signup"_qs);
+    std::optional<LoginResponse> response;
+    std::exception_ptr failure;
+    try {
+        response = co_await self->m_locator.get<IAuthService>().signupWithPasskey(display, mail, referrer, username);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (!failure) {
+        co_await self->handleLoginSuccess(*response, user, email, false);
+        co_return;
+    }
+    self->m_log.warning(u"⚠️ [LOGIN_PAGE] Passkey signup failed: "_qs + authErrorText(failure));
+    self->handleLoginError(failure, passkeySignupErrorMessage(failure), false);
 }
 
 void LoginPage::walletLogin()

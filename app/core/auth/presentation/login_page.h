@@ -14,6 +14,7 @@
 #include <optional>
 
 class QCheckBox;
+class QDialog;
 class QFrame;
 class QLabel;
 class QLineEdit;
@@ -60,6 +61,9 @@ public:
     static QString localizedVerificationCodeError(const QString &text, const std::exception_ptr &error);
     static bool shouldClearVerificationCode(const QString &text);
     static QString passkeyDiagnosticMessage(const std::exception_ptr &error);
+    static QString passkeySignupErrorMessage(const std::exception_ptr &error);
+    // The offer to create a passkey account; open while the server knew no account for the passkey.
+    QDialog *passkeyAccountDialog() const { return m_passkeyDialog; }
 
 Q_SIGNALS:
     // The start-up loads (saved values, version, sign-in methods) are done.
@@ -84,6 +88,8 @@ private:
     static QCoro::Task<> runTelegramLogin(QPointer<LoginPage> self);
     static QCoro::Task<> runPasskeyLogin(QPointer<LoginPage> self);
     static QCoro::Task<> runWalletLogin(QPointer<LoginPage> self);
+    static QCoro::Task<> runPasskeySignup(QPointer<LoginPage> self);
+    void promptPasskeyAccountCreation();
     static QCoro::Task<> runRegister(QPointer<LoginPage> self);
     static QCoro::Task<> loadSavedEmail(QPointer<LoginPage> self);
     static QCoro::Task<> loadSavedUsername(QPointer<LoginPage> self);
@@ -106,6 +112,7 @@ private:
     bool m_started = false;
     std::optional<QString> m_pendingTelegramToken;
     QPointer<TelegramVerificationCodeDialog> m_telegramDialog;
+    QPointer<QDialog> m_passkeyDialog;
     // Passkey quick login is never possible on the desktop.
     bool m_passkeyQuickLoginCapable = false;
     bool m_showPasskeyQuickLoginPanel = false;
