@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/auth/login_response.h"
+
 #include "porlu/api/model/user_info.h"
 
 #include <QCoroTask>
@@ -32,6 +34,19 @@ public:
     virtual QCoro::Task<> logout() = 0;
     // The signed-in user's record, from the cache unless forced.
     virtual QCoro::Task<std::optional<api::UserInfo>> getProfile(bool forceRefresh = false) = 0;
+
+    // The account operations the pages reach through the interface. The defaults refuse with
+    // "Not supported"; the authentication service implements them all.
+    virtual QCoro::Task<bool> openExternalRegister();
+    virtual QCoro::Task<LoginResponse> loginWithPasskey();
+    virtual QCoro::Task<LoginResponse> loginWithDiscoverablePasskey();
+    virtual QCoro::Task<LoginResponse> signupWithPasskey(std::optional<QString> displayName, std::optional<QString> email,
+                                                         std::optional<QString> referrer, std::optional<QString> username);
+    virtual QCoro::Task<LoginResponse> loginWithWallet();
+    virtual QCoro::Task<> sendVerificationCode(QString email);
+    virtual QCoro::Task<> verifyCode(QString email, QString code);
+    virtual QCoro::Task<> resetPasswordWithCode(QString email, QString code);
+    virtual QCoro::Task<> refreshUserInfo();
 };
 
 } // namespace porlu::core

@@ -1,0 +1,68 @@
+#include "core/auth/auth_errors.h"
+
+#include "porlu/api/api_exception.h"
+#include "porlu/api/errors.h"
+
+#include <typeinfo>
+
+namespace porlu::core {
+
+AuthException::AuthException(QString message)
+    : m_message(std::move(message))
+    , m_what((u"Exception: "_qs + m_message).toStdString())
+{
+}
+
+OAuth2Exception::OAuth2Exception(QString message)
+    : m_message(std::move(message))
+    , m_what(m_message.toStdString())
+{
+}
+
+QString authErrorText(const std::exception_ptr &error)
+{
+    return api::describeFailure(error);
+}
+
+QString authErrorMessage(const std::exception_ptr &error)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const AuthException &e) {
+        return e.message();
+    } catch (const OAuth2Exception &e) {
+        return e.message();
+    } catch (const api::ApiException &e) {
+        return e.message();
+    } catch (...) {
+        return authErrorText(error);
+    }
+}
+
+QString authErrorTypeName(const std::exception_ptr &error)
+{
+    if (!error)
+        return {};
+    try {
+        std::rethrow_exception(error);
+    } catch (const AuthException &) {
+        return u"Exception"_qs;
+    } catch (const OAuth2Exception &) {
+        return u"OAuth2Exception"_qs;
+    } catch (const api::ApiException &) {
+        return u"ApiException"_qs;
+    } catch (const std::exception &e) {
+        return QString::fromLatin1(typeid(e).name());
+    } catch (...) {
+        return u"unknown"_qs;
+    }
+}
+
+QString stripExceptionPrefix(QString text)
+{
+    return text.remove(u"Exception: "_qs);
+}
+
+} // namespace porlu::core

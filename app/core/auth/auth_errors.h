@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+
+#include <exception>
+#include <stdexcept>
+#include <string>
+
+namespace porlu::core {
+
+// A plain sign-in failure carrying a message; its text form is "Exception: " followed by the message,
+// which the sign-in page strips again before it matches or shows it.
+class AuthException : public std::exception
+{
+public:
+    explicit AuthException(QString message);
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return m_what.c_str(); }
+
+private:
+    QString m_message;
+    std::string m_what;
+};
+
+// A refusal of the OAuth2 endpoints; its text form is the message alone.
+class OAuth2Exception : public std::exception
+{
+public:
+    explicit OAuth2Exception(QString message);
+    const QString &message() const { return m_message; }
+    const char *what() const noexcept override { return m_what.c_str(); }
+
+private:
+    QString m_message;
+    std::string m_what;
+};
+
+// The text form of a failure (what() of the exception).
+QString authErrorText(const std::exception_ptr &error);
+// The message of an AuthException, OAuth2Exception or ApiException; otherwise the text form.
+QString authErrorMessage(const std::exception_ptr &error);
+// The name of the failure's type, for the monitors.
+QString authErrorTypeName(const std::exception_ptr &error);
+// The text with every "Exception: " removed.
+QString stripExceptionPrefix(QString text);
+
+} // namespace porlu::core

@@ -1,0 +1,1088 @@
+#include "core/auth/auth_service.h"
+
+#include "core/async/detached_task.h"
+#include "core/auth/auth_errors.h"
+#include "core/auth/external_register_service.h"
+#include "core/auth/oauth2_service.h"
+#include "core/auth/session_services.h"
+#include "core/auth/telegram_auth_service.h"
+#include "core/auth/token_manager.h"
+#include "core/di/service_locator.h"
+#include "core/providers/avatar_provider.h"
+#include "core/router/app_router.h"
+#include "core/services/jwt_token_service.h"
+#include "core/services/key_value_store.h"
+#include "core/services/placeholder_platform_services.h"
+#include "core/services/token_refresh_service.h"
+#include "core/services/user_preferences.h"
+#include "core/utils/logger_config.h"
+
+#include "porlu/api/api/auth_api.h"
+#include "porlu/api/api/auth_passkey_api.h"
+#include "porlu/api/api/verification_code_login_api.h"
+#include "porlu/api/api/wallet_connect_api.h"
+#include "porlu/api/api_client.h"
+#include "porlu/api/api_exception.h"
+#include "porlu/api/errors.h"
+
+#include <QCoroTimer>
+#include <QPointer>
+#include <QTimer>
+
+namespace porlu::core {
+
+namespace {
+
+const QString kAuthorization = QStringLiteral("Authorization");
+
+QCoro::Task<> sleepMs(int ms)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
+}
+
+std::optional<QString> trimmedOrNone(const std::optional<QString> &value)
+{
+    if (!value)
+        return std::nullopt;
+    const QString trimmed = value->trimmed();
+    if (trimmed.isEmpty())
+        return std::nullopt;
+    return trimmed;
+}
+
+std::optional<api::UserInfoDefaultHomePageEnum> homePageOf(const std::optional<api::UserInfo> &user)
+{
+    return user ? user->defaultHomePage : std::nullopt;
+}
+
+std::optional<api::AccountRecoveryAdvisory> advisoryOf(const std::optional<api::UserInfo> &user)
+{
+    return user ? user->recoveryAdvisory : std::nullopt;
+}
+
+QString roleOf(const std::optional<api::UserInfo> &user)
+{
+    return user && user->role && !user->role->isEmpty() ? *user->role : u"USER"_qs;
+}
+
+QString callerFrame()
+{
+    return u"Unknown caller"_qs;
+}
+
+} // namespace
+
+// ---- ProfileCacheService and AccountBindingService ----
+
+ProfileCacheService::ProfileCacheService(api::AuthApi &authApi)
+    : m_authApi(authApi)
+    , m_log(LoggerConfig::getLogger(u"ProfileCacheService"_qs))
+{
+}
+
+#define PORLU_LOGGED_CALL(call, success, failure)                                                                      \
+    try {                                                                                                              \
+        co_await call;                                                                                                 \
+        m_log.info(success);                                                                                           \
+    } catch (...) {                                                                                                    \
+        m_log.severe(failure + authErrorText(std::current_exception()));                                               \
+        throw;                                                                                                         \
+    }
+
+QCoro::Task<> ProfileCacheService::verifyEmail(QString email, QString code)
+{
+    PORLU_LOGGED_CALL(m_authApi.verifyEmail(email, code), u"Email verified successfully for "_qs + email,
+                      u"Failed to verify email: "_qs)
+}
+
+QCoro::Task<> ProfileCacheService::resendVerificationEmail(QString email)
+{
+    PORLU_LOGGED_CALL(m_authApi.resendVerificationEmail(email), u"Verification email resent successfully to "_qs + email,
+                      u"Failed to resend verification email: "_qs)
+}
+
+QCoro::Task<> ProfileCacheService::sendVerificationCode(QString email)
+{
+    PORLU_LOGGED_CALL(m_authApi.forgotPassword(email), u"Verification code sent successfully to "_qs + email,
+                      u"Failed to send verification code: "_qs)
+}
+
+QCoro::Task<> ProfileCacheService::verifyCode(QString email, QString code)
+{
+    PORLU_LOGGED_CALL(m_authApi.resetPasswordWithCode(email, code),
+                      u"Verification code verified successfully for "_qs + email, u"Failed to verify code: "_qs)
+}
+
+QCoro::Task<> ProfileCacheService::resetPasswordWithCode(QString email, QString code)
+{
+    PORLU_LOGGED_CALL(m_authApi.resetPasswordWithCode(email, code),
+                      u"Password reset successfully with code for "_qs + email,
+                      u"Failed to reset password with code: "_qs)
+}
+
+QCoro::Task<> ProfileCacheService::resetPassword(QString resetToken, QString newPassword)
+{
+    api::PasswordResetParam param;
+    param.oldPassword = resetToken;
+    param.newPassword = newPassword;
+    param.confirmNewPassword = newPassword;
+    PORLU_LOGGED_CALL(m_authApi.resetPassword(param), u"Password reset successfully"_qs, u"Failed to reset password: "_qs)
+}
+
+QCoro::Task<> ProfileCacheService::changePassword(QString oldPassword, QString newPassword)
+{
+    api::ChangePasswordParam param;
+    param.oldPassword = oldPassword;
+    param.newPassword = newPassword;
+    param.confirmNewPassword = newPassword;
+    PORLU_LOGGED_CALL(m_authApi.changePassword(param), u"Password changed successfully"_qs,
+                      u"Failed to change password: "_qs)
+}
+
+AccountBindingService::AccountBindingService(api::AuthApi &authApi)
+    : m_authApi(authApi)
+    , m_log(LoggerConfig::getLogger(u"AccountBindingService"_qs))
+{
+}
+
+QCoro::Task<std::optional<api::LoginBindingsResponse>> AccountBindingService::getLoginBindings()
+{
+    try {
+        auto bindings = co_await m_authApi.getLoginBindings();
+        m_log.info(u"Login bindings retrieved successfully"_qs);
+        co_return bindings;
+    } catch (...) {
+        m_log.severe(u"Failed to get login bindings: "_qs + authErrorText(std::current_exception()));
+        throw;
+    }
+}
+
+QCoro::Task<> AccountBindingService::bindEmail(QString email, QString code)
+{
+    api::BindEmailParam param;
+    param.email = email;
+    param.verificationCode = code;
+    PORLU_LOGGED_CALL(m_authApi.bindEmail(param), u"Email bound successfully"_qs, u"Failed to bind email: "_qs)
+}
+
+QCoro::Task<> AccountBindingService::bindOAuth(api::BindOAuthParam param)
+{
+    PORLU_LOGGED_CALL(m_authApi.bindOAuth(param), u"OAuth account bound successfully"_qs,
+                      u"Failed to bind OAuth account: "_qs)
+}
+
+QCoro::Task<> AccountBindingService::unbindOAuth(QString provider)
+{
+    PORLU_LOGGED_CALL(m_authApi.unbindOAuth(provider), u"OAuth account unbound successfully: "_qs + provider,
+                      u"Failed to unbind OAuth account: "_qs)
+}
+
+#undef PORLU_LOGGED_CALL
+
+// ---- AuthService ----
+
+AuthService::AuthService(ServiceLocator &locator, Clock clock, QObject *parent)
+    : QObject(parent)
+    , m_locator(locator)
+    , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
+    , m_log(LoggerConfig::getLogger(u"AuthService"_qs))
+    , m_authApi(locator.get<api::AuthApi>())
+    , m_preferences(locator.get<UserPreferences>())
+    , m_refreshService(locator.get<TokenRefreshService>())
+{
+}
+
+void AuthService::cacheProfile(const api::UserInfo &user)
+{
+    m_cachedUser = user;
+    m_cacheTime = m_clock();
+}
+
+QCoro::Task<> AuthService::cacheAndStoreProfile(api::UserInfo user)
+{
+    cacheProfile(user);
+    co_await m_preferences.setUserInfo(user.toJson());
+}
+
+QCoro::Task<> AuthService::syncTokenAcrossApiClients(QString accessToken, QString refreshToken)
+{
+    auto *tokens = m_locator.tryGet<TokenManager>();
+    if (!tokens) {
+        m_authApi.apiClient.addDefaultHeader(kAuthorization, u"Bearer "_qs + accessToken);
+        co_return;
+    }
+    std::exception_ptr failure;
+    try {
+        co_await tokens->setTokens(accessToken, refreshToken);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        m_log.warning(u"⚠️ 同步 Token 到 API clients 失敗，保留 AuthApi header: "_qs + authErrorText(failure));
+        m_authApi.apiClient.addDefaultHeader(kAuthorization, u"Bearer "_qs + accessToken);
+    }
+}
+
+QCoro::Task<> AuthService::clearTokenAcrossApiClients()
+{
+    auto *tokens = m_locator.tryGet<TokenManager>();
+    if (!tokens) {
+        m_authApi.apiClient.defaultHeaderMap().remove(kAuthorization);
+        co_return;
+    }
+    std::exception_ptr failure;
+    try {
+        co_await tokens->clearTokens();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        m_log.warning(u"⚠️ 清除 API clients Token 失敗，至少清除 AuthApi header: "_qs + authErrorText(failure));
+        m_authApi.apiClient.defaultHeaderMap().remove(kAuthorization);
+    }
+}
+
+QCoro::Task<> AuthService::handOver(QString accessToken, std::optional<QString> refreshToken)
+{
+    const QString refresh = refreshToken.value_or(QString());
+    co_await m_refreshService.setTokens(accessToken, refresh);
+    co_await syncTokenAcrossApiClients(accessToken, refresh);
+    clearProfileCache();
+    co_await m_preferences.clearUserInfo();
+    if (auto *avatar = m_locator.tryGet<AvatarProvider>()) {
+        std::exception_ptr failure;
+        try {
+            co_await avatar->refreshAvatarOnUserSwitch();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure)
+            m_log.warning(u"Failed to refresh avatar provider: "_qs + authErrorText(failure));
+    }
+    if (auto *services = m_locator.tryGet<ISessionServices>()) {
+        try {
+            services->clearChatUnreadStateOnUserSwitch();
+        } catch (...) {
+            m_log.warning(u"Failed to clear chat unread state: "_qs + authErrorText(std::current_exception()));
+        }
+    }
+}
+
+void AuthService::fetchLatestUserInfoAsync()
+{
+    m_log.info(u"🔄 開始異步獲取最新用戶資訊..."_qs);
+    QPointer<AuthService> self(this);
+    QTimer::singleShot(AuthTimings::current().profileRefreshDelayMs, this, [self] {
+        startDetached(runLatestUserInfoFetch(self), u"AuthService latest user info"_qs);
+    });
+}
+
+QCoro::Task<> AuthService::runLatestUserInfoFetch(QPointer<AuthService> self)
+{
+    if (!self)
+        co_return;
+    std::exception_ptr failure;
+    std::optional<api::UserInfo> user;
+    try {
+        user = co_await self->getProfile(true);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        self->m_log.warning(u"⚠️ 異步獲取最新用戶資訊失敗: "_qs + authErrorText(failure));
+        self->m_log.warning(u"🔄 將繼續使用登入響應中的用戶資訊"_qs);
+        co_return;
+    }
+    if (!user) {
+        self->m_log.warning(u"⚠️ 異步獲取用戶資訊返回空值"_qs);
+        co_return;
+    }
+    try {
+        co_await self->cacheAndStoreProfile(*user);
+        if (self)
+            self->m_log.info(u"✅ 用戶資訊緩存已更新為最新版本"_qs);
+    } catch (...) {
+        if (self)
+            self->m_log.warning(u"⚠️ 異步獲取最新用戶資訊失敗: "_qs + authErrorText(std::current_exception()));
+    }
+}
+
+void AuthService::initializeBackgroundServicesAsync(QString token, QString userId)
+{
+    m_log.info(u"🚀 開始後台服務初始化..."_qs);
+    QPointer<AuthService> self(this);
+    QTimer::singleShot(AuthTimings::current().backgroundStartDelayMs, this, [self, token, userId] {
+        startDetached(runBackgroundStart(self, token, userId), u"AuthService background start"_qs);
+    });
+}
+
+QCoro::Task<> AuthService::runBackgroundStart(QPointer<AuthService> self, QString token, QString userId)
+{
+    if (!self)
+        co_return;
+    ServiceLocator &locator = self->m_locator;
+    Logger &log = self->m_log;
+    // Event stream.
+    if (auto *streams = locator.tryGet<ISessionStreams>()) {
+        std::exception_ptr failure;
+        try {
+            co_await streams->initializeForUser(userId);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure && self) {
+            log.warning(u"⚠️ 後台SSE連接失敗: "_qs + authErrorText(failure));
+            auto *timer = new QTimer(self);
+            timer->setInterval(AuthTimings::current().sseRetryIntervalMs);
+            QPointer<QTimer> guard(timer);
+            QObject::connect(timer, &QTimer::timeout, self, [self, token, userId, guard] {
+                if (!guard || !self)
+                    return;
+                // The tick hands the session to the stream again; the stream only logs a failed connect.
+                try {
+                    if (auto *s = self->m_locator.tryGet<ISessionStreams>()) {
+                        s->updateToken(token);
+                        s->updateUserId(userId);
+                    }
+                    guard->stop();
+                    guard->deleteLater();
+                    self->m_log.info(u"✅ SSE重連成功"_qs);
+                } catch (...) {
+                    self->m_log.warning(u"⚠️ SSE重連失敗: "_qs + authErrorText(std::current_exception()));
+                }
+            });
+            timer->start();
+        }
+    } else {
+        log.info(u"ℹ️ No event stream registered; background stream start skipped"_qs);
+    }
+    if (!self)
+        co_return;
+    if (auto *services = locator.tryGet<ISessionServices>()) {
+        std::exception_ptr failure;
+        try {
+            co_await services->reinitialize();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure && self)
+            log.warning(u"⚠️ 後台全局服務重新初始化失敗: "_qs + authErrorText(failure));
+    }
+    if (self)
+        log.info(u"✅ 所有後台服務初始化完成"_qs);
+}
+
+QCoro::Task<LoginResponse> AuthService::login(QString username, QString password)
+{
+    try {
+        m_log.info(u"Starting login process: "_qs + username);
+        api::LoginParam param;
+        param.username = username;
+        param.password = password;
+        const std::optional<api::LoginResult> result = co_await m_authApi.login1(param);
+        if (!result || !result->token) {
+            m_log.warning(u"Login failed: no token in response"_qs);
+            throw AuthException(u"Login failed: no token received"_qs);
+        }
+        const QString token = *result->token;
+        co_await handOver(token, result->refreshToken);
+
+        LoginResponse fallback;
+        fallback.token = token;
+        bool userStepFailed = false;
+        std::optional<LoginResponse> response;
+        try {
+            std::optional<api::UserInfo> user;
+            const bool fromAnswer = result->userInfo.has_value();
+            if (fromAnswer) {
+                user = result->userInfo;
+                m_log.info(u"✅ 登入響應包含用戶資訊，使用臨時資訊完成登入"_qs);
+                fetchLatestUserInfoAsync();
+            } else {
+                m_log.warning(u"⚠️ 登入響應不包含用戶資訊，降級調用 getProfile()"_qs);
+                user = co_await getProfile(true);
+            }
+            if (user && user->id) {
+                co_await m_preferences.setUserId(*user->id);
+                if (fromAnswer) {
+                    co_await cacheAndStoreProfile(*user);
+                    m_log.info(u"✅ 使用登入響應中的用戶資訊作為臨時緩存"_qs);
+                }
+                const QString id = QString::number(*user->id);
+                initializeBackgroundServicesAsync(token, id);
+                LoginResponse ok;
+                ok.token = token;
+                ok.userRole = roleOf(user);
+                ok.userId = id;
+                ok.defaultHomePage = user->defaultHomePage;
+                ok.recoveryAdvisory = result->recoveryAdvisory ? result->recoveryAdvisory : user->recoveryAdvisory;
+                response = ok;
+            }
+        } catch (...) {
+            userStepFailed = true;
+        }
+        if (userStepFailed) {
+            m_log.warning(u"獲取用戶資訊失敗，使用默認角色"_qs);
+            co_return fallback;
+        }
+        if (response) {
+            const LoginResponse ok = *response;
+            co_return ok;
+        }
+        m_log.warning(u"⚠️ [AUTH_SERVICE] User info retrieval failed, but proceeding with global services "
+                      "reinitialization..."_qs);
+        if (AppRouter::globalNavigatorKey()) {
+            std::exception_ptr failure;
+            try {
+                if (auto *services = m_locator.tryGet<ISessionServices>())
+                    co_await services->reinitialize();
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (failure)
+                m_log.warning(u"⚠️ [AUTH_SERVICE] Global services reinitialization failed (fallback), but login "
+                              "continues: "_qs + authErrorText(failure));
+        } else {
+            m_log.warning(u"⚠️ [AUTH_SERVICE] Context is not mounted, skipping global services reinitialization"_qs);
+        }
+        co_return fallback;
+    } catch (...) {
+        const QString text = authErrorText(std::current_exception());
+        m_log.severe(u"Login failed: "_qs + text);
+        throw AuthException(u"Login failed: "_qs + text);
+    }
+}
+
+QCoro::Task<> AuthService::sendEmailLoginVerificationCode(QString email)
+{
+    m_log.info(u"📧 [EMAIL_LOGIN] 傳送信箱登入驗證碼: "_qs + email);
+    api::EmailLoginSendCodeRequest request;
+    request.email = email;
+    std::exception_ptr failure;
+    try {
+        const api::HttpResponse response = co_await m_authApi.sendEmailLoginCodeWithHttpInfo(request);
+        if (response.statusCode >= 200 && response.statusCode < 300) {
+            m_log.info(u"✅ [EMAIL_LOGIN] 驗證碼傳送成功 (HTTP "_qs + QString::number(response.statusCode) + u")"_qs);
+            co_return;
+        }
+        m_log.warning(u"⚠️ [EMAIL_LOGIN] 驗證碼傳送失敗 (HTTP "_qs + QString::number(response.statusCode) + u")"_qs);
+        throw AuthException(u"Failed to send verification code (HTTP "_qs + QString::number(response.statusCode)
+                            + u")"_qs);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    m_log.severe(u"❌ [EMAIL_LOGIN] 傳送驗證碼失敗: "_qs + authErrorText(failure));
+    QString apiMessage;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const api::ApiException &e) {
+        apiMessage = e.message();
+    } catch (...) {
+        throw;
+    }
+    if (apiMessage.contains(u"deserialization"_qs) || apiMessage.contains(u"Could not find a suitable class"_qs)) {
+        m_log.warning(u"⚠️ [EMAIL_LOGIN] 檢測到反序列化錯誤，重新檢查 HTTP 狀態碼"_qs);
+        bool sent = false;
+        try {
+            const api::HttpResponse again = co_await m_authApi.sendEmailLoginCodeWithHttpInfo(request);
+            sent = again.statusCode >= 200 && again.statusCode < 300;
+        } catch (...) {
+        }
+        if (sent) {
+            m_log.info(u"✅ [EMAIL_LOGIN] 驗證碼傳送成功（忽略反序列化錯誤）"_qs);
+            co_return;
+        }
+    }
+    throw AuthException(apiMessage);
+}
+
+QString localizeEmailCodeError(const QString &message)
+{
+    const QString m = message.toLower();
+    if (m.contains(u"驗證碼錯誤"_qs)
+        || (m.contains(u"verification code"_qs)
+            && (m.contains(u"invalid"_qs) || m.contains(u"wrong"_qs) || m.contains(u"incorrect"_qs))))
+        return u"Invalid verification code. Please enter it again."_qs;
+    if (m.contains(u"驗證碼過期"_qs) || m.contains(u"expired"_qs) || m.contains(u"已過期"_qs))
+        return u"The verification code has expired. Please resend it."_qs;
+    if (m.contains(u"驗證碼已使用"_qs) || m.contains(u"already used"_qs))
+        return u"The verification code has already been used. Please resend it."_qs;
+    if (m.contains(u"驗證碼不存在"_qs) || m.contains(u"not found"_qs))
+        return u"The verification code does not exist. Please resend it."_qs;
+    if (m.contains(u"too many"_qs) || m.contains(u"rate limit"_qs) || m.contains(u"請求過於頻繁"_qs))
+        return u"Too many requests. Please try again later."_qs;
+    return message;
+}
+
+QString localizeTelegramCodeError(const QString &m)
+{
+    if (m.contains(u"登入連結已過期"_qs) || m.contains(u"已過期"_qs))
+        return u"Login link expired. Please start again."_qs;
+    if (m.contains(u"驗證碼已使用"_qs) || m.contains(u"已使用"_qs))
+        return u"Verification code has already been used. Please start again."_qs;
+    if (m.contains(u"請先在 Telegram Bot"_qs) || m.contains(u"點擊登入連結"_qs))
+        return u"Please tap the login link in Telegram Bot first."_qs;
+    if (m.contains(u"驗證碼錯誤"_qs))
+        return u"Verification code is incorrect. Please enter it again."_qs;
+    if (m.contains(u"IP 地址不匹配"_qs))
+        return u"IP address does not match. Use the same device and network."_qs;
+    if (m.contains(u"設備不匹配"_qs))
+        return u"Device does not match. Use the same device."_qs;
+    if (m.contains(u"不匹配"_qs))
+        return u"Verification code is incorrect. Please enter it again."_qs;
+    if (m.contains(u"IP"_qs))
+        return u"IP address does not match. Use the same device and network."_qs;
+    if (m.contains(u"設備"_qs))
+        return u"Device does not match. Use the same device."_qs;
+    if (m.contains(u"已被禁用"_qs) || m.contains(u"暫停"_qs))
+        return u"Account has been disabled or suspended."_qs;
+    return u"Verification code check failed: "_qs + m;
+}
+
+QCoro::Task<LoginResponse> AuthService::loginWithEmailVerificationCode(QString email, QString code)
+{
+    try {
+        api::EmailLoginRequest request;
+        request.email = email;
+        request.verificationCode = code;
+        const std::optional<api::LoginResult> result = co_await m_authApi.loginWithEmailCode(request);
+        if (!result || !result->token) {
+            m_log.warning(u"⚠️ [EMAIL_LOGIN] 登入失敗: 響應中缺少 token"_qs);
+            throw AuthException(u"Login failed: token is missing from the response"_qs);
+        }
+        const QString token = *result->token;
+        co_await handOver(token, result->refreshToken);
+        const qint64 userId = result->userId.value_or(0);
+        co_await m_preferences.setUserId(userId);
+        const QString id = QString::number(userId);
+        initializeBackgroundServicesAsync(token, id);
+
+        QString role = u"USER"_qs;
+        std::optional<api::UserInfo> fetched;
+        if (result->userInfo && result->userInfo->role) {
+            role = *result->userInfo->role;
+            m_log.info(u"✅ [EMAIL_LOGIN] 使用響應中的用戶角色: "_qs + role);
+            co_await cacheAndStoreProfile(*result->userInfo);
+        } else {
+            std::exception_ptr failure;
+            try {
+                fetched = co_await getProfile(true);
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            if (failure)
+                m_log.warning(u"⚠️ 獲取用戶角色失敗，使用默認角色 USER: "_qs + authErrorText(failure));
+            role = roleOf(fetched);
+        }
+        LoginResponse response;
+        response.token = token;
+        response.userRole = role;
+        response.userId = id;
+        response.defaultHomePage = homePageOf(result->userInfo);
+        response.recoveryAdvisory = fetched ? fetched->recoveryAdvisory : advisoryOf(result->userInfo);
+        co_return response;
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        m_log.severe(u"❌ [EMAIL_LOGIN] 信箱驗證碼登入失敗: "_qs + authErrorText(failure));
+        QString message;
+        try {
+            std::rethrow_exception(failure);
+        } catch (const api::ApiException &e) {
+            message = e.message();
+        } catch (...) {
+            message = stripExceptionPrefix(authErrorText(failure));
+        }
+        throw AuthException(localizeEmailCodeError(message));
+    }
+}
+
+QCoro::Task<LoginResponse> AuthService::verifyTelegramBotCode(QString loginToken, QString code)
+{
+    try {
+        api::VerifyCodeRequest request;
+        request.loginToken = loginToken;
+        request.verificationCode = code;
+        auto &api = m_locator.get<api::VerificationCodeLoginApi>();
+        const auto envelope = co_await api.verifyCode(request);
+        if (!envelope || !envelope->data)
+            throw AuthException(u"Verification code validation failed: empty response"_qs);
+        const api::LoginResult &data = *envelope->data;
+        if (!data.token || data.token->isEmpty())
+            throw AuthException(u"Verification code response is missing token"_qs);
+        if (!data.userId)
+            throw AuthException(u"Verification code response is missing userId"_qs);
+        const QString token = *data.token;
+        co_await handOver(token, data.refreshToken);
+        co_await m_preferences.setUserId(*data.userId);
+        const QString id = QString::number(*data.userId);
+        std::optional<api::UserInfo> user;
+        std::exception_ptr failure;
+        try {
+            user = co_await getProfile(true);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure)
+            m_log.warning(u"Failed to get user profile for role: "_qs + authErrorText(failure));
+        initializeBackgroundServicesAsync(token, id);
+        m_log.info(u"✅ [AUTH_SERVICE] Telegram Bot 驗證碼驗證成功"_qs);
+        LoginResponse response;
+        response.token = token;
+        response.userRole = roleOf(user);
+        response.userId = id;
+        response.defaultHomePage = homePageOf(user);
+        response.recoveryAdvisory = advisoryOf(user);
+        co_return response;
+    } catch (const api::ApiException &e) {
+        m_log.severe(u"❌ [AUTH_SERVICE] Telegram Bot 驗證碼驗證失敗: "_qs + e.message());
+        throw AuthException(localizeTelegramCodeError(e.message()));
+    } catch (...) {
+        throw AuthException(u"Verification code check failed: "_qs + authErrorText(std::current_exception()));
+    }
+}
+
+QCoro::Task<QMap<QString, QString>> AuthService::generateTelegramBotLoginToken(QString redirectUri)
+{
+    auto result = co_await m_locator.get<TelegramAuthService>().generateTelegramBotLoginToken(redirectUri);
+    co_return result;
+}
+
+QCoro::Task<LoginResponse> AuthService::getTokenByTokenId(QString tokenId)
+{
+    try {
+        const OAuth2TokenResponse token = co_await m_locator.get<OAuth2Service>().getTokenByTokenId(tokenId);
+        co_await handOver(token.accessToken, token.refreshToken);
+        co_await m_preferences.setUserId(token.userId);
+        const QString id = QString::number(token.userId);
+        initializeBackgroundServicesAsync(token.accessToken, id);
+        m_log.info(u"✅ 通过 tokenId 获取 Token 成功"_qs);
+        std::optional<api::UserInfo> user;
+        std::exception_ptr failure;
+        try {
+            user = co_await getProfile(true);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure) {
+            m_log.warning(u"⚠️ 获取 defaultHomePage 失败: "_qs + authErrorText(failure));
+            user.reset();
+        }
+        LoginResponse response;
+        response.token = token.accessToken;
+        response.userRole = token.userRole;
+        response.userId = id;
+        response.defaultHomePage = homePageOf(user);
+        response.recoveryAdvisory = advisoryOf(user);
+        co_return response;
+    } catch (...) {
+        const QString text = authErrorText(std::current_exception());
+        m_log.severe(u"❌ 通过 tokenId 获取 Token 失败: "_qs + text);
+        throw AuthException(u"Failed to get token: "_qs + text);
+    }
+}
+
+QCoro::Task<LoginResponse> AuthService::signupWithPasskey(std::optional<QString> displayName,
+                                                         std::optional<QString> email,
+                                                         std::optional<QString> referrer,
+                                                         std::optional<QString> username)
+{
+    m_log.info(u"🔐 [PASSKEY] Starting WebAuthn passkey signup"_qs);
+    api::PasskeySignupOptionsRequest request;
+    request.username = trimmedOrNone(username);
+    request.email = trimmedOrNone(email);
+    std::optional<QString> display = displayName ? displayName : (username ? username : email);
+    request.displayName = trimmedOrNone(display);
+    request.referrer = trimmedOrNone(referrer);
+    const auto options = co_await m_locator.get<api::AuthPasskeyApi>().startSignup(request);
+    if (options && options->requestId && !options->requestId->isEmpty() && options->publicKey)
+        throw PasskeyAuthException(PasskeyAuthErrorKind::unsupported,
+                                   u"Passkey is only supported in a compatible browser."_qs);
+    throw AuthException(u"passkey signup failed: backend returned empty options"_qs);
+}
+
+QCoro::Task<LoginResponse> AuthService::passkeyLogin(bool discoverable)
+{
+    m_log.info(u"🔐 [PASSKEY] Starting WebAuthn "_qs + (discoverable ? u"discoverable-passkey"_qs : u"passkey"_qs)
+               + u" login"_qs);
+    const auto options = co_await m_locator.get<api::AuthPasskeyApi>().startLogin(api::PasskeyOptionsRequest{});
+    if (!options || !options->requestId || options->requestId->isEmpty() || !options->publicKey)
+        throw AuthException(u"passkey login failed: backend returned empty options"_qs);
+    if (!discoverable || options->discoverableCredentialLogin.value_or(false))
+        throw PasskeyAuthException(PasskeyAuthErrorKind::unsupported,
+                                   u"Passkey is only supported in a compatible browser."_qs);
+    throw AuthException(u"passkey login failed: backend did not return discoverable credential options"_qs);
+}
+
+QCoro::Task<LoginResponse> AuthService::loginWithPasskey()
+{
+    auto response = co_await passkeyLogin(false);
+    co_return response;
+}
+
+QCoro::Task<LoginResponse> AuthService::loginWithDiscoverablePasskey()
+{
+    auto response = co_await passkeyLogin(true);
+    co_return response;
+}
+
+QCoro::Task<LoginResponse> AuthService::loginWithWallet()
+{
+    m_log.info(u"🔗 [WALLET] Starting Web3 wallet login handshake"_qs);
+    WalletLoginHandshake handshake(m_locator.get<WalletConnectService>(), m_locator.tryGet<api::WalletConnectApi>());
+    const nlohmann::ordered_json map = co_await handshake.run();
+    const std::optional<QString> token = WalletLoginHandshake::readString(map, "token");
+    if (!token || token->isEmpty())
+        throw AuthException(u"wallet login failed: response missing token"_qs);
+    const QString refresh = WalletLoginHandshake::readString(map, "refreshToken").value_or(QString());
+    const std::optional<std::int64_t> userId = WalletLoginHandshake::readInt(map);
+    std::optional<api::UserInfo> user;
+    if (const auto info = WalletLoginHandshake::readMap(map)) {
+        try {
+            user = api::UserInfo::fromJson(*info);
+        } catch (...) {
+            m_log.warning(u"⚠️ [WALLET] Failed to parse userInfo: "_qs + authErrorText(std::current_exception()));
+        }
+    }
+    QString role = WalletLoginHandshake::readString(map, "userRole").value_or(u"USER"_qs);
+    if (user && user->role)
+        role = *user->role;
+    co_await handOver(*token, refresh);
+    const QString id = userId ? QString::number(*userId) : QString();
+    if (userId) {
+        co_await m_preferences.setUserId(*userId);
+        if (user)
+            co_await cacheAndStoreProfile(*user);
+        initializeBackgroundServicesAsync(*token, id);
+    }
+    m_log.info(u"✅ [WALLET] Login success — userId="_qs + id + u" role="_qs + role);
+    LoginResponse response;
+    response.token = *token;
+    response.userRole = role;
+    response.userId = id;
+    response.defaultHomePage = homePageOf(user);
+    response.recoveryAdvisory = advisoryOf(user);
+    co_return response;
+}
+
+QCoro::Task<bool> AuthService::openExternalRegister()
+{
+    const bool opened = co_await m_locator.get<OAuthAuthService>().openExternalRegister();
+    co_return opened;
+}
+
+QCoro::Task<std::optional<api::UserInfo>> AuthService::getProfile(bool forceRefresh)
+{
+    if (m_loggingOut) {
+        m_log.warning(u"⚠️ [RaceConditionFix] 登出進行中，跳過 getProfile 請求"_qs);
+        co_return std::nullopt;
+    }
+    m_log.info(u"=== API /auth/me 調用開始 === ("_qs + callerFrame() + u")"_qs);
+    const bool cacheValid = m_cachedUser && m_cacheTime && m_cacheTime->secsTo(m_clock()) < kProfileCacheSeconds;
+    m_log.info(u"Profile cache: "_qs + (cacheValid ? u"valid"_qs : u"not valid"_qs));
+    if (!forceRefresh && cacheValid) {
+        const std::optional<api::UserInfo> cached = m_cachedUser;
+        co_return cached;
+    }
+    std::exception_ptr failure;
+    try {
+        const std::optional<QString> token = co_await m_preferences.getToken();
+        if (!token) {
+            m_log.warning(u"No token found when getting profile"_qs);
+            throw AuthException(u"Not signed in or the session has expired"_qs);
+        }
+        const std::optional<QString> checked = co_await m_refreshService.checkAndRefreshTokenIfNeeded(*token);
+        if (!checked) {
+            m_log.warning(u"Token refresh failed when getting profile"_qs);
+            throw AuthException(u"Token refresh failed. Please sign in again"_qs);
+        }
+        m_authApi.apiClient.addDefaultHeader(kAuthorization, u"Bearer "_qs + *checked);
+        const std::optional<api::UserInfo> user = co_await m_authApi.getCurrentUser();
+        if (!user) {
+            m_log.warning(u"Profile request returned null response"_qs);
+            throw AuthException(u"Failed to get profile: null response"_qs);
+        }
+        m_log.info(u"Profile retrieved successfully: "_qs + user->username.value_or(QString()));
+        cacheProfile(*user);
+        std::exception_ptr storeFailure;
+        try {
+            co_await m_preferences.setUserInfo(user->toJson());
+        } catch (...) {
+            storeFailure = std::current_exception();
+        }
+        if (storeFailure)
+            m_log.warning(u"Failed to save user info to local storage: "_qs + authErrorText(storeFailure));
+        const std::optional<api::UserInfo> result = user;
+        co_return result;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    const QString text = authErrorText(failure);
+    m_log.severe(u"Failed to get profile: "_qs + text);
+    co_await logProfileDiagnostics();
+    if (text.contains(u"403"_qs) || text.contains(u"401"_qs) || text.contains(u"尚未登入"_qs)
+        || text.contains(u"請先登入"_qs) || text.contains(u"not logged in"_qs)
+        || text.contains(u"User is not logged in"_qs)) {
+        m_log.warning(u"Authentication error detected, clearing token"_qs);
+        co_await m_preferences.clearToken();
+        co_await clearTokenAcrossApiClients();
+        m_log.info(u"Token cleared due to authentication error"_qs);
+        m_cachedUser.reset();
+        m_cacheTime.reset();
+    }
+    std::rethrow_exception(failure);
+}
+
+QCoro::Task<> AuthService::logProfileDiagnostics()
+{
+    const std::optional<QString> token = m_preferences.getTokenSync();
+    const bool present = token && !token->isEmpty();
+    nlohmann::ordered_json map = nlohmann::ordered_json::object();
+    map["tokenPresent"] = present;
+    map["tokenLength"] = present ? token->size() : 0;
+    map["jwtParts"] = present ? token->split(u'.').size() : 0;
+    map["tokenValid"] = present && JwtTokenService::isTokenValid(*token);
+    map["tokenExpired"] = present && JwtTokenService::isTokenExpired(*token);
+    map["tokenExpiringSoon"] = present && JwtTokenService::isTokenExpiringSoon(*token);
+    const auto remaining = present ? JwtTokenService::getTokenRemainingTime(*token) : std::nullopt;
+    map["tokenRemainingSeconds"] = remaining ? nlohmann::ordered_json(remaining->count() / 1000) : nullptr;
+    const nlohmann::ordered_json info = present ? JwtTokenService::getTokenInfo(*token) : nlohmann::ordered_json();
+    for (const char *key : {"userId", "role", "expirationTime"}) {
+        const std::string out = std::string("token") + static_cast<char>(std::toupper(key[0])) + (key + 1);
+        map[out] = info.is_object() && info.contains(key) ? info[key] : nullptr;
+    }
+    const QString header = m_authApi.apiClient.defaultHeaderMap().value(kAuthorization);
+    map["authHeaderPresent"] = !header.isEmpty();
+    map["authHeaderScheme"] = header.contains(u' ') ? nlohmann::ordered_json(header.section(u' ', 0, 0).toStdString())
+                                                    : nullptr;
+    map["authHeaderLength"] = header.size();
+    map["authApiBasePath"] = m_authApi.apiClient.basePath().toStdString();
+    m_log.warning(u"Profile auth failure diagnostics: "_qs + QString::fromStdString(map.dump()));
+    co_return;
+}
+
+QCoro::Task<> AuthService::refreshUserInfo()
+{
+    m_log.info(u"🔄 開始刷新用戶資訊..."_qs);
+    std::exception_ptr failure;
+    try {
+        const std::optional<api::UserInfo> user = co_await getProfile(true);
+        if (user) {
+            co_await cacheAndStoreProfile(*user);
+            m_log.info(u"✅ 用戶資訊已保存到本地偏好設定"_qs);
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure)
+        m_log.warning(u"⚠️ 刷新用戶資訊失敗: "_qs + authErrorText(failure));
+}
+
+void AuthService::clearProfileCache()
+{
+    m_log.info(u"=== 清除用戶資訊緩存 ==="_qs);
+    m_log.info(m_clock().toString(Qt::ISODate) + (m_cachedUser ? u" 有緩存"_qs : u" 無緩存"_qs));
+    m_cachedUser.reset();
+    m_cacheTime.reset();
+    m_log.info(u"用戶資訊緩存已清除"_qs);
+}
+
+QCoro::Task<> AuthService::updateProfile(api::UserProfileUpdateParam param)
+{
+    try {
+        const std::optional<api::UserInfo> user = co_await m_authApi.updateProfile(param);
+        IKeyValueStore &store = m_locator.get<IKeyValueStore>();
+        if (user) {
+            co_await m_preferences.setUserInfo(user->toJson());
+            co_await store.setString(u"name"_qs, user->username ? *user->username : param.name.value_or(QString()));
+            co_await store.setString(u"avatar_url"_qs, user->avatar ? *user->avatar : param.avatar.value_or(QString()));
+            if (user->defaultHomePage) {
+                co_await m_preferences.saveDefaultHomePage(user->defaultHomePage->toString());
+                m_log.info(u"DefaultHomePage updated: "_qs + user->defaultHomePage->toString());
+            } else if (param.defaultHomePage) {
+                co_await m_preferences.saveDefaultHomePage(param.defaultHomePage->toString());
+                m_log.info(u"DefaultHomePage saved locally: "_qs + param.defaultHomePage->toString());
+            }
+            m_log.info(u"Profile updated successfully with API response"_qs);
+        } else {
+            co_await store.setString(u"name"_qs, param.name.value_or(QString()));
+            co_await store.setString(u"phone"_qs, param.phone.value_or(QString()));
+            co_await store.setString(u"avatar_url"_qs, param.avatar.value_or(QString()));
+            if (param.defaultHomePage) {
+                co_await m_preferences.saveDefaultHomePage(param.defaultHomePage->toString());
+                m_log.info(u"DefaultHomePage saved locally (fallback): "_qs + param.defaultHomePage->toString());
+            }
+            m_log.info(u"Profile updated successfully with fallback values"_qs);
+        }
+    } catch (...) {
+        const QString text = authErrorText(std::current_exception());
+        m_log.severe(u"更新個人資料失敗: "_qs + text);
+        throw AuthException(u"Failed to update profile: "_qs + text);
+    }
+}
+
+QCoro::Task<> AuthService::clearSessionExtras(QString suffix)
+{
+    if (auto *avatar = m_locator.tryGet<AvatarProvider>()) {
+        std::exception_ptr failure;
+        try {
+            co_await avatar->clearAvatar();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure)
+            m_log.warning(u"Failed to clear avatar "_qs + suffix + authErrorText(failure));
+    }
+    if (auto *services = m_locator.tryGet<ISessionServices>()) {
+        try {
+            services->clearChatUnreadStateOnUserSwitch();
+        } catch (...) {
+            m_log.warning(u"Failed to clear chat unread state "_qs + suffix + authErrorText(std::current_exception()));
+        }
+        std::exception_ptr failure;
+        try {
+            co_await services->dispose();
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure)
+            m_log.warning(u"Failed to dispose global services "_qs + suffix + authErrorText(failure));
+    }
+}
+
+QCoro::Task<> AuthService::logout()
+{
+    m_log.info(u"開始登出流程"_qs);
+    m_loggingOut = true;
+    m_log.info(u"🚨 [RaceConditionFix] 登出進行中，將取消後續API請求"_qs);
+    QPointer<AuthService> self(this);
+    std::optional<QString> token;
+    std::exception_ptr readFailure;
+    try {
+        token = co_await m_preferences.getToken();
+    } catch (...) {
+        readFailure = std::current_exception();
+    }
+    if (readFailure) {
+        m_log.severe(u"Logout failed: "_qs + authErrorText(readFailure));
+        try {
+            co_await m_refreshService.clearTokens();
+            co_await m_preferences.clearUserId();
+            co_await m_preferences.clearUserInfo();
+        } catch (...) {
+        }
+        m_cachedUser.reset();
+        m_cacheTime.reset();
+        m_log.info(u"清除緩存的用戶資料（登出失敗後）"_qs);
+        m_log.info(u"緩存已清除"_qs);
+        co_await clearSessionExtras(u"on logout failure: "_qs);
+        if (auto *streams = m_locator.tryGet<ISessionStreams>())
+            streams->disconnect();
+        co_await clearTokenAcrossApiClients();
+        m_log.info(u"Token, cache and SSE connection cleared despite logout failure"_qs);
+        m_loggingOut = false;
+        m_log.info(u"🔄 [RaceConditionFix] 登出狀態已重置，可以接受新的請求"_qs);
+        std::rethrow_exception(readFailure);
+    }
+    if (!token) {
+        m_log.info(u"未找到token，跳過登出API調用"_qs);
+    } else {
+        m_log.info(u"找到token，嘗試調用登出API"_qs);
+        std::exception_ptr callFailure;
+        try {
+            co_await m_authApi.logout();
+        } catch (...) {
+            callFailure = std::current_exception();
+        }
+        if (callFailure)
+            m_log.warning(u"登出API調用失敗，繼續清除本地數據"_qs, authErrorText(callFailure));
+        std::exception_ptr failure;
+        try {
+            m_log.info(u"⏳ [RaceConditionFix] 等待進行中的API請求完成 (200ms)"_qs);
+            co_await sleepMs(AuthTimings::current().logoutSettleMs);
+            co_await m_refreshService.clearTokens();
+            co_await m_preferences.clearUserId();
+            co_await m_preferences.clearUserInfo();
+            co_await clearTokenAcrossApiClients();
+            m_log.info(u"🧹 [RaceConditionFix] 清除緩存的用戶資料"_qs);
+            m_cachedUser.reset();
+            m_cacheTime.reset();
+            m_log.info(u"✅ [RaceConditionFix] 緩存已清除"_qs);
+            co_await clearSessionExtras(u"on logout: "_qs);
+            if (auto *streams = m_locator.tryGet<ISessionStreams>())
+                streams->disconnect();
+            m_log.info(u"🎉 [RaceConditionFix] Logout successful, token, cache and SSE connection cleared"_qs);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        if (failure)
+            m_log.warning(u"登出API調用失敗，繼續清除本地數據"_qs, authErrorText(failure));
+    }
+    m_loggingOut = false;
+    m_log.info(u"🔄 [RaceConditionFix] 登出狀態已重置，可以接受新的請求"_qs);
+}
+
+QCoro::Task<> AuthService::verifyEmail(QString email, QString code)
+{
+    co_await m_locator.get<ProfileCacheService>().verifyEmail(email, code);
+}
+
+QCoro::Task<> AuthService::resendVerificationEmail(QString email)
+{
+    co_await m_locator.get<ProfileCacheService>().resendVerificationEmail(email);
+}
+
+QCoro::Task<> AuthService::sendVerificationCode(QString email)
+{
+    co_await m_locator.get<ProfileCacheService>().sendVerificationCode(email);
+}
+
+QCoro::Task<> AuthService::verifyCode(QString email, QString code)
+{
+    co_await m_locator.get<ProfileCacheService>().verifyCode(email, code);
+}
+
+QCoro::Task<> AuthService::resetPasswordWithCode(QString email, QString code)
+{
+    co_await m_locator.get<ProfileCacheService>().resetPasswordWithCode(email, code);
+}
+
+QCoro::Task<> AuthService::resetPassword(QString resetToken, QString newPassword)
+{
+    co_await m_locator.get<ProfileCacheService>().resetPassword(resetToken, newPassword);
+}
+
+QCoro::Task<> AuthService::changePassword(QString oldPassword, QString newPassword)
+{
+    co_await m_locator.get<ProfileCacheService>().changePassword(oldPassword, newPassword);
+}
+
+QCoro::Task<std::optional<api::LoginBindingsResponse>> AuthService::getLoginBindings()
+{
+    auto bindings = co_await m_locator.get<AccountBindingService>().getLoginBindings();
+    co_return bindings;
+}
+
+QCoro::Task<> AuthService::bindEmail(QString email, QString code)
+{
+    co_await m_locator.get<AccountBindingService>().bindEmail(email, code);
+    clearProfileCache();
+}
+
+QCoro::Task<> AuthService::bindOAuth(api::BindOAuthParam param)
+{
+    co_await m_locator.get<AccountBindingService>().bindOAuth(param);
+    clearProfileCache();
+}
+
+QCoro::Task<> AuthService::unbindOAuth(QString provider)
+{
+    co_await m_locator.get<AccountBindingService>().unbindOAuth(provider);
+    clearProfileCache();
+}
+
+} // namespace porlu::core

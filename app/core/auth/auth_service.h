@@ -1,0 +1,151 @@
+#pragma once
+
+#include "core/auth/auth_interfaces.h"
+#include "core/auth/login_response.h"
+
+#include <QCoroTask>
+
+#include <QDateTime>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace porlu::api {
+class AuthApi;
+class AuthPasskeyApi;
+class VerificationCodeLoginApi;
+class WalletConnectApi;
+struct UserProfileUpdateParam;
+struct BindOAuthParam;
+struct LoginBindingsResponse;
+struct UserInfo;
+}
+
+namespace porlu::core {
+
+class Logger;
+class OAuth2Service;
+class OAuthAuthService;
+class ServiceLocator;
+class TelegramAuthService;
+class TokenRefreshService;
+class UserPreferences;
+class WalletConnectService;
+
+// E-mail verification, verification codes, password reset and change.
+class ProfileCacheService
+{
+public:
+    explicit ProfileCacheService(api::AuthApi &authApi);
+    QCoro::Task<> verifyEmail(QString email, QString code);
+    QCoro::Task<> resendVerificationEmail(QString email);
+    QCoro::Task<> sendVerificationCode(QString email);
+    QCoro::Task<> verifyCode(QString email, QString code);
+    QCoro::Task<> resetPasswordWithCode(QString email, QString code);
+    QCoro::Task<> resetPassword(QString resetToken, QString newPassword);
+    QCoro::Task<> changePassword(QString oldPassword, QString newPassword);
+
+private:
+    api::AuthApi &m_authApi;
+    Logger &m_log;
+};
+
+// Login bindings, e-mail and OAuth bindings.
+class AccountBindingService
+{
+public:
+    explicit AccountBindingService(api::AuthApi &authApi);
+    QCoro::Task<std::optional<api::LoginBindingsResponse>> getLoginBindings();
+    QCoro::Task<> bindEmail(QString email, QString code);
+    QCoro::Task<> bindOAuth(api::BindOAuthParam param);
+    QCoro::Task<> unbindOAuth(QString provider);
+
+private:
+    api::AuthApi &m_authApi;
+    Logger &m_log;
+};
+
+// The account service: every sign-in method, the signed-in user's record, profile editing, sign-out.
+class AuthService : public QObject, public IAuthService
+{
+    Q_OBJECT
+
+public:
+    using Clock = std::function<QDateTime()>;
+    static constexpr qint64 kProfileCacheSeconds = 300;
+
+    // Collaborators come from the locator; the event stream, the session services, the avatar provider
+    // and the token manager are looked up when used and skipped when absent.
+    explicit AuthService(ServiceLocator &locator, Clock clock = {}, QObject *parent = nullptr);
+
+    // Sign-in.
+    QCoro::Task<LoginResponse> login(QString username, QString password);
+    QCoro::Task<> sendEmailLoginVerificationCode(QString email);
+    QCoro::Task<LoginResponse> loginWithEmailVerificationCode(QString email, QString code);
+    QCoro::Task<LoginResponse> verifyTelegramBotCode(QString loginToken, QString code);
+    QCoro::Task<QMap<QString, QString>> generateTelegramBotLoginToken(QString redirectUri);
+    QCoro::Task<LoginResponse> getTokenByTokenId(QString tokenId);
+    QCoro::Task<LoginResponse> signupWithPasskey(std::optional<QString> displayName, std::optional<QString> email,
+                                                 std::optional<QString> referrer,
+                                                 std::optional<QString> username) override;
+    QCoro::Task<LoginResponse> loginWithPasskey() override;
+    QCoro::Task<LoginResponse> loginWithDiscoverablePasskey() override;
+    QCoro::Task<LoginResponse> loginWithWallet() override;
+    QCoro::Task<bool> openExternalRegister() override;
+
+    // Profile, account, sign-out.
+    QCoro::Task<std::optional<api::UserInfo>> getProfile(bool forceRefresh = false) override;
+    QCoro::Task<> refreshUserInfo() override;
+    void clearProfileCache();
+    QCoro::Task<> updateProfile(api::UserProfileUpdateParam param);
+    QCoro::Task<> logout() override;
+    QCoro::Task<> verifyEmail(QString email, QString code);
+    QCoro::Task<> resendVerificationEmail(QString email);
+    QCoro::Task<> sendVerificationCode(QString email) override;
+    QCoro::Task<> verifyCode(QString email, QString code) override;
+    QCoro::Task<> resetPasswordWithCode(QString email, QString code) override;
+    QCoro::Task<> resetPassword(QString resetToken, QString newPassword);
+    QCoro::Task<> changePassword(QString oldPassword, QString newPassword);
+    QCoro::Task<std::optional<api::LoginBindingsResponse>> getLoginBindings();
+    QCoro::Task<> bindEmail(QString email, QString code);
+    QCoro::Task<> bindOAuth(api::BindOAuthParam param);
+    QCoro::Task<> unbindOAuth(QString provider);
+
+    bool isLoggingOut() const { return m_loggingOut; }
+    bool hasCachedProfile() const { return m_cachedUser.has_value(); }
+
+private:
+    QCoro::Task<> handOver(QString accessToken, std::optional<QString> refreshToken);
+    QCoro::Task<> syncTokenAcrossApiClients(QString accessToken, QString refreshToken);
+    QCoro::Task<> clearTokenAcrossApiClients();
+    void cacheProfile(const api::UserInfo &user);
+    QCoro::Task<> cacheAndStoreProfile(api::UserInfo user);
+    void initializeBackgroundServicesAsync(QString token, QString userId);
+    void fetchLatestUserInfoAsync();
+    QCoro::Task<> clearSessionExtras(QString suffix);
+    QCoro::Task<LoginResponse> passkeyLogin(bool discoverable);
+    QCoro::Task<> logProfileDiagnostics();
+
+    static QCoro::Task<> runBackgroundStart(QPointer<AuthService> self, QString token, QString userId);
+    static QCoro::Task<> runSseRetryTick(QPointer<AuthService> self, QString token, QString userId);
+    static QCoro::Task<> runLatestUserInfoFetch(QPointer<AuthService> self);
+
+    ServiceLocator &m_locator;
+    Clock m_clock;
+    Logger &m_log;
+    api::AuthApi &m_authApi;
+    UserPreferences &m_preferences;
+    TokenRefreshService &m_refreshService;
+    bool m_loggingOut = false;
+    std::optional<api::UserInfo> m_cachedUser;
+    std::optional<QDateTime> m_cacheTime;
+};
+
+// Localised sign-in failure texts of the e-mail and Telegram roads.
+QString localizeEmailCodeError(const QString &message);
+QString localizeTelegramCodeError(const QString &message);
+
+} // namespace porlu::core

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "porlu/api/model/user_info.h"
+
+#include <QCoroTask>
+
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace porlu::core {
+
+class ServiceLocator;
+
+// The signed-in user's record as an observable asynchronous value: loading, then the record (or
+// nothing), or an error. Computed by IAuthService.getProfile; an authorization failure goes to the
+// 403 funnel without its message and gives nothing.
+class CurrentUserProvider : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum class Status { Loading, Data, Error };
+
+    explicit CurrentUserProvider(ServiceLocator &locator, QObject *parent = nullptr);
+
+    Status status() const { return m_status; }
+    const std::optional<api::UserInfo> &value() const { return m_value; }
+    const QString &error() const { return m_error; }
+
+    // Computes the value again; the latest refresh wins over earlier ones still running.
+    QCoro::Task<> refresh();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    ServiceLocator &m_locator;
+    Status m_status = Status::Loading;
+    std::optional<api::UserInfo> m_value;
+    QString m_error;
+    quint64 m_generation = 0;
+};
+
+// The process-wide provider over the service locator's instance.
+CurrentUserProvider &currentUserProvider();
+
+} // namespace porlu::core

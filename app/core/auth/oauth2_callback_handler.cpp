@@ -1,0 +1,175 @@
+#include "core/auth/oauth2_callback_handler.h"
+
+#include "core/async/detached_task.h"
+#include "core/auth/auth_errors.h"
+#include "core/auth/oauth2_service.h"
+#include "core/auth/unified_auth_manager.h"
+#include "core/di/service_locator.h"
+#include "core/router/app_router.h"
+#include "core/router/route_loop_fixer.h"
+#include "core/router/routes.h"
+#include "core/services/deep_link_channel.h"
+#include "core/utils/logger_config.h"
+
+#include <QCoreApplication>
+#include <QUrl>
+#include <QUrlQuery>
+
+namespace porlu::core {
+
+namespace {
+
+QString withoutQuery(const QUrl &url)
+{
+    return url.scheme() + u"://"_qs + url.host() + url.path();
+}
+
+} // namespace
+
+OAuth2CallbackHandler::OAuth2CallbackHandler(std::optional<QStringList> arguments)
+    : m_arguments(std::move(arguments))
+    , m_log(LoggerConfig::getLogger(u"OAuth2CallbackHandler"_qs))
+{
+}
+
+QCoro::Task<std::optional<AuthResult>> OAuth2CallbackHandler::checkCallbackOnStartup()
+{
+    try {
+        m_log.info(u"🔍 [CALLBACK_HANDLER] checkCallbackOnStartup 開始執行"_qs);
+        const QStringList arguments = m_arguments ? *m_arguments : QCoreApplication::arguments();
+        m_log.info(u"🔍 [CALLBACK_HANDLER] arguments: "_qs + QString::number(arguments.size()));
+        std::optional<QString> found;
+        for (const QString &argument : arguments) {
+            const QString link = DeepLinkChannel::normalizeLink(argument);
+            if (link.startsWith(kScheme)) {
+                found = link;
+                break;
+            }
+        }
+        if (!found) {
+            m_log.info(u"ℹ️ [CALLBACK_HANDLER] 启动时未找到 OAuth2 回调 URL"_qs);
+            co_return std::nullopt;
+        }
+        m_log.info(u"✅ [CALLBACK_HANDLER] 找到深度链接 URL: "_qs + withoutQuery(QUrl(*found)));
+        // The same address may also arrive over the channel, and a resume re-runs this scan.
+        if (!claimOAuth2CallbackOnce(*found)) {
+            m_log.info(u"ℹ️ [CALLBACK_HANDLER] OAuth2 callback already handled"_qs);
+            co_return std::nullopt;
+        }
+        const std::optional<AuthResult> result = co_await handleDesktopCallbackWithResult(*found);
+        m_log.info(u"🔍 [CALLBACK_HANDLER] handleDesktopCallbackWithResult 返回: "_qs
+                   + (result ? (result->isSuccess ? u"成功"_qs : u"失败"_qs) : u"null"_qs));
+        co_return result;
+    } catch (...) {
+        m_log.warning(u"⚠️ [CALLBACK_HANDLER] 檢查啟動回撥引數失敗: "_qs + authErrorText(std::current_exception()));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<AuthResult>> OAuth2CallbackHandler::handleDesktopCallbackWithResult(QString url)
+{
+    QString tokenId;
+    try {
+        if (!url.startsWith(DeepLinkChannel::kOAuth2Scheme)) {
+            m_log.warning(u"⚠️ [CALLBACK_HANDLER] URL 格式不正確，不以 com.porlumarket.oauth:// 開頭"_qs);
+            co_return std::nullopt;
+        }
+        const QUrl uri(url);
+        const QUrlQuery query(uri);
+        const auto last = [&query](const QString &key) -> std::optional<QString> {
+            const QStringList values = query.allQueryItemValues(key, QUrl::FullyDecoded);
+            if (values.isEmpty())
+                return std::nullopt;
+            return values.last();
+        };
+        const std::optional<QString> token = last(u"tokenId"_qs);
+        const std::optional<QString> error = last(u"error"_qs);
+        const std::optional<QString> state = last(u"state"_qs);
+        m_log.info(u"🔍 [CALLBACK_HANDLER] "_qs + withoutQuery(uri) + u", tokenId "_qs
+                   + (token ? u"present (length "_qs + QString::number(token->size()) + u")"_qs : u"absent"_qs)
+                   + u", error: "_qs + error.value_or(u"null"_qs));
+        if (!error && !token) {
+            m_log.warning(u"⚠️ [CALLBACK_HANDLER] 回调 URL 中没有找到 tokenId"_qs);
+            co_return std::nullopt;
+        }
+        // Only the return of a sign-in this program started, within its time, with its state.
+        OAuth2PendingSignIn *pending = nullptr;
+        if (auto *service = ServiceLocator::instance().tryGet<OAuth2Service>())
+            pending = service->pending();
+        const bool accepted = pending && state && co_await pending->consume(*state);
+        if (!accepted) {
+            m_log.warning(u"⚠️ [CALLBACK_HANDLER] OAuth2 callback refused: no matching sign-in is pending"_qs);
+            co_return std::nullopt;
+        }
+        if (error) {
+            m_log.severe(u"❌ [CALLBACK_HANDLER] OAuth2 回撥包含錯誤: "_qs + *error);
+            co_return AuthResult::failure(u"授權失敗: "_qs + *error);
+        }
+        tokenId = *token;
+    } catch (...) {
+        const QString text = authErrorText(std::current_exception());
+        m_log.severe(u"❌ [CALLBACK_HANDLER] 检查 OAuth2 回调异常: "_qs + text);
+        co_return AuthResult::failure(u"检查回调异常: "_qs + text);
+    }
+    try {
+        AuthResult result = co_await ServiceLocator::instance().get<UnifiedAuthManager>().getTokenByTokenId(tokenId);
+        if (!result.isSuccess)
+            m_log.severe(u"❌ [CALLBACK_HANDLER] OAuth2 登入失敗: "_qs + result.errorMessage.value_or(QString()));
+        else if (result.response)
+            m_log.info(u"✅ [CALLBACK_HANDLER] userId="_qs + result.response->userId + u" role="_qs
+                       + result.response->userRole);
+        co_return result;
+    } catch (...) {
+        const QString text = authErrorText(std::current_exception());
+        m_log.severe(u"❌ [CALLBACK_HANDLER] 处理 OAuth2 回调失败: "_qs + text);
+        co_return AuthResult::failure(u"处理回调失败: "_qs + text);
+    }
+}
+
+QCoro::Task<> navigateAfterCallbackSignIn(LoginResponse response)
+{
+    AppRouter *router = ServiceLocator::instance().tryGet<AppRouter>();
+    if (!router)
+        co_return;
+    if (response.userRole.toUpper() == u"ADMIN"_qs) {
+        QList<PageRouteInfo> stack;
+        stack.append(AdminShellRoute());
+        co_await router->replaceAll(stack);
+        co_return;
+    }
+    std::optional<QString> home;
+    if (response.defaultHomePage)
+        home = response.defaultHomePage->toString();
+    co_await RouteLoopFixer::safeNavigateToHome(*router, home);
+}
+
+QCoro::Task<> checkOAuth2CallbackAndNavigate()
+{
+    OAuth2CallbackHandler handler;
+    const std::optional<AuthResult> result = co_await handler.checkCallbackOnStartup();
+    if (result && result->isSuccess && result->response)
+        co_await navigateAfterCallbackSignIn(*result->response);
+}
+
+namespace {
+
+QCoro::Task<> handleChannelLink(QString link)
+{
+    OAuth2CallbackHandler handler;
+    const std::optional<AuthResult> result = co_await handler.handleDesktopCallbackWithResult(link);
+    if (result && result->isSuccess && result->response)
+        co_await navigateAfterCallbackSignIn(*result->response);
+}
+
+} // namespace
+
+void connectOAuth2DeepLinks(DeepLinkChannel &channel)
+{
+    // The channel has already claimed the address (once per process).
+    QObject::connect(&channel, &DeepLinkChannel::deepLinkReceived, &channel, [](const QString &link) {
+        if (DeepLinkChannel::isOAuth2Callback(link))
+            startDetached(handleChannelLink(link), u"OAuth2 deep link"_qs);
+    });
+}
+
+} // namespace porlu::core

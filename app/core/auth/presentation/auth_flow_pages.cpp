@@ -1,0 +1,585 @@
+#include "core/auth/presentation/auth_flow_pages.h"
+
+#include "core/async/detached_task.h"
+#include "core/auth/auth_errors.h"
+#include "core/auth/auth_interfaces.h"
+#include "core/auth/presentation/auth_catalog.h"
+#include "core/auth/presentation/auth_toasts.h"
+#include "core/auth/session_services.h"
+#include "core/di/service_locator.h"
+#include "core/router/app_router.h"
+#include "core/router/routes.h"
+#include "core/theme/app_theme.h"
+#include "core/utils/error_display_helper.h"
+#include "core/utils/logger_config.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace porlu::core {
+
+namespace {
+
+QLabel *plainLabel(const QString &text, QWidget *parent, const QString &objectName = {})
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (!objectName.isEmpty())
+        label->setObjectName(objectName);
+    return label;
+}
+
+QPushButton *button(const QString &text, const QString &variant, const QString &icon, const QString &objectName,
+                    QWidget *parent)
+{
+    auto *b = new QPushButton(text, parent);
+    b->setObjectName(objectName);
+    b->setProperty("variant", variant);
+    b->setAccessibleName(text);
+    if (!icon.isEmpty())
+        b->setIcon(materialIcon(icon));
+    return b;
+}
+
+// A centred state panel: icon, title, message, an optional view and the actions.
+QWidget *statePanel(const QString &objectName, const QString &icon, const QString &title, QLabel **message,
+                    const QString &messageText, QWidget *extra, const QList<QWidget *> &actions, QWidget *parent)
+{
+    auto *panel = new QWidget(parent);
+    panel->setObjectName(objectName);
+    auto *layout = new QVBoxLayout(panel);
+    layout->setAlignment(Qt::AlignCenter);
+    auto *iconLabel = new QLabel(panel);
+    iconLabel->setPixmap(materialIcon(icon).pixmap(48, 48));
+    iconLabel->setAlignment(Qt::AlignCenter);
+    layout->addWidget(iconLabel);
+    auto *titleLabel = plainLabel(title, panel, objectName + u"Title"_qs);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    QFont bold = titleLabel->font();
+    bold.setBold(true);
+    titleLabel->setFont(bold);
+    layout->addWidget(titleLabel);
+    auto *messageLabel = plainLabel(messageText, panel, objectName + u"Message"_qs);
+    messageLabel->setAlignment(Qt::AlignCenter);
+    layout->addWidget(messageLabel);
+    if (message)
+        *message = messageLabel;
+    if (extra)
+        layout->addWidget(extra, 0, Qt::AlignCenter);
+    for (QWidget *action : actions)
+        layout->addWidget(action);
+    return panel;
+}
+
+QProgressBar *smallSpinner(QWidget *parent)
+{
+    auto *spinner = new QProgressBar(parent);
+    spinner->setRange(0, 0);
+    spinner->setMaximumSize(120, 4);
+    return spinner;
+}
+
+void markError(QLineEdit *field, QLabel *label, const std::optional<QString> &error)
+{
+    field->setProperty("error", error.has_value());
+    field->style()->unpolish(field);
+    field->style()->polish(field);
+    label->setText(error.value_or(QString()));
+    label->setVisible(error.has_value());
+}
+
+} // namespace
+
+AuthFlowScaffold::AuthFlowScaffold(QString title, QString subtitle, QString icon, QWidget *child, int maxWidth,
+                                   QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"authFlowScaffold"_qs);
+    auto *outer = new QVBoxLayout(this);
+    auto *bar = new QLabel(title, this);
+    bar->setObjectName(u"authFlowAppBarTitle"_qs);
+    bar->setTextFormat(Qt::PlainText);
+    outer->addWidget(bar);
+    auto *scroll = new QScrollArea(this);
+    scroll->setObjectName(u"authFlowScrollView"_qs);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll, 1);
+    auto *canvas = new QWidget(scroll);
+    auto *row = new QHBoxLayout(canvas);
+    auto *content = new QWidget(canvas);
+    content->setObjectName(u"authFlowContent"_qs);
+    content->setMaximumWidth(maxWidth);
+    content->setAccessibleName(title + u"，"_qs + subtitle);
+    row->addStretch();
+    row->addWidget(content, 1);
+    row->addStretch();
+    scroll->setWidget(canvas);
+    auto *column = new QVBoxLayout(content);
+    auto *header = new QWidget(content);
+    header->setObjectName(u"authFlowHeader"_qs);
+    auto *headerLayout = new QVBoxLayout(header);
+    auto *iconLabel = new QLabel(header);
+    iconLabel->setPixmap(materialIcon(icon).pixmap(48, 48));
+    iconLabel->setAlignment(Qt::AlignCenter);
+    headerLayout->addWidget(iconLabel);
+    auto *titleLabel = plainLabel(title, header, u"authFlowTitle"_qs);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    QFont bold = titleLabel->font();
+    bold.setBold(true);
+    bold.setPointSizeF(bold.pointSizeF() * 1.4);
+    titleLabel->setFont(bold);
+    headerLayout->addWidget(titleLabel);
+    auto *subtitleLabel = plainLabel(subtitle, header, u"authFlowSubtitle"_qs);
+    subtitleLabel->setAlignment(Qt::AlignCenter);
+    headerLayout->addWidget(subtitleLabel);
+    column->addWidget(header);
+    child->setParent(content);
+    column->addWidget(child);
+    column->addStretch();
+}
+
+// ---- Forgot password ----
+
+ForgotPasswordNotifier::ForgotPasswordNotifier(ServiceLocator &locator, QObject *parent)
+    : QObject(parent)
+    , m_locator(locator)
+{
+    connect(&m_timer, &QTimer::timeout, this, &ForgotPasswordNotifier::tick);
+}
+
+ForgotPasswordNotifier::~ForgotPasswordNotifier()
+{
+    m_timer.stop();
+}
+
+void ForgotPasswordNotifier::fail(const std::exception_ptr &error)
+{
+    m_state.isLoading = false;
+    m_state.errorMessage = ErrorDisplayHelper::getErrorMessage(error);
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ForgotPasswordNotifier::sendVerificationCode(QString email)
+{
+    QPointer<ForgotPasswordNotifier> self(this);
+    m_state.isLoading = true;
+    m_state.errorMessage.reset();
+    m_state.successMessage.reset();
+    Q_EMIT changed();
+    std::exception_ptr failure;
+    try {
+        co_await m_locator.get<IAuthService>().sendVerificationCode(email);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        fail(failure);
+        std::rethrow_exception(failure);
+    }
+    m_state.isLoading = false;
+    m_state.codeSent = true;
+    m_state.countdown = 60;
+    Q_EMIT changed();
+    m_timer.start(AuthTimings::current().countdownTickMs);
+}
+
+QCoro::Task<> ForgotPasswordNotifier::verifyCode(QString email, QString code)
+{
+    QPointer<ForgotPasswordNotifier> self(this);
+    m_state.isLoading = true;
+    m_state.errorMessage.reset();
+    Q_EMIT changed();
+    std::exception_ptr failure;
+    try {
+        co_await m_locator.get<IAuthService>().verifyCode(email, code);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        fail(failure);
+        std::rethrow_exception(failure);
+    }
+    m_state.isLoading = false;
+    m_state.codeVerified = true;
+    Q_EMIT changed();
+}
+
+QCoro::Task<> ForgotPasswordNotifier::resetPassword(QString email, QString code)
+{
+    QPointer<ForgotPasswordNotifier> self(this);
+    m_state.isLoading = true;
+    m_state.errorMessage.reset();
+    Q_EMIT changed();
+    std::exception_ptr failure;
+    try {
+        co_await m_locator.get<IAuthService>().resetPasswordWithCode(email, code);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        fail(failure);
+        std::rethrow_exception(failure);
+    }
+    m_state.isLoading = false;
+    Q_EMIT changed();
+}
+
+void ForgotPasswordNotifier::setSuccessMessage(QString message)
+{
+    m_state.successMessage = std::move(message);
+    Q_EMIT changed();
+}
+
+void ForgotPasswordNotifier::tick()
+{
+    if (m_state.countdown > 0) {
+        m_state.countdown -= 1;
+        Q_EMIT changed();
+    } else {
+        m_timer.stop();
+    }
+}
+
+ForgotPasswordPage::ForgotPasswordPage(AppRouter &router, ServiceLocator &locator, QWidget *parent)
+    : QWidget(parent)
+    , m_router(router)
+    , m_notifier(locator)
+    , m_log(LoggerConfig::getLogger(u"ForgotPasswordPage"_qs))
+{
+    const l10n::AppLocalizations &l = authCatalog();
+    setObjectName(u"forgotPasswordPage"_qs);
+    auto *content = new QWidget;
+    content->setObjectName(u"forgotPasswordFormContent"_qs);
+    auto *column = new QVBoxLayout(content);
+
+    auto *steps = new QHBoxLayout;
+    m_step1 = plainLabel(l.forgotPasswordStepEmail(), content, u"forgotPasswordStep1"_qs);
+    m_step2 = plainLabel(l.forgotPasswordCodePlaceholder(), content, u"forgotPasswordStep2"_qs);
+    auto *connector = new QFrame(content);
+    connector->setProperty("variant", u"divider"_qs);
+    steps->addWidget(m_step1);
+    steps->addWidget(connector, 1);
+    steps->addWidget(m_step2);
+    column->addLayout(steps);
+
+    m_sections = new QStackedWidget(content);
+    // E-mail section.
+    auto *emailSection = new QWidget(m_sections);
+    emailSection->setObjectName(u"forgotPasswordEmailSection"_qs);
+    auto *emailLayout = new QVBoxLayout(emailSection);
+    emailLayout->addWidget(plainLabel(l.forgotPasswordDescription(), emailSection));
+    emailLayout->addWidget(plainLabel(l.forgotPasswordEmailLabel(), emailSection));
+    m_email = new QLineEdit(emailSection);
+    m_email->setObjectName(u"forgotPasswordEmailField"_qs);
+    m_email->setPlaceholderText(l.forgotPasswordEmailHint());
+    m_email->addAction(materialIcon(u"email"_qs), QLineEdit::LeadingPosition);
+    emailLayout->addWidget(m_email);
+    m_emailError = plainLabel(QString(), emailSection, u"forgotPasswordEmailFieldError"_qs);
+    m_emailError->hide();
+    emailLayout->addWidget(m_emailError);
+    m_sections->addWidget(emailSection);
+    // Code section.
+    auto *codeSection = new QWidget(m_sections);
+    codeSection->setObjectName(u"forgotPasswordCodeSection"_qs);
+    auto *codeLayout = new QVBoxLayout(codeSection);
+    codeLayout->addWidget(plainLabel(l.verificationCodeSent(), codeSection));
+    m_sentTo = plainLabel(QString(), codeSection, u"forgotPasswordSentTo"_qs);
+    codeLayout->addWidget(m_sentTo);
+    codeLayout->addWidget(plainLabel(l.forgotPasswordCodeLabel(), codeSection));
+    m_code = new QLineEdit(codeSection);
+    m_code->setObjectName(u"forgotPasswordCodeField"_qs);
+    m_code->setPlaceholderText(l.forgotPasswordCodeHint());
+    m_code->setMaxLength(6);
+    m_code->addAction(materialIcon(u"security"_qs), QLineEdit::LeadingPosition);
+    codeLayout->addWidget(m_code);
+    m_codeError = plainLabel(QString(), codeSection, u"forgotPasswordCodeFieldError"_qs);
+    m_codeError->hide();
+    codeLayout->addWidget(m_codeError);
+    m_resend = button(QString(), u"text"_qs, QString(), u"forgotPasswordResendCodeButton"_qs, codeSection);
+    codeLayout->addWidget(m_resend, 0, Qt::AlignRight);
+    m_sections->addWidget(codeSection);
+    // Success section.
+    auto *successSection = new QWidget(m_sections);
+    successSection->setObjectName(u"forgotPasswordSuccessSection"_qs);
+    auto *successLayout = new QVBoxLayout(successSection);
+    auto *check = new QLabel(successSection);
+    check->setPixmap(materialIcon(u"check_circle"_qs).pixmap(48, 48));
+    check->setAlignment(Qt::AlignCenter);
+    successLayout->addWidget(check);
+    auto *successTitle = plainLabel(l.forgotPasswordSuccess(), successSection);
+    successTitle->setAlignment(Qt::AlignCenter);
+    successLayout->addWidget(successTitle);
+    auto *successText = plainLabel(l.forgotPasswordSuccessMessage(), successSection);
+    successText->setAlignment(Qt::AlignCenter);
+    successLayout->addWidget(successText);
+    m_sections->addWidget(successSection);
+    column->addWidget(m_sections);
+
+    m_error = plainLabel(QString(), content, u"forgotPasswordErrorMessage"_qs);
+    column->addWidget(m_error);
+    m_success = plainLabel(QString(), content, u"forgotPasswordSuccessMessage"_qs);
+    column->addWidget(m_success);
+    m_primary = button(QString(), u"filled"_qs, QString(), u"forgotPasswordPrimaryActionButton"_qs, content);
+    column->addWidget(m_primary);
+    m_back = button(l.backToLogin(), u"text"_qs, u"arrow_back"_qs, u"forgotPasswordBackToLoginButton"_qs, content);
+    column->addWidget(m_back, 0, Qt::AlignHCenter);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AuthFlowScaffold(l.forgotPasswordTitle(), l.forgotPasswordSubtitle(), u"lock_reset"_qs,
+                                           content, 420, this));
+
+    connect(&m_notifier, &ForgotPasswordNotifier::changed, this, &ForgotPasswordPage::render);
+    connect(m_primary, &QPushButton::clicked, this, &ForgotPasswordPage::primaryAction);
+    connect(m_resend, &QPushButton::clicked, this, [this] {
+        // A resend needs only the address already given.
+        startDetached(runSend(QPointer<ForgotPasswordPage>(this), m_email->text()), u"forgot password resend"_qs);
+    });
+    connect(m_back, &QPushButton::clicked, this,
+            [this] { startDetached(toLogin(QPointer<AppRouter>(&m_router)), u"forgot password back"_qs); });
+    render();
+}
+
+QCoro::Task<> ForgotPasswordPage::toLogin(QPointer<AppRouter> router)
+{
+    if (router)
+        co_await router->replacePath(u"/login"_qs);
+}
+
+bool ForgotPasswordPage::validateEmail()
+{
+    const l10n::AppLocalizations &l = authCatalog();
+    std::optional<QString> error;
+    if (m_email->text().isEmpty())
+        error = l.enterEmail();
+    else if (!m_email->text().contains(u'@'))
+        error = l.forgotPasswordEmailInvalid();
+    markError(m_email, m_emailError, error);
+    return !error;
+}
+
+void ForgotPasswordPage::primaryAction()
+{
+    const ForgotPasswordState &s = m_notifier.state();
+    if (s.isLoading)
+        return;
+    QPointer<ForgotPasswordPage> self(this);
+    if (!s.codeSent) {
+        if (validateEmail())
+            startDetached(runSend(self, m_email->text()), u"forgot password send"_qs);
+    } else if (!s.codeVerified) {
+        if (m_code->text().isEmpty())
+            return;
+        startDetached(runVerify(self, m_email->text(), m_code->text()), u"forgot password verify"_qs);
+    } else {
+        startDetached(runReset(self, m_email->text(), m_code->text()), u"forgot password reset"_qs);
+    }
+}
+
+QCoro::Task<> ForgotPasswordPage::runSend(QPointer<ForgotPasswordPage> self, QString email)
+{
+    std::exception_ptr failure;
+    try {
+        co_await self->m_notifier.sendVerificationCode(email);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        self->m_log.severe(u"發送驗證碼失敗: "_qs + authErrorText(failure));
+        co_return;
+    }
+    self->m_notifier.setSuccessMessage(authCatalog().forgotPasswordCodeSentMessage());
+}
+
+QCoro::Task<> ForgotPasswordPage::runVerify(QPointer<ForgotPasswordPage> self, QString email, QString code)
+{
+    std::exception_ptr failure;
+    try {
+        co_await self->m_notifier.verifyCode(email, code);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        self->m_log.severe(u"驗證碼驗證失敗: "_qs + authErrorText(failure));
+        co_return;
+    }
+    self->m_notifier.setSuccessMessage(authCatalog().forgotPasswordCodeVerifiedMessage());
+}
+
+QCoro::Task<> ForgotPasswordPage::runReset(QPointer<ForgotPasswordPage> self, QString email, QString code)
+{
+    std::exception_ptr failure;
+    try {
+        co_await self->m_notifier.resetPassword(email, code);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        self->m_log.severe(u"密碼重置失敗: "_qs + authErrorText(failure));
+        co_return;
+    }
+    AuthToasts::current().success(self, authCatalog().forgotPasswordResetSuccessMessage());
+    co_await toLogin(QPointer<AppRouter>(&self->m_router));
+}
+
+void ForgotPasswordPage::render()
+{
+    const l10n::AppLocalizations &l = authCatalog();
+    const ForgotPasswordState &s = m_notifier.state();
+    m_sections->setCurrentIndex(!s.codeSent ? 0 : (!s.codeVerified ? 1 : 2));
+    QFont current = m_step1->font();
+    current.setBold(!s.codeSent);
+    m_step1->setFont(current);
+    current.setBold(s.codeSent);
+    m_step2->setFont(current);
+    m_step2->setEnabled(s.codeSent);
+    m_sentTo->setText(m_email->text());
+    if (s.countdown > 0) {
+        m_resend->setEnabled(false);
+        m_resend->setText(QString::number(s.countdown) + u"s"_qs);
+        m_resend->setAccessibleName(l.forgotPasswordResendCountdownSemantics(s.countdown));
+    } else {
+        m_resend->setEnabled(true);
+        m_resend->setText(l.resendCode());
+        m_resend->setAccessibleName(l.forgotPasswordResendCodeSemantics());
+    }
+    m_error->setVisible(s.errorMessage.has_value());
+    m_error->setText(s.errorMessage.value_or(QString()));
+    m_success->setVisible(s.successMessage.has_value());
+    m_success->setText(s.successMessage.value_or(QString()));
+    QString text = !s.codeSent ? l.forgotPasswordSendCode() : (!s.codeVerified ? l.forgotPasswordVerify() : l.resetPasswordTitle());
+    m_primary->setIcon(materialIcon(!s.codeSent ? u"send"_qs : (!s.codeVerified ? u"verified"_qs : u"lock_reset"_qs)));
+    m_primary->setEnabled(!s.isLoading);
+    m_primary->setText(s.isLoading ? QStringLiteral("…") : text);
+    m_primary->setAccessibleName(text);
+}
+
+// ---- Reset password ----
+
+ResetPasswordPage::ResetPasswordPage(AppRouter &router, std::optional<QString> token, QWidget *parent)
+    : QWidget(parent)
+    , m_router(router)
+{
+    const l10n::AppLocalizations &l = authCatalog();
+    setObjectName(u"resetPasswordPage"_qs);
+    const QString trimmed = token.value_or(QString()).trimmed();
+    // Links cannot be verified with the server yet.
+    m_errorTitle = trimmed.isEmpty() || trimmed.compare(u"null"_qs, Qt::CaseInsensitive) == 0
+                       ? l.resetPasswordInvalidLink()
+                       : l.resetPasswordLinkUnavailable();
+    auto *useCode = button(l.forgotPasswordTitle(), u"filled"_qs, u"mark_email_read"_qs,
+                           u"resetPasswordUseCodeFlowButton"_qs, this);
+    auto *back = button(l.backToLogin(), u"filled"_qs, u"login"_qs, u"resetPasswordBackToLoginButton"_qs, this);
+    QList<QWidget *> actions;
+    actions << useCode << back;
+    QWidget *panel = statePanel(u"resetPasswordInvalidState"_qs, u"link_off"_qs, m_errorTitle, nullptr,
+                                l.resetPasswordUseEmailCodeDescription(), nullptr, actions, nullptr);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(new AuthFlowScaffold(l.resetPasswordTitle(), l.resetPasswordSubtitle(), u"password"_qs, panel,
+                                           420, this));
+    QPointer<AppRouter> r(&m_router);
+    connect(useCode, &QPushButton::clicked, this, [r] {
+        startDetached([](QPointer<AppRouter> router) -> QCoro::Task<> {
+            if (router)
+                co_await router->replace(ForgotPasswordRoute());
+        }(r), u"reset password: code flow"_qs);
+    });
+    connect(back, &QPushButton::clicked, this, [r] {
+        startDetached([](QPointer<AppRouter> router) -> QCoro::Task<> {
+            if (router)
+                co_await router->replace(LoginRoute());
+        }(r), u"reset password: back"_qs);
+    });
+}
+
+// ---- OAuth2 callback ----
+
+OAuth2CallbackPage::OAuth2CallbackPage(AppRouter &router, QWidget *parent)
+    : QWidget(parent)
+    , m_router(router)
+    , m_log(LoggerConfig::getLogger(u"OAuth2CallbackPage"_qs))
+{
+    const l10n::AppLocalizations &l = authCatalog();
+    setObjectName(u"oauthCallbackScaffold"_qs);
+    auto *layout = new QVBoxLayout(this);
+    auto *row = new QHBoxLayout;
+    m_panels = new QStackedWidget(this);
+    m_panels->setMaximumWidth(420);
+    row->addStretch();
+    row->addWidget(m_panels, 1);
+    row->addStretch();
+    layout->addStretch();
+    layout->addLayout(row);
+    layout->addStretch();
+    m_panels->addWidget(statePanel(u"oauthCallbackLoadingState"_qs, u"sync"_qs, l.oauthCallbackProcessingTitle(),
+                                   nullptr, l.oauthCallbackProcessingDescription(), smallSpinner(nullptr), {}, nullptr));
+    auto *back = button(l.backToLogin(), u"filled"_qs, u"login"_qs, u"oauthCallbackBackToLoginButton"_qs, nullptr);
+    auto *retry = button(l.oauthCallbackRetry(), u"outlined"_qs, u"refresh"_qs, u"oauthCallbackRetryButton"_qs, nullptr);
+    QList<QWidget *> actions;
+    actions << back << retry;
+    m_panels->addWidget(statePanel(u"oauthCallbackFailureState"_qs, u"error_outline"_qs, l.oauthCallbackFailureTitle(),
+                                   &m_failureMessage, l.oauthCallbackFailureDescription(), nullptr, actions, nullptr));
+    QPointer<AppRouter> r(&m_router);
+    connect(back, &QPushButton::clicked, this, [r] {
+        startDetached([](QPointer<AppRouter> router) -> QCoro::Task<> {
+            if (!router)
+                co_return;
+            QList<PageRouteInfo> stack;
+            stack.append(LoginRoute());
+            co_await router->replaceAll(stack);
+        }(r), u"oauth callback: back"_qs);
+    });
+    connect(retry, &QPushButton::clicked, this, &OAuth2CallbackPage::handleCallback);
+    handleCallback();
+}
+
+QString OAuth2CallbackPage::failureText() const
+{
+    return m_failureMessage ? m_failureMessage->text() : QString();
+}
+
+void OAuth2CallbackPage::handleCallback()
+{
+    m_processing = true;
+    m_failure.reset();
+    m_log.info(u"🔄 開始處理 OAuth2 回撥"_qs);
+    // The callback reaches the program through the deep-link channel, never this page.
+    m_log.warning(u"⚠️ 桌面端回调处理需要深度链接配置"_qs);
+    m_log.warning(u"⚠️ OAuth2 回调未处理或处理失败: null"_qs);
+    m_processing = false;
+    m_failure = u"OAuth2 callback failed. Please sign in again."_qs;
+    render();
+}
+
+void OAuth2CallbackPage::render()
+{
+    m_panels->setCurrentIndex(m_processing ? 0 : 1);
+    if (m_failureMessage)
+        m_failureMessage->setText(m_failure.value_or(authCatalog().oauthCallbackFailureDescription()));
+}
+
+} // namespace porlu::core

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <QCoroTask>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QStackedWidget;
+
+namespace porlu::core {
+
+class AppRouter;
+class Logger;
+class ServiceLocator;
+
+// The frame of the forgot-password and reset-password pages: title, subtitle, icon, then the child.
+class AuthFlowScaffold : public QWidget
+{
+    Q_OBJECT
+
+public:
+    AuthFlowScaffold(QString title, QString subtitle, QString icon, QWidget *child, int maxWidth = 420,
+                     QWidget *parent = nullptr);
+};
+
+struct ForgotPasswordState {
+    bool isLoading = false;
+    bool codeSent = false;
+    bool codeVerified = false;
+    std::optional<QString> errorMessage;
+    std::optional<QString> successMessage;
+    int countdown = 0;
+};
+
+class ForgotPasswordNotifier : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit ForgotPasswordNotifier(ServiceLocator &locator, QObject *parent = nullptr);
+    ~ForgotPasswordNotifier() override;
+
+    const ForgotPasswordState &state() const { return m_state; }
+
+    // Each raises the service's error again after putting its text into the state.
+    QCoro::Task<> sendVerificationCode(QString email);
+    QCoro::Task<> verifyCode(QString email, QString code);
+    QCoro::Task<> resetPassword(QString email, QString code);
+    void setSuccessMessage(QString message);
+    void tick();
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void fail(const std::exception_ptr &error);
+
+    ServiceLocator &m_locator;
+    ForgotPasswordState m_state;
+    QTimer m_timer;
+};
+
+// The three-step forgot-password flow on one page.
+class ForgotPasswordPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ForgotPasswordPage(AppRouter &router, ServiceLocator &locator, QWidget *parent = nullptr);
+
+    ForgotPasswordNotifier &notifier() { return m_notifier; }
+
+private:
+    void render();
+    void primaryAction();
+    static QCoro::Task<> runSend(QPointer<ForgotPasswordPage> self, QString email);
+    static QCoro::Task<> runVerify(QPointer<ForgotPasswordPage> self, QString email, QString code);
+    static QCoro::Task<> runReset(QPointer<ForgotPasswordPage> self, QString email, QString code);
+    static QCoro::Task<> toLogin(QPointer<AppRouter> router);
+    bool validateEmail();
+
+    AppRouter &m_router;
+    ForgotPasswordNotifier m_notifier;
+    Logger &m_log;
+    QStackedWidget *m_sections = nullptr;
+    QLabel *m_step1 = nullptr;
+    QLabel *m_step2 = nullptr;
+    QLineEdit *m_email = nullptr;
+    QLabel *m_emailError = nullptr;
+    QLabel *m_sentTo = nullptr;
+    QLineEdit *m_code = nullptr;
+    QLabel *m_codeError = nullptr;
+    QPushButton *m_resend = nullptr;
+    QLabel *m_error = nullptr;
+    QLabel *m_success = nullptr;
+    QPushButton *m_primary = nullptr;
+    QPushButton *m_back = nullptr;
+};
+
+// A password-reset link: the client cannot verify it, so it points to the e-mail code flow.
+class ResetPasswordPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ResetPasswordPage(AppRouter &router, std::optional<QString> token, QWidget *parent = nullptr);
+    QString errorTitle() const { return m_errorTitle; }
+
+private:
+    AppRouter &m_router;
+    QString m_errorTitle;
+};
+
+// The route "/oauth2-callback": the desktop page receives no callback itself and ends in its failure panel.
+class OAuth2CallbackPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    OAuth2CallbackPage(AppRouter &router, QWidget *parent = nullptr);
+    bool isProcessing() const { return m_processing; }
+    QString failureText() const;
+    void handleCallback();
+
+private:
+    void render();
+
+    AppRouter &m_router;
+    Logger &m_log;
+    bool m_processing = true;
+    std::optional<QString> m_failure;
+    QStackedWidget *m_panels = nullptr;
+    QLabel *m_failureMessage = nullptr;
+};
+
+} // namespace porlu::core

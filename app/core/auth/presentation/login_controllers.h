@@ -1,0 +1,152 @@
+#pragma once
+
+#include "core/auth/login_response.h"
+
+#include <QCoroTask>
+
+#include <QMap>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+#include <QVariantMap>
+
+#include <optional>
+
+namespace porlu::core {
+
+class Logger;
+class ServiceLocator;
+class UnifiedAuthManager;
+class UserPreferences;
+
+// What the sign-in views show besides the text fields.
+struct LoginFormState {
+    bool isLoading = false;
+    bool obscurePassword = true;
+    bool rememberMe = false;
+    bool useEmailLogin = true;
+    bool emailCodeSent = false;
+    std::optional<QString> errorMessage;
+    QString appVersion;
+    int emailCountdown = 0;
+
+    struct Changes {
+        std::optional<bool> isLoading, obscurePassword, rememberMe, useEmailLogin, emailCodeSent;
+        std::optional<QString> errorMessage, appVersion;
+        std::optional<int> emailCountdown;
+        bool clearError = false;
+    };
+    LoginFormState copyWith(const Changes &changes) const;
+};
+
+// Holds the sign-in form's state and the one e-mail countdown timer.
+class LoginFormNotifier : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit LoginFormNotifier(QObject *parent = nullptr);
+    ~LoginFormNotifier() override;
+
+    const LoginFormState &state() const { return m_state; }
+
+    void setLoading(bool value);
+    void setError(QString message);
+    void clearError();
+    void setRememberMe(bool value);
+    void togglePasswordVisibility();
+    void switchToEmailLogin();
+    void switchToUsernamePassword();
+    void setEmailCodeSent();
+    void startEmailCountdown();
+    void resetEmailCountdown();
+    void setAppVersion(QString version);
+
+    // One countdown tick (the timer calls it every second).
+    void tick();
+    bool isCountdownRunning() const { return m_timer.isActive(); }
+
+Q_SIGNALS:
+    void changed();
+
+private:
+    void publish(LoginFormState next);
+
+    LoginFormState m_state;
+    QTimer m_timer;
+};
+
+struct LoginMethodsState {
+    bool googleAvailable = false;
+    bool telegramBotAvailable = false;
+    bool walletConnectAvailable = false;
+};
+
+// Which other sign-in methods the server offers; never fails (all false on any failure).
+class LoginMethodsController
+{
+public:
+    explicit LoginMethodsController(ServiceLocator &locator);
+    QCoro::Task<LoginMethodsState> loadAvailableLoginMethods();
+
+private:
+    ServiceLocator &m_locator;
+    Logger &m_log;
+};
+
+class EmailVerificationController
+{
+public:
+    // "MM:SS", minutes padded to at least two digits.
+    static QString formatCountdown(int seconds);
+};
+
+class LoginController
+{
+public:
+    explicit LoginController(ServiceLocator &locator);
+
+    QCoro::Task<LoginResponse> loginWithUsernamePassword(QString username, QString password);
+    QCoro::Task<LoginResponse> loginWithEmailVerificationCode(QString email, QString code);
+    QCoro::Task<> sendEmailVerificationCode(QString email);
+    QCoro::Task<> loginWithGoogle();
+    QCoro::Task<std::optional<QVariantMap>> loadSavedCredentials();
+    QCoro::Task<std::optional<QString>> loadSavedEmail();
+    QCoro::Task<std::optional<QString>> loadSavedUsername();
+    // Stores what is to be remembered; never fails. A password sign-in without "remember me" forgets a
+    // password remembered before.
+    QCoro::Task<> handleLoginSuccess(LoginResponse response, QString emailToSave, std::optional<QString> password,
+                                     bool saveCredentials, QString usernameToSave);
+
+private:
+    QCoro::Task<> forgetRememberedPassword();
+
+    ServiceLocator &m_locator;
+    Logger &m_log;
+    UnifiedAuthManager &m_manager;
+    UserPreferences &m_preferences;
+};
+
+struct TelegramOpenResult {
+    bool success = false;
+    std::optional<QString> errorMessage;
+};
+
+class TelegramLoginController
+{
+public:
+    explicit TelegramLoginController(ServiceLocator &locator);
+
+    // {"loginToken", "deepLink"}.
+    QCoro::Task<QMap<QString, QString>> generateLoginToken();
+    // Opens only https and tg addresses.
+    TelegramOpenResult openTelegram(const QString &deepLink);
+    QCoro::Task<LoginResponse> verifyCode(QString loginToken, QString code);
+
+private:
+    ServiceLocator &m_locator;
+    Logger &m_log;
+    UnifiedAuthManager &m_manager;
+};
+
+} // namespace porlu::core

@@ -1,0 +1,1131 @@
+#include "core/auth/presentation/login_page.h"
+
+#include "core/app/app_settings.h"
+#include "core/async/detached_task.h"
+#include "core/auth/auth_errors.h"
+#include "core/auth/auth_interfaces.h"
+#include "core/auth/presentation/account_recovery_banner.h"
+#include "core/auth/presentation/auth_catalog.h"
+#include "core/auth/presentation/auth_toasts.h"
+#include "core/auth/presentation/telegram_code_dialog.h"
+#include "core/auth/session_services.h"
+#include "core/di/service_locator.h"
+#include "core/providers/language_provider.h"
+#include "core/router/app_router.h"
+#include "core/router/route_loop_fixer.h"
+#include "core/router/routes.h"
+#include "core/services/placeholder_platform_services.h"
+#include "core/services/user_preferences.h"
+#include "core/theme/app_theme.h"
+#include "core/utils/api_error_parser.h"
+#include "core/utils/error_display_helper.h"
+#include "core/utils/logger_config.h"
+#include "core/utils/responsive_helper.h"
+
+#include "localizations_scope.h"
+
+#include "porlu/api/api_exception.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QCoroTimer>
+#include <QDialog>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QRegularExpressionValidator>
+#include <QScrollArea>
+#include <QStyle>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <typeinfo>
+
+namespace porlu::core {
+
+namespace {
+
+QPushButton *makeButton(const QString &objectName, const QString &variant, QWidget *parent)
+{
+    auto *button = new QPushButton(parent);
+    button->setObjectName(objectName);
+    button->setProperty("variant", variant);
+    return button;
+}
+
+QLabel *makeLabel(const QString &objectName, QWidget *parent, bool small = false)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(objectName);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    if (small)
+        label->setProperty("textStyle", u"bodySmall"_qs);
+    return label;
+}
+
+QWidget *dividerRow(QLabel **orLabel, QWidget *parent)
+{
+    auto *row = new QWidget(parent);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 4, 0, 4);
+    auto *left = new QFrame(row);
+    left->setProperty("variant", u"divider"_qs);
+    auto *right = new QFrame(row);
+    right->setProperty("variant", u"divider"_qs);
+    *orLabel = new QLabel(row);
+    layout->addWidget(left, 1);
+    layout->addWidget(*orLabel);
+    layout->addWidget(right, 1);
+    return row;
+}
+
+QWidget *thirdPartyButton(const QString &viewName, const QString &controlName, const QString &icon,
+                          QPushButton **button, QWidget *parent)
+{
+    auto *view = new QWidget(parent);
+    view->setObjectName(viewName);
+    auto *layout = new QVBoxLayout(view);
+    layout->setContentsMargins(0, 0, 0, 0);
+    *button = makeButton(controlName, u"outlined"_qs, view);
+    (*button)->setIcon(materialIcon(icon));
+    layout->addWidget(*button);
+    return view;
+}
+
+void setFieldError(QLineEdit *field, QLabel *label, const std::optional<QString> &error)
+{
+    field->setProperty("error", error.has_value());
+    field->style()->unpolish(field);
+    field->style()->polish(field);
+    label->setText(error.value_or(QString()));
+    label->setVisible(error.has_value());
+}
+
+} // namespace
+
+LoginPage::LoginPage(AppRouter &router, ServiceLocator &locator, QWidget *parent)
+    : QWidget(parent)
+    , m_router(router)
+    , m_locator(locator)
+    , m_log(LoggerConfig::getLogger(u"LoginPage"_qs))
+    , m_controller(std::make_unique<LoginController>(locator))
+    , m_telegram(std::make_unique<TelegramLoginController>(locator))
+{
+    setObjectName(u"testLoginPage"_qs);
+    m_log.info(u"🎨 [LoginPage] initState called"_qs);
+    buildUi();
+    connect(&m_form, &LoginFormNotifier::changed, this, &LoginPage::render);
+    connect(&l10n::LocalizationsScope::instance(), &l10n::LocalizationsScope::localeChanged, this,
+            &LoginPage::retranslate);
+    retranslate();
+    // After the first frame: the saved values, the version and the sign-in methods.
+    QTimer::singleShot(0, this, [this] {
+        if (m_started)
+            return;
+        m_started = true;
+        startDetached(initialize(QPointer<LoginPage>(this)), u"LoginPage start-up"_qs);
+    });
+}
+
+LoginPage::~LoginPage() = default;
+
+void LoginPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_form.state().useEmailLogin)
+        m_emailField->setFocus();
+}
+
+void LoginPage::buildUi()
+{
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    outer->addWidget(scroll);
+    auto *canvas = new QWidget(scroll);
+    scroll->setWidget(canvas);
+    auto *canvasLayout = new QHBoxLayout(canvas);
+    m_content = new QWidget(canvas);
+    m_content->setObjectName(u"loginContent"_qs);
+    canvasLayout->addStretch();
+    canvasLayout->addWidget(m_content, 1);
+    canvasLayout->addStretch();
+    auto *column = new QVBoxLayout(m_content);
+    column->setSpacing(12);
+
+    // Language and theme at the top right.
+    auto *top = new QHBoxLayout;
+    top->addStretch();
+    if (auto *language = m_locator.tryGet<LanguageProvider>()) {
+        auto *languageButton = new LanguageSwitchButton(*language, m_content);
+        languageButton->setObjectName(u"loginLanguageSwitchButton"_qs);
+        top->addWidget(languageButton);
+    }
+    if (auto *preferences = m_locator.tryGet<UserPreferences>()) {
+        auto *themeButton = new ThemeSwitchButton(*preferences, m_content);
+        themeButton->setObjectName(u"loginThemeSwitchButton"_qs);
+        top->addWidget(themeButton);
+    }
+    column->addLayout(top);
+
+    // Header.
+    auto *headerRow = new QHBoxLayout;
+    auto *logo = new QLabel(m_content);
+    logo->setObjectName(u"loginLogo"_qs);
+    logo->setAccessibleName(u"Porlu Market"_qs);
+    logo->setPixmap(materialIcon(u"storefront"_qs).pixmap(48, 48));
+    m_title = new QLabel(u"Porlu Market"_qs, m_content);
+    m_title->setObjectName(u"loginTitle"_qs);
+    m_title->setProperty("textStyle", u"headlineMedium"_qs);
+    QFont titleFont = m_title->font();
+    titleFont.setBold(true);
+    titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
+    m_title->setFont(titleFont);
+    headerRow->addWidget(logo);
+    headerRow->addWidget(m_title, 1);
+    column->addLayout(headerRow);
+    m_description = makeLabel(u"loginDescription"_qs, m_content, true);
+    column->addWidget(m_description);
+
+    // Auto-register notice.
+    m_notice = new QFrame(m_content);
+    m_notice->setObjectName(u"autoRegisterNoticeCard"_qs);
+    auto *noticeRow = new QHBoxLayout(m_notice);
+    auto *info = new QLabel(m_notice);
+    info->setPixmap(materialIcon(u"info"_qs).pixmap(18, 18));
+    noticeRow->addWidget(info, 0, Qt::AlignTop);
+    m_noticeText = makeLabel(u"autoRegisterNoticeText"_qs, m_notice, true);
+    noticeRow->addWidget(m_noticeText, 1);
+    column->addWidget(m_notice);
+
+    // Error box.
+    m_errorBox = new QFrame(m_content);
+    m_errorBox->setObjectName(u"errorMessageContainer"_qs);
+    m_errorBox->setProperty("variant", u"error"_qs);
+    auto *errorRow = new QHBoxLayout(m_errorBox);
+    auto *errorIcon = new QLabel(m_errorBox);
+    errorIcon->setPixmap(materialIcon(u"error"_qs).pixmap(18, 18));
+    errorRow->addWidget(errorIcon, 0, Qt::AlignTop);
+    m_errorText = makeLabel(u"errorMessageText"_qs, m_errorBox);
+    errorRow->addWidget(m_errorText, 1);
+    column->addWidget(m_errorBox);
+
+    // E-mail code form.
+    m_emailForm = new QWidget(m_content);
+    m_emailForm->setObjectName(u"emailLoginForm"_qs);
+    auto *emailLayout = new QVBoxLayout(m_emailForm);
+    emailLayout->setContentsMargins(0, 0, 0, 0);
+    m_emailLabel = new QLabel(m_emailForm);
+    emailLayout->addWidget(m_emailLabel);
+    m_emailField = new QLineEdit(m_emailForm);
+    m_emailField->setObjectName(u"emailField"_qs);
+    m_emailField->addAction(materialIcon(u"email"_qs), QLineEdit::LeadingPosition);
+    m_emailField->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    emailLayout->addWidget(m_emailField);
+    m_emailFieldError = makeLabel(u"emailFieldError"_qs, m_emailForm, true);
+    emailLayout->addWidget(m_emailFieldError);
+    m_codeHelp = makeLabel(u"loginEmailCodeHelp"_qs, m_emailForm, true);
+    emailLayout->addWidget(m_codeHelp);
+    m_codeLabel = new QLabel(m_emailForm);
+    emailLayout->addWidget(m_codeLabel);
+    m_codeField = new QLineEdit(m_emailForm);
+    m_codeField->setObjectName(u"verificationCodeField"_qs);
+    m_codeField->setMaxLength(6);
+    m_codeField->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,6}"_qs), m_codeField));
+    m_codeField->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_codeField->addAction(materialIcon(u"verified"_qs), QLineEdit::LeadingPosition);
+    emailLayout->addWidget(m_codeField);
+    m_codeFieldError = makeLabel(u"verificationCodeFieldError"_qs, m_emailForm, true);
+    emailLayout->addWidget(m_codeFieldError);
+    m_codeValidity = makeLabel(u"loginVerificationCodeValidity"_qs, m_emailForm, true);
+    emailLayout->addWidget(m_codeValidity);
+    m_resendButton = makeButton(u"resendVerificationCodeButton"_qs, u"text"_qs, m_emailForm);
+    emailLayout->addWidget(m_resendButton, 0, Qt::AlignRight);
+    m_sendCodeButton = makeButton(u"sendVerificationCodeButton"_qs, u"filled"_qs, m_emailForm);
+    emailLayout->addWidget(m_sendCodeButton);
+    m_switchToPasswordButton = makeButton(u"switchToUsernamePasswordLoginButton"_qs, u"text"_qs, m_emailForm);
+    emailLayout->addWidget(m_switchToPasswordButton, 0, Qt::AlignHCenter);
+    m_emailLoginButton = makeButton(u"emailLoginButton"_qs, u"filled"_qs, m_emailForm);
+    emailLayout->addWidget(m_emailLoginButton);
+    column->addWidget(m_emailForm);
+
+    // User name and password form.
+    m_passwordForm = new QWidget(m_content);
+    m_passwordForm->setObjectName(u"usernamePasswordLoginForm"_qs);
+    auto *passwordLayout = new QVBoxLayout(m_passwordForm);
+    passwordLayout->setContentsMargins(0, 0, 0, 0);
+    m_usernameLabel = new QLabel(m_passwordForm);
+    passwordLayout->addWidget(m_usernameLabel);
+    m_usernameField = new QLineEdit(m_passwordForm);
+    m_usernameField->setObjectName(u"usernameField"_qs);
+    m_usernameField->addAction(materialIcon(u"person"_qs), QLineEdit::LeadingPosition);
+    passwordLayout->addWidget(m_usernameField);
+    m_usernameFieldError = makeLabel(u"usernameFieldError"_qs, m_passwordForm, true);
+    passwordLayout->addWidget(m_usernameFieldError);
+    m_passwordLabel = new QLabel(m_passwordForm);
+    passwordLayout->addWidget(m_passwordLabel);
+    auto *passwordRow = new QHBoxLayout;
+    m_passwordField = new QLineEdit(m_passwordForm);
+    m_passwordField->setObjectName(u"passwordField"_qs);
+    m_passwordField->addAction(materialIcon(u"lock"_qs), QLineEdit::LeadingPosition);
+    passwordRow->addWidget(m_passwordField, 1);
+    m_visibilityToggle = new QToolButton(m_passwordForm);
+    m_visibilityToggle->setObjectName(u"passwordVisibilityToggle"_qs);
+    passwordRow->addWidget(m_visibilityToggle);
+    passwordLayout->addLayout(passwordRow);
+    m_passwordFieldError = makeLabel(u"passwordFieldError"_qs, m_passwordForm, true);
+    passwordLayout->addWidget(m_passwordFieldError);
+    auto *rememberRow = new QHBoxLayout;
+    m_rememberMe = new QCheckBox(m_passwordForm);
+    m_rememberMe->setObjectName(u"rememberMeCheckbox"_qs);
+    rememberRow->addWidget(m_rememberMe);
+    rememberRow->addStretch();
+    m_forgotButton = makeButton(u"forgotPasswordButton"_qs, u"text"_qs, m_passwordForm);
+    rememberRow->addWidget(m_forgotButton);
+    passwordLayout->addLayout(rememberRow);
+    m_loginButton = makeButton(u"loginButton"_qs, u"filled"_qs, m_passwordForm);
+    passwordLayout->addWidget(m_loginButton);
+    m_switchToEmailButton = makeButton(u"switchToEmailLoginButton"_qs, u"text"_qs, m_passwordForm);
+    passwordLayout->addWidget(m_switchToEmailButton, 0, Qt::AlignHCenter);
+    column->addWidget(m_passwordForm);
+
+    // Other sign-in methods.
+    m_thirdParty = new QWidget(m_content);
+    m_thirdParty->setObjectName(u"thirdPartyLoginSection"_qs);
+    auto *thirdLayout = new QVBoxLayout(m_thirdParty);
+    thirdLayout->setContentsMargins(0, 0, 0, 0);
+    m_dividerTop = dividerRow(&m_orTop, m_thirdParty);
+    thirdLayout->addWidget(m_dividerTop);
+    m_methodsLoadingText = makeLabel(u"loginMethodsLoadingText"_qs, m_thirdParty, true);
+    m_methodsLoadingText->setAlignment(Qt::AlignCenter);
+    thirdLayout->addWidget(m_methodsLoadingText);
+    m_googleView = thirdPartyButton(u"googleLoginButton"_qs, u"googleLoginButtonControl"_qs, u"login"_qs,
+                                    &m_googleButton, m_thirdParty);
+    const QIcon google(u":/assets/icons/google.png"_qs);
+    if (!google.availableSizes().isEmpty())
+        m_googleButton->setIcon(google);
+    thirdLayout->addWidget(m_googleView);
+    m_telegramView = thirdPartyButton(u"telegramBotLoginButton"_qs, u"telegramBotLoginButtonControl"_qs, u"send"_qs,
+                                      &m_telegramButton, m_thirdParty);
+    thirdLayout->addWidget(m_telegramView);
+    m_walletView = thirdPartyButton(u"walletConnectButton"_qs, u"walletConnectButtonControl"_qs,
+                                    u"account_balance_wallet"_qs, &m_walletButton, m_thirdParty);
+    thirdLayout->addWidget(m_walletView);
+    m_passkeyView = thirdPartyButton(u"passkeyLoginButton"_qs, u"passkeyLoginButtonControl"_qs, u"fingerprint"_qs,
+                                     &m_passkeyButton, m_thirdParty);
+    thirdLayout->addWidget(m_passkeyView);
+    m_dividerBottom = dividerRow(&m_orBottom, m_thirdParty);
+    m_orBottom->setProperty("textStyle", u"bodySmall"_qs);
+    thirdLayout->addWidget(m_dividerBottom);
+    column->addWidget(m_thirdParty);
+
+    // Register and version.
+    auto *registerRow = new QHBoxLayout;
+    registerRow->addStretch();
+    m_noAccount = new QLabel(m_content);
+    registerRow->addWidget(m_noAccount);
+    m_registerButton = makeButton(u"registerButton"_qs, u"text"_qs, m_content);
+    registerRow->addWidget(m_registerButton);
+    registerRow->addStretch();
+    column->addLayout(registerRow);
+    m_version = makeLabel(u"appVersionText"_qs, m_content, true);
+    m_version->setAlignment(Qt::AlignCenter);
+    column->addWidget(m_version);
+    column->addStretch();
+
+    connect(m_sendCodeButton, &QPushButton::clicked, this, [this] {
+        if (validateEmailField(true))
+            sendEmailCode();
+    });
+    connect(m_resendButton, &QPushButton::clicked, this, &LoginPage::sendEmailCode);
+    connect(m_emailLoginButton, &QPushButton::clicked, this, [this] {
+        const bool emailOk = validateEmailField(true);
+        if (validateCodeField() && emailOk)
+            emailLogin();
+    });
+    connect(m_switchToPasswordButton, &QPushButton::clicked, this, &LoginPage::switchToUsernamePassword);
+    connect(m_switchToEmailButton, &QPushButton::clicked, this, &LoginPage::switchToEmailCode);
+    connect(m_codeField, &QLineEdit::textChanged, this, [this] {
+        const QString error = m_form.state().errorMessage.value_or(QString());
+        if (error.contains(u"驗證碼"_qs) || error.contains(u"驗證"_qs))
+            m_form.clearError();
+    });
+    connect(m_rememberMe, &QCheckBox::toggled, this, [this](bool checked) {
+        if (checked != m_form.state().rememberMe)
+            m_form.setRememberMe(checked);
+    });
+    connect(m_visibilityToggle, &QToolButton::clicked, this, [this] { m_form.togglePasswordVisibility(); });
+    connect(m_loginButton, &QPushButton::clicked, this, [this] {
+        if (validateUsernameForm())
+            usernameLogin();
+    });
+    connect(m_passwordField, &QLineEdit::returnPressed, m_loginButton, &QPushButton::click);
+    connect(m_forgotButton, &QPushButton::clicked, this, [this] {
+        startDetached([](QPointer<AppRouter> router) -> QCoro::Task<> {
+            if (router)
+                co_await router->push(ForgotPasswordRoute());
+        }(QPointer<AppRouter>(&m_router)), u"LoginPage forgot password"_qs);
+    });
+    connect(m_googleButton, &QPushButton::clicked, this, &LoginPage::googleLogin);
+    connect(m_telegramButton, &QPushButton::clicked, this, &LoginPage::telegramLogin);
+    connect(m_walletButton, &QPushButton::clicked, this, &LoginPage::walletLogin);
+    connect(m_passkeyButton, &QPushButton::clicked, this, &LoginPage::passkeyLogin);
+    connect(m_registerButton, &QPushButton::clicked, this, &LoginPage::registerAccount);
+}
+
+void LoginPage::retranslate()
+{
+    const l10n::AppLocalizations &l = authCatalog();
+    m_description->setText(l.loginProjectDescription());
+    m_emailLabel->setText(l.email());
+    m_codeHelp->setText(l.loginEmailCodeHelp());
+    m_codeLabel->setText(l.enterVerificationCode());
+    m_resendButton->setText(l.resendCode());
+    m_switchToPasswordButton->setText(l.switchToUsernamePasswordLogin());
+    m_usernameLabel->setText(l.username());
+    m_passwordLabel->setText(l.password());
+    m_rememberMe->setText(l.rememberMe());
+    m_forgotButton->setText(l.forgotPassword());
+    m_switchToEmailButton->setText(l.loginSwitchToEmailCode());
+    m_orTop->setText(l.or_());
+    m_orBottom->setText(l.or_());
+    m_methodsLoadingText->setText(l.loginLoadingMethods());
+    m_googleButton->setText(l.loginWithGoogle());
+    m_telegramButton->setText(l.loginWithTelegram());
+    m_walletButton->setText(l.loginWithWallet());
+    m_passkeyButton->setText(l.loginWithPasskey());
+    m_noAccount->setText(l.noAccountYet());
+    m_registerButton->setText(l.registerNow());
+    for (QPushButton *button : findChildren<QPushButton *>())
+        button->setAccessibleName(button->text());
+    render();
+}
+
+void LoginPage::render()
+{
+    const LoginFormState &s = m_form.state();
+    const l10n::AppLocalizations &l = authCatalog();
+    m_content->setMaximumWidth(ResponsiveHelper::isDesktop(this) ? 400 : QWIDGETSIZE_MAX);
+
+    const bool passkeyOffered = m_passkeyQuickLoginCapable;
+    const bool othersOffered =
+        !m_methodsLoading && (m_methods.googleAvailable || m_methods.telegramBotAvailable || passkeyOffered);
+    const bool showNotice = !m_showPasskeyQuickLoginPanel && (s.useEmailLogin || othersOffered);
+    m_notice->setVisible(showNotice);
+    m_noticeText->setText(s.useEmailLogin && othersOffered ? l.loginAutoRegisterHintCombined()
+                          : s.useEmailLogin               ? l.loginAutoRegisterHintEmail()
+                                                          : l.loginAutoRegisterHintThird());
+
+    m_errorBox->setVisible(s.errorMessage.has_value());
+    m_errorText->setText(s.errorMessage.value_or(QString()));
+
+    m_emailForm->setVisible(s.useEmailLogin);
+    m_passwordForm->setVisible(!s.useEmailLogin);
+    m_emailField->setEnabled(!s.emailCodeSent);
+    m_codeHelp->setVisible(s.emailCodeSent);
+    m_codeLabel->setVisible(s.emailCodeSent);
+    m_codeField->setVisible(s.emailCodeSent);
+    if (!s.emailCodeSent)
+        m_codeFieldError->hide();
+    m_codeValidity->setVisible(s.emailCodeSent && s.emailCountdown >= 1);
+    m_codeValidity->setText(l.loginVerificationCodeValidity(EmailVerificationController::formatCountdown(s.emailCountdown)));
+    m_resendButton->setVisible(s.emailCodeSent);
+    m_resendButton->setEnabled(s.emailCountdown == 0 && !s.isLoading);
+    m_sendCodeButton->setVisible(!s.emailCodeSent);
+    m_sendCodeButton->setEnabled(!s.isLoading);
+    m_sendCodeButton->setText(s.isLoading ? l.signingIn() : l.sendVerificationCode());
+    m_switchToPasswordButton->setVisible(!s.emailCodeSent);
+    m_emailLoginButton->setVisible(s.emailCodeSent);
+    m_emailLoginButton->setEnabled(!s.isLoading);
+    m_emailLoginButton->setText(s.isLoading ? l.signingIn() : l.login());
+
+    m_passwordField->setEchoMode(s.obscurePassword ? QLineEdit::Password : QLineEdit::Normal);
+    m_visibilityToggle->setIcon(materialIcon(s.obscurePassword ? u"visibility"_qs : u"visibility_off"_qs));
+    const QString visibilityText = s.obscurePassword ? l.loginShowPassword() : l.loginHidePassword();
+    m_visibilityToggle->setToolTip(visibilityText);
+    m_visibilityToggle->setAccessibleName(visibilityText);
+    if (m_rememberMe->isChecked() != s.rememberMe)
+        m_rememberMe->setChecked(s.rememberMe);
+    m_loginButton->setEnabled(!s.isLoading);
+    m_loginButton->setText(s.isLoading ? l.signingIn() : l.login());
+
+    // The desktop build never offers the wallet; the passkey only with quick login.
+    const bool google = m_methods.googleAvailable;
+    const bool telegram = m_methods.telegramBotAvailable;
+    const bool anyFlag = google || telegram || passkeyOffered;
+    m_thirdParty->setVisible(!m_showPasskeyQuickLoginPanel && (m_methodsLoading || anyFlag));
+    m_methodsLoadingText->setVisible(m_methodsLoading);
+    m_dividerTop->setVisible(!m_methodsLoading && anyFlag);
+    m_dividerBottom->setVisible(!m_methodsLoading && anyFlag);
+    m_googleView->setVisible(!m_methodsLoading && google);
+    m_telegramView->setVisible(!m_methodsLoading && telegram);
+    m_walletView->setVisible(false);
+    m_passkeyView->setVisible(!m_methodsLoading && passkeyOffered);
+    for (QPushButton *button : {m_googleButton, m_telegramButton, m_walletButton, m_passkeyButton})
+        button->setEnabled(!s.isLoading);
+
+    m_version->setText(s.appVersion);
+}
+
+bool LoginPage::validateEmailField(bool showError)
+{
+    const l10n::AppLocalizations &l = authCatalog();
+    const QString text = m_emailField->text();
+    std::optional<QString> error;
+    static const QRegularExpression pattern(kEmailPattern);
+    if (text.isEmpty())
+        error = l.enterEmail();
+    else if (!pattern.match(text).hasMatch())
+        error = l.enterValidEmail();
+    if (showError)
+        setFieldError(m_emailField, m_emailFieldError, error);
+    return !error;
+}
+
+bool LoginPage::validateCodeField()
+{
+    const l10n::AppLocalizations &l = authCatalog();
+    const QString text = m_codeField->text();
+    std::optional<QString> error;
+    if (text.isEmpty())
+        error = l.enterVerificationCode();
+    else if (text.size() != 6)
+        error = l.loginVerificationCodeSixDigits();
+    setFieldError(m_codeField, m_codeFieldError, error);
+    return !error;
+}
+
+bool LoginPage::validateUsernameForm()
+{
+    const l10n::AppLocalizations &l = authCatalog();
+    std::optional<QString> userError;
+    std::optional<QString> passwordError;
+    if (m_usernameField->text().isEmpty())
+        userError = l.pleaseEnterUsername();
+    if (m_passwordField->text().isEmpty())
+        passwordError = l.pleaseEnterPassword();
+    setFieldError(m_usernameField, m_usernameFieldError, userError);
+    setFieldError(m_passwordField, m_passwordFieldError, passwordError);
+    return !userError && !passwordError;
+}
+
+QCoro::Task<> LoginPage::initialize(QPointer<LoginPage> self)
+{
+    if (!self)
+        co_return;
+    LoginController *controller = self->m_controller.get();
+    // Saved credentials, else the last user name.
+    const std::optional<QVariantMap> saved = co_await controller->loadSavedCredentials();
+    if (!self)
+        co_return;
+    if (saved) {
+        self->m_usernameField->setText(saved->value(u"username"_qs).toString());
+        self->m_passwordField->setText(saved->value(u"password"_qs).toString());
+        self->m_form.setRememberMe(saved->value(u"rememberMe"_qs).toBool());
+    } else {
+        const std::optional<QString> name = co_await controller->loadSavedUsername();
+        if (!self)
+            co_return;
+        if (name && !name->isEmpty())
+            self->m_usernameField->setText(*name);
+    }
+    QString version = QCoreApplication::applicationVersion();
+    self->m_form.setAppVersion(version.isEmpty() ? u"v1.0.0"_qs : u"v"_qs + version);
+    co_await loadSavedEmail(self);
+    if (!self)
+        co_return;
+    LoginMethodsController methods(self->m_locator);
+    const LoginMethodsState state = co_await methods.loadAvailableLoginMethods();
+    if (!self)
+        co_return;
+    self->m_methods = state;
+    self->m_methodsLoading = false;
+    self->render();
+    Q_EMIT self->initialized();
+}
+
+QCoro::Task<> LoginPage::loadSavedEmail(QPointer<LoginPage> self)
+{
+    if (!self)
+        co_return;
+    const std::optional<QString> email = co_await self->m_controller->loadSavedEmail();
+    if (self && email && !email->isEmpty()) {
+        self->m_emailField->setText(*email);
+        self->m_emailField->setCursorPosition(int(email->size()));
+    }
+}
+
+QCoro::Task<> LoginPage::loadSavedUsername(QPointer<LoginPage> self)
+{
+    if (!self)
+        co_return;
+    const std::optional<QString> name = co_await self->m_controller->loadSavedUsername();
+    if (self && name && !name->isEmpty())
+        self->m_usernameField->setText(*name);
+}
+
+void LoginPage::switchToEmailCode()
+{
+    m_form.switchToEmailLogin();
+    m_usernameField->clear();
+    m_passwordField->clear();
+    m_emailField->clear();
+    m_codeField->clear();
+    QPointer<LoginPage> self(this);
+    startDetached([](QPointer<LoginPage> page) -> QCoro::Task<> {
+        co_await loadSavedEmail(page);
+        if (page)
+            page->m_emailField->setFocus();
+    }(self), u"LoginPage switch to e-mail"_qs);
+}
+
+void LoginPage::switchToUsernamePassword()
+{
+    m_form.switchToUsernamePassword();
+    m_emailField->clear();
+    m_codeField->clear();
+    m_form.resetEmailCountdown();
+    QPointer<LoginPage> self(this);
+    startDetached([](QPointer<LoginPage> page) -> QCoro::Task<> {
+        co_await loadSavedUsername(page);
+        if (page && page->focusWidget())
+            page->focusWidget()->clearFocus();
+    }(self), u"LoginPage switch to password"_qs);
+}
+
+void LoginPage::sendEmailCode()
+{
+    const l10n::AppLocalizations &l = authCatalog();
+    const QString email = m_emailField->text();
+    static const QRegularExpression pattern(kEmailPattern);
+    if (email.isEmpty()) {
+        m_form.setError(l.enterEmail());
+        return;
+    }
+    if (!pattern.match(email).hasMatch()) {
+        m_form.setError(l.enterValidEmail());
+        return;
+    }
+    m_form.setLoading(true);
+    m_form.clearError();
+    startDetached(runSendEmailCode(QPointer<LoginPage>(this), email), u"LoginPage send code"_qs);
+}
+
+QCoro::Task<> LoginPage::runSendEmailCode(QPointer<LoginPage> self, QString email)
+{
+    std::exception_ptr failure;
+    try {
+        co_await self->m_controller->sendEmailVerificationCode(email);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        self->m_log.severe(u"❌ [LOGIN_PAGE] 傳送驗證碼失敗: "_qs + authErrorText(failure));
+        self->m_form.setError(ErrorDisplayHelper::getErrorMessage(failure, authCatalog().operationFailed()));
+        self->m_form.setLoading(false);
+        co_return;
+    }
+    self->m_form.setEmailCodeSent();
+    self->m_form.setLoading(false);
+    self->m_form.startEmailCountdown();
+    self->m_codeField->setFocus();
+}
+
+void LoginPage::emailLogin()
+{
+    if (m_form.state().isLoading)
+        return;
+    const l10n::AppLocalizations &l = authCatalog();
+    if (m_emailField->text().isEmpty()) {
+        m_form.setError(l.enterEmail());
+        return;
+    }
+    if (m_codeField->text().isEmpty()) {
+        m_form.setError(l.enterVerificationCode());
+        return;
+    }
+    m_form.setLoading(true);
+    m_form.clearError();
+    startDetached(runEmailLogin(QPointer<LoginPage>(this), m_emailField->text(), m_codeField->text()),
+                  u"LoginPage e-mail sign-in"_qs);
+}
+
+QCoro::Task<> LoginPage::runEmailLogin(QPointer<LoginPage> self, QString email, QString code)
+{
+    std::optional<LoginResponse> response;
+    std::exception_ptr failure;
+    try {
+        response = co_await self->m_controller->loginWithEmailVerificationCode(email, code);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        self->m_log.severe(u"❌ [LOGIN_PAGE] 信箱驗證碼登入失敗: "_qs + authErrorText(failure));
+        self->handleLoginError(failure, std::nullopt, true);
+        co_return;
+    }
+    co_await self->handleLoginSuccess(*response, QString(), email.trimmed(), false);
+}
+
+void LoginPage::usernameLogin()
+{
+    if (m_form.state().isLoading)
+        return;
+    if (!validateUsernameForm())
+        return;
+    m_form.setLoading(true);
+    m_form.clearError();
+    startDetached(runUsernameLogin(QPointer<LoginPage>(this), m_usernameField->text(), m_passwordField->text()),
+                  u"LoginPage password sign-in"_qs);
+}
+
+QCoro::Task<> LoginPage::runUsernameLogin(QPointer<LoginPage> self, QString username, QString password)
+{
+    std::optional<LoginResponse> response;
+    std::exception_ptr failure;
+    try {
+        response = co_await self->m_controller->loginWithUsernamePassword(username, password);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        self->m_log.severe(u"❌ [LOGIN_PAGE] 登入失敗: "_qs + authErrorText(failure));
+        self->handleLoginError(failure, authCatalog().pleaseCheckUsernameAndPassword(), false);
+        co_return;
+    }
+    co_await self->handleLoginSuccess(*response, username.trimmed(), QString(), self->m_form.state().rememberMe);
+}
+
+void LoginPage::googleLogin()
+{
+    if (m_form.state().isLoading)
+        return;
+    m_form.clearError();
+    startDetached(runGoogleLogin(QPointer<LoginPage>(this)), u"LoginPage Google"_qs);
+}
+
+QCoro::Task<> LoginPage::runGoogleLogin(QPointer<LoginPage> self)
+{
+    std::exception_ptr failure;
+    try {
+        co_await self->m_controller->loginWithGoogle();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self || !failure)
+        co_return;
+    self->m_log.severe(u"❌ [LOGIN_PAGE] Google OAuth2 登入失敗: "_qs + authErrorText(failure));
+    self->m_form.setError(ErrorDisplayHelper::getErrorMessage(failure, authCatalog().loginThirdPartyPopupHint()));
+}
+
+void LoginPage::telegramLogin()
+{
+    if (m_form.state().isLoading)
+        return;
+    m_form.setLoading(true);
+    m_form.clearError();
+    startDetached(runTelegramLogin(QPointer<LoginPage>(this)), u"LoginPage Telegram"_qs);
+}
+
+QCoro::Task<> LoginPage::runTelegramLogin(QPointer<LoginPage> self)
+{
+    QMap<QString, QString> token;
+    std::exception_ptr failure;
+    try {
+        token = co_await self->m_telegram->generateLoginToken();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (failure) {
+        self->m_log.severe(u"❌ [LOGIN_PAGE] Telegram Bot 登入失敗: "_qs + authErrorText(failure));
+        self->m_form.setError(ErrorDisplayHelper::getErrorMessage(failure, authCatalog().loginThirdPartyPopupHint()));
+        self->m_form.setLoading(false);
+        co_return;
+    }
+    self->m_pendingTelegramToken = token.value(u"loginToken"_qs);
+    const TelegramOpenResult opened = self->m_telegram->openTelegram(token.value(u"deepLink"_qs));
+    if (!opened.success) {
+        self->m_form.setError(opened.errorMessage.value_or(authCatalog().loginThirdPartyPopupHint()));
+        self->m_form.setLoading(false);
+        co_return;
+    }
+    self->m_form.setLoading(false);
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(AuthTimings::current().telegramDialogDelayMs);
+    co_await timer;
+    if (self)
+        self->showTelegramDialog();
+}
+
+void LoginPage::showTelegramDialog()
+{
+    QPointer<LoginPage> self(this);
+    TelegramVerificationCodeDialog::Actions actions;
+    actions.onSuccess = [self] {
+        if (self)
+            self->m_pendingTelegramToken.reset();
+    };
+    actions.onCancel = [self] {
+        if (self)
+            self->m_pendingTelegramToken.reset();
+    };
+    actions.onError = [self](QString message) {
+        if (!self)
+            return;
+        self->m_form.setError(message);
+        self->m_pendingTelegramToken.reset();
+    };
+    actions.onVerify = [self](QString code) -> QCoro::Task<> {
+        if (!self)
+            throw AuthException(u"Start the login flow first"_qs);
+        return self->verifyTelegramCode(code);
+    };
+    auto *dialog = new TelegramVerificationCodeDialog(std::move(actions), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    m_telegramDialog = dialog;
+    dialog->open();
+}
+
+QCoro::Task<> LoginPage::verifyTelegramCode(QString code)
+{
+    if (!m_pendingTelegramToken)
+        throw AuthException(u"Start the login flow first"_qs);
+    QPointer<LoginPage> self(this);
+    m_form.setLoading(true);
+    m_form.clearError();
+    const QString token = *m_pendingTelegramToken;
+    std::optional<LoginResponse> response;
+    std::exception_ptr failure;
+    try {
+        response = co_await m_telegram->verifyCode(token, code);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (self) {
+            self->m_log.severe(u"❌ [LOGIN_PAGE] Telegram Bot 驗證碼驗證失敗: "_qs + authErrorText(failure));
+            self->m_form.setLoading(false);
+        }
+        std::rethrow_exception(failure);
+    }
+    if (!self)
+        co_return;
+    m_pendingTelegramToken.reset();
+    co_await handleLoginSuccess(*response, QString(), QString(), false);
+}
+
+void LoginPage::passkeyLogin()
+{
+    if (m_form.state().isLoading)
+        return;
+    m_form.setLoading(true);
+    m_form.clearError();
+    m_log.info(u"🔐 [LOGIN_PAGE] Starting passkey login"_qs);
+    startDetached(runPasskeyLogin(QPointer<LoginPage>(this)), u"LoginPage passkey"_qs);
+}
+
+QString LoginPage::passkeyDiagnosticMessage(const std::exception_ptr &error)
+{
+    try {
+        std::rethrow_exception(error);
+    } catch (const PasskeyAuthException &e) {
+        if (e.kind() == PasskeyAuthErrorKind::unsupported)
+            return u"This browser, device, or URL does not support Passkey. Use the official HTTPS URL or sign in "
+                   "another way."_qs;
+        return u"Passkey sign-in failed\nkind: "_qs + passkeyAuthErrorKindText(e.kind()) + u"\nmessage: "_qs
+               + e.message();
+    } catch (...) {
+    }
+    if (ApiErrorParser::isErrorType(error))
+        return u"This Passkey does not belong to the current URL or is not bound to an account. Return to the URL "
+               "where it was created, or sign in another way and add a Passkey for this URL."_qs;
+    return u"Passkey sign-in failed\ntype: "_qs + authErrorTypeName(error) + u"\nerror: "_qs + authErrorText(error);
+}
+
+QCoro::Task<> LoginPage::runPasskeyLogin(QPointer<LoginPage> self)
+{
+    IAuthService &auth = self->m_locator.get<IAuthService>();
+    const bool discoverable = self->m_passkeyQuickLoginCapable;
+    std::optional<LoginResponse> response;
+    std::exception_ptr failure;
+    try {
+        if (discoverable)
+            response = co_await auth.loginWithDiscoverablePasskey();
+        else
+            response = co_await auth.loginWithPasskey();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (!failure) {
+        co_await self->handleLoginSuccess(*response, QString(), QString(), false);
+        co_return;
+    }
+    bool passkeyFailure = false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const PasskeyAuthException &) {
+        passkeyFailure = true;
+    } catch (...) {
+    }
+    if (passkeyFailure) {
+        self->m_log.warning(u"⚠️ [LOGIN_PAGE] Passkey flow failed: "_qs + authErrorText(failure));
+    } else {
+        self->m_log.severe(u"❌ [LOGIN_PAGE] Passkey login failed: "_qs + authErrorText(failure));
+        if (ApiErrorParser::isErrorType(failure)) {
+            self->promptPasskeyAccountCreation();
+            co_return;
+        }
+    }
+    self->handleLoginError(failure, passkeyDiagnosticMessage(failure), false);
+}
+
+void LoginPage::promptPasskeyAccountCreation()
+{
+    m_form.setLoading(false);
+    const l10n::AppLocalizations &l = authCatalog();
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(u"passkeyCreateAccountDialog"_qs);
+    dialog->setWindowTitle(l.passkeyCreateAccountTitle());
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    auto *layout = new QVBoxLayout(dialog);
+    auto *title = new QLabel(l.passkeyCreateAccountTitle(), dialog);
+    QFont bold = title->font();
+    bold.setBold(true);
+    title->setFont(bold);
+    layout->addWidget(title);
+    auto *body = new QLabel(l.passkeyCreateAccountDescription(), dialog);
+    body->setWordWrap(true);
+    layout->addWidget(body);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch();
+    QPushButton *other = makeButton(u"passkeyCreateAccountCancelButton"_qs, u"text"_qs, dialog);
+    other->setText(l.passkeyUseAnotherSignInMethod());
+    QPushButton *create = makeButton(u"passkeyCreateAccountConfirmButton"_qs, u"filled"_qs, dialog);
+    create->setText(l.passkeyCreateNewAccountButton());
+    create->setIcon(materialIcon(u"fingerprint"_qs));
+    buttons->addWidget(other);
+    buttons->addWidget(create);
+    layout->addLayout(buttons);
+    connect(other, &QPushButton::clicked, dialog, &QDialog::reject);
+    connect(create, &QPushButton::clicked, dialog, &QDialog::accept);
+    QPointer<LoginPage> self(this);
+    connect(dialog, &QDialog::accepted, this, [self] {
+        if (self && !self->m_form.state().isLoading) {
+            self->m_form.setLoading(true);
+            self->m_form.clearError();
+            startDetached(runPasskeySignup(self), u"LoginPage passkey signup"_qs);
+        }
+    });
+    m_passkeyDialog = dialog;
+    dialog->open();
+}
+
+QString LoginPage::passkeySignupErrorMessage(const std::exception_ptr &error)
+{
+    const l10n::AppLocalizations &l = authCatalog();
+    const QString text = authErrorText(error);
+    if (text.contains(u"USERNAME_ALREADY_EXISTS"_qs))
+        return l.passkeySignupUsernameAlreadyExists();
+    if (text.contains(u"EMAIL_ALREADY_EXISTS"_qs))
+        return l.passkeySignupEmailAlreadyExists();
+    try {
+        std::rethrow_exception(error);
+    } catch (const PasskeyAuthException &e) {
+        if (e.kind() == PasskeyAuthErrorKind::unsupported)
+            return l.passkeySignupUnsupported();
+        return u"Passkey registration failed\nkind: "_qs + passkeyAuthErrorKindText(e.kind()) + u"\nmessage: "_qs
+               + e.message();
+    } catch (...) {
+    }
+    return u"Passkey registration failed\ntype: "_qs + authErrorTypeName(error) + u"\nerror: "_qs + text;
+}
+
+QCoro::Task<> LoginPage::runPasskeySignup(QPointer<LoginPage> self)
+{
+    if (!self)
+        co_return;
+    const QString user = self->m_usernameField->text().trimmed();
+    const QString email = self->m_emailField->text().trimmed();
+    const std::optional<QString> username = user.isEmpty() ? std::nullopt : std::optional<QString>(user);
+    const std::optional<QString> mail = email.isEmpty() ? std::nullopt : std::optional<QString>(email);
+    const std::optional<QString> display = username ? username : mail;
+    const QString referrer = AppSettings::webSiteUrl();
+    self->m_log.info(u"🔐 [LOGIN_PAGE] Starting passkey signup"_qs);
+    std::optional<LoginResponse> response;
+    std::exception_ptr failure;
+    try {
+        response = co_await self->m_locator.get<IAuthService>().signupWithPasskey(display, mail, referrer, username);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (!failure) {
+        co_await self->handleLoginSuccess(*response, user, email, false);
+        co_return;
+    }
+    self->m_log.warning(u"⚠️ [LOGIN_PAGE] Passkey signup failed: "_qs + authErrorText(failure));
+    self->handleLoginError(failure, passkeySignupErrorMessage(failure), false);
+}
+
+void LoginPage::walletLogin()
+{
+    if (m_form.state().isLoading)
+        return;
+    m_form.setLoading(true);
+    m_form.clearError();
+    m_log.info(u"🔗 [LOGIN_PAGE] Starting Web3 wallet login"_qs);
+    startDetached(runWalletLogin(QPointer<LoginPage>(this)), u"LoginPage wallet"_qs);
+}
+
+QCoro::Task<> LoginPage::runWalletLogin(QPointer<LoginPage> self)
+{
+    std::optional<LoginResponse> response;
+    std::exception_ptr failure;
+    try {
+        response = co_await self->m_locator.get<IAuthService>().loginWithWallet();
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (!self)
+        co_return;
+    if (!failure) {
+        co_await self->handleLoginSuccess(*response, QString(), QString(), false);
+        co_return;
+    }
+    bool walletFailure = false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const WalletConnectException &) {
+        walletFailure = true;
+    } catch (...) {
+    }
+    if (walletFailure) {
+        self->m_log.warning(u"⚠️ [LOGIN_PAGE] Wallet flow failed: "_qs + authErrorText(failure));
+        self->handleLoginError(failure, authCatalog().walletConnectUnsupportedPlatform(), false);
+    } else {
+        self->m_log.severe(u"❌ [LOGIN_PAGE] Wallet login failed: "_qs + authErrorText(failure));
+        self->handleLoginError(failure, authCatalog().walletConnectGenericError(), false);
+    }
+}
+
+void LoginPage::registerAccount()
+{
+    startDetached(runRegister(QPointer<LoginPage>(this)), u"LoginPage register"_qs);
+}
+
+QCoro::Task<> LoginPage::runRegister(QPointer<LoginPage> self)
+{
+    if (!self)
+        co_return;
+    co_await self->m_locator.get<IAuthService>().openExternalRegister();
+}
+
+QCoro::Task<> LoginPage::handleLoginSuccess(LoginResponse response, QString usernameToSave, QString emailToSave,
+                                            bool saveCredentials)
+{
+    QPointer<LoginPage> self(this);
+    const std::optional<QString> password =
+        saveCredentials ? std::optional<QString>(m_passwordField->text()) : std::nullopt;
+    co_await m_controller->handleLoginSuccess(response, emailToSave, password, saveCredentials, usernameToSave);
+    if (!self)
+        co_return;
+    if (response.recoveryAdvisory && response.recoveryAdvisory->shouldPrompt.value_or(false))
+        showRecoveryToast(*response.recoveryAdvisory);
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+    AppRouter *router = &m_router;
+    if (response.userRole.toUpper() == u"ADMIN"_qs) {
+        QList<PageRouteInfo> stack;
+        stack.append(AdminShellRoute());
+        co_await router->replaceAll(stack);
+        co_return;
+    }
+    std::optional<QString> home;
+    if (response.defaultHomePage)
+        home = response.defaultHomePage->toString();
+    co_await RouteLoopFixer::safeNavigateToHome(*router, home);
+}
+
+void LoginPage::showRecoveryToast(const api::AccountRecoveryAdvisory &advisory)
+{
+    const l10n::AppLocalizations &l = authCatalog();
+    ServiceLocator *locator = &m_locator;
+    AuthToasts::current().warning(this, accountRecoveryAdvisoryMessage(advisory, l), l.accountRecoveryBindAction(),
+                                  [locator] {
+                                      if (auto *router = locator->tryGet<AppRouter>())
+                                          startDetached([](QPointer<AppRouter> r) -> QCoro::Task<> {
+                                              if (r)
+                                                  co_await r->push(AccountBindingsRoute());
+                                          }(QPointer<AppRouter>(router)), u"recovery bind action"_qs);
+                                  });
+}
+
+QString LoginPage::localizedVerificationCodeError(const QString &text, const std::exception_ptr &error)
+{
+    const l10n::AppLocalizations &l = authCatalog();
+    const QString t = text.toLower();
+    const auto any = [&t](std::initializer_list<const char16_t *> words) {
+        for (const char16_t *w : words) {
+            if (t.contains(QString::fromUtf16(w)))
+                return true;
+        }
+        return false;
+    };
+    if (any({u"驗證碼錯誤", u"invalid verification code", u"wrong verification code", u"incorrect verification code"}))
+        return l.emailCodeInvalid();
+    if (any({u"驗證碼過期", u"已過期", u"expired"}))
+        return l.emailCodeExpired();
+    if (any({u"驗證碼已使用", u"already been used", u"already used"}))
+        return l.emailCodeAlreadyUsed();
+    if (any({u"驗證碼不存在", u"does not exist", u"not found"}))
+        return l.emailCodeNotFound();
+    if (any({u"too many", u"rate limit", u"請求過於頻繁"}))
+        return l.emailCodeRateLimited();
+    return ErrorDisplayHelper::getErrorMessage(error, l.operationFailed());
+}
+
+bool LoginPage::shouldClearVerificationCode(const QString &text)
+{
+    const QString t = text.toLower();
+    for (const QString &word : {u"驗證碼錯誤"_qs, u"驗證碼過期"_qs, u"驗證碼已使用"_qs, u"invalid verification code"_qs,
+                                u"wrong verification code"_qs, u"incorrect verification code"_qs, u"expired"_qs,
+                                u"already used"_qs, u"already been used"_qs}) {
+        if (t.contains(word))
+            return true;
+    }
+    return false;
+}
+
+void LoginPage::handleLoginError(const std::exception_ptr &error, std::optional<QString> defaultErrorMessage,
+                                 bool isVerificationCode)
+{
+    const QString text = stripExceptionPrefix(authErrorText(error));
+    const QString message = defaultErrorMessage ? *defaultErrorMessage : localizedVerificationCodeError(text, error);
+    m_form.setError(message);
+    m_form.setLoading(false);
+    if (isVerificationCode && shouldClearVerificationCode(text)) {
+        m_codeField->clear();
+        m_codeField->setFocus();
+    }
+}
+
+} // namespace porlu::core

@@ -1,0 +1,175 @@
+#pragma once
+
+#include "core/auth/login_response.h"
+#include "core/auth/presentation/login_controllers.h"
+#include "core/auth/presentation/telegram_code_dialog.h"
+
+#include <QCoroTask>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QDialog;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QToolButton;
+
+namespace porlu::core {
+
+class AppRouter;
+class Logger;
+class ServiceLocator;
+class TelegramVerificationCodeDialog;
+
+// The sign-in page: e-mail code (shown first), user name and password, Google in the browser, the
+// Telegram bot; the register link, the forgot-password page, and the role home after a sign-in.
+class LoginPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static inline const QString kEmailPattern = QStringLiteral("^[\\w\\-\\.]+@([\\w-]+\\.)+[\\w-]{2,4}$");
+
+    LoginPage(AppRouter &router, ServiceLocator &locator, QWidget *parent = nullptr);
+    ~LoginPage() override;
+
+    LoginFormNotifier &form() { return m_form; }
+    const LoginMethodsState &methods() const { return m_methods; }
+    bool methodsLoading() const { return m_methodsLoading; }
+    std::optional<QString> pendingTelegramToken() const { return m_pendingTelegramToken; }
+    TelegramVerificationCodeDialog *telegramDialog() const { return m_telegramDialog; }
+
+    // Page actions, also used by the dialog and the tests.
+    void sendEmailCode();
+    void emailLogin();
+    void usernameLogin();
+    void googleLogin();
+    void telegramLogin();
+    void passkeyLogin();
+    void walletLogin();
+    void registerAccount();
+    void switchToUsernamePassword();
+    void switchToEmailCode();
+
+    static QString localizedVerificationCodeError(const QString &text, const std::exception_ptr &error);
+    static bool shouldClearVerificationCode(const QString &text);
+    static QString passkeyDiagnosticMessage(const std::exception_ptr &error);
+    static QString passkeySignupErrorMessage(const std::exception_ptr &error);
+    // The offer to create a passkey account; open while the server knew no account for the passkey.
+    QDialog *passkeyAccountDialog() const { return m_passkeyDialog; }
+
+Q_SIGNALS:
+    // The start-up loads (saved values, version, sign-in methods) are done.
+    void initialized();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildUi();
+    void retranslate();
+    void render();
+    bool validateEmailField(bool showError);
+    bool validateCodeField();
+    bool validateUsernameForm();
+
+    static QCoro::Task<> initialize(QPointer<LoginPage> self);
+    static QCoro::Task<> runSendEmailCode(QPointer<LoginPage> self, QString email);
+    static QCoro::Task<> runEmailLogin(QPointer<LoginPage> self, QString email, QString code);
+    static QCoro::Task<> runUsernameLogin(QPointer<LoginPage> self, QString username, QString password);
+    static QCoro::Task<> runGoogleLogin(QPointer<LoginPage> self);
+    static QCoro::Task<> runTelegramLogin(QPointer<LoginPage> self);
+    static QCoro::Task<> runPasskeyLogin(QPointer<LoginPage> self);
+    static QCoro::Task<> runWalletLogin(QPointer<LoginPage> self);
+    static QCoro::Task<> runPasskeySignup(QPointer<LoginPage> self);
+    void promptPasskeyAccountCreation();
+    static QCoro::Task<> runRegister(QPointer<LoginPage> self);
+    static QCoro::Task<> loadSavedEmail(QPointer<LoginPage> self);
+    static QCoro::Task<> loadSavedUsername(QPointer<LoginPage> self);
+    QCoro::Task<> verifyTelegramCode(QString code);
+    QCoro::Task<> handleLoginSuccess(LoginResponse response, QString usernameToSave, QString emailToSave,
+                                     bool saveCredentials);
+    void handleLoginError(const std::exception_ptr &error, std::optional<QString> defaultErrorMessage,
+                          bool isVerificationCode);
+    void showTelegramDialog();
+    void showRecoveryToast(const api::AccountRecoveryAdvisory &advisory);
+
+    AppRouter &m_router;
+    ServiceLocator &m_locator;
+    Logger &m_log;
+    LoginFormNotifier m_form;
+    std::unique_ptr<LoginController> m_controller;
+    std::unique_ptr<TelegramLoginController> m_telegram;
+    LoginMethodsState m_methods;
+    bool m_methodsLoading = true;
+    bool m_started = false;
+    std::optional<QString> m_pendingTelegramToken;
+    QPointer<TelegramVerificationCodeDialog> m_telegramDialog;
+    QPointer<QDialog> m_passkeyDialog;
+    // Passkey quick login is never possible on the desktop.
+    bool m_passkeyQuickLoginCapable = false;
+    bool m_showPasskeyQuickLoginPanel = false;
+
+    QWidget *m_content = nullptr;
+    QLabel *m_title = nullptr;
+    QLabel *m_description = nullptr;
+    QFrame *m_notice = nullptr;
+    QLabel *m_noticeText = nullptr;
+    QFrame *m_errorBox = nullptr;
+    QLabel *m_errorText = nullptr;
+    // E-mail form.
+    QWidget *m_emailForm = nullptr;
+    QLabel *m_emailLabel = nullptr;
+    QLineEdit *m_emailField = nullptr;
+    QLabel *m_emailFieldError = nullptr;
+    QLabel *m_codeHelp = nullptr;
+    QLabel *m_codeLabel = nullptr;
+    QLineEdit *m_codeField = nullptr;
+    QLabel *m_codeFieldError = nullptr;
+    QLabel *m_codeValidity = nullptr;
+    QPushButton *m_resendButton = nullptr;
+    QPushButton *m_sendCodeButton = nullptr;
+    QPushButton *m_switchToPasswordButton = nullptr;
+    QPushButton *m_emailLoginButton = nullptr;
+    // Password form.
+    QWidget *m_passwordForm = nullptr;
+    QLabel *m_usernameLabel = nullptr;
+    QLineEdit *m_usernameField = nullptr;
+    QLabel *m_usernameFieldError = nullptr;
+    QLabel *m_passwordLabel = nullptr;
+    QLineEdit *m_passwordField = nullptr;
+    QLabel *m_passwordFieldError = nullptr;
+    QToolButton *m_visibilityToggle = nullptr;
+    QCheckBox *m_rememberMe = nullptr;
+    QPushButton *m_forgotButton = nullptr;
+    QPushButton *m_loginButton = nullptr;
+    QPushButton *m_switchToEmailButton = nullptr;
+    // Other methods.
+    QWidget *m_thirdParty = nullptr;
+    QLabel *m_methodsLoadingText = nullptr;
+    QWidget *m_dividerTop = nullptr;
+    QLabel *m_orTop = nullptr;
+    QWidget *m_dividerBottom = nullptr;
+    QLabel *m_orBottom = nullptr;
+    QWidget *m_googleView = nullptr;
+    QPushButton *m_googleButton = nullptr;
+    QWidget *m_telegramView = nullptr;
+    QPushButton *m_telegramButton = nullptr;
+    QWidget *m_walletView = nullptr;
+    QPushButton *m_walletButton = nullptr;
+    QWidget *m_passkeyView = nullptr;
+    QPushButton *m_passkeyButton = nullptr;
+    // Bottom.
+    QLabel *m_noAccount = nullptr;
+    QPushButton *m_registerButton = nullptr;
+    QLabel *m_version = nullptr;
+};
+
+} // namespace porlu::core

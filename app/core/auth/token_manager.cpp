@@ -1,0 +1,281 @@
+#include "core/auth/token_manager.h"
+
+#include "core/di/service_locator.h"
+#include "core/error/unified_403_handler.h"
+#include "core/services/jwt_token_service.h"
+#include "core/services/token_refresh_service.h"
+#include "core/services/user_preferences.h"
+#include "core/utils/logger_config.h"
+
+#include "porlu/api/all_apis.h"
+#include "porlu/api/file_upload_api.h"
+#include "porlu/api/api_client.h"
+#include "porlu/api/errors.h"
+
+namespace porlu::core {
+
+namespace {
+
+const QString kAuthorization = QStringLiteral("Authorization");
+
+using ClientVisitor = std::function<void(api::ApiClient &client, const QString &typeName)>;
+
+template<class Api>
+void visitOne(ServiceLocator &locator, const char *typeName, const ClientVisitor &visit, Logger &log,
+              bool installing)
+{
+    const QString name = QString::fromLatin1(typeName);
+    try {
+        if (!locator.isRegistered<Api>())
+            return;
+        visit(locator.get<Api>().apiClient, name);
+    } catch (...) {
+        log.warning((installing ? u"⚠️ 設定 "_qs : u"⚠️ 清除 "_qs) + name + u" 認證頭時出現問題: "_qs
+                    + api::describeFailure(std::current_exception()));
+    }
+}
+
+// Rows 2 to 47 of the header walk, in their fixed order.
+void visitRegisteredClients(ServiceLocator &locator, const ClientVisitor &visit, Logger &log, bool installing)
+{
+#define PORLU_VISIT(Type) visitOne<api::Type>(locator, #Type, visit, log, installing)
+    PORLU_VISIT(StoresApi);
+    PORLU_VISIT(UsersApi);
+    PORLU_VISIT(ProductsApi);
+    PORLU_VISIT(StorefrontHomeApi);
+    PORLU_VISIT(AdminStorefrontHomesApi);
+    PORLU_VISIT(AdminMarketplaceUiApi);
+    PORLU_VISIT(CommunityPartnerAdminApi);
+    PORLU_VISIT(CommunityPartnerApi);
+    PORLU_VISIT(DefaultApi);
+    PORLU_VISIT(KnowledgeApi);
+    PORLU_VISIT(FileUploadApi);
+    PORLU_VISIT(WebpushApi);
+    PORLU_VISIT(MemberOrdersApi);
+    PORLU_VISIT(MemberDisputesApi);
+    PORLU_VISIT(MemberNotificationsApi);
+    PORLU_VISIT(DeliveryApi);
+    PORLU_VISIT(AdminProductsApi);
+    PORLU_VISIT(AdminProductTaxonomyApi);
+    PORLU_VISIT(ChatApi);
+    PORLU_VISIT(AdminStakingApi);
+    PORLU_VISIT(StakingApi);
+    PORLU_VISIT(AdminMembersApi);
+    PORLU_VISIT(AdminOrdersApi);
+    PORLU_VISIT(PickupStoresApi);
+    PORLU_VISIT(ColdWalletApi);
+    PORLU_VISIT(TovinDeploymentApi);
+    PORLU_VISIT(FileManagementApi);
+    PORLU_VISIT(AdminExchangeRateRangeApi);
+    PORLU_VISIT(AdminDisputesApi);
+    PORLU_VISIT(AdminDeliveryApi);
+    PORLU_VISIT(ReviewsApi);
+    PORLU_VISIT(AdminStoresApi);
+    PORLU_VISIT(AutoReplyApi);
+    PORLU_VISIT(TestApi);
+    PORLU_VISIT(TGApi);
+    PORLU_VISIT(BettingApi);
+    PORLU_VISIT(BettingMarketsApi);
+    PORLU_VISIT(PromoCodesApi);
+    PORLU_VISIT(DemandPoolApi);
+    PORLU_VISIT(SellerDemandPoolApi);
+    PORLU_VISIT(AdminDemandPoolApi);
+    PORLU_VISIT(SlotApi);
+    PORLU_VISIT(AdminTrafficApi);
+    PORLU_VISIT(TelegramApi);
+    PORLU_VISIT(McpUserConnectorApi);
+    PORLU_VISIT(PwaLogsApi);
+#undef PORLU_VISIT
+}
+
+std::optional<qint64> parseDecimal(const QString &text)
+{
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok, 10);
+    if (!ok)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
+
+TokenManager::TokenManager(ServiceLocator &locator, UserPreferences &preferences,
+                           TokenRefreshService &refreshService, api::AuthApi &authApi)
+    : m_locator(locator)
+    , m_preferences(preferences)
+    , m_refreshService(refreshService)
+    , m_authApi(authApi)
+    , m_log(LoggerConfig::getLogger(u"TokenManager"_qs))
+{
+}
+
+QCoro::Task<> TokenManager::setTokens(QString accessToken, std::optional<QString> refreshToken)
+{
+    m_log.info(u"🔑 Setting Token"_qs);
+    try {
+        co_await m_preferences.setToken(accessToken);
+        if (refreshToken)
+            co_await m_preferences.setRefreshToken(*refreshToken);
+        m_log.info(u"✅ Token pair saved to the preference store (refresh token "_qs
+                   + (refreshToken ? u"present"_qs : u"absent"_qs) + u")"_qs);
+        if (refreshToken) {
+            co_await m_refreshService.setTokens(accessToken, *refreshToken);
+            m_log.info(u"✅ Token set to Token refresh service"_qs);
+        }
+    } catch (...) {
+        m_log.severe(u"❌ Token設定失敗: "_qs + api::describeFailure(std::current_exception()));
+        throw;
+    }
+    setAllApiClientHeaders(accessToken);
+    m_log.info(u"✅ Token設定到所有API客戶端"_qs);
+    m_log.info(u"🎉 Token設定完成"_qs);
+}
+
+QCoro::Task<> TokenManager::clearTokens()
+{
+    m_log.info(u"🧹 清除Token"_qs);
+    try {
+        co_await m_preferences.clearToken();
+        co_await m_preferences.clearRefreshToken();
+        m_log.info(u"✅ Token pair removed from the preference store"_qs);
+        co_await m_refreshService.clearTokens();
+        m_log.info(u"✅ Token刷新服務中的Token已清除"_qs);
+    } catch (...) {
+        m_log.severe(u"❌ Token清除失敗: "_qs + api::describeFailure(std::current_exception()));
+        throw;
+    }
+    clearAllApiClientHeaders();
+    m_log.info(u"✅ 所有API客戶端中的Authorization頭已清除"_qs);
+    m_log.info(u"🎉 Token清除完成"_qs);
+}
+
+void TokenManager::setAllApiClientHeaders(const QString &token)
+{
+    try {
+        const QString value = u"Bearer "_qs + token;
+        m_authApi.apiClient.addDefaultHeader(kAuthorization, value);
+        m_log.info(u"✅ AuthApi 認證頭已設定"_qs);
+        Logger &log = m_log;
+        visitRegisteredClients(
+            m_locator,
+            [&log, value](api::ApiClient &client, const QString &typeName) {
+                client.addDefaultHeader(kAuthorization, value);
+                log.info(u"✅ "_qs + typeName + u" 認證頭已設定"_qs);
+            },
+            m_log, true);
+    } catch (...) {
+        m_log.warning(u"⚠️ 設定API客戶端認證頭時出現問題: "_qs + api::describeFailure(std::current_exception()));
+    }
+}
+
+void TokenManager::clearAllApiClientHeaders()
+{
+    try {
+        m_authApi.apiClient.defaultHeaderMap().remove(kAuthorization);
+        m_log.info(u"✅ AuthApi 認證頭已清除"_qs);
+        Logger &log = m_log;
+        visitRegisteredClients(
+            m_locator,
+            [&log](api::ApiClient &client, const QString &typeName) {
+                client.defaultHeaderMap().remove(kAuthorization);
+                log.info(u"✅ "_qs + typeName + u" 認證頭已清除"_qs);
+            },
+            m_log, false);
+    } catch (...) {
+        m_log.warning(u"⚠️ 清除API客戶端認證頭時出現問題: "_qs + api::describeFailure(std::current_exception()));
+    }
+}
+
+QCoro::Task<std::optional<QString>> TokenManager::getValidToken()
+{
+    try {
+        const std::optional<QString> token = co_await m_preferences.getToken();
+        if (!token) {
+            m_log.info(u"📭 未找到Token"_qs);
+            co_return std::nullopt;
+        }
+        m_log.info(u"🔍 檢查Token有效性"_qs);
+        const std::optional<qint64> storedId = co_await m_preferences.getUserId();
+        if (storedId) {
+            const std::optional<QString> tokenId = JwtTokenService::getUserIdFromToken(*token);
+            if (!tokenId) {
+                m_log.warning(u"⚠️ Token 中未找到使用者ID，跳過身份驗證"_qs);
+                const QString unchanged = *token;
+                co_return unchanged;
+            }
+            const QString stored = QString::number(*storedId);
+            const bool same = co_await compareUserIds(stored, *tokenId);
+            if (!same) {
+                m_log.warning(u"⚠️ Token 用戶身份不匹配，清除緩存"_qs);
+                m_log.warning(u"緩存用戶ID: "_qs + stored);
+                m_log.warning(u"Token 用戶ID: "_qs + *tokenId);
+                co_await clearTokens();
+                try {
+                    co_await UserIdentityMismatchHandler::handleIdentityMismatch(stored, *tokenId);
+                } catch (...) {
+                    m_log.severe(u"處理用戶身份不匹配時出錯: "_qs + api::describeFailure(std::current_exception()));
+                }
+                co_return std::nullopt;
+            }
+            m_log.info(u"✅ Token 用戶身份驗證通過"_qs);
+        }
+        const std::optional<QString> checked = co_await m_refreshService.checkAndRefreshTokenIfNeeded(*token);
+        if (!checked) {
+            m_log.warning(u"⚠️ Token刷新失敗"_qs);
+            co_return std::nullopt;
+        }
+        if (*checked == *token) {
+            m_log.info(u"✅ Token仍然有效"_qs);
+        } else {
+            m_log.info(u"✅ Token已刷新"_qs);
+            co_await m_preferences.setToken(*checked);
+            setAllApiClientHeaders(*checked);
+        }
+        const QString result = *checked;
+        co_return result;
+    } catch (...) {
+        m_log.severe(u"❌ 獲取有效Token失敗: "_qs + api::describeFailure(std::current_exception()));
+    }
+    co_return std::nullopt;
+}
+
+QCoro::Task<bool> TokenManager::hasToken()
+{
+    try {
+        const std::optional<QString> token = co_await m_preferences.getToken();
+        const bool present = token && !token->isEmpty();
+        m_log.info(u"📊 Token存在檢查: "_qs + (present ? u"存在"_qs : u"不存在"_qs));
+        co_return present;
+    } catch (...) {
+        m_log.warning(u"⚠️ 檢查Token存在時出錯: "_qs + api::describeFailure(std::current_exception()));
+    }
+    co_return false;
+}
+
+QCoro::Task<bool> TokenManager::compareUserIds(QString storedUserId, QString tokenUserId)
+{
+    if (storedUserId == tokenUserId)
+        co_return true;
+    const std::optional<qint64> stored = parseDecimal(storedUserId);
+    if (!stored)
+        co_return false;
+    const std::optional<qint64> fromToken = parseDecimal(tokenUserId);
+    if (fromToken)
+        co_return *stored == *fromToken;
+    // The token names the user by user name: a plain password sign-in.
+    bool confirmed = false;
+    try {
+        const std::optional<nlohmann::ordered_json> info = co_await m_preferences.getUserInfo();
+        if (info && info->is_object() && info->contains("username") && (*info)["username"].is_string())
+            confirmed = QString::fromStdString((*info)["username"].get<std::string>()) == tokenUserId;
+    } catch (...) {
+        m_log.warning(u"⚠️ 透過使用者資訊驗證使用者身份時出錯: "_qs + api::describeFailure(std::current_exception()));
+    }
+    if (confirmed)
+        m_log.info(u"ℹ️ 使用者身份驗證：快取的使用者ID ("_qs + storedUserId + u") 與 Token 使用者名稱一致"_qs);
+    else
+        m_log.info(u"ℹ️ 使用者身份驗證：快取的使用者ID是數字 ("_qs + storedUserId + u")，視為匹配（普通登入場景）"_qs);
+    co_return true;
+}
+
+} // namespace porlu::core

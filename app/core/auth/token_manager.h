@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/auth/auth_interfaces.h"
+
+#include <QCoroTask>
+
+#include <QString>
+
+#include <optional>
+
+namespace porlu::api {
+class AuthApi;
+}
+
+namespace porlu::core {
+
+class Logger;
+class ServiceLocator;
+class TokenRefreshService;
+class UserPreferences;
+
+// The one place that stores and clears the token pair of the sign-in flows, hands it to the refresh
+// service and installs or removes the bearer header on every endpoint class's client. Keeps no state.
+class TokenManager : public ITokenManager
+{
+public:
+    TokenManager(ServiceLocator &locator, UserPreferences &preferences, TokenRefreshService &refreshService,
+                 api::AuthApi &authApi);
+
+    // Stores the pair and installs the header. A refresh token (the empty text too) also goes to the
+    // refresh service. Throws the first failing step's error.
+    QCoro::Task<> setTokens(QString accessToken, std::optional<QString> refreshToken);
+    QCoro::Task<> clearTokens();
+    QCoro::Task<std::optional<QString>> getValidToken() override;
+    QCoro::Task<bool> hasToken() override;
+
+    // Whether two user ids name the same user (a token naming the user by name counts as the same).
+    QCoro::Task<bool> compareUserIds(QString storedUserId, QString tokenUserId);
+
+private:
+    void setAllApiClientHeaders(const QString &token);
+    void clearAllApiClientHeaders();
+
+    ServiceLocator &m_locator;
+    UserPreferences &m_preferences;
+    TokenRefreshService &m_refreshService;
+    api::AuthApi &m_authApi;
+    Logger &m_log;
+};
+
+} // namespace porlu::core

@@ -1,0 +1,224 @@
+#pragma once
+
+// Shared set-up of the sign-in tests: the locator over in-memory stores at the fake server, a recording
+// URL launcher, an event stream that really connects to the fake server, and short timings.
+
+#include "core/auth/oauth2_service.h"
+#include "core/auth/session_services.h"
+#include "core/di/locator_setup.h"
+#include "core/di/register_auth.h"
+#include "core/di/service_locator.h"
+#include "core/services/key_value_store.h"
+#include "core/services/secure_store.h"
+
+#include "porlu/api/api_client.h"
+
+#include "coro_test.h"
+#include "fake_marketplace_server.h"
+
+#include <QCoroTimer>
+#include <QDateTime>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QUrl>
+
+#include <memory>
+
+namespace porlu::test {
+
+inline QString makeJwt(qint64 userId, qint64 secondsValid = 3600, const QString &role = QStringLiteral("USER"))
+{
+    const QByteArray payload = "{\"sub\":\"" + QByteArray::number(userId) + "\",\"userId\":" +
+                               QByteArray::number(userId) + ",\"role\":\"" + role.toUtf8() + "\",\"exp\":" +
+                               QByteArray::number(QDateTime::currentSecsSinceEpoch() + secondsValid) + "}";
+    return QString::fromLatin1("eyJhbGciOiJIUzI1NiJ9." +
+                               payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals) +
+                               ".c2lnbmF0dXJl");
+}
+
+class RecordingUrlLauncher final : public core::IUrlLauncher
+{
+public:
+    bool canLaunch(const QUrl &url) override { return refuse ? false : url.isValid(); }
+    bool launch(const QUrl &url) override
+    {
+        opened.append(url);
+        return true;
+    }
+    QList<QUrl> opened;
+    bool refuse = false;
+};
+
+// Opens "/sse/connect?userId=" on the fake server with the bearer header, as the event stream would.
+class StreamTwin final : public core::ISessionStreams
+{
+public:
+    explicit StreamTwin(QString baseUrl) : m_baseUrl(std::move(baseUrl)) {}
+    ~StreamTwin() override { drop(); }
+
+    void updateToken(QString token) override
+    {
+        m_token = token;
+        if (!m_userId.isEmpty())
+            open();
+    }
+    void updateUserId(QString userId) override
+    {
+        m_userId = userId;
+        if (!m_token.isEmpty())
+            open();
+    }
+    QCoro::Task<> reconnect() override
+    {
+        drop();
+        open();
+        co_return;
+    }
+    void disconnect() override
+    {
+        drop();
+        ++disconnects;
+    }
+    bool isConnected() const override { return m_connected; }
+    bool isAuthRejected() const override { return m_rejected; }
+    QCoro::Task<> initializeForUser(QString userId) override
+    {
+        updateUserId(userId);
+        co_return;
+    }
+
+    QStringList connectedUsers;
+    int disconnects = 0;
+
+private:
+    void open()
+    {
+        if (m_reply)
+            return;
+        QNetworkRequest request(QUrl(m_baseUrl + QStringLiteral("/sse/connect?userId=") + m_userId));
+        request.setRawHeader("Authorization", "Bearer " + m_token.toUtf8());
+        m_reply = m_nam.get(request);
+        QPointer<QNetworkReply> reply = m_reply;
+        const QString user = m_userId;
+        QObject::connect(m_reply, &QNetworkReply::metaDataChanged, m_reply, [this, reply, user] {
+            const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+            m_connected = status == 200;
+            m_rejected = status == 401 || status == 403;
+            if (m_connected)
+                connectedUsers.append(user);
+        });
+    }
+    void drop()
+    {
+        if (m_reply) {
+            m_reply->abort();
+            m_reply->deleteLater();
+        }
+        m_reply = nullptr;
+        m_connected = false;
+    }
+
+    QString m_baseUrl;
+    QNetworkAccessManager m_nam;
+    QPointer<QNetworkReply> m_reply;
+    QString m_token;
+    QString m_userId;
+    bool m_connected = false;
+    bool m_rejected = false;
+};
+
+struct AuthHarness {
+    core::MemorySecureStore *secure = nullptr;
+    core::MemoryKeyValueStore *store = nullptr;
+    RecordingUrlLauncher *launcher = nullptr;
+    std::unique_ptr<StreamTwin> streams;
+    QDateTime pendingNow = QDateTime::currentDateTimeUtc();
+
+    // A fresh locator with the authentication services; `prepare` registers extra twins first.
+    bool setUp(FakeMarketplaceServer &server, QHash<QString, QString> secrets = {})
+    {
+        core::ServiceLocator &locator = core::ServiceLocator::instance();
+        locator.reset();
+        api::ApiClient::defaultApiClient().defaultHeaderMap().remove(QStringLiteral("Authorization"));
+        streams = std::make_unique<StreamTwin>(server.baseUrl());
+        core::AuthTimings &t = core::AuthTimings::current();
+        t.backgroundStartDelayMs = 5;
+        t.profileRefreshDelayMs = 20;
+        t.sseRetryIntervalMs = 50;
+        t.sseFirstCheckMs = 30;
+        t.sseSecondCheckMs = 30;
+        t.logoutSettleMs = 5;
+        t.telegramDialogDelayMs = 5;
+        t.countdownTickMs = 3600 * 1000; // the tests tick the countdown themselves
+        t.retryInitialDelayMs = 10;
+        core::LocatorStores stores;
+        stores.openPreferenceStore = [this] {
+            auto s = std::make_unique<core::MemoryKeyValueStore>();
+            store = s.get();
+            return s;
+        };
+        stores.openSecureStore = [this, secrets] {
+            auto s = std::make_unique<core::MemorySecureStore>(secrets);
+            secure = s.get();
+            return s;
+        };
+        if (!runTask(core::setupLocator(locator, stores)).ok())
+            return false;
+        auto ownLauncher = std::make_unique<RecordingUrlLauncher>();
+        launcher = ownLauncher.get();
+        locator.registerLazySingleton<core::IUrlLauncher>(
+            [l = std::make_shared<std::unique_ptr<RecordingUrlLauncher>>(std::move(ownLauncher))]() mutable {
+                return std::unique_ptr<core::IUrlLauncher>(std::move(*l));
+            });
+        locator.get<core::IUrlLauncher>();
+        locator.registerInstance<core::ISessionStreams>(*streams);
+        locator.registerLazySingleton<core::OAuth2PendingSignIn>([&locator, this] {
+            return std::make_unique<core::OAuth2PendingSignIn>(locator.get<core::ISecureStore>(),
+                                                               locator.get<core::IKeyValueStore>(),
+                                                               [this] { return pendingNow; });
+        });
+        core::registerAuthServices(locator);
+        server.clearRequests();
+        return true;
+    }
+
+    // `settleMs` lets the background starts of the last sign-in end before their services go.
+    void tearDown(int settleMs = 150)
+    {
+        if (settleMs > 0)
+            QTest::qWait(settleMs);
+        core::ServiceLocator::instance().reset();
+        streams.reset();
+    }
+};
+
+inline QList<RecordedRequest> requestsTo(const FakeMarketplaceServer &server, const QByteArray &path)
+{
+    QList<RecordedRequest> found;
+    for (const RecordedRequest &r : server.requests()) {
+        if (r.path == path)
+            found.append(r);
+    }
+    return found;
+}
+
+inline QByteArray loginResultJson(qint64 userId, const QString &token, const QString &role,
+                                  const QString &homePage = {})
+{
+    const QByteArray home = homePage.isEmpty() ? QByteArray("null") : "\"" + homePage.toUtf8() + "\"";
+    return "{\"token\":\"" + token.toUtf8() + "\",\"refreshToken\":\"refresh-" + QByteArray::number(userId) +
+           "\",\"userId\":" + QByteArray::number(userId) + ",\"username\":\"alice\",\"userInfo\":{\"id\":" +
+           QByteArray::number(userId) + ",\"username\":\"alice\",\"role\":\"" + role.toUtf8() +
+           "\",\"defaultHomePage\":" + home + "}}";
+}
+
+inline QByteArray userInfoJson(qint64 userId, const QString &role, const QString &homePage = {})
+{
+    const QByteArray home = homePage.isEmpty() ? QByteArray("null") : "\"" + homePage.toUtf8() + "\"";
+    return "{\"id\":" + QByteArray::number(userId) + ",\"username\":\"alice\",\"role\":\"" + role.toUtf8() +
+           "\",\"defaultHomePage\":" + home + "}";
+}
+
+} // namespace porlu::test

@@ -1,0 +1,498 @@
+// The sign-in roads end to end: the real sign-in page offscreen, driven with QTest, against the fake
+// server; the tokens, the bearer header, the event stream and the role home that follow; sign-out.
+#include "auth_test_support.h"
+
+#include "core/auth/auth_interfaces.h"
+#include "core/auth/auth_state.h"
+#include "core/auth/oauth2_callback_handler.h"
+#include "core/auth/presentation/login_page.h"
+#include "core/auth/presentation/telegram_code_dialog.h"
+#include "core/error/unified_403_handler.h"
+#include "core/router/app_router.h"
+#include "core/router/routes.h"
+#include "core/services/deep_link_channel.h"
+#include "core/theme/app_theme.h"
+#include "core/services/user_preferences.h"
+
+#include "localizations_scope.h"
+
+#include "porlu/api/api/member_notifications_api.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QUrlQuery>
+
+using namespace porlu::core;
+using porlu::test::runTask;
+
+namespace {
+
+const porlu::l10n::AppLocalizations &catalog()
+{
+    return *porlu::l10n::AppLocalizations::of();
+}
+
+template<class W>
+W *child(QWidget *root, const char *name)
+{
+    return root->findChild<W *>(QString::fromLatin1(name));
+}
+
+QString currentPath()
+{
+    const AppRouter &router = ServiceLocator::instance().get<AppRouter>();
+    return router.stack().isEmpty() ? QString() : router.stack().last().data.path;
+}
+
+QJsonObject bodyOf(const porlu::test::RecordedRequest &request)
+{
+    return QJsonDocument::fromJson(request.body).object();
+}
+
+} // namespace
+
+class AuthSignInTest : public QObject
+{
+    Q_OBJECT
+
+    porlu::test::FakeMarketplaceServer m_server;
+    porlu::test::AuthHarness m_harness;
+    std::unique_ptr<LoginPage> m_page;
+
+    void cannedDefaults(const QString &loginMethods = QStringLiteral("[]"))
+    {
+        m_server.clearReplies();
+        m_server.onJson("GET", "/auth/login-methods",
+                        QByteArray("{\"success\":true,\"data\":") + loginMethods.toUtf8() + "}");
+        porlu::test::CannedReply stream;
+        stream.holdOpen = true;
+        stream.contentType = "text/event-stream";
+        m_server.on("GET", "/sse/connect", stream);
+        m_server.onJson("POST", "/auth/logout", "{}");
+        m_server.onJson("GET", "/notifications/list", R"({"content":[],"totalElements":0})");
+    }
+
+    // The page as the router opens it, shown and done with its start-up loads.
+    bool openPage()
+    {
+        AppRouter &router = ServiceLocator::instance().get<AppRouter>();
+        runTask(router.start());
+        m_page = std::make_unique<LoginPage>(router, ServiceLocator::instance());
+        QSignalSpy ready(m_page.get(), &LoginPage::initialized);
+        m_page->resize(1200, 900);
+        m_page->show();
+        return ready.wait(3000);
+    }
+
+    void usePasswordForm()
+    {
+        QTest::mouseClick(child<QPushButton>(m_page.get(), "switchToUsernamePasswordLoginButton"), Qt::LeftButton);
+        QTRY_VERIFY(child<QWidget>(m_page.get(), "usernamePasswordLoginForm")->isVisible());
+    }
+
+    void typePassword(const QString &user, const QString &password)
+    {
+        auto *userField = child<QLineEdit>(m_page.get(), "usernameField");
+        userField->clear();
+        QTest::keyClicks(userField, user);
+        QTest::keyClicks(child<QLineEdit>(m_page.get(), "passwordField"), password);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.listen());
+        porlu::api::setConfiguredApiBasePath(m_server.baseUrl());
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+    }
+
+    void init()
+    {
+        cannedDefaults();
+        QVERIFY(m_harness.setUp(m_server));
+    }
+
+    void cleanup()
+    {
+        m_page.reset();
+        m_harness.tearDown();
+    }
+
+    void passwordRoadOpensTheRoleHome_data()
+    {
+        QTest::addColumn<QString>("role");
+        QTest::addColumn<QString>("homePage");
+        QTest::addColumn<QString>("expectedPath");
+        QTest::newRow("buyer") << u"USER"_qs << QString() << u"/home"_qs;
+        QTest::newRow("seller role, no home page") << u"SELLER"_qs << QString() << u"/home"_qs;
+        QTest::newRow("seller home page") << u"USER"_qs << u"SELLER"_qs << u"/seller"_qs;
+        QTest::newRow("delivery home page") << u"USER"_qs << u"DELIVERYER"_qs << u"/delivery"_qs;
+        QTest::newRow("admin over seller home") << u"admin"_qs << u"SELLER"_qs << u"/admin"_qs;
+    }
+
+    void passwordRoadOpensTheRoleHome()
+    {
+        QFETCH(QString, role);
+        QFETCH(QString, homePage);
+        QFETCH(QString, expectedPath);
+        const QString token = porlu::test::makeJwt(42);
+        m_server.onJson("POST", "/auth/login", porlu::test::loginResultJson(42, token, role, homePage));
+        m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(42, role, homePage));
+        QVERIFY(openPage());
+        usePasswordForm();
+        typePassword(u"alice"_qs, u"s3cret"_qs);
+        m_server.clearRequests();
+        QTest::mouseClick(child<QPushButton>(m_page.get(), "loginButton"), Qt::LeftButton);
+
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), expectedPath, 5000);
+        // The sign-in request first, with the typed credentials and without a bearer header.
+        const auto requests = m_server.requests();
+        QVERIFY(!requests.isEmpty());
+        QCOMPARE(requests.first().path, QByteArray("/auth/login"));
+        QCOMPARE(bodyOf(requests.first()).value(u"username"_qs).toString(), u"alice"_qs);
+        QCOMPARE(bodyOf(requests.first()).value(u"password"_qs).toString(), u"s3cret"_qs);
+        QVERIFY(!requests.first().hasHeader("Authorization"));
+        // Tokens and user id stored.
+        QCOMPARE(m_harness.secure->value(u"auth_token"_qs), std::optional<QString>(token));
+        QCOMPARE(m_harness.secure->value(u"refresh_token"_qs), std::optional<QString>(u"refresh-42"_qs));
+        QCOMPARE(m_harness.store->getInt(u"user_id"_qs), std::optional<qint64>(42));
+        QVERIFY(ServiceLocator::instance().get<AuthState>().isAuthenticated());
+        // The event stream connects for that user with the new token.
+        QTRY_VERIFY_WITH_TIMEOUT(m_harness.streams->connectedUsers.contains(u"42"_qs), 3000);
+        const auto streams = porlu::test::requestsTo(m_server, "/sse/connect");
+        QVERIFY(!streams.isEmpty());
+        QCOMPARE(streams.first().query, QByteArray("userId=42"));
+        QCOMPARE(streams.first().header("Authorization"), ("Bearer " + token).toUtf8());
+        // The next request of any endpoint class carries the bearer header.
+        m_server.clearRequests();
+        auto &notifications = ServiceLocator::instance().get<porlu::api::MemberNotificationsApi>();
+        QVERIFY(runTask(notifications.getNotificationsWithHttpInfo(10)).ok());
+        QCOMPARE(porlu::test::requestsTo(m_server, "/notifications/list").value(0).header("Authorization"),
+                 ("Bearer " + token).toUtf8());
+    }
+
+    void rememberMeDecidesWhetherThePasswordStays()
+    {
+        const QString token = porlu::test::makeJwt(42);
+        m_server.onJson("POST", "/auth/login", porlu::test::loginResultJson(42, token, u"USER"_qs));
+        m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(42, u"USER"_qs));
+        // A password remembered by an earlier sign-in.
+        auto &preferences = ServiceLocator::instance().get<UserPreferences>();
+        QVERIFY(runTask(preferences.saveCredentials(u"alice"_qs, u"old-password"_qs)).ok());
+        QVERIFY(openPage());
+        usePasswordForm();
+        // Loaded into the form with the box ticked; untick it and sign in.
+        QTRY_COMPARE(child<QLineEdit>(m_page.get(), "passwordField")->text(), u"old-password"_qs);
+        auto *remember = child<QCheckBox>(m_page.get(), "rememberMeCheckbox");
+        QVERIFY(remember->isChecked());
+        remember->click();
+        QVERIFY(!m_page->form().state().rememberMe);
+        QTest::mouseClick(child<QPushButton>(m_page.get(), "loginButton"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 5000);
+        QTRY_VERIFY(!m_harness.secure->contains(u"password"_qs));
+        QVERIFY(!preferences.getRememberMeStatus());
+        QCOMPARE(runTask(preferences.getLastUsername()).value.value_or(std::nullopt), std::optional<QString>(u"alice"_qs));
+    }
+
+    void emailCodeRoadWithItsResendCountdown()
+    {
+        const QString token = porlu::test::makeJwt(7);
+        m_server.onJson("POST", "/auth/email-login/send-code", R"({"success":true})");
+        m_server.onJson("POST", "/auth/email-login/verify", porlu::test::loginResultJson(7, token, u"USER"_qs));
+        m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(7, u"USER"_qs));
+        QVERIFY(openPage());
+        QTest::keyClicks(child<QLineEdit>(m_page.get(), "emailField"), u"bob@example.com"_qs);
+        QTest::mouseClick(child<QPushButton>(m_page.get(), "sendVerificationCodeButton"), Qt::LeftButton);
+        auto *code = child<QLineEdit>(m_page.get(), "verificationCodeField");
+        QTRY_VERIFY(code->isVisible());
+        QCOMPARE(bodyOf(porlu::test::requestsTo(m_server, "/auth/email-login/send-code").value(0))
+                     .value(u"email"_qs)
+                     .toString(),
+                 u"bob@example.com"_qs);
+        auto *resend = child<QPushButton>(m_page.get(), "resendVerificationCodeButton");
+        QCOMPARE(m_page->form().state().emailCountdown, 60);
+        QVERIFY(!resend->isEnabled());
+        QCOMPARE(child<QLabel>(m_page.get(), "loginVerificationCodeValidity")->text(),
+                 catalog().loginVerificationCodeValidity(u"01:00"_qs));
+        // The fake clock: 59 seconds later the resend is still locked, at 60 it opens.
+        for (int i = 0; i < 59; ++i)
+            m_page->form().tick();
+        QVERIFY(!resend->isEnabled());
+        m_page->form().tick();
+        QCOMPARE(m_page->form().state().emailCountdown, 0);
+        QVERIFY(resend->isEnabled());
+        QVERIFY(!child<QLabel>(m_page.get(), "loginVerificationCodeValidity")->isVisible());
+        // Letters cannot be typed into the code field.
+        QTest::keyClicks(code, u"12ab3456"_qs);
+        QCOMPARE(code->text(), u"123456"_qs);
+        QTest::mouseClick(child<QPushButton>(m_page.get(), "emailLoginButton"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 5000);
+        const QJsonObject verify = bodyOf(porlu::test::requestsTo(m_server, "/auth/email-login/verify").value(0));
+        QCOMPARE(verify.value(u"verificationCode"_qs).toString(), u"123456"_qs);
+        QCOMPARE(runTask(ServiceLocator::instance().get<UserPreferences>().getSavedEmail()).value.value_or(std::nullopt),
+                 std::optional<QString>(u"bob@example.com"_qs));
+    }
+
+    void telegramRoadUpToTheVerifyRequest()
+    {
+        cannedDefaults(QString::fromUtf8(R"([{"type":"TELEGRAM_BOT","available":true,"telegramBot":{"botUsername":"porlu_bot"}}])"));
+        const QString token = porlu::test::makeJwt(9);
+        m_server.onJson("POST", "/auth/telegram-bot/generate-login-token",
+                        "{\"success\":true,\"data\":{\"loginToken\":\"lt-1\",\"deepLink\":\"https://t.me/your_bot_username?start=lt-1\"}}");
+        m_server.onJson("POST", "/auth/telegram-bot/verify-code",
+                        "{\"success\":true,\"data\":" + porlu::test::loginResultJson(9, token, u"USER"_qs) + "}");
+        m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(9, u"SELLER"_qs, u"SELLER"_qs));
+        QVERIFY(openPage());
+        auto *telegram = child<QPushButton>(m_page.get(), "telegramBotLoginButtonControl");
+        QVERIFY(telegram->isVisible());
+        QVERIFY(!child<QWidget>(m_page.get(), "walletConnectButton")->isVisible());
+        QTest::mouseClick(telegram, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_page->telegramDialog() != nullptr, 3000);
+        // The placeholder bot name is replaced, and the bot opens outside the program.
+        QCOMPARE(m_harness.launcher->opened.value(0), QUrl(u"https://t.me/porlu_bot?start=lt-1"_qs));
+        const QJsonObject generate =
+            bodyOf(porlu::test::requestsTo(m_server, "/auth/telegram-bot/generate-login-token").value(0));
+        QVERIFY(generate.value(u"redirectUri"_qs).toString().endsWith(u"/auth/telegram-bot/callback"_qs));
+        TelegramVerificationCodeDialog *dialog = m_page->telegramDialog();
+        // Three digits are refused without a request.
+        QTest::keyClicks(dialog->codeField(), u"123"_qs);
+        dialog->confirm();
+        QCOMPARE(dialog->errorText(), std::optional<QString>(catalog().enterFourDigitVerificationCode()));
+        QVERIFY(porlu::test::requestsTo(m_server, "/auth/telegram-bot/verify-code").isEmpty());
+        QTest::keyClicks(dialog->codeField(), u"4"_qs);
+        QVERIFY(!dialog->errorText());
+        dialog->confirm();
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/seller"_qs, 5000);
+        const QJsonObject verify = bodyOf(porlu::test::requestsTo(m_server, "/auth/telegram-bot/verify-code").value(0));
+        QCOMPARE(verify.value(u"loginToken"_qs).toString(), u"lt-1"_qs);
+        QCOMPARE(verify.value(u"verificationCode"_qs).toString(), u"1234"_qs);
+        QTRY_VERIFY(m_page->telegramDialog() == nullptr);
+        QVERIFY(!m_page->pendingTelegramToken());
+    }
+
+    void oauth2RoadFromAuthorizeToDeliveredCallback()
+    {
+        cannedDefaults(QString::fromUtf8(R"([{"type":"GOOGLE_OAUTH2","available":true}])"));
+        const QString token = porlu::test::makeJwt(11);
+        m_server.onJson("POST", "/auth/oauth2/authorize/google",
+                        "{\"success\":true,\"data\":{\"authorizationUrl\":\"https://accounts.example.com/o/oauth2/auth?client=1\"}}");
+        m_server.onJson("POST", "/auth/oauth2/token/by-token-id",
+                        "{\"success\":true,\"data\":{\"accessToken\":\"" + token.toUtf8() +
+                            "\",\"refreshToken\":\"r-11\",\"userId\":11,\"userRole\":\"USER\"}}");
+        m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(11, u"USER"_qs, u"DELIVERYER"_qs));
+        QVERIFY(openPage());
+        QTest::mouseClick(child<QPushButton>(m_page.get(), "googleLoginButtonControl"), Qt::LeftButton);
+        QTRY_COMPARE(m_harness.launcher->opened.size(), 1);
+        QCOMPARE(m_harness.launcher->opened.first(), QUrl(u"https://accounts.example.com/o/oauth2/auth?client=1"_qs));
+        const QJsonObject authorize = bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/authorize/google").value(0));
+        QCOMPARE(authorize.value(u"redirectUri"_qs).toString(), u"com.porlumarket.oauth://oauth2callback"_qs);
+        QCOMPARE(authorize.value(u"platform"_qs).toString(), u"desktop"_qs);
+        QCOMPARE(authorize.value(u"scope"_qs).toString(), u"openid email profile"_qs);
+        const QString state = authorize.value(u"state"_qs).toString();
+        QVERIFY(QRegularExpression(u"^[0-9a-f]{64}$"_qs).match(state).hasMatch());
+
+        // The browser hands the callback to the running program over the deep-link channel.
+        const QString serverName = u"porlu-test-"_qs + QString::number(QCoreApplication::applicationPid());
+        DeepLinkChannel channel(serverName);
+        QVERIFY(channel.listen());
+        connectOAuth2DeepLinks(channel);
+        const QString callback = u"com.porlumarket.oauth://oauth2callback?tokenId=tid-1&state="_qs + state;
+        DeepLinkChannel sender(serverName);
+        QVERIFY(sender.sendToRunningInstance(callback));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/delivery"_qs, 5000);
+        QCOMPARE(bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/token/by-token-id").value(0))
+                     .value(u"tokenId"_qs)
+                     .toString(),
+                 u"tid-1"_qs);
+        QCOMPARE(m_harness.secure->value(u"auth_token"_qs), std::optional<QString>(token));
+        // The same address a second time changes nothing.
+        QVERIFY(sender.sendToRunningInstance(callback));
+        QTest::qWait(100);
+        QCOMPARE(porlu::test::requestsTo(m_server, "/auth/oauth2/token/by-token-id").size(), 1);
+    }
+
+    void oauth2CallbackRefused_data()
+    {
+        QTest::addColumn<bool>("startSignIn");
+        QTest::addColumn<QString>("stateSuffix");
+        QTest::addColumn<int>("minutesLater");
+        QTest::newRow("no sign-in pending") << false << QString() << 0;
+        QTest::newRow("state differs") << true << u"0"_qs << 0;
+        QTest::newRow("pending for more than 10 minutes") << true << QString() << 11;
+    }
+
+    void oauth2CallbackRefused()
+    {
+        QFETCH(bool, startSignIn);
+        QFETCH(QString, stateSuffix);
+        QFETCH(int, minutesLater);
+        m_server.onJson("POST", "/auth/oauth2/authorize/google",
+                        "{\"success\":true,\"data\":{\"authorizationUrl\":\"https://accounts.example.com/auth\"}}");
+        m_server.onJson("POST", "/auth/oauth2/token/by-token-id", R"({"success":false,"message":"should not be asked"})");
+        QString state = u"deadbeef"_qs;
+        if (startSignIn) {
+            QVERIFY(runTask(ServiceLocator::instance().get<OAuth2Service>().launchOAuth2Flow()).ok());
+            state = bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/authorize/google").value(0))
+                        .value(u"state"_qs)
+                        .toString();
+        }
+        m_harness.pendingNow = m_harness.pendingNow.addSecs(minutesLater * 60);
+        OAuth2CallbackHandler handler;
+        const auto outcome = runTask(handler.handleDesktopCallbackWithResult(
+            u"com.porlumarket.oauth://oauth2callback?tokenId=tid-2&state="_qs + state + stateSuffix));
+        QVERIFY(outcome.ok());
+        QVERIFY(!outcome.value->has_value());
+        QVERIFY(porlu::test::requestsTo(m_server, "/auth/oauth2/token/by-token-id").isEmpty());
+        // The marker is gone: even the right state is refused afterwards.
+        const auto again = runTask(handler.handleDesktopCallbackWithResult(
+            u"com.porlumarket.oauth://oauth2callback?tokenId=tid-2&state="_qs + state));
+        QVERIFY(!again.value->has_value());
+    }
+
+    void failuresShowThePartsTexts_data()
+    {
+        QTest::addColumn<bool>("unreachable");
+        QTest::newRow("wrong password") << false;
+        QTest::newRow("server unreachable") << true;
+    }
+
+    void failuresShowThePartsTexts()
+    {
+        QFETCH(bool, unreachable);
+        m_server.onJson("POST", "/auth/login", R"({"code":"BAD_CREDENTIALS","message":"用戶名或密碼錯誤"})", 401);
+        QVERIFY(openPage());
+        usePasswordForm();
+        typePassword(u"alice"_qs, u"wrong"_qs);
+        if (unreachable)
+            m_server.stopListening();
+        QTest::mouseClick(child<QPushButton>(m_page.get(), "loginButton"), Qt::LeftButton);
+        auto *error = child<QLabel>(m_page.get(), "errorMessageText");
+        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(m_page.get(), "errorMessageContainer")->isVisible(), 5000);
+        if (unreachable)
+            QVERIFY(m_server.listen());
+        QCOMPARE(error->text(), catalog().pleaseCheckUsernameAndPassword());
+        QVERIFY(!m_page->form().state().isLoading);
+        QCOMPARE(currentPath(), u"/login"_qs);
+        QVERIFY(!m_harness.secure->contains(u"auth_token"_qs));
+        QVERIFY(!m_harness.store->containsKey(u"user_id"_qs));
+        QVERIFY(!ServiceLocator::instance().get<AuthState>().isAuthenticated());
+    }
+
+    void wrongEmailCodeShowsTheCodeText()
+    {
+        m_server.onJson("POST", "/auth/email-login/send-code", R"({"success":true})");
+        m_server.onJson("POST", "/auth/email-login/verify", R"({"message":"Invalid verification code"})", 400);
+        QVERIFY(openPage());
+        QTest::keyClicks(child<QLineEdit>(m_page.get(), "emailField"), u"bob@example.com"_qs);
+        QTest::mouseClick(child<QPushButton>(m_page.get(), "sendVerificationCodeButton"), Qt::LeftButton);
+        auto *code = child<QLineEdit>(m_page.get(), "verificationCodeField");
+        QTRY_VERIFY(code->isVisible());
+        QTest::keyClicks(code, u"000000"_qs);
+        QTest::mouseClick(child<QPushButton>(m_page.get(), "emailLoginButton"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(child<QLabel>(m_page.get(), "errorMessageText")->text(), catalog().emailCodeInvalid(),
+                                  5000);
+        QCOMPARE(code->text(), QString()); // a wrong code is cleared for the next try
+    }
+
+    void passkeyAndWalletEntryPointsOnTheDesktop()
+    {
+        QVERIFY(openPage());
+        // Neither is offered on screen, whatever the server lists.
+        QVERIFY(!child<QWidget>(m_page.get(), "passkeyLoginButton")->isVisible());
+        QVERIFY(!child<QWidget>(m_page.get(), "walletConnectButton")->isVisible());
+        auto *error = child<QLabel>(m_page.get(), "errorMessageText");
+        // Options from the server, then the desktop refuses the ceremony.
+        m_server.onJson("POST", "/auth/passkey/login/options", R"({"requestId":"r1","publicKey":{"challenge":"c"}})");
+        m_page->passkeyLogin();
+        QTRY_VERIFY(!m_page->form().state().isLoading);
+        QVERIFY(error->text().startsWith(u"This browser, device, or URL does not support Passkey"_qs));
+        // An unknown passkey offers a new account; choosing another method leaves the page idle.
+        m_server.onJson("POST", "/auth/passkey/login/options",
+                        R"({"code":"PASSKEY_CREDENTIAL_NOT_FOUND","message":"unknown passkey"})", 404);
+        m_page->passkeyLogin();
+        QTRY_VERIFY(m_page->passkeyAccountDialog() != nullptr);
+        QVERIFY(!m_page->form().state().isLoading);
+        QTest::mouseClick(m_page->passkeyAccountDialog()->findChild<QPushButton *>(u"passkeyCreateAccountCancelButton"_qs),
+                          Qt::LeftButton);
+        QTRY_VERIFY(m_page->passkeyAccountDialog() == nullptr);
+        QVERIFY(!m_page->form().state().isLoading);
+        QVERIFY(!m_page->form().state().errorMessage);
+        // The wallet handshake fails at once.
+        m_page->walletLogin();
+        QTRY_COMPARE(error->text(), catalog().walletConnectUnsupportedPlatform());
+        QVERIFY(!m_page->form().state().isLoading);
+    }
+
+    void signOutClearsTheSessionAndReturnsToLogin()
+    {
+        const QString token = porlu::test::makeJwt(42);
+        m_server.onJson("POST", "/auth/login", porlu::test::loginResultJson(42, token, u"USER"_qs));
+        m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(42, u"USER"_qs));
+        QVERIFY(openPage());
+        usePasswordForm();
+        typePassword(u"alice"_qs, u"s3cret"_qs);
+        QTest::mouseClick(child<QPushButton>(m_page.get(), "loginButton"), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_harness.streams->isConnected(), 3000);
+        QTest::qWait(50); // the background profile refresh has landed
+        m_server.clearRequests();
+
+        QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 3000);
+        const auto logout = porlu::test::requestsTo(m_server, "/auth/logout");
+        QCOMPARE(logout.size(), 1);
+        QCOMPARE(logout.first().header("Authorization"), ("Bearer " + token).toUtf8());
+        QVERIFY(!m_harness.secure->contains(u"auth_token"_qs));
+        QVERIFY(!m_harness.secure->contains(u"refresh_token"_qs));
+        QVERIFY(!m_harness.store->containsKey(u"user_id"_qs));
+        QVERIFY(!m_harness.store->containsKey(u"userinfo"_qs));
+        QVERIFY(!porlu::api::ApiClient::defaultApiClient().defaultHeaderMap().contains(u"Authorization"_qs));
+        QVERIFY(!m_harness.streams->isConnected());
+        QVERIFY(m_harness.streams->disconnects >= 1);
+        // The next request goes out without a bearer header.
+        m_server.clearRequests();
+        auto &notifications = ServiceLocator::instance().get<porlu::api::MemberNotificationsApi>();
+        QVERIFY(runTask(notifications.getNotificationsWithHttpInfo(10)).ok());
+        QVERIFY(!porlu::test::requestsTo(m_server, "/notifications/list").value(0).hasHeader("Authorization"));
+    }
+
+    void rendersTheSignInPageInEveryLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en") << u"en"_qs;
+        QTest::newRow("zh_TW") << u"zh_TW"_qs;
+        QTest::newRow("zh") << u"zh"_qs;
+        QTest::newRow("th") << u"th"_qs;
+    }
+
+    void rendersTheSignInPageInEveryLanguage()
+    {
+        QFETCH(QString, locale);
+        cannedDefaults(QString::fromUtf8(R"([{"type":"GOOGLE_OAUTH2","available":true},{"type":"TELEGRAM_BOT","available":true}])"));
+        porlu::l10n::LocalizationsScope::instance().setLocale(locale);
+        const AppThemeData theme = AppTheme::lightTheme();
+        qApp->setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet());
+        QVERIFY(openPage());
+        const QString expected = porlu::l10n::AppLocalizations::of()->sendVerificationCode();
+        QCOMPARE(child<QPushButton>(m_page.get(), "sendVerificationCodeButton")->text(), expected);
+        const QString dir = QCoreApplication::applicationDirPath() + u"/auth_renders"_qs;
+        QVERIFY(QDir().mkpath(dir));
+        const QString file = dir + u"/login_page_"_qs + locale + u".png"_qs;
+        QVERIFY(m_page->grab().save(file));
+        QVERIFY(QImage(file).width() >= 1000);
+        qApp->setStyleSheet(QString());
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+    }
+};
+
+QTEST_MAIN(AuthSignInTest)
+#include "tst_auth_sign_in.moc"
