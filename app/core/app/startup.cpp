@@ -78,7 +78,11 @@ QCoro::Task<> AppStartup::run(std::function<LocatorStores()> stores)
         // The decoded-image cache of the whole process: 80 MiB.
         QPixmapCache::setCacheLimit(80 * 1024);
         co_await setupLocator(m_locator, stores());
+        if (m_hooks.registerPages)
+            m_hooks.registerPages(m_locator);
         m_appWidget = new AppWidget(m_locator);
+        if (m_hooks.onWindow)
+            m_hooks.onWindow(*m_appWidget);
         // The initial route is in place before the window shows, so the first frame is its page.
         co_await m_locator.get<AppRouter>().start();
         if (m_appWidget) {

@@ -30,6 +30,10 @@ struct StartupHooks {
     std::function<QCoro::Task<>(std::exception_ptr)> handleZoneError;
     // Called once the deep-link channel is listening.
     std::function<void(DeepLinkChannel &)> onDeepLinkChannel;
+    // Called once the locator is filled, before the window is built (the feature areas add their pages).
+    std::function<void(ServiceLocator &)> registerPages;
+    // Called with the window once it exists.
+    std::function<void(AppWidget &)> onWindow;
 };
 
 // Brings the program up in its fixed order, under the one handler of uncaught errors.

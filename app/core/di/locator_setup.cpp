@@ -1,6 +1,8 @@
 #include "core/di/locator_setup.h"
 
+#include "core/di/register_auth.h"
 #include "core/di/register_live_events.h"
+#include "core/di/session_adapters.h"
 #include "core/di/service_locator.h"
 #include "core/services/runtime/global_service_manager.h"
 #include "core/auth/auth_interfaces.h"
@@ -330,7 +332,9 @@ QCoro::Task<> setupLocator(ServiceLocator &locator, LocatorStores stores)
     registerBaseServices(locator, preferences);
     registerLazyApis(locator, startupToken);
     registerOtherServices(locator);
+    registerAuthServices(locator);
     registerLiveEventServices(locator);
+    registerSessionAdapters(locator);
     if (!locator.isRegistered<GlobalAvatarHooks>())
         locator.registerLazySingleton<GlobalAvatarHooks>([&locator] {
             auto hooks = std::make_unique<GlobalAvatarHooks>();
