@@ -1,3 +1,4 @@
+#include "core/app/service_settings.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/di/register_core_services.h"
 #include "core/di/service_locator.h"
@@ -213,8 +214,12 @@ private Q_SLOTS:
         QVERIFY(locator.isRegistered<AutoReplyService>());
         QCOMPARE(&locator.get<IUrlLauncher>(), static_cast<IUrlLauncher *>(&launcher));
         QVERIFY(locator.isRegistered<IPositionSource>());
-        // No geocoder address configured: the geocoder gives no place.
-        QVERIFY(dynamic_cast<NoReverseGeocoder *>(&locator.get<IReverseGeocoder>()));
+        // Without a geocoder address the geocoder gives no place; with one it asks that server.
+        IReverseGeocoder &geocoder = locator.get<IReverseGeocoder>();
+        if (ServiceSettings::geocoderUrl().isEmpty())
+            QVERIFY(dynamic_cast<NoReverseGeocoder *>(&geocoder));
+        else
+            QVERIFY(dynamic_cast<HttpReverseGeocoder *>(&geocoder));
     }
 };
 

@@ -38,6 +38,13 @@ class TestLogistics : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    // Hosts of our own, so the expectations hold whatever the build's defaults are.
+    void init()
+    {
+        for (const QString &carrier : ServiceSettings::carrierKeys())
+            ServiceSettings::setCarrierHost(carrier, carrier.toLower().replace(u'_', u'-') + u".test"_qs);
+    }
+
     void cleanup()
     {
         ServiceSettings::resetOverrides();
@@ -53,32 +60,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("hint");
         QTest::newRow("T-Cat, blank inside")
             << CarrierValue(Carrier(Carrier::BLACK_CAT)) << u"  1234 5678 "_qs << true
-            << u"https://www.t-cat.com.tw/internet/ec/bc_020001.jsp?no=1234%205678"_qs
+            << u"https://black-cat.test/internet/ec/bc_020001.jsp?no=1234%205678"_qs
             << u"Tap to check delivery progress"_qs;
         QTest::newRow("HCT, root whatever the number")
-            << CarrierValue(Carrier(Carrier::HCT)) << u"A/B?1"_qs << true << u"https://www.hct.com.tw/"_qs
+            << CarrierValue(Carrier(Carrier::HCT)) << u"A/B?1"_qs << true << u"https://hct.test/"_qs
             << u"You will be redirected to HCT. Enter the tracking number on the official site"_qs;
         QTest::newRow("HCT, empty number") << CarrierValue(Carrier(Carrier::HCT)) << QString() << true << QString()
                                            << u"You will be redirected to HCT. Enter the tracking number on the official site"_qs;
         QTest::newRow("Kerry") << CarrierValue(Carrier(Carrier::KERRY)) << u"9"_qs << true
-                               << u"https://www.kerrytj.com/"_qs
+                               << u"https://kerry.test/"_qs
                                << u"You will be redirected to Kerry TJ. Enter the tracking number on the official site"_qs;
         QTest::newRow("SF Express")
             << CarrierValue(u" SF_EXPRESS "_qs) << u"SF#1"_qs << true
-            << u"https://www.sf-express.com/tw/tc/dynamic_function/waybill/#search/bill-number/SF%231"_qs
+            << u"https://sf-express.test/tw/tc/dynamic_function/waybill/#search/bill-number/SF%231"_qs
             << u"Tap to check delivery progress"_qs;
         QTest::newRow("Chunghwa Post")
             << CarrierValue(Carrier(Carrier::CHUNGHWA_POST)) << u"7"_qs << true
-            << u"https://postserv.post.gov.tw/pstmp/search_mail.jsp"_qs
+            << u"https://chunghwa-post.test/pstmp/search_mail.jsp"_qs
             << u"You will be redirected to Chunghwa Post. Enter the tracking number on the official site"_qs;
         QTest::newRow("7-Eleven") << CarrierValue(Carrier(Carrier::SEVEN_ELEVEN)) << u"7"_qs << true
-                                  << u"https://eservice.7-11.com.tw/"_qs << kStoreHint;
+                                  << u"https://seven-eleven.test/"_qs << kStoreHint;
         QTest::newRow("FamilyMart") << CarrierValue(u"FAMILY_MART"_qs) << u"7"_qs << true
-                                    << u"https://www.famiport.com.tw/"_qs << kStoreHint;
+                                    << u"https://family-mart.test/"_qs << kStoreHint;
         QTest::newRow("Hi-Life") << CarrierValue(Carrier(Carrier::HILIFE)) << u"7"_qs << true
-                                 << u"https://www.hilife.com.tw/"_qs << kStoreHint;
+                                 << u"https://hilife.test/"_qs << kStoreHint;
         QTest::newRow("OK Mart") << CarrierValue(Carrier(Carrier::OK_MART)) << u"7"_qs << true
-                                 << u"https://www.okmart.com.tw/"_qs << kStoreHint;
+                                 << u"https://ok-mart.test/"_qs << kStoreHint;
         QTest::newRow("platform riders") << CarrierValue(Carrier(Carrier::PLATFORM_DELIVERY)) << u"7"_qs << false
                                          << QString() << u"For platform delivery, check the delivery progress"_qs;
         QTest::newRow("HOME_DELIVERY text") << CarrierValue(u"HOME_DELIVERY"_qs) << u"7"_qs << false << QString()
@@ -124,17 +131,17 @@ private Q_SLOTS:
         ServiceSettings::setCarrierHost(u"BLACK_CAT"_qs, u"tcat.test:8443"_qs);
         QCOMPARE(LogisticsTrackingService::buildTrackingUrl(Carrier(Carrier::BLACK_CAT), u"1"_qs)->toEncoded(),
                  QByteArray("https://tcat.test:8443/internet/ec/bc_020001.jsp?no=1"));
-        QVERIFY(ServiceSettings::applyCarrierHostOption(u"hct=hct.test"_qs));
+        QVERIFY(ServiceSettings::applyCarrierHostOption(u"hct=hct.option.test"_qs));
         QCOMPARE(LogisticsTrackingService::buildTrackingUrl(Carrier(Carrier::HCT), u"1"_qs)->toEncoded(),
-                 QByteArray("https://hct.test/"));
+                 QByteArray("https://hct.option.test/"));
         QVERIFY(!ServiceSettings::applyCarrierHostOption(u"DHL=dhl.test"_qs));
         QVERIFY(!ServiceSettings::applyCarrierHostOption(u"HCT"_qs));
         // A setting that is not a plain host gives no address rather than another site's path.
         ServiceSettings::setCarrierHost(u"KERRY"_qs, u"evil.test/phish?x="_qs);
         QCOMPARE(LogisticsTrackingService::buildTrackingUrl(Carrier(Carrier::KERRY), u"1"_qs), std::nullopt);
-        ServiceSettings::setCarrierHost(u"KERRY"_qs, std::nullopt);
+        ServiceSettings::setCarrierHost(u"KERRY"_qs, std::nullopt); // back to the build's default
         QCOMPARE(LogisticsTrackingService::buildTrackingUrl(Carrier(Carrier::KERRY), u"1"_qs)->host(),
-                 u"www.kerrytj.com"_qs);
+                 ServiceSettings::carrierHost(u"KERRY"));
     }
 
     void queryTrackingOpensThePage_data()
@@ -180,7 +187,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("allowed");
-        QTest::newRow("https") << u"https://www.hct.com.tw/"_qs << true;
+        QTest::newRow("https") << u"https://hct.test/"_qs << true;
         QTest::newRow("http") << u"http://example.com/a"_qs << true;
         QTest::newRow("file") << u"file:///etc/passwd"_qs << false;
         QTest::newRow("javascript") << u"javascript:alert(1)"_qs << false;

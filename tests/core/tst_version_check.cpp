@@ -352,6 +352,28 @@ private Q_SLOTS:
         QCOMPARE(none.value->value(u"version"_qs), std::nullopt);
     }
 
+    void settingsPrecedence()
+    {
+        ServiceSettings::resetOverrides();
+        // The build's defaults (cache variables), whatever they were configured to.
+        const QString shippedCodeHost = ServiceSettings::codeHostApiUrl();
+        const QString shippedHct = ServiceSettings::carrierHost(u"HCT");
+        QVERIFY(!shippedCodeHost.endsWith(u'/'));
+        qputenv("PORLU_CODE_HOST_API_URL", "http://127.0.0.1:1/");
+        qputenv("PORLU_CARRIER_HOST_HCT", "hct.env.test");
+        QCOMPARE(ServiceSettings::codeHostApiUrl(), u"http://127.0.0.1:1"_qs);
+        QCOMPARE(ServiceSettings::carrierHost(u"HCT"), u"hct.env.test"_qs);
+        ServiceSettings::setCodeHostApiUrl(u"http://127.0.0.1:2"_qs);
+        QCOMPARE(ServiceSettings::codeHostApiUrl(), u"http://127.0.0.1:2"_qs);
+        ServiceSettings::setCodeHostApiUrl(u"  "_qs); // blank removes the override
+        QCOMPARE(ServiceSettings::codeHostApiUrl(), u"http://127.0.0.1:1"_qs);
+        qunsetenv("PORLU_CODE_HOST_API_URL");
+        qunsetenv("PORLU_CARRIER_HOST_HCT");
+        QCOMPARE(ServiceSettings::codeHostApiUrl(), shippedCodeHost);
+        QCOMPARE(ServiceSettings::carrierHost(u"HCT"), shippedHct);
+        QCOMPARE(ServiceSettings::carrierHost(u"PLATFORM_DELIVERY"), QString());
+    }
+
     void pendingUpdateNotifier()
     {
         PendingUpdateNotifier &notifier = VersionService::pendingUpdateNotifier();

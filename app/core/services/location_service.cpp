@@ -114,7 +114,8 @@ void QtPositionSource::requestPosition(std::chrono::milliseconds timeLimit,
         return;
     }
     m_done = std::move(done);
-    s->setPreferredPositioningMethods(QGeoPositionInfoSource::SatellitePositioningMethods);
+    // The most precise the platform offers; a desktop rarely has satellites, so others are allowed.
+    s->setPreferredPositioningMethods(QGeoPositionInfoSource::AllPositioningMethods);
     s->requestUpdate(int(timeLimit.count()));
 }
 
