@@ -211,7 +211,11 @@ private Q_SLOTS:
         QCOMPARE(&locator.get<FileUploadService>(), &FileUploadService::instance());
         // The upload endpoint shares DefaultApi's client.
         QCOMPARE(&locator.get<porlu::api::FileUploadApi>().apiClient, &client);
-        QVERIFY(locator.isRegistered<AutoReplyService>());
+        // Built over the given locator's endpoint class.
+        server.onJson("GET", "/admin/auto-reply/stats", R"({"totalConfigs":3})");
+        auto stats = porlu::test::runTask(locator.get<AutoReplyService>().getStats());
+        QVERIFY2(stats.ok(), qPrintable(stats.errorText()));
+        QCOMPARE(server.requests().size(), 1);
         QCOMPARE(&locator.get<IUrlLauncher>(), static_cast<IUrlLauncher *>(&launcher));
         QVERIFY(locator.isRegistered<IPositionSource>());
         // Without a geocoder address the geocoder gives no place; with one it asks that server.

@@ -8,6 +8,7 @@
 #include "core/services/location_service.h"
 #include "core/services/url_launcher.h"
 
+#include "porlu/api/api/auto_reply_api.h"
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/file_upload_api.h"
 
@@ -27,7 +28,8 @@ void registerCoreServices(ServiceLocator &locator)
             return FileUploadService::instance();
         });
     if (!locator.isRegistered<AutoReplyService>())
-        locator.registerLazySingleton<AutoReplyService>([] { return std::make_unique<AutoReplyService>(); });
+        locator.registerLazySingleton<AutoReplyService>(
+            [&locator] { return std::make_unique<AutoReplyService>(&locator.get<api::AutoReplyApi>()); });
 
     if (!locator.isRegistered<IUrlLauncher>())
         locator.registerLazySingleton<IUrlLauncher>([] { return std::make_unique<DesktopUrlLauncher>(); });
