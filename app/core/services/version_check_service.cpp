@@ -52,6 +52,20 @@ std::optional<QString> tagName(const nlohmann::ordered_json &tag)
     return QString::fromStdString(it->get<std::string>());
 }
 
+// The tag's commit "sha" as text (a non-text value in its JSON form), or empty.
+QString commitSha(const nlohmann::ordered_json &tag)
+{
+    if (!tag.is_object())
+        return {};
+    const auto commit = tag.find("commit");
+    if (commit == tag.end() || !commit->is_object())
+        return {};
+    const auto sha = commit->find("sha");
+    if (sha == commit->end() || sha->is_null())
+        return {};
+    return sha->is_string() ? QString::fromStdString(sha->get<std::string>()) : QString::fromStdString(sha->dump());
+}
+
 int compareParsed(const ParsedVersion &a, const ParsedVersion &b)
 {
     if (a.major != b.major)
@@ -361,9 +375,7 @@ QCoro::Task<VersionCheckResult> VersionService::fetchAndCompare(QString currentV
     info.minRequiredVersion = u"1.0.0"_qs;
     info.appName = u"Porlu Market"_qs;
     info.packageName = u"com.porlu.market"_qs;
-    const auto commit = tags.front().is_object() ? tags.front().find("commit") : tags.front().end();
-    if (tags.front().is_object() && commit != tags.front().end())
-        info.commitHash = jsonText(*commit, "sha");
+    info.commitHash = commitSha(tags.front());
     result.hasUpdate = true;
     result.versionInfo = info;
     co_return result;
