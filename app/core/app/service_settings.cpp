@@ -1,0 +1,197 @@
+#include "core/app/service_settings.h"
+
+#include <QHash>
+#include <QtGlobal>
+
+#ifndef PORLU_DEFAULT_CODE_HOST_API_URL
+#define PORLU_DEFAULT_CODE_HOST_API_URL "https://api.github.com"
+#endif
+#ifndef PORLU_DEFAULT_RELEASE_REPOSITORY
+#define PORLU_DEFAULT_RELEASE_REPOSITORY "porlumarket/porlu-market"
+#endif
+#ifndef PORLU_DEFAULT_GEOCODER_URL
+#define PORLU_DEFAULT_GEOCODER_URL ""
+#endif
+#ifndef PORLU_DEFAULT_MAP_SERVICE_URL
+#define PORLU_DEFAULT_MAP_SERVICE_URL "https://www.google.com"
+#endif
+#ifndef PORLU_DEFAULT_CARRIER_HOST_BLACK_CAT
+#define PORLU_DEFAULT_CARRIER_HOST_BLACK_CAT "www.t-cat.com.tw"
+#endif
+#ifndef PORLU_DEFAULT_CARRIER_HOST_HCT
+#define PORLU_DEFAULT_CARRIER_HOST_HCT "www.hct.com.tw"
+#endif
+#ifndef PORLU_DEFAULT_CARRIER_HOST_KERRY
+#define PORLU_DEFAULT_CARRIER_HOST_KERRY "www.kerrytj.com"
+#endif
+#ifndef PORLU_DEFAULT_CARRIER_HOST_SF_EXPRESS
+#define PORLU_DEFAULT_CARRIER_HOST_SF_EXPRESS "www.sf-express.com"
+#endif
+#ifndef PORLU_DEFAULT_CARRIER_HOST_CHUNGHWA_POST
+#define PORLU_DEFAULT_CARRIER_HOST_CHUNGHWA_POST "postserv.post.gov.tw"
+#endif
+#ifndef PORLU_DEFAULT_CARRIER_HOST_SEVEN_ELEVEN
+#define PORLU_DEFAULT_CARRIER_HOST_SEVEN_ELEVEN "eservice.7-11.com.tw"
+#endif
+#ifndef PORLU_DEFAULT_CARRIER_HOST_FAMILY_MART
+#define PORLU_DEFAULT_CARRIER_HOST_FAMILY_MART "www.famiport.com.tw"
+#endif
+#ifndef PORLU_DEFAULT_CARRIER_HOST_HILIFE
+#define PORLU_DEFAULT_CARRIER_HOST_HILIFE "www.hilife.com.tw"
+#endif
+#ifndef PORLU_DEFAULT_CARRIER_HOST_OK_MART
+#define PORLU_DEFAULT_CARRIER_HOST_OK_MART "www.okmart.com.tw"
+#endif
+
+namespace porlu::core {
+
+namespace {
+
+struct Overrides {
+    std::optional<QString> codeHostApiUrl;
+    std::optional<QString> releaseRepository;
+    std::optional<QString> geocoderUrl;
+    std::optional<QString> mapServiceUrl;
+    QHash<QString, QString> carrierHosts;
+};
+
+Overrides &overrides()
+{
+    static Overrides value;
+    return value;
+}
+
+QString withoutTrailingSlash(QString url)
+{
+    while (url.endsWith(u'/'))
+        url.chop(1);
+    return url;
+}
+
+// Override, then environment, then the build's default; blank values count as unset.
+QString resolve(const std::optional<QString> &override, const char *environmentVariable, const char *fallback)
+{
+    if (override && !override->trimmed().isEmpty())
+        return override->trimmed();
+    const QString fromEnvironment = qEnvironmentVariable(environmentVariable).trimmed();
+    if (!fromEnvironment.isEmpty())
+        return fromEnvironment;
+    return QString::fromUtf8(fallback).trimmed();
+}
+
+std::optional<QString> normalised(std::optional<QString> value)
+{
+    if (value && value->trimmed().isEmpty())
+        return std::nullopt;
+    return value;
+}
+
+const QHash<QString, QString> &defaultCarrierHosts()
+{
+    static const QHash<QString, QString> hosts{
+        {QStringLiteral("BLACK_CAT"), QStringLiteral(PORLU_DEFAULT_CARRIER_HOST_BLACK_CAT)},
+        {QStringLiteral("HCT"), QStringLiteral(PORLU_DEFAULT_CARRIER_HOST_HCT)},
+        {QStringLiteral("KERRY"), QStringLiteral(PORLU_DEFAULT_CARRIER_HOST_KERRY)},
+        {QStringLiteral("SF_EXPRESS"), QStringLiteral(PORLU_DEFAULT_CARRIER_HOST_SF_EXPRESS)},
+        {QStringLiteral("CHUNGHWA_POST"), QStringLiteral(PORLU_DEFAULT_CARRIER_HOST_CHUNGHWA_POST)},
+        {QStringLiteral("SEVEN_ELEVEN"), QStringLiteral(PORLU_DEFAULT_CARRIER_HOST_SEVEN_ELEVEN)},
+        {QStringLiteral("FAMILY_MART"), QStringLiteral(PORLU_DEFAULT_CARRIER_HOST_FAMILY_MART)},
+        {QStringLiteral("HILIFE"), QStringLiteral(PORLU_DEFAULT_CARRIER_HOST_HILIFE)},
+        {QStringLiteral("OK_MART"), QStringLiteral(PORLU_DEFAULT_CARRIER_HOST_OK_MART)},
+    };
+    return hosts;
+}
+
+} // namespace
+
+QString ServiceSettings::codeHostApiUrl()
+{
+    return withoutTrailingSlash(resolve(overrides().codeHostApiUrl, "PORLU_CODE_HOST_API_URL",
+                                        PORLU_DEFAULT_CODE_HOST_API_URL));
+}
+
+void ServiceSettings::setCodeHostApiUrl(std::optional<QString> url)
+{
+    overrides().codeHostApiUrl = normalised(std::move(url));
+}
+
+QString ServiceSettings::releaseRepository()
+{
+    return resolve(overrides().releaseRepository, "PORLU_RELEASE_REPOSITORY", PORLU_DEFAULT_RELEASE_REPOSITORY);
+}
+
+void ServiceSettings::setReleaseRepository(std::optional<QString> ownerAndName)
+{
+    overrides().releaseRepository = normalised(std::move(ownerAndName));
+}
+
+QString ServiceSettings::geocoderUrl()
+{
+    return withoutTrailingSlash(resolve(overrides().geocoderUrl, "PORLU_GEOCODER_URL", PORLU_DEFAULT_GEOCODER_URL));
+}
+
+void ServiceSettings::setGeocoderUrl(std::optional<QString> url)
+{
+    overrides().geocoderUrl = normalised(std::move(url));
+}
+
+QString ServiceSettings::mapServiceUrl()
+{
+    return withoutTrailingSlash(
+        resolve(overrides().mapServiceUrl, "PORLU_MAP_SERVICE_URL", PORLU_DEFAULT_MAP_SERVICE_URL));
+}
+
+void ServiceSettings::setMapServiceUrl(std::optional<QString> url)
+{
+    overrides().mapServiceUrl = normalised(std::move(url));
+}
+
+const QStringList &ServiceSettings::carrierKeys()
+{
+    static const QStringList keys{QStringLiteral("BLACK_CAT"),    QStringLiteral("HCT"),
+                                  QStringLiteral("KERRY"),        QStringLiteral("SF_EXPRESS"),
+                                  QStringLiteral("CHUNGHWA_POST"), QStringLiteral("SEVEN_ELEVEN"),
+                                  QStringLiteral("FAMILY_MART"),  QStringLiteral("HILIFE"),
+                                  QStringLiteral("OK_MART")};
+    return keys;
+}
+
+QString ServiceSettings::carrierHost(QStringView carrier)
+{
+    const QString key = carrier.toString();
+    if (!defaultCarrierHosts().contains(key))
+        return {};
+    const auto it = overrides().carrierHosts.constFind(key);
+    const std::optional<QString> override =
+        it == overrides().carrierHosts.constEnd() ? std::nullopt : std::optional<QString>(*it);
+    const QByteArray variable = "PORLU_CARRIER_HOST_" + key.toLatin1();
+    return resolve(override, variable.constData(), defaultCarrierHosts().value(key).toUtf8().constData());
+}
+
+void ServiceSettings::setCarrierHost(const QString &carrier, std::optional<QString> host)
+{
+    host = normalised(std::move(host));
+    if (host)
+        overrides().carrierHosts.insert(carrier, *host);
+    else
+        overrides().carrierHosts.remove(carrier);
+}
+
+bool ServiceSettings::applyCarrierHostOption(const QString &assignment)
+{
+    const qsizetype equals = assignment.indexOf(u'=');
+    if (equals <= 0)
+        return false;
+    const QString carrier = assignment.left(equals).trimmed().toUpper();
+    if (!carrierKeys().contains(carrier))
+        return false;
+    setCarrierHost(carrier, assignment.mid(equals + 1));
+    return true;
+}
+
+void ServiceSettings::resetOverrides()
+{
+    overrides() = Overrides{};
+}
+
+} // namespace porlu::core

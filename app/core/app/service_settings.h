@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <optional>
+
+namespace porlu::core {
+
+// Addresses the core services reach outside the marketplace server. Each comes from, in this order: a
+// value set by code (the command line), its environment variable, the default fixed at build time.
+// Setting std::nullopt or an empty text removes the override.
+//
+//   setting                 command-line option        environment variable
+//   code host interface     --code-host-api-url URL    PORLU_CODE_HOST_API_URL
+//   release repository      --release-repository O/N   PORLU_RELEASE_REPOSITORY
+//   reverse geocoder        --geocoder-url URL         PORLU_GEOCODER_URL (empty everywhere: no geocoder)
+//   map search service      --map-service-url URL      PORLU_MAP_SERVICE_URL
+//   a carrier's web host    --carrier-host CARRIER=HOST (repeatable)   PORLU_CARRIER_HOST_<CARRIER>
+class ServiceSettings {
+public:
+    // Without trailing "/".
+    static QString codeHostApiUrl();
+    static void setCodeHostApiUrl(std::optional<QString> url);
+
+    // "owner/name".
+    static QString releaseRepository();
+    static void setReleaseRepository(std::optional<QString> ownerAndName);
+
+    // Without trailing "/"; empty when no geocoder is configured.
+    static QString geocoderUrl();
+    static void setGeocoderUrl(std::optional<QString> url);
+
+    // Without trailing "/".
+    static QString mapServiceUrl();
+    static void setMapServiceUrl(std::optional<QString> url);
+
+    // The carriers whose web host is a setting, by their shipping-company wire text ("BLACK_CAT", ...).
+    static const QStringList &carrierKeys();
+    // A host name, optionally with ":port"; empty for a carrier without a web host.
+    static QString carrierHost(QStringView carrier);
+    static void setCarrierHost(const QString &carrier, std::optional<QString> host);
+    // The value of --carrier-host: "CARRIER=HOST". False (and nothing changed) for an unknown carrier or
+    // a value without "=".
+    static bool applyCarrierHostOption(const QString &assignment);
+
+    // Drops every override (tests).
+    static void resetOverrides();
+};
+
+} // namespace porlu::core

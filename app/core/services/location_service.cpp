@@ -1,0 +1,294 @@
+#include "core/services/location_service.h"
+
+#include "core/app/service_settings.h"
+#include "core/async/completer.h"
+#include "core/di/service_locator.h"
+#include "core/services/geocoder.h"
+#include "core/services/key_value_store.h"
+#include "core/services/url_launcher.h"
+#include "core/utils/logger_config.h"
+
+#include "porlu/api/errors.h"
+
+#include <QGeoPositionInfo>
+#include <QGeoPositionInfoSource>
+#include <QTimer>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace porlu::core {
+
+namespace {
+
+Logger &logger()
+{
+    return LoggerConfig::getLogger(QStringLiteral("LocationService"));
+}
+
+std::chrono::milliseconds &timeLimitSetting()
+{
+    static std::chrono::milliseconds limit = LocationService::kDefaultTimeLimit;
+    return limit;
+}
+
+// Dart-style number text: integral values keep ".0".
+QString numberText(double value)
+{
+    QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
+    if (std::isfinite(value) && !text.contains(u'.') && !text.contains(u'e'))
+        text += QStringLiteral(".0");
+    return text;
+}
+
+IKeyValueStore &preferenceStore()
+{
+    IKeyValueStore *store = ServiceLocator::instance().tryGet<IKeyValueStore>();
+    if (!store)
+        throw std::runtime_error("No preference store is registered");
+    return *store;
+}
+
+const QString kLatitudeKey = QStringLiteral("latitude");
+const QString kLongitudeKey = QStringLiteral("longitude");
+const QString kCityKey = QStringLiteral("city");
+const QString kDistrictKey = QStringLiteral("district");
+
+} // namespace
+
+QString UserLocation::toString() const
+{
+    return QStringLiteral("UserLocation(latitude: ") + numberText(latitude) + QStringLiteral(", longitude: ")
+           + numberText(longitude) + QStringLiteral(", address: ") + address.value_or(QStringLiteral("null"))
+           + QLatin1Char(')');
+}
+
+// ---- QtPositionSource --------------------------------------------------------------------------------
+
+QtPositionSource::QtPositionSource(QObject *parent) : QObject(parent) {}
+
+QtPositionSource::~QtPositionSource() = default;
+
+QGeoPositionInfoSource *QtPositionSource::source()
+{
+    if (!m_sourceLooked) {
+        m_sourceLooked = true;
+        m_source = QGeoPositionInfoSource::createDefaultSource(this);
+        if (m_source) {
+            connect(m_source, &QGeoPositionInfoSource::positionUpdated, this, [this](const QGeoPositionInfo &info) {
+                if (!info.isValid() || !info.coordinate().isValid()) {
+                    finish(std::nullopt);
+                    return;
+                }
+                finish(GeoPosition{info.coordinate().latitude(), info.coordinate().longitude()});
+            });
+            connect(m_source, &QGeoPositionInfoSource::errorOccurred, this,
+                    [this](QGeoPositionInfoSource::Error) { finish(std::nullopt); });
+        }
+    }
+    return m_source;
+}
+
+LocationPermission QtPositionSource::checkPermission()
+{
+    return LocationPermission::Granted;
+}
+
+QCoro::Task<LocationPermission> QtPositionSource::requestPermission()
+{
+    co_return LocationPermission::Granted;
+}
+
+bool QtPositionSource::isLocationServiceEnabled()
+{
+    QGeoPositionInfoSource *s = source();
+    return s && s->error() != QGeoPositionInfoSource::AccessError;
+}
+
+void QtPositionSource::requestPosition(std::chrono::milliseconds timeLimit,
+                                       std::function<void(std::optional<GeoPosition>)> done)
+{
+    QGeoPositionInfoSource *s = source();
+    if (!s) {
+        done(std::nullopt);
+        return;
+    }
+    m_done = std::move(done);
+    // The most precise the platform offers; a desktop rarely has satellites, so others are allowed.
+    s->setPreferredPositioningMethods(QGeoPositionInfoSource::AllPositioningMethods);
+    s->requestUpdate(int(timeLimit.count()));
+}
+
+void QtPositionSource::cancel()
+{
+    m_done = nullptr;
+}
+
+void QtPositionSource::finish(std::optional<GeoPosition> position)
+{
+    if (!m_done)
+        return;
+    auto done = std::move(m_done);
+    m_done = nullptr;
+    done(position);
+}
+
+std::optional<GeoPosition> QtPositionSource::lastKnownPosition()
+{
+    QGeoPositionInfoSource *s = source();
+    if (!s)
+        return std::nullopt;
+    const QGeoPositionInfo info = s->lastKnownPosition();
+    if (!info.isValid() || !info.coordinate().isValid())
+        return std::nullopt;
+    return GeoPosition{info.coordinate().latitude(), info.coordinate().longitude()};
+}
+
+// ---- LocationService ---------------------------------------------------------------------------------
+
+std::chrono::milliseconds LocationService::positionTimeLimit()
+{
+    return timeLimitSetting();
+}
+
+void LocationService::setPositionTimeLimit(std::chrono::milliseconds limit)
+{
+    timeLimitSetting() = limit;
+}
+
+QCoro::Task<std::optional<GeoPosition>> LocationService::requestWithinLimit(IPositionSource *source,
+                                                                            std::chrono::milliseconds limit)
+{
+    Completer<std::optional<GeoPosition>> completer;
+    // The limit is ours, whatever the source does with the one it is given.
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [source, completer]() mutable {
+        source->cancel();
+        completer.complete(std::nullopt);
+    });
+    deadline.start(limit);
+    source->requestPosition(limit, [completer](std::optional<GeoPosition> position) mutable {
+        completer.complete(position);
+    });
+    std::optional<GeoPosition> position = co_await completer.value();
+    deadline.stop();
+    co_return position;
+}
+
+QCoro::Task<std::optional<UserLocation>> LocationService::locate()
+{
+    IPositionSource &source = ServiceLocator::instance().get<IPositionSource>();
+
+    LocationPermission permission = source.checkPermission();
+    if (permission == LocationPermission::Denied)
+        permission = co_await source.requestPermission();
+    if (permission != LocationPermission::Granted)
+        co_return std::nullopt;
+    if (!source.isLocationServiceEnabled())
+        co_return std::nullopt;
+
+    std::optional<GeoPosition> position = co_await requestWithinLimit(&source, positionTimeLimit());
+    if (!position)
+        position = source.lastKnownPosition();
+    if (!position)
+        co_return std::nullopt;
+    if (!std::isfinite(position->latitude) || !std::isfinite(position->longitude))
+        co_return std::nullopt;
+    if (position->latitude == 0 && position->longitude == 0)
+        co_return std::nullopt;
+
+    UserLocation location{position->latitude, position->longitude, std::nullopt, std::nullopt, std::nullopt};
+    std::optional<GeocodedPlace> place;
+    try {
+        if (IReverseGeocoder *geocoder = ServiceLocator::instance().tryGet<IReverseGeocoder>())
+            place = co_await geocoder->reverseGeocode(position->latitude, position->longitude);
+    } catch (...) {
+        logger().warning(u"Reverse geocoding failed"_qs, api::describeFailure(std::current_exception()));
+        place.reset();
+    }
+    if (place) {
+        location.address = place->address;
+        location.city = place->city;
+        location.district = place->district;
+    }
+    co_await _saveLocation(location);
+    co_return location;
+}
+
+QCoro::Task<std::optional<UserLocation>> LocationService::getCurrentLocation()
+{
+    std::exception_ptr failure;
+    try {
+        std::optional<UserLocation> location = co_await locate();
+        co_return location;
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    logger().warning(u"getCurrentLocation failed"_qs, api::describeFailure(failure));
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> LocationService::_saveLocation(UserLocation location)
+{
+    QString failure;
+    try {
+        IKeyValueStore &store = preferenceStore();
+        bool kept = co_await store.setDouble(kLatitudeKey, location.latitude);
+        kept = (co_await store.setDouble(kLongitudeKey, location.longitude)) && kept;
+        if (location.city)
+            kept = (co_await store.setString(kCityKey, *location.city)) && kept;
+        if (location.district)
+            kept = (co_await store.setString(kDistrictKey, *location.district)) && kept;
+        if (!kept)
+            failure = u"the preference store did not keep the location"_qs;
+    } catch (...) {
+        failure = api::describeFailure(std::current_exception());
+    }
+    if (!failure.isEmpty())
+        logger().warning(u"_saveLocation failed"_qs, failure);
+}
+
+QCoro::Task<std::optional<UserLocation>> LocationService::getSavedLocation()
+{
+    try {
+        const IKeyValueStore &store = preferenceStore();
+        const std::optional<double> latitude = store.getDouble(kLatitudeKey);
+        const std::optional<double> longitude = store.getDouble(kLongitudeKey);
+        if (!latitude || !longitude)
+            co_return std::nullopt;
+        UserLocation location{*latitude, *longitude, std::nullopt, store.getString(kCityKey),
+                              store.getString(kDistrictKey)};
+        co_return location;
+    } catch (...) {
+        logger().warning(u"getSavedLocation failed"_qs, api::describeFailure(std::current_exception()));
+    }
+    co_return std::nullopt;
+}
+
+// ---- NavigationService -------------------------------------------------------------------------------
+
+QUrl NavigationService::searchUrl(const QString &address)
+{
+    // URI-component encoding: only the unreserved marks stay as they are.
+    const QByteArray encoded = QUrl::toPercentEncoding(address, "!*'()");
+    const QString text = ServiceSettings::mapServiceUrl() + QStringLiteral("/maps/search/?api=1&query=")
+                         + QString::fromLatin1(encoded);
+    return QUrl::fromEncoded(text.toUtf8(), QUrl::StrictMode);
+}
+
+QCoro::Task<bool> NavigationService::navigateToLocation(QString address)
+{
+    try {
+        const QUrl url = searchUrl(address);
+        IUrlLauncher &launcher = ServiceLocator::instance().get<IUrlLauncher>();
+        if (!url.isValid() || !launcher.canLaunch(url))
+            co_return false;
+        co_return launcher.launch(url);
+    } catch (...) {
+        logger().warning(u"navigateToLocation failed"_qs, api::describeFailure(std::current_exception()));
+    }
+    co_return false;
+}
+
+} // namespace porlu::core

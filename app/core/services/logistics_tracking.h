@@ -1,0 +1,33 @@
+#pragma once
+
+#include "porlu/api/model/order.h"
+
+#include <QCoroTask>
+#include <QString>
+#include <QUrl>
+
+#include <optional>
+#include <variant>
+
+namespace porlu::core {
+
+using api::OrderShippingCompanyEnum;
+
+// A carrier as the callers hold it: the order's vocabulary value, its wire text, or nothing.
+using CarrierValue = std::variant<std::monostate, OrderShippingCompanyEnum, QString>;
+
+// Follows a shipment on the carrier's own web site: whether a carrier can be tracked online, its tracking
+// page (https on the carrier's configured host), opening it in the browser, and a hint for when it
+// cannot. Nothing here raises.
+class LogisticsTrackingService {
+public:
+    static bool isTrackingSupported(const CarrierValue &carrier);
+    static std::optional<QUrl> buildTrackingUrl(const CarrierValue &carrier, const QString &trackingNumber);
+    // Opens the page through the locator's IUrlLauncher; true when it opened.
+    static QCoro::Task<bool> queryTracking(CarrierValue carrier, QString trackingNumber);
+    static QString getTrackingHint(const CarrierValue &carrier);
+
+    static std::optional<OrderShippingCompanyEnum> _convertToOrderShippingCompanyEnum(const CarrierValue &carrier);
+};
+
+} // namespace porlu::core
