@@ -1,4 +1,5 @@
 #include "core/app/app_settings.h"
+#include "core/app/service_settings.h"
 #include "core/app/startup.h"
 #include "core/async/detached_task.h"
 #include "core/di/locator_setup.h"
@@ -62,8 +63,28 @@ int main(int argc, char *argv[])
     QCommandLineOption firstFrame(QStringLiteral("exit-after-first-frame"),
                                   QStringLiteral("Print the time to the first frame and the resident memory, then exit."));
     firstFrame.setFlags(QCommandLineOption::HiddenFromHelp);
+    const QCommandLineOption codeHost(QStringLiteral("code-host-api-url"),
+                                      QStringLiteral("REST interface of the code host read by the version check."),
+                                      QStringLiteral("url"));
+    const QCommandLineOption repository(QStringLiteral("release-repository"),
+                                        QStringLiteral("Repository (owner/name) whose tags the version check reads."),
+                                        QStringLiteral("owner/name"));
+    const QCommandLineOption geocoder(QStringLiteral("geocoder-url"),
+                                      QStringLiteral("Address of the reverse geocoder (none by default)."),
+                                      QStringLiteral("url"));
+    const QCommandLineOption mapService(QStringLiteral("map-service-url"),
+                                        QStringLiteral("Map service whose search page opens an address."),
+                                        QStringLiteral("url"));
+    const QCommandLineOption carrierHost(QStringLiteral("carrier-host"),
+                                         QStringLiteral("Web host of a carrier's tracking page (repeatable)."),
+                                         QStringLiteral("CARRIER=HOST"));
     parser.addOption(apiBaseUrl);
     parser.addOption(webSiteUrl);
+    parser.addOption(codeHost);
+    parser.addOption(repository);
+    parser.addOption(geocoder);
+    parser.addOption(mapService);
+    parser.addOption(carrierHost);
     parser.addOption(firstFrame);
     parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("An address handed over by the system."));
     parser.process(app);
@@ -71,6 +92,21 @@ int main(int argc, char *argv[])
         porlu::api::setConfiguredApiBasePath(parser.value(apiBaseUrl));
     if (parser.isSet(webSiteUrl))
         porlu::core::AppSettings::setWebSiteUrl(parser.value(webSiteUrl));
+    using porlu::core::ServiceSettings;
+    if (parser.isSet(codeHost))
+        ServiceSettings::setCodeHostApiUrl(parser.value(codeHost));
+    if (parser.isSet(repository))
+        ServiceSettings::setReleaseRepository(parser.value(repository));
+    if (parser.isSet(geocoder))
+        ServiceSettings::setGeocoderUrl(parser.value(geocoder));
+    if (parser.isSet(mapService))
+        ServiceSettings::setMapServiceUrl(parser.value(mapService));
+    for (const QString &assignment : parser.values(carrierHost)) {
+        if (!ServiceSettings::applyCarrierHostOption(assignment)) {
+            QTextStream(stderr) << "Unknown carrier or host in --carrier-host " << assignment << Qt::endl;
+            return 2;
+        }
+    }
 
     // A second start with a sign-in callback hands it to the running instance and ends.
     for (const QString &argument : parser.positionalArguments()) {

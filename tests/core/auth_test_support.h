@@ -41,7 +41,7 @@ inline QString makeJwt(qint64 userId, qint64 secondsValid = 3600, const QString 
 class RecordingUrlLauncher final : public core::IUrlLauncher
 {
 public:
-    bool canLaunch(const QUrl &url) override { return refuse ? false : url.isValid(); }
+    bool canLaunch(const QUrl &url) const override { return refuse ? false : url.isValid(); }
     bool launch(const QUrl &url) override
     {
         opened.append(url);

@@ -7,6 +7,7 @@
 #include "core/error/unified_403_handler.h"
 #include "core/router/app_router.h"
 #include "core/services/deep_link_channel.h"
+#include "core/services/version_check_service.h"
 #include "core/utils/logger_config.h"
 
 #include "porlu/api/errors.h"
@@ -78,6 +79,7 @@ QCoro::Task<> AppStartup::run(std::function<LocatorStores()> stores)
         // The decoded-image cache of the whole process: 80 MiB.
         QPixmapCache::setCacheLimit(80 * 1024);
         co_await setupLocator(m_locator, stores());
+        co_await AppVersionService::instance().initialize();
         if (m_hooks.registerPages)
             m_hooks.registerPages(m_locator);
         m_appWidget = new AppWidget(m_locator);

@@ -4,16 +4,6 @@
 
 namespace porlu::core {
 
-bool DesktopUrlLauncher::canLaunch(const QUrl &url)
-{
-    return url.isValid() && !url.scheme().isEmpty();
-}
-
-bool DesktopUrlLauncher::launch(const QUrl &url)
-{
-    return QDesktopServices::openUrl(url);
-}
-
 bool isLaunchableUrl(const QUrl &url, const QStringList &schemes)
 {
     if (!url.isValid())

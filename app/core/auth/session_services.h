@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/services/url_launcher.h"
+
 #include <QCoroTask>
 
 #include <QString>
@@ -42,21 +44,6 @@ public:
 };
 
 // Opens addresses outside the program (the system browser, the Telegram application).
-class IUrlLauncher
-{
-public:
-    virtual ~IUrlLauncher() = default;
-    virtual bool canLaunch(const QUrl &url) = 0;
-    virtual bool launch(const QUrl &url) = 0;
-};
-
-// QDesktopServices::openUrl.
-class DesktopUrlLauncher final : public IUrlLauncher
-{
-public:
-    bool canLaunch(const QUrl &url) override;
-    bool launch(const QUrl &url) override;
-};
 
 // Whether the address may be opened with one of these schemes (lower case), with a host for http(s).
 bool isLaunchableUrl(const QUrl &url, const QStringList &schemes);

@@ -1,6 +1,7 @@
 #include "core/di/locator_setup.h"
 
 #include "core/di/register_auth.h"
+#include "core/di/register_core_services.h"
 #include "core/di/register_live_events.h"
 #include "core/di/session_adapters.h"
 #include "core/di/service_locator.h"
@@ -331,6 +332,7 @@ QCoro::Task<> setupLocator(ServiceLocator &locator, LocatorStores stores)
 
     registerBaseServices(locator, preferences);
     registerLazyApis(locator, startupToken);
+    registerCoreServices(locator);
     registerOtherServices(locator);
     registerAuthServices(locator);
     registerLiveEventServices(locator);

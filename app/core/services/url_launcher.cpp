@@ -10,14 +10,19 @@ bool DesktopUrlLauncher::isWebAddress(const QUrl &url)
     return url.isValid() && !url.host().isEmpty() && (scheme == u"http" || scheme == u"https");
 }
 
+bool DesktopUrlLauncher::isTelegramAddress(const QUrl &url)
+{
+    return url.isValid() && url.scheme().toLower() == u"tg" && (!url.host().isEmpty() || !url.path().isEmpty());
+}
+
 bool DesktopUrlLauncher::canLaunch(const QUrl &url) const
 {
-    return isWebAddress(url);
+    return isWebAddress(url) || isTelegramAddress(url);
 }
 
 bool DesktopUrlLauncher::launch(const QUrl &url)
 {
-    if (!isWebAddress(url))
+    if (!canLaunch(url))
         return false;
     return QDesktopServices::openUrl(url);
 }

@@ -15,14 +15,15 @@ public:
     virtual bool launch(const QUrl &url) = 0;
 };
 
-// QDesktopServices::openUrl, for http and https addresses only: anything else could start an arbitrary
-// handler of the platform.
+// QDesktopServices::openUrl, for http and https addresses and the Telegram application's tg: links only:
+// anything else could start an arbitrary handler of the platform.
 class DesktopUrlLauncher final : public IUrlLauncher {
 public:
     bool canLaunch(const QUrl &url) const override;
     bool launch(const QUrl &url) override;
 
     static bool isWebAddress(const QUrl &url);
+    static bool isTelegramAddress(const QUrl &url);
 };
 
 } // namespace porlu::core
