@@ -28,8 +28,12 @@ AsyncPageBody::AsyncPageBody(QWidget *parent) : QWidget(parent)
 
 void AsyncPageBody::setView(QWidget *view, Mode mode)
 {
-    if (m_view)
+    if (m_view) {
+        // Out of the tree at once (finders and layouts no longer see it); deleted once its handlers return.
+        m_view->hide();
+        m_view->setParent(nullptr);
         m_view->deleteLater();
+    }
     m_view = view;
     m_mode = mode;
     if (view) {

@@ -52,7 +52,7 @@ public:
 
     bool loading = true;
     std::optional<QString> error;
-    std::optional<T> data;
+    std::optional<T> pageData; // "data"; QWidget already has a member of that name
 
     // Never fails; awaiting it ends when the newest outcome has been applied (or dropped).
     QCoro::Task<> reload()
@@ -77,7 +77,7 @@ public:
             onFetchError(failure);
             co_return;
         }
-        data = std::move(result);
+        pageData = std::move(result);
         ++m_dataVersion;
         loading = false;
         updateAsyncBody();
@@ -112,22 +112,22 @@ protected:
             return;
         AsyncPageBody *body = asyncBody();
         using Mode = AsyncPageBody::Mode;
-        if (loading && !data) {
+        if (loading && !pageData) {
             if (body->mode() != Mode::skeleton)
                 body->setView(async_page::cardSkeletonList(m_host), Mode::skeleton);
             return;
         }
-        if (error && !data) {
+        if (error && !pageData) {
             body->setView(async_page::errorView(m_host, *error, [this] { retryFromPanel(); }), Mode::error);
             return;
         }
-        const bool empty = !data || isEmpty(*data);
+        const bool empty = !pageData || isEmpty(*pageData);
         const Mode mode = empty ? Mode::empty : Mode::content;
         // The content stays as it is while reloading or after a failed reload; only new data rebuilds it.
         if (body->mode() == mode && m_shownDataVersion == m_dataVersion)
             return;
         m_shownDataVersion = m_dataVersion;
-        QWidget *view = empty ? buildEmpty() : buildContent(*data);
+        QWidget *view = empty ? buildEmpty() : buildContent(*pageData);
         body->setView(async_page::inRefreshIndicator(view, [this] { return reload(); }), mode);
     }
 

@@ -251,7 +251,8 @@ BaseScaffold::BaseScaffold(QList<QWidget *> pages, QList<NavigationDestination> 
     m_layouts->addWidget(m_desktop);
     m_layouts->addWidget(m_mobile);
     connect(m_visibility, &BottomNavVisibility::visibleChanged, this, &BaseScaffold::applyBarVisibility);
-    chooseLayout();
+    movePagesTo(m_mobilePages); // owned from the start; moved to the chosen layout's page view
+    // The layout is chosen at the first build (show or resize), when the window's width is known.
 }
 
 QWidget *BaseScaffold::buildWide()

@@ -29,8 +29,12 @@ RefreshableListBase::RefreshableListBase(QWidget *parent) : QWidget(parent)
 
 void RefreshableListBase::setView(QWidget *view, Shown shown)
 {
-    if (m_view)
+    if (m_view) {
+        // Out of the tree at once (finders and layouts no longer see it); deleted once its handlers return.
+        m_view->hide();
+        m_view->setParent(nullptr);
         m_view->deleteLater();
+    }
     m_view = view;
     m_shown = shown;
     view->setParent(this);
