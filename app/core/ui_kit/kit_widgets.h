@@ -80,3 +80,30 @@ private:
 };
 
 } // namespace porlu::core
+
+namespace porlu::core {
+
+// Plain text in at most maxLines lines, the last one cut with an ellipsis.
+class ElidedLabel : public QWidget {
+    Q_OBJECT
+
+public:
+    ElidedLabel(const QString &text, int maxLines, QWidget *parent = nullptr);
+    QString text() const { return m_text; }
+    int maxLines() const { return m_maxLines; }
+    // The lines as drawn at a width.
+    QStringList linesFor(int width) const;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    int m_maxLines;
+};
+
+} // namespace porlu::core
