@@ -274,7 +274,7 @@ QWidget *BaseScaffold::buildWide()
     sidebar->setObjectName(u"baseScaffoldSidebar"_qs);
     sidebar->setFixedWidth(kSidebarWidth);
     auto *sideColumn = new QVBoxLayout(sidebar);
-    sideColumn->setContentsMargins(0, 0, 0, 0);
+    sideColumn->setContentsMargins(0, 0, 1, 0); // keeps the right border visible
     sideColumn->setSpacing(0);
     sideColumn->addWidget(new RoleSidebarHeader(m_style, accent, parentWidget()));
     auto *scroll = new QScrollArea;

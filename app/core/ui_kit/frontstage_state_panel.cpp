@@ -25,6 +25,7 @@ FrontstageStatePanel::FrontstageStatePanel(const QString &icon, const QString &t
     : QWidget(parent)
 {
     setObjectName(u"frontstageStatePanel"_qs);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Maximum); // only as tall as its content
     const AppColorScheme &scheme = kitScheme(parent);
     const QColor colour = iconColor.value_or(scheme.primary);
     auto *column = new QVBoxLayout(this);
