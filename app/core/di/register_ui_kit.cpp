@@ -4,6 +4,7 @@
 #include "core/services/favorite_service.h"
 #include "core/services/image_cache/product_image_cache_service.h"
 #include "core/services/key_value_store.h"
+#include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_services.h"
 
 namespace porlu::core {
@@ -20,6 +21,8 @@ void registerUiKitServices(ServiceLocator &locator)
         locator.registerLazySingleton<IShareSheet>([] { return std::make_unique<ClipboardShareSheet>(); });
     if (!locator.isRegistered<ITelegramMiniAppContext>())
         locator.registerLazySingleton<ITelegramMiniAppContext>([] { return std::make_unique<DesktopTelegramContext>(); });
+    if (!locator.isRegistered<IImageFilePicker>())
+        locator.registerLazySingleton<IImageFilePicker>([] { return std::make_unique<DesktopImageFilePicker>(); });
 }
 
 } // namespace porlu::core

@@ -5,6 +5,7 @@
 
 #include "app_localizations.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QPointer>
@@ -23,6 +24,30 @@ QCoro::Task<> ClipboardShareSheet::share(QString text, QWidget *context)
 QCoro::Task<bool> DesktopTelegramContext::isInTelegram()
 {
     co_return false;
+}
+
+static QWidget *activeWindow()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+void AppToastErrorPresenter::showError(QString text, int durationMs)
+{
+    if (QWidget *window = activeWindow())
+        AppToast::show(window, text, QColor::fromRgba(ErrorDisplayHelper::kErrorColor), durationMs, std::nullopt, u"error_outline"_qs);
+}
+
+void AppToastErrorPresenter::showSuccess(QString text, int durationMs)
+{
+    if (QWidget *window = activeWindow())
+        AppToast::show(window, text, QColor::fromRgba(ErrorDisplayHelper::kSuccessColor), durationMs, std::nullopt, u"check_circle"_qs);
 }
 
 } // namespace porlu::core

@@ -2,6 +2,8 @@
 
 #include <QCoroTask>
 
+#include "core/utils/error_display_helper.h"
+
 #include <QString>
 
 #include <optional>
@@ -47,6 +49,13 @@ class DesktopTelegramContext final : public ITelegramMiniAppContext {
 public:
     QCoro::Task<bool> isInTelegram() override;
     std::optional<qint64> referralUserId() override { return std::nullopt; }
+};
+
+// The error display's toasts (ErrorDisplayHelper::setPresenter), shown over the active window.
+class AppToastErrorPresenter final : public IErrorPresenter {
+public:
+    void showError(QString text, int durationMs) override;
+    void showSuccess(QString text, int durationMs) override;
 };
 
 } // namespace porlu::core
