@@ -1,6 +1,8 @@
 #include "core/ui_kit/kit_theme.h"
 
 #include <QApplication>
+#include <QCache>
+#include <QtMath>
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
@@ -82,17 +84,34 @@ void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, cons
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (shadow.isValid() && shadow.alpha() > 0 && shadowBlur > 0) {
-        // A blur approximated by concentric rings whose alphas add up to the shadow's.
-        const int steps = qMax(1, qRound(shadowBlur / 2));
-        QColor ring = shadow;
-        ring.setAlphaF(static_cast<float>(shadow.alphaF() / steps * 1.6));
-        painter.setPen(Qt::NoPen);
-        for (int i = steps; i >= 1; --i) {
-            const qreal grow = shadowBlur / 2.0 * i / steps;
-            painter.setBrush(ring);
-            painter.drawRoundedRect(rect.translated(0, shadowDy).adjusted(-grow, -grow, grow, grow),
-                                    radius + grow, radius + grow);
+        // The soft shadow is drawn once per size and kept: cards repaint often (skeletons, hover).
+        const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const QString key = u"%1x%2 r%3 %4 dy%5 b%6 @%7"_qs.arg(rect.width()).arg(rect.height()).arg(radius)
+                                .arg(shadow.rgba()).arg(shadowDy).arg(shadowBlur).arg(dpr);
+        static QCache<QString, QPixmap> cache(64);
+        QPixmap *pixmap = cache.object(key);
+        const qreal margin = shadowBlur;
+        if (!pixmap) {
+            pixmap = new QPixmap(QSize(qCeil((rect.width() + 2 * margin) * dpr), qCeil((rect.height() + 2 * margin) * dpr)));
+            pixmap->setDevicePixelRatio(dpr);
+            pixmap->fill(Qt::transparent);
+            QPainter shadowPainter(pixmap);
+            shadowPainter.setRenderHint(QPainter::Antialiasing);
+            shadowPainter.setPen(Qt::NoPen);
+            // A blur approximated by concentric rings whose alphas add up to the shadow's.
+            const int steps = qMax(1, qRound(shadowBlur / 2));
+            QColor ring = shadow;
+            ring.setAlphaF(static_cast<float>(shadow.alphaF() / steps * 1.6));
+            const QRectF base(margin, margin, rect.width(), rect.height());
+            for (int i = steps; i >= 1; --i) {
+                const qreal grow = shadowBlur / 2.0 * i / steps;
+                shadowPainter.setBrush(ring);
+                shadowPainter.drawRoundedRect(base.adjusted(-grow, -grow, grow, grow), radius + grow, radius + grow);
+            }
+            shadowPainter.end();
+            cache.insert(key, pixmap);
         }
+        painter.drawPixmap(QPointF(rect.left() - margin, rect.top() - margin + shadowDy), *pixmap);
     }
     const qreal inset = borderWidth / 2;
     painter.setBrush(fill);

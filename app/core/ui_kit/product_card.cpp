@@ -385,13 +385,18 @@ ProductCardSkeleton::ProductCardSkeleton(QWidget *parent) : QWidget(parent)
     auto *linesColumn = new QVBoxLayout(lines);
     linesColumn->setContentsMargins(10, 10, 10, 12);
     linesColumn->setSpacing(0);
-    linesColumn->addWidget(new SkeletonLoading(kInfinite, 13, 6, QMargins(0, 0, 16, 0)));
+    const QColor surface = kitScheme(parent).surface;
+    const auto line = [linesColumn, surface](SkeletonLoading *block) {
+        block->setBackdrop(surface);
+        linesColumn->addWidget(block);
+    };
+    line(new SkeletonLoading(kInfinite, 13, 6, QMargins(0, 0, 16, 0)));
     linesColumn->addSpacing(7);
-    linesColumn->addWidget(new SkeletonLoading(kInfinite, 13, 6, QMargins(0, 0, 44, 0)));
+    line(new SkeletonLoading(kInfinite, 13, 6, QMargins(0, 0, 44, 0)));
     linesColumn->addSpacing(8);
-    linesColumn->addWidget(new SkeletonLoading(92, 18, 6));
+    line(new SkeletonLoading(92, 18, 6));
     linesColumn->addSpacing(4);
-    linesColumn->addWidget(new SkeletonLoading(76, 12, 6));
+    line(new SkeletonLoading(76, 12, 6));
     column->addWidget(lines);
 }
 

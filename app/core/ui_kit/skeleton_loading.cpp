@@ -6,7 +6,9 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QVariantAnimation>
+#include <QBasicTimer>
+#include <QSet>
+#include <QTimerEvent>
 
 #include <cmath>
 
@@ -16,7 +18,8 @@ SkeletonLoading::SkeletonLoading(qreal width, qreal height, qreal borderRadius, 
     : QWidget(parent), m_radius(borderRadius), m_margin(margin)
 {
     setObjectName(u"skeletonLoading"_qs);
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
+    // A square block that fills its whole rectangle paints opaquely.
+    setAttribute(Qt::WA_OpaquePaintEvent, borderRadius <= 0 && margin.isNull());
     const bool finiteW = std::isfinite(width);
     const bool finiteH = std::isfinite(height);
     setSizePolicy(finiteW ? QSizePolicy::Fixed : QSizePolicy::Expanding,
@@ -33,14 +36,54 @@ qreal SkeletonLoading::animationValue(qreal clock)
     return -2 + 4 * eased;
 }
 
+class SkeletonTicker : public QObject {
+public:
+    static SkeletonTicker &instance()
+    {
+        static SkeletonTicker *ticker = new SkeletonTicker;
+        return *ticker;
+    }
+    void add(SkeletonLoading *block)
+    {
+        m_blocks.insert(block);
+        if (!m_timer.isActive())
+            m_timer.start(SkeletonLoading::kFrameMs, this);
+    }
+    void remove(SkeletonLoading *block)
+    {
+        m_blocks.remove(block);
+        if (m_blocks.isEmpty())
+            m_timer.stop();
+    }
+
+protected:
+    void timerEvent(QTimerEvent *) override
+    {
+        const auto blocks = m_blocks;
+        for (SkeletonLoading *block : blocks)
+            block->tick();
+    }
+
+private:
+    QSet<SkeletonLoading *> m_blocks;
+    QBasicTimer m_timer;
+};
+
+qreal SkeletonLoading::clockValue() const
+{
+    if (!m_running)
+        return 0.0;
+    return (m_clock.elapsed() % kPeriodMs) / static_cast<qreal>(kPeriodMs);
+}
+
 qreal SkeletonLoading::currentValue() const
 {
-    return animationValue(m_controller ? m_controller->currentValue().toReal() : 0.0);
+    return animationValue(clockValue());
 }
 
 bool SkeletonLoading::isTicking() const
 {
-    return m_controller && m_controller->state() == QAbstractAnimation::Running;
+    return m_running;
 }
 
 QColor SkeletonLoading::baseColor() const
@@ -54,19 +97,28 @@ QColor SkeletonLoading::highlightColor() const
     return blendOver(baseColor(), withOpacity(scheme.onSurface, kitIsDark(this) ? 0.08 : 0.05));
 }
 
+void SkeletonLoading::tick()
+{
+    ++m_ticks;
+    // Repaint only when the band has moved by a pixel: near the ends of the eased sweep it hardly moves.
+    const int bandX = qRound((currentValue() + 1) / 2 * width());
+    if (bandX == m_lastBandX)
+        return;
+    m_lastBandX = bandX;
+    update();
+}
+
+SkeletonLoading::~SkeletonLoading()
+{
+    SkeletonTicker::instance().remove(this);
+}
+
 void SkeletonLoading::showEvent(QShowEvent *event)
 {
-    if (!m_controller) {
-        m_controller = new QVariantAnimation(this);
-        m_controller->setStartValue(0.0);
-        m_controller->setEndValue(1.0);
-        m_controller->setDuration(kPeriodMs);
-        m_controller->setLoopCount(-1);
-        connect(m_controller, &QVariantAnimation::valueChanged, this, [this] {
-            ++m_ticks;
-            update();
-        });
-        m_controller->start();
+    if (!m_running) {
+        m_running = true;
+        m_clock.start();
+        SkeletonTicker::instance().add(this);
     }
     QWidget::showEvent(event);
 }
@@ -74,30 +126,63 @@ void SkeletonLoading::showEvent(QShowEvent *event)
 void SkeletonLoading::hideEvent(QHideEvent *event)
 {
     // Off the screen the clock goes away; a new one starts if the block is shown again.
-    delete m_controller;
-    m_controller = nullptr;
+    m_running = false;
+    SkeletonTicker::instance().remove(this);
     QWidget::hideEvent(event);
+}
+
+void SkeletonLoading::setBackdrop(QColor colour)
+{
+    m_backdrop = colour;
+    setAttribute(Qt::WA_OpaquePaintEvent, colour.isValid() && colour.alpha() == 255);
 }
 
 void SkeletonLoading::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_backdrop.isValid())
+        painter.fillRect(rect(), m_backdrop);
     const QRectF box = QRectF(rect()).marginsRemoved(QMarginsF(m_margin));
     if (box.isEmpty())
         return;
     const qreal v = currentValue();
-    // Positions -1 (left) .. +1 (right); the gradient runs from v - 1 to v + 1.
-    const auto toX = [&box](qreal p) { return box.left() + (p + 1) / 2 * box.width(); };
-    QLinearGradient gradient(QPointF(toX(v - 1), 0), QPointF(toX(v + 1), 0));
+    // Positions -1 (left) .. +1 (right); the gradient runs from v - 1 to v + 1, i.e. one box width wide and
+    // centred at (v + 1) / 2 of the width. A strip of base | gradient | base, one pixel high and three box
+    // widths long, tiles as the brush; the frame picks its window of it. A texture fill is far cheaper than
+    // a gradient fill, and the clock runs all the time.
+    const int w = qMax(1, qRound(box.width()));
     const QColor base = baseColor();
-    gradient.setColorAt(0, base);
-    gradient.setColorAt(0.5, highlightColor());
-    gradient.setColorAt(1, base);
-    gradient.setSpread(QGradient::PadSpread);
+    const QColor highlight = highlightColor();
+    if (m_strip.width() != 3 * w || m_stripBase != base || m_stripHighlight != highlight) {
+        QImage strip(3 * w, 1, QImage::Format_ARGB32_Premultiplied);
+        for (int x = 0; x < 3 * w; ++x) {
+            QColor c = base;
+            if (x >= w && x < 2 * w) {
+                const qreal t = (x - w + 0.5) / w;                // 0..1 across the gradient
+                const qreal k = 1 - qAbs(2 * t - 1);              // base -> highlight -> base
+                c = QColor::fromRgbF(static_cast<float>(base.redF() + (highlight.redF() - base.redF()) * k),
+                                     static_cast<float>(base.greenF() + (highlight.greenF() - base.greenF()) * k),
+                                     static_cast<float>(base.blueF() + (highlight.blueF() - base.blueF()) * k),
+                                     static_cast<float>(base.alphaF() + (highlight.alphaF() - base.alphaF()) * k));
+            }
+            strip.setPixel(x, 0, c.rgba());
+        }
+        m_strip = QPixmap::fromImage(strip);
+        m_stripBase = base;
+        m_stripHighlight = highlight;
+    }
+    const qreal centre = (v + 1) / 2 * box.width();
+    const qreal offset = 1.5 * box.width() - centre; // where the box's left edge falls on the strip
+    QBrush brush(m_strip);
+    brush.setTransform(QTransform::fromTranslate(box.left() - offset, 0));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(gradient);
-    painter.drawRoundedRect(box, m_radius, m_radius);
+    painter.setBrush(brush);
+    if (m_radius > 0) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.drawRoundedRect(box, m_radius, m_radius);
+    } else {
+        painter.drawRect(box);
+    }
 }
 
 AppImageLoadingPlaceholder::AppImageLoadingPlaceholder(qreal width, qreal height, qreal borderRadius,

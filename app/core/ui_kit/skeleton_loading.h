@@ -4,9 +4,11 @@
 #include <QString>
 #include <QWidget>
 
+#include <climits>
 #include <limits>
 
-class QVariantAnimation;
+#include <QElapsedTimer>
+#include <QPixmap>
 
 namespace porlu::core {
 
@@ -18,8 +20,11 @@ class SkeletonLoading : public QWidget {
 
 public:
     static constexpr int kPeriodMs = 1400;
+    // Blocks repaint at most this often; the sweep is soft enough for it.
+    static constexpr int kFrameMs = 50;
 
     SkeletonLoading(qreal width, qreal height, qreal borderRadius, QMargins margin = {}, QWidget *parent = nullptr);
+    ~SkeletonLoading() override;
 
     bool isTicking() const;
     int tickCount() const { return m_ticks; }
@@ -29,6 +34,9 @@ public:
     QColor baseColor() const;
     QColor highlightColor() const;
     qreal borderRadius() const { return m_radius; }
+    // The solid colour behind the block, when its owner knows it: the block then paints opaquely and the
+    // owner is not repainted under it on every frame.
+    void setBackdrop(QColor colour);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -36,10 +44,22 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    friend class SkeletonTicker;
+    void tick();
+    qreal clockValue() const;
+
     qreal m_radius;
     QMargins m_margin;
-    QVariantAnimation *m_controller = nullptr;
+    // Each block's own clock: started when it is shown, gone when it leaves the screen. One shared frame
+    // timer drives all clocks, so many blocks cost one timer.
+    QElapsedTimer m_clock;
+    bool m_running = false;
     int m_ticks = 0;
+    int m_lastBandX = INT_MIN;
+    QColor m_backdrop;
+    QPixmap m_strip;
+    QColor m_stripBase;
+    QColor m_stripHighlight;
 };
 
 // The slot of an image still loading: a skeleton filling the slot with a faint icon centred over it.
