@@ -81,8 +81,8 @@ QWidget *AppBarBase::build(QWidget *context, AppBarOptions options)
     QWidget *title = options.titleWidget;
     int spacing = 0;
     if (!title && hasTitleText) {
-        TextStyleSpec spec = themeTextStyle(context, TextStyle::titleMedium, 500, scheme.onSurface);
-        auto *label = makePlainLabel(*options.titles, spec, toolbar);
+        TextStyleSpec look = themeTextStyle(context, TextStyle::titleMedium, 500, scheme.onSurface);
+        auto *label = makePlainLabel(*options.titles, look, toolbar);
         label->setObjectName(u"appBarTitle"_qs);
         title = label;
         spacing = kTitleSpacing;

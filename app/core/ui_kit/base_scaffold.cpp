@@ -81,9 +81,9 @@ private:
 QLabel *caption(const QString &text, QWidget *context, QMargins padding)
 {
     const AppColorScheme &scheme = kitScheme(context);
-    TextStyleSpec spec = themeTextStyle(context, TextStyle::labelSmall, 700, scheme.onSurfaceVariant);
-    spec.letterSpacing = 0;
-    auto *label = makePlainLabel(text, spec);
+    TextStyleSpec look = themeTextStyle(context, TextStyle::labelSmall, 700, scheme.onSurfaceVariant);
+    look.letterSpacing = 0;
+    auto *label = makePlainLabel(text, look);
     label->setContentsMargins(padding);
     return label;
 }

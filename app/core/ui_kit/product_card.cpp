@@ -28,12 +28,12 @@ constexpr int kShadowRoom = 0;
 
 TextStyleSpec sized(qreal size, std::optional<int> weight, QColor colour, std::optional<qreal> lineHeight = std::nullopt)
 {
-    TextStyleSpec spec;
-    spec.size = size;
-    spec.weight = weight;
-    spec.colour = colour;
-    spec.lineHeight = lineHeight;
-    return spec;
+    TextStyleSpec look;
+    look.size = size;
+    look.weight = weight;
+    look.colour = colour;
+    look.lineHeight = lineHeight;
+    return look;
 }
 
 // A square box whose children fill it.

@@ -9,12 +9,12 @@ namespace porlu::core {
 
 static TextStyleSpec style(qreal size, std::optional<int> weight, qreal lineHeight, QColor colour)
 {
-    TextStyleSpec spec;
-    spec.size = size;
-    spec.weight = weight;
-    spec.lineHeight = lineHeight;
-    spec.colour = colour;
-    return spec;
+    TextStyleSpec look;
+    look.size = size;
+    look.weight = weight;
+    look.lineHeight = lineHeight;
+    look.colour = colour;
+    return look;
 }
 
 TextStyleSpec UIText::headingMedium(const QWidget *c) { return style(20, 700, 1.2, UIColors::getTextPrimaryColor(c)); }
@@ -23,35 +23,35 @@ TextStyleSpec UIText::bodyLarge(const QWidget *c) { return style(16, std::nullop
 TextStyleSpec UIText::bodyMedium(const QWidget *c) { return style(14, std::nullopt, 1.5, UIColors::getTextPrimaryColor(c)); }
 TextStyleSpec UIText::bodySmall(const QWidget *c) { return style(12, std::nullopt, 1.5, UIColors::getTextSecondaryColor(c)); }
 
-void applyTextStyle(QWidget *widget, const TextStyleSpec &spec)
+void applyTextStyle(QWidget *widget, const TextStyleSpec &look)
 {
-    widget->setFont(spec.font(widget->font()));
-    if (spec.colour.isValid()) {
+    widget->setFont(look.font(widget->font()));
+    if (look.colour.isValid()) {
         QPalette palette = widget->palette();
-        palette.setColor(QPalette::WindowText, spec.colour);
-        palette.setColor(QPalette::Text, spec.colour);
-        palette.setColor(QPalette::ButtonText, spec.colour);
+        palette.setColor(QPalette::WindowText, look.colour);
+        palette.setColor(QPalette::Text, look.colour);
+        palette.setColor(QPalette::ButtonText, look.colour);
         widget->setPalette(palette);
     }
 }
 
-QLabel *makePlainLabel(const QString &text, const TextStyleSpec &spec, QWidget *parent)
+QLabel *makePlainLabel(const QString &text, const TextStyleSpec &look, QWidget *parent)
 {
     auto *label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
-    applyTextStyle(label, spec);
+    applyTextStyle(label, look);
     return label;
 }
 
 TextStyleSpec themeTextStyle(const QWidget *context, TextStyle which, std::optional<int> weight, QColor colour)
 {
-    TextStyleSpec spec = kitTheme(context).textStyle(which);
+    TextStyleSpec look = kitTheme(context).textStyle(which);
     if (weight)
-        spec.weight = weight;
+        look.weight = weight;
     if (colour.isValid())
-        spec.colour = colour;
-    return spec;
+        look.colour = colour;
+    return look;
 }
 
 } // namespace porlu::core
