@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace porlu::core;
@@ -80,6 +81,20 @@ private Q_SLOTS:
         QTRY_COMPARE(views.imageIndexes.last(), 2);
         QTest::mouseClick(dialog.findChild<QToolButton *>(u"productPreviewClose"_qs), Qt::LeftButton);
         QVERIFY(!dialog.isVisible());
+    }
+
+    void showCompletesWhenClosed()
+    {
+        QWidget window;
+        window.resize(700, 600); // lower than 800: the dialog follows the window
+        window.show();
+        QTimer::singleShot(50, &window, [&window] {
+            auto *dialog = window.findChild<ProductPreviewDialog *>();
+            QVERIFY(dialog);
+            QCOMPARE(dialog->height(), 600);
+            dialog->reject();
+        });
+        QVERIFY(porlu::test::runTask(ProductPreviewDialog::show(&window, {}, product(), u"Preview"_qs), 3000).ok());
     }
 
     void registrationOnlyFillsGaps()

@@ -8,7 +8,7 @@
 
 #include "app_localizations.h"
 
-#include <QCoroSignal>
+#include "core/async/completer.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -148,8 +148,12 @@ QCoro::Task<> ProductPreviewDialog::show(QWidget *context, QList<QWidget *> acti
     // On a lower window the dialog is limited by it and its body scrolls.
     if (context && context->window()->height() < 800)
         dialog->resize(600, context->window()->height());
+    // Completes when it closes, also when its parent takes it down first.
+    Completer<bool> closed;
+    QObject::connect(dialog.data(), &QDialog::finished, dialog.data(), [closed]() mutable { closed.complete(true); });
+    QObject::connect(dialog.data(), &QObject::destroyed, [closed]() mutable { closed.complete(true); });
     dialog->QDialog::show();
-    co_await qCoro(dialog.data(), &QDialog::finished);
+    co_await closed.value();
 }
 
 } // namespace porlu::core
