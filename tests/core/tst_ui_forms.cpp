@@ -33,6 +33,13 @@ public:
     }
 };
 
+// Raises at once, before any task exists (not a coroutine).
+QCoro::Task<> failingStart(qint64, int *attempts)
+{
+    ++*attempts;
+    throw std::runtime_error("socket closed");
+}
+
 QCoro::Task<> noOp(qint64)
 {
     co_return;
@@ -126,10 +133,7 @@ private Q_SLOTS:
         QStringList log;
         TypingDebouncer debouncer(
             1000,
-            [&attempts](qint64) -> QCoro::Task<> {
-                ++attempts;
-                throw std::runtime_error("socket closed");
-            },
+            [&attempts](qint64 id) { return failingStart(id, &attempts); },
             [](qint64 id) { return noOp(id); }, [&log](const QString &line) { log.append(line); });
         debouncer.onTextChanged(u"a"_qs, 1);
         QVERIFY(!debouncer.isTyping());

@@ -403,9 +403,11 @@ private Q_SLOTS:
         MemorySecureStore secure;
         UserPreferences prefs(store, secure, token.isNull() ? std::nullopt : std::optional<QString>(token), std::nullopt);
         ServiceLocator locator;
-        auto *guest = new RecordingGuestCart;
-        guest->count = 5; // lines of 2 and 3
-        locator.registerLazySingleton<IGuestCartService>([guest] { return std::unique_ptr<IGuestCartService>(guest); });
+        locator.registerLazySingleton<IGuestCartService>([] {
+            auto guest = std::make_unique<RecordingGuestCart>();
+            guest->count = 5; // lines of 2 and 3
+            return std::unique_ptr<IGuestCartService>(std::move(guest));
+        });
         CartButton cart(prefs, locator);
         cart.show();
         QTRY_COMPARE(prefs.cartItemCount(), shown);
