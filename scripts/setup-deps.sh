@@ -35,6 +35,7 @@ fi
 # Pinned npm packages: name@version and the registry's sha512 integrity.
 npm_pins=(
   "qjsc@0.3.0 sha512-a7+cU6/IVcZbIejffdt/wZVMX6LL2MDL3HQ9Zb5Gm23G9DvBMS/z9GHFxz39bAvp2PvMOM+ypSOAyokt2DdZ2w=="
+  "@material-design-icons/svg@0.14.15 sha512-6nbjwGwyJnphwQUscJAYqw1Tk6+W8KvsgOAeyVgzIFXVsHfgX5XyplTUcZ29wbcTUysMMyCUi1LYpmFKA/e61g=="
 )
 mkdir -p "$cache"
 for pin in "${npm_pins[@]}"; do

@@ -164,21 +164,23 @@ struct AuthHarness {
             secure = s.get();
             return s;
         };
+        stores.registerFirst = [this](core::ServiceLocator &locator) {
+            auto ownLauncher = std::make_unique<RecordingUrlLauncher>();
+            launcher = ownLauncher.get();
+            locator.registerLazySingleton<core::IUrlLauncher>(
+                [l = std::make_shared<std::unique_ptr<RecordingUrlLauncher>>(std::move(ownLauncher))]() mutable {
+                    return std::unique_ptr<core::IUrlLauncher>(std::move(*l));
+                });
+            locator.get<core::IUrlLauncher>();
+            locator.registerInstance<core::ISessionStreams>(*streams);
+            locator.registerLazySingleton<core::OAuth2PendingSignIn>([&locator, this] {
+                return std::make_unique<core::OAuth2PendingSignIn>(locator.get<core::ISecureStore>(),
+                                                                   locator.get<core::IKeyValueStore>(),
+                                                                   [this] { return pendingNow; });
+            });
+        };
         if (!runTask(core::setupLocator(locator, stores)).ok())
             return false;
-        auto ownLauncher = std::make_unique<RecordingUrlLauncher>();
-        launcher = ownLauncher.get();
-        locator.registerLazySingleton<core::IUrlLauncher>(
-            [l = std::make_shared<std::unique_ptr<RecordingUrlLauncher>>(std::move(ownLauncher))]() mutable {
-                return std::unique_ptr<core::IUrlLauncher>(std::move(*l));
-            });
-        locator.get<core::IUrlLauncher>();
-        locator.registerInstance<core::ISessionStreams>(*streams);
-        locator.registerLazySingleton<core::OAuth2PendingSignIn>([&locator, this] {
-            return std::make_unique<core::OAuth2PendingSignIn>(locator.get<core::ISecureStore>(),
-                                                               locator.get<core::IKeyValueStore>(),
-                                                               [this] { return pendingNow; });
-        });
         core::registerAuthServices(locator);
         server.clearRequests();
         return true;

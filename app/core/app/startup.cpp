@@ -7,6 +7,8 @@
 #include "core/error/unified_403_handler.h"
 #include "core/router/app_router.h"
 #include "core/services/deep_link_channel.h"
+#include "core/ui_kit/kit_services.h"
+#include "core/utils/error_display_helper.h"
 #include "core/services/version_check_service.h"
 #include "core/utils/logger_config.h"
 
@@ -80,6 +82,9 @@ QCoro::Task<> AppStartup::run(std::function<LocatorStores()> stores)
         QPixmapCache::setCacheLimit(80 * 1024);
         co_await setupLocator(m_locator, stores());
         co_await AppVersionService::instance().initialize();
+        // Errors the services show become the kit's toasts.
+        static AppToastErrorPresenter presenter;
+        ErrorDisplayHelper::setPresenter(&presenter);
         if (m_hooks.registerPages)
             m_hooks.registerPages(m_locator);
         m_appWidget = new AppWidget(m_locator);

@@ -3,6 +3,7 @@
 #include "core/di/register_auth.h"
 #include "core/di/register_core_services.h"
 #include "core/di/register_live_events.h"
+#include "core/di/register_ui_kit.h"
 #include "core/di/session_adapters.h"
 #include "core/di/service_locator.h"
 #include "core/services/runtime/global_service_manager.h"
@@ -330,7 +331,10 @@ QCoro::Task<> setupLocator(ServiceLocator &locator, LocatorStores stores)
     }
     locatorLog().info(u"Initial token: "_qs + (startupToken ? u"exists"_qs : u"not found"_qs));
 
+    if (stores.registerFirst)
+        stores.registerFirst(locator);
     registerBaseServices(locator, preferences);
+    registerUiKitServices(locator);
     registerLazyApis(locator, startupToken);
     registerCoreServices(locator);
     registerOtherServices(locator);

@@ -23,6 +23,9 @@ class ServiceLocator;
 struct LocatorStores {
     std::function<std::unique_ptr<IKeyValueStore>()> openPreferenceStore;
     std::function<std::unique_ptr<ISecureStore>()> openSecureStore;
+    // Runs once the stores and the preference facade are registered, before everything else: tests put
+    // their twins in here, and a registration that exists is never replaced.
+    std::function<void(ServiceLocator &)> registerFirst;
 
     static LocatorStores installed();
 };

@@ -128,8 +128,6 @@ SseHandlerFunction cartRefresh(SseHandlerContext &ctx, SseEventType type, QStrin
     };
 }
 
-MessageOf fixed(QString (*f)()) { return [f](const EventData &) { return f(); }; }
-
 } // namespace
 
 SseHandlerTable StoreSseHandler::handlers()

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "porlu/api/model/product.h"
+
+#include <QCoroTask>
+
+#include <QList>
+#include <QString>
+
+namespace porlu::core {
+
+class IKeyValueStore;
+
+// The user's favourite products, kept on this device only (preference key "user_favorites": one JSON text
+// of a Product per entry, in the order added). Operations never throw; failures show in their results.
+class FavoriteService {
+public:
+    static inline const QString kKey = QStringLiteral("user_favorites");
+
+    explicit FavoriteService(IKeyValueStore &store);
+
+    // The process-wide instance: the one registered with the service locator.
+    static FavoriteService &instance();
+
+    QCoro::Task<bool> addFavorite(api::Product product);
+    QCoro::Task<bool> removeFavorite(qint64 productId);
+    QCoro::Task<bool> isFavorite(qint64 productId);
+    QCoro::Task<QList<api::Product>> getFavorites();
+    QCoro::Task<int> getFavoriteCount();
+    QCoro::Task<bool> clearAllFavorites();
+
+private:
+    QStringList readList() const;
+    static bool hasId(const QString &entry, qint64 id);
+
+    IKeyValueStore &m_store;
+};
+
+} // namespace porlu::core

@@ -1,0 +1,267 @@
+#include "core/services/image_cache/network_image_cache.h"
+
+#include "core/async/completer.h"
+
+#include <QCoroNetworkReply>
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QImageWriter>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+#include <QStandardPaths>
+#include <QUrl>
+
+#include <algorithm>
+
+namespace porlu::core {
+
+// ---- disk store ----
+
+DiskImageStore::DiskImageStore(QString cacheKey, qint64 stalePeriodSecs, int maxObjects, QString baseDirectory)
+    : m_cacheKey(std::move(cacheKey)), m_stalePeriodSecs(stalePeriodSecs), m_maxObjects(maxObjects),
+      m_clock([] { return QDateTime::currentDateTimeUtc(); })
+{
+    if (baseDirectory.isEmpty())
+        baseDirectory = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    m_directory = QDir(baseDirectory).filePath(m_cacheKey);
+}
+
+QString DiskImageStore::fileNameFor(const QString &url)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex()) +
+           u".img"_qs;
+}
+
+QString DiskImageStore::pathFor(const QString &url) const
+{
+    return QDir(m_directory).filePath(fileNameFor(url));
+}
+
+std::optional<QByteArray> DiskImageStore::read(const QString &url) const
+{
+    const QString path = pathFor(url);
+    const QFileInfo info(path);
+    if (!info.exists())
+        return std::nullopt;
+    if (info.lastModified().toUTC().secsTo(m_clock()) >= m_stalePeriodSecs)
+        return std::nullopt;
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.readAll();
+}
+
+bool DiskImageStore::write(const QString &url, const QByteArray &bytes)
+{
+    if (!QDir().mkpath(m_directory))
+        return false;
+    QSaveFile file(pathFor(url));
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return false;
+    QFile stored(pathFor(url));
+    if (stored.open(QIODevice::ReadWrite))
+        stored.setFileTime(m_clock(), QFileDevice::FileModificationTime);
+    trim();
+    return true;
+}
+
+int DiskImageStore::fileCount() const
+{
+    return static_cast<int>(QDir(m_directory).entryList({u"*.img"_qs}, QDir::Files).size());
+}
+
+void DiskImageStore::trim()
+{
+    QFileInfoList files = QDir(m_directory).entryInfoList({u"*.img"_qs}, QDir::Files, QDir::Time); // newest first
+    for (int i = m_maxObjects; i < files.size(); ++i)
+        QFile::remove(files[i].absoluteFilePath());
+}
+
+void DiskImageStore::clear()
+{
+    QDir(m_directory).removeRecursively();
+}
+
+// ---- memory cache and loader ----
+
+struct NetworkImageCache::Pending {
+    std::optional<QByteArray> bytes;
+    std::optional<QString> failure;
+    Completer<bool> done;
+};
+
+NetworkImageCache &NetworkImageCache::instance()
+{
+    static NetworkImageCache *cache = new NetworkImageCache; // lives for the process
+    return *cache;
+}
+
+NetworkImageCache::NetworkImageCache(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this))
+{
+}
+
+NetworkImageCache::~NetworkImageCache() = default;
+
+void NetworkImageCache::setMemoryLimits(int maxEntries, qint64 maxBytes)
+{
+    m_maxEntries = qMax(0, maxEntries);
+    m_maxBytes = qMax<qint64>(0, maxBytes);
+    while (!m_lru.empty() && (static_cast<int>(m_lru.size()) > m_maxEntries || m_bytes > m_maxBytes)) {
+        m_bytes -= m_lru.back().cost;
+        m_index.erase(m_lru.back().key);
+        m_lru.pop_back();
+    }
+}
+
+void NetworkImageCache::clearMemory()
+{
+    m_lru.clear();
+    m_index.clear();
+    m_bytes = 0;
+}
+
+QString NetworkImageCache::memoryKey(const QString &url, int decodeWidth)
+{
+    return QString::number(decodeWidth) + u"|"_qs + url;
+}
+
+void NetworkImageCache::insert(const QString &key, const QImage &image)
+{
+    const qint64 cost = image.sizeInBytes();
+    if (auto it = m_index.find(key); it != m_index.end()) {
+        m_bytes -= it->second->cost;
+        m_lru.erase(it->second);
+        m_index.erase(it);
+    }
+    if (cost > m_maxBytes || m_maxEntries == 0)
+        return;
+    m_lru.push_front(Entry{key, image, cost});
+    m_index[key] = m_lru.begin();
+    m_bytes += cost;
+    setMemoryLimits(m_maxEntries, m_maxBytes);
+}
+
+std::optional<QImage> NetworkImageCache::peek(const QString &url, int decodeWidth)
+{
+    const auto it = m_index.find(memoryKey(url, decodeWidth));
+    if (it == m_index.end())
+        return std::nullopt;
+    m_lru.splice(m_lru.begin(), m_lru, it->second);
+    return it->second->image;
+}
+
+QImage NetworkImageCache::decode(const QByteArray &bytes, int decodeWidth)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize size = reader.size();
+    if (decodeWidth > 0 && size.isValid() && size.width() > decodeWidth) {
+        const int height = qMax(1, qRound(size.height() * (decodeWidth / static_cast<double>(size.width()))));
+        reader.setScaledSize(QSize(decodeWidth, height));
+    }
+    return reader.read();
+}
+
+QCoro::Task<QByteArray> NetworkImageCache::download(QString url, QMap<QByteArray, QByteArray> headers)
+{
+    const QUrl address(url);
+    if (!address.isValid() || (address.scheme() != u"http"_qs && address.scheme() != u"https"_qs))
+        throw ImageLoadError(u"Not an image address: "_qs + url);
+    QNetworkRequest request(address);
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        // Images never carry credentials, whatever the caller passes.
+        if (it.key().compare("Authorization", Qt::CaseInsensitive) == 0 || it.key().compare("Cookie", Qt::CaseInsensitive) == 0)
+            continue;
+        request.setRawHeader(it.key(), it.value());
+    }
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(30000);
+    ++m_networkRequests;
+    std::unique_ptr<QNetworkReply> reply(m_network->get(request));
+    QNetworkReply *raw = reply.get();
+    connect(raw, &QNetworkReply::downloadProgress, raw, [raw](qint64 received, qint64) {
+        if (received > kMaxDownloadBytes)
+            raw->abort();
+    });
+    co_await raw;
+    const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (raw->error() != QNetworkReply::NoError || status < 200 || status >= 300)
+        throw ImageLoadError(u"Image request failed (%1): %2"_qs.arg(status).arg(raw->errorString()));
+    QByteArray bytes = raw->readAll();
+    co_return bytes;
+}
+
+QCoro::Task<QByteArray> NetworkImageCache::fetchShared(QString url, QMap<QByteArray, QByteArray> headers)
+{
+    std::shared_ptr<Pending> pending = m_pending.value(url);
+    if (pending) {
+        // Someone else is fetching this address: share that answer.
+        co_await pending->done.value();
+    } else {
+        pending = std::make_shared<Pending>();
+        m_pending.insert(url, pending);
+        try {
+            QByteArray bytes = co_await download(url, headers);
+            pending->bytes = bytes;
+        } catch (const std::exception &error) {
+            pending->failure = QString::fromUtf8(error.what());
+        }
+        m_pending.remove(url);
+        pending->done.complete(true);
+    }
+    if (pending->failure)
+        throw ImageLoadError(*pending->failure);
+    QByteArray result = *pending->bytes;
+    co_return result;
+}
+
+QCoro::Task<QImage> NetworkImageCache::load(QString url, QMap<QByteArray, QByteArray> headers, int decodeWidth,
+                                           int diskWidth, DiskImageStore *store)
+{
+    const QString key = memoryKey(url, decodeWidth);
+    if (auto cached = peek(url, decodeWidth)) {
+        ++m_memoryHits;
+        QImage image = *cached;
+        co_return image;
+    }
+    if (store) {
+        if (std::optional<QByteArray> bytes = store->read(url)) {
+            QImage image = decode(*bytes, decodeWidth);
+            if (!image.isNull()) {
+                ++m_diskHits;
+                insert(key, image);
+                co_return image;
+            }
+        }
+    }
+    QByteArray bytes = co_await fetchShared(url, headers);
+    QImage full = decode(bytes, 0);
+    if (full.isNull())
+        throw ImageLoadError(u"Not an image: "_qs + url);
+    if (store) {
+        QByteArray stored = bytes;
+        if (diskWidth > 0 && full.width() > diskWidth) {
+            QBuffer buffer(&stored);
+            stored.clear();
+            buffer.open(QIODevice::WriteOnly);
+            full.scaledToWidth(diskWidth, Qt::SmoothTransformation).save(&buffer, full.hasAlphaChannel() ? "PNG" : "JPEG", 90);
+        }
+        store->write(url, stored);
+    }
+    QImage image = (decodeWidth > 0 && full.width() > decodeWidth) ? decode(bytes, decodeWidth) : full;
+    insert(key, image);
+    co_return image;
+}
+
+} // namespace porlu::core

@@ -1,0 +1,64 @@
+#include "core/services/image_cache/oracle_image_service.h"
+
+#include "core/app/app_settings.h"
+
+#include <QUrl>
+
+namespace porlu::core {
+
+namespace {
+QString &hostOverride()
+{
+    static QString host;
+    return host;
+}
+} // namespace
+
+OracleImageService &OracleImageService::instance()
+{
+    static OracleImageService service;
+    return service;
+}
+
+QString OracleImageService::objectStorageHost()
+{
+    if (!hostOverride().isEmpty())
+        return hostOverride();
+    const QString fromEnvironment = qEnvironmentVariable("PORLU_OBJECT_STORAGE_HOST");
+    if (!fromEnvironment.trimmed().isEmpty())
+        return fromEnvironment.trimmed();
+    return u"objectstorage."_qs;
+}
+
+void OracleImageService::setObjectStorageHost(QString host)
+{
+    hostOverride() = host.trimmed();
+}
+
+bool OracleImageService::isOracleImageUrl(const QString &url) const
+{
+    const QString host = objectStorageHost();
+    return !host.isEmpty() && url.contains(host);
+}
+
+QMap<QByteArray, QByteArray> OracleImageService::getImageHeaders(const QString &url) const
+{
+    QMap<QByteArray, QByteArray> headers{
+        {"Accept", "*/*"},
+        {"Accept-Language", "zh-TW,zh;q=0.9,en-US;q=0.8,en;q=0.7"},
+        {"Connection", "keep-alive"},
+        {"User-Agent", "Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like Gecko) "
+                       "Chrome/140.0.0.0 Safari/537.36"},
+    };
+    if (isOracleImageUrl(url)) {
+        const QByteArray site = AppSettings::webSiteUrl().toUtf8();
+        headers.insert("Origin", site);
+        headers.insert("Referer", site + "/");
+        headers.insert("Sec-Fetch-Dest", "image");
+        headers.insert("Sec-Fetch-Mode", "cors");
+        headers.insert("Sec-Fetch-Site", "cross-site");
+    }
+    return headers;
+}
+
+} // namespace porlu::core

@@ -1,0 +1,295 @@
+#include "core/ui_kit/app_text_field.h"
+
+#include "core/async/detached_task.h"
+#include "core/di/service_locator.h"
+#include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/text_styles.h"
+#include "core/utils/error_display_helper.h"
+
+#include "app_localizations.h"
+
+#include <QEvent>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace porlu::core {
+
+// ---- AppTextField ----
+
+AppTextField::AppTextField(Options options, QWidget *parent) : QWidget(parent), m_options(std::move(options))
+{
+    setObjectName(u"appTextField"_qs);
+    const AppColorScheme &scheme = kitScheme(parent);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    m_labelWidget = makePlainLabel(m_options.label, themeTextStyle(parent, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), this);
+    m_labelWidget->setObjectName(u"appTextFieldLabel"_qs);
+    column->addWidget(m_labelWidget);
+
+    m_box = new QWidget(this);
+    m_box->setObjectName(u"appTextFieldBox"_qs);
+    m_box->setAttribute(Qt::WA_StyledBackground);
+    auto *row = new QHBoxLayout(m_box);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(8);
+    if (m_options.prefixIcon)
+        row->addWidget(m_options.prefixIcon);
+    const bool multiline = m_options.maxLines > 1 || m_options.keyboardType == KeyboardType::multiline;
+    QWidget *editor = nullptr;
+    if (multiline) {
+        m_multi = new QPlainTextEdit(m_box);
+        m_multi->setFrameShape(QFrame::NoFrame);
+        m_multi->setTabChangesFocus(true);
+        m_multi->setFixedHeight(QFontMetrics(m_multi->font()).lineSpacing() * qMax(2, m_options.maxLines) + 8);
+        if (m_options.hint)
+            m_multi->setPlaceholderText(*m_options.hint);
+        connect(m_multi, &QPlainTextEdit::textChanged, this, &AppTextField::changed);
+        editor = m_multi;
+    } else {
+        m_line = new QLineEdit(m_box);
+        m_line->setFrame(false);
+        if (m_options.hint)
+            m_line->setPlaceholderText(*m_options.hint);
+        if (m_options.obscureText)
+            m_line->setEchoMode(QLineEdit::Password);
+        if (m_options.maxLength)
+            m_line->setMaxLength(*m_options.maxLength);
+        switch (m_options.keyboardType) {
+        case KeyboardType::number:
+            m_line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
+            break;
+        case KeyboardType::email:
+            m_line->setInputMethodHints(Qt::ImhEmailCharactersOnly);
+            break;
+        case KeyboardType::phone:
+            m_line->setInputMethodHints(Qt::ImhDialableCharactersOnly);
+            break;
+        default:
+            break;
+        }
+        connect(m_line, &QLineEdit::textChanged, this, &AppTextField::changed);
+        editor = m_line;
+    }
+    editor->setObjectName(u"appTextFieldEditor"_qs);
+    editor->installEventFilter(this);
+    editor->setAccessibleName(m_options.label);
+    QPalette editorPalette = editor->palette();
+    editorPalette.setColor(QPalette::Text, scheme.onSurface);
+    editorPalette.setColor(QPalette::PlaceholderText, scheme.onSurfaceVariant);
+    editorPalette.setColor(QPalette::Base, Qt::transparent);
+    editor->setPalette(editorPalette);
+    row->addWidget(editor, 1);
+    if (m_options.suffixIcon)
+        row->addWidget(m_options.suffixIcon);
+    column->addWidget(m_box);
+
+    auto *footer = new QHBoxLayout;
+    m_errorLabel = makePlainLabel(QString(), themeTextStyle(parent, TextStyle::bodySmall, std::nullopt, scheme.error), this);
+    m_errorLabel->setObjectName(u"appTextFieldError"_qs);
+    m_errorLabel->hide();
+    footer->addWidget(m_errorLabel, 1);
+    if (m_options.maxLength) {
+        m_counter = makePlainLabel(u"0/%1"_qs.arg(*m_options.maxLength),
+                                   themeTextStyle(parent, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), this);
+        m_counter->setObjectName(u"appTextFieldCounter"_qs);
+        footer->addWidget(m_counter, 0, Qt::AlignRight);
+    }
+    column->addLayout(footer);
+    restyle();
+}
+
+QString AppTextField::text() const
+{
+    return m_line ? m_line->text() : m_multi->toPlainText();
+}
+
+void AppTextField::setText(const QString &text)
+{
+    if (m_line)
+        m_line->setText(text);
+    else
+        m_multi->setPlainText(text);
+}
+
+void AppTextField::changed()
+{
+    if (m_multi && m_options.maxLength && m_multi->toPlainText().size() > *m_options.maxLength) {
+        const QSignalBlocker block(m_multi);
+        m_multi->setPlainText(m_multi->toPlainText().left(*m_options.maxLength));
+        m_multi->moveCursor(QTextCursor::End);
+    }
+    const QString current = text();
+    if (m_counter)
+        m_counter->setText(u"%1/%2"_qs.arg(current.size()).arg(*m_options.maxLength));
+    if (m_options.onChanged)
+        m_options.onChanged(current);
+}
+
+bool AppTextField::validate()
+{
+    m_error = m_options.validator ? m_options.validator(text()) : std::nullopt;
+    m_errorLabel->setText(m_error.value_or(QString()));
+    m_errorLabel->setVisible(m_error.has_value());
+    restyle();
+    return !m_error.has_value();
+}
+
+bool AppTextField::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::FocusIn || event->type() == QEvent::FocusOut) {
+        m_focused = event->type() == QEvent::FocusIn;
+        restyle();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void AppTextField::restyle()
+{
+    const AppColorScheme &scheme = kitScheme(this);
+    const QColor border = m_error ? scheme.error : (m_focused ? scheme.primary : scheme.outlineVariant);
+    m_box->setStyleSheet(u"#appTextFieldBox { background: %1; border: 1px solid %2; border-radius: 8px; }"_qs
+                             .arg(cssColor(scheme.surface), cssColor(border)));
+    m_box->setProperty("borderColor", border);
+}
+
+// ---- TypingDebouncer ----
+
+TypingDebouncer::TypingDebouncer(int delayMs, TypingCall onStartTyping, TypingCall onStopTyping,
+                                 std::function<void(const QString &)> onLog, QObject *parent)
+    : QObject(parent), m_delayMs(delayMs), m_onStart(std::move(onStartTyping)), m_onStop(std::move(onStopTyping)),
+      m_onLog(std::move(onLog))
+{
+}
+
+bool TypingDebouncer::hasPendingStop() const
+{
+    return m_timer && m_timer->isActive();
+}
+
+void TypingDebouncer::onTextChanged(const QString &text, qint64 receiverId)
+{
+    if (!text.isEmpty()) {
+        if (!m_typing)
+            startTyping(receiverId);
+        delete m_timer;
+        m_timer = new QTimer(this);
+        m_timer->setSingleShot(true);
+        connect(m_timer, &QTimer::timeout, this, [this, receiverId] {
+            if (m_typing)
+                stopTyping(receiverId);
+        });
+        m_timer->start(m_delayMs);
+        return;
+    }
+    if (m_timer)
+        m_timer->stop();
+    if (m_typing)
+        stopTyping(receiverId);
+}
+
+void TypingDebouncer::startTyping(qint64 receiverId)
+{
+    if (m_typing)
+        return;
+    m_typing = true;
+    if (m_onLog)
+        m_onLog(u"Started typing to user: "_qs + QString::number(receiverId));
+    try {
+        startDetached(m_onStart(receiverId), u"TypingDebouncer.start"_qs);
+    } catch (const std::exception &error) {
+        if (m_onLog)
+            m_onLog(u"Failed to start typing: "_qs + QString::fromUtf8(error.what()));
+        m_typing = false;
+    }
+}
+
+void TypingDebouncer::stopTyping(qint64 receiverId)
+{
+    if (!m_typing)
+        return;
+    m_typing = false;
+    if (m_onLog)
+        m_onLog(u"Stopped typing to user: "_qs + QString::number(receiverId));
+    try {
+        startDetached(m_onStop(receiverId), u"TypingDebouncer.stop"_qs);
+    } catch (const std::exception &error) {
+        if (m_onLog)
+            m_onLog(u"Failed to stop typing: "_qs + QString::fromUtf8(error.what()));
+    }
+}
+
+void TypingDebouncer::dispose()
+{
+    if (m_timer)
+        m_timer->stop();
+}
+
+// ---- image picking ----
+
+QCoro::Task<std::optional<QStringList>> DesktopImageFilePicker::pickImageFiles(bool allowMultiple, QWidget *context)
+{
+    const QString filter = u"Images (*.png *.jpg *.jpeg *.webp *.gif *.bmp)"_qs;
+    QStringList files;
+    if (allowMultiple)
+        files = QFileDialog::getOpenFileNames(context, QString(), QString(), filter);
+    else if (const QString one = QFileDialog::getOpenFileName(context, QString(), QString(), filter); !one.isEmpty())
+        files.append(one);
+    if (files.isEmpty())
+        co_return std::nullopt;
+    co_return files;
+}
+
+QCoro::Task<std::optional<QStringList>> DirectImagePicker::pickImages(QPointer<QWidget> context, bool allowMultiple,
+                                                                      IImageFilePicker *picker)
+{
+    if (!picker)
+        picker = ServiceLocator::instance().tryGet<IImageFilePicker>();
+    DesktopImageFilePicker fallback;
+    if (!picker)
+        picker = &fallback;
+    std::exception_ptr failure;
+    std::optional<QStringList> chosen;
+    try {
+        chosen = co_await picker->pickImageFiles(allowMultiple, context.data());
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure) {
+        if (context) {
+            const auto &l = kitCatalogue();
+            const QString detail = ErrorDisplayHelper::getErrorMessage(failure, l.operationFailed());
+            AppToast::error(context.data(), l.avatarSelectImageFailed(detail));
+        }
+        co_return std::nullopt;
+    }
+    if (!chosen)
+        co_return std::nullopt;
+    QStringList paths;
+    for (const QString &path : *chosen) {
+        if (!path.isEmpty())
+            paths.append(path);
+    }
+    if (paths.isEmpty())
+        co_return std::nullopt;
+    co_return paths;
+}
+
+QCoro::Task<std::optional<QString>> DirectImagePicker::pickSingleImage(QPointer<QWidget> context, IImageFilePicker *picker)
+{
+    std::optional<QStringList> files = co_await pickImages(context, false, picker);
+    if (!files)
+        co_return std::nullopt;
+    QString first = files->first();
+    co_return first;
+}
+
+} // namespace porlu::core

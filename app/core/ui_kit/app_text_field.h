@@ -1,0 +1,120 @@
+#pragma once
+
+#include <QCoroTask>
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QTimer;
+
+namespace porlu::core {
+
+enum class KeyboardType { text, number, email, phone, multiline };
+
+// The themed text input of the forms: a label above, radius-8 outline (primary while focused, error colour
+// with an error), an error line, and a counter when maxLength is given. Enter submits nothing.
+class AppTextField : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Options {
+        QString label;
+        std::optional<QString> hint;
+        KeyboardType keyboardType = KeyboardType::text;
+        bool obscureText = false;
+        QWidget *prefixIcon = nullptr;
+        QWidget *suffixIcon = nullptr;
+        int maxLines = 1;
+        std::optional<int> maxLength;
+        std::function<void(const QString &)> onChanged;
+        std::function<std::optional<QString>(const QString &)> validator;
+    };
+
+    explicit AppTextField(Options options, QWidget *parent = nullptr);
+
+    QString text() const;
+    void setText(const QString &text);
+    // Runs the validator and shows its error; true when there is none.
+    bool validate();
+    std::optional<QString> errorText() const { return m_error; }
+    QLineEdit *lineEdit() const { return m_line; }
+    QPlainTextEdit *textEdit() const { return m_multi; }
+    QLabel *counter() const { return m_counter; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void changed();
+    void restyle();
+
+    Options m_options;
+    QLabel *m_labelWidget;
+    QWidget *m_box;
+    QLineEdit *m_line = nullptr;
+    QPlainTextEdit *m_multi = nullptr;
+    QLabel *m_errorLabel;
+    QLabel *m_counter = nullptr;
+    std::optional<QString> m_error;
+    bool m_focused = false;
+};
+
+// One start and one stop signal per burst of typing, for the other party's typing indicator.
+class TypingDebouncer : public QObject {
+    Q_OBJECT
+
+public:
+    using TypingCall = std::function<QCoro::Task<>(qint64 receiverId)>;
+
+    TypingDebouncer(int delayMs, TypingCall onStartTyping, TypingCall onStopTyping, std::function<void(const QString &)> onLog,
+                    QObject *parent = nullptr);
+
+    void onTextChanged(const QString &text, qint64 receiverId);
+    void dispose();
+    bool isTyping() const { return m_typing; }
+    bool hasPendingStop() const;
+
+private:
+    void startTyping(qint64 receiverId);
+    void stopTyping(qint64 receiverId);
+
+    int m_delayMs;
+    TypingCall m_onStart;
+    TypingCall m_onStop;
+    std::function<void(const QString &)> m_onLog;
+    QTimer *m_timer = nullptr;
+    bool m_typing = false;
+};
+
+// The platform's file picker for images (a later subsystem may register its own).
+class IImageFilePicker {
+public:
+    virtual ~IImageFilePicker() = default;
+    // The chosen paths (an entry may be empty for a file without a path), or none when cancelled.
+    virtual QCoro::Task<std::optional<QStringList>> pickImageFiles(bool allowMultiple, QWidget *context) = 0;
+};
+
+class DesktopImageFilePicker final : public IImageFilePicker {
+public:
+    QCoro::Task<std::optional<QStringList>> pickImageFiles(bool allowMultiple, QWidget *context) override;
+};
+
+class DirectImagePicker {
+public:
+    // A non-empty list of file paths, or none. Never throws; a failure shows an error toast while the
+    // context is still there.
+    static QCoro::Task<std::optional<QStringList>> pickImages(QPointer<QWidget> context, bool allowMultiple,
+                                                              IImageFilePicker *picker = nullptr);
+    static QCoro::Task<std::optional<QString>> pickSingleImage(QPointer<QWidget> context, IImageFilePicker *picker = nullptr);
+};
+
+} // namespace porlu::core

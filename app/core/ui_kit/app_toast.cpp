@@ -1,0 +1,233 @@
+#include "core/ui_kit/app_toast.h"
+
+#include "core/ui_kit/kit_theme.h"
+
+#include <QEvent>
+#include <QGraphicsOpacityEffect>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPropertyAnimation>
+#include <QPushButton>
+#include <QTimer>
+
+namespace porlu::core {
+
+namespace {
+qreal g_timeScale = 1.0;
+constexpr int kExitMs = 150;
+constexpr int kMargin = 16;
+
+int scaled(int ms)
+{
+    return qMax(1, qRound(ms * g_timeScale));
+}
+} // namespace
+
+QString toastKindText(ToastKind kind)
+{
+    switch (kind) {
+    case ToastKind::success: return u"_ToastKind.success"_qs;
+    case ToastKind::error: return u"_ToastKind.error"_qs;
+    case ToastKind::warning: return u"_ToastKind.warning"_qs;
+    case ToastKind::info: return u"_ToastKind.info"_qs;
+    case ToastKind::custom: break;
+    }
+    return QString();
+}
+
+AppToastWidget::AppToastWidget(QWidget *window, const QString &message, QColor background, int durationMs,
+                               std::optional<ToastAction> action, std::optional<QString> icon, ToastKind kind)
+    : QFrame(window), m_background(background), m_durationMs(durationMs), m_persistent(action.has_value()),
+      m_kind(kind), m_icon(std::move(icon))
+{
+    setObjectName(u"appToast"_qs);
+    setAttribute(Qt::WA_StyledBackground, false);
+    auto *row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 14, 8, 14);
+    row->setSpacing(8);
+    if (m_icon) {
+        auto *iconLabel = new QLabel(this);
+        iconLabel->setObjectName(u"appToastIcon"_qs);
+        iconLabel->setPixmap(kitIconPixmap(*m_icon, Qt::white, 20, devicePixelRatioF()));
+        iconLabel->setFixedSize(20, 20);
+        row->addWidget(iconLabel, 0, Qt::AlignTop);
+    }
+    auto *text = new QLabel(this);
+    text->setObjectName(u"appToastMessage"_qs);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    text->setText(message);
+    QPalette textPalette = text->palette();
+    // The snack bar's default text colour is the inverse surface's text; an icon forces white.
+    textPalette.setColor(QPalette::WindowText,
+                         m_icon ? QColor(Qt::white) : kitScheme(window).onInverseSurface);
+    text->setPalette(textPalette);
+    row->addWidget(text, 1);
+    if (action) {
+        auto *button = new QPushButton(action->label, this);
+        button->setObjectName(u"appToastAction"_qs);
+        button->setFlat(true);
+        button->setCursor(Qt::PointingHandCursor);
+        const QColor colour = action->textColor.isValid() ? action->textColor : kitScheme(window).inversePrimary;
+        button->setStyleSheet(u"QPushButton { color: %1; border: none; padding: 4px 8px; font-weight: 600; }"_qs
+                                  .arg(cssColor(colour)));
+        auto callback = action->onPressed;
+        connect(button, &QPushButton::clicked, this, [this, callback] {
+            QPointer<AppToastWidget> self(this);
+            if (callback)
+                callback();
+            if (self)
+                self->dismiss();
+        });
+        row->addWidget(button, 0, Qt::AlignVCenter);
+    }
+    if (!m_persistent) {
+        m_timer = new QTimer(this);
+        m_timer->setObjectName(u"appToastTimer"_qs);
+        m_timer->setSingleShot(true);
+        connect(m_timer, &QTimer::timeout, this, &AppToastWidget::dismiss);
+        m_timer->start(scaled(durationMs));
+    }
+    window->installEventFilter(this);
+    reposition();
+    QFrame::show();
+    raise();
+}
+
+QString AppToastWidget::message() const
+{
+    const auto *label = findChild<QLabel *>(u"appToastMessage"_qs);
+    return label ? label->text() : QString();
+}
+
+void AppToastWidget::reposition()
+{
+    QWidget *window = parentWidget();
+    if (!window)
+        return;
+    const int width = qMax(0, window->width() - 2 * kMargin);
+    const int height = layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : sizeHint().height();
+    setGeometry(kMargin, window->height() - kMargin - height, width, height);
+}
+
+bool AppToastWidget::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        reposition();
+    return QFrame::eventFilter(watched, event);
+}
+
+void AppToastWidget::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    paintRoundedFrame(painter, QRectF(rect()), 8, m_background, QColor(), 0);
+}
+
+void AppToastWidget::dismiss()
+{
+    if (m_leaving)
+        return;
+    m_leaving = true;
+    if (m_timer)
+        m_timer->stop();
+    auto *effect = new QGraphicsOpacityEffect(this);
+    setGraphicsEffect(effect);
+    auto *fade = new QPropertyAnimation(effect, "opacity", this);
+    fade->setDuration(scaled(kExitMs));
+    fade->setStartValue(1.0);
+    fade->setEndValue(0.0);
+    connect(fade, &QPropertyAnimation::finished, this, &QObject::deleteLater);
+    fade->start();
+}
+
+void AppToast::setTimeScale(qreal scale)
+{
+    g_timeScale = scale > 0 ? scale : 1.0;
+}
+
+qreal AppToast::timeScale()
+{
+    return g_timeScale;
+}
+
+AppToastWidget *AppToast::current(const QWidget *context)
+{
+    if (!context)
+        return nullptr;
+    const QWidget *window = context->window();
+    const auto toasts = window->findChildren<AppToastWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto *toast : toasts) {
+        if (!toast->isLeaving())
+            return toast;
+    }
+    return nullptr;
+}
+
+void AppToast::show(QWidget *context, const QString &message, QColor color, int durationMs,
+                    std::optional<ToastAction> action, std::optional<QString> icon)
+{
+    if (!context)
+        return;
+    QWidget *window = context->window();
+    // Clear the messenger: the shown toast leaves, nothing waits behind it.
+    const auto toasts = window->findChildren<AppToastWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto *toast : toasts)
+        toast->dismiss();
+    new AppToastWidget(window, message, color, durationMs, std::move(action), std::move(icon),
+                                     ToastKind::custom);
+}
+
+void AppToast::showKind(QWidget *context, const QString &message, ToastKind kind, std::optional<ToastAction> action)
+{
+    if (!context)
+        return;
+    QWidget *window = context->window();
+    QColor colour;
+    QString icon;
+    int duration = kShortMs;
+    switch (kind) {
+    case ToastKind::success:
+        colour = QColor::fromRgba(kSuccessColor);
+        icon = u"check_circle"_qs;
+        break;
+    case ToastKind::error:
+        colour = kitScheme(window).error;
+        icon = u"error_outline"_qs;
+        duration = kLongMs;
+        break;
+    case ToastKind::warning:
+        colour = QColor::fromRgba(kWarningColor);
+        icon = u"warning_amber_outlined"_qs;
+        duration = kLongMs;
+        break;
+    case ToastKind::info:
+    case ToastKind::custom:
+        colour = kitScheme(window).primary;
+        icon = u"info_outline"_qs;
+        break;
+    }
+    const auto toasts = window->findChildren<AppToastWidget *>(QString(), Qt::FindDirectChildrenOnly);
+    for (auto *toast : toasts)
+        toast->dismiss();
+    new AppToastWidget(window, message, colour, duration, std::move(action), icon, kind);
+}
+
+void AppToast::success(QWidget *c, const QString &m, std::optional<ToastAction> a) { showKind(c, m, ToastKind::success, std::move(a)); }
+void AppToast::error(QWidget *c, const QString &m, std::optional<ToastAction> a) { showKind(c, m, ToastKind::error, std::move(a)); }
+void AppToast::warning(QWidget *c, const QString &m, std::optional<ToastAction> a) { showKind(c, m, ToastKind::warning, std::move(a)); }
+void AppToast::info(QWidget *c, const QString &m, std::optional<ToastAction> a) { showKind(c, m, ToastKind::info, std::move(a)); }
+
+ToastAction AppToast::dismissAction(QWidget *context, const QString &label)
+{
+    QPointer<QWidget> guard(context);
+    return ToastAction{label, [guard] { AppToast::dismissCurrent(guard.data()); }, QColor(Qt::white)};
+}
+
+void AppToast::dismissCurrent(QWidget *context)
+{
+    if (auto *toast = current(context))
+        toast->dismiss();
+}
+
+} // namespace porlu::core

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QColor>
+#include <QFrame>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QTimer;
+
+namespace porlu::core {
+
+// A label and a callback drawn at the toast's end; a toast that carries one stays until it is used,
+// dismissed or replaced.
+struct ToastAction {
+    QString label;
+    std::function<void()> onPressed;
+    QColor textColor; // invalid: the theme's inverse primary
+};
+
+enum class ToastKind { success, error, warning, info, custom };
+QString toastKindText(ToastKind kind); // "_ToastKind.success", ...
+
+// One floating toast over the window of the context that asked for it.
+class AppToastWidget : public QFrame {
+    Q_OBJECT
+
+public:
+    AppToastWidget(QWidget *window, const QString &message, QColor background, int durationMs,
+                   std::optional<ToastAction> action, std::optional<QString> icon, ToastKind kind);
+
+    ToastKind kind() const { return m_kind; }
+    int durationMs() const { return m_durationMs; }
+    bool isPersistent() const { return m_persistent; }
+    QColor background() const { return m_background; }
+    QString message() const;
+    QString iconName() const { return m_icon.value_or(QString()); }
+    bool isLeaving() const { return m_leaving; }
+
+    void dismiss(); // exit animation, then gone
+    void reposition();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    QColor m_background;
+    int m_durationMs = 0;
+    bool m_persistent = false;
+    bool m_leaving = false;
+    ToastKind m_kind;
+    std::optional<QString> m_icon;
+    QTimer *m_timer = nullptr;
+};
+
+// Static toasts: the newest always shows; no toast ever queues behind another.
+class AppToast {
+public:
+    static constexpr int kShortMs = 3000;
+    static constexpr int kLongMs = 5000;
+    static constexpr QRgb kSuccessColor = 0xFF388E3C;
+    static constexpr QRgb kWarningColor = 0xFFF57C00;
+
+    static void success(QWidget *context, const QString &message, std::optional<ToastAction> action = std::nullopt);
+    static void error(QWidget *context, const QString &message, std::optional<ToastAction> action = std::nullopt);
+    static void warning(QWidget *context, const QString &message, std::optional<ToastAction> action = std::nullopt);
+    static void info(QWidget *context, const QString &message, std::optional<ToastAction> action = std::nullopt);
+    static void show(QWidget *context, const QString &message, QColor color, int durationMs,
+                     std::optional<ToastAction> action = std::nullopt, std::optional<QString> icon = std::nullopt);
+    static ToastAction dismissAction(QWidget *context, const QString &label);
+    static void dismissCurrent(QWidget *context);
+
+    // The toast the context's window shows now (not one that is leaving), or null.
+    static AppToastWidget *current(const QWidget *context);
+    // Tests shorten display and exit times with a factor (1 in the program).
+    static void setTimeScale(qreal scale);
+    static qreal timeScale();
+
+private:
+    static void showKind(QWidget *context, const QString &message, ToastKind kind, std::optional<ToastAction> action);
+};
+
+} // namespace porlu::core

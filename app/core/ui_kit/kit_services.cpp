@@ -1,0 +1,53 @@
+#include "core/ui_kit/kit_services.h"
+
+#include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_widgets.h"
+
+#include "app_localizations.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+
+namespace porlu::core {
+
+QCoro::Task<> ClipboardShareSheet::share(QString text, QWidget *context)
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(text);
+    AppToast::success(context, kitCatalogue().depositCopiedToClipboard()); // "Copied to clipboard"
+    co_return;
+}
+
+QCoro::Task<bool> DesktopTelegramContext::isInTelegram()
+{
+    co_return false;
+}
+
+static QWidget *activeWindow()
+{
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    const auto windows = QApplication::topLevelWidgets();
+    for (QWidget *window : windows) {
+        if (window->isVisible())
+            return window;
+    }
+    return nullptr;
+}
+
+void AppToastErrorPresenter::showError(QString text, int durationMs)
+{
+    if (QWidget *window = activeWindow())
+        AppToast::show(window, text, QColor::fromRgba(ErrorDisplayHelper::kErrorColor), durationMs, std::nullopt, u"error_outline"_qs);
+}
+
+void AppToastErrorPresenter::showSuccess(QString text, int durationMs)
+{
+    if (QWidget *window = activeWindow())
+        AppToast::show(window, text, QColor::fromRgba(ErrorDisplayHelper::kSuccessColor), durationMs, std::nullopt, u"check_circle"_qs);
+}
+
+} // namespace porlu::core

@@ -1,0 +1,126 @@
+#include "core/ui_kit/kit_theme.h"
+
+#include <QApplication>
+#include <QCache>
+#include <QtMath>
+#include <QFile>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWidget>
+
+namespace porlu::core {
+
+bool kitIsDark(const QWidget *widget)
+{
+    const QPalette palette = widget ? widget->palette() : QApplication::palette();
+    return palette.color(QPalette::Window).lightnessF() < 0.5;
+}
+
+const AppThemeData &kitTheme(const QWidget *widget)
+{
+    static const AppThemeData light = AppTheme::lightTheme();
+    static const AppThemeData dark = AppTheme::darkTheme();
+    return kitIsDark(widget) ? dark : light;
+}
+
+QColor withOpacity(QColor colour, qreal opacity)
+{
+    colour.setAlphaF(static_cast<float>(qBound(0.0, opacity, 1.0)));
+    return colour;
+}
+
+QColor blendOver(const QColor &base, const QColor &over)
+{
+    const qreal a = over.alphaF();
+    return QColor::fromRgbF(static_cast<float>(base.redF() * (1 - a) + over.redF() * a),
+                            static_cast<float>(base.greenF() * (1 - a) + over.greenF() * a),
+                            static_cast<float>(base.blueF() * (1 - a) + over.blueF() * a), base.alphaF());
+}
+
+QString cssColor(const QColor &colour)
+{
+    return u"rgba(%1, %2, %3, %4)"_qs.arg(colour.red()).arg(colour.green()).arg(colour.blue()).arg(colour.alpha());
+}
+
+static QString iconPath(const QString &name)
+{
+    return u":/icons/material/"_qs + name + u".svg"_qs;
+}
+
+bool kitIconExists(const QString &name)
+{
+    return QFile::exists(iconPath(name));
+}
+
+QPixmap kitIconPixmap(const QString &name, const QColor &colour, int size, qreal devicePixelRatio)
+{
+    const int px = qMax(1, qRound(size * devicePixelRatio));
+    QPixmap pixmap = QIcon(iconPath(name)).pixmap(QSize(px, px));
+    if (pixmap.isNull()) {
+        pixmap = QPixmap(px, px);
+        pixmap.fill(Qt::transparent);
+    }
+    QPainter painter(&pixmap);
+    painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+    painter.fillRect(pixmap.rect(), colour);
+    painter.end();
+    pixmap.setDevicePixelRatio(devicePixelRatio);
+    return pixmap;
+}
+
+QIcon kitIcon(const QString &name, const QColor &colour, int size)
+{
+    QIcon icon;
+    icon.addPixmap(kitIconPixmap(name, colour, size, 1.0));
+    icon.addPixmap(kitIconPixmap(name, colour, size, 2.0));
+    icon.addPixmap(kitIconPixmap(name, withOpacity(colour, colour.alphaF() * 0.72), size, 1.0), QIcon::Disabled);
+    return icon;
+}
+
+void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill,
+                       const QColor &border, qreal borderWidth, const QColor &shadow, qreal shadowDy,
+                       qreal shadowBlur)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (shadow.isValid() && shadow.alpha() > 0 && shadowBlur > 0) {
+        // The soft shadow is drawn once per size and kept: cards repaint often (skeletons, hover).
+        const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+        const QString key = u"%1x%2 r%3 %4 dy%5 b%6 @%7"_qs.arg(rect.width()).arg(rect.height()).arg(radius)
+                                .arg(shadow.rgba()).arg(shadowDy).arg(shadowBlur).arg(dpr);
+        static QCache<QString, QPixmap> cache(64);
+        QPixmap *pixmap = cache.object(key);
+        const qreal margin = shadowBlur;
+        if (!pixmap) {
+            pixmap = new QPixmap(QSize(qCeil((rect.width() + 2 * margin) * dpr), qCeil((rect.height() + 2 * margin) * dpr)));
+            pixmap->setDevicePixelRatio(dpr);
+            pixmap->fill(Qt::transparent);
+            QPainter shadowPainter(pixmap);
+            shadowPainter.setRenderHint(QPainter::Antialiasing);
+            shadowPainter.setPen(Qt::NoPen);
+            // A blur approximated by concentric rings whose alphas add up to the shadow's.
+            const int steps = qMax(1, qRound(shadowBlur / 2));
+            QColor ring = shadow;
+            ring.setAlphaF(static_cast<float>(shadow.alphaF() / steps * 1.6));
+            const QRectF base(margin, margin, rect.width(), rect.height());
+            for (int i = steps; i >= 1; --i) {
+                const qreal grow = shadowBlur / 2.0 * i / steps;
+                shadowPainter.setBrush(ring);
+                shadowPainter.drawRoundedRect(base.adjusted(-grow, -grow, grow, grow), radius + grow, radius + grow);
+            }
+            shadowPainter.end();
+            cache.insert(key, pixmap);
+        }
+        painter.drawPixmap(QPointF(rect.left() - margin, rect.top() - margin + shadowDy), *pixmap);
+    }
+    const qreal inset = borderWidth / 2;
+    painter.setBrush(fill);
+    if (borderWidth > 0 && border.isValid())
+        painter.setPen(QPen(border, borderWidth));
+    else
+        painter.setPen(Qt::NoPen);
+    painter.drawRoundedRect(rect.adjusted(inset, inset, -inset, -inset), radius, radius);
+    painter.restore();
+}
+
+} // namespace porlu::core

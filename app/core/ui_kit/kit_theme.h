@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/theme/app_theme.h"
+
+#include <QColor>
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+class QWidget;
+class QPainter;
+class QRectF;
+
+namespace porlu::core {
+
+// Light or dark is read from the widget's palette (window colour lightness), so every part of the kit
+// follows whatever theme the program applied.
+bool kitIsDark(const QWidget *widget);
+// The program's light or dark theme, chosen by kitIsDark; the scheme colours the kit names come from it.
+const AppThemeData &kitTheme(const QWidget *widget);
+inline const AppColorScheme &kitScheme(const QWidget *widget) { return kitTheme(widget).colorScheme; }
+
+// The colour with its alpha replaced.
+QColor withOpacity(QColor colour, qreal opacity);
+// `over` blended on top of `base` by over's alpha.
+QColor blendOver(const QColor &base, const QColor &over);
+// "rgba(r, g, b, a)" for style sheets.
+QString cssColor(const QColor &colour);
+
+// A Material icon from the program's resources (":/icons/material/<name>.svg"), tinted.
+QPixmap kitIconPixmap(const QString &name, const QColor &colour, int size, qreal devicePixelRatio = 1.0);
+QIcon kitIcon(const QString &name, const QColor &colour, int size);
+bool kitIconExists(const QString &name);
+
+// A rounded rectangle with an optional soft drop shadow (offset downwards, blur radius).
+void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill,
+                       const QColor &border, qreal borderWidth, const QColor &shadow = QColor(),
+                       qreal shadowDy = 0, qreal shadowBlur = 0);
+
+} // namespace porlu::core

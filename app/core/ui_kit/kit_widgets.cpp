@@ -1,0 +1,202 @@
+#include "core/ui_kit/kit_widgets.h"
+
+#include "core/ui_kit/kit_theme.h"
+
+#include "app_localizations.h"
+
+#include <QPainter>
+#include <QVariantAnimation>
+
+namespace porlu::core {
+
+bool kitHasCatalogue()
+{
+    return l10n::AppLocalizations::of() != nullptr;
+}
+
+const l10n::AppLocalizations &kitCatalogue()
+{
+    if (const auto *current = l10n::AppLocalizations::of())
+        return *current;
+    static const l10n::AppLocalizationsEn fallback;
+    return fallback;
+}
+
+ProgressSpinner::ProgressSpinner(int size, qreal strokeWidth, QWidget *parent)
+    : QWidget(parent), m_stroke(strokeWidth), m_animation(new QVariantAnimation(this))
+{
+    setObjectName(u"progressSpinner"_qs);
+    setFixedSize(size, size);
+    m_animation->setStartValue(0.0);
+    m_animation->setEndValue(360.0);
+    m_animation->setDuration(1200);
+    m_animation->setLoopCount(-1);
+    connect(m_animation, &QVariantAnimation::valueChanged, this, [this] { update(); });
+}
+
+void ProgressSpinner::setColor(QColor colour)
+{
+    m_colour = colour;
+    update();
+}
+
+void ProgressSpinner::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor colour = m_colour.isValid() ? m_colour : kitScheme(this).primary;
+    painter.setPen(QPen(colour, m_stroke, Qt::SolidLine, Qt::RoundCap));
+    const qreal inset = m_stroke / 2 + 1;
+    const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    const int start = static_cast<int>(-m_animation->currentValue().toDouble() * 16);
+    painter.drawArc(box, start, 270 * 16);
+}
+
+void ProgressSpinner::showEvent(QShowEvent *event)
+{
+    m_animation->start();
+    QWidget::showEvent(event);
+}
+
+void ProgressSpinner::hideEvent(QHideEvent *event)
+{
+    m_animation->stop();
+    QWidget::hideEvent(event);
+}
+
+IconLabel::IconLabel(const QString &name, int size, QColor colour, QWidget *parent)
+    : QLabel(parent), m_size(size)
+{
+    setFixedSize(size, size);
+    setIcon(name, colour);
+}
+
+void IconLabel::setIcon(const QString &name, QColor colour)
+{
+    m_name = name;
+    m_colour = colour;
+    setProperty("iconName", name);
+    setPixmap(kitIconPixmap(name, colour, m_size, qMax<qreal>(1.0, devicePixelRatioF())));
+}
+
+static QPushButton *makeButton(const QString &label, QWidget *context, const QString &icon, int kind)
+{
+    const AppColorScheme &scheme = kitScheme(context);
+    auto *button = new QPushButton(label);
+    button->setCursor(Qt::PointingHandCursor);
+    QColor fg;
+    QString css;
+    if (kind == 0) {
+        fg = scheme.onPrimary;
+        css = u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 10px 20px;"
+              " font-weight: 600; } QPushButton:disabled { background: %3; color: %4; }"_qs
+                  .arg(cssColor(scheme.primary), cssColor(fg), cssColor(withOpacity(scheme.onSurface, 0.12)),
+                       cssColor(withOpacity(scheme.onSurface, 0.38)));
+    } else if (kind == 1) {
+        fg = scheme.primary;
+        css = u"QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 8px;"
+              " padding: 10px 20px; font-weight: 600; }"_qs
+                  .arg(cssColor(fg), cssColor(scheme.outline));
+    } else {
+        fg = scheme.primary;
+        css = u"QPushButton { background: transparent; color: %1; border: none; border-radius: 8px;"
+              " padding: 8px 12px; font-weight: 600; }"_qs
+                  .arg(cssColor(fg));
+    }
+    button->setStyleSheet(css);
+    if (!icon.isEmpty()) {
+        button->setIcon(kitIcon(icon, fg, 18));
+        button->setIconSize(QSize(18, 18));
+        button->setProperty("iconName", icon);
+    }
+    return button;
+}
+
+QPushButton *makeFilledButton(const QString &l, QWidget *c, const QString &i) { return makeButton(l, c, i, 0); }
+QPushButton *makeOutlinedButton(const QString &l, QWidget *c, const QString &i) { return makeButton(l, c, i, 1); }
+QPushButton *makeTextButton(const QString &l, QWidget *c, const QString &i) { return makeButton(l, c, i, 2); }
+
+IconDisc::IconDisc(const QString &icon, int discSize, int iconSize, QColor discColour, QColor iconColour,
+                   QWidget *parent)
+    : QWidget(parent), m_icon(icon), m_iconSize(iconSize), m_disc(discColour), m_iconColour(iconColour)
+{
+    setFixedSize(discSize, discSize);
+}
+
+void IconDisc::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_disc);
+    painter.drawEllipse(rect());
+    const QPixmap pixmap = kitIconPixmap(m_icon, m_iconColour, m_iconSize, devicePixelRatioF());
+    painter.drawPixmap(QPointF((width() - m_iconSize) / 2.0, (height() - m_iconSize) / 2.0), pixmap);
+}
+
+} // namespace porlu::core
+
+#include <QTextLayout>
+
+namespace porlu::core {
+
+ElidedLabel::ElidedLabel(const QString &text, int maxLines, QWidget *parent)
+    : QWidget(parent), m_text(text), m_maxLines(qMax(1, maxLines))
+{
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    setAccessibleName(text);
+}
+
+QStringList ElidedLabel::linesFor(int width) const
+{
+    QStringList lines;
+    if (width <= 0)
+        return lines;
+    const QFontMetrics metrics(font());
+    QTextLayout layout(m_text, font());
+    layout.beginLayout();
+    while (true) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        if (lines.size() == m_maxLines - 1) {
+            const QString rest = m_text.mid(line.textStart());
+            lines.append(metrics.elidedText(rest.simplified(), Qt::ElideRight, width));
+            break;
+        }
+        lines.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    layout.endLayout();
+    return lines;
+}
+
+int ElidedLabel::heightForWidth(int width) const
+{
+    return qMax(1, static_cast<int>(linesFor(width).size())) * QFontMetrics(font()).lineSpacing();
+}
+
+QSize ElidedLabel::sizeHint() const
+{
+    const int width = QFontMetrics(font()).horizontalAdvance(m_text);
+    return QSize(qMin(width, 400), heightForWidth(qMin(width, 400)));
+}
+
+QSize ElidedLabel::minimumSizeHint() const
+{
+    return QSize(0, QFontMetrics(font()).lineSpacing());
+}
+
+void ElidedLabel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setPen(palette().color(QPalette::WindowText));
+    const QFontMetrics metrics(font());
+    int y = metrics.ascent();
+    for (const QString &line : linesFor(width())) {
+        painter.drawText(0, y, line);
+        y += metrics.lineSpacing();
+    }
+}
+
+} // namespace porlu::core

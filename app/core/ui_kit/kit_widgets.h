@@ -1,0 +1,109 @@
+#pragma once
+
+#include <QColor>
+#include <QLabel>
+#include <QPushButton>
+#include <QWidget>
+
+class QVariantAnimation;
+
+namespace porlu::l10n {
+class AppLocalizations;
+}
+
+namespace porlu::core {
+
+// The catalogue of the current locale; the English one where none is set.
+const l10n::AppLocalizations &kitCatalogue();
+bool kitHasCatalogue();
+
+// A circular progress indicator (indeterminate).
+class ProgressSpinner : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ProgressSpinner(int size = 36, qreal strokeWidth = 4, QWidget *parent = nullptr);
+    void setColor(QColor colour);
+    qreal strokeWidth() const { return m_stroke; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+
+private:
+    qreal m_stroke;
+    QColor m_colour;
+    QVariantAnimation *m_animation;
+};
+
+// An icon drawn from the program's Material icons.
+class IconLabel : public QLabel {
+    Q_OBJECT
+
+public:
+    IconLabel(const QString &name, int size, QColor colour, QWidget *parent = nullptr);
+    QString iconName() const { return m_name; }
+    QColor iconColor() const { return m_colour; }
+    void setIcon(const QString &name, QColor colour);
+
+private:
+    QString m_name;
+    int m_size;
+    QColor m_colour;
+};
+
+// The theme's buttons: filled (primary), outlined and text, radius 8.
+QPushButton *makeFilledButton(const QString &label, QWidget *context, const QString &icon = QString());
+QPushButton *makeOutlinedButton(const QString &label, QWidget *context, const QString &icon = QString());
+QPushButton *makeTextButton(const QString &label, QWidget *context, const QString &icon = QString());
+
+// A disc (circle) of a colour holding an icon.
+class IconDisc : public QWidget {
+    Q_OBJECT
+
+public:
+    IconDisc(const QString &icon, int discSize, int iconSize, QColor discColour, QColor iconColour,
+             QWidget *parent = nullptr);
+    QColor discColor() const { return m_disc; }
+    QColor iconColor() const { return m_iconColour; }
+    QString iconName() const { return m_icon; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_icon;
+    int m_iconSize;
+    QColor m_disc;
+    QColor m_iconColour;
+};
+
+} // namespace porlu::core
+
+namespace porlu::core {
+
+// Plain text in at most maxLines lines, the last one cut with an ellipsis.
+class ElidedLabel : public QWidget {
+    Q_OBJECT
+
+public:
+    ElidedLabel(const QString &text, int maxLines, QWidget *parent = nullptr);
+    QString text() const { return m_text; }
+    int maxLines() const { return m_maxLines; }
+    // The lines as drawn at a width.
+    QStringList linesFor(int width) const;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QString m_text;
+    int m_maxLines;
+};
+
+} // namespace porlu::core

@@ -1,0 +1,81 @@
+#pragma once
+
+#include <QAbstractScrollArea>
+#include <QMargins>
+
+#include <functional>
+#include <map>
+#include <vector>
+
+namespace porlu::core {
+
+// A virtualised list of widget rows: only the rows in and near the viewport exist, built on demand by the
+// builder and deleted when they scroll far away. Row heights are measured once built and estimated before.
+class LazyListView : public QAbstractScrollArea {
+    Q_OBJECT
+
+public:
+    using RowBuilder = std::function<QWidget *(int row)>;
+
+    explicit LazyListView(QWidget *parent = nullptr);
+
+    void setRowBuilder(RowBuilder builder);
+    // Drops every live row and its measured heights; rows are built anew.
+    void setRowCount(int count);
+    // New row contents and count, keeping the measured heights of rows that stay and the scroll offset.
+    void resetRows(int count);
+    int rowCount() const { return m_count; }
+    void setPadding(QMargins padding);
+    QMargins padding() const { return m_padding; }
+    // Row 0 at the bottom, growing upwards (the chat).
+    void setReversed(bool reversed);
+    bool isReversed() const { return m_reversed; }
+    void setOverscan(int pixels) { m_overscan = pixels; }
+
+    int liveRowCount() const { return static_cast<int>(m_live.size()); }
+    QWidget *liveRow(int row) const;
+    int builtRowTotal() const { return m_builtTotal; }
+    // The top of a row in content coordinates (after padding), as currently measured or estimated.
+    int rowTop(int row) const;
+    int contentHeight() const;
+    void scrollToRow(int row);
+    // The scroll offset in the list's own sense: 0 at its start (the bottom when reversed), maxOffset at its end.
+    int scrollOffset() const;
+    int maxScrollOffset() const;
+    void setScrollOffset(int offset);
+    void relayout();
+
+Q_SIGNALS:
+    // After every scroll event (value change, or a wheel turn at either edge).
+    void scrolled(int offset, int maxOffset);
+    // A wheel turn upwards while the list is at its visual top.
+    void overscrolledAtTop();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void wheelEvent(QWheelEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
+
+private:
+    int rowHeight(int row) const;
+    void recomputeOffsets() const;
+    int measure(QWidget *widget) const;
+    void layoutRows();
+
+    RowBuilder m_builder;
+    int m_count = 0;
+    QMargins m_padding;
+    bool m_reversed = false;
+    int m_overscan = 400;
+    int m_estimate = 48;
+    int m_builtTotal = 0;
+    bool m_layingOut = false;
+    std::vector<int> m_heights; // -1: not measured
+    mutable std::vector<int> m_offsets;
+    mutable bool m_offsetsDirty = true;
+    std::map<int, QWidget *> m_live;
+    int m_lastWidth = -1;
+};
+
+} // namespace porlu::core

@@ -1,0 +1,126 @@
+#pragma once
+
+#include <QCoroTask>
+
+#include <QImage>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace porlu::core {
+
+class DiskImageStore;
+
+enum class ProductCachedImageSize { thumbnail, grid, card, detail, preview };
+QString productCachedImageSizeText(ProductCachedImageSize size); // "ProductCachedImageSize.grid", ...
+int decodeWidthOf(ProductCachedImageSize size);                   // 0: no limit
+int diskWidthOf(ProductCachedImageSize size);                     // 0: no limit
+
+enum class ImageFit { cover, contain, fill };
+
+// A network picture through the image cache: a placeholder while it loads, the error view when there is no
+// address or it fails. The old picture stays until a new address has loaded; no fades.
+class CachedNetworkImage : public QWidget {
+    Q_OBJECT
+
+public:
+    enum class State { empty, loading, loaded, failed };
+
+    struct Options {
+        std::optional<QString> url;
+        qreal width = 0;  // 0 or infinite: fills the parent
+        qreal height = 0;
+        ImageFit fit = ImageFit::cover;
+        int decodeWidth = 0;
+        int diskWidth = 0;
+        bool objectStorageHeaders = true; // the product image headers; false: none (avatars)
+        DiskImageStore *store = nullptr;  // null: the default store
+        qreal borderRadius = 0;
+        bool circular = false;
+        bool trimUrl = true;
+    };
+
+    CachedNetworkImage(Options options, QWidget *placeholder, QWidget *errorView, QWidget *parent = nullptr);
+
+    void setImageUrl(const std::optional<QString> &url);
+    State state() const { return m_state; }
+    QString shownUrl() const { return m_shownUrl; }
+    QImage image() const { return m_image; }
+    QWidget *placeholder() const { return m_placeholder; }
+    QWidget *errorView() const { return m_errorView; }
+    void setOnError(std::function<void()> onError) { m_onError = std::move(onError); }
+
+Q_SIGNALS:
+    void stateChanged();
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QCoro::Task<> loadInto(QString url, quint64 generation);
+    void setState(State state);
+    void placeChildren();
+
+    Options m_options;
+    QWidget *m_placeholder;
+    QWidget *m_errorView;
+    State m_state = State::empty;
+    QImage m_image;
+    QString m_shownUrl;
+    quint64 m_generation = 0;
+    std::function<void()> m_onError;
+};
+
+// Every product picture: the product store, the object-storage headers, the preset's widths.
+class ProductCachedImage : public CachedNetworkImage {
+    Q_OBJECT
+
+public:
+    ProductCachedImage(const std::optional<QString> &imageUrl, qreal width, qreal height, ImageFit fit,
+                       ProductCachedImageSize size, QWidget *errorView, qreal borderRadius = 0,
+                       QWidget *placeholder = nullptr, QWidget *parent = nullptr);
+    static QString trimmed(const std::optional<QString> &url);
+};
+
+class ProductImageLoadingPlaceholder;
+
+// A square thumbnail with an icon fallback, radius 8, white behind.
+class ProductThumbnailImage : public QWidget {
+    Q_OBJECT
+
+public:
+    ProductThumbnailImage(const std::optional<QString> &imageUrl, int size, const QString &fallbackIcon,
+                          QWidget *parent = nullptr);
+    static bool hasImage(const std::optional<QString> &url);
+    ProductCachedImage *image() const { return m_image; }
+    bool showsFallback() const;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QWidget *makeFallback(const QString &icon, int size);
+    ProductCachedImage *m_image = nullptr;
+    QWidget *m_fallback = nullptr;
+};
+
+// A circular user avatar, 40 wide.
+class AvatarImageWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    AvatarImageWidget(const std::optional<QString> &imageUrl, int size = 40, QWidget *parent = nullptr);
+    CachedNetworkImage *image() const { return m_image; }
+    bool showsFallback() const;
+    static QWidget *personFallback(QWidget *context, int size, qreal iconShare, const QString &icon = u"person"_qs);
+
+private:
+    CachedNetworkImage *m_image = nullptr;
+    QWidget *m_fallback = nullptr;
+};
+
+} // namespace porlu::core

@@ -1,0 +1,426 @@
+#include "core/ui_kit/product_card.h"
+
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/masonry_grid.h"
+#include "core/ui_kit/product_cached_image.h"
+#include "core/ui_kit/skeleton_loading.h"
+#include "core/ui_kit/text_styles.h"
+#include "core/utils/purchase_money_formatter.h"
+
+#include "app_localizations.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace porlu::core {
+
+namespace {
+constexpr int kBottomGap = 4;
+constexpr int kShadowRoom = 0;
+
+TextStyleSpec sized(qreal size, std::optional<int> weight, QColor colour, std::optional<qreal> lineHeight = std::nullopt)
+{
+    TextStyleSpec look;
+    look.size = size;
+    look.weight = weight;
+    look.colour = colour;
+    look.lineHeight = lineHeight;
+    return look;
+}
+
+// A square box whose children fill it.
+class SquareBox : public QWidget {
+public:
+    using QWidget::QWidget;
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return width; }
+    QSize sizeHint() const override { return QSize(160, 160); }
+    std::function<void()> onResize;
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        if (onResize)
+            onResize();
+    }
+};
+} // namespace
+
+QString UIProductCard::stockLabel(qint64 stock)
+{
+    const auto &l = kitCatalogue();
+    if (stock <= 0)
+        return l.productCardOutOfStock();
+    if (stock > 3)
+        return l.productCardInStock();
+    return l.productCardLowStock();
+}
+
+QList<ProductMetadataItem> UIProductCard::trustMetadata(const UIProductCardData &d)
+{
+    const auto &l = kitCatalogue();
+    QList<ProductMetadataItem> items;
+    items.append({u"visibility_outlined"_qs, QString::number(d.viewCount), false});
+    if (d.salesCount && *d.salesCount > 0)
+        items.append({u"shopping_bag_outlined"_qs, l.productCardSoldCount(*d.salesCount), false});
+    items.append({d.stock == 0 ? u"remove_shopping_cart_outlined"_qs : u"inventory_2_outlined"_qs, stockLabel(d.stock),
+                  d.stock == 0});
+    if (d.enablePlatformDelivery)
+        items.append({u"local_shipping_outlined"_qs, l.productCardPlatformDelivery(), false});
+    if (d.isDigitalService)
+        items.append({u"cloud_done_outlined"_qs, l.productCardDigitalDelivery(), false});
+    if (d.isCreatorSubscription)
+        items.append({u"workspace_premium_outlined"_qs, l.productCardCreatorSubscription(), false});
+    return items;
+}
+
+QuickAddState UIProductCard::quickAddState(const UIProductCardData &d)
+{
+    const auto &l = kitCatalogue();
+    QuickAddState state;
+    state.shown = !d.isCreatorSubscription && (d.onQuickAdd || d.onQuickAddUnavailable || !d.quickAddButtonKey.isEmpty());
+    if (!state.shown)
+        return state;
+    state.enabled = d.canQuickAdd && !d.isQuickAdding;
+    if (d.isQuickAdding)
+        state.press = QuickAddState::Press::nothing;
+    else if (state.enabled)
+        state.press = d.onQuickAdd ? QuickAddState::Press::quickAdd : QuickAddState::Press::nothing;
+    else
+        state.press = d.onQuickAddUnavailable ? QuickAddState::Press::unavailable : QuickAddState::Press::nothing;
+    if (state.enabled) {
+        state.semanticLabel = d.requiresSkuSelection ? l.quickAddSelectSkuFirst() : l.productCardQuickAddToCart();
+        state.tooltip = d.requiresSkuSelection ? l.productCardSelectSpecsTooltip() : l.addToCart();
+    } else {
+        state.semanticLabel = l.quickAddOutOfStock();
+        state.tooltip = l.quickAddOutOfStock();
+    }
+    state.spinner = d.isQuickAdding;
+    state.icon = d.requiresSkuSelection ? u"tune_rounded"_qs : u"add_rounded"_qs;
+    return state;
+}
+
+std::optional<std::pair<QString, QString>> UIProductCard::ratingBadge(const UIProductCardData &d)
+{
+    if (!d.rating || !std::isfinite(*d.rating) || *d.rating <= 0)
+        return std::nullopt;
+    const QString count = d.reviewCount > 0 ? u"("_qs + QString::number(d.reviewCount) + u")"_qs : QString();
+    return std::make_pair(QString::number(*d.rating, 'f', 1), count);
+}
+
+UIProductCard::UIProductCard(UIProductCardData data, QWidget *parent) : QWidget(parent), m_data(std::move(data))
+{
+    setObjectName(m_data.key.isEmpty() ? u"uiProductCard"_qs : m_data.key);
+    const AppColorScheme &scheme = kitScheme(parent);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 1, 1, 1 + kBottomGap);
+    column->setSpacing(0);
+    column->addWidget(buildImageArea());
+
+    auto *text = new QWidget(this);
+    auto *textColumn = new QVBoxLayout(text);
+    textColumn->setContentsMargins(10, 10, 10, 12);
+    textColumn->setSpacing(0);
+    auto *name = new ElidedLabel(m_data.name, 2, text);
+    name->setObjectName(u"productCardName"_qs);
+    applyTextStyle(name, sized(13, 500, scheme.onSurface, 1.4));
+    textColumn->addWidget(name);
+    textColumn->addSpacing(8);
+    auto *priceRow = new QHBoxLayout;
+    priceRow->setSpacing(3);
+    TextStyleSpec priceStyle = sized(15, 700, scheme.primary);
+    priceStyle.letterSpacing = 0;
+    auto *price = makePlainLabel(PurchaseMoneyFormatter::value(m_data.price), priceStyle, text);
+    price->setObjectName(u"productCardPrice"_qs);
+    priceRow->addWidget(price, 0, Qt::AlignBaseline);
+    auto *currency = makePlainLabel(u"USDT"_qs, sized(10, 600, withOpacity(scheme.primary, 0.706)), text);
+    currency->setObjectName(u"productCardCurrency"_qs);
+    priceRow->addWidget(currency, 0, Qt::AlignBaseline);
+    priceRow->addStretch(1);
+    textColumn->addLayout(priceRow);
+    textColumn->addSpacing(4);
+    textColumn->addWidget(buildTrustMetadata());
+    column->addWidget(text);
+    if (m_data.onTap)
+        setCursor(Qt::PointingHandCursor);
+    setAccessibleName(m_data.name);
+}
+
+QWidget *UIProductCard::buildImageFallback()
+{
+    const AppColorScheme &scheme = kitScheme(parentWidget());
+    auto *box = new QWidget;
+    box->setObjectName(u"productCardImageFallback"_qs);
+    box->setAutoFillBackground(true);
+    QPalette palette = box->palette();
+    palette.setColor(QPalette::Window, withOpacity(scheme.surfaceContainerHighest, 0.54));
+    box->setPalette(palette);
+    auto *column = new QVBoxLayout(box);
+    column->addStretch(1);
+    column->addWidget(new IconLabel(u"inventory_2_outlined"_qs, 28, withOpacity(scheme.onSurfaceVariant, 0.54), box), 0,
+                      Qt::AlignHCenter);
+    column->addSpacing(4);
+    auto *label = makePlainLabel(kitCatalogue().productCardImagePlaceholder(),
+                                 themeTextStyle(parentWidget(), TextStyle::labelSmall, std::nullopt,
+                                                withOpacity(scheme.onSurfaceVariant, 0.72)),
+                                 box);
+    label->setObjectName(u"productCardImagePlaceholderText"_qs);
+    label->setAlignment(Qt::AlignHCenter);
+    column->addWidget(label);
+    column->addStretch(1);
+    return box;
+}
+
+QWidget *UIProductCard::buildImageArea()
+{
+    const AppColorScheme &scheme = kitScheme(parentWidget());
+    const bool dark = kitIsDark(parentWidget());
+    auto *square = new SquareBox(this);
+    square->setObjectName(u"productCardImageArea"_qs);
+    square->setAutoFillBackground(true);
+    QPalette palette = square->palette();
+    palette.setColor(QPalette::Window, withOpacity(scheme.surfaceContainerHighest, dark ? 0.35 : 0.54));
+    square->setPalette(palette);
+    QWidget *content = nullptr;
+    if (m_data.imageUrl) {
+        m_image = new ProductCachedImage(m_data.imageUrl, kInfinite, kInfinite, ImageFit::cover, ProductCachedImageSize::grid,
+                                         buildImageFallback(), 0, nullptr, square);
+        content = m_image;
+    } else {
+        content = buildImageFallback();
+        content->setParent(square);
+    }
+    QWidget *badge = nullptr;
+    if (auto rating = ratingBadge(m_data)) {
+        badge = new QWidget(square);
+        badge->setObjectName(u"productCardRatingBadge"_qs);
+        badge->setStyleSheet(u"#productCardRatingBadge { background: rgba(0, 0, 0, 138); border-radius: 10px; }"_qs);
+        badge->setAttribute(Qt::WA_StyledBackground);
+        auto *row = new QHBoxLayout(badge);
+        row->setContentsMargins(6, 3, 6, 3);
+        row->setSpacing(2);
+        row->addWidget(new IconLabel(u"star_rounded"_qs, 12, QColor::fromRgb(0xFBBF24), badge));
+        auto *value = makePlainLabel(rating->first, sized(11, 600, Qt::white), badge);
+        value->setObjectName(u"productCardRating"_qs);
+        row->addWidget(value);
+        if (!rating->second.isEmpty()) {
+            auto *count = makePlainLabel(rating->second, sized(9, std::nullopt, withOpacity(Qt::white, 0.7)), badge);
+            count->setObjectName(u"productCardReviewCount"_qs);
+            row->addWidget(count);
+        }
+    }
+    const QuickAddState quick = quickAddState(m_data);
+    if (quick.shown) {
+        m_quickAdd = new QToolButton(square);
+        m_quickAdd->setObjectName(m_data.quickAddButtonKey.isEmpty() ? u"productCardQuickAdd"_qs : m_data.quickAddButtonKey);
+        m_quickAdd->setFixedSize(30, 30);
+        m_quickAdd->setIconSize(QSize(17, 17));
+        m_quickAdd->setToolTip(quick.tooltip);
+        m_quickAdd->setAccessibleName(quick.semanticLabel);
+        m_quickAdd->setProperty("iconName", quick.spinner ? QString() : quick.icon);
+        QColor bg, fg, border;
+        if (quick.enabled) {
+            bg = withOpacity(scheme.surface, 0.92);
+            fg = scheme.primary;
+            border = withOpacity(scheme.primary, 0.44);
+        } else {
+            bg = withOpacity(scheme.surfaceContainerHighest, 0.82);
+            fg = scheme.onSurfaceVariant;
+            border = withOpacity(scheme.outline, 0.28);
+        }
+        m_quickAdd->setStyleSheet(u"QToolButton { background: %1; border: 1px solid %2; border-radius: 9px; padding: 0; }"_qs
+                                      .arg(cssColor(bg), cssColor(border)));
+        if (quick.spinner) {
+            auto *spinner = new ProgressSpinner(15, 2, m_quickAdd);
+            spinner->setColor(scheme.onPrimaryContainer);
+            spinner->move(7, 7);
+            m_quickAdd->setEnabled(false);
+        } else {
+            m_quickAdd->setIcon(kitIcon(quick.icon, quick.enabled ? fg : withOpacity(fg, 0.72), 17));
+        }
+        const auto onQuickAdd = m_data.onQuickAdd;
+        const auto onUnavailable = m_data.onQuickAddUnavailable;
+        const QuickAddState::Press press = quick.press;
+        connect(m_quickAdd, &QToolButton::clicked, this, [press, onQuickAdd, onUnavailable] {
+            if (press == QuickAddState::Press::quickAdd && onQuickAdd)
+                onQuickAdd();
+            else if (press == QuickAddState::Press::unavailable && onUnavailable)
+                onUnavailable();
+        });
+    }
+    QToolButton *quickButton = m_quickAdd;
+    square->onResize = [square, content, badge, quickButton] {
+        content->setGeometry(square->rect());
+        if (badge) {
+            badge->adjustSize();
+            badge->move(8, square->height() - 8 - badge->height());
+            badge->raise();
+        }
+        if (quickButton) {
+            quickButton->move(square->width() - 8 - 30, 8);
+            quickButton->raise();
+        }
+    };
+    // Round the top corners only.
+    return square;
+}
+
+QWidget *UIProductCard::buildTrustMetadata()
+{
+    const AppColorScheme &scheme = kitScheme(parentWidget());
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(u"productTrustMetadata"_qs);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidgetResizable(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setAutoFillBackground(false);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    auto *row = new QWidget;
+    row->setAutoFillBackground(false);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    for (const ProductMetadataItem &item : trustMetadata(m_data)) {
+        const QColor colour = item.highlighted ? scheme.error : withOpacity(scheme.onSurface, 0.48);
+        auto *fact = new QWidget(row);
+        fact->setObjectName(u"productMetadataItem"_qs);
+        fact->setAccessibleName(item.label);
+        fact->setMaximumWidth(92);
+        auto *factRow = new QHBoxLayout(fact);
+        factRow->setContentsMargins(0, 0, 0, 0);
+        factRow->setSpacing(3);
+        factRow->addWidget(new IconLabel(item.icon, 11, colour, fact));
+        auto *label = new ElidedLabel(item.label, 1, fact);
+        label->setObjectName(u"productMetadataLabel"_qs);
+        applyTextStyle(label, sized(11, item.highlighted ? 600 : 400, colour));
+        factRow->addWidget(label);
+        layout->addWidget(fact);
+    }
+    row->adjustSize();
+    scroll->setWidget(row);
+    scroll->setFixedHeight(row->sizeHint().height());
+    return scroll;
+}
+
+int UIProductCard::heightForWidth(int width) const
+{
+    const int inner = qMax(0, width - 2);
+    const QLayout *l = layout();
+    int height = 2 + kBottomGap + inner; // border, gap, the square
+    if (l && l->count() > 1) {
+        QWidget *text = l->itemAt(1)->widget();
+        height += text->hasHeightForWidth() ? text->heightForWidth(inner) : text->sizeHint().height();
+    }
+    return height;
+}
+
+void UIProductCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const bool dark = kitIsDark(this);
+    const QRectF frame = QRectF(rect()).adjusted(0, 0, 0, -kBottomGap);
+    paintRoundedFrame(painter, frame, 8, QColor::fromRgba(dark ? 0xFF1E1E1E : 0xFFFFFFFF),
+                      QColor::fromRgba(dark ? 0xFF2E2E2E : 0xFFF0F0F0), 1,
+                      dark ? QColor() : QColor::fromRgbF(0, 0, 0, 0.031f), 2, 12);
+    if (m_pressed && m_data.onTap) {
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(withOpacity(kitScheme(this).primary, 0.039));
+        painter.drawRoundedRect(frame, 8, 8);
+    }
+    Q_UNUSED(kShadowRoom);
+}
+
+void UIProductCard::mousePressEvent(QMouseEvent *event)
+{
+    if (m_data.onTap && event->button() == Qt::LeftButton) {
+        m_pressed = true;
+        update();
+        event->accept();
+        return;
+    }
+    QWidget::mousePressEvent(event);
+}
+
+void UIProductCard::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (m_pressed) {
+        m_pressed = false;
+        update();
+        if (rect().contains(event->position().toPoint()) && m_data.onTap) {
+            const auto onTap = m_data.onTap;
+            onTap();
+        }
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+ProductCardSkeleton::ProductCardSkeleton(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(u"productCardSkeleton"_qs);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(1, 1, 1, 1 + kBottomGap);
+    column->setSpacing(0);
+    auto *square = new SquareBox(this);
+    auto *block = new SkeletonLoading(kInfinite, kInfinite, 0, {}, square);
+    auto *corner = new SkeletonLoading(30, 30, 9, {}, square);
+    square->onResize = [square, block, corner] {
+        block->setGeometry(square->rect());
+        corner->move(square->width() - 8 - 30, 8);
+        corner->raise();
+    };
+    column->addWidget(square);
+    auto *lines = new QWidget(this);
+    auto *linesColumn = new QVBoxLayout(lines);
+    linesColumn->setContentsMargins(10, 10, 10, 12);
+    linesColumn->setSpacing(0);
+    const QColor surface = kitScheme(parent).surface;
+    const auto line = [linesColumn, surface](SkeletonLoading *block) {
+        block->setBackdrop(surface);
+        linesColumn->addWidget(block);
+    };
+    line(new SkeletonLoading(kInfinite, 13, 6, QMargins(0, 0, 16, 0)));
+    linesColumn->addSpacing(7);
+    line(new SkeletonLoading(kInfinite, 13, 6, QMargins(0, 0, 44, 0)));
+    linesColumn->addSpacing(8);
+    line(new SkeletonLoading(92, 18, 6));
+    linesColumn->addSpacing(4);
+    line(new SkeletonLoading(76, 12, 6));
+    column->addWidget(lines);
+}
+
+int ProductCardSkeleton::heightForWidth(int width) const
+{
+    return 2 + kBottomGap + qMax(0, width - 2) + 10 + 13 + 7 + 13 + 8 + 18 + 4 + 12 + 12;
+}
+
+void ProductCardSkeleton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const AppColorScheme &scheme = kitScheme(this);
+    paintRoundedFrame(painter, QRectF(rect()).adjusted(0, 0, 0, -kBottomGap), 8, scheme.surface, scheme.outlineVariant, 1,
+                      withOpacity(scheme.shadow.isValid() ? scheme.shadow : QColor(Qt::black), 0.031), 2, 12);
+}
+
+MasonryGrid *makeProductGridSkeleton(int itemCount, int crossAxisCount, QMarginsF padding, QWidget *parent)
+{
+    QList<QWidget *> cards;
+    for (int i = 0; i < itemCount; ++i)
+        cards.append(new ProductCardSkeleton);
+    auto *grid = new MasonryGrid(cards, crossAxisCount, 12, 12, padding, false, parent);
+    grid->setObjectName(u"productGridSkeleton"_qs);
+    return grid;
+}
+
+} // namespace porlu::core

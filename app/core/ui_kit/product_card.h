@@ -1,0 +1,113 @@
+#pragma once
+
+#include "porlu/api/wire_values.h"
+
+#include <QList>
+#include <QMarginsF>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QToolButton;
+
+namespace porlu::core {
+
+class ProductCachedImage;
+
+struct UIProductCardData {
+    QString name;
+    std::optional<QString> imageUrl;
+    api::Number price;
+    std::optional<double> rating;
+    qint64 reviewCount = 0;
+    qint64 viewCount = 0;
+    std::optional<qint64> salesCount;
+    qint64 stock = 0;
+    bool enablePlatformDelivery = false;
+    bool isDigitalService = false;
+    bool isCreatorSubscription = false;
+    std::function<void()> onTap;
+    std::function<void()> onQuickAdd;
+    std::function<void()> onQuickAddUnavailable;
+    QString quickAddButtonKey; // object name given to the quick-add button; empty: none
+    bool isQuickAdding = false;
+    bool canQuickAdd = false;
+    bool requiresSkuSelection = false;
+    QString key; // the card's identity in its list ("productItem_" + id)
+};
+
+// One trust fact of the card.
+struct ProductMetadataItem {
+    QString icon;
+    QString label;
+    bool highlighted = false;
+    friend bool operator==(const ProductMetadataItem &, const ProductMetadataItem &) = default;
+};
+
+// What the quick-add button shows and does.
+struct QuickAddState {
+    bool shown = false;
+    bool enabled = false;
+    bool spinner = false;
+    QString icon;
+    QString semanticLabel;
+    QString tooltip;
+    enum class Press { nothing, quickAdd, unavailable } press = Press::nothing;
+};
+
+// The card of one product in the buyer's lists.
+class UIProductCard : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit UIProductCard(UIProductCardData data, QWidget *parent = nullptr);
+
+    static QString stockLabel(qint64 stock);
+    static QList<ProductMetadataItem> trustMetadata(const UIProductCardData &data);
+    static QuickAddState quickAddState(const UIProductCardData &data);
+    // "4.3" and "(12)", or none when no badge is drawn.
+    static std::optional<std::pair<QString, QString>> ratingBadge(const UIProductCardData &data);
+
+    const UIProductCardData &data() const { return m_data; }
+    QToolButton *quickAddButton() const { return m_quickAdd; }
+    ProductCachedImage *image() const { return m_image; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    QWidget *buildImageArea();
+    QWidget *buildImageFallback();
+    QWidget *buildTrustMetadata();
+
+    UIProductCardData m_data;
+    QToolButton *m_quickAdd = nullptr;
+    ProductCachedImage *m_image = nullptr;
+    bool m_pressed = false;
+};
+
+// A loading placeholder shaped like the product card.
+class ProductCardSkeleton : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit ProductCardSkeleton(QWidget *parent = nullptr);
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};
+
+class MasonryGrid;
+// itemCount skeleton cards in a grid that does not scroll by itself.
+MasonryGrid *makeProductGridSkeleton(int itemCount, int crossAxisCount, QMarginsF padding, QWidget *parent = nullptr);
+
+} // namespace porlu::core

@@ -1,0 +1,89 @@
+#include "core/ui_kit/refresh_indicator.h"
+
+#include "core/async/detached_task.h"
+#include "core/ui_kit/kit_widgets.h"
+
+#include <QAbstractScrollArea>
+#include <QKeyEvent>
+#include <QPointer>
+#include <QScrollBar>
+#include <QVBoxLayout>
+#include <QWheelEvent>
+
+namespace porlu::core {
+
+RefreshIndicator::RefreshIndicator(QAbstractScrollArea *list, RefreshAction onRefresh, QWidget *parent,
+                                   qreal strokeWidth)
+    : QWidget(parent), m_list(list), m_onRefresh(std::move(onRefresh))
+{
+    setObjectName(u"refreshIndicator"_qs);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_spinner = new ProgressSpinner(24, strokeWidth, this);
+    m_spinner->setObjectName(u"refreshIndicatorSpinner"_qs);
+    m_spinner->hide();
+    column->addWidget(m_spinner, 0, Qt::AlignHCenter);
+    list->setParent(this);
+    column->addWidget(list, 1);
+    // Only the direct list's viewport is watched, so nested lists do not pull.
+    list->viewport()->installEventFilter(this);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+qreal RefreshIndicator::strokeWidth() const
+{
+    return m_spinner->strokeWidth();
+}
+
+bool RefreshIndicator::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::Wheel) {
+        const auto *wheel = static_cast<QWheelEvent *>(event);
+        const QScrollBar *bar = m_list->verticalScrollBar();
+        if (wheel->angleDelta().y() > 0 && bar->value() == bar->minimum())
+            refresh();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void RefreshIndicator::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_F5) {
+        refresh();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void RefreshIndicator::refresh()
+{
+    if (m_refreshing || !m_onRefresh)
+        return;
+    startDetached(runRefresh(), u"RefreshIndicator.refresh"_qs);
+}
+
+QCoro::Task<> RefreshIndicator::runRefresh()
+{
+    QPointer<RefreshIndicator> self(this);
+    m_refreshing = true;
+    ++m_refreshCount;
+    m_spinner->show();
+    RefreshAction action = m_onRefresh;
+    try {
+        co_await action();
+    } catch (...) {
+        if (self) {
+            self->m_refreshing = false;
+            self->m_spinner->hide();
+        }
+        throw; // reported by startDetached
+    }
+    if (!self)
+        co_return;
+    m_refreshing = false;
+    m_spinner->hide();
+    Q_EMIT refreshFinished();
+}
+
+} // namespace porlu::core

@@ -1,0 +1,57 @@
+#include "core/ui_kit/text_styles.h"
+
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_colors.h"
+
+#include <QLabel>
+
+namespace porlu::core {
+
+static TextStyleSpec style(qreal size, std::optional<int> weight, qreal lineHeight, QColor colour)
+{
+    TextStyleSpec look;
+    look.size = size;
+    look.weight = weight;
+    look.lineHeight = lineHeight;
+    look.colour = colour;
+    return look;
+}
+
+TextStyleSpec UIText::headingMedium(const QWidget *c) { return style(20, 700, 1.2, UIColors::getTextPrimaryColor(c)); }
+TextStyleSpec UIText::headingSmall(const QWidget *c) { return style(16, 700, 1.2, UIColors::getTextPrimaryColor(c)); }
+TextStyleSpec UIText::bodyLarge(const QWidget *c) { return style(16, std::nullopt, 1.5, UIColors::getTextPrimaryColor(c)); }
+TextStyleSpec UIText::bodyMedium(const QWidget *c) { return style(14, std::nullopt, 1.5, UIColors::getTextPrimaryColor(c)); }
+TextStyleSpec UIText::bodySmall(const QWidget *c) { return style(12, std::nullopt, 1.5, UIColors::getTextSecondaryColor(c)); }
+
+void applyTextStyle(QWidget *widget, const TextStyleSpec &look)
+{
+    widget->setFont(look.font(widget->font()));
+    if (look.colour.isValid()) {
+        QPalette palette = widget->palette();
+        palette.setColor(QPalette::WindowText, look.colour);
+        palette.setColor(QPalette::Text, look.colour);
+        palette.setColor(QPalette::ButtonText, look.colour);
+        widget->setPalette(palette);
+    }
+}
+
+QLabel *makePlainLabel(const QString &text, const TextStyleSpec &look, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setText(text);
+    applyTextStyle(label, look);
+    return label;
+}
+
+TextStyleSpec themeTextStyle(const QWidget *context, TextStyle which, std::optional<int> weight, QColor colour)
+{
+    TextStyleSpec look = kitTheme(context).textStyle(which);
+    if (weight)
+        look.weight = weight;
+    if (colour.isValid())
+        look.colour = colour;
+    return look;
+}
+
+} // namespace porlu::core

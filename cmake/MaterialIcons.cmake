@@ -1,0 +1,48 @@
+# Material icons from the pinned npm package, only those listed in app/assets/icons/material_icons.txt,
+# compiled into Qt resources under ":/icons/material/". scripts/setup-deps.sh fetches the tarball.
+set(_mdi_version "0.14.15")
+set(_mdi_integrity "sha512-6nbjwGwyJnphwQUscJAYqw1Tk6+W8KvsgOAeyVgzIFXVsHfgX5XyplTUcZ29wbcTUysMMyCUi1LYpmFKA/e61g==")
+set(_mdi_list "${CMAKE_SOURCE_DIR}/app/assets/icons/material_icons.txt")
+
+function(porlu_add_material_icons target)
+  # setup-deps.sh names a scoped package "@scope-name-version.tgz"; `npm pack` itself drops the "@".
+  set(_tarball "${PORLU_DEPS_CACHE}/@material-design-icons-svg-${_mdi_version}.tgz")
+  if(NOT EXISTS "${_tarball}")
+    set(_tarball "${PORLU_DEPS_CACHE}/material-design-icons-svg-${_mdi_version}.tgz")
+  endif()
+  if(NOT EXISTS "${_tarball}")
+    message(FATAL_ERROR "Material icons package missing: run scripts/setup-deps.sh first (expected ${_tarball})")
+  endif()
+  file(SHA512 "${_tarball}" _hex)
+  execute_process(
+    COMMAND sh -c "printf '%s' \"$1\" | cut -c8- | base64 -d | od -An -vtx1 | tr -d ' \\n'" sh "${_mdi_integrity}"
+    OUTPUT_VARIABLE _expected RESULT_VARIABLE _rc)
+  if(NOT _rc EQUAL 0 OR NOT _hex STREQUAL _expected)
+    message(FATAL_ERROR "Material icons package does not match its pinned integrity: ${_tarball}")
+  endif()
+
+  set(_root "${CMAKE_BINARY_DIR}/_deps/material_icons")
+  set(_stamp "${_root}/extracted-${_mdi_version}")
+  if(NOT EXISTS "${_stamp}")
+    file(REMOVE_RECURSE "${_root}")
+    file(MAKE_DIRECTORY "${_root}")
+    file(ARCHIVE_EXTRACT INPUT "${_tarball}" DESTINATION "${_root}" PATTERNS "package/filled/*" "package/outlined/*" "package/round/*")
+    file(WRITE "${_stamp}" "")
+  endif()
+
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_mdi_list}")
+  file(STRINGS "${_mdi_list}" _lines REGEX "^[a-z0-9_]+ [a-z-]+/[a-z0-9_]+$")
+  set(_files)
+  foreach(_line IN LISTS _lines)
+    string(REPLACE " " ";" _parts "${_line}")
+    list(GET _parts 0 _name)
+    list(GET _parts 1 _source)
+    set(_from "${_root}/package/${_source}.svg")
+    if(NOT EXISTS "${_from}")
+      message(FATAL_ERROR "Material icon ${_source} is not in the package")
+    endif()
+    configure_file("${_from}" "${_root}/icons/${_name}.svg" COPYONLY)
+    list(APPEND _files "${_root}/icons/${_name}.svg")
+  endforeach()
+  qt_add_resources(${target} porlu_material_icons PREFIX "/icons/material" BASE "${_root}/icons" FILES ${_files})
+endfunction()

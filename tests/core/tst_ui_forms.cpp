@@ -1,0 +1,224 @@
+// Text field, typing debouncer, image picking and the secondary flow frame, offscreen.
+#include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/refresh_indicator.h"
+#include "core/ui_kit/secondary_flow_scaffold.h"
+
+#include "coro_test.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QTest>
+#include <QToolButton>
+
+using namespace porlu::core;
+
+namespace {
+class RecordingPicker final : public IImageFilePicker {
+public:
+    std::optional<QStringList> answer;
+    bool fail = false;
+    int calls = 0;
+    bool lastMultiple = false;
+    QCoro::Task<std::optional<QStringList>> pickImageFiles(bool allowMultiple, QWidget *) override
+    {
+        ++calls;
+        lastMultiple = allowMultiple;
+        if (fail)
+            throw std::runtime_error("no portal");
+        std::optional<QStringList> result = answer;
+        co_return result;
+    }
+};
+
+// Raises at once, before any task exists (not a coroutine).
+QCoro::Task<> failingStart(qint64, int *attempts)
+{
+    ++*attempts;
+    throw std::runtime_error("socket closed");
+}
+
+QCoro::Task<> noOp(qint64)
+{
+    co_return;
+}
+} // namespace
+
+class TstUiForms : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { AppToast::setTimeScale(0.01); }
+    void cleanup() { AppToast::setTimeScale(1.0); }
+
+    void obscureAndMaxLength()
+    {
+        QStringList changes;
+        AppTextField::Options options;
+        options.label = u"Comment"_qs;
+        options.maxLength = 500;
+        options.onChanged = [&changes](const QString &t) { changes.append(t); };
+        AppTextField field(options);
+        field.show();
+        field.lineEdit()->setFocus();
+        QTest::keyClicks(field.lineEdit(), QString(501, u'a'));
+        QCOMPARE(field.text().size(), 500);
+        QCOMPARE(field.counter()->text(), u"500/500"_qs);
+        QVERIFY(!changes.isEmpty());
+        AppTextField::Options secret;
+        secret.label = u"Password"_qs;
+        secret.obscureText = true;
+        AppTextField password(secret);
+        QCOMPARE(password.lineEdit()->echoMode(), QLineEdit::Password);
+    }
+
+    void validatorShowsErrorColour()
+    {
+        AppTextField::Options options;
+        options.label = u"Code"_qs;
+        options.validator = [](const QString &t) -> std::optional<QString> {
+            if (t.size() != 6)
+                return u"Enter 6 digits"_qs;
+            return std::nullopt;
+        };
+        AppTextField field(options);
+        QVERIFY(!field.validate());
+        QCOMPARE(field.findChild<QLabel *>(u"appTextFieldError"_qs)->text(), u"Enter 6 digits"_qs);
+        QCOMPARE(field.findChild<QWidget *>(u"appTextFieldBox"_qs)->property("borderColor").value<QColor>(),
+                 kitScheme(&field).error);
+        field.setText(u"123456"_qs);
+        QVERIFY(field.validate());
+        QCOMPARE(field.findChild<QWidget *>(u"appTextFieldBox"_qs)->property("borderColor").value<QColor>(),
+                 kitScheme(&field).outlineVariant);
+    }
+
+    void debouncerBurst()
+    {
+        QList<qint64> starts, stops;
+        QStringList log;
+        TypingDebouncer debouncer(
+            60,
+            [&starts](qint64 id) { starts.append(id); return noOp(id); },
+            [&stops](qint64 id) { stops.append(id); return noOp(id); },
+            [&log](const QString &line) { log.append(line); });
+        debouncer.onTextChanged(u"h"_qs, 9);
+        debouncer.onTextChanged(u"he"_qs, 9);
+        QTest::qWait(30);
+        debouncer.onTextChanged(u"hey"_qs, 9);
+        QCOMPARE(starts, QList<qint64>{9});
+        QTest::qWait(40); // 70 ms after the first, 40 after the last: no stop yet
+        QVERIFY(stops.isEmpty());
+        QTRY_COMPARE(stops, QList<qint64>{9});
+        QCOMPARE(log.first(), u"Started typing to user: 9"_qs);
+        QCOMPARE(log.last(), u"Stopped typing to user: 9"_qs);
+        // Clearing: the stop at once; clearing again sends nothing.
+        debouncer.onTextChanged(u"x"_qs, 9);
+        debouncer.onTextChanged(QString(), 9);
+        QCOMPARE(stops.size(), 2);
+        QVERIFY(!debouncer.hasPendingStop());
+        debouncer.onTextChanged(QString(), 9);
+        QCOMPARE(stops.size(), 2);
+        // Disposing while typing: no stop signal.
+        debouncer.onTextChanged(u"y"_qs, 9);
+        debouncer.dispose();
+        QTest::qWait(90);
+        QCOMPARE(stops.size(), 2);
+    }
+
+    void debouncerFailedStart()
+    {
+        int attempts = 0;
+        QStringList log;
+        TypingDebouncer debouncer(
+            1000,
+            [&attempts](qint64 id) { return failingStart(id, &attempts); },
+            [](qint64 id) { return noOp(id); }, [&log](const QString &line) { log.append(line); });
+        debouncer.onTextChanged(u"a"_qs, 1);
+        QVERIFY(!debouncer.isTyping());
+        QCOMPARE(log.last(), u"Failed to start typing: socket closed"_qs);
+        debouncer.onTextChanged(u"ab"_qs, 1);
+        QCOMPARE(attempts, 2);
+    }
+
+    void pickerOutcomes()
+    {
+        RecordingPicker picker;
+        QWidget window;
+        window.resize(400, 300);
+        QPointer<QWidget> context(&window);
+        picker.answer = std::nullopt; // cancelled
+        QVERIFY(!porlu::test::runTask(DirectImagePicker::pickImages(context, true, &picker)).value->has_value());
+        QVERIFY(!AppToast::current(&window));
+        QVERIFY(picker.lastMultiple);
+        picker.answer = QStringList{QString(), QString()};
+        QVERIFY(!porlu::test::runTask(DirectImagePicker::pickImages(context, true, &picker)).value->has_value());
+        picker.answer = QStringList{u"/tmp/a.png"_qs, QString(), u"/tmp/b.png"_qs};
+        QCOMPARE(**porlu::test::runTask(DirectImagePicker::pickImages(context, true, &picker)).value,
+                 (QStringList{u"/tmp/a.png"_qs, u"/tmp/b.png"_qs}));
+        QCOMPARE(**porlu::test::runTask(DirectImagePicker::pickSingleImage(context, &picker)).value, u"/tmp/a.png"_qs);
+        QVERIFY(!picker.lastMultiple);
+        picker.fail = true;
+        QVERIFY(!porlu::test::runTask(DirectImagePicker::pickImages(context, false, &picker)).value->has_value());
+        QVERIFY(AppToast::current(&window));
+        QCOMPARE(AppToast::current(&window)->kind(), ToastKind::error);
+        QVERIFY(AppToast::current(&window)->message().startsWith(u"Select image failed: "_qs));
+        // A view closed before the failure shows no toast and nothing breaks.
+        QPointer<QWidget> gone;
+        QVERIFY(!porlu::test::runTask(DirectImagePicker::pickImages(gone, false, &picker)).value->has_value());
+    }
+
+    void secondaryFlow()
+    {
+        int backs = 0;
+        int refreshes = 0;
+        SecondaryFlowScaffold::Options options;
+        options.title = u"Security"_qs;
+        options.subtitle = u"Passwords and devices"_qs;
+        options.icon = u"info_outline"_qs;
+        options.children = {new SecondarySectionCard(u"Devices"_qs, u"info_outline"_qs, std::nullopt, new QLabel(u"x"_qs)),
+                            new SecondarySectionCard(u"Keys"_qs, u"info_outline"_qs, u"Passkeys"_qs, new QLabel(u"y"_qs))};
+        options.onBack = [&backs] { ++backs; };
+        SecondaryFlowScaffold page(options);
+        page.resize(1400, 800);
+        page.show();
+        QCOMPARE(page.findChild<QLabel *>(u"appBarTitle"_qs)->text(), u"Security"_qs);
+        QCOMPARE(page.findChild<QLabel *>(u"secondaryFlowHeaderTitle"_qs)->text(), u"Security"_qs);
+        QCOMPARE(page.findChild<QWidget *>(u"secondaryFlowHeader"_qs)->accessibleName(), u"Security\uFF0CPasswords and devices"_qs);
+        QVERIFY(page.findChild<QScrollArea *>(u"secondaryFlowBody"_qs));
+        QVERIFY(!page.findChild<RefreshIndicator *>());
+        QTRY_VERIFY(page.findChild<QWidget *>(u"secondaryFlowHeader"_qs)->width() <= 920);
+        const auto cards = page.findChildren<SecondarySectionCard *>();
+        QCOMPARE(cards.size(), 2);
+        QCOMPARE(cards[0]->findChildren<QLabel *>(u"secondarySectionSubtitle"_qs).size(), 0);
+        QCOMPARE(cards[1]->findChildren<QLabel *>(u"secondarySectionSubtitle"_qs).size(), 1);
+        QTest::mouseClick(page.backButton(), Qt::LeftButton);
+        QCOMPARE(backs, 1);
+
+        options.onRefresh = [&refreshes]() -> QCoro::Task<> {
+            ++refreshes;
+            return []() -> QCoro::Task<> { co_return; }();
+        };
+        options.children = {};
+        SecondaryFlowScaffold pullable(options);
+        pullable.show();
+        auto *indicator = pullable.findChild<RefreshIndicator *>();
+        QVERIFY(indicator);
+        indicator->refresh();
+        QTRY_COMPARE(refreshes, 1);
+    }
+
+    void expansionTile()
+    {
+        SemanticExpansionTile tile(u"Shipping details"_qs, new QLabel(u"Shipping"_qs), {new QLabel(u"body"_qs)});
+        tile.show();
+        QCOMPARE(tile.header()->accessibleName(), u"Shipping details"_qs);
+        QVERIFY(!tile.isExpanded());
+        QTest::mouseClick(tile.header(), Qt::LeftButton);
+        QVERIFY(tile.isExpanded());
+    }
+};
+
+QTEST_MAIN(TstUiForms)
+#include "tst_ui_forms.moc"

@@ -1,0 +1,301 @@
+// Update notification and banner, the auto-updating avatar and the checkout helpers, offscreen.
+#include "core/auth/auth_interfaces.h"
+#include "core/services/key_value_store.h"
+#include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/auto_update_avatar_widget.h"
+#include "core/ui_kit/checkout_mixin.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/product_cached_image.h"
+#include "core/ui_kit/update_notices.h"
+
+#include "app_localizations.h"
+#include "coro_test.h"
+#include "fake_marketplace_server.h"
+
+#include <QBuffer>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+#include <QToolButton>
+
+using namespace porlu::core;
+
+namespace {
+class FakeReader final : public IAutoUpdateInfoReader {
+public:
+    AutoUpdateInfo info;
+    int reads = 0;
+    QCoro::Task<AutoUpdateInfo> getLastAutoUpdateInfo() override
+    {
+        ++reads;
+        AutoUpdateInfo copy = info;
+        co_return copy;
+    }
+};
+
+class FakeAvatar final : public IAvatarState {
+public:
+    std::optional<QString> url;
+    std::optional<QString> currentAvatarUrl() const override { return url; }
+    void set(std::optional<QString> next)
+    {
+        url = std::move(next);
+        Q_EMIT changed();
+    }
+};
+
+class FakeAuth final : public IAuthService {
+public:
+    std::optional<porlu::api::UserInfo> profile;
+    bool fail = false;
+    QCoro::Task<> logout() override { co_return; }
+    QCoro::Task<std::optional<porlu::api::UserInfo>> getProfile(bool) override
+    {
+        if (fail)
+            throw std::runtime_error("offline");
+        std::optional<porlu::api::UserInfo> copy = profile;
+        co_return copy;
+    }
+};
+
+QByteArray png()
+{
+    QImage image(120, 120, QImage::Format_RGB32);
+    image.fill(Qt::green);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+} // namespace
+
+class TstUiNotices : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void formatTime_data()
+    {
+        QTest::addColumn<qint64>("agoSecs");
+        QTest::addColumn<QString>("expected");
+        const auto &l = kitCatalogue();
+        QTest::newRow("30 s") << qint64(30) << l.autoUpdateJustNow();
+        QTest::newRow("59 min") << qint64(59 * 60) << l.autoUpdateMinutesAgo(59);
+        QTest::newRow("60 min") << qint64(3600) << l.autoUpdateHoursAgo(1);
+        QTest::newRow("23 h 59") << qint64(23 * 3600 + 59 * 60) << l.autoUpdateHoursAgo(23);
+        QTest::newRow("24 h") << qint64(24 * 3600) << l.autoUpdateDaysAgo(1);
+        QTest::newRow("future") << qint64(-600) << l.autoUpdateJustNow();
+    }
+    void formatTime()
+    {
+        QFETCH(qint64, agoSecs);
+        QFETCH(QString, expected);
+        const QDateTime now = QDateTime::fromString(u"2026-03-01T12:00:00"_qs, Qt::ISODate);
+        const QString stored = now.addSecs(-agoSecs).toString(Qt::ISODate);
+        QCOMPARE(AutoUpdateNotification::formatUpdateTime(stored, now), expected);
+        QCOMPARE(AutoUpdateNotification::formatUpdateTime(u"yesterday-ish"_qs, now), kitCatalogue().autoUpdateTimeUnknown());
+    }
+
+    void notificationCycle_data()
+    {
+        QTest::addColumn<bool>("version");
+        QTest::addColumn<bool>("time");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("neither") << false << false << false;
+        QTest::newRow("version only") << true << false << false;
+        QTest::newRow("time only") << false << true << false;
+        QTest::newRow("both") << true << true << true;
+    }
+    void notificationCycle()
+    {
+        QFETCH(bool, version);
+        QFETCH(bool, time);
+        QFETCH(bool, shown);
+        FakeReader reader;
+        if (version)
+            reader.info.version = u"2.3.0"_qs;
+        if (time)
+            reader.info.time = QDateTime::currentDateTime().addSecs(-120).toString(Qt::ISODate);
+        QWidget stack;
+        stack.resize(600, 400);
+        stack.show();
+        AutoUpdateNotification notification(reader, &stack, AutoUpdateTiming{120, 60, {}});
+        QTRY_COMPARE(notification.isShownCard(), shown);
+        if (!shown) {
+            QTest::qWait(150);
+            QVERIFY(!notification.isVisible());
+            return;
+        }
+        QCOMPARE(notification.geometry().topLeft(), QPoint(16, 50));
+        QCOMPARE(notification.width(), 600 - 32);
+        QCOMPARE(notification.findChild<QLabel *>(u"autoUpdateVersion"_qs)->text(), kitCatalogue().autoUpdateVersionInstalled(u"2.3.0"_qs));
+        QTRY_VERIFY(!notification.isShownCard()); // hidden after the short time
+        QTRY_VERIFY(notification.isShownCard());  // back at the next check
+        QTest::mouseClick(notification.findChild<QToolButton *>(u"autoUpdateClose"_qs), Qt::LeftButton);
+        QVERIFY(!notification.isShownCard());
+        QVERIFY(reader.reads >= 2);
+    }
+
+    void bannerFollowsPendingVersion()
+    {
+        PendingUpdateNotifier pending;
+        QWidget stack;
+        stack.resize(800, 600);
+        stack.show();
+        UpdateAvailableBanner banner(pending, &stack);
+        QVERIFY(!banner.isVisible());
+        pending.setValue(VersionInfo{u"2.3.0"_qs});
+        QVERIFY(banner.isVisible());
+        QCOMPARE(banner.findChild<QLabel *>(u"updateAvailableTitle"_qs)->text(), u"New version available v2.3.0"_qs);
+        QVERIFY(banner.findChild<QWidget *>(u"updateAvailableBanner"_qs));
+        QTest::mouseClick(banner.findChild<QPushButton *>(u"updateLater"_qs), Qt::LeftButton);
+        QTRY_VERIFY(!pending.value().has_value());
+        QVERIFY(!banner.isVisible());
+        pending.setValue(VersionInfo{u"2.4.0"_qs}); // a new version after postponing shows again
+        QVERIFY(banner.isVisible());
+        QTest::mouseClick(banner.findChild<QPushButton *>(u"updateOk"_qs), Qt::LeftButton);
+        QTRY_VERIFY(!banner.isVisible());
+    }
+
+    void preferenceReader()
+    {
+        MemoryKeyValueStore store(QHash<QString, QString>{{u"last_auto_update_version"_qs, u"1.2.0"_qs}});
+        PreferenceAutoUpdateInfoReader reader(store);
+        const AutoUpdateInfo info = *porlu::test::runTask(reader.getLastAutoUpdateInfo()).value;
+        QCOMPARE(*info.version, u"1.2.0"_qs);
+        QVERIFY(!info.time);
+    }
+
+    void avatarFollowsTheState()
+    {
+        porlu::test::FakeMarketplaceServer server;
+        porlu::test::CannedReply ok;
+        ok.body = png();
+        ok.contentType = "image/png";
+        server.on("GET", "/a.png", ok);
+        server.on("GET", "/b.png", ok);
+        porlu::test::CannedReply broken;
+        broken.status = 500;
+        server.on("GET", "/broken.png", broken);
+        FakeAvatar state;
+        int errors = 0;
+        AutoUpdateAvatarWidget none(state, QString(), [&errors] { ++errors; });
+        QVERIFY(none.showsPersonPlaceholder());
+        QCOMPARE(server.requests().size(), 0);
+
+        AutoUpdateAvatarWidget avatar(state, server.baseUrl() + u"/a.png"_qs, [&errors] { ++errors; });
+        avatar.show();
+        QCOMPARE(avatar.size(), QSize(84, 84));
+        QCOMPARE(avatar.shownAddress(), server.baseUrl() + u"/a.png"_qs);
+        QTRY_COMPARE(avatar.image()->state(), CachedNetworkImage::State::loaded);
+        state.set(server.baseUrl() + u"/b.png"_qs); // an avatar event: the state wins over avatarUrl
+        QCOMPARE(avatar.shownAddress(), server.baseUrl() + u"/b.png"_qs);
+        QTRY_COMPARE(avatar.image()->state(), CachedNetworkImage::State::loaded);
+        state.set(std::nullopt); // cleared: back to avatarUrl
+        QCOMPARE(avatar.shownAddress(), server.baseUrl() + u"/a.png"_qs);
+        state.set(server.baseUrl() + u"/broken.png"_qs);
+        QTRY_VERIFY(avatar.showsPersonPlaceholder());
+        QTRY_COMPARE(errors, 2); // both avatars follow the same state
+    }
+
+    void checkoutRecipient_data()
+    {
+        QTest::addColumn<int>("mode"); // 0 signed in, 1 signed out with saved values, 2 signed out empty, 3 failure
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("address");
+        QTest::newRow("signed in") << 0 << u"amy"_qs << u"amy@example.test"_qs << u"old address"_qs;
+        QTest::newRow("signed out, saved") << 1 << u"Bo"_qs << u"0912"_qs << u"Taipei"_qs;
+        QTest::newRow("signed out, nothing") << 2 << CheckoutMixin::kNamePlaceholder << CheckoutMixin::kPhonePlaceholder
+                                             << CheckoutMixin::kAddressPlaceholder;
+        QTest::newRow("failure") << 3 << CheckoutMixin::kNamePlaceholder << CheckoutMixin::kPhonePlaceholder
+                                 << CheckoutMixin::kAddressPlaceholder;
+    }
+    void checkoutRecipient()
+    {
+        QFETCH(int, mode);
+        QFETCH(QString, name);
+        QFETCH(QString, phone);
+        QFETCH(QString, address);
+        FakeAuth auth;
+        if (mode == 0) {
+            porlu::api::UserInfo info;
+            info.username = u"amy"_qs;
+            info.email = u"amy@example.test"_qs;
+            auth.profile = info;
+        }
+        auth.fail = mode == 3;
+        MemoryKeyValueStore store(mode == 1 ? QHash<QString, QString>{{u"receiverName"_qs, u"Bo"_qs},
+                                                                       {u"receiverPhone"_qs, u"0912"_qs},
+                                                                       {u"selectedAddress"_qs, u"Taipei"_qs}}
+                                            : QHash<QString, QString>{});
+        QWidget page;
+        CheckoutMixin checkout(&page, auth, store);
+        checkout.deliveryAddress = u"old address"_qs;
+        QVERIFY(porlu::test::runTask(checkout.loadRecipientData(25.0, 121.5)).ok());
+        QCOMPARE(checkout.recipientName, name);
+        QCOMPARE(checkout.recipientPhone, phone);
+        QCOMPARE(checkout.deliveryAddress, address);
+    }
+
+    void checkoutValidation_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("phone");
+        QTest::addColumn<QString>("address");
+        QTest::addColumn<bool>("option");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("placeholders") << CheckoutMixin::kNamePlaceholder << CheckoutMixin::kPhonePlaceholder
+                                      << CheckoutMixin::kAddressPlaceholder << true << u"Please set recipient name"_qs;
+        QTest::newRow("empty phone") << u"a"_qs << QString() << u"c"_qs << true << u"Please set phone number"_qs;
+        QTest::newRow("no address") << u"a"_qs << u"b"_qs << CheckoutMixin::kAddressPlaceholder << true
+                                    << u"Please set delivery address"_qs;
+        QTest::newRow("no delivery method") << u"a"_qs << u"b"_qs << u"c"_qs << false << u"Please select a delivery method"_qs;
+        QTest::newRow("all set") << u"a"_qs << u"b"_qs << u"c"_qs << true << QString();
+    }
+    void checkoutValidation()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, phone);
+        QFETCH(QString, address);
+        QFETCH(bool, option);
+        QFETCH(QString, message);
+        FakeAuth auth;
+        MemoryKeyValueStore store;
+        QWidget page;
+        page.resize(500, 400);
+        CheckoutMixin checkout(&page, auth, store);
+        checkout.recipientName = name;
+        checkout.recipientPhone = phone;
+        checkout.deliveryAddress = address;
+        const bool valid = checkout.validateCheckoutData(option ? QVariant(u"pickup"_qs) : QVariant());
+        QCOMPARE(valid, message.isEmpty());
+        AppToastWidget *toast = AppToast::current(&page);
+        QCOMPARE(toast ? toast->message() : QString(), message);
+    }
+
+    void checkoutCard()
+    {
+        QWidget host;
+        QWidget *card = ProductCheckoutComponents::buildProductCard(u"Tea"_qs, std::nullopt, u"12.5"_qs, u"USDT"_qs, 3,
+                                                                    u"Large"_qs, QString(), &host);
+        QCOMPARE(card->findChild<QLabel *>(u"checkoutPrice"_qs)->text(), u"12.50 USDT"_qs);
+        QCOMPARE(card->findChild<QLabel *>(u"checkoutQuantity"_qs)->text(), u"x3"_qs);
+        QCOMPARE(card->findChild<QLabel *>(u"checkoutSku"_qs)->text(), u"SKU: Large"_qs);
+        QVERIFY(card->findChild<QLabel *>(u"checkoutBrand"_qs)); // an empty brand still shows
+        QVERIFY(card->findChild<QLabel *>(u"checkoutImagePlaceholder"_qs));
+        delete card;
+        QWidget *bad = ProductCheckoutComponents::buildProductCard(u"Tea"_qs, std::nullopt, u"abc"_qs, u"USDT"_qs, 1,
+                                                                   std::nullopt, std::nullopt, &host);
+        QCOMPARE(bad->findChild<QLabel *>(u"checkoutPrice"_qs)->text(), u"0.00 USDT"_qs);
+        QVERIFY(!bad->findChild<QLabel *>(u"checkoutSku"_qs));
+        QVERIFY(!bad->findChild<QLabel *>(u"checkoutBrand"_qs));
+        delete bad;
+    }
+};
+
+QTEST_MAIN(TstUiNotices)
+#include "tst_ui_notices.moc"

@@ -1,0 +1,558 @@
+// Product card, grid, cached image widget and the app-bar buttons, offscreen, with recording twins.
+#include "core/di/service_locator.h"
+#include "core/router/app_router.h"
+#include "core/services/favorite_service.h"
+#include "core/services/image_cache/network_image_cache.h"
+#include "core/services/key_value_store.h"
+#include "core/services/secure_store.h"
+#include "core/services/user_preferences.h"
+#include "core/ui_kit/app_bar_buttons.h"
+#include "core/ui_kit/kit_services.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/masonry_grid.h"
+#include "core/ui_kit/product_cached_image.h"
+#include "core/ui_kit/product_card.h"
+
+#include "app_localizations.h"
+#include "coro_test.h"
+#include "fake_marketplace_server.h"
+
+#include <QBuffer>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTest>
+#include <QToolButton>
+
+using namespace porlu::core;
+using porlu::test::CannedReply;
+using porlu::test::FakeMarketplaceServer;
+
+namespace {
+class RecordingGuestCart final : public IGuestCartService {
+public:
+    int count = 0;
+    int calls = 0;
+    QCoro::Task<int> getItemCount() override
+    {
+        ++calls;
+        co_return count;
+    }
+};
+
+class RecordingShareSheet final : public IShareSheet {
+public:
+    QStringList texts;
+    QCoro::Task<> share(QString text, QWidget *) override
+    {
+        texts.append(text);
+        co_return;
+    }
+};
+
+class FakeTelegram final : public ITelegramMiniAppContext {
+public:
+    bool inside = false;
+    std::optional<qint64> ref;
+    QCoro::Task<bool> isInTelegram() override { co_return inside; }
+    std::optional<qint64> referralUserId() override { return ref; }
+};
+
+UIProductCardData baseData()
+{
+    UIProductCardData d;
+    d.name = u"Thai milk tea 泰式奶茶"_qs;
+    d.price = porlu::api::Number::parse(QStringView(u"12.5"));
+    d.stock = 10;
+    return d;
+}
+
+QByteArray png(int w, int h)
+{
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+QStringList labels(const QList<ProductMetadataItem> &items)
+{
+    QStringList out;
+    for (const auto &item : items)
+        out.append(item.icon + u":"_qs + item.label + (item.highlighted ? u"!"_qs : QString()));
+    return out;
+}
+} // namespace
+
+class TstUiProduct : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+
+    void trustFacts_data()
+    {
+        QTest::addColumn<qint64>("stock");
+        QTest::addColumn<qint64>("sales");
+        QTest::addColumn<bool>("platform");
+        QTest::addColumn<bool>("digital");
+        QTest::addColumn<bool>("subscription");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("out of stock") << qint64(0) << qint64(0) << false << false << false
+                                      << QStringList{u"visibility_outlined:0"_qs, u"remove_shopping_cart_outlined:Out of stock!"_qs};
+        QTest::newRow("low stock, sold") << qint64(3) << qint64(8) << false << false << false
+                                         << QStringList{u"visibility_outlined:0"_qs, u"shopping_bag_outlined:8 sold"_qs,
+                                                        u"inventory_2_outlined:Low stock"_qs};
+        QTest::newRow("in stock, delivery") << qint64(4) << qint64(0) << true << false << false
+                                            << QStringList{u"visibility_outlined:0"_qs, u"inventory_2_outlined:In stock"_qs,
+                                                           u"local_shipping_outlined:Platform delivery"_qs};
+        QTest::newRow("negative stock reads plain") << qint64(-2) << qint64(0) << false << true << true
+                                                    << QStringList{u"visibility_outlined:0"_qs, u"inventory_2_outlined:Out of stock"_qs,
+                                                                   u"cloud_done_outlined:Digital delivery"_qs,
+                                                                   u"workspace_premium_outlined:Subscription"_qs};
+    }
+    void trustFacts()
+    {
+        QFETCH(qint64, stock);
+        QFETCH(qint64, sales);
+        QFETCH(bool, platform);
+        QFETCH(bool, digital);
+        QFETCH(bool, subscription);
+        QFETCH(QStringList, expected);
+        UIProductCardData d = baseData();
+        d.stock = stock;
+        if (sales > 0)
+            d.salesCount = sales;
+        d.enablePlatformDelivery = platform;
+        d.isDigitalService = digital;
+        d.isCreatorSubscription = subscription;
+        const QStringList got = labels(UIProductCard::trustMetadata(d));
+        // The catalogue's English texts for the fixed keys; the sold count's wording comes from the catalogue.
+        QCOMPARE(got.size(), expected.size());
+        for (int i = 0; i < got.size(); ++i) {
+            if (expected[i].startsWith(u"shopping_bag_outlined"_qs))
+                QVERIFY2(got[i].startsWith(u"shopping_bag_outlined:"_qs) && got[i].contains(u"8"_qs), qPrintable(got[i]));
+            else
+                QCOMPARE(got[i], expected[i]);
+        }
+        UIProductCard card(d);
+        QVERIFY(card.findChild<QWidget *>(u"productTrustMetadata"_qs));
+        QCOMPARE(card.findChildren<QWidget *>(u"productMetadataItem"_qs).size(), expected.size());
+        for (QWidget *fact : card.findChildren<QWidget *>(u"productMetadataItem"_qs))
+            QVERIFY(fact->maximumWidth() == 92);
+    }
+
+    void ratingBadge_data()
+    {
+        QTest::addColumn<double>("rating");
+        QTest::addColumn<qint64>("reviews");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("count");
+        QTest::newRow("zero") << 0.0 << qint64(3) << QString() << QString();
+        QTest::newRow("nan") << std::nan("") << qint64(3) << QString() << QString();
+        QTest::newRow("4.26, no reviews") << 4.26 << qint64(0) << u"4.3"_qs << QString();
+        QTest::newRow("4.26, 12 reviews") << 4.26 << qint64(12) << u"4.3"_qs << u"(12)"_qs;
+    }
+    void ratingBadge()
+    {
+        QFETCH(double, rating);
+        QFETCH(qint64, reviews);
+        QFETCH(QString, value);
+        QFETCH(QString, count);
+        UIProductCardData d = baseData();
+        d.rating = rating;
+        d.reviewCount = reviews;
+        UIProductCard card(d);
+        auto *shown = card.findChild<QLabel *>(u"productCardRating"_qs);
+        QCOMPARE(shown ? shown->text() : QString(), value);
+        auto *countLabel = card.findChild<QLabel *>(u"productCardReviewCount"_qs);
+        QCOMPARE(countLabel ? countLabel->text() : QString(), count);
+    }
+
+    void quickAdd_data()
+    {
+        QTest::addColumn<bool>("canQuickAdd");
+        QTest::addColumn<bool>("adding");
+        QTest::addColumn<bool>("sku");
+        QTest::addColumn<bool>("subscription");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<QString>("tooltip");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<int>("quickAdds");
+        QTest::addColumn<int>("unavailable");
+        QTest::newRow("can add") << true << false << false << false << true << u"Add to cart"_qs << u"add_rounded"_qs << 1 << 0;
+        QTest::newRow("needs specs") << true << false << true << false << true << u"Select specifications"_qs
+                                     << u"tune_rounded"_qs << 1 << 0;
+        QTest::newRow("adding") << true << true << false << false << true << u"Out of stock"_qs << QString() << 0 << 0;
+        QTest::newRow("unavailable") << false << false << false << false << true << u"Out of stock"_qs << u"add_rounded"_qs
+                                     << 0 << 1;
+        QTest::newRow("subscription never") << true << false << false << true << false << QString() << QString() << 0 << 0;
+    }
+    void quickAdd()
+    {
+        QFETCH(bool, canQuickAdd);
+        QFETCH(bool, adding);
+        QFETCH(bool, sku);
+        QFETCH(bool, subscription);
+        QFETCH(bool, shown);
+        QFETCH(QString, tooltip);
+        QFETCH(QString, icon);
+        QFETCH(int, quickAdds);
+        QFETCH(int, unavailable);
+        int adds = 0;
+        int unavailables = 0;
+        UIProductCardData d = baseData();
+        d.canQuickAdd = canQuickAdd;
+        d.isQuickAdding = adding;
+        d.requiresSkuSelection = sku;
+        d.isCreatorSubscription = subscription;
+        d.onQuickAdd = [&adds] { ++adds; };
+        d.onQuickAddUnavailable = [&unavailables] { ++unavailables; };
+        d.quickAddButtonKey = u"quickAdd_7"_qs;
+        UIProductCard card(d);
+        card.resize(200, 320);
+        card.show();
+        QToolButton *button = card.quickAddButton();
+        QCOMPARE(button != nullptr, shown);
+        if (!button)
+            return;
+        QCOMPARE(button->objectName(), u"quickAdd_7"_qs);
+        QCOMPARE(button->size(), QSize(30, 30));
+        // The catalogue's English: compare against its own texts where wording may differ.
+        const QuickAddState state = UIProductCard::quickAddState(d);
+        QCOMPARE(button->toolTip(), state.tooltip);
+        if (!tooltip.isEmpty() && tooltip != u"Select specifications"_qs && tooltip != u"Add to cart"_qs)
+            QCOMPARE(state.tooltip, kitCatalogue().quickAddOutOfStock());
+        QCOMPARE(button->property("iconName").toString(), icon);
+        QCOMPARE(button->findChild<ProgressSpinner *>() != nullptr, adding);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(adds, quickAdds);
+        QCOMPARE(unavailables, unavailable);
+    }
+
+    void textsAndTaps()
+    {
+        int taps = 0;
+        UIProductCardData d = baseData();
+        d.name = QString(u"A very long product name that keeps going "_qs).repeated(6);
+        d.onTap = [&taps] { ++taps; };
+        d.key = u"productItem_7"_qs;
+        UIProductCard card(d);
+        card.resize(180, 340);
+        card.show();
+        QCOMPARE(card.objectName(), u"productItem_7"_qs);
+        QCOMPARE(card.findChild<QLabel *>(u"productCardPrice"_qs)->text(), u"12.50"_qs);
+        QCOMPARE(card.findChild<QLabel *>(u"productCardCurrency"_qs)->text(), u"USDT"_qs);
+        auto *name = card.findChild<ElidedLabel *>(u"productCardName"_qs);
+        const QStringList lines = name->linesFor(150);
+        QCOMPARE(lines.size(), 2);
+        QVERIFY(lines.last().endsWith(QChar(0x2026)));
+        // No image address: the placeholder with its text.
+        QVERIFY(card.findChild<QLabel *>(u"productCardImagePlaceholderText"_qs));
+        QCOMPARE(card.findChild<QLabel *>(u"productCardImagePlaceholderText"_qs)->text(), kitCatalogue().productCardImagePlaceholder());
+        QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(90, 300));
+        QCOMPARE(taps, 1);
+    }
+
+    void cachedImageStates()
+    {
+        FakeMarketplaceServer server;
+        CannedReply ok;
+        ok.body = png(100, 100);
+        ok.contentType = "image/png";
+        server.on("GET", "/p/1.png", ok);
+        CannedReply missing;
+        missing.status = 404;
+        server.on("GET", "/p/404.png", missing);
+        auto *blankError = new QLabel(u"no picture"_qs);
+        ProductCachedImage blank(u"   "_qs, 80, 80, ImageFit::cover, ProductCachedImageSize::grid, blankError);
+        QCOMPARE(blank.state(), CachedNetworkImage::State::failed);
+        QVERIFY(!blankError->isHidden());
+        QCOMPARE(server.requests().size(), 0);
+
+        ProductCachedImage image(u" "_qs + server.baseUrl() + u"/p/1.png "_qs, 80, 80, ImageFit::cover,
+                                 ProductCachedImageSize::grid, new QLabel(u"err"_qs));
+        image.show();
+        QCOMPARE(image.objectName(), u"productCachedImage_"_qs + server.baseUrl() + u"/p/1.png"_qs);
+        QCOMPARE(image.state(), CachedNetworkImage::State::loading);
+        QVERIFY(image.placeholder()->isVisible());
+        QTRY_COMPARE(image.state(), CachedNetworkImage::State::loaded);
+        QVERIFY(!image.placeholder()->isVisible());
+        // A new address keeps the old picture until it has loaded, then fails to the error view.
+        image.setImageUrl(server.baseUrl() + u"/p/404.png"_qs);
+        QCOMPARE(image.state(), CachedNetworkImage::State::loaded);
+        QTRY_COMPARE(image.state(), CachedNetworkImage::State::failed);
+        QVERIFY(image.errorView()->isVisible());
+        // The first address again: from memory, at once, without a request.
+        const int requests = server.requests().size();
+        image.setImageUrl(server.baseUrl() + u"/p/1.png"_qs);
+        QCOMPARE(image.state(), CachedNetworkImage::State::loaded);
+        QCOMPARE(server.requests().size(), requests);
+    }
+
+    void thumbnailAndAvatarFallbacks()
+    {
+        ProductThumbnailImage thumbnail(u"  "_qs, 56, u"image_outlined"_qs);
+        QVERIFY(thumbnail.showsFallback());
+        QVERIFY(!thumbnail.image());
+        AvatarImageWidget none(std::nullopt);
+        QVERIFY(none.showsFallback());
+        QCOMPARE(none.size(), QSize(40, 40));
+        AvatarImageWidget spaces(u"  "_qs); // not trimmed: it tries and fails
+        QVERIFY(spaces.image());
+        QTRY_VERIFY(spaces.showsFallback());
+        QWidget dark;
+        QPalette p;
+        p.setColor(QPalette::Window, QColor(0x12, 0x12, 0x12));
+        dark.setPalette(p);
+        QWidget *fallback = AvatarImageWidget::personFallback(&dark, 40, 0.4);
+        QCOMPARE(fallback->palette().color(QPalette::Window), QColor::fromRgb(0x2A2A2A));
+        QCOMPARE(fallback->findChild<IconLabel *>()->iconColor(), QColor::fromRgb(0x757575));
+        delete fallback;
+    }
+
+    void gridLayout_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<qreal>("width");
+        QTest::addColumn<int>("columns");
+        QTest::addColumn<qreal>("itemWidth");
+        QTest::newRow("3 in 612") << 3 << 612.0 << 3 << 196.0;
+        QTest::newRow("0 asks 1") << 0 << 300.0 << 1 << 300.0;
+        QTest::newRow("20 asks 12") << 20 << 1452.0 << 12 << 110.0;
+        QTest::newRow("narrower than gaps") << 4 << 20.0 << 4 << 0.0;
+        QTest::newRow("unbounded uses the window") << 2 << -1.0 << 2 << 494.0;
+    }
+    void gridLayout()
+    {
+        QFETCH(int, count);
+        QFETCH(qreal, width);
+        QFETCH(int, columns);
+        QFETCH(qreal, itemWidth);
+        const auto layout = StaggeredGridLayout::compute(count, width, 1000, QMarginsF(), {100, 150, 80, 120, 90});
+        QCOMPARE(layout.columns, columns);
+        QCOMPARE(layout.itemWidth, itemWidth);
+    }
+    void gridRows()
+    {
+        const auto layout = StaggeredGridLayout::compute(2, 412, 412, QMarginsF(10, 5, 10, 7), {100, 150, 80});
+        QCOMPARE(layout.itemWidth, 190.0);
+        QCOMPARE(layout.rects[0], QRectF(10, 5, 190, 100));
+        QCOMPARE(layout.rects[1], QRectF(212, 5, 190, 150));
+        QCOMPARE(layout.rects[2], QRectF(10, 5 + 150 + 12, 190, 80)); // the row is as tall as its tallest
+        QCOMPARE(layout.height, 5 + 150 + 12 + 80 + 7.0);
+    }
+    void gridSkeleton()
+    {
+        MasonryGrid *grid = makeProductGridSkeleton(6, 2, QMarginsF(), nullptr);
+        grid->resize(400, 2000);
+        grid->show();
+        QCOMPARE(grid->items().size(), 6);
+        QTRY_COMPARE(grid->items()[0]->width(), 194);
+        QCOMPARE(grid->items()[0]->y(), grid->items()[1]->y());
+        QVERIFY(grid->items()[2]->y() > grid->items()[0]->y());
+        QCOMPARE(grid->items()[4]->y(), grid->items()[5]->y());
+        delete grid;
+    }
+
+    // Buttons
+    void badgeText_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0 << QString();
+        QTest::newRow("7") << 7 << u"7"_qs;
+        QTest::newRow("99") << 99 << u"99"_qs;
+        QTest::newRow("100") << 100 << u"99+"_qs;
+        QTest::newRow("250") << 250 << u"99+"_qs;
+    }
+    void badgeText()
+    {
+        QFETCH(int, count);
+        QFETCH(QString, text);
+        QCOMPARE(CountBadge::badgeText(count), text);
+        MemoryKeyValueStore store;
+        MemorySecureStore secure;
+        UserPreferences prefs(store, secure, u"token"_qs, std::nullopt);
+        ServiceLocator locator;
+        CartButton cart(prefs, locator);
+        cart.show();
+        prefs.updateCartItemCount(count);
+        QCOMPARE(cart.badge()->text(), text);
+        MessageButton messages(prefs, {});
+        messages.show();
+        QCOMPARE(messages.badge()->text(), QString());
+    }
+
+    void guestCartFillsTheBadge_data()
+    {
+        QTest::addColumn<QString>("token");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("signed out") << QString() << 5;
+        QTest::newRow("token of spaces counts as signed out") << u"   "_qs << 5;
+        QTest::newRow("signed in") << u"abc"_qs << 0;
+    }
+    void guestCartFillsTheBadge()
+    {
+        QFETCH(QString, token);
+        QFETCH(int, shown);
+        MemoryKeyValueStore store;
+        MemorySecureStore secure;
+        UserPreferences prefs(store, secure, token.isNull() ? std::nullopt : std::optional<QString>(token), std::nullopt);
+        ServiceLocator locator;
+        locator.registerLazySingleton<IGuestCartService>([] {
+            auto guest = std::make_unique<RecordingGuestCart>();
+            guest->count = 5; // lines of 2 and 3
+            return std::unique_ptr<IGuestCartService>(std::move(guest));
+        });
+        CartButton cart(prefs, locator);
+        cart.show();
+        QTRY_COMPARE(prefs.cartItemCount(), shown);
+        QCOMPARE(cart.badge()->text(), CountBadge::badgeText(shown));
+        if (shown == 0) {
+            QTest::qWait(10);
+            QCOMPARE(locator.isCreated<IGuestCartService>(), false);
+        }
+    }
+
+    void favouriteBadge()
+    {
+        MemoryKeyValueStore store;
+        FavoriteService service(store);
+        for (int i = 0; i < 150; ++i)
+            porlu::test::runTask(service.addFavorite([i] {
+                porlu::api::Product p;
+                p.id = i;
+                return p;
+            }()));
+        FavoriteButton button(service);
+
+        button.show();
+        QTRY_COMPARE(button.favoriteCount(), 150);
+        QCOMPARE(button.badge()->text(), u"99+"_qs);
+        QCOMPARE(button.objectName(), u"productListFavoriteButton"_qs);
+    }
+
+    void buttonsPushTheirRoutes()
+    {
+        auto &global = ServiceLocator::instance();
+        MemoryKeyValueStore store;
+        MemorySecureStore secure;
+        UserPreferences prefs(store, secure, u"t"_qs, std::nullopt);
+        AppRouter router(nullptr, nullptr);
+        if (!global.isRegistered<AppRouter>())
+            global.registerInstance<AppRouter>(router);
+        CartButton cart(prefs, global);
+        cart.show();
+        QTest::mouseClick(cart.button(), Qt::LeftButton);
+        QTRY_COMPARE(router.currentRouteName(), u"CartRoute"_qs);
+        FavoriteService favourites(store);
+        FavoriteButton favourite(favourites);
+        favourite.show();
+        QTest::mouseClick(favourite.button(), Qt::LeftButton);
+        QTRY_COMPARE(router.currentRouteName(), u"FavoritesRoute"_qs);
+    }
+
+    void flight()
+    {
+        const QPointF p0(100, 400), p1(500, 20);
+        QCOMPARE(AddToCartAnimation::tokenCentre(0.5, p0, p1), QPointF((100 + 500) / 2.0, 0.75 * 400 + 0.25 * 20 - 50));
+        QCOMPARE(AddToCartAnimation::tokenCentre(0, p0, p1), p0);
+        QCOMPARE(AddToCartAnimation::tokenCentre(1, p0, p1), p1);
+        QCOMPARE(AddToCartAnimation::opacityAt(0.58), 1.0);
+        QVERIFY(AddToCartAnimation::scaleAt(0.58) < 0.32);
+        QCOMPARE(AddToCartAnimation::scaleAt(0.65), 0.3);
+        QCOMPARE(AddToCartAnimation::opacityAt(1.0), 0.0);
+        QWidget window;
+        window.resize(600, 500);
+        auto *cartButton = new QToolButton(&window);
+        cartButton->setGeometry(540, 10, 40, 40);
+        auto *page = new QLabel(u"page"_qs);
+        AddToCartAnimation animation(page, cartButton, &window);
+        animation.setGeometry(0, 0, 600, 500);
+        cartButton->raise();
+        window.show();
+        animation.triggerAnimation();
+        QVERIFY(animation.isAnimating());
+        QCOMPARE(animation.startPoint(), QPointF(300, 250));
+        QCOMPARE(animation.endPoint(), QPointF(560, 30));
+        QTest::qWait(100);
+        animation.triggerAnimation(); // one flight at a time
+        QVERIFY(animation.progress() > 0.1);
+        QTRY_VERIFY(!animation.isAnimating());
+        animation.triggerAnimation();
+        QVERIFY(animation.isAnimating());
+    }
+
+    void shareTexts_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<double>("rating");
+        QTest::addColumn<qint64>("reviews");
+        QTest::addColumn<bool>("inTelegram");
+        QTest::addColumn<QString>("expected");
+        const QString site = u"%SITE%"_qs;
+        QTest::newRow("product with price") << 0 << u"Tea"_qs << u"12.50 USDT"_qs << -1.0 << qint64(-1) << false
+                                            << u"Recommended product: Tea\nPrice: 12.50 USDT\n\nView details: %SITE%/preview/products/7"_qs;
+        QTest::newRow("product without price") << 0 << u"Tea"_qs << QString() << -1.0 << qint64(-1) << false
+                                               << u"Recommended product: Tea\n\nView details: %SITE%/preview/products/7"_qs;
+        QTest::newRow("rated store") << 1 << u"Shop"_qs << QString() << 4.0 << qint64(12) << false
+                                     << u"Recommended store: Shop\n\nRating: 4.0 (12 reviews)\nView store: %SITE%/preview/store/7"_qs;
+        QTest::newRow("store without rating") << 1 << u"Shop"_qs << QString() << -1.0 << qint64(12) << false
+                                              << u"Recommended store: Shop\nView store: %SITE%/preview/store/7"_qs;
+        Q_UNUSED(site);
+    }
+    void shareTexts()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, title);
+        QFETCH(QString, price);
+        QFETCH(double, rating);
+        QFETCH(qint64, reviews);
+        QFETCH(bool, inTelegram);
+        QFETCH(QString, expected);
+        ServiceLocator locator;
+        auto *sheet = new RecordingShareSheet;
+        locator.registerLazySingleton<IShareSheet>([sheet] { return std::unique_ptr<IShareSheet>(sheet); });
+        auto *telegram = new FakeTelegram;
+        telegram->inside = inTelegram;
+        locator.registerLazySingleton<ITelegramMiniAppContext>([telegram] { return std::unique_ptr<ITelegramMiniAppContext>(telegram); });
+        ShareButton::Options options;
+        options.type = type == 0 ? ShareType::product : ShareType::store;
+        options.title = title;
+        if (!price.isEmpty())
+            options.priceText = price;
+        if (rating >= 0)
+            options.ratingText = QString::number(rating, 'f', 1);
+        if (reviews >= 0)
+            options.ratingCount = reviews;
+        options.id = 7;
+        ShareButton button(options, locator);
+        button.show();
+        QCOMPARE(button.objectName(), u"shareButton"_qs);
+        QTest::mouseClick(&button, Qt::LeftButton);
+        QTRY_COMPARE(sheet->texts.size(), 1);
+        const QString site = ShareButton::buildShareUrl(7, false, std::nullopt, options.type)
+                                 .section(u"/preview/"_qs, 0, 0);
+        QCOMPARE(sheet->texts.first(), QString(expected).replace(u"%SITE%"_qs, site));
+    }
+
+    void telegramLinks()
+    {
+        QVERIFY(ShareButton::buildShareUrl(7, true, 42, ShareType::product).contains(u"product_7_ref_42"_qs));
+        QVERIFY(ShareButton::buildShareUrl(7, true, -42, ShareType::product).contains(u"product_7_ref_m42"_qs));
+        QVERIFY(ShareButton::buildShareUrl(7, true, 42, ShareType::store).contains(u"seller_7_ref_42"_qs));
+        StoreShareButton store(u"Shop"_qs, std::nullopt, 12, 9);
+        QVERIFY(!store.options().ratingText.has_value());
+        StoreShareButton rated(u"Shop"_qs, 4.0, 12, 9);
+        QCOMPARE(*rated.options().ratingText, u"4.0"_qs);
+    }
+};
+
+QTEST_MAIN(TstUiProduct)
+#include "tst_ui_product.moc"

@@ -1,0 +1,188 @@
+// Renders every kit component in the light and the dark theme into PNG files in the build tree
+// (tests/ui_kit_renders/), so a reviewer can look at them; checks that each drew something of its theme.
+#include "core/di/service_locator.h"
+#include "core/services/favorite_service.h"
+#include "core/services/key_value_store.h"
+#include "core/services/secure_store.h"
+#include "core/services/user_preferences.h"
+#include "core/theme/app_theme.h"
+#include "core/ui_kit/app_bar_base.h"
+#include "core/ui_kit/app_bar_buttons.h"
+#include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/base_scaffold.h"
+#include "core/ui_kit/frontstage_card.h"
+#include "core/ui_kit/frontstage_state_panel.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/masonry_grid.h"
+#include "core/ui_kit/product_cached_image.h"
+#include "core/ui_kit/product_card.h"
+#include "core/ui_kit/skeleton_loading.h"
+#include "core/ui_kit/text_styles.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QStandardPaths>
+#include <QTest>
+#include <QVBoxLayout>
+
+#include <functional>
+
+using namespace porlu::core;
+
+namespace {
+struct Sample {
+    QString name;
+    QSize size;
+    std::function<QWidget *(QWidget *host)> make;
+};
+
+UIProductCardData cardData(int variant)
+{
+    UIProductCardData d;
+    d.name = variant == 0 ? u"泰式奶茶 Thai milk tea ชาไทย 🍵"_qs : u"A long product name that needs two lines and then some more"_qs;
+    d.price = porlu::api::Number::parse(QStringView(u"12.5"));
+    d.rating = variant == 0 ? std::optional<double>(4.26) : std::nullopt;
+    d.reviewCount = 12;
+    d.viewCount = 1234;
+    d.salesCount = 8;
+    d.stock = variant == 0 ? 10 : 0;
+    d.enablePlatformDelivery = true;
+    d.onQuickAdd = [] {};
+    d.canQuickAdd = variant == 0;
+    return d;
+}
+
+QList<Sample> samples()
+{
+    return {
+        {u"frontstage_card"_qs, {360, 120}, [](QWidget *h) {
+             auto *card = new FrontstageCard(makePlainLabel(u"FrontstageCard — 卡片 — การ์ด"_qs, UIText::bodyLarge(h)), h);
+             card->setMargin(QMargins(16, 16, 16, 16));
+             card->setPadding(QMargins(16, 16, 16, 16));
+             return card;
+         }},
+        {u"frontstage_card_selected"_qs, {360, 120}, [](QWidget *h) {
+             auto *card = new FrontstageCard(makePlainLabel(u"Selected"_qs, UIText::headingSmall(h)), h);
+             card->setMargin(QMargins(16, 16, 16, 16));
+             card->setPadding(QMargins(16, 16, 16, 16));
+             card->setSelected(true);
+             return card;
+         }},
+        {u"ui_card"_qs, {360, 100}, [](QWidget *h) { return new UICard(makePlainLabel(u"UICard"_qs, UIText::bodyMedium(h)), h); }},
+        {u"state_panel"_qs, {420, 320}, [](QWidget *h) {
+             QList<QWidget *> actions{makeFilledButton(u"Retry"_qs, h, u"refresh"_qs), makeOutlinedButton(u"Back"_qs, h)};
+             return new FrontstageStatePanel(u"inbox_outlined"_qs, u"Nothing here"_qs, u"Your list is empty. 清單是空的。"_qs,
+                                             std::nullopt, nullptr, actions, h);
+         }},
+        {u"empty_state"_qs, {420, 380}, [](QWidget *h) {
+             return new EmptyState(u"inbox_outlined"_qs, u"No favourites"_qs, u"Tap the heart on a product."_qs, [] {},
+                                   u"Browse"_qs, [] {}, u"Later"_qs, h);
+         }},
+        {u"error_state"_qs, {420, 360}, [](QWidget *h) { return new ErrorState(u"Server unreachable"_qs, [] {}, h); }},
+        {u"list_end"_qs, {360, 60}, [](QWidget *h) { return new FrontstageListEndState(false, false, std::nullopt, h); }},
+        {u"skeleton_card"_qs, {200, 330}, [](QWidget *h) { return new ProductCardSkeleton(h); }},
+        {u"image_placeholder"_qs, {160, 160}, [](QWidget *h) {
+             return new AppImageLoadingPlaceholder(160, 160, 8, u"image_outlined"_qs, 24, h);
+         }},
+        {u"product_card"_qs, {200, 340}, [](QWidget *h) { return new UIProductCard(cardData(0), h); }},
+        {u"product_card_out_of_stock"_qs, {200, 340}, [](QWidget *h) { return new UIProductCard(cardData(1), h); }},
+        {u"thumbnail_and_avatar"_qs, {160, 80}, [](QWidget *h) {
+             auto *row = new QWidget(h);
+             auto *layout = new QHBoxLayout(row);
+             layout->addWidget(new ProductThumbnailImage(std::nullopt, 56, u"image_outlined"_qs));
+             layout->addWidget(new AvatarImageWidget(std::nullopt));
+             return row;
+         }},
+        {u"app_bar"_qs, {480, 56}, [](QWidget *h) {
+             AppBarOptions options;
+             options.titles = u"訂單 Orders"_qs;
+             options.canPop = true;
+             options.actions = {new ShareButton(ShareButton::Options{ShareType::product, u"x"_qs, {}, {}, {}, 1}, h)};
+             return AppBarBase::build(h, options);
+         }},
+        {u"scaffold_wide"_qs, {900, 420}, [](QWidget *h) {
+             QList<QWidget *> pages{new QLabel(u"Home"_qs), new QLabel(u"Orders"_qs)};
+             QList<NavigationDestination> destinations{{u"storefront_outlined"_qs, {}, u"Home"_qs},
+                                                       {u"inventory_2_outlined"_qs, {}, u"Orders"_qs}};
+             QList<BaseScaffoldSecondaryAction> actions{{u"share"_qs, u"Invite"_qs, u"Tools"_qs, {}}};
+             return new BaseScaffold(pages, destinations, 0,
+                                     FrontstageRoleVisualStyle::localized(h, FrontstageRole::seller), actions, h);
+         }},
+        {u"scaffold_narrow"_qs, {420, 500}, [](QWidget *h) {
+             QList<QWidget *> pages{new QLabel(u"Home"_qs), new QLabel(u"Orders"_qs)};
+             QList<NavigationDestination> destinations{{u"storefront_outlined"_qs, {}, u"Home"_qs},
+                                                       {u"inventory_2_outlined"_qs, {}, u"Orders"_qs}};
+             return new BaseScaffold(pages, destinations, 1,
+                                     FrontstageRoleVisualStyle::localized(h, FrontstageRole::buyer), {}, h);
+         }},
+        {u"toast"_qs, {420, 160}, [](QWidget *h) {
+             auto *box = new QWidget(h);
+             AppToast::warning(box, u"Stock is running low: 3 left. 庫存不足"_qs, AppToast::dismissAction(box, u"OK"_qs));
+             return box;
+         }},
+    };
+}
+} // namespace
+
+class TstUiRender : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        m_out = QDir(QCoreApplication::applicationDirPath()).filePath(u"ui_kit_renders"_qs);
+        QDir().mkpath(m_out);
+    }
+
+    void renderEveryComponent_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<bool>("dark");
+        const QList<Sample> all = samples();
+        for (int i = 0; i < all.size(); ++i) {
+            QTest::newRow(qPrintable(all[i].name + u" light"_qs)) << i << false;
+            QTest::newRow(qPrintable(all[i].name + u" dark"_qs)) << i << true;
+        }
+    }
+    void renderEveryComponent()
+    {
+        QFETCH(int, index);
+        QFETCH(bool, dark);
+        const Sample sample = samples().at(index);
+        const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        QApplication::setPalette(theme.palette());
+        QWidget window;
+        window.setPalette(theme.palette());
+        window.setAutoFillBackground(true);
+        window.resize(sample.size);
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        QWidget *widget = sample.make(&window);
+        layout->addWidget(widget);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::qWait(20);
+        QCOMPARE(kitIsDark(widget), dark);
+        const QImage image = window.grab().toImage();
+        const QString file = QDir(m_out).filePath(sample.name + (dark ? u"_dark.png"_qs : u"_light.png"_qs));
+        QVERIFY(image.save(file));
+        // Something was drawn besides the background.
+        const QRgb background = image.pixel(0, image.height() - 1);
+        int different = 0;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2)
+                different += image.pixel(x, y) != background;
+        QVERIFY2(different > 20, qPrintable(file));
+    }
+
+    void cleanupTestCase() { QApplication::setPalette(QPalette()); }
+
+private:
+    QString m_out;
+};
+
+QTEST_MAIN(TstUiRender)
+#include "tst_ui_render.moc"

@@ -1,0 +1,413 @@
+// Toasts, state panels, list-end states, skeletons and cards of the UI kit, offscreen.
+#include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/frontstage_card.h"
+#include "core/ui_kit/frontstage_list_padding.h"
+#include "core/ui_kit/frontstage_state_panel.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/skeleton_loading.h"
+#include "core/ui_kit/kit_colors.h"
+#include "core/ui_kit/text_styles.h"
+
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace porlu::core;
+
+namespace {
+QPalette paletteFor(bool dark)
+{
+    QPalette p;
+    p.setColor(QPalette::Window, dark ? QColor(0x12, 0x12, 0x12) : QColor(Qt::white));
+    return p;
+}
+} // namespace
+
+class TstUiToastPanels : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init() { AppToast::setTimeScale(0.02); } // 3 s -> 60 ms, 5 s -> 100 ms
+    void cleanup() { AppToast::setTimeScale(1.0); }
+
+    void toastKinds_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("duration");
+        QTest::addColumn<QString>("icon");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("success") << 0 << 3000 << u"check_circle"_qs << false;
+        QTest::newRow("error") << 1 << 5000 << u"error_outline"_qs << false;
+        QTest::newRow("warning") << 2 << 5000 << u"warning_amber_outlined"_qs << false;
+        QTest::newRow("info") << 3 << 3000 << u"info_outline"_qs << false;
+        QTest::newRow("error dark") << 1 << 5000 << u"error_outline"_qs << true;
+        QTest::newRow("info dark") << 3 << 3000 << u"info_outline"_qs << true;
+    }
+    void toastKinds()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, duration);
+        QFETCH(QString, icon);
+        QFETCH(bool, dark);
+        QWidget window;
+        window.setPalette(paletteFor(dark));
+        window.resize(600, 400);
+        window.show();
+        const QString message = u"<b>Saved</b>"_qs;
+        switch (kind) {
+        case 0: AppToast::success(&window, message); break;
+        case 1: AppToast::error(&window, message); break;
+        case 2: AppToast::warning(&window, message); break;
+        default: AppToast::info(&window, message); break;
+        }
+        AppToastWidget *toast = AppToast::current(&window);
+        QVERIFY(toast);
+        QCOMPARE(toast->durationMs(), duration);
+        QCOMPARE(toast->iconName(), icon);
+        QVERIFY(!toast->isPersistent());
+        const AppColorScheme &scheme = kitScheme(&window);
+        const QColor expected = kind == 0   ? QColor::fromRgba(0xFF388E3C)
+                                : kind == 1 ? scheme.error
+                                : kind == 2 ? QColor::fromRgba(0xFFF57C00)
+                                            : scheme.primary;
+        QCOMPARE(toast->background(), expected);
+        auto *label = toast->findChild<QLabel *>(u"appToastMessage"_qs);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+        QCOMPARE(label->text(), message);
+        QCOMPARE(label->palette().color(QPalette::WindowText), QColor(Qt::white));
+        QCOMPARE(toast->geometry().left(), 16);
+        QCOMPARE(toast->geometry().right(), window.width() - 16 - 1);
+        QCOMPARE(toast->geometry().bottom(), window.height() - 16 - 1);
+        // Gone after its scaled time and the exit animation, not before.
+        QPointer<AppToastWidget> guard(toast);
+        QTest::qWait(qRound(duration * 0.02 * 0.5));
+        QVERIFY(guard && !guard->isLeaving());
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 2000);
+    }
+
+    void errorColourFollowsTheme()
+    {
+        QWidget light;
+        light.setPalette(paletteFor(false));
+        QWidget dark;
+        dark.setPalette(paletteFor(true));
+        AppToast::error(&light, u"x"_qs);
+        AppToast::error(&dark, u"x"_qs);
+        QVERIFY(AppToast::current(&light)->background() != AppToast::current(&dark)->background());
+    }
+
+    void newestReplacesWithoutQueue()
+    {
+        QWidget window;
+        window.resize(500, 300);
+        AppToast::info(&window, u"first"_qs);
+        QPointer<AppToastWidget> first = AppToast::current(&window);
+        AppToast::error(&window, u"second"_qs);
+        QPointer<AppToastWidget> second = AppToast::current(&window);
+        QVERIFY(first && first->isLeaving());
+        QCOMPARE(second->message(), u"second"_qs);
+        AppToast::success(&window, u"third"_qs);
+        QVERIFY(second->isLeaving());
+        QCOMPARE(AppToast::current(&window)->message(), u"third"_qs);
+        QTRY_VERIFY(first.isNull() && second.isNull());
+        QCOMPARE(window.findChildren<AppToastWidget *>().size(), 1);
+    }
+
+    void actionPersistsUntilPressed()
+    {
+        QWidget window;
+        window.resize(500, 300);
+        window.show();
+        int pressed = 0;
+        AppToast::warning(&window, u"read me"_qs, ToastAction{u"OK"_qs, [&pressed] { ++pressed; }, QColor()});
+        QPointer<AppToastWidget> toast = AppToast::current(&window);
+        QVERIFY(toast->isPersistent());
+        QTest::qWait(300); // well past the scaled 5 s
+        QVERIFY(toast && !toast->isLeaving());
+        QTest::mouseClick(toast->findChild<QPushButton *>(u"appToastAction"_qs), Qt::LeftButton);
+        QCOMPARE(pressed, 1);
+        QTRY_VERIFY(toast.isNull());
+    }
+
+    void dismissActionCloses()
+    {
+        QWidget window;
+        window.resize(500, 300);
+        window.show();
+        AppToast::info(&window, u"a\nb\nc"_qs, AppToast::dismissAction(&window, u"Got it"_qs));
+        QPointer<AppToastWidget> toast = AppToast::current(&window);
+        auto *button = toast->findChild<QPushButton *>(u"appToastAction"_qs);
+        QVERIFY(button->styleSheet().contains(cssColor(Qt::white)));
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_VERIFY(toast.isNull());
+        AppToast::dismissCurrent(&window); // nothing shown: no effect
+        AppToast::dismissCurrent(nullptr);
+        AppToast::success(nullptr, u"closed page"_qs);
+        QVERIFY(!AppToast::current(&window));
+    }
+
+    void showKeepsCallersDurationAndText()
+    {
+        QWidget window;
+        window.resize(500, 300);
+        AppToast::show(&window, u"plain"_qs, QColor(Qt::darkBlue), 1234);
+        AppToastWidget *toast = AppToast::current(&window);
+        QCOMPARE(toast->durationMs(), 1234);
+        QVERIFY(toast->iconName().isEmpty());
+        QVERIFY(!toast->findChild<QLabel *>(u"appToastIcon"_qs));
+        QVERIFY(toast->findChild<QLabel *>(u"appToastMessage"_qs)->palette().color(QPalette::WindowText) != QColor(Qt::white));
+        AppToast::show(&window, u"icon"_qs, QColor(Qt::darkBlue), 700, std::nullopt, u"info_outline"_qs);
+        QCOMPARE(AppToast::current(&window)->findChild<QLabel *>(u"appToastMessage"_qs)->palette().color(QPalette::WindowText),
+                 QColor(Qt::white));
+    }
+
+    void longMessageWraps()
+    {
+        QWidget window;
+        window.resize(360, 500);
+        window.show();
+        AppToast::error(&window, QString(u"long words "_qs).repeated(40));
+        AppToastWidget *toast = AppToast::current(&window);
+        auto *label = toast->findChild<QLabel *>(u"appToastMessage"_qs);
+        QVERIFY(label->wordWrap());
+        QVERIFY(toast->width() <= window.width() - 32);
+        QVERIFY(toast->height() > 60);
+    }
+
+    void statePanel_data()
+    {
+        QTest::addColumn<bool>("withFooter");
+        QTest::addColumn<int>("actions");
+        QTest::newRow("bare") << false << 0;
+        QTest::newRow("footer and actions") << true << 2;
+        QTest::newRow("actions only") << false << 1;
+    }
+    void statePanel()
+    {
+        QFETCH(bool, withFooter);
+        QFETCH(int, actions);
+        QWidget host;
+        auto *footer = withFooter ? new QLabel(u"footer"_qs) : nullptr;
+        QList<QWidget *> buttons;
+        for (int i = 0; i < actions; ++i)
+            buttons.append(new QPushButton(u"a%1"_qs.arg(i)));
+        FrontstageStatePanel panel(u"inbox_outlined"_qs, u"Nothing"_qs, u"<i>Empty</i>"_qs, std::nullopt, footer, buttons, &host);
+        QCOMPARE(panel.accessibleName(), u"Nothing\uFF0C<i>Empty</i>"_qs);
+        auto *disc = panel.findChild<IconDisc *>(u"frontstageStatePanelIcon"_qs);
+        QCOMPARE(disc->iconColor(), kitScheme(&host).primary);
+        QCOMPARE(disc->size(), QSize(64, 64));
+        QCOMPARE(panel.findChild<QLabel *>(u"frontstageStatePanelMessage"_qs)->textFormat(), Qt::PlainText);
+        auto *layout = qobject_cast<QVBoxLayout *>(panel.layout());
+        QWidget *last = layout->itemAt(layout->count() - 1)->widget();
+        if (actions > 0)
+            QCOMPARE(last->objectName(), u"frontstageStatePanelActions"_qs);
+        else if (withFooter)
+            QCOMPARE(last, footer);
+        else
+            QCOMPARE(last->objectName(), u"frontstageStatePanelMessage"_qs);
+        if (withFooter && actions > 0) {
+            const int footerAt = layout->indexOf(footer);
+            QCOMPARE(layout->itemAt(footerAt - 1)->spacerItem()->sizeHint().height(), 24);
+            QCOMPARE(layout->itemAt(footerAt + 1)->spacerItem()->sizeHint().height(), 24);
+        }
+    }
+
+    void emptyStateButtons_data()
+    {
+        QTest::addColumn<bool>("primary");
+        QTest::addColumn<bool>("primaryLabel");
+        QTest::addColumn<bool>("secondary");
+        QTest::addColumn<int>("buttons");
+        QTest::newRow("none") << false << false << false << 0;
+        QTest::newRow("secondary only") << false << false << true << 0;
+        QTest::newRow("primary without label") << true << false << true << 0;
+        QTest::newRow("primary") << true << true << false << 1;
+        QTest::newRow("both") << true << true << true << 2;
+    }
+    void emptyStateButtons()
+    {
+        QFETCH(bool, primary);
+        QFETCH(bool, primaryLabel);
+        QFETCH(bool, secondary);
+        QFETCH(int, buttons);
+        int pressed = 0;
+        EmptyState state(u"inbox_outlined"_qs, u"t"_qs, u"m"_qs, primary ? std::function<void()>([&] { ++pressed; }) : nullptr,
+                         primaryLabel ? std::optional<QString>(u"Go"_qs) : std::nullopt,
+                         secondary ? std::function<void()>([] {}) : nullptr,
+                         secondary ? std::optional<QString>(u"Other"_qs) : std::nullopt);
+        QCOMPARE(state.findChildren<QPushButton *>().size(), buttons);
+        if (buttons > 0) {
+            auto *button = state.findChild<QPushButton *>(u"emptyStatePrimaryAction"_qs);
+            QCOMPARE(button->minimumSize(), QSize(140, 44));
+            QTest::mouseClick(button, Qt::LeftButton);
+            QCOMPARE(pressed, 1);
+        }
+    }
+
+    void errorStateRetries()
+    {
+        int retried = 0;
+        ErrorState state(u"boom"_qs, [&] { ++retried; });
+        auto *panel = state.findChild<FrontstageStatePanel *>();
+        QVERIFY(panel->accessibleName().endsWith(u"\uFF0Cboom"_qs));
+        QCOMPARE(panel->findChild<IconDisc *>()->iconColor(), kitScheme(&state).error);
+        QTest::mouseClick(state.findChild<QPushButton *>(u"errorStateRetry"_qs), Qt::LeftButton);
+        QCOMPARE(retried, 1);
+    }
+
+    void listEnd_data()
+    {
+        QTest::addColumn<bool>("hasMore");
+        QTest::addColumn<bool>("isLoading");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("more, idle") << true << false << int(FrontstageListEndState::Shown::nothing);
+        QTest::newRow("more, loading") << true << true << int(FrontstageListEndState::Shown::spinner);
+        QTest::newRow("end, loading") << false << true << int(FrontstageListEndState::Shown::spinner);
+        QTest::newRow("end") << false << false << int(FrontstageListEndState::Shown::endNote);
+    }
+    void listEnd()
+    {
+        QFETCH(bool, hasMore);
+        QFETCH(bool, isLoading);
+        QFETCH(int, shown);
+        FrontstageListEndState end(hasMore, isLoading, 300.0);
+        QCOMPARE(int(end.shown()), shown);
+        if (shown == int(FrontstageListEndState::Shown::nothing))
+            QCOMPARE(end.sizeHint().height() <= 0 || end.maximumHeight() == 0, true);
+        if (shown == int(FrontstageListEndState::Shown::spinner))
+            QCOMPARE(end.findChild<ProgressSpinner *>()->size(), QSize(20, 20));
+        if (shown == int(FrontstageListEndState::Shown::endNote)) {
+            auto *note = end.findChild<QLabel *>(u"frontstageListEndNote"_qs);
+            QCOMPARE(note->text(), u"You are all caught up"_qs);
+            QCOMPARE(note->maximumWidth(), 300);
+        }
+    }
+
+    void skeletonWidthAndClock()
+    {
+        QWidget column;
+        column.setFixedWidth(300);
+        auto *layout = new QVBoxLayout(&column);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *full = new SkeletonLoading(kInfinite, 14, 6);
+        auto *inset = new SkeletonLoading(kInfinite, 14, 6, QMargins(0, 0, 80, 0));
+        layout->addWidget(full);
+        layout->addWidget(inset);
+        column.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&column));
+        QCOMPARE(full->width(), 300);
+        QCOMPARE(inset->width(), 300);
+        QVERIFY(full->isTicking());
+        QTRY_VERIFY(full->tickCount() > 2);
+        QCOMPARE(SkeletonLoading::animationValue(0), -2.0);
+        QCOMPARE(SkeletonLoading::animationValue(1), 2.0);
+        QCOMPARE(SkeletonLoading::animationValue(0.5), 0.0);
+        // Removed from the screen: the clock stops, no tick after that.
+        full->hide();
+        QVERIFY(!full->isTicking());
+        const int ticks = full->tickCount();
+        QTest::qWait(100);
+        QCOMPARE(full->tickCount(), ticks);
+        // The highlight is the on-surface colour blended over the base.
+        QVERIFY(full->highlightColor() != full->baseColor());
+    }
+
+    void cardColours_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<bool>("selected");
+        QTest::addColumn<QRgb>("background");
+        QTest::addColumn<QRgb>("border");
+        QTest::newRow("light") << false << false << QRgb(0xFFFFFFFF) << QRgb(0xFFF0F0F0);
+        QTest::newRow("dark") << true << false << QRgb(0xFF1E1E1E) << QRgb(0xFF2E2E2E);
+        QTest::newRow("light selected") << false << true << QRgb(0) << QRgb(0);
+    }
+    void cardColours()
+    {
+        QFETCH(bool, dark);
+        QFETCH(bool, selected);
+        QFETCH(QRgb, background);
+        QFETCH(QRgb, border);
+        QWidget host;
+        host.setPalette(paletteFor(dark));
+        auto *card = new FrontstageCard(new QLabel(u"x"_qs), &host);
+        card->setSelected(selected);
+        if (!selected) {
+            QCOMPARE(card->effectiveBackground(), QColor::fromRgba(background));
+            QCOMPARE(card->effectiveBorder(), QColor::fromRgba(border));
+        } else {
+            QCOMPARE(card->effectiveBackground(), withOpacity(kitScheme(&host).primaryContainer, 0.35));
+            QCOMPARE(card->effectiveBorder(), withOpacity(kitScheme(&host).primary, 0.62));
+        }
+        QCOMPARE(card->castsShadow(), !dark);
+        card->setBackgroundColor(QColor(Qt::red));
+        QCOMPARE(card->effectiveBackground(), QColor(Qt::red));
+    }
+
+    void cardTap()
+    {
+        int taps = 0;
+        FrontstageCard card(new QLabel(u"x"_qs));
+        card.resize(200, 80);
+        card.show();
+        QTest::mouseClick(&card, Qt::LeftButton);
+        QCOMPARE(taps, 0);
+        card.setOnTap([&] { ++taps; });
+        card.setSemanticLabel(u"Open"_qs);
+        QTest::mouseClick(&card, Qt::LeftButton);
+        QCOMPARE(taps, 1);
+        QCOMPARE(card.accessibleName(), u"Open"_qs);
+    }
+
+    void textStylesAndColours()
+    {
+        QWidget light;
+        light.setPalette(paletteFor(false));
+        QWidget dark;
+        dark.setPalette(paletteFor(true));
+        QCOMPARE(UIText::headingMedium(&light).size, 20.0);
+        QCOMPARE(*UIText::headingMedium(&light).weight, 700);
+        QCOMPARE(UIText::bodySmall(&light).colour, QColor::fromRgba(0x8A000000));
+        QVERIFY(!UIText::bodyMedium(&light).weight.has_value());
+        QCOMPARE(*UIText::bodyLarge(&dark).lineHeight, 1.5);
+        QCOMPARE(UIColors::getTextPrimaryColor(&dark), QColor::fromRgba(0xFFFFFFFF));
+        QCOMPARE(UIColors::getTextPrimaryColor(&light), QColor::fromRgba(0xDD000000));
+        QCOMPARE(UIColors::getCardColor(&dark), QColor::fromRgba(0xFF2D2D2D));
+        QCOMPARE(UIColors::getBorderColor(&light), QColor::fromRgba(0xFFE0E0E0));
+    }
+
+    void listPadding_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("bottom");
+        QTest::newRow("768 narrow") << 768 << 88;
+        QTest::newRow("769 wide") << 769 << 20;
+        QTest::newRow("no width") << 0 << 20;
+    }
+    void listPadding()
+    {
+        QFETCH(int, width);
+        QFETCH(int, bottom);
+        const QMargins m = frontstageListPaddingForWidth(width, 0, 24, 8, 20);
+        QCOMPARE(m, QMargins(24, 8, 24, bottom));
+    }
+
+    void iconsAreCompiledIn()
+    {
+        for (const QString &name : {u"error_outline"_qs, u"storefront_outlined"_qs, u"add_rounded"_qs, u"dark_mode"_qs})
+            QVERIFY2(kitIconExists(name), qPrintable(name));
+        const QImage image = kitIconPixmap(u"check_circle"_qs, Qt::red, 20).toImage();
+        bool painted = false;
+        for (int y = 0; y < image.height() && !painted; ++y)
+            for (int x = 0; x < image.width() && !painted; ++x)
+                painted = qAlpha(image.pixel(x, y)) > 200 && qRed(image.pixel(x, y)) > 200;
+        QVERIFY(painted);
+    }
+};
+
+QTEST_MAIN(TstUiToastPanels)
+#include "tst_ui_toast_panels.moc"
