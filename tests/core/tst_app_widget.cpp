@@ -74,6 +74,9 @@ private Q_SLOTS:
         // Until its page is built, a route shows the not-found page.
         QVERIFY(qobject_cast<NotFoundPage *>(window.routerView()->currentPage()));
         QVERIFY(ServiceLocator::instance().isRegistered<RootNavigatorKey>());
+        // The update notices float above the pages.
+        QVERIFY(window.findChild<QWidget *>(u"updateAvailableBannerLayer"_qs, Qt::FindDirectChildrenOnly));
+        QVERIFY(window.findChild<QWidget *>(u"autoUpdateNotification"_qs, Qt::FindDirectChildrenOnly));
         QCOMPARE(ServiceLocator::instance().get<RootNavigatorKey>().key.data(), &window);
     }
 

@@ -9,6 +9,7 @@
 #include "core/router/router_view.h"
 #include "core/services/runtime/global_service_manager.h"
 #include "core/services/sse/sse_service.h"
+#include "core/ui_kit/update_notices.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/logger_config.h"
 
@@ -95,6 +96,15 @@ AppWidget::AppWidget(ServiceLocator &locator, QWidget *parent)
     overlayLayout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
     m_overlay->setMask(QRegion()); // empty until something floats there
     m_overlay->raise();
+
+    // The two update notices float above every page, the banner at the top centre.
+    if (auto *store = locator.tryGet<IKeyValueStore>()) {
+        m_updateReader = std::make_unique<PreferenceAutoUpdateInfoReader>(*store);
+        auto *notification = new AutoUpdateNotification(*m_updateReader, this);
+        notification->raise();
+    }
+    auto *banner = new UpdateAvailableBanner(this);
+    banner->raise();
 
     connect(&m_preferences, &UserPreferences::changed, this, &AppWidget::rebuild);
     if (m_language)

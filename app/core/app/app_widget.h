@@ -15,6 +15,7 @@
 namespace porlu::core {
 
 class AppRouter;
+class IAutoUpdateInfoReader;
 class LanguageProvider;
 class LeanToolkitTranslator;
 class RouterView;
@@ -84,6 +85,7 @@ private:
     bool m_darkApplied = false;
     QLocale m_appliedLocale;
     std::unique_ptr<LeanToolkitTranslator> m_toolkitTranslator;
+    std::unique_ptr<IAutoUpdateInfoReader> m_updateReader;
     bool m_translatorInstalled = false;
 };
 
