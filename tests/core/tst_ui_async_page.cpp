@@ -170,6 +170,10 @@ private Q_SLOTS:
             QCOMPARE(panelMessage(&page), shown);
         if (mode == int(Mode::empty) && !listEmptiness)
             QVERIFY(page.findChild<QLabel *>(u"asyncEmptyText"_qs));
+        // Loads left waiting end here, so no coroutine outlives the test.
+        for (int i = 0; i < page.pending.size(); ++i)
+            page.answer(i, none());
+        QCoreApplication::processEvents();
     }
 
     void supersededReloadIsIgnored()
