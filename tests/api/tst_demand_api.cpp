@@ -12,6 +12,7 @@
 #include "porlu/api/record_registry.h"
 
 #include "coro_test.h"
+#include "endpoint_rows.h"
 #include "fake_marketplace_server.h"
 
 #include <QtTest>
@@ -21,6 +22,7 @@
 
 using namespace porlu::api;
 using porlu::test::CannedReply;
+using porlu::test::normalisedJson;
 using porlu::test::FakeMarketplaceServer;
 using porlu::test::runTask;
 using porlu::test::TaskOutcome;
@@ -88,11 +90,6 @@ Json parse(const char *text)
 Json parse(const QByteArray &text)
 {
     return Json::parse(text.toStdString());
-}
-
-QByteArray normalisedJson(const QByteArray &text)
-{
-    return QByteArray::fromStdString(dumpJson(Json::parse(text.toStdString())));
 }
 
 QString jsonText(const Json &value)

@@ -11,6 +11,7 @@
 #include "porlu/api/record_registry.h"
 
 #include "coro_test.h"
+#include "endpoint_rows.h"
 #include "fake_marketplace_server.h"
 
 #include <QtTest>
@@ -20,6 +21,7 @@
 
 using namespace porlu::api;
 using porlu::test::CannedReply;
+using porlu::test::normalisedJson;
 using porlu::test::FakeMarketplaceServer;
 using porlu::test::runTask;
 using porlu::test::TaskOutcome;
@@ -113,11 +115,6 @@ Json parse(const char *text)
 Json parse(const QByteArray &text)
 {
     return Json::parse(text.toStdString());
-}
-
-QByteArray normalisedJson(const QByteArray &text)
-{
-    return QByteArray::fromStdString(dumpJson(Json::parse(text.toStdString())));
 }
 
 QString jsonText(const Json &value)
@@ -576,40 +573,14 @@ void TestProductsApi::cleanup()
 
 void TestProductsApi::addEndpointColumns()
 {
-    QTest::addColumn<QByteArray>("method");
-    QTest::addColumn<QByteArray>("path");  // as sent, still percent-encoded
-    QTest::addColumn<QByteArray>("query"); // raw; empty: no query at all
-    QTest::addColumn<QByteArray>("body");  // JSON in key order; empty: no body
-    QTest::addColumn<QByteArray>("reply"); // served with status 200
-    QTest::addColumn<QString>("result");   // what the call decoded
+    porlu::test::addEndpointColumns();
 }
 
 void TestProductsApi::runEndpointRow()
 {
-    QFETCH(QByteArray, method);
-    QFETCH(QByteArray, path);
-    QFETCH(QByteArray, query);
-    QFETCH(QByteArray, body);
-    QFETCH(QByteArray, reply);
-    QFETCH(QString, result);
     const auto invoker = invokers().find(QByteArray(QTest::currentDataTag()));
     QVERIFY2(invoker != invokers().end(), QTest::currentDataTag());
-    m_server->on(method, path, CannedReply{.status = 200, .body = reply});
-
-    QCOMPARE(invoker->second(*m_client), result);
-    QCOMPARE(m_server->requests().size(), 1);
-    const auto request = m_server->lastRequest();
-    QCOMPARE(request.method, method);
-    QCOMPARE(request.path, path);
-    QCOMPARE(request.hasQuery, !query.isEmpty());
-    QCOMPARE(request.query, query);
-    if (body.isEmpty()) {
-        QCOMPARE(request.body, QByteArray());
-        QVERIFY(request.header("Content-Type") != "application/json");
-    } else {
-        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
-        QCOMPARE(normalisedJson(request.body), normalisedJson(body));
-    }
+    porlu::test::checkEndpointRow(*m_server, [&] { return invoker->second(*m_client); });
 }
 
 void TestProductsApi::productsApi_data()

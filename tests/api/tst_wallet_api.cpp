@@ -12,6 +12,7 @@
 #include "porlu/api/wallet_support.h"
 
 #include "coro_test.h"
+#include "endpoint_rows.h"
 #include "fake_marketplace_server.h"
 
 #include <QtTest>
@@ -22,6 +23,7 @@
 
 using namespace porlu::api;
 using porlu::test::CannedReply;
+using porlu::test::normalisedJson;
 using porlu::test::FakeMarketplaceServer;
 using porlu::test::runTask;
 using porlu::test::TaskOutcome;
@@ -73,11 +75,6 @@ const char *kPaytableWithRtp = R"({"gameType":"DICE","handicapType":"VIP","payta
 Json parse(const char *text)
 {
     return Json::parse(text);
-}
-
-QByteArray normalisedJson(const QByteArray &text)
-{
-    return QByteArray::fromStdString(dumpJson(Json::parse(text.toStdString())));
 }
 
 QString jsonText(const Json &value)
@@ -629,42 +626,14 @@ void TestWalletApi::cleanup()
 
 void TestWalletApi::addEndpointColumns()
 {
-    QTest::addColumn<QByteArray>("method");
-    QTest::addColumn<QByteArray>("path");  // as sent, still percent-encoded
-    QTest::addColumn<QByteArray>("query"); // raw; empty: no query at all
-    QTest::addColumn<QByteArray>("body");  // JSON in key order; empty: no body
-    QTest::addColumn<QByteArray>("reply"); // served with status 200
-    QTest::addColumn<QString>("result");   // what the call decoded
+    porlu::test::addEndpointColumns();
 }
 
 void TestWalletApi::runEndpointRow()
 {
-    QFETCH(QByteArray, method);
-    QFETCH(QByteArray, path);
-    QFETCH(QByteArray, query);
-    QFETCH(QByteArray, body);
-    QFETCH(QByteArray, reply);
-    QFETCH(QString, result);
     const auto invoker = invokers().find(QByteArray(QTest::currentDataTag()));
     QVERIFY2(invoker != invokers().end(), QTest::currentDataTag());
-    m_server->on(method, path, CannedReply{.status = 200, .body = reply});
-
-    QCOMPARE(invoker->second(*m_client), result);
-    QCOMPARE(m_server->requests().size(), 1);
-    const auto request = m_server->lastRequest();
-    QCOMPARE(request.method, method);
-    QCOMPARE(request.path, path);
-    QCOMPARE(request.hasQuery, !query.isEmpty());
-    QCOMPARE(request.query, query);
-    if (body.isEmpty()) {
-        QCOMPARE(request.body, QByteArray());
-        // The transport labels an empty body of a POST, PUT, DELETE or PATCH as plain text, never as JSON.
-        QVERIFY(request.header("Content-Type") != "application/json");
-    } else {
-        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
-        // Key order matters: compare the texts, not the parsed values.
-        QCOMPARE(normalisedJson(request.body), normalisedJson(body));
-    }
+    porlu::test::checkEndpointRow(*m_server, [&] { return invoker->second(*m_client); });
 }
 
 void TestWalletApi::defaultApi_data()

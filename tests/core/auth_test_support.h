@@ -181,7 +181,6 @@ struct AuthHarness {
         };
         if (!runTask(core::setupLocator(locator, stores)).ok())
             return false;
-        core::registerAuthServices(locator);
         server.clearRequests();
         return true;
     }

@@ -17,7 +17,6 @@
 
 #include <QApplication>
 #include <QGuiApplication>
-#include <QResizeEvent>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -84,18 +83,6 @@ AppWidget::AppWidget(ServiceLocator &locator, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     m_routerView = new RouterView(locator.get<AppRouter>(), this);
     layout->addWidget(m_routerView);
-
-    // The overlay covers the page area without taking its clicks, except where its own children are.
-    m_overlay = new QWidget(this);
-    m_overlay->setObjectName(QStringLiteral("appOverlay"));
-    m_overlay->setAttribute(Qt::WA_TransparentForMouseEvents, false);
-    m_overlay->setAttribute(Qt::WA_NoSystemBackground);
-    m_overlay->setAttribute(Qt::WA_TranslucentBackground);
-    auto *overlayLayout = new QVBoxLayout(m_overlay);
-    overlayLayout->setContentsMargins(0, 0, 0, 0);
-    overlayLayout->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
-    m_overlay->setMask(QRegion()); // empty until something floats there
-    m_overlay->raise();
 
     // The two update notices float above every page, the banner at the top centre.
     if (auto *store = locator.tryGet<IKeyValueStore>()) {
@@ -192,20 +179,6 @@ void AppWidget::rebuild()
         else if (!chinese && m_translatorInstalled)
             m_translatorInstalled = !QCoreApplication::removeTranslator(m_toolkitTranslator.get());
     }
-}
-
-void AppWidget::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-    m_overlay->setGeometry(rect());
-    // Clicks pass through the overlay except over what floats on it.
-    QRegion mask;
-    for (QWidget *child : m_overlay->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly)) {
-        if (child->isVisible())
-            mask += child->geometry();
-    }
-    m_overlay->setMask(mask);
-    m_overlay->raise();
 }
 
 void AppWidget::onApplicationStateChanged(Qt::ApplicationState state)

@@ -40,7 +40,7 @@ struct RootNavigatorKey {
 };
 
 // The root of the user interface: the window titled "Porlu Market" holding the router's pages, the
-// light or dark theme the preferences choose, the user's language, and an overlay above every page.
+// light or dark theme the preferences choose, the user's language, and the update notices floating above every page.
 class AppWidget : public QWidget
 {
     Q_OBJECT
@@ -52,8 +52,6 @@ public:
     ~AppWidget() override;
 
     RouterView *routerView() const { return m_routerView; }
-    // Floats above every page; the update notices live here.
-    QWidget *overlay() const { return m_overlay; }
 
     // Replaces the hooks (the window fills the event-stream ones from the locator's SseService).
     void setLifecycleHooks(AppLifecycleHooks hooks) { m_hooks = std::move(hooks); }
@@ -68,9 +66,6 @@ public:
     // and the avatar.
     void rebuild();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
     void onApplicationStateChanged(Qt::ApplicationState state);
     void registerNavigatorKey();
@@ -79,7 +74,6 @@ private:
     UserPreferences &m_preferences;
     LanguageProvider *m_language = nullptr;
     RouterView *m_routerView;
-    QWidget *m_overlay;
     AppLifecycleHooks m_hooks;
     QPalette m_systemPalette;
     bool m_darkApplied = false;

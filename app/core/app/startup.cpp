@@ -7,6 +7,7 @@
 #include "core/error/unified_403_handler.h"
 #include "core/router/app_router.h"
 #include "core/services/deep_link_channel.h"
+#include "core/services/image_cache/product_image_cache_service.h"
 #include "core/ui_kit/kit_services.h"
 #include "core/utils/error_display_helper.h"
 #include "core/services/version_check_service.h"
@@ -18,7 +19,6 @@
 #include <QCoroTimer>
 #include <QEvent>
 #include <QImageReader>
-#include <QPixmapCache>
 #include <QTimer>
 
 namespace porlu::core {
@@ -78,8 +78,8 @@ QCoro::Task<> AppStartup::run(std::function<LocatorStores()> stores)
     LoggerConfig::configure();
     mainLog().info(u"Application starting..."_qs);
     try {
-        // The decoded-image cache of the whole process: 80 MiB.
-        QPixmapCache::setCacheLimit(80 * 1024);
+        // The decoded-image cache of the whole process: 160 images, 80 MiB.
+        ProductImageCacheService::configureMemoryCache();
         co_await setupLocator(m_locator, stores());
         co_await AppVersionService::instance().initialize();
         // Errors the services show become the kit's toasts.

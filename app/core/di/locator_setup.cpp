@@ -25,7 +25,6 @@
 #include "porlu/api/api_client.h"
 #include "porlu/api/error_handler.h"
 #include "porlu/api/errors.h"
-#include "porlu/api/file_upload_api.h"
 #include "porlu/api/api/admin_delivery_api.h"
 #include "porlu/api/api/admin_demand_pool_api.h"
 #include "porlu/api/api/admin_disputes_api.h"
@@ -148,12 +147,7 @@ void registerLazyApis(ServiceLocator &locator, const std::optional<QString> &sta
     registerApi<api::PwaLogsApi>(locator, Kind::Bearer, startupToken, u"PwaLogsApi"_qs);
     registerApi<api::KnowledgeApi>(locator, Kind::Bearer, startupToken, u"KnowledgeApi"_qs);
     registerApi<api::SseTestApi>(locator, Kind::Bearer, startupToken, u"SseTestApi"_qs);
-    if (!locator.isRegistered<api::FileUploadApi>()) {
-        locator.registerLazySingleton<api::FileUploadApi>([&locator] {
-            // Over DefaultApi's client, which getting DefaultApi creates with its header installation.
-            return std::make_unique<api::FileUploadApi>(locator.get<api::DefaultApi>().apiClient);
-        });
-    }
+    // FileUploadApi (row 7) comes with the core services, over DefaultApi's client.
     if (!locator.isRegistered<PwaLogUploadService>())
         locator.registerLazyReference<PwaLogUploadService>([]() -> PwaLogUploadService & {
             PwaLogUploadService &ring = PwaLogUploadService::instance();

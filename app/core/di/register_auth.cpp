@@ -35,7 +35,6 @@ void lazy(ServiceLocator &locator, std::function<std::unique_ptr<T>()> factory)
 
 void registerAuthServices(ServiceLocator &locator)
 {
-    lazy<IUrlLauncher>(locator, [] { return std::make_unique<DesktopUrlLauncher>(); });
     lazy<OAuth2PendingSignIn>(locator, [&locator] {
         return std::make_unique<OAuth2PendingSignIn>(locator.get<ISecureStore>(), locator.get<IKeyValueStore>());
     });

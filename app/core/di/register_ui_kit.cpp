@@ -2,7 +2,6 @@
 
 #include "core/di/service_locator.h"
 #include "core/services/favorite_service.h"
-#include "core/services/image_cache/product_image_cache_service.h"
 #include "core/services/key_value_store.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_services.h"
@@ -11,7 +10,6 @@ namespace porlu::core {
 
 void registerUiKitServices(ServiceLocator &locator)
 {
-    ProductImageCacheService::configureMemoryCache();
     if (!locator.isRegistered<FavoriteService>()) {
         locator.registerLazySingleton<FavoriteService>([&locator] {
             return std::make_unique<FavoriteService>(locator.get<IKeyValueStore>());

@@ -165,11 +165,13 @@ LoginMethodsController::LoginMethodsController(ServiceLocator &locator)
 
 QCoro::Task<LoginMethodsState> LoginMethodsController::loadAvailableLoginMethods()
 {
+    ServiceLocator &locator = m_locator;
+    Logger &log = m_log;
     LoginMethodsState state;
     try {
-        const auto response = co_await m_locator.get<api::LoginMethodsApi>().getLoginMethods();
+        const auto response = co_await locator.get<api::LoginMethodsApi>().getLoginMethods();
         if (!response) {
-            m_log.warning(u"⚠️ [LOGIN_METHODS_CONTROLLER] 登入方式 API 返回空響應"_qs);
+            log.warning(u"⚠️ [LOGIN_METHODS_CONTROLLER] 登入方式 API 返回空響應"_qs);
             co_return LoginMethodsState{};
         }
         for (const api::LoginMethod &method : response->data) {
@@ -185,7 +187,7 @@ QCoro::Task<LoginMethodsState> LoginMethodsController::loadAvailableLoginMethods
                 state.walletConnectAvailable = true;
         }
     } catch (...) {
-        m_log.severe(u"❌ [LOGIN_METHODS_CONTROLLER] 載入登入方式失敗: "_qs + authErrorText(std::current_exception()));
+        log.severe(u"❌ [LOGIN_METHODS_CONTROLLER] 載入登入方式失敗: "_qs + authErrorText(std::current_exception()));
         co_return LoginMethodsState{};
     }
     co_return state;
@@ -208,25 +210,29 @@ LoginController::LoginController(ServiceLocator &locator)
 
 QCoro::Task<LoginResponse> LoginController::loginWithUsernamePassword(QString username, QString password)
 {
+    Logger &log = m_log;
+    UnifiedAuthManager &manager = m_manager;
     QElapsedTimer timer;
     timer.start();
-    m_log.info(u"🔐 [LOGIN_CONTROLLER] 使用者名稱登入: "_qs + username);
-    const AuthResult result = co_await m_manager.login(username, password);
-    m_log.info(u"⏱️ [LOGIN_CONTROLLER] "_qs + QString::number(timer.elapsed()) + u"ms"_qs);
+    log.info(u"🔐 [LOGIN_CONTROLLER] 使用者名稱登入: "_qs + username);
+    const AuthResult result = co_await manager.login(username, password);
+    log.info(u"⏱️ [LOGIN_CONTROLLER] "_qs + QString::number(timer.elapsed()) + u"ms"_qs);
     if (!result.isSuccess || !result.response)
         throw AuthException(result.errorMessage.value_or(QString()));
-    m_log.info(u"✅ [LOGIN_CONTROLLER] role="_qs + result.response->userRole + u" userId="_qs + result.response->userId);
+    log.info(u"✅ [LOGIN_CONTROLLER] role="_qs + result.response->userRole + u" userId="_qs + result.response->userId);
     const LoginResponse response = *result.response;
     co_return response;
 }
 
 QCoro::Task<LoginResponse> LoginController::loginWithEmailVerificationCode(QString email, QString code)
 {
+    Logger &log = m_log;
+    UnifiedAuthManager &manager = m_manager;
     QElapsedTimer timer;
     timer.start();
-    m_log.info(u"📧 [LOGIN_CONTROLLER] 信箱驗證碼登入: "_qs + email);
-    const AuthResult result = co_await m_manager.loginWithEmailVerificationCode(email, code);
-    m_log.info(u"⏱️ [LOGIN_CONTROLLER] "_qs + QString::number(timer.elapsed()) + u"ms"_qs);
+    log.info(u"📧 [LOGIN_CONTROLLER] 信箱驗證碼登入: "_qs + email);
+    const AuthResult result = co_await manager.loginWithEmailVerificationCode(email, code);
+    log.info(u"⏱️ [LOGIN_CONTROLLER] "_qs + QString::number(timer.elapsed()) + u"ms"_qs);
     if (!result.isSuccess || !result.response)
         throw AuthException(result.errorMessage.value_or(QString()));
     const LoginResponse response = *result.response;
@@ -235,24 +241,29 @@ QCoro::Task<LoginResponse> LoginController::loginWithEmailVerificationCode(QStri
 
 QCoro::Task<> LoginController::sendEmailVerificationCode(QString email)
 {
-    m_log.info(u"📧 [LOGIN_CONTROLLER] 傳送驗證碼: "_qs + email);
-    const AuthResult result = co_await m_manager.sendEmailLoginVerificationCode(email);
+    Logger &log = m_log;
+    UnifiedAuthManager &manager = m_manager;
+    log.info(u"📧 [LOGIN_CONTROLLER] 傳送驗證碼: "_qs + email);
+    const AuthResult result = co_await manager.sendEmailLoginVerificationCode(email);
     if (!result.isSuccess)
         throw AuthException(result.errorMessage.value_or(QString()));
 }
 
 QCoro::Task<> LoginController::loginWithGoogle()
 {
-    co_await m_locator.get<OAuth2Service>().launchOAuth2Flow();
+    ServiceLocator &locator = m_locator;
+    co_await locator.get<OAuth2Service>().launchOAuth2Flow();
 }
 
 QCoro::Task<std::optional<QVariantMap>> LoginController::loadSavedCredentials()
 {
+    Logger &log = m_log;
+    UserPreferences &preferences = m_preferences;
     try {
-        if (!m_preferences.getRememberMeStatus())
+        if (!preferences.getRememberMeStatus())
             co_return std::nullopt;
-        const std::optional<QString> username = m_preferences.getSavedUsername();
-        const std::optional<QString> password = co_await m_preferences.getSavedPassword();
+        const std::optional<QString> username = preferences.getSavedUsername();
+        const std::optional<QString> password = co_await preferences.getSavedPassword();
         if (!username || !password)
             co_return std::nullopt;
         QVariantMap map;
@@ -261,102 +272,109 @@ QCoro::Task<std::optional<QVariantMap>> LoginController::loadSavedCredentials()
         map.insert(u"rememberMe"_qs, true);
         co_return map;
     } catch (...) {
-        m_log.warning(u"⚠️ [LOGIN_CONTROLLER] 加载保存的凭据失败: "_qs + authErrorText(std::current_exception()));
+        log.warning(u"⚠️ [LOGIN_CONTROLLER] 加载保存的凭据失败: "_qs + authErrorText(std::current_exception()));
     }
     co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<QString>> LoginController::loadSavedEmail()
 {
+    Logger &log = m_log;
+    UserPreferences &preferences = m_preferences;
     try {
-        auto email = co_await m_preferences.getSavedEmail();
+        auto email = co_await preferences.getSavedEmail();
         co_return email;
     } catch (...) {
-        m_log.warning(u"⚠️ [LOGIN_CONTROLLER] 加载保存的邮箱失败: "_qs + authErrorText(std::current_exception()));
+        log.warning(u"⚠️ [LOGIN_CONTROLLER] 加载保存的邮箱失败: "_qs + authErrorText(std::current_exception()));
     }
     co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<QString>> LoginController::loadSavedUsername()
 {
+    Logger &log = m_log;
+    UserPreferences &preferences = m_preferences;
     try {
-        auto name = co_await m_preferences.getLastUsername();
+        auto name = co_await preferences.getLastUsername();
         co_return name;
     } catch (...) {
-        m_log.warning(u"⚠️ [LOGIN_CONTROLLER] 載入儲存的使用者名稱失敗: "_qs + authErrorText(std::current_exception()));
+        log.warning(u"⚠️ [LOGIN_CONTROLLER] 載入儲存的使用者名稱失敗: "_qs + authErrorText(std::current_exception()));
     }
     co_return std::nullopt;
 }
 
-QCoro::Task<> LoginController::forgetRememberedPassword()
+QCoro::Task<> LoginController::forgetRememberedPassword(ServiceLocator &locator)
 {
-    co_await m_locator.get<ISecureStore>().remove(UserPreferences::kPasswordKey.toString());
-    co_await m_locator.get<IKeyValueStore>().setBool(UserPreferences::kRememberMeKey.toString(), false);
+    co_await locator.get<ISecureStore>().remove(UserPreferences::kPasswordKey.toString());
+    co_await locator.get<IKeyValueStore>().setBool(UserPreferences::kRememberMeKey.toString(), false);
 }
 
 QCoro::Task<> LoginController::handleLoginSuccess(LoginResponse response, QString emailToSave,
                                                   std::optional<QString> password, bool saveCredentials,
                                                   QString usernameToSave)
 {
+    ServiceLocator &locator = m_locator;
+    Logger &log = m_log;
+    UserPreferences &preferences = m_preferences;
     if (!emailToSave.isEmpty()) {
         std::exception_ptr failure;
         try {
-            co_await m_preferences.saveEmail(emailToSave);
-            const std::optional<QString> readBack = co_await m_preferences.getSavedEmail();
+            co_await preferences.saveEmail(emailToSave);
+            const std::optional<QString> readBack = co_await preferences.getSavedEmail();
             if (!readBack || *readBack != emailToSave)
-                m_log.warning(u"⚠️ [LOGIN_CONTROLLER] 信箱儲存驗證失敗"_qs);
+                log.warning(u"⚠️ [LOGIN_CONTROLLER] 信箱儲存驗證失敗"_qs);
         } catch (...) {
             failure = std::current_exception();
         }
         if (failure)
-            m_log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存邮箱失败: "_qs + authErrorText(failure));
+            log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存邮箱失败: "_qs + authErrorText(failure));
     }
     if (!usernameToSave.isEmpty()) {
         std::exception_ptr failure;
         try {
-            co_await m_preferences.saveLastUsername(usernameToSave);
+            co_await preferences.saveLastUsername(usernameToSave);
         } catch (...) {
             failure = std::current_exception();
         }
         if (failure)
-            m_log.warning(u"⚠️ [LOGIN_CONTROLLER] 儲存使用者名稱失敗: "_qs + authErrorText(failure));
+            log.warning(u"⚠️ [LOGIN_CONTROLLER] 儲存使用者名稱失敗: "_qs + authErrorText(failure));
     }
     if (response.defaultHomePage) {
         std::exception_ptr failure;
         try {
-            co_await m_preferences.saveDefaultHomePage(response.defaultHomePage->toString());
+            co_await preferences.saveDefaultHomePage(response.defaultHomePage->toString());
         } catch (...) {
             failure = std::current_exception();
         }
         if (failure)
-            m_log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存 defaultHomePage 失败: "_qs + authErrorText(failure));
+            log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存 defaultHomePage 失败: "_qs + authErrorText(failure));
     }
     {
         std::exception_ptr failure;
         try {
             if (saveCredentials && password)
-                co_await m_preferences.saveCredentials(usernameToSave, *password);
+                co_await preferences.saveCredentials(usernameToSave, *password);
             else if (!saveCredentials && !usernameToSave.isEmpty())
-                co_await forgetRememberedPassword();
+                co_await forgetRememberedPassword(locator);
         } catch (...) {
             failure = std::current_exception();
         }
         if (failure)
-            m_log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存凭据失败: "_qs + authErrorText(failure));
+            log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存凭据失败: "_qs + authErrorText(failure));
     }
     std::exception_ptr failure;
     try {
-        const std::optional<QString> token = co_await m_preferences.getToken();
-        const std::optional<qint64> userId = co_await m_preferences.getUserId();
-        const QString role = co_await m_preferences.getCurrentUserRole();
-        m_log.info(u"🔍 [LOGIN_CONTROLLER] token "_qs
+        const std::optional<QString> token = co_await preferences.getToken();
+        const std::optional<qint64> userId = co_await preferences.getUserId();
+        const QString role = co_await preferences.getCurrentUserRole();
+        log.info(u"🔍 [LOGIN_CONTROLLER] token "_qs
                    + (token ? u"present (length "_qs + QString::number(token->size()) + u")"_qs : u"absent"_qs)
                    + u", userId="_qs + (userId ? QString::number(*userId) : u"null"_qs) + u", role="_qs + role);
     } catch (...) {
         failure = std::current_exception();
     }
     if (failure)
-        m_log.warning(u"⚠️ [LOGIN_CONTROLLER] token check failed: "_qs + authErrorText(failure));
+        log.warning(u"⚠️ [LOGIN_CONTROLLER] token check failed: "_qs + authErrorText(failure));
 }
 
 TelegramLoginController::TelegramLoginController(ServiceLocator &locator)
@@ -368,8 +386,9 @@ TelegramLoginController::TelegramLoginController(ServiceLocator &locator)
 
 QCoro::Task<QMap<QString, QString>> TelegramLoginController::generateLoginToken()
 {
+    UnifiedAuthManager &manager = m_manager;
     const QString redirect = AppSettings::webSiteUrl() + u"/auth/telegram-bot/callback"_qs;
-    QMap<QString, QString> result = co_await m_manager.generateTelegramBotLoginToken(redirect);
+    QMap<QString, QString> result = co_await manager.generateTelegramBotLoginToken(redirect);
     if (result.value(u"loginToken"_qs).isEmpty() || result.value(u"deepLink"_qs).isEmpty())
         throw AuthException(u"Telegram login token response is incomplete"_qs);
     co_return result;
@@ -395,10 +414,12 @@ TelegramOpenResult TelegramLoginController::openTelegram(const QString &deepLink
 
 QCoro::Task<LoginResponse> TelegramLoginController::verifyCode(QString loginToken, QString code)
 {
+    Logger &log = m_log;
+    UnifiedAuthManager &manager = m_manager;
     QElapsedTimer timer;
     timer.start();
-    const AuthResult result = co_await m_manager.verifyTelegramBotCode(loginToken, code);
-    m_log.info(u"⏱️ [TELEGRAM_CONTROLLER] "_qs + QString::number(timer.elapsed()) + u"ms"_qs);
+    const AuthResult result = co_await manager.verifyTelegramBotCode(loginToken, code);
+    log.info(u"⏱️ [TELEGRAM_CONTROLLER] "_qs + QString::number(timer.elapsed()) + u"ms"_qs);
     if (!result.isSuccess || !result.response)
         throw AuthException(result.errorMessage.value_or(QString()));
     const LoginResponse response = *result.response;

@@ -83,6 +83,8 @@ struct LoginMethodsState {
 };
 
 // Which other sign-in methods the server offers; never fails (all false on any failure).
+// The pages own these controllers and may close while a call waits: every call takes the process-wide
+// services it uses into locals before its first wait and never touches the controller after it.
 class LoginMethodsController
 {
 public:
@@ -119,7 +121,7 @@ public:
                                      bool saveCredentials, QString usernameToSave);
 
 private:
-    QCoro::Task<> forgetRememberedPassword();
+    static QCoro::Task<> forgetRememberedPassword(ServiceLocator &locator);
 
     ServiceLocator &m_locator;
     Logger &m_log;
