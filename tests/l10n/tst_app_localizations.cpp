@@ -37,7 +37,7 @@ QJsonDocument readDocument(const QString &path)
 
 const QJsonObject &rules()
 {
-    static const QJsonObject r = readDocument(QFINDTESTDATA("message_rules.json")).object();
+    static const QJsonObject r = readDocument(QFINDTESTDATA("l10n/message_rules.json")).object();
     return r;
 }
 
