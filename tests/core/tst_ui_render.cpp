@@ -32,6 +32,21 @@
 using namespace porlu::core;
 
 namespace {
+
+QList<NavigationDestination> twoDestinations()
+{
+    NavigationDestination home;
+    home.key = u"home"_qs;
+    home.icon = u"storefront_outlined"_qs;
+    home.selectedIcon = u"storefront_outlined"_qs;
+    home.label = u"Home"_qs;
+    NavigationDestination orders;
+    orders.key = u"orders"_qs;
+    orders.icon = u"inventory_2_outlined"_qs;
+    orders.selectedIcon = u"inventory_2_outlined"_qs;
+    orders.label = u"Orders"_qs;
+    return {home, orders};
+}
 struct Sample {
     QString name;
     QSize size;
@@ -104,16 +119,14 @@ QList<Sample> samples()
          }},
         {u"scaffold_wide"_qs, {900, 420}, [](QWidget *h) {
              QList<QWidget *> pages{new QLabel(u"Home"_qs), new QLabel(u"Orders"_qs)};
-             QList<NavigationDestination> destinations{{u"storefront_outlined"_qs, {}, u"Home"_qs},
-                                                       {u"inventory_2_outlined"_qs, {}, u"Orders"_qs}};
+             QList<NavigationDestination> destinations = twoDestinations();
              QList<BaseScaffoldSecondaryAction> actions{{u"share"_qs, u"Invite"_qs, u"Tools"_qs, {}}};
              return new BaseScaffold(pages, destinations, 0,
                                      FrontstageRoleVisualStyle::localized(h, FrontstageRole::seller), actions, h);
          }},
         {u"scaffold_narrow"_qs, {420, 500}, [](QWidget *h) {
              QList<QWidget *> pages{new QLabel(u"Home"_qs), new QLabel(u"Orders"_qs)};
-             QList<NavigationDestination> destinations{{u"storefront_outlined"_qs, {}, u"Home"_qs},
-                                                       {u"inventory_2_outlined"_qs, {}, u"Orders"_qs}};
+             QList<NavigationDestination> destinations = twoDestinations();
              return new BaseScaffold(pages, destinations, 1,
                                      FrontstageRoleVisualStyle::localized(h, FrontstageRole::buyer), {}, h);
          }},

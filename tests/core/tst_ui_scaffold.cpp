@@ -24,8 +24,13 @@ QList<QWidget *> makePages(int n)
 QList<NavigationDestination> makeDestinations(int n)
 {
     QList<NavigationDestination> list;
-    for (int i = 0; i < n; ++i)
-        list.append({u"storefront_outlined"_qs, std::nullopt, u"Tab %1"_qs.arg(i)});
+    for (int i = 0; i < n; ++i) {
+        NavigationDestination destination;
+        destination.key = u"navDestination_%1"_qs.arg(i);
+        destination.icon = u"storefront_outlined"_qs;
+        destination.label = u"Tab %1"_qs.arg(i);
+        list.append(destination);
+    }
     return list;
 }
 FrontstageRoleVisualStyle buyerStyle()

@@ -62,7 +62,8 @@ private:
     {
         const AppColorScheme &scheme = kitScheme(this);
         const bool selected = isChecked();
-        const QString iconName = selected ? m_destination.selectedIcon.value_or(m_destination.icon) : m_destination.icon;
+        const QString iconName =
+            selected && !m_destination.selectedIcon.isEmpty() ? m_destination.selectedIcon : m_destination.icon;
         const QColor fg = selected ? m_accent : scheme.onSurfaceVariant;
         setIcon(kitIcon(iconName, fg, 24));
         setProperty("iconName", iconName);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/navigation/unified_navigation_config.h" // NavigationDestination, as the role shells hand it over
+
 #include <QColor>
 #include <QList>
 #include <QObject>
@@ -29,12 +31,6 @@ struct FrontstageRoleVisualStyle {
     static FrontstageRoleVisualStyle localized(const QWidget *context, FrontstageRole role);
     QColor accentFor(const QWidget *context) const;
     QColor softSurfaceFor(const QWidget *context) const;
-};
-
-struct NavigationDestination {
-    QString icon;
-    std::optional<QString> selectedIcon;
-    QString label;
 };
 
 struct BaseScaffoldSecondaryAction {
