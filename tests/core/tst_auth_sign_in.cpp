@@ -12,6 +12,7 @@
 #include "core/router/routes.h"
 #include "core/services/deep_link_channel.h"
 #include "core/theme/app_theme.h"
+#include "core/ui_kit/app_text_field.h"
 #include "core/services/user_preferences.h"
 
 #include "localizations_scope.h"
@@ -100,10 +101,10 @@ class AuthSignInTest : public QObject
 
     void typePassword(const QString &user, const QString &password)
     {
-        auto *userField = child<QLineEdit>(m_page.get(), "usernameField");
+        auto *userField = child<AppTextField>(m_page.get(), "usernameField")->lineEdit();
         userField->clear();
         QTest::keyClicks(userField, user);
-        QTest::keyClicks(child<QLineEdit>(m_page.get(), "passwordField"), password);
+        QTest::keyClicks(child<AppTextField>(m_page.get(), "passwordField")->lineEdit(), password);
     }
 
 private Q_SLOTS:
@@ -190,7 +191,7 @@ private Q_SLOTS:
         QVERIFY(openPage());
         usePasswordForm();
         // Loaded into the form with the box ticked; untick it and sign in.
-        QTRY_COMPARE(child<QLineEdit>(m_page.get(), "passwordField")->text(), u"old-password"_qs);
+        QTRY_COMPARE(child<AppTextField>(m_page.get(), "passwordField")->lineEdit()->text(), u"old-password"_qs);
         auto *remember = child<QCheckBox>(m_page.get(), "rememberMeCheckbox");
         QVERIFY(remember->isChecked());
         remember->click();
@@ -209,9 +210,9 @@ private Q_SLOTS:
         m_server.onJson("POST", "/auth/email-login/verify", porlu::test::loginResultJson(7, token, u"USER"_qs));
         m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(7, u"USER"_qs));
         QVERIFY(openPage());
-        QTest::keyClicks(child<QLineEdit>(m_page.get(), "emailField"), u"bob@example.com"_qs);
+        QTest::keyClicks(child<AppTextField>(m_page.get(), "emailField")->lineEdit(), u"bob@example.com"_qs);
         QTest::mouseClick(child<QPushButton>(m_page.get(), "sendVerificationCodeButton"), Qt::LeftButton);
-        auto *code = child<QLineEdit>(m_page.get(), "verificationCodeField");
+        auto *code = child<AppTextField>(m_page.get(), "verificationCodeField")->lineEdit();
         QTRY_VERIFY(code->isVisible());
         QCOMPARE(bodyOf(porlu::test::requestsTo(m_server, "/auth/email-login/send-code").value(0))
                      .value(u"email"_qs)
@@ -391,9 +392,9 @@ private Q_SLOTS:
         m_server.onJson("POST", "/auth/email-login/send-code", R"({"success":true})");
         m_server.onJson("POST", "/auth/email-login/verify", R"({"message":"Invalid verification code"})", 400);
         QVERIFY(openPage());
-        QTest::keyClicks(child<QLineEdit>(m_page.get(), "emailField"), u"bob@example.com"_qs);
+        QTest::keyClicks(child<AppTextField>(m_page.get(), "emailField")->lineEdit(), u"bob@example.com"_qs);
         QTest::mouseClick(child<QPushButton>(m_page.get(), "sendVerificationCodeButton"), Qt::LeftButton);
-        auto *code = child<QLineEdit>(m_page.get(), "verificationCodeField");
+        auto *code = child<AppTextField>(m_page.get(), "verificationCodeField")->lineEdit();
         QTRY_VERIFY(code->isVisible());
         QTest::keyClicks(code, u"000000"_qs);
         QTest::mouseClick(child<QPushButton>(m_page.get(), "emailLoginButton"), Qt::LeftButton);

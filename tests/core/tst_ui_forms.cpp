@@ -92,6 +92,17 @@ private Q_SLOTS:
         QVERIFY(field.validate());
         QCOMPARE(field.findChild<QWidget *>(u"appTextFieldBox"_qs)->property("borderColor").value<QColor>(),
                  kitScheme(&field).outlineVariant);
+        // A shown error can be taken back without validating, and the label follows a change of language.
+        field.setText(u"12"_qs);
+        QVERIFY(!field.validate());
+        field.clearError();
+        QVERIFY(!field.errorText());
+        QVERIFY(field.findChild<QLabel *>(u"appTextFieldError"_qs)->isHidden());
+        QCOMPARE(field.findChild<QWidget *>(u"appTextFieldBox"_qs)->property("borderColor").value<QColor>(),
+                 kitScheme(&field).outlineVariant);
+        field.setLabel(u"Código"_qs);
+        QCOMPARE(field.findChild<QLabel *>(u"appTextFieldLabel"_qs)->text(), u"Código"_qs);
+        QCOMPARE(field.lineEdit()->accessibleName(), u"Código"_qs);
     }
 
     void debouncerBurst()

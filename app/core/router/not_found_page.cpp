@@ -2,16 +2,17 @@
 
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
+#include "core/ui_kit/app_bar_base.h"
+#include "core/ui_kit/frontstage_state_panel.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace porlu::core {
@@ -45,79 +46,54 @@ NotFoundPage::NotFoundPage(AppRouter &router, QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-
-    m_title = new QLabel(this);
-    m_title->setObjectName(QStringLiteral("notFoundTitle"));
-    m_title->setProperty("role", QStringLiteral("appBarTitle"));
-    m_title->setContentsMargins(16, 14, 16, 14);
-    layout->addWidget(m_title);
-
-    auto *body = new QHBoxLayout;
-    body->addStretch(1);
-    auto *panel = new QFrame(this);
-    panel->setObjectName(QStringLiteral("notFoundStatePanel"));
-    panel->setMaximumWidth(480);
-    auto *panelLayout = new QVBoxLayout(panel);
-    panelLayout->setSpacing(12);
-    auto *icon = new QLabel(panel);
-    icon->setObjectName(QStringLiteral("notFoundIcon"));
-    icon->setAlignment(Qt::AlignCenter);
-    icon->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(48, 48));
-    panelLayout->addWidget(icon);
-    m_panelTitle = new QLabel(panel);
-    m_panelTitle->setObjectName(QStringLiteral("notFoundPanelTitle"));
-    m_panelTitle->setAlignment(Qt::AlignCenter);
-    m_panelTitle->setWordWrap(true);
-    panelLayout->addWidget(m_panelTitle);
-    m_panelText = new QLabel(panel);
-    m_panelText->setObjectName(QStringLiteral("notFoundPanelDescription"));
-    m_panelText->setAlignment(Qt::AlignCenter);
-    m_panelText->setWordWrap(true);
-    panelLayout->addWidget(m_panelText);
-
-    m_home = new QPushButton(panel);
-    m_home->setObjectName(QStringLiteral("notFoundHomeButton"));
-    m_home->setProperty("variant", QStringLiteral("filled"));
-    m_home->setIcon(style()->standardIcon(QStyle::SP_DirHomeIcon));
-    m_back = new QPushButton(panel);
-    m_back->setObjectName(QStringLiteral("notFoundBackButton"));
-    m_back->setProperty("variant", QStringLiteral("outlined"));
-    m_back->setIcon(style()->standardIcon(QStyle::SP_ArrowBack));
-    m_help = new QPushButton(panel);
-    m_help->setObjectName(QStringLiteral("notFoundHelpButton"));
-    m_help->setProperty("variant", QStringLiteral("text"));
-    m_help->setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
-    for (QPushButton *button : {m_home, m_back, m_help})
-        panelLayout->addWidget(button);
-
-    body->addWidget(panel, 0, Qt::AlignVCenter);
-    body->addStretch(1);
-    layout->addStretch(1);
-    layout->addLayout(body);
-    layout->addStretch(2);
-
-    connect(m_home, &QPushButton::clicked, this, &NotFoundPage::goHome);
-    connect(m_back, &QPushButton::clicked, this, &NotFoundPage::goBack);
-    connect(m_help, &QPushButton::clicked, this, &NotFoundPage::goHelp);
     connect(&l10n::LocalizationsScope::instance(), &l10n::LocalizationsScope::localeChanged, this,
-            &NotFoundPage::retranslate);
-    retranslate();
+            &NotFoundPage::rebuild);
+    rebuild();
 }
 
 QString NotFoundPage::title() const
 {
-    return m_title->text();
+    return m_title;
 }
 
-void NotFoundPage::retranslate()
+// The kit's bar and panel take their texts when built, so a change of language builds them again.
+void NotFoundPage::rebuild()
 {
     const l10n::AppLocalizations &l = *l10n::AppLocalizations::of();
-    m_title->setText(l.txte91321086b());
-    m_panelTitle->setText(l.notFoundPanelTitle());
-    m_panelText->setText(l.notFoundPanelDescription());
-    m_home->setText(l.txt0b6995b82f());
-    m_back->setText(l.notFoundBackButton());
-    m_help->setText(l.customerServiceCenter());
+    auto *layout = static_cast<QVBoxLayout *>(this->layout());
+    delete m_bar;
+    delete m_body;
+    m_title = l.txte91321086b();
+    AppBarOptions bar;
+    bar.titles = m_title;
+    m_bar = AppBarBase::build(this, std::move(bar));
+    m_bar->setObjectName(QStringLiteral("notFoundAppBar"));
+    layout->addWidget(m_bar);
+
+    m_body = new QWidget(this);
+    auto *row = new QHBoxLayout(m_body);
+    row->setContentsMargins(24, 24, 24, 24);
+    QPushButton *home = makeFilledButton(l.txt0b6995b82f(), this, QStringLiteral("home_outlined"));
+    home->setObjectName(QStringLiteral("notFoundHomeButton"));
+    QPushButton *back = makeOutlinedButton(l.notFoundBackButton(), this, QStringLiteral("arrow_back"));
+    back->setObjectName(QStringLiteral("notFoundBackButton"));
+    QPushButton *help = makeTextButton(l.customerServiceCenter(), this, QStringLiteral("support_agent_outlined"));
+    help->setObjectName(QStringLiteral("notFoundHelpButton"));
+    QList<QWidget *> actions;
+    actions << home << back << help;
+    auto *panel = new FrontstageStatePanel(QStringLiteral("travel_explore_outlined"), l.notFoundPanelTitle(),
+                                           l.notFoundPanelDescription(), kitScheme(this).error, nullptr, actions,
+                                           m_body);
+    panel->setObjectName(QStringLiteral("notFoundStatePanel"));
+    panel->setMaximumWidth(480);
+    row->addStretch(1);
+    row->addWidget(panel, 4, Qt::AlignVCenter);
+    row->addStretch(1);
+    layout->addWidget(m_body, 1);
+
+    connect(home, &QPushButton::clicked, this, &NotFoundPage::goHome);
+    connect(back, &QPushButton::clicked, this, &NotFoundPage::goBack);
+    connect(help, &QPushButton::clicked, this, &NotFoundPage::goHelp);
 }
 
 void NotFoundPage::goHome()

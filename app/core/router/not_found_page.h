@@ -2,9 +2,6 @@
 
 #include <QWidget>
 
-class QLabel;
-class QPushButton;
-
 namespace porlu::core {
 
 class AppRouter;
@@ -20,18 +17,15 @@ public:
     QString title() const;
 
 private:
-    void retranslate();
+    void rebuild();
     void goHome();
     void goBack();
     void goHelp();
 
     AppRouter &m_router;
-    QLabel *m_title;
-    QLabel *m_panelTitle;
-    QLabel *m_panelText;
-    QPushButton *m_home;
-    QPushButton *m_back;
-    QPushButton *m_help;
+    QString m_title;
+    QWidget *m_bar = nullptr;
+    QWidget *m_body = nullptr;
 };
 
 } // namespace porlu::core

@@ -80,6 +80,8 @@ AppTextField::AppTextField(Options options, QWidget *parent) : QWidget(parent), 
         editor = m_line;
     }
     editor->setObjectName(u"appTextFieldEditor"_qs);
+    // The box draws the outline; the application style sheet's own field frame would draw a second one.
+    editor->setStyleSheet(u"QLineEdit, QPlainTextEdit { border: none; background: transparent; padding: 0; }"_qs);
     editor->installEventFilter(this);
     editor->setAccessibleName(m_options.label);
     QPalette editorPalette = editor->palette();
@@ -118,6 +120,30 @@ void AppTextField::setText(const QString &text)
         m_line->setText(text);
     else
         m_multi->setPlainText(text);
+}
+
+void AppTextField::setLabel(const QString &label)
+{
+    m_options.label = label;
+    m_labelWidget->setText(label);
+    (m_line ? static_cast<QWidget *>(m_line) : m_multi)->setAccessibleName(label);
+}
+
+void AppTextField::setHint(const QString &hint)
+{
+    m_options.hint = hint;
+    if (m_line)
+        m_line->setPlaceholderText(hint);
+    else
+        m_multi->setPlaceholderText(hint);
+}
+
+void AppTextField::clearError()
+{
+    m_error.reset();
+    m_errorLabel->clear();
+    m_errorLabel->hide();
+    restyle();
 }
 
 void AppTextField::changed()

@@ -43,8 +43,13 @@ public:
 
     QString text() const;
     void setText(const QString &text);
+    // For a change of language after construction.
+    void setLabel(const QString &label);
+    void setHint(const QString &hint);
     // Runs the validator and shows its error; true when there is none.
     bool validate();
+    // Clears a shown error without validating.
+    void clearError();
     std::optional<QString> errorText() const { return m_error; }
     QLineEdit *lineEdit() const { return m_line; }
     QPlainTextEdit *textEdit() const { return m_multi; }

@@ -4,12 +4,18 @@
 #include "core/auth/auth_errors.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/presentation/auth_catalog.h"
-#include "core/auth/presentation/auth_toasts.h"
 #include "core/auth/session_services.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
+#include "core/ui_kit/app_bar_base.h"
+#include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/frontstage_state_panel.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 
@@ -17,12 +23,10 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 #include <QPushButton>
 #include <QRegularExpressionValidator>
 #include <QScrollArea>
 #include <QStackedWidget>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace porlu::core {
@@ -51,65 +55,32 @@ QPushButton *button(const QString &text, const QString &variant, const QString &
     return b;
 }
 
-// A centred state panel: icon, title, message, an optional view and the actions.
-QWidget *statePanel(const QString &objectName, const QString &icon, const QString &title, QLabel **message,
-                    const QString &messageText, QWidget *extra, const QList<QWidget *> &actions, QWidget *parent)
+FrontstageStatePanel *statePanel(const QString &objectName, const QString &icon, const QString &title,
+                                 const QString &message, QWidget *footer, const QList<QWidget *> &actions)
 {
-    auto *panel = new QWidget(parent);
+    auto *panel = new FrontstageStatePanel(icon, title, message, std::nullopt, footer, actions);
     panel->setObjectName(objectName);
-    auto *layout = new QVBoxLayout(panel);
-    layout->setAlignment(Qt::AlignCenter);
-    auto *iconLabel = new QLabel(panel);
-    iconLabel->setPixmap(materialIcon(icon).pixmap(48, 48));
-    iconLabel->setAlignment(Qt::AlignCenter);
-    layout->addWidget(iconLabel);
-    auto *titleLabel = plainLabel(title, panel, objectName + u"Title"_qs);
-    titleLabel->setAlignment(Qt::AlignCenter);
-    QFont bold = titleLabel->font();
-    bold.setBold(true);
-    titleLabel->setFont(bold);
-    layout->addWidget(titleLabel);
-    auto *messageLabel = plainLabel(messageText, panel, objectName + u"Message"_qs);
-    messageLabel->setAlignment(Qt::AlignCenter);
-    layout->addWidget(messageLabel);
-    if (message)
-        *message = messageLabel;
-    if (extra)
-        layout->addWidget(extra, 0, Qt::AlignCenter);
-    for (QWidget *action : actions)
-        layout->addWidget(action);
     return panel;
 }
 
-QProgressBar *smallSpinner(QWidget *parent)
+QWidget *fieldIcon(const QString &name, QWidget *context)
 {
-    auto *spinner = new QProgressBar(parent);
-    spinner->setRange(0, 0);
-    spinner->setMaximumSize(120, 4);
-    return spinner;
-}
-
-void markError(QLineEdit *field, QLabel *label, const std::optional<QString> &error)
-{
-    field->setProperty("error", error.has_value());
-    field->style()->unpolish(field);
-    field->style()->polish(field);
-    label->setText(error.value_or(QString()));
-    label->setVisible(error.has_value());
+    return new IconLabel(name, 20, kitScheme(context).onSurfaceVariant);
 }
 
 } // namespace
 
-AuthFlowScaffold::AuthFlowScaffold(QString title, QString subtitle, QString icon, QWidget *child, int maxWidth,
-                                   QWidget *parent)
+AuthFlowScaffold::AuthFlowScaffold(QString title, QString subtitle, QString icon, QWidget *child, AppRouter *router,
+                                   int maxWidth, QWidget *parent)
     : QWidget(parent)
+    , m_title(title)
+    , m_router(router)
 {
     setObjectName(u"authFlowScaffold"_qs);
+    const AppColorScheme &scheme = kitScheme(this);
     auto *outer = new QVBoxLayout(this);
-    auto *bar = new QLabel(title, this);
-    bar->setObjectName(u"authFlowAppBarTitle"_qs);
-    bar->setTextFormat(Qt::PlainText);
-    outer->addWidget(bar);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(u"authFlowScrollView"_qs);
     scroll->setWidgetResizable(true);
@@ -126,27 +97,57 @@ AuthFlowScaffold::AuthFlowScaffold(QString title, QString subtitle, QString icon
     row->addStretch();
     scroll->setWidget(canvas);
     auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(16);
     auto *header = new QWidget(content);
     header->setObjectName(u"authFlowHeader"_qs);
+    header->setAccessibleName(title);
     auto *headerLayout = new QVBoxLayout(header);
-    auto *iconLabel = new QLabel(header);
-    iconLabel->setPixmap(materialIcon(icon).pixmap(48, 48));
-    iconLabel->setAlignment(Qt::AlignCenter);
-    headerLayout->addWidget(iconLabel);
-    auto *titleLabel = plainLabel(title, header, u"authFlowTitle"_qs);
+    headerLayout->setContentsMargins(0, 0, 0, 0);
+    headerLayout->setSpacing(8);
+    auto *disc = new IconDisc(icon, 72, 36, withOpacity(scheme.primary, 0.12), scheme.primary, header);
+    headerLayout->addWidget(disc, 0, Qt::AlignHCenter);
+    auto *titleLabel = makePlainLabel(title, themeTextStyle(this, TextStyle::headlineSmall, 700, scheme.onSurface), header);
+    titleLabel->setObjectName(u"authFlowTitle"_qs);
     titleLabel->setAlignment(Qt::AlignCenter);
-    QFont bold = titleLabel->font();
-    bold.setBold(true);
-    bold.setPointSizeF(bold.pointSizeF() * 1.4);
-    titleLabel->setFont(bold);
+    titleLabel->setWordWrap(true);
     headerLayout->addWidget(titleLabel);
-    auto *subtitleLabel = plainLabel(subtitle, header, u"authFlowSubtitle"_qs);
+    auto *subtitleLabel = makePlainLabel(subtitle, themeTextStyle(this, TextStyle::bodyMedium, std::nullopt,
+                                                                  scheme.onSurfaceVariant), header);
+    subtitleLabel->setObjectName(u"authFlowSubtitle"_qs);
     subtitleLabel->setAlignment(Qt::AlignCenter);
+    subtitleLabel->setWordWrap(true);
     headerLayout->addWidget(subtitleLabel);
     column->addWidget(header);
     child->setParent(content);
     column->addWidget(child);
     column->addStretch();
+}
+
+void AuthFlowScaffold::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // The page is on the router's stack only once it shows, so the back button is decided here.
+    if (!m_bar)
+        buildAppBar();
+}
+
+void AuthFlowScaffold::buildAppBar()
+{
+    AppBarOptions options;
+    options.titles = m_title;
+    options.canPop = m_router && m_router->canPop();
+    QPointer<AppRouter> router = m_router;
+    options.onBack = [router] {
+        if (router)
+            startDetached([](QPointer<AppRouter> r) -> QCoro::Task<> {
+                if (r)
+                    co_await r->maybePop();
+            }(router), u"auth flow back"_qs);
+    };
+    m_bar = AppBarBase::build(this, std::move(options));
+    m_bar->setObjectName(u"authFlowAppBar"_qs);
+    static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_bar);
 }
 
 // ---- Forgot password ----
@@ -286,14 +287,23 @@ ForgotPasswordPage::ForgotPasswordPage(AppRouter &router, ServiceLocator &locato
     auto *emailLayout = new QVBoxLayout(emailSection);
     emailLayout->addWidget(plainLabel(l.forgotPasswordDescription(), emailSection));
     emailLayout->addWidget(plainLabel(l.forgotPasswordEmailLabel(), emailSection));
-    m_email = new QLineEdit(emailSection);
+    {
+        AppTextField::Options options;
+        options.label = l.email();
+        options.hint = l.forgotPasswordEmailHint();
+        options.keyboardType = KeyboardType::email;
+        options.prefixIcon = fieldIcon(u"email"_qs, emailSection);
+        options.validator = [](const QString &text) -> std::optional<QString> {
+            if (text.isEmpty())
+                return authCatalog().enterEmail();
+            if (!text.contains(u'@'))
+                return authCatalog().forgotPasswordEmailInvalid();
+            return std::nullopt;
+        };
+        m_email = new AppTextField(std::move(options), emailSection);
+    }
     m_email->setObjectName(u"forgotPasswordEmailField"_qs);
-    m_email->setPlaceholderText(l.forgotPasswordEmailHint());
-    m_email->addAction(materialIcon(u"email"_qs), QLineEdit::LeadingPosition);
     emailLayout->addWidget(m_email);
-    m_emailError = plainLabel(QString(), emailSection, u"forgotPasswordEmailFieldError"_qs);
-    m_emailError->hide();
-    emailLayout->addWidget(m_emailError);
     m_sections->addWidget(emailSection);
     // Code section.
     auto *codeSection = new QWidget(m_sections);
@@ -303,15 +313,24 @@ ForgotPasswordPage::ForgotPasswordPage(AppRouter &router, ServiceLocator &locato
     m_sentTo = plainLabel(QString(), codeSection, u"forgotPasswordSentTo"_qs);
     codeLayout->addWidget(m_sentTo);
     codeLayout->addWidget(plainLabel(l.forgotPasswordCodeLabel(), codeSection));
-    m_code = new QLineEdit(codeSection);
+    {
+        AppTextField::Options options;
+        options.label = l.forgotPasswordCodePlaceholder();
+        options.hint = l.forgotPasswordCodeHint();
+        options.keyboardType = KeyboardType::number;
+        options.prefixIcon = fieldIcon(u"security"_qs, codeSection);
+        options.maxLength = 6;
+        options.validator = [](const QString &text) -> std::optional<QString> {
+            if (text.isEmpty())
+                return authCatalog().enterVerificationCode();
+            if (text.size() != 6)
+                return authCatalog().forgotPasswordCodeInvalid();
+            return std::nullopt;
+        };
+        m_code = new AppTextField(std::move(options), codeSection);
+    }
     m_code->setObjectName(u"forgotPasswordCodeField"_qs);
-    m_code->setPlaceholderText(l.forgotPasswordCodeHint());
-    m_code->setMaxLength(6);
-    m_code->addAction(materialIcon(u"security"_qs), QLineEdit::LeadingPosition);
     codeLayout->addWidget(m_code);
-    m_codeError = plainLabel(QString(), codeSection, u"forgotPasswordCodeFieldError"_qs);
-    m_codeError->hide();
-    codeLayout->addWidget(m_codeError);
     m_resend = button(QString(), u"text"_qs, QString(), u"forgotPasswordResendCodeButton"_qs, codeSection);
     codeLayout->addWidget(m_resend, 0, Qt::AlignRight);
     m_sections->addWidget(codeSection);
@@ -344,7 +363,7 @@ ForgotPasswordPage::ForgotPasswordPage(AppRouter &router, ServiceLocator &locato
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AuthFlowScaffold(l.forgotPasswordTitle(), l.forgotPasswordSubtitle(), u"lock_reset"_qs,
-                                           content, 420, this));
+                                           content, &m_router, 420, this));
 
     connect(&m_notifier, &ForgotPasswordNotifier::changed, this, &ForgotPasswordPage::render);
     connect(m_primary, &QPushButton::clicked, this, &ForgotPasswordPage::primaryAction);
@@ -365,14 +384,7 @@ QCoro::Task<> ForgotPasswordPage::toLogin(QPointer<AppRouter> router)
 
 bool ForgotPasswordPage::validateEmail()
 {
-    const l10n::AppLocalizations &l = authCatalog();
-    std::optional<QString> error;
-    if (m_email->text().isEmpty())
-        error = l.enterEmail();
-    else if (!m_email->text().contains(u'@'))
-        error = l.forgotPasswordEmailInvalid();
-    markError(m_email, m_emailError, error);
-    return !error;
+    return m_email->validate();
 }
 
 void ForgotPasswordPage::primaryAction()
@@ -385,7 +397,7 @@ void ForgotPasswordPage::primaryAction()
         if (validateEmail())
             startDetached(runSend(self, m_email->text()), u"forgot password send"_qs);
     } else if (!s.codeVerified) {
-        if (m_code->text().isEmpty())
+        if (!m_code->validate())
             return;
         startDetached(runVerify(self, m_email->text(), m_code->text()), u"forgot password verify"_qs);
     } else {
@@ -441,7 +453,7 @@ QCoro::Task<> ForgotPasswordPage::runReset(QPointer<ForgotPasswordPage> self, QS
         self->m_log.severe(u"密碼重置失敗: "_qs + authErrorText(failure));
         co_return;
     }
-    AuthToasts::current().success(self, authCatalog().forgotPasswordResetSuccessMessage());
+    AppToast::success(self, authCatalog().forgotPasswordResetSuccessMessage());
     co_await toLogin(QPointer<AppRouter>(&self->m_router));
 }
 
@@ -495,12 +507,12 @@ ResetPasswordPage::ResetPasswordPage(AppRouter &router, std::optional<QString> t
     auto *back = button(l.backToLogin(), u"filled"_qs, u"login"_qs, u"resetPasswordBackToLoginButton"_qs, this);
     QList<QWidget *> actions;
     actions << useCode << back;
-    QWidget *panel = statePanel(u"resetPasswordInvalidState"_qs, u"link_off"_qs, m_errorTitle, nullptr,
-                                l.resetPasswordUseEmailCodeDescription(), nullptr, actions, nullptr);
+    QWidget *panel = statePanel(u"resetPasswordInvalidState"_qs, u"link_off"_qs, m_errorTitle,
+                                l.resetPasswordUseEmailCodeDescription(), nullptr, actions);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(new AuthFlowScaffold(l.resetPasswordTitle(), l.resetPasswordSubtitle(), u"password"_qs, panel,
-                                           420, this));
+                                           &m_router, 420, this));
     QPointer<AppRouter> r(&m_router);
     connect(useCode, &QPushButton::clicked, this, [r] {
         startDetached([](QPointer<AppRouter> router) -> QCoro::Task<> {
@@ -536,13 +548,17 @@ OAuth2CallbackPage::OAuth2CallbackPage(AppRouter &router, QWidget *parent)
     layout->addLayout(row);
     layout->addStretch();
     m_panels->addWidget(statePanel(u"oauthCallbackLoadingState"_qs, u"sync"_qs, l.oauthCallbackProcessingTitle(),
-                                   nullptr, l.oauthCallbackProcessingDescription(), smallSpinner(nullptr), {}, nullptr));
+                                   l.oauthCallbackProcessingDescription(), new ProgressSpinner(24, 2), {}));
     auto *back = button(l.backToLogin(), u"filled"_qs, u"login"_qs, u"oauthCallbackBackToLoginButton"_qs, nullptr);
     auto *retry = button(l.oauthCallbackRetry(), u"outlined"_qs, u"refresh"_qs, u"oauthCallbackRetryButton"_qs, nullptr);
     QList<QWidget *> actions;
     actions << back << retry;
-    m_panels->addWidget(statePanel(u"oauthCallbackFailureState"_qs, u"error_outline"_qs, l.oauthCallbackFailureTitle(),
-                                   &m_failureMessage, l.oauthCallbackFailureDescription(), nullptr, actions, nullptr));
+    FrontstageStatePanel *failure = statePanel(u"oauthCallbackFailureState"_qs, u"error_outline"_qs,
+                                               l.oauthCallbackFailureTitle(), l.oauthCallbackFailureDescription(),
+                                               nullptr, actions);
+    m_failurePanel = failure;
+    m_failureMessage = failure->findChild<QLabel *>(u"frontstageStatePanelMessage"_qs);
+    m_panels->addWidget(failure);
     QPointer<AppRouter> r(&m_router);
     connect(back, &QPushButton::clicked, this, [r] {
         startDetached([](QPointer<AppRouter> router) -> QCoro::Task<> {
@@ -578,8 +594,12 @@ void OAuth2CallbackPage::handleCallback()
 void OAuth2CallbackPage::render()
 {
     m_panels->setCurrentIndex(m_processing ? 0 : 1);
-    if (m_failureMessage)
-        m_failureMessage->setText(m_failure.value_or(authCatalog().oauthCallbackFailureDescription()));
+    if (m_failureMessage) {
+        const QString message = m_failure.value_or(authCatalog().oauthCallbackFailureDescription());
+        m_failureMessage->setText(message);
+        m_failurePanel->setAccessibleName(
+            FrontstageStatePanel::semanticLabelFor(authCatalog().oauthCallbackFailureTitle(), message));
+    }
 }
 
 } // namespace porlu::core

@@ -11,13 +11,13 @@
 #include <optional>
 
 class QLabel;
-class QLineEdit;
 class QPushButton;
 class QStackedWidget;
 
 namespace porlu::core {
 
 class AppRouter;
+class AppTextField;
 class Logger;
 class ServiceLocator;
 
@@ -27,8 +27,19 @@ class AuthFlowScaffold : public QWidget
     Q_OBJECT
 
 public:
-    AuthFlowScaffold(QString title, QString subtitle, QString icon, QWidget *child, int maxWidth = 420,
-                     QWidget *parent = nullptr);
+    // The app bar offers a back button when the router has a page under this one once it shows.
+    AuthFlowScaffold(QString title, QString subtitle, QString icon, QWidget *child, AppRouter *router,
+                     int maxWidth = 420, QWidget *parent = nullptr);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildAppBar();
+
+    QString m_title;
+    QPointer<AppRouter> m_router;
+    QWidget *m_bar = nullptr;
 };
 
 struct ForgotPasswordState {
@@ -93,11 +104,9 @@ private:
     QStackedWidget *m_sections = nullptr;
     QLabel *m_step1 = nullptr;
     QLabel *m_step2 = nullptr;
-    QLineEdit *m_email = nullptr;
-    QLabel *m_emailError = nullptr;
+    AppTextField *m_email = nullptr;
     QLabel *m_sentTo = nullptr;
-    QLineEdit *m_code = nullptr;
-    QLabel *m_codeError = nullptr;
+    AppTextField *m_code = nullptr;
     QPushButton *m_resend = nullptr;
     QLabel *m_error = nullptr;
     QLabel *m_success = nullptr;
@@ -139,6 +148,7 @@ private:
     std::optional<QString> m_failure;
     QStackedWidget *m_panels = nullptr;
     QLabel *m_failureMessage = nullptr;
+    QWidget *m_failurePanel = nullptr;
 };
 
 } // namespace porlu::core

@@ -6,7 +6,6 @@
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/presentation/account_recovery_banner.h"
 #include "core/auth/presentation/auth_catalog.h"
-#include "core/auth/presentation/auth_toasts.h"
 #include "core/auth/presentation/telegram_code_dialog.h"
 #include "core/auth/session_services.h"
 #include "core/di/service_locator.h"
@@ -17,6 +16,10 @@
 #include "core/services/placeholder_platform_services.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
 #include "core/utils/api_error_parser.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
@@ -97,13 +100,10 @@ QWidget *thirdPartyButton(const QString &viewName, const QString &controlName, c
     return view;
 }
 
-void setFieldError(QLineEdit *field, QLabel *label, const std::optional<QString> &error)
+// A leading icon for the kit's text field, in the muted colour of the theme.
+QWidget *fieldIcon(const QString &name, QWidget *context)
 {
-    field->setProperty("error", error.has_value());
-    field->style()->unpolish(field);
-    field->style()->polish(field);
-    label->setText(error.value_or(QString()));
-    label->setVisible(error.has_value());
+    return new IconLabel(name, 20, kitScheme(context).onSurfaceVariant);
 }
 
 } // namespace
@@ -138,7 +138,7 @@ void LoginPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (m_form.state().useEmailLogin)
-        m_emailField->setFocus();
+        m_emailField->lineEdit()->setFocus();
 }
 
 void LoginPage::buildUi()
@@ -222,28 +222,44 @@ void LoginPage::buildUi()
     m_emailForm->setObjectName(u"emailLoginForm"_qs);
     auto *emailLayout = new QVBoxLayout(m_emailForm);
     emailLayout->setContentsMargins(0, 0, 0, 0);
-    m_emailLabel = new QLabel(m_emailForm);
-    emailLayout->addWidget(m_emailLabel);
-    m_emailField = new QLineEdit(m_emailForm);
+    {
+        AppTextField::Options options;
+        options.keyboardType = KeyboardType::email;
+        options.prefixIcon = fieldIcon(u"email"_qs, m_emailForm);
+        options.validator = [](const QString &text) -> std::optional<QString> {
+            static const QRegularExpression pattern(kEmailPattern);
+            if (text.isEmpty())
+                return authCatalog().enterEmail();
+            if (!pattern.match(text).hasMatch())
+                return authCatalog().enterValidEmail();
+            return std::nullopt;
+        };
+        m_emailField = new AppTextField(std::move(options), m_emailForm);
+    }
     m_emailField->setObjectName(u"emailField"_qs);
-    m_emailField->addAction(materialIcon(u"email"_qs), QLineEdit::LeadingPosition);
-    m_emailField->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
+    m_emailField->lineEdit()->setInputMethodHints(Qt::ImhEmailCharactersOnly | Qt::ImhNoAutoUppercase);
     emailLayout->addWidget(m_emailField);
-    m_emailFieldError = makeLabel(u"emailFieldError"_qs, m_emailForm, true);
-    emailLayout->addWidget(m_emailFieldError);
     m_codeHelp = makeLabel(u"loginEmailCodeHelp"_qs, m_emailForm, true);
     emailLayout->addWidget(m_codeHelp);
-    m_codeLabel = new QLabel(m_emailForm);
-    emailLayout->addWidget(m_codeLabel);
-    m_codeField = new QLineEdit(m_emailForm);
+    {
+        AppTextField::Options options;
+        options.keyboardType = KeyboardType::number;
+        options.prefixIcon = fieldIcon(u"verified"_qs, m_emailForm);
+        options.validator = [](const QString &text) -> std::optional<QString> {
+            if (text.isEmpty())
+                return authCatalog().enterVerificationCode();
+            if (text.size() != 6)
+                return authCatalog().loginVerificationCodeSixDigits();
+            return std::nullopt;
+        };
+        m_codeField = new AppTextField(std::move(options), m_emailForm);
+    }
     m_codeField->setObjectName(u"verificationCodeField"_qs);
-    m_codeField->setMaxLength(6);
-    m_codeField->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,6}"_qs), m_codeField));
-    m_codeField->setInputMethodHints(Qt::ImhDigitsOnly);
-    m_codeField->addAction(materialIcon(u"verified"_qs), QLineEdit::LeadingPosition);
+    QLineEdit *codeEdit = m_codeField->lineEdit();
+    codeEdit->setMaxLength(6);
+    codeEdit->setValidator(new QRegularExpressionValidator(QRegularExpression(u"\\d{0,6}"_qs), codeEdit));
+    codeEdit->setInputMethodHints(Qt::ImhDigitsOnly);
     emailLayout->addWidget(m_codeField);
-    m_codeFieldError = makeLabel(u"verificationCodeFieldError"_qs, m_emailForm, true);
-    emailLayout->addWidget(m_codeFieldError);
     m_codeValidity = makeLabel(u"loginVerificationCodeValidity"_qs, m_emailForm, true);
     emailLayout->addWidget(m_codeValidity);
     m_resendButton = makeButton(u"resendVerificationCodeButton"_qs, u"text"_qs, m_emailForm);
@@ -261,27 +277,35 @@ void LoginPage::buildUi()
     m_passwordForm->setObjectName(u"usernamePasswordLoginForm"_qs);
     auto *passwordLayout = new QVBoxLayout(m_passwordForm);
     passwordLayout->setContentsMargins(0, 0, 0, 0);
-    m_usernameLabel = new QLabel(m_passwordForm);
-    passwordLayout->addWidget(m_usernameLabel);
-    m_usernameField = new QLineEdit(m_passwordForm);
+    {
+        AppTextField::Options options;
+        options.prefixIcon = fieldIcon(u"person"_qs, m_passwordForm);
+        options.validator = [](const QString &text) -> std::optional<QString> {
+            if (text.isEmpty())
+                return authCatalog().pleaseEnterUsername();
+            return std::nullopt;
+        };
+        m_usernameField = new AppTextField(std::move(options), m_passwordForm);
+    }
     m_usernameField->setObjectName(u"usernameField"_qs);
-    m_usernameField->addAction(materialIcon(u"person"_qs), QLineEdit::LeadingPosition);
     passwordLayout->addWidget(m_usernameField);
-    m_usernameFieldError = makeLabel(u"usernameFieldError"_qs, m_passwordForm, true);
-    passwordLayout->addWidget(m_usernameFieldError);
-    m_passwordLabel = new QLabel(m_passwordForm);
-    passwordLayout->addWidget(m_passwordLabel);
-    auto *passwordRow = new QHBoxLayout;
-    m_passwordField = new QLineEdit(m_passwordForm);
-    m_passwordField->setObjectName(u"passwordField"_qs);
-    m_passwordField->addAction(materialIcon(u"lock"_qs), QLineEdit::LeadingPosition);
-    passwordRow->addWidget(m_passwordField, 1);
-    m_visibilityToggle = new QToolButton(m_passwordForm);
+    m_visibilityToggle = new QToolButton;
     m_visibilityToggle->setObjectName(u"passwordVisibilityToggle"_qs);
-    passwordRow->addWidget(m_visibilityToggle);
-    passwordLayout->addLayout(passwordRow);
-    m_passwordFieldError = makeLabel(u"passwordFieldError"_qs, m_passwordForm, true);
-    passwordLayout->addWidget(m_passwordFieldError);
+    m_visibilityToggle->setAutoRaise(true);
+    {
+        AppTextField::Options options;
+        options.obscureText = true;
+        options.prefixIcon = fieldIcon(u"lock"_qs, m_passwordForm);
+        options.suffixIcon = m_visibilityToggle;
+        options.validator = [](const QString &text) -> std::optional<QString> {
+            if (text.isEmpty())
+                return authCatalog().pleaseEnterPassword();
+            return std::nullopt;
+        };
+        m_passwordField = new AppTextField(std::move(options), m_passwordForm);
+    }
+    m_passwordField->setObjectName(u"passwordField"_qs);
+    passwordLayout->addWidget(m_passwordField);
     auto *rememberRow = new QHBoxLayout;
     m_rememberMe = new QCheckBox(m_passwordForm);
     m_rememberMe->setObjectName(u"rememberMeCheckbox"_qs);
@@ -341,18 +365,18 @@ void LoginPage::buildUi()
     column->addStretch();
 
     connect(m_sendCodeButton, &QPushButton::clicked, this, [this] {
-        if (validateEmailField(true))
+        if (validateEmailField())
             sendEmailCode();
     });
     connect(m_resendButton, &QPushButton::clicked, this, &LoginPage::sendEmailCode);
     connect(m_emailLoginButton, &QPushButton::clicked, this, [this] {
-        const bool emailOk = validateEmailField(true);
+        const bool emailOk = validateEmailField();
         if (validateCodeField() && emailOk)
             emailLogin();
     });
     connect(m_switchToPasswordButton, &QPushButton::clicked, this, &LoginPage::switchToUsernamePassword);
     connect(m_switchToEmailButton, &QPushButton::clicked, this, &LoginPage::switchToEmailCode);
-    connect(m_codeField, &QLineEdit::textChanged, this, [this] {
+    connect(m_codeField->lineEdit(), &QLineEdit::textChanged, this, [this] {
         const QString error = m_form.state().errorMessage.value_or(QString());
         if (error.contains(u"驗證碼"_qs) || error.contains(u"驗證"_qs))
             m_form.clearError();
@@ -366,7 +390,7 @@ void LoginPage::buildUi()
         if (validateUsernameForm())
             usernameLogin();
     });
-    connect(m_passwordField, &QLineEdit::returnPressed, m_loginButton, &QPushButton::click);
+    connect(m_passwordField->lineEdit(), &QLineEdit::returnPressed, m_loginButton, &QPushButton::click);
     connect(m_forgotButton, &QPushButton::clicked, this, [this] {
         startDetached([](QPointer<AppRouter> router) -> QCoro::Task<> {
             if (router)
@@ -384,13 +408,13 @@ void LoginPage::retranslate()
 {
     const l10n::AppLocalizations &l = authCatalog();
     m_description->setText(l.loginProjectDescription());
-    m_emailLabel->setText(l.email());
+    m_emailField->setLabel(l.email());
     m_codeHelp->setText(l.loginEmailCodeHelp());
-    m_codeLabel->setText(l.enterVerificationCode());
+    m_codeField->setLabel(l.enterVerificationCode());
     m_resendButton->setText(l.resendCode());
     m_switchToPasswordButton->setText(l.switchToUsernamePasswordLogin());
-    m_usernameLabel->setText(l.username());
-    m_passwordLabel->setText(l.password());
+    m_usernameField->setLabel(l.username());
+    m_passwordField->setLabel(l.password());
     m_rememberMe->setText(l.rememberMe());
     m_forgotButton->setText(l.forgotPassword());
     m_switchToEmailButton->setText(l.loginSwitchToEmailCode());
@@ -430,10 +454,9 @@ void LoginPage::render()
     m_passwordForm->setVisible(!s.useEmailLogin);
     m_emailField->setEnabled(!s.emailCodeSent);
     m_codeHelp->setVisible(s.emailCodeSent);
-    m_codeLabel->setVisible(s.emailCodeSent);
     m_codeField->setVisible(s.emailCodeSent);
     if (!s.emailCodeSent)
-        m_codeFieldError->hide();
+        m_codeField->clearError();
     m_codeValidity->setVisible(s.emailCodeSent && s.emailCountdown >= 1);
     m_codeValidity->setText(l.loginVerificationCodeValidity(EmailVerificationController::formatCountdown(s.emailCountdown)));
     m_resendButton->setVisible(s.emailCodeSent);
@@ -446,7 +469,7 @@ void LoginPage::render()
     m_emailLoginButton->setEnabled(!s.isLoading);
     m_emailLoginButton->setText(s.isLoading ? l.signingIn() : l.login());
 
-    m_passwordField->setEchoMode(s.obscurePassword ? QLineEdit::Password : QLineEdit::Normal);
+    m_passwordField->lineEdit()->setEchoMode(s.obscurePassword ? QLineEdit::Password : QLineEdit::Normal);
     m_visibilityToggle->setIcon(materialIcon(s.obscurePassword ? u"visibility"_qs : u"visibility_off"_qs));
     const QString visibilityText = s.obscurePassword ? l.loginShowPassword() : l.loginHidePassword();
     m_visibilityToggle->setToolTip(visibilityText);
@@ -474,46 +497,21 @@ void LoginPage::render()
     m_version->setText(s.appVersion);
 }
 
-bool LoginPage::validateEmailField(bool showError)
+bool LoginPage::validateEmailField()
 {
-    const l10n::AppLocalizations &l = authCatalog();
-    const QString text = m_emailField->text();
-    std::optional<QString> error;
-    static const QRegularExpression pattern(kEmailPattern);
-    if (text.isEmpty())
-        error = l.enterEmail();
-    else if (!pattern.match(text).hasMatch())
-        error = l.enterValidEmail();
-    if (showError)
-        setFieldError(m_emailField, m_emailFieldError, error);
-    return !error;
+    return m_emailField->validate();
 }
 
 bool LoginPage::validateCodeField()
 {
-    const l10n::AppLocalizations &l = authCatalog();
-    const QString text = m_codeField->text();
-    std::optional<QString> error;
-    if (text.isEmpty())
-        error = l.enterVerificationCode();
-    else if (text.size() != 6)
-        error = l.loginVerificationCodeSixDigits();
-    setFieldError(m_codeField, m_codeFieldError, error);
-    return !error;
+    return m_codeField->validate();
 }
 
 bool LoginPage::validateUsernameForm()
 {
-    const l10n::AppLocalizations &l = authCatalog();
-    std::optional<QString> userError;
-    std::optional<QString> passwordError;
-    if (m_usernameField->text().isEmpty())
-        userError = l.pleaseEnterUsername();
-    if (m_passwordField->text().isEmpty())
-        passwordError = l.pleaseEnterPassword();
-    setFieldError(m_usernameField, m_usernameFieldError, userError);
-    setFieldError(m_passwordField, m_passwordFieldError, passwordError);
-    return !userError && !passwordError;
+    const bool userOk = m_usernameField->validate();
+    const bool passwordOk = m_passwordField->validate();
+    return userOk && passwordOk;
 }
 
 QCoro::Task<> LoginPage::initialize(QPointer<LoginPage> self)
@@ -558,7 +556,7 @@ QCoro::Task<> LoginPage::loadSavedEmail(QPointer<LoginPage> self)
     const std::optional<QString> email = co_await self->m_controller->loadSavedEmail();
     if (self && email && !email->isEmpty()) {
         self->m_emailField->setText(*email);
-        self->m_emailField->setCursorPosition(int(email->size()));
+        self->m_emailField->lineEdit()->setCursorPosition(int(email->size()));
     }
 }
 
@@ -574,23 +572,23 @@ QCoro::Task<> LoginPage::loadSavedUsername(QPointer<LoginPage> self)
 void LoginPage::switchToEmailCode()
 {
     m_form.switchToEmailLogin();
-    m_usernameField->clear();
-    m_passwordField->clear();
-    m_emailField->clear();
-    m_codeField->clear();
+    m_usernameField->setText(QString());
+    m_passwordField->setText(QString());
+    m_emailField->setText(QString());
+    m_codeField->setText(QString());
     QPointer<LoginPage> self(this);
     startDetached([](QPointer<LoginPage> page) -> QCoro::Task<> {
         co_await loadSavedEmail(page);
         if (page)
-            page->m_emailField->setFocus();
+            page->m_emailField->lineEdit()->setFocus();
     }(self), u"LoginPage switch to e-mail"_qs);
 }
 
 void LoginPage::switchToUsernamePassword()
 {
     m_form.switchToUsernamePassword();
-    m_emailField->clear();
-    m_codeField->clear();
+    m_emailField->setText(QString());
+    m_codeField->setText(QString());
     m_form.resetEmailCountdown();
     QPointer<LoginPage> self(this);
     startDetached([](QPointer<LoginPage> page) -> QCoro::Task<> {
@@ -637,7 +635,7 @@ QCoro::Task<> LoginPage::runSendEmailCode(QPointer<LoginPage> self, QString emai
     self->m_form.setEmailCodeSent();
     self->m_form.setLoading(false);
     self->m_form.startEmailCountdown();
-    self->m_codeField->setFocus();
+    self->m_codeField->lineEdit()->setFocus();
 }
 
 void LoginPage::emailLogin()
@@ -1069,14 +1067,16 @@ void LoginPage::showRecoveryToast(const api::AccountRecoveryAdvisory &advisory)
 {
     const l10n::AppLocalizations &l = authCatalog();
     ServiceLocator *locator = &m_locator;
-    AuthToasts::current().warning(this, accountRecoveryAdvisoryMessage(advisory, l), l.accountRecoveryBindAction(),
-                                  [locator] {
-                                      if (auto *router = locator->tryGet<AppRouter>())
-                                          startDetached([](QPointer<AppRouter> r) -> QCoro::Task<> {
-                                              if (r)
-                                                  co_await r->push(AccountBindingsRoute());
-                                          }(QPointer<AppRouter>(router)), u"recovery bind action"_qs);
-                                  });
+    ToastAction bind;
+    bind.label = l.accountRecoveryBindAction();
+    bind.onPressed = [locator] {
+        if (auto *router = locator->tryGet<AppRouter>())
+            startDetached([](QPointer<AppRouter> r) -> QCoro::Task<> {
+                if (r)
+                    co_await r->push(AccountBindingsRoute());
+            }(QPointer<AppRouter>(router)), u"recovery bind action"_qs);
+    };
+    AppToast::warning(this, accountRecoveryAdvisoryMessage(advisory, l), std::move(bind));
 }
 
 QString LoginPage::localizedVerificationCodeError(const QString &text, const std::exception_ptr &error)
@@ -1123,8 +1123,8 @@ void LoginPage::handleLoginError(const std::exception_ptr &error, std::optional<
     m_form.setError(message);
     m_form.setLoading(false);
     if (isVerificationCode && shouldClearVerificationCode(text)) {
-        m_codeField->clear();
-        m_codeField->setFocus();
+        m_codeField->setText(QString());
+        m_codeField->lineEdit()->setFocus();
     }
 }
 

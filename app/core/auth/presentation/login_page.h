@@ -24,6 +24,7 @@ class QToolButton;
 namespace porlu::core {
 
 class AppRouter;
+class AppTextField;
 class Logger;
 class ServiceLocator;
 class TelegramVerificationCodeDialog;
@@ -76,7 +77,7 @@ private:
     void buildUi();
     void retranslate();
     void render();
-    bool validateEmailField(bool showError);
+    bool validateEmailField();
     bool validateCodeField();
     bool validateUsernameForm();
 
@@ -126,13 +127,9 @@ private:
     QLabel *m_errorText = nullptr;
     // E-mail form.
     QWidget *m_emailForm = nullptr;
-    QLabel *m_emailLabel = nullptr;
-    QLineEdit *m_emailField = nullptr;
-    QLabel *m_emailFieldError = nullptr;
+    AppTextField *m_emailField = nullptr;
     QLabel *m_codeHelp = nullptr;
-    QLabel *m_codeLabel = nullptr;
-    QLineEdit *m_codeField = nullptr;
-    QLabel *m_codeFieldError = nullptr;
+    AppTextField *m_codeField = nullptr;
     QLabel *m_codeValidity = nullptr;
     QPushButton *m_resendButton = nullptr;
     QPushButton *m_sendCodeButton = nullptr;
@@ -140,12 +137,8 @@ private:
     QPushButton *m_emailLoginButton = nullptr;
     // Password form.
     QWidget *m_passwordForm = nullptr;
-    QLabel *m_usernameLabel = nullptr;
-    QLineEdit *m_usernameField = nullptr;
-    QLabel *m_usernameFieldError = nullptr;
-    QLabel *m_passwordLabel = nullptr;
-    QLineEdit *m_passwordField = nullptr;
-    QLabel *m_passwordFieldError = nullptr;
+    AppTextField *m_usernameField = nullptr;
+    AppTextField *m_passwordField = nullptr;
     QToolButton *m_visibilityToggle = nullptr;
     QCheckBox *m_rememberMe = nullptr;
     QPushButton *m_forgotButton = nullptr;

@@ -1,0 +1,221 @@
+// The pages around sign-in: the forgot-password steps against the fake server, the reset-link page and
+// the desktop OAuth2 callback page, driven offscreen on the kit's fields, panels and toasts.
+#include "auth_test_support.h"
+
+#include "core/async/detached_task.h"
+#include "core/auth/presentation/auth_flow_pages.h"
+#include "core/router/app_router.h"
+#include "core/router/routes.h"
+#include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/app_toast.h"
+
+#include "localizations_scope.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace porlu::core;
+using porlu::test::requestsTo;
+using porlu::test::runTask;
+
+namespace {
+
+const porlu::l10n::AppLocalizations &catalog()
+{
+    return *porlu::l10n::AppLocalizations::of();
+}
+
+template<class W>
+W *child(QWidget *root, const char *name)
+{
+    return root->findChild<W *>(QString::fromLatin1(name));
+}
+
+QString currentPath()
+{
+    const AppRouter &router = ServiceLocator::instance().get<AppRouter>();
+    return router.stack().isEmpty() ? QString() : router.stack().last().data.path;
+}
+
+QString fieldError(QWidget *root, const char *field)
+{
+    auto *label = child<AppTextField>(root, field)->findChild<QLabel *>(u"appTextFieldError"_qs);
+    return label->isVisible() ? label->text() : QString();
+}
+
+} // namespace
+
+class AuthFlowPagesTest : public QObject
+{
+    Q_OBJECT
+
+    porlu::test::FakeMarketplaceServer m_server;
+    porlu::test::AuthHarness m_harness;
+
+    AppRouter &router() { return ServiceLocator::instance().get<AppRouter>(); }
+
+    void type(QWidget *root, const char *field, const QString &text)
+    {
+        QLineEdit *edit = child<AppTextField>(root, field)->lineEdit();
+        edit->clear();
+        QTest::keyClicks(edit, text);
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.listen());
+        porlu::api::setConfiguredApiBasePath(m_server.baseUrl());
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+    }
+
+    void init()
+    {
+        m_server.clearReplies();
+        m_server.onJson("GET", "/auth/login-methods", R"({"success":true,"data":[]})");
+        QVERIFY(m_harness.setUp(m_server));
+        runTask(router().start());
+    }
+
+    void cleanup() { m_harness.tearDown(50); }
+
+    void forgotPasswordStepsToTheNewPassword()
+    {
+        m_server.onJson("POST", "/auth/forgot-password", "{}");
+        m_server.onJson("POST", "/auth/reset-password-with-code", "{}");
+        ForgotPasswordPage page(router(), ServiceLocator::instance());
+        page.resize(800, 900);
+        page.show();
+        auto *primary = child<QPushButton>(&page, "forgotPasswordPrimaryActionButton");
+        auto *sections = page.findChild<QStackedWidget *>();
+
+        // The e-mail is checked on the page before anything is sent.
+        QTest::mouseClick(primary, Qt::LeftButton);
+        QCOMPARE(fieldError(&page, "forgotPasswordEmailField"), catalog().enterEmail());
+        type(&page, "forgotPasswordEmailField", u"bob"_qs);
+        QTest::mouseClick(primary, Qt::LeftButton);
+        QCOMPARE(fieldError(&page, "forgotPasswordEmailField"), catalog().forgotPasswordEmailInvalid());
+        QVERIFY(requestsTo(m_server, "/auth/forgot-password").isEmpty());
+
+        type(&page, "forgotPasswordEmailField", u"bob@example.com"_qs);
+        QTest::mouseClick(primary, Qt::LeftButton);
+        QTRY_COMPARE(sections->currentIndex(), 1);
+        const auto sent = requestsTo(m_server, "/auth/forgot-password");
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().query, QByteArray("email=bob%40example.com"));
+        QCOMPARE(child<QLabel>(&page, "forgotPasswordSentTo")->text(), u"bob@example.com"_qs);
+        QCOMPARE(child<QLabel>(&page, "forgotPasswordSuccessMessage")->text(), catalog().forgotPasswordCodeSentMessage());
+        auto *resend = child<QPushButton>(&page, "forgotPasswordResendCodeButton");
+        QVERIFY(!resend->isEnabled());
+        QCOMPARE(resend->text(), u"60s"_qs);
+        QCOMPARE(resend->accessibleName(), catalog().forgotPasswordResendCountdownSemantics(60));
+
+        // A short code goes nowhere; six digits are verified, then the reset is asked for.
+        type(&page, "forgotPasswordCodeField", u"12"_qs);
+        QTest::mouseClick(primary, Qt::LeftButton);
+        QCOMPARE(fieldError(&page, "forgotPasswordCodeField"), catalog().forgotPasswordCodeInvalid());
+        QVERIFY(requestsTo(m_server, "/auth/reset-password-with-code").isEmpty());
+        type(&page, "forgotPasswordCodeField", u"123456"_qs);
+        QTest::mouseClick(primary, Qt::LeftButton);
+        QTRY_COMPARE(sections->currentIndex(), 2);
+        QCOMPARE(child<QLabel>(&page, "forgotPasswordSuccessMessage")->text(),
+                 catalog().forgotPasswordCodeVerifiedMessage());
+
+        runTask(router().replacePath(u"/forgot-password"_qs));
+        QTest::mouseClick(primary, Qt::LeftButton);
+        QTRY_COMPARE(currentPath(), u"/login"_qs);
+        const auto resets = requestsTo(m_server, "/auth/reset-password-with-code");
+        QCOMPARE(resets.size(), 2);
+        QCOMPARE(resets.last().query, QByteArray("email=bob%40example.com&code=123456"));
+        AppToastWidget *toast = AppToast::current(&page);
+        QVERIFY(toast);
+        QCOMPARE(toast->kind(), ToastKind::success);
+        QCOMPARE(toast->message(), catalog().forgotPasswordResetSuccessMessage());
+    }
+
+    void forgotPasswordRefusalStaysOnTheStep()
+    {
+        m_server.onJson("POST", "/auth/forgot-password", R"({"message":"No account uses this e-mail"})", 400);
+        ForgotPasswordPage page(router(), ServiceLocator::instance());
+        page.show();
+        type(&page, "forgotPasswordEmailField", u"nobody@example.com"_qs);
+        auto *primary = child<QPushButton>(&page, "forgotPasswordPrimaryActionButton");
+        QTest::mouseClick(primary, Qt::LeftButton);
+        auto *error = child<QLabel>(&page, "forgotPasswordErrorMessage");
+        QTRY_VERIFY(error->isVisible());
+        QCOMPARE(error->text(), u"No account uses this e-mail"_qs);
+        QCOMPARE(page.findChild<QStackedWidget *>()->currentIndex(), 0);
+        QVERIFY(primary->isEnabled());
+        QVERIFY(!child<QLabel>(&page, "forgotPasswordSuccessMessage")->isVisible());
+    }
+
+    void appBarBacksToTheSignInPage()
+    {
+        startDetached([](AppRouter *r) -> QCoro::Task<> { co_await r->push(ForgotPasswordRoute()); }(&router()),
+                      u"test push"_qs);
+        QTRY_COMPARE(currentPath(), u"/forgot-password"_qs);
+        ForgotPasswordPage page(router(), ServiceLocator::instance());
+        page.show();
+        auto *bar = child<QWidget>(&page, "authFlowAppBar");
+        QVERIFY(bar);
+        auto *back = bar->findChild<QToolButton *>(u"appBarBackButton"_qs);
+        QVERIFY(back);
+        QTest::mouseClick(back, Qt::LeftButton);
+        QTRY_COMPARE(currentPath(), u"/login"_qs);
+
+        // Opened as the only page, there is nothing to go back to.
+        runTask(router().replacePath(u"/forgot-password"_qs));
+        ForgotPasswordPage alone(router(), ServiceLocator::instance());
+        alone.show();
+        QVERIFY(!child<QWidget>(&alone, "authFlowAppBar")->findChild<QToolButton *>(u"appBarBackButton"_qs));
+    }
+
+    void resetLinkPointsToTheCodeFlow_data()
+    {
+        QTest::addColumn<std::optional<QString>>("token");
+        QTest::addColumn<bool>("invalid");
+        QTest::newRow("missing") << std::optional<QString>() << true;
+        QTest::newRow("blank") << std::optional<QString>(u"  "_qs) << true;
+        QTest::newRow("null text") << std::optional<QString>(u"NULL"_qs) << true;
+        QTest::newRow("a token") << std::optional<QString>(u"abc123"_qs) << false;
+    }
+
+    void resetLinkPointsToTheCodeFlow()
+    {
+        QFETCH(std::optional<QString>, token);
+        QFETCH(bool, invalid);
+        ResetPasswordPage page(router(), token);
+        page.show();
+        const QString title = invalid ? catalog().resetPasswordInvalidLink() : catalog().resetPasswordLinkUnavailable();
+        QCOMPARE(page.errorTitle(), title);
+        auto *panel = child<QWidget>(&page, "resetPasswordInvalidState");
+        QCOMPARE(panel->findChild<QLabel *>(u"frontstageStatePanelTitle"_qs)->text(), title);
+        QTest::mouseClick(child<QPushButton>(&page, "resetPasswordUseCodeFlowButton"), Qt::LeftButton);
+        QTRY_COMPARE(currentPath(), u"/forgot-password"_qs);
+        QTest::mouseClick(child<QPushButton>(&page, "resetPasswordBackToLoginButton"), Qt::LeftButton);
+        QTRY_COMPARE(currentPath(), u"/login"_qs);
+    }
+
+    void callbackPageEndsInItsFailurePanel()
+    {
+        OAuth2CallbackPage page(router());
+        page.show();
+        QVERIFY(!page.isProcessing());
+        auto *failure = child<QWidget>(&page, "oauthCallbackFailureState");
+        QVERIFY(failure->isVisible());
+        QCOMPARE(page.failureText(), u"OAuth2 callback failed. Please sign in again."_qs);
+        QCOMPARE(failure->accessibleName(),
+                 catalog().oauthCallbackFailureTitle() + u"，OAuth2 callback failed. Please sign in again."_qs);
+        runTask(router().replacePath(u"/oauth2-callback"_qs));
+        QTest::mouseClick(child<QPushButton>(&page, "oauthCallbackBackToLoginButton"), Qt::LeftButton);
+        QTRY_COMPARE(currentPath(), u"/login"_qs);
+        QCOMPARE(router().stack().size(), 1);
+    }
+};
+
+QTEST_MAIN(AuthFlowPagesTest)
+#include "tst_auth_flow_pages.moc"
