@@ -8,10 +8,13 @@
 #include "core/di/locator_setup.h"
 #include "core/di/register_auth.h"
 #include "core/di/service_locator.h"
+#include "core/router/app_router.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
 
 #include "porlu/api/api_client.h"
+
+#include "app_localizations.h"
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
@@ -23,6 +26,7 @@
 #include <QNetworkRequest>
 #include <QPointer>
 #include <QUrl>
+#include <QWidget>
 
 #include <memory>
 
@@ -220,6 +224,25 @@ inline QByteArray userInfoJson(qint64 userId, const QString &role, const QString
     const QByteArray home = homePage.isEmpty() ? QByteArray("null") : "\"" + homePage.toUtf8() + "\"";
     return "{\"id\":" + QByteArray::number(userId) + ",\"username\":\"alice\",\"role\":\"" + role.toUtf8() +
            "\",\"defaultHomePage\":" + home + "}";
+}
+
+// The catalogue of the current locale.
+inline const l10n::AppLocalizations &catalog()
+{
+    return *l10n::AppLocalizations::of();
+}
+
+template<class W>
+W *child(QWidget *root, const char *name)
+{
+    return root->findChild<W *>(QString::fromLatin1(name));
+}
+
+// The path of the router's top page, empty with no page.
+inline QString currentPath()
+{
+    const core::AppRouter &router = core::ServiceLocator::instance().get<core::AppRouter>();
+    return router.stack().isEmpty() ? QString() : router.stack().last().data.path;
 }
 
 } // namespace porlu::test

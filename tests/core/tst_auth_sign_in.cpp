@@ -32,26 +32,12 @@
 #include <QUrlQuery>
 
 using namespace porlu::core;
+using porlu::test::catalog;
+using porlu::test::child;
+using porlu::test::currentPath;
 using porlu::test::runTask;
 
 namespace {
-
-const porlu::l10n::AppLocalizations &catalog()
-{
-    return *porlu::l10n::AppLocalizations::of();
-}
-
-template<class W>
-W *child(QWidget *root, const char *name)
-{
-    return root->findChild<W *>(QString::fromLatin1(name));
-}
-
-QString currentPath()
-{
-    const AppRouter &router = ServiceLocator::instance().get<AppRouter>();
-    return router.stack().isEmpty() ? QString() : router.stack().last().data.path;
-}
 
 QJsonObject bodyOf(const porlu::test::RecordedRequest &request)
 {
