@@ -4,6 +4,7 @@
 #include "core/async/detached_task.h"
 #include "core/di/locator_setup.h"
 #include "core/di/service_locator.h"
+#include "core/router/page_registry.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
 
@@ -94,8 +95,28 @@ private Q_SLOTS:
         QVERIFY(!startup.appWidget());
     }
 
+    void backgroundStartRunsInOrderAfterTheFirstFrame_data()
+    {
+        QTest::addColumn<bool>("opaquePage");
+        QTest::newRow("placeholder page") << false;
+        // The sign-in page covers the whole window, so the root view never paints itself.
+        QTest::newRow("page covering the window") << true;
+    }
+
     void backgroundStartRunsInOrderAfterTheFirstFrame()
     {
+        QFETCH(bool, opaquePage);
+        if (opaquePage) {
+            for (const QString &route : {u"LoginRoute"_qs, u"UserHomeRoute"_qs, u"NotFoundRoute"_qs})
+                PageRegistry::instance().registerPage(
+                    route, [](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &,
+                              QWidget *parent) -> QWidget * {
+                        auto *page = new QWidget(parent);
+                        page->setAutoFillBackground(true);
+                        page->setAttribute(Qt::WA_OpaquePaintEvent);
+                        return page;
+                    });
+        }
         QStringList steps;
         StartupHooks hooks;
         hooks.initializeErrorInterceptor = [&steps] { return record(&steps, u"interceptor"_qs, false); };

@@ -93,7 +93,9 @@ QCoro::Task<> AppStartup::run(std::function<LocatorStores()> stores)
         // The initial route is in place before the window shows, so the first frame is its page.
         co_await m_locator.get<AppRouter>().start();
         if (m_appWidget) {
-            m_appWidget->installEventFilter(this);
+            // A page that paints its whole area leaves the root view itself nothing to paint, so the
+            // first frame is the first paint of any widget in the window.
+            qApp->installEventFilter(this);
             m_appWidget->show();
         }
     } catch (...) {
@@ -108,8 +110,10 @@ QCoro::Task<> AppStartup::run(std::function<LocatorStores()> stores)
 
 bool AppStartup::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_firstFrameSeen && watched == m_appWidget && event->type() == QEvent::Paint) {
+    if (!m_firstFrameSeen && event->type() == QEvent::Paint && m_appWidget && watched->isWidgetType() &&
+        static_cast<QWidget *>(watched)->window() == m_appWidget) {
         m_firstFrameSeen = true;
+        qApp->removeEventFilter(this);
         // After the frame is on screen, not inside its painting.
         QTimer::singleShot(0, this, [this] {
             Q_EMIT firstFrame();
