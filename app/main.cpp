@@ -1,14 +1,10 @@
 #include "core/app/app_settings.h"
+#include "core/app/program_hooks.h"
 #include "core/app/service_settings.h"
 #include "core/app/startup.h"
 #include "core/async/detached_task.h"
 #include "core/di/locator_setup.h"
 #include "core/di/service_locator.h"
-#include "core/auth/oauth2_callback_handler.h"
-#include "core/auth/presentation/auth_pages.h"
-#include "core/error/global_error_interceptor.h"
-#include "core/error/zone_error_handler.h"
-#include "core/services/runtime/global_service_manager.h"
 #include "core/services/deep_link_channel.h"
 
 #include "porlu/api/api_client.h"
@@ -120,25 +116,7 @@ int main(int argc, char *argv[])
 
     int exitCode = 0;
     {
-        porlu::core::StartupHooks hooks;
-        hooks.initializeErrorInterceptor = [] { return porlu::core::GlobalErrorInterceptor::instance()->initialize(); };
-        hooks.initializeGlobalServices = [] {
-            return porlu::core::ServiceLocator::instance().get<porlu::core::GlobalServiceManager>().initialize();
-        };
-        hooks.handleZoneError = [](std::exception_ptr error) {
-            return porlu::core::ZoneErrorHandler::handleError(porlu::core::ErrorDescription::of(error), QString());
-        };
-        hooks.checkOAuth2CallbackOnStartup = [] { return porlu::core::checkOAuth2CallbackAndNavigate(); };
-        hooks.onDeepLinkChannel = [](porlu::core::DeepLinkChannel &channel) {
-            porlu::core::connectOAuth2DeepLinks(channel);
-        };
-        hooks.registerPages = [](porlu::core::ServiceLocator &locator) { porlu::core::registerAuthPages(locator); };
-        hooks.onWindow = [](porlu::core::AppWidget &window) {
-            porlu::core::AppLifecycleHooks lifecycle = window.lifecycleHooks();
-            lifecycle.checkOAuth2Callback = [] { return porlu::core::checkOAuth2CallbackAndNavigate(); };
-            window.setLifecycleHooks(lifecycle);
-        };
-        porlu::core::AppStartup startup(porlu::core::ServiceLocator::instance(), hooks);
+        porlu::core::AppStartup startup(porlu::core::ServiceLocator::instance(), porlu::core::programStartupHooks());
         startup.installUncaughtErrorHandler();
         if (parser.isSet(firstFrame)) {
             QObject::connect(&startup, &porlu::core::AppStartup::firstFrame, &app, [&sinceStart] {

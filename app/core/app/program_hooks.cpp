@@ -1,0 +1,32 @@
+#include "core/app/program_hooks.h"
+
+#include "core/auth/oauth2_callback_handler.h"
+#include "core/auth/presentation/auth_pages.h"
+#include "core/di/service_locator.h"
+#include "core/error/global_error_interceptor.h"
+#include "core/error/zone_error_handler.h"
+#include "core/services/deep_link_channel.h"
+#include "core/services/runtime/global_service_manager.h"
+
+namespace porlu::core {
+
+StartupHooks programStartupHooks()
+{
+    StartupHooks hooks;
+    hooks.initializeErrorInterceptor = [] { return GlobalErrorInterceptor::instance()->initialize(); };
+    hooks.initializeGlobalServices = [] { return ServiceLocator::instance().get<GlobalServiceManager>().initialize(); };
+    hooks.handleZoneError = [](std::exception_ptr error) {
+        return ZoneErrorHandler::handleError(ErrorDescription::of(error), QString());
+    };
+    hooks.checkOAuth2CallbackOnStartup = [] { return checkOAuth2CallbackAndNavigate(); };
+    hooks.onDeepLinkChannel = [](DeepLinkChannel &channel) { connectOAuth2DeepLinks(channel); };
+    hooks.registerPages = [](ServiceLocator &locator) { registerAuthPages(locator); };
+    hooks.onWindow = [](AppWidget &window) {
+        AppLifecycleHooks lifecycle = window.lifecycleHooks();
+        lifecycle.checkOAuth2Callback = [] { return checkOAuth2CallbackAndNavigate(); };
+        window.setLifecycleHooks(lifecycle);
+    };
+    return hooks;
+}
+
+} // namespace porlu::core

@@ -1,0 +1,143 @@
+// The program as main() brings it up: its own start-up hooks and every real service against the fake
+// server; the sign-in page as the first page, the background start after the first frame, then a
+// password sign-in through that page to the buyer home with the real event stream connected.
+#include "auth_test_support.h"
+
+#include "core/app/program_hooks.h"
+#include "core/app/startup.h"
+#include "core/async/detached_task.h"
+#include "core/auth/presentation/login_page.h"
+#include "core/error/unified_403_handler.h"
+#include "core/router/router_view.h"
+#include "core/services/device_id_service.h"
+#include "core/services/sse/sse_connection_monitoring.h"
+#include "core/ui_kit/app_text_field.h"
+
+#include "localizations_scope.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace porlu::core;
+using porlu::test::child;
+using porlu::test::currentPath;
+using porlu::test::requestsTo;
+using porlu::test::runTask;
+
+namespace {
+
+QStringList g_messages;
+QtMessageHandler g_previous = nullptr;
+
+void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    g_messages << message;
+    if (g_previous)
+        g_previous(type, context, message);
+}
+
+LocatorStores memoryStores()
+{
+    LocatorStores stores;
+    stores.openPreferenceStore = [] { return std::make_unique<MemoryKeyValueStore>(); };
+    stores.openSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
+    return stores;
+}
+
+} // namespace
+
+class ProgramStartupTest : public QObject
+{
+    Q_OBJECT
+
+    porlu::test::FakeMarketplaceServer m_server;
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.listen());
+        porlu::api::setConfiguredApiBasePath(m_server.baseUrl());
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+        AuthTimings &t = AuthTimings::current();
+        t.backgroundStartDelayMs = 5;
+        t.profileRefreshDelayMs = 20;
+        t.logoutSettleMs = 5;
+        t.sseRetryIntervalMs = 50;
+        t.sseFirstCheckMs = 30;
+        t.sseSecondCheckMs = 30;
+        QCoreApplication::setApplicationVersion(u"1.0.0"_qs);
+        g_previous = qInstallMessageHandler(capture);
+    }
+
+    void cleanupTestCase()
+    {
+        qInstallMessageHandler(g_previous);
+        ServiceLocator::instance().reset();
+    }
+
+    void signInThroughTheProgram()
+    {
+        const QString token = porlu::test::makeJwt(42);
+        m_server.onJson("GET", "/auth/login-methods", R"({"success":true,"data":[]})");
+        m_server.onJson("POST", "/auth/login", porlu::test::loginResultJson(42, token, u"USER"_qs));
+        m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(42, u"USER"_qs));
+        m_server.onJson("POST", "/auth/logout", "{}");
+        m_server.onJson("GET", "/notifications/list", R"({"content":[],"totalElements":0})");
+        ServiceLocator::instance().reset();
+
+        AppStartup startup(ServiceLocator::instance(), programStartupHooks());
+        startup.installUncaughtErrorHandler();
+        startup.setQuitWithoutWindow(false);
+        bool backgroundDone = false;
+        connect(&startup, &AppStartup::backgroundFinished, this, [&backgroundDone] { backgroundDone = true; });
+        QVERIFY(runTask(startup.run(memoryStores)).ok());
+        AppWidget *window = startup.appWidget();
+        QVERIFY(window);
+        window->resize(1200, 900);
+
+        // Signed out, the first page is the sign-in page; the background start follows the first frame.
+        QTRY_VERIFY(qobject_cast<LoginPage *>(window->routerView()->currentPage()));
+        QCOMPARE(currentPath(), u"/login"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(backgroundDone, AppStartup::kBackgroundDelayMs + 5000);
+        QVERIFY(startup.backgroundStarted());
+
+        const QString device = *runTask(ServiceLocator::instance().get<DeviceIdService>().getDeviceId()).value;
+        porlu::test::CannedReply stream;
+        stream.holdOpen = true;
+        stream.contentType = "text/event-stream";
+        const QByteArray streamPath = "/sse/connect/user_42_" + device.toUtf8();
+        m_server.on("GET", streamPath, stream);
+
+        ServiceLocator::instance().get<SseInitializationCoordinator>().setWaits(30, 30);
+        QWidget *page = window->routerView()->currentPage();
+        QTest::mouseClick(child<QPushButton>(page, "switchToUsernamePasswordLoginButton"), Qt::LeftButton);
+        QTRY_VERIFY(child<QWidget>(page, "usernamePasswordLoginForm")->isVisible());
+        QTest::keyClicks(child<AppTextField>(page, "usernameField")->lineEdit(), u"alice"_qs);
+        QTest::keyClicks(child<AppTextField>(page, "passwordField")->lineEdit(), u"s3cret"_qs);
+        QTest::mouseClick(child<QPushButton>(page, "loginButton"), Qt::LeftButton);
+
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 5000);
+        QVERIFY(m_server.waitForStream(5000));
+        const auto streams = requestsTo(m_server, streamPath);
+        QVERIFY(!streams.isEmpty());
+        QCOMPARE(streams.first().header("Authorization"), ("Bearer " + token).toUtf8());
+        for (const QString &message : std::as_const(g_messages))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+
+        QTest::qWait(200); // the stream's set-up after sign-in runs to its end
+        // Signed out, the stream is closed and the sign-in page is back.
+        const int openStream = m_server.openStreams().value(0);
+        QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 5000);
+        QVERIFY(m_server.waitForStreamClosed(openStream, 5000));
+        QCOMPARE(requestsTo(m_server, "/auth/logout").size(), 1);
+        QTRY_VERIFY(qobject_cast<LoginPage *>(window->routerView()->currentPage()));
+        delete window;
+        QTest::qWait(100); // the stream and the sign-out settle before the services go
+        ServiceLocator::instance().reset();
+    }
+};
+
+QTEST_MAIN(ProgramStartupTest)
+#include "tst_program_startup.moc"
