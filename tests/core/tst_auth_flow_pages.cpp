@@ -6,11 +6,14 @@
 #include "core/auth/presentation/auth_flow_pages.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
+#include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 
 #include "localizations_scope.h"
 
+#include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -150,6 +153,7 @@ private Q_SLOTS:
         QVERIFY(bar);
         auto *back = bar->findChild<QToolButton *>(u"appBarBackButton"_qs);
         QVERIFY(back);
+        QVERIFY(back->isVisible());
         QTest::mouseClick(back, Qt::LeftButton);
         QTRY_COMPARE(currentPath(), u"/login"_qs);
 
@@ -184,6 +188,30 @@ private Q_SLOTS:
         QTRY_COMPARE(currentPath(), u"/forgot-password"_qs);
         QTest::mouseClick(child<QPushButton>(&page, "resetPasswordBackToLoginButton"), Qt::LeftButton);
         QTRY_COMPARE(currentPath(), u"/login"_qs);
+    }
+
+    // The pages as the program styles them, into the build tree for review.
+    void rendersTheFlowPagesForReview()
+    {
+        const AppThemeData theme = AppTheme::lightTheme();
+        qApp->setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet());
+        const QString dir = QCoreApplication::applicationDirPath() + u"/auth_renders"_qs;
+        QVERIFY(QDir().mkpath(dir));
+        ForgotPasswordPage forgot(router(), ServiceLocator::instance());
+        forgot.resize(900, 760);
+        forgot.show();
+        QTest::mouseClick(child<QPushButton>(&forgot, "forgotPasswordPrimaryActionButton"), Qt::LeftButton);
+        QVERIFY(!fieldError(&forgot, "forgotPasswordEmailField").isEmpty());
+        QVERIFY(child<QWidget>(&forgot, "authFlowAppBar")->isVisible());
+        QTest::qWait(20); // the bar joins the layout once the page shows
+        QVERIFY(forgot.grab().save(dir + u"/forgot_password.png"_qs));
+        OAuth2CallbackPage callback(router());
+        callback.resize(900, 600);
+        callback.show();
+        QVERIFY(callback.grab().save(dir + u"/oauth2_callback.png"_qs));
+        qApp->setStyleSheet(QString());
+        QVERIFY(QImage(dir + u"/forgot_password.png"_qs).width() >= 900);
     }
 
     void callbackPageEndsInItsFailurePanel()

@@ -148,6 +148,7 @@ void AuthFlowScaffold::buildAppBar()
     m_bar = AppBarBase::build(this, std::move(options));
     m_bar->setObjectName(u"authFlowAppBar"_qs);
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_bar);
+    m_bar->show(); // built after this widget showed, so it does not show with it
 }
 
 // ---- Forgot password ----
