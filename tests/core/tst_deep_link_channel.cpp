@@ -9,7 +9,12 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUuid>
+
+#include <atomic>
+#include <barrier>
+#include <memory>
 
 using namespace porlu::core;
 
@@ -184,6 +189,40 @@ private Q_SLOTS:
         // The server still serves the next start.
         QVERIFY(DeepLinkChannel(name).sendToRunningInstance(QStringLiteral("https://after")));
         QVERIFY(received.wait(3000));
+    }
+
+    // Two starts of the program that reach the channel at the same moment: one becomes the running
+    // instance, the other learns that one runs. Both "winning" would leave one of them listening on a
+    // name that now points at the other's socket, unreachable for every later start.
+    void simultaneousStartsHaveOneRunningInstance()
+    {
+        QTemporaryDir dir;
+        for (int round = 0; round < 20; ++round) {
+            const QString name = dir.filePath(QStringLiteral("deep-link-%1").arg(round));
+            std::barrier sync(3);
+            std::atomic<int> listening{0};
+            const auto start = [&sync, &listening, name] {
+                DeepLinkChannel channel(name);
+                sync.arrive_and_wait();  // both starts go at once
+                if (channel.listen())
+                    ++listening;
+                sync.arrive_and_wait();  // the test looks while both still run
+                sync.arrive_and_wait();
+            };
+            std::unique_ptr<QThread> first(QThread::create(start));
+            std::unique_ptr<QThread> second(QThread::create(start));
+            first->start();
+            second->start();
+            sync.arrive_and_wait();
+            sync.arrive_and_wait();
+            const int running = listening.load();
+            const bool reachable = DeepLinkChannel(name).sendToRunningInstance(QStringLiteral("https://z"), 1000);
+            sync.arrive_and_wait();
+            QVERIFY(first->wait(5000));
+            QVERIFY(second->wait(5000));
+            QCOMPARE(running, 1);
+            QVERIFY(reachable);
+        }
     }
 
     void sendWithoutRunningInstanceFails()

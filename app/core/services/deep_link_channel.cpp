@@ -1,10 +1,12 @@
 #include "core/services/deep_link_channel.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
@@ -24,6 +26,15 @@ Q_LOGGING_CATEGORY(lcDeepLink, "DeepLinkService")
 
 // A link is short; anything longer is not a link and is dropped rather than buffered without end.
 constexpr qsizetype kMaxMessageBytes = 64 * 1024;
+
+// Beside the socket, or in the temporary folder where a bare name puts it (and for pipe names).
+QString takeOverLockPath(const QString &serverName)
+{
+    const QString lockName = serverName + QStringLiteral(".lock");
+    if (QFileInfo(serverName).isAbsolute())
+        return lockName;
+    return QDir(QDir::tempPath()).filePath(lockName);
+}
 } // namespace
 
 bool claimOAuth2CallbackOnce(const QString &link)
@@ -75,6 +86,14 @@ bool DeepLinkChannel::listen()
         // Unix: the socket is created user-only; Windows: the pipe's access list names the user alone.
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
         connect(m_server, &QLocalServer::newConnection, this, &DeepLinkChannel::onNewConnection);
+    }
+    // Asking, clearing and listening is one step: two starts at the same moment would otherwise both
+    // find silence, and the later listen would replace the earlier one's socket under the same name.
+    QLockFile takeOver(takeOverLockPath(m_serverName));
+    if (!takeOver.tryLock(5000)) {
+        qCWarning(lcDeepLink).noquote() << QStringLiteral("⚠️ [DEEP_LINK] 初始化深度链接服务失败: ")
+                                               + QStringLiteral("another start holds the channel's lock");
+        return false;
     }
     // Someone answering means another instance runs. Asked first, because a user-only socket is
     // created aside and renamed into place, which would silently replace a live one.
