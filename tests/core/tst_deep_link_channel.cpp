@@ -16,6 +16,16 @@
 #include <barrier>
 #include <memory>
 
+#if defined(Q_OS_LINUX)
+#include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
 using namespace porlu::core;
 
 namespace {
@@ -224,6 +234,62 @@ private Q_SLOTS:
             QVERIFY(reachable);
         }
     }
+
+#if defined(Q_OS_LINUX)
+    // Someone else's socket under the channel's name (in a shared temporary folder another user can
+    // claim the name first) must not be handed the sign-in callback, whose token it could redeem.
+    void linkIsNotHandedToAnotherUsersSocket()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to listen as another user");
+        QTemporaryDir dir;
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0777) == 0);
+        const QString path = dir.filePath(QStringLiteral("deep-link"));
+        const QByteArray encoded = QFile::encodeName(path);
+        int ready[2];
+        int report[2];
+        QVERIFY(::pipe(ready) == 0 && ::pipe(report) == 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Only async-signal-safe calls from here on.
+            ::alarm(10);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+            if (::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 || ::listen(server, 4) != 0)
+                ::_exit(3);
+            ::fchmod(server, 0777);
+            ::chmod(encoded.constData(), 0777);
+            (void)!::write(ready[1], "r", 1);
+            const int connection = ::accept(server, nullptr, nullptr);
+            long received = 0;
+            char buffer[512];
+            ssize_t n;
+            while (connection >= 0 && (n = ::read(connection, buffer, sizeof(buffer))) > 0)
+                received += n;
+            (void)!::write(report[1], &received, sizeof(received));
+            ::_exit(0);
+        }
+        QVERIFY(child > 0);
+        char byte = 0;
+        QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+
+        const QString link = QStringLiteral("com.porlumarket.oauth://callback?token=secret");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("held by another user")));
+        const bool handedOver = DeepLinkChannel(path).sendToRunningInstance(link, 1000);
+        long received = -1;
+        QCOMPARE(::read(report[0], &received, sizeof(received)), ssize_t(sizeof(received)));
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        for (const int fd : {ready[0], ready[1], report[0], report[1]})
+            ::close(fd);
+        QVERIFY(!handedOver);
+        QCOMPARE(received, 0L);
+    }
+#endif
 
     void sendWithoutRunningInstanceFails()
     {

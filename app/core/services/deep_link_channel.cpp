@@ -118,6 +118,12 @@ bool DeepLinkChannel::sendToRunningInstance(const QString &link, int timeoutMs) 
     socket.connectToServer(m_serverName);
     if (!socket.waitForConnected(timeoutMs))
         return false;
+    // The link may carry a sign-in's one-time token: it goes only to the user's own instance.
+    if (!peerIsCurrentUser(&socket)) {
+        qCWarning(lcDeepLink) << "⚠️ [DEEP_LINK] the channel's name is held by another user, link not sent";
+        socket.abort();
+        return false;
+    }
     const QJsonObject call{{QStringLiteral("method"), kMethod}, {QStringLiteral("arguments"), link}};
     socket.write(QJsonDocument(call).toJson(QJsonDocument::Compact) + '\n');
     const bool written = socket.waitForBytesWritten(timeoutMs) || socket.bytesToWrite() == 0;
@@ -127,10 +133,11 @@ bool DeepLinkChannel::sendToRunningInstance(const QString &link, int timeoutMs) 
     return written;
 }
 
-bool DeepLinkChannel::peerIsCurrentUser(QLocalSocket *socket) const
+bool DeepLinkChannel::peerIsCurrentUser(QLocalSocket *socket)
 {
 #if defined(Q_OS_LINUX)
-    // The socket's permissions already keep others out; the peer's credentials confirm it.
+    // For accepted connections the socket's permissions already keep others out and the credentials
+    // confirm it; for a connection we opened they name whoever listens under the name.
     ucred credentials{};
     socklen_t length = sizeof(credentials);
     if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)
