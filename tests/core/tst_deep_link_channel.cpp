@@ -1,5 +1,8 @@
 #include "core/services/deep_link_channel.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -7,6 +10,7 @@
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -290,6 +294,29 @@ private Q_SLOTS:
         QCOMPARE(received, 0L);
     }
 #endif
+
+    // A start that died in the middle of taking over leaves its lock behind; the process id in it may
+    // even be this one's again (containers number their processes alike). The next start still listens.
+    void lockLeftByACrashedStartIsTakenOver()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("deep-link"));
+        {
+            QFile lock(path + QStringLiteral(".lock"));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                       + QCoreApplication::applicationName().toUtf8() + '\n'
+                       + QSysInfo::machineHostName().toUtf8() + '\n');
+            QVERIFY(lock.flush());
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime));
+        }
+        DeepLinkChannel running(path);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(running.listen());
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".lock")));
+    }
 
     void sendWithoutRunningInstanceFails()
     {

@@ -90,6 +90,8 @@ bool DeepLinkChannel::listen()
     // Asking, clearing and listening is one step: two starts at the same moment would otherwise both
     // find silence, and the later listen would replace the earlier one's socket under the same name.
     QLockFile takeOver(takeOverLockPath(m_serverName));
+    // The step takes well under a second; an older lock is one a crashed start left behind.
+    takeOver.setStaleLockTime(3000);
     if (!takeOver.tryLock(5000)) {
         qCWarning(lcDeepLink).noquote() << QStringLiteral("⚠️ [DEEP_LINK] 初始化深度链接服务失败: ")
                                                + QStringLiteral("another start holds the channel's lock");
