@@ -1,5 +1,8 @@
 #include "core/services/deep_link_channel.h"
 
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -7,9 +10,25 @@
 #include <QLocalSocket>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QSysInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QUuid>
+
+#include <atomic>
+#include <barrier>
+#include <memory>
+
+#if defined(Q_OS_LINUX)
+#include <csignal>
+#include <cstring>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 using namespace porlu::core;
 
@@ -184,6 +203,119 @@ private Q_SLOTS:
         // The server still serves the next start.
         QVERIFY(DeepLinkChannel(name).sendToRunningInstance(QStringLiteral("https://after")));
         QVERIFY(received.wait(3000));
+    }
+
+    // Two starts of the program that reach the channel at the same moment: one becomes the running
+    // instance, the other learns that one runs. Both "winning" would leave one of them listening on a
+    // name that now points at the other's socket, unreachable for every later start.
+    void simultaneousStartsHaveOneRunningInstance()
+    {
+        QTemporaryDir dir;
+        for (int round = 0; round < 20; ++round) {
+            const QString name = dir.filePath(QStringLiteral("deep-link-%1").arg(round));
+            std::barrier sync(3);
+            std::atomic<int> listening{0};
+            const auto start = [&sync, &listening, name] {
+                DeepLinkChannel channel(name);
+                sync.arrive_and_wait();  // both starts go at once
+                if (channel.listen())
+                    ++listening;
+                sync.arrive_and_wait();  // the test looks while both still run
+                sync.arrive_and_wait();
+            };
+            std::unique_ptr<QThread> first(QThread::create(start));
+            std::unique_ptr<QThread> second(QThread::create(start));
+            first->start();
+            second->start();
+            sync.arrive_and_wait();
+            sync.arrive_and_wait();
+            const int running = listening.load();
+            const bool reachable = DeepLinkChannel(name).sendToRunningInstance(QStringLiteral("https://z"), 1000);
+            sync.arrive_and_wait();
+            QVERIFY(first->wait(5000));
+            QVERIFY(second->wait(5000));
+            QCOMPARE(running, 1);
+            QVERIFY(reachable);
+        }
+    }
+
+#if defined(Q_OS_LINUX)
+    // Someone else's socket under the channel's name (in a shared temporary folder another user can
+    // claim the name first) must not be handed the sign-in callback, whose token it could redeem.
+    void linkIsNotHandedToAnotherUsersSocket()
+    {
+        if (::geteuid() != 0)
+            QSKIP("needs root to listen as another user");
+        QTemporaryDir dir;
+        QVERIFY(::chmod(QFile::encodeName(dir.path()).constData(), 0777) == 0);
+        const QString path = dir.filePath(QStringLiteral("deep-link"));
+        const QByteArray encoded = QFile::encodeName(path);
+        int ready[2];
+        int report[2];
+        QVERIFY(::pipe(ready) == 0 && ::pipe(report) == 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            // Only async-signal-safe calls from here on.
+            ::alarm(10);
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+                ::_exit(2);
+            const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
+            if (::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 || ::listen(server, 4) != 0)
+                ::_exit(3);
+            ::fchmod(server, 0777);
+            ::chmod(encoded.constData(), 0777);
+            (void)!::write(ready[1], "r", 1);
+            const int connection = ::accept(server, nullptr, nullptr);
+            long received = 0;
+            char buffer[512];
+            ssize_t n;
+            while (connection >= 0 && (n = ::read(connection, buffer, sizeof(buffer))) > 0)
+                received += n;
+            (void)!::write(report[1], &received, sizeof(received));
+            ::_exit(0);
+        }
+        QVERIFY(child > 0);
+        char byte = 0;
+        QCOMPARE(::read(ready[0], &byte, 1), ssize_t(1));
+
+        const QString link = QStringLiteral("com.porlumarket.oauth://callback?token=secret");
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression(QStringLiteral("held by another user")));
+        const bool handedOver = DeepLinkChannel(path).sendToRunningInstance(link, 1000);
+        long received = -1;
+        QCOMPARE(::read(report[0], &received, sizeof(received)), ssize_t(sizeof(received)));
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        for (const int fd : {ready[0], ready[1], report[0], report[1]})
+            ::close(fd);
+        QVERIFY(!handedOver);
+        QCOMPARE(received, 0L);
+    }
+#endif
+
+    // A start that died in the middle of taking over leaves its lock behind; the process id in it may
+    // even be this one's again (containers number their processes alike). The next start still listens.
+    void lockLeftByACrashedStartIsTakenOver()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("deep-link"));
+        {
+            QFile lock(path + QStringLiteral(".lock"));
+            QVERIFY(lock.open(QIODevice::WriteOnly));
+            lock.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n'
+                       + QCoreApplication::applicationName().toUtf8() + '\n'
+                       + QSysInfo::machineHostName().toUtf8() + '\n');
+            QVERIFY(lock.flush());
+            QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime));
+        }
+        DeepLinkChannel running(path);
+        QElapsedTimer clock;
+        clock.start();
+        QVERIFY(running.listen());
+        QVERIFY2(clock.elapsed() < 3000, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".lock")));
     }
 
     void sendWithoutRunningInstanceFails()

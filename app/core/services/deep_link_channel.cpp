@@ -1,10 +1,12 @@
 #include "core/services/deep_link_channel.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QLockFile>
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
@@ -24,6 +26,15 @@ Q_LOGGING_CATEGORY(lcDeepLink, "DeepLinkService")
 
 // A link is short; anything longer is not a link and is dropped rather than buffered without end.
 constexpr qsizetype kMaxMessageBytes = 64 * 1024;
+
+// Beside the socket, or in the temporary folder where a bare name puts it (and for pipe names).
+QString takeOverLockPath(const QString &serverName)
+{
+    const QString lockName = serverName + QStringLiteral(".lock");
+    if (QFileInfo(serverName).isAbsolute())
+        return lockName;
+    return QDir(QDir::tempPath()).filePath(lockName);
+}
 } // namespace
 
 bool claimOAuth2CallbackOnce(const QString &link)
@@ -76,6 +87,16 @@ bool DeepLinkChannel::listen()
         m_server->setSocketOptions(QLocalServer::UserAccessOption);
         connect(m_server, &QLocalServer::newConnection, this, &DeepLinkChannel::onNewConnection);
     }
+    // Asking, clearing and listening is one step: two starts at the same moment would otherwise both
+    // find silence, and the later listen would replace the earlier one's socket under the same name.
+    QLockFile takeOver(takeOverLockPath(m_serverName));
+    // The step takes well under a second; an older lock is one a crashed start left behind.
+    takeOver.setStaleLockTime(3000);
+    if (!takeOver.tryLock(5000)) {
+        qCWarning(lcDeepLink).noquote() << QStringLiteral("⚠️ [DEEP_LINK] 初始化深度链接服务失败: ")
+                                               + QStringLiteral("another start holds the channel's lock");
+        return false;
+    }
     // Someone answering means another instance runs. Asked first, because a user-only socket is
     // created aside and renamed into place, which would silently replace a live one.
     QLocalSocket probe;
@@ -99,6 +120,12 @@ bool DeepLinkChannel::sendToRunningInstance(const QString &link, int timeoutMs) 
     socket.connectToServer(m_serverName);
     if (!socket.waitForConnected(timeoutMs))
         return false;
+    // The link may carry a sign-in's one-time token: it goes only to the user's own instance.
+    if (!peerIsCurrentUser(&socket)) {
+        qCWarning(lcDeepLink) << "⚠️ [DEEP_LINK] the channel's name is held by another user, link not sent";
+        socket.abort();
+        return false;
+    }
     const QJsonObject call{{QStringLiteral("method"), kMethod}, {QStringLiteral("arguments"), link}};
     socket.write(QJsonDocument(call).toJson(QJsonDocument::Compact) + '\n');
     const bool written = socket.waitForBytesWritten(timeoutMs) || socket.bytesToWrite() == 0;
@@ -108,10 +135,11 @@ bool DeepLinkChannel::sendToRunningInstance(const QString &link, int timeoutMs) 
     return written;
 }
 
-bool DeepLinkChannel::peerIsCurrentUser(QLocalSocket *socket) const
+bool DeepLinkChannel::peerIsCurrentUser(QLocalSocket *socket)
 {
 #if defined(Q_OS_LINUX)
-    // The socket's permissions already keep others out; the peer's credentials confirm it.
+    // For accepted connections the socket's permissions already keep others out and the credentials
+    // confirm it; for a connection we opened they name whoever listens under the name.
     ucred credentials{};
     socklen_t length = sizeof(credentials);
     if (::getsockopt(int(socket->socketDescriptor()), SOL_SOCKET, SO_PEERCRED, &credentials, &length) != 0)

@@ -40,7 +40,8 @@ public:
     bool listen();
     bool isListening() const;
 
-    // For the second start: hands the link to the running instance. False when none answers.
+    // For the second start: hands the link to the running instance. False when none answers, or when
+    // what answers under the name is not the current user's.
     bool sendToRunningInstance(const QString &link, int timeoutMs = 2000) const;
 
     // The link of one call: the argument's "url" when it is a map, the argument itself when it is text.
@@ -56,7 +57,8 @@ Q_SIGNALS:
 private:
     void onNewConnection();
     void handleMessage(const QByteArray &line);
-    bool peerIsCurrentUser(QLocalSocket *socket) const;
+    // Whether the other end of a connection, either way round, runs as the current user.
+    static bool peerIsCurrentUser(QLocalSocket *socket);
 
     QString m_serverName;
     QLocalServer *m_server = nullptr;
