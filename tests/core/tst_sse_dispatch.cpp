@@ -1,7 +1,9 @@
 // Handler registry, domain handlers, notifications, the chat event service, the module and the
 // connection coordinator.
+#include "core/auth/session_services.h"
 #include "core/di/register_live_events.h"
 #include "core/di/service_locator.h"
+#include "core/di/session_adapters.h"
 #include "core/services/device_id_service.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
@@ -48,6 +50,17 @@ SseHandlerTable callTable(SseHandlerContext &)
                       SseEventType::WEBRTC_CALL_REJECTED, SseEventType::WEBRTC_CALL_ENDED})
         t.emplace_back(type, [](const Json &) {});
     return t;
+}
+
+// What a sign-out of the program does to the live events, through the sign-in services' adapters.
+bool signOut(ServiceLocator &locator)
+{
+    auto &services = locator.get<ISessionServices>();
+    services.clearChatUnreadStateOnUserSwitch();
+    if (!runTask(services.dispose()).ok())
+        return false;
+    locator.get<ISessionStreams>().disconnect();
+    return QTest::qWaitFor([&locator] { return !locator.get<SseService>().isConnected(); });
 }
 } // namespace
 
@@ -339,6 +352,7 @@ private Q_SLOTS:
         locator.registerInstance<porlu::api::ChatApi>(*m_chatApi);
         porlu::api::setConfiguredApiBasePath(m_server->baseUrl() + u"/api"_qs);
         registerLiveEventServices(locator);
+        registerSessionAdapters(locator);
         m_server->on("GET", "/api/sse/connect/user_7_dev-1", CannedReply{200, {}, "text/event-stream", {}, 0, false, true});
         m_server->on("GET", "/api/sse/connect/user_8_dev-1", CannedReply{200, {}, "text/event-stream", {}, 0, false, true});
         auto &coordinator = SseInitializationCoordinator::instance();
@@ -354,7 +368,7 @@ private Q_SLOTS:
         QVERIFY(runTask(coordinator.initialize(u"7"_qs)).ok());  // done once per session
         QCOMPARE(m_server->requests().size(), 1);
 
-        QVERIFY(runTask(signOutLiveEvents(locator)).ok());
+        QVERIFY(signOut(locator));
         QVERIFY(!sse.isConnected());
         QVERIFY(!locator.get<ChatUnreadStateManager>().isInitialized());
         QVERIFY(runTask(m_prefs->setUserId(8)).ok());
@@ -377,7 +391,7 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->requests().size(), before + 1);
         QVERIFY(runTask(sse.disconnect()).ok());
         QCOMPARE(detector.getConnectionIssueDescription(), u"SSE connection is not established"_qs);
-        QVERIFY(runTask(signOutLiveEvents(locator)).ok());
+        QVERIFY(signOut(locator));
     }
 };
 
