@@ -313,6 +313,39 @@ private Q_SLOTS:
         QCOMPARE(m_server->lastRequest().body, QByteArray(R"({"receiverId":9,"content":"hello","imageUrls":[]})"));
     }
 
+    // A sign-out releases the chat view's service while its request is still on the way.
+    void chatServiceGoesWhileItsRequestIsOnTheWay_data()
+    {
+        QTest::addColumn<bool>("send");
+        QTest::addColumn<int>("status");
+        QTest::newRow("send, answered") << true << 200;
+        QTest::newRow("send, refused") << true << 500;
+        QTest::newRow("mark read, answered") << false << 200;
+        QTest::newRow("mark read, refused") << false << 500;
+    }
+
+    void chatServiceGoesWhileItsRequestIsOnTheWay()
+    {
+        QFETCH(bool, send);
+        QFETCH(int, status);
+        CannedReply slow{status, "{}"};
+        slow.headDelayMs = 150;
+        m_server->on("POST", "/chat/messages", slow);
+        m_server->on("PUT", "/chat/sessions/s1/read", slow);
+        ChatSseServiceFactory::initialize(*m_chatApi);
+        ChatSseService &chat = ChatSseServiceFactory::instance();
+        std::optional<QCoro::Task<>> marking;
+        std::optional<QCoro::Task<Json>> sending;
+        if (send)
+            sending.emplace(chat.sendMessage(9, u"hello"_qs));
+        else
+            marking.emplace(chat.markSessionRead(u"s1"_qs, 3));
+        QVERIFY(m_server->waitForRequests(1));
+        ChatSseServiceFactory::reset();
+        const bool ok = send ? runTask(std::move(*sending)).ok() : runTask(std::move(*marking)).ok();
+        QCOMPARE(ok, status == 200);
+    }
+
     void chatFactoryBeforeInitialize()
     {
         ChatSseServiceFactory::reset();
