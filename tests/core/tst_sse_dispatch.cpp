@@ -404,7 +404,9 @@ private Q_SLOTS:
         QVERIFY(signOut(locator));
         QVERIFY(!sse.isConnected());
         QVERIFY(!locator.get<ChatUnreadStateManager>().isInitialized());
+        // The next sign-in, as the sign-in service hands it over.
         QVERIFY(runTask(m_prefs->setUserId(8)).ok());
+        locator.get<ISessionServices>().clearChatUnreadStateOnUserSwitch();
         QVERIFY(runTask(coordinator.initialize(u"8"_qs)).ok());
         QVERIFY(sse.isConnected());
         QCOMPARE(m_server->lastRequest().path, QByteArray("/api/sse/connect/user_8_dev-1"));
@@ -424,6 +426,40 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->requests().size(), before + 1);
         QVERIFY(runTask(sse.disconnect()).ok());
         QCOMPARE(detector.getConnectionIssueDescription(), u"SSE connection is not established"_qs);
+        QVERIFY(signOut(locator));
+    }
+
+    // A sign-out while the start after the sign-in still waits: the next user's sign-in starts anew.
+    void signOutWhileTheStartAfterSignInRuns()
+    {
+        m_provider.reset();
+        auto &locator = ServiceLocator::instance();
+        locator.registerInstance<UserPreferences>(*m_prefs);
+        locator.registerInstance<DeviceIdService>(*m_ids);
+        locator.registerInstance<porlu::api::ChatApi>(*m_chatApi);
+        porlu::api::setConfiguredApiBasePath(m_server->baseUrl() + u"/api"_qs);
+        registerLiveEventServices(locator);
+        registerSessionAdapters(locator);
+        m_server->on("GET", "/api/sse/connect/user_7_dev-1", CannedReply{200, {}, "text/event-stream", {}, 0, false, true});
+        m_server->on("GET", "/api/sse/connect/user_8_dev-1", CannedReply{200, {}, "text/event-stream", {}, 0, false, true});
+        auto &coordinator = SseInitializationCoordinator::instance();
+        coordinator.setWaits(200, 30);
+        auto first = coordinator.initialize(u"7"_qs);
+        QVERIFY(m_server->waitForStream());
+        QVERIFY(signOut(locator));
+        QVERIFY(runTask(m_prefs->clearUserId()).ok());
+        QVERIFY(runTask(std::move(first)).ok());
+
+        // The next sign-in, as the sign-in service hands it over.
+        QVERIFY(runTask(m_prefs->setUserId(8)).ok());
+        locator.get<ISessionServices>().clearChatUnreadStateOnUserSwitch();
+        QVERIFY(runTask(coordinator.initialize(u"8"_qs)).ok());
+        auto &sse = locator.get<SseService>();
+        QVERIFY(sse.isConnected());
+        QCOMPARE(m_server->lastRequest().path, QByteArray("/api/sse/connect/user_8_dev-1"));
+        auto &unread = locator.get<ChatUnreadStateManager>();
+        QVERIFY(unread.isInitialized());
+        QCOMPARE(unread.currentUserId(), std::optional<qint64>(8));
         QVERIFY(signOut(locator));
     }
 };
