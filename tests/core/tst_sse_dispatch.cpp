@@ -1,7 +1,9 @@
 // Handler registry, domain handlers, notifications, the chat event service, the module and the
 // connection coordinator.
+#include "core/auth/session_services.h"
 #include "core/di/register_live_events.h"
 #include "core/di/service_locator.h"
+#include "core/di/session_adapters.h"
 #include "core/services/device_id_service.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
@@ -48,6 +50,17 @@ SseHandlerTable callTable(SseHandlerContext &)
                       SseEventType::WEBRTC_CALL_REJECTED, SseEventType::WEBRTC_CALL_ENDED})
         t.emplace_back(type, [](const Json &) {});
     return t;
+}
+
+// What a sign-out of the program does to the live events, through the sign-in services' adapters.
+bool signOut(ServiceLocator &locator)
+{
+    auto &services = locator.get<ISessionServices>();
+    services.clearChatUnreadStateOnUserSwitch();
+    if (!runTask(services.dispose()).ok())
+        return false;
+    locator.get<ISessionStreams>().disconnect();
+    return QTest::qWaitFor([&locator] { return !locator.get<SseService>().isConnected(); });
 }
 } // namespace
 
@@ -300,6 +313,39 @@ private Q_SLOTS:
         QCOMPARE(m_server->lastRequest().body, QByteArray(R"({"receiverId":9,"content":"hello","imageUrls":[]})"));
     }
 
+    // A sign-out releases the chat view's service while its request is still on the way.
+    void chatServiceGoesWhileItsRequestIsOnTheWay_data()
+    {
+        QTest::addColumn<bool>("send");
+        QTest::addColumn<int>("status");
+        QTest::newRow("send, answered") << true << 200;
+        QTest::newRow("send, refused") << true << 500;
+        QTest::newRow("mark read, answered") << false << 200;
+        QTest::newRow("mark read, refused") << false << 500;
+    }
+
+    void chatServiceGoesWhileItsRequestIsOnTheWay()
+    {
+        QFETCH(bool, send);
+        QFETCH(int, status);
+        CannedReply slow{status, "{}"};
+        slow.headDelayMs = 150;
+        m_server->on("POST", "/chat/messages", slow);
+        m_server->on("PUT", "/chat/sessions/s1/read", slow);
+        ChatSseServiceFactory::initialize(*m_chatApi);
+        ChatSseService &chat = ChatSseServiceFactory::instance();
+        std::optional<QCoro::Task<>> marking;
+        std::optional<QCoro::Task<Json>> sending;
+        if (send)
+            sending.emplace(chat.sendMessage(9, u"hello"_qs));
+        else
+            marking.emplace(chat.markSessionRead(u"s1"_qs, 3));
+        QVERIFY(m_server->waitForRequests(1));
+        ChatSseServiceFactory::reset();
+        const bool ok = send ? runTask(std::move(*sending)).ok() : runTask(std::move(*marking)).ok();
+        QCOMPARE(ok, status == 200);
+    }
+
     void chatFactoryBeforeInitialize()
     {
         ChatSseServiceFactory::reset();
@@ -339,6 +385,7 @@ private Q_SLOTS:
         locator.registerInstance<porlu::api::ChatApi>(*m_chatApi);
         porlu::api::setConfiguredApiBasePath(m_server->baseUrl() + u"/api"_qs);
         registerLiveEventServices(locator);
+        registerSessionAdapters(locator);
         m_server->on("GET", "/api/sse/connect/user_7_dev-1", CannedReply{200, {}, "text/event-stream", {}, 0, false, true});
         m_server->on("GET", "/api/sse/connect/user_8_dev-1", CannedReply{200, {}, "text/event-stream", {}, 0, false, true});
         auto &coordinator = SseInitializationCoordinator::instance();
@@ -354,10 +401,12 @@ private Q_SLOTS:
         QVERIFY(runTask(coordinator.initialize(u"7"_qs)).ok());  // done once per session
         QCOMPARE(m_server->requests().size(), 1);
 
-        QVERIFY(runTask(signOutLiveEvents(locator)).ok());
+        QVERIFY(signOut(locator));
         QVERIFY(!sse.isConnected());
         QVERIFY(!locator.get<ChatUnreadStateManager>().isInitialized());
+        // The next sign-in, as the sign-in service hands it over.
         QVERIFY(runTask(m_prefs->setUserId(8)).ok());
+        locator.get<ISessionServices>().clearChatUnreadStateOnUserSwitch();
         QVERIFY(runTask(coordinator.initialize(u"8"_qs)).ok());
         QVERIFY(sse.isConnected());
         QCOMPARE(m_server->lastRequest().path, QByteArray("/api/sse/connect/user_8_dev-1"));
@@ -377,7 +426,41 @@ private Q_SLOTS:
         QTRY_COMPARE(m_server->requests().size(), before + 1);
         QVERIFY(runTask(sse.disconnect()).ok());
         QCOMPARE(detector.getConnectionIssueDescription(), u"SSE connection is not established"_qs);
-        QVERIFY(runTask(signOutLiveEvents(locator)).ok());
+        QVERIFY(signOut(locator));
+    }
+
+    // A sign-out while the start after the sign-in still waits: the next user's sign-in starts anew.
+    void signOutWhileTheStartAfterSignInRuns()
+    {
+        m_provider.reset();
+        auto &locator = ServiceLocator::instance();
+        locator.registerInstance<UserPreferences>(*m_prefs);
+        locator.registerInstance<DeviceIdService>(*m_ids);
+        locator.registerInstance<porlu::api::ChatApi>(*m_chatApi);
+        porlu::api::setConfiguredApiBasePath(m_server->baseUrl() + u"/api"_qs);
+        registerLiveEventServices(locator);
+        registerSessionAdapters(locator);
+        m_server->on("GET", "/api/sse/connect/user_7_dev-1", CannedReply{200, {}, "text/event-stream", {}, 0, false, true});
+        m_server->on("GET", "/api/sse/connect/user_8_dev-1", CannedReply{200, {}, "text/event-stream", {}, 0, false, true});
+        auto &coordinator = SseInitializationCoordinator::instance();
+        coordinator.setWaits(200, 30);
+        auto first = coordinator.initialize(u"7"_qs);
+        QVERIFY(m_server->waitForStream());
+        QVERIFY(signOut(locator));
+        QVERIFY(runTask(m_prefs->clearUserId()).ok());
+        QVERIFY(runTask(std::move(first)).ok());
+
+        // The next sign-in, as the sign-in service hands it over.
+        QVERIFY(runTask(m_prefs->setUserId(8)).ok());
+        locator.get<ISessionServices>().clearChatUnreadStateOnUserSwitch();
+        QVERIFY(runTask(coordinator.initialize(u"8"_qs)).ok());
+        auto &sse = locator.get<SseService>();
+        QVERIFY(sse.isConnected());
+        QCOMPARE(m_server->lastRequest().path, QByteArray("/api/sse/connect/user_8_dev-1"));
+        auto &unread = locator.get<ChatUnreadStateManager>();
+        QVERIFY(unread.isInitialized());
+        QCOMPARE(unread.currentUserId(), std::optional<qint64>(8));
+        QVERIFY(signOut(locator));
     }
 };
 

@@ -402,6 +402,33 @@ private Q_SLOTS:
         QCOMPARE(m_server->requests().size(), 2);
     }
 
+    // A sign-in's second path disconnects while the first attempt still waits for its head; the attempt
+    // then ends against a client that is gone.
+    void disconnectWhileTheHeadIsAwaited_data()
+    {
+        QTest::addColumn<bool>("connectAgain");
+        QTest::newRow("disconnect") << false;
+        QTest::newRow("disconnect, then connect") << true;
+    }
+
+    void disconnectWhileTheHeadIsAwaited()
+    {
+        QFETCH(bool, connectAgain);
+        CannedReply slow{200, {}, "text/event-stream", {}, 300, false, true};
+        m_server->on("GET", kStreamPath, slow);
+        auto first = m_sse->connect(QStringLiteral("7"));
+        QVERIFY(m_server->waitForRequests(1));
+        QVERIFY(runTask(m_sse->disconnect()).ok());
+        if (connectAgain) {
+            QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());
+            QVERIFY(m_sse->isConnected());
+        }
+        QVERIFY(runTask(std::move(first)).ok());
+        QTest::qWait(100);
+        QCOMPARE(m_sse->isConnected(), connectAgain);
+        QCOMPARE(m_server->requests().size(), connectAgain ? 2 : 1);
+    }
+
     void connectWhileConnectedSendsNothing()
     {
         openStream();

@@ -65,15 +65,4 @@ void registerLiveEventServices(ServiceLocator &locator)
         locator.registerLazySingleton<ServiceInitializer>([]() { return std::make_unique<ServiceInitializer>(); });
 }
 
-QCoro::Task<> signOutLiveEvents(ServiceLocator &locator)
-{
-    if (auto *sse = locator.tryGet<SseService>())
-        co_await sse->disconnect();
-    SseInitializationCoordinator::instance().resetForSignOut();
-    if (locator.isCreated<ChatUnreadStateManager>())
-        co_await locator.get<ChatUnreadStateManager>().clearStateOnUserSwitch();
-    SseNotificationState::instance().clearForSignOut();
-    co_await GlobalServiceManager::instance().dispose();
-}
-
 } // namespace porlu::core

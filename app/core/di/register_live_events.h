@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QCoroTask>
-
 namespace porlu::core {
 
 class ServiceLocator;
@@ -10,9 +8,5 @@ class ServiceLocator;
 // Needs UserPreferences registered; uses the locator's DeviceIdService and porlu::api::ChatApi when
 // registered (else the process-wide device id service and a ChatApi over the shared REST client).
 void registerLiveEventServices(ServiceLocator &locator);
-
-// Everything the live events hold for a user ends here at sign-out: the stream and its retries, the
-// coordinator's once-only flag, the unread counts, the notification records and the started services.
-QCoro::Task<> signOutLiveEvents(ServiceLocator &locator);
 
 } // namespace porlu::core

@@ -1,10 +1,12 @@
 #include "core/di/session_adapters.h"
 
 #include "core/async/detached_task.h"
+#include "core/auth/auth_service.h"
 #include "core/auth/session_services.h"
 #include "core/di/service_locator.h"
 #include "core/services/runtime/global_service_manager.h"
 #include "core/services/sse/chat_unread_state_manager.h"
+#include "core/services/sse/live_event_hooks.h"
 #include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
 
@@ -30,7 +32,12 @@ public:
         startDetached(m_sse.updateUserId(std::move(userId)), QStringLiteral("event stream user"));
     }
     QCoro::Task<> reconnect() override { return m_sse.reconnect(); }
-    void disconnect() override { startDetached(m_sse.disconnect(), QStringLiteral("event stream disconnect")); }
+    // Sign-out: the next sign-in opens the stream and the unread subscriptions for its own user.
+    void disconnect() override
+    {
+        m_coordinator.resetForSignOut();
+        startDetached(m_sse.disconnect(), QStringLiteral("event stream disconnect"));
+    }
     bool isConnected() const override { return m_sse.isConnected(); }
     bool isAuthRejected() const override { return m_sse.isAuthRejected(); }
     QCoro::Task<> initializeForUser(QString userId) override { return m_coordinator.initialize(std::move(userId)); }
@@ -61,6 +68,19 @@ private:
     ChatUnreadStateManager &m_unread;
 };
 
+// The handlers' refresh of the signed-in user's record, through the sign-in service.
+class ProfileOverAuth final : public IProfileRefresher
+{
+public:
+    explicit ProfileOverAuth(AuthService &auth) : m_auth(auth) {}
+
+    QCoro::Task<> refreshUserInfo() override { return m_auth.refreshUserInfo(); }
+    void clearProfileCache() override { m_auth.clearProfileCache(); }
+
+private:
+    AuthService &m_auth;
+};
+
 } // namespace
 
 void registerSessionAdapters(ServiceLocator &locator)
@@ -77,6 +97,9 @@ void registerSessionAdapters(ServiceLocator &locator)
             return std::make_unique<ServicesOverRuntime>(locator.get<GlobalServiceManager>(),
                                                          locator.get<ChatUnreadStateManager>());
         });
+    if (!locator.isRegistered<IProfileRefresher>() && locator.isRegistered<AuthService>())
+        locator.registerLazySingleton<IProfileRefresher>(
+            [&locator] { return std::make_unique<ProfileOverAuth>(locator.get<AuthService>()); });
 }
 
 } // namespace porlu::core

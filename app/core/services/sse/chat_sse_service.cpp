@@ -111,34 +111,37 @@ ChatSseService::~ChatSseService()
 
 QCoro::Task<Json> ChatSseService::sendMessage(qint64 receiverId, QString content)
 {
-    m_log.fine(u"Sending message to user: "_qs + QString::number(receiverId));
+    // A sign-out may release this service while the request is on the way; the logger outlives it.
+    Logger &log = m_log;
+    log.fine(u"Sending message to user: "_qs + QString::number(receiverId));
     try {
         api::ChatMessageDTO message;
         message.receiverId = receiverId;
         message.content = content;
         message.imageUrls = QList<QString>();
         const auto reply = co_await m_chatApi.sendMessage(message);
-        m_log.info(u"Message sent successfully"_qs);
+        log.info(u"Message sent successfully"_qs);
         Json result = reply ? reply->toJson() : Json::object();
         if (!result.is_object())
             result = Json::object();
         co_return result;
     } catch (...) {
         const QString text = errorText(std::current_exception());
-        m_log.severe(u"Failed to send message: "_qs + text, text);
+        log.severe(u"Failed to send message: "_qs + text, text);
         throw;
     }
 }
 
 QCoro::Task<> ChatSseService::markSessionRead(QString sessionId, qint64 messageId)
 {
-    m_log.info(u"Marking session as read: "_qs + sessionId + u", messageId: "_qs + QString::number(messageId));
+    Logger &log = m_log;  // as in sendMessage
+    log.info(u"Marking session as read: "_qs + sessionId + u", messageId: "_qs + QString::number(messageId));
     try {
         co_await m_chatApi.markSessionRead(sessionId, messageId);
-        m_log.info(u"Session marked as read successfully"_qs);
+        log.info(u"Session marked as read successfully"_qs);
     } catch (...) {
         const QString text = errorText(std::current_exception());
-        m_log.severe(u"Failed to mark session as read: "_qs + text, text);
+        log.severe(u"Failed to mark session as read: "_qs + text, text);
         throw;
     }
 }

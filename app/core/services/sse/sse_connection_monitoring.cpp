@@ -59,6 +59,7 @@ void SseInitializationCoordinator::setWaits(int afterConnectMs, int afterReconne
 
 void SseInitializationCoordinator::resetForSignOut()
 {
+    ++m_session;
     m_initialized = false;
 }
 
@@ -75,7 +76,18 @@ QCoro::Task<> SseInitializationCoordinator::initialize(QString userId)
 {
     if (m_initializing) {
         m_log.info(u"🔄 SSE initialization already in progress, waiting..."_qs);
-        co_await initializationComplete();
+        if (m_runSession == m_session) {
+            co_await initializationComplete();
+            co_return;
+        }
+        // The running start belongs to the user before a sign-out: this user's own follows it.
+        const quint64 session = m_session;
+        try {
+            co_await initializationComplete();
+        } catch (...) {
+        }
+        if (session == m_session)
+            co_await initialize(userId);
         co_return;
     }
     if (m_initialized) {
@@ -90,6 +102,8 @@ QCoro::Task<> SseInitializationCoordinator::run(QString userId)
     m_initializing = true;
     m_runDone = false;
     m_runError = nullptr;
+    m_runSession = m_session;
+    const quint64 session = m_session;
     try {
         auto &locator = ServiceLocator::instance();
         auto &sse = locator.get<SseService>();
@@ -120,7 +134,7 @@ QCoro::Task<> SseInitializationCoordinator::run(QString userId)
                 m_log.warning(u"📞 WebRTCService not available for initialization: "_qs + describe(std::current_exception()));
             }
         }
-        m_initialized = true;
+        m_initialized = session == m_session;
         m_runDone = true;
         m_log.info(u"✅ SSE initialization coordinator completed successfully"_qs);
         m_initializing = false;

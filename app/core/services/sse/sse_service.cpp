@@ -287,6 +287,10 @@ QCoro::Task<SseService::AttemptOutcome> SseService::sendAttempt(QString token)
             reply->deleteLater();
         }
     });
+    // A disconnect drops the client and its replies unfinished: the attempt must still end.
+    QObject::connect(reply, &QObject::destroyed, [done]() mutable {
+        done.complete(AttemptOutcome{0, QStringLiteral("SSE connection closed"), nullptr});
+    });
     headTimer->start(m_timing.headTimeoutMs);
     AttemptOutcome outcome = co_await done.value();
     if (outcome.reply && !outcome.failure.isEmpty()) {

@@ -87,7 +87,9 @@ private:
     struct AttemptOutcome {
         int status = 0;      // HTTP status, 0 when none arrived
         QString failure;     // set when the attempt failed without a usable status
-        QNetworkReply *reply = nullptr;
+        // Guarded: a disconnect or a newer connect drops the client, and with it the reply, while the
+        // attempt's outcome still waits to be read.
+        QPointer<QNetworkReply> reply;
     };
 
     QCoro::Task<> establishSseConnection(QString userId, quint64 generation);
