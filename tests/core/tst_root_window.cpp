@@ -207,6 +207,32 @@ private Q_SLOTS:
         QCOMPARE(page->findChildren<QWidget *>(u"notFoundStatePanel"_qs).size(), 1);
     }
 
+    // The sign-in page's two switch buttons say what they do in the language just chosen.
+    void switchButtonsRetranslate_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("english");
+        QTest::newRow("theme") << u"loginThemeSwitchButton"_qs << u"Select Theme"_qs;
+        QTest::newRow("language") << u"loginLanguageSwitchButton"_qs << u"Switch language"_qs;
+    }
+
+    void switchButtonsRetranslate()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, english);
+        AppWidget *window = startSignedIn(QString(), QString());
+        QVERIFY(window);
+        QTRY_VERIFY(qobject_cast<LoginPage *>(window->routerView()->currentPage()));
+        auto *found = window->routerView()->currentPage()->findChild<QToolButton *>(button);
+        QVERIFY(found);
+        QVERIFY(found->accessibleName() != english);
+        QVERIFY(runTask(ServiceLocator::instance().get<LanguageProvider>().setLanguage(u"en-US"_qs)).ok());
+        QCOMPARE(window->appliedLocale().name(), u"en_US"_qs);
+        QCOMPARE(found->accessibleName(), english);
+        if (button == u"loginThemeSwitchButton"_qs)
+            QCOMPARE(found->toolTip(), english);
+    }
+
     void switchThemeAndLanguageWhileOpen()
     {
         AppWidget *window = startSignedIn(QString(), QString());
