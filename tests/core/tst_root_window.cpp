@@ -131,7 +131,7 @@ private Q_SLOTS:
     void windowShowsWhileTheGuardWaitsForTheServer()
     {
         porlu::test::CannedReply slow;
-        slow.headDelayMs = 2500;
+        slow.headDelayMs = 4000;
         slow.body = "{\"token\":\"" + porlu::test::makeJwt(42, 3600, u"SELLER"_qs).toUtf8() +
                     "\",\"refreshToken\":\"refresh-43\"}";
         m_server.on("POST", "/auth/refresh-token", slow);
@@ -139,10 +139,11 @@ private Q_SLOTS:
         AppWidget *window = startSignedIn(u"SELLER"_qs, QString(), 120, 300);
         QVERIFY(window);
         connect(m_startup.get(), &AppStartup::firstFrame, this, [&firstFrame] { firstFrame = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 1000);
-        QTRY_VERIFY_WITH_TIMEOUT(firstFrame, 1000);
+        QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(firstFrame, 2000);
+        QVERIFY(ServiceLocator::instance().get<AppRouter>().stack().isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(ServiceLocator::instance().get<AppRouter>().stackNames(),
-                                  QStringList{u"SellerHomeRoute"_qs}, 5000);
+                                  QStringList{u"SellerHomeRoute"_qs}, 8000);
         QVERIFY(window->routerView()->currentPage());
     }
 
