@@ -31,6 +31,11 @@ Logger &mainLog()
     return logger;
 }
 
+QCoro::Task<> openInitialRoute(AppRouter &router)
+{
+    co_await router.start();
+}
+
 QString failureOf(const std::exception_ptr &error)
 {
     return api::describeFailure(error);
@@ -90,8 +95,10 @@ QCoro::Task<> AppStartup::run(std::function<LocatorStores()> stores)
         m_appWidget = new AppWidget(m_locator);
         if (m_hooks.onWindow)
             m_hooks.onWindow(*m_appWidget);
-        // The initial route is in place before the window shows, so the first frame is its page.
-        co_await m_locator.get<AppRouter>().start();
+        // The initial route goes in before the window shows, so the first frame is its page whenever the
+        // guards decide at once; a guard waiting on the server (a token renewal) must not keep the window
+        // hidden meanwhile.
+        startDetached(openInitialRoute(m_locator.get<AppRouter>()), u"initial route"_qs);
         if (m_appWidget) {
             // A page that paints its whole area leaves the root view itself nothing to paint, so the
             // first frame is the first paint of any widget in the window.

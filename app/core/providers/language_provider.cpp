@@ -6,6 +6,7 @@
 #include "core/utils/logger_config.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 #include "porlu/api/errors.h"
 
 #include <QButtonGroup>
@@ -231,6 +232,8 @@ LanguageSwitchButton::LanguageSwitchButton(LanguageProvider &provider, QWidget *
     setStyleSheet(u"QToolButton { padding: 8px; border: none; border-radius: 8px; }"_qs);
     setMaterialIcon(this, u"language"_qs);
     setAccessibleName(catalogue().loginSwitchLanguage());
+    connect(&l10n::LocalizationsScope::instance(), &l10n::LocalizationsScope::localeChanged, this,
+            [this] { setAccessibleName(catalogue().loginSwitchLanguage()); });
     connect(this, &QToolButton::clicked, this, [this] { openDialog(); });
     connect(&m_provider, &LanguageProvider::changed, this, &LanguageSwitchButton::refresh);
     refresh();

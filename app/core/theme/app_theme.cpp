@@ -5,6 +5,7 @@
 #include "core/services/user_preferences.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -505,8 +506,12 @@ void ThemeSwitchButton::setUp()
     setCursor(Qt::PointingHandCursor);
     setIconSize(QSize(20, 20));
     setStyleSheet(u"QToolButton { padding: 8px 12px; border: none; border-radius: 8px; }"_qs);
-    setToolTip(catalogue().selectTheme());
-    setAccessibleName(catalogue().selectTheme());
+    const auto retranslate = [this] {
+        setToolTip(catalogue().selectTheme());
+        setAccessibleName(catalogue().selectTheme());
+    };
+    retranslate();
+    connect(&l10n::LocalizationsScope::instance(), &l10n::LocalizationsScope::localeChanged, this, retranslate);
     refreshIcon();
     connect(this, &QToolButton::clicked, this, [this] { openDialog(); });
     startDetached(readFlags(), u"ThemeSwitchButton.readFlags"_qs);
