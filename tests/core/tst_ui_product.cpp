@@ -440,6 +440,32 @@ private Q_SLOTS:
         QCOMPARE(messages.badge()->text(), QString());
     }
 
+    // The badge lies over the icon button 8 from its top and 8 from its right, inside the button.
+    void badgePlacement_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one digit") << 7;
+        QTest::newRow("two digits") << 42;
+        QTest::newRow("99+") << 150;
+    }
+    void badgePlacement()
+    {
+        QFETCH(int, count);
+        MemoryKeyValueStore store;
+        MemorySecureStore secure;
+        UserPreferences prefs(store, secure, u"token"_qs, std::nullopt);
+        ServiceLocator locator;
+        CartButton cart(prefs, locator);
+        cart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cart));
+        prefs.updateCartItemCount(count);
+        const QRect badge = cart.badge()->geometry();
+        QVERIFY(cart.badge()->isVisible());
+        QCOMPARE(badge.top(), 8);
+        QCOMPARE(badge.x() + badge.width(), cart.width() - 8);
+        QVERIFY(badge.width() >= 12 && badge.height() >= 12);
+    }
+
     void guestCartFillsTheBadge_data()
     {
         QTest::addColumn<QString>("token");

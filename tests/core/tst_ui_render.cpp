@@ -55,6 +55,20 @@ QList<NavigationDestination> twoDestinations()
     orders.label = u"Orders"_qs;
     return {home, orders};
 }
+// The preferences and favourites behind the app bar's count buttons, for the whole run.
+struct BarServices {
+    MemoryKeyValueStore store;
+    MemorySecureStore secure;
+    UserPreferences prefs{store, secure, u"token"_qs, std::nullopt};
+    ServiceLocator locator;
+    FavoriteService favourites{store};
+};
+BarServices &barServices()
+{
+    static BarServices services;
+    return services;
+}
+
 QCoro::Task<> noLoad(bool)
 {
     co_return;
@@ -158,6 +172,16 @@ QList<Sample> samples()
              options.titles = u"訂單 Orders"_qs;
              options.canPop = true;
              options.actions = {new ShareButton(ShareButton::Options{ShareType::product, u"x"_qs, {}, {}, {}, 1}, h)};
+             return AppBarBase::build(h, options);
+         }},
+        {u"app_bar_count_buttons"_qs, {480, 56}, [](QWidget *h) {
+             BarServices &services = barServices();
+             services.prefs.updateCartItemCount(120);
+             services.prefs.updateUnreadMessageCount(3);
+             AppBarOptions options;
+             options.titles = u"Products"_qs;
+             options.actions = {new FavoriteButton(services.favourites, h), new MessageButton(services.prefs, {}, h),
+                                new CartButton(services.prefs, services.locator, 20, std::nullopt, h)};
              return AppBarBase::build(h, options);
          }},
         {u"scaffold_wide"_qs, {900, 420}, [](QWidget *h) {
