@@ -29,6 +29,7 @@
 #include "core/ui_kit/update_notices.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QStandardPaths>
@@ -67,6 +68,27 @@ BarServices &barServices()
 {
     static BarServices services;
     return services;
+}
+
+class StoredUpdate final : public IAutoUpdateInfoReader {
+public:
+    QCoro::Task<AutoUpdateInfo> getLastAutoUpdateInfo() override
+    {
+        AutoUpdateInfo info;
+        info.version = u"2.3.0"_qs;
+        info.time = QDateTime::currentDateTime().addSecs(-3 * 3600).toString(Qt::ISODateWithMs);
+        co_return info;
+    }
+};
+StoredUpdate &storedUpdate()
+{
+    static StoredUpdate reader;
+    return reader;
+}
+PendingUpdateNotifier &pendingUpdate()
+{
+    static PendingUpdateNotifier notifier;
+    return notifier;
 }
 
 QCoro::Task<> noLoad(bool)
@@ -227,6 +249,15 @@ QList<Sample> samples()
         {u"checkout_card"_qs, {420, 160}, [](QWidget *h) {
              return ProductCheckoutComponents::buildProductCard(u"Thai milk tea ชาไทย"_qs, std::nullopt, u"12.50"_qs,
                                                                 u"USDT"_qs, 2, u"Large / Less sugar"_qs, u"Porlu"_qs, h);
+         }},
+        {u"update_notices"_qs, {480, 260}, [](QWidget *h) {
+             auto *stack = new QWidget(h);
+             new AutoUpdateNotification(storedUpdate(), stack);
+             VersionInfo waiting;
+             waiting.version = u"2.3.0"_qs;
+             pendingUpdate().setValue(waiting);
+             new UpdateAvailableBanner(pendingUpdate(), stack);
+             return stack;
          }},
         {u"toast"_qs, {420, 160}, [](QWidget *h) {
              auto *box = new QWidget(h);
