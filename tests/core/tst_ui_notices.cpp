@@ -227,6 +227,27 @@ private Q_SLOTS:
         QVERIFY(!info.time);
     }
 
+    // Addresses that fail before any request is sent still run onError and show the person placeholder.
+    void avatarAddressThatCannotBeFetched_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("server-relative path") << u"/uploads/avatar.png"_qs;
+        QTest::newRow("other scheme") << u"ftp://files.example/avatar.png"_qs;
+        QTest::newRow("not an address") << u"avatar of someone"_qs;
+    }
+    void avatarAddressThatCannotBeFetched()
+    {
+        QFETCH(QString, address);
+        FakeAvatar state;
+        int errors = 0;
+        AutoUpdateAvatarWidget avatar(state, address, [&errors] { ++errors; });
+        avatar.show();
+        QTRY_VERIFY(avatar.showsPersonPlaceholder());
+        QTRY_COMPARE(errors, 1);
+        state.set(address + u"?v=2"_qs); // an avatar event with another address that fails the same way
+        QTRY_COMPARE(errors, 2);
+    }
+
     void avatarFollowsTheState()
     {
         porlu::test::FakeMarketplaceServer server;
