@@ -1,16 +1,19 @@
 // The asynchronous page's state table and the refreshable list, with real widgets offscreen.
 #include "core/async/completer.h"
 #include "core/ui_kit/async_page_mixin.h"
+#include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/refreshable_list.h"
+#include "core/ui_kit/skeleton_loading.h"
 
 #include "porlu/api/api_exception.h"
 
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
@@ -100,6 +103,49 @@ private Q_SLOTS:
         QTRY_COMPARE(page.asyncBody()->mode(), Mode::content);
         QCOMPARE(page.shownText(), u"a,b"_qs);
         QVERIFY(!page.loading);
+    }
+
+    // The skeleton cards and the error panel take the column's width up to 920, centred.
+    void shellsFillTheColumn_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("phone") << 420;
+        QTest::newRow("desktop") << 1400;
+    }
+    void shellsFillTheColumn()
+    {
+        QFETCH(int, width);
+        TestPage page;
+        page.resize(width, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *list = page.findChild<LazyListView *>(u"asyncFrontstageCardSkeletonList"_qs);
+        QVERIFY(list);
+        QTRY_VERIFY(list->liveRow(0));
+        const int expected = qMin(920, list->viewport()->width() - 32);
+        auto *card = list->liveRow(0)->findChild<FrontstageCard *>();
+        QVERIFY(card);
+        QTRY_COMPARE(card->width(), expected);
+        const int left = card->mapTo(list->viewport(), QPoint(0, 0)).x();
+        QVERIFY(qAbs(left - (list->viewport()->width() - expected) / 2) <= 1);
+        // The two text lines (14 high leaving 80 free, 12 high leaving 140 free) fill the column between the blocks.
+        int lines = 0;
+        for (auto *block : card->findChildren<SkeletonLoading *>()) {
+            if (block->height() == 14 || block->height() == 12) {
+                ++lines;
+                // Card frame 1 and padding 12 each side; circle 48, block 60 and two gaps of 12 beside the column.
+                QCOMPARE(block->width(), expected - 26 - 132);
+            }
+        }
+        QCOMPARE(lines, 2);
+
+        QTRY_COMPARE(page.fetches, 1);
+        page.answer(0, fail(u"down"_qs));
+        QTRY_COMPARE(page.asyncBody()->mode(), Mode::error);
+        auto *panel = page.findChild<FrontstageStatePanel *>();
+        auto *errorView = page.findChild<QScrollArea *>(u"asyncErrorView"_qs);
+        QVERIFY(panel && errorView);
+        QTRY_COMPARE(panel->width(), qMin(920, errorView->viewport()->width() - 32));
     }
 
     // Each step: "ok:<items>", "none", "fail:<details>", "reload", "retry".

@@ -1,4 +1,5 @@
 // Text field, typing debouncer, image picking and the secondary flow frame, offscreen.
+#include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
@@ -7,8 +8,10 @@
 
 #include "coro_test.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QTest>
 #include <QToolButton>
@@ -218,6 +221,49 @@ private Q_SLOTS:
         QVERIFY(indicator);
         indicator->refresh();
         QTRY_COMPARE(refreshes, 1);
+    }
+
+    // The sections fill the column up to 920 wide and it stays centred; the page lies on the surface colour
+    // also under the application style sheet, as the program runs.
+    void secondaryColumnWidth_data()
+    {
+        QTest::addColumn<int>("windowWidth");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("narrow light") << 480 << false;
+        QTest::newRow("narrow dark") << 480 << true;
+        QTest::newRow("wide light") << 1400 << false;
+        QTest::newRow("wide dark") << 1400 << true;
+    }
+    void secondaryColumnWidth()
+    {
+        QFETCH(int, windowWidth);
+        QFETCH(bool, dark);
+        const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        QApplication::setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet());
+        const auto restore = qScopeGuard([] {
+            qApp->setStyleSheet(QString());
+            QApplication::setPalette(QPalette());
+        });
+        SecondaryFlowScaffold::Options options;
+        options.title = u"About"_qs;
+        options.subtitle = u"Who we are"_qs;
+        options.icon = u"info_outline"_qs;
+        options.children = {new SecondarySectionCard(u"Team"_qs, u"info_outline"_qs, std::nullopt, new QLabel(u"x"_qs))};
+        SecondaryFlowScaffold page(options);
+        page.resize(windowWidth, 700);
+        page.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&page));
+        auto *body = page.findChild<QScrollArea *>(u"secondaryFlowBody"_qs);
+        auto *header = page.findChild<QWidget *>(u"secondaryFlowHeader"_qs);
+        auto *card = page.findChild<SecondarySectionCard *>();
+        const int expected = qMin(920, body->viewport()->width() - 32);
+        QTRY_COMPARE(header->width(), expected);
+        QCOMPARE(card->width(), expected);
+        const int left = header->mapTo(body->viewport(), QPoint(0, 0)).x();
+        QVERIFY(qAbs(left - (body->viewport()->width() - expected) / 2) <= 1);
+        const QImage shot = page.grab().toImage();
+        QCOMPARE(shot.pixelColor(8, shot.height() - 20).rgb(), theme.colorScheme.surface.rgb());
     }
 
     void expansionTile()

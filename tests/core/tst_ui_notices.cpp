@@ -4,6 +4,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/auto_update_avatar_widget.h"
 #include "core/ui_kit/checkout_mixin.h"
+#include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/update_notices.h"
@@ -33,6 +34,15 @@ public:
         co_return copy;
     }
 };
+
+// The whole text is on screen: wrapped lines get their height, one line its width, all inside the stack.
+bool showsWhole(const QLabel *label, const QWidget *stack)
+{
+    const bool fits = label->wordWrap() ? label->height() >= label->heightForWidth(label->width())
+                                        : label->width() >= label->sizeHint().width();
+    const QRect onStack(label->mapTo(stack, QPoint(0, 0)), label->size());
+    return fits && stack->rect().contains(onStack);
+}
 
 class FakeAvatar final : public IAvatarState {
 public:
@@ -160,6 +170,54 @@ private Q_SLOTS:
         QTRY_VERIFY(!banner.isVisible());
     }
 
+    void bannerTextsFit_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("phone") << 400;
+        QTest::newRow("narrow window") << 480;
+        QTest::newRow("desktop") << 1400;
+    }
+    void bannerTextsFit()
+    {
+        QFETCH(int, width);
+        PendingUpdateNotifier pending;
+        QWidget stack;
+        stack.resize(width, 600);
+        stack.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&stack));
+        UpdateAvailableBanner banner(pending, &stack);
+        pending.setValue(VersionInfo{u"12.30.400"_qs});
+        QTRY_VERIFY(banner.isVisible());
+        QCoreApplication::processEvents();
+        const auto labels = banner.findChildren<QLabel *>();
+        QVERIFY(labels.size() >= 2);
+        for (const QLabel *label : labels)
+            QVERIFY2(showsWhole(label, &stack), qPrintable(label->text()));
+        for (const QPushButton *button : banner.findChildren<QPushButton *>()) {
+            const QRect onStack(button->mapTo(&stack, QPoint(0, 0)), button->size());
+            QVERIFY2(stack.rect().contains(onStack) && button->width() >= button->sizeHint().width(),
+                     qPrintable(button->text()));
+        }
+    }
+
+    // Both notices carry the system-update icon, built into the program.
+    void noticeIcons()
+    {
+        FakeReader reader;
+        PendingUpdateNotifier pending;
+        QWidget stack;
+        stack.resize(600, 400);
+        AutoUpdateNotification notification(reader, &stack);
+        UpdateAvailableBanner banner(pending, &stack);
+        pending.setValue(VersionInfo{u"2.3.0"_qs});
+        for (QWidget *notice : {static_cast<QWidget *>(&notification), static_cast<QWidget *>(&banner)}) {
+            const auto icons = notice->findChildren<IconLabel *>();
+            QCOMPARE(icons.size(), 1);
+            QCOMPARE(icons.first()->iconName(), u"system_update"_qs);
+            QVERIFY(kitIconExists(icons.first()->iconName()));
+        }
+    }
+
     void preferenceReader()
     {
         MemoryKeyValueStore store(QHash<QString, QString>{{u"last_auto_update_version"_qs, u"1.2.0"_qs}});
@@ -167,6 +225,27 @@ private Q_SLOTS:
         const AutoUpdateInfo info = *porlu::test::runTask(reader.getLastAutoUpdateInfo()).value;
         QCOMPARE(*info.version, u"1.2.0"_qs);
         QVERIFY(!info.time);
+    }
+
+    // Addresses that fail before any request is sent still run onError and show the person placeholder.
+    void avatarAddressThatCannotBeFetched_data()
+    {
+        QTest::addColumn<QString>("address");
+        QTest::newRow("server-relative path") << u"/uploads/avatar.png"_qs;
+        QTest::newRow("other scheme") << u"ftp://files.example/avatar.png"_qs;
+        QTest::newRow("not an address") << u"avatar of someone"_qs;
+    }
+    void avatarAddressThatCannotBeFetched()
+    {
+        QFETCH(QString, address);
+        FakeAvatar state;
+        int errors = 0;
+        AutoUpdateAvatarWidget avatar(state, address, [&errors] { ++errors; });
+        avatar.show();
+        QTRY_VERIFY(avatar.showsPersonPlaceholder());
+        QTRY_COMPARE(errors, 1);
+        state.set(address + u"?v=2"_qs); // an avatar event with another address that fails the same way
+        QTRY_COMPARE(errors, 2);
     }
 
     void avatarFollowsTheState()

@@ -19,10 +19,12 @@
 #include "fake_marketplace_server.h"
 
 #include <QBuffer>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace porlu::core;
 using porlu::test::CannedReply;
@@ -114,6 +116,57 @@ private Q_SLOTS:
                                                                    u"cloud_done_outlined:Digital delivery"_qs,
                                                                    u"workspace_premium_outlined:Subscription"_qs};
     }
+    // A label given the width it asks for shows its whole text; texts whose widths have fractions included.
+    void elidedLabelAtItsOwnWidth_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("pixelSize");
+        QTest::newRow("sold") << u"Sold 8"_qs << 11;
+        QTest::newRow("in stock") << u"In stock"_qs << 11;
+        QTest::newRow("low stock") << u"Low stock"_qs << 11;
+        QTest::newRow("views") << u"1234"_qs << 11;
+        QTest::newRow("thai") << u"ขายแล้ว 8"_qs << 11;
+        QTest::newRow("name") << u"Thai milk tea"_qs << 13;
+    }
+    void elidedLabelAtItsOwnWidth()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, pixelSize);
+        QWidget row;
+        auto *layout = new QHBoxLayout(&row);
+        layout->setContentsMargins(0, 0, 0, 0);
+        auto *label = new ElidedLabel(text, 1, &row);
+        QFont font = label->font();
+        font.setPixelSize(pixelSize);
+        label->setFont(font);
+        layout->addWidget(label);
+        layout->addStretch(1);
+        row.resize(400, 40);
+        row.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&row));
+        QCOMPARE(label->linesFor(label->width()), QStringList{text});
+    }
+
+    // On the card, every fact whose label fits its 92-wide box shows the label uncut.
+    void trustFactLabelsAreNotCut()
+    {
+        UIProductCardData d = baseData();
+        d.viewCount = 1234;
+        d.salesCount = 8;
+        d.stock = 10;
+        QWidget window;
+        auto *layout = new QVBoxLayout(&window);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->addWidget(new UIProductCard(d, &window));
+        window.resize(200, 340);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        const auto labels = window.findChildren<ElidedLabel *>(u"productMetadataLabel"_qs);
+        QCOMPARE(labels.size(), 3);
+        for (ElidedLabel *label : labels)
+            QCOMPARE(label->linesFor(label->width()), QStringList{label->text()});
+    }
+
     void trustFacts()
     {
         QFETCH(qint64, stock);
@@ -385,6 +438,32 @@ private Q_SLOTS:
         MessageButton messages(prefs, {});
         messages.show();
         QCOMPARE(messages.badge()->text(), QString());
+    }
+
+    // The badge lies over the icon button 8 from its top and 8 from its right, inside the button.
+    void badgePlacement_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::newRow("one digit") << 7;
+        QTest::newRow("two digits") << 42;
+        QTest::newRow("99+") << 150;
+    }
+    void badgePlacement()
+    {
+        QFETCH(int, count);
+        MemoryKeyValueStore store;
+        MemorySecureStore secure;
+        UserPreferences prefs(store, secure, u"token"_qs, std::nullopt);
+        ServiceLocator locator;
+        CartButton cart(prefs, locator);
+        cart.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&cart));
+        prefs.updateCartItemCount(count);
+        const QRect badge = cart.badge()->geometry();
+        QVERIFY(cart.badge()->isVisible());
+        QCOMPARE(badge.top(), 8);
+        QCOMPARE(badge.x() + badge.width(), cart.width() - 8);
+        QVERIFY(badge.width() >= 12 && badge.height() >= 12);
     }
 
     void guestCartFillsTheBadge_data()

@@ -6,9 +6,14 @@
 #include "core/services/secure_store.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/navigation/unified_navigation_config.h"
+#include "core/services/version_check_service.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_bar_buttons.h"
+#include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/async_page_mixin.h"
+#include "core/ui_kit/checkout_mixin.h"
 #include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_state_panel.h"
@@ -17,10 +22,14 @@
 #include "core/ui_kit/masonry_grid.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/product_card.h"
+#include "core/ui_kit/refreshable_list.h"
+#include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/ui_kit/update_notices.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QLabel>
 #include <QStandardPaths>
@@ -47,6 +56,76 @@ QList<NavigationDestination> twoDestinations()
     orders.label = u"Orders"_qs;
     return {home, orders};
 }
+// The preferences and favourites behind the app bar's count buttons, for the whole run.
+struct BarServices {
+    MemoryKeyValueStore store;
+    MemorySecureStore secure;
+    UserPreferences prefs{store, secure, u"token"_qs, std::nullopt};
+    ServiceLocator locator;
+    FavoriteService favourites{store};
+};
+BarServices &barServices()
+{
+    static BarServices services;
+    return services;
+}
+
+class StoredUpdate final : public IAutoUpdateInfoReader {
+public:
+    QCoro::Task<AutoUpdateInfo> getLastAutoUpdateInfo() override
+    {
+        AutoUpdateInfo info;
+        info.version = u"2.3.0"_qs;
+        info.time = QDateTime::currentDateTime().addSecs(-3 * 3600).toString(Qt::ISODateWithMs);
+        co_return info;
+    }
+};
+StoredUpdate &storedUpdate()
+{
+    static StoredUpdate reader;
+    return reader;
+}
+PendingUpdateNotifier &pendingUpdate()
+{
+    static PendingUpdateNotifier notifier;
+    return notifier;
+}
+
+QCoro::Task<> noLoad(bool)
+{
+    co_return;
+}
+
+// A role's tabs as its shell hands them over.
+QWidget *roleScaffold(QWidget *h, FrontstageRole role, int index)
+{
+    const auto blank = [](UnifiedTabType) { return static_cast<QWidget *>(new QLabel(u"Page"_qs)); };
+    const UnifiedNavigationConfig::Config config = role == FrontstageRole::buyer
+                                                       ? UnifiedNavigationConfig::createUserNavigation(index, blank)
+                                                   : role == FrontstageRole::seller
+                                                       ? UnifiedNavigationConfig::createSellerNavigation(index, blank)
+                                                       : UnifiedNavigationConfig::createDeliveryNavigation(index, blank);
+    return new BaseScaffold(config.pages(), config.destinations(), config.initialIndex(),
+                            FrontstageRoleVisualStyle::localized(h, role), {}, h);
+}
+
+AppTextField *textField(QWidget *h, bool withError, int maxLines)
+{
+    AppTextField::Options options;
+    options.label = u"E-mail 電子郵件"_qs;
+    options.hint = u"name@example.com"_qs;
+    options.maxLines = maxLines;
+    if (maxLines > 1)
+        options.maxLength = 200;
+    if (withError)
+        options.validator = [](const QString &) { return std::optional<QString>(u"Please enter a valid e-mail"_qs); };
+    auto *field = new AppTextField(options, h);
+    field->setText(u"someone@"_qs);
+    if (withError)
+        field->validate();
+    return field;
+}
+
 struct Sample {
     QString name;
     QSize size;
@@ -117,6 +196,16 @@ QList<Sample> samples()
              options.actions = {new ShareButton(ShareButton::Options{ShareType::product, u"x"_qs, {}, {}, {}, 1}, h)};
              return AppBarBase::build(h, options);
          }},
+        {u"app_bar_count_buttons"_qs, {480, 56}, [](QWidget *h) {
+             BarServices &services = barServices();
+             services.prefs.updateCartItemCount(120);
+             services.prefs.updateUnreadMessageCount(3);
+             AppBarOptions options;
+             options.titles = u"Products"_qs;
+             options.actions = {new FavoriteButton(services.favourites, h), new MessageButton(services.prefs, {}, h),
+                                new CartButton(services.prefs, services.locator, 20, std::nullopt, h)};
+             return AppBarBase::build(h, options);
+         }},
         {u"scaffold_wide"_qs, {900, 420}, [](QWidget *h) {
              QList<QWidget *> pages{new QLabel(u"Home"_qs), new QLabel(u"Orders"_qs)};
              QList<NavigationDestination> destinations = twoDestinations();
@@ -129,6 +218,46 @@ QList<Sample> samples()
              QList<NavigationDestination> destinations = twoDestinations();
              return new BaseScaffold(pages, destinations, 1,
                                      FrontstageRoleVisualStyle::localized(h, FrontstageRole::buyer), {}, h);
+         }},
+        {u"scaffold_buyer_tabs"_qs, {420, 500}, [](QWidget *h) { return roleScaffold(h, FrontstageRole::buyer, 0); }},
+        {u"scaffold_seller_tabs"_qs, {900, 420}, [](QWidget *h) { return roleScaffold(h, FrontstageRole::seller, 1); }},
+        {u"scaffold_delivery_tabs"_qs, {420, 500}, [](QWidget *h) { return roleScaffold(h, FrontstageRole::deliveryer, 2); }},
+        {u"text_field"_qs, {360, 110}, [](QWidget *h) { return textField(h, false, 1); }},
+        {u"text_field_error"_qs, {360, 130}, [](QWidget *h) { return textField(h, true, 1); }},
+        {u"text_field_multiline"_qs, {360, 180}, [](QWidget *h) { return textField(h, false, 3); }},
+        {u"async_error_view"_qs, {420, 420}, [](QWidget *h) {
+             return async_page::errorView(h, u"Service unavailable"_qs, [] {});
+         }},
+        {u"async_skeleton_list"_qs, {420, 420}, [](QWidget *h) { return async_page::cardSkeletonList(h); }},
+        {u"async_empty_view"_qs, {420, 300}, [](QWidget *h) { return async_page::defaultEmptyView(h); }},
+        {u"refreshable_list_error"_qs, {420, 300}, [](QWidget *h) {
+             auto *list = new RefreshableList<int>([](const int &, int) { return new QLabel(u"row"_qs); }, h);
+             list->setOnLoad(noLoad);
+             list->setState({1, 2}, false, true, u"Network error"_qs);
+             return list;
+         }},
+        {u"secondary_flow"_qs, {480, 420}, [](QWidget *h) {
+             SecondaryFlowScaffold::Options options;
+             options.title = u"Addresses 地址"_qs;
+             options.subtitle = u"Where your orders go"_qs;
+             options.icon = u"local_shipping_outlined"_qs;
+             options.children = {new SecondarySectionCard(u"Default"_qs, u"home_outlined"_qs, u"Used at checkout"_qs,
+                                                          makePlainLabel(u"12 Main St"_qs, UIText::bodyMedium(h)))};
+             options.onBack = [] {};
+             return new SecondaryFlowScaffold(options, h);
+         }},
+        {u"checkout_card"_qs, {420, 160}, [](QWidget *h) {
+             return ProductCheckoutComponents::buildProductCard(u"Thai milk tea ชาไทย"_qs, std::nullopt, u"12.50"_qs,
+                                                                u"USDT"_qs, 2, u"Large / Less sugar"_qs, u"Porlu"_qs, h);
+         }},
+        {u"update_notices"_qs, {480, 260}, [](QWidget *h) {
+             auto *stack = new QWidget(h);
+             new AutoUpdateNotification(storedUpdate(), stack);
+             VersionInfo waiting;
+             waiting.version = u"2.3.0"_qs;
+             pendingUpdate().setValue(waiting);
+             new UpdateAvailableBanner(pendingUpdate(), stack);
+             return stack;
          }},
         {u"toast"_qs, {420, 160}, [](QWidget *h) {
              auto *box = new QWidget(h);
@@ -166,7 +295,9 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         const Sample sample = samples().at(index);
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        // As the program applies a theme: the palette and the application style sheet.
         QApplication::setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet());
         QWidget window;
         window.setPalette(theme.palette());
         window.setAutoFillBackground(true);
@@ -191,7 +322,11 @@ private Q_SLOTS:
         QVERIFY2(different > 20, qPrintable(file));
     }
 
-    void cleanupTestCase() { QApplication::setPalette(QPalette()); }
+    void cleanupTestCase()
+    {
+        qApp->setStyleSheet(QString());
+        QApplication::setPalette(QPalette());
+    }
 
 private:
     QString m_out;

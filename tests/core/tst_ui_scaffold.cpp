@@ -1,12 +1,16 @@
 // The role scaffold and the app bar, offscreen.
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/base_scaffold.h"
+#include "core/ui_kit/kit_theme.h"
 #include "core/theme/app_theme.h"
 
+#include <QApplication>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace porlu::core;
 
@@ -36,6 +40,29 @@ QList<NavigationDestination> makeDestinations(int n)
 FrontstageRoleVisualStyle buyerStyle()
 {
     return FrontstageRoleVisualStyle::localized(nullptr, FrontstageRole::buyer);
+}
+UnifiedNavigationConfig::Config roleNavigation(FrontstageRole role)
+{
+    const auto blank = [](UnifiedTabType) { return static_cast<QWidget *>(new QLabel); };
+    switch (role) {
+    case FrontstageRole::buyer: return UnifiedNavigationConfig::createUserNavigation(0, blank);
+    case FrontstageRole::seller: return UnifiedNavigationConfig::createSellerNavigation(0, blank);
+    case FrontstageRole::deliveryer: break;
+    }
+    return UnifiedNavigationConfig::createDeliveryNavigation(0, blank);
+}
+// How many pixels of the image are within a small distance of the colour.
+int pixelsNear(const QImage &image, QColor colour)
+{
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor p = image.pixelColor(x, y);
+            if (qAbs(p.red() - colour.red()) + qAbs(p.green() - colour.green()) + qAbs(p.blue() - colour.blue()) <= 12)
+                ++count;
+        }
+    }
+    return count;
 }
 QWidget *shownPage(BaseScaffold &s)
 {
@@ -92,6 +119,67 @@ private Q_SLOTS:
         scaffold.resize(769, 700);
         QTRY_COMPARE(shownPage(scaffold)->objectName(), u"page2"_qs);
         QVERIFY(scaffold.isWide());
+    }
+
+    void roleTabIconsAreBuiltIn_data()
+    {
+        QTest::addColumn<int>("role");
+        QTest::newRow("buyer") << int(FrontstageRole::buyer);
+        QTest::newRow("seller") << int(FrontstageRole::seller);
+        QTest::newRow("deliveryer") << int(FrontstageRole::deliveryer);
+    }
+    void roleTabIconsAreBuiltIn()
+    {
+        QFETCH(int, role);
+        const auto config = roleNavigation(FrontstageRole(role));
+        const QList<NavigationDestination> destinations = config.destinations();
+        QVERIFY(!destinations.isEmpty());
+        for (const NavigationDestination &d : destinations) {
+            QVERIFY2(kitIconExists(d.icon), qPrintable(d.icon));
+            QVERIFY2(kitIconExists(d.selectedIcon), qPrintable(d.selectedIcon));
+        }
+        QVERIFY(kitIconExists(FrontstageRoleVisualStyle::localized(nullptr, FrontstageRole(role)).icon));
+        qDeleteAll(config.pages());
+    }
+
+    // As the program runs: the theme's palette and the application style sheet.
+    void navigationColoursUnderTheAppliedTheme_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void navigationColoursUnderTheAppliedTheme()
+    {
+        QFETCH(bool, dark);
+        const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        QApplication::setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet());
+        const auto restore = qScopeGuard([] {
+            qApp->setStyleSheet(QString());
+            QApplication::setPalette(QPalette());
+        });
+        {
+            QWidget window;
+            window.resize(1000, 600);
+            auto *layout = new QVBoxLayout(&window);
+            layout->setContentsMargins(0, 0, 0, 0);
+            auto *scaffold = new BaseScaffold(makePages(3), makeDestinations(3), 0, buyerStyle(), {}, &window);
+            layout->addWidget(scaffold);
+            window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&window));
+            // Selection moves away and back, so every entry is restyled more than once.
+            scaffold->selectDestination(1);
+            scaffold->selectDestination(0);
+            auto *idle = scaffold->findChild<QToolButton *>(u"baseScaffoldRailEntry_2"_qs);
+            QVERIFY(idle && !idle->isChecked());
+            const QImage entry = idle->grab().toImage();
+            QVERIFY2(pixelsNear(entry, theme.colorScheme.onSurfaceVariant) > 20, "idle entry not in on-surface-variant");
+            // The sidebar below the entries lies on the surface colour.
+            auto *sidebar = scaffold->findChild<QWidget *>(u"baseScaffoldSidebar"_qs);
+            const QImage side = sidebar->grab().toImage();
+            QCOMPARE(side.pixelColor(side.width() / 2, side.height() - 20).rgb(), theme.colorScheme.surface.rgb());
+        }
     }
 
     void normalisation_data()

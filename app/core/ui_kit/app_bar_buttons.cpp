@@ -106,7 +106,7 @@ BadgedIconButton::BadgedIconButton(const QString &icon, int iconSize, QColor col
 void BadgedIconButton::setCount(int count)
 {
     m_badge->setCount(count);
-    m_badge->move(width() - 8 - m_badge->width() / 2, 8 - m_badge->height() / 2);
+    m_badge->move(width() - 8 - m_badge->width(), 8);
     m_badge->raise();
 }
 

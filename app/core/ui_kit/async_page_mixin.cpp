@@ -52,7 +52,8 @@ QWidget *contentShell(QWidget *child)
     auto *row = new QHBoxLayout(shell);
     row->setContentsMargins(0, 0, 0, 0);
     child->setMaximumWidth(920);
-    row->addWidget(child, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // No horizontal alignment: the child takes the row's width up to its maximum and is centred in it.
+    row->addWidget(child, 1, Qt::AlignTop);
     return shell;
 }
 

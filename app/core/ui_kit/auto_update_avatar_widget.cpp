@@ -66,9 +66,9 @@ void AutoUpdateAvatarWidget::rebuild()
         options.objectStorageHeaders = false;
         options.circular = true;
         options.trimUrl = false;
+        options.onError = m_onError;
         m_image = new CachedNetworkImage(options, loadingPlaceholder(parentWidget()),
                                          AvatarImageWidget::personFallback(parentWidget(), kSize, 0.4), this);
-        m_image->setOnError(m_onError);
         m_content = m_image;
     }
     m_content->setParent(this);

@@ -346,6 +346,10 @@ QWidget *BaseScaffold::buildWide()
     }
     listColumn->addStretch(1);
     scroll->setWidget(list);
+    // The sidebar paints the surface; under the application style sheet the scroll area's fill would take the
+    // page background of the application palette instead.
+    scroll->viewport()->setAutoFillBackground(false);
+    list->setAutoFillBackground(false);
     sideColumn->addWidget(scroll, 1);
     row->addWidget(sidebar);
 

@@ -12,8 +12,14 @@ namespace porlu::core {
 
 bool kitIsDark(const QWidget *widget)
 {
-    const QPalette palette = widget ? widget->palette() : QApplication::palette();
-    return palette.color(QPalette::Window).lightnessF() < 0.5;
+    // A style sheet background of a widget's own (a transparent button) becomes its window colour; the theme
+    // shows in the nearest opaque one above it.
+    for (const QWidget *w = widget; w; w = w->parentWidget()) {
+        const QColor window = w->palette().color(QPalette::Window);
+        if (window.alpha() == 255)
+            return window.lightnessF() < 0.5;
+    }
+    return QApplication::palette().color(QPalette::Window).lightnessF() < 0.5;
 }
 
 const AppThemeData &kitTheme(const QWidget *widget)

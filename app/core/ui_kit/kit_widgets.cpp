@@ -6,6 +6,7 @@
 
 #include <QPainter>
 #include <QVariantAnimation>
+#include <QtMath>
 
 namespace porlu::core {
 
@@ -178,7 +179,8 @@ int ElidedLabel::heightForWidth(int width) const
 
 QSize ElidedLabel::sizeHint() const
 {
-    const int width = QFontMetrics(font()).horizontalAdvance(m_text);
+    // Rounded up: a width cut to the whole pixel below the text's own would elide a text that fits.
+    const int width = qCeil(QFontMetricsF(font()).horizontalAdvance(m_text));
     return QSize(qMin(width, 400), heightForWidth(qMin(width, 400)));
 }
 

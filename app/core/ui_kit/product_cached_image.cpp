@@ -78,7 +78,8 @@ QPainterPath clipPath(const QRectF &rect, qreal radius, bool circular)
 } // namespace
 
 CachedNetworkImage::CachedNetworkImage(Options options, QWidget *placeholder, QWidget *errorView, QWidget *parent)
-    : QWidget(parent), m_options(std::move(options)), m_placeholder(placeholder), m_errorView(errorView)
+    : QWidget(parent), m_options(std::move(options)), m_placeholder(placeholder), m_errorView(errorView),
+      m_onError(m_options.onError)
 {
     applySize(this, m_options.width, m_options.height);
     for (QWidget *child : {m_placeholder, m_errorView}) {

@@ -41,6 +41,9 @@ public:
         qreal borderRadius = 0;
         bool circular = false;
         bool trimUrl = true;
+        // Runs when the picture cannot be had; given here because an address that is no web address fails
+        // while the image is being constructed.
+        std::function<void()> onError;
     };
 
     CachedNetworkImage(Options options, QWidget *placeholder, QWidget *errorView, QWidget *parent = nullptr);

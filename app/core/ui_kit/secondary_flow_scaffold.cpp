@@ -201,8 +201,13 @@ SecondaryFlowScaffold::SecondaryFlowScaffold(Options o, QWidget *parent) : QWidg
     for (QWidget *child : o.children)
         sections->addWidget(child);
     sections->addStretch(1);
-    innerRow->addWidget(centre, 1, Qt::AlignHCenter | Qt::AlignTop);
+    // No horizontal alignment: the column takes the row's width up to its maximum and is centred in it.
+    innerRow->addWidget(centre, 1, Qt::AlignTop);
     scroll->setWidget(inner);
+    // The page's own surface shows through; under the application style sheet the scroll area would fill with
+    // the page background of the application palette.
+    scroll->viewport()->setAutoFillBackground(false);
+    inner->setAutoFillBackground(false);
     if (o.onRefresh)
         column->addWidget(new RefreshIndicator(scroll, o.onRefresh));
     else

@@ -66,7 +66,7 @@ AutoUpdateNotification::AutoUpdateNotification(IAutoUpdateInfoReader &reader, QW
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(12);
-    row->addWidget(new IconLabel(u"info_outline"_qs, 24, on, this), 0, Qt::AlignTop);
+    row->addWidget(new IconLabel(u"system_update"_qs, 24, on, this), 0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(0);
     TextStyleSpec title;
@@ -170,7 +170,9 @@ UpdateAvailableBanner::UpdateAvailableBanner(PendingUpdateNotifier &pending, QWi
     stack->installEventFilter(this);
     connect(&m_pending, &PendingUpdateNotifier::changed, this, &UpdateAvailableBanner::rebuild);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 8, 12, 0);
+    // The layer itself is placed 12 in from the sides and 8 from the top (see place), so it covers no more
+    // of the page than the banner.
+    layout->setContentsMargins(0, 0, 0, 0);
     rebuild();
 }
 
@@ -194,15 +196,18 @@ void UpdateAvailableBanner::rebuild()
     auto *row = new QHBoxLayout(m_body);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
-    row->addWidget(new IconLabel(u"info_outline"_qs, 22, on, m_body));
+    row->addWidget(new IconLabel(u"system_update"_qs, 22, on, m_body));
     auto *column = new QVBoxLayout;
     column->setSpacing(2);
     auto *title = makePlainLabel(u"New version available v"_qs + *version,
                                  themeTextStyle(parentWidget(), TextStyle::bodyMedium, 600, on), m_body);
     title->setObjectName(u"updateAvailableTitle"_qs);
+    title->setWordWrap(true);
     column->addWidget(title);
-    column->addWidget(makePlainLabel(u"Go to the download page to update the app"_qs,
-                                     themeTextStyle(parentWidget(), TextStyle::bodySmall, std::nullopt, withOpacity(on, 0.8)), m_body));
+    auto *hint = makePlainLabel(u"Go to the download page to update the app"_qs,
+                                themeTextStyle(parentWidget(), TextStyle::bodySmall, std::nullopt, withOpacity(on, 0.8)), m_body);
+    hint->setWordWrap(true);
+    column->addWidget(hint);
     row->addLayout(column, 1);
     auto *later = makeTextButton(u"Later"_qs, parentWidget());
     later->setObjectName(u"updateLater"_qs);
@@ -229,9 +234,10 @@ void UpdateAvailableBanner::postpone()
 
 void UpdateAvailableBanner::place()
 {
+    // The texts take the width between the icon and the buttons and wrap there.
     QWidget *stack = parentWidget();
-    const int width = qMin(stack->width(), qMax(360, sizeHint().width()));
-    setGeometry((stack->width() - width) / 2, 0, width, sizeHint().height());
+    const int width = qMax(0, stack->width() - 24);
+    setGeometry(12, 8, width, layout()->hasHeightForWidth() ? layout()->heightForWidth(width) : sizeHint().height());
 }
 
 bool UpdateAvailableBanner::eventFilter(QObject *watched, QEvent *event)
