@@ -20,11 +20,13 @@
 #include "fake_marketplace_server.h"
 
 #include <QCoroTimer>
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QPointer>
+#include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
@@ -243,6 +245,44 @@ inline QString currentPath()
 {
     const core::AppRouter &router = core::ServiceLocator::instance().get<core::AppRouter>();
     return router.stack().isEmpty() ? QString() : router.stack().last().data.path;
+}
+
+// Every log line of the run, for tests that check what the program reported; the earlier handler
+// still prints them.
+struct MessageCapture {
+    static QStringList &messages()
+    {
+        static QStringList lines;
+        return lines;
+    }
+    static void install() { previous() = qInstallMessageHandler(&MessageCapture::handle); }
+    static void uninstall() { qInstallMessageHandler(previous()); }
+
+private:
+    static QtMessageHandler &previous()
+    {
+        static QtMessageHandler handler = nullptr;
+        return handler;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext &context, const QString &message)
+    {
+        messages() << message;
+        if (previous())
+            previous()(type, context, message);
+    }
+};
+
+// Short waits for tests that bring the whole program up, and the version the program sets at start.
+inline void useProgramTestTimings()
+{
+    core::AuthTimings &t = core::AuthTimings::current();
+    t.backgroundStartDelayMs = 5;
+    t.profileRefreshDelayMs = 20;
+    t.logoutSettleMs = 5;
+    t.sseRetryIntervalMs = 50;
+    t.sseFirstCheckMs = 30;
+    t.sseSecondCheckMs = 30;
+    QCoreApplication::setApplicationVersion(QStringLiteral("1.0.0"));
 }
 
 } // namespace porlu::test

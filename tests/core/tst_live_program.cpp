@@ -101,14 +101,7 @@ private Q_SLOTS:
         QVERIFY(m_server.listen());
         porlu::api::setConfiguredApiBasePath(m_server.baseUrl());
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
-        AuthTimings &t = AuthTimings::current();
-        t.backgroundStartDelayMs = 5;
-        t.profileRefreshDelayMs = 20;
-        t.logoutSettleMs = 5;
-        t.sseRetryIntervalMs = 50;
-        t.sseFirstCheckMs = 30;
-        t.sseSecondCheckMs = 30;
-        QCoreApplication::setApplicationVersion(u"1.0.0"_qs);
+        porlu::test::useProgramTestTimings();
         m_server.onJson("GET", "/auth/login-methods", R"({"success":true,"data":[]})");
         m_server.onJson("POST", "/auth/logout", "{}");
         m_server.onJson("GET", "/notifications/list", R"({"content":[],"totalElements":0})");

@@ -27,16 +27,6 @@ using porlu::test::runTask;
 
 namespace {
 
-QStringList g_messages;
-QtMessageHandler g_previous = nullptr;
-
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    g_messages << message;
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
 LocatorStores memoryStores()
 {
     LocatorStores stores;
@@ -59,20 +49,13 @@ private Q_SLOTS:
         QVERIFY(m_server.listen());
         porlu::api::setConfiguredApiBasePath(m_server.baseUrl());
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
-        AuthTimings &t = AuthTimings::current();
-        t.backgroundStartDelayMs = 5;
-        t.profileRefreshDelayMs = 20;
-        t.logoutSettleMs = 5;
-        t.sseRetryIntervalMs = 50;
-        t.sseFirstCheckMs = 30;
-        t.sseSecondCheckMs = 30;
-        QCoreApplication::setApplicationVersion(u"1.0.0"_qs);
-        g_previous = qInstallMessageHandler(capture);
+        porlu::test::useProgramTestTimings();
+        porlu::test::MessageCapture::install();
     }
 
     void cleanupTestCase()
     {
-        qInstallMessageHandler(g_previous);
+        porlu::test::MessageCapture::uninstall();
         ServiceLocator::instance().reset();
     }
 
@@ -122,7 +105,7 @@ private Q_SLOTS:
         const auto streams = requestsTo(m_server, streamPath);
         QVERIFY(!streams.isEmpty());
         QCOMPARE(streams.first().header("Authorization"), ("Bearer " + token).toUtf8());
-        for (const QString &message : std::as_const(g_messages))
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
 
         QTest::qWait(200); // the stream's set-up after sign-in runs to its end

@@ -23,20 +23,6 @@
 using namespace porlu::core;
 using porlu::test::runTask;
 
-namespace {
-
-QStringList g_messages;
-QtMessageHandler g_previous = nullptr;
-
-void capture(QtMsgType type, const QMessageLogContext &context, const QString &message)
-{
-    g_messages << message;
-    if (g_previous)
-        g_previous(type, context, message);
-}
-
-} // namespace
-
 class RootWindowTest : public QObject
 {
     Q_OBJECT
@@ -81,10 +67,10 @@ private Q_SLOTS:
         m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(42, u"USER"_qs));
         m_server.onJson("GET", "/notifications/list", R"({"content":[],"totalElements":0})");
         QCoreApplication::setApplicationVersion(u"1.0.0"_qs);
-        g_previous = qInstallMessageHandler(capture);
+        porlu::test::MessageCapture::install();
     }
 
-    void init() { g_messages.clear(); }
+    void init() { porlu::test::MessageCapture::messages().clear(); }
 
     void cleanup()
     {
@@ -94,7 +80,7 @@ private Q_SLOTS:
         ServiceLocator::instance().reset();
     }
 
-    void cleanupTestCase() { qInstallMessageHandler(g_previous); }
+    void cleanupTestCase() { porlu::test::MessageCapture::uninstall(); }
 
     void firstPageOfEachRole_data()
     {
@@ -123,7 +109,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_startup->backgroundStarted(), AppStartup::kBackgroundDelayMs + 3000);
         QTest::qWait(300);
         QCOMPARE(router.stackNames(), stack);
-        for (const QString &message : std::as_const(g_messages))
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs) && !message.contains(u"SEVERE"_qs), qPrintable(message));
     }
 
