@@ -79,6 +79,23 @@ class TestSseDispatch : public QObject
     std::unique_ptr<ChatSseService> m_chat;
     std::unique_ptr<SseProvider> m_provider;
 
+    // The live events as the program registers them, with held-open streams for users 7 and 8.
+    ServiceLocator &wireLiveEventsForTwoUsers()
+    {
+        m_provider.reset();
+        auto &locator = ServiceLocator::instance();
+        locator.registerInstance<UserPreferences>(*m_prefs);
+        locator.registerInstance<DeviceIdService>(*m_ids);
+        locator.registerInstance<porlu::api::ChatApi>(*m_chatApi);
+        porlu::api::setConfiguredApiBasePath(m_server->baseUrl() + u"/api"_qs);
+        registerLiveEventServices(locator);
+        registerSessionAdapters(locator);
+        const CannedReply stream{200, {}, "text/event-stream", {}, 0, false, true};
+        m_server->on("GET", "/api/sse/connect/user_7_dev-1", stream);
+        m_server->on("GET", "/api/sse/connect/user_8_dev-1", stream);
+        return locator;
+    }
+
 private Q_SLOTS:
     void init()
     {
@@ -378,16 +395,7 @@ private Q_SLOTS:
 
     void coordinatorOpensTheStreamForEachSignIn()
     {
-        m_provider.reset();
-        auto &locator = ServiceLocator::instance();
-        locator.registerInstance<UserPreferences>(*m_prefs);
-        locator.registerInstance<DeviceIdService>(*m_ids);
-        locator.registerInstance<porlu::api::ChatApi>(*m_chatApi);
-        porlu::api::setConfiguredApiBasePath(m_server->baseUrl() + u"/api"_qs);
-        registerLiveEventServices(locator);
-        registerSessionAdapters(locator);
-        m_server->on("GET", "/api/sse/connect/user_7_dev-1", CannedReply{200, {}, "text/event-stream", {}, 0, false, true});
-        m_server->on("GET", "/api/sse/connect/user_8_dev-1", CannedReply{200, {}, "text/event-stream", {}, 0, false, true});
+        ServiceLocator &locator = wireLiveEventsForTwoUsers();
         auto &coordinator = SseInitializationCoordinator::instance();
         coordinator.setWaits(30, 30);
         auto first = coordinator.initialize(u"7"_qs);
@@ -432,16 +440,7 @@ private Q_SLOTS:
     // A sign-out while the start after the sign-in still waits: the next user's sign-in starts anew.
     void signOutWhileTheStartAfterSignInRuns()
     {
-        m_provider.reset();
-        auto &locator = ServiceLocator::instance();
-        locator.registerInstance<UserPreferences>(*m_prefs);
-        locator.registerInstance<DeviceIdService>(*m_ids);
-        locator.registerInstance<porlu::api::ChatApi>(*m_chatApi);
-        porlu::api::setConfiguredApiBasePath(m_server->baseUrl() + u"/api"_qs);
-        registerLiveEventServices(locator);
-        registerSessionAdapters(locator);
-        m_server->on("GET", "/api/sse/connect/user_7_dev-1", CannedReply{200, {}, "text/event-stream", {}, 0, false, true});
-        m_server->on("GET", "/api/sse/connect/user_8_dev-1", CannedReply{200, {}, "text/event-stream", {}, 0, false, true});
+        ServiceLocator &locator = wireLiveEventsForTwoUsers();
         auto &coordinator = SseInitializationCoordinator::instance();
         coordinator.setWaits(200, 30);
         auto first = coordinator.initialize(u"7"_qs);

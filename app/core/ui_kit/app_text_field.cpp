@@ -138,11 +138,21 @@ void AppTextField::setHint(const QString &hint)
         m_multi->setPlaceholderText(hint);
 }
 
+QWidget *AppTextField::prefixIcon(const QString &name, const QWidget *context)
+{
+    return new IconLabel(name, 20, kitScheme(context).onSurfaceVariant);
+}
+
 void AppTextField::clearError()
 {
-    m_error.reset();
-    m_errorLabel->clear();
-    m_errorLabel->hide();
+    showError(std::nullopt);
+}
+
+void AppTextField::showError(std::optional<QString> error)
+{
+    m_error = std::move(error);
+    m_errorLabel->setText(m_error.value_or(QString()));
+    m_errorLabel->setVisible(m_error.has_value());
     restyle();
 }
 
@@ -162,10 +172,7 @@ void AppTextField::changed()
 
 bool AppTextField::validate()
 {
-    m_error = m_options.validator ? m_options.validator(text()) : std::nullopt;
-    m_errorLabel->setText(m_error.value_or(QString()));
-    m_errorLabel->setVisible(m_error.has_value());
-    restyle();
+    showError(m_options.validator ? m_options.validator(text()) : std::nullopt);
     return !m_error.has_value();
 }
 

@@ -41,6 +41,9 @@ public:
 
     explicit AppTextField(Options options, QWidget *parent = nullptr);
 
+    // The kit's look of a leading icon: the Material icon of that name at 20 in the theme's muted colour.
+    static QWidget *prefixIcon(const QString &name, const QWidget *context);
+
     QString text() const;
     void setText(const QString &text);
     // For a change of language after construction.
@@ -60,6 +63,7 @@ protected:
 
 private:
     void changed();
+    void showError(std::optional<QString> error);
     void restyle();
 
     Options m_options;

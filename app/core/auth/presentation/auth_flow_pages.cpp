@@ -63,11 +63,6 @@ FrontstageStatePanel *statePanel(const QString &objectName, const QString &icon,
     return panel;
 }
 
-QWidget *fieldIcon(const QString &name, QWidget *context)
-{
-    return new IconLabel(name, 20, kitScheme(context).onSurfaceVariant);
-}
-
 } // namespace
 
 AuthFlowScaffold::AuthFlowScaffold(QString title, QString subtitle, QString icon, QWidget *child, AppRouter *router,
@@ -293,7 +288,7 @@ ForgotPasswordPage::ForgotPasswordPage(AppRouter &router, ServiceLocator &locato
         options.label = l.email();
         options.hint = l.forgotPasswordEmailHint();
         options.keyboardType = KeyboardType::email;
-        options.prefixIcon = fieldIcon(u"email"_qs, emailSection);
+        options.prefixIcon = AppTextField::prefixIcon(u"email"_qs, emailSection);
         options.validator = [](const QString &text) -> std::optional<QString> {
             if (text.isEmpty())
                 return authCatalog().enterEmail();
@@ -319,7 +314,7 @@ ForgotPasswordPage::ForgotPasswordPage(AppRouter &router, ServiceLocator &locato
         options.label = l.forgotPasswordCodePlaceholder();
         options.hint = l.forgotPasswordCodeHint();
         options.keyboardType = KeyboardType::number;
-        options.prefixIcon = fieldIcon(u"security"_qs, codeSection);
+        options.prefixIcon = AppTextField::prefixIcon(u"security"_qs, codeSection);
         options.maxLength = 6;
         options.validator = [](const QString &text) -> std::optional<QString> {
             if (text.isEmpty())

@@ -18,8 +18,6 @@
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
-#include "core/ui_kit/kit_theme.h"
-#include "core/ui_kit/kit_widgets.h"
 #include "core/utils/api_error_parser.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
@@ -98,12 +96,6 @@ QWidget *thirdPartyButton(const QString &viewName, const QString &controlName, c
     (*button)->setIcon(materialIcon(icon));
     layout->addWidget(*button);
     return view;
-}
-
-// A leading icon for the kit's text field, in the muted colour of the theme.
-QWidget *fieldIcon(const QString &name, QWidget *context)
-{
-    return new IconLabel(name, 20, kitScheme(context).onSurfaceVariant);
 }
 
 } // namespace
@@ -225,7 +217,7 @@ void LoginPage::buildUi()
     {
         AppTextField::Options options;
         options.keyboardType = KeyboardType::email;
-        options.prefixIcon = fieldIcon(u"email"_qs, m_emailForm);
+        options.prefixIcon = AppTextField::prefixIcon(u"email"_qs, m_emailForm);
         options.validator = [](const QString &text) -> std::optional<QString> {
             static const QRegularExpression pattern(kEmailPattern);
             if (text.isEmpty())
@@ -244,7 +236,7 @@ void LoginPage::buildUi()
     {
         AppTextField::Options options;
         options.keyboardType = KeyboardType::number;
-        options.prefixIcon = fieldIcon(u"verified"_qs, m_emailForm);
+        options.prefixIcon = AppTextField::prefixIcon(u"verified"_qs, m_emailForm);
         options.validator = [](const QString &text) -> std::optional<QString> {
             if (text.isEmpty())
                 return authCatalog().enterVerificationCode();
@@ -279,7 +271,7 @@ void LoginPage::buildUi()
     passwordLayout->setContentsMargins(0, 0, 0, 0);
     {
         AppTextField::Options options;
-        options.prefixIcon = fieldIcon(u"person"_qs, m_passwordForm);
+        options.prefixIcon = AppTextField::prefixIcon(u"person"_qs, m_passwordForm);
         options.validator = [](const QString &text) -> std::optional<QString> {
             if (text.isEmpty())
                 return authCatalog().pleaseEnterUsername();
@@ -295,7 +287,7 @@ void LoginPage::buildUi()
     {
         AppTextField::Options options;
         options.obscureText = true;
-        options.prefixIcon = fieldIcon(u"lock"_qs, m_passwordForm);
+        options.prefixIcon = AppTextField::prefixIcon(u"lock"_qs, m_passwordForm);
         options.suffixIcon = m_visibilityToggle;
         options.validator = [](const QString &text) -> std::optional<QString> {
             if (text.isEmpty())
