@@ -1,9 +1,9 @@
-#include "core/app/app_settings.h"
-#include "core/app/program_hooks.h"
-#include "core/app/service_settings.h"
-#include "core/app/startup.h"
+#include "porlu/config/app_settings.h"
+#include "program/program_hooks.h"
+#include "porlu/config/service_settings.h"
+#include "program/startup.h"
 #include "core/async/detached_task.h"
-#include "core/di/locator_setup.h"
+#include "program/locator_setup.h"
 #include "core/di/service_locator.h"
 #include "core/services/deep_link_channel.h"
 
@@ -85,10 +85,10 @@ int main(int argc, char *argv[])
     parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("An address handed over by the system."));
     parser.process(app);
     if (parser.isSet(apiBaseUrl))
-        porlu::api::setConfiguredApiBasePath(parser.value(apiBaseUrl));
+        porlu::config::AppSettings::setApiBaseUrl(parser.value(apiBaseUrl));
     if (parser.isSet(webSiteUrl))
-        porlu::core::AppSettings::setWebSiteUrl(parser.value(webSiteUrl));
-    using porlu::core::ServiceSettings;
+        porlu::config::AppSettings::setWebSiteUrl(parser.value(webSiteUrl));
+    using porlu::config::ServiceSettings;
     if (parser.isSet(codeHost))
         ServiceSettings::setCodeHostApiUrl(parser.value(codeHost));
     if (parser.isSet(repository))

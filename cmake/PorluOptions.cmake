@@ -2,7 +2,8 @@
 # string and keyword defines (tests keep the plain literals that data tables read best with).
 add_library(porlu_warnings INTERFACE)
 target_compile_options(porlu_warnings INTERFACE
-  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wnon-virtual-dtor -Woverloaded-virtual>
+  $<$<CXX_COMPILER_ID:GNU,Clang>:-Wall -Wextra -Wshadow -Wnon-virtual-dtor -Woverloaded-virtual>
+  $<$<AND:$<CXX_COMPILER_ID:GNU,Clang>,$<COMPILE_LANGUAGE:CXX>>:-Wold-style-cast>
   # Designated initializers leave members at their defaults on purpose.
   $<$<CXX_COMPILER_ID:GNU>:-Wno-missing-field-initializers>)
 if(PORLU_ASAN)

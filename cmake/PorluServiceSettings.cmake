@@ -1,5 +1,5 @@
 # Shipped defaults of the addresses the core services reach outside the marketplace server. Each is
-# overridden at run time by its environment variable and command-line option (core/app/service_settings.h).
+# overridden at run time by its environment variable and command-line option (porlu/config/service_settings.h).
 set(PORLU_CODE_HOST_API_URL "https://api.github.com" CACHE STRING
     "Shipped default of the code host's REST interface read by the version check")
 set(PORLU_RELEASE_REPOSITORY "porlumarket/porlu-market" CACHE STRING

@@ -478,7 +478,7 @@ std::string classHeader(const EndpointClass &cls)
         h << "#include \"" << modelHeader(d) << "\"\n";
     h << "\n#include <QCoroTask>\n#include <QDate>\n\n#include <optional>\n\nnamespace porlu::api {\n\n";
     h << "class " << cls.name << " {\npublic:\n";
-    h << "    explicit " << cls.name << "(ApiClient &apiClient = ApiClient::defaultApiClient()) : apiClient(apiClient) {}\n\n";
+    h << "    explicit " << cls.name << "(ApiClient &client = ApiClient::defaultApiClient()) : apiClient(client) {}\n\n";
     h << "    ApiClient &apiClient;\n";
     for (const auto &o : cls.operations) {
         const auto args = argumentsOf(o);

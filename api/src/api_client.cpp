@@ -3,6 +3,7 @@
 #include "porlu/api/api_exception.h"
 #include "porlu/api/errors.h"
 #include "porlu/api/record_registry.h"
+#include "porlu/config/app_settings.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroTimer>
@@ -16,19 +17,9 @@
 
 #include <chrono>
 
-#ifndef PORLU_DEFAULT_API_BASE_URL
-#define PORLU_DEFAULT_API_BASE_URL "https://api.porlumarket.com/api"
-#endif
-
 namespace porlu::api {
 
 namespace {
-
-QString &basePathOverride()
-{
-    static QString value;
-    return value;
-}
 
 QString trimTrailingSlash(QString path)
 {
@@ -157,21 +148,6 @@ TransportException::TransportException(Kind kind, const QString &detail)
 {
 }
 
-QString configuredApiBasePath()
-{
-    if (!basePathOverride().isEmpty())
-        return basePathOverride();
-    const QString fromEnv = qEnvironmentVariable("PORLU_API_BASE_URL");
-    if (!fromEnv.isEmpty())
-        return trimTrailingSlash(fromEnv);
-    return trimTrailingSlash(QStringLiteral(PORLU_DEFAULT_API_BASE_URL));
-}
-
-void setConfiguredApiBasePath(const QString &basePath)
-{
-    basePathOverride() = trimTrailingSlash(basePath);
-}
-
 QString _decodeBodyBytes(const HttpResponse &response)
 {
     const QString contentType = response.header(QStringLiteral("content-type"));
@@ -192,7 +168,7 @@ QString _decodeBodyBytes(const HttpResponse &response)
     return QString::fromLatin1(response.bodyBytes);
 }
 
-ApiClient::ApiClient() : ApiClient(configuredApiBasePath()) {}
+ApiClient::ApiClient() : ApiClient(config::AppSettings::apiBaseUrl()) {}
 
 ApiClient::ApiClient(QString basePath)
     : m_basePath(trimTrailingSlash(std::move(basePath))), m_network(std::make_unique<QNetworkAccessManager>())

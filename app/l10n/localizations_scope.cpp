@@ -33,6 +33,14 @@ const AppLocalizations *AppLocalizations::of()
     return LocalizationsScope::instance().current();
 }
 
+const AppLocalizations &catalogue()
+{
+    if (const AppLocalizations *current = LocalizationsScope::instance().current())
+        return *current;
+    static const AppLocalizationsEn fallback;
+    return fallback;
+}
+
 bool isSupportedLocale(QStringView languageCode)
 {
     const QString language = currentLanguage(languageCode);

@@ -31,4 +31,8 @@ private:
     std::unique_ptr<AppLocalizations> m_current;
 };
 
+// The catalogue of the current locale, or English while no locale is set (a page built before the root
+// view, or alone in a test). Reading it changes nothing; the one accessor every page and service uses.
+const AppLocalizations &catalogue();
+
 } // namespace porlu::l10n

@@ -5,8 +5,8 @@
 
 #include "core/auth/oauth2_service.h"
 #include "core/auth/session_services.h"
-#include "core/di/locator_setup.h"
-#include "core/di/register_auth.h"
+#include "program/locator_setup.h"
+#include "program/register_auth.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/services/key_value_store.h"

@@ -1,8 +1,8 @@
 // The root window offscreen: both themes, a language switch that retitles the open page, the root
 // navigator key, the lifecycle actions on the event stream, and the OAuth2 re-check on resume.
-#include "core/app/app_widget.h"
-#include "core/app/lean_localizations.h"
-#include "core/di/locator_setup.h"
+#include "program/app_widget.h"
+#include "program/lean_localizations.h"
+#include "program/locator_setup.h"
 #include "core/di/service_locator.h"
 #include "core/providers/language_provider.h"
 #include "core/router/app_router.h"

@@ -16,7 +16,7 @@
 #include "core/auth/telegram_auth_service.h"
 #include "core/auth/token_manager.h"
 #include "core/auth/unified_auth_manager.h"
-#include "core/app/app_settings.h"
+#include "porlu/config/app_settings.h"
 #include "core/services/user_preferences.h"
 
 #include "localizations_scope.h"
@@ -480,7 +480,7 @@ private Q_SLOTS:
         QFETCH(bool, system);
         QFETCH(bool, dark);
         QFETCH(QString, theme);
-        AppSettings::setWebSiteUrl(u"https://porlu.example"_qs);
+        porlu::config::AppSettings::setWebSiteUrl(u"https://porlu.example"_qs);
         auto &preferences = ServiceLocator::instance().get<UserPreferences>();
         QVERIFY(runTask(preferences.setSystemTheme(system)).ok());
         QVERIFY(runTask(preferences.setDarkMode(dark)).ok());
@@ -491,7 +491,7 @@ private Q_SLOTS:
         m_harness.launcher->refuse = true;
         QVERIFY(!*runTask(ServiceLocator::instance().get<OAuthAuthService>().openExternalRegister()).value);
         QCOMPARE(m_harness.launcher->opened.size(), 1);
-        AppSettings::setWebSiteUrl(std::nullopt);
+        porlu::config::AppSettings::setWebSiteUrl(std::nullopt);
     }
 
     void recoveryMethodsLabel()

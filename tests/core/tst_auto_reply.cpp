@@ -1,6 +1,6 @@
-#include "core/app/service_settings.h"
+#include "porlu/config/service_settings.h"
 #include "core/auth/auth_interfaces.h"
-#include "core/di/register_core_services.h"
+#include "program/register_core_services.h"
 #include "core/di/service_locator.h"
 #include "core/services/auto_reply_service.h"
 #include "core/services/file_upload_service.h"
@@ -220,7 +220,7 @@ private Q_SLOTS:
         QVERIFY(locator.isRegistered<IPositionSource>());
         // Without a geocoder address the geocoder gives no place; with one it asks that server.
         IReverseGeocoder &geocoder = locator.get<IReverseGeocoder>();
-        if (ServiceSettings::geocoderUrl().isEmpty())
+        if (porlu::config::ServiceSettings::geocoderUrl().isEmpty())
             QVERIFY(dynamic_cast<NoReverseGeocoder *>(&geocoder));
         else
             QVERIFY(dynamic_cast<HttpReverseGeocoder *>(&geocoder));

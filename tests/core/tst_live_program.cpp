@@ -3,8 +3,8 @@
 // a dropped stream, and a sign-out followed by another user's sign-in.
 #include "auth_test_support.h"
 
-#include "core/app/program_hooks.h"
-#include "core/app/startup.h"
+#include "program/program_hooks.h"
+#include "program/startup.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/presentation/login_page.h"
 #include "core/router/router_view.h"

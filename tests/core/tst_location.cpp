@@ -1,4 +1,4 @@
-#include "core/app/service_settings.h"
+#include "porlu/config/service_settings.h"
 #include "core/di/service_locator.h"
 #include "core/services/geocoder.h"
 #include "core/services/key_value_store.h"
@@ -112,7 +112,7 @@ struct Fixture {
     {
         ServiceLocator::instance().reset();
         LocationService::setPositionTimeLimit(LocationService::kDefaultTimeLimit);
-        ServiceSettings::resetOverrides();
+        porlu::config::ServiceSettings::resetOverrides();
     }
 
     std::optional<UserLocation> current()
@@ -367,7 +367,7 @@ private Q_SLOTS:
         QFETCH(QString, address);
         QFETCH(QByteArray, encodedQuery);
         Fixture f;
-        ServiceSettings::setMapServiceUrl(u"https://maps.example/"_qs);
+        porlu::config::ServiceSettings::setMapServiceUrl(u"https://maps.example/"_qs);
         auto outcome = porlu::test::runTask(NavigationService::navigateToLocation(address));
         QVERIFY(outcome.ok());
         QVERIFY(*outcome.value);

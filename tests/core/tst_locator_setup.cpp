@@ -1,7 +1,7 @@
 // The service locator as the start-up fills it: the expired-token purge (seen at the fake server as a
 // first request without a bearer header), the bearer installation on first use, and a second setup that
 // changes nothing.
-#include "core/di/locator_setup.h"
+#include "program/locator_setup.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/services/key_value_store.h"

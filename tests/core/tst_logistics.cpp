@@ -1,4 +1,4 @@
-#include "core/app/service_settings.h"
+#include "porlu/config/service_settings.h"
 #include "core/di/service_locator.h"
 #include "core/services/logistics_tracking.h"
 #include "core/services/url_launcher.h"
@@ -41,13 +41,13 @@ private Q_SLOTS:
     // Hosts of our own, so the expectations hold whatever the build's defaults are.
     void init()
     {
-        for (const QString &carrier : ServiceSettings::carrierKeys())
-            ServiceSettings::setCarrierHost(carrier, carrier.toLower().replace(u'_', u'-') + u".test"_qs);
+        for (const QString &carrier : porlu::config::ServiceSettings::carrierKeys())
+            porlu::config::ServiceSettings::setCarrierHost(carrier, carrier.toLower().replace(u'_', u'-') + u".test"_qs);
     }
 
     void cleanup()
     {
-        ServiceSettings::resetOverrides();
+        porlu::config::ServiceSettings::resetOverrides();
         ServiceLocator::instance().reset();
     }
 
@@ -128,20 +128,20 @@ private Q_SLOTS:
 
     void hostIsASetting()
     {
-        ServiceSettings::setCarrierHost(u"BLACK_CAT"_qs, u"tcat.test:8443"_qs);
+        porlu::config::ServiceSettings::setCarrierHost(u"BLACK_CAT"_qs, u"tcat.test:8443"_qs);
         QCOMPARE(LogisticsTrackingService::buildTrackingUrl(Carrier(Carrier::BLACK_CAT), u"1"_qs)->toEncoded(),
                  QByteArray("https://tcat.test:8443/internet/ec/bc_020001.jsp?no=1"));
-        QVERIFY(ServiceSettings::applyCarrierHostOption(u"hct=hct.option.test"_qs));
+        QVERIFY(porlu::config::ServiceSettings::applyCarrierHostOption(u"hct=hct.option.test"_qs));
         QCOMPARE(LogisticsTrackingService::buildTrackingUrl(Carrier(Carrier::HCT), u"1"_qs)->toEncoded(),
                  QByteArray("https://hct.option.test/"));
-        QVERIFY(!ServiceSettings::applyCarrierHostOption(u"DHL=dhl.test"_qs));
-        QVERIFY(!ServiceSettings::applyCarrierHostOption(u"HCT"_qs));
+        QVERIFY(!porlu::config::ServiceSettings::applyCarrierHostOption(u"DHL=dhl.test"_qs));
+        QVERIFY(!porlu::config::ServiceSettings::applyCarrierHostOption(u"HCT"_qs));
         // A setting that is not a plain host gives no address rather than another site's path.
-        ServiceSettings::setCarrierHost(u"KERRY"_qs, u"evil.test/phish?x="_qs);
+        porlu::config::ServiceSettings::setCarrierHost(u"KERRY"_qs, u"evil.test/phish?x="_qs);
         QCOMPARE(LogisticsTrackingService::buildTrackingUrl(Carrier(Carrier::KERRY), u"1"_qs), std::nullopt);
-        ServiceSettings::setCarrierHost(u"KERRY"_qs, std::nullopt); // back to the build's default
+        porlu::config::ServiceSettings::setCarrierHost(u"KERRY"_qs, std::nullopt); // back to the build's default
         QCOMPARE(LogisticsTrackingService::buildTrackingUrl(Carrier(Carrier::KERRY), u"1"_qs)->host(),
-                 ServiceSettings::carrierHost(u"KERRY"));
+                 porlu::config::ServiceSettings::carrierHost(u"KERRY"));
     }
 
     void queryTrackingOpensThePage_data()

@@ -3,8 +3,8 @@
 // password sign-in through that page to the buyer home with the real event stream connected.
 #include "auth_test_support.h"
 
-#include "core/app/program_hooks.h"
-#include "core/app/startup.h"
+#include "program/program_hooks.h"
+#include "program/startup.h"
 #include "core/async/detached_task.h"
 #include "core/auth/presentation/login_page.h"
 #include "core/error/unified_403_handler.h"

@@ -3,8 +3,8 @@
 // switching theme and language while a page is open.
 #include "auth_test_support.h"
 
-#include "core/app/program_hooks.h"
-#include "core/app/startup.h"
+#include "program/program_hooks.h"
+#include "program/startup.h"
 #include "core/auth/presentation/login_page.h"
 #include "core/providers/language_provider.h"
 #include "core/router/not_found_page.h"

@@ -1,5 +1,5 @@
 // Start and release of the app-wide services.
-#include "core/di/register_live_events.h"
+#include "program/register_live_events.h"
 #include "core/di/service_locator.h"
 #include "core/services/runtime/global_service_manager.h"
 #include "core/services/sse/global_event_bus.h"

@@ -1,4 +1,4 @@
-#include "core/app/app_settings.h"
+#include "porlu/config/app_settings.h"
 #include "core/utils/merge_unique_by.h"
 #include "core/utils/responsive_helper.h"
 #include "core/utils/return_reason_helper.h"
@@ -50,7 +50,7 @@ private:
 private Q_SLOTS:
     void cleanup()
     {
-        AppSettings::setWebSiteUrl(std::nullopt);
+        porlu::config::AppSettings::setWebSiteUrl(std::nullopt);
         qunsetenv("PORLU_WEB_SITE_URL");
     }
 
@@ -219,22 +219,22 @@ private Q_SLOTS:
     void webShareLinksIgnoreReferral()
     {
         QFETCH(std::optional<qint64>, referral);
-        AppSettings::setWebSiteUrl(u"http://127.0.0.1:8099"_qs);
+        porlu::config::AppSettings::setWebSiteUrl(u"http://127.0.0.1:8099"_qs);
         QCOMPARE(buildShareUrl(5, false, referral, ShareEntityType::product), u"http://127.0.0.1:8099/preview/products/5"_qs);
         QCOMPARE(buildShareUrl(42, false, referral, ShareEntityType::store), u"http://127.0.0.1:8099/preview/store/42"_qs);
     }
 
     void webSiteUrlPrecedence()
     {
-        QCOMPARE(AppSettings::webSiteUrl(), u"https://porlumarket.com"_qs);
+        QCOMPARE(porlu::config::AppSettings::webSiteUrl(), u"https://porlumarket.com"_qs);
         qputenv("PORLU_WEB_SITE_URL", "http://127.0.0.1:9000/");
-        QCOMPARE(AppSettings::webSiteUrl(), u"http://127.0.0.1:9000"_qs);
-        AppSettings::setWebSiteUrl(u"http://localhost:7000"_qs);
-        QCOMPARE(AppSettings::webSiteUrl(), u"http://localhost:7000"_qs);
-        AppSettings::setWebSiteUrl(QString());
-        QCOMPARE(AppSettings::webSiteUrl(), u"http://127.0.0.1:9000"_qs);
+        QCOMPARE(porlu::config::AppSettings::webSiteUrl(), u"http://127.0.0.1:9000"_qs);
+        porlu::config::AppSettings::setWebSiteUrl(u"http://localhost:7000"_qs);
+        QCOMPARE(porlu::config::AppSettings::webSiteUrl(), u"http://localhost:7000"_qs);
+        porlu::config::AppSettings::setWebSiteUrl(QString());
+        QCOMPARE(porlu::config::AppSettings::webSiteUrl(), u"http://127.0.0.1:9000"_qs);
         qputenv("PORLU_WEB_SITE_URL", "");
-        QCOMPARE(AppSettings::webSiteUrl(), u"https://porlumarket.com"_qs);
+        QCOMPARE(porlu::config::AppSettings::webSiteUrl(), u"https://porlumarket.com"_qs);
     }
 
     void shareEntityTextForm()

@@ -1,9 +1,9 @@
 // Handler registry, domain handlers, notifications, the chat event service, the module and the
 // connection coordinator.
 #include "core/auth/session_services.h"
-#include "core/di/register_live_events.h"
+#include "program/register_live_events.h"
 #include "core/di/service_locator.h"
-#include "core/di/session_adapters.h"
+#include "program/session_adapters.h"
 #include "core/services/device_id_service.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"

@@ -1,10 +1,11 @@
 // The start-up sequence: a failing locator is reported twice and shows no window; the background start
 // runs after the first frame, in order, and one failing step does not stop the others.
-#include "core/app/startup.h"
+#include "program/startup.h"
 #include "core/async/detached_task.h"
-#include "core/di/locator_setup.h"
+#include "program/locator_setup.h"
 #include "core/di/service_locator.h"
 #include "core/router/page_registry.h"
+#include "core/router/routes.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
 
@@ -107,15 +108,16 @@ private Q_SLOTS:
     {
         QFETCH(bool, opaquePage);
         if (opaquePage) {
-            for (const QString &route : {u"LoginRoute"_qs, u"UserHomeRoute"_qs, u"NotFoundRoute"_qs})
-                PageRegistry::instance().registerPage(
-                    route, [](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &,
-                              QWidget *parent) -> QWidget * {
-                        auto *page = new QWidget(parent);
-                        page->setAutoFillBackground(true);
-                        page->setAttribute(Qt::WA_OpaquePaintEvent);
-                        return page;
-                    });
+            const PageBuilder opaque = [](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &,
+                                          QWidget *parent) -> QWidget * {
+                auto *page = new QWidget(parent);
+                page->setAutoFillBackground(true);
+                page->setAttribute(Qt::WA_OpaquePaintEvent);
+                return page;
+            };
+            PageRegistry::instance().registerPage<LoginRoute>(opaque);
+            PageRegistry::instance().registerPage<UserHomeRoute>(opaque);
+            PageRegistry::instance().registerPage<NotFoundRoute>(opaque);
         }
         QStringList steps;
         StartupHooks hooks;

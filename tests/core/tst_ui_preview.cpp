@@ -1,6 +1,6 @@
 // The product preview dialog with a recording twin of the product page's views, the kit's registration and
 // the error display's toast presenter.
-#include "core/di/register_ui_kit.h"
+#include "program/register_ui_kit.h"
 #include "core/di/service_locator.h"
 #include "core/services/favorite_service.h"
 #include "core/services/key_value_store.h"

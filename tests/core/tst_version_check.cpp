@@ -1,5 +1,5 @@
-#include "core/app/app_settings.h"
-#include "core/app/service_settings.h"
+#include "porlu/config/app_settings.h"
+#include "porlu/config/service_settings.h"
 #include "core/di/service_locator.h"
 #include "core/services/key_value_store.h"
 #include "core/services/version_check_service.h"
@@ -44,9 +44,9 @@ struct Fixture {
 
     explicit Fixture(const QString &runningVersion = u"1.2.3"_qs)
     {
-        ServiceSettings::setCodeHostApiUrl(codeHost.baseUrl());
-        ServiceSettings::setReleaseRepository(u"porlu/market"_qs);
-        AppSettings::setWebSiteUrl(u"https://site.test"_qs);
+        porlu::config::ServiceSettings::setCodeHostApiUrl(codeHost.baseUrl());
+        porlu::config::ServiceSettings::setReleaseRepository(u"porlu/market"_qs);
+        porlu::config::AppSettings::setWebSiteUrl(u"https://site.test"_qs);
         configPath = dir.filePath(u"windows_download.json"_qs);
         writeConfig("{\"windows_download_url\":\"https://dl.test/PorluMarket-Setup.exe\"}");
         AppVersionService &app = AppVersionService::instance();
@@ -56,8 +56,8 @@ struct Fixture {
     }
     ~Fixture()
     {
-        ServiceSettings::resetOverrides();
-        AppSettings::setWebSiteUrl(std::nullopt);
+        porlu::config::ServiceSettings::resetOverrides();
+        porlu::config::AppSettings::setWebSiteUrl(std::nullopt);
         AppVersionService::instance().reset();
         AppVersionService::instance().setPackageInfoReader({});
         ServiceLocator::instance().reset();
@@ -215,7 +215,7 @@ private Q_SLOTS:
     void unreachableCodeHost()
     {
         Fixture f;
-        ServiceSettings::setCodeHostApiUrl(u"http://127.0.0.1:"_qs + QString::number(FakeMarketplaceServer::unusedPort()));
+        porlu::config::ServiceSettings::setCodeHostApiUrl(u"http://127.0.0.1:"_qs + QString::number(FakeMarketplaceServer::unusedPort()));
         QCOMPARE(f.check().errorMessage, std::optional<QString>(u"網絡連接錯誤"_qs));
     }
 
@@ -354,24 +354,24 @@ private Q_SLOTS:
 
     void settingsPrecedence()
     {
-        ServiceSettings::resetOverrides();
+        porlu::config::ServiceSettings::resetOverrides();
         // The build's defaults (cache variables), whatever they were configured to.
-        const QString shippedCodeHost = ServiceSettings::codeHostApiUrl();
-        const QString shippedHct = ServiceSettings::carrierHost(u"HCT");
+        const QString shippedCodeHost = porlu::config::ServiceSettings::codeHostApiUrl();
+        const QString shippedHct = porlu::config::ServiceSettings::carrierHost(u"HCT");
         QVERIFY(!shippedCodeHost.endsWith(u'/'));
         qputenv("PORLU_CODE_HOST_API_URL", "http://127.0.0.1:1/");
         qputenv("PORLU_CARRIER_HOST_HCT", "hct.env.test");
-        QCOMPARE(ServiceSettings::codeHostApiUrl(), u"http://127.0.0.1:1"_qs);
-        QCOMPARE(ServiceSettings::carrierHost(u"HCT"), u"hct.env.test"_qs);
-        ServiceSettings::setCodeHostApiUrl(u"http://127.0.0.1:2"_qs);
-        QCOMPARE(ServiceSettings::codeHostApiUrl(), u"http://127.0.0.1:2"_qs);
-        ServiceSettings::setCodeHostApiUrl(u"  "_qs); // blank removes the override
-        QCOMPARE(ServiceSettings::codeHostApiUrl(), u"http://127.0.0.1:1"_qs);
+        QCOMPARE(porlu::config::ServiceSettings::codeHostApiUrl(), u"http://127.0.0.1:1"_qs);
+        QCOMPARE(porlu::config::ServiceSettings::carrierHost(u"HCT"), u"hct.env.test"_qs);
+        porlu::config::ServiceSettings::setCodeHostApiUrl(u"http://127.0.0.1:2"_qs);
+        QCOMPARE(porlu::config::ServiceSettings::codeHostApiUrl(), u"http://127.0.0.1:2"_qs);
+        porlu::config::ServiceSettings::setCodeHostApiUrl(u"  "_qs); // blank removes the override
+        QCOMPARE(porlu::config::ServiceSettings::codeHostApiUrl(), u"http://127.0.0.1:1"_qs);
         qunsetenv("PORLU_CODE_HOST_API_URL");
         qunsetenv("PORLU_CARRIER_HOST_HCT");
-        QCOMPARE(ServiceSettings::codeHostApiUrl(), shippedCodeHost);
-        QCOMPARE(ServiceSettings::carrierHost(u"HCT"), shippedHct);
-        QCOMPARE(ServiceSettings::carrierHost(u"PLATFORM_DELIVERY"), QString());
+        QCOMPARE(porlu::config::ServiceSettings::codeHostApiUrl(), shippedCodeHost);
+        QCOMPARE(porlu::config::ServiceSettings::carrierHost(u"HCT"), shippedHct);
+        QCOMPARE(porlu::config::ServiceSettings::carrierHost(u"PLATFORM_DELIVERY"), QString());
     }
 
     void pendingUpdateNotifier()

@@ -1,6 +1,6 @@
 #include "core/auth/external_register_service.h"
 
-#include "core/app/app_settings.h"
+#include "porlu/config/app_settings.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/session_services.h"
 #include "core/services/user_preferences.h"
@@ -47,7 +47,7 @@ QCoro::Task<QUrl> ExternalRegisterService::registerUrl()
     const QString query = u"lang="_qs + QString::fromUtf8(QUrl::toPercentEncoding(language)) + u"&theme="_qs
                           + QString::fromUtf8(QUrl::toPercentEncoding(theme)) + u"&source=mobile_app"_qs;
     // The page is relative; it lives on the web site.
-    const QUrl base(AppSettings::webSiteUrl() + u"/"_qs);
+    const QUrl base(config::AppSettings::webSiteUrl() + u"/"_qs);
     const QUrl url = base.resolved(QUrl(u"register.html?"_qs + query));
     m_log.info(u"Opening external register page with params: lang="_qs + language + u", theme="_qs + theme);
     co_return url;

@@ -10,12 +10,12 @@ PageRegistry &PageRegistry::instance()
     return registry;
 }
 
-void PageRegistry::registerPage(const QString &routeName, PageBuilder builder)
+void PageRegistry::registerByName(const QString &routeName, PageBuilder builder)
 {
     m_builders.insert(routeName, std::move(builder));
 }
 
-bool PageRegistry::hasPage(const QString &routeName) const
+bool PageRegistry::hasPageNamed(const QString &routeName) const
 {
     return m_builders.contains(routeName);
 }

@@ -18,20 +18,35 @@ class AppRouter;
 using PageBuilder = std::function<QWidget *(const RouteData &data, const std::shared_ptr<const RouteArgs> &args,
                                             AppRouter &router, QWidget *parent)>;
 
-// The pages of the feature areas, by route name. A route whose page is not registered shows the
-// not-found page.
+// The pages of the feature areas, by route class, so a page cannot be registered under a name that no
+// route has. A route whose page is not registered shows the not-found page.
+//
+//     pages.registerPage<LoginRoute>([&services](const RouteData &, const auto &, AppRouter &router, QWidget *parent) {
+//         return new LoginPage(services, router, parent);
+//     });
 class PageRegistry
 {
 public:
     static PageRegistry &instance();
 
-    void registerPage(const QString &routeName, PageBuilder builder);
-    bool hasPage(const QString &routeName) const;
+    template<class Route>
+    void registerPage(PageBuilder builder)
+    {
+        registerByName(Route::name.toString(), std::move(builder));
+    }
+    template<class Route>
+    bool hasPage() const
+    {
+        return hasPageNamed(Route::name.toString());
+    }
 
     // Throws MissingRouteParameter when the route's arguments cannot be rebuilt.
     QWidget *build(const PageInfo &page, const RouteData &data, AppRouter &router, QWidget *parent) const;
 
 private:
+    void registerByName(const QString &routeName, PageBuilder builder);
+    bool hasPageNamed(const QString &routeName) const;
+
     QHash<QString, PageBuilder> m_builders;
 };
 

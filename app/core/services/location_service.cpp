@@ -1,6 +1,6 @@
 #include "core/services/location_service.h"
 
-#include "core/app/service_settings.h"
+#include "porlu/config/service_settings.h"
 #include "core/async/completer.h"
 #include "core/di/service_locator.h"
 #include "core/services/geocoder.h"
@@ -272,7 +272,7 @@ QUrl NavigationService::searchUrl(const QString &address)
 {
     // URI-component encoding: only the unreserved marks stay as they are.
     const QByteArray encoded = QUrl::toPercentEncoding(address, "!*'()");
-    const QString text = ServiceSettings::mapServiceUrl() + QStringLiteral("/maps/search/?api=1&query=")
+    const QString text = config::ServiceSettings::mapServiceUrl() + QStringLiteral("/maps/search/?api=1&query=")
                          + QString::fromLatin1(encoded);
     return QUrl::fromEncoded(text.toUtf8(), QUrl::StrictMode);
 }

@@ -1,6 +1,6 @@
 #include "core/services/logistics_tracking.h"
 
-#include "core/app/service_settings.h"
+#include "porlu/config/service_settings.h"
 #include "core/di/service_locator.h"
 #include "core/services/url_launcher.h"
 #include "core/utils/logger_config.h"
@@ -54,7 +54,7 @@ bool isSupported(Carrier::Value value)
 // "https://" and the configured host, or no value when the setting is not a plain host[:port].
 std::optional<QString> siteOf(Carrier::Value value)
 {
-    const QString host = ServiceSettings::carrierHost(OrderShippingCompanyEnum(value).wireText());
+    const QString host = config::ServiceSettings::carrierHost(OrderShippingCompanyEnum(value).wireText());
     if (host.isEmpty())
         return std::nullopt;
     for (const QChar c : host)

@@ -1,7 +1,7 @@
 #include "core/services/version_check_service.h"
 
-#include "core/app/app_settings.h"
-#include "core/app/service_settings.h"
+#include "porlu/config/app_settings.h"
+#include "porlu/config/service_settings.h"
 #include "core/di/service_locator.h"
 #include "core/services/key_value_store.h"
 #include "core/utils/logger_config.h"
@@ -293,7 +293,7 @@ QCoro::Task<QString> VersionService::_getWindowsDownloadUrl()
         m_logger.warning(u"Failed to load Windows download URL from config: "_qs
                          + api::describeFailure(std::current_exception()));
     }
-    QString fallback = AppSettings::webSiteUrl();
+    QString fallback = config::AppSettings::webSiteUrl();
     m_windowsDownloadUrl = fallback;
     co_return fallback;
 }
@@ -305,14 +305,14 @@ void VersionService::forceRefreshPage() const
 
 QCoro::Task<VersionCheckResult> VersionService::fetchAndCompare(QString currentVersion)
 {
-    const QString repository = ServiceSettings::releaseRepository();
+    const QString repository = config::ServiceSettings::releaseRepository();
     const qsizetype slash = repository.indexOf(u'/');
     if (slash <= 0 || slash == repository.size() - 1 || repository.indexOf(u'/', slash + 1) >= 0)
         throw TagFetchFailure("The release repository setting is not owner/name");
     const QString path = u"/repos/"_qs + QString::fromLatin1(QUrl::toPercentEncoding(repository.left(slash)))
                          + u"/"_qs + QString::fromLatin1(QUrl::toPercentEncoding(repository.mid(slash + 1)))
                          + u"/tags"_qs;
-    const QUrl url = QUrl::fromEncoded((ServiceSettings::codeHostApiUrl() + path).toUtf8(), QUrl::StrictMode);
+    const QUrl url = QUrl::fromEncoded((config::ServiceSettings::codeHostApiUrl() + path).toUtf8(), QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != u"https" && url.scheme() != u"http"))
         throw TagFetchFailure("The code host's address is not an http or https address");
 

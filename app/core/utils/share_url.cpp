@@ -1,6 +1,6 @@
 #include "core/utils/share_url.h"
 
-#include "core/app/app_settings.h"
+#include "porlu/config/app_settings.h"
 
 #ifndef PORLU_TELEGRAM_LINK_URL
 #define PORLU_TELEGRAM_LINK_URL "https://t.me"
@@ -21,7 +21,7 @@ QString buildShareUrl(qint64 id, bool insideTelegram, std::optional<qint64> refe
 {
     const bool product = entity == ShareEntityType::product;
     if (!insideTelegram) {
-        return AppSettings::webSiteUrl()
+        return config::AppSettings::webSiteUrl()
             + (product ? QStringLiteral("/preview/products/") : QStringLiteral("/preview/store/"))
             + QString::number(id);
     }

@@ -30,10 +30,6 @@ struct HttpResponse {
     QString header(const QString &lowerCaseName) const { return headers.value(lowerCaseName); }
 };
 
-// The API base URL: set from the command line or PORLU_API_BASE_URL, else the value fixed at build time.
-QString configuredApiBasePath();
-void setConfiguredApiBasePath(const QString &basePath);
-
 // The body as text: UTF-8 for "application/json", else the charset the content type names, else Latin-1.
 // Bytes the charset cannot decode raise FormatException.
 QString _decodeBodyBytes(const HttpResponse &response);

@@ -4,20 +4,21 @@
 #include "core/auth/presentation/login_page.h"
 #include "core/di/service_locator.h"
 #include "core/router/page_registry.h"
+#include "core/router/routes.h"
 
 namespace porlu::core {
 
 void registerAuthPages(ServiceLocator &locator)
 {
     PageRegistry &registry = PageRegistry::instance();
-    registry.registerPage(u"LoginRoute"_qs, [&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
+    registry.registerPage<LoginRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
                                                        AppRouter &router, QWidget *parent) -> QWidget * {
         return new LoginPage(router, locator, parent);
     });
-    registry.registerPage(u"ForgotPasswordRoute"_qs,
+    registry.registerPage<ForgotPasswordRoute>(
                           [&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &router,
                                      QWidget *parent) -> QWidget * { return new ForgotPasswordPage(router, locator, parent); });
-    registry.registerPage(u"ResetPasswordRoute"_qs, [](const RouteData &data, const std::shared_ptr<const RouteArgs> &,
+    registry.registerPage<ResetPasswordRoute>([](const RouteData &data, const std::shared_ptr<const RouteArgs> &,
                                                        AppRouter &router, QWidget *parent) -> QWidget * {
         std::optional<QString> token;
         const QVariant value = data.route.queryParams().value(u"token"_qs);
@@ -25,7 +26,7 @@ void registerAuthPages(ServiceLocator &locator)
             token = value.toString();
         return new ResetPasswordPage(router, token, parent);
     });
-    registry.registerPage(u"OAuth2CallbackRoute"_qs,
+    registry.registerPage<OAuth2CallbackRoute>(
                           [](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &router,
                              QWidget *parent) -> QWidget * { return new OAuth2CallbackPage(router, parent); });
 }

@@ -1,6 +1,6 @@
 #include "core/auth/presentation/login_controllers.h"
 
-#include "core/app/app_settings.h"
+#include "porlu/config/app_settings.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/oauth2_service.h"
 #include "core/auth/session_services.h"
@@ -387,7 +387,7 @@ TelegramLoginController::TelegramLoginController(ServiceLocator &locator)
 QCoro::Task<QMap<QString, QString>> TelegramLoginController::generateLoginToken()
 {
     UnifiedAuthManager &manager = m_manager;
-    const QString redirect = AppSettings::webSiteUrl() + u"/auth/telegram-bot/callback"_qs;
+    const QString redirect = config::AppSettings::webSiteUrl() + u"/auth/telegram-bot/callback"_qs;
     QMap<QString, QString> result = co_await manager.generateTelegramBotLoginToken(redirect);
     if (result.value(u"loginToken"_qs).isEmpty() || result.value(u"deepLink"_qs).isEmpty())
         throw AuthException(u"Telegram login token response is incomplete"_qs);

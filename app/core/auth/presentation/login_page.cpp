@@ -1,6 +1,6 @@
 #include "core/auth/presentation/login_page.h"
 
-#include "core/app/app_settings.h"
+#include "porlu/config/app_settings.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/auth_interfaces.h"
@@ -957,7 +957,7 @@ QCoro::Task<> LoginPage::runPasskeySignup(QPointer<LoginPage> self)
     const std::optional<QString> username = user.isEmpty() ? std::nullopt : std::optional<QString>(user);
     const std::optional<QString> mail = email.isEmpty() ? std::nullopt : std::optional<QString>(email);
     const std::optional<QString> display = username ? username : mail;
-    const QString referrer = AppSettings::webSiteUrl();
+    const QString referrer = config::AppSettings::webSiteUrl();
     self->m_log.info(u"🔐 [LOGIN_PAGE] Starting passkey signup"_qs);
     std::optional<LoginResponse> response;
     std::exception_ptr failure;

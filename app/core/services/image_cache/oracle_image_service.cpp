@@ -1,6 +1,6 @@
 #include "core/services/image_cache/oracle_image_service.h"
 
-#include "core/app/app_settings.h"
+#include "porlu/config/app_settings.h"
 
 #include <QUrl>
 
@@ -51,7 +51,7 @@ QMap<QByteArray, QByteArray> OracleImageService::getImageHeaders(const QString &
                        "Chrome/140.0.0.0 Safari/537.36"},
     };
     if (isOracleImageUrl(url)) {
-        const QByteArray site = AppSettings::webSiteUrl().toUtf8();
+        const QByteArray site = config::AppSettings::webSiteUrl().toUtf8();
         headers.insert("Origin", site);
         headers.insert("Referer", site + "/");
         headers.insert("Sec-Fetch-Dest", "image");

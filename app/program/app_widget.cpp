@@ -1,6 +1,6 @@
-#include "core/app/app_widget.h"
+#include "program/app_widget.h"
 
-#include "core/app/lean_localizations.h"
+#include "program/lean_localizations.h"
 #include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
 #include "core/providers/avatar_provider.h"

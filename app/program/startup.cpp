@@ -1,8 +1,8 @@
-#include "core/app/startup.h"
+#include "program/startup.h"
 
-#include "core/app/app_widget.h"
+#include "program/app_widget.h"
 #include "core/async/detached_task.h"
-#include "core/di/locator_setup.h"
+#include "program/locator_setup.h"
 #include "core/di/service_locator.h"
 #include "core/error/unified_403_handler.h"
 #include "core/router/app_router.h"

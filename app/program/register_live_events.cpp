@@ -1,4 +1,4 @@
-#include "core/di/register_live_events.h"
+#include "program/register_live_events.h"
 
 #include "core/di/service_locator.h"
 #include "core/error/error_log_upload_service.h"

@@ -6,7 +6,7 @@
 
 #include <optional>
 
-namespace porlu::core {
+namespace porlu::config {
 
 // Addresses the core services reach outside the marketplace server. Each comes from, in this order: a
 // value set by code (the command line), its environment variable, the default fixed at build time.
@@ -49,4 +49,4 @@ public:
     static void resetOverrides();
 };
 
-} // namespace porlu::core
+} // namespace porlu::config

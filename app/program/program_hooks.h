@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/startup.h"
+#include "program/startup.h"
 
 namespace porlu::core {
 

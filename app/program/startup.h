@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/app_widget.h"
+#include "program/app_widget.h"
 
 #include <QCoroTask>
 

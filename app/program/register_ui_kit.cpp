@@ -1,4 +1,4 @@
-#include "core/di/register_ui_kit.h"
+#include "program/register_ui_kit.h"
 
 #include "core/di/service_locator.h"
 #include "core/services/favorite_service.h"

@@ -1,4 +1,4 @@
-#include "core/app/lean_localizations.h"
+#include "program/lean_localizations.h"
 
 #include <QHash>
 

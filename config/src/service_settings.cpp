@@ -1,4 +1,4 @@
-#include "core/app/service_settings.h"
+#include "porlu/config/service_settings.h"
 
 #include <QHash>
 #include <QtGlobal>
@@ -43,7 +43,7 @@
 #define PORLU_DEFAULT_CARRIER_HOST_OK_MART "www.okmart.com.tw"
 #endif
 
-namespace porlu::core {
+namespace porlu::config {
 
 namespace {
 
@@ -194,4 +194,4 @@ void ServiceSettings::resetOverrides()
     overrides() = Overrides{};
 }
 
-} // namespace porlu::core
+} // namespace porlu::config

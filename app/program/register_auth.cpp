@@ -1,4 +1,4 @@
-#include "core/di/register_auth.h"
+#include "program/register_auth.h"
 
 #include "core/auth/auth_monitoring.h"
 #include "core/auth/auth_service.h"

@@ -1,14 +1,23 @@
-#include "core/app/app_settings.h"
+#include "porlu/config/app_settings.h"
 
 #include <QtGlobal>
 
+#ifndef PORLU_DEFAULT_API_BASE_URL
+#define PORLU_DEFAULT_API_BASE_URL "https://api.porlumarket.com/api"
+#endif
 #ifndef PORLU_DEFAULT_WEB_SITE_URL
 #define PORLU_DEFAULT_WEB_SITE_URL "https://porlumarket.com"
 #endif
 
-namespace porlu::core {
+namespace porlu::config {
 
 namespace {
+
+std::optional<QString> &apiBaseOverride()
+{
+    static std::optional<QString> value;
+    return value;
+}
 
 std::optional<QString> &webSiteOverride()
 {
@@ -25,6 +34,21 @@ QString withoutTrailingSlash(QString url)
 
 } // namespace
 
+QString AppSettings::apiBaseUrl()
+{
+    if (const auto &url = apiBaseOverride(); url && !url->trimmed().isEmpty())
+        return withoutTrailingSlash(url->trimmed());
+    const QString fromEnvironment = qEnvironmentVariable("PORLU_API_BASE_URL").trimmed();
+    if (!fromEnvironment.isEmpty())
+        return withoutTrailingSlash(fromEnvironment);
+    return withoutTrailingSlash(QStringLiteral(PORLU_DEFAULT_API_BASE_URL));
+}
+
+void AppSettings::setApiBaseUrl(std::optional<QString> url)
+{
+    apiBaseOverride() = std::move(url);
+}
+
 QString AppSettings::webSiteUrl()
 {
     if (const auto &url = webSiteOverride(); url && !url->trimmed().isEmpty())
@@ -40,4 +64,4 @@ void AppSettings::setWebSiteUrl(std::optional<QString> url)
     webSiteOverride() = std::move(url);
 }
 
-} // namespace porlu::core
+} // namespace porlu::config

@@ -1,4 +1,4 @@
-#include "core/app/program_hooks.h"
+#include "program/program_hooks.h"
 
 #include "core/auth/oauth2_callback_handler.h"
 #include "core/auth/presentation/auth_pages.h"

@@ -1,4 +1,4 @@
-#include "core/di/session_adapters.h"
+#include "program/session_adapters.h"
 
 #include "core/async/detached_task.h"
 #include "core/auth/auth_service.h"

@@ -1,6 +1,6 @@
-#include "core/di/register_core_services.h"
+#include "program/register_core_services.h"
 
-#include "core/app/service_settings.h"
+#include "porlu/config/service_settings.h"
 #include "core/di/service_locator.h"
 #include "core/services/auto_reply_service.h"
 #include "core/services/file_upload_service.h"
@@ -37,7 +37,7 @@ void registerCoreServices(ServiceLocator &locator)
         locator.registerLazySingleton<IPositionSource>([] { return std::make_unique<QtPositionSource>(); });
     if (!locator.isRegistered<IReverseGeocoder>())
         locator.registerLazySingleton<IReverseGeocoder>([]() -> std::unique_ptr<IReverseGeocoder> {
-            const QString url = ServiceSettings::geocoderUrl();
+            const QString url = config::ServiceSettings::geocoderUrl();
             if (url.isEmpty())
                 return std::make_unique<NoReverseGeocoder>();
             return std::make_unique<HttpReverseGeocoder>(url);

@@ -1,0 +1,135 @@
+#pragma once
+
+#include "porlu/api/errors.h"
+
+#include <QCoroTask>
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <type_traits>
+#include <utility>
+
+namespace porlu::core {
+
+using api::describeFailure;
+
+// What a step that may fail gave: its value, or the failure it raised. Converts to true on success.
+//
+//     auto reply = co_await attempt(m_api.getProduct(id));
+//     if (!self)
+//         co_return;
+//     if (!reply) {
+//         showError(reply.describe());
+//         co_return;
+//     }
+//     show(*reply);
+template<class T>
+class Outcome
+{
+public:
+    static Outcome success(T value)
+    {
+        Outcome outcome;
+        outcome.m_value.emplace(std::move(value));
+        return outcome;
+    }
+    static Outcome failed(std::exception_ptr failure)
+    {
+        Outcome outcome;
+        outcome.m_failure = std::move(failure);
+        return outcome;
+    }
+
+    bool ok() const { return m_value.has_value(); }
+    explicit operator bool() const { return ok(); }
+
+    T &operator*() { return *m_value; }
+    const T &operator*() const { return *m_value; }
+    T *operator->() { return &*m_value; }
+    const T *operator->() const { return &*m_value; }
+    // The value, or the failure raised again.
+    T &value()
+    {
+        rethrowIfFailed();
+        return *m_value;
+    }
+
+    const std::exception_ptr &failure() const { return m_failure; }
+    QString describe() const { return describeFailure(m_failure); }
+    void rethrowIfFailed() const
+    {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    std::optional<T> m_value;
+    std::exception_ptr m_failure;
+};
+
+template<>
+class Outcome<void>
+{
+public:
+    static Outcome success() { return Outcome(); }
+    static Outcome failed(std::exception_ptr failure)
+    {
+        Outcome outcome;
+        outcome.m_failure = std::move(failure);
+        return outcome;
+    }
+
+    bool ok() const { return !m_failure; }
+    explicit operator bool() const { return ok(); }
+
+    const std::exception_ptr &failure() const { return m_failure; }
+    QString describe() const { return describeFailure(m_failure); }
+    void rethrowIfFailed() const
+    {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+private:
+    std::exception_ptr m_failure;
+};
+
+// Awaits `task` and hands back its value or its failure, so the caller checks its page is still there
+// before it acts on either. The task is taken by value: it lives in this frame until it ends.
+template<class T>
+QCoro::Task<Outcome<T>> attempt(QCoro::Task<T> task)
+{
+    std::exception_ptr failure;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            co_await std::move(task);
+            co_return Outcome<void>::success();
+        } else {
+            co_return Outcome<T>::success(co_await std::move(task));
+        }
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    co_return Outcome<T>::failed(std::move(failure));
+}
+
+// The same for a step that does not wait.
+template<class F>
+auto attemptNow(F &&step) -> Outcome<std::invoke_result_t<F>>
+{
+    using T = std::invoke_result_t<F>;
+    try {
+        if constexpr (std::is_void_v<T>) {
+            std::forward<F>(step)();
+            return Outcome<void>::success();
+        } else {
+            return Outcome<T>::success(std::forward<F>(step)());
+        }
+    } catch (...) {
+        return Outcome<T>::failed(std::current_exception());
+    }
+}
+
+} // namespace porlu::core
