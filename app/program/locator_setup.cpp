@@ -236,8 +236,10 @@ void registerOtherServices(ServiceLocator &locator)
         locator.registerLazySingleton<PasskeyAuthService>([] { return createPasskeyAuthService(); });
     if (!locator.isRegistered<UserIdentityMismatchHandler>())
         locator.registerLazySingleton<UserIdentityMismatchHandler>([] { return std::make_unique<UserIdentityMismatchHandler>(); });
-    if (!locator.isRegistered<AppRouter>())
-        locator.registerLazySingleton<AppRouter>([&locator] { return std::make_unique<AppRouter>(locator); });
+    locator.registerLazySingleton<AppRouter>([&locator] {
+        return std::make_unique<AppRouter>(
+            AppRouter::GuardServices{locator.tryGet<ITokenManager>(), locator.tryGet<UserPreferences>()});
+    });
 }
 
 void setupSdkErrorHandler()

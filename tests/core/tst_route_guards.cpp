@@ -117,9 +117,11 @@ class RouteGuardsTest : public QObject
             locator.registerLazySingleton<ITokenManager>([] { return std::make_unique<FakeTokenManager>(); });
         locator.registerLazySingleton<IAuthService>([] { return std::make_unique<FakeAuthService>(); });
         locator.registerLazySingleton<AppRouter>([this, &locator] {
-            auto guard = std::make_unique<RouteGuard>(locator, [this] { return m_now; });
+            UserPreferences &preferences = locator.get<UserPreferences>();
+            auto guard = std::make_unique<RouteGuard>(locator.tryGet<ITokenManager>(), &preferences,
+                                                      [this] { return m_now; });
             m_guard = guard.get();
-            return std::make_unique<AppRouter>(std::move(guard), std::make_unique<AdminRouteGuard>(locator));
+            return std::make_unique<AppRouter>(std::move(guard), std::make_unique<AdminRouteGuard>(&preferences));
         });
         m_tokens = withTokenManager ? static_cast<FakeTokenManager *>(&locator.get<ITokenManager>()) : nullptr;
         m_auth = static_cast<FakeAuthService *>(&locator.get<IAuthService>());
@@ -307,7 +309,8 @@ private Q_SLOTS:
         QVERIFY(runTask(router.replaceAll({CartRoute()})).ok());
         QCOMPARE(navigateAfter(router, 0, path), allowed);
         QTRY_COMPARE_WITH_TIMEOUT(router.currentRouteName(), finalRoute, 3000);
-        wait(100);
+        // A redirect the guard scheduled is due before this wait ends, so it has fired by now.
+        wait(2 * AdminRouteGuard::kRedirectDelayMs);
         QCOMPARE(router.currentRouteName(), finalRoute);
         QVERIFY(AdminRouteGuard::isSellerRoute(u"ProductImportRoute"_qs));
         QCOMPARE(AdminRouteGuard::adminRouteNames().size(), 31);

@@ -1,11 +1,15 @@
-// Route resolution over the program's table, the arguments records, and the router's stack operations
-// (without guards and without pages).
+// Route resolution over the program's table, the arguments records, the router's stack operations, and the
+// pages the router view builds for the routes it opens.
 #include "core/router/app_router.h"
+#include "core/router/not_found_page.h"
+#include "core/router/page_registry.h"
 #include "core/router/route_table.h"
+#include "core/router/router_view.h"
 #include "core/router/routes.h"
 
 #include "coro_test.h"
 
+#include <QLabel>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -47,6 +51,8 @@ QCoro::Task<QVariant> pushAndAwait(AppRouter *router, PageRouteInfo route)
 class RouterTest : public QObject
 {
     Q_OBJECT
+
+    int m_productPagesBuilt = 0;
 
 private Q_SLOTS:
     void tableShape()
@@ -317,6 +323,56 @@ private Q_SLOTS:
         QCOMPARE(admin->seen.size(), 1); // the admin guard never ran after the refusal
     }
 
+    // A page registered for a route class is what the router view shows when that route is opened by its
+    // object, built with the record the object carries; a route without a page shows the not-found page.
+    void registeredPagesAreBuiltByRouteClass()
+    {
+        QVERIFY(!PageRegistry::instance().hasPage<UserProductDetailRoute>());
+        PageRegistry::instance().registerPage<UserProductDetailRoute>(
+            [this](const RouteData &data, const std::shared_ptr<const RouteArgs> &args, AppRouter &,
+                      QWidget *parent) -> QWidget * {
+                ++m_productPagesBuilt;
+                const auto *detail = dynamic_cast<const UserProductDetailRouteArgs *>(args.get());
+                auto *page = new QLabel(parent);
+                page->setObjectName(u"productDetailPage"_qs);
+                page->setText(data.name() + u" "_qs + (detail ? detail->toString() : u"no record"_qs));
+                return page;
+            });
+        QVERIFY(PageRegistry::instance().hasPage<UserProductDetailRoute>());
+        QVERIFY(!PageRegistry::instance().hasPage<FavoritesRoute>());
+
+        AppRouter router(nullptr, nullptr);
+        RouterView view(router);
+        QVERIFY(!view.currentPage());
+
+        QVERIFY(runTask(router.replaceAll({UserProductDetailRoute(15, true, u"k"_qs)})).ok());
+        auto *product = qobject_cast<QLabel *>(view.currentPage());
+        QVERIFY(product);
+        QCOMPARE(product->objectName(), u"productDetailPage"_qs);
+        QCOMPARE(product->text(), u"UserProductDetailRoute UserProductDetailRouteArgs{productId: 15, "
+                                  "isFromSellerManagement: true, key: k}"_qs);
+        QCOMPARE(m_productPagesBuilt, 1);
+
+        auto favourites = pushAndAwait(&router, FavoritesRoute());
+        QCOMPARE(router.stackNames(), (QStringList{u"UserProductDetailRoute"_qs, u"FavoritesRoute"_qs}));
+        QVERIFY(qobject_cast<NotFoundPage *>(view.currentPage()));
+        QCOMPARE(view.count(), 2);
+
+        // Back on the product page: the page built before, not a second one.
+        QVERIFY(router.pop());
+        QVERIFY(runTask(std::move(favourites)).ok());
+        QCOMPARE(view.currentPage(), static_cast<QWidget *>(product));
+        QCOMPARE(m_productPagesBuilt, 1);
+
+        // Opened by path, the page gets the record the path rebuilds.
+        QVERIFY(runTask(router.replacePath(u"/products/7"_qs)).ok());
+        auto *byPath = qobject_cast<QLabel *>(view.currentPage());
+        QVERIFY(byPath);
+        QCOMPARE(byPath->text(), u"UserProductDetailRoute UserProductDetailRouteArgs{productId: 7, "
+                                 "isFromSellerManagement: null, key: null}"_qs);
+        QCOMPARE(m_productPagesBuilt, 2);
+    }
+
     void silentGuardRefuses()
     {
         AppRouter router{std::make_unique<SilentGuard>(), nullptr};
@@ -327,5 +383,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(RouterTest)
+QTEST_MAIN(RouterTest)
 #include "tst_router.moc"

@@ -1,14 +1,14 @@
 #include "core/router/admin_route_guard.h"
 
+#include "core/async/attempt.h"
 #include "core/async/detached_task.h"
-#include "core/di/service_locator.h"
 #include "core/services/user_preferences.h"
 #include "core/utils/logger_config.h"
 
-#include "porlu/api/errors.h"
-
 #include <QPointer>
 #include <QTimer>
+
+#include <stdexcept>
 
 namespace porlu::core {
 
@@ -19,18 +19,25 @@ QCoro::Task<> redirect(QPointer<AppRouter> router, QString path, QString success
     static Logger &logger = LoggerConfig::getLogger(u"AdminRouteGuard"_qs);
     if (!router)
         co_return;
-    try {
-        co_await router->redirectPath(path);
+    const auto shown = co_await attempt(router->redirectPath(path));
+    if (shown)
         logger.info(success);
-    } catch (...) {
-        logger.severe(failure + api::describeFailure(std::current_exception()));
-    }
+    else
+        logger.severe(failure + shown.describe());
+}
+
+QCoro::Task<QString> currentRole(UserPreferences *preferences)
+{
+    if (!preferences)
+        throw std::runtime_error("UserPreferences is not available");
+    const QString role = co_await preferences->getCurrentUserRole();
+    co_return role;
 }
 
 } // namespace
 
-AdminRouteGuard::AdminRouteGuard(ServiceLocator &locator)
-    : m_preferences(locator.tryGet<UserPreferences>())
+AdminRouteGuard::AdminRouteGuard(UserPreferences *preferences)
+    : m_preferences(preferences)
     , m_log(LoggerConfig::getLogger(u"AdminRouteGuard"_qs))
 {
 }
@@ -81,40 +88,33 @@ QCoro::Task<> AdminRouteGuard::onNavigation(std::shared_ptr<NavigationResolver> 
     const QString target = resolver->route().name();
     m_log.info(u"🛡️ [ADMIN_GUARD] Checking navigation: "_qs + router.currentRouteName() +
                u" -> "_qs + target);
-    try {
-        if (!m_preferences)
-            throw std::runtime_error("UserPreferences is not available");
-        const QString role = co_await m_preferences->getCurrentUserRole();
-        m_log.info(u"🛡️ [ADMIN_GUARD] User role: "_qs + role);
-        if (role == QLatin1String("ADMIN")) {
-            if (isAdminRoute(target) || isSellerRoute(target)) {
-                m_log.info(u"✅ [ADMIN_GUARD] Admin accessing allowed route, allowing: "_qs + target);
-                resolver->next(true);
-            } else {
-                m_log.warning(
-                    u"⚠️ [ADMIN_GUARD] Admin trying to access non-admin route, redirecting to /admin: "_qs +
-                    target);
-                resolver->next(true);
-                redirectLater(router, u"/admin"_qs,
-                              u"✅ [ADMIN_GUARD] Successfully navigated to /admin"_qs,
-                              u"❌ [ADMIN_GUARD] Navigation to /admin failed: "_qs);
-            }
-        } else if (isAdminRoute(target)) {
-            m_log.warning(
-                u"⚠️ [ADMIN_GUARD] Non-admin trying to access admin route, redirecting to /home: "_qs +
-                target);
-            resolver->next(false);
-            redirectLater(router, u"/home"_qs,
-                          u"✅ [ADMIN_GUARD] Successfully redirected non-admin to /home"_qs,
-                          u"❌ [ADMIN_GUARD] Navigation to /home failed: "_qs);
-        } else {
-            m_log.info(u"✅ [ADMIN_GUARD] Non-admin accessing non-admin route, allowing: "_qs + target);
-            resolver->next(true);
-        }
-    } catch (...) {
-        m_log.severe(u"❌ [ADMIN_GUARD] Admin route guard check failed: "_qs +
-                     api::describeFailure(std::current_exception()));
+    const auto storedRole = co_await attempt(currentRole(m_preferences));
+    if (!storedRole) {
+        m_log.severe(u"❌ [ADMIN_GUARD] Admin route guard check failed: "_qs + storedRole.describe());
         m_log.warning(u"⚠️ [ADMIN_GUARD] Error occurred, allowing current route to render as fallback"_qs);
+        resolver->next(true);
+        co_return;
+    }
+    const QString role = *storedRole;
+    m_log.info(u"🛡️ [ADMIN_GUARD] User role: "_qs + role);
+    if (role == QLatin1String("ADMIN")) {
+        if (isAdminRoute(target) || isSellerRoute(target)) {
+            m_log.info(u"✅ [ADMIN_GUARD] Admin accessing allowed route, allowing: "_qs + target);
+            resolver->next(true);
+        } else {
+            m_log.warning(u"⚠️ [ADMIN_GUARD] Admin trying to access non-admin route, redirecting to /admin: "_qs +
+                          target);
+            resolver->next(true);
+            redirectLater(router, u"/admin"_qs, u"✅ [ADMIN_GUARD] Successfully navigated to /admin"_qs,
+                          u"❌ [ADMIN_GUARD] Navigation to /admin failed: "_qs);
+        }
+    } else if (isAdminRoute(target)) {
+        m_log.warning(u"⚠️ [ADMIN_GUARD] Non-admin trying to access admin route, redirecting to /home: "_qs + target);
+        resolver->next(false);
+        redirectLater(router, u"/home"_qs, u"✅ [ADMIN_GUARD] Successfully redirected non-admin to /home"_qs,
+                      u"❌ [ADMIN_GUARD] Navigation to /home failed: "_qs);
+    } else {
+        m_log.info(u"✅ [ADMIN_GUARD] Non-admin accessing non-admin route, allowing: "_qs + target);
         resolver->next(true);
     }
 }

@@ -7,7 +7,6 @@
 namespace porlu::core {
 
 class Logger;
-class ServiceLocator;
 class UserPreferences;
 
 // Keeps administrators inside the administration console and everybody else out of it, by the stored
@@ -19,7 +18,8 @@ class AdminRouteGuard : public QObject, public AutoRouteGuard
 public:
     static constexpr int kRedirectDelayMs = 50;
 
-    explicit AdminRouteGuard(ServiceLocator &locator);
+    // Without preferences every check fails and lets the route show.
+    explicit AdminRouteGuard(UserPreferences *preferences);
 
     QCoro::Task<> onNavigation(std::shared_ptr<NavigationResolver> resolver, AppRouter &router) override;
 

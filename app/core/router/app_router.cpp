@@ -1,5 +1,6 @@
 #include "core/router/app_router.h"
 
+#include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/router/admin_route_guard.h"
 #include "core/router/route_guard.h"
@@ -10,21 +11,18 @@ namespace {
 
 QCoro::Task<> runGuard(AutoRouteGuard *guard, std::shared_ptr<NavigationResolver> resolver, AppRouter *router)
 {
-    try {
-        co_await guard->onNavigation(resolver, *router);
-    } catch (...) {
-        // A guard that fails refuses; the failure is still reported.
-        resolver->next(false);
-        throw;
-    }
-    // A guard that returns without a decision refuses, so no navigation is left hanging.
+    const auto ran = co_await attempt(guard->onNavigation(resolver, *router));
+    // A guard that fails or returns without a decision refuses, so no navigation is left hanging; a
+    // failure is still reported.
     resolver->next(false);
+    ran.rethrowIfFailed();
 }
 
 } // namespace
 
-AppRouter::AppRouter(ServiceLocator &locator, QObject *parent)
-    : AppRouter(std::make_unique<RouteGuard>(locator), std::make_unique<AdminRouteGuard>(locator), parent)
+AppRouter::AppRouter(GuardServices services, QObject *parent)
+    : AppRouter(std::make_unique<RouteGuard>(services.tokens, services.preferences),
+                std::make_unique<AdminRouteGuard>(services.preferences), parent)
 {
 }
 

@@ -17,7 +17,8 @@
 namespace porlu::core {
 
 class AppRouter;
-class ServiceLocator;
+class ITokenManager;
+class UserPreferences;
 
 // A route object or path that names no entry of the table.
 class RouteNotFound : public std::runtime_error
@@ -68,8 +69,14 @@ public:
         std::function<QCoro::Task<bool>()> willPop; // the page's say on a pop; absent: it may pop
     };
 
-    // With the program's guards, which read their services from `locator`.
-    explicit AppRouter(ServiceLocator &locator, QObject *parent = nullptr);
+    // What the program's guards read; either may be absent, and the guards then fall back.
+    struct GuardServices {
+        ITokenManager *tokens = nullptr;
+        UserPreferences *preferences = nullptr;
+    };
+
+    // With the program's guards over these services.
+    explicit AppRouter(GuardServices services, QObject *parent = nullptr);
     // With the given guards (either may be null: then that guard lets everything through).
     AppRouter(std::unique_ptr<AutoRouteGuard> routeGuard, std::unique_ptr<AutoRouteGuard> adminGuard,
               QObject *parent = nullptr);

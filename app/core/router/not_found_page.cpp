@@ -59,7 +59,7 @@ QString NotFoundPage::title() const
 // The kit's bar and panel take their texts when built, so a change of language builds them again.
 void NotFoundPage::rebuild()
 {
-    const l10n::AppLocalizations &l = *l10n::AppLocalizations::of();
+    const l10n::AppLocalizations &l = l10n::catalogue();
     auto *layout = static_cast<QVBoxLayout *>(this->layout());
     delete m_bar;
     delete m_body;

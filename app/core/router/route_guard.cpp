@@ -1,14 +1,12 @@
 #include "core/router/route_guard.h"
 
+#include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
-#include "core/di/service_locator.h"
 #include "core/error/unified_403_handler.h"
 #include "core/router/routes.h"
 #include "core/services/user_preferences.h"
 #include "core/utils/logger_config.h"
-
-#include "porlu/api/errors.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -17,9 +15,10 @@ namespace porlu::core {
 
 namespace {
 
-QString failureText()
+QCoro::Task<bool> hasStoredToken(UserPreferences &preferences)
 {
-    return api::describeFailure(std::current_exception());
+    const std::optional<QString> token = co_await preferences.getToken();
+    co_return token && !token->isEmpty();
 }
 
 QCoro::Task<> replaceWithLogin(QPointer<AppRouter> router)
@@ -30,8 +29,9 @@ QCoro::Task<> replaceWithLogin(QPointer<AppRouter> router)
 
 } // namespace
 
-RouteGuard::RouteGuard(ServiceLocator &locator, Clock clock)
-    : m_locator(locator)
+RouteGuard::RouteGuard(ITokenManager *tokens, UserPreferences *preferences, Clock clock)
+    : m_tokens(tokens)
+    , m_preferences(preferences)
     , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
     , m_log(LoggerConfig::getLogger(u"RouteGuard"_qs))
 {
@@ -125,43 +125,45 @@ QCoro::Task<bool> RouteGuard::sendHome(AppRouter *router, QString via)
 {
     QString role = u"USER"_qs;
     std::optional<QString> defaultHome;
-    if (auto *preferences = m_locator.tryGet<UserPreferences>()) {
-        try {
-            role = co_await preferences->getCurrentUserRole();
-            defaultHome = co_await preferences->getDefaultHomePage();
-        } catch (...) {
-            m_log.warning(u"⚠️ [ROUTE_GUARD] Failed to get user role: "_qs + failureText());
+    if (m_preferences) {
+        auto storedRole = co_await attempt(m_preferences->getCurrentUserRole());
+        if (storedRole) {
+            role = std::move(*storedRole);
+            auto storedHome = co_await attempt(m_preferences->getDefaultHomePage());
+            if (storedHome)
+                defaultHome = std::move(*storedHome);
+            else
+                m_log.warning(u"⚠️ [ROUTE_GUARD] Failed to get user role: "_qs + storedHome.describe());
+        } else {
+            m_log.warning(u"⚠️ [ROUTE_GUARD] Failed to get user role: "_qs + storedRole.describe());
         }
     }
     const QString home = homePathFor(role, defaultHome);
-    try {
-        co_await router->redirectPath(home);
-        co_return true;
-    } catch (...) {
-        m_log.severe(u"❌ [ROUTE_GUARD] Navigation to /home failed (%1): "_qs.arg(via) + failureText());
+    const auto sent = co_await attempt(router->redirectPath(home));
+    if (!sent) {
+        m_log.severe(u"❌ [ROUTE_GUARD] Navigation to /home failed (%1): "_qs.arg(via) + sent.describe());
         co_return false;
     }
+    co_return true;
 }
 
 QCoro::Task<> RouteGuard::handleLoginRoute(std::shared_ptr<NavigationResolver> resolver, AppRouter *router)
 {
-    bool hasToken = false;
+    auto hasToken = Outcome<bool>::success(false);
     QString via;
-    try {
-        if (auto *tokens = m_locator.tryGet<ITokenManager>()) {
-            via = u"TokenManager"_qs;
-            hasToken = co_await tokens->hasToken();
-        } else if (auto *preferences = m_locator.tryGet<UserPreferences>()) {
-            via = u"UserPreferences"_qs;
-            const std::optional<QString> token = co_await preferences->getToken();
-            hasToken = token && !token->isEmpty();
-        }
-    } catch (...) {
-        m_log.warning(u"⚠️ [ROUTE_GUARD] Error checking token: "_qs + failureText());
+    if (m_tokens) {
+        via = u"TokenManager"_qs;
+        hasToken = co_await attempt(m_tokens->hasToken());
+    } else if (m_preferences) {
+        via = u"UserPreferences"_qs;
+        hasToken = co_await attempt(hasStoredToken(*m_preferences));
+    }
+    if (!hasToken) {
+        m_log.warning(u"⚠️ [ROUTE_GUARD] Error checking token: "_qs + hasToken.describe());
         resolver->next(true);
         co_return;
     }
-    if (hasToken) {
+    if (*hasToken) {
         const bool sent = co_await sendHome(router, via);
         // A failed replacement lets the sign-in page show.
         resolver->next(!sent);
@@ -174,12 +176,11 @@ QCoro::Task<> RouteGuard::handleLoginRoute(std::shared_ptr<NavigationResolver> r
 QCoro::Task<bool> RouteGuard::validateProtectedSession(std::shared_ptr<NavigationResolver> resolver,
                                                        AppRouter *router)
 {
-    auto *tokens = m_locator.tryGet<ITokenManager>();
-    if (!tokens) {
+    if (!m_tokens) {
         m_log.warning(u"TokenManager is not registered; allowing route guard fallback"_qs);
         co_return true;
     }
-    const std::optional<QString> token = co_await tokens->getValidToken();
+    const std::optional<QString> token = co_await m_tokens->getValidToken();
     if (token && !token->isEmpty())
         co_return true;
 
@@ -188,11 +189,9 @@ QCoro::Task<bool> RouteGuard::validateProtectedSession(std::shared_ptr<Navigatio
     QPointer<AppRouter> routerAlive(router);
     co_await Unified403Handler::handle403Error(nullptr, false);
     if (routerAlive) {
-        try {
-            co_await routerAlive->replacePath(u"/login"_qs);
-        } catch (...) {
-            m_log.warning(u"Fallback login navigation failed: "_qs + failureText());
-        }
+        const auto shown = co_await attempt(routerAlive->replacePath(u"/login"_qs));
+        if (!shown)
+            m_log.warning(u"Fallback login navigation failed: "_qs + shown.describe());
     }
     resolver->next(false);
     co_return false;

@@ -10,8 +10,9 @@
 
 namespace porlu::core {
 
+class ITokenManager;
 class Logger;
-class ServiceLocator;
+class UserPreferences;
 
 // The session guard: sends a signed-in user away from the sign-in page to their role home, requires a
 // valid token for every other guarded route, drops navigations that follow an allowed one too quickly and
@@ -30,7 +31,9 @@ public:
     // detail, back, another detail) is slower than that.
     static constexpr int kLoopWindowMs = 2000;
 
-    explicit RouteGuard(ServiceLocator &locator, Clock clock = {});
+    // Either service may be absent: without the token manager the stored token decides at the sign-in
+    // page and guarded routes pass; without preferences the buyer's home is the role home.
+    RouteGuard(ITokenManager *tokens, UserPreferences *preferences, Clock clock = {});
 
     QCoro::Task<> onNavigation(std::shared_ptr<NavigationResolver> resolver, AppRouter &router) override;
 
@@ -51,7 +54,8 @@ private:
     QCoro::Task<bool> sendHome(AppRouter *router, QString via);
     void repairLoop(NavigationResolver &resolver, AppRouter &router);
 
-    ServiceLocator &m_locator;
+    ITokenManager *m_tokens;
+    UserPreferences *m_preferences;
     Clock m_clock;
     Logger &m_log;
     QList<Visit> m_history;

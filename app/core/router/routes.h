@@ -3,17 +3,23 @@
 // The route classes of the program, one per route, and the arguments records of the pages that take
 // parameters. Pages navigate with these objects rather than with bare paths.
 
-#include "core/router/page_route_info.h"
+#include "core/router/route_class.h"
 
 namespace porlu::core {
 
+// A route without arguments; a deferred one's page loads on first use.
 #define PORLU_PLAIN_ROUTE(Name)                                                                        \
-    class Name final : public PageRouteInfo                                                           \
+    class Name final : public PlainRoute<Name>                                                        \
     {                                                                                                  \
     public:                                                                                            \
         static constexpr QStringView name = u"" #Name;                                                 \
-        Name() : PageRouteInfo(name.toString()) {}                                                     \
-        static const PageInfo &page();                                                                 \
+    };
+#define PORLU_DEFERRED_ROUTE(Name)                                                                     \
+    class Name final : public PlainRoute<Name>                                                        \
+    {                                                                                                  \
+    public:                                                                                            \
+        static constexpr QStringView name = u"" #Name;                                                 \
+        static constexpr bool deferred = true;                                                         \
     };
 
 PORLU_PLAIN_ROUTE(LoginRoute)
@@ -52,22 +58,22 @@ PORLU_PLAIN_ROUTE(UserAgreementRoute)
 PORLU_PLAIN_ROUTE(ChatSessionListRoute)
 PORLU_PLAIN_ROUTE(ProductSearchRoute)
 PORLU_PLAIN_ROUTE(AdminDemandPoolRoute)
-PORLU_PLAIN_ROUTE(AdminShellRoute)
-PORLU_PLAIN_ROUTE(AdminReportsRoute)
-PORLU_PLAIN_ROUTE(AdminPromoCodesEntryRoute)
-PORLU_PLAIN_ROUTE(DisputeManagementRoute)
-PORLU_PLAIN_ROUTE(ReviewManagementRoute)
-PORLU_PLAIN_ROUTE(BettingMarketsManagementRoute)
-PORLU_PLAIN_ROUTE(KnowledgeManagementRoute)
-PORLU_PLAIN_ROUTE(CustomerIssueManagementRoute)
-PORLU_PLAIN_ROUTE(TGGroupMonitorRoute)
-PORLU_PLAIN_ROUTE(StoreManagementRoute)
-PORLU_PLAIN_ROUTE(AdminProductManagementRoute)
-PORLU_PLAIN_ROUTE(OrderManagementRoute)
-PORLU_PLAIN_ROUTE(WithdrawManagementRoute)
-PORLU_PLAIN_ROUTE(DeliveryManagementRoute)
-PORLU_PLAIN_ROUTE(AdminMessageRoute)
-PORLU_PLAIN_ROUTE(FileManagementRoute)
+PORLU_DEFERRED_ROUTE(AdminShellRoute)
+PORLU_DEFERRED_ROUTE(AdminReportsRoute)
+PORLU_DEFERRED_ROUTE(AdminPromoCodesEntryRoute)
+PORLU_DEFERRED_ROUTE(DisputeManagementRoute)
+PORLU_DEFERRED_ROUTE(ReviewManagementRoute)
+PORLU_DEFERRED_ROUTE(BettingMarketsManagementRoute)
+PORLU_DEFERRED_ROUTE(KnowledgeManagementRoute)
+PORLU_DEFERRED_ROUTE(CustomerIssueManagementRoute)
+PORLU_DEFERRED_ROUTE(TGGroupMonitorRoute)
+PORLU_DEFERRED_ROUTE(StoreManagementRoute)
+PORLU_DEFERRED_ROUTE(AdminProductManagementRoute)
+PORLU_DEFERRED_ROUTE(OrderManagementRoute)
+PORLU_DEFERRED_ROUTE(WithdrawManagementRoute)
+PORLU_DEFERRED_ROUTE(DeliveryManagementRoute)
+PORLU_DEFERRED_ROUTE(AdminMessageRoute)
+PORLU_DEFERRED_ROUTE(FileManagementRoute)
 PORLU_PLAIN_ROUTE(SellerHomeRoute)
 PORLU_PLAIN_ROUTE(SellerAnalyticsRoute)
 PORLU_PLAIN_ROUTE(SellerStoreSettingsRoute)
@@ -81,7 +87,7 @@ PORLU_PLAIN_ROUTE(TransactionHistoryRoute)
 PORLU_PLAIN_ROUTE(CartRoute)
 PORLU_PLAIN_ROUTE(FavoritesRoute)
 PORLU_PLAIN_ROUTE(NotFoundRoute)
-PORLU_PLAIN_ROUTE(StatisticsRoute)
+PORLU_DEFERRED_ROUTE(StatisticsRoute)
 PORLU_PLAIN_ROUTE(SellerProductManagementRoute)
 PORLU_PLAIN_ROUTE(SellerMessageRoute)
 PORLU_PLAIN_ROUTE(SellerOrderManagementRoute)
@@ -89,26 +95,38 @@ PORLU_PLAIN_ROUTE(SellerWalletRoute)
 PORLU_PLAIN_ROUTE(DeliveryServiceManagementRoute)
 
 #undef PORLU_PLAIN_ROUTE
+#undef PORLU_DEFERRED_ROUTE
+
+// The routes that carry an arguments record: the record, then the route, whose `params` says how its path
+// shows the record and how a path opens it.
 
 class UserProductDetailRouteArgs final : public RouteArgsBase<UserProductDetailRouteArgs>
 {
 public:
     static constexpr QStringView kName = u"UserProductDetailRouteArgs";
-    explicit UserProductDetailRouteArgs(qint64 productId, std::optional<bool> isFromSellerManagement = {}, std::optional<QString> key = {});
+    explicit UserProductDetailRouteArgs(qint64 productId, std::optional<bool> isFromSellerManagement = {},
+                                        std::optional<QString> key = {});
 
     qint64 productId;
     std::optional<bool> isFromSellerManagement;
     std::optional<QString> key;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"productId", productId), route_args::field(u"isFromSellerManagement", isFromSellerManagement), route_args::field(u"key", key)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"productId", productId),
+                               route_args::field(u"isFromSellerManagement", isFromSellerManagement),
+                               route_args::field(u"key", key));
+    }
 };
 
-class UserProductDetailRoute final : public PageRouteInfo
+class UserProductDetailRoute final : public RouteWithArgs<UserProductDetailRoute, UserProductDetailRouteArgs>
 {
 public:
     static constexpr QStringView name = u"UserProductDetailRoute";
-    explicit UserProductDetailRoute(qint64 productId, std::optional<bool> isFromSellerManagement = {}, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InPath<&Args::productId> params{u"productId"};
+    explicit UserProductDetailRoute(qint64 productId, std::optional<bool> isFromSellerManagement = {},
+                                    std::optional<QString> key = {})
+        : RouteWithArgs(Args(productId, std::move(isFromSellerManagement), std::move(key))) {}
 };
 
 class UserStoreRouteArgs final : public RouteArgsBase<UserStoreRouteArgs>
@@ -120,15 +138,19 @@ public:
     qint64 sellerId;
     std::optional<QString> key;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"sellerId", sellerId), route_args::field(u"key", key)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"sellerId", sellerId), route_args::field(u"key", key));
+    }
 };
 
-class UserStoreRoute final : public PageRouteInfo
+class UserStoreRoute final : public RouteWithArgs<UserStoreRoute, UserStoreRouteArgs>
 {
 public:
     static constexpr QStringView name = u"UserStoreRoute";
-    explicit UserStoreRoute(qint64 sellerId, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InPath<&Args::sellerId> params{u"sellerId"};
+    explicit UserStoreRoute(qint64 sellerId, std::optional<QString> key = {})
+        : RouteWithArgs(Args(sellerId, std::move(key))) {}
 };
 
 class PublicProductPreviewRouteArgs final : public RouteArgsBase<PublicProductPreviewRouteArgs>
@@ -140,15 +162,19 @@ public:
     qint64 productId;
     std::optional<QString> key;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"productId", productId), route_args::field(u"key", key)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"productId", productId), route_args::field(u"key", key));
+    }
 };
 
-class PublicProductPreviewRoute final : public PageRouteInfo
+class PublicProductPreviewRoute final : public RouteWithArgs<PublicProductPreviewRoute, PublicProductPreviewRouteArgs>
 {
 public:
     static constexpr QStringView name = u"PublicProductPreviewRoute";
-    explicit PublicProductPreviewRoute(qint64 productId, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InPath<&Args::productId> params{u"productId"};
+    explicit PublicProductPreviewRoute(qint64 productId, std::optional<QString> key = {})
+        : RouteWithArgs(Args(productId, std::move(key))) {}
 };
 
 class PublicStorePreviewRouteArgs final : public RouteArgsBase<PublicStorePreviewRouteArgs>
@@ -160,15 +186,19 @@ public:
     qint64 sellerId;
     std::optional<QString> key;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"sellerId", sellerId), route_args::field(u"key", key)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"sellerId", sellerId), route_args::field(u"key", key));
+    }
 };
 
-class PublicStorePreviewRoute final : public PageRouteInfo
+class PublicStorePreviewRoute final : public RouteWithArgs<PublicStorePreviewRoute, PublicStorePreviewRouteArgs>
 {
 public:
     static constexpr QStringView name = u"PublicStorePreviewRoute";
-    explicit PublicStorePreviewRoute(qint64 sellerId, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InPath<&Args::sellerId> params{u"sellerId"};
+    explicit PublicStorePreviewRoute(qint64 sellerId, std::optional<QString> key = {})
+        : RouteWithArgs(Args(sellerId, std::move(key))) {}
 };
 
 class PublicStorefrontHomeRouteArgs final : public RouteArgsBase<PublicStorefrontHomeRouteArgs>
@@ -180,15 +210,19 @@ public:
     qint64 sellerId;
     std::optional<QString> key;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"sellerId", sellerId), route_args::field(u"key", key)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"sellerId", sellerId), route_args::field(u"key", key));
+    }
 };
 
-class PublicStorefrontHomeRoute final : public PageRouteInfo
+class PublicStorefrontHomeRoute final : public RouteWithArgs<PublicStorefrontHomeRoute, PublicStorefrontHomeRouteArgs>
 {
 public:
     static constexpr QStringView name = u"PublicStorefrontHomeRoute";
-    explicit PublicStorefrontHomeRoute(qint64 sellerId, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InPath<&Args::sellerId> params{u"sellerId"};
+    explicit PublicStorefrontHomeRoute(qint64 sellerId, std::optional<QString> key = {})
+        : RouteWithArgs(Args(sellerId, std::move(key))) {}
 };
 
 class SellerProductRouteArgs final : public RouteArgsBase<SellerProductRouteArgs>
@@ -200,15 +234,19 @@ public:
     std::optional<QString> productId;
     std::optional<QString> key;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"productId", productId), route_args::field(u"key", key)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"productId", productId), route_args::field(u"key", key));
+    }
 };
 
-class SellerProductRoute final : public PageRouteInfo
+class SellerProductRoute final : public RouteWithArgs<SellerProductRoute, SellerProductRouteArgs>
 {
 public:
     static constexpr QStringView name = u"SellerProductRoute";
-    explicit SellerProductRoute(std::optional<QString> productId = {}, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InQuery<&Args::productId> params{u"productId"};
+    explicit SellerProductRoute(std::optional<QString> productId = {}, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(productId), std::move(key))) {}
 };
 
 class DeliveryOrderDetailRouteArgs final : public RouteArgsBase<DeliveryOrderDetailRouteArgs>
@@ -220,15 +258,19 @@ public:
     QString orderId;
     std::optional<QString> key;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"orderId", orderId), route_args::field(u"key", key)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"orderId", orderId), route_args::field(u"key", key));
+    }
 };
 
-class DeliveryOrderDetailRoute final : public PageRouteInfo
+class DeliveryOrderDetailRoute final : public RouteWithArgs<DeliveryOrderDetailRoute, DeliveryOrderDetailRouteArgs>
 {
 public:
     static constexpr QStringView name = u"DeliveryOrderDetailRoute";
-    explicit DeliveryOrderDetailRoute(QString orderId, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
+    explicit DeliveryOrderDetailRoute(QString orderId, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(orderId), std::move(key))) {}
 };
 
 class AvatarEditRouteArgs final : public RouteArgsBase<AvatarEditRouteArgs>
@@ -240,58 +282,79 @@ public:
     std::optional<QString> key;
     std::optional<QString> currentAvatarUrl;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"currentAvatarUrl", currentAvatarUrl)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"key", key),
+                               route_args::field(u"currentAvatarUrl", currentAvatarUrl));
+    }
 };
 
-class AvatarEditRoute final : public PageRouteInfo
+class AvatarEditRoute final : public RouteWithArgs<AvatarEditRoute, AvatarEditRouteArgs>
 {
 public:
     static constexpr QStringView name = u"AvatarEditRoute";
-    explicit AvatarEditRoute(std::optional<QString> currentAvatarUrl = {}, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::Defaults params{};
+    explicit AvatarEditRoute(std::optional<QString> currentAvatarUrl = {}, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(currentAvatarUrl), std::move(key))) {}
 };
 
 class MyAddressesRouteArgs final : public RouteArgsBase<MyAddressesRouteArgs>
 {
 public:
     static constexpr QStringView kName = u"MyAddressesRouteArgs";
-    explicit MyAddressesRouteArgs(std::optional<QList<QString>> supportedShippingCompanies = {}, std::optional<QString> selectedShippingCompany = {}, std::optional<QString> key = {});
+    explicit MyAddressesRouteArgs(std::optional<QList<QString>> supportedShippingCompanies = {},
+                                  std::optional<QString> selectedShippingCompany = {}, std::optional<QString> key = {});
 
     std::optional<QString> key;
     std::optional<QList<QString>> supportedShippingCompanies;
     std::optional<QString> selectedShippingCompany;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"supportedShippingCompanies", supportedShippingCompanies), route_args::field(u"selectedShippingCompany", selectedShippingCompany)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"key", key),
+                               route_args::field(u"supportedShippingCompanies", supportedShippingCompanies),
+                               route_args::field(u"selectedShippingCompany", selectedShippingCompany));
+    }
 };
 
-class MyAddressesRoute final : public PageRouteInfo
+class MyAddressesRoute final : public RouteWithArgs<MyAddressesRoute, MyAddressesRouteArgs>
 {
 public:
     static constexpr QStringView name = u"MyAddressesRoute";
-    explicit MyAddressesRoute(std::optional<QList<QString>> supportedShippingCompanies = {}, std::optional<QString> selectedShippingCompany = {}, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::Defaults params{};
+    explicit MyAddressesRoute(std::optional<QList<QString>> supportedShippingCompanies = {},
+                              std::optional<QString> selectedShippingCompany = {}, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(supportedShippingCompanies), std::move(selectedShippingCompany),
+                             std::move(key))) {}
 };
 
 class BuyerDemandPoolRouteArgs final : public RouteArgsBase<BuyerDemandPoolRouteArgs>
 {
 public:
     static constexpr QStringView kName = u"BuyerDemandPoolRouteArgs";
-    explicit BuyerDemandPoolRouteArgs(std::optional<QString> initialKeyword = {}, const QObject * api = nullptr, const QObject * authService = nullptr, std::optional<QString> key = {});
+    explicit BuyerDemandPoolRouteArgs(std::optional<QString> initialKeyword = {}, const QObject *api = nullptr,
+                                      const QObject *authService = nullptr, std::optional<QString> key = {});
 
     std::optional<QString> key;
     std::optional<QString> initialKeyword;
     const QObject *api;
     const QObject *authService;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"initialKeyword", initialKeyword), route_args::field(u"api", api), route_args::field(u"authService", authService)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"key", key), route_args::field(u"initialKeyword", initialKeyword),
+                               route_args::field(u"api", api), route_args::field(u"authService", authService));
+    }
 };
 
-class BuyerDemandPoolRoute final : public PageRouteInfo
+class BuyerDemandPoolRoute final : public RouteWithArgs<BuyerDemandPoolRoute, BuyerDemandPoolRouteArgs>
 {
 public:
     static constexpr QStringView name = u"BuyerDemandPoolRoute";
-    explicit BuyerDemandPoolRoute(std::optional<QString> initialKeyword = {}, const QObject * api = nullptr, const QObject * authService = nullptr, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::Defaults params{};
+    explicit BuyerDemandPoolRoute(std::optional<QString> initialKeyword = {}, const QObject *api = nullptr,
+                                  const QObject *authService = nullptr, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(initialKeyword), api, authService, std::move(key))) {}
 };
 
 class BettingMarketDetailRouteArgs final : public RouteArgsBase<BettingMarketDetailRouteArgs>
@@ -303,36 +366,47 @@ public:
     std::optional<QString> key;
     qint64 marketId;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"marketId", marketId)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"key", key), route_args::field(u"marketId", marketId));
+    }
 };
 
-class BettingMarketDetailRoute final : public PageRouteInfo
+class BettingMarketDetailRoute final : public RouteWithArgs<BettingMarketDetailRoute, BettingMarketDetailRouteArgs>
 {
 public:
     static constexpr QStringView name = u"BettingMarketDetailRoute";
-    explicit BettingMarketDetailRoute(qint64 marketId, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InPath<&Args::marketId> params{u"marketId"};
+    explicit BettingMarketDetailRoute(qint64 marketId, std::optional<QString> key = {})
+        : RouteWithArgs(Args(marketId, std::move(key))) {}
 };
 
 class AddAddressRouteArgs final : public RouteArgsBase<AddAddressRouteArgs>
 {
 public:
     static constexpr QStringView kName = u"AddAddressRouteArgs";
-    explicit AddAddressRouteArgs(std::optional<api::Json> editAddress = {}, std::optional<QString> initialServiceType = {}, std::optional<QString> key = {});
+    explicit AddAddressRouteArgs(std::optional<api::Json> editAddress = {},
+                                 std::optional<QString> initialServiceType = {}, std::optional<QString> key = {});
 
     std::optional<QString> key;
     std::optional<api::Json> editAddress;
     std::optional<QString> initialServiceType;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"editAddress", editAddress), route_args::field(u"initialServiceType", initialServiceType)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"key", key), route_args::field(u"editAddress", editAddress),
+                               route_args::field(u"initialServiceType", initialServiceType));
+    }
 };
 
-class AddAddressRoute final : public PageRouteInfo
+class AddAddressRoute final : public RouteWithArgs<AddAddressRoute, AddAddressRouteArgs>
 {
 public:
     static constexpr QStringView name = u"AddAddressRoute";
-    explicit AddAddressRoute(std::optional<api::Json> editAddress = {}, std::optional<QString> initialServiceType = {}, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::Defaults params{};
+    explicit AddAddressRoute(std::optional<api::Json> editAddress = {}, std::optional<QString> initialServiceType = {},
+                             std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(editAddress), std::move(initialServiceType), std::move(key))) {}
 };
 
 class ChatRouteArgs final : public RouteArgsBase<ChatRouteArgs>
@@ -344,15 +418,19 @@ public:
     QString sessionId;
     std::optional<QString> key;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"sessionId", sessionId), route_args::field(u"key", key)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"sessionId", sessionId), route_args::field(u"key", key));
+    }
 };
 
-class ChatRoute final : public PageRouteInfo
+class ChatRoute final : public RouteWithArgs<ChatRoute, ChatRouteArgs>
 {
 public:
     static constexpr QStringView name = u"ChatRoute";
-    explicit ChatRoute(QString sessionId, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InPath<&Args::sessionId> params{u"sessionId"};
+    explicit ChatRoute(QString sessionId, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(sessionId), std::move(key))) {}
 };
 
 class NewChatRouteArgs final : public RouteArgsBase<NewChatRouteArgs>
@@ -364,15 +442,19 @@ public:
     QString receiverId;
     std::optional<QString> key;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"receiverId", receiverId), route_args::field(u"key", key)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"receiverId", receiverId), route_args::field(u"key", key));
+    }
 };
 
-class NewChatRoute final : public PageRouteInfo
+class NewChatRoute final : public RouteWithArgs<NewChatRoute, NewChatRouteArgs>
 {
 public:
     static constexpr QStringView name = u"NewChatRoute";
-    explicit NewChatRoute(QString receiverId, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InPath<&Args::receiverId> params{u"receiverId"};
+    explicit NewChatRoute(QString receiverId, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(receiverId), std::move(key))) {}
 };
 
 class UserHomeRouteArgs final : public RouteArgsBase<UserHomeRouteArgs>
@@ -384,35 +466,46 @@ public:
     std::optional<QString> key;
     std::optional<UnifiedTabType> initialTab;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"initialTab", initialTab)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"key", key), route_args::field(u"initialTab", initialTab));
+    }
 };
 
-class UserHomeRoute final : public PageRouteInfo
+class UserHomeRoute final : public RouteWithArgs<UserHomeRoute, UserHomeRouteArgs>
 {
 public:
     static constexpr QStringView name = u"UserHomeRoute";
-    explicit UserHomeRoute(std::optional<UnifiedTabType> initialTab = {}, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::Defaults params{};
+    explicit UserHomeRoute(std::optional<UnifiedTabType> initialTab = {}, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(initialTab), std::move(key))) {}
 };
 
 class UserManagementRouteArgs final : public RouteArgsBase<UserManagementRouteArgs>
 {
 public:
     static constexpr QStringView kName = u"UserManagementRouteArgs";
-    explicit UserManagementRouteArgs(RouteAction<void(qint64)> onViewUserTransactions = {}, std::optional<QString> key = {});
+    explicit UserManagementRouteArgs(RouteAction<void(qint64)> onViewUserTransactions = {},
+                                     std::optional<QString> key = {});
 
     std::optional<QString> key;
     RouteAction<void(qint64)> onViewUserTransactions;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"onViewUserTransactions", onViewUserTransactions)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"key", key),
+                               route_args::field(u"onViewUserTransactions", onViewUserTransactions));
+    }
 };
 
-class UserManagementRoute final : public PageRouteInfo
+class UserManagementRoute final : public RouteWithArgs<UserManagementRoute, UserManagementRouteArgs>
 {
 public:
     static constexpr QStringView name = u"UserManagementRoute";
-    explicit UserManagementRoute(RouteAction<void(qint64)> onViewUserTransactions = {}, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::Defaults params{};
+    static constexpr bool deferred = true;
+    explicit UserManagementRoute(RouteAction<void(qint64)> onViewUserTransactions = {}, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(onViewUserTransactions), std::move(key))) {}
 };
 
 class UserOrderDetailRouteArgs final : public RouteArgsBase<UserOrderDetailRouteArgs>
@@ -424,15 +517,19 @@ public:
     std::optional<QString> key;
     QString orderId;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId));
+    }
 };
 
-class UserOrderDetailRoute final : public PageRouteInfo
+class UserOrderDetailRoute final : public RouteWithArgs<UserOrderDetailRoute, UserOrderDetailRouteArgs>
 {
 public:
     static constexpr QStringView name = u"UserOrderDetailRoute";
-    explicit UserOrderDetailRoute(QString orderId, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
+    explicit UserOrderDetailRoute(QString orderId, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(orderId), std::move(key))) {}
 };
 
 class OrderRatingRouteArgs final : public RouteArgsBase<OrderRatingRouteArgs>
@@ -447,12 +544,13 @@ public:
     auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"id", id)); }
 };
 
-class OrderRatingRoute final : public PageRouteInfo
+class OrderRatingRoute final : public RouteWithArgs<OrderRatingRoute, OrderRatingRouteArgs>
 {
 public:
     static constexpr QStringView name = u"OrderRatingRoute";
-    explicit OrderRatingRoute(QString id, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InPath<&Args::id> params{u"id"};
+    explicit OrderRatingRoute(QString id, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(id), std::move(key))) {}
 };
 
 class RefundDetailRouteArgs final : public RouteArgsBase<RefundDetailRouteArgs>
@@ -464,15 +562,19 @@ public:
     std::optional<QString> key;
     QString orderId;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId));
+    }
 };
 
-class RefundDetailRoute final : public PageRouteInfo
+class RefundDetailRoute final : public RouteWithArgs<RefundDetailRoute, RefundDetailRouteArgs>
 {
 public:
     static constexpr QStringView name = u"RefundDetailRoute";
-    explicit RefundDetailRoute(QString orderId, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
+    explicit RefundDetailRoute(QString orderId, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(orderId), std::move(key))) {}
 };
 
 class RefundRequestRouteArgs final : public RouteArgsBase<RefundRequestRouteArgs>
@@ -484,15 +586,19 @@ public:
     std::optional<QString> key;
     QString orderId;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId));
+    }
 };
 
-class RefundRequestRoute final : public PageRouteInfo
+class RefundRequestRoute final : public RouteWithArgs<RefundRequestRoute, RefundRequestRouteArgs>
 {
 public:
     static constexpr QStringView name = u"RefundRequestRoute";
-    explicit RefundRequestRoute(QString orderId, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
+    explicit RefundRequestRoute(QString orderId, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(orderId), std::move(key))) {}
 };
 
 class DisputeRequestRouteArgs final : public RouteArgsBase<DisputeRequestRouteArgs>
@@ -504,15 +610,19 @@ public:
     std::optional<QString> key;
     QString orderId;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId));
+    }
 };
 
-class DisputeRequestRoute final : public PageRouteInfo
+class DisputeRequestRoute final : public RouteWithArgs<DisputeRequestRoute, DisputeRequestRouteArgs>
 {
 public:
     static constexpr QStringView name = u"DisputeRequestRoute";
-    explicit DisputeRequestRoute(QString orderId, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
+    explicit DisputeRequestRoute(QString orderId, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(orderId), std::move(key))) {}
 };
 
 class SellerRefundReviewRouteArgs final : public RouteArgsBase<SellerRefundReviewRouteArgs>
@@ -524,15 +634,19 @@ public:
     std::optional<QString> key;
     QString orderId;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId));
+    }
 };
 
-class SellerRefundReviewRoute final : public PageRouteInfo
+class SellerRefundReviewRoute final : public RouteWithArgs<SellerRefundReviewRoute, SellerRefundReviewRouteArgs>
 {
 public:
     static constexpr QStringView name = u"SellerRefundReviewRoute";
-    explicit SellerRefundReviewRoute(QString orderId, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
+    explicit SellerRefundReviewRoute(QString orderId, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(orderId), std::move(key))) {}
 };
 
 class ReturnShippingRouteArgs final : public RouteArgsBase<ReturnShippingRouteArgs>
@@ -544,15 +658,19 @@ public:
     std::optional<QString> key;
     QString orderId;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId));
+    }
 };
 
-class ReturnShippingRoute final : public PageRouteInfo
+class ReturnShippingRoute final : public RouteWithArgs<ReturnShippingRoute, ReturnShippingRouteArgs>
 {
 public:
     static constexpr QStringView name = u"ReturnShippingRoute";
-    explicit ReturnShippingRoute(QString orderId, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
+    explicit ReturnShippingRoute(QString orderId, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(orderId), std::move(key))) {}
 };
 
 class SellerOrderDetailRouteArgs final : public RouteArgsBase<SellerOrderDetailRouteArgs>
@@ -564,36 +682,47 @@ public:
     std::optional<QString> key;
     QString orderId;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId));
+    }
 };
 
-class SellerOrderDetailRoute final : public PageRouteInfo
+class SellerOrderDetailRoute final : public RouteWithArgs<SellerOrderDetailRoute, SellerOrderDetailRouteArgs>
 {
 public:
     static constexpr QStringView name = u"SellerOrderDetailRoute";
-    explicit SellerOrderDetailRoute(QString orderId, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
+    explicit SellerOrderDetailRoute(QString orderId, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(orderId), std::move(key))) {}
 };
 
 class SellerDemandPoolRouteArgs final : public RouteArgsBase<SellerDemandPoolRouteArgs>
 {
 public:
     static constexpr QStringView kName = u"SellerDemandPoolRouteArgs";
-    explicit SellerDemandPoolRouteArgs(const QObject * api = nullptr, const QObject * authService = nullptr, std::optional<QString> key = {});
+    explicit SellerDemandPoolRouteArgs(const QObject *api = nullptr, const QObject *authService = nullptr,
+                                       std::optional<QString> key = {});
 
     std::optional<QString> key;
     const QObject *api;
     const QObject *authService;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"api", api), route_args::field(u"authService", authService)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"key", key), route_args::field(u"api", api),
+                               route_args::field(u"authService", authService));
+    }
 };
 
-class SellerDemandPoolRoute final : public PageRouteInfo
+class SellerDemandPoolRoute final : public RouteWithArgs<SellerDemandPoolRoute, SellerDemandPoolRouteArgs>
 {
 public:
     static constexpr QStringView name = u"SellerDemandPoolRoute";
-    explicit SellerDemandPoolRoute(const QObject * api = nullptr, const QObject * authService = nullptr, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::Defaults params{};
+    explicit SellerDemandPoolRoute(const QObject *api = nullptr, const QObject *authService = nullptr,
+                                   std::optional<QString> key = {})
+        : RouteWithArgs(Args(api, authService, std::move(key))) {}
 };
 
 class TransactionDetailRouteArgs final : public RouteArgsBase<TransactionDetailRouteArgs>
@@ -608,12 +737,13 @@ public:
     auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"id", id)); }
 };
 
-class TransactionDetailRoute final : public PageRouteInfo
+class TransactionDetailRoute final : public RouteWithArgs<TransactionDetailRoute, TransactionDetailRouteArgs>
 {
 public:
     static constexpr QStringView name = u"TransactionDetailRoute";
-    explicit TransactionDetailRoute(QString id, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InPath<&Args::id> params{u"id"};
+    explicit TransactionDetailRoute(QString id, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(id), std::move(key))) {}
 };
 
 class CheckoutRouteArgs final : public RouteArgsBase<CheckoutRouteArgs>
@@ -628,34 +758,43 @@ public:
     auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"items", items)); }
 };
 
-class CheckoutRoute final : public PageRouteInfo
+class CheckoutRoute final : public RouteWithArgs<CheckoutRoute, CheckoutRouteArgs>
 {
 public:
     static constexpr QStringView name = u"CheckoutRoute";
-    explicit CheckoutRoute(QList<api::Json> items, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::GivenOnly params{u"items"};
+    explicit CheckoutRoute(QList<api::Json> items, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(items), std::move(key))) {}
 };
 
 class ProductPurchaseConfirmRouteArgs final : public RouteArgsBase<ProductPurchaseConfirmRouteArgs>
 {
 public:
     static constexpr QStringView kName = u"ProductPurchaseConfirmRouteArgs";
-    explicit ProductPurchaseConfirmRouteArgs(api::Json product, QMap<QString, QString> selectedSku, qint64 quantity, std::optional<QString> key = {});
+    explicit ProductPurchaseConfirmRouteArgs(api::Json product, QMap<QString, QString> selectedSku, qint64 quantity,
+                                             std::optional<QString> key = {});
 
     std::optional<QString> key;
     api::Json product;
     QMap<QString, QString> selectedSku;
     qint64 quantity;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"product", product), route_args::field(u"selectedSku", selectedSku), route_args::field(u"quantity", quantity)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"key", key), route_args::field(u"product", product),
+                               route_args::field(u"selectedSku", selectedSku),
+                               route_args::field(u"quantity", quantity));
+    }
 };
 
-class ProductPurchaseConfirmRoute final : public PageRouteInfo
+class ProductPurchaseConfirmRoute final : public RouteWithArgs<ProductPurchaseConfirmRoute, ProductPurchaseConfirmRouteArgs>
 {
 public:
     static constexpr QStringView name = u"ProductPurchaseConfirmRoute";
-    explicit ProductPurchaseConfirmRoute(api::Json product, QMap<QString, QString> selectedSku, qint64 quantity, std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::GivenOnly params{u"product"};
+    explicit ProductPurchaseConfirmRoute(api::Json product, QMap<QString, QString> selectedSku, qint64 quantity,
+                                         std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(product), std::move(selectedSku), quantity, std::move(key))) {}
 };
 
 class SlotGameRouteArgs final : public RouteArgsBase<SlotGameRouteArgs>
@@ -667,15 +806,19 @@ public:
     std::optional<QString> key;
     QString gameId;
 
-    auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"gameId", gameId)); }
+    auto fields() const
+    {
+        return std::make_tuple(route_args::field(u"key", key), route_args::field(u"gameId", gameId));
+    }
 };
 
-class SlotGameRoute final : public PageRouteInfo
+class SlotGameRoute final : public RouteWithArgs<SlotGameRoute, SlotGameRouteArgs>
 {
 public:
     static constexpr QStringView name = u"SlotGameRoute";
-    explicit SlotGameRoute(std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::InPathOrDefault<&Args::gameId> params{u"gameId"};
+    explicit SlotGameRoute(std::optional<QString> key = {})
+        : RouteWithArgs(Args(QStringLiteral("lantern_reel"), std::move(key))) {}
 };
 
 class PickupAddressSettingRouteArgs final : public RouteArgsBase<PickupAddressSettingRouteArgs>
@@ -689,12 +832,13 @@ public:
     auto fields() const { return std::make_tuple(route_args::field(u"key", key)); }
 };
 
-class PickupAddressSettingRoute final : public PageRouteInfo
+class PickupAddressSettingRoute final : public RouteWithArgs<PickupAddressSettingRoute, PickupAddressSettingRouteArgs>
 {
 public:
     static constexpr QStringView name = u"PickupAddressSettingRoute";
-    explicit PickupAddressSettingRoute(std::optional<QString> key = {});
-    static const PageInfo &page();
+    static constexpr route_params::GivenOnly params{u"arguments"};
+    explicit PickupAddressSettingRoute(std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(key))) {}
 };
 
 // Every route class's page descriptor, in route-table order (the class without a table entry last).
