@@ -10,6 +10,7 @@
 #include "core/ui_kit/update_notices.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
 
@@ -91,7 +92,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("agoSecs");
         QTest::addColumn<QString>("expected");
-        const auto &l = kitCatalogue();
+        const auto &l = porlu::l10n::catalogue();
         QTest::newRow("30 s") << qint64(30) << l.autoUpdateJustNow();
         QTest::newRow("59 min") << qint64(59 * 60) << l.autoUpdateMinutesAgo(59);
         QTest::newRow("60 min") << qint64(3600) << l.autoUpdateHoursAgo(1);
@@ -106,7 +107,7 @@ private Q_SLOTS:
         const QDateTime now = QDateTime::fromString(u"2026-03-01T12:00:00"_qs, Qt::ISODate);
         const QString stored = now.addSecs(-agoSecs).toString(Qt::ISODate);
         QCOMPARE(AutoUpdateNotification::formatUpdateTime(stored, now), expected);
-        QCOMPARE(AutoUpdateNotification::formatUpdateTime(u"yesterday-ish"_qs, now), kitCatalogue().autoUpdateTimeUnknown());
+        QCOMPARE(AutoUpdateNotification::formatUpdateTime(u"yesterday-ish"_qs, now), porlu::l10n::catalogue().autoUpdateTimeUnknown());
     }
 
     void notificationCycle_data()
@@ -141,7 +142,7 @@ private Q_SLOTS:
         }
         QCOMPARE(notification.geometry().topLeft(), QPoint(16, 50));
         QCOMPARE(notification.width(), 600 - 32);
-        QCOMPARE(notification.findChild<QLabel *>(u"autoUpdateVersion"_qs)->text(), kitCatalogue().autoUpdateVersionInstalled(u"2.3.0"_qs));
+        QCOMPARE(notification.findChild<QLabel *>(u"autoUpdateVersion"_qs)->text(), porlu::l10n::catalogue().autoUpdateVersionInstalled(u"2.3.0"_qs));
         QTRY_VERIFY(!notification.isShownCard()); // hidden after the short time
         QTRY_VERIFY(notification.isShownCard());  // back at the next check
         QTest::mouseClick(notification.findChild<QToolButton *>(u"autoUpdateClose"_qs), Qt::LeftButton);

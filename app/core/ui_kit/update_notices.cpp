@@ -8,6 +8,7 @@
 #include "core/utils/logger_config.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -39,7 +40,7 @@ QCoro::Task<AutoUpdateInfo> PreferenceAutoUpdateInfoReader::getLastAutoUpdateInf
 
 QString AutoUpdateNotification::formatUpdateTime(const QString &stored, const QDateTime &now)
 {
-    const auto &l = kitCatalogue();
+    const auto &l = l10n::catalogue();
     const QDateTime time = QDateTime::fromString(stored, Qt::ISODateWithMs);
     if (!time.isValid())
         return l.autoUpdateTimeUnknown();
@@ -73,7 +74,7 @@ AutoUpdateNotification::AutoUpdateNotification(IAutoUpdateInfoReader &reader, QW
     title.size = 16;
     title.weight = 700;
     title.colour = on;
-    column->addWidget(makePlainLabel(kitCatalogue().autoUpdateInstalledTitle(), title, this));
+    column->addWidget(makePlainLabel(l10n::catalogue().autoUpdateInstalledTitle(), title, this));
     column->addSpacing(4);
     TextStyleSpec versionStyle;
     versionStyle.size = 14;
@@ -93,8 +94,8 @@ AutoUpdateNotification::AutoUpdateNotification(IAutoUpdateInfoReader &reader, QW
     close->setObjectName(u"autoUpdateClose"_qs);
     close->setIcon(kitIcon(u"close"_qs, on, 20));
     close->setAutoRaise(true);
-    close->setToolTip(kitCatalogue().close());
-    close->setAccessibleName(kitCatalogue().close());
+    close->setToolTip(l10n::catalogue().close());
+    close->setAccessibleName(l10n::catalogue().close());
     connect(close, &QToolButton::clicked, this, &AutoUpdateNotification::hideCard);
     row->addWidget(close, 0, Qt::AlignTop);
     stack->installEventFilter(this);
@@ -132,7 +133,7 @@ void AutoUpdateNotification::hideCard()
 
 void AutoUpdateNotification::render()
 {
-    m_versionLabel->setText(kitCatalogue().autoUpdateVersionInstalled(m_version));
+    m_versionLabel->setText(l10n::catalogue().autoUpdateVersionInstalled(m_version));
     m_timeLabel->setVisible(!m_time.isEmpty());
     m_timeLabel->setText(m_time.isEmpty() ? QString() : formatUpdateTime(m_time, m_timing.now()));
     place();

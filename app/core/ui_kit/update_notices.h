@@ -20,7 +20,7 @@ namespace porlu::core {
 
 class IKeyValueStore;
 
-// What the update notices need of the version service (subsystem 3), which registers its own.
+// What the update notices need of the version service, which registers its own.
 struct AutoUpdateInfo {
     std::optional<QString> version;
     std::optional<QString> time;
