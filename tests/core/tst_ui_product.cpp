@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 using namespace porlu::core;
@@ -568,9 +569,15 @@ private Q_SLOTS:
         QVERIFY(animation.isAnimating());
         QCOMPARE(animation.startPoint(), QPointF(300, 250));
         QCOMPARE(animation.endPoint(), QPointF(560, 30));
-        QTest::qWait(100);
+        // A quarter of the way, as the test moves it; a second trigger does not start it again.
+        auto *flight = animation.findChild<QVariantAnimation *>(u"addToCartFlight"_qs);
+        QCOMPARE(flight->state(), QAbstractAnimation::Running);
+        flight->setCurrentTime(AddToCartAnimation::kDurationMs / 4);
+        const qreal progress = animation.progress();
+        QVERIFY(progress > 0.1);
         animation.triggerAnimation(); // one flight at a time
-        QVERIFY(animation.progress() > 0.1);
+        QVERIFY(animation.isAnimating());
+        QCOMPARE(animation.progress(), progress);
         QTRY_VERIFY(!animation.isAnimating());
         animation.triggerAnimation();
         QVERIFY(animation.isAnimating());

@@ -266,6 +266,7 @@ AddToCartAnimation::AddToCartAnimation(QWidget *child, QPointer<QWidget> cartBut
     if (child)
         layout->addWidget(child);
     m_overlay = new FlyingToken(this);
+    m_controller->setObjectName(u"addToCartFlight"_qs);
     m_controller->setDuration(kDurationMs);
     m_controller->setStartValue(0.0);
     m_controller->setEndValue(1.0);

@@ -407,6 +407,7 @@ QWidget *BaseScaffold::buildNarrow()
     m_barBox->setFixedHeight(fullHeight);
     column->addWidget(m_barBox);
     m_barAnimation = new QVariantAnimation(this);
+    m_barAnimation->setObjectName(u"bottomNavAnimation"_qs);
     m_barAnimation->setDuration(kBarAnimationMs);
     m_barAnimation->setEasingCurve(QEasingCurve::InOutCubic);
     connect(m_barAnimation, &QVariantAnimation::valueChanged, this, [this, fullHeight](const QVariant &value) {

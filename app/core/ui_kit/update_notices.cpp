@@ -2,6 +2,7 @@
 
 #include "core/async/detached_task.h"
 #include "core/services/key_value_store.h"
+#include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
@@ -57,9 +58,12 @@ QString AutoUpdateNotification::formatUpdateTime(const QString &stored, const QD
 }
 
 AutoUpdateNotification::AutoUpdateNotification(IAutoUpdateInfoReader &reader, QWidget *stack, AutoUpdateTiming timing)
-    : QWidget(stack), m_reader(reader), m_timing(std::move(timing)), m_checkTimer(new QTimer(this))
+    : QWidget(stack), m_reader(reader), m_timing(std::move(timing))
 {
     setObjectName(u"autoUpdateNotification"_qs);
+    if (!m_timing.clock)
+        m_timing.clock = &KitClock::system();
+    m_checkTimer = m_timing.clock->createTimer(this);
     if (!m_timing.now)
         m_timing.now = [] { return QDateTime::currentDateTime(); };
     const AppColorScheme &scheme = kitScheme(stack);
@@ -100,7 +104,10 @@ AutoUpdateNotification::AutoUpdateNotification(IAutoUpdateInfoReader &reader, QW
     row->addWidget(close, 0, Qt::AlignTop);
     stack->installEventFilter(this);
     hide();
-    connect(m_checkTimer, &QTimer::timeout, this, [this] { startDetached(checkForUpdateInfo(), u"AutoUpdateNotification.check"_qs); });
+    connect(m_checkTimer, &KitTimer::timeout, this, [this] {
+        m_checkTimer->start(m_timing.checkIntervalMs); // every interval, like a repeating timer
+        startDetached(checkForUpdateInfo(), u"AutoUpdateNotification.check"_qs);
+    });
     m_checkTimer->start(m_timing.checkIntervalMs);
     startDetached(checkForUpdateInfo(), u"AutoUpdateNotification.check"_qs);
 }
@@ -118,7 +125,12 @@ QCoro::Task<> AutoUpdateNotification::checkForUpdateInfo()
         m_time = *info.time;
         m_shown = true;
         render();
-        QTimer::singleShot(m_timing.hideAfterMs, this, [this] { hideCard(); });
+        KitTimer *hideLater = m_timing.clock->createTimer(this);
+        connect(hideLater, &KitTimer::timeout, this, [this, hideLater] {
+            hideLater->deleteLater();
+            hideCard();
+        });
+        hideLater->start(m_timing.hideAfterMs);
     } catch (const std::exception &error) {
         LoggerConfig::getLogger(u"AutoUpdateNotification"_qs)
             .warning(u"Failed to check update info: "_qs + QString::fromUtf8(error.what()));
