@@ -2,8 +2,6 @@
 
 #include "core/ui_kit/kit_theme.h"
 
-#include "app_localizations.h"
-
 #include <QPainter>
 #include <QVariantAnimation>
 #include <QtMath>

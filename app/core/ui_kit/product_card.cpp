@@ -387,9 +387,9 @@ ProductCardSkeleton::ProductCardSkeleton(QWidget *parent) : QWidget(parent)
     linesColumn->setContentsMargins(10, 10, 10, 12);
     linesColumn->setSpacing(0);
     const QColor surface = kitScheme(parent).surface;
-    const auto line = [linesColumn, surface](SkeletonLoading *block) {
-        block->setBackdrop(surface);
-        linesColumn->addWidget(block);
+    const auto line = [linesColumn, surface](SkeletonLoading *lineBlock) {
+        lineBlock->setBackdrop(surface);
+        linesColumn->addWidget(lineBlock);
     };
     line(new SkeletonLoading(kInfinite, 13, 6, QMargins(0, 0, 16, 0)));
     linesColumn->addSpacing(7);
