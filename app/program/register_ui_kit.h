@@ -5,7 +5,8 @@ namespace porlu::core {
 class ServiceLocator;
 
 // The UI kit's services: the favourites on the device (over the registered IKeyValueStore), the desktop
-// share sheet and Telegram context. Each only when not registered yet; also sizes the image memory cache.
+// share sheet, Telegram context and image picker, and the KitServices a page hands to the kit's widgets.
+// A service registered before keeps its registration.
 void registerUiKitServices(ServiceLocator &locator);
 
 } // namespace porlu::core

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace porlu::core;
 
 namespace {
@@ -38,6 +40,8 @@ public:
 
     QList<Completer<Outcome>> pending;
     int fetches = 0;
+    // Fetches that went on after their answer; shared, so it outlives the page.
+    std::shared_ptr<int> resumed = std::make_shared<int>(0);
 
     void answer(int index, Outcome outcome) { pending[index].complete(std::move(outcome)); }
     QString shownText() const
@@ -52,7 +56,9 @@ protected:
         Completer<Outcome> completer;
         pending.append(completer);
         ++fetches;
+        std::shared_ptr<int> resumedCount = resumed;
         Outcome outcome = co_await completer.value();
+        ++*resumedCount;
         if (!outcome.failure.isEmpty())
             throw porlu::api::ApiException(500, outcome.failure);
         std::optional<QStringList> result = outcome.value;
@@ -75,6 +81,13 @@ using Mode = AsyncPageBody::Mode;
 Outcome ok(QStringList v) { return Outcome{std::move(v), {}}; }
 Outcome none() { return Outcome{std::nullopt, {}}; }
 Outcome fail(const QString &details) { return Outcome{std::nullopt, u"{\"details\":\"%1\"}"_qs.arg(details)}; }
+
+// Awaits a reload and counts its end: its outcome has been applied or dropped by then.
+QCoro::Task<> countEnd(QCoro::Task<> reload, int *ended)
+{
+    co_await std::move(reload);
+    ++*ended;
+}
 
 QString panelMessage(QWidget *page)
 {
@@ -229,23 +242,24 @@ private Q_SLOTS:
         QTRY_COMPARE(page.fetches, 1);
         page.answer(0, ok({u"first"_qs}));
         QTRY_COMPARE(page.shownText(), u"first"_qs);
-        startDetached(page.reload(), u"older"_qs);
-        startDetached(page.reload(), u"newer"_qs);
+        int ended = 0;
+        startDetached(countEnd(page.reload(), &ended), u"older"_qs);
+        startDetached(countEnd(page.reload(), &ended), u"newer"_qs);
         QTRY_COMPARE(page.fetches, 3);
         page.answer(2, ok({u"newest"_qs}));
         QTRY_COMPARE(page.shownText(), u"newest"_qs);
         page.answer(1, ok({u"late"_qs}));
-        QTest::qWait(20);
+        QTRY_COMPARE(ended, 2); // the late answer has been handled
         QCOMPARE(page.shownText(), u"newest"_qs);
         QCOMPARE(*page.pageData, QStringList{u"newest"_qs});
         // A superseded failure is dropped as well.
-        startDetached(page.reload(), u"older"_qs);
-        startDetached(page.reload(), u"newer"_qs);
+        startDetached(countEnd(page.reload(), &ended), u"older"_qs);
+        startDetached(countEnd(page.reload(), &ended), u"newer"_qs);
         QTRY_COMPARE(page.fetches, 5);
         page.answer(4, ok({u"fresh"_qs}));
         page.answer(3, fail(u"old failure"_qs));
-        QTRY_COMPARE(page.shownText(), u"fresh"_qs);
-        QTest::qWait(20);
+        QTRY_COMPARE(ended, 4);
+        QCOMPARE(page.shownText(), u"fresh"_qs);
         QVERIFY(!page.error.has_value());
     }
 
@@ -255,9 +269,12 @@ private Q_SLOTS:
         page->show();
         QTRY_COMPARE(page->fetches, 1);
         Completer<Outcome> completer = page->pending[0];
+        std::shared_ptr<int> resumed = page->resumed;
         delete page;
-        completer.complete(fail(u"after close"_qs));
-        QTest::qWait(20); // nothing to crash into, nothing raised
+        QVERIFY(completer.complete(fail(u"after close"_qs)));
+        // The fetch goes on to its end with the page gone: nothing to crash into, nothing raised.
+        QTRY_COMPARE(*resumed, 1);
+        QCoreApplication::processEvents();
     }
 
     void pullToRefreshReloads()
@@ -347,7 +364,7 @@ private Q_SLOTS:
         view = list.listView();
         view->verticalScrollBar()->setValue(0);
         view->verticalScrollBar()->setValue(view->verticalScrollBar()->maximum());
-        QTest::qWait(10);
+        QCoreApplication::processEvents(); // the end is checked as the list scrolls; nothing queued asks later
         QCOMPARE(calls.size(), 1);
         // No further page: no footer row.
         list.setState(items, false, false);

@@ -2,6 +2,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
@@ -53,8 +54,9 @@ class TstUiForms : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { AppToast::setTimeScale(0.01); }
-    void cleanup() { AppToast::setTimeScale(1.0); }
+    // A toast stays until the test's clock moves, however slow the machine is.
+    void init() { AppToast::setClock(&m_clock); }
+    void cleanup() { AppToast::setClock(nullptr); }
 
     void obscureAndMaxLength()
     {
@@ -112,19 +114,24 @@ private Q_SLOTS:
     {
         QList<qint64> starts, stops;
         QStringList log;
+        ManualKitClock clock;
         TypingDebouncer debouncer(
             60,
             [&starts](qint64 id) { starts.append(id); return noOp(id); },
             [&stops](qint64 id) { stops.append(id); return noOp(id); },
-            [&log](const QString &line) { log.append(line); });
+            [&log](const QString &line) { log.append(line); }, clock);
         debouncer.onTextChanged(u"h"_qs, 9);
         debouncer.onTextChanged(u"he"_qs, 9);
-        QTest::qWait(30);
+        clock.advance(30);
         debouncer.onTextChanged(u"hey"_qs, 9);
         QCOMPARE(starts, QList<qint64>{9});
-        QTest::qWait(40); // 70 ms after the first, 40 after the last: no stop yet
+        clock.advance(40); // 70 ms after the first, 40 after the last: no stop yet
         QVERIFY(stops.isEmpty());
-        QTRY_COMPARE(stops, QList<qint64>{9});
+        QVERIFY(debouncer.hasPendingStop());
+        clock.advance(19);
+        QVERIFY(stops.isEmpty());
+        clock.advance(1); // 60 after the last
+        QCOMPARE(stops, QList<qint64>{9});
         QCOMPARE(log.first(), u"Started typing to user: 9"_qs);
         QCOMPARE(log.last(), u"Stopped typing to user: 9"_qs);
         // Clearing: the stop at once; clearing again sends nothing.
@@ -137,7 +144,8 @@ private Q_SLOTS:
         // Disposing while typing: no stop signal.
         debouncer.onTextChanged(u"y"_qs, 9);
         debouncer.dispose();
-        QTest::qWait(90);
+        QVERIFY(!debouncer.hasPendingStop());
+        clock.advance(10 * 60);
         QCOMPARE(stops.size(), 2);
     }
 
@@ -275,6 +283,9 @@ private Q_SLOTS:
         QTest::mouseClick(tile.header(), Qt::LeftButton);
         QVERIFY(tile.isExpanded());
     }
+
+private:
+    ManualKitClock m_clock;
 };
 
 QTEST_MAIN(TstUiForms)

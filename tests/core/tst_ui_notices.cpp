@@ -4,12 +4,14 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/auto_update_avatar_widget.h"
 #include "core/ui_kit/checkout_mixin.h"
+#include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/update_notices.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
 
@@ -91,7 +93,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<qint64>("agoSecs");
         QTest::addColumn<QString>("expected");
-        const auto &l = kitCatalogue();
+        const auto &l = porlu::l10n::catalogue();
         QTest::newRow("30 s") << qint64(30) << l.autoUpdateJustNow();
         QTest::newRow("59 min") << qint64(59 * 60) << l.autoUpdateMinutesAgo(59);
         QTest::newRow("60 min") << qint64(3600) << l.autoUpdateHoursAgo(1);
@@ -106,7 +108,7 @@ private Q_SLOTS:
         const QDateTime now = QDateTime::fromString(u"2026-03-01T12:00:00"_qs, Qt::ISODate);
         const QString stored = now.addSecs(-agoSecs).toString(Qt::ISODate);
         QCOMPARE(AutoUpdateNotification::formatUpdateTime(stored, now), expected);
-        QCOMPARE(AutoUpdateNotification::formatUpdateTime(u"yesterday-ish"_qs, now), kitCatalogue().autoUpdateTimeUnknown());
+        QCOMPARE(AutoUpdateNotification::formatUpdateTime(u"yesterday-ish"_qs, now), porlu::l10n::catalogue().autoUpdateTimeUnknown());
     }
 
     void notificationCycle_data()
@@ -132,21 +134,31 @@ private Q_SLOTS:
         QWidget stack;
         stack.resize(600, 400);
         stack.show();
-        AutoUpdateNotification notification(reader, &stack, AutoUpdateTiming{120, 60, {}});
-        QTRY_COMPARE(notification.isShownCard(), shown);
+        ManualKitClock clock;
+        AutoUpdateNotification notification(reader, &stack, AutoUpdateTiming{120, 60, {}, &clock});
+        QTRY_COMPARE(reader.reads, 1); // the first check at once
+        QCOMPARE(notification.isShownCard(), shown);
         if (!shown) {
-            QTest::qWait(150);
+            clock.advance(3 * 120); // three more checks, none finds both keys
+            QTRY_COMPARE(reader.reads, 4);
+            QVERIFY(!notification.isShownCard());
             QVERIFY(!notification.isVisible());
             return;
         }
         QCOMPARE(notification.geometry().topLeft(), QPoint(16, 50));
         QCOMPARE(notification.width(), 600 - 32);
-        QCOMPARE(notification.findChild<QLabel *>(u"autoUpdateVersion"_qs)->text(), kitCatalogue().autoUpdateVersionInstalled(u"2.3.0"_qs));
-        QTRY_VERIFY(!notification.isShownCard()); // hidden after the short time
-        QTRY_VERIFY(notification.isShownCard());  // back at the next check
+        QCOMPARE(notification.findChild<QLabel *>(u"autoUpdateVersion"_qs)->text(), porlu::l10n::catalogue().autoUpdateVersionInstalled(u"2.3.0"_qs));
+        clock.advance(59);
+        QVERIFY(notification.isShownCard());
+        clock.advance(1);
+        QVERIFY(!notification.isShownCard()); // hidden after the short time
+        clock.advance(59);
+        QCOMPARE(reader.reads, 1);
+        clock.advance(1);
+        QTRY_COMPARE(reader.reads, 2);
+        QTRY_VERIFY(notification.isShownCard()); // back at the next check
         QTest::mouseClick(notification.findChild<QToolButton *>(u"autoUpdateClose"_qs), Qt::LeftButton);
         QVERIFY(!notification.isShownCard());
-        QVERIFY(reader.reads >= 2);
     }
 
     void bannerFollowsPendingVersion()

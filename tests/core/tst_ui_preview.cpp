@@ -88,13 +88,16 @@ private Q_SLOTS:
         QWidget window;
         window.resize(700, 600); // lower than 800: the dialog follows the window
         window.show();
-        QTimer::singleShot(50, &window, [&window] {
+        RecordingViews views;
+        // Runs once show has opened the dialog and waits for it to close.
+        QTimer::singleShot(0, &window, [&window] {
             auto *dialog = window.findChild<ProductPreviewDialog *>();
             QVERIFY(dialog);
             QCOMPARE(dialog->height(), 600);
             dialog->reject();
         });
-        QVERIFY(porlu::test::runTask(ProductPreviewDialog::show(&window, {}, product(), u"Preview"_qs), 3000).ok());
+        QVERIFY(porlu::test::runTask(ProductPreviewDialog::show(&window, &views, {}, product(), u"Preview"_qs), 3000).ok());
+        QCOMPARE(views.imageIndexes, QList<int>{0}); // the dialog showed the views it was handed
     }
 
     void registrationOnlyFillsGaps()
@@ -111,6 +114,16 @@ private Q_SLOTS:
         QCOMPARE(&locator.get<IShareSheet>(), static_cast<IShareSheet *>(mine));
         registerUiKitServices(locator); // a second call changes nothing
         QCOMPARE(&locator.get<IShareSheet>(), static_cast<IShareSheet *>(mine));
+        // The widgets' services reach the registered ones, each created only when asked for.
+        const KitServices &kit = locator.get<KitServices>();
+        QVERIFY(!locator.isCreated<ITelegramMiniAppContext>());
+        QCOMPARE(KitServices::use(kit.shareSheet), static_cast<IShareSheet *>(mine));
+        QVERIFY(KitServices::use(kit.telegram));
+        QVERIFY(locator.isCreated<ITelegramMiniAppContext>());
+        QVERIFY(KitServices::use(kit.imagePicker));
+        QVERIFY(!KitServices::use(kit.guestCart)); // no cart area registered
+        QVERIFY(!KitServices::use(kit.router));
+        QVERIFY(!KitServices::use(kit.productDetailViews));
         QVERIFY(*porlu::test::runTask(locator.get<FavoriteService>().addFavorite(product())).value);
         QVERIFY(store.containsKey(u"user_favorites"_qs)); // the favourites live in the registered store
     }

@@ -13,8 +13,10 @@
 #include "core/ui_kit/masonry_grid.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/product_card.h"
+#include "program/register_ui_kit.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
 
@@ -24,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 using namespace porlu::core;
@@ -278,7 +281,7 @@ private Q_SLOTS:
         const QuickAddState state = UIProductCard::quickAddState(d);
         QCOMPARE(button->toolTip(), state.tooltip);
         if (!tooltip.isEmpty() && tooltip != u"Select specifications"_qs && tooltip != u"Add to cart"_qs)
-            QCOMPARE(state.tooltip, kitCatalogue().quickAddOutOfStock());
+            QCOMPARE(state.tooltip, porlu::l10n::catalogue().quickAddOutOfStock());
         QCOMPARE(button->property("iconName").toString(), icon);
         QCOMPARE(button->findChild<ProgressSpinner *>() != nullptr, adding);
         QTest::mouseClick(button, Qt::LeftButton);
@@ -305,7 +308,7 @@ private Q_SLOTS:
         QVERIFY(lines.last().endsWith(QChar(0x2026)));
         // No image address: the placeholder with its text.
         QVERIFY(card.findChild<QLabel *>(u"productCardImagePlaceholderText"_qs));
-        QCOMPARE(card.findChild<QLabel *>(u"productCardImagePlaceholderText"_qs)->text(), kitCatalogue().productCardImagePlaceholder());
+        QCOMPARE(card.findChild<QLabel *>(u"productCardImagePlaceholderText"_qs)->text(), porlu::l10n::catalogue().productCardImagePlaceholder());
         QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(90, 300));
         QCOMPARE(taps, 1);
     }
@@ -430,8 +433,7 @@ private Q_SLOTS:
         MemoryKeyValueStore store;
         MemorySecureStore secure;
         UserPreferences prefs(store, secure, u"token"_qs, std::nullopt);
-        ServiceLocator locator;
-        CartButton cart(prefs, locator);
+        CartButton cart(prefs, KitServices());
         cart.show();
         prefs.updateCartItemCount(count);
         QCOMPARE(cart.badge()->text(), text);
@@ -454,8 +456,7 @@ private Q_SLOTS:
         MemoryKeyValueStore store;
         MemorySecureStore secure;
         UserPreferences prefs(store, secure, u"token"_qs, std::nullopt);
-        ServiceLocator locator;
-        CartButton cart(prefs, locator);
+        CartButton cart(prefs, KitServices());
         cart.show();
         QVERIFY(QTest::qWaitForWindowExposed(&cart));
         prefs.updateCartItemCount(count);
@@ -487,13 +488,24 @@ private Q_SLOTS:
             guest->count = 5; // lines of 2 and 3
             return std::unique_ptr<IGuestCartService>(std::move(guest));
         });
-        CartButton cart(prefs, locator);
+        registerUiKitServices(locator);
+        KitServices services = locator.get<KitServices>();
+        int lookups = 0;
+        services.guestCart = [&locator, &lookups] {
+            ++lookups;
+            return locator.tryGet<IGuestCartService>();
+        };
+        CartButton cart(prefs, services);
         cart.show();
         QTRY_COMPARE(prefs.cartItemCount(), shown);
         QCOMPARE(cart.badge()->text(), CountBadge::badgeText(shown));
         if (shown == 0) {
-            QTest::qWait(10);
+            // A token read asked after the button's own is answered after it: by then the button has decided.
+            QVERIFY(porlu::test::runTask(prefs.getToken()).ok());
+            QCOMPARE(lookups, 0);
             QCOMPARE(locator.isCreated<IGuestCartService>(), false);
+        } else {
+            QCOMPARE(lookups, 1);
         }
     }
 
@@ -507,7 +519,7 @@ private Q_SLOTS:
                 p.id = i;
                 return p;
             }()));
-        FavoriteButton button(service);
+        FavoriteButton button(service, KitServices());
 
         button.show();
         QTRY_COMPARE(button.favoriteCount(), 150);
@@ -517,19 +529,18 @@ private Q_SLOTS:
 
     void buttonsPushTheirRoutes()
     {
-        auto &global = ServiceLocator::instance();
         MemoryKeyValueStore store;
         MemorySecureStore secure;
         UserPreferences prefs(store, secure, u"t"_qs, std::nullopt);
         AppRouter router(nullptr, nullptr);
-        if (!global.isRegistered<AppRouter>())
-            global.registerInstance<AppRouter>(router);
-        CartButton cart(prefs, global);
+        KitServices services;
+        services.router = [&router] { return &router; };
+        CartButton cart(prefs, services);
         cart.show();
         QTest::mouseClick(cart.button(), Qt::LeftButton);
         QTRY_COMPARE(router.currentRouteName(), u"CartRoute"_qs);
         FavoriteService favourites(store);
-        FavoriteButton favourite(favourites);
+        FavoriteButton favourite(favourites, services);
         favourite.show();
         QTest::mouseClick(favourite.button(), Qt::LeftButton);
         QTRY_COMPARE(router.currentRouteName(), u"FavoritesRoute"_qs);
@@ -558,9 +569,15 @@ private Q_SLOTS:
         QVERIFY(animation.isAnimating());
         QCOMPARE(animation.startPoint(), QPointF(300, 250));
         QCOMPARE(animation.endPoint(), QPointF(560, 30));
-        QTest::qWait(100);
+        // A quarter of the way, as the test moves it; a second trigger does not start it again.
+        auto *flight = animation.findChild<QVariantAnimation *>(u"addToCartFlight"_qs);
+        QCOMPARE(flight->state(), QAbstractAnimation::Running);
+        flight->setCurrentTime(AddToCartAnimation::kDurationMs / 4);
+        const qreal progress = animation.progress();
+        QVERIFY(progress > 0.1);
         animation.triggerAnimation(); // one flight at a time
-        QVERIFY(animation.progress() > 0.1);
+        QVERIFY(animation.isAnimating());
+        QCOMPARE(animation.progress(), progress);
         QTRY_VERIFY(!animation.isAnimating());
         animation.triggerAnimation();
         QVERIFY(animation.isAnimating());
@@ -601,6 +618,7 @@ private Q_SLOTS:
         auto *telegram = new FakeTelegram;
         telegram->inside = inTelegram;
         locator.registerLazySingleton<ITelegramMiniAppContext>([telegram] { return std::unique_ptr<ITelegramMiniAppContext>(telegram); });
+        registerUiKitServices(locator); // keeps the sheet and context registered here
         ShareButton::Options options;
         options.type = type == 0 ? ShareType::product : ShareType::store;
         options.title = title;
@@ -611,7 +629,7 @@ private Q_SLOTS:
         if (reviews >= 0)
             options.ratingCount = reviews;
         options.id = 7;
-        ShareButton button(options, locator);
+        ShareButton button(options, locator.get<KitServices>());
         button.show();
         QCOMPARE(button.objectName(), u"shareButton"_qs);
         QTest::mouseClick(&button, Qt::LeftButton);
@@ -626,9 +644,9 @@ private Q_SLOTS:
         QVERIFY(ShareButton::buildShareUrl(7, true, 42, ShareType::product).contains(u"product_7_ref_42"_qs));
         QVERIFY(ShareButton::buildShareUrl(7, true, -42, ShareType::product).contains(u"product_7_ref_m42"_qs));
         QVERIFY(ShareButton::buildShareUrl(7, true, 42, ShareType::store).contains(u"seller_7_ref_42"_qs));
-        StoreShareButton store(u"Shop"_qs, std::nullopt, 12, 9);
+        StoreShareButton store(u"Shop"_qs, std::nullopt, 12, 9, KitServices());
         QVERIFY(!store.options().ratingText.has_value());
-        StoreShareButton rated(u"Shop"_qs, 4.0, 12, 9);
+        StoreShareButton rated(u"Shop"_qs, 4.0, 12, 9, KitServices());
         QCOMPARE(*rated.options().ratingText, u"4.0"_qs);
     }
 };

@@ -1,6 +1,5 @@
 // Renders every kit component in the light and the dark theme into PNG files in the build tree
 // (tests/ui_kit_renders/), so a reviewer can look at them; checks that each drew something of its theme.
-#include "core/di/service_locator.h"
 #include "core/services/favorite_service.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
@@ -61,7 +60,7 @@ struct BarServices {
     MemoryKeyValueStore store;
     MemorySecureStore secure;
     UserPreferences prefs{store, secure, u"token"_qs, std::nullopt};
-    ServiceLocator locator;
+    KitServices kit; // none of the program's services: the buttons are only drawn
     FavoriteService favourites{store};
 };
 BarServices &barServices()
@@ -193,7 +192,7 @@ QList<Sample> samples()
              AppBarOptions options;
              options.titles = u"訂單 Orders"_qs;
              options.canPop = true;
-             options.actions = {new ShareButton(ShareButton::Options{ShareType::product, u"x"_qs, {}, {}, {}, 1}, h)};
+             options.actions = {new ShareButton(ShareButton::Options{ShareType::product, u"x"_qs, {}, {}, {}, 1}, KitServices(), h)};
              return AppBarBase::build(h, options);
          }},
         {u"app_bar_count_buttons"_qs, {480, 56}, [](QWidget *h) {
@@ -202,8 +201,8 @@ QList<Sample> samples()
              services.prefs.updateUnreadMessageCount(3);
              AppBarOptions options;
              options.titles = u"Products"_qs;
-             options.actions = {new FavoriteButton(services.favourites, h), new MessageButton(services.prefs, {}, h),
-                                new CartButton(services.prefs, services.locator, 20, std::nullopt, h)};
+             options.actions = {new FavoriteButton(services.favourites, services.kit, h), new MessageButton(services.prefs, {}, h),
+                                new CartButton(services.prefs, services.kit, 20, std::nullopt, h)};
              return AppBarBase::build(h, options);
          }},
         {u"scaffold_wide"_qs, {900, 420}, [](QWidget *h) {

@@ -10,6 +10,7 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
+#include <QVariantAnimation>
 #include <QVBoxLayout>
 
 using namespace porlu::core;
@@ -218,7 +219,8 @@ private Q_SLOTS:
         scaffold.selectDestination(1); // the user's choice
         scaffold.setCurrentIndex(2);   // a rebuild with the same index keeps it
         QCOMPARE(scaffold.selectedIndex(), 1);
-        QTest::qWait(5);
+        QVERIFY(!scaffold.isPageSyncPending()); // nothing left to move the page afterwards
+        QCoreApplication::processEvents();
         QCOMPARE(shownPage(scaffold)->objectName(), u"page1"_qs);
     }
 
@@ -233,9 +235,16 @@ private Q_SLOTS:
         visibility->setVisible(false);
         QTRY_COMPARE(scaffold.findChild<QWidget *>(u"bottomNavHidden"_qs) != nullptr, true);
         QTRY_VERIFY(shownPage(scaffold)->height() >= before + 80);
+        QWidget *bar = scaffold.findChild<QWidget *>(u"bottomNavHidden"_qs);
         visibility->setVisible(true);
-        QTest::qWait(BaseScaffold::kBarAnimationMs / 2);
-        QVERIFY(scaffold.findChild<QWidget *>(u"bottomNavHidden"_qs)->height() > 0); // animating back
+        // Half way through, as the test moves it: coming back, not there yet.
+        auto *animation = scaffold.findChild<QVariantAnimation *>(u"bottomNavAnimation"_qs);
+        QCOMPARE(animation->state(), QAbstractAnimation::Running);
+        animation->pause();
+        animation->setCurrentTime(BaseScaffold::kBarAnimationMs / 2);
+        QVERIFY(bar->height() > 0 && bar->height() < BaseScaffold::kBottomBarHeight + 4); // animating back
+        QCOMPARE(bar->objectName(), u"bottomNavHidden"_qs);
+        animation->resume();
         QTRY_VERIFY(scaffold.findChild<QWidget *>(u"bottomNavVisible"_qs));
         // Survives a tab change.
         scaffold.selectDestination(1);

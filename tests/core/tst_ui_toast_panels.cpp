@@ -1,5 +1,6 @@
 // Toasts, state panels, list-end states, skeletons and cards of the UI kit, offscreen.
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/frontstage_state_panel.h"
@@ -31,8 +32,9 @@ class TstUiToastPanels : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void init() { AppToast::setTimeScale(0.02); } // 3 s -> 60 ms, 5 s -> 100 ms
-    void cleanup() { AppToast::setTimeScale(1.0); }
+    // Toasts stay for as long as the test's clock says, however slow the machine is.
+    void init() { AppToast::setClock(&m_clock); }
+    void cleanup() { AppToast::setClock(nullptr); }
 
     void toastKinds_data()
     {
@@ -82,11 +84,16 @@ private Q_SLOTS:
         QCOMPARE(toast->geometry().left(), 16);
         QCOMPARE(toast->geometry().right(), window.width() - 16 - 1);
         QCOMPARE(toast->geometry().bottom(), window.height() - 16 - 1);
-        // Gone after its scaled time and the exit animation, not before.
+        // Gone after its time and the exit animation, not before.
         QPointer<AppToastWidget> guard(toast);
-        QTest::qWait(qRound(duration * 0.02 * 0.5));
+        QVERIFY(toast->displayTimer() && toast->displayTimer()->isActive());
+        m_clock.advance(duration - 1);
         QVERIFY(guard && !guard->isLeaving());
-        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 2000);
+        QCOMPARE(AppToast::current(&window), toast);
+        m_clock.advance(1);
+        QVERIFY(guard && guard->isLeaving());
+        QVERIFY(!AppToast::current(&window));
+        QTRY_VERIFY_WITH_TIMEOUT(guard.isNull(), 5000);
     }
 
     void errorColourFollowsTheme()
@@ -126,7 +133,8 @@ private Q_SLOTS:
         AppToast::warning(&window, u"read me"_qs, ToastAction{u"OK"_qs, [&pressed] { ++pressed; }, QColor()});
         QPointer<AppToastWidget> toast = AppToast::current(&window);
         QVERIFY(toast->isPersistent());
-        QTest::qWait(300); // well past the scaled 5 s
+        QVERIFY(!toast->displayTimer());
+        m_clock.advance(60 * 1000); // well past the 5 s of a warning
         QVERIFY(toast && !toast->isLeaving());
         QTest::mouseClick(toast->findChild<QPushButton *>(u"appToastAction"_qs), Qt::LeftButton);
         QCOMPARE(pressed, 1);
@@ -309,8 +317,11 @@ private Q_SLOTS:
         // Removed from the screen: the clock stops, no tick after that.
         full->hide();
         QVERIFY(!full->isTicking());
+        // The shared frame timer goes on for the block still shown; the hidden one gets none of its frames.
         const int ticks = full->tickCount();
-        QTest::qWait(100);
+        const int insetTicks = inset->tickCount();
+        QVERIFY(inset->isTicking());
+        QTRY_VERIFY(inset->tickCount() >= insetTicks + 3);
         QCOMPARE(full->tickCount(), ticks);
         // The highlight is the on-surface colour blended over the base.
         QVERIFY(full->highlightColor() != full->baseColor());
@@ -407,6 +418,9 @@ private Q_SLOTS:
                 painted = qAlpha(image.pixel(x, y)) > 200 && qRed(image.pixel(x, y)) > 200;
         QVERIFY(painted);
     }
+
+private:
+    ManualKitClock m_clock;
 };
 
 QTEST_MAIN(TstUiToastPanels)

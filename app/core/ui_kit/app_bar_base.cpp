@@ -5,6 +5,7 @@
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -46,7 +47,7 @@ QWidget *AppBarBase::build(QWidget *context, AppBarOptions options)
         back->setObjectName(u"appBarBackButton"_qs);
         back->setIcon(kitIcon(u"arrow_back_ios_new"_qs, scheme.onSurface, 20));
         back->setAutoRaise(true);
-        back->setAccessibleName(kitCatalogue().notFoundBackButton());
+        back->setAccessibleName(l10n::catalogue().notFoundBackButton());
         auto onBack = options.onBack;
         QObject::connect(back, &QToolButton::clicked, back, [onBack] {
             if (onBack)

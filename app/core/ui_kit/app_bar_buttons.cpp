@@ -1,8 +1,6 @@
 #include "core/ui_kit/app_bar_buttons.h"
 
 #include "core/async/detached_task.h"
-#include "core/di/service_locator.h"
-#include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/services/favorite_service.h"
 #include "core/services/user_preferences.h"
@@ -13,6 +11,7 @@
 #include "core/utils/share_url.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -25,12 +24,6 @@
 namespace porlu::core {
 
 namespace {
-QCoro::Task<> pushAndForget(AppRouter *router, QString routeName)
-{
-    QPointer<AppRouter> guard(router);
-    co_await router->push(PageRouteInfo(routeName));
-}
-
 QString buttonCss(const QWidget *context)
 {
     return u"QToolButton { padding: 8px; border: none; border-radius: 20px; background: transparent; }"
@@ -38,12 +31,6 @@ QString buttonCss(const QWidget *context)
         .arg(cssColor(withOpacity(kitScheme(context).primary, 0.05)), cssColor(withOpacity(kitScheme(context).primary, 0.10)));
 }
 } // namespace
-
-void kitPushRoute(const QString &routeName)
-{
-    if (AppRouter *router = ServiceLocator::instance().tryGet<AppRouter>())
-        startDetached(pushAndForget(router, routeName), u"kitPushRoute "_qs + routeName);
-}
 
 // ---- badge ----
 
@@ -126,23 +113,18 @@ void BadgedIconButton::mouseReleaseEvent(QMouseEvent *event)
 
 // ---- cart ----
 
-CartButton::CartButton(UserPreferences &preferences, ServiceLocator &locator, int iconSize, std::optional<QColor> color,
+CartButton::CartButton(UserPreferences &preferences, KitServices services, int iconSize, std::optional<QColor> color,
                        QWidget *parent)
     : BadgedIconButton(u"shopping_cart_outlined"_qs, iconSize,
-                       color.value_or(withOpacity(kitScheme(parent).onSurface, 0.7)), kitCatalogue().cart(), parent),
-      m_preferences(preferences), m_locator(locator)
+                       color.value_or(withOpacity(kitScheme(parent).onSurface, 0.7)), l10n::catalogue().cart(), parent),
+      m_preferences(preferences), m_services(std::move(services))
 {
     setObjectName(u"cartButton"_qs);
     connect(&m_preferences, &UserPreferences::changed, this, &CartButton::refresh);
-    connect(this, &BadgedIconButton::pressed, this, [] { kitPushRoute(CartRoute::name.toString()); });
+    connect(this, &BadgedIconButton::pressed, this, [this] { m_services.pushRoute(CartRoute::name.toString()); });
     refresh();
     // Its failure reaches the program's error handler; the badge keeps its count.
     startDetached(syncGuestCartBadge(), u"CartButton._syncGuestCartBadge"_qs);
-}
-
-CartButton::CartButton(int iconSize, std::optional<QColor> color, QWidget *parent)
-    : CartButton(ServiceLocator::instance().get<UserPreferences>(), ServiceLocator::instance(), iconSize, color, parent)
-{
 }
 
 void CartButton::refresh()
@@ -158,7 +140,7 @@ QCoro::Task<> CartButton::syncGuestCartBadge()
         co_return;
     if (token && !token->trimmed().isEmpty())
         co_return; // signed in: the count comes with the account and the cart pages
-    IGuestCartService *guestCart = m_locator.tryGet<IGuestCartService>();
+    IGuestCartService *guestCart = KitServices::use(m_services.guestCart);
     if (!guestCart)
         co_return;
     const int count = co_await guestCart->getItemCount();
@@ -169,17 +151,15 @@ QCoro::Task<> CartButton::syncGuestCartBadge()
 
 // ---- favourites ----
 
-FavoriteButton::FavoriteButton(FavoriteService &service, QWidget *parent)
-    : BadgedIconButton(u"favorite_border"_qs, 20, withOpacity(kitScheme(parent).onSurface, 0.7), kitCatalogue().favorite(),
+FavoriteButton::FavoriteButton(FavoriteService &service, KitServices services, QWidget *parent)
+    : BadgedIconButton(u"favorite_border"_qs, 20, withOpacity(kitScheme(parent).onSurface, 0.7), l10n::catalogue().favorite(),
                        parent),
-      m_service(service)
+      m_service(service), m_services(std::move(services))
 {
     setObjectName(u"productListFavoriteButton"_qs);
-    connect(this, &BadgedIconButton::pressed, this, [] { kitPushRoute(FavoritesRoute::name.toString()); });
+    connect(this, &BadgedIconButton::pressed, this, [this] { m_services.pushRoute(FavoritesRoute::name.toString()); });
     startDetached(loadFavoriteCount(), u"FavoriteButton._loadFavoriteCount"_qs);
 }
-
-FavoriteButton::FavoriteButton(QWidget *parent) : FavoriteButton(FavoriteService::instance(), parent) {}
 
 void FavoriteButton::showEvent(QShowEvent *event)
 {
@@ -215,11 +195,6 @@ MessageButton::MessageButton(UserPreferences &preferences, std::function<void()>
             onPressed();
     });
     setCount(m_preferences.totalUnreadCount());
-}
-
-MessageButton::MessageButton(std::function<void()> onPressed, QWidget *parent)
-    : MessageButton(ServiceLocator::instance().get<UserPreferences>(), std::move(onPressed), parent)
-{
 }
 
 // ---- add-to-cart flight ----
@@ -291,6 +266,7 @@ AddToCartAnimation::AddToCartAnimation(QWidget *child, QPointer<QWidget> cartBut
     if (child)
         layout->addWidget(child);
     m_overlay = new FlyingToken(this);
+    m_controller->setObjectName(u"addToCartFlight"_qs);
     m_controller->setDuration(kDurationMs);
     m_controller->setStartValue(0.0);
     m_controller->setEndValue(1.0);
@@ -350,7 +326,7 @@ QString ShareButton::buildShareUrl(qint64 id, bool insideTelegram, std::optional
 
 QString ShareButton::shareText(const Options &o, const QString &link)
 {
-    const auto &l = kitCatalogue();
+    const auto &l = l10n::catalogue();
     QString text;
     if (o.type == ShareType::product) {
         text = l.shareProductTitle(o.title);
@@ -369,13 +345,13 @@ QString ShareButton::shareText(const Options &o, const QString &link)
     return text;
 }
 
-ShareButton::ShareButton(Options options, ServiceLocator &locator, QWidget *parent)
-    : QToolButton(parent), m_options(std::move(options)), m_locator(locator)
+ShareButton::ShareButton(Options options, KitServices services, QWidget *parent)
+    : QToolButton(parent), m_options(std::move(options)), m_services(std::move(services))
 {
     setObjectName(u"shareButton"_qs);
     const AppColorScheme &scheme = kitScheme(parent);
-    setToolTip(kitCatalogue().share());
-    setAccessibleName(kitCatalogue().share());
+    setToolTip(l10n::catalogue().share());
+    setAccessibleName(l10n::catalogue().share());
     setIcon(kitIcon(u"share"_qs, scheme.onSurface, 16));
     setIconSize(QSize(16, 16));
     setProperty("iconName", u"share"_qs);
@@ -385,14 +361,12 @@ ShareButton::ShareButton(Options options, ServiceLocator &locator, QWidget *pare
     connect(this, &QToolButton::clicked, this, [this] { startDetached(handleShare(), u"ShareButton._handleShare"_qs); });
 }
 
-ShareButton::ShareButton(Options options, QWidget *parent) : ShareButton(std::move(options), ServiceLocator::instance(), parent) {}
-
 QCoro::Task<> ShareButton::handleShare()
 {
     QPointer<ShareButton> self(this);
     bool inTelegram = false;
     std::optional<qint64> referral;
-    if (ITelegramMiniAppContext *telegram = m_locator.tryGet<ITelegramMiniAppContext>()) {
+    if (ITelegramMiniAppContext *telegram = KitServices::use(m_services.telegram)) {
         try {
             inTelegram = co_await telegram->isInTelegram();
         } catch (const std::exception &) {
@@ -405,7 +379,7 @@ QCoro::Task<> ShareButton::handleShare()
     }
     const QString link = buildShareUrl(m_options.id, inTelegram, referral, m_options.type);
     const QString text = shareText(m_options, link);
-    IShareSheet *sheet = m_locator.tryGet<IShareSheet>();
+    IShareSheet *sheet = KitServices::use(m_services.shareSheet);
     if (!sheet)
         co_return;
     try {
@@ -416,17 +390,18 @@ QCoro::Task<> ShareButton::handleShare()
 }
 
 ProductShareButton::ProductShareButton(const QString &productName, const std::optional<QString> &priceText, qint64 productId,
-                                       QWidget *parent)
-    : ShareButton(Options{ShareType::product, productName, priceText, std::nullopt, std::nullopt, productId}, parent)
+                                       KitServices services, QWidget *parent)
+    : ShareButton(Options{ShareType::product, productName, priceText, std::nullopt, std::nullopt, productId},
+                  std::move(services), parent)
 {
 }
 
 StoreShareButton::StoreShareButton(const QString &storeName, std::optional<double> rating, std::optional<qint64> reviewCount,
-                                   qint64 storeId, QWidget *parent)
+                                   qint64 storeId, KitServices services, QWidget *parent)
     : ShareButton(Options{ShareType::store, storeName,
                           std::nullopt, rating ? std::optional<QString>(QString::number(*rating, 'f', 1)) : std::nullopt,
                           reviewCount, storeId},
-                  parent)
+                  std::move(services), parent)
 {
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui_kit/kit_services.h"
+
 #include <QCoroTask>
 
 #include <QColor>
@@ -17,7 +19,6 @@ class QLabel;
 
 namespace porlu::core {
 
-class ServiceLocator;
 class UserPreferences;
 class FavoriteService;
 
@@ -64,16 +65,15 @@ class CartButton : public BadgedIconButton {
     Q_OBJECT
 
 public:
-    CartButton(UserPreferences &preferences, ServiceLocator &locator, int iconSize = 20,
+    CartButton(UserPreferences &preferences, KitServices services, int iconSize = 20,
                std::optional<QColor> color = std::nullopt, QWidget *parent = nullptr);
-    explicit CartButton(int iconSize = 20, std::optional<QColor> color = std::nullopt, QWidget *parent = nullptr);
 
 private:
     QCoro::Task<> syncGuestCartBadge();
     void refresh();
 
     UserPreferences &m_preferences;
-    ServiceLocator &m_locator;
+    KitServices m_services;
 };
 
 // The favourites button: the number of stored favourites, read at creation and whenever it is shown again.
@@ -81,8 +81,7 @@ class FavoriteButton : public BadgedIconButton {
     Q_OBJECT
 
 public:
-    FavoriteButton(FavoriteService &service, QWidget *parent = nullptr);
-    explicit FavoriteButton(QWidget *parent = nullptr);
+    FavoriteButton(FavoriteService &service, KitServices services, QWidget *parent = nullptr);
     int favoriteCount() const { return m_favoriteCount; }
 
 protected:
@@ -91,6 +90,7 @@ protected:
 private:
     QCoro::Task<> loadFavoriteCount();
     FavoriteService &m_service;
+    KitServices m_services;
     int m_favoriteCount = 0;
 };
 
@@ -100,7 +100,6 @@ class MessageButton : public BadgedIconButton {
 
 public:
     MessageButton(UserPreferences &preferences, std::function<void()> onPressed, QWidget *parent = nullptr);
-    explicit MessageButton(std::function<void()> onPressed, QWidget *parent = nullptr);
 
 private:
     UserPreferences &m_preferences;
@@ -154,8 +153,7 @@ public:
         qint64 id = 0;
     };
 
-    ShareButton(Options options, ServiceLocator &locator, QWidget *parent = nullptr);
-    explicit ShareButton(Options options, QWidget *parent = nullptr);
+    ShareButton(Options options, KitServices services, QWidget *parent = nullptr);
 
     static QString buildShareUrl(qint64 id, bool insideTelegram, std::optional<qint64> referral, ShareType type);
     static QString shareText(const Options &options, const QString &link);
@@ -165,7 +163,7 @@ private:
     QCoro::Task<> handleShare();
 
     Options m_options;
-    ServiceLocator &m_locator;
+    KitServices m_services;
 };
 
 class ProductShareButton : public ShareButton {
@@ -173,7 +171,7 @@ class ProductShareButton : public ShareButton {
 
 public:
     ProductShareButton(const QString &productName, const std::optional<QString> &priceText, qint64 productId,
-                       QWidget *parent = nullptr);
+                       KitServices services, QWidget *parent = nullptr);
 };
 
 class StoreShareButton : public ShareButton {
@@ -181,10 +179,7 @@ class StoreShareButton : public ShareButton {
 
 public:
     StoreShareButton(const QString &storeName, std::optional<double> rating, std::optional<qint64> reviewCount,
-                     qint64 storeId, QWidget *parent = nullptr);
+                     qint64 storeId, KitServices services, QWidget *parent = nullptr);
 };
-
-// Pushes a route on the program's router (a no-op where none is registered).
-void kitPushRoute(const QString &routeName);
 
 } // namespace porlu::core

@@ -1,7 +1,7 @@
 #include "core/ui_kit/app_text_field.h"
 
+#include "core/async/attempt.h"
 #include "core/async/detached_task.h"
-#include "core/di/service_locator.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -9,6 +9,7 @@
 #include "core/utils/error_display_helper.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QEvent>
 #include <QFileDialog>
@@ -17,7 +18,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace porlu::core {
@@ -197,9 +197,9 @@ void AppTextField::restyle()
 // ---- TypingDebouncer ----
 
 TypingDebouncer::TypingDebouncer(int delayMs, TypingCall onStartTyping, TypingCall onStopTyping,
-                                 std::function<void(const QString &)> onLog, QObject *parent)
+                                 std::function<void(const QString &)> onLog, KitClock &clock, QObject *parent)
     : QObject(parent), m_delayMs(delayMs), m_onStart(std::move(onStartTyping)), m_onStop(std::move(onStopTyping)),
-      m_onLog(std::move(onLog))
+      m_onLog(std::move(onLog)), m_clock(clock)
 {
 }
 
@@ -214,9 +214,8 @@ void TypingDebouncer::onTextChanged(const QString &text, qint64 receiverId)
         if (!m_typing)
             startTyping(receiverId);
         delete m_timer;
-        m_timer = new QTimer(this);
-        m_timer->setSingleShot(true);
-        connect(m_timer, &QTimer::timeout, this, [this, receiverId] {
+        m_timer = m_clock.createTimer(this);
+        connect(m_timer, &KitTimer::timeout, this, [this, receiverId] {
             if (m_typing)
                 stopTyping(receiverId);
         });
@@ -284,30 +283,22 @@ QCoro::Task<std::optional<QStringList>> DesktopImageFilePicker::pickImageFiles(b
 QCoro::Task<std::optional<QStringList>> DirectImagePicker::pickImages(QPointer<QWidget> context, bool allowMultiple,
                                                                       IImageFilePicker *picker)
 {
+    DesktopImageFilePicker desktop;
     if (!picker)
-        picker = ServiceLocator::instance().tryGet<IImageFilePicker>();
-    DesktopImageFilePicker fallback;
-    if (!picker)
-        picker = &fallback;
-    std::exception_ptr failure;
-    std::optional<QStringList> chosen;
-    try {
-        chosen = co_await picker->pickImageFiles(allowMultiple, context.data());
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+        picker = &desktop;
+    auto chosen = co_await attempt(picker->pickImageFiles(allowMultiple, context.data()));
+    if (!chosen) {
         if (context) {
-            const auto &l = kitCatalogue();
-            const QString detail = ErrorDisplayHelper::getErrorMessage(failure, l.operationFailed());
+            const auto &l = l10n::catalogue();
+            const QString detail = ErrorDisplayHelper::getErrorMessage(chosen.failure(), l.operationFailed());
             AppToast::error(context.data(), l.avatarSelectImageFailed(detail));
         }
         co_return std::nullopt;
     }
-    if (!chosen)
+    if (!*chosen)
         co_return std::nullopt;
     QStringList paths;
-    for (const QString &path : *chosen) {
+    for (const QString &path : **chosen) {
         if (!path.isEmpty())
             paths.append(path);
     }

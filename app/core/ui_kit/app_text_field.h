@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui_kit/kit_clock.h"
+
 #include <QCoroTask>
 
 #include <QObject>
@@ -14,7 +16,6 @@
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
-class QTimer;
 
 namespace porlu::core {
 
@@ -85,7 +86,7 @@ public:
     using TypingCall = std::function<QCoro::Task<>(qint64 receiverId)>;
 
     TypingDebouncer(int delayMs, TypingCall onStartTyping, TypingCall onStopTyping, std::function<void(const QString &)> onLog,
-                    QObject *parent = nullptr);
+                    KitClock &clock = KitClock::system(), QObject *parent = nullptr);
 
     void onTextChanged(const QString &text, qint64 receiverId);
     void dispose();
@@ -100,11 +101,12 @@ private:
     TypingCall m_onStart;
     TypingCall m_onStop;
     std::function<void(const QString &)> m_onLog;
-    QTimer *m_timer = nullptr;
+    KitClock &m_clock;
+    KitTimer *m_timer = nullptr;
     bool m_typing = false;
 };
 
-// The platform's file picker for images (a later subsystem may register its own).
+// The platform's file picker for images; the desktop dialog unless the program registers another.
 class IImageFilePicker {
 public:
     virtual ~IImageFilePicker() = default;
@@ -120,7 +122,7 @@ public:
 class DirectImagePicker {
 public:
     // A non-empty list of file paths, or none. Never throws; a failure shows an error toast while the
-    // context is still there.
+    // context is still there. Without a picker it asks with the desktop file dialog.
     static QCoro::Task<std::optional<QStringList>> pickImages(QPointer<QWidget> context, bool allowMultiple,
                                                               IImageFilePicker *picker = nullptr);
     static QCoro::Task<std::optional<QString>> pickSingleImage(QPointer<QWidget> context, IImageFilePicker *picker = nullptr);

@@ -1,5 +1,6 @@
 #include "core/ui_kit/app_toast.h"
 
+#include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
 
 #include <QEvent>
@@ -9,19 +10,13 @@
 #include <QPainter>
 #include <QPropertyAnimation>
 #include <QPushButton>
-#include <QTimer>
 
 namespace porlu::core {
 
 namespace {
-qreal g_timeScale = 1.0;
+KitClock *g_clock = nullptr;
 constexpr int kExitMs = 150;
 constexpr int kMargin = 16;
-
-int scaled(int ms)
-{
-    return qMax(1, qRound(ms * g_timeScale));
-}
 } // namespace
 
 QString toastKindText(ToastKind kind)
@@ -83,11 +78,10 @@ AppToastWidget::AppToastWidget(QWidget *window, const QString &message, QColor b
         row->addWidget(button, 0, Qt::AlignVCenter);
     }
     if (!m_persistent) {
-        m_timer = new QTimer(this);
+        m_timer = AppToast::clock().createTimer(this);
         m_timer->setObjectName(u"appToastTimer"_qs);
-        m_timer->setSingleShot(true);
-        connect(m_timer, &QTimer::timeout, this, &AppToastWidget::dismiss);
-        m_timer->start(scaled(durationMs));
+        connect(m_timer, &KitTimer::timeout, this, &AppToastWidget::dismiss);
+        m_timer->start(durationMs);
     }
     window->installEventFilter(this);
     reposition();
@@ -134,21 +128,21 @@ void AppToastWidget::dismiss()
     auto *effect = new QGraphicsOpacityEffect(this);
     setGraphicsEffect(effect);
     auto *fade = new QPropertyAnimation(effect, "opacity", this);
-    fade->setDuration(scaled(kExitMs));
+    fade->setDuration(kExitMs);
     fade->setStartValue(1.0);
     fade->setEndValue(0.0);
     connect(fade, &QPropertyAnimation::finished, this, &QObject::deleteLater);
     fade->start();
 }
 
-void AppToast::setTimeScale(qreal scale)
+void AppToast::setClock(KitClock *clock)
 {
-    g_timeScale = scale > 0 ? scale : 1.0;
+    g_clock = clock;
 }
 
-qreal AppToast::timeScale()
+KitClock &AppToast::clock()
 {
-    return g_timeScale;
+    return g_clock ? *g_clock : KitClock::system();
 }
 
 AppToastWidget *AppToast::current(const QWidget *context)
@@ -174,8 +168,7 @@ void AppToast::show(QWidget *context, const QString &message, QColor color, int 
     const auto toasts = window->findChildren<AppToastWidget *>(QString(), Qt::FindDirectChildrenOnly);
     for (auto *toast : toasts)
         toast->dismiss();
-    new AppToastWidget(window, message, color, durationMs, std::move(action), std::move(icon),
-                                     ToastKind::custom);
+    new AppToastWidget(window, message, color, durationMs, std::move(action), std::move(icon), ToastKind::custom);
 }
 
 void AppToast::showKind(QWidget *context, const QString &message, ToastKind kind, std::optional<ToastAction> action)

@@ -8,9 +8,10 @@
 #include <functional>
 #include <optional>
 
-class QTimer;
-
 namespace porlu::core {
+
+class KitClock;
+class KitTimer;
 
 // A label and a callback drawn at the toast's end; a toast that carries one stays until it is used,
 // dismissed or replaced.
@@ -38,6 +39,8 @@ public:
     QString message() const;
     QString iconName() const { return m_icon.value_or(QString()); }
     bool isLeaving() const { return m_leaving; }
+    // What ends its display (null for a toast that waits for its action).
+    KitTimer *displayTimer() const { return m_timer; }
 
     void dismiss(); // exit animation, then gone
     void reposition();
@@ -53,7 +56,7 @@ private:
     bool m_leaving = false;
     ToastKind m_kind;
     std::optional<QString> m_icon;
-    QTimer *m_timer = nullptr;
+    KitTimer *m_timer = nullptr; // null for a toast that waits for its action
 };
 
 // Static toasts: the newest always shows; no toast ever queues behind another.
@@ -75,9 +78,11 @@ public:
 
     // The toast the context's window shows now (not one that is leaving), or null.
     static AppToastWidget *current(const QWidget *context);
-    // Tests shorten display and exit times with a factor (1 in the program).
-    static void setTimeScale(qreal scale);
-    static qreal timeScale();
+    // The clock of how long toasts stay (the event loop's timers unless set; null sets those back). Toasts are
+    // shown from everywhere with no more than a widget at hand, so the clock is the one process-wide setting:
+    // tests set a clock they move themselves.
+    static void setClock(KitClock *clock);
+    static KitClock &clock();
 
 private:
     static void showKind(QWidget *context, const QString &message, ToastKind kind, std::optional<ToastAction> action);

@@ -11,6 +11,7 @@
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QAbstractScrollArea>
 #include <QHBoxLayout>
@@ -91,7 +92,7 @@ QWidget *cardSkeletonList(QWidget *context)
 
 QWidget *errorView(QWidget *context, const QString &error, std::function<void()> retry)
 {
-    const auto &catalogue = kitCatalogue();
+    const auto &catalogue = l10n::catalogue();
     auto *scroll = new QScrollArea;
     scroll->setObjectName(u"asyncErrorView"_qs);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -126,7 +127,7 @@ QWidget *defaultEmptyView(QWidget *context)
     column->addWidget(new IconLabel(u"inbox_outlined"_qs, 64, UIColors::getTextSecondaryColor(context)), 0,
                       Qt::AlignHCenter);
     column->addSpacing(16);
-    auto *text = makePlainLabel(kitCatalogue().noData(), UIText::bodyMedium(context));
+    auto *text = makePlainLabel(l10n::catalogue().noData(), UIText::bodyMedium(context));
     text->setObjectName(u"asyncEmptyText"_qs);
     text->setAlignment(Qt::AlignHCenter);
     column->addWidget(text);

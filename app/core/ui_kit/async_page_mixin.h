@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/utils/error_display_helper.h"
 
@@ -64,20 +65,14 @@ public:
         loading = true;
         error.reset();
         updateAsyncBody();
-        std::optional<T> result;
-        std::exception_ptr failure;
-        try {
-            result = co_await fetch();
-        } catch (...) {
-            failure = std::current_exception();
-        }
+        auto result = co_await attempt(fetch());
         if (!host || generation != m_generation)
             co_return;
-        if (failure) {
-            onFetchError(failure);
+        if (!result) {
+            onFetchError(result.failure());
             co_return;
         }
-        pageData = std::move(result);
+        pageData = std::move(*result);
         ++m_dataVersion;
         loading = false;
         updateAsyncBody();

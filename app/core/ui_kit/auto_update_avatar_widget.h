@@ -11,7 +11,7 @@ namespace porlu::core {
 
 class CachedNetworkImage;
 
-// The process-wide avatar state of the navigation subsystem, as the avatar widget follows it.
+// The process-wide avatar state of the navigation shell, which the avatar widget follows.
 class IAvatarState : public QObject {
     Q_OBJECT
 

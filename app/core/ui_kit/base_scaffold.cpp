@@ -5,6 +5,7 @@
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QEasingCurve>
 #include <QHBoxLayout>
@@ -163,7 +164,7 @@ QString frontstageRoleText(FrontstageRole role)
 
 FrontstageRoleVisualStyle FrontstageRoleVisualStyle::localized(const QWidget *, FrontstageRole role)
 {
-    const auto &l = kitCatalogue();
+    const auto &l = l10n::catalogue();
     switch (role) {
     case FrontstageRole::buyer:
         return {role, l.frontstageBuyerMode(), l.frontstageBuyerModeDescription(), u"storefront_outlined"_qs};
@@ -286,7 +287,7 @@ QWidget *BaseScaffold::buildWide()
     auto *listColumn = new QVBoxLayout(list);
     listColumn->setContentsMargins(0, 0, 0, 16);
     listColumn->setSpacing(0);
-    const QString mainFlow = kitHasCatalogue() ? kitCatalogue().mainFlow() : u"Main flow"_qs;
+    const QString mainFlow = l10n::catalogue().mainFlow();
     auto *flowCaption = caption(mainFlow, parentWidget(), QMargins(16, 8, 16, 4));
     flowCaption->setObjectName(u"baseScaffoldMainFlowCaption"_qs);
     listColumn->addWidget(flowCaption);
@@ -406,6 +407,7 @@ QWidget *BaseScaffold::buildNarrow()
     m_barBox->setFixedHeight(fullHeight);
     column->addWidget(m_barBox);
     m_barAnimation = new QVariantAnimation(this);
+    m_barAnimation->setObjectName(u"bottomNavAnimation"_qs);
     m_barAnimation->setDuration(kBarAnimationMs);
     m_barAnimation->setEasingCurve(QEasingCurve::InOutCubic);
     connect(m_barAnimation, &QVariantAnimation::valueChanged, this, [this, fullHeight](const QVariant &value) {

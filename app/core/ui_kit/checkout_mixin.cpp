@@ -1,5 +1,6 @@
 #include "core/ui_kit/checkout_mixin.h"
 
+#include "core/async/attempt.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/services/key_value_store.h"
 #include "core/ui_kit/app_toast.h"
@@ -25,22 +26,16 @@ CheckoutMixin::CheckoutMixin(QWidget *page, IAuthService &authService, IKeyValue
 QCoro::Task<> CheckoutMixin::loadRecipientData(std::optional<double>, std::optional<double>)
 {
     QPointer<QWidget> page = m_page;
-    bool failed = false;
-    std::optional<api::UserInfo> account;
-    try {
-        account = co_await m_auth.getProfile();
-    } catch (...) {
-        failed = true;
-    }
+    auto profile = co_await attempt(m_auth.getProfile());
     if (!page)
         co_return;
-    if (failed) {
+    if (!profile) {
         recipientName = kNamePlaceholder;
         recipientPhone = kPhonePlaceholder;
         deliveryAddress = kAddressPlaceholder;
         co_return;
     }
-    if (account) {
+    if (const std::optional<api::UserInfo> &account = *profile) {
         recipientName = account->username && !account->username->isEmpty() ? *account->username : kNamePlaceholder;
         // The account record carries no phone number: its e-mail address stands in.
         recipientPhone = account->email && !account->email->isEmpty() ? *account->email : kPhonePlaceholder;

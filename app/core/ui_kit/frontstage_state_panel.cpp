@@ -6,6 +6,7 @@
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -122,7 +123,7 @@ ErrorState::ErrorState(const QString &message, std::function<void()> onRetry, QW
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(32, 32, 32, 32);
     outer->addStretch(1);
-    const auto &catalogue = kitCatalogue();
+    const auto &catalogue = l10n::catalogue();
     auto *retry = makeFilledButton(catalogue.retry(), parent, u"refresh"_qs);
     retry->setObjectName(u"errorStateRetry"_qs);
     connect(retry, &QPushButton::clicked, this, [onRetry] {
@@ -164,7 +165,7 @@ FrontstageListEndState::FrontstageListEndState(bool hasMore, bool isLoading, std
         boxLayout->addWidget(spinner, 0, Qt::AlignCenter);
         content = box;
     } else {
-        const QString note = kitHasCatalogue() ? kitCatalogue().listEndReached() : u"You are all caught up"_qs;
+        const QString note = l10n::catalogue().listEndReached();
         const AppColorScheme &scheme = kitScheme(parent);
         auto *label = makePlainLabel(note, themeTextStyle(parent, TextStyle::bodySmall, std::nullopt,
                                                           scheme.onSurfaceVariant), this);

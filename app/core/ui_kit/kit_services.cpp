@@ -1,9 +1,12 @@
 #include "core/ui_kit/kit_services.h"
 
+#include "core/async/detached_task.h"
+#include "core/router/app_router.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_widgets.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -17,8 +20,22 @@ QCoro::Task<> ClipboardShareSheet::share(QString text, QWidget *context)
 {
     if (QClipboard *clipboard = QGuiApplication::clipboard())
         clipboard->setText(text);
-    AppToast::success(context, kitCatalogue().depositCopiedToClipboard()); // "Copied to clipboard"
+    AppToast::success(context, l10n::catalogue().depositCopiedToClipboard()); // "Copied to clipboard"
     co_return;
+}
+
+namespace {
+QCoro::Task<> pushAndForget(AppRouter *router, QString routeName)
+{
+    QPointer<AppRouter> guard(router);
+    co_await router->push(PageRouteInfo(routeName));
+}
+} // namespace
+
+void KitServices::pushRoute(const QString &routeName) const
+{
+    if (AppRouter *appRouter = use(router))
+        startDetached(pushAndForget(appRouter, routeName), u"kitPushRoute "_qs + routeName);
 }
 
 QCoro::Task<bool> DesktopTelegramContext::isInTelegram()

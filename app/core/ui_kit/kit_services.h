@@ -6,15 +6,20 @@
 
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 class QWidget;
 
 namespace porlu::core {
 
-// What the kit needs of later subsystems; they register their implementations with the service locator.
+class AppRouter;
+class IImageFilePicker;
+class IProductDetailViews;
 
-// The signed-out buyer's cart on this device (the cart subsystem).
+// What the kit needs of the feature areas; the area that provides one registers it.
+
+// The signed-out buyer's cart on this device (the cart area).
 class IGuestCartService {
 public:
     virtual ~IGuestCartService() = default;
@@ -49,6 +54,27 @@ class DesktopTelegramContext final : public ITelegramMiniAppContext {
 public:
     QCoro::Task<bool> isInTelegram() override;
     std::optional<qint64> referralUserId() override { return std::nullopt; }
+};
+
+// What the kit's widgets use of the rest of the program. The wiring builds one over its services
+// (registerUiKitServices) and a page hands it to the kit widgets it builds. A service is looked up only when a
+// widget needs it, so a signed-in buyer's cart button never creates the guest cart; an empty getter, or one that
+// gives null, means the program has none.
+struct KitServices {
+    std::function<AppRouter *()> router;
+    std::function<IGuestCartService *()> guestCart;
+    std::function<IShareSheet *()> shareSheet;
+    std::function<ITelegramMiniAppContext *()> telegram;
+    std::function<IImageFilePicker *()> imagePicker;
+    std::function<IProductDetailViews *()> productDetailViews;
+
+    template<class T>
+    static T *use(const std::function<T *()> &getter)
+    {
+        return getter ? getter() : nullptr;
+    }
+    // Pushes a route on the program's router, where there is one.
+    void pushRoute(const QString &routeName) const;
 };
 
 // The error display's toasts (ErrorDisplayHelper::setPresenter), shown over the active window.

@@ -2,26 +2,11 @@
 
 #include "core/ui_kit/kit_theme.h"
 
-#include "app_localizations.h"
-
 #include <QPainter>
 #include <QVariantAnimation>
 #include <QtMath>
 
 namespace porlu::core {
-
-bool kitHasCatalogue()
-{
-    return l10n::AppLocalizations::of() != nullptr;
-}
-
-const l10n::AppLocalizations &kitCatalogue()
-{
-    if (const auto *current = l10n::AppLocalizations::of())
-        return *current;
-    static const l10n::AppLocalizationsEn fallback;
-    return fallback;
-}
 
 ProgressSpinner::ProgressSpinner(int size, qreal strokeWidth, QWidget *parent)
     : QWidget(parent), m_stroke(strokeWidth), m_animation(new QVariantAnimation(this))

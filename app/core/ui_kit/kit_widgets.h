@@ -7,15 +7,7 @@
 
 class QVariantAnimation;
 
-namespace porlu::l10n {
-class AppLocalizations;
-}
-
 namespace porlu::core {
-
-// The catalogue of the current locale; the English one where none is set.
-const l10n::AppLocalizations &kitCatalogue();
-bool kitHasCatalogue();
 
 // A circular progress indicator (indeterminate).
 class ProgressSpinner : public QWidget {

@@ -9,6 +9,7 @@
 #include "core/utils/purchase_money_formatter.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -56,7 +57,7 @@ protected:
 
 QString UIProductCard::stockLabel(qint64 stock)
 {
-    const auto &l = kitCatalogue();
+    const auto &l = l10n::catalogue();
     if (stock <= 0)
         return l.productCardOutOfStock();
     if (stock > 3)
@@ -66,7 +67,7 @@ QString UIProductCard::stockLabel(qint64 stock)
 
 QList<ProductMetadataItem> UIProductCard::trustMetadata(const UIProductCardData &d)
 {
-    const auto &l = kitCatalogue();
+    const auto &l = l10n::catalogue();
     QList<ProductMetadataItem> items;
     items.append({u"visibility_outlined"_qs, QString::number(d.viewCount), false});
     if (d.salesCount && *d.salesCount > 0)
@@ -84,7 +85,7 @@ QList<ProductMetadataItem> UIProductCard::trustMetadata(const UIProductCardData 
 
 QuickAddState UIProductCard::quickAddState(const UIProductCardData &d)
 {
-    const auto &l = kitCatalogue();
+    const auto &l = l10n::catalogue();
     QuickAddState state;
     state.shown = !d.isCreatorSubscription && (d.onQuickAdd || d.onQuickAddUnavailable || !d.quickAddButtonKey.isEmpty());
     if (!state.shown)
@@ -168,7 +169,7 @@ QWidget *UIProductCard::buildImageFallback()
     column->addWidget(new IconLabel(u"inventory_2_outlined"_qs, 28, withOpacity(scheme.onSurfaceVariant, 0.54), box), 0,
                       Qt::AlignHCenter);
     column->addSpacing(4);
-    auto *label = makePlainLabel(kitCatalogue().productCardImagePlaceholder(),
+    auto *label = makePlainLabel(l10n::catalogue().productCardImagePlaceholder(),
                                  themeTextStyle(parentWidget(), TextStyle::labelSmall, std::nullopt,
                                                 withOpacity(scheme.onSurfaceVariant, 0.72)),
                                  box);
@@ -386,9 +387,9 @@ ProductCardSkeleton::ProductCardSkeleton(QWidget *parent) : QWidget(parent)
     linesColumn->setContentsMargins(10, 10, 10, 12);
     linesColumn->setSpacing(0);
     const QColor surface = kitScheme(parent).surface;
-    const auto line = [linesColumn, surface](SkeletonLoading *block) {
-        block->setBackdrop(surface);
-        linesColumn->addWidget(block);
+    const auto line = [linesColumn, surface](SkeletonLoading *lineBlock) {
+        lineBlock->setBackdrop(surface);
+        linesColumn->addWidget(lineBlock);
     };
     line(new SkeletonLoading(kInfinite, 13, 6, QMargins(0, 0, 16, 0)));
     linesColumn->addSpacing(7);

@@ -1,12 +1,12 @@
 #include "core/ui_kit/product_preview_dialog.h"
 
-#include "core/di/service_locator.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/purchase_money_formatter.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include "core/async/completer.h"
 
@@ -69,8 +69,8 @@ ProductPreviewDialog::ProductPreviewDialog(const api::Product &product, const QS
     close->setObjectName(u"productPreviewClose"_qs);
     close->setIcon(kitIcon(u"close"_qs, scheme.onSurface, 24));
     close->setAutoRaise(true);
-    close->setToolTip(kitCatalogue().close());
-    close->setAccessibleName(kitCatalogue().close());
+    close->setToolTip(l10n::catalogue().close());
+    close->setAccessibleName(l10n::catalogue().close());
     connect(close, &QToolButton::clicked, this, &QDialog::reject);
     headerRow->addWidget(close);
     column->addWidget(header);
@@ -137,10 +137,10 @@ void ProductPreviewDialog::rebuildImages()
     }));
 }
 
-QCoro::Task<> ProductPreviewDialog::show(QWidget *context, QList<QWidget *> actions, const api::Product &product,
-                                         const QString &title, QWidget *exchangeRateHint, PriceFormatter formatPrice)
+QCoro::Task<> ProductPreviewDialog::show(QWidget *context, IProductDetailViews *views, QList<QWidget *> actions,
+                                         const api::Product &product, const QString &title, QWidget *exchangeRateHint,
+                                         PriceFormatter formatPrice)
 {
-    IProductDetailViews *views = ServiceLocator::instance().tryGet<IProductDetailViews>();
     QPointer<ProductPreviewDialog> dialog =
         new ProductPreviewDialog(product, title, std::move(actions), views, exchangeRateHint, std::move(formatPrice), context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);

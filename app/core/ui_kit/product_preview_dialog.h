@@ -13,7 +13,7 @@
 
 namespace porlu::core {
 
-// The product page's own views (subsystem 11), which the preview embeds; that subsystem registers a factory.
+// The product page's own views, which the preview embeds; the product area provides them.
 class IProductDetailViews {
 public:
     virtual ~IProductDetailViews() = default;
@@ -33,9 +33,11 @@ public:
                          IProductDetailViews *views, QWidget *exchangeRateHint = nullptr, PriceFormatter formatPrice = {},
                          QWidget *parent = nullptr);
 
-    // Opens it modally (a tap outside closes it); completes when it closes.
-    static QCoro::Task<> show(QWidget *context, QList<QWidget *> actions, const api::Product &product, const QString &title,
-                              QWidget *exchangeRateHint = nullptr, PriceFormatter formatPrice = {});
+    // Opens it modally (a tap outside closes it); completes when it closes. Without the product views
+    // it shows only its title and the actions.
+    static QCoro::Task<> show(QWidget *context, IProductDetailViews *views, QList<QWidget *> actions,
+                              const api::Product &product, const QString &title, QWidget *exchangeRateHint = nullptr,
+                              PriceFormatter formatPrice = {});
 
     int selectedImageIndex() const { return m_selectedImageIndex; }
     PriceFormatter priceFormatter() const { return m_format; }

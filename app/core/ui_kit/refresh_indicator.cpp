@@ -1,5 +1,6 @@
 #include "core/ui_kit/refresh_indicator.h"
 
+#include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/ui_kit/kit_widgets.h"
 
@@ -70,20 +71,14 @@ QCoro::Task<> RefreshIndicator::runRefresh()
     ++m_refreshCount;
     m_spinner->show();
     RefreshAction action = m_onRefresh;
-    try {
-        co_await action();
-    } catch (...) {
-        if (self) {
-            self->m_refreshing = false;
-            self->m_spinner->hide();
-        }
-        throw; // reported by startDetached
+    auto outcome = co_await attempt(action());
+    if (self) {
+        m_refreshing = false;
+        m_spinner->hide();
     }
-    if (!self)
-        co_return;
-    m_refreshing = false;
-    m_spinner->hide();
-    Q_EMIT refreshFinished();
+    outcome.rethrowIfFailed(); // reported by startDetached
+    if (self)
+        Q_EMIT refreshFinished();
 }
 
 } // namespace porlu::core

@@ -6,6 +6,7 @@
 #include "core/ui_kit/refresh_indicator.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QLabel>
 #include <QScreen>
@@ -91,7 +92,7 @@ void RefreshableListBase::rebuild(int itemCount, bool isLoading, bool hasMore, c
             text->setText(*error);
             column->addWidget(text);
             column->addSpacing(16);
-            auto *retry = makeTextButton(kitCatalogue().retry(), this, u"refresh"_qs);
+            auto *retry = makeTextButton(l10n::catalogue().retry(), this, u"refresh"_qs);
             retry->setObjectName(u"refreshableListRetry"_qs);
             connect(retry, &QPushButton::clicked, this, [this] { load(true); });
             column->addWidget(retry, 0, Qt::AlignHCenter);

@@ -9,6 +9,7 @@
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -169,7 +170,7 @@ SecondaryFlowScaffold::SecondaryFlowScaffold(Options o, QWidget *parent) : QWidg
     m_back->setObjectName(u"secondaryFlowBackButton"_qs);
     m_back->setIcon(kitIcon(u"arrow_back_ios_new"_qs, scheme.onSurface, 16));
     m_back->setIconSize(QSize(16, 16));
-    const QString backLabel = kitCatalogue().notFoundBackButton();
+    const QString backLabel = l10n::catalogue().notFoundBackButton();
     m_back->setToolTip(backLabel);
     m_back->setAccessibleName(backLabel);
     m_back->setStyleSheet(u"QToolButton { padding: 8px; border: none; border-radius: 8px; background: %1; }"_qs

@@ -2,12 +2,14 @@
 
 #include "core/async/detached_task.h"
 #include "core/services/key_value_store.h"
+#include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/logger_config.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -39,7 +41,7 @@ QCoro::Task<AutoUpdateInfo> PreferenceAutoUpdateInfoReader::getLastAutoUpdateInf
 
 QString AutoUpdateNotification::formatUpdateTime(const QString &stored, const QDateTime &now)
 {
-    const auto &l = kitCatalogue();
+    const auto &l = l10n::catalogue();
     const QDateTime time = QDateTime::fromString(stored, Qt::ISODateWithMs);
     if (!time.isValid())
         return l.autoUpdateTimeUnknown();
@@ -56,9 +58,12 @@ QString AutoUpdateNotification::formatUpdateTime(const QString &stored, const QD
 }
 
 AutoUpdateNotification::AutoUpdateNotification(IAutoUpdateInfoReader &reader, QWidget *stack, AutoUpdateTiming timing)
-    : QWidget(stack), m_reader(reader), m_timing(std::move(timing)), m_checkTimer(new QTimer(this))
+    : QWidget(stack), m_reader(reader), m_timing(std::move(timing))
 {
     setObjectName(u"autoUpdateNotification"_qs);
+    if (!m_timing.clock)
+        m_timing.clock = &KitClock::system();
+    m_checkTimer = m_timing.clock->createTimer(this);
     if (!m_timing.now)
         m_timing.now = [] { return QDateTime::currentDateTime(); };
     const AppColorScheme &scheme = kitScheme(stack);
@@ -73,7 +78,7 @@ AutoUpdateNotification::AutoUpdateNotification(IAutoUpdateInfoReader &reader, QW
     title.size = 16;
     title.weight = 700;
     title.colour = on;
-    column->addWidget(makePlainLabel(kitCatalogue().autoUpdateInstalledTitle(), title, this));
+    column->addWidget(makePlainLabel(l10n::catalogue().autoUpdateInstalledTitle(), title, this));
     column->addSpacing(4);
     TextStyleSpec versionStyle;
     versionStyle.size = 14;
@@ -93,13 +98,16 @@ AutoUpdateNotification::AutoUpdateNotification(IAutoUpdateInfoReader &reader, QW
     close->setObjectName(u"autoUpdateClose"_qs);
     close->setIcon(kitIcon(u"close"_qs, on, 20));
     close->setAutoRaise(true);
-    close->setToolTip(kitCatalogue().close());
-    close->setAccessibleName(kitCatalogue().close());
+    close->setToolTip(l10n::catalogue().close());
+    close->setAccessibleName(l10n::catalogue().close());
     connect(close, &QToolButton::clicked, this, &AutoUpdateNotification::hideCard);
     row->addWidget(close, 0, Qt::AlignTop);
     stack->installEventFilter(this);
     hide();
-    connect(m_checkTimer, &QTimer::timeout, this, [this] { startDetached(checkForUpdateInfo(), u"AutoUpdateNotification.check"_qs); });
+    connect(m_checkTimer, &KitTimer::timeout, this, [this] {
+        m_checkTimer->start(m_timing.checkIntervalMs); // every interval, like a repeating timer
+        startDetached(checkForUpdateInfo(), u"AutoUpdateNotification.check"_qs);
+    });
     m_checkTimer->start(m_timing.checkIntervalMs);
     startDetached(checkForUpdateInfo(), u"AutoUpdateNotification.check"_qs);
 }
@@ -117,7 +125,12 @@ QCoro::Task<> AutoUpdateNotification::checkForUpdateInfo()
         m_time = *info.time;
         m_shown = true;
         render();
-        QTimer::singleShot(m_timing.hideAfterMs, this, [this] { hideCard(); });
+        KitTimer *hideLater = m_timing.clock->createTimer(this);
+        connect(hideLater, &KitTimer::timeout, this, [this, hideLater] {
+            hideLater->deleteLater();
+            hideCard();
+        });
+        hideLater->start(m_timing.hideAfterMs);
     } catch (const std::exception &error) {
         LoggerConfig::getLogger(u"AutoUpdateNotification"_qs)
             .warning(u"Failed to check update info: "_qs + QString::fromUtf8(error.what()));
@@ -132,7 +145,7 @@ void AutoUpdateNotification::hideCard()
 
 void AutoUpdateNotification::render()
 {
-    m_versionLabel->setText(kitCatalogue().autoUpdateVersionInstalled(m_version));
+    m_versionLabel->setText(l10n::catalogue().autoUpdateVersionInstalled(m_version));
     m_timeLabel->setVisible(!m_time.isEmpty());
     m_timeLabel->setText(m_time.isEmpty() ? QString() : formatUpdateTime(m_time, m_timing.now()));
     place();

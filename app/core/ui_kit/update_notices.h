@@ -13,14 +13,15 @@
 #include <functional>
 #include <optional>
 
-class QTimer;
 class QLabel;
 
 namespace porlu::core {
 
 class IKeyValueStore;
+class KitClock;
+class KitTimer;
 
-// What the update notices need of the version service (subsystem 3), which registers its own.
+// What the update notices need of the version service, which registers its own.
 struct AutoUpdateInfo {
     std::optional<QString> version;
     std::optional<QString> time;
@@ -48,6 +49,7 @@ struct AutoUpdateTiming {
     int checkIntervalMs = 10000;
     int hideAfterMs = 5000;
     std::function<QDateTime()> now; // empty: the local clock
+    KitClock *clock = nullptr;      // of the checks and the hiding; null: the event loop's timers
 };
 
 // "App updated automatically": shown at each check that finds both keys, for 5 s of every 10 s.
@@ -72,7 +74,7 @@ private:
 
     IAutoUpdateInfoReader &m_reader;
     AutoUpdateTiming m_timing;
-    QTimer *m_checkTimer;
+    KitTimer *m_checkTimer;
     bool m_shown = false;
     QString m_version;
     QString m_time;
