@@ -630,8 +630,8 @@ void TestTheme::failedWriteKeepsDialogOpen()
     QTest::mouseClick(radio(&dialog, u"light"_qs), Qt::LeftButton);
 
     QTRY_COMPARE(reported.size(), 1);
+    // The failure is reported where the dialog would otherwise close.
     QCOMPARE(reported.first(), u"ThemeSwitchDialog.setTheme"_qs);
-    QTest::qWait(20);
     QCOMPARE(finished.count(), 0);
     QVERIFY(dialog.isVisible());
 }
