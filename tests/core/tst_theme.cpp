@@ -508,7 +508,7 @@ void TestTheme::dialogRowsShowCatalogueTitlesAndKeys()
 {
     Preferences p;
     ThemeSwitchDialog dialog(p.prefs);
-    const AppLocalizations *l = AppLocalizations::of();
+    const AppLocalizations *l = &porlu::l10n::catalogue();
     QVERIFY(l);
 
     QCOMPARE(dialog.findChild<QLabel *>(u"themeDialogTitle"_qs)->text(), l->selectTheme());
