@@ -1,9 +1,10 @@
 #include "porlu/config/app_settings.h"
-#include "program/program_hooks.h"
 #include "porlu/config/service_settings.h"
+#include "porlu/config/startup_links.h"
+#include "program/locator_setup.h"
+#include "program/program_hooks.h"
 #include "program/startup.h"
 #include "core/async/detached_task.h"
-#include "program/locator_setup.h"
 #include "core/di/service_locator.h"
 #include "core/services/deep_link_channel.h"
 
@@ -103,6 +104,8 @@ int main(int argc, char *argv[])
             return 2;
         }
     }
+
+    porlu::config::StartupLinks::setLinks(parser.positionalArguments());
 
     // A second start with a sign-in callback hands it to the running instance and ends.
     for (const QString &argument : parser.positionalArguments()) {

@@ -2,7 +2,7 @@
 
 #include "program/lean_localizations.h"
 #include "core/async/detached_task.h"
-#include "core/di/service_locator.h"
+#include "core/services/key_value_store.h"
 #include "core/providers/avatar_provider.h"
 #include "core/providers/language_provider.h"
 #include "core/router/app_router.h"
@@ -67,11 +67,11 @@ QCoro::Task<> recheckOAuth2(std::function<QCoro::Task<>()> check)
 
 } // namespace
 
-AppWidget::AppWidget(ServiceLocator &locator, QWidget *parent)
+AppWidget::AppWidget(AppWidgetServices services, QWidget *parent)
     : QWidget(parent)
-    , m_locator(locator)
-    , m_preferences(locator.get<UserPreferences>())
-    , m_language(locator.tryGet<LanguageProvider>())
+    , m_services(std::move(services))
+    , m_preferences(m_services.preferences)
+    , m_language(m_services.language)
     , m_systemPalette(QGuiApplication::palette())
     , m_toolkitTranslator(std::make_unique<LeanToolkitTranslator>())
 {
@@ -81,11 +81,11 @@ AppWidget::AppWidget(ServiceLocator &locator, QWidget *parent)
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    m_routerView = new RouterView(locator.get<AppRouter>(), this);
+    m_routerView = new RouterView(m_services.router, this);
     layout->addWidget(m_routerView);
 
     // The two update notices float above every page, the banner at the top centre.
-    if (auto *store = locator.tryGet<IKeyValueStore>()) {
+    if (IKeyValueStore *store = m_services.preferenceStore) {
         m_updateReader = std::make_unique<PreferenceAutoUpdateInfoReader>(*store);
         auto *notification = new AutoUpdateNotification(*m_updateReader, this);
         notification->raise();
@@ -96,13 +96,13 @@ AppWidget::AppWidget(ServiceLocator &locator, QWidget *parent)
     connect(&m_preferences, &UserPreferences::changed, this, &AppWidget::rebuild);
     if (m_language)
         connect(m_language, &LanguageProvider::changed, this, &AppWidget::rebuild);
-    if (auto *avatar = locator.tryGet<AvatarProvider>())
+    if (AvatarProvider *avatar = m_services.avatar)
         connect(avatar, &AvatarProvider::changed, this, &AppWidget::rebuild);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &AppWidget::onApplicationStateChanged);
     connect(qApp, &QCoreApplication::aboutToQuit, this,
             [this] { handleLifecycleState(AppLifecycleState::detached); });
 
-    if (auto *sse = locator.tryGet<SseService>()) {
+    if (SseService *sse = m_services.eventStream) {
         QPointer<SseService> stream(sse);
         m_hooks.isStreamConnected = [stream] { return stream && stream->isConnected(); };
         m_hooks.pauseStream = [stream] {
@@ -125,7 +125,7 @@ AppWidget::AppWidget(ServiceLocator &locator, QWidget *parent)
 
 AppWidget::~AppWidget()
 {
-    if (auto *services = m_locator.tryGet<GlobalServiceManager>()) {
+    if (GlobalServiceManager *services = m_services.globalServices) {
         try {
             startDetached(services->dispose(), QStringLiteral("dispose global services"));
         } catch (const std::exception &e) {
@@ -140,15 +140,8 @@ AppWidget::~AppWidget()
 void AppWidget::registerNavigatorKey()
 {
     AppRouter::globalNavigatorKey() = this;
-    if (!m_locator.isRegistered<RootNavigatorKey>()) {
-        m_locator.registerLazySingleton<RootNavigatorKey>([] {
-            auto key = std::make_unique<RootNavigatorKey>();
-            key->key = AppRouter::globalNavigatorKey();
-            return key;
-        });
-        m_locator.get<RootNavigatorKey>();
+    if (m_services.registerNavigatorKey && m_services.registerNavigatorKey())
         appLog().info(QStringLiteral("Root navigator key registered"));
-    }
 }
 
 void AppWidget::rebuild()

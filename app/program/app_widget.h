@@ -15,11 +15,14 @@
 namespace porlu::core {
 
 class AppRouter;
+class AvatarProvider;
+class GlobalServiceManager;
 class IAutoUpdateInfoReader;
+class IKeyValueStore;
 class LanguageProvider;
 class LeanToolkitTranslator;
 class RouterView;
-class ServiceLocator;
+class SseService;
 
 // What the window does with the event stream and the sign-in callback when the application's state
 // changes; the live-events and sign-in areas fill these in.
@@ -39,6 +42,21 @@ struct RootNavigatorKey {
     QPointer<QObject> key;
 };
 
+// What the window shows and follows, handed over by the start-up. A service left out is not shown (no
+// update notification without a preference store) or not followed.
+struct AppWidgetServices {
+    UserPreferences &preferences;
+    AppRouter &router;
+    LanguageProvider *language = nullptr;
+    IKeyValueStore *preferenceStore = nullptr;
+    AvatarProvider *avatar = nullptr;
+    SseService *eventStream = nullptr;
+    // Disposed with the window.
+    GlobalServiceManager *globalServices = nullptr;
+    // Makes the window the process-wide root navigator; true when this registered it for the first time.
+    std::function<bool()> registerNavigatorKey;
+};
+
 // The root of the user interface: the window titled "Porlu Market" holding the router's pages, the
 // light or dark theme the preferences choose, the user's language, and the update notices floating above every page.
 class AppWidget : public QWidget
@@ -48,12 +66,12 @@ class AppWidget : public QWidget
 public:
     static constexpr int kOAuth2RecheckDelayMs = 500;
 
-    explicit AppWidget(ServiceLocator &locator, QWidget *parent = nullptr);
+    explicit AppWidget(AppWidgetServices services, QWidget *parent = nullptr);
     ~AppWidget() override;
 
     RouterView *routerView() const { return m_routerView; }
 
-    // Replaces the hooks (the window fills the event-stream ones from the locator's SseService).
+    // Replaces the hooks (the window fills the event-stream ones from its event stream).
     void setLifecycleHooks(AppLifecycleHooks hooks) { m_hooks = std::move(hooks); }
     const AppLifecycleHooks &lifecycleHooks() const { return m_hooks; }
     void handleLifecycleState(AppLifecycleState state);
@@ -70,7 +88,7 @@ private:
     void onApplicationStateChanged(Qt::ApplicationState state);
     void registerNavigatorKey();
 
-    ServiceLocator &m_locator;
+    AppWidgetServices m_services;
     UserPreferences &m_preferences;
     LanguageProvider *m_language = nullptr;
     RouterView *m_routerView;

@@ -5,6 +5,7 @@
 #include "program/register_live_events.h"
 #include "program/register_ui_kit.h"
 #include "program/session_adapters.h"
+#include "core/async/attempt.h"
 #include "core/di/service_locator.h"
 #include "core/services/runtime/global_service_manager.h"
 #include "core/auth/auth_interfaces.h"
@@ -113,8 +114,6 @@ template<class Api>
 void registerApi(ServiceLocator &locator, Kind kind, const std::optional<QString> &startupToken,
                  QString typeName)
 {
-    if (locator.isRegistered<Api>())
-        return;
     locator.registerLazySingleton<Api>([&locator, kind, startupToken, typeName] {
         auto api = std::make_unique<Api>(api::ApiClient::defaultApiClient());
         addErrorHandlingToClient(api->apiClient, typeName);
@@ -147,19 +146,16 @@ void registerLazyApis(ServiceLocator &locator, const std::optional<QString> &sta
     registerApi<api::PwaLogsApi>(locator, Kind::Bearer, startupToken, u"PwaLogsApi"_qs);
     registerApi<api::KnowledgeApi>(locator, Kind::Bearer, startupToken, u"KnowledgeApi"_qs);
     registerApi<api::SseTestApi>(locator, Kind::Bearer, startupToken, u"SseTestApi"_qs);
-    // FileUploadApi (row 7) comes with the core services, over DefaultApi's client.
-    if (!locator.isRegistered<PwaLogUploadService>())
-        locator.registerLazyReference<PwaLogUploadService>([]() -> PwaLogUploadService & {
-            PwaLogUploadService &ring = PwaLogUploadService::instance();
-            LoggerConfig::setLogRing(&ring);
-            return ring;
-        });
+    // FileUploadApi comes with the core services, over DefaultApi's client.
+    locator.registerLazyReference<PwaLogUploadService>([]() -> PwaLogUploadService & {
+        PwaLogUploadService &ring = PwaLogUploadService::instance();
+        LoggerConfig::setLogRing(&ring);
+        return ring;
+    });
     registerApi<api::WebpushApi>(locator, Kind::Bearer, startupToken, u"WebpushApi"_qs);
-    if (!locator.isRegistered<IWebPushService>())
-        locator.registerLazySingleton<IWebPushService>([] { return std::make_unique<WebPushService>(); });
-    if (!locator.isRegistered<WebPushService>())
-        locator.registerLazyReference<WebPushService>(
-            [&locator]() -> WebPushService & { return static_cast<WebPushService &>(locator.get<IWebPushService>()); });
+    locator.registerLazySingleton<IWebPushService>([] { return std::make_unique<WebPushService>(); });
+    locator.registerLazyReference<WebPushService>(
+        [&locator]() -> WebPushService & { return static_cast<WebPushService &>(locator.get<IWebPushService>()); });
     registerApi<api::ProductsApi>(locator, Kind::Bearer, startupToken, u"ProductsApi"_qs);
     registerApi<api::ProductBoardApi>(locator, Kind::Bearer, startupToken, u"ProductBoardApi"_qs);
     registerApi<api::CreatorSubscriptionControllerApi>(locator, Kind::Bearer, startupToken, u"CreatorSubscriptionControllerApi"_qs);
@@ -214,28 +210,23 @@ void registerLazyApis(ServiceLocator &locator, const std::optional<QString> &sta
 
 void registerOtherServices(ServiceLocator &locator)
 {
-    if (!locator.isRegistered<TokenRefreshService>())
-        locator.registerLazySingleton<TokenRefreshService>([&locator] {
-            return std::make_unique<TokenRefreshService>(locator.get<UserPreferences>(), locator.get<api::AuthApi>());
-        });
-    if (!locator.isRegistered<api::VerificationCodeLoginApi>())
-        locator.registerLazySingleton<api::VerificationCodeLoginApi>([&locator] {
-            auto api = std::make_unique<api::VerificationCodeLoginApi>(locator.get<api::AuthApi>().apiClient);
-            addErrorHandlingToClient(api->apiClient, u"VerificationCodeLoginApi"_qs);
-            return api;
-        });
-    if (!locator.isRegistered<api::LoginMethodsApi>())
-        locator.registerLazySingleton<api::LoginMethodsApi>([&locator] {
-            auto api = std::make_unique<api::LoginMethodsApi>(locator.get<api::AuthApi>().apiClient);
-            addErrorHandlingToClient(api->apiClient, u"LoginMethodsApi"_qs);
-            return api;
-        });
-    if (!locator.isRegistered<WalletConnectService>())
-        locator.registerLazySingleton<WalletConnectService>([] { return createWalletConnectService(); });
-    if (!locator.isRegistered<PasskeyAuthService>())
-        locator.registerLazySingleton<PasskeyAuthService>([] { return createPasskeyAuthService(); });
-    if (!locator.isRegistered<UserIdentityMismatchHandler>())
-        locator.registerLazySingleton<UserIdentityMismatchHandler>([] { return std::make_unique<UserIdentityMismatchHandler>(); });
+    locator.registerLazySingleton<TokenRefreshService>([&locator] {
+        return std::make_unique<TokenRefreshService>(locator.get<UserPreferences>(), locator.get<api::AuthApi>());
+    });
+    locator.registerLazySingleton<api::VerificationCodeLoginApi>([&locator] {
+        auto api = std::make_unique<api::VerificationCodeLoginApi>(locator.get<api::AuthApi>().apiClient);
+        addErrorHandlingToClient(api->apiClient, u"VerificationCodeLoginApi"_qs);
+        return api;
+    });
+    locator.registerLazySingleton<api::LoginMethodsApi>([&locator] {
+        auto api = std::make_unique<api::LoginMethodsApi>(locator.get<api::AuthApi>().apiClient);
+        addErrorHandlingToClient(api->apiClient, u"LoginMethodsApi"_qs);
+        return api;
+    });
+    locator.registerLazySingleton<WalletConnectService>([] { return createWalletConnectService(); });
+    locator.registerLazySingleton<PasskeyAuthService>([] { return createPasskeyAuthService(); });
+    locator.registerLazySingleton<UserIdentityMismatchHandler>(
+        [] { return std::make_unique<UserIdentityMismatchHandler>(); });
     locator.registerLazySingleton<AppRouter>([&locator] {
         return std::make_unique<AppRouter>(
             AppRouter::GuardServices{locator.tryGet<ITokenManager>(), locator.tryGet<UserPreferences>()});
@@ -245,13 +236,13 @@ void registerOtherServices(ServiceLocator &locator)
 void setupSdkErrorHandler()
 {
     locatorLog().info(u"設定SDK錯誤處理器..."_qs);
-    try {
+    const auto added = attemptNow([] {
         // Nothing invokes the client's handler list; the entry only marks that the program is wired.
         api::globalErrorHandler().addHandler([](api::SdkError) -> QCoro::Task<void> { co_return; });
         locatorLog().info(u"SDK錯誤處理器設定完成"_qs);
-    } catch (...) {
-        locatorLog().severe(u"設定SDK錯誤處理器失敗: "_qs + api::describeFailure(std::current_exception()));
-    }
+    });
+    if (!added)
+        locatorLog().severe(u"設定SDK錯誤處理器失敗: "_qs + added.describe());
 }
 
 } // namespace
@@ -293,18 +284,14 @@ QCoro::Task<> setupLocator(ServiceLocator &locator, LocatorStores stores)
 {
     locatorLog().info(u"開始初始化依賴注入..."_qs);
 
-    // The stores live in the locator, so they outlive everything built over them.
-    if (!locator.isRegistered<IKeyValueStore>()) {
-        auto opened = std::make_shared<std::unique_ptr<IKeyValueStore>>(stores.openPreferenceStore());
-        locator.registerLazySingleton<IKeyValueStore>([opened] { return std::move(*opened); });
-    }
-    if (!locator.isRegistered<ISecureStore>()) {
-        auto opened = std::make_shared<std::unique_ptr<ISecureStore>>(stores.openSecureStore());
-        locator.registerLazySingleton<ISecureStore>([opened] { return std::move(*opened); });
-    }
+    // The stores live in the locator, so they outlive everything built over them. A store registered
+    // before (by a test) is kept and the given one is never opened.
+    locator.registerLazySingleton<IKeyValueStore>(stores.openPreferenceStore);
+    locator.registerLazySingleton<ISecureStore>(stores.openSecureStore);
     IKeyValueStore &store = locator.get<IKeyValueStore>();
     ISecureStore &secureStore = locator.get<ISecureStore>();
 
+    // The token reads are needed only for a facade not registered yet.
     if (!locator.isRegistered<UserPreferences>()) {
         const std::optional<QString> authToken = co_await secureStore.read(UserPreferences::kAuthTokenKey.toString());
         const std::optional<QString> refreshToken =
@@ -337,14 +324,13 @@ QCoro::Task<> setupLocator(ServiceLocator &locator, LocatorStores stores)
     registerAuthServices(locator);
     registerLiveEventServices(locator);
     registerSessionAdapters(locator);
-    if (!locator.isRegistered<GlobalAvatarHooks>())
-        locator.registerLazySingleton<GlobalAvatarHooks>([&locator] {
-            auto hooks = std::make_unique<GlobalAvatarHooks>();
-            AvatarProvider *avatar = &locator.get<AvatarProvider>();
-            hooks->initialize = [avatar] { return avatar->initialize(); };
-            hooks->onAvatarUpdated = [avatar](const api::Json &event) { avatar->handleBusEvent(event); };
-            return hooks;
-        });
+    locator.registerLazySingleton<GlobalAvatarHooks>([&locator] {
+        auto hooks = std::make_unique<GlobalAvatarHooks>();
+        AvatarProvider *avatar = &locator.get<AvatarProvider>();
+        hooks->initialize = [avatar] { return avatar->initialize(); };
+        hooks->onAvatarUpdated = [avatar](const api::Json &event) { avatar->handleBusEvent(event); };
+        return hooks;
+    });
     setupSdkErrorHandler();
     // Created now, started by the background start.
     locator.get<GlobalServiceManager>();

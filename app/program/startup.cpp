@@ -1,19 +1,23 @@
 #include "program/startup.h"
 
 #include "program/app_widget.h"
-#include "core/async/detached_task.h"
 #include "program/locator_setup.h"
+#include "core/async/attempt.h"
+#include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
 #include "core/error/unified_403_handler.h"
+#include "core/providers/avatar_provider.h"
+#include "core/providers/language_provider.h"
 #include "core/router/app_router.h"
 #include "core/services/deep_link_channel.h"
 #include "core/services/image_cache/product_image_cache_service.h"
+#include "core/services/key_value_store.h"
+#include "core/services/runtime/global_service_manager.h"
+#include "core/services/sse/sse_service.h"
 #include "core/ui_kit/kit_services.h"
 #include "core/utils/error_display_helper.h"
 #include "core/services/version_check_service.h"
 #include "core/utils/logger_config.h"
-
-#include "porlu/api/errors.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
@@ -36,12 +40,32 @@ QCoro::Task<> openInitialRoute(AppRouter &router)
     co_await router.start();
 }
 
-QString failureOf(const std::exception_ptr &error)
-{
-    return api::describeFailure(error);
-}
-
 } // namespace
+
+AppWidgetServices appWidgetServices(ServiceLocator &locator)
+{
+    // In the order the window used to look them up, so they are built in the same order.
+    UserPreferences &preferences = locator.get<UserPreferences>();
+    LanguageProvider *language = locator.tryGet<LanguageProvider>();
+    AppWidgetServices services{preferences, locator.get<AppRouter>()};
+    services.language = language;
+    services.preferenceStore = locator.tryGet<IKeyValueStore>();
+    services.avatar = locator.tryGet<AvatarProvider>();
+    services.eventStream = locator.tryGet<SseService>();
+    services.globalServices = locator.tryGet<GlobalServiceManager>();
+    services.registerNavigatorKey = [&locator] {
+        if (locator.isRegistered<RootNavigatorKey>())
+            return false;
+        locator.registerLazySingleton<RootNavigatorKey>([] {
+            auto key = std::make_unique<RootNavigatorKey>();
+            key->key = AppRouter::globalNavigatorKey();
+            return key;
+        });
+        locator.get<RootNavigatorKey>();
+        return true;
+    };
+    return services;
+}
 
 AppStartup::AppStartup(ServiceLocator &locator, StartupHooks hooks, QObject *parent)
     : QObject(parent)
@@ -66,13 +90,11 @@ void AppStartup::installUncaughtErrorHandler()
 
 QCoro::Task<> AppStartup::handleUncaught(std::exception_ptr error)
 {
-    mainLog().severe(u"Uncaught error: "_qs + failureOf(error), failureOf(error));
+    mainLog().severe(u"Uncaught error: "_qs + describeFailure(error), describeFailure(error));
     if (m_hooks.handleZoneError) {
-        try {
-            co_await m_hooks.handleZoneError(error);
-        } catch (...) {
-            mainLog().warning(u"Zone error handling failed: "_qs + failureOf(std::current_exception()));
-        }
+        const auto handled = co_await attempt(m_hooks.handleZoneError(error));
+        if (!handled)
+            mainLog().warning(u"Zone error handling failed: "_qs + handled.describe());
     }
     if (Unified403Handler::is403Error(error))
         startDetached(Unified403Handler::handle403Error(nullptr, false), u"authorization failure"_qs);
@@ -82,36 +104,39 @@ QCoro::Task<> AppStartup::run(std::function<LocatorStores()> stores)
 {
     LoggerConfig::configure();
     mainLog().info(u"Application starting..."_qs);
-    try {
-        // The decoded-image cache of the whole process: 160 images, 80 MiB.
-        ProductImageCacheService::configureMemoryCache();
-        co_await setupLocator(m_locator, stores());
-        co_await AppVersionService::instance().initialize();
-        // Errors the services show become the kit's toasts.
-        static AppToastErrorPresenter presenter;
-        ErrorDisplayHelper::setPresenter(&presenter);
-        if (m_hooks.registerPages)
-            m_hooks.registerPages(m_locator);
-        m_appWidget = new AppWidget(m_locator);
-        if (m_hooks.onWindow)
-            m_hooks.onWindow(*m_appWidget);
-        // The initial route goes in before the window shows, so the first frame is its page whenever the
-        // guards decide at once; a guard waiting on the server (a token renewal) must not keep the window
-        // hidden meanwhile.
-        startDetached(openInitialRoute(m_locator.get<AppRouter>()), u"initial route"_qs);
-        if (m_appWidget) {
-            // A page that paints its whole area leaves the root view itself nothing to paint, so the
-            // first frame is the first paint of any widget in the window.
-            qApp->installEventFilter(this);
-            m_appWidget->show();
-        }
-    } catch (...) {
-        const std::exception_ptr error = std::current_exception();
-        mainLog().severe(u"Application startup failed: "_qs + failureOf(error), failureOf(error));
+    const auto started = co_await attempt(bringUp(std::move(stores)));
+    if (!started) {
+        mainLog().severe(u"Application startup failed: "_qs + started.describe(), started.describe());
         // Without the root view nothing could ever close the process: end it once the error is reported.
         if (!m_appWidget && m_quitWithoutWindow)
             QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(1); });
-        std::rethrow_exception(error);
+        started.rethrowIfFailed();
+    }
+}
+
+QCoro::Task<> AppStartup::bringUp(std::function<LocatorStores()> stores)
+{
+    // The decoded-image cache of the whole process: 160 images, 80 MiB.
+    ProductImageCacheService::configureMemoryCache();
+    co_await setupLocator(m_locator, stores());
+    co_await AppVersionService::instance().initialize();
+    // Errors the services show become the kit's toasts.
+    static AppToastErrorPresenter presenter;
+    ErrorDisplayHelper::setPresenter(&presenter);
+    if (m_hooks.registerPages)
+        m_hooks.registerPages(m_locator);
+    m_appWidget = new AppWidget(appWidgetServices(m_locator));
+    if (m_hooks.onWindow)
+        m_hooks.onWindow(*m_appWidget);
+    // The initial route goes in before the window shows, so the first frame is its page whenever the
+    // guards decide at once; a guard waiting on the server (a token renewal) must not keep the window
+    // hidden meanwhile.
+    startDetached(openInitialRoute(m_locator.get<AppRouter>()), u"initial route"_qs);
+    if (m_appWidget) {
+        // A page that paints its whole area leaves the root view itself nothing to paint, so the
+        // first frame is the first paint of any widget in the window.
+        qApp->installEventFilter(this);
+        m_appWidget->show();
     }
 }
 
@@ -138,46 +163,53 @@ QCoro::Task<> AppStartup::backgroundStart()
     m_backgroundStarted = true;
     QPointer<AppStartup> self(this);
 
-    try {
-        auto channel = std::make_unique<DeepLinkChannel>();
-        if (!channel->listen())
-            throw std::runtime_error("another instance holds the deep-link channel");
-        if (m_hooks.onDeepLinkChannel)
-            m_hooks.onDeepLinkChannel(*channel);
-        m_deepLinks = std::move(channel);
-        mainLog().info(u"Deep link service initialized"_qs);
-    } catch (...) {
-        mainLog().warning(u"Failed to initialize deep link service: "_qs + failureOf(std::current_exception()));
-    }
+    if (const auto opened = attemptNow([this] { openDeepLinkChannel(); }); !opened)
+        mainLog().warning(u"Failed to initialize deep link service: "_qs + opened.describe());
 
-    try {
-        if (m_hooks.initializeErrorInterceptor)
-            co_await m_hooks.initializeErrorInterceptor();
-        mainLog().info(u"Global error interceptor initialized"_qs);
-        if (!self)
-            co_return;
-
-        try {
-            mainLog().info(u"🔍 [MAIN] 开始检查 OAuth2 回调..."_qs);
-            mainLog().info(u"🔍 [MAIN] 平台: Desktop"_qs);
-            if (m_hooks.checkOAuth2CallbackOnStartup)
-                co_await m_hooks.checkOAuth2CallbackOnStartup();
-            else
-                mainLog().info(u"🔍 [MAIN] checkCallbackOnStartup 返回结果: null"_qs);
-        } catch (...) {
-            mainLog().warning(u"Failed to check OAuth2 callback: "_qs + failureOf(std::current_exception()));
-        }
-        if (!self)
-            co_return;
-
-        if (m_hooks.initializeGlobalServices)
-            co_await m_hooks.initializeGlobalServices();
-        mainLog().info(u"GlobalServiceManager initialized successfully in background"_qs);
-    } catch (...) {
-        mainLog().severe(u"Failed to initialize background services: "_qs + failureOf(std::current_exception()));
-    }
+    const auto initialized = co_await attempt(startBackgroundServices());
+    if (!initialized)
+        mainLog().severe(u"Failed to initialize background services: "_qs + initialized.describe());
     if (self)
         Q_EMIT backgroundFinished();
+}
+
+void AppStartup::openDeepLinkChannel()
+{
+    auto channel = std::make_unique<DeepLinkChannel>();
+    if (!channel->listen())
+        throw std::runtime_error("another instance holds the deep-link channel");
+    if (m_hooks.onDeepLinkChannel)
+        m_hooks.onDeepLinkChannel(*channel);
+    m_deepLinks = std::move(channel);
+    mainLog().info(u"Deep link service initialized"_qs);
+}
+
+// The error interceptor, the OAuth2 callback of the start-up arguments and the app-wide services, in this
+// order; a failed callback check does not stop the services.
+QCoro::Task<> AppStartup::startBackgroundServices()
+{
+    QPointer<AppStartup> self(this);
+    if (m_hooks.initializeErrorInterceptor)
+        co_await m_hooks.initializeErrorInterceptor();
+    mainLog().info(u"Global error interceptor initialized"_qs);
+    if (!self)
+        co_return;
+
+    mainLog().info(u"🔍 [MAIN] 开始检查 OAuth2 回调..."_qs);
+    mainLog().info(u"🔍 [MAIN] 平台: Desktop"_qs);
+    if (m_hooks.checkOAuth2CallbackOnStartup) {
+        const auto checked = co_await attempt(m_hooks.checkOAuth2CallbackOnStartup());
+        if (!checked)
+            mainLog().warning(u"Failed to check OAuth2 callback: "_qs + checked.describe());
+    } else {
+        mainLog().info(u"🔍 [MAIN] checkCallbackOnStartup 返回结果: null"_qs);
+    }
+    if (!self)
+        co_return;
+
+    if (m_hooks.initializeGlobalServices)
+        co_await m_hooks.initializeGlobalServices();
+    mainLog().info(u"GlobalServiceManager initialized successfully in background"_qs);
 }
 
 } // namespace porlu::core

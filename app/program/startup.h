@@ -18,7 +18,7 @@ class DeepLinkChannel;
 class ServiceLocator;
 struct LocatorStores;
 
-// The parts of the background start that later areas provide; an empty one is skipped.
+// The parts of the start that the sign-in, live-event and feature areas provide; an empty one is skipped.
 struct StartupHooks {
     // Starts the client-log upload and hooks the toolkit's error callback; logs its own failure.
     std::function<QCoro::Task<>()> initializeErrorInterceptor;
@@ -35,6 +35,9 @@ struct StartupHooks {
     // Called with the window once it exists.
     std::function<void(AppWidget &)> onWindow;
 };
+
+// The window's services as the locator has them (building the ones not built yet).
+AppWidgetServices appWidgetServices(ServiceLocator &locator);
 
 // Brings the program up in its fixed order, under the one handler of uncaught errors.
 class AppStartup : public QObject
@@ -67,7 +70,10 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QCoro::Task<> bringUp(std::function<LocatorStores()> stores);
     QCoro::Task<> backgroundStart();
+    void openDeepLinkChannel();
+    QCoro::Task<> startBackgroundServices();
     QCoro::Task<> handleUncaught(std::exception_ptr error);
 
     ServiceLocator &m_locator;

@@ -3,6 +3,7 @@
 #include "program/app_widget.h"
 #include "program/lean_localizations.h"
 #include "program/locator_setup.h"
+#include "program/startup.h"
 #include "core/di/service_locator.h"
 #include "core/providers/language_provider.h"
 #include "core/router/app_router.h"
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 using namespace porlu::core;
 using porlu::test::runTask;
@@ -46,7 +48,7 @@ class AppWidgetTest : public QObject
         stores.openPreferenceStore = [] { return std::make_unique<MemoryKeyValueStore>(); };
         stores.openSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
         [&] { QVERIFY(runTask(setupLocator(ServiceLocator::instance(), stores)).ok()); }();
-        m_window = std::make_unique<AppWidget>(ServiceLocator::instance());
+        m_window = std::make_unique<AppWidget>(appWidgetServices(ServiceLocator::instance()));
         m_window->resize(900, 640);
         m_window->show();
         runTask(ServiceLocator::instance().get<AppRouter>().start());
@@ -173,9 +175,12 @@ private Q_SLOTS:
         window.handleLifecycleState(AppLifecycleState::resumed);
         QCOMPARE(resumes, 1);
         QCOMPARE(checks, 0);
-        QTest::qWait(AppWidget::kOAuth2RecheckDelayMs - 200);
-        QCOMPARE(checks, 0);
-        QTRY_COMPARE_WITH_TIMEOUT(checks, 1, 2000);
+        // The re-check waits its delay: a timer due earlier still finds it not run.
+        int checksAtEarlierTimer = -1;
+        QTimer::singleShot(AppWidget::kOAuth2RecheckDelayMs / 2, this,
+                           [&checks, &checksAtEarlierTimer] { checksAtEarlierTimer = checks; });
+        QTRY_COMPARE_WITH_TIMEOUT(checks, 1, 10000);
+        QCOMPARE(checksAtEarlierTimer, 0);
         window.handleLifecycleState(AppLifecycleState::detached);
         QCOMPARE(disconnects, 1);
     }

@@ -114,9 +114,17 @@ private Q_SLOTS:
         UserPreferences *before = &locator.get<UserPreferences>();
         AppRouter *router = &locator.get<AppRouter>();
         LocatorStores stores;
-        stores.openPreferenceStore = [] { return std::make_unique<MemoryKeyValueStore>(); };
-        stores.openSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
+        int opened = 0;
+        stores.openPreferenceStore = [&opened] {
+            ++opened;
+            return std::make_unique<MemoryKeyValueStore>();
+        };
+        stores.openSecureStore = [&opened] {
+            ++opened;
+            return std::make_unique<MemorySecureStore>();
+        };
         QVERIFY(runTask(setupLocator(locator, stores)).ok());
+        QCOMPARE(opened, 0); // the stores already there are kept; the given ones are never opened
         QCOMPARE(&locator.get<UserPreferences>(), before);
         QCOMPARE(&locator.get<AppRouter>(), router);
         QCOMPARE(static_cast<UserPreferences *>(&locator.get<IUserPreferences>()), before);

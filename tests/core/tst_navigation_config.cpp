@@ -213,7 +213,7 @@ void TestNavigationConfig::labelsFromTheCatalogue()
 {
     QFETCH(QString, locale);
     LocalizationsScope::instance().setLocale(locale);
-    const AppLocalizations *l = AppLocalizations::of();
+    const AppLocalizations *l = &porlu::l10n::catalogue();
     QCOMPARE(getLabel(UnifiedTabType::product), l->products());
     QCOMPARE(getLabel(UnifiedTabType::orders), l->orders());
     QCOMPARE(getLabel(UnifiedTabType::sellerOrders), l->orders());

@@ -11,6 +11,7 @@
 #include "core/router/router_view.h"
 #include "core/services/device_id_service.h"
 #include "core/services/sse/sse_connection_monitoring.h"
+#include "core/services/sse/sse_service.h"
 #include "core/ui_kit/app_text_field.h"
 
 #include "localizations_scope.h"
@@ -108,7 +109,8 @@ private Q_SLOTS:
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
 
-        QTest::qWait(200); // the stream's set-up after sign-in runs to its end
+        // The stream's set-up after sign-in runs to its end before the sign-out.
+        QTRY_VERIFY_WITH_TIMEOUT(ServiceLocator::instance().get<SseService>().isConnected(), 5000);
         // Signed out, the stream is closed and the sign-in page is back.
         const int openStream = m_server.openStreams().value(0);
         QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
 
@@ -102,12 +103,14 @@ private Q_SLOTS:
         QFETCH(QStringList, stack);
         AppWidget *window = startSignedIn(role, homePage);
         QVERIFY(window);
+        QSignalSpy backgroundFinished(m_startup.get(), &AppStartup::backgroundFinished);
         auto &router = ServiceLocator::instance().get<AppRouter>();
         QTRY_COMPARE(router.stackNames(), stack);
         QVERIFY(window->routerView()->currentPage());
         // The background start follows the first frame and moves nobody.
-        QTRY_VERIFY_WITH_TIMEOUT(m_startup->backgroundStarted(), AppStartup::kBackgroundDelayMs + 3000);
-        QTest::qWait(300);
+        QTRY_COMPARE_WITH_TIMEOUT(backgroundFinished.count(), 1, AppStartup::kBackgroundDelayMs + 5000);
+        QVERIFY(m_startup->backgroundStarted());
+        QCoreApplication::processEvents();
         QCOMPARE(router.stackNames(), stack);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs) && !message.contains(u"SEVERE"_qs), qPrintable(message));
@@ -116,20 +119,23 @@ private Q_SLOTS:
     // A session about to expire is renewed before the role home opens; the window does not wait for it.
     void windowShowsWhileTheGuardWaitsForTheServer()
     {
+        // The renewal answers long after the start-up's own watchdog: a start-up that waited for it fails.
         porlu::test::CannedReply slow;
-        slow.headDelayMs = 4000;
+        slow.headDelayMs = 8000;
         slow.body = "{\"token\":\"" + porlu::test::makeJwt(42, 3600, u"SELLER"_qs).toUtf8() +
                     "\",\"refreshToken\":\"refresh-43\"}";
         m_server.on("POST", "/auth/refresh-token", slow);
         bool firstFrame = false;
-        AppWidget *window = startSignedIn(u"SELLER"_qs, QString(), 120, 300);
+        AppWidget *window = startSignedIn(u"SELLER"_qs, QString(), 120, 5000);
         QVERIFY(window);
         connect(m_startup.get(), &AppStartup::firstFrame, this, [&firstFrame] { firstFrame = true; });
-        QTRY_VERIFY_WITH_TIMEOUT(window->isVisible(), 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(firstFrame, 2000);
+        // Shown and painted while the guard still waits: no route is in yet.
+        QVERIFY(ServiceLocator::instance().get<AppRouter>().stack().isEmpty());
+        QTRY_VERIFY_WITH_TIMEOUT(firstFrame, 5000);
+        QVERIFY(window->isVisible());
         QVERIFY(ServiceLocator::instance().get<AppRouter>().stack().isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(ServiceLocator::instance().get<AppRouter>().stackNames(),
-                                  QStringList{u"SellerHomeRoute"_qs}, 8000);
+                                  QStringList{u"SellerHomeRoute"_qs}, 20000);
         QVERIFY(window->routerView()->currentPage());
     }
 
@@ -171,8 +177,7 @@ private Q_SLOTS:
         QTest::qWait(400);
         const auto outcome = runTask(router.replacePath(path));
         QVERIFY(outcome.ok());
-        QTest::qWait(400);
-        QCOMPARE(router.stackNames(), stack);
+        QTRY_COMPARE(router.stackNames(), stack);
         QVERIFY(window->routerView()->currentPage());
     }
 
@@ -188,8 +193,7 @@ private Q_SLOTS:
         QVERIFY(runTask(language.setLanguage(u"en-US"_qs)).ok());
         QVERIFY(runTask(language.setLanguage(u"th-TH"_qs)).ok());
         QVERIFY(runTask(language.setLanguage(u"en-US"_qs)).ok());
-        QTest::qWait(50);
-        QCOMPARE(page->title(), u"Page not found"_qs);
+        QTRY_COMPARE(page->title(), u"Page not found"_qs);
         QCOMPARE(page->findChildren<QPushButton *>(u"notFoundHomeButton"_qs).size(), 1);
         QCOMPARE(page->findChildren<QWidget *>(u"notFoundStatePanel"_qs).size(), 1);
     }

@@ -17,6 +17,7 @@ using namespace porlu::core;
 using porlu::l10n::AppLocalizations;
 
 Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(ShareEntityType)
 
 namespace {
@@ -51,7 +52,9 @@ private Q_SLOTS:
     void cleanup()
     {
         porlu::config::AppSettings::setWebSiteUrl(std::nullopt);
+        porlu::config::AppSettings::setApiBaseUrl(std::nullopt);
         qunsetenv("PORLU_WEB_SITE_URL");
+        qunsetenv("PORLU_API_BASE_URL");
     }
 
     void widthClasses_data()
@@ -224,17 +227,55 @@ private Q_SLOTS:
         QCOMPARE(buildShareUrl(42, false, referral, ShareEntityType::store), u"http://127.0.0.1:8099/preview/store/42"_qs);
     }
 
-    void webSiteUrlPrecedence()
+    // Each address: the command-line override, else its environment variable, else the build's default;
+    // a blank value counts as unset and a trailing "/" is dropped.
+    void addressPrecedence_data()
     {
-        QCOMPARE(porlu::config::AppSettings::webSiteUrl(), u"https://porlumarket.com"_qs);
-        qputenv("PORLU_WEB_SITE_URL", "http://127.0.0.1:9000/");
-        QCOMPARE(porlu::config::AppSettings::webSiteUrl(), u"http://127.0.0.1:9000"_qs);
-        porlu::config::AppSettings::setWebSiteUrl(u"http://localhost:7000"_qs);
-        QCOMPARE(porlu::config::AppSettings::webSiteUrl(), u"http://localhost:7000"_qs);
-        porlu::config::AppSettings::setWebSiteUrl(QString());
-        QCOMPARE(porlu::config::AppSettings::webSiteUrl(), u"http://127.0.0.1:9000"_qs);
-        qputenv("PORLU_WEB_SITE_URL", "");
-        QCOMPARE(porlu::config::AppSettings::webSiteUrl(), u"https://porlumarket.com"_qs);
+        QTest::addColumn<QString>("setting");
+        QTest::addColumn<QByteArray>("environment");
+        QTest::addColumn<std::optional<QString>>("override");
+        QTest::addColumn<QString>("expected");
+        const std::optional<QString> none;
+        const QByteArray unset; // a null value leaves the variable unset
+        const auto add = [&](const char *name, const QString &setting, const QByteArray &variable,
+                             const std::optional<QString> &override, const QString &expected) {
+            QTest::newRow(name) << setting << variable << override << expected;
+        };
+        add("web site: default", u"webSiteUrl"_qs, unset, none, u"https://porlumarket.com"_qs);
+        add("web site: environment", u"webSiteUrl"_qs, "http://127.0.0.1:9000/", none, u"http://127.0.0.1:9000"_qs);
+        add("web site: override", u"webSiteUrl"_qs, "http://127.0.0.1:9000/", u"http://localhost:7000"_qs,
+            u"http://localhost:7000"_qs);
+        add("web site: empty override", u"webSiteUrl"_qs, "http://127.0.0.1:9000/", QString(),
+            u"http://127.0.0.1:9000"_qs);
+        add("web site: empty environment", u"webSiteUrl"_qs, "", none, u"https://porlumarket.com"_qs);
+        add("API: default", u"apiBaseUrl"_qs, unset, none, u"https://api.porlumarket.com/api"_qs);
+        add("API: environment", u"apiBaseUrl"_qs, "http://127.0.0.1:9001/api/", none,
+            u"http://127.0.0.1:9001/api"_qs);
+        add("API: override", u"apiBaseUrl"_qs, "http://127.0.0.1:9001/api", u"http://localhost:7001/v2/"_qs,
+            u"http://localhost:7001/v2"_qs);
+        add("API: override without environment", u"apiBaseUrl"_qs, unset, u"http://localhost:7001"_qs,
+            u"http://localhost:7001"_qs);
+        add("API: empty override", u"apiBaseUrl"_qs, "http://127.0.0.1:9001/api", QString(),
+            u"http://127.0.0.1:9001/api"_qs);
+        add("API: empty environment", u"apiBaseUrl"_qs, "", none, u"https://api.porlumarket.com/api"_qs);
+    }
+
+    void addressPrecedence()
+    {
+        QFETCH(QString, setting);
+        QFETCH(QByteArray, environment);
+        QFETCH(std::optional<QString>, override);
+        QFETCH(QString, expected);
+        using porlu::config::AppSettings;
+        const bool api = setting == u"apiBaseUrl"_qs;
+        const char *variable = api ? "PORLU_API_BASE_URL" : "PORLU_WEB_SITE_URL";
+        if (!environment.isNull())
+            qputenv(variable, environment);
+        if (api)
+            AppSettings::setApiBaseUrl(override);
+        else
+            AppSettings::setWebSiteUrl(override);
+        QCOMPARE(api ? AppSettings::apiBaseUrl() : AppSettings::webSiteUrl(), expected);
     }
 
     void shareEntityTextForm()

@@ -125,14 +125,12 @@ private Q_SLOTS:
         hooks.checkOAuth2CallbackOnStartup = [&steps] { return record(&steps, u"oauth2"_qs, true); };
         hooks.initializeGlobalServices = [&steps] { return record(&steps, u"services"_qs, false); };
         AppStartup startup(ServiceLocator::instance(), hooks);
-        bool firstFrame = false;
-        connect(&startup, &AppStartup::firstFrame, this, [&firstFrame] { firstFrame = true; });
+        connect(&startup, &AppStartup::firstFrame, this, [&steps] { steps.append(u"first frame"_qs); });
         QVERIFY(runTask(startup.run(memoryStores)).ok());
         QVERIFY(startup.appWidget());
-        QTRY_VERIFY(firstFrame);
-        QVERIFY(steps.isEmpty()); // nothing holds up the first frame
-        QTRY_COMPARE_WITH_TIMEOUT(steps.size(), 3, AppStartup::kBackgroundDelayMs + 3000);
-        QCOMPARE(steps, (QStringList{u"interceptor"_qs, u"oauth2"_qs, u"services"_qs}));
+        // Nothing holds up the first frame: every background step comes after it.
+        QTRY_COMPARE_WITH_TIMEOUT(steps.size(), 4, AppStartup::kBackgroundDelayMs + 5000);
+        QCOMPARE(steps, (QStringList{u"first frame"_qs, u"interceptor"_qs, u"oauth2"_qs, u"services"_qs}));
         QCOMPARE(matching(u"Failed to check OAuth2 callback: "_qs).size(), 1);
         QVERIFY(matching(u"Failed to initialize background services"_qs).isEmpty());
     }
@@ -162,8 +160,12 @@ private Q_SLOTS:
         g_messages.clear();
         reportUncaughtError(std::make_exception_ptr(std::runtime_error("disk full")), u"test"_qs);
         QTRY_COMPARE(matching(u"Uncaught error: "_qs).size(), 1);
-        QTest::qWait(50);
-        QVERIFY(matching(u"authentication error"_qs).isEmpty());
+        // An authorization failure reported after it is routed; by then the first would have been too.
+        reportUncaughtError(std::make_exception_ptr(std::runtime_error("request failed: 401")), u"test"_qs);
+        QTRY_VERIFY(!matching(u"Exception occurred while handling auth error"_qs).isEmpty());
+        QCOMPARE(matching(u"Uncaught error: "_qs).size(), 2);
+        QCOMPARE(matching(u"authentication error"_qs).size(), 1);
+        QCOMPARE(matching(u"Exception occurred while handling auth error"_qs).size(), 1);
     }
 };
 

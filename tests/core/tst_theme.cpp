@@ -271,17 +271,17 @@ void TestTheme::textStyles()
 
     const auto optional = [](qreal value) { return qIsNaN(value) ? std::nullopt : std::optional<qreal>(value); };
     for (const bool isDark : {false, true}) {
-        const TextStyleSpec spec = (isDark ? AppTheme::darkTheme() : AppTheme::lightTheme()).textStyle(style);
-        QCOMPARE(spec.size, size);
-        QCOMPARE(spec.weight, weight == 0 ? std::nullopt : std::optional<int>(weight));
-        QCOMPARE(spec.letterSpacing, optional(letterSpacing));
-        QCOMPARE(spec.lineHeight, optional(lineHeight));
-        QCOMPARE(spec.colour.rgba(), isDark ? dark : light);
+        const TextStyleSpec look = (isDark ? AppTheme::darkTheme() : AppTheme::lightTheme()).textStyle(style);
+        QCOMPARE(look.size, size);
+        QCOMPARE(look.weight, weight == 0 ? std::nullopt : std::optional<int>(weight));
+        QCOMPARE(look.letterSpacing, optional(letterSpacing));
+        QCOMPARE(look.lineHeight, optional(lineHeight));
+        QCOMPARE(look.colour.rgba(), isDark ? dark : light);
     }
     // The realised font carries size, weight and spacing; no family is set.
-    const TextStyleSpec spec = AppTheme::lightTheme().textStyle(style);
+    const TextStyleSpec look = AppTheme::lightTheme().textStyle(style);
     const QFont base;
-    const QFont font = spec.font(base);
+    const QFont font = look.font(base);
     QCOMPARE(font.pixelSize(), qRound(size));
     QCOMPARE(font.family(), base.family());
     if (weight != 0)
@@ -508,7 +508,7 @@ void TestTheme::dialogRowsShowCatalogueTitlesAndKeys()
 {
     Preferences p;
     ThemeSwitchDialog dialog(p.prefs);
-    const AppLocalizations *l = AppLocalizations::of();
+    const AppLocalizations *l = &porlu::l10n::catalogue();
     QVERIFY(l);
 
     QCOMPARE(dialog.findChild<QLabel *>(u"themeDialogTitle"_qs)->text(), l->selectTheme());
@@ -630,8 +630,8 @@ void TestTheme::failedWriteKeepsDialogOpen()
     QTest::mouseClick(radio(&dialog, u"light"_qs), Qt::LeftButton);
 
     QTRY_COMPARE(reported.size(), 1);
+    // The failure is reported where the dialog would otherwise close.
     QCOMPARE(reported.first(), u"ThemeSwitchDialog.setTheme"_qs);
-    QTest::qWait(20);
     QCOMPARE(finished.count(), 0);
     QVERIFY(dialog.isVisible());
 }

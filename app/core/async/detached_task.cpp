@@ -1,5 +1,7 @@
 #include "core/async/detached_task.h"
 
+#include "core/async/attempt.h"
+
 #include "porlu/api/errors.h"
 
 #include <QDebug>
@@ -16,11 +18,9 @@ UncaughtErrorHandler &handlerSlot()
 
 QCoro::Task<> runGuarded(QCoro::Task<> task, QString context)
 {
-    try {
-        co_await std::move(task);
-    } catch (...) {
-        reportUncaughtError(std::current_exception(), context);
-    }
+    const auto ran = co_await attempt(std::move(task));
+    if (!ran)
+        reportUncaughtError(ran.failure(), context);
 }
 
 } // namespace

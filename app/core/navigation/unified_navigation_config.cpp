@@ -1,6 +1,7 @@
 #include "core/navigation/unified_navigation_config.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QStringList>
 
@@ -9,14 +10,6 @@
 namespace porlu::core {
 
 namespace {
-
-const l10n::AppLocalizations &catalogue()
-{
-    if (const auto *current = l10n::AppLocalizations::of())
-        return *current;
-    static const l10n::AppLocalizationsZhTw fallback;
-    return fallback;
-}
 
 UnifiedNavigationConfig::Config create(QList<UnifiedTabType> tabs, int initialIndex,
                                        UnifiedNavigationConfig::PageBuilder pageBuilder)
@@ -54,7 +47,7 @@ QString NavigationConfigBase::getOutlinedIcon(const QString &icon)
 
 QString getLabel(UnifiedTabType tab)
 {
-    const auto &l = catalogue();
+    const auto &l = l10n::catalogue();
     switch (tab) {
     case UnifiedTabType::product:
     case UnifiedTabType::products:

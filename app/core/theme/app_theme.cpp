@@ -1,7 +1,7 @@
 #include "core/theme/app_theme.h"
 
+#include "core/async/attempt.h"
 #include "core/async/detached_task.h"
-#include "core/di/service_locator.h"
 #include "core/services/user_preferences.h"
 
 #include "app_localizations.h"
@@ -25,14 +25,6 @@
 namespace porlu::core {
 
 namespace {
-
-const l10n::AppLocalizations &catalogue()
-{
-    if (const auto *current = l10n::AppLocalizations::of())
-        return *current;
-    static const l10n::AppLocalizationsZhTw fallback;
-    return fallback;
-}
 
 QColor argb(QRgb value)
 {
@@ -488,11 +480,6 @@ void RadioOptionRow::mouseReleaseEvent(QMouseEvent *event)
 
 // ---- ThemeSwitchButton ---------------------------------------------------------------------------
 
-ThemeSwitchButton::ThemeSwitchButton(QWidget *parent)
-    : ThemeSwitchButton(ServiceLocator::instance().get<UserPreferences>(), parent)
-{
-}
-
 ThemeSwitchButton::ThemeSwitchButton(UserPreferences &preferences, QWidget *parent)
     : QToolButton(parent)
     , m_preferences(preferences)
@@ -507,8 +494,8 @@ void ThemeSwitchButton::setUp()
     setIconSize(QSize(20, 20));
     setStyleSheet(u"QToolButton { padding: 8px 12px; border: none; border-radius: 8px; }"_qs);
     const auto retranslate = [this] {
-        setToolTip(catalogue().selectTheme());
-        setAccessibleName(catalogue().selectTheme());
+        setToolTip(l10n::catalogue().selectTheme());
+        setAccessibleName(l10n::catalogue().selectTheme());
     };
     retranslate();
     connect(&l10n::LocalizationsScope::instance(), &l10n::LocalizationsScope::localeChanged, this, retranslate);
@@ -555,11 +542,6 @@ ThemeSwitchDialog *ThemeSwitchButton::openDialog()
 
 // ---- ThemeSwitchDialog ---------------------------------------------------------------------------
 
-ThemeSwitchDialog::ThemeSwitchDialog(QWidget *parent)
-    : ThemeSwitchDialog(ServiceLocator::instance().get<UserPreferences>(), parent)
-{
-}
-
 ThemeSwitchDialog::ThemeSwitchDialog(UserPreferences &preferences, QWidget *parent)
     : QDialog(parent)
     , m_preferences(preferences)
@@ -587,7 +569,7 @@ ThemeFlags ThemeSwitchDialog::flagsForKey(const QString &key)
 
 QString ThemeSwitchDialog::optionTitle(const ThemeOption &option)
 {
-    const auto &l = catalogue();
+    const auto &l = l10n::catalogue();
     if (option.key == u"system")
         return l.systemThemeDisplay();
     if (option.key == u"light")
@@ -607,14 +589,14 @@ QString ThemeSwitchDialog::currentKey() const
 void ThemeSwitchDialog::setUp()
 {
     const AppThemeData theme = ThemeHelper::themeOf(parentWidget());
-    setWindowTitle(catalogue().selectTheme());
+    setWindowTitle(l10n::catalogue().selectTheme());
     setModal(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(8);
 
-    auto *title = new QLabel(catalogue().selectTheme(), this);
+    auto *title = new QLabel(l10n::catalogue().selectTheme(), this);
     title->setObjectName(u"themeDialogTitle"_qs);
     title->setFont(theme.textStyle(TextStyle::titleLarge).font(title->font()));
     layout->addWidget(title);
@@ -651,7 +633,7 @@ void ThemeSwitchDialog::setUp()
 
     auto *actions = new QHBoxLayout;
     actions->addStretch();
-    auto *cancel = new QPushButton(catalogue().cancel(), this);
+    auto *cancel = new QPushButton(l10n::catalogue().cancel(), this);
     cancel->setObjectName(u"themeDialogCancelButton"_qs);
     cancel->setProperty("variant", u"text"_qs);
     cancel->setAutoDefault(false);
@@ -704,20 +686,11 @@ QCoro::Task<> ThemeSwitchDialog::setTheme(QString key)
     // Both writes run together; each notifies the facade's observers.
     auto systemWrite = preferences.setSystemTheme(flags.followSystem);
     auto darkWrite = preferences.setDarkMode(flags.darkMode);
-    std::exception_ptr failure;
-    try {
-        co_await systemWrite;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    try {
-        co_await darkWrite;
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    const auto systemWritten = co_await attempt(std::move(systemWrite));
+    const auto darkWritten = co_await attempt(std::move(darkWrite));
+    // The first failure goes to the caller; the dialog stays open then.
+    systemWritten.rethrowIfFailed();
+    darkWritten.rethrowIfFailed();
     if (!self)
         co_return;
 

@@ -243,7 +243,6 @@ class ThemeSwitchButton : public QToolButton
     Q_OBJECT
 
 public:
-    explicit ThemeSwitchButton(QWidget *parent = nullptr); // takes the preferences from the service locator
     explicit ThemeSwitchButton(UserPreferences &preferences, QWidget *parent = nullptr);
 
     bool followSystem() const { return m_followSystem; }
@@ -270,7 +269,6 @@ class ThemeSwitchDialog : public QDialog
     Q_OBJECT
 
 public:
-    explicit ThemeSwitchDialog(QWidget *parent = nullptr); // takes the preferences from the service locator
     explicit ThemeSwitchDialog(UserPreferences &preferences, QWidget *parent = nullptr);
 
     static QList<ThemeOption> themeOptions();
