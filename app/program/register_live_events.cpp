@@ -26,8 +26,7 @@ void registerLiveEventServices(ServiceLocator &locator)
         locator.registerLazyReference<GlobalEventBus>([]() -> GlobalEventBus & { return GlobalEventBus::instance(); });
     if (!locator.isRegistered<SseService>())
         locator.registerLazySingleton<SseService>([&locator]() {
-            DeviceIdService *ids = locator.tryGet<DeviceIdService>();
-            return std::make_unique<SseService>(locator.get<UserPreferences>(), ids ? *ids : DeviceIdService::instance(),
+            return std::make_unique<SseService>(locator.get<UserPreferences>(), locator.get<DeviceIdService>(),
                                                 locator.get<GlobalEventBus>(), api::configuredApiBasePath());
         });
     if (!locator.isRegistered<SseStatsService>())

@@ -42,10 +42,8 @@ class DeviceIdService
 public:
     static inline const QString kDeviceIdKey = QStringLiteral("device_id");
 
+    // The store outlives the service.
     DeviceIdService(IKeyValueStore &store, std::unique_ptr<IDeviceInfoReader> reader);
-
-    // The process-wide instance over the installed program's preference store.
-    static DeviceIdService &instance();
 
     // Never fails: a store that cannot be read or written gives a fallback id for this process only.
     QCoro::Task<QString> getDeviceId();
@@ -54,6 +52,8 @@ public:
     static QString formatDeviceId(const DeviceInfo &info);
 
 private:
+    // The stored id, else a new one that is stored; raises when the store fails or does not keep it.
+    QCoro::Task<QString> readOrStoreId();
     QString generateDeviceId() const;
     static QString fallbackId();
 
