@@ -26,7 +26,8 @@ void registerLiveEventServices(ServiceLocator &locator)
         locator.registerLazyReference<GlobalEventBus>([]() -> GlobalEventBus & { return GlobalEventBus::instance(); });
     if (!locator.isRegistered<SseService>())
         locator.registerLazySingleton<SseService>([&locator]() {
-            return std::make_unique<SseService>(locator.get<UserPreferences>(), locator.get<DeviceIdService>(),
+            DeviceIdService *ids = locator.tryGet<DeviceIdService>();
+            return std::make_unique<SseService>(locator.get<UserPreferences>(), ids ? *ids : DeviceIdService::instance(),
                                                 locator.get<GlobalEventBus>(), api::configuredApiBasePath());
         });
     if (!locator.isRegistered<SseStatsService>())

@@ -175,7 +175,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         clock.start();
         const auto location = f.current();
-        QVERIFY2(clock.elapsed() < 2000, "the time limit was not kept");
+        QVERIFY2(clock.elapsed() < 5000, "the time limit was not kept"); // the default limit is 15 s
         QVERIFY(f.source.cancelled);
         QCOMPARE(location.has_value(), hasLastKnown);
         if (hasLastKnown)

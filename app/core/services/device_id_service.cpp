@@ -41,6 +41,13 @@ DeviceIdService::DeviceIdService(IKeyValueStore &store, std::unique_ptr<IDeviceI
 {
 }
 
+DeviceIdService &DeviceIdService::instance()
+{
+    static SettingsKeyValueStore store;
+    static DeviceIdService service(store, std::make_unique<SystemDeviceInfoReader>());
+    return service;
+}
+
 QString DeviceIdService::formatDeviceId(const DeviceInfo &info)
 {
     QString id = info.platform + u'-' + info.computerName + u'-' + QString::number(info.logicalProcessors);

@@ -45,6 +45,9 @@ public:
     // The store outlives the service.
     DeviceIdService(IKeyValueStore &store, std::unique_ptr<IDeviceInfoReader> reader);
 
+    // An instance over a store of its own, for the live-event registration when the locator has none.
+    static DeviceIdService &instance();
+
     // Never fails: a store that cannot be read or written gives a fallback id for this process only.
     QCoro::Task<QString> getDeviceId();
 

@@ -24,7 +24,7 @@ Logger &logger()
     return LoggerConfig::getLogger(QStringLiteral("LocationService"));
 }
 
-// Dart-style number text: integral values keep ".0".
+// The number as text with a decimal part: integral values keep ".0".
 QString numberText(double value)
 {
     QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
