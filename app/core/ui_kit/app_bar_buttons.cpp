@@ -179,6 +179,8 @@ FavoriteButton::FavoriteButton(FavoriteService &service, QWidget *parent)
     startDetached(loadFavoriteCount(), u"FavoriteButton._loadFavoriteCount"_qs);
 }
 
+FavoriteButton::FavoriteButton(QWidget *parent) : FavoriteButton(FavoriteService::instance(), parent) {}
+
 void FavoriteButton::showEvent(QShowEvent *event)
 {
     BadgedIconButton::showEvent(event);

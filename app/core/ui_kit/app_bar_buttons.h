@@ -82,6 +82,7 @@ class FavoriteButton : public BadgedIconButton {
 
 public:
     FavoriteButton(FavoriteService &service, QWidget *parent = nullptr);
+    explicit FavoriteButton(QWidget *parent = nullptr);
     int favoriteCount() const { return m_favoriteCount; }
 
 protected:
