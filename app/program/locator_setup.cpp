@@ -127,8 +127,9 @@ void registerBaseServices(ServiceLocator &locator, UserPreferences &preferences)
 {
     if (!locator.isRegistered<IUserPreferences>())
         locator.registerInstance<IUserPreferences>(preferences);
-    if (!locator.isRegistered<DeviceIdService>())
-        locator.registerLazyReference<DeviceIdService>([]() -> DeviceIdService & { return DeviceIdService::instance(); });
+    locator.registerLazySingleton<DeviceIdService>([&locator] {
+        return std::make_unique<DeviceIdService>(locator.get<IKeyValueStore>(), std::make_unique<SystemDeviceInfoReader>());
+    });
     if (!locator.isRegistered<LanguageProvider>())
         locator.registerLazySingleton<LanguageProvider>(
             [&locator] { return std::make_unique<LanguageProvider>(locator.get<UserPreferences>()); });

@@ -5,8 +5,12 @@
 #include "core/services/auto_reply_service.h"
 #include "core/services/file_upload_service.h"
 #include "core/services/geocoder.h"
+#include "core/services/key_value_store.h"
 #include "core/services/location_service.h"
+#include "core/services/logistics_tracking.h"
+#include "core/services/secure_store.h"
 #include "core/services/url_launcher.h"
+#include "core/services/user_preferences.h"
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
@@ -56,7 +60,7 @@ struct Fixture {
         locator.reset();
         locator.registerInstance<IAuthService>(auth);
         locator.registerInstance<porlu::api::AutoReplyApi>(api);
-        service = std::make_unique<AutoReplyService>(); // from the locator
+        service = std::make_unique<AutoReplyService>(api);
     }
     ~Fixture() { ServiceLocator::instance().reset(); }
 };
@@ -200,17 +204,31 @@ private Q_SLOTS:
         porlu::api::ApiClient client{server.baseUrl()};
         porlu::api::AutoReplyApi autoReplyApi{client};
         DesktopUrlLauncher launcher;
+        MemoryKeyValueStore store;
+        MemorySecureStore secureStore;
+        UserPreferences preferences(store, secureStore, std::nullopt, std::nullopt);
         locator.registerInstance<porlu::api::AutoReplyApi>(autoReplyApi);
         locator.registerInstance<IUrlLauncher>(launcher);
+        locator.registerInstance<IKeyValueStore>(store);
+        locator.registerInstance<UserPreferences>(preferences);
         locator.registerLazySingleton<porlu::api::DefaultApi>(
             [&client] { return std::make_unique<porlu::api::DefaultApi>(client); });
 
         registerCoreServices(locator);
         registerCoreServices(locator); // a second call changes nothing
 
-        QCOMPARE(&locator.get<FileUploadService>(), &FileUploadService::instance());
         // The upload endpoint shares DefaultApi's client.
         QCOMPARE(&locator.get<porlu::api::FileUploadApi>().apiClient, &client);
+        // The upload service reads the token from the registered preferences: without one nothing is sent.
+        QByteArray jpeg("\xFF\xD8\xFF\xE0", 4);
+        jpeg += QByteArray(16, 'x');
+        auto upload = porlu::test::runTask(locator.get<FileUploadService>().uploadFile(
+            std::nullopt, u"chat"_qs, std::nullopt, UploadSource::fromBytes(u"a.jpg"_qs, jpeg), true, std::nullopt));
+        QVERIFY(upload.ok());
+        QVERIFY(!upload.value->isSuccess);
+        QVERIFY2(upload.value->errorMessage.contains(u"Authentication expired"_qs),
+                 qPrintable(upload.value->errorMessage));
+        QCOMPARE(server.requests().size(), 0);
         // Built over the given locator's endpoint class.
         server.onJson("GET", "/admin/auto-reply/stats", R"({"totalConfigs":3})");
         auto stats = porlu::test::runTask(locator.get<AutoReplyService>().getStats());
@@ -218,6 +236,10 @@ private Q_SLOTS:
         QCOMPARE(server.requests().size(), 1);
         QCOMPARE(&locator.get<IUrlLauncher>(), static_cast<IUrlLauncher *>(&launcher));
         QVERIFY(locator.isRegistered<IPositionSource>());
+        QVERIFY(locator.isRegistered<LocationService>());
+        QVERIFY(locator.isRegistered<LogisticsTrackingService>());
+        // The navigation service opens its map search through the registered launcher.
+        QVERIFY(locator.isRegistered<NavigationService>());
         // Without a geocoder address the geocoder gives no place; with one it asks that server.
         IReverseGeocoder &geocoder = locator.get<IReverseGeocoder>();
         if (porlu::config::ServiceSettings::geocoderUrl().isEmpty())

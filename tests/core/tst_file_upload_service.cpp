@@ -1,4 +1,3 @@
-#include "core/di/service_locator.h"
 #include "core/services/file_upload_service.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
@@ -98,18 +97,15 @@ struct Fixture {
     MemoryKeyValueStore store;
     MemorySecureStore secureStore;
     std::unique_ptr<UserPreferences> preferences;
+    std::unique_ptr<FileUploadService> service;
     QTemporaryDir dir;
 
     explicit Fixture(std::optional<QString> token = kToken)
     {
         preferences = std::make_unique<UserPreferences>(store, secureStore, token, std::nullopt);
-        ServiceLocator &locator = ServiceLocator::instance();
-        locator.reset();
-        locator.registerInstance<UserPreferences>(*preferences);
-        locator.registerInstance<FileUploadApi>(uploadApi);
+        service = std::make_unique<FileUploadService>(uploadApi, *preferences);
         server.onJson("POST", "/files/upload", okEnvelope("42", "https://cdn.example/42.jpg"));
     }
-    ~Fixture() { ServiceLocator::instance().reset(); }
 
     QString write(const QString &name, const QByteArray &bytes)
     {
@@ -122,7 +118,7 @@ struct Fixture {
 
     FileUploadResult upload(UploadSource source, std::optional<QString> fileType = std::nullopt)
     {
-        auto outcome = porlu::test::runTask(FileUploadService::instance().uploadFile(
+        auto outcome = porlu::test::runTask(service->uploadFile(
             u"7"_qs, u"product"_qs, u"desc"_qs, std::move(source), true, u"a,b"_qs, std::move(fileType)));
         if (!outcome.ok())
             qFatal("uploadFile did not complete");
@@ -330,7 +326,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, sentName);
         Fixture f;
         const QByteArray bytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'p');
-        auto outcome = porlu::test::runTask(FileUploadService::instance().uploadProductImages(
+        auto outcome = porlu::test::runTask(f.service->uploadProductImages(
             u"Product images (batch import)"_qs, {UploadSource::fromBytes(name, bytes)}, std::nullopt));
         QVERIFY(outcome.ok());
         QCOMPARE(outcome.value->successCount, 1);
@@ -404,7 +400,7 @@ private Q_SLOTS:
         BatchUploadOptions options;
         options.fileType = u"image"_qs;
         auto outcome = porlu::test::runTask(
-            FileUploadService::instance().uploadFiles(u"9"_qs, u"dispute"_qs, files, options));
+            f.service->uploadFiles(u"9"_qs, u"dispute"_qs, files, options));
         QVERIFY(outcome.ok());
         const BatchUploadResult &batch = *outcome.value;
         QCOMPARE(batch.results.size(), 3);
@@ -421,7 +417,7 @@ private Q_SLOTS:
     void emptyBatch()
     {
         Fixture f;
-        auto outcome = porlu::test::runTask(FileUploadService::instance().uploadFiles(std::nullopt, u"x"_qs, {}));
+        auto outcome = porlu::test::runTask(f.service->uploadFiles(std::nullopt, u"x"_qs, {}));
         QVERIFY(outcome.ok());
         QVERIFY(outcome.value->results.isEmpty());
         QCOMPARE(outcome.value->successCount + outcome.value->failureCount, 0);
@@ -430,7 +426,7 @@ private Q_SLOTS:
     void chatUploadOfPdfPasses()
     {
         Fixture f;
-        auto outcome = porlu::test::runTask(FileUploadService::instance().uploadChatFile(
+        auto outcome = porlu::test::runTask(f.service->uploadChatFile(
             u"55"_qs, u"chat"_qs, UploadSource::fromPath(f.write(u"doc.pdf"_qs, QByteArray("%PDF-1.7 body")))));
         QVERIFY(outcome.ok());
         QVERIFY2(outcome.value->isSuccess, qPrintable(outcome.value->toString()));
@@ -442,7 +438,7 @@ private Q_SLOTS:
     void avatarRefusesADocument()
     {
         Fixture f;
-        auto outcome = porlu::test::runTask(FileUploadService::instance().uploadUserAvatar(
+        auto outcome = porlu::test::runTask(f.service->uploadUserAvatar(
             std::nullopt, UploadSource::fromPath(f.write(u"doc.pdf"_qs, QByteArray("%PDF-1.7 body"))), u"3"_qs));
         QVERIFY(outcome.ok());
         QCOMPARE(outcome.value->errorMessage, u"檔案型別驗證失敗"_qs);

@@ -1,5 +1,4 @@
 #include "porlu/config/service_settings.h"
-#include "core/di/service_locator.h"
 #include "core/services/geocoder.h"
 #include "core/services/key_value_store.h"
 #include "core/services/location_service.h"
@@ -83,13 +82,27 @@ class RecordingUrlLauncher final : public IUrlLauncher
 {
 public:
     bool accepts = true;
+    bool fails = false;
     QList<QUrl> opened;
     bool canLaunch(const QUrl &url) const override { return accepts && DesktopUrlLauncher::isWebAddress(url); }
     bool launch(const QUrl &url) override
     {
+        if (fails)
+            throw std::runtime_error("no browser");
         opened.append(url);
         return true;
     }
+};
+
+// A store whose reads fail, as a store that cannot be opened does.
+class UnreadableStore final : public CachedKeyValueStore
+{
+public:
+    std::optional<double> getDouble(const QString &) const override { throw std::runtime_error("unreadable"); }
+
+protected:
+    bool persist(const QString &, const std::optional<QString> &) override { return true; }
+    bool persistClear() override { return true; }
 };
 
 struct Fixture {
@@ -97,34 +110,23 @@ struct Fixture {
     FakePositionSource source;
     FakeGeocoder geocoder;
     RecordingUrlLauncher launcher;
+    LocationService service{source, geocoder, store};
+    NavigationService navigation{launcher};
 
-    Fixture()
-    {
-        ServiceLocator &locator = ServiceLocator::instance();
-        locator.reset();
-        locator.registerInstance<IKeyValueStore>(store);
-        locator.registerInstance<IPositionSource>(source);
-        locator.registerInstance<IReverseGeocoder>(geocoder);
-        locator.registerInstance<IUrlLauncher>(launcher);
-        LocationService::setPositionTimeLimit(LocationService::kDefaultTimeLimit);
-    }
-    ~Fixture()
-    {
-        ServiceLocator::instance().reset();
-        LocationService::setPositionTimeLimit(LocationService::kDefaultTimeLimit);
-        porlu::config::ServiceSettings::resetOverrides();
-    }
+    ~Fixture() { porlu::config::ServiceSettings::resetOverrides(); }
 
-    std::optional<UserLocation> current()
+    std::optional<UserLocation> current() { return current(service); }
+    static std::optional<UserLocation> current(LocationService &locations)
     {
-        auto outcome = porlu::test::runTask(LocationService::getCurrentLocation());
+        auto outcome = porlu::test::runTask(locations.getCurrentLocation());
         if (!outcome.ok())
             qFatal("getCurrentLocation did not complete");
         return *outcome.value;
     }
-    std::optional<UserLocation> saved()
+    std::optional<UserLocation> saved() { return saved(service); }
+    static std::optional<UserLocation> saved(LocationService &locations)
     {
-        auto outcome = porlu::test::runTask(LocationService::getSavedLocation());
+        auto outcome = porlu::test::runTask(locations.getSavedLocation());
         if (!outcome.ok())
             qFatal("getSavedLocation did not complete");
         return *outcome.value;
@@ -169,11 +171,11 @@ private Q_SLOTS:
         f.source.answer = FakePositionSource::Answer::Never;
         if (hasLastKnown)
             f.source.lastKnown = GeoPosition{22.6273, 120.3014};
-        LocationService::setPositionTimeLimit(50ms);
+        f.service.setPositionTimeLimit(50ms);
         QElapsedTimer clock;
         clock.start();
         const auto location = f.current();
-        QVERIFY2(clock.elapsed() < 2000, "the time limit was not kept");
+        QVERIFY2(clock.elapsed() < 5000, "the time limit was not kept"); // the default limit is 15 s
         QVERIFY(f.source.cancelled);
         QCOMPARE(location.has_value(), hasLastKnown);
         if (hasLastKnown)
@@ -268,17 +270,14 @@ private Q_SLOTS:
     void withoutGeocoderTheEarlierCityStays()
     {
         Fixture f;
-        ServiceLocator::instance().reset();
-        ServiceLocator::instance().registerInstance<IKeyValueStore>(f.store);
-        ServiceLocator::instance().registerInstance<IPositionSource>(f.source);
         NoReverseGeocoder none;
-        ServiceLocator::instance().registerInstance<IReverseGeocoder>(none);
+        LocationService withoutGeocoder(f.source, none, f.store);
         VERIFY_TASK(f.store.setString(u"city"_qs, u"高雄市"_qs));
         VERIFY_TASK(f.store.setString(u"district"_qs, u"鳳山區"_qs));
-        const auto location = f.current();
+        const auto location = Fixture::current(withoutGeocoder);
         QVERIFY(location);
         QCOMPARE(location->city, std::nullopt);
-        const auto remembered = f.saved();
+        const auto remembered = Fixture::saved(withoutGeocoder);
         QVERIFY(remembered);
         QCOMPARE(remembered->latitude, 25.033);
         QCOMPARE(remembered->city, std::optional<QString>(u"高雄市"_qs));
@@ -300,8 +299,9 @@ private Q_SLOTS:
         Fixture f;
         f.store.setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Throws);
         QVERIFY(f.current()); // the position is still given
-        ServiceLocator::instance().reset();
-        QVERIFY(!f.saved()); // no store at all: logged, no value
+        UnreadableStore unreadable;
+        LocationService overUnreadable(f.source, f.geocoder, unreadable);
+        QVERIFY(!Fixture::saved(overUnreadable)); // a store that cannot be read: logged, no value
     }
 
     void textForm()
@@ -368,7 +368,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, encodedQuery);
         Fixture f;
         porlu::config::ServiceSettings::setMapServiceUrl(u"https://maps.example/"_qs);
-        auto outcome = porlu::test::runTask(NavigationService::navigateToLocation(address));
+        auto outcome = porlu::test::runTask(f.navigation.navigateToLocation(address));
         QVERIFY(outcome.ok());
         QVERIFY(*outcome.value);
         QCOMPARE(f.launcher.opened.size(), 1);
@@ -380,12 +380,13 @@ private Q_SLOTS:
     {
         Fixture f;
         f.launcher.accepts = false;
-        auto outcome = porlu::test::runTask(NavigationService::navigateToLocation(u"台北"_qs));
+        auto outcome = porlu::test::runTask(f.navigation.navigateToLocation(u"台北"_qs));
         QVERIFY(outcome.ok());
         QVERIFY(!*outcome.value);
         QVERIFY(f.launcher.opened.isEmpty());
-        ServiceLocator::instance().reset(); // no launcher at all
-        outcome = porlu::test::runTask(NavigationService::navigateToLocation(u"台北"_qs));
+        f.launcher.accepts = true;
+        f.launcher.fails = true; // a launcher that raises: logged, not opened
+        outcome = porlu::test::runTask(f.navigation.navigateToLocation(u"台北"_qs));
         QVERIFY(outcome.ok());
         QVERIFY(!*outcome.value);
     }
@@ -396,13 +397,11 @@ private Q_SLOTS:
     {
         Fixture f;
         QtPositionSource platform;
-        ServiceLocator::instance().reset();
-        ServiceLocator::instance().registerInstance<IKeyValueStore>(f.store);
-        ServiceLocator::instance().registerInstance<IPositionSource>(platform);
-        LocationService::setPositionTimeLimit(300ms);
+        LocationService overPlatform(platform, f.geocoder, f.store);
+        overPlatform.setPositionTimeLimit(300ms);
         QElapsedTimer clock;
         clock.start();
-        auto outcome = porlu::test::runTask(LocationService::getCurrentLocation(), 4000);
+        auto outcome = porlu::test::runTask(overPlatform.getCurrentLocation(), 4000);
         QVERIFY(outcome.ok());
         QVERIFY(clock.elapsed() < 3000);
     }

@@ -1,5 +1,4 @@
 #include "porlu/config/service_settings.h"
-#include "core/di/service_locator.h"
 #include "core/services/logistics_tracking.h"
 #include "core/services/url_launcher.h"
 
@@ -17,10 +16,13 @@ class RecordingUrlLauncher final : public IUrlLauncher
 public:
     bool accepts = true;
     bool opens = true;
+    bool raises = false;
     QList<QUrl> opened;
     bool canLaunch(const QUrl &url) const override { return accepts && DesktopUrlLauncher::isWebAddress(url); }
     bool launch(const QUrl &url) override
     {
+        if (raises)
+            throw std::runtime_error("no browser");
         opened.append(url);
         return opens;
     }
@@ -48,7 +50,6 @@ private Q_SLOTS:
     void cleanup()
     {
         porlu::config::ServiceSettings::resetOverrides();
-        ServiceLocator::instance().reset();
     }
 
     void carriers_data()
@@ -166,9 +167,8 @@ private Q_SLOTS:
         RecordingUrlLauncher launcher;
         launcher.accepts = accepts;
         launcher.opens = opens;
-        ServiceLocator::instance().registerInstance<IUrlLauncher>(launcher);
-        auto outcome = porlu::test::runTask(
-            LogisticsTrackingService::queryTracking(Carrier(Carrier::BLACK_CAT), number));
+        LogisticsTrackingService service(launcher);
+        auto outcome = porlu::test::runTask(service.queryTracking(Carrier(Carrier::BLACK_CAT), number));
         QVERIFY(outcome.ok());
         QCOMPARE(*outcome.value, result);
         QCOMPARE(launcher.opened.size(), launches);
@@ -176,11 +176,15 @@ private Q_SLOTS:
             QCOMPARE(launcher.opened.constFirst().scheme(), u"https"_qs);
     }
 
-    void queryTrackingWithoutLauncherIsFalse()
+    void queryTrackingWithFailingLauncherIsFalse()
     {
-        auto outcome = porlu::test::runTask(LogisticsTrackingService::queryTracking(u"HCT"_qs, u"1"_qs));
+        RecordingUrlLauncher launcher;
+        launcher.raises = true;
+        LogisticsTrackingService service(launcher);
+        auto outcome = porlu::test::runTask(service.queryTracking(u"HCT"_qs, u"1"_qs));
         QVERIFY(outcome.ok());
         QVERIFY(!*outcome.value);
+        QVERIFY(launcher.opened.isEmpty());
     }
 
     void desktopLauncherOpensWebAddressesOnly_data()

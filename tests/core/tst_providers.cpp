@@ -22,7 +22,7 @@
 
 using namespace porlu::core;
 using porlu::api::Json;
-using porlu::l10n::AppLocalizations;
+
 using StringMap = QHash<QString, QString>;
 using WriteOutcome = MemoryKeyValueStore::WriteOutcome;
 
@@ -261,7 +261,7 @@ void TestProviders::languageDialogMarksCurrentAndShowsCodes()
     QTRY_COMPARE(provider.currentCode(), u"en-US"_qs);
     LanguageSwitchDialog dialog(provider);
 
-    QCOMPARE(dialog.findChild<QLabel *>(u"languageDialogTitle"_qs)->text(), AppLocalizations::of()->selectLanguage());
+    QCOMPARE(dialog.findChild<QLabel *>(u"languageDialogTitle"_qs)->text(), porlu::l10n::catalogue().selectLanguage());
     QStringList order;
     for (QRadioButton *radio : dialog.findChildren<QRadioButton *>())
         order.append(radio->objectName());
@@ -304,7 +304,7 @@ void TestProviders::languageDialogCancelLeavesLanguage()
     QVERIFY(QTest::qWaitForWindowExposed(&dialog));
 
     auto *cancel = dialog.findChild<QPushButton *>(u"languageDialogCancelButton"_qs);
-    QCOMPARE(cancel->text(), AppLocalizations::of()->cancel());
+    QCOMPARE(cancel->text(), porlu::l10n::catalogue().cancel());
     QTest::mouseClick(cancel, Qt::LeftButton);
 
     QTRY_COMPARE(finished.count(), 1);
@@ -324,7 +324,7 @@ void TestProviders::languageButtonOpensDialog()
     layout->addWidget(button);
     page.show();
     QVERIFY(QTest::qWaitForWindowExposed(&page));
-    QCOMPARE(button->accessibleName(), AppLocalizations::of()->loginSwitchLanguage());
+    QCOMPARE(button->accessibleName(), porlu::l10n::catalogue().loginSwitchLanguage());
     QCOMPARE(button->iconSize(), QSize(20, 20));
 
     QTest::mouseClick(button, Qt::LeftButton);

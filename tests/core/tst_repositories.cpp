@@ -8,7 +8,6 @@
 #include "core/data/repositories/product_repository.h"
 #include "core/data/repositories/storefront_home_repository.h"
 #include "core/data/repositories/wallet_repository.h"
-#include "core/di/service_locator.h"
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
@@ -38,32 +37,40 @@ namespace api = porlu::api;
 
 namespace {
 
-template<class Api>
-void registerOver(api::ApiClient &client)
-{
-    ServiceLocator::instance().registerLazySingleton<Api>([&client] { return std::make_unique<Api>(client); });
-}
-
-// Every endpoint class the repositories use, over one client of the fake server, in the locator.
+// Every endpoint class the repositories use, over one client of the fake server.
 struct Fixture {
     FakeMarketplaceServer server;
     api::ApiClient client{server.baseUrl()};
+    api::StorefrontHomeApi storefrontHomeApi{client};
+    api::AdminStorefrontHomesApi adminStorefrontHomesApi{client};
+    api::AuthApi authApi{client};
+    api::DefaultApi defaultApi{client};
+    api::KnowledgeApi knowledgeApi{client};
+    api::BettingMarketsApi bettingMarketsApi{client};
+    api::BettingApi bettingApi{client};
+    api::PromoCodesApi promoCodesApi{client};
+    api::ProductsApi productsApi{client};
+    api::AdminExchangeRateRangeApi adminExchangeRateRangeApi{client};
 
-    Fixture()
+    std::unique_ptr<StorefrontHomeRepository> storefrontHome()
     {
-        ServiceLocator::instance().reset();
-        registerOver<api::StorefrontHomeApi>(client);
-        registerOver<api::AdminStorefrontHomesApi>(client);
-        registerOver<api::AuthApi>(client);
-        registerOver<api::DefaultApi>(client);
-        registerOver<api::KnowledgeApi>(client);
-        registerOver<api::BettingMarketsApi>(client);
-        registerOver<api::BettingApi>(client);
-        registerOver<api::PromoCodesApi>(client);
-        registerOver<api::ProductsApi>(client);
-        registerOver<api::AdminExchangeRateRangeApi>(client);
+        return StorefrontHomeRepository::create(storefrontHomeApi);
     }
-    ~Fixture() { ServiceLocator::instance().reset(); }
+    std::unique_ptr<AdminStorefrontHomeRepository> adminStorefrontHome()
+    {
+        return AdminStorefrontHomeRepository::create(adminStorefrontHomesApi);
+    }
+    std::unique_ptr<WalletRepository> wallet() { return WalletRepository::create(authApi, defaultApi); }
+    std::unique_ptr<CustomerIssueRepository> customerIssues() { return CustomerIssueRepository::create(defaultApi); }
+    std::unique_ptr<AdminReportsRepository> adminReports() { return AdminReportsRepository::create(defaultApi); }
+    std::unique_ptr<KnowledgeRepository> knowledge() { return KnowledgeRepository::create(knowledgeApi); }
+    std::unique_ptr<BettingRepository> betting() { return BettingRepository::create(bettingMarketsApi, bettingApi); }
+    std::unique_ptr<AdminPromoCodeRepository> promoCodes() { return AdminPromoCodeRepository::create(promoCodesApi); }
+    std::unique_ptr<ProductRepository> products() { return ProductRepository::create(productsApi); }
+    std::unique_ptr<AdminExchangeRateRangeRepository> exchangeRateRanges()
+    {
+        return AdminExchangeRateRangeRepository::create(adminExchangeRateRangeApi);
+    }
 
     QUrlQuery lastQuery() const { return QUrlQuery(QString::fromUtf8(server.lastRequest().query)); }
     nlohmann::ordered_json lastBody() const
@@ -100,7 +107,7 @@ private Q_SLOTS:
     void storefrontHome()
     {
         Fixture f;
-        auto repository = StorefrontHomeRepository::create();
+        auto repository = f.storefrontHome();
         f.server.onJson("PUT", "/stores/my-storefront-home/draft", R"({"sellerId":3,"draftHtml":"<p>x</p>"})");
         const auto saved = run(repository->saveDraft(u"<p>x</p>"_qs));
         QVERIFY(saved);
@@ -121,7 +128,7 @@ private Q_SLOTS:
     void adminStorefrontHome()
     {
         Fixture f;
-        auto repository = AdminStorefrontHomeRepository::create();
+        auto repository = f.adminStorefrontHome();
         f.server.on("GET", "/admin/storefront-homes/reviewing", CannedReply{200, QByteArray()});
         QVERIFY(run(repository->listReviewing()).isEmpty());
         f.server.onJson("GET", "/admin/storefront-homes/reviewing", R"([{"sellerId":1},{"sellerId":2}])");
@@ -148,7 +155,7 @@ private Q_SLOTS:
         QFETCH(double, balance);
         Fixture f;
         f.server.on("GET", "/auth/me", CannedReply{200, body});
-        const std::optional<double> result = run(WalletRepository::create()->getBalance());
+        const std::optional<double> result = run(f.wallet()->getBalance());
         QCOMPARE(result.has_value(), hasBalance);
         if (hasBalance)
             QCOMPARE(*result, balance);
@@ -157,7 +164,7 @@ private Q_SLOTS:
     void walletDeposits()
     {
         Fixture f;
-        auto repository = WalletRepository::create();
+        auto repository = f.wallet();
         f.server.on("GET", "/recharge/pending", CannedReply{204, QByteArray(), QByteArray()});
         QCOMPARE(run(repository->getPendingRecharge()), std::nullopt);
         f.server.onJson("POST", "/recharge/r%201/cancel",
@@ -172,7 +179,7 @@ private Q_SLOTS:
     void customerIssues()
     {
         Fixture f;
-        auto repository = CustomerIssueRepository::create();
+        auto repository = f.customerIssues();
         f.server.onJson("POST", "/customer-issues/I-9/reply", R"({"id":"I-9"})");
         api::ReplyIssueParam reply;
         reply.reply = u"thanks"_qs;
@@ -187,7 +194,7 @@ private Q_SLOTS:
     void adminReports()
     {
         Fixture f;
-        auto repository = AdminReportsRepository::create();
+        auto repository = f.adminReports();
         f.server.onJson("GET", "/admin/reports",
                         R"({"content":[{"id":1,"productId":2,"reporterId":3,"reasonCategory":"SCAM","status":"PENDING"}],"totalElements":1})");
         const auto reports = run(repository->listByStatus(0, 50, u"PENDING"_qs));
@@ -200,7 +207,7 @@ private Q_SLOTS:
         f.server.onJson("POST", "/admin/reports/4/dismiss", R"({"id":4,"productId":2,"reporterId":3,"reasonCategory":"SCAM","status":"RESOLVED"})");
         QVERIFY(run(repository->dismissReport(4, u"fine"_qs)));
         QCOMPARE(f.lastQuery().queryItemValue(u"adminNote"_qs), u"fine"_qs);
-        QCOMPARE(&repository->defaultApi(), &ServiceLocator::instance().get<api::DefaultApi>());
+        QCOMPARE(&repository->defaultApi(), &f.defaultApi);
     }
 
     void knowledgeListsOrSearches_data()
@@ -220,7 +227,7 @@ private Q_SLOTS:
         f.server.onJson("GET", "/admin/knowledge", envelope);
         f.server.onJson("GET", "/admin/knowledge/search", envelope);
         const std::optional<QString> word = keyword == u"-" ? std::nullopt : std::optional<QString>(keyword);
-        const auto entries = run(KnowledgeRepository::create()->listKnowledge(word));
+        const auto entries = run(f.knowledge()->listKnowledge(word));
         QCOMPARE(entries.size(), 1);
         QCOMPARE(entries.constFirst().title, std::optional<QString>(u"Refunds"_qs));
         QCOMPARE(f.server.lastRequest().path, path);
@@ -248,7 +255,7 @@ private Q_SLOTS:
         QFETCH(int, entries);
         QFETCH(qint64, count);
         Fixture f;
-        auto repository = KnowledgeRepository::create();
+        auto repository = f.knowledge();
         if (count == 0) {
             f.server.on("GET", "/admin/knowledge/pending", CannedReply{200, body});
             QCOMPARE(run(repository->listPending(u"PENDING"_qs)).size(), entries);
@@ -261,7 +268,7 @@ private Q_SLOTS:
     void betting()
     {
         Fixture f;
-        auto repository = BettingRepository::create();
+        auto repository = f.betting();
         f.server.onJson("GET", "/markets/active",
                         R"({"content":[{"id":1,"title":"Rain?","type":"BINARY","status":"OPEN","creatorId":5,"options":[]}]})");
         const auto markets = run(repository->getActiveMarkets(0, 50));
@@ -279,7 +286,7 @@ private Q_SLOTS:
     void promoCodes()
     {
         Fixture f;
-        auto repository = AdminPromoCodeRepository::create();
+        auto repository = f.promoCodes();
         f.server.onJson("GET", "/promo-codes/search", R"({"content":[)" + kPromoCode + "]}");
         const auto codes = run(repository->searchPromoCodes(u"PENDING"_qs));
         QCOMPARE(codes.size(), 1);
@@ -300,19 +307,19 @@ private Q_SLOTS:
         f.server.onJson("GET", "/products/hot-keywords",
                         R"([{"sampleQuery":"Phone"},{"sampleQuery":"phone "},{"sampleQuery":"","keyword":"Case"},)"
                         R"({"keyword":"  "},{}])");
-        const auto suggestions = run(ProductRepository::create()->listHotKeywords());
+        const auto suggestions = run(f.products()->listHotKeywords());
         QCOMPARE(suggestions.size(), 2);
         QCOMPARE(suggestions.at(0), (ProductHotKeywordSuggestion{u"Phone"_qs, u"Phone"_qs}));
         QCOMPARE(suggestions.at(1), (ProductHotKeywordSuggestion{u"Case"_qs, u"Case"_qs}));
         QCOMPARE(f.lastQuery().queryItemValue(u"limit"_qs), u"10"_qs);
         f.server.on("GET", "/products/hot-keywords", CannedReply{200, QByteArray()});
-        QVERIFY(run(ProductRepository::create()->listHotKeywords()).isEmpty());
+        QVERIFY(run(f.products()->listHotKeywords()).isEmpty());
     }
 
     void exchangeRateRanges()
     {
         Fixture f;
-        auto repository = AdminExchangeRateRangeRepository::create();
+        auto repository = f.exchangeRateRanges();
         f.server.onJson("POST", "/admin/exchange-rate-range/all", R"([{"id":1,"currency":"TWD","minRate":30.1}])");
         const auto ranges = run(repository->getAllRanges());
         QCOMPARE(ranges.size(), 1);
@@ -351,16 +358,16 @@ private Q_SLOTS:
         f.server.on(method, path, CannedReply{status, body});
         QCoro::Task<void> call = [&]() -> QCoro::Task<void> {
             switch (operation) {
-            case 0: return discard(StorefrontHomeRepository::create()->getMyHome());
-            case 1: return discard(AdminStorefrontHomeRepository::create()->listReviewing());
-            case 2: return discard(WalletRepository::create()->getBalance());
-            case 3: return discard(CustomerIssueRepository::create()->getIssue(u"I-1"_qs));
-            case 4: return discard(AdminReportsRepository::create()->listByStatus(0, 50, u"PENDING"_qs));
-            case 5: return discard(KnowledgeRepository::create()->countKnowledge());
-            case 6: return discard(BettingRepository::create()->getActiveMarkets(0, 50));
-            case 7: return discard(AdminPromoCodeRepository::create()->searchPromoCodes(std::nullopt));
-            case 8: return discard(ProductRepository::create()->listHotKeywords());
-            default: return discard(AdminExchangeRateRangeRepository::create()->getAllRanges());
+            case 0: return discard(f.storefrontHome()->getMyHome());
+            case 1: return discard(f.adminStorefrontHome()->listReviewing());
+            case 2: return discard(f.wallet()->getBalance());
+            case 3: return discard(f.customerIssues()->getIssue(u"I-1"_qs));
+            case 4: return discard(f.adminReports()->listByStatus(0, 50, u"PENDING"_qs));
+            case 5: return discard(f.knowledge()->countKnowledge());
+            case 6: return discard(f.betting()->getActiveMarkets(0, 50));
+            case 7: return discard(f.promoCodes()->searchPromoCodes(std::nullopt));
+            case 8: return discard(f.products()->listHotKeywords());
+            default: return discard(f.exchangeRateRanges()->getAllRanges());
             }
         }();
         const auto outcome = porlu::test::runTask(std::move(call));

@@ -10,6 +10,7 @@
 #include "porlu/api/api_client.h"
 #include "porlu/api/api_exception.h"
 
+#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QTest>
 
@@ -192,11 +193,15 @@ private Q_SLOTS:
         const QDateTime now = QDateTime::currentDateTimeUtc();
         f.server.onJson("POST", "/auth/refresh-token", loginResult(jwtExpiringAt(now.addSecs(3600)), u"r2"_qs));
         QTest::ignoreMessage(QtWarningMsg, "Token 即將過期，立即刷新");
+        QElapsedTimer clock;
+        clock.start();
         VERIFY_TASK(service.setTokens(jwtExpiringAt(now.addSecs(120)), u"r1"_qs));
-        QTest::qWait(500);
+        QCoreApplication::processEvents();
         QVERIFY(f.server.requests().isEmpty());
-        QTRY_COMPARE_WITH_TIMEOUT(orNone(f.stored(true)), u"r2"_qs, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(orNone(f.stored(true)), u"r2"_qs, 10000);
         QCOMPARE(f.server.requests().size(), 1);
+        // A timer never fires early, however loaded the machine: the refresh came no sooner than its second.
+        QVERIFY2(clock.elapsed() >= 950, qPrintable(QString::number(clock.elapsed())));
     }
 
     // Beyond what a QTimer holds, the wait is cut into shots and re-armed from the clock.

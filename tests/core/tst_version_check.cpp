@@ -1,6 +1,5 @@
 #include "porlu/config/app_settings.h"
 #include "porlu/config/service_settings.h"
-#include "core/di/service_locator.h"
 #include "core/services/key_value_store.h"
 #include "core/services/version_check_service.h"
 
@@ -60,7 +59,6 @@ struct Fixture {
         porlu::config::AppSettings::setWebSiteUrl(std::nullopt);
         AppVersionService::instance().reset();
         AppVersionService::instance().setPackageInfoReader({});
-        ServiceLocator::instance().reset();
     }
 
     void writeConfig(const QByteArray &json)

@@ -1,5 +1,6 @@
 #include "core/providers/avatar_provider.h"
 
+#include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/services/user_preferences.h"
@@ -9,8 +10,6 @@
 
 #include <QPointer>
 
-#include <exception>
-
 namespace porlu::core {
 
 namespace {
@@ -19,11 +18,6 @@ Logger &logger()
 {
     static Logger &instance = LoggerConfig::getLogger(u"AvatarProvider"_qs);
     return instance;
-}
-
-QString describeCurrent()
-{
-    return api::describeFailure(std::current_exception());
 }
 
 QString jsonText(const api::Json &value)
@@ -94,21 +88,17 @@ void AvatarProvider::announce(const AvatarUpdateEvent &event)
 QCoro::Task<> AvatarProvider::loadCurrentAvatar()
 {
     QPointer<AvatarProvider> self(this);
-    UserPreferences &preferences = m_preferences;
-    std::optional<api::Json> record;
-    try {
-        auto reading = preferences.getUserInfo();
-        record = co_await reading;
-    } catch (...) {
-        logger().warning(u"Failed to load current avatar: "_qs + describeCurrent());
+    const Outcome<std::optional<api::Json>> record = co_await attempt(m_preferences.getUserInfo());
+    if (!record) {
+        logger().warning(u"Failed to load current avatar: "_qs + record.describe());
         co_return;
     }
     if (!self)
         co_return;
     std::optional<QString> url;
-    if (record && record->is_object()) {
-        const auto avatar = record->find("avatar");
-        if (avatar != record->end() && !avatar->is_null())
+    if (*record && (*record)->is_object()) {
+        const auto avatar = (*record)->find("avatar");
+        if (avatar != (*record)->end() && !avatar->is_null())
             url = jsonText(*avatar);
     }
     m_avatarUrl = url;
@@ -121,16 +111,16 @@ QCoro::Task<> AvatarProvider::refreshCachedRecord()
     UserPreferences &preferences = m_preferences;
     if (!authService)
         co_return;
-    try {
-        auto fetching = authService->getProfile(false);
-        const std::optional<api::UserInfo> record = co_await fetching;
-        if (!self || !record)
-            co_return;
-        auto storing = preferences.setUserInfo(record->toJson());
-        co_await storing;
-    } catch (...) {
-        logger().warning(u"Failed to refresh user info: "_qs + describeCurrent());
+    const Outcome<std::optional<api::UserInfo>> record = co_await attempt(authService->getProfile(false));
+    if (!record) {
+        logger().warning(u"Failed to refresh user info: "_qs + record.describe());
+        co_return;
     }
+    if (!self || !*record)
+        co_return;
+    const Outcome<bool> stored = co_await attempt(preferences.setUserInfo((*record)->toJson()));
+    if (!stored)
+        logger().warning(u"Failed to refresh user info: "_qs + stored.describe());
 }
 
 QCoro::Task<> AvatarProvider::initialize()
@@ -140,18 +130,14 @@ QCoro::Task<> AvatarProvider::initialize()
     QPointer<AvatarProvider> self(this);
     m_initializing = true;
     const std::optional<QString> before = m_avatarUrl;
-    try {
-        auto loading = loadCurrentAvatar();
-        co_await loading;
-        if (!self)
-            co_return;
-        // The bus subscription connects handleBusEvent once the event bus exists.
-        m_initialized = true;
-    } catch (...) {
-        logger().severe(u"Failed to initialize AvatarProvider: "_qs + describeCurrent());
-    }
+    const Outcome<void> loaded = co_await attempt(loadCurrentAvatar());
+    if (!loaded)
+        logger().severe(u"Failed to initialize AvatarProvider: "_qs + loaded.describe());
     if (!self)
         co_return;
+    // The bus subscription connects handleBusEvent once the event bus exists.
+    if (loaded)
+        m_initialized = true;
     m_initializing = false;
     if (m_avatarUrl != before)
         Q_EMIT changed();
@@ -161,15 +147,15 @@ void AvatarProvider::handleBusEvent(const api::Json &event)
 {
     if (m_disposed)
         return;
-    try {
+    const Outcome<void> handled = attemptNow([this, &event] {
         const AvatarUpdateEvent update = AvatarUpdateEvent::fromJson(event);
         m_avatarUrl = update.newAvatarUrl;
         startDetached(refreshCachedRecord(), u"AvatarProvider.refreshCachedRecord"_qs);
         Q_EMIT changed();
         announce(update);
-    } catch (...) {
-        logger().severe(u"Failed to handle avatar update event: "_qs + describeCurrent());
-    }
+    });
+    if (!handled)
+        logger().severe(u"Failed to handle avatar update event: "_qs + handled.describe());
 }
 
 QCoro::Task<> AvatarProvider::updateAvatar(QString url)
@@ -177,12 +163,9 @@ QCoro::Task<> AvatarProvider::updateAvatar(QString url)
     QPointer<AvatarProvider> self(this);
     const std::optional<QString> previous = m_avatarUrl;
     m_avatarUrl = url;
-    try {
-        auto refreshing = refreshCachedRecord();
-        co_await refreshing;
-    } catch (...) {
-        logger().severe(u"Failed to update avatar: "_qs + describeCurrent());
-    }
+    const Outcome<void> refreshed = co_await attempt(refreshCachedRecord());
+    if (!refreshed)
+        logger().severe(u"Failed to update avatar: "_qs + refreshed.describe());
     if (!self)
         co_return;
     Q_EMIT changed();
@@ -197,12 +180,9 @@ QCoro::Task<> AvatarProvider::clearAvatar()
 {
     QPointer<AvatarProvider> self(this);
     m_avatarUrl.reset();
-    try {
-        auto refreshing = refreshCachedRecord();
-        co_await refreshing;
-    } catch (...) {
-        logger().severe(u"Failed to clear avatar: "_qs + describeCurrent());
-    }
+    const Outcome<void> refreshed = co_await attempt(refreshCachedRecord());
+    if (!refreshed)
+        logger().severe(u"Failed to clear avatar: "_qs + refreshed.describe());
     if (!self)
         co_return;
     Q_EMIT changed();
@@ -212,12 +192,9 @@ QCoro::Task<> AvatarProvider::refreshAvatarOnUserSwitch()
 {
     QPointer<AvatarProvider> self(this);
     m_avatarUrl.reset();
-    try {
-        auto loading = loadCurrentAvatar();
-        co_await loading;
-    } catch (...) {
-        logger().severe(u"Failed to refresh avatar on user switch: "_qs + describeCurrent());
-    }
+    const Outcome<void> loaded = co_await attempt(loadCurrentAvatar());
+    if (!loaded)
+        logger().severe(u"Failed to refresh avatar on user switch: "_qs + loaded.describe());
     if (!self)
         co_return;
     Q_EMIT changed();

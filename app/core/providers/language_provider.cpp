@@ -1,5 +1,6 @@
 #include "core/providers/language_provider.h"
 
+#include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
@@ -7,7 +8,6 @@
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
-#include "porlu/api/errors.h"
 
 #include <QButtonGroup>
 #include <QHBoxLayout>
@@ -21,14 +21,6 @@
 namespace porlu::core {
 
 namespace {
-
-const l10n::AppLocalizations &catalogue()
-{
-    if (const auto *current = l10n::AppLocalizations::of())
-        return *current;
-    static const l10n::AppLocalizationsZhTw fallback;
-    return fallback;
-}
 
 Logger &logger()
 {
@@ -73,7 +65,7 @@ QLocale LanguageProvider::localeForCode(const QString &code)
 
 QString LanguageProvider::getLocalizedLanguageName(const QString &code)
 {
-    const auto &l = catalogue();
+    const auto &l = l10n::catalogue();
     if (code == u"zh-CN")
         return l.simplifiedChinese();
     if (code == u"th-TH")
@@ -86,18 +78,12 @@ QString LanguageProvider::getLocalizedLanguageName(const QString &code)
 QCoro::Task<> LanguageProvider::loadStoredLanguage(quint64 generation)
 {
     QPointer<LanguageProvider> self(this);
-    UserPreferences &preferences = m_preferences;
-    QString code = kDefaultCode.toString();
-    try {
-        auto reading = preferences.getLanguage();
-        code = co_await reading;
-    } catch (...) {
-        logger().warning(u"Failed to load language: "_qs, api::describeFailure(std::current_exception()));
-        code = kDefaultCode.toString();
-    }
+    const Outcome<QString> stored = co_await attempt(m_preferences.getLanguage());
+    if (!stored)
+        logger().warning(u"Failed to load language: "_qs, stored.describe());
     if (!self || generation != m_generation)
         co_return;
-    m_code = code;
+    m_code = stored ? *stored : kDefaultCode.toString();
     Q_EMIT changed();
 }
 
@@ -107,31 +93,22 @@ QCoro::Task<> LanguageProvider::setLanguage(QString code)
     UserPreferences &preferences = m_preferences;
     ++m_generation;
     m_code = code;
-    bool failed = false;
-    try {
-        auto write = preferences.setLanguage(code);
-        co_await write;
-    } catch (...) {
-        failed = true;
-        logger().warning(u"Failed to set language: "_qs + api::describeFailure(std::current_exception()));
-    }
+    const Outcome<bool> written = co_await attempt(preferences.setLanguage(code));
+    if (!written)
+        logger().warning(u"Failed to set language: "_qs + written.describe());
     if (!self)
         co_return;
-    if (!failed) {
+    if (written) {
         Q_EMIT changed();
         co_return;
     }
 
-    QString stored = kDefaultCode.toString();
-    try {
-        auto reading = preferences.getLanguage();
-        stored = co_await reading;
-    } catch (...) {
-        logger().warning(u"Failed to read language: "_qs, api::describeFailure(std::current_exception()));
-    }
+    const Outcome<QString> stored = co_await attempt(preferences.getLanguage());
+    if (!stored)
+        logger().warning(u"Failed to read language: "_qs, stored.describe());
     if (!self)
         co_return;
-    m_code = stored;
+    m_code = stored ? *stored : kDefaultCode.toString();
     Q_EMIT changed();
 }
 
@@ -142,14 +119,14 @@ LanguageSwitchDialog::LanguageSwitchDialog(LanguageProvider &provider, QWidget *
     , m_provider(provider)
 {
     const AppThemeData theme = ThemeHelper::themeOf(parent);
-    setWindowTitle(catalogue().selectLanguage());
+    setWindowTitle(l10n::catalogue().selectLanguage());
     setModal(true);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(24, 24, 24, 16);
     layout->setSpacing(8);
 
-    auto *title = new QLabel(catalogue().selectLanguage(), this);
+    auto *title = new QLabel(l10n::catalogue().selectLanguage(), this);
     title->setObjectName(u"languageDialogTitle"_qs);
     title->setFont(theme.textStyle(TextStyle::titleLarge).font(title->font()));
     layout->addWidget(title);
@@ -187,7 +164,7 @@ LanguageSwitchDialog::LanguageSwitchDialog(LanguageProvider &provider, QWidget *
 
     auto *actions = new QHBoxLayout;
     actions->addStretch();
-    auto *cancel = new QPushButton(catalogue().cancel(), this);
+    auto *cancel = new QPushButton(l10n::catalogue().cancel(), this);
     cancel->setObjectName(u"languageDialogCancelButton"_qs);
     cancel->setProperty("variant", u"text"_qs);
     cancel->setAutoDefault(false);
@@ -231,9 +208,9 @@ LanguageSwitchButton::LanguageSwitchButton(LanguageProvider &provider, QWidget *
     setIconSize(QSize(20, 20));
     setStyleSheet(u"QToolButton { padding: 8px; border: none; border-radius: 8px; }"_qs);
     setMaterialIcon(this, u"language"_qs);
-    setAccessibleName(catalogue().loginSwitchLanguage());
+    setAccessibleName(l10n::catalogue().loginSwitchLanguage());
     connect(&l10n::LocalizationsScope::instance(), &l10n::LocalizationsScope::localeChanged, this,
-            [this] { setAccessibleName(catalogue().loginSwitchLanguage()); });
+            [this] { setAccessibleName(l10n::catalogue().loginSwitchLanguage()); });
     connect(this, &QToolButton::clicked, this, [this] { openDialog(); });
     connect(&m_provider, &LanguageProvider::changed, this, &LanguageSwitchButton::refresh);
     refresh();

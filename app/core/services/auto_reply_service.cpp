@@ -1,6 +1,5 @@
 #include "core/services/auto_reply_service.h"
 
-#include "core/di/service_locator.h"
 #include "core/error/unified_403_handler.h"
 #include "core/utils/logger_config.h"
 
@@ -20,8 +19,8 @@ std::function<QString(const std::exception_ptr &)> prefixed(QString prefix)
 
 } // namespace
 
-AutoReplyService::AutoReplyService(api::AutoReplyApi *api)
-    : m_api(api ? *api : ServiceLocator::instance().get<api::AutoReplyApi>()),
+AutoReplyService::AutoReplyService(api::AutoReplyApi &api)
+    : m_api(api),
       m_logger(LoggerConfig::getLogger(QStringLiteral("AutoReplyService")))
 {
 }

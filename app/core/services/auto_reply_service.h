@@ -25,8 +25,8 @@ class AutoReplyService {
 public:
     static constexpr qint64 kPageSize = 20;
 
-    // Without an endpoint class the locator's AutoReplyApi is used; it outlives the service.
-    explicit AutoReplyService(api::AutoReplyApi *api = nullptr);
+    // The endpoint class outlives the service.
+    explicit AutoReplyService(api::AutoReplyApi &api);
 
     QCoro::Task<std::optional<api::PageAutoReplyConfig>> searchConfigs(std::optional<QString> keyword, qint64 page);
     QCoro::Task<std::optional<api::AutoReplyConfig>> createConfig(api::AutoReplyConfig config);

@@ -1,12 +1,13 @@
 #include "core/services/device_id_service.h"
-#include "porlu/api/errors.h"
+
+#include "core/async/attempt.h"
 
 #include <QDateTime>
 #include <QLoggingCategory>
 #include <QSysInfo>
 #include <QThread>
 
-#include <exception>
+#include <stdexcept>
 
 namespace porlu::core {
 
@@ -14,11 +15,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcDeviceId, "DeviceIdService")
 
 constexpr int kMaxIdLength = 50;
-
-QString describe(const std::exception_ptr &error)
-{
-    return api::describeFailure(error);
-}
 } // namespace
 
 QString SystemDeviceInfoReader::currentPlatform()
@@ -72,14 +68,27 @@ QString DeviceIdService::fallbackId()
 
 QString DeviceIdService::generateDeviceId() const
 {
-    try {
-        if (!m_reader)
+    const IDeviceInfoReader *reader = m_reader.get();
+    const Outcome<QString> id = attemptNow([reader] {
+        if (!reader)
             throw std::runtime_error("no device information reader");
-        return formatDeviceId(m_reader->read());
-    } catch (...) {
-        qCWarning(lcDeviceId).noquote() << QStringLiteral("Failed to generate device ID: ") + describe(std::current_exception());
-        return fallbackId();
-    }
+        return formatDeviceId(reader->read());
+    });
+    if (id)
+        return *id;
+    qCWarning(lcDeviceId).noquote() << QStringLiteral("Failed to generate device ID: ") + id.describe();
+    return fallbackId();
+}
+
+QCoro::Task<QString> DeviceIdService::readOrStoreId()
+{
+    const std::optional<QString> stored = m_store.getString(kDeviceIdKey);
+    if (stored && !stored->isEmpty())
+        co_return QString(*stored);
+    QString id = generateDeviceId();
+    if (!co_await m_store.setString(kDeviceIdKey, id))
+        throw std::runtime_error("the preference store did not keep \"device_id\"");
+    co_return id;
 }
 
 QCoro::Task<QString> DeviceIdService::getDeviceId()
@@ -87,28 +96,18 @@ QCoro::Task<QString> DeviceIdService::getDeviceId()
     if (m_cachedId)
         co_return QString(*m_cachedId);
 
-    QString id;
-    QString failure;
-    try {
-        const std::optional<QString> stored = m_store.getString(kDeviceIdKey);
-        if (stored && !stored->isEmpty()) {
-            id = *stored;
-        } else {
-            id = generateDeviceId();
-            if (!co_await m_store.setString(kDeviceIdKey, id))
-                failure = QStringLiteral("the preference store did not keep \"device_id\"");
-        }
-    } catch (...) {
-        failure = describe(std::current_exception());
-    }
+    const Outcome<QString> settled = co_await attempt(readOrStoreId());
 
     // A concurrent caller may have settled the id while this one waited on the store.
     if (m_cachedId)
         co_return QString(*m_cachedId);
 
-    if (!failure.isEmpty()) {
+    QString id;
+    if (settled) {
+        id = *settled;
+    } else {
         // Nothing is stored, so the next start of the program tries again.
-        qCCritical(lcDeviceId).noquote() << QStringLiteral("Failed to get device ID: ") + failure;
+        qCCritical(lcDeviceId).noquote() << QStringLiteral("Failed to get device ID: ") + settled.describe();
         id = fallbackId();
     }
     m_cachedId = id;

@@ -42,9 +42,10 @@ class DeviceIdService
 public:
     static inline const QString kDeviceIdKey = QStringLiteral("device_id");
 
+    // The store outlives the service.
     DeviceIdService(IKeyValueStore &store, std::unique_ptr<IDeviceInfoReader> reader);
 
-    // The process-wide instance over the installed program's preference store.
+    // An instance over a store of its own, for the live-event registration when the locator has none.
     static DeviceIdService &instance();
 
     // Never fails: a store that cannot be read or written gives a fallback id for this process only.
@@ -54,6 +55,8 @@ public:
     static QString formatDeviceId(const DeviceInfo &info);
 
 private:
+    // The stored id, else a new one that is stored; raises when the store fails or does not keep it.
+    QCoro::Task<QString> readOrStoreId();
     QString generateDeviceId() const;
     static QString fallbackId();
 

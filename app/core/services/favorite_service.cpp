@@ -1,6 +1,6 @@
 #include "core/services/favorite_service.h"
 
-#include "core/di/service_locator.h"
+#include "core/async/attempt.h"
 #include "core/services/key_value_store.h"
 #include "core/utils/logger_config.h"
 
@@ -13,25 +13,9 @@ const Logger &log()
 {
     return LoggerConfig::getLogger(u"FavoriteService"_qs);
 }
-
-QString describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return u"unknown error"_qs;
-    }
-}
 } // namespace
 
 FavoriteService::FavoriteService(IKeyValueStore &store) : m_store(store) {}
-
-FavoriteService &FavoriteService::instance()
-{
-    return ServiceLocator::instance().get<FavoriteService>();
-}
 
 QStringList FavoriteService::readList() const
 {
@@ -47,47 +31,48 @@ bool FavoriteService::hasId(const QString &entry, qint64 id)
     return it != json.end() && it->is_number_integer() && it->get<qint64>() == id;
 }
 
+QCoro::Task<void> FavoriteService::appendToList(api::Product product)
+{
+    QStringList list = readList();
+    for (const QString &entry : list) {
+        if (hasId(entry, product.id))
+            co_return;
+    }
+    list.append(QString::fromStdString(product.toJson().dump()));
+    const bool kept = co_await m_store.setStringList(kKey, list);
+    if (!kept)
+        throw std::runtime_error("the preference store did not keep the list");
+    log().info(u"Added product "_qs + QString::number(product.id) + u" to favorites"_qs);
+}
+
 QCoro::Task<bool> FavoriteService::addFavorite(api::Product product)
 {
-    std::exception_ptr failure;
-    try {
-        QStringList list = readList();
-        for (const QString &entry : list) {
-            if (hasId(entry, product.id))
-                co_return true;
-        }
-        list.append(QString::fromStdString(product.toJson().dump()));
-        const bool kept = co_await m_store.setStringList(kKey, list);
-        if (!kept)
-            throw std::runtime_error("the preference store did not keep the list");
-        log().info(u"Added product "_qs + QString::number(product.id) + u" to favorites"_qs);
+    const Outcome<void> added = co_await attempt(appendToList(std::move(product)));
+    if (added)
         co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    log().severe(u"Failed to add favorite"_qs, describe(failure));
+    log().severe(u"Failed to add favorite"_qs, added.describe());
     co_return false;
+}
+
+QCoro::Task<void> FavoriteService::removeFromList(qint64 productId)
+{
+    QStringList kept;
+    for (const QString &entry : readList()) {
+        if (!hasId(entry, productId))
+            kept.append(entry);
+    }
+    const bool written = co_await m_store.setStringList(kKey, kept);
+    if (!written)
+        throw std::runtime_error("the preference store did not keep the list");
+    log().info(u"Removed product "_qs + QString::number(productId) + u" from favorites"_qs);
 }
 
 QCoro::Task<bool> FavoriteService::removeFavorite(qint64 productId)
 {
-    std::exception_ptr failure;
-    try {
-        QStringList list = readList();
-        QStringList kept;
-        for (const QString &entry : list) {
-            if (!hasId(entry, productId))
-                kept.append(entry);
-        }
-        const bool written = co_await m_store.setStringList(kKey, kept);
-        if (!written)
-            throw std::runtime_error("the preference store did not keep the list");
-        log().info(u"Removed product "_qs + QString::number(productId) + u" from favorites"_qs);
+    const Outcome<void> removed = co_await attempt(removeFromList(productId));
+    if (removed)
         co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    log().severe(u"Failed to remove favorite"_qs, describe(failure));
+    log().severe(u"Failed to remove favorite"_qs, removed.describe());
     co_return false;
 }
 
@@ -138,19 +123,20 @@ QCoro::Task<int> FavoriteService::getFavoriteCount()
     co_return 0;
 }
 
+QCoro::Task<void> FavoriteService::removeList()
+{
+    const bool removed = co_await m_store.remove(kKey);
+    if (!removed)
+        throw std::runtime_error("the preference store did not remove the key");
+    log().info(u"Cleared all favorites"_qs);
+}
+
 QCoro::Task<bool> FavoriteService::clearAllFavorites()
 {
-    std::exception_ptr failure;
-    try {
-        const bool removed = co_await m_store.remove(kKey);
-        if (!removed)
-            throw std::runtime_error("the preference store did not remove the key");
-        log().info(u"Cleared all favorites"_qs);
+    const Outcome<void> cleared = co_await attempt(removeList());
+    if (cleared)
         co_return true;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    log().severe(u"Failed to clear favorites"_qs, describe(failure));
+    log().severe(u"Failed to clear favorites"_qs, cleared.describe());
     co_return false;
 }
 

@@ -17,10 +17,8 @@ class FavoriteService {
 public:
     static inline const QString kKey = QStringLiteral("user_favorites");
 
+    // The store outlives the service.
     explicit FavoriteService(IKeyValueStore &store);
-
-    // The process-wide instance: the one registered with the service locator.
-    static FavoriteService &instance();
 
     QCoro::Task<bool> addFavorite(api::Product product);
     QCoro::Task<bool> removeFavorite(qint64 productId);
@@ -30,6 +28,10 @@ public:
     QCoro::Task<bool> clearAllFavorites();
 
 private:
+    // The steps that write the list; they raise when the store fails or does not keep it.
+    QCoro::Task<void> appendToList(api::Product product);
+    QCoro::Task<void> removeFromList(qint64 productId);
+    QCoro::Task<void> removeList();
     QStringList readList() const;
     static bool hasId(const QString &entry, qint64 id);
 

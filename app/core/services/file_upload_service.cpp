@@ -1,10 +1,8 @@
 #include "core/services/file_upload_service.h"
 
-#include "core/di/service_locator.h"
+#include "core/async/attempt.h"
 #include "core/services/user_preferences.h"
 #include "core/utils/logger_config.h"
-
-#include "porlu/api/errors.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -26,11 +24,6 @@ public:
     {
     }
 };
-
-QString failureText(const std::exception_ptr &failure)
-{
-    return api::describeFailure(failure);
-}
 
 QString extensionOf(const QString &fileName)
 {
@@ -116,17 +109,9 @@ UploadSource UploadSource::fromBytes(QString fileName, QByteArray bytes)
 
 // ---- FileUploadService -------------------------------------------------------------------------------
 
-FileUploadService::FileUploadService() : m_logger(LoggerConfig::getLogger(QStringLiteral("FileUploadService"))) {}
-
-FileUploadService &FileUploadService::instance()
+FileUploadService::FileUploadService(api::FileUploadApi &api, UserPreferences &preferences)
+    : m_api(api), m_preferences(preferences), m_logger(LoggerConfig::getLogger(QStringLiteral("FileUploadService")))
 {
-    static FileUploadService service;
-    return service;
-}
-
-api::FileUploadApi &FileUploadService::_fileUploadApi()
-{
-    return ServiceLocator::instance().get<api::FileUploadApi>();
 }
 
 std::optional<FileUploadResult> FileUploadService::validateFileSize(qint64 size)
@@ -191,14 +176,14 @@ bool FileUploadService::isValidFile(const QString &fileName, const QByteArray &c
 
 QCoro::Task<void> FileUploadService::_setupAuthHeaders()
 {
-    const std::optional<QString> token = co_await ServiceLocator::instance().get<UserPreferences>().getToken();
+    const std::optional<QString> token = co_await m_preferences.getToken();
     if (!token)
         throw UploadTokenException(u"Authentication expired. Please sign in again"_qs);
     if (token->isEmpty())
         throw UploadTokenException(u"Invalid authentication token. Please sign in again"_qs);
     if (!token->startsWith(u"eyJ"_qs))
         throw UploadTokenException(u"Invalid authentication token format. Please sign in again"_qs);
-    _fileUploadApi().setAccessToken(*token);
+    m_api.setAccessToken(*token);
 }
 
 void FileUploadService::logResult(const FileUploadResult &result) const
@@ -270,21 +255,17 @@ QCoro::Task<FileUploadResult> FileUploadService::checkedUpload(UploadRequest req
     args.description = request.description;
     args.tags = request.tags;
     args.isPublic = request.isPublic;
-    FileUploadResult result = co_await _fileUploadApi().uploadFile(std::move(args));
+    FileUploadResult result = co_await m_api.uploadFile(std::move(args));
     logResult(result);
     co_return result;
 }
 
 QCoro::Task<FileUploadResult> FileUploadService::uploadDesktopFile(UploadRequest request, UploadSource file)
 {
-    std::exception_ptr failure;
-    try {
-        FileUploadResult result = co_await checkedUpload(std::move(request), std::move(file));
-        co_return result;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    const QString text = failureText(failure);
+    Outcome<FileUploadResult> result = co_await attempt(checkedUpload(std::move(request), std::move(file)));
+    if (result)
+        co_return std::move(*result);
+    const QString text = result.describe();
     m_logger.warning(u"桌面文件上传异常: "_qs + text);
     co_return FileUploadResult::error(-1, u"上传异常: "_qs + text);
 }

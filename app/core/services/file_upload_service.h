@@ -13,6 +13,7 @@
 namespace porlu::core {
 
 class Logger;
+class UserPreferences;
 
 using api::FileUploadResult;
 
@@ -59,13 +60,14 @@ struct BatchUploadOptions {
 
 // The one service through which screens send files to the server. Every file is checked here first
 // (exists, not empty, at most 10 MiB, first bytes fit its extension), then the stored access token is
-// installed on the locator's FileUploadApi and the file goes out as a multipart upload. No operation
+// installed on the upload endpoint class and the file goes out as a multipart upload. No operation
 // raises: every failure comes back as a failed FileUploadResult.
 class FileUploadService {
 public:
     static constexpr qint64 kMaxFileSize = 10 * 1024 * 1024;
 
-    static FileUploadService &instance();
+    // The endpoint class and the preferences (which hold the access token) outlive the service.
+    FileUploadService(api::FileUploadApi &api, UserPreferences &preferences);
 
     QCoro::Task<FileUploadResult> uploadFile(std::optional<QString> businessId, QString businessType,
                                              std::optional<QString> description, UploadSource file, bool isPublic,
@@ -94,8 +96,6 @@ public:
     FileUploadService &operator=(const FileUploadService &) = delete;
 
 private:
-    FileUploadService();
-
     struct UploadRequest {
         std::optional<QString> businessId;
         QString businessType;
@@ -108,9 +108,10 @@ private:
     QCoro::Task<FileUploadResult> uploadDesktopFile(UploadRequest request, UploadSource file);
     QCoro::Task<FileUploadResult> checkedUpload(UploadRequest request, UploadSource file);
     QCoro::Task<void> _setupAuthHeaders();
-    static api::FileUploadApi &_fileUploadApi();
     void logResult(const FileUploadResult &result) const;
 
+    api::FileUploadApi &m_api;
+    UserPreferences &m_preferences;
     Logger &m_logger;
 };
 

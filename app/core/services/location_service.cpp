@@ -1,14 +1,12 @@
 #include "core/services/location_service.h"
 
 #include "porlu/config/service_settings.h"
+#include "core/async/attempt.h"
 #include "core/async/completer.h"
-#include "core/di/service_locator.h"
 #include "core/services/geocoder.h"
 #include "core/services/key_value_store.h"
 #include "core/services/url_launcher.h"
 #include "core/utils/logger_config.h"
-
-#include "porlu/api/errors.h"
 
 #include <QGeoPositionInfo>
 #include <QGeoPositionInfoSource>
@@ -26,27 +24,13 @@ Logger &logger()
     return LoggerConfig::getLogger(QStringLiteral("LocationService"));
 }
 
-std::chrono::milliseconds &timeLimitSetting()
-{
-    static std::chrono::milliseconds limit = LocationService::kDefaultTimeLimit;
-    return limit;
-}
-
-// Dart-style number text: integral values keep ".0".
+// The number as text with a decimal part: integral values keep ".0".
 QString numberText(double value)
 {
     QString text = QString::number(value, 'g', QLocale::FloatingPointShortest);
     if (std::isfinite(value) && !text.contains(u'.') && !text.contains(u'e'))
         text += QStringLiteral(".0");
     return text;
-}
-
-IKeyValueStore &preferenceStore()
-{
-    IKeyValueStore *store = ServiceLocator::instance().tryGet<IKeyValueStore>();
-    if (!store)
-        throw std::runtime_error("No preference store is registered");
-    return *store;
 }
 
 const QString kLatitudeKey = QStringLiteral("latitude");
@@ -146,14 +130,9 @@ std::optional<GeoPosition> QtPositionSource::lastKnownPosition()
 
 // ---- LocationService ---------------------------------------------------------------------------------
 
-std::chrono::milliseconds LocationService::positionTimeLimit()
+LocationService::LocationService(IPositionSource &source, IReverseGeocoder &geocoder, IKeyValueStore &store)
+    : m_source(source), m_geocoder(geocoder), m_store(store)
 {
-    return timeLimitSetting();
-}
-
-void LocationService::setPositionTimeLimit(std::chrono::milliseconds limit)
-{
-    timeLimitSetting() = limit;
 }
 
 QCoro::Task<std::optional<GeoPosition>> LocationService::requestWithinLimit(IPositionSource *source,
@@ -178,19 +157,17 @@ QCoro::Task<std::optional<GeoPosition>> LocationService::requestWithinLimit(IPos
 
 QCoro::Task<std::optional<UserLocation>> LocationService::locate()
 {
-    IPositionSource &source = ServiceLocator::instance().get<IPositionSource>();
-
-    LocationPermission permission = source.checkPermission();
+    LocationPermission permission = m_source.checkPermission();
     if (permission == LocationPermission::Denied)
-        permission = co_await source.requestPermission();
+        permission = co_await m_source.requestPermission();
     if (permission != LocationPermission::Granted)
         co_return std::nullopt;
-    if (!source.isLocationServiceEnabled())
+    if (!m_source.isLocationServiceEnabled())
         co_return std::nullopt;
 
-    std::optional<GeoPosition> position = co_await requestWithinLimit(&source, positionTimeLimit());
+    std::optional<GeoPosition> position = co_await requestWithinLimit(&m_source, m_timeLimit);
     if (!position)
-        position = source.lastKnownPosition();
+        position = m_source.lastKnownPosition();
     if (!position)
         co_return std::nullopt;
     if (!std::isfinite(position->latitude) || !std::isfinite(position->longitude))
@@ -199,18 +176,14 @@ QCoro::Task<std::optional<UserLocation>> LocationService::locate()
         co_return std::nullopt;
 
     UserLocation location{position->latitude, position->longitude, std::nullopt, std::nullopt, std::nullopt};
-    std::optional<GeocodedPlace> place;
-    try {
-        if (IReverseGeocoder *geocoder = ServiceLocator::instance().tryGet<IReverseGeocoder>())
-            place = co_await geocoder->reverseGeocode(position->latitude, position->longitude);
-    } catch (...) {
-        logger().warning(u"Reverse geocoding failed"_qs, api::describeFailure(std::current_exception()));
-        place.reset();
-    }
-    if (place) {
-        location.address = place->address;
-        location.city = place->city;
-        location.district = place->district;
+    const Outcome<std::optional<GeocodedPlace>> place =
+        co_await attempt(m_geocoder.reverseGeocode(position->latitude, position->longitude));
+    if (!place)
+        logger().warning(u"Reverse geocoding failed"_qs, place.describe());
+    else if (*place) {
+        location.address = (*place)->address;
+        location.city = (*place)->city;
+        location.district = (*place)->district;
     }
     co_await _saveLocation(location);
     co_return location;
@@ -218,55 +191,52 @@ QCoro::Task<std::optional<UserLocation>> LocationService::locate()
 
 QCoro::Task<std::optional<UserLocation>> LocationService::getCurrentLocation()
 {
-    std::exception_ptr failure;
-    try {
-        std::optional<UserLocation> location = co_await locate();
-        co_return location;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    logger().warning(u"getCurrentLocation failed"_qs, api::describeFailure(failure));
+    Outcome<std::optional<UserLocation>> location = co_await attempt(locate());
+    if (location)
+        co_return std::move(*location);
+    logger().warning(u"getCurrentLocation failed"_qs, location.describe());
     co_return std::nullopt;
+}
+
+QCoro::Task<void> LocationService::storeLocation(UserLocation location)
+{
+    bool kept = co_await m_store.setDouble(kLatitudeKey, location.latitude);
+    kept = (co_await m_store.setDouble(kLongitudeKey, location.longitude)) && kept;
+    if (location.city)
+        kept = (co_await m_store.setString(kCityKey, *location.city)) && kept;
+    if (location.district)
+        kept = (co_await m_store.setString(kDistrictKey, *location.district)) && kept;
+    if (!kept)
+        throw std::runtime_error("the preference store did not keep the location");
 }
 
 QCoro::Task<void> LocationService::_saveLocation(UserLocation location)
 {
-    QString failure;
-    try {
-        IKeyValueStore &store = preferenceStore();
-        bool kept = co_await store.setDouble(kLatitudeKey, location.latitude);
-        kept = (co_await store.setDouble(kLongitudeKey, location.longitude)) && kept;
-        if (location.city)
-            kept = (co_await store.setString(kCityKey, *location.city)) && kept;
-        if (location.district)
-            kept = (co_await store.setString(kDistrictKey, *location.district)) && kept;
-        if (!kept)
-            failure = u"the preference store did not keep the location"_qs;
-    } catch (...) {
-        failure = api::describeFailure(std::current_exception());
-    }
-    if (!failure.isEmpty())
-        logger().warning(u"_saveLocation failed"_qs, failure);
+    const Outcome<void> saved = co_await attempt(storeLocation(std::move(location)));
+    if (!saved)
+        logger().warning(u"_saveLocation failed"_qs, saved.describe());
 }
 
 QCoro::Task<std::optional<UserLocation>> LocationService::getSavedLocation()
 {
-    try {
-        const IKeyValueStore &store = preferenceStore();
+    const IKeyValueStore &store = m_store;
+    Outcome<std::optional<UserLocation>> location = attemptNow([&store]() -> std::optional<UserLocation> {
         const std::optional<double> latitude = store.getDouble(kLatitudeKey);
         const std::optional<double> longitude = store.getDouble(kLongitudeKey);
         if (!latitude || !longitude)
-            co_return std::nullopt;
-        UserLocation location{*latitude, *longitude, std::nullopt, store.getString(kCityKey),
-                              store.getString(kDistrictKey)};
-        co_return location;
-    } catch (...) {
-        logger().warning(u"getSavedLocation failed"_qs, api::describeFailure(std::current_exception()));
-    }
+            return std::nullopt;
+        return UserLocation{*latitude, *longitude, std::nullopt, store.getString(kCityKey),
+                            store.getString(kDistrictKey)};
+    });
+    if (location)
+        co_return std::move(*location);
+    logger().warning(u"getSavedLocation failed"_qs, location.describe());
     co_return std::nullopt;
 }
 
 // ---- NavigationService -------------------------------------------------------------------------------
+
+NavigationService::NavigationService(IUrlLauncher &launcher) : m_launcher(launcher) {}
 
 QUrl NavigationService::searchUrl(const QString &address)
 {
@@ -279,15 +249,16 @@ QUrl NavigationService::searchUrl(const QString &address)
 
 QCoro::Task<bool> NavigationService::navigateToLocation(QString address)
 {
-    try {
+    IUrlLauncher &launcher = m_launcher;
+    const Outcome<bool> opened = attemptNow([&launcher, &address] {
         const QUrl url = searchUrl(address);
-        IUrlLauncher &launcher = ServiceLocator::instance().get<IUrlLauncher>();
         if (!url.isValid() || !launcher.canLaunch(url))
-            co_return false;
-        co_return launcher.launch(url);
-    } catch (...) {
-        logger().warning(u"navigateToLocation failed"_qs, api::describeFailure(std::current_exception()));
-    }
+            return false;
+        return launcher.launch(url);
+    });
+    if (opened)
+        co_return *opened;
+    logger().warning(u"navigateToLocation failed"_qs, opened.describe());
     co_return false;
 }
 

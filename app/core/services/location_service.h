@@ -74,33 +74,51 @@ private:
     std::function<void(std::optional<GeoPosition>)> m_done;
 };
 
+class IKeyValueStore;
+class IReverseGeocoder;
+class IUrlLauncher;
+
 // The device's current position, remembered in the preference store under "latitude", "longitude",
-// "city" and "district". Uses the locator's IPositionSource, IReverseGeocoder and IKeyValueStore.
-// Nothing here raises: every failure gives no value.
+// "city" and "district". Nothing here raises: every failure gives no value.
 class LocationService {
 public:
     static constexpr std::chrono::milliseconds kDefaultTimeLimit{15000};
 
-    static QCoro::Task<std::optional<UserLocation>> getCurrentLocation();
-    static QCoro::Task<std::optional<UserLocation>> getSavedLocation();
-    static QCoro::Task<void> _saveLocation(UserLocation location);
+    // The source, the geocoder and the store outlive the service.
+    LocationService(IPositionSource &source, IReverseGeocoder &geocoder, IKeyValueStore &store);
+
+    QCoro::Task<std::optional<UserLocation>> getCurrentLocation();
+    QCoro::Task<std::optional<UserLocation>> getSavedLocation();
+    QCoro::Task<void> _saveLocation(UserLocation location);
 
     // The time limit of one position request (tests shorten it).
-    static std::chrono::milliseconds positionTimeLimit();
-    static void setPositionTimeLimit(std::chrono::milliseconds limit);
+    std::chrono::milliseconds positionTimeLimit() const { return m_timeLimit; }
+    void setPositionTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
 
 private:
     static QCoro::Task<std::optional<GeoPosition>> requestWithinLimit(IPositionSource *source,
                                                                       std::chrono::milliseconds limit);
-    static QCoro::Task<std::optional<UserLocation>> locate();
+    QCoro::Task<std::optional<UserLocation>> locate();
+    QCoro::Task<void> storeLocation(UserLocation location);
+
+    IPositionSource &m_source;
+    IReverseGeocoder &m_geocoder;
+    IKeyValueStore &m_store;
+    std::chrono::milliseconds m_timeLimit = kDefaultTimeLimit;
 };
 
-// Opens a map search for an address in the system browser through the locator's IUrlLauncher.
+// Opens a map search for an address in the system browser.
 class NavigationService {
 public:
-    static QCoro::Task<bool> navigateToLocation(QString address);
+    // The launcher outlives the service.
+    explicit NavigationService(IUrlLauncher &launcher);
+
+    QCoro::Task<bool> navigateToLocation(QString address);
     // The search address: the map service's address, "/maps/search/?api=1&query=" and the encoded address.
     static QUrl searchUrl(const QString &address);
+
+private:
+    IUrlLauncher &m_launcher;
 };
 
 } // namespace porlu::core

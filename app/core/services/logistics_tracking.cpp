@@ -1,11 +1,9 @@
 #include "core/services/logistics_tracking.h"
 
 #include "porlu/config/service_settings.h"
-#include "core/di/service_locator.h"
+#include "core/async/attempt.h"
 #include "core/services/url_launcher.h"
 #include "core/utils/logger_config.h"
-
-#include "porlu/api/errors.h"
 
 namespace porlu::core {
 
@@ -69,6 +67,8 @@ std::optional<QString> siteOf(Carrier::Value value)
 
 } // namespace
 
+LogisticsTrackingService::LogisticsTrackingService(IUrlLauncher &launcher) : m_launcher(launcher) {}
+
 std::optional<OrderShippingCompanyEnum>
 LogisticsTrackingService::_convertToOrderShippingCompanyEnum(const CarrierValue &carrier)
 {
@@ -126,18 +126,17 @@ std::optional<QUrl> LogisticsTrackingService::buildTrackingUrl(const CarrierValu
 
 QCoro::Task<bool> LogisticsTrackingService::queryTracking(CarrierValue carrier, QString trackingNumber)
 {
-    try {
+    IUrlLauncher &launcher = m_launcher;
+    const Outcome<bool> opened = attemptNow([&launcher, &carrier, &trackingNumber] {
         const std::optional<QUrl> url = buildTrackingUrl(carrier, trackingNumber);
-        if (!url)
-            co_return false;
-        IUrlLauncher &launcher = ServiceLocator::instance().get<IUrlLauncher>();
-        if (!launcher.canLaunch(*url))
-            co_return false;
-        co_return launcher.launch(*url);
-    } catch (...) {
-        LoggerConfig::getLogger(u"LogisticsTrackingService"_qs)
-            .warning(u"Opening the tracking page failed"_qs, api::describeFailure(std::current_exception()));
-    }
+        if (!url || !launcher.canLaunch(*url))
+            return false;
+        return launcher.launch(*url);
+    });
+    if (opened)
+        co_return *opened;
+    LoggerConfig::getLogger(u"LogisticsTrackingService"_qs)
+        .warning(u"Opening the tracking page failed"_qs, opened.describe());
     co_return false;
 }
 

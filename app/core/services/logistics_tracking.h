@@ -11,6 +11,8 @@
 
 namespace porlu::core {
 
+class IUrlLauncher;
+
 using api::OrderShippingCompanyEnum;
 
 // A carrier as the callers hold it: the order's vocabulary value, its wire text, or nothing.
@@ -21,13 +23,19 @@ using CarrierValue = std::variant<std::monostate, OrderShippingCompanyEnum, QStr
 // cannot. Nothing here raises.
 class LogisticsTrackingService {
 public:
+    // The launcher outlives the service.
+    explicit LogisticsTrackingService(IUrlLauncher &launcher);
+
     static bool isTrackingSupported(const CarrierValue &carrier);
     static std::optional<QUrl> buildTrackingUrl(const CarrierValue &carrier, const QString &trackingNumber);
-    // Opens the page through the locator's IUrlLauncher; true when it opened.
-    static QCoro::Task<bool> queryTracking(CarrierValue carrier, QString trackingNumber);
+    // Opens the page through the launcher; true when it opened.
+    QCoro::Task<bool> queryTracking(CarrierValue carrier, QString trackingNumber);
     static QString getTrackingHint(const CarrierValue &carrier);
 
     static std::optional<OrderShippingCompanyEnum> _convertToOrderShippingCompanyEnum(const CarrierValue &carrier);
+
+private:
+    IUrlLauncher &m_launcher;
 };
 
 } // namespace porlu::core

@@ -1,6 +1,6 @@
 #include "core/services/token_refresh_service.h"
-#include "porlu/api/errors.h"
 
+#include "core/async/attempt.h"
 #include "core/services/jwt_token_service.h"
 #include "core/services/user_preferences.h"
 
@@ -20,11 +20,6 @@ namespace {
 Q_LOGGING_CATEGORY(lcTokenRefresh, "TokenRefreshService")
 
 using std::chrono::milliseconds;
-
-QString errorText(const std::exception_ptr &error)
-{
-    return api::describeFailure(error);
-}
 
 class QtRefreshTimer final : public IRefreshTimer
 {
@@ -127,31 +122,36 @@ QCoro::Task<std::optional<QString>> TokenRefreshService::awaitPending(std::share
     co_return std::optional<QString>(pending->token);
 }
 
+QCoro::Task<QString> TokenRefreshService::exchangeTokens()
+{
+    const std::optional<QString> usedRefreshToken = co_await m_preferences.getRefreshToken();
+    if (!usedRefreshToken || usedRefreshToken->isEmpty())
+        throw std::runtime_error("No refresh token is available");
+
+    const std::optional<api::LoginResult> answer = co_await m_authApi.refreshToken(*usedRefreshToken);
+    if (!answer || !answer->token || answer->token->isEmpty())
+        throw std::runtime_error("Token refresh failed: no new token was received");
+
+    const QString newToken = *answer->token;
+    co_await m_preferences.setToken(newToken);
+    co_await m_preferences.setRefreshToken(answer->refreshToken.value_or(*usedRefreshToken));
+    qCInfo(lcTokenRefresh) << "Token 刷新成功";
+    scheduleAutoRefresh(newToken);
+    co_return newToken;
+}
+
 QCoro::Task<std::optional<QString>> TokenRefreshService::performRefresh()
 {
     const std::shared_ptr<PendingRefresh> pending = m_pending;
     qCInfo(lcTokenRefresh) << "開始刷新 Token";
-    try {
-        const std::optional<QString> usedRefreshToken = co_await m_preferences.getRefreshToken();
-        if (!usedRefreshToken || usedRefreshToken->isEmpty())
-            throw std::runtime_error("No refresh token is available");
-
-        const std::optional<api::LoginResult> answer = co_await m_authApi.refreshToken(*usedRefreshToken);
-        if (!answer || !answer->token || answer->token->isEmpty())
-            throw std::runtime_error("Token refresh failed: no new token was received");
-
-        const QString newToken = *answer->token;
-        co_await m_preferences.setToken(newToken);
-        co_await m_preferences.setRefreshToken(answer->refreshToken.value_or(*usedRefreshToken));
-        qCInfo(lcTokenRefresh) << "Token 刷新成功";
-        scheduleAutoRefresh(newToken);
-        pending->token = newToken;
-    } catch (...) {
-        pending->error = std::current_exception();
-    }
+    const Outcome<QString> refreshed = co_await attempt(exchangeTokens());
+    if (refreshed)
+        pending->token = *refreshed;
+    else
+        pending->error = refreshed.failure();
 
     if (pending->error) {
-        qCCritical(lcTokenRefresh).noquote() << u"Token 刷新失敗: "_qs + errorText(pending->error);
+        qCCritical(lcTokenRefresh).noquote() << u"Token 刷新失敗: "_qs + refreshed.describe();
         try {
             co_await clearTokens();
         } catch (const std::exception &e) {

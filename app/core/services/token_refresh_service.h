@@ -80,6 +80,9 @@ private:
     struct PendingRefresh;
 
     QCoro::Task<std::optional<QString>> performRefresh();
+    // Trades the stored refresh token for a new pair and keeps it; raises when there is none to trade
+    // or the server gives no new token.
+    QCoro::Task<QString> exchangeTokens();
     static QCoro::Task<std::optional<QString>> awaitPending(std::shared_ptr<PendingRefresh> pending);
     static QCoro::Task<> runAutoRefresh(TokenRefreshService *self);
 

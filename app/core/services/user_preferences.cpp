@@ -1,5 +1,6 @@
 #include "core/services/user_preferences.h"
-#include "porlu/api/errors.h"
+
+#include "core/async/attempt.h"
 
 #include <QLoggingCategory>
 
@@ -19,9 +20,17 @@ namespace {
 
 Q_LOGGING_CATEGORY(lcPrefs, "UserPreferences")
 
-QString describe(const std::exception_ptr &error)
+// The three writes of a remembered sign-in; true when every one was kept.
+QCoro::Task<bool> writeCredentials(IKeyValueStore &store, ISecureStore &secureStore, QString username,
+                                   QString password)
 {
-    return api::describeFailure(error);
+    auto nameWrite = store.setString(UserPreferences::kUsernameKey.toString(), username);
+    const bool nameKept = co_await nameWrite;
+    auto passwordWrite = secureStore.write(UserPreferences::kPasswordKey.toString(), password);
+    const bool passwordKept = co_await passwordWrite;
+    auto flagWrite = store.setBool(UserPreferences::kRememberMeKey.toString(), true);
+    const bool flagKept = co_await flagWrite;
+    co_return nameKept && passwordKept && flagKept;
 }
 
 // Text form of a JSON value: a string's own text, anything else as JSON.
@@ -134,21 +143,15 @@ QCoro::Task<bool> UserPreferences::setUserInfo(nlohmann::ordered_json info)
         qCWarning(lcPrefs) << "Failed to save user info: the record is not a JSON object";
         co_return false;
     }
-    bool kept = false;
-    std::exception_ptr failure;
-    try {
-        const std::string text = info.dump(-1, ' ', false, Json::error_handler_t::replace);
-        auto write = m_store.setString(kUserInfoKey.toString(), QString::fromStdString(text));
-        kept = co_await write;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        qCWarning(lcPrefs).noquote() << "Failed to save user info:" << describe(failure);
-        std::rethrow_exception(failure);
+    const std::string text = info.dump(-1, ' ', false, Json::error_handler_t::replace);
+    auto write = m_store.setString(kUserInfoKey.toString(), QString::fromStdString(text));
+    const Outcome<bool> kept = co_await attempt(std::move(write));
+    if (!kept) {
+        qCWarning(lcPrefs).noquote() << "Failed to save user info:" << kept.describe();
+        kept.rethrowIfFailed();
     }
     // A refused write leaves the badges as they were, like a failed one.
-    if (!kept) {
+    if (!*kept) {
         qCWarning(lcPrefs) << "Failed to save user info: the store refused the write";
         co_return false;
     }
@@ -332,26 +335,21 @@ QCoro::Task<bool> UserPreferences::saveRemembered(QString key, QString value, bo
         qCWarning(lcPrefs).noquote() << "Not storing an empty" << key;
         co_return false;
     }
-    bool kept = false;
-    std::exception_ptr failure;
-    try {
-        auto write = m_store.setString(key, value);
-        kept = co_await write;
-        if (kept) {
-            const auto found = m_store.getString(key);
-            if (found != value)
-                qCWarning(lcPrefs).noquote() << "Stored" << key << "reads back as" << (found ? shown(*found) : u"nothing"_s);
-        } else {
-            qCWarning(lcPrefs).noquote() << "The store refused to keep" << key;
-        }
-    } catch (...) {
-        failure = std::current_exception();
+    auto write = m_store.setString(key, value);
+    const Outcome<bool> kept = co_await attempt(std::move(write));
+    if (!kept) {
+        qCWarning(lcPrefs).noquote() << "Failed to store" << key << ':' << kept.describe();
+        kept.rethrowIfFailed();
     }
-    if (failure) {
-        qCWarning(lcPrefs).noquote() << "Failed to store" << key << ':' << describe(failure);
-        std::rethrow_exception(failure);
+    if (*kept) {
+        const auto found = m_store.getString(key);
+        if (found != value)
+            qCWarning(lcPrefs).noquote() << "Stored" << key << "reads back as"
+                                         << (found ? shown(*found) : u"nothing"_s);
+    } else {
+        qCWarning(lcPrefs).noquote() << "The store refused to keep" << key;
     }
-    co_return kept;
+    co_return *kept;
 }
 
 std::optional<QString> UserPreferences::readRemembered(const QString &key) const
@@ -398,24 +396,13 @@ QCoro::Task<std::optional<QString>> UserPreferences::getSavedEmail()
 
 QCoro::Task<bool> UserPreferences::saveCredentials(QString username, QString password)
 {
-    bool allKept = false;
-    std::exception_ptr failure;
-    try {
-        auto nameWrite = m_store.setString(kUsernameKey.toString(), username);
-        const bool nameKept = co_await nameWrite;
-        auto passwordWrite = m_secureStore.write(kPasswordKey.toString(), password);
-        const bool passwordKept = co_await passwordWrite;
-        auto flagWrite = m_store.setBool(kRememberMeKey.toString(), true);
-        const bool flagKept = co_await flagWrite;
-        allKept = nameKept && passwordKept && flagKept;
-    } catch (...) {
-        failure = std::current_exception();
+    auto writes = writeCredentials(m_store, m_secureStore, std::move(username), std::move(password));
+    const Outcome<bool> allKept = co_await attempt(std::move(writes));
+    if (!allKept) {
+        qCWarning(lcPrefs).noquote() << "保存用戶憑證失敗:" << allKept.describe();
+        allKept.rethrowIfFailed();
     }
-    if (failure) {
-        qCWarning(lcPrefs).noquote() << "保存用戶憑證失敗:" << describe(failure);
-        std::rethrow_exception(failure);
-    }
-    co_return allKept;
+    co_return *allKept;
 }
 
 std::optional<QString> UserPreferences::getSavedUsername() const

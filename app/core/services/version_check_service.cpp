@@ -2,11 +2,9 @@
 
 #include "porlu/config/app_settings.h"
 #include "porlu/config/service_settings.h"
-#include "core/di/service_locator.h"
+#include "core/async/attempt.h"
 #include "core/services/key_value_store.h"
 #include "core/utils/logger_config.h"
-
-#include "porlu/api/errors.h"
 
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
@@ -26,7 +24,7 @@ namespace {
 
 const QString kLastCheckTimeKey = QStringLiteral("last_check_time");
 
-// A failure of the request or of reading its answer (step 10's "網絡連接錯誤").
+// A failure of the request or of reading its answer; the check reports it as "網絡連接錯誤".
 class TagFetchFailure : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
@@ -127,14 +125,13 @@ QCoro::Task<void> AppVersionService::initialize()
 {
     if (m_info)
         co_return;
-    try {
-        PackageInfo info = m_reader();
-        m_info = info;
-        m_logger.info(u"App version service initialized: "_qs + info.version);
-    } catch (...) {
-        m_logger.severe(u"Failed to initialize app version service: "_qs
-                        + api::describeFailure(std::current_exception()));
+    const Outcome<PackageInfo> info = attemptNow(m_reader);
+    if (!info) {
+        m_logger.severe(u"Failed to initialize app version service: "_qs + info.describe());
+        co_return;
     }
+    m_info = *info;
+    m_logger.info(u"App version service initialized: "_qs + info->version);
 }
 
 QString AppVersionService::getVersion() const
@@ -221,21 +218,21 @@ IKeyValueStore &VersionService::store() const
 {
     if (m_store)
         return *m_store;
-    if (IKeyValueStore *store = ServiceLocator::instance().tryGet<IKeyValueStore>())
-        return *store;
     throw std::runtime_error("No preference store is registered");
 }
 
 QString VersionService::_getCurrentVersionFromAppVersionService() const
 {
-    try {
+    const Outcome<std::optional<QString>> version = attemptNow([]() -> std::optional<QString> {
         const AppVersionService &service = AppVersionService::instance();
         if (service.isInitialized())
             return service.getVersion();
-    } catch (...) {
-        m_logger.warning(QStringLiteral("Failed to get version from AppVersionService: ")
-                         + api::describeFailure(std::current_exception()));
-    }
+        return std::nullopt;
+    });
+    if (!version)
+        m_logger.warning(QStringLiteral("Failed to get version from AppVersionService: ") + version.describe());
+    else if (*version)
+        return **version;
     return QStringLiteral("1.0.0");
 }
 
@@ -275,23 +272,23 @@ QCoro::Task<QString> VersionService::_getWindowsDownloadUrl()
         QString cached = *m_windowsDownloadUrl;
         co_return cached;
     }
-    try {
-        QFile file(m_downloadConfigPath);
+    const QString path = m_downloadConfigPath;
+    const Outcome<QString> configured = attemptNow([&path] {
+        QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
-            throw std::runtime_error((u"Cannot read "_qs + m_downloadConfigPath + u": "_qs + file.errorString())
-                                         .toStdString());
+            throw std::runtime_error((u"Cannot read "_qs + path + u": "_qs + file.errorString()).toStdString());
         const QByteArray bytes = file.readAll();
         const auto json = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd());
         if (!json.is_object())
             throw std::runtime_error("The download configuration is not a JSON object");
-        const QString url = jsonText(json, "windows_download_url").trimmed();
-        if (!url.isEmpty()) {
-            m_windowsDownloadUrl = url;
-            co_return url;
-        }
-    } catch (...) {
-        m_logger.warning(u"Failed to load Windows download URL from config: "_qs
-                         + api::describeFailure(std::current_exception()));
+        return jsonText(json, "windows_download_url").trimmed();
+    });
+    if (!configured) {
+        m_logger.warning(u"Failed to load Windows download URL from config: "_qs + configured.describe());
+    } else if (!configured->isEmpty()) {
+        m_windowsDownloadUrl = *configured;
+        QString url = *configured;
+        co_return url;
     }
     QString fallback = config::AppSettings::webSiteUrl();
     m_windowsDownloadUrl = fallback;
@@ -381,67 +378,63 @@ QCoro::Task<VersionCheckResult> VersionService::fetchAndCompare(QString currentV
     co_return result;
 }
 
+QCoro::Task<void> VersionService::saveCheckTime(qint64 now)
+{
+    if (!co_await store().setInt(kLastCheckTimeKey, now))
+        throw std::runtime_error("the preference store did not keep the value");
+}
+
 QCoro::Task<VersionCheckResult> VersionService::checkForUpdates()
 {
-    std::exception_ptr failure;
-    bool fetchFailed = false;
-    try {
-        const QString current = _getCurrentVersionFromAppVersionService();
-        const qint64 now = m_clock();
-
-        try {
-            const qint64 lastCheck = store().getInt(kLastCheckTimeKey).value_or(0);
-            // A clock set back (elapsed below 0) does not block checks.
-            const qint64 elapsed = now - lastCheck;
-            if (lastCheck >= 1 && elapsed >= 0 && elapsed < kCheckIntervalMs) {
-                m_logger.info(u"Version check skipped: checked less than 5 minutes ago"_qs);
-                co_return VersionCheckResult{};
-            }
-        } catch (...) {
-            m_logger.warning(u"Failed to check last check time: "_qs + api::describeFailure(std::current_exception()));
-        }
-
-        QString saveFailure;
-        try {
-            if (!co_await store().setInt(kLastCheckTimeKey, now))
-                saveFailure = u"the preference store did not keep the value"_qs;
-        } catch (...) {
-            saveFailure = api::describeFailure(std::current_exception());
-        }
-        if (!saveFailure.isEmpty())
-            m_logger.warning(u"Failed to save check time: "_qs + saveFailure);
-
-        try {
-            VersionCheckResult result = co_await fetchAndCompare(current);
-            co_return result;
-        } catch (...) {
-            failure = std::current_exception();
-            fetchFailed = true;
-        }
-    } catch (...) {
-        failure = std::current_exception();
+    struct Start {
+        QString current;
+        qint64 now = 0;
+    };
+    const Outcome<Start> start =
+        attemptNow([this] { return Start{_getCurrentVersionFromAppVersionService(), m_clock()}; });
+    if (!start) {
+        m_logger.severe(u"Error checking for updates: "_qs + start.describe());
+        VersionCheckResult failed;
+        failed.errorMessage = u"版本檢查失敗: "_qs + start.describe();
+        co_return failed;
     }
+    const qint64 now = start->now;
 
-    VersionCheckResult failed;
-    if (fetchFailed) {
-        m_logger.warning(u"Error fetching tags: "_qs + api::describeFailure(failure));
-        failed.errorMessage = u"網絡連接錯誤"_qs;
+    const Outcome<qint64> lastCheck = attemptNow([this] { return store().getInt(kLastCheckTimeKey).value_or(0); });
+    if (!lastCheck) {
+        m_logger.warning(u"Failed to check last check time: "_qs + lastCheck.describe());
     } else {
-        m_logger.severe(u"Error checking for updates: "_qs + api::describeFailure(failure));
-        failed.errorMessage = u"版本檢查失敗: "_qs + api::describeFailure(failure);
+        // A clock set back (elapsed below 0) does not block checks.
+        const qint64 elapsed = now - *lastCheck;
+        if (*lastCheck >= 1 && elapsed >= 0 && elapsed < kCheckIntervalMs) {
+            m_logger.info(u"Version check skipped: checked less than 5 minutes ago"_qs);
+            co_return VersionCheckResult{};
+        }
     }
+
+    const Outcome<void> saved = co_await attempt(saveCheckTime(now));
+    if (!saved)
+        m_logger.warning(u"Failed to save check time: "_qs + saved.describe());
+
+    Outcome<VersionCheckResult> fetched = co_await attempt(fetchAndCompare(start->current));
+    if (fetched)
+        co_return std::move(*fetched);
+    m_logger.warning(u"Error fetching tags: "_qs + fetched.describe());
+    VersionCheckResult failed;
+    failed.errorMessage = u"網絡連接錯誤"_qs;
     co_return failed;
 }
 
 QCoro::Task<QMap<QString, std::optional<QString>>> VersionService::getLastAutoUpdateInfo()
 {
     QMap<QString, std::optional<QString>> info{{u"version"_qs, std::nullopt}, {u"time"_qs, std::nullopt}};
-    try {
+    const Outcome<void> read = attemptNow([this, &info] {
         const IKeyValueStore &preferences = store();
         info[u"version"_qs] = preferences.getString(u"last_auto_update_version"_qs);
         info[u"time"_qs] = preferences.getString(u"last_auto_update_time"_qs);
-    } catch (...) {
-        m_logger.warning(u"Failed to get auto-update info: "_qs + api::describeFailure(std::current_exception()));
+    });
+    if (!read) {
+        m_logger.warning(u"Failed to get auto-update info: "_qs + read.describe());
         info[u"version"_qs] = std::nullopt;
         info[u"time"_qs] = std::nullopt;
     }

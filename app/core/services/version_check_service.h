@@ -119,9 +119,9 @@ public:
     // Milliseconds since the epoch.
     using Clock = std::function<qint64()>;
 
-    // Without a store the locator's IKeyValueStore is used; without a clock the system clock.
-    explicit VersionService(IKeyValueStore *store = nullptr, Clock clock = {},
-                            QString downloadConfigPath = kDownloadConfigAsset);
+    // The store outlives the service; without one nothing is read or kept (the throttle does not hold).
+    // Without a clock the system clock.
+    explicit VersionService(IKeyValueStore *store, Clock clock = {}, QString downloadConfigPath = kDownloadConfigAsset);
     ~VersionService();
     VersionService(const VersionService &) = delete;
     VersionService &operator=(const VersionService &) = delete;
@@ -143,6 +143,7 @@ public:
 
 private:
     IKeyValueStore &store() const;
+    QCoro::Task<void> saveCheckTime(qint64 now);
     QCoro::Task<VersionCheckResult> fetchAndCompare(QString currentVersion);
 
     Logger &m_logger;

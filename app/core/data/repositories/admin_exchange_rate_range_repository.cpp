@@ -1,15 +1,13 @@
 #include "core/data/repositories/admin_exchange_rate_range_repository.h"
 
-#include "core/di/service_locator.h"
-
 #include "porlu/api/api/admin_exchange_rate_range_api.h"
 
 namespace porlu::core {
 
-std::unique_ptr<AdminExchangeRateRangeRepository> AdminExchangeRateRangeRepository::create()
+std::unique_ptr<AdminExchangeRateRangeRepository>
+AdminExchangeRateRangeRepository::create(api::AdminExchangeRateRangeApi &api)
 {
-    return std::make_unique<DefaultAdminExchangeRateRangeRepository>(
-        ServiceLocator::instance().get<api::AdminExchangeRateRangeApi>());
+    return std::make_unique<DefaultAdminExchangeRateRangeRepository>(api);
 }
 
 QCoro::Task<QList<api::ExchangeRateRange>> DefaultAdminExchangeRateRangeRepository::getAllRanges()

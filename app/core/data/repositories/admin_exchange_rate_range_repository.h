@@ -17,8 +17,8 @@ namespace porlu::core {
 class AdminExchangeRateRangeRepository {
 public:
     virtual ~AdminExchangeRateRangeRepository() = default;
-    // The default implementation over the locator's AdminExchangeRateRangeApi.
-    static std::unique_ptr<AdminExchangeRateRangeRepository> create();
+    // The default implementation over the given AdminExchangeRateRangeApi; it outlives the repository.
+    static std::unique_ptr<AdminExchangeRateRangeRepository> create(api::AdminExchangeRateRangeApi &api);
 
     // An empty list when the server sends no body.
     virtual QCoro::Task<QList<api::ExchangeRateRange>> getAllRanges() = 0;

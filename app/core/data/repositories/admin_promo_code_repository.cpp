@@ -1,14 +1,12 @@
 #include "core/data/repositories/admin_promo_code_repository.h"
 
-#include "core/di/service_locator.h"
-
 #include "porlu/api/api/promo_codes_api.h"
 
 namespace porlu::core {
 
-std::unique_ptr<AdminPromoCodeRepository> AdminPromoCodeRepository::create()
+std::unique_ptr<AdminPromoCodeRepository> AdminPromoCodeRepository::create(api::PromoCodesApi &api)
 {
-    return std::make_unique<DefaultAdminPromoCodeRepository>(ServiceLocator::instance().get<api::PromoCodesApi>());
+    return std::make_unique<DefaultAdminPromoCodeRepository>(api);
 }
 
 QCoro::Task<std::optional<api::PromoCode>> DefaultAdminPromoCodeRepository::getMyPromoCode()

@@ -26,8 +26,8 @@ public:
     static constexpr qint64 kSearchPageSize = 100;
 
     virtual ~AdminPromoCodeRepository() = default;
-    // The default implementation over the locator's PromoCodesApi.
-    static std::unique_ptr<AdminPromoCodeRepository> create();
+    // The default implementation over the given PromoCodesApi; it outlives the repository.
+    static std::unique_ptr<AdminPromoCodeRepository> create(api::PromoCodesApi &api);
 
     virtual QCoro::Task<std::optional<api::PromoCode>> getMyPromoCode() = 0;
     virtual QCoro::Task<std::optional<api::PromoCode>> applyPromoCode(api::CreatePromoCodeParam param) = 0;

@@ -1,14 +1,12 @@
 #include "core/data/repositories/admin_reports_repository.h"
 
-#include "core/di/service_locator.h"
-
 #include "porlu/api/api/default_api.h"
 
 namespace porlu::core {
 
-std::unique_ptr<AdminReportsRepository> AdminReportsRepository::create()
+std::unique_ptr<AdminReportsRepository> AdminReportsRepository::create(api::DefaultApi &api)
 {
-    return std::make_unique<DefaultAdminReportsRepository>(ServiceLocator::instance().get<api::DefaultApi>());
+    return std::make_unique<DefaultAdminReportsRepository>(api);
 }
 
 QCoro::Task<QList<api::ProductReport>> DefaultAdminReportsRepository::listByStatus(qint64 page, qint64 size,

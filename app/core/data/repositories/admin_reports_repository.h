@@ -19,8 +19,8 @@ namespace porlu::core {
 class AdminReportsRepository {
 public:
     virtual ~AdminReportsRepository() = default;
-    // The default implementation over the locator's DefaultApi.
-    static std::unique_ptr<AdminReportsRepository> create();
+    // The default implementation over the given DefaultApi; it outlives the repository.
+    static std::unique_ptr<AdminReportsRepository> create(api::DefaultApi &api);
 
     // The page's content; an empty list when the server sends no body.
     virtual QCoro::Task<QList<api::ProductReport>> listByStatus(qint64 page, qint64 size, QString status) = 0;

@@ -1,7 +1,5 @@
 #include "core/data/repositories/admin_storefront_home_repository.h"
 
-#include "core/di/service_locator.h"
-
 #include "porlu/api/api/admin_storefront_homes_api.h"
 
 namespace porlu::core {
@@ -17,10 +15,9 @@ api::StorefrontHomeReviewRequest reviewRequest(std::optional<QString> note)
 
 } // namespace
 
-std::unique_ptr<AdminStorefrontHomeRepository> AdminStorefrontHomeRepository::create()
+std::unique_ptr<AdminStorefrontHomeRepository> AdminStorefrontHomeRepository::create(api::AdminStorefrontHomesApi &api)
 {
-    return std::make_unique<DefaultAdminStorefrontHomeRepository>(
-        ServiceLocator::instance().get<api::AdminStorefrontHomesApi>());
+    return std::make_unique<DefaultAdminStorefrontHomeRepository>(api);
 }
 
 QCoro::Task<QList<api::StorefrontHomeResponse>> DefaultAdminStorefrontHomeRepository::listReviewing()

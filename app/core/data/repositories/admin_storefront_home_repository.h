@@ -18,8 +18,8 @@ namespace porlu::core {
 class AdminStorefrontHomeRepository {
 public:
     virtual ~AdminStorefrontHomeRepository() = default;
-    // The default implementation over the locator's AdminStorefrontHomesApi.
-    static std::unique_ptr<AdminStorefrontHomeRepository> create();
+    // The default implementation over the given AdminStorefrontHomesApi; it outlives the repository.
+    static std::unique_ptr<AdminStorefrontHomeRepository> create(api::AdminStorefrontHomesApi &api);
 
     // An empty list when the server sends no body.
     virtual QCoro::Task<QList<api::StorefrontHomeResponse>> listReviewing() = 0;

@@ -1,17 +1,14 @@
 #include "core/data/repositories/betting_repository.h"
 
-#include "core/di/service_locator.h"
-
 #include "porlu/api/api/betting_api.h"
 #include "porlu/api/api/betting_markets_api.h"
 
 namespace porlu::core {
 
-std::unique_ptr<BettingRepository> BettingRepository::create()
+std::unique_ptr<BettingRepository> BettingRepository::create(api::BettingMarketsApi &marketsApi,
+                                                             api::BettingApi &bettingApi)
 {
-    ServiceLocator &locator = ServiceLocator::instance();
-    return std::make_unique<DefaultBettingRepository>(locator.get<api::BettingMarketsApi>(),
-                                                      locator.get<api::BettingApi>());
+    return std::make_unique<DefaultBettingRepository>(marketsApi, bettingApi);
 }
 
 QCoro::Task<QList<api::MarketResponse>> DefaultBettingRepository::getActiveMarkets(qint64 page, qint64 size)

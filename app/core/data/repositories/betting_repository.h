@@ -20,8 +20,8 @@ namespace porlu::core {
 class BettingRepository {
 public:
     virtual ~BettingRepository() = default;
-    // The default implementation over the locator's BettingMarketsApi and BettingApi.
-    static std::unique_ptr<BettingRepository> create();
+    // The default implementation over the given BettingMarketsApi and BettingApi; they outlive the repository.
+    static std::unique_ptr<BettingRepository> create(api::BettingMarketsApi &marketsApi, api::BettingApi &bettingApi);
 
     virtual QCoro::Task<QList<api::MarketResponse>> getActiveMarkets(qint64 page, qint64 size) = 0;
     virtual QCoro::Task<QList<api::BetResponse>> getMyBets(qint64 page, qint64 size, std::optional<QString> status) = 0;

@@ -1,14 +1,12 @@
 #include "core/data/repositories/customer_issue_repository.h"
 
-#include "core/di/service_locator.h"
-
 #include "porlu/api/api/default_api.h"
 
 namespace porlu::core {
 
-std::unique_ptr<CustomerIssueRepository> CustomerIssueRepository::create()
+std::unique_ptr<CustomerIssueRepository> CustomerIssueRepository::create(api::DefaultApi &api)
 {
-    return std::make_unique<DefaultCustomerIssueRepository>(ServiceLocator::instance().get<api::DefaultApi>());
+    return std::make_unique<DefaultCustomerIssueRepository>(api);
 }
 
 QCoro::Task<std::optional<api::PageCustomerIssue>> DefaultCustomerIssueRepository::searchIssues(api::IssueSearchParam param)

@@ -21,8 +21,8 @@ namespace porlu::core {
 class CustomerIssueRepository {
 public:
     virtual ~CustomerIssueRepository() = default;
-    // The default implementation over the locator's DefaultApi.
-    static std::unique_ptr<CustomerIssueRepository> create();
+    // The default implementation over the given DefaultApi; it outlives the repository.
+    static std::unique_ptr<CustomerIssueRepository> create(api::DefaultApi &api);
 
     virtual QCoro::Task<std::optional<api::PageCustomerIssue>> searchIssues(api::IssueSearchParam param) = 0;
     virtual QCoro::Task<std::optional<api::CustomerIssue>> getIssue(QString issueId) = 0;

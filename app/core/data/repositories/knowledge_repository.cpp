@@ -1,14 +1,12 @@
 #include "core/data/repositories/knowledge_repository.h"
 
-#include "core/di/service_locator.h"
-
 #include "porlu/api/api/knowledge_api.h"
 
 namespace porlu::core {
 
-std::unique_ptr<KnowledgeRepository> KnowledgeRepository::create()
+std::unique_ptr<KnowledgeRepository> KnowledgeRepository::create(api::KnowledgeApi &api)
 {
-    return std::make_unique<DefaultKnowledgeRepository>(ServiceLocator::instance().get<api::KnowledgeApi>());
+    return std::make_unique<DefaultKnowledgeRepository>(api);
 }
 
 QCoro::Task<QList<api::KnowledgeResponse>> DefaultKnowledgeRepository::listKnowledge(std::optional<QString> keyword)

@@ -25,8 +25,8 @@ namespace porlu::core {
 class KnowledgeRepository {
 public:
     virtual ~KnowledgeRepository() = default;
-    // The default implementation over the locator's KnowledgeApi.
-    static std::unique_ptr<KnowledgeRepository> create();
+    // The default implementation over the given KnowledgeApi; it outlives the repository.
+    static std::unique_ptr<KnowledgeRepository> create(api::KnowledgeApi &api);
 
     // Searches with a non-empty keyword, else lists everything.
     virtual QCoro::Task<QList<api::KnowledgeResponse>> listKnowledge(std::optional<QString> keyword) = 0;

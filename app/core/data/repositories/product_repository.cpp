@@ -1,7 +1,5 @@
 #include "core/data/repositories/product_repository.h"
 
-#include "core/di/service_locator.h"
-
 #include "porlu/api/api/products_api.h"
 
 #include <QSet>
@@ -19,9 +17,9 @@ ProductHotKeywordSuggestion::fromResponse(const api::ProductHotKeywordResponse &
     return ProductHotKeywordSuggestion{text, text};
 }
 
-std::unique_ptr<ProductRepository> ProductRepository::create()
+std::unique_ptr<ProductRepository> ProductRepository::create(api::ProductsApi &api)
 {
-    return std::make_unique<DefaultProductRepository>(ServiceLocator::instance().get<api::ProductsApi>());
+    return std::make_unique<DefaultProductRepository>(api);
 }
 
 QList<ProductHotKeywordSuggestion>

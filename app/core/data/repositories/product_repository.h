@@ -31,8 +31,8 @@ public:
     static constexpr qint64 kHotKeywordLimit = 10;
 
     virtual ~ProductRepository() = default;
-    // The default implementation over the locator's ProductsApi.
-    static std::unique_ptr<ProductRepository> create();
+    // The default implementation over the given ProductsApi; it outlives the repository.
+    static std::unique_ptr<ProductRepository> create(api::ProductsApi &api);
 
     // In the server's order, without repeats of a query (letter case ignored).
     virtual QCoro::Task<QList<ProductHotKeywordSuggestion>> listHotKeywords() = 0;

@@ -1,14 +1,12 @@
 #include "core/data/repositories/storefront_home_repository.h"
 
-#include "core/di/service_locator.h"
-
 #include "porlu/api/api/storefront_home_api.h"
 
 namespace porlu::core {
 
-std::unique_ptr<StorefrontHomeRepository> StorefrontHomeRepository::create()
+std::unique_ptr<StorefrontHomeRepository> StorefrontHomeRepository::create(api::StorefrontHomeApi &api)
 {
-    return std::make_unique<DefaultStorefrontHomeRepository>(ServiceLocator::instance().get<api::StorefrontHomeApi>());
+    return std::make_unique<DefaultStorefrontHomeRepository>(api);
 }
 
 QCoro::Task<std::optional<api::StorefrontHomeResponse>> DefaultStorefrontHomeRepository::getMyHome()

@@ -18,8 +18,8 @@ namespace porlu::core {
 class StorefrontHomeRepository {
 public:
     virtual ~StorefrontHomeRepository() = default;
-    // The default implementation over the locator's StorefrontHomeApi.
-    static std::unique_ptr<StorefrontHomeRepository> create();
+    // The default implementation over the given StorefrontHomeApi; it outlives the repository.
+    static std::unique_ptr<StorefrontHomeRepository> create(api::StorefrontHomeApi &api);
 
     virtual QCoro::Task<std::optional<api::StorefrontHomeResponse>> getMyHome() = 0;
     virtual QCoro::Task<std::optional<api::StorefrontHomeResponse>> saveDraft(QString html) = 0;

@@ -1,16 +1,13 @@
 #include "core/data/repositories/wallet_repository.h"
 
-#include "core/di/service_locator.h"
-
 #include "porlu/api/api/auth_api.h"
 #include "porlu/api/api/default_api.h"
 
 namespace porlu::core {
 
-std::unique_ptr<WalletRepository> WalletRepository::create()
+std::unique_ptr<WalletRepository> WalletRepository::create(api::AuthApi &authApi, api::DefaultApi &defaultApi)
 {
-    ServiceLocator &locator = ServiceLocator::instance();
-    return std::make_unique<DefaultWalletRepository>(locator.get<api::AuthApi>(), locator.get<api::DefaultApi>());
+    return std::make_unique<DefaultWalletRepository>(authApi, defaultApi);
 }
 
 QCoro::Task<std::optional<double>> DefaultWalletRepository::getBalance()

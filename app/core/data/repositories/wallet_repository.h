@@ -20,8 +20,8 @@ namespace porlu::core {
 class WalletRepository {
 public:
     virtual ~WalletRepository() = default;
-    // The default implementation over the locator's AuthApi and DefaultApi.
-    static std::unique_ptr<WalletRepository> create();
+    // The default implementation over the given AuthApi and DefaultApi; they outlive the repository.
+    static std::unique_ptr<WalletRepository> create(api::AuthApi &authApi, api::DefaultApi &defaultApi);
 
     // The signed-in user's balance; none without a user record or a balance.
     virtual QCoro::Task<std::optional<double>> getBalance() = 0;
