@@ -1,5 +1,7 @@
 #include "program/register_live_events.h"
 
+#include "porlu/config/app_settings.h"
+
 #include "core/di/service_locator.h"
 #include "core/error/error_log_upload_service.h"
 #include "core/error/global_error_interceptor.h"
@@ -28,7 +30,7 @@ void registerLiveEventServices(ServiceLocator &locator)
         locator.registerLazySingleton<SseService>([&locator]() {
             DeviceIdService *ids = locator.tryGet<DeviceIdService>();
             return std::make_unique<SseService>(locator.get<UserPreferences>(), ids ? *ids : DeviceIdService::instance(),
-                                                locator.get<GlobalEventBus>(), api::configuredApiBasePath());
+                                                locator.get<GlobalEventBus>(), config::AppSettings::apiBaseUrl());
         });
     if (!locator.isRegistered<SseStatsService>())
         locator.registerLazyReference<SseStatsService>([]() -> SseStatsService & { return SseStatsService::instance(); });
