@@ -1,5 +1,7 @@
 #include "program/program_hooks.h"
 
+#include "program/register_live_events.h"
+
 #include "core/auth/oauth2_callback_handler.h"
 #include "core/auth/presentation/auth_pages.h"
 #include "core/di/service_locator.h"
@@ -13,10 +15,11 @@ namespace porlu::core {
 StartupHooks programStartupHooks()
 {
     StartupHooks hooks;
-    hooks.initializeErrorInterceptor = [] { return GlobalErrorInterceptor::instance()->initialize(); };
+    hooks.initializeErrorInterceptor = [] { return ServiceLocator::instance().get<GlobalErrorInterceptor>().initialize(); };
     hooks.initializeGlobalServices = [] { return ServiceLocator::instance().get<GlobalServiceManager>().initialize(); };
     hooks.handleZoneError = [](std::exception_ptr error) {
-        return ZoneErrorHandler::handleError(ErrorDescription::of(error), QString());
+        return ZoneErrorHandler::handleError(registeredErrorInterceptor(ServiceLocator::instance()),
+                                             ErrorDescription::of(error), QString());
     };
     hooks.checkOAuth2CallbackOnStartup = [] { return checkOAuth2CallbackAndNavigate(); };
     hooks.onDeepLinkChannel = [](DeepLinkChannel &channel) { connectOAuth2DeepLinks(channel); };

@@ -2,6 +2,7 @@
 
 #include "porlu/config/app_settings.h"
 
+#include "core/auth/auth_interfaces.h"
 #include "core/di/service_locator.h"
 #include "core/error/error_log_upload_service.h"
 #include "core/error/global_error_interceptor.h"
@@ -10,7 +11,9 @@
 #include "core/services/sse/chat_sse_service.h"
 #include "core/services/sse/chat_unread_state_manager.h"
 #include "core/services/sse/global_event_bus.h"
+#include "core/services/sse/live_event_hooks.h"
 #include "core/services/sse/sse_connection_monitoring.h"
+#include "core/services/sse/sse_notification.h"
 #include "core/services/sse/sse_provider.h"
 #include "core/services/sse/sse_service.h"
 #include "core/services/sse/sse_stats_service.h"
@@ -19,52 +22,116 @@
 
 #include "porlu/api/api/chat_api.h"
 #include "porlu/api/api_client.h"
+#include "porlu/config/app_settings.h"
 
 namespace porlu::core {
 
+namespace {
+
+// Asked when the step runs: what it finds may register itself after the live-event services.
+template<class T>
+Lookup<T> lookupIn(ServiceLocator &locator)
+{
+    return [&locator]() { return locator.tryGet<T>(); };
+}
+
+template<class T>
+std::function<T &()> builtBy(ServiceLocator &locator)
+{
+    return [&locator]() -> T & { return locator.get<T>(); };
+}
+
+GlobalServiceSteps globalServiceSteps(ServiceLocator &locator)
+{
+    GlobalServiceSteps steps;
+    steps.startSseModule = [&locator]() { return SseModule::initialize(sseModuleLinks(locator)); };
+    steps.stopSseModule = []() { SseModule::dispose(); };
+    steps.avatar = lookupIn<GlobalAvatarHooks>(locator);
+    steps.startUnreadSync = [&locator]() {
+        return UnreadMessageSyncService::instance().initialize(locator.get<ChatUnreadStateManager>(),
+                                                               locator.get<UserPreferences>());
+    };
+    return steps;
+}
+
+} // namespace
+
+void registerSseModule(ServiceLocator &locator)
+{
+    locator.registerLazyReference<SseEventHandler>([]() -> SseEventHandler & { return SseEventHandlerFactory::instance(); });
+    locator.registerLazyReference<SseNotificationState>(
+        []() -> SseNotificationState & { return SseNotificationState::instance(); });
+    locator.registerLazySingleton<ChatSseService>([&locator]() {
+        // The messaging registration's ChatApi when there is one, else one over the shared REST client.
+        static api::ChatApi fallback(api::ApiClient::defaultApiClient());
+        api::ChatApi *chatApi = locator.tryGet<api::ChatApi>();
+        return std::make_unique<ChatSseService>(chatApi ? *chatApi : fallback, &locator.get<SseNotificationState>());
+    });
+    locator.registerLazySingleton<SseProvider>([&locator]() {
+        return std::make_unique<SseProvider>(locator.get<ChatSseService>(), locator.get<SseService>(),
+                                             locator.get<SseNotificationState>(), SseStatsService::instance(),
+                                             SseProfileLinks{lookupIn<IProfileRefresher>(locator),
+                                                             lookupIn<IAuthService>(locator)});
+    });
+}
+
+SseModuleLinks sseModuleLinks(ServiceLocator &locator)
+{
+    SseModuleLinks links;
+    links.providerBuilt = [&locator]() { return locator.isCreated<SseProvider>(); };
+    links.provider = builtBy<SseProvider>(locator);
+    links.chatApi = lookupIn<api::ChatApi>(locator);
+    return links;
+}
+
+GlobalErrorInterceptor *registeredErrorInterceptor(ServiceLocator &locator)
+{
+    try {
+        return locator.tryGet<GlobalErrorInterceptor>();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
 void registerLiveEventServices(ServiceLocator &locator)
 {
-    if (!locator.isRegistered<GlobalEventBus>())
-        locator.registerLazyReference<GlobalEventBus>([]() -> GlobalEventBus & { return GlobalEventBus::instance(); });
-    if (!locator.isRegistered<SseService>())
-        locator.registerLazySingleton<SseService>([&locator]() {
-            DeviceIdService *ids = locator.tryGet<DeviceIdService>();
-            return std::make_unique<SseService>(locator.get<UserPreferences>(), ids ? *ids : DeviceIdService::instance(),
-                                                locator.get<GlobalEventBus>(), config::AppSettings::apiBaseUrl());
-        });
-    if (!locator.isRegistered<SseStatsService>())
-        locator.registerLazyReference<SseStatsService>([]() -> SseStatsService & { return SseStatsService::instance(); });
-    if (!locator.isRegistered<SseInitializationCoordinator>())
-        locator.registerLazyReference<SseInitializationCoordinator>(
-            []() -> SseInitializationCoordinator & { return SseInitializationCoordinator::instance(); });
-    if (!locator.isRegistered<SseConnectionDetector>())
-        locator.registerLazySingleton<SseConnectionDetector>(
-            [&locator]() { return std::make_unique<SseConnectionDetector>(locator.get<SseService>()); });
-    if (!locator.isRegistered<SseConnectionManager>())
-        locator.registerLazySingleton<SseConnectionManager>(
-            [&locator]() { return std::make_unique<SseConnectionManager>(locator.get<SseService>()); });
-    SseModule::configure(locator);
-    if (!locator.isRegistered<ChatUnreadStateManager>())
-        locator.registerLazySingleton<ChatUnreadStateManager>([&locator]() {
-            return std::make_unique<ChatUnreadStateManager>(locator.get<SseService>(), locator.get<UserPreferences>());
-        });
-    if (!locator.isRegistered<ErrorLogUploadService>())
-        locator.registerLazySingleton<ErrorLogUploadService>([&locator]() {
-            return std::make_unique<ErrorLogUploadService>(api::ApiClient::defaultApiClient(),
-                                                           locator.get<UserPreferences>());
-        });
-    if (!locator.isRegistered<GlobalErrorInterceptor>())
-        locator.registerLazySingleton<GlobalErrorInterceptor>([&locator]() {
-            return std::make_unique<GlobalErrorInterceptor>(locator.get<ErrorLogUploadService>(),
-                                                            PwaLogUploadService::instance());
-        });
-    if (!locator.isRegistered<GlobalServiceManager>())
-        locator.registerLazyReference<GlobalServiceManager>(
-            []() -> GlobalServiceManager & { return GlobalServiceManager::instance(); });
-    if (!locator.isRegistered<ServiceLifecycleManager>())
-        locator.registerLazySingleton<ServiceLifecycleManager>([]() { return std::make_unique<ServiceLifecycleManager>(); });
-    if (!locator.isRegistered<ServiceInitializer>())
-        locator.registerLazySingleton<ServiceInitializer>([]() { return std::make_unique<ServiceInitializer>(); });
+    locator.registerLazyReference<GlobalEventBus>([]() -> GlobalEventBus & { return GlobalEventBus::instance(); });
+    locator.registerLazySingleton<SseService>([&locator]() {
+        return std::make_unique<SseService>(locator.get<UserPreferences>(), locator.get<DeviceIdService>(),
+                                            locator.get<GlobalEventBus>(), config::AppSettings::apiBaseUrl(),
+                                            lookupIn<ICallEngineLink>(locator));
+    });
+    locator.registerLazyReference<SseStatsService>([]() -> SseStatsService & { return SseStatsService::instance(); });
+    locator.registerLazySingleton<SseInitializationCoordinator>([&locator]() {
+        return std::make_unique<SseInitializationCoordinator>(
+            SseCoordinatorLinks{builtBy<SseService>(locator), builtBy<SseProvider>(locator),
+                                builtBy<ChatUnreadStateManager>(locator), lookupIn<ICallEngineLink>(locator)});
+    });
+    locator.registerLazySingleton<SseConnectionDetector>(
+        [&locator]() { return std::make_unique<SseConnectionDetector>(locator.get<SseService>()); });
+    locator.registerLazySingleton<SseConnectionManager>(
+        [&locator]() { return std::make_unique<SseConnectionManager>(locator.get<SseService>()); });
+    registerSseModule(locator);
+    locator.registerLazySingleton<ChatUnreadStateManager>([&locator]() {
+        return std::make_unique<ChatUnreadStateManager>(locator.get<SseService>(), locator.get<UserPreferences>());
+    });
+    locator.registerLazySingleton<ErrorLogUploadService>([&locator]() {
+        return std::make_unique<ErrorLogUploadService>(api::ApiClient::defaultApiClient(), locator.get<UserPreferences>());
+    });
+    locator.registerLazySingleton<GlobalErrorInterceptor>([&locator]() {
+        return std::make_unique<GlobalErrorInterceptor>(locator.get<ErrorLogUploadService>(),
+                                                        PwaLogUploadService::instance());
+    });
+    locator.registerLazySingleton<GlobalServiceManager>([&locator]() {
+        return std::make_unique<GlobalServiceManager>(locator.get<GlobalEventBus>(), globalServiceSteps(locator));
+    });
+    locator.registerLazySingleton<ServiceLifecycleManager>([]() { return std::make_unique<ServiceLifecycleManager>(); });
+    locator.registerLazySingleton<ServiceInitializer>([]() { return std::make_unique<ServiceInitializer>(); });
+    // The notices' texts follow the stored language.
+    SseNotificationCopy::setLanguageSource([&locator]() {
+        auto *preferences = locator.tryGet<UserPreferences>();
+        return preferences ? preferences->getLanguageSync() : QString();
+    });
 }
 
 } // namespace porlu::core

@@ -13,6 +13,16 @@ namespace {
 QString dumpText(const Json &v) { return QString::fromStdString(porlu::api::dumpJson(v)); }
 
 Json obj(const char *text) { return Json::parse(text); }
+
+// Emits a marker on `bus` and waits until it arrives: whatever the bus queued before it has been
+// delivered by then.
+bool drain(GlobalEventBus &bus)
+{
+    bool arrived = false;
+    auto marker = bus.getEventStream(u"DRAIN_MARKER"_qs).listen([&arrived](const Json &) { arrived = true; });
+    bus.emitEvent(u"DRAIN_MARKER"_qs, Json::object(), u"test"_qs);
+    return QTest::qWaitFor([&arrived] { return arrived; }, 5000);
+}
 } // namespace
 
 class TestEventBus : public QObject
@@ -26,7 +36,7 @@ private Q_SLOTS:
         bus.emitEvent(QStringLiteral("A_EVT"), obj(R"({"n":1})"), QStringLiteral("test"));
         std::vector<Json> seen;
         auto sub = bus.getEventStream(QStringLiteral("A_EVT")).listen([&](const Json &e) { seen.push_back(e); });
-        QTest::qWait(10);
+        QVERIFY(drain(bus));
         QCOMPARE(seen.size(), std::size_t(0));
         bus.emitEvent(QStringLiteral("A_EVT"), obj(R"({"n":2})"), QStringLiteral("test"));
         QCOMPARE(seen.size(), std::size_t(0));  // delivered after emit returned
@@ -68,7 +78,7 @@ private Q_SLOTS:
         auto y = bus.on(QStringLiteral("B")).listen([&](const Json &) { ++b; });
         auto z = bus.getEventStream(QStringLiteral("A")).listen([&](const Json &) { ++s; });
         bus.emitEvent(QStringLiteral("A"), Json::parse(payload.toStdString()), QStringLiteral("test"));
-        QTest::qWait(20);
+        QVERIFY(drain(bus));
         QCOMPARE(a, onA);
         QCOMPARE(b, onB);
         QCOMPARE(s, streamA);
@@ -122,7 +132,7 @@ private Q_SLOTS:
         auto kept = bus.on(QStringLiteral("T")).listen([&](const Json &) { ++count; }, {}, page.get());
         bus.emitEvent(QStringLiteral("T"), Json::object(), QStringLiteral("test"));
         page.reset();
-        QTest::qWait(20);
+        QVERIFY(drain(bus));
         QCOMPARE(count, 1);
         EventSubscription moved = std::move(kept);
         QVERIFY(!moved.isActive());

@@ -1,4 +1,5 @@
 // Uncaught errors: de-duplication, the log ring, the queue and the batch upload to the fake server.
+#include "program/register_live_events.h"
 #include "core/error/error_log_upload_service.h"
 #include "core/error/global_error_interceptor.h"
 #include "core/error/zone_error_handler.h"
@@ -127,11 +128,16 @@ private Q_SLOTS:
     void keptWhileSignedOut()
     {
         build(std::nullopt);
+        int tries = 0;  // each run of the timer with something queued asks for the network first
+        m_upload->setConnectivityCheck([&tries] {
+            ++tries;
+            return true;
+        });
         m_upload->setUploadInterval(50);
         QVERIFY(runTask(m_upload->initialize()).ok());
         for (int i = 0; i < 3; ++i)
             QVERIFY(runTask(m_interceptor->handleGeneralError(err(u"e"_qs + QString::number(i)), QString())).ok());
-        QTest::qWait(200);  // the timer fired a few times
+        QTRY_VERIFY_WITH_TIMEOUT(tries >= 3 && !m_upload->isUploading(), 10000);  // the timer fired a few times
         QCOMPARE(uploads(), 0);
         QCOMPARE(m_upload->queue().size(), std::size_t(3));
         QVERIFY(!m_upload->isUploading());
@@ -215,7 +221,7 @@ private Q_SLOTS:
     void uncaughtErrorsReachTheInterceptor()
     {
         ServiceLocator::instance().registerInstance<GlobalErrorInterceptor>(*m_interceptor);
-        ZoneErrorHandler::install();
+        ZoneErrorHandler::install([] { return registeredErrorInterceptor(ServiceLocator::instance()); });
         reportUncaughtError(std::make_exception_ptr(std::runtime_error("detached failure")), u"test task"_qs);
         QTRY_COMPARE(m_upload->queue().size(), std::size_t(1));
         QCOMPARE(m_upload->queue().front().message, u"一般錯誤: detached failure"_qs);

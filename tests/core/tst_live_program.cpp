@@ -19,6 +19,7 @@
 #include "core/ui_kit/app_text_field.h"
 
 #include "localizations_scope.h"
+#include "porlu/config/app_settings.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -86,8 +87,8 @@ class LiveProgramTest : public QObject
         return QTest::qWaitFor(
             [this, userId] {
                 return !requestsTo(m_server, streamPath(userId)).isEmpty() && !m_server.openStreams().isEmpty()
-                    && SseInitializationCoordinator::instance().isInitialized()
-                    && !SseInitializationCoordinator::instance().isInitializing()
+                    && ServiceLocator::instance().get<SseInitializationCoordinator>().isInitialized()
+                    && !ServiceLocator::instance().get<SseInitializationCoordinator>().isInitializing()
                     && ServiceLocator::instance().get<ChatUnreadStateManager>().isInitialized();
             },
             5000);
@@ -99,7 +100,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_server.listen());
-        porlu::api::setConfiguredApiBasePath(m_server.baseUrl());
+        porlu::config::AppSettings::setApiBaseUrl(m_server.baseUrl());
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         porlu::test::useProgramTestTimings();
         m_server.onJson("GET", "/auth/login-methods", R"({"success":true,"data":[]})");
@@ -119,7 +120,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<LoginPage *>(m_window->routerView()->currentPage()));
         QTRY_VERIFY_WITH_TIMEOUT(backgroundDone, AppStartup::kBackgroundDelayMs + 5000);
         m_device = *runTask(ServiceLocator::instance().get<DeviceIdService>().getDeviceId()).value;
-        SseInitializationCoordinator::instance().setWaits(30, 30);
+        ServiceLocator::instance().get<SseInitializationCoordinator>().setWaits(30, 30);
         auto &sse = ServiceLocator::instance().get<SseService>();
         SseTiming timing;
         timing.reconnectBaseMs = 20;
@@ -208,7 +209,8 @@ private Q_SLOTS:
         QTRY_COMPARE(unread.getSessionUnreadCount(u"s3"_qs), 1);
         QTRY_COMPARE(locator.get<UserPreferences>().totalUnreadCount(), 1);
         m_server.pushEvent(stream(), "NEW_MESSAGE", newMessage(42, "s4"));  // the earlier user's
-        QTest::qWait(100);
+        m_server.pushEvent(stream(), "NEW_MESSAGE", newMessage(43, "s5"));  // handled after it
+        QTRY_COMPARE(unread.getSessionUnreadCount(u"s5"_qs), 1);
         QCOMPARE(unread.getSessionUnreadCount(u"s4"_qs), 0);
     }
 };

@@ -62,12 +62,14 @@ class TestServiceRuntime : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<GlobalServiceManager> make()
+    std::unique_ptr<GlobalServiceManager> make(GlobalAvatarHooks *avatar = nullptr)
     {
-        auto m = std::make_unique<GlobalServiceManager>();
-        m->setSseModuleSteps(sseStart, [] { ++g_sseStops; });
-        m->setUnreadSyncStep(unreadStep);
-        return m;
+        GlobalServiceSteps steps;
+        steps.startSseModule = sseStart;
+        steps.stopSseModule = [] { ++g_sseStops; };
+        steps.avatar = [avatar] { return avatar; };
+        steps.startUnreadSync = unreadStep;
+        return std::make_unique<GlobalServiceManager>(GlobalEventBus::instance(), steps);
     }
 
 private Q_SLOTS:
@@ -148,8 +150,7 @@ private Q_SLOTS:
     {
         std::vector<Json> avatarEvents;
         GlobalAvatarHooks hooks{avatarStart, [&](const Json &e) { avatarEvents.push_back(e); }};
-        ServiceLocator::instance().registerInstance<GlobalAvatarHooks>(hooks);
-        auto m = make();
+        auto m = make(&hooks);
         QVERIFY(runTask(m->initialize()).ok());
         QCOMPARE(g_avatarStarts, 1);
         Json payload = Json::object();
@@ -167,11 +168,12 @@ private Q_SLOTS:
     {
         auto &locator = ServiceLocator::instance();
         registerLiveEventServices(locator);
+        GlobalServiceManager *first = &locator.get<GlobalServiceManager>();
         registerLiveEventServices(locator);
         QVERIFY(locator.isRegistered<GlobalServiceManager>());
         QVERIFY(locator.isRegistered<ServiceLifecycleManager>());
         QVERIFY(locator.isRegistered<ServiceInitializer>());
-        QCOMPARE(&locator.get<GlobalServiceManager>(), &GlobalServiceManager::instance());
+        QCOMPARE(&locator.get<GlobalServiceManager>(), first);
         SimpleApiConfig::addErrorHandlingToClient();
     }
 };

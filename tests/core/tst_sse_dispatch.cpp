@@ -21,9 +21,11 @@
 
 #include "porlu/api/api/chat_api.h"
 #include "porlu/api/api_client.h"
+#include "porlu/config/app_settings.h"
 
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
 
@@ -50,6 +52,27 @@ SseHandlerTable callTable(SseHandlerContext &)
                       SseEventType::WEBRTC_CALL_REJECTED, SseEventType::WEBRTC_CALL_ENDED})
         t.emplace_back(type, [](const Json &) {});
     return t;
+}
+
+// Emits a marker on `bus` and waits until it arrives: whatever the bus queued before it has been
+// delivered by then.
+bool drain(GlobalEventBus &bus)
+{
+    bool arrived = false;
+    auto marker = bus.getEventStream(u"DRAIN_MARKER"_qs).listen([&arrived](const Json &) { arrived = true; });
+    bus.emitEvent(u"DRAIN_MARKER"_qs, Json::object(), u"test"_qs);
+    return QTest::qWaitFor([&arrived] { return arrived; }, 5000);
+}
+
+// The chat service's typing delays that are still running.
+QList<QTimer *> runningTypingTimers(ChatSseService &chat)
+{
+    QList<QTimer *> running;
+    for (QTimer *timer : chat.findChildren<QTimer *>(Qt::FindDirectChildrenOnly)) {
+        if (timer->isActive())
+            running << timer;
+    }
+    return running;
 }
 
 // What a sign-out of the program does to the live events, through the sign-in services' adapters.
@@ -87,7 +110,7 @@ class TestSseDispatch : public QObject
         locator.registerInstance<UserPreferences>(*m_prefs);
         locator.registerInstance<DeviceIdService>(*m_ids);
         locator.registerInstance<porlu::api::ChatApi>(*m_chatApi);
-        porlu::api::setConfiguredApiBasePath(m_server->baseUrl() + u"/api"_qs);
+        porlu::config::AppSettings::setApiBaseUrl(m_server->baseUrl() + u"/api"_qs);
         registerLiveEventServices(locator);
         registerSessionAdapters(locator);
         const CannedReply stream{200, {}, "text/event-stream", {}, 0, false, true};
@@ -113,7 +136,9 @@ private Q_SLOTS:
         m_ids = std::make_unique<DeviceIdService>(*m_store, std::make_unique<Box>());
         m_sse = std::make_unique<SseService>(*m_prefs, *m_ids, GlobalEventBus::instance(), m_server->baseUrl() + u"/api"_qs);
         m_chat = std::make_unique<ChatSseService>(*m_chatApi);
-        m_provider = std::make_unique<SseProvider>(*m_chat, *m_sse);
+        m_provider = std::make_unique<SseProvider>(*m_chat, *m_sse, SseNotificationState::instance(),
+                                                   SseStatsService::instance());
+        SseNotificationCopy::setLanguageSource({});
     }
 
     void cleanup()
@@ -199,6 +224,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, kind);
         ServiceLocator::instance().registerInstance<UserPreferences>(*m_prefs);
+        registerLiveEventServices(ServiceLocator::instance());  // the notices read the stored language
         QVERIFY(runTask(m_prefs->setLanguage(language)).ok());
         auto &state = SseNotificationState::instance();
         const auto before = state.notifications().size();
@@ -216,6 +242,7 @@ private Q_SLOTS:
 
     void noPreferencesMeansChinese()
     {
+        registerLiveEventServices(ServiceLocator::instance());
         QCOMPARE(SseNotificationCopy::authLoginTitle(), u"登入成功"_qs);
     }
 
@@ -269,7 +296,7 @@ private Q_SLOTS:
         state.setTyping(3, true);
         state.setTyping(3, true);
         state.setTyping(4, false);
-        QTest::qWait(20);
+        QVERIFY(drain(GlobalEventBus::instance()));
         QCOMPARE(announced.size(), std::size_t(1002));
         state.clearForSignOut();
         QVERIFY(state.notifications().empty());
@@ -292,24 +319,30 @@ private Q_SLOTS:
         QFETCH(bool, explicitStop);
         m_server->onJson("POST", "/chat/typing/start", "{}");
         m_server->onJson("POST", "/chat/typing/stop", "{}");
-        m_chat->setTypingStopMs(200);
-        for (int i = 0; i < starts; ++i) {
+        const auto stops = [this] {
+            int count = 0;
+            for (const auto &r : m_server->requests()) {
+                if (r.path == "/chat/typing/stop" && r.query == QByteArray("receiverId=7"))
+                    ++count;
+            }
+            return count;
+        };
+        m_chat->setTypingStopMs(600000);  // the test runs the delay out itself
+        for (int i = 0; i < starts; ++i)
             QVERIFY(runTask(m_chat->startTyping(7)).ok());
-            QTest::qWait(100);
-        }
         QVERIFY(m_chat->hasTypingTimer(7));
+        // A further start replaces the running delay.
+        const QList<QTimer *> running = runningTypingTimers(*m_chat);
+        QCOMPARE(running.size(), 1);
+        QCOMPARE(stops(), 0);
         if (explicitStop)
             QVERIFY(runTask(m_chat->stopTyping(7)).ok());
-        QTest::qWait(400);
-        int stops = 0;
-        for (const auto &r : m_server->requests()) {
-            if (r.path == "/chat/typing/stop") {
-                ++stops;
-                QCOMPARE(r.query, QByteArray("receiverId=7"));
-            }
-        }
-        QCOMPARE(stops, 1);
-        QVERIFY(!m_chat->hasTypingTimer(7));
+        else
+            running.front()->start(0);
+        QTRY_COMPARE(stops(), 1);
+        QTRY_VERIFY(!m_chat->hasTypingTimer(7));
+        QVERIFY(runningTypingTimers(*m_chat).isEmpty());  // nothing is left to send a second stop
+        QCOMPARE(m_server->requests().size(), starts + 1);
         const auto &typing = SseNotificationState::instance().typingUsers();
         QVERIFY(std::find(typing.begin(), typing.end(), 7) == typing.end());
     }
@@ -381,22 +414,22 @@ private Q_SLOTS:
         auto &locator = ServiceLocator::instance();
         locator.registerInstance<SseService>(*m_sse);
         locator.registerInstance<porlu::api::ChatApi>(*m_chatApi);
-        SseModule::configure(locator);
-        QVERIFY(runTask(SseModule::initialize()).ok());
-        QVERIFY(runTask(SseModule::initialize()).ok());
+        registerSseModule(locator);
+        QVERIFY(runTask(SseModule::initialize(sseModuleLinks(locator))).ok());
+        QVERIFY(runTask(SseModule::initialize(sseModuleLinks(locator))).ok());
         QCOMPARE(SseEventHandlerFactory::instance().getStatistics()["totalHandlers"].get<int>(), 39);
         QVERIFY(ChatSseServiceFactory::isInitialized());
         SseModule::dispose();
         QVERIFY(!ChatSseServiceFactory::isInitialized());
         QVERIFY(SseEventHandlerFactory::instance().isEmpty());
-        QVERIFY(runTask(SseModule::initialize()).ok());
+        QVERIFY(runTask(SseModule::initialize(sseModuleLinks(locator))).ok());
         QCOMPARE(SseEventHandlerFactory::instance().getStatistics()["totalHandlers"].get<int>(), 39);
     }
 
     void coordinatorOpensTheStreamForEachSignIn()
     {
         ServiceLocator &locator = wireLiveEventsForTwoUsers();
-        auto &coordinator = SseInitializationCoordinator::instance();
+        auto &coordinator = locator.get<SseInitializationCoordinator>();
         coordinator.setWaits(30, 30);
         auto first = coordinator.initialize(u"7"_qs);
         auto second = coordinator.initialize(u"7"_qs);  // joins the running one
@@ -441,7 +474,7 @@ private Q_SLOTS:
     void signOutWhileTheStartAfterSignInRuns()
     {
         ServiceLocator &locator = wireLiveEventsForTwoUsers();
-        auto &coordinator = SseInitializationCoordinator::instance();
+        auto &coordinator = locator.get<SseInitializationCoordinator>();
         coordinator.setWaits(200, 30);
         auto first = coordinator.initialize(u"7"_qs);
         QVERIFY(m_server->waitForStream());

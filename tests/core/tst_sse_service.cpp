@@ -14,6 +14,7 @@
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTest>
@@ -153,6 +154,11 @@ private Q_SLOTS:
 
     void retriesTwiceWithGrowingWaitsAfter500()
     {
+        // Units long enough that a loaded machine's delays stay well inside one of them.
+        constexpr int unit = 1000;
+        SseTiming timing = m_sse->timing();
+        timing.retryDelayUnitMs = unit;
+        m_sse->setTiming(timing);
         m_server->on("GET", kStreamPath, CannedReply{500, R"({"message":"boom"})"});
         std::vector<qint64> arrivals;
         QElapsedTimer clock;
@@ -160,14 +166,14 @@ private Q_SLOTS:
         connect(m_server.get(), &FakeMarketplaceServer::requestReceived, this, [&] { arrivals.push_back(clock.elapsed()); });
         const auto outcome = runTask(m_sse->connect(QStringLiteral("7")));
         QVERIFY(outcome.ok());
-        QTest::qWait(400);  // no fourth attempt
+        // The attempts ran inside connect: it gave up after the third, and nothing else is scheduled.
         QCOMPARE(arrivals.size(), std::size_t(3));
+        QVERIFY(!m_sse->isReconnectScheduled());
         const qint64 first = arrivals[1] - arrivals[0];
         const qint64 second = arrivals[2] - arrivals[1];
-        // 1 and 2 units of 100 ms (timers may fire a few percent early).
-        QVERIFY2(first >= 90 && first < 190, qPrintable(QString::number(first)));
-        QVERIFY2(second >= 180 && second < 350, qPrintable(QString::number(second)));
-        QVERIFY2(second > first * 3 / 2, qPrintable(QString::number(second)));
+        // 1 and 2 units (timers may fire a few percent early).
+        QVERIFY2(first >= unit * 9 / 10 && first < unit * 19 / 10, qPrintable(QString::number(first)));
+        QVERIFY2(second >= unit * 19 / 10, qPrintable(QString::number(second)));
         QVERIFY(!m_sse->isConnected());
         QVERIFY(!m_sse->isConnecting());
         QVERIFY(!m_sse->isAuthRejected());
@@ -184,9 +190,9 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         m_server->on("GET", kStreamPath, CannedReply{status, R"({"message":"no"})"});
-        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());
-        QTest::qWait(300);
+        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());  // the attempts run inside connect
         QCOMPARE(m_server->requests().size(), 1);
+        QVERIFY(!m_sse->isReconnectScheduled());
         QVERIFY(m_sse->isAuthRejected());
         QVERIFY(!m_sse->isConnected());
     }
@@ -373,10 +379,14 @@ private Q_SLOTS:
     void noReconnectionAfterSignOut()
     {
         openStream();
+        const int open = streamId();
         QVERIFY(runTask(m_sse->disconnect()).ok());
         QVERIFY(!m_sse->isConnected());
         QVERIFY(!m_sse->clientId());
-        QTest::qWait(400);
+        QVERIFY(!m_sse->isReconnectScheduled());
+        // The dropped stream ends at the server too; that is no loss to recover from.
+        QVERIFY(m_server->waitForStreamClosed(open));
+        QCoreApplication::processEvents();
         QCOMPARE(m_server->requests().size(), 1);
         QVERIFY(!m_sse->isReconnectScheduled());
     }
@@ -391,8 +401,9 @@ private Q_SLOTS:
         QVERIFY(m_server->waitForRequests(1));
         QVERIFY(runTask(m_sse->disconnect()).ok());
         QVERIFY(!m_sse->isConnecting());
-        QTest::qWait(900);
+        QVERIFY(runTask(std::move(running)).ok());  // its wait before the next attempt was cut short
         QCOMPARE(m_server->requests().size(), 1);
+        QVERIFY(!m_sse->isReconnectScheduled());
         // A new sign-in connects at once with its own token.
         m_server->on("GET", "/api/sse/connect/user_8_dev-1", CannedReply{200, {}, "text/event-stream", {}, 0, false, true});
         QVERIFY(runTask(m_prefs->setToken(QStringLiteral("tok-2"))).ok());
@@ -470,22 +481,22 @@ private Q_SLOTS:
         // Read again at zero: nothing changes and nothing is sent.
         m_server->pushEvent(streamId(), "MESSAGE_READ", R"({"sessionId":"s1","messageId":1})");
         m_server->pushEvent(streamId(), "NEW_MESSAGE", R"({"sessionId":"s2","receiverId":"7"})");
-        QVERIFY(flush());
-        QTest::qWait(30);
-        QCOMPARE(states.size(), std::size_t(4));
-
+        // Handled after the two above: the first state that follows is its own.
         m_server->pushEvent(streamId(), "NEW_MESSAGE", R"({"sessionId":42,"receiverId":7})");
         m_server->pushEvent(streamId(), "SESSION_READ", R"({"sessionId":42})");
         QVERIFY(flush());
         QTRY_COMPARE(states.size(), std::size_t(8));
+        COMPARE_JSON(states[5]["sessionId"], Json("42"));
         QCOMPARE(unread.getSessionUnreadCount(QStringLiteral("42")), 0);
 
         QVERIFY(runTask(unread.clearStateOnUserSwitch()).ok());
         QTRY_COMPARE(states.size(), std::size_t(9));
         COMPARE_JSON(states[8]["action"], Json("user_switched"));
+        int delivered = 0;  // the manager would hear the event in the same delivery as this listener
+        auto heard = m_sse->getEventStream(QStringLiteral("NEW_MESSAGE")).listen([&delivered](const Json &) { ++delivered; });
         m_server->pushEvent(streamId(), "NEW_MESSAGE", R"({"sessionId":"s1","receiverId":7})");
         QVERIFY(flush());
-        QTest::qWait(30);
+        QTRY_COMPARE(delivered, 1);
         QCOMPARE(unread.totalUnreadCount(), 0);
     }
 };

@@ -1,5 +1,6 @@
 #include "core/error/error_log_upload_service.h"
 
+#include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/services/jwt_token_service.h"
 #include "core/services/user_preferences.h"
@@ -18,16 +19,6 @@ namespace porlu::core {
 using api::Json;
 
 namespace {
-QString describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
 
 Json text(const std::optional<QString> &v) { return v ? Json(v->toStdString()) : Json(nullptr); }
 
@@ -146,14 +137,14 @@ QCoro::Task<> ErrorLogUploadService::initialize()
             info["version"] = "unknown";
             m_deviceInfo = std::move(info);
         } catch (...) {
-            m_log.warning(u"⚠️ 載入設備資訊失敗: "_qs + describe(std::current_exception()));
+            m_log.warning(u"⚠️ 載入設備資訊失敗: "_qs + describeFailure(std::current_exception()));
             m_deviceInfo.reset();
             m_appVersion.reset();
         }
         m_timer.stop();
         m_timer.start(m_intervalMs);
     } catch (...) {
-        m_log.severe(u"❌ 錯誤日誌上傳服務初始化失敗: "_qs + describe(std::current_exception()));
+        m_log.severe(u"❌ 錯誤日誌上傳服務初始化失敗: "_qs + describeFailure(std::current_exception()));
     }
     co_return;
 }
@@ -188,7 +179,7 @@ QCoro::Task<> ErrorLogUploadService::addErrorLog(ErrorLogModel record)
         if (int(m_queue.size()) >= kBatchThreshold)
             co_await uploadLogs();
     } catch (...) {
-        m_log.severe(u"❌ 添加錯誤日誌失敗: "_qs + describe(std::current_exception()));
+        m_log.severe(u"❌ 添加錯誤日誌失敗: "_qs + describeFailure(std::current_exception()));
     }
 }
 
@@ -199,32 +190,34 @@ QCoro::Task<> ErrorLogUploadService::uploadLogs()
     QPointer<ErrorLogUploadService> self(this);
     m_uploading = true;
     m_log.info(u"📤 開始上傳錯誤日誌，隊列大小: "_qs + QString::number(m_queue.size()));
-    try {
-        if (m_hasNetwork && !m_hasNetwork()) {
-            m_log.warning(u"⚠️ 無網絡連接，跳過日誌上傳"_qs);
-            m_uploading = false;
-            co_return;
-        }
-        const auto token = co_await m_preferences.getToken();
-        if (!self)
-            co_return;
-        if (!token || !JwtTokenService::isTokenValid(*token)) {
-            m_log.warning(u"⚠️ 認證無效，跳過日誌上傳"_qs);
-            m_uploading = false;
-            co_return;
-        }
-        std::vector<ErrorLogModel> batch(std::make_move_iterator(m_queue.begin()), std::make_move_iterator(m_queue.end()));
-        m_queue.clear();
-        co_await uploadBatch(std::move(batch));
-        if (!self)
-            co_return;
-        m_log.info(u"✅ 錯誤日誌上傳完成"_qs);
-    } catch (...) {
-        if (self)
-            m_log.severe(u"❌ 錯誤日誌上傳失敗: "_qs + describe(std::current_exception()));
-    }
-    if (self)
+    if (m_hasNetwork && !m_hasNetwork()) {
+        m_log.warning(u"⚠️ 無網絡連接，跳過日誌上傳"_qs);
         m_uploading = false;
+        co_return;
+    }
+    const auto token = co_await attempt(m_preferences.getToken());
+    if (!self)
+        co_return;
+    if (!token) {
+        m_log.severe(u"❌ 錯誤日誌上傳失敗: "_qs + token.describe());
+        m_uploading = false;
+        co_return;
+    }
+    if (!*token || !JwtTokenService::isTokenValid(**token)) {
+        m_log.warning(u"⚠️ 認證無效，跳過日誌上傳"_qs);
+        m_uploading = false;
+        co_return;
+    }
+    std::vector<ErrorLogModel> batch(std::make_move_iterator(m_queue.begin()), std::make_move_iterator(m_queue.end()));
+    m_queue.clear();
+    const auto uploaded = co_await attempt(uploadBatch(std::move(batch)));
+    if (!self)
+        co_return;
+    if (uploaded)
+        m_log.info(u"✅ 錯誤日誌上傳完成"_qs);
+    else
+        m_log.severe(u"❌ 錯誤日誌上傳失敗: "_qs + uploaded.describe());
+    m_uploading = false;
 }
 
 QCoro::Task<> ErrorLogUploadService::uploadBatch(std::vector<ErrorLogModel> batch)
@@ -234,20 +227,18 @@ QCoro::Task<> ErrorLogUploadService::uploadBatch(std::vector<ErrorLogModel> batc
         if (auto dto = api::ClientLogDto::fromJson(record.toClientLogDto()))
             dtos.append(*dto);
     }
-    try {
-        const api::ClientLogsApi endpoint(m_apiClient);
-        const auto answer = co_await endpoint.receiveClientLogs(dtos);
-        if (!answer)
-            m_log.warning(u"⚠️ 日誌上傳響應為空"_qs);
-        else
-            m_log.info(u"✅ 成功上傳 "_qs + QString::number(batch.size()) + u" 條錯誤日誌到後端"_qs);
-    } catch (...) {
-        const auto error = std::current_exception();
-        m_log.severe(u"❌ 批量上傳日誌失敗: "_qs + describe(error));
+    const api::ClientLogsApi endpoint(m_apiClient);
+    const auto answer = co_await attempt(endpoint.receiveClientLogs(dtos));
+    if (!answer) {
+        m_log.severe(u"❌ 批量上傳日誌失敗: "_qs + answer.describe());
         for (const auto &record : batch)
             m_log.info(u"📝 本地備份錯誤日誌: "_qs + record.errorId + u" - "_qs + record.message);
-        std::rethrow_exception(error);
+        answer.rethrowIfFailed();
     }
+    if (!*answer)
+        m_log.warning(u"⚠️ 日誌上傳響應為空"_qs);
+    else
+        m_log.info(u"✅ 成功上傳 "_qs + QString::number(batch.size()) + u" 條錯誤日誌到後端"_qs);
 }
 
 } // namespace porlu::core

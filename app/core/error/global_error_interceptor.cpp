@@ -1,6 +1,6 @@
 #include "core/error/global_error_interceptor.h"
 
-#include "core/di/service_locator.h"
+#include "core/async/attempt.h"
 #include "core/error/error_log_upload_service.h"
 #include "core/utils/logger_config.h"
 
@@ -31,15 +31,6 @@ ErrorDescription ErrorDescription::of(std::exception_ptr error)
         return {QString::fromUtf8(e.what()), demangled(typeid(e).name())};
     } catch (...) {
         return {QStringLiteral("unknown error"), QStringLiteral("unknown")};
-    }
-}
-
-GlobalErrorInterceptor *GlobalErrorInterceptor::instance()
-{
-    try {
-        return ServiceLocator::instance().tryGet<GlobalErrorInterceptor>();
-    } catch (...) {
-        return nullptr;
     }
 }
 
@@ -88,20 +79,19 @@ QCoro::Task<> GlobalErrorInterceptor::initialize()
 
 QCoro::Task<> GlobalErrorInterceptor::handleGeneralError(ErrorDescription error, QString stackTrace)
 {
-    try {
-        const QString key = errorKey(u"Zone"_qs, error.text);
-        if (!shouldLogError(key))
-            co_return;
-        // Counted before the wait, so a burst arriving meanwhile is judged against this one.
-        updateErrorStats(key);
-        co_await m_upload.addError(std::nullopt, error.typeName, u"一般錯誤: "_qs + error.text, u"Zone"_qs,
-                                   stackTrace.isEmpty() ? std::nullopt : std::optional<QString>(stackTrace));
-        m_ring.addLog(u"GeneralError: "_qs + error.text, u"ERROR"_qs, u"Zone"_qs, stackTrace);
-    } catch (const std::exception &e) {
-        m_log.severe(u"❌ 處理一般錯誤失敗: "_qs + QString::fromUtf8(e.what()));
-    } catch (...) {
-        m_log.severe(u"❌ 處理一般錯誤失敗: unknown error"_qs);
+    const QString key = errorKey(u"Zone"_qs, error.text);
+    if (!shouldLogError(key))
+        co_return;
+    // Counted before the wait, so a burst arriving meanwhile is judged against this one.
+    updateErrorStats(key);
+    const auto added = co_await attempt(
+        m_upload.addError(std::nullopt, error.typeName, u"一般錯誤: "_qs + error.text, u"Zone"_qs,
+                          stackTrace.isEmpty() ? std::nullopt : std::optional<QString>(stackTrace)));
+    if (!added) {
+        m_log.severe(u"❌ 處理一般錯誤失敗: "_qs + added.describe());
+        co_return;
     }
+    m_ring.addLog(u"GeneralError: "_qs + error.text, u"ERROR"_qs, u"Zone"_qs, stackTrace);
 }
 
 void GlobalErrorInterceptor::onToolkitError(const ToolkitErrorReport &report)
@@ -120,24 +110,22 @@ void GlobalErrorInterceptor::onToolkitError(const ToolkitErrorReport &report)
 
 QCoro::Task<> GlobalErrorInterceptor::uploadToolkitError(ToolkitErrorReport report)
 {
-    try {
-        const QString library = report.library.value_or(u"null"_qs);
-        const QString key = errorKey(library, report.exception);
-        if (!shouldLogError(key))
-            co_return;
-        updateErrorStats(key);
-        Json context = Json::object();
-        context["library"] = library.toStdString();
-        context["context"] = report.context.value_or(u"null"_qs).toStdString();
-        context["informationCollector"] = report.information ? Json(report.information->toStdString()) : Json(nullptr);
-        co_await m_upload.addError(context, u"TovinError"_qs, u"Tovin錯誤: "_qs + report.exception, u"Tovin"_qs,
-                                   report.stack);
-        m_ring.addLog(u"TovinError: "_qs + report.exception, u"ERROR"_qs, u"Tovin"_qs, report.stack.value_or(QString()));
-    } catch (const std::exception &e) {
-        m_log.severe(u"❌ 上傳Tovin錯誤失敗: "_qs + QString::fromUtf8(e.what()));
-    } catch (...) {
-        m_log.severe(u"❌ 上傳Tovin錯誤失敗: unknown error"_qs);
+    const QString library = report.library.value_or(u"null"_qs);
+    const QString key = errorKey(library, report.exception);
+    if (!shouldLogError(key))
+        co_return;
+    updateErrorStats(key);
+    Json context = Json::object();
+    context["library"] = library.toStdString();
+    context["context"] = report.context.value_or(u"null"_qs).toStdString();
+    context["informationCollector"] = report.information ? Json(report.information->toStdString()) : Json(nullptr);
+    const auto added = co_await attempt(
+        m_upload.addError(context, u"TovinError"_qs, u"Tovin錯誤: "_qs + report.exception, u"Tovin"_qs, report.stack));
+    if (!added) {
+        m_log.severe(u"❌ 上傳Tovin錯誤失敗: "_qs + added.describe());
+        co_return;
     }
+    m_ring.addLog(u"TovinError: "_qs + report.exception, u"ERROR"_qs, u"Tovin"_qs, report.stack.value_or(QString()));
 }
 
 QCoro::Task<> ErrorHandler::handleError(QString error, QString stackTrace)

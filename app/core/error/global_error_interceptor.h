@@ -38,9 +38,6 @@ struct ErrorDescription {
 class GlobalErrorInterceptor
 {
 public:
-    // The registered instance, or nullptr before the locator knows it.
-    static GlobalErrorInterceptor *instance();
-
     GlobalErrorInterceptor(ErrorLogUploadService &upload, PwaLogUploadService &ring);
 
     QCoro::Task<> initialize();

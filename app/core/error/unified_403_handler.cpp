@@ -9,7 +9,7 @@
 
 #include "porlu/api/api_exception.h"
 #include "porlu/api/errors.h"
-#include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -83,7 +83,7 @@ bool Unified403Handler::is403Error(const std::exception_ptr &error)
             return true;
     } catch (...) {
     }
-    return is403Text(api::describeFailure(error));
+    return is403Text(describeFailure(error));
 }
 
 bool Unified403Handler::isHandling()
@@ -109,7 +109,7 @@ QCoro::Task<> Unified403Handler::handle403Error(QPointer<QWidget> context, bool 
             co_await navigateToLogin();
     } catch (...) {
         log403().severe(u"Exception occurred while handling auth error: "_qs +
-                        api::describeFailure(std::current_exception()));
+                        describeFailure(std::current_exception()));
     }
     g_handling403 = false;
 }
@@ -123,14 +123,14 @@ QCoro::Task<> Unified403Handler::navigateToLogin()
         co_await router.replaceAll(std::move(stack));
         log403().info(u"使用AppRouter成功跳轉到登入頁面"_qs);
     } catch (...) {
-        log403().severe(u"無法使用AppRouter導航: "_qs + api::describeFailure(std::current_exception()));
+        log403().severe(u"無法使用AppRouter導航: "_qs + describeFailure(std::current_exception()));
         log403().warning(u"導航器不可用，無法跳轉到登入頁面"_qs);
     }
 }
 
 void Unified403Handler::showTokenExpiredDialog(QWidget *context)
 {
-    const l10n::AppLocalizations &l = *l10n::AppLocalizations::of();
+    const l10n::AppLocalizations &l = l10n::catalogue();
     auto *dialog = new TokenExpiredDialog(context->window());
     dialog->setObjectName(u"tokenExpiredDialog"_qs);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -188,12 +188,12 @@ QCoro::Task<> UserIdentityMismatchHandler::handleIdentityMismatch(QString cached
             logger.info(u"Successfully navigated to login page"_qs);
         } catch (...) {
             logger.severe(u"Failed to navigate with AppRouter: "_qs +
-                          api::describeFailure(std::current_exception()));
+                          describeFailure(std::current_exception()));
             logger.warning(u"Navigator not available, cannot navigate to login page"_qs);
         }
     } catch (...) {
         logger.severe(u"Exception occurred while handling identity mismatch: "_qs +
-                      api::describeFailure(std::current_exception()));
+                      describeFailure(std::current_exception()));
     }
     g_handlingMismatch = false;
 }
@@ -201,7 +201,7 @@ QCoro::Task<> UserIdentityMismatchHandler::handleIdentityMismatch(QString cached
 QCoro::Task<> ApiWrapper::handleFailure(std::exception_ptr failure, bool handleForbidden)
 {
     static Logger &logger = LoggerConfig::getLogger(u"ApiWrapper"_qs);
-    logger.severe(u"API call failed: "_qs + api::describeFailure(failure));
+    logger.severe(u"API call failed: "_qs + describeFailure(failure));
     if (handleForbidden && Unified403Handler::is403Error(failure))
         co_await Unified403Handler::handle403Error(nullptr, false);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/attempt.h"
+
 #include <QCoroTask>
 
 #include <QPointer>
@@ -8,6 +10,7 @@
 
 #include <exception>
 #include <functional>
+#include <stdexcept>
 
 namespace porlu::core {
 
@@ -47,15 +50,12 @@ public:
     template<class T>
     static QCoro::Task<T> wrap(std::function<QCoro::Task<T>()> call, bool handleForbidden = true)
     {
-        std::exception_ptr failure;
-        try {
-            T result = co_await call();
-            co_return result;
-        } catch (...) {
-            failure = std::current_exception();
+        auto result = co_await attempt(run(std::move(call)));
+        if (!result) {
+            co_await handleFailure(result.failure(), handleForbidden);
+            result.rethrowIfFailed();
         }
-        co_await handleFailure(failure, handleForbidden);
-        std::rethrow_exception(failure);
+        co_return std::move(*result);
     }
 
     // As wrap, but every failure becomes a plain exception with the message the function gives.
@@ -63,18 +63,22 @@ public:
     static QCoro::Task<T> wrapWithCustomError(std::function<QCoro::Task<T>()> call,
                                               std::function<QString(const std::exception_ptr &)> message)
     {
-        std::exception_ptr failure;
-        try {
-            T result = co_await call();
-            co_return result;
-        } catch (...) {
-            failure = std::current_exception();
+        auto result = co_await attempt(run(std::move(call)));
+        if (!result) {
+            co_await handleFailure(result.failure(), true);
+            throw std::runtime_error(message(result.failure()).toStdString());
         }
-        co_await handleFailure(failure, true);
-        throw std::runtime_error(message(failure).toStdString());
+        co_return std::move(*result);
     }
 
 private:
+    // The call's task; a call that throws before it hands one back fails the same way.
+    template<class T>
+    static QCoro::Task<T> run(std::function<QCoro::Task<T>()> call)
+    {
+        co_return co_await call();
+    }
+
     static QCoro::Task<> handleFailure(std::exception_ptr failure, bool handleForbidden);
 };
 

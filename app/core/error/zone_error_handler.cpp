@@ -7,28 +7,30 @@ namespace porlu::core {
 
 namespace {
 // Never throws: every step below swallows its own failures.
-QCoro::Task<> runGuarded(ErrorDescription error, QString stackTrace)
+QCoro::Task<> runGuarded(ZoneErrorHandler::InterceptorLookup interceptor, ErrorDescription error, QString stackTrace)
 {
     try {
-        co_await ZoneErrorHandler::handleError(std::move(error), std::move(stackTrace));
+        GlobalErrorInterceptor *found = interceptor ? interceptor() : nullptr;
+        co_await ZoneErrorHandler::handleError(found, std::move(error), std::move(stackTrace));
     } catch (...) {
     }
 }
 } // namespace
 
-QCoro::Task<> ZoneErrorHandler::handleError(ErrorDescription error, QString stackTrace)
+QCoro::Task<> ZoneErrorHandler::handleError(GlobalErrorInterceptor *interceptor, ErrorDescription error,
+                                            QString stackTrace)
 {
     LoggerConfig::getLogger(u"ZoneErrorHandler"_qs).severe(u"🔧 Zone錯誤: "_qs + error.text);
-    if (auto *interceptor = GlobalErrorInterceptor::instance())
+    if (interceptor)
         co_await interceptor->handleGeneralError(error, stackTrace);
     co_await ErrorHandler::handleError(error.text, stackTrace);
 }
 
-void ZoneErrorHandler::install()
+void ZoneErrorHandler::install(InterceptorLookup interceptor)
 {
-    setUncaughtErrorHandler([](std::exception_ptr error, const QString &context) {
+    setUncaughtErrorHandler([interceptor = std::move(interceptor)](std::exception_ptr error, const QString &context) {
         // Not through startDetached: a failure here must not come back to this handler.
-        auto task = runGuarded(ErrorDescription::of(error), context);
+        auto task = runGuarded(interceptor, ErrorDescription::of(error), context);
         Q_UNUSED(task);
     });
 }

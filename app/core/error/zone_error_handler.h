@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 
 namespace porlu::core {
 
@@ -14,9 +15,13 @@ namespace porlu::core {
 class ZoneErrorHandler
 {
 public:
-    static QCoro::Task<> handleError(ErrorDescription error, QString stackTrace);
+    // Finds the interceptor when an error arrives; nullptr while there is none.
+    using InterceptorLookup = std::function<GlobalErrorInterceptor *()>;
+
+    // `interceptor` may be nullptr: the error is then only logged.
+    static QCoro::Task<> handleError(GlobalErrorInterceptor *interceptor, ErrorDescription error, QString stackTrace);
     // Routes the failures of detached tasks here (setUncaughtErrorHandler).
-    static void install();
+    static void install(InterceptorLookup interceptor);
 };
 
 } // namespace porlu::core

@@ -1,10 +1,9 @@
 #include "core/services/runtime/global_service_manager.h"
 
-#include "core/di/service_locator.h"
-#include "core/services/sse/chat_unread_state_manager.h"
-#include "core/services/sse/sse_provider.h"
-#include "core/services/user_preferences.h"
+#include "core/async/attempt.h"
 #include "core/utils/logger_config.h"
+
+#include <QPointer>
 
 #include <exception>
 
@@ -13,25 +12,22 @@ namespace porlu::core {
 using api::Json;
 
 namespace {
-QString describe(std::exception_ptr error)
+// An empty step does nothing; a step that throws before it hands back its task fails like one that
+// throws later.
+QCoro::Task<> runStep(std::function<QCoro::Task<>()> step)
 {
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
+    if (step)
+        co_await step();
 }
 } // namespace
 
-GlobalServiceManager &GlobalServiceManager::instance()
+GlobalServiceManager::GlobalServiceManager(GlobalEventBus &bus, GlobalServiceSteps steps, QObject *parent)
+    : QObject(parent)
+    , m_log(LoggerConfig::getLogger(QStringLiteral("GlobalServiceManager")))
+    , m_bus(bus)
+    , m_steps(std::move(steps))
 {
-    static auto *manager = new GlobalServiceManager();
-    return *manager;
 }
-
-GlobalServiceManager::GlobalServiceManager() : m_log(LoggerConfig::getLogger(QStringLiteral("GlobalServiceManager"))) {}
 
 void GlobalServiceManager::record(const QString &name)
 {
@@ -49,67 +45,68 @@ QCoro::Task<> GlobalServiceManager::initialize()
         m_log.warning(u"⚠️ [GlobalServiceManager] Initialization already in progress"_qs);
         co_return;
     }
+    QPointer<GlobalServiceManager> self(this);
     m_initializing = true;
     m_log.info(u"🚀 [GlobalServiceManager] Starting global services initialization..."_qs);
-    try {
-        co_await runSteps();
-        m_initialized = true;
-        m_log.info(u"✅ [GlobalServiceManager] All global services initialized successfully"_qs);
-        m_log.info(u"📊 [GlobalServiceManager] Initialized services: "_qs + m_services.join(u", "_qs));
-        m_initializing = false;
-    } catch (...) {
-        const auto error = std::current_exception();
-        m_log.severe(u"❌ [GlobalServiceManager] Failed to initialize global services: "_qs + describe(error));
-        m_log.severe(u"📍 [GlobalServiceManager] Stack trace: "_qs + describe(error));
-        m_initializing = false;
-        std::rethrow_exception(error);
+    const auto ran = co_await attempt(runSteps());
+    if (!self) {
+        ran.rethrowIfFailed();
+        co_return;
     }
+    if (!ran) {
+        const QString text = ran.describe();
+        m_log.severe(u"❌ [GlobalServiceManager] Failed to initialize global services: "_qs + text);
+        m_log.severe(u"📍 [GlobalServiceManager] Stack trace: "_qs + text);
+        m_initializing = false;
+        ran.rethrowIfFailed();
+    }
+    m_initialized = true;
+    m_log.info(u"✅ [GlobalServiceManager] All global services initialized successfully"_qs);
+    m_log.info(u"📊 [GlobalServiceManager] Initialized services: "_qs + m_services.join(u", "_qs));
+    m_initializing = false;
 }
 
 QCoro::Task<> GlobalServiceManager::runSteps()
 {
-    auto &locator = ServiceLocator::instance();
-    try {
-        m_avatar = locator.tryGet<GlobalAvatarHooks>();
-        m_log.info(u"✅ [GlobalServiceManager] Dependencies set up successfully"_qs);
-    } catch (...) {
-        m_log.severe(u"❌ [GlobalServiceManager] Failed to setup dependencies: "_qs + describe(std::current_exception()));
-        throw;
+    QPointer<GlobalServiceManager> self(this);
+    const auto avatar = attemptNow([this] { return m_steps.avatar ? m_steps.avatar() : nullptr; });
+    if (!avatar) {
+        m_log.severe(u"❌ [GlobalServiceManager] Failed to setup dependencies: "_qs + avatar.describe());
+        avatar.rethrowIfFailed();
     }
-    try {
-        if (m_sseStart)
-            co_await m_sseStart();
-        else
-            co_await SseModule::initialize();
-        record(u"SseModule"_qs);
-    } catch (...) {
-        m_log.severe(u"❌ [GlobalServiceManager] Failed to initialize SSE Module: "_qs + describe(std::current_exception()));
-        throw;
+    m_avatar = *avatar;
+    m_log.info(u"✅ [GlobalServiceManager] Dependencies set up successfully"_qs);
+
+    const auto sse = co_await attempt(runStep(m_steps.startSseModule));
+    if (!self)
+        co_return;
+    if (!sse) {
+        m_log.severe(u"❌ [GlobalServiceManager] Failed to initialize SSE Module: "_qs + sse.describe());
+        sse.rethrowIfFailed();
     }
-    try {
-        if (m_avatar && m_avatar->initialize)
-            co_await m_avatar->initialize();
-        if (m_avatar && m_avatar->onAvatarUpdated && !m_avatarSubscription.isActive()) {
-            auto handler = m_avatar->onAvatarUpdated;
-            m_avatarSubscription =
-                GlobalEventBus::instance().on(u"AVATAR_UPDATED"_qs).listen([handler](const Json &e) { handler(e); });
-        }
-        record(u"AvatarProvider"_qs);
-    } catch (...) {
-        m_log.severe(u"❌ [GlobalServiceManager] Failed to initialize AvatarProvider: "_qs
-                     + describe(std::current_exception()));
-        throw;
+    record(u"SseModule"_qs);
+
+    const auto avatarStart = co_await attempt(runStep(m_avatar ? m_avatar->initialize : nullptr));
+    if (!self)
+        co_return;
+    if (!avatarStart) {
+        m_log.severe(u"❌ [GlobalServiceManager] Failed to initialize AvatarProvider: "_qs + avatarStart.describe());
+        avatarStart.rethrowIfFailed();
     }
-    try {
-        if (m_unreadSyncStep)
-            co_await m_unreadSyncStep();
-        else
-            co_await UnreadMessageSyncService::instance().initialize(locator.get<ChatUnreadStateManager>(),
-                                                                     locator.get<UserPreferences>());
+    if (m_avatar && m_avatar->onAvatarUpdated && !m_avatarSubscription.isActive()) {
+        auto handler = m_avatar->onAvatarUpdated;
+        m_avatarSubscription = m_bus.on(u"AVATAR_UPDATED"_qs).listen([handler](const Json &e) { handler(e); });
+    }
+    record(u"AvatarProvider"_qs);
+
+    const auto unreadSync = co_await attempt(runStep(m_steps.startUnreadSync));
+    if (!self)
+        co_return;
+    if (unreadSync) {
         record(u"UnreadMessageSyncService"_qs);
-    } catch (...) {
+    } else {
         m_log.severe(u"❌ [GlobalServiceManager] Failed to initialize UnreadMessageSyncService: "_qs
-                     + describe(std::current_exception()));
+                     + unreadSync.describe());
         m_log.warning(u"⚠️ [GlobalServiceManager] UnreadMessageSyncService initialization failed, MessageButton may not show correct count"_qs);
     }
     record(u"Unified403Handler"_qs);
@@ -117,13 +114,12 @@ QCoro::Task<> GlobalServiceManager::runSteps()
 
 QCoro::Task<> GlobalServiceManager::reinitialize()
 {
+    QPointer<GlobalServiceManager> self(this);
     m_log.info(u"🔄 [GlobalServiceManager] Reinitializing global services after user login..."_qs);
     if (!m_initialized) {
-        try {
-            co_await initialize();
-        } catch (...) {
-            co_return;  // the start logged it
-        }
+        const auto started = co_await attempt(initialize());
+        if (!self || !started)
+            co_return;  // the start logged its failure
     }
     m_log.info(u"✅ [GlobalServiceManager] User-related services reinitialized successfully"_qs);
 }
@@ -137,15 +133,13 @@ QCoro::Task<> GlobalServiceManager::dispose()
     m_log.info(u"🧹 [GlobalServiceManager] Disposing all global services..."_qs);
     try {
         if (m_services.contains(u"SseModule"_qs)) {
-            if (m_sseStop)
-                m_sseStop();
-            else
-                SseModule::dispose();
+            if (m_steps.stopSseModule)
+                m_steps.stopSseModule();
             m_log.info(u"✅ [GlobalServiceManager] SseModule disposed"_qs);
         }
         m_log.info(u"✅ [GlobalServiceManager] Services cleanup completed"_qs);
     } catch (...) {
-        const QString text = describe(std::current_exception());
+        const QString text = describeFailure(std::current_exception());
         m_log.severe(u"❌ [GlobalServiceManager] Error during services cleanup: "_qs + text);
         m_log.severe(u"❌ [GlobalServiceManager] Error disposing services: "_qs + text);
         m_log.severe(u"📍 [GlobalServiceManager] Error details: "_qs + text);

@@ -6,6 +6,7 @@
 
 #include <QCoroTask>
 
+#include <QObject>
 #include <QStringList>
 
 #include <functional>
@@ -14,7 +15,6 @@
 namespace porlu::core {
 
 class Logger;
-class ServiceLocator;
 
 // What the start needs of the avatar provider; registered in the locator by whoever owns the provider.
 struct GlobalAvatarHooks {
@@ -22,12 +22,20 @@ struct GlobalAvatarHooks {
     std::function<void(const api::Json &)> onAvatarUpdated;    // "AVATAR_UPDATED" bus events
 };
 
+// The steps of the start that reach other areas; the wiring supplies them.
+struct GlobalServiceSteps {
+    std::function<QCoro::Task<>()> startSseModule;
+    std::function<void()> stopSseModule;
+    std::function<GlobalAvatarHooks *()> avatar;         // nullptr while no avatar provider is registered
+    std::function<QCoro::Task<>()> startUnreadSync;      // may fail: the start goes on without it
+};
+
 // Starts the services that run whatever page is open, and releases them at sign-out.
-class GlobalServiceManager
+class GlobalServiceManager : public QObject
 {
+    Q_OBJECT
 public:
-    static GlobalServiceManager &instance();
-    GlobalServiceManager();
+    GlobalServiceManager(GlobalEventBus &bus, GlobalServiceSteps steps, QObject *parent = nullptr);
 
     QCoro::Task<> initialize();
     QCoro::Task<> reinitialize();
@@ -37,27 +45,18 @@ public:
     bool isInitializing() const { return m_initializing; }
     const QStringList &initializedServices() const { return m_services; }
 
-    // Test seams for the steps that reach other subsystems.
-    void setUnreadSyncStep(std::function<QCoro::Task<>()> step) { m_unreadSyncStep = std::move(step); }
-    void setSseModuleSteps(std::function<QCoro::Task<>()> start, std::function<void()> stop)
-    {
-        m_sseStart = std::move(start);
-        m_sseStop = std::move(stop);
-    }
-
 private:
     QCoro::Task<> runSteps();
     void record(const QString &name);
 
     Logger &m_log;
+    GlobalEventBus &m_bus;
+    GlobalServiceSteps m_steps;
     bool m_initialized = false;
     bool m_initializing = false;
     QStringList m_services;
     GlobalAvatarHooks *m_avatar = nullptr;
     EventSubscription m_avatarSubscription;
-    std::function<QCoro::Task<>()> m_unreadSyncStep;
-    std::function<QCoro::Task<>()> m_sseStart;
-    std::function<void()> m_sseStop;
 };
 
 // Registered so that the names resolve; no behaviour.

@@ -1,5 +1,6 @@
 #include "core/services/sse/chat_sse_service.h"
 
+#include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/utils/logger_config.h"
 
@@ -13,17 +14,6 @@ namespace porlu::core {
 using api::Json;
 
 namespace {
-QString errorText(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 std::optional<qint64> readId(const Json &payload, const char *key)
 {
     const auto it = payload.find(key);
@@ -114,49 +104,47 @@ QCoro::Task<Json> ChatSseService::sendMessage(qint64 receiverId, QString content
     // A sign-out may release this service while the request is on the way; the logger outlives it.
     Logger &log = m_log;
     log.fine(u"Sending message to user: "_qs + QString::number(receiverId));
-    try {
-        api::ChatMessageDTO message;
-        message.receiverId = receiverId;
-        message.content = content;
-        message.imageUrls = QList<QString>();
-        const auto reply = co_await m_chatApi.sendMessage(message);
-        log.info(u"Message sent successfully"_qs);
-        Json result = reply ? reply->toJson() : Json::object();
-        if (!result.is_object())
-            result = Json::object();
-        co_return result;
-    } catch (...) {
-        const QString text = errorText(std::current_exception());
+    api::ChatMessageDTO message;
+    message.receiverId = receiverId;
+    message.content = content;
+    message.imageUrls = QList<QString>();
+    auto reply = co_await attempt(m_chatApi.sendMessage(message));
+    if (!reply) {
+        const QString text = reply.describe();
         log.severe(u"Failed to send message: "_qs + text, text);
-        throw;
+        reply.rethrowIfFailed();
     }
+    log.info(u"Message sent successfully"_qs);
+    Json result = *reply ? (*reply)->toJson() : Json::object();
+    if (!result.is_object())
+        result = Json::object();
+    co_return result;
 }
 
 QCoro::Task<> ChatSseService::markSessionRead(QString sessionId, qint64 messageId)
 {
     Logger &log = m_log;  // as in sendMessage
     log.info(u"Marking session as read: "_qs + sessionId + u", messageId: "_qs + QString::number(messageId));
-    try {
-        co_await m_chatApi.markSessionRead(sessionId, messageId);
-        log.info(u"Session marked as read successfully"_qs);
-    } catch (...) {
-        const QString text = errorText(std::current_exception());
+    const auto marked = co_await attempt(m_chatApi.markSessionRead(sessionId, messageId));
+    if (!marked) {
+        const QString text = marked.describe();
         log.severe(u"Failed to mark session as read: "_qs + text, text);
-        throw;
+        marked.rethrowIfFailed();
     }
+    log.info(u"Session marked as read successfully"_qs);
 }
 
 QCoro::Task<> ChatSseService::startTyping(qint64 receiverId)
 {
     QPointer<ChatSseService> self(this);
     m_log.info(u"Sending typing start event to user: "_qs + QString::number(receiverId));
-    try {
-        co_await m_chatApi.startTyping(receiverId);
-    } catch (...) {
-        const QString text = errorText(std::current_exception());
-        if (self)
+    const auto sent = co_await attempt(m_chatApi.startTyping(receiverId));
+    if (!sent) {
+        if (self) {
+            const QString text = sent.describe();
             m_log.severe(u"Failed to send typing start event: "_qs + text, text);
-        throw;
+        }
+        sent.rethrowIfFailed();
     }
     if (!self)
         co_return;
@@ -185,13 +173,13 @@ QCoro::Task<> ChatSseService::stopTyping(qint64 receiverId)
 {
     QPointer<ChatSseService> self(this);
     m_log.info(u"Sending typing stop event to user: "_qs + QString::number(receiverId));
-    try {
-        co_await m_chatApi.stopTyping(receiverId);
-    } catch (...) {
-        const QString text = errorText(std::current_exception());
-        if (self)
+    const auto sent = co_await attempt(m_chatApi.stopTyping(receiverId));
+    if (!sent) {
+        if (self) {
+            const QString text = sent.describe();
             m_log.severe(u"Failed to send typing stop event: "_qs + text, text);
-        throw;
+        }
+        sent.rethrowIfFailed();
     }
     if (!self)
         co_return;

@@ -1,5 +1,6 @@
 #include "core/services/sse/chat_unread_state_manager.h"
 
+#include "core/async/attempt.h"
 #include "core/services/sse/sse_service.h"
 #include "core/services/user_preferences.h"
 #include "core/utils/logger_config.h"
@@ -14,17 +15,6 @@ namespace porlu::core {
 using api::Json;
 
 namespace {
-QString describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 QString dump(const Json &v) { return QString::fromStdString(api::dumpJson(v)); }
 
 QString kindOf(const Json &v)
@@ -79,34 +69,32 @@ QCoro::Task<> ChatUnreadStateManager::initialize()
     QPointer<ChatUnreadStateManager> self(this);
     m_initializing = true;
     m_log.info(u"🔔 [CHAT_UNREAD] Initializing ChatUnreadStateManager..."_qs);
-    try {
-        const auto userId = co_await m_preferences.getUserId();
-        if (!self)
-            co_return;
-        m_currentUserId = userId;
-        m_log.info(u"🔔 [CHAT_UNREAD] Current user ID cached: "_qs + text(m_currentUserId));
-        m_log.info(u"🔔 [CHAT_UNREAD] Subscribing to chat events..."_qs);
-        m_newMessageSubscription = m_sse.getEventStream(u"NEW_MESSAGE"_qs).listen(
-            [this](const Json &e) { handleNewMessage(e); },
-            [this]() { m_log.severe(u"🔔 [CHAT_UNREAD] Message subscription error: stream closed"_qs); }, this);
-        m_messageReadSubscription = m_sse.getEventStream(u"MESSAGE_READ"_qs).listen(
-            [this](const Json &e) { handleMessageRead(e); },
-            [this]() { m_log.severe(u"🔔 [CHAT_UNREAD] Message read subscription error: stream closed"_qs); }, this);
-        m_sessionReadSubscription = m_sse.getEventStream(u"SESSION_READ"_qs).listen(
-            [this](const Json &e) { handleSessionRead(e); },
-            [this]() { m_log.severe(u"🔔 [CHAT_UNREAD] Session read subscription error: stream closed"_qs); }, this);
-        m_log.info(u"🔔 [CHAT_UNREAD] Successfully subscribed to chat events"_qs);
-        m_initialized = true;
-        m_initializing = false;
-        m_log.info(u"🔔 [CHAT_UNREAD] ChatUnreadStateManager initialized successfully"_qs);
-    } catch (...) {
-        const auto error = std::current_exception();
+    auto userId = co_await attempt(m_preferences.getUserId());
+    if (!userId) {
         if (self) {
             m_initializing = false;
-            m_log.severe(u"🔔 [CHAT_UNREAD] Failed to initialize ChatUnreadStateManager: "_qs + describe(error));
+            m_log.severe(u"🔔 [CHAT_UNREAD] Failed to initialize ChatUnreadStateManager: "_qs + userId.describe());
         }
-        std::rethrow_exception(error);
+        userId.rethrowIfFailed();
     }
+    if (!self)
+        co_return;
+    m_currentUserId = *userId;
+    m_log.info(u"🔔 [CHAT_UNREAD] Current user ID cached: "_qs + text(m_currentUserId));
+    m_log.info(u"🔔 [CHAT_UNREAD] Subscribing to chat events..."_qs);
+    m_newMessageSubscription = m_sse.getEventStream(u"NEW_MESSAGE"_qs).listen(
+        [this](const Json &e) { handleNewMessage(e); },
+        [this]() { m_log.severe(u"🔔 [CHAT_UNREAD] Message subscription error: stream closed"_qs); }, this);
+    m_messageReadSubscription = m_sse.getEventStream(u"MESSAGE_READ"_qs).listen(
+        [this](const Json &e) { handleMessageRead(e); },
+        [this]() { m_log.severe(u"🔔 [CHAT_UNREAD] Message read subscription error: stream closed"_qs); }, this);
+    m_sessionReadSubscription = m_sse.getEventStream(u"SESSION_READ"_qs).listen(
+        [this](const Json &e) { handleSessionRead(e); },
+        [this]() { m_log.severe(u"🔔 [CHAT_UNREAD] Session read subscription error: stream closed"_qs); }, this);
+    m_log.info(u"🔔 [CHAT_UNREAD] Successfully subscribed to chat events"_qs);
+    m_initialized = true;
+    m_initializing = false;
+    m_log.info(u"🔔 [CHAT_UNREAD] ChatUnreadStateManager initialized successfully"_qs);
 }
 
 QCoro::Task<> ChatUnreadStateManager::ensureEventSubscriptionsInitialized()
@@ -144,7 +132,7 @@ QCoro::Task<> ChatUnreadStateManager::clearStateOnUserSwitch()
             m_stateChannel->post(std::move(map));
         m_log.info(u"🔔 [CHAT_UNREAD] Chat state cleared for user switch"_qs);
     } catch (...) {
-        m_log.severe(u"🔔 [CHAT_UNREAD] Failed to clear state on user switch: "_qs + describe(std::current_exception()));
+        m_log.severe(u"🔔 [CHAT_UNREAD] Failed to clear state on user switch: "_qs + describeFailure(std::current_exception()));
     }
     co_return;
 }
@@ -344,9 +332,8 @@ QCoro::Task<> UnreadMessageSyncService::initialize(ChatUnreadStateManager &manag
         m_initialized = true;
         m_log.info(u"UnreadMessageSyncService initialized successfully"_qs);
     } catch (...) {
-        const auto error = std::current_exception();
-        m_log.severe(u"Failed to initialize UnreadMessageSyncService: "_qs + describe(error));
-        std::rethrow_exception(error);
+        m_log.severe(u"Failed to initialize UnreadMessageSyncService: "_qs + describeFailure(std::current_exception()));
+        throw;
     }
 }
 

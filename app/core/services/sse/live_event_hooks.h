@@ -4,10 +4,15 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace porlu::core {
 
-// What the live-event services need of subsystems that register themselves later. Each is looked up in
-// the service locator only when registered; without it the step is skipped.
+// What the live-event services need of areas that register themselves after them (the
+// call engine, the profile). The wiring hands each over as a lookup, asked when the step runs; while it
+// answers nullptr the step is skipped.
+template<class T>
+using Lookup = std::function<T *()>;
 
 // The call engine's side of the event stream.
 class ICallEngineLink

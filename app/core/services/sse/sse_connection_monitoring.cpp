@@ -1,6 +1,6 @@
 #include "core/services/sse/sse_connection_monitoring.h"
 
-#include "core/di/service_locator.h"
+#include "core/async/attempt.h"
 #include "core/services/sse/chat_unread_state_manager.h"
 #include "core/services/sse/live_event_hooks.h"
 #include "core/services/sse/sse_event_handler.h"
@@ -20,17 +20,6 @@ namespace porlu::core {
 using api::Json;
 
 namespace {
-QString describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 QCoro::Task<> pause(int ms)
 {
     QTimer timer;
@@ -40,14 +29,10 @@ QCoro::Task<> pause(int ms)
 }
 } // namespace
 
-SseInitializationCoordinator &SseInitializationCoordinator::instance()
-{
-    static auto *coordinator = new SseInitializationCoordinator();
-    return *coordinator;
-}
-
-SseInitializationCoordinator::SseInitializationCoordinator()
-    : m_log(LoggerConfig::getLogger(QStringLiteral("SseInitializationCoordinator")))
+SseInitializationCoordinator::SseInitializationCoordinator(SseCoordinatorLinks links, QObject *parent)
+    : QObject(parent)
+    , m_links(std::move(links))
+    , m_log(LoggerConfig::getLogger(QStringLiteral("SseInitializationCoordinator")))
 {
 }
 
@@ -80,13 +65,12 @@ QCoro::Task<> SseInitializationCoordinator::initialize(QString userId)
             co_await initializationComplete();
             co_return;
         }
-        // The running start belongs to the user before a sign-out: this user's own follows it.
+        // The running start belongs to the user before a sign-out: this user's own follows it, whatever
+        // became of the earlier one.
+        QPointer<SseInitializationCoordinator> self(this);
         const quint64 session = m_session;
-        try {
-            co_await initializationComplete();
-        } catch (...) {
-        }
-        if (session == m_session)
+        co_await attempt(initializationComplete());
+        if (self && session == m_session)
             co_await initialize(userId);
         co_return;
     }
@@ -99,55 +83,81 @@ QCoro::Task<> SseInitializationCoordinator::initialize(QString userId)
 
 QCoro::Task<> SseInitializationCoordinator::run(QString userId)
 {
+    QPointer<SseInitializationCoordinator> self(this);
     m_initializing = true;
     m_runDone = false;
     m_runError = nullptr;
     m_runSession = m_session;
     const quint64 session = m_session;
-    try {
-        auto &locator = ServiceLocator::instance();
-        auto &sse = locator.get<SseService>();
-        auto &provider = locator.get<SseProvider>();
-        if (SseEventHandlerFactory::instance().isEmpty())
-            provider.registerHandlers();
-        auto &unread = locator.get<ChatUnreadStateManager>();
-
-        // Retries and streams of an earlier user end here, so nothing is sent with an old token.
-        const QString prefix = u"user_"_qs + userId + u"_"_qs;
-        if (!sse.isConnected() || !sse.clientId() || !sse.clientId()->startsWith(prefix))
-            co_await sse.disconnect();
-        co_await sse.connect(userId);
-        co_await pause(m_afterConnectMs);
-        if (!sse.isConnected()) {
-            m_log.warning(u"⚠️ SSE connection not established after wait, attempting reconnect..."_qs);
-            co_await sse.reconnect();
-            co_await pause(m_afterReconnectMs);
-            if (!sse.isConnected())
-                m_log.severe(u"❌ SSE connection failed, but continuing initialization..."_qs);
-        }
-        co_await unread.ensureEventSubscriptionsInitialized();
-        if (sse.isConnected()) {
-            try {
-                if (auto *engine = locator.tryGet<ICallEngineLink>())
-                    co_await engine->ensureSSESubscriptionsInitialized();
-            } catch (...) {
-                m_log.warning(u"📞 WebRTCService not available for initialization: "_qs + describe(std::current_exception()));
-            }
-        }
-        m_initialized = session == m_session;
-        m_runDone = true;
-        m_log.info(u"✅ SSE initialization coordinator completed successfully"_qs);
-        m_initializing = false;
-        Q_EMIT runFinished();
-    } catch (...) {
-        const auto error = std::current_exception();
-        m_log.severe(u"❌ SSE initialization failed: "_qs + describe(error));
-        m_runError = error;
-        m_runDone = true;
-        m_initializing = false;
-        Q_EMIT runFinished();
-        std::rethrow_exception(error);
+    const auto opened = co_await attempt(openStream(userId));
+    if (!self) {
+        opened.rethrowIfFailed();
+        co_return;
     }
+    if (!opened) {
+        m_log.severe(u"❌ SSE initialization failed: "_qs + opened.describe());
+        m_runError = opened.failure();
+        m_runDone = true;
+        m_initializing = false;
+        Q_EMIT runFinished();
+        opened.rethrowIfFailed();
+    }
+    m_initialized = session == m_session;
+    m_runDone = true;
+    m_log.info(u"✅ SSE initialization coordinator completed successfully"_qs);
+    m_initializing = false;
+    Q_EMIT runFinished();
+}
+
+QCoro::Task<> SseInitializationCoordinator::openStream(QString userId)
+{
+    QPointer<SseInitializationCoordinator> self(this);
+    SseService &sse = m_links.sse();
+    SseProvider &provider = m_links.provider();
+    if (SseEventHandlerFactory::instance().isEmpty())
+        provider.registerHandlers();
+    ChatUnreadStateManager &unread = m_links.unread();
+
+    // Retries and streams of an earlier user end here, so nothing is sent with an old token.
+    const QString prefix = u"user_"_qs + userId + u"_"_qs;
+    if (!sse.isConnected() || !sse.clientId() || !sse.clientId()->startsWith(prefix)) {
+        co_await sse.disconnect();
+        if (!self)
+            co_return;
+    }
+    co_await sse.connect(userId);
+    if (!self)
+        co_return;
+    co_await pause(m_afterConnectMs);
+    if (!self)
+        co_return;
+    if (!sse.isConnected()) {
+        m_log.warning(u"⚠️ SSE connection not established after wait, attempting reconnect..."_qs);
+        co_await sse.reconnect();
+        if (!self)
+            co_return;
+        co_await pause(m_afterReconnectMs);
+        if (!self)
+            co_return;
+        if (!sse.isConnected())
+            m_log.severe(u"❌ SSE connection failed, but continuing initialization..."_qs);
+    }
+    co_await unread.ensureEventSubscriptionsInitialized();
+    if (!self)
+        co_return;
+    if (sse.isConnected()) {
+        const auto subscribed = co_await attempt(subscribeCallEngine());
+        if (!self)
+            co_return;
+        if (!subscribed)
+            m_log.warning(u"📞 WebRTCService not available for initialization: "_qs + subscribed.describe());
+    }
+}
+
+QCoro::Task<> SseInitializationCoordinator::subscribeCallEngine()
+{
+    if (auto *engine = m_links.callEngine ? m_links.callEngine() : nullptr)
+        co_await engine->ensureSSESubscriptionsInitialized();
 }
 
 SseConnectionDetector::SseConnectionDetector(SseService &sse)
@@ -192,7 +202,7 @@ QCoro::Task<bool> SseConnectionDetector::forceReconnect()
         m_log.info(u"Force reconnect result: "_qs + (ok ? u"success"_qs : u"failed"_qs));
         co_return ok;
     } catch (...) {
-        m_log.severe(u"Force reconnect failed: "_qs + describe(std::current_exception()));
+        m_log.severe(u"Force reconnect failed: "_qs + describeFailure(std::current_exception()));
         co_return false;
     }
 }
@@ -221,7 +231,7 @@ QCoro::Task<> SseConnectionManager::reconnectSse()
         else
             m_log.warning(u"SSE 重新連接失敗"_qs);
     } catch (...) {
-        m_log.severe(u"重新發起 SSE 連接時發生錯誤: "_qs + describe(std::current_exception()));
+        m_log.severe(u"重新發起 SSE 連接時發生錯誤: "_qs + describeFailure(std::current_exception()));
     }
 }
 
@@ -239,7 +249,7 @@ QCoro::Task<bool> SseConnectionManager::handleMessageResponse(Json response)
         co_await reconnectSse();
         co_return true;
     } catch (...) {
-        m_log.warning(u"處理訊息響應時發生錯誤: "_qs + describe(std::current_exception()));
+        m_log.warning(u"處理訊息響應時發生錯誤: "_qs + describeFailure(std::current_exception()));
         co_return false;
     }
 }
@@ -263,7 +273,7 @@ QCoro::Task<bool> SseConnectionManager::handleErrorResponse(QString errorText)
                 }
             }
         } catch (...) {
-            m_log.warning(u"解析錯誤響應失敗: "_qs + describe(std::current_exception()));
+            m_log.warning(u"解析錯誤響應失敗: "_qs + describeFailure(std::current_exception()));
         }
         if (!confirmed)
             co_return false;
@@ -271,7 +281,7 @@ QCoro::Task<bool> SseConnectionManager::handleErrorResponse(QString errorText)
         co_await reconnectSse();
         co_return true;
     } catch (...) {
-        m_log.warning(u"處理錯誤響應時發生錯誤: "_qs + describe(std::current_exception()));
+        m_log.warning(u"處理錯誤響應時發生錯誤: "_qs + describeFailure(std::current_exception()));
         co_return false;
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/services/sse/live_event_hooks.h"
+
 #include "porlu/api/json.h"
 
 #include <QCoroTask>
@@ -8,21 +10,32 @@
 #include <QString>
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <optional>
 
 namespace porlu::core {
 
+class ChatUnreadStateManager;
 class Logger;
+class SseProvider;
 class SseService;
+
+// What a run of the coordinator reaches. Each is asked for when the run needs it, so that building the
+// coordinator builds none of them.
+struct SseCoordinatorLinks {
+    std::function<SseService &()> sse;
+    std::function<SseProvider &()> provider;
+    std::function<ChatUnreadStateManager &()> unread;
+    Lookup<ICallEngineLink> callEngine;
+};
 
 // Opens the stream after sign-in, then lets the unread counters and the call engine subscribe.
 class SseInitializationCoordinator : public QObject
 {
     Q_OBJECT
 public:
-    static SseInitializationCoordinator &instance();
-    SseInitializationCoordinator();
+    explicit SseInitializationCoordinator(SseCoordinatorLinks links, QObject *parent = nullptr);
 
     QCoro::Task<> initialize(QString userId);
     // The outcome of the current run (a new pending one when none has begun); rethrows a failed run.
@@ -40,7 +53,10 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<> run(QString userId);
+    QCoro::Task<> openStream(QString userId);
+    QCoro::Task<> subscribeCallEngine();
 
+    SseCoordinatorLinks m_links;
     Logger &m_log;
     bool m_initialized = false;
     bool m_initializing = false;

@@ -44,7 +44,7 @@ struct EventData {
 };
 
 // All handler tables merged over `context`, in the fixed order; a later table's entry replaces an
-// earlier one for the same type. Tables of other subsystems (the call signalling) join through
+// earlier one for the same type. Tables of other areas (the call signalling) join through
 // addHandlerTableBuilder.
 using SseHandlerTableBuilder = std::function<SseHandlerTable(SseHandlerContext &)>;
 SseHandlerTable buildAllSseHandlers(SseHandlerContext &context);

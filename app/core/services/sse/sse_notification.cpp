@@ -1,8 +1,6 @@
 #include "core/services/sse/sse_notification.h"
 
-#include "core/di/service_locator.h"
 #include "core/services/sse/global_event_bus.h"
-#include "core/services/user_preferences.h"
 
 #include <algorithm>
 
@@ -109,11 +107,24 @@ void SseNotificationState::clearForSignOut()
     m_typingUsers.clear();
 }
 
+namespace {
+std::function<QString()> &languageSource()
+{
+    static std::function<QString()> source;
+    return source;
+}
+} // namespace
+
+void SseNotificationCopy::setLanguageSource(std::function<QString()> source)
+{
+    languageSource() = std::move(source);
+}
+
 bool SseNotificationCopy::isEnglish()
 {
     try {
-        auto *prefs = ServiceLocator::instance().tryGet<UserPreferences>();
-        return prefs && prefs->getLanguageSync().startsWith(QStringLiteral("en"));
+        const auto &source = languageSource();
+        return source && source().startsWith(QStringLiteral("en"));
     } catch (...) {
         return false;
     }

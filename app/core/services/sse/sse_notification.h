@@ -5,6 +5,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -63,6 +64,8 @@ private:
 class SseNotificationCopy
 {
 public:
+    // Where the stored language is read; the wiring sets it. Without one the texts are Chinese.
+    static void setLanguageSource(std::function<QString()> source);
     static bool isEnglish();
     static QString storeCreatedTitle();
     static QString storeCreatedMessage();

@@ -2,14 +2,11 @@
 
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
-#include "core/di/service_locator.h"
 #include "core/services/sse/chat_sse_service.h"
 #include "core/services/sse/live_event_hooks.h"
 #include "core/services/sse/sse_service.h"
 #include "core/services/sse/sse_stats_service.h"
 #include "core/utils/logger_config.h"
-
-#include "porlu/api/api/chat_api.h"
 
 #include <exception>
 
@@ -17,8 +14,15 @@ namespace porlu::core {
 
 using api::Json;
 
-SseProvider::SseProvider(ChatSseService &chat, SseService &sse, QObject *parent)
-    : QObject(parent), m_log(LoggerConfig::getLogger(QStringLiteral("SseProvider"))), m_chat(chat), m_sse(sse)
+SseProvider::SseProvider(ChatSseService &chat, SseService &sse, SseNotificationState &notifications,
+                         SseStatsService &stats, SseProfileLinks profile, QObject *parent)
+    : QObject(parent)
+    , m_log(LoggerConfig::getLogger(QStringLiteral("SseProvider")))
+    , m_chat(chat)
+    , m_sse(sse)
+    , m_notifications(notifications)
+    , m_stats(stats)
+    , m_profile(std::move(profile))
 {
     registerHandlers();
     m_stateSubscription = GlobalEventBus::instance()
@@ -55,7 +59,7 @@ void SseProvider::registerHandlers()
 
 void SseProvider::addNotification(SseNotification notification)
 {
-    SseNotificationState::instance().addNotification(std::move(notification));
+    m_notifications.addNotification(std::move(notification));
 }
 
 void SseProvider::incrementEventCount(const QString &type)
@@ -64,22 +68,21 @@ void SseProvider::incrementEventCount(const QString &type)
         m_recentEventTypes.removeFirst();
     if (!m_recentEventTypes.contains(type))
         m_recentEventTypes.append(type);
-    SseStatsService::instance().recordEvent(type);
+    m_stats.recordEvent(type);
 }
 
 SseStatsService &SseProvider::statisticsService()
 {
-    return SseStatsService::instance();
+    return m_stats;
 }
 
 QCoro::Task<> SseProvider::refreshUserInfo()
 {
-    auto &locator = ServiceLocator::instance();
-    if (auto *refresher = locator.tryGet<IProfileRefresher>()) {
+    if (auto *refresher = m_profile.refresher ? m_profile.refresher() : nullptr) {
         co_await refresher->refreshUserInfo();
         co_return;
     }
-    if (auto *auth = locator.tryGet<IAuthService>()) {
+    if (auto *auth = m_profile.auth ? m_profile.auth() : nullptr) {
         co_await auth->getProfile(true);
         co_return;
     }
@@ -92,7 +95,7 @@ void SseProvider::triggerProfileRefresh(const QString &reason)
         m_log.info(QStringLiteral("=== 觸發用戶資訊刷新 ==="));
         m_log.info(QStringLiteral("觸發原因: ") + reason);
         m_log.info(QStringLiteral("觸發時間: ") + QDateTime::currentDateTime().toString(Qt::ISODateWithMs));
-        if (auto *refresher = ServiceLocator::instance().tryGet<IProfileRefresher>())
+        if (auto *refresher = m_profile.refresher ? m_profile.refresher() : nullptr)
             refresher->clearProfileCache();
         m_log.info(QStringLiteral("用戶資訊緩存已清除,下次調用將重新獲取"));
     } catch (const std::exception &e) {
@@ -180,39 +183,19 @@ bool SseModule::isInitialized()
     return flag();
 }
 
-void SseModule::configure(ServiceLocator &locator)
-{
-    if (!locator.isRegistered<SseEventHandler>())
-        locator.registerLazyReference<SseEventHandler>([]() -> SseEventHandler & { return SseEventHandlerFactory::instance(); });
-    if (!locator.isRegistered<SseNotificationState>())
-        locator.registerLazyReference<SseNotificationState>([]() -> SseNotificationState & { return SseNotificationState::instance(); });
-    if (!locator.isRegistered<ChatSseService>())
-        locator.registerLazySingleton<ChatSseService>([&locator]() {
-            // The messaging registration's ChatApi when there is one, else one over the shared REST client.
-            static api::ChatApi fallback(api::ApiClient::defaultApiClient());
-            api::ChatApi *chatApi = locator.tryGet<api::ChatApi>();
-            return std::make_unique<ChatSseService>(chatApi ? *chatApi : fallback, &locator.get<SseNotificationState>());
-        });
-    if (!locator.isRegistered<SseProvider>())
-        locator.registerLazySingleton<SseProvider>([&locator]() {
-            return std::make_unique<SseProvider>(locator.get<ChatSseService>(), locator.get<SseService>());
-        });
-}
-
-QCoro::Task<> SseModule::initialize()
+QCoro::Task<> SseModule::initialize(SseModuleLinks links)
 {
     if (flag())
         co_return;
     auto &log = LoggerConfig::getLogger(u"SseModule"_qs);
     log.info(u"🚀 [SseModule] Starting SSE Module initialization..."_qs);
-    auto &locator = ServiceLocator::instance();
     auto &dispatcher = SseEventHandlerFactory::instance();
     SseNotificationState::instance();
-    if (auto *chatApi = locator.tryGet<api::ChatApi>())
+    if (auto *chatApi = links.chatApi ? links.chatApi() : nullptr)
         ChatSseServiceFactory::initialize(*chatApi);
     try {
-        const bool wasBuilt = locator.isCreated<SseProvider>();
-        auto &provider = locator.get<SseProvider>();
+        const bool wasBuilt = links.providerBuilt();
+        auto &provider = links.provider();
         // After a sign-out the dispatcher was replaced by an empty one: give it the table again.
         if (wasBuilt && dispatcher.isEmpty())
             provider.registerHandlers();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/sse/global_event_bus.h"
+#include "core/services/sse/live_event_hooks.h"
 #include "core/services/sse/sse_handler_context.h"
 
 #include <QCoroTask>
@@ -13,14 +14,25 @@
 #include <map>
 #include <memory>
 
+namespace porlu::api {
+class ChatApi;
+}
+
 namespace porlu::core {
 
 class ChatSseService;
 class IAuthService;
 class IProfileRefresher;
-class ServiceLocator;
+class SseNotificationState;
 class SseService;
 class SseStatsService;
+
+// Where the handlers refresh the signed-in user's record: the profile's own refresher when there is one,
+// else the sign-in service.
+struct SseProfileLinks {
+    Lookup<IProfileRefresher> refresher;
+    Lookup<IAuthService> auth;
+};
 
 // The handler context: registers the handler table with the dispatcher and offers the handlers what
 // they need. `changed` tells listeners of connection-state changes.
@@ -30,7 +42,8 @@ class SseProvider : public QObject, public SseHandlerContext
 public:
     static constexpr int kMaxRecentEvents = 50;
 
-    SseProvider(ChatSseService &chat, SseService &sse, QObject *parent = nullptr);
+    SseProvider(ChatSseService &chat, SseService &sse, SseNotificationState &notifications, SseStatsService &stats,
+                SseProfileLinks profile = {}, QObject *parent = nullptr);
     ~SseProvider() override;
 
     // Registers the merged table with the current dispatcher.
@@ -62,6 +75,9 @@ private:
     Logger &m_log;
     ChatSseService &m_chat;
     SseService &m_sse;
+    SseNotificationState &m_notifications;
+    SseStatsService &m_stats;
+    SseProfileLinks m_profile;
     bool m_connected = false;
     QStringList m_recentEventTypes;
     std::vector<std::pair<std::unique_ptr<EventSubscription>, QDateTime>> m_tracked;
@@ -71,12 +87,18 @@ private:
     std::vector<EventSubscription> m_forwardStreams;
 };
 
-// Registers the live-event objects and builds them at start-up.
+// What the start of the live-event objects reaches; the wiring builds it over the registered objects.
+struct SseModuleLinks {
+    std::function<bool()> providerBuilt;      // whether the provider exists already
+    std::function<SseProvider &()> provider;  // the provider, built on first use
+    Lookup<api::ChatApi> chatApi;             // the messaging endpoints, when registered
+};
+
+// Builds the live-event objects at start-up and releases them at sign-out.
 class SseModule
 {
 public:
-    static void configure(ServiceLocator &locator);
-    static QCoro::Task<> initialize();
+    static QCoro::Task<> initialize(SseModuleLinks links);
     static void dispose();
     static bool isInitialized();
 

@@ -1,10 +1,9 @@
 #include "core/services/sse/sse_service.h"
 
+#include "core/async/attempt.h"
 #include "core/async/completer.h"
 #include "core/async/detached_task.h"
-#include "core/di/service_locator.h"
 #include "core/services/device_id_service.h"
-#include "core/services/sse/live_event_hooks.h"
 #include "core/services/user_preferences.h"
 #include "core/utils/logger_config.h"
 
@@ -26,17 +25,6 @@ namespace porlu::core {
 using api::Json;
 
 namespace {
-QString describe(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(error);
-    } catch (const std::exception &e) {
-        return QString::fromUtf8(e.what());
-    } catch (...) {
-        return QStringLiteral("unknown error");
-    }
-}
-
 QString kindName(const Json &v)
 {
     if (v.is_null())
@@ -70,11 +58,12 @@ const QHash<QString, SseEventType> &SseService::eventTypeCache()
 }
 
 SseService::SseService(UserPreferences &preferences, DeviceIdService &deviceIds, GlobalEventBus &bus,
-                       QString apiBaseUrl, QObject *parent)
+                       QString apiBaseUrl, Lookup<ICallEngineLink> callEngine, QObject *parent)
     : QObject(parent)
     , m_preferences(preferences)
     , m_deviceIds(deviceIds)
     , m_bus(bus)
+    , m_callEngine(std::move(callEngine))
     , m_log(LoggerConfig::getLogger(QStringLiteral("SseService")))
     , m_apiBaseUrl(std::move(apiBaseUrl))
 {
@@ -107,23 +96,23 @@ SseService::~SseService()
 
 QCoro::Task<std::optional<QString>> SseService::getAuthToken()
 {
-    try {
-        auto token = co_await m_preferences.getToken();
-        if (!token || token->isEmpty()) {
-            m_isAuthRejected = true;
-            m_log.warning(u"No JWT token available for SSE connection"_qs);
-            co_return std::nullopt;
-        }
-        m_token = token;
-        co_return token;
-    } catch (...) {
+    auto stored = co_await attempt(m_preferences.getToken());
+    if (!stored) {
         m_isAuthRejected = true;
-        m_log.warning(u"Failed to get JWT token for SSE connection: "_qs + describe(std::current_exception()));
+        m_log.warning(u"Failed to get JWT token for SSE connection: "_qs + stored.describe());
         std::optional<QString> held = m_token;
         if (held && held->isEmpty())
             held.reset();
         co_return held;
     }
+    std::optional<QString> token = std::move(*stored);
+    if (!token || token->isEmpty()) {
+        m_isAuthRejected = true;
+        m_log.warning(u"No JWT token available for SSE connection"_qs);
+        co_return std::nullopt;
+    }
+    m_token = token;
+    co_return token;
 }
 
 QCoro::Task<> SseService::connect(std::optional<QString> userId)
@@ -141,35 +130,34 @@ QCoro::Task<> SseService::connect(std::optional<QString> userId)
     m_isConnecting = true;
     m_isAuthRejected = false;
     m_disconnectedOnPurpose = false;
-    try {
-        const auto token = co_await getAuthToken();
-        if (!self)
-            co_return;
-        if (!token) {
-            m_log.warning(u"No auth token available; skipping SSE connection"_qs);
-            if (generation == m_generation)
-                m_isConnecting = false;
-            co_return;
-        }
-        co_await establishSseConnection(userId.value_or(QString()), generation);
-        if (!self || generation != m_generation)
-            co_return;
-        if (m_isConnected)
-            m_log.info(u"✅ [SSE] Connection process completed successfully"_qs);
-        else if (m_isAuthRejected)
-            m_log.warning(u"SSE connection rejected by authentication; background connection will stay disabled"_qs);
-        else
-            m_log.warning(u"SSE connection was not established; skipping heartbeat and lifecycle monitors"_qs);
-        m_isConnecting = false;
-    } catch (...) {
-        const auto error = std::current_exception();
-        if (self) {
-            m_log.severe(u"❌ [SSE] Connection failed: "_qs + describe(error));
-            if (generation == m_generation)
-                m_isConnecting = false;
-        }
-        std::rethrow_exception(error);
+    // getAuthToken reports its own failures and never throws.
+    const auto token = co_await getAuthToken();
+    if (!self)
+        co_return;
+    if (!token) {
+        m_log.warning(u"No auth token available; skipping SSE connection"_qs);
+        if (generation == m_generation)
+            m_isConnecting = false;
+        co_return;
     }
+    const auto established = co_await attempt(establishSseConnection(userId.value_or(QString()), generation));
+    if (!established) {
+        if (self) {
+            m_log.severe(u"❌ [SSE] Connection failed: "_qs + established.describe());
+            if (generation == m_generation)
+                m_isConnecting = false;
+        }
+        established.rethrowIfFailed();
+    }
+    if (!self || generation != m_generation)
+        co_return;
+    if (m_isConnected)
+        m_log.info(u"✅ [SSE] Connection process completed successfully"_qs);
+    else if (m_isAuthRejected)
+        m_log.warning(u"SSE connection rejected by authentication; background connection will stay disabled"_qs);
+    else
+        m_log.warning(u"SSE connection was not established; skipping heartbeat and lifecycle monitors"_qs);
+    m_isConnecting = false;
 }
 
 QCoro::Task<> SseService::establishSseConnection(QString userId, quint64 generation)
@@ -399,14 +387,17 @@ QCoro::Task<> SseService::reconnectAfterLoss(quint64 generation)
     QPointer<SseService> self(this);
     if (m_disconnectedOnPurpose || m_isAuthRejected || m_isConnected || m_isConnecting || generation != m_generation)
         co_return;
+    // A store that cannot be read counts as no stored session.
     std::optional<qint64> userId;
     std::optional<QString> token;
-    try {
-        userId = co_await m_preferences.getUserId();
-        if (!self)
-            co_return;
-        token = co_await m_preferences.getToken();
-    } catch (...) {
+    auto storedId = co_await attempt(m_preferences.getUserId());
+    if (!self)
+        co_return;
+    if (storedId) {
+        userId = *storedId;
+        auto storedToken = co_await attempt(m_preferences.getToken());
+        if (storedToken)
+            token = std::move(*storedToken);
     }
     if (!self || generation != m_generation || m_disconnectedOnPurpose)
         co_return;
@@ -459,7 +450,7 @@ QCoro::Task<> SseService::disconnect()
         setConnected(false);
         m_log.info(u"SSE disconnected"_qs);
     } catch (...) {
-        m_log.severe(u"Error disconnecting SSE: "_qs + describe(std::current_exception()));
+        m_log.severe(u"Error disconnecting SSE: "_qs + describeFailure(std::current_exception()));
     }
     co_return;
 }
@@ -468,16 +459,13 @@ QCoro::Task<> SseService::reconnect()
 {
     QPointer<SseService> self(this);
     std::optional<QString> userId;
-    try {
-        const auto stored = co_await m_preferences.getUserId();
-        if (stored)
-            userId = QString::number(*stored);
-    } catch (...) {
-        if (self)
-            m_log.warning(u"Failed to retrieve userId from cache: "_qs + describe(std::current_exception()));
-    }
+    const auto stored = co_await attempt(m_preferences.getUserId());
     if (!self)
         co_return;
+    if (!stored)
+        m_log.warning(u"Failed to retrieve userId from cache: "_qs + stored.describe());
+    else if (*stored)
+        userId = QString::number(**stored);
     co_await disconnect();
     if (!self)
         co_return;
@@ -487,12 +475,9 @@ QCoro::Task<> SseService::reconnect()
 QCoro::Task<> SseService::updateUserId(QString userId)
 {
     if (m_token && !m_token->isEmpty()) {
-        try {
-            co_await connect(userId);
-        } catch (...) {
-            m_log.severe(u"Failed to establish SSE connection after user ID update: "_qs
-                         + describe(std::current_exception()));
-        }
+        const auto connected = co_await attempt(connect(userId));
+        if (!connected)
+            m_log.severe(u"Failed to establish SSE connection after user ID update: "_qs + connected.describe());
     } else {
         m_log.info(u"No token available, SSE connection will be established when token is set"_qs);
     }
@@ -502,17 +487,18 @@ QCoro::Task<> SseService::updateToken(QString token)
 {
     QPointer<SseService> self(this);
     m_token = token;
-    try {
-        const auto userId = co_await m_preferences.getUserId();
-        if (!self)
-            co_return;
-        if (userId && !m_isConnected && !m_isConnecting)
-            co_await connect(QString::number(*userId));
-    } catch (...) {
-        if (self)
-            m_log.severe(u"Failed to establish SSE connection after token update: "_qs
-                         + describe(std::current_exception()));
+    const auto userId = co_await attempt(m_preferences.getUserId());
+    if (!self)
+        co_return;
+    if (!userId) {
+        m_log.severe(u"Failed to establish SSE connection after token update: "_qs + userId.describe());
+        co_return;
     }
+    if (!*userId || m_isConnected || m_isConnecting)
+        co_return;
+    const auto connected = co_await attempt(connect(QString::number(**userId)));
+    if (!connected && self)
+        m_log.severe(u"Failed to establish SSE connection after token update: "_qs + connected.describe());
 }
 
 EventStream SseService::getEventStream(const QString &type)
@@ -564,7 +550,7 @@ QCoro::Task<> SseService::markResponseReceived()
 void SseService::autoInitializeWebRTCService(QString userId)
 {
     try {
-        if (auto *engine = ServiceLocator::instance().tryGet<ICallEngineLink>())
+        if (auto *engine = m_callEngine ? m_callEngine() : nullptr)
             engine->setCurrentUserId(userId);
     } catch (const std::exception &e) {
         m_log.warning(QStringLiteral("WebRTC service auto-initialization failed: ") + QString::fromUtf8(e.what()));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/services/sse/global_event_bus.h"
+#include "core/services/sse/live_event_hooks.h"
 #include "core/services/sse/sse_event_handler.h"
 #include "core/services/sse/sse_frame_parser.h"
 
@@ -44,8 +45,9 @@ class SseService : public QObject
 public:
     static constexpr int kMaxAttempts = 3;
 
+    // `callEngine` is told the user id once the stream is open.
     SseService(UserPreferences &preferences, DeviceIdService &deviceIds, GlobalEventBus &bus, QString apiBaseUrl,
-               QObject *parent = nullptr);
+               Lookup<ICallEngineLink> callEngine = {}, QObject *parent = nullptr);
     ~SseService() override;
 
     QCoro::Task<> connect(std::optional<QString> userId);
@@ -111,6 +113,7 @@ private:
     UserPreferences &m_preferences;
     DeviceIdService &m_deviceIds;
     GlobalEventBus &m_bus;
+    Lookup<ICallEngineLink> m_callEngine;
     Logger &m_log;
     QString m_apiBaseUrl;
     SseTiming m_timing;
