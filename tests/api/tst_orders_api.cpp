@@ -1173,12 +1173,12 @@ void TestOrdersApi::secretsLeftOutOfTheTextForm()
     if (const auto *r = std::any_cast<OrderConfirmParam>(&value)) {
         text = r->toString();
         written = jsonText(r->toJson());
-    } else if (const auto *r = std::any_cast<DeliveryProofSubmitParam>(&value)) {
-        text = r->toString();
-        written = jsonText(r->toJson());
-    } else if (const auto *r = std::any_cast<OrderDeliveryProof>(&value)) {
-        text = r->toString();
-        written = jsonText(r->toJson());
+    } else if (const auto *asDeliveryProofSubmitParam = std::any_cast<DeliveryProofSubmitParam>(&value)) {
+        text = asDeliveryProofSubmitParam->toString();
+        written = jsonText(asDeliveryProofSubmitParam->toJson());
+    } else if (const auto *asOrderDeliveryProof = std::any_cast<OrderDeliveryProof>(&value)) {
+        text = asOrderDeliveryProof->toString();
+        written = jsonText(asOrderDeliveryProof->toJson());
     }
     QVERIFY2(text.contains(visible), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("CODE-SECRET")), qPrintable(text));
@@ -1284,20 +1284,20 @@ void TestOrdersApi::encodingWritesEveryKeyInOrder()
     const std::any value = ApiClient::fromJson(parse(json), type);
     if (const auto *r = std::any_cast<OrderSumbitParam>(&value))
         out = jsonText(r->toJson());
-    else if (const auto *r = std::any_cast<UserOrderSearchParam>(&value))
-        out = jsonText(r->toJson());
-    else if (const auto *r = std::any_cast<CheckoutPreflightResponse>(&value))
-        out = jsonText(r->toJson());
-    else if (const auto *r = std::any_cast<CartGroupBySeller>(&value))
-        out = jsonText(r->toJson());
-    else if (const auto *r = std::any_cast<ProofAiValidationResponse>(&value))
-        out = jsonText(r->toJson());
-    else if (const auto *r = std::any_cast<DisputeStatisticsDTO>(&value))
-        out = jsonText(r->toJson());
-    else if (const auto *r = std::any_cast<OrderReturnRecord>(&value))
-        out = jsonText(r->toJson());
-    else if (const auto *r = std::any_cast<OrderQueryResult>(&value))
-        out = jsonText(r->toJson());
+    else if (const auto *asUserOrderSearchParam = std::any_cast<UserOrderSearchParam>(&value))
+        out = jsonText(asUserOrderSearchParam->toJson());
+    else if (const auto *asCheckoutPreflightResponse = std::any_cast<CheckoutPreflightResponse>(&value))
+        out = jsonText(asCheckoutPreflightResponse->toJson());
+    else if (const auto *asCartGroupBySeller = std::any_cast<CartGroupBySeller>(&value))
+        out = jsonText(asCartGroupBySeller->toJson());
+    else if (const auto *asProofAiValidationResponse = std::any_cast<ProofAiValidationResponse>(&value))
+        out = jsonText(asProofAiValidationResponse->toJson());
+    else if (const auto *asDisputeStatisticsDTO = std::any_cast<DisputeStatisticsDTO>(&value))
+        out = jsonText(asDisputeStatisticsDTO->toJson());
+    else if (const auto *asOrderReturnRecord = std::any_cast<OrderReturnRecord>(&value))
+        out = jsonText(asOrderReturnRecord->toJson());
+    else if (const auto *asOrderQueryResult = std::any_cast<OrderQueryResult>(&value))
+        out = jsonText(asOrderQueryResult->toJson());
     QCOMPARE(out.toUtf8(), normalisedJson(written));
 }
 

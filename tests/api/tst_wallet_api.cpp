@@ -224,7 +224,7 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              WithdrawSearchParam p{.page = 1, .size = 20, .status = WithdrawSearchParamStatusEnum::PENDING_REVIEW};
              return describe(runTask(DefaultApi(c).searchWithdraws(p)),
-                             [](const PageWithdraw &p) { return pageSummary(p, withdrawSummary); });
+                             [](const PageWithdraw &page) { return pageSummary(page, withdrawSummary); });
          }},
         {"completeWithdraw",
          [](ApiClient &c) { return describe(runTask(DefaultApi(c).completeWithdraw("W2001", "0xdef")), withdrawSummary); }},
@@ -244,7 +244,7 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              TransactionSearchParam p{.page = 1, .size = 20, .token = "USDT"};
              return describe(runTask(DefaultApi(c).getTransactionListByAdmin(p)),
-                             [](const PageTransaction &p) { return pageSummary(p, transactionSummary); });
+                             [](const PageTransaction &page) { return pageSummary(page, transactionSummary); });
          }},
         {"manualAdjustByAdmin",
          [](ApiClient &c) {
@@ -385,7 +385,7 @@ const std::map<QByteArray, Invoker> &invokers()
                                          .multWatermelon = 5, .consoleWatermelon = 2, .consoleGrape = 1,
                                          .wildTwoMin = 3};
              return describe(runTask(SlotApi(c).savePaytable("lantern_reel", p)),
-                             [](const SlotPaytableConfigResponse &p) { return QStringLiteral("v%1").arg(p.version); });
+                             [](const SlotPaytableConfigResponse &saved) { return QStringLiteral("v%1").arg(saved.version); });
          }},
         {"getRevenue",
          [](ApiClient &c) {
@@ -420,7 +420,7 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              ActivitySearchParam p{.page = 1, .size = 10, .gameType = ActivitySearchParamGameTypeEnum::DICE};
              return describe(runTask(TGApi(c).searchActivities(p)),
-                             [](const PageActivityDTO &p) { return pageSummary(p, activitySummary); });
+                             [](const PageActivityDTO &page) { return pageSummary(page, activitySummary); });
          }},
         {"updateActivity",
          [](ApiClient &c) {
