@@ -622,10 +622,21 @@ void Loader::buildOperations(const Document &doc)
                     param.required = param.in == "path" || (p["required"] && p["required"].as<bool>());
                     if (p["x-constant"]) {
                         param.constant = p["x-constant"].as<std::string>();
+                        // OpenAPI needs a schema on every parameter; a constant's says the one value it sends.
+                        const YAML::Node schema = p["schema"];
+                        if (!schema)
+                            fail(param.loc, "x-constant parameter '" + param.name + "' without schema");
+                        const YAML::Node values = schema.IsMap() ? schema["enum"] : YAML::Node();
+                        if (!values || !values.IsSequence() || values.size() != 1 || !values[0].IsScalar()
+                            || values[0].as<std::string>() != *param.constant)
+                            fail(locOf(doc, schema), "the schema of x-constant parameter '" + param.name
+                                                         + "' needs enum: [" + *param.constant + "]");
                     } else if (p["schema"] && p["schema"]["enum"] && p["schema"]["enum"].size() == 1) {
                         param.constant = p["schema"]["enum"][0].as<std::string>();
                     }
                     if (!param.constant) {
+                        if (!p["schema"])
+                            fail(param.loc, o.operationId + "." + param.name + ": parameter without schema");
                         param.type = paramType(doc, p["schema"], o.operationId + "." + param.name, param.dateOnly);
                         // Header names are capitalised on the wire; arguments stay lowerCamelCase.
                         std::string argument = param.name;
@@ -692,6 +703,13 @@ void Loader::buildOperations(const Document &doc)
             const YAML::Node responses = op["responses"];
             if (!responses)
                 fail(loc, "operation without responses");
+            if (!responses.IsMap())
+                fail(locOf(doc, responses), "responses must be a mapping");
+            for (const auto &response : responses) {
+                const std::string code = response.first.as<std::string>();
+                if (!response.second.IsMap() || !response.second["description"])
+                    fail(locOf(doc, response.first), "response '" + code + "' without description");
+            }
             YAML::Node success;
             for (const std::string code : {"200", "201", "202", "204"}) {
                 if (responses[code]) {

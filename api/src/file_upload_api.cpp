@@ -195,17 +195,6 @@ FileUploadResult resultOfOk(const QString &text, const QString &fileName, qint64
     return FileUploadResult::error(code, QStringLiteral("Upload failed: Invalid response format"));
 }
 
-QString failureText(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const UploadFailure &e) {
-        return QString::fromStdString(e.what());
-    } catch (...) {
-        return describeFailure(failure);
-    }
-}
-
 } // namespace
 
 // ---- records ---------------------------------------------------------------------------------------------
@@ -481,7 +470,7 @@ QCoro::Task<FileUploadResult> FileUploadApi::uploadFile(UploadFileArgs args)
             co_return FileUploadResult::error(code, text);
         }
     } catch (...) {
-        co_return FileUploadResult::error(-1, QStringLiteral("Upload failed: ") + failureText(std::current_exception()));
+        co_return FileUploadResult::error(-1, QStringLiteral("Upload failed: ") + describeFailure(std::current_exception()));
     }
 }
 

@@ -11,8 +11,8 @@
 #include "porlu/api/errors.h"
 #include "porlu/api/record_registry.h"
 
+#include "api_test_support.h"
 #include "coro_test.h"
-#include "endpoint_rows.h"
 #include "fake_marketplace_server.h"
 
 #include <QtTest>
@@ -21,11 +21,7 @@
 #include <memory>
 
 using namespace porlu::api;
-using porlu::test::CannedReply;
-using porlu::test::normalisedJson;
-using porlu::test::FakeMarketplaceServer;
-using porlu::test::runTask;
-using porlu::test::TaskOutcome;
+using namespace porlu::test;
 
 namespace {
 
@@ -57,72 +53,7 @@ const char *kAdminMember = R"({"id": 42, "username": "bob", "role": "SELLER", "s
     R"("createdAt": "2024-05-01T08:30:00Z", "updatedAt": "2024-05-02T08:30:00Z",)"
     R"("pwaUsage": {"userId": 42, "pwaUsageObserved": true, "lastVisitMode": "UNKNOWN", "pwaLaunchCount": 3}})";
 
-Json parse(const char *text)
-{
-    return Json::parse(text);
-}
-
-QString jsonText(const Json &value)
-{
-    return QString::fromStdString(dumpJson(value));
-}
-
-template<typename T>
-QString show(const std::optional<T> &value)
-{
-    QString out;
-    codec::appendText(out, value);
-    return out;
-}
-
-template<typename E>
-QStringList wireTexts()
-{
-    QStringList out;
-    for (const E &e : E::values())
-        out.append(e.wireText());
-    return out;
-}
-
-QStringList keysOf(const Json &object)
-{
-    QStringList keys;
-    for (const auto &[key, value] : object.items())
-        keys.append(QString::fromStdString(key));
-    return keys;
-}
-
 // ---- running one endpoint and describing what it decoded --------------------------------------------------
-
-template<typename T, typename F>
-QString describe(TaskOutcome<std::optional<T>> out, F summarise)
-{
-    if (!out.finished)
-        return QStringLiteral("timeout");
-    if (out.failed())
-        return QStringLiteral("failed: ") + out.errorText();
-    if (!out.value->has_value())
-        return QStringLiteral("no value");
-    return summarise(**out.value);
-}
-
-QString describe(TaskOutcome<void> out)
-{
-    if (!out.finished)
-        return QStringLiteral("timeout");
-    if (out.failed())
-        return QStringLiteral("failed: ") + out.errorText();
-    return QStringLiteral("done");
-}
-
-QString describe(TaskOutcome<HttpResponse> out)
-{
-    if (!out.finished)
-        return QStringLiteral("timeout");
-    if (out.failed())
-        return QStringLiteral("failed: ") + out.errorText();
-    return QStringLiteral("status=%1").arg(out.value->statusCode);
-}
 
 QString loginSummary(const LoginResult &r)
 {
@@ -147,7 +78,7 @@ QString userSummary(const User &u)
         .arg(u.trustedDevices.isEmpty() ? QString() : show(u.trustedDevices[0].firstLoginAt));
 }
 
-using Invoker = QString (*)(ApiClient &);
+using Invoker = EndpointInvoker;
 
 const std::map<QByteArray, Invoker> &invokers()
 {
@@ -371,13 +302,6 @@ struct Printer {
 };
 
 template<typename T>
-QString textOf(const Json &j)
-{
-    auto r = T::fromJson(j);
-    return r ? r->toString() : QStringLiteral("no value");
-}
-
-template<typename T>
 QString jsonOf(const Json &j)
 {
     auto r = T::fromJson(j);
@@ -487,7 +411,6 @@ private Q_SLOTS:
     void notificationsAndVocabularyConversion();
 
 private:
-    void addEndpointColumns();
     void runEndpointRow();
 
     std::unique_ptr<FakeMarketplaceServer> m_server;
@@ -498,7 +421,7 @@ void TestAccountsApi::init()
 {
     m_server = std::make_unique<FakeMarketplaceServer>();
     QVERIFY(m_server->listen());
-    m_client = std::make_unique<ApiClient>(m_server->baseUrl() + QStringLiteral("/api"));
+    m_client = apiClientOf(*m_server);
 }
 
 void TestAccountsApi::cleanup()
@@ -509,16 +432,9 @@ void TestAccountsApi::cleanup()
 
 // ---- endpoint classes ---------------------------------------------------------------------------------------
 
-void TestAccountsApi::addEndpointColumns()
-{
-    porlu::test::addEndpointColumns();
-}
-
 void TestAccountsApi::runEndpointRow()
 {
-    const auto invoker = invokers().find(QByteArray(QTest::currentDataTag()));
-    QVERIFY2(invoker != invokers().end(), QTest::currentDataTag());
-    porlu::test::checkEndpointRow(*m_server, [&] { return invoker->second(*m_client); });
+    porlu::test::runEndpointRow(invokers(), *m_server, *m_client);
 }
 
 void TestAccountsApi::authApi_data()

@@ -11,8 +11,8 @@
 #include "porlu/api/errors.h"
 #include "porlu/api/record_registry.h"
 
+#include "api_test_support.h"
 #include "coro_test.h"
-#include "endpoint_rows.h"
 #include "fake_marketplace_server.h"
 
 #include <QtTest>
@@ -21,11 +21,7 @@
 #include <memory>
 
 using namespace porlu::api;
-using porlu::test::CannedReply;
-using porlu::test::normalisedJson;
-using porlu::test::FakeMarketplaceServer;
-using porlu::test::runTask;
-using porlu::test::TaskOutcome;
+using namespace porlu::test;
 
 namespace {
 
@@ -51,54 +47,6 @@ const char *kReport = R"({"level":"ERROR","message":"boom","url":null,"userAgent
     R"("stackTrace":null,"sessionId":null,"appVersion":"1.4.0","source":"Tovin","statusCode":null,"context":null,)"
     R"("timestamp":"2024-05-01T16:30:00.000"},"timestamp":1714552200000})";
 
-Json parse(const char *text)
-{
-    return Json::parse(text);
-}
-
-Json parse(const QByteArray &text)
-{
-    return Json::parse(text.toStdString());
-}
-
-QString jsonText(const Json &value)
-{
-    return QString::fromStdString(dumpJson(value));
-}
-
-template<typename T>
-QString show(const std::optional<T> &value)
-{
-    QString out;
-    codec::appendText(out, value);
-    return out;
-}
-
-template<typename E>
-QStringList wireTexts()
-{
-    QStringList out;
-    for (const E &e : E::values())
-        out.append(e.wireText());
-    return out;
-}
-
-QStringList keysOf(const Json &object)
-{
-    QStringList keys;
-    for (const auto &[key, value] : object.items())
-        keys.append(QString::fromStdString(key));
-    return keys;
-}
-
-int nullCount(const Json &object)
-{
-    int n = 0;
-    for (const auto &[key, value] : object.items())
-        n += value.is_null() ? 1 : 0;
-    return n;
-}
-
 // Local midnight of 1 and 8 May 2024 in Taipei.
 WireDateTime mayFirst()
 {
@@ -113,18 +61,6 @@ WireDateTime maySeventh()
 const QByteArray kRange = "start=2024-04-30T16%3A00%3A00.000Z&end=2024-05-07T16%3A00%3A00.000Z";
 
 // ---- running one endpoint and describing what it decoded --------------------------------------------------
-
-template<typename T, typename F>
-QString describe(TaskOutcome<std::optional<T>> out, F summarise)
-{
-    if (!out.finished)
-        return QStringLiteral("timeout");
-    if (out.failed())
-        return QStringLiteral("failed: ") + out.errorText();
-    if (!out.value->has_value())
-        return QStringLiteral("no value");
-    return summarise(**out.value);
-}
 
 QString maintenanceSummary(const MaintenanceStatusResponse &m)
 {
@@ -163,7 +99,7 @@ const QByteArray kRegistration = R"({"startTime":"2024-04-30T16:00:00Z","totalRe
 const QString kRegistrationResult =
     "total=30 today=null start=2024-04-30 16:00:00.000Z days=1 channel=GOOGLE:3:12.0 promo=SPRING:2";
 
-using Invoker = QString (*)(ApiClient &);
+using Invoker = EndpointInvoker;
 
 const std::map<QByteArray, Invoker> &invokers()
 {
@@ -379,7 +315,6 @@ private Q_SLOTS:
     void appVersions();
 
 private:
-    void addEndpointColumns();
     void runEndpointRow();
 
     std::unique_ptr<FakeMarketplaceServer> m_server;
@@ -390,7 +325,7 @@ void TestAdminApi::init()
 {
     m_server = std::make_unique<FakeMarketplaceServer>();
     QVERIFY(m_server->listen());
-    m_client = std::make_unique<ApiClient>(m_server->baseUrl() + QStringLiteral("/api"));
+    m_client = apiClientOf(*m_server);
 }
 
 void TestAdminApi::cleanup()
@@ -401,16 +336,9 @@ void TestAdminApi::cleanup()
 
 // ---- endpoint classes ---------------------------------------------------------------------------------------
 
-void TestAdminApi::addEndpointColumns()
-{
-    porlu::test::addEndpointColumns();
-}
-
 void TestAdminApi::runEndpointRow()
 {
-    const auto invoker = invokers().find(QByteArray(QTest::currentDataTag()));
-    QVERIFY2(invoker != invokers().end(), QTest::currentDataTag());
-    porlu::test::checkEndpointRow(*m_server, [&] { return invoker->second(*m_client); });
+    porlu::test::runEndpointRow(invokers(), *m_server, *m_client);
 }
 
 void TestAdminApi::adminSystemConfigApi_data()

@@ -4,6 +4,7 @@
 #include "porlu/api/api_exception.h"
 #include "porlu/api/errors.h"
 
+#include "api_test_support.h"
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
 
@@ -13,6 +14,7 @@ using namespace porlu::api;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
 using porlu::test::runTask;
+using porlu::test::apiClientOf;
 
 namespace {
 
@@ -74,7 +76,7 @@ void TestApiClient::init()
 {
     m_server = std::make_unique<FakeMarketplaceServer>();
     QVERIFY(m_server->listen());
-    m_client = std::make_unique<ApiClient>(m_server->baseUrl() + QStringLiteral("/api"));
+    m_client = apiClientOf(*m_server);
 }
 
 void TestApiClient::cleanup()

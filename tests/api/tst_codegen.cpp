@@ -105,6 +105,39 @@ void TestCodegen::rejectsFaultyDocuments_data()
                       "        - {name: p, in: query, x-refuse-dot-segments: true, schema: {type: string}}\n"
                       "      responses:\n        '200': {description: ok}\n")
         << "doc.yaml:8:" << "x-refuse-dot-segments is for text path parameters";
+    QTest::newRow("response without description")
+        << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      responses:\n"
+                      "        '200': {content: {'*/*': {schema: {type: string}}}}\n")
+        << "doc.yaml:8:" << "response '200' without description";
+    QTest::newRow("error response without description")
+        << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      responses:\n"
+                      "        '200': {description: OK}\n        '404': {}\n")
+        << "doc.yaml:9:" << "response '404' without description";
+    QTest::newRow("parameter without schema")
+        << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      parameters:\n"
+                      "        - {name: size, in: query}\n"
+                      "      responses:\n        '200': {description: OK}\n")
+        << "doc.yaml:8:" << "fetch.size: parameter without schema";
+    QTest::newRow("x-constant parameter without schema")
+        << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      parameters:\n"
+                      "        - {name: size, in: query, x-constant: 20}\n"
+                      "      responses:\n        '200': {description: OK}\n")
+        << "doc.yaml:8:" << "x-constant parameter 'size' without schema";
+    QTest::newRow("x-constant with another value")
+        << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      parameters:\n"
+                      "        - {name: size, in: query, x-constant: 20, schema: {type: integer, enum: [10]}}\n"
+                      "      responses:\n        '200': {description: OK}\n")
+        << "doc.yaml:8:" << "x-constant parameter 'size' needs enum: [20]";
+    QTest::newRow("x-constant with two values")
+        << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      parameters:\n"
+                      "        - {name: size, in: query, x-constant: 20, schema: {type: integer, enum: [20, 40]}}\n"
+                      "      responses:\n        '200': {description: OK}\n")
+        << "doc.yaml:8:" << "x-constant parameter 'size' needs enum: [20]";
+    QTest::newRow("x-constant without enum")
+        << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      parameters:\n"
+                      "        - {name: size, in: query, x-constant: 20, schema: {type: integer}}\n"
+                      "      responses:\n        '200': {description: OK}\n")
+        << "doc.yaml:8:" << "x-constant parameter 'size' needs enum: [20]";
 }
 
 void TestCodegen::rejectsFaultyDocuments()
@@ -145,11 +178,17 @@ void TestCodegen::generatesTheShippedDescription()
     QVERIFY2(run.exitCode == 0, qPrintable(run.stderrText));
     QVERIFY(QFile::exists(dir.filePath(QStringLiteral("out/include/porlu/api/model/pageable_object.h"))));
     // A second run rewrites nothing, so an unchanged description rebuilds nothing.
+    // The file is dated a day back first, so a rewrite shows whatever the clock's resolution.
     const QString registry = dir.filePath(QStringLiteral("out/src/record_registry.cpp"));
-    const QDateTime before = QFileInfo(registry).lastModified();
-    QTest::qWait(20);
+    const QDateTime dayAgo = QFileInfo(registry).lastModified().addDays(-1);
+    {
+        QFile f(registry);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(dayAgo, QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(QFileInfo(registry).lastModified(), dayAgo);
     QCOMPARE(generate(dir, documents).exitCode, 0);
-    QCOMPARE(QFileInfo(registry).lastModified(), before);
+    QCOMPARE(QFileInfo(registry).lastModified(), dayAgo);
 }
 
 QTEST_GUILESS_MAIN(TestCodegen)

@@ -9,8 +9,8 @@
 #include "porlu/api/errors.h"
 #include "porlu/api/record_registry.h"
 
+#include "api_test_support.h"
 #include "coro_test.h"
-#include "endpoint_rows.h"
 #include "fake_marketplace_server.h"
 
 #include <QtTest>
@@ -19,11 +19,7 @@
 #include <memory>
 
 using namespace porlu::api;
-using porlu::test::CannedReply;
-using porlu::test::normalisedJson;
-using porlu::test::FakeMarketplaceServer;
-using porlu::test::runTask;
-using porlu::test::TaskOutcome;
+using namespace porlu::test;
 
 namespace {
 
@@ -55,65 +51,12 @@ const char *kDelivery = R"({"orderId":"ORD-9","deliveryId":5,"verifyCode":"4321"
     R"("receiverPhone":"0912","trackingNumber":null,"createdAt":"2024-05-01T08:00:00Z",)"
     R"("updatedAt":"2024-05-01T09:00:00Z","status":"PENDING","pickupDistance":3,"deliveryDistance":4.5})";
 
-Json parse(const char *text)
-{
-    return Json::parse(text);
-}
-
-Json parse(const QByteArray &text)
-{
-    return Json::parse(text.toStdString());
-}
-
-QString jsonText(const Json &value)
-{
-    return QString::fromStdString(dumpJson(value));
-}
-
-template<typename T>
-QString show(const T &value)
-{
-    QString out;
-    codec::appendText(out, value);
-    return out;
-}
-
-template<typename E>
-QStringList wireTexts()
-{
-    QStringList out;
-    for (const E &e : E::values())
-        out.append(e.wireText());
-    return out;
-}
-
 WireDateTime utcMillis(qint64 ms)
 {
     return WireDateTime::fromMillisecondsSinceEpoch(ms, true);
 }
 
 // ---- running one endpoint and describing what it decoded --------------------------------------------------
-
-template<typename T, typename F>
-QString describe(TaskOutcome<std::optional<T>> out, F summarise)
-{
-    if (!out.finished)
-        return QStringLiteral("timeout");
-    if (out.failed())
-        return QStringLiteral("failed: ") + out.errorText();
-    if (!out.value->has_value())
-        return QStringLiteral("no value");
-    return summarise(**out.value);
-}
-
-QString describe(TaskOutcome<void> out)
-{
-    if (!out.finished)
-        return QStringLiteral("timeout");
-    if (out.failed())
-        return QStringLiteral("failed: ") + out.errorText();
-    return QStringLiteral("done");
-}
 
 QString addressSummary(const UserAddress &a)
 {
@@ -168,7 +111,7 @@ QByteArray homeAddressBody(int id)
           R"("convenienceStorePickup":null})";
 }
 
-using Invoker = QString (*)(ApiClient &);
+using Invoker = EndpointInvoker;
 
 const std::map<QByteArray, Invoker> &invokers()
 {
@@ -314,13 +257,6 @@ const std::map<QByteArray, Invoker> &invokers()
 // ---- records by type name ---------------------------------------------------------------------------------------
 
 template<typename T>
-QString textOf(const Json &j)
-{
-    auto r = T::fromJson(j);
-    return r ? r->toString() : QStringLiteral("no value");
-}
-
-template<typename T>
 QString jsonOf(const Json &j)
 {
     auto r = T::fromJson(j);
@@ -377,16 +313,6 @@ const QStringList kCarriers{"BLACK_CAT", "HCT", "KERRY", "SF_EXPRESS", "HOME_DEL
 const QStringList kDeliveryStatuses{"PENDING", "PICKING_UP", "DELIVERING", "DELIVERED", "CANCELLED",
                                     "unknown_default_open_api"};
 
-// A record decoded through the decoder by type name; no value when it gave none.
-template<typename T>
-std::optional<T> decodedAs(const char *typeName, const char *json)
-{
-    std::any decoded = ApiClient::fromJson(parse(json), QString::fromLatin1(typeName));
-    if (T *record = std::any_cast<T>(&decoded))
-        return *record;
-    return std::nullopt;
-}
-
 } // namespace
 
 class TestDeliveryApi : public QObject {
@@ -426,7 +352,6 @@ private Q_SLOTS:
     void equalityAndHash();
 
 private:
-    void addEndpointColumns();
     void runEndpointRow();
 
     std::unique_ptr<FakeMarketplaceServer> m_server;
@@ -437,7 +362,7 @@ void TestDeliveryApi::init()
 {
     m_server = std::make_unique<FakeMarketplaceServer>();
     QVERIFY(m_server->listen());
-    m_client = std::make_unique<ApiClient>(m_server->baseUrl() + QStringLiteral("/api"));
+    m_client = apiClientOf(*m_server);
 }
 
 void TestDeliveryApi::cleanup()
@@ -448,16 +373,9 @@ void TestDeliveryApi::cleanup()
 
 // ---- endpoint classes ---------------------------------------------------------------------------------------
 
-void TestDeliveryApi::addEndpointColumns()
-{
-    porlu::test::addEndpointColumns();
-}
-
 void TestDeliveryApi::runEndpointRow()
 {
-    const auto invoker = invokers().find(QByteArray(QTest::currentDataTag()));
-    QVERIFY2(invoker != invokers().end(), QTest::currentDataTag());
-    porlu::test::checkEndpointRow(*m_server, [&] { return invoker->second(*m_client); });
+    porlu::test::runEndpointRow(invokers(), *m_server, *m_client);
 }
 
 void TestDeliveryApi::userAddressesApi_data()

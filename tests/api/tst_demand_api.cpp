@@ -11,8 +11,8 @@
 #include "porlu/api/errors.h"
 #include "porlu/api/record_registry.h"
 
+#include "api_test_support.h"
 #include "coro_test.h"
-#include "endpoint_rows.h"
 #include "fake_marketplace_server.h"
 
 #include <QtTest>
@@ -21,11 +21,7 @@
 #include <memory>
 
 using namespace porlu::api;
-using porlu::test::CannedReply;
-using porlu::test::normalisedJson;
-using porlu::test::FakeMarketplaceServer;
-using porlu::test::runTask;
-using porlu::test::TaskOutcome;
+using namespace porlu::test;
 
 namespace {
 
@@ -82,67 +78,7 @@ const QByteArray kOfferBody = R"({"supplierId":null,"supplierRef":null,"candidat
                               R"("conditionType":"NEW","warrantyText":null,"returnPolicyText":null,"sellerNote":"boxed",)"
                               R"("offerExpiresAt":null})";
 
-Json parse(const char *text)
-{
-    return Json::parse(text);
-}
-
-Json parse(const QByteArray &text)
-{
-    return Json::parse(text.toStdString());
-}
-
-QString jsonText(const Json &value)
-{
-    return QString::fromStdString(dumpJson(value));
-}
-
-template<typename T>
-QString show(const std::optional<T> &value)
-{
-    QString out;
-    codec::appendText(out, value);
-    return out;
-}
-
-template<typename E>
-QStringList wireTexts()
-{
-    QStringList out;
-    for (const E &e : E::values())
-        out.append(e.wireText());
-    return out;
-}
-
-QStringList keysOf(const Json &object)
-{
-    QStringList keys;
-    for (const auto &[key, value] : object.items())
-        keys.append(QString::fromStdString(key));
-    return keys;
-}
-
-int nullCount(const Json &object)
-{
-    int n = 0;
-    for (const auto &[key, value] : object.items())
-        n += value.is_null() ? 1 : 0;
-    return n;
-}
-
 // ---- running one endpoint and describing what it decoded --------------------------------------------------
-
-template<typename T, typename F>
-QString describe(TaskOutcome<std::optional<T>> out, F summarise)
-{
-    if (!out.finished)
-        return QStringLiteral("timeout");
-    if (out.failed())
-        return QStringLiteral("failed: ") + out.errorText();
-    if (!out.value->has_value())
-        return QStringLiteral("no value");
-    return summarise(**out.value);
-}
 
 QString offerSummary(const DemandOfferResponse &o)
 {
@@ -211,7 +147,7 @@ DemandOfferCreateRequest offerBody()
                                     .sellerNote = "boxed"};
 }
 
-using Invoker = QString (*)(ApiClient &);
+using Invoker = EndpointInvoker;
 
 const std::map<QByteArray, Invoker> &invokers()
 {
@@ -367,7 +303,6 @@ private Q_SLOTS:
     void joiningAListedDemand();
 
 private:
-    void addEndpointColumns();
     void runEndpointRow();
 
     std::unique_ptr<FakeMarketplaceServer> m_server;
@@ -378,7 +313,7 @@ void TestDemandApi::init()
 {
     m_server = std::make_unique<FakeMarketplaceServer>();
     QVERIFY(m_server->listen());
-    m_client = std::make_unique<ApiClient>(m_server->baseUrl() + QStringLiteral("/api"));
+    m_client = apiClientOf(*m_server);
 }
 
 void TestDemandApi::cleanup()
@@ -389,75 +324,44 @@ void TestDemandApi::cleanup()
 
 // ---- endpoint classes ---------------------------------------------------------------------------------------
 
-void TestDemandApi::addEndpointColumns()
-{
-    QTest::addColumn<QByteArray>("method");
-    QTest::addColumn<QByteArray>("path");  // as sent, still percent-encoded
-    QTest::addColumn<QByteArray>("body");  // JSON in key order; empty: no body
-    QTest::addColumn<QByteArray>("reply"); // served with status 200
-    QTest::addColumn<QString>("result");   // what the call decoded
-}
-
 void TestDemandApi::runEndpointRow()
 {
-    QFETCH(QByteArray, method);
-    QFETCH(QByteArray, path);
-    QFETCH(QByteArray, body);
-    QFETCH(QByteArray, reply);
-    QFETCH(QString, result);
-    const auto invoker = invokers().find(QByteArray(QTest::currentDataTag()));
-    QVERIFY2(invoker != invokers().end(), QTest::currentDataTag());
-    m_server->on(method, path, CannedReply{.status = 200, .body = reply});
-
-    QCOMPARE(invoker->second(*m_client), result);
-    QCOMPARE(m_server->requests().size(), 1);
-    const auto request = m_server->lastRequest();
-    QCOMPARE(request.method, method);
-    QCOMPARE(request.path, path);
-    // No demand pool operation sends a query: the filter travels in the body.
-    QVERIFY(!request.hasQuery);
-    if (body.isEmpty()) {
-        QCOMPARE(request.body, QByteArray());
-        QVERIFY(request.header("Content-Type") != "application/json");
-    } else {
-        QCOMPARE(request.header("Content-Type"), QByteArray("application/json"));
-        // Keys in field order, every one present.
-        QCOMPARE(normalisedJson(request.body), normalisedJson(body));
-    }
+    porlu::test::runEndpointRow(invokers(), *m_server, *m_client);
 }
 
 void TestDemandApi::demandPoolApi_data()
 {
+    // No demand pool operation sends a query (the query column stays empty): the filter travels in the body.
     addEndpointColumns();
     const QByteArray detail = detailJson();
     QTest::newRow("addMissingRequirement")
-        << QByteArray("POST") << QByteArray("/api/demands/42/missing-requirements")
+        << QByteArray("POST") << QByteArray("/api/demands/42/missing-requirements") << QByteArray()
         << QByteArray(R"({"offerId":3,"missingRequirementType":"MISSING_WARRANTY","missingRequirementText":"Needs a year",)"
                       R"("severity":"HIGH","appliesToAllOffers":false})")
         << QByteArray(kMissing) << kMissingResult;
-    QTest::newRow("cancelInterest") << QByteArray("POST") << QByteArray("/api/demands/42/cancel-interest") << QByteArray()
+    QTest::newRow("cancelInterest") << QByteArray("POST") << QByteArray("/api/demands/42/cancel-interest") << QByteArray() << QByteArray()
                                     << detail << kDetailResult;
     QTest::newRow("createDemand")
-        << QByteArray("POST") << QByteArray("/api/demands")
+        << QByteArray("POST") << QByteArray("/api/demands") << QByteArray()
         << QByteArray(R"({"title":"Retro console","description":"Boxed","sourceSearchKeyword":null,"sourceSearchLogId":null,)"
                       R"("sourceType":"MANUAL_BUYER_REQUEST","category":null,"productType":"PHYSICAL","quantity":2,)"
                       R"("budgetAmount":12.5,"budgetCurrency":"USDT","buyerNote":null,"bountyAmount":null,"bountyCurrency":null})")
         << detail << kDetailResult;
-    QTest::newRow("getDemand") << QByteArray("GET") << QByteArray("/api/demands/42") << QByteArray() << detail
+    QTest::newRow("getDemand") << QByteArray("GET") << QByteArray("/api/demands/42") << QByteArray() << QByteArray() << detail
                                << kDetailResult;
-    QTest::newRow("getOpenDemand") << QByteArray("GET") << QByteArray("/api/demands/open/42") << QByteArray()
+    QTest::newRow("getOpenDemand") << QByteArray("GET") << QByteArray("/api/demands/open/42") << QByteArray() << QByteArray()
                                    << QByteArray(kPublicDetail)
                                    << "open=42 HAS_OFFERS viewer=ACTIVE lowest=21.9 USDT fastest=3 days recommended=1";
-    QTest::newRow("joinDemand") << QByteArray("POST") << QByteArray("/api/demands/42/join")
+    QTest::newRow("joinDemand") << QByteArray("POST") << QByteArray("/api/demands/42/join") << QByteArray()
                                 << QByteArray(R"({"quantity":1,"budgetAmount":null,"budgetCurrency":"TWD","buyerNote":"me too",)"
                                               R"("bountyAmount":null,"bountyCurrency":null})")
                                 << detail << kDetailResult;
-    QTest::newRow("myDemands") << QByteArray("POST") << QByteArray("/api/demands/my/search") << kSearchBody
+    QTest::newRow("myDemands") << QByteArray("POST") << QByteArray("/api/demands/my/search") << QByteArray() << kSearchBody
                                << pageOf(detail) << "total=1 rows=1 sorted=false pageable=null " + kDetailResult;
-    QTest::newRow("searchOpen1") << QByteArray("POST") << QByteArray("/api/demands/open/search") << kSearchBody
+    QTest::newRow("searchOpen1") << QByteArray("POST") << QByteArray("/api/demands/open/search") << QByteArray() << kSearchBody
                                  << pageOf(kSummary)
                                  << "total=1 rows=1 42:OPEN:SEARCHING:interest=3:viewer=WATCHING";
-    QTest::newRow("selectOffer") << QByteArray("POST") << QByteArray("/api/demands/7/offers/3/select") << QByteArray()
+    QTest::newRow("selectOffer") << QByteArray("POST") << QByteArray("/api/demands/7/offers/3/select") << QByteArray() << QByteArray()
                                  << QByteArray(kOffer) << kOfferResult;
 }
 
@@ -470,15 +374,15 @@ void TestDemandApi::sellerDemandPoolApi_data()
 {
     addEndpointColumns();
     QTest::newRow("missingRequirements")
-        << QByteArray("GET") << QByteArray("/api/seller/demands/42/missing-requirements") << QByteArray()
+        << QByteArray("GET") << QByteArray("/api/seller/demands/42/missing-requirements") << QByteArray() << QByteArray()
         << QByteArray("[") + kMissing + R"(,{"id":12,"missingRequirementType":"PRICE_TOO_HIGH","severity":"CRITICAL"}])"
         << "items=2 " + kMissingResult + " missing=12 PRICE_TOO_HIGH null all=null internal=null";
     // The demand id is put in before the offer id.
-    QTest::newRow("reviseOffer") << QByteArray("POST") << QByteArray("/api/seller/demands/7/offers/3/revision")
+    QTest::newRow("reviseOffer") << QByteArray("POST") << QByteArray("/api/seller/demands/7/offers/3/revision") << QByteArray()
                                  << kOfferBody << QByteArray(kOffer) << kOfferResult;
-    QTest::newRow("searchOpen") << QByteArray("POST") << QByteArray("/api/seller/demands/open/search") << kSearchBody
+    QTest::newRow("searchOpen") << QByteArray("POST") << QByteArray("/api/seller/demands/open/search") << QByteArray() << kSearchBody
                                 << pageOf(detailJson()) << "total=1 rows=1 sorted=false pageable=null " + kDetailResult;
-    QTest::newRow("submitOffer") << QByteArray("POST") << QByteArray("/api/seller/demands/42/offers") << kOfferBody
+    QTest::newRow("submitOffer") << QByteArray("POST") << QByteArray("/api/seller/demands/42/offers") << QByteArray() << kOfferBody
                                  << QByteArray(kOffer) << kOfferResult;
 }
 
@@ -491,21 +395,21 @@ void TestDemandApi::adminDemandPoolApi_data()
 {
     addEndpointColumns();
     const QByteArray detail = detailJson();
-    QTest::newRow("detail") << QByteArray("GET") << QByteArray("/api/admin/demands/42") << QByteArray() << detail
+    QTest::newRow("detail") << QByteArray("GET") << QByteArray("/api/admin/demands/42") << QByteArray() << QByteArray() << detail
                             << kDetailResult;
-    QTest::newRow("linkProduct") << QByteArray("POST") << QByteArray("/api/admin/demands/42/link-product")
+    QTest::newRow("linkProduct") << QByteArray("POST") << QByteArray("/api/admin/demands/42/link-product") << QByteArray()
                                  << QByteArray(R"({"productId":77,"offerId":3,"buyerMessage":null})") << detail
                                  << kDetailResult;
-    QTest::newRow("missingRequirements1") << QByteArray("GET") << QByteArray("/api/admin/demands/42/missing-requirements")
+    QTest::newRow("missingRequirements1") << QByteArray("GET") << QByteArray("/api/admin/demands/42/missing-requirements") << QByteArray()
                                           << QByteArray() << QByteArray("[") + kMissing + "]"
                                           << "items=1 " + kMissingResult;
-    QTest::newRow("reviewOffer") << QByteArray("POST") << QByteArray("/api/admin/demands/7/offers/3/review")
+    QTest::newRow("reviewOffer") << QByteArray("POST") << QByteArray("/api/admin/demands/7/offers/3/review") << QByteArray()
                                  << QByteArray(R"({"status":"RECOMMENDED","adminNote":null,"buyerFacingNote":"Good match",)"
                                                R"("riskScore":1,"recommendationScore":null,"recommendationLabel":"best"})")
                                  << QByteArray(kOffer) << kOfferResult;
-    QTest::newRow("search") << QByteArray("POST") << QByteArray("/api/admin/demands/search") << kSearchBody
+    QTest::newRow("search") << QByteArray("POST") << QByteArray("/api/admin/demands/search") << QByteArray() << kSearchBody
                             << pageOf(detail) << "total=1 rows=1 sorted=false pageable=null " + kDetailResult;
-    QTest::newRow("updateStatus") << QByteArray("POST") << QByteArray("/api/admin/demands/42/status")
+    QTest::newRow("updateStatus") << QByteArray("POST") << QByteArray("/api/admin/demands/42/status") << QByteArray()
                                   << QByteArray(R"({"status":"CLOSED_BY_PLATFORM","buyerMessage":"Sorry","internalNote":null,)"
                                                 R"("closedReason":"duplicate","expiresAt":"2024-05-31T16:00:00.000Z",)"
                                                 R"("expectedFirstResponseAt":null,"nextUpdateAt":null})")

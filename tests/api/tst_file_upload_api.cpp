@@ -1,5 +1,6 @@
 #include "porlu/api/file_upload_api.h"
 
+#include "api_test_support.h"
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
 
@@ -17,6 +18,7 @@ using namespace porlu::api;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
 using porlu::test::RecordedRequest;
+using porlu::test::apiClientOf;
 
 namespace porlu::api {
 // Readable QCOMPARE failures.
@@ -181,7 +183,7 @@ void TestFileUploadApi::init()
     QVERIFY(writeFile(m_photo, kLocalContent));
     m_fake = std::make_unique<FakeMarketplaceServer>();
     QVERIFY(m_fake->isListening());
-    m_client = std::make_unique<ApiClient>(m_fake->baseUrl() + QStringLiteral("/api"));
+    m_client = apiClientOf(*m_fake);
     m_api = std::make_unique<FileUploadApi>(*m_client);
     m_api->setAccessToken(QStringLiteral("tok-123"));
 }

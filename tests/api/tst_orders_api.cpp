@@ -11,8 +11,8 @@
 #include "porlu/api/orders_support.h"
 #include "porlu/api/record_registry.h"
 
+#include "api_test_support.h"
 #include "coro_test.h"
-#include "endpoint_rows.h"
 #include "fake_marketplace_server.h"
 
 #include <QtTest>
@@ -21,11 +21,7 @@
 #include <memory>
 
 using namespace porlu::api;
-using porlu::test::CannedReply;
-using porlu::test::normalisedJson;
-using porlu::test::FakeMarketplaceServer;
-using porlu::test::runTask;
-using porlu::test::TaskOutcome;
+using namespace porlu::test;
 
 namespace {
 
@@ -62,68 +58,7 @@ const char *kReturn = R"({"id": "R1", "buyerId": 7, "sellerId": 9, "reason": "DA
 const char *kProof = R"({"id": 42, "orderId": "A1", "sellerId": 9, "proofType": "SCREENSHOT", "status": "SUBMITTED",)"
     R"("createdAt": 0})";
 
-Json parse(const char *text)
-{
-    return Json::parse(text);
-}
-
-Json parse(const QByteArray &text)
-{
-    return Json::parse(text.toStdString());
-}
-
-QString jsonText(const Json &value)
-{
-    return QString::fromStdString(dumpJson(value));
-}
-
-template<typename T>
-QString show(const T &value)
-{
-    QString out;
-    codec::appendText(out, value);
-    return out;
-}
-
-template<typename E>
-QStringList wireTexts()
-{
-    QStringList out;
-    for (const E &e : E::values())
-        out.append(e.wireText());
-    return out;
-}
-
-QStringList keysOf(const Json &object)
-{
-    QStringList keys;
-    for (const auto &[key, value] : object.items())
-        keys.append(QString::fromStdString(key));
-    return keys;
-}
-
 // ---- running one endpoint and describing what it decoded --------------------------------------------------
-
-template<typename T, typename F>
-QString describe(TaskOutcome<std::optional<T>> out, F summarise)
-{
-    if (!out.finished)
-        return QStringLiteral("timeout");
-    if (out.failed())
-        return QStringLiteral("failed: ") + out.errorText();
-    if (!out.value->has_value())
-        return QStringLiteral("no value");
-    return summarise(**out.value);
-}
-
-QString describe(TaskOutcome<void> out)
-{
-    if (!out.finished)
-        return QStringLiteral("timeout");
-    if (out.failed())
-        return QStringLiteral("failed: ") + out.errorText();
-    return QStringLiteral("done");
-}
 
 QString orderSummary(const Order &o)
 {
@@ -193,7 +128,7 @@ OrderSumbitParam buyNow()
                             .remark = "Purchase confirmation"};
 }
 
-using Invoker = QString (*)(ApiClient &);
+using Invoker = EndpointInvoker;
 
 const std::map<QByteArray, Invoker> &invokers()
 {
@@ -544,7 +479,6 @@ private Q_SLOTS:
     void orderDetailHelpers();
 
 private:
-    void addEndpointColumns();
     void runEndpointRow();
 
     std::unique_ptr<FakeMarketplaceServer> m_server;
@@ -555,7 +489,7 @@ void TestOrdersApi::init()
 {
     m_server = std::make_unique<FakeMarketplaceServer>();
     QVERIFY(m_server->listen());
-    m_client = std::make_unique<ApiClient>(m_server->baseUrl() + QStringLiteral("/api"));
+    m_client = apiClientOf(*m_server);
 }
 
 void TestOrdersApi::cleanup()
@@ -566,16 +500,9 @@ void TestOrdersApi::cleanup()
 
 // ---- endpoint classes ---------------------------------------------------------------------------------------
 
-void TestOrdersApi::addEndpointColumns()
-{
-    porlu::test::addEndpointColumns();
-}
-
 void TestOrdersApi::runEndpointRow()
 {
-    const auto invoker = invokers().find(QByteArray(QTest::currentDataTag()));
-    QVERIFY2(invoker != invokers().end(), QTest::currentDataTag());
-    porlu::test::checkEndpointRow(*m_server, [&] { return invoker->second(*m_client); });
+    porlu::test::runEndpointRow(invokers(), *m_server, *m_client);
 }
 
 void TestOrdersApi::memberOrdersApi_data()
@@ -1246,12 +1173,12 @@ void TestOrdersApi::secretsLeftOutOfTheTextForm()
     if (const auto *r = std::any_cast<OrderConfirmParam>(&value)) {
         text = r->toString();
         written = jsonText(r->toJson());
-    } else if (const auto *r = std::any_cast<DeliveryProofSubmitParam>(&value)) {
-        text = r->toString();
-        written = jsonText(r->toJson());
-    } else if (const auto *r = std::any_cast<OrderDeliveryProof>(&value)) {
-        text = r->toString();
-        written = jsonText(r->toJson());
+    } else if (const auto *asDeliveryProofSubmitParam = std::any_cast<DeliveryProofSubmitParam>(&value)) {
+        text = asDeliveryProofSubmitParam->toString();
+        written = jsonText(asDeliveryProofSubmitParam->toJson());
+    } else if (const auto *asOrderDeliveryProof = std::any_cast<OrderDeliveryProof>(&value)) {
+        text = asOrderDeliveryProof->toString();
+        written = jsonText(asOrderDeliveryProof->toJson());
     }
     QVERIFY2(text.contains(visible), qPrintable(text));
     QVERIFY2(!text.contains(QStringLiteral("CODE-SECRET")), qPrintable(text));
@@ -1357,20 +1284,20 @@ void TestOrdersApi::encodingWritesEveryKeyInOrder()
     const std::any value = ApiClient::fromJson(parse(json), type);
     if (const auto *r = std::any_cast<OrderSumbitParam>(&value))
         out = jsonText(r->toJson());
-    else if (const auto *r = std::any_cast<UserOrderSearchParam>(&value))
-        out = jsonText(r->toJson());
-    else if (const auto *r = std::any_cast<CheckoutPreflightResponse>(&value))
-        out = jsonText(r->toJson());
-    else if (const auto *r = std::any_cast<CartGroupBySeller>(&value))
-        out = jsonText(r->toJson());
-    else if (const auto *r = std::any_cast<ProofAiValidationResponse>(&value))
-        out = jsonText(r->toJson());
-    else if (const auto *r = std::any_cast<DisputeStatisticsDTO>(&value))
-        out = jsonText(r->toJson());
-    else if (const auto *r = std::any_cast<OrderReturnRecord>(&value))
-        out = jsonText(r->toJson());
-    else if (const auto *r = std::any_cast<OrderQueryResult>(&value))
-        out = jsonText(r->toJson());
+    else if (const auto *asUserOrderSearchParam = std::any_cast<UserOrderSearchParam>(&value))
+        out = jsonText(asUserOrderSearchParam->toJson());
+    else if (const auto *asCheckoutPreflightResponse = std::any_cast<CheckoutPreflightResponse>(&value))
+        out = jsonText(asCheckoutPreflightResponse->toJson());
+    else if (const auto *asCartGroupBySeller = std::any_cast<CartGroupBySeller>(&value))
+        out = jsonText(asCartGroupBySeller->toJson());
+    else if (const auto *asProofAiValidationResponse = std::any_cast<ProofAiValidationResponse>(&value))
+        out = jsonText(asProofAiValidationResponse->toJson());
+    else if (const auto *asDisputeStatisticsDTO = std::any_cast<DisputeStatisticsDTO>(&value))
+        out = jsonText(asDisputeStatisticsDTO->toJson());
+    else if (const auto *asOrderReturnRecord = std::any_cast<OrderReturnRecord>(&value))
+        out = jsonText(asOrderReturnRecord->toJson());
+    else if (const auto *asOrderQueryResult = std::any_cast<OrderQueryResult>(&value))
+        out = jsonText(asOrderQueryResult->toJson());
     QCOMPARE(out.toUtf8(), normalisedJson(written));
 }
 

@@ -10,8 +10,8 @@
 #include "porlu/api/errors.h"
 #include "porlu/api/record_registry.h"
 
+#include "api_test_support.h"
 #include "coro_test.h"
-#include "endpoint_rows.h"
 #include "fake_marketplace_server.h"
 
 #include <QtTest>
@@ -20,11 +20,7 @@
 #include <memory>
 
 using namespace porlu::api;
-using porlu::test::CannedReply;
-using porlu::test::normalisedJson;
-using porlu::test::FakeMarketplaceServer;
-using porlu::test::runTask;
-using porlu::test::TaskOutcome;
+using namespace porlu::test;
 
 namespace {
 
@@ -107,46 +103,6 @@ const char *kReport = R"({"id":12,"productId":42,"reporterId":5,"reasonCategory"
     R"("status":"RESOLVED","adminId":1,"actionTaken":"PRODUCT_REMOVED","createdAt":"2024-05-01T00:00:00Z",)"
     R"("resolvedAt":"2024-05-02T00:00:00Z"})";
 
-Json parse(const char *text)
-{
-    return Json::parse(text);
-}
-
-Json parse(const QByteArray &text)
-{
-    return Json::parse(text.toStdString());
-}
-
-QString jsonText(const Json &value)
-{
-    return QString::fromStdString(dumpJson(value));
-}
-
-template<typename T>
-QString show(const T &value)
-{
-    QString out;
-    codec::appendText(out, value);
-    return out;
-}
-
-template<typename E>
-QStringList wireTexts()
-{
-    QStringList out;
-    for (const E &e : E::values())
-        out.append(e.wireText());
-    return out;
-}
-
-QStringList keysOf(const Json &object)
-{
-    QStringList keys;
-    for (const auto &[key, value] : object.items())
-        keys.append(QString::fromStdString(key));
-    return keys;
-}
-
 template<typename V>
 OrderedMap<V> mapOf(std::initializer_list<std::pair<const char *, V>> entries)
 {
@@ -184,18 +140,6 @@ ProductUpdateParam updateParam()
 }
 
 // ---- running one endpoint and describing what it decoded --------------------------------------------------
-
-template<typename T, typename F>
-QString describe(TaskOutcome<std::optional<T>> out, F summarise)
-{
-    if (!out.finished)
-        return QStringLiteral("timeout");
-    if (out.failed())
-        return QStringLiteral("failed: ") + out.errorText();
-    if (!out.value->has_value())
-        return QStringLiteral("no value");
-    return summarise(**out.value);
-}
 
 QString productSummary(const Product &p)
 {
@@ -258,7 +202,7 @@ QString reportSummary(const ProductReport &r)
         .arg(r.reasonCategory.wireText(), r.status.wireText(), show(r.actionTaken));
 }
 
-using Invoker = QString (*)(ApiClient &);
+using Invoker = EndpointInvoker;
 
 const std::map<QByteArray, Invoker> &invokers()
 {
@@ -503,8 +447,7 @@ const char *const kRecordNames[] = {
 template<typename T>
 QString rewritten(const char *json, const char *typeName)
 {
-    const std::any decoded = ApiClient::fromJson(parse(json), QString::fromLatin1(typeName));
-    const T *record = std::any_cast<T>(&decoded);
+    const auto record = decodedAs<T>(typeName, json);
     return record ? jsonText(record->toJson()) : QStringLiteral("no record");
 }
 
@@ -549,7 +492,6 @@ private Q_SLOTS:
     void nestedRecordsAndMaps();
 
 private:
-    void addEndpointColumns();
     void runEndpointRow();
 
     std::unique_ptr<FakeMarketplaceServer> m_server;
@@ -560,7 +502,7 @@ void TestProductsApi::init()
 {
     m_server = std::make_unique<FakeMarketplaceServer>();
     QVERIFY(m_server->listen());
-    m_client = std::make_unique<ApiClient>(m_server->baseUrl() + QStringLiteral("/api"));
+    m_client = apiClientOf(*m_server);
 }
 
 void TestProductsApi::cleanup()
@@ -571,16 +513,9 @@ void TestProductsApi::cleanup()
 
 // ---- endpoint classes ---------------------------------------------------------------------------------------
 
-void TestProductsApi::addEndpointColumns()
-{
-    porlu::test::addEndpointColumns();
-}
-
 void TestProductsApi::runEndpointRow()
 {
-    const auto invoker = invokers().find(QByteArray(QTest::currentDataTag()));
-    QVERIFY2(invoker != invokers().end(), QTest::currentDataTag());
-    porlu::test::checkEndpointRow(*m_server, [&] { return invoker->second(*m_client); });
+    porlu::test::runEndpointRow(invokers(), *m_server, *m_client);
 }
 
 void TestProductsApi::productsApi_data()

@@ -9,8 +9,8 @@
 #include "porlu/api/errors.h"
 #include "porlu/api/record_registry.h"
 
+#include "api_test_support.h"
 #include "coro_test.h"
-#include "endpoint_rows.h"
 #include "fake_marketplace_server.h"
 
 #include <QtTest>
@@ -19,11 +19,7 @@
 #include <memory>
 
 using namespace porlu::api;
-using porlu::test::CannedReply;
-using porlu::test::normalisedJson;
-using porlu::test::FakeMarketplaceServer;
-using porlu::test::runTask;
-using porlu::test::TaskOutcome;
+using namespace porlu::test;
 
 namespace {
 
@@ -53,41 +49,6 @@ const char *kCarousel = R"({"enabled":true,"items":[{"id":3,"placementKey":"home
     R"("buyerPreview":{"productListCarousel":{"enabled":true,"items":[{"id":"a1","type":"GAME_ENTRY",)"
     R"("actionType":"EXTERNAL_URL","priority":10.0}]}}})";
 
-Json parse(const char *text)
-{
-    return Json::parse(text);
-}
-
-QString jsonText(const Json &value)
-{
-    return QString::fromStdString(dumpJson(value));
-}
-
-template<typename T>
-QString show(const T &value)
-{
-    QString out;
-    codec::appendText(out, value);
-    return out;
-}
-
-template<typename E>
-QStringList wireTexts()
-{
-    QStringList out;
-    for (const E &e : E::values())
-        out.append(e.wireText());
-    return out;
-}
-
-QStringList keysOf(const Json &object)
-{
-    QStringList keys;
-    for (const auto &[key, value] : object.items())
-        keys.append(QString::fromStdString(key));
-    return keys;
-}
-
 // The query value of a request as the server reads it back: "+" is a blank, "%XX" a byte.
 QString decodedQueryValue(const QByteArray &raw)
 {
@@ -97,27 +58,6 @@ QString decodedQueryValue(const QByteArray &raw)
 }
 
 // ---- running one endpoint and describing what it decoded --------------------------------------------------
-
-template<typename T, typename F>
-QString describe(TaskOutcome<std::optional<T>> out, F summarise)
-{
-    if (!out.finished)
-        return QStringLiteral("timeout");
-    if (out.failed())
-        return QStringLiteral("failed: ") + out.errorText();
-    if (!out.value->has_value())
-        return QStringLiteral("no value");
-    return summarise(**out.value);
-}
-
-QString describe(TaskOutcome<void> out)
-{
-    if (!out.finished)
-        return QStringLiteral("timeout");
-    if (out.failed())
-        return QStringLiteral("failed: ") + out.errorText();
-    return QStringLiteral("done");
-}
 
 QString storeSummary(const StoreResponseDTO &s)
 {
@@ -177,7 +117,7 @@ WireDateTime localMay1()
     return WireDateTime::fromFields(2024, 5, 1, 0, 0, 0, 0, 0, false);
 }
 
-using Invoker = QString (*)(ApiClient &);
+using Invoker = EndpointInvoker;
 
 const std::map<QByteArray, Invoker> &invokers()
 {
@@ -541,7 +481,6 @@ private slots:
     void equalityAndTextForms();
 
 private:
-    void addEndpointColumns();
     void runEndpointRow();
 
     std::unique_ptr<FakeMarketplaceServer> m_server;
@@ -552,7 +491,7 @@ void TestStoresApi::init()
 {
     m_server = std::make_unique<FakeMarketplaceServer>();
     QVERIFY(m_server->listen());
-    m_client = std::make_unique<ApiClient>(m_server->baseUrl() + QStringLiteral("/api"));
+    m_client = apiClientOf(*m_server);
 }
 
 void TestStoresApi::cleanup()
@@ -563,16 +502,9 @@ void TestStoresApi::cleanup()
 
 // ---- endpoint classes ---------------------------------------------------------------------------------------
 
-void TestStoresApi::addEndpointColumns()
-{
-    porlu::test::addEndpointColumns();
-}
-
 void TestStoresApi::runEndpointRow()
 {
-    const auto invoker = invokers().find(QByteArray(QTest::currentDataTag()));
-    QVERIFY2(invoker != invokers().end(), QTest::currentDataTag());
-    porlu::test::checkEndpointRow(*m_server, [&] { return invoker->second(*m_client); });
+    porlu::test::runEndpointRow(invokers(), *m_server, *m_client);
 }
 
 namespace {

@@ -11,8 +11,8 @@
 #include "porlu/api/record_registry.h"
 #include "porlu/api/wallet_support.h"
 
+#include "api_test_support.h"
 #include "coro_test.h"
-#include "endpoint_rows.h"
 #include "fake_marketplace_server.h"
 
 #include <QtTest>
@@ -22,11 +22,7 @@
 #include <memory>
 
 using namespace porlu::api;
-using porlu::test::CannedReply;
-using porlu::test::normalisedJson;
-using porlu::test::FakeMarketplaceServer;
-using porlu::test::runTask;
-using porlu::test::TaskOutcome;
+using namespace porlu::test;
 
 namespace {
 
@@ -72,41 +68,6 @@ const char *kActivity = R"({"id":42,"name":"Dice night","groupId":-100123,"betAm
 const char *kPaytableWithRtp = R"({"gameType":"DICE","handicapType":"VIP","paytables":[{"id":1,"gameType":"DICE",)"
     R"("handicapType":"VIP","diceValue":6,"multiplier":"5.5","status":1}],"totalRtp":"96.5","expectedProfit":3.5})";
 
-Json parse(const char *text)
-{
-    return Json::parse(text);
-}
-
-QString jsonText(const Json &value)
-{
-    return QString::fromStdString(dumpJson(value));
-}
-
-template<typename T>
-QString show(const T &value)
-{
-    QString out;
-    codec::appendText(out, value);
-    return out;
-}
-
-template<typename E>
-QStringList wireTexts()
-{
-    QStringList out;
-    for (const E &e : E::values())
-        out.append(e.wireText());
-    return out;
-}
-
-QStringList keysOf(const Json &object)
-{
-    QStringList keys;
-    for (const auto &[key, value] : object.items())
-        keys.append(QString::fromStdString(key));
-    return keys;
-}
-
 WireDateTime utc(int year, int month, int day, int hour = 0)
 {
     return WireDateTime::fromFields(year, month, day, hour, 0, 0, 0, 0, true);
@@ -132,34 +93,8 @@ QString decodeOutcome(const QString &type, const QByteArray &json)
 
 // ---- running one endpoint and describing what it decoded --------------------------------------------------
 
-template<typename T, typename F>
-QString describe(TaskOutcome<std::optional<T>> out, F summarise)
-{
-    if (!out.finished)
-        return QStringLiteral("timeout");
-    if (out.failed())
-        return QStringLiteral("failed: ") + out.errorText();
-    if (!out.value->has_value())
-        return QStringLiteral("no value");
-    return summarise(**out.value);
-}
-
-template<typename T>
-QString describe(TaskOutcome<std::optional<T>> out)
-{
-    return describe(std::move(out), [](const T &r) { return show(r); });
-}
-
-QString describe(TaskOutcome<void> out)
-{
-    if (!out.finished)
-        return QStringLiteral("timeout");
-    if (out.failed())
-        return QStringLiteral("failed: ") + out.errorText();
-    return QStringLiteral("done");
-}
-
-QString describe(TaskOutcome<HttpResponse> out)
+// A raw call's answer with the size of its body.
+QString describeWithSize(TaskOutcome<HttpResponse> out)
 {
     if (!out.finished)
         return QStringLiteral("timeout");
@@ -249,7 +184,7 @@ QString listSummary(const QList<T> &items, F item)
     return out;
 }
 
-using Invoker = QString (*)(ApiClient &);
+using Invoker = EndpointInvoker;
 
 const std::map<QByteArray, Invoker> &invokers()
 {
@@ -284,12 +219,12 @@ const std::map<QByteArray, Invoker> &invokers()
              return describe(runTask(DefaultApi(c).createWithdraw(p)), withdrawSummary);
          }},
         {"getLatestOngoingWithdraw",
-         [](ApiClient &c) { return describe(runTask(DefaultApi(c).getLatestOngoingWithdrawWithHttpInfo())); }},
+         [](ApiClient &c) { return describeWithSize(runTask(DefaultApi(c).getLatestOngoingWithdrawWithHttpInfo())); }},
         {"searchWithdraws",
          [](ApiClient &c) {
              WithdrawSearchParam p{.page = 1, .size = 20, .status = WithdrawSearchParamStatusEnum::PENDING_REVIEW};
              return describe(runTask(DefaultApi(c).searchWithdraws(p)),
-                             [](const PageWithdraw &p) { return pageSummary(p, withdrawSummary); });
+                             [](const PageWithdraw &page) { return pageSummary(page, withdrawSummary); });
          }},
         {"completeWithdraw",
          [](ApiClient &c) { return describe(runTask(DefaultApi(c).completeWithdraw("W2001", "0xdef")), withdrawSummary); }},
@@ -309,7 +244,7 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              TransactionSearchParam p{.page = 1, .size = 20, .token = "USDT"};
              return describe(runTask(DefaultApi(c).getTransactionListByAdmin(p)),
-                             [](const PageTransaction &p) { return pageSummary(p, transactionSummary); });
+                             [](const PageTransaction &page) { return pageSummary(page, transactionSummary); });
          }},
         {"manualAdjustByAdmin",
          [](ApiClient &c) {
@@ -450,7 +385,7 @@ const std::map<QByteArray, Invoker> &invokers()
                                          .multWatermelon = 5, .consoleWatermelon = 2, .consoleGrape = 1,
                                          .wildTwoMin = 3};
              return describe(runTask(SlotApi(c).savePaytable("lantern_reel", p)),
-                             [](const SlotPaytableConfigResponse &p) { return QStringLiteral("v%1").arg(p.version); });
+                             [](const SlotPaytableConfigResponse &saved) { return QStringLiteral("v%1").arg(saved.version); });
          }},
         {"getRevenue",
          [](ApiClient &c) {
@@ -485,7 +420,7 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              ActivitySearchParam p{.page = 1, .size = 10, .gameType = ActivitySearchParamGameTypeEnum::DICE};
              return describe(runTask(TGApi(c).searchActivities(p)),
-                             [](const PageActivityDTO &p) { return pageSummary(p, activitySummary); });
+                             [](const PageActivityDTO &page) { return pageSummary(page, activitySummary); });
          }},
         {"updateActivity",
          [](ApiClient &c) {
@@ -602,7 +537,6 @@ private Q_SLOTS:
     void safetyReminder();
 
 private:
-    void addEndpointColumns();
     void runEndpointRow();
 
     std::unique_ptr<FakeMarketplaceServer> m_server;
@@ -613,7 +547,7 @@ void TestWalletApi::init()
 {
     m_server = std::make_unique<FakeMarketplaceServer>();
     QVERIFY(m_server->listen());
-    m_client = std::make_unique<ApiClient>(m_server->baseUrl() + QStringLiteral("/api"));
+    m_client = apiClientOf(*m_server);
 }
 
 void TestWalletApi::cleanup()
@@ -624,16 +558,9 @@ void TestWalletApi::cleanup()
 
 // ---- endpoint classes ---------------------------------------------------------------------------------------
 
-void TestWalletApi::addEndpointColumns()
-{
-    porlu::test::addEndpointColumns();
-}
-
 void TestWalletApi::runEndpointRow()
 {
-    const auto invoker = invokers().find(QByteArray(QTest::currentDataTag()));
-    QVERIFY2(invoker != invokers().end(), QTest::currentDataTag());
-    porlu::test::checkEndpointRow(*m_server, [&] { return invoker->second(*m_client); });
+    porlu::test::runEndpointRow(invokers(), *m_server, *m_client);
 }
 
 void TestWalletApi::defaultApi_data()

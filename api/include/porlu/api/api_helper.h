@@ -72,7 +72,7 @@ QString parameterToString(const std::optional<T> &value)
 // ---- _queryParams: the pairs of one parameter under a collection format ---------------------------------
 
 template<typename T>
-QList<QueryParam> _queryParams(QStringView collectionFormat, const QString &name, const T &value)
+QList<QueryParam> _queryParams(QStringView /*collectionFormat*/, const QString &name, const T &value)
 {
     return {QueryParam{name, parameterToString(value)}};
 }

@@ -96,7 +96,7 @@ struct UploadFileArgs {
 // network manager of its own, since the shared transport only sends bodies it holds in memory.
 class FileUploadApi {
 public:
-    explicit FileUploadApi(ApiClient &apiClient = ApiClient::defaultApiClient()) : apiClient(apiClient) {}
+    explicit FileUploadApi(ApiClient &client = ApiClient::defaultApiClient()) : apiClient(client) {}
 
     ApiClient &apiClient;
 
