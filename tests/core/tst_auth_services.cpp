@@ -13,8 +13,8 @@
 #include "core/auth/telegram_auth_service.h"
 #include "core/auth/token_manager.h"
 #include "core/auth/unified_auth_manager.h"
-#include "porlu/config/app_settings.h"
 #include "core/services/user_preferences.h"
+#include "porlu/config/app_settings.h"
 
 #include "localizations_scope.h"
 

@@ -71,15 +71,9 @@ QCoro::Task<QMap<QString, QString>> TelegramAuthService::generateTelegramBotLogi
         if (deepLink.contains(kPlaceholder)) {
             m_log.warning(u"⚠️ [TG_AUTH] deepLink 包含佔位符 \""_qs + kPlaceholder
                           + u"\"，嘗試從 LoginMethodsApi 獲取真實的 bot username"_qs);
-            std::optional<QString> botName;
-            std::exception_ptr failure;
-            try {
-                botName = co_await resolveBotUsername();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            if (failure) {
-                m_log.severe(u"❌ [TG_AUTH] 从 LoginMethodsApi 获取 bot username 失败: "_qs + describeFailure(failure));
+            const auto botName = co_await attempt(resolveBotUsername());
+            if (!botName) {
+                m_log.severe(u"❌ [TG_AUTH] 从 LoginMethodsApi 获取 bot username 失败: "_qs + botName.describe());
                 throw AuthException(u"Telegram Bot configuration error: deepLink contains the placeholder \""_qs
                                     + kPlaceholder
                                     + u"\", and LoginMethodsApi could not provide a real bot username. Check backend "

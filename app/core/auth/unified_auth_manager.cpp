@@ -330,11 +330,11 @@ QCoro::Task<int> UnifiedAuthManager::updateAllStates(LoginResponse response)
 
         // 1. Tokens.
         std::optional<QString> refresh;
-        auto storedRefresh = co_await attempt(m_preferences.getRefreshToken());
-        if (storedRefresh)
-            refresh = *storedRefresh;
+        auto refreshRead = co_await attempt(m_preferences.getRefreshToken());
+        if (refreshRead)
+            refresh = *refreshRead;
         else
-            m_log.warning(u"⚠️ [UPDATE_STATES] 讀取 refresh token 失敗: "_qs + storedRefresh.describe());
+            m_log.warning(u"⚠️ [UPDATE_STATES] 讀取 refresh token 失敗: "_qs + refreshRead.describe());
         co_await m_tokens.setTokens(response.token, refresh);
         if (co_await m_tokens.hasToken()) {
             const std::optional<QString> valid = co_await m_tokens.getValidToken();

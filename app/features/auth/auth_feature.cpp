@@ -8,8 +8,8 @@
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
 #include "core/services/key_value_store.h"
-#include "core/services/url_launcher.h"
 #include "core/services/secure_store.h"
+#include "core/services/url_launcher.h"
 #include "core/services/user_preferences.h"
 #include "features/auth/presentation/auth_flow_pages.h"
 

@@ -4,12 +4,12 @@
 
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
-#include "features/auth/presentation/auth_flow_pages.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
+#include "features/auth/presentation/auth_flow_pages.h"
 
 #include "localizations_scope.h"
 
@@ -206,7 +206,7 @@ private Q_SLOTS:
         QTest::mouseClick(child<QPushButton>(&forgot, "forgotPasswordPrimaryActionButton"), Qt::LeftButton);
         QVERIFY(!fieldError(&forgot, "forgotPasswordEmailField").isEmpty());
         QVERIFY(child<QWidget>(&forgot, "authFlowAppBar")->isVisible());
-        QTest::qWait(20); // the bar joins the layout once the page shows
+        QCoreApplication::sendPostedEvents(); // the bar joins the layout once the page shows
         QVERIFY(forgot.grab().save(dir + u"/forgot_password.png"_qs));
         OAuth2CallbackPage callback(router());
         callback.resize(900, 600);

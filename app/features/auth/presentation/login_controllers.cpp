@@ -1,16 +1,16 @@
 #include "features/auth/presentation/login_controllers.h"
 
-#include "porlu/config/app_settings.h"
+#include "core/async/attempt.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/oauth2_service.h"
 #include "core/auth/session_services.h"
 #include "core/auth/unified_auth_manager.h"
-#include "core/async/attempt.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
 #include "core/services/user_preferences.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
+#include "porlu/config/app_settings.h"
 
 #include "porlu/api/api/login_methods_api.h"
 
