@@ -22,11 +22,11 @@
 #include "porlu/api/all_apis.h"
 #include "porlu/api/api/auth_api.h"
 #include "porlu/api/api/auth_passkey_api.h"
-#include "porlu/api/file_upload_api.h"
 #include "porlu/api/api/login_methods_api.h"
 #include "porlu/api/api/oauth2_standard_api.h"
 #include "porlu/api/api/verification_code_login_api.h"
 #include "porlu/api/api/wallet_connect_api.h"
+#include "porlu/api/file_upload_api.h"
 
 namespace porlu::core {
 

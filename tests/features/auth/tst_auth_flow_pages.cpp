@@ -11,6 +11,8 @@
 #include "core/ui_kit/app_toast.h"
 #include "features/auth/presentation/auth_flow_pages.h"
 
+#include "porlu/config/app_settings.h"
+
 #include "localizations_scope.h"
 
 #include <QDir>
@@ -60,7 +62,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_server.listen());
-        porlu::api::setConfiguredApiBasePath(m_server.baseUrl());
+        porlu::config::AppSettings::setApiBaseUrl(m_server.baseUrl());
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
     }
 

@@ -8,6 +8,8 @@
 
 #include "porlu/api/api/login_methods_api.h"
 
+#include "porlu/config/app_settings.h"
+
 #include "localizations_scope.h"
 
 #include <QTest>
@@ -27,7 +29,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_server.listen());
-        porlu::api::setConfiguredApiBasePath(m_server.baseUrl());
+        porlu::config::AppSettings::setApiBaseUrl(m_server.baseUrl());
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
     }
 

@@ -16,6 +16,8 @@
 #include "features/auth/presentation/login_page.h"
 #include "features/auth/presentation/widgets/telegram_code_dialog.h"
 
+#include "porlu/config/app_settings.h"
+
 #include "localizations_scope.h"
 
 #include "porlu/api/api/member_notifications_api.h"
@@ -99,7 +101,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_server.listen());
-        porlu::api::setConfiguredApiBasePath(m_server.baseUrl());
+        porlu::config::AppSettings::setApiBaseUrl(m_server.baseUrl());
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
     }
 
