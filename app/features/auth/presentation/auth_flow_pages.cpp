@@ -484,9 +484,9 @@ ResetPasswordPage::ResetPasswordPage(AppRouter &router, std::optional<QString> t
                                            &m_router, 420, this));
     QPointer<AppRouter> r(&m_router);
     connect(useCode, &QPushButton::clicked, this, [r] {
-        startDetached([](QPointer<AppRouter> router) -> QCoro::Task<> {
-            if (router)
-                co_await router->replace(ForgotPasswordRoute());
+        startDetached([](QPointer<AppRouter> target) -> QCoro::Task<> {
+            if (target)
+                co_await target->replace(ForgotPasswordRoute());
         }(r), u"reset password: code flow"_qs);
     });
     connect(back, &QPushButton::clicked, this, [r] {
