@@ -490,9 +490,9 @@ ResetPasswordPage::ResetPasswordPage(AppRouter &router, std::optional<QString> t
         }(r), u"reset password: code flow"_qs);
     });
     connect(back, &QPushButton::clicked, this, [r] {
-        startDetached([](QPointer<AppRouter> router) -> QCoro::Task<> {
-            if (router)
-                co_await router->replace(LoginRoute());
+        startDetached([](QPointer<AppRouter> target) -> QCoro::Task<> {
+            if (target)
+                co_await target->replace(LoginRoute());
         }(r), u"reset password: back"_qs);
     });
 }
