@@ -1,11 +1,12 @@
 #include "features/features.h"
 
+#include "features/auth/auth_feature.h"
+
 namespace porlu::features {
 
 void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
 {
-    (void)locator;
-    (void)pages;
+    auth::registerAuth(locator, pages);
 }
 
 } // namespace porlu::features

@@ -3,12 +3,14 @@
 #include "program/register_live_events.h"
 
 #include "core/auth/oauth2_callback_handler.h"
-#include "core/auth/presentation/auth_pages.h"
 #include "core/di/service_locator.h"
 #include "core/error/global_error_interceptor.h"
 #include "core/error/zone_error_handler.h"
+#include "core/router/page_registry.h"
 #include "core/services/deep_link_channel.h"
 #include "core/services/runtime/global_service_manager.h"
+#include "features/features.h"
+#include "program/register_auth.h"
 
 namespace porlu::core {
 
@@ -21,12 +23,20 @@ StartupHooks programStartupHooks()
         return ZoneErrorHandler::handleError(registeredErrorInterceptor(ServiceLocator::instance()),
                                              ErrorDescription::of(error), QString());
     };
-    hooks.checkOAuth2CallbackOnStartup = [] { return checkOAuth2CallbackAndNavigate(); };
-    hooks.onDeepLinkChannel = [](DeepLinkChannel &channel) { connectOAuth2DeepLinks(channel); };
-    hooks.registerPages = [](ServiceLocator &locator) { registerAuthPages(locator); };
+    hooks.checkOAuth2CallbackOnStartup = [] {
+        return checkOAuth2CallbackAndNavigate(oauth2CallbackServices(ServiceLocator::instance()));
+    };
+    hooks.onDeepLinkChannel = [](DeepLinkChannel &channel) {
+        connectOAuth2DeepLinks(channel, oauth2CallbackServices(ServiceLocator::instance()));
+    };
+    hooks.registerPages = [](ServiceLocator &locator) {
+        features::registerFeatures(locator, PageRegistry::instance());
+    };
     hooks.onWindow = [](AppWidget &window) {
         AppLifecycleHooks lifecycle = window.lifecycleHooks();
-        lifecycle.checkOAuth2Callback = [] { return checkOAuth2CallbackAndNavigate(); };
+        lifecycle.checkOAuth2Callback = [] {
+            return checkOAuth2CallbackAndNavigate(oauth2CallbackServices(ServiceLocator::instance()));
+        };
         window.setLifecycleHooks(lifecycle);
     };
     return hooks;

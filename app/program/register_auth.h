@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/auth/auth_service.h"
+#include "core/auth/oauth2_callback_handler.h"
+
 namespace porlu::core {
 
 class ServiceLocator;
@@ -7,5 +10,11 @@ class ServiceLocator;
 // The authentication services, each registered only when its type has none yet, in their fixed order.
 // Needs the preference facade, the stores, TokenRefreshService and the endpoint classes registered first.
 void registerAuthServices(ServiceLocator &locator);
+
+// What the account service uses, from the locator.
+AuthServiceDependencies authServiceDependencies(ServiceLocator &locator);
+
+// What a callback sign-in uses, looked up in the locator once a callback has arrived.
+OAuth2CallbackServices oauth2CallbackServices(ServiceLocator &locator);
 
 } // namespace porlu::core

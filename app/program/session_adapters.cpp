@@ -85,19 +85,17 @@ private:
 
 void registerSessionAdapters(ServiceLocator &locator)
 {
-    if (!locator.isRegistered<ISessionStreams>() && locator.isRegistered<SseService>() &&
-        locator.isRegistered<SseInitializationCoordinator>())
+    if (locator.isRegistered<SseService>() && locator.isRegistered<SseInitializationCoordinator>())
         locator.registerLazySingleton<ISessionStreams>([&locator] {
             return std::make_unique<StreamsOverSse>(locator.get<SseService>(),
                                                     locator.get<SseInitializationCoordinator>());
         });
-    if (!locator.isRegistered<ISessionServices>() && locator.isRegistered<GlobalServiceManager>() &&
-        locator.isRegistered<ChatUnreadStateManager>())
+    if (locator.isRegistered<GlobalServiceManager>() && locator.isRegistered<ChatUnreadStateManager>())
         locator.registerLazySingleton<ISessionServices>([&locator] {
             return std::make_unique<ServicesOverRuntime>(locator.get<GlobalServiceManager>(),
                                                          locator.get<ChatUnreadStateManager>());
         });
-    if (!locator.isRegistered<IProfileRefresher>() && locator.isRegistered<AuthService>())
+    if (locator.isRegistered<AuthService>())
         locator.registerLazySingleton<IProfileRefresher>(
             [&locator] { return std::make_unique<ProfileOverAuth>(locator.get<AuthService>()); });
 }

@@ -10,14 +10,11 @@
 #include "core/auth/current_user_provider.h"
 #include "core/auth/external_register_service.h"
 #include "core/auth/oauth2_callback_handler.h"
-#include "core/auth/presentation/account_recovery_banner.h"
-#include "core/auth/presentation/login_controllers.h"
-#include "core/auth/presentation/login_page.h"
 #include "core/auth/telegram_auth_service.h"
 #include "core/auth/token_manager.h"
 #include "core/auth/unified_auth_manager.h"
-#include "porlu/config/app_settings.h"
 #include "core/services/user_preferences.h"
+#include "porlu/config/app_settings.h"
 
 #include "localizations_scope.h"
 
@@ -52,7 +49,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_server.listen());
-        porlu::api::setConfiguredApiBasePath(m_server.baseUrl());
+        porlu::config::AppSettings::setApiBaseUrl(m_server.baseUrl());
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
     }
 
@@ -215,93 +212,6 @@ private Q_SLOTS:
         QCOMPARE(localizeTelegramCodeError(message), expected);
     }
 
-    void pageVerificationCodeTexts_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<int>("message"); // 0 invalid, 1 expired, 2 rate limited
-        QTest::addColumn<bool>("clears");
-        QTest::newRow("expired and invalid: first row") << u"expired, invalid verification code"_qs << 0 << true;
-        QTest::newRow("Chinese expired keeps the code") << u"已過期"_qs << 1 << false;
-        QTest::newRow("English expired clears") << u"Code EXPIRED"_qs << 1 << true;
-        QTest::newRow("rate limit keeps") << u"Too many requests"_qs << 2 << false;
-    }
-
-    void pageVerificationCodeTexts()
-    {
-        QFETCH(QString, text);
-        QFETCH(int, message);
-        QFETCH(bool, clears);
-        const auto &l = *porlu::l10n::AppLocalizations::of();
-        const QString expected =
-            message == 0 ? l.emailCodeInvalid() : (message == 1 ? l.emailCodeExpired() : l.emailCodeRateLimited());
-        QCOMPARE(LoginPage::localizedVerificationCodeError(text, nullptr), expected);
-        QCOMPARE(LoginPage::shouldClearVerificationCode(text), clears);
-    }
-
-    void countdownFormat_data()
-    {
-        QTest::addColumn<int>("seconds");
-        QTest::addColumn<QString>("text");
-        QTest::newRow("0") << 0 << u"00:00"_qs;
-        QTest::newRow("59") << 59 << u"00:59"_qs;
-        QTest::newRow("61") << 61 << u"01:01"_qs;
-        QTest::newRow("3600") << 3600 << u"60:00"_qs;
-    }
-
-    void countdownFormat()
-    {
-        QFETCH(int, seconds);
-        QFETCH(QString, text);
-        QCOMPARE(EmailVerificationController::formatCountdown(seconds), text);
-    }
-
-    void formStateAndCountdown()
-    {
-        LoginFormNotifier form;
-        QVERIFY(form.state().useEmailLogin && form.state().obscurePassword && !form.state().errorMessage);
-        LoginFormState::Changes set;
-        set.errorMessage = u"x"_qs;
-        set.clearError = true;
-        QVERIFY(!form.state().copyWith(set).errorMessage);
-        form.setError(u"e"_qs);
-        QCOMPARE(form.state().copyWith({}).errorMessage, std::optional<QString>(u"e"_qs));
-        form.startEmailCountdown();
-        form.tick();
-        form.startEmailCountdown();
-        QCOMPARE(form.state().emailCountdown, 60);
-        form.switchToEmailLogin();
-        QCOMPARE(form.state().emailCountdown, 0);
-        QVERIFY(form.isCountdownRunning()); // left alone, it stops on its next tick
-        form.tick();
-        QVERIFY(!form.isCountdownRunning());
-    }
-
-    void loginMethods_data()
-    {
-        QTest::addColumn<QByteArray>("body");
-        QTest::addColumn<bool>("google");
-        QTest::addColumn<bool>("telegram");
-        QTest::addColumn<bool>("wallet");
-        QTest::newRow("mixed") << QByteArray(R"({"data":[{"type":"GOOGLE_OAUTH2","available":false},{"type":"TELEGRAM_BOT","available":true},{"type":"WALLET_CONNECT","available":true}]})")
-                               << false << true << true;
-        QTest::newRow("no list") << QByteArray(R"({"success":true})") << false << false << false;
-        QTest::newRow("malformed") << QByteArray("{not json") << false << false << false;
-    }
-
-    void loginMethods()
-    {
-        QFETCH(QByteArray, body);
-        QFETCH(bool, google);
-        QFETCH(bool, telegram);
-        QFETCH(bool, wallet);
-        m_server.onJson("GET", "/auth/login-methods", body);
-        LoginMethodsController controller(ServiceLocator::instance());
-        const LoginMethodsState state = *runTask(controller.loadAvailableLoginMethods()).value;
-        QCOMPARE(state.googleAvailable, google);
-        QCOMPARE(state.telegramBotAvailable, telegram);
-        QCOMPARE(state.walletConnectAvailable, wallet);
-    }
-
     void telegramTokenPlaceholderWithoutBot()
     {
         m_server.onJson("POST", "/auth/telegram-bot/generate-login-token",
@@ -394,7 +304,7 @@ private Q_SLOTS:
     void callbackWithoutQueryOrWrongScheme()
     {
         QFETCH(QString, url);
-        OAuth2CallbackHandler handler(QStringList{u"porlu-market"_qs, url});
+        OAuth2CallbackHandler handler(oauth2CallbackServices(ServiceLocator::instance()), QStringList{u"porlu-market"_qs, url});
         const auto outcome = runTask(handler.checkCallbackOnStartup());
         QVERIFY(outcome.ok());
         QVERIFY(!outcome.value->has_value());
@@ -418,7 +328,7 @@ private Q_SLOTS:
     void profileCacheLivesUnder300Seconds()
     {
         QDateTime now = QDateTime::currentDateTime();
-        AuthService service(ServiceLocator::instance(), [&now] { return now; });
+        AuthService service(authServiceDependencies(ServiceLocator::instance()), [&now] { return now; });
         m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(4, u"USER"_qs));
         QVERIFY(runTask(ServiceLocator::instance().get<UserPreferences>().setToken(porlu::test::makeJwt(4))).ok());
         QVERIFY(runTask(service.getProfile(false)).ok());
@@ -459,7 +369,7 @@ private Q_SLOTS:
     {
         QVERIFY(runTask(ServiceLocator::instance().get<TokenManager>().setTokens(porlu::test::makeJwt(4), u"r"_qs)).ok());
         m_server.onJson("GET", "/auth/me", R"({"message":"unauthorized"})", 401);
-        CurrentUserProvider &provider = currentUserProvider();
+        CurrentUserProvider &provider = ServiceLocator::instance().get<CurrentUserProvider>();
         QVERIFY(runTask(provider.refresh()).ok());
         QCOMPARE(provider.status(), CurrentUserProvider::Status::Data);
         QVERIFY(!provider.value());
@@ -492,18 +402,6 @@ private Q_SLOTS:
         QVERIFY(!*runTask(ServiceLocator::instance().get<OAuthAuthService>().openExternalRegister()).value);
         QCOMPARE(m_harness.launcher->opened.size(), 1);
         porlu::config::AppSettings::setWebSiteUrl(std::nullopt);
-    }
-
-    void recoveryMethodsLabel()
-    {
-        const auto &l = *porlu::l10n::AppLocalizations::of();
-        porlu::api::AccountRecoveryAdvisory advisory;
-        advisory.shouldPrompt = true;
-        advisory.message = u"  "_qs;
-        advisory.recommendedMethods = {u"google"_qs, u"GOOGLE"_qs, u"SOMETHING"_qs, u"EMAIL_CODE"_qs};
-        QCOMPARE(accountRecoveryRecommendedMethodsLabel(advisory, l),
-                 l.accountRecoveryRecommendedMethods(u"Google"_qs + l.listSeparator() + u"Email"_qs));
-        QCOMPARE(accountRecoveryAdvisoryMessage(advisory, l), l.accountRecoveryDefaultMessage());
     }
 };
 

@@ -6,7 +6,7 @@
 #include "program/program_hooks.h"
 #include "program/startup.h"
 #include "core/auth/auth_interfaces.h"
-#include "core/auth/presentation/login_page.h"
+#include "features/auth/presentation/login_page.h"
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
 #include "core/services/device_id_service.h"
@@ -26,6 +26,7 @@
 #include <QTest>
 
 using namespace porlu::core;
+using porlu::features::auth::LoginPage;
 using porlu::api::Json;
 using porlu::test::child;
 using porlu::test::currentPath;

@@ -6,7 +6,7 @@
 #include "program/program_hooks.h"
 #include "program/startup.h"
 #include "core/async/detached_task.h"
-#include "core/auth/presentation/login_page.h"
+#include "features/auth/presentation/login_page.h"
 #include "core/error/unified_403_handler.h"
 #include "core/router/router_view.h"
 #include "core/services/device_id_service.h"
@@ -21,6 +21,7 @@
 #include <QTest>
 
 using namespace porlu::core;
+using porlu::features::auth::LoginPage;
 using porlu::test::child;
 using porlu::test::currentPath;
 using porlu::test::requestsTo;

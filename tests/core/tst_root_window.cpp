@@ -5,7 +5,7 @@
 
 #include "program/program_hooks.h"
 #include "program/startup.h"
-#include "core/auth/presentation/login_page.h"
+#include "features/auth/presentation/login_page.h"
 #include "core/providers/language_provider.h"
 #include "core/router/not_found_page.h"
 #include "core/router/router_view.h"
@@ -22,6 +22,7 @@
 #include <QToolButton>
 
 using namespace porlu::core;
+using porlu::features::auth::LoginPage;
 using porlu::test::runTask;
 
 class RootWindowTest : public QObject

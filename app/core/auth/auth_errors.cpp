@@ -19,11 +19,6 @@ OAuth2Exception::OAuth2Exception(QString message)
 {
 }
 
-QString authErrorText(const std::exception_ptr &error)
-{
-    return api::describeFailure(error);
-}
-
 QString authErrorMessage(const std::exception_ptr &error)
 {
     if (!error)
@@ -37,7 +32,7 @@ QString authErrorMessage(const std::exception_ptr &error)
     } catch (const api::ApiException &e) {
         return e.message();
     } catch (...) {
-        return authErrorText(error);
+        return api::describeFailure(error);
     }
 }
 

@@ -35,8 +35,6 @@ private:
     std::string m_what;
 };
 
-// The text form of a failure (what() of the exception).
-QString authErrorText(const std::exception_ptr &error);
 // The message of an AuthException, OAuth2Exception or ApiException; otherwise the text form.
 QString authErrorMessage(const std::exception_ptr &error);
 // The name of the failure's type, for the monitors.

@@ -1,5 +1,6 @@
 #include "core/auth/auth_monitoring.h"
 
+#include "core/async/attempt.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/session_services.h"
 #include "core/utils/logger_config.h"
@@ -79,7 +80,7 @@ void AuthRetryManager::logSuccess(const QString &label) const
 bool AuthRetryManager::retryAfterFailure(const QString &label, int attempts, const std::exception_ptr &failure,
                                          int delay) const
 {
-    const QString text = authErrorText(failure);
+    const QString text = describeFailure(failure);
     m_log.warning(u"⚠️ "_qs + label + u" 失敗 (嘗試 "_qs + QString::number(attempts) + u"/"_qs
                   + QString::number(m_maxAttempts) + u"): "_qs + text);
     if (shouldRetryByDefault(text) && attempts < m_maxAttempts) {
@@ -118,8 +119,8 @@ QCoro::Task<> AuthPerformanceMonitor::finish(QString id, QString name, QDateTime
         if (!success) {
             m_failureCounts[name] += 1;
             recordMetadata["error_type"] = utf8(authErrorTypeName(failure));
-            recordMetadata["error_message"] = utf8(authErrorText(failure));
-            sendMetadata["error"] = utf8(authErrorText(failure));
+            recordMetadata["error_message"] = utf8(describeFailure(failure));
+            sendMetadata["error"] = utf8(describeFailure(failure));
         }
         recordDuration(name, duration);
         nlohmann::ordered_json record = nlohmann::ordered_json::object();
@@ -137,7 +138,7 @@ QCoro::Task<> AuthPerformanceMonitor::finish(QString id, QString name, QDateTime
             m_log.info(u"✅ 操作完成: "_qs + name + u" ("_qs + QString::number(duration) + u"ms)"_qs);
         else
             m_log.warning(u"❌ 操作失敗: "_qs + name + u" ("_qs + QString::number(duration) + u"ms) - "_qs
-                          + authErrorText(failure));
+                          + describeFailure(failure));
     } catch (...) {
         m_active.remove(id);
         throw;
@@ -152,12 +153,10 @@ QCoro::Task<> AuthPerformanceMonitor::finish(QString id, QString name, QDateTime
     for (auto it = sendMetadata.begin(); it != sendMetadata.end(); ++it)
         data[it.key()] = it.value();
     m_log.fine(u"📊 性能數據: "_qs + QString::fromStdString(data.dump()));
-    try {
-        nlohmann::ordered_json envelope = {{"type", "performance"}, {"data", data}};
-        co_await m_sink.send(std::move(envelope));
-    } catch (...) {
-        m_log.warning(u"⚠️ 發送性能數據失敗: "_qs + api::describeFailure(std::current_exception()));
-    }
+    nlohmann::ordered_json envelope = {{"type", "performance"}, {"data", data}};
+    const auto sent = co_await attempt(m_sink.send(std::move(envelope)));
+    if (!sent)
+        m_log.warning(u"⚠️ 發送性能數據失敗: "_qs + sent.describe());
 }
 
 void AuthPerformanceMonitor::recordDuration(const QString &name, qint64 durationMs)
@@ -255,12 +254,10 @@ QCoro::Task<> AuthMonitor::trackLoginFailure(QString username, QString error)
 QCoro::Task<> AuthMonitor::sendToMonitoringService(QString type, nlohmann::ordered_json data)
 {
     m_log.fine(u"📤 監控事件: "_qs + type + u", 數據: "_qs + QString::fromStdString(data.dump()));
-    try {
-        nlohmann::ordered_json envelope = {{"type", utf8(type)}, {"data", data}};
-        co_await m_sink.send(std::move(envelope));
-    } catch (...) {
-        m_log.warning(u"⚠️ 發送監控數據失敗: "_qs + api::describeFailure(std::current_exception()));
-    }
+    nlohmann::ordered_json envelope = {{"type", utf8(type)}, {"data", data}};
+    const auto sent = co_await attempt(m_sink.send(std::move(envelope)));
+    if (!sent)
+        m_log.warning(u"⚠️ 發送監控數據失敗: "_qs + sent.describe());
 }
 
 AuthErrorHandler::AuthErrorHandler()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/attempt.h"
+
 #include <QCoroTask>
 #include <QCoroTimer>
 
@@ -53,17 +55,14 @@ public:
         int delay = m_initialDelayMs;
         while (attempts < m_maxAttempts) {
             logAttempt(label, attempts + 1);
-            std::exception_ptr failure;
-            try {
-                T value = co_await operation();
+            auto outcome = co_await attempt(operation());
+            if (outcome) {
                 logSuccess(label);
-                co_return value;
-            } catch (...) {
-                failure = std::current_exception();
+                co_return std::move(*outcome);
             }
             ++attempts;
-            if (!retryAfterFailure(label, attempts, failure, delay))
-                std::rethrow_exception(failure);
+            if (!retryAfterFailure(label, attempts, outcome.failure(), delay))
+                outcome.rethrowIfFailed();
             m_waits.push_back(delay);
             QTimer timer;
             timer.setSingleShot(true);
@@ -104,16 +103,10 @@ public:
     {
         const QString id = begin(name);
         const QDateTime start = QDateTime::currentDateTime();
-        std::exception_ptr failure;
-        try {
-            T value = co_await operation();
-            co_await finish(id, name, start, metadata, nullptr);
-            co_return value;
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        co_await finish(id, name, start, metadata, failure);
-        std::rethrow_exception(failure);
+        auto outcome = co_await attempt(operation());
+        co_await finish(id, name, start, metadata, outcome.failure());
+        outcome.rethrowIfFailed();
+        co_return std::move(*outcome);
     }
 
     const QHash<QString, QList<qint64>> &durations() const { return m_durations; }

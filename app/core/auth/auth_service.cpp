@@ -1,5 +1,6 @@
 #include "core/auth/auth_service.h"
 
+#include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/external_register_service.h"
@@ -7,9 +8,7 @@
 #include "core/auth/session_services.h"
 #include "core/auth/telegram_auth_service.h"
 #include "core/auth/token_manager.h"
-#include "core/di/service_locator.h"
 #include "core/providers/avatar_provider.h"
-#include "core/router/app_router.h"
 #include "core/services/jwt_token_service.h"
 #include "core/services/key_value_store.h"
 #include "core/services/placeholder_platform_services.h"
@@ -34,6 +33,13 @@ namespace porlu::core {
 namespace {
 
 const QString kAuthorization = QStringLiteral("Authorization");
+
+// An optional collaborator: null when it has no lookup or the lookup finds none.
+template<class T>
+T *lookUp(const std::function<T *()> &find)
+{
+    return find ? find() : nullptr;
+}
 
 QCoro::Task<> sleepMs(int ms)
 {
@@ -88,7 +94,7 @@ ProfileCacheService::ProfileCacheService(api::AuthApi &authApi)
         co_await call;                                                                                                 \
         m_log.info(success);                                                                                           \
     } catch (...) {                                                                                                    \
-        m_log.severe(failure + authErrorText(std::current_exception()));                                               \
+        m_log.severe(failure + describeFailure(std::current_exception()));                                               \
         throw;                                                                                                         \
     }
 
@@ -155,7 +161,7 @@ QCoro::Task<std::optional<api::LoginBindingsResponse>> AccountBindingService::ge
         m_log.info(u"Login bindings retrieved successfully"_qs);
         co_return bindings;
     } catch (...) {
-        m_log.severe(u"Failed to get login bindings: "_qs + authErrorText(std::current_exception()));
+        m_log.severe(u"Failed to get login bindings: "_qs + describeFailure(std::current_exception()));
         throw;
     }
 }
@@ -184,14 +190,14 @@ QCoro::Task<> AccountBindingService::unbindOAuth(QString provider)
 
 // ---- AuthService ----
 
-AuthService::AuthService(ServiceLocator &locator, Clock clock, QObject *parent)
+AuthService::AuthService(AuthServiceDependencies dependencies, Clock clock, QObject *parent)
     : QObject(parent)
-    , m_locator(locator)
+    , m_deps(std::move(dependencies))
     , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
     , m_log(LoggerConfig::getLogger(u"AuthService"_qs))
-    , m_authApi(locator.get<api::AuthApi>())
-    , m_preferences(locator.get<UserPreferences>())
-    , m_refreshService(locator.get<TokenRefreshService>())
+    , m_authApi(m_deps.authApi)
+    , m_preferences(m_deps.preferences)
+    , m_refreshService(m_deps.refreshService)
 {
 }
 
@@ -209,38 +215,28 @@ QCoro::Task<> AuthService::cacheAndStoreProfile(api::UserInfo user)
 
 QCoro::Task<> AuthService::syncTokenAcrossApiClients(QString accessToken, QString refreshToken)
 {
-    auto *tokens = m_locator.tryGet<TokenManager>();
+    TokenManager *tokens = lookUp(m_deps.tokens);
     if (!tokens) {
         m_authApi.apiClient.addDefaultHeader(kAuthorization, u"Bearer "_qs + accessToken);
         co_return;
     }
-    std::exception_ptr failure;
-    try {
-        co_await tokens->setTokens(accessToken, refreshToken);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        m_log.warning(u"⚠️ 同步 Token 到 API clients 失敗，保留 AuthApi header: "_qs + authErrorText(failure));
+    const auto synced = co_await attempt(tokens->setTokens(accessToken, refreshToken));
+    if (!synced) {
+        m_log.warning(u"⚠️ 同步 Token 到 API clients 失敗，保留 AuthApi header: "_qs + synced.describe());
         m_authApi.apiClient.addDefaultHeader(kAuthorization, u"Bearer "_qs + accessToken);
     }
 }
 
 QCoro::Task<> AuthService::clearTokenAcrossApiClients()
 {
-    auto *tokens = m_locator.tryGet<TokenManager>();
+    TokenManager *tokens = lookUp(m_deps.tokens);
     if (!tokens) {
         m_authApi.apiClient.defaultHeaderMap().remove(kAuthorization);
         co_return;
     }
-    std::exception_ptr failure;
-    try {
-        co_await tokens->clearTokens();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
-        m_log.warning(u"⚠️ 清除 API clients Token 失敗，至少清除 AuthApi header: "_qs + authErrorText(failure));
+    const auto cleared = co_await attempt(tokens->clearTokens());
+    if (!cleared) {
+        m_log.warning(u"⚠️ 清除 API clients Token 失敗，至少清除 AuthApi header: "_qs + cleared.describe());
         m_authApi.apiClient.defaultHeaderMap().remove(kAuthorization);
     }
 }
@@ -252,21 +248,16 @@ QCoro::Task<> AuthService::handOver(QString accessToken, std::optional<QString> 
     co_await syncTokenAcrossApiClients(accessToken, refresh);
     clearProfileCache();
     co_await m_preferences.clearUserInfo();
-    if (auto *avatar = m_locator.tryGet<AvatarProvider>()) {
-        std::exception_ptr failure;
-        try {
-            co_await avatar->refreshAvatarOnUserSwitch();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure)
-            m_log.warning(u"Failed to refresh avatar provider: "_qs + authErrorText(failure));
+    if (auto *avatar = lookUp(m_deps.avatar)) {
+        const auto refreshed = co_await attempt(avatar->refreshAvatarOnUserSwitch());
+        if (!refreshed)
+            m_log.warning(u"Failed to refresh avatar provider: "_qs + refreshed.describe());
     }
-    if (auto *services = m_locator.tryGet<ISessionServices>()) {
+    if (auto *services = m_deps.session.servicesNow()) {
         try {
             services->clearChatUnreadStateOnUserSwitch();
         } catch (...) {
-            m_log.warning(u"Failed to clear chat unread state: "_qs + authErrorText(std::current_exception()));
+            m_log.warning(u"Failed to clear chat unread state: "_qs + describeFailure(std::current_exception()));
         }
     }
 }
@@ -284,32 +275,25 @@ QCoro::Task<> AuthService::runLatestUserInfoFetch(QPointer<AuthService> self)
 {
     if (!self)
         co_return;
-    std::exception_ptr failure;
-    std::optional<api::UserInfo> user;
-    try {
-        user = co_await self->getProfile(true);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto user = co_await attempt(self->getProfile(true));
     if (!self)
         co_return;
-    if (failure) {
-        self->m_log.warning(u"⚠️ 異步獲取最新用戶資訊失敗: "_qs + authErrorText(failure));
+    if (!user) {
+        self->m_log.warning(u"⚠️ 異步獲取最新用戶資訊失敗: "_qs + user.describe());
         self->m_log.warning(u"🔄 將繼續使用登入響應中的用戶資訊"_qs);
         co_return;
     }
-    if (!user) {
+    if (!*user) {
         self->m_log.warning(u"⚠️ 異步獲取用戶資訊返回空值"_qs);
         co_return;
     }
-    try {
-        co_await self->cacheAndStoreProfile(*user);
-        if (self)
-            self->m_log.info(u"✅ 用戶資訊緩存已更新為最新版本"_qs);
-    } catch (...) {
-        if (self)
-            self->m_log.warning(u"⚠️ 異步獲取最新用戶資訊失敗: "_qs + authErrorText(std::current_exception()));
-    }
+    const auto stored = co_await attempt(self->cacheAndStoreProfile(**user));
+    if (!self)
+        co_return;
+    if (stored)
+        self->m_log.info(u"✅ 用戶資訊緩存已更新為最新版本"_qs);
+    else
+        self->m_log.warning(u"⚠️ 異步獲取最新用戶資訊失敗: "_qs + stored.describe());
 }
 
 void AuthService::initializeBackgroundServicesAsync(QString token, QString userId)
@@ -325,18 +309,13 @@ QCoro::Task<> AuthService::runBackgroundStart(QPointer<AuthService> self, QStrin
 {
     if (!self)
         co_return;
-    ServiceLocator &locator = self->m_locator;
+    const SessionLinks session = self->m_deps.session;
     Logger &log = self->m_log;
     // Event stream.
-    if (auto *streams = locator.tryGet<ISessionStreams>()) {
-        std::exception_ptr failure;
-        try {
-            co_await streams->initializeForUser(userId);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure && self) {
-            log.warning(u"⚠️ 後台SSE連接失敗: "_qs + authErrorText(failure));
+    if (auto *streams = session.streamsNow()) {
+        const auto started = co_await attempt(streams->initializeForUser(userId));
+        if (!started && self) {
+            log.warning(u"⚠️ 後台SSE連接失敗: "_qs + started.describe());
             auto *timer = new QTimer(self);
             timer->setInterval(AuthTimings::current().sseRetryIntervalMs);
             QPointer<QTimer> guard(timer);
@@ -345,7 +324,7 @@ QCoro::Task<> AuthService::runBackgroundStart(QPointer<AuthService> self, QStrin
                     return;
                 // The tick hands the session to the stream again; the stream only logs a failed connect.
                 try {
-                    if (auto *s = self->m_locator.tryGet<ISessionStreams>()) {
+                    if (auto *s = self->m_deps.session.streamsNow()) {
                         s->updateToken(token);
                         s->updateUserId(userId);
                     }
@@ -353,7 +332,7 @@ QCoro::Task<> AuthService::runBackgroundStart(QPointer<AuthService> self, QStrin
                     guard->deleteLater();
                     self->m_log.info(u"✅ SSE重連成功"_qs);
                 } catch (...) {
-                    self->m_log.warning(u"⚠️ SSE重連失敗: "_qs + authErrorText(std::current_exception()));
+                    self->m_log.warning(u"⚠️ SSE重連失敗: "_qs + describeFailure(std::current_exception()));
                 }
             });
             timer->start();
@@ -363,15 +342,10 @@ QCoro::Task<> AuthService::runBackgroundStart(QPointer<AuthService> self, QStrin
     }
     if (!self)
         co_return;
-    if (auto *services = locator.tryGet<ISessionServices>()) {
-        std::exception_ptr failure;
-        try {
-            co_await services->reinitialize();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure && self)
-            log.warning(u"⚠️ 後台全局服務重新初始化失敗: "_qs + authErrorText(failure));
+    if (auto *services = session.servicesNow()) {
+        const auto restarted = co_await attempt(services->reinitialize());
+        if (!restarted && self)
+            log.warning(u"⚠️ 後台全局服務重新初始化失敗: "_qs + restarted.describe());
     }
     if (self)
         log.info(u"✅ 所有後台服務初始化完成"_qs);
@@ -436,23 +410,19 @@ QCoro::Task<LoginResponse> AuthService::login(QString username, QString password
         }
         m_log.warning(u"⚠️ [AUTH_SERVICE] User info retrieval failed, but proceeding with global services "
                       "reinitialization..."_qs);
-        if (AppRouter::globalNavigatorKey()) {
-            std::exception_ptr failure;
-            try {
-                if (auto *services = m_locator.tryGet<ISessionServices>())
-                    co_await services->reinitialize();
-            } catch (...) {
-                failure = std::current_exception();
+        if (m_deps.windowShown && m_deps.windowShown()) {
+            if (auto *services = m_deps.session.servicesNow()) {
+                const auto restarted = co_await attempt(services->reinitialize());
+                if (!restarted)
+                    m_log.warning(u"⚠️ [AUTH_SERVICE] Global services reinitialization failed (fallback), but "
+                                  "login continues: "_qs + restarted.describe());
             }
-            if (failure)
-                m_log.warning(u"⚠️ [AUTH_SERVICE] Global services reinitialization failed (fallback), but login "
-                              "continues: "_qs + authErrorText(failure));
         } else {
             m_log.warning(u"⚠️ [AUTH_SERVICE] Context is not mounted, skipping global services reinitialization"_qs);
         }
         co_return fallback;
     } catch (...) {
-        const QString text = authErrorText(std::current_exception());
+        const QString text = describeFailure(std::current_exception());
         m_log.severe(u"Login failed: "_qs + text);
         throw AuthException(u"Login failed: "_qs + text);
     }
@@ -476,7 +446,7 @@ QCoro::Task<> AuthService::sendEmailLoginVerificationCode(QString email)
     } catch (...) {
         failure = std::current_exception();
     }
-    m_log.severe(u"❌ [EMAIL_LOGIN] 傳送驗證碼失敗: "_qs + authErrorText(failure));
+    m_log.severe(u"❌ [EMAIL_LOGIN] 傳送驗證碼失敗: "_qs + describeFailure(failure));
     QString apiMessage;
     try {
         std::rethrow_exception(failure);
@@ -576,7 +546,7 @@ QCoro::Task<LoginResponse> AuthService::loginWithEmailVerificationCode(QString e
                 failure = std::current_exception();
             }
             if (failure)
-                m_log.warning(u"⚠️ 獲取用戶角色失敗，使用默認角色 USER: "_qs + authErrorText(failure));
+                m_log.warning(u"⚠️ 獲取用戶角色失敗，使用默認角色 USER: "_qs + describeFailure(failure));
             role = roleOf(fetched);
         }
         LoginResponse response;
@@ -588,14 +558,14 @@ QCoro::Task<LoginResponse> AuthService::loginWithEmailVerificationCode(QString e
         co_return response;
     } catch (...) {
         const std::exception_ptr failure = std::current_exception();
-        m_log.severe(u"❌ [EMAIL_LOGIN] 信箱驗證碼登入失敗: "_qs + authErrorText(failure));
+        m_log.severe(u"❌ [EMAIL_LOGIN] 信箱驗證碼登入失敗: "_qs + describeFailure(failure));
         QString message;
         try {
             std::rethrow_exception(failure);
         } catch (const api::ApiException &e) {
             message = e.message();
         } catch (...) {
-            message = stripExceptionPrefix(authErrorText(failure));
+            message = stripExceptionPrefix(describeFailure(failure));
         }
         throw AuthException(localizeEmailCodeError(message));
     }
@@ -607,7 +577,7 @@ QCoro::Task<LoginResponse> AuthService::verifyTelegramBotCode(QString loginToken
         api::VerifyCodeRequest request;
         request.loginToken = loginToken;
         request.verificationCode = code;
-        auto &api = m_locator.get<api::VerificationCodeLoginApi>();
+        auto &api = m_deps.verificationCodeLoginApi();
         const auto envelope = co_await api.verifyCode(request);
         if (!envelope || !envelope->data)
             throw AuthException(u"Verification code validation failed: empty response"_qs);
@@ -628,7 +598,7 @@ QCoro::Task<LoginResponse> AuthService::verifyTelegramBotCode(QString loginToken
             failure = std::current_exception();
         }
         if (failure)
-            m_log.warning(u"Failed to get user profile for role: "_qs + authErrorText(failure));
+            m_log.warning(u"Failed to get user profile for role: "_qs + describeFailure(failure));
         initializeBackgroundServicesAsync(token, id);
         m_log.info(u"✅ [AUTH_SERVICE] Telegram Bot 驗證碼驗證成功"_qs);
         LoginResponse response;
@@ -642,20 +612,20 @@ QCoro::Task<LoginResponse> AuthService::verifyTelegramBotCode(QString loginToken
         m_log.severe(u"❌ [AUTH_SERVICE] Telegram Bot 驗證碼驗證失敗: "_qs + e.message());
         throw AuthException(localizeTelegramCodeError(e.message()));
     } catch (...) {
-        throw AuthException(u"Verification code check failed: "_qs + authErrorText(std::current_exception()));
+        throw AuthException(u"Verification code check failed: "_qs + describeFailure(std::current_exception()));
     }
 }
 
 QCoro::Task<QMap<QString, QString>> AuthService::generateTelegramBotLoginToken(QString redirectUri)
 {
-    auto result = co_await m_locator.get<TelegramAuthService>().generateTelegramBotLoginToken(redirectUri);
+    auto result = co_await m_deps.telegram().generateTelegramBotLoginToken(redirectUri);
     co_return result;
 }
 
 QCoro::Task<LoginResponse> AuthService::getTokenByTokenId(QString tokenId)
 {
     try {
-        const OAuth2TokenResponse token = co_await m_locator.get<OAuth2Service>().getTokenByTokenId(tokenId);
+        const OAuth2TokenResponse token = co_await m_deps.oauth2().getTokenByTokenId(tokenId);
         co_await handOver(token.accessToken, token.refreshToken);
         co_await m_preferences.setUserId(token.userId);
         const QString id = QString::number(token.userId);
@@ -669,7 +639,7 @@ QCoro::Task<LoginResponse> AuthService::getTokenByTokenId(QString tokenId)
             failure = std::current_exception();
         }
         if (failure) {
-            m_log.warning(u"⚠️ 获取 defaultHomePage 失败: "_qs + authErrorText(failure));
+            m_log.warning(u"⚠️ 获取 defaultHomePage 失败: "_qs + describeFailure(failure));
             user.reset();
         }
         LoginResponse response;
@@ -680,7 +650,7 @@ QCoro::Task<LoginResponse> AuthService::getTokenByTokenId(QString tokenId)
         response.recoveryAdvisory = advisoryOf(user);
         co_return response;
     } catch (...) {
-        const QString text = authErrorText(std::current_exception());
+        const QString text = describeFailure(std::current_exception());
         m_log.severe(u"❌ 通过 tokenId 获取 Token 失败: "_qs + text);
         throw AuthException(u"Failed to get token: "_qs + text);
     }
@@ -698,7 +668,7 @@ QCoro::Task<LoginResponse> AuthService::signupWithPasskey(std::optional<QString>
     std::optional<QString> display = displayName ? displayName : (username ? username : email);
     request.displayName = trimmedOrNone(display);
     request.referrer = trimmedOrNone(referrer);
-    const auto options = co_await m_locator.get<api::AuthPasskeyApi>().startSignup(request);
+    const auto options = co_await m_deps.passkeyApi().startSignup(request);
     if (options && options->requestId && !options->requestId->isEmpty() && options->publicKey)
         throw PasskeyAuthException(PasskeyAuthErrorKind::unsupported,
                                    u"Passkey is only supported in a compatible browser."_qs);
@@ -709,7 +679,7 @@ QCoro::Task<LoginResponse> AuthService::passkeyLogin(bool discoverable)
 {
     m_log.info(u"🔐 [PASSKEY] Starting WebAuthn "_qs + (discoverable ? u"discoverable-passkey"_qs : u"passkey"_qs)
                + u" login"_qs);
-    const auto options = co_await m_locator.get<api::AuthPasskeyApi>().startLogin(api::PasskeyOptionsRequest{});
+    const auto options = co_await m_deps.passkeyApi().startLogin(api::PasskeyOptionsRequest{});
     if (!options || !options->requestId || options->requestId->isEmpty() || !options->publicKey)
         throw AuthException(u"passkey login failed: backend returned empty options"_qs);
     if (!discoverable || options->discoverableCredentialLogin.value_or(false))
@@ -733,7 +703,7 @@ QCoro::Task<LoginResponse> AuthService::loginWithDiscoverablePasskey()
 QCoro::Task<LoginResponse> AuthService::loginWithWallet()
 {
     m_log.info(u"🔗 [WALLET] Starting Web3 wallet login handshake"_qs);
-    WalletLoginHandshake handshake(m_locator.get<WalletConnectService>(), m_locator.tryGet<api::WalletConnectApi>());
+    WalletLoginHandshake handshake(m_deps.wallet(), lookUp(m_deps.walletApi));
     const nlohmann::ordered_json map = co_await handshake.run();
     const std::optional<QString> token = WalletLoginHandshake::readString(map, "token");
     if (!token || token->isEmpty())
@@ -745,7 +715,7 @@ QCoro::Task<LoginResponse> AuthService::loginWithWallet()
         try {
             user = api::UserInfo::fromJson(*info);
         } catch (...) {
-            m_log.warning(u"⚠️ [WALLET] Failed to parse userInfo: "_qs + authErrorText(std::current_exception()));
+            m_log.warning(u"⚠️ [WALLET] Failed to parse userInfo: "_qs + describeFailure(std::current_exception()));
         }
     }
     QString role = WalletLoginHandshake::readString(map, "userRole").value_or(u"USER"_qs);
@@ -771,7 +741,7 @@ QCoro::Task<LoginResponse> AuthService::loginWithWallet()
 
 QCoro::Task<bool> AuthService::openExternalRegister()
 {
-    const bool opened = co_await m_locator.get<OAuthAuthService>().openExternalRegister();
+    const bool opened = co_await m_deps.externalRegister().openExternalRegister();
     co_return opened;
 }
 
@@ -808,20 +778,15 @@ QCoro::Task<std::optional<api::UserInfo>> AuthService::getProfile(bool forceRefr
         }
         m_log.info(u"Profile retrieved successfully: "_qs + user->username.value_or(QString()));
         cacheProfile(*user);
-        std::exception_ptr storeFailure;
-        try {
-            co_await m_preferences.setUserInfo(user->toJson());
-        } catch (...) {
-            storeFailure = std::current_exception();
-        }
-        if (storeFailure)
-            m_log.warning(u"Failed to save user info to local storage: "_qs + authErrorText(storeFailure));
+        const auto saved = co_await attempt(m_preferences.setUserInfo(user->toJson()));
+        if (!saved)
+            m_log.warning(u"Failed to save user info to local storage: "_qs + saved.describe());
         const std::optional<api::UserInfo> result = user;
         co_return result;
     } catch (...) {
         failure = std::current_exception();
     }
-    const QString text = authErrorText(failure);
+    const QString text = describeFailure(failure);
     m_log.severe(u"Failed to get profile: "_qs + text);
     co_await logProfileDiagnostics();
     if (text.contains(u"403"_qs) || text.contains(u"401"_qs) || text.contains(u"尚未登入"_qs)
@@ -879,7 +844,7 @@ QCoro::Task<> AuthService::refreshUserInfo()
         failure = std::current_exception();
     }
     if (failure)
-        m_log.warning(u"⚠️ 刷新用戶資訊失敗: "_qs + authErrorText(failure));
+        m_log.warning(u"⚠️ 刷新用戶資訊失敗: "_qs + describeFailure(failure));
 }
 
 void AuthService::clearProfileCache()
@@ -895,7 +860,7 @@ QCoro::Task<> AuthService::updateProfile(api::UserProfileUpdateParam param)
 {
     try {
         const std::optional<api::UserInfo> user = co_await m_authApi.updateProfile(param);
-        IKeyValueStore &store = m_locator.get<IKeyValueStore>();
+        IKeyValueStore &store = m_deps.store();
         if (user) {
             co_await m_preferences.setUserInfo(user->toJson());
             co_await store.setString(u"name"_qs, user->username ? *user->username : param.name.value_or(QString()));
@@ -919,7 +884,7 @@ QCoro::Task<> AuthService::updateProfile(api::UserProfileUpdateParam param)
             m_log.info(u"Profile updated successfully with fallback values"_qs);
         }
     } catch (...) {
-        const QString text = authErrorText(std::current_exception());
+        const QString text = describeFailure(std::current_exception());
         m_log.severe(u"更新個人資料失敗: "_qs + text);
         throw AuthException(u"Failed to update profile: "_qs + text);
     }
@@ -927,30 +892,20 @@ QCoro::Task<> AuthService::updateProfile(api::UserProfileUpdateParam param)
 
 QCoro::Task<> AuthService::clearSessionExtras(QString suffix)
 {
-    if (auto *avatar = m_locator.tryGet<AvatarProvider>()) {
-        std::exception_ptr failure;
-        try {
-            co_await avatar->clearAvatar();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure)
-            m_log.warning(u"Failed to clear avatar "_qs + suffix + authErrorText(failure));
+    if (auto *avatar = lookUp(m_deps.avatar)) {
+        const auto cleared = co_await attempt(avatar->clearAvatar());
+        if (!cleared)
+            m_log.warning(u"Failed to clear avatar "_qs + suffix + cleared.describe());
     }
-    if (auto *services = m_locator.tryGet<ISessionServices>()) {
+    if (auto *services = m_deps.session.servicesNow()) {
         try {
             services->clearChatUnreadStateOnUserSwitch();
         } catch (...) {
-            m_log.warning(u"Failed to clear chat unread state "_qs + suffix + authErrorText(std::current_exception()));
+            m_log.warning(u"Failed to clear chat unread state "_qs + suffix + describeFailure(std::current_exception()));
         }
-        std::exception_ptr failure;
-        try {
-            co_await services->dispose();
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure)
-            m_log.warning(u"Failed to dispose global services "_qs + suffix + authErrorText(failure));
+        const auto disposed = co_await attempt(services->dispose());
+        if (!disposed)
+            m_log.warning(u"Failed to dispose global services "_qs + suffix + disposed.describe());
     }
 }
 
@@ -968,7 +923,7 @@ QCoro::Task<> AuthService::logout()
         readFailure = std::current_exception();
     }
     if (readFailure) {
-        m_log.severe(u"Logout failed: "_qs + authErrorText(readFailure));
+        m_log.severe(u"Logout failed: "_qs + describeFailure(readFailure));
         try {
             co_await m_refreshService.clearTokens();
             co_await m_preferences.clearUserId();
@@ -980,7 +935,7 @@ QCoro::Task<> AuthService::logout()
         m_log.info(u"清除緩存的用戶資料（登出失敗後）"_qs);
         m_log.info(u"緩存已清除"_qs);
         co_await clearSessionExtras(u"on logout failure: "_qs);
-        if (auto *streams = m_locator.tryGet<ISessionStreams>())
+        if (auto *streams = m_deps.session.streamsNow())
             streams->disconnect();
         co_await clearTokenAcrossApiClients();
         m_log.info(u"Token, cache and SSE connection cleared despite logout failure"_qs);
@@ -992,14 +947,9 @@ QCoro::Task<> AuthService::logout()
         m_log.info(u"未找到token，跳過登出API調用"_qs);
     } else {
         m_log.info(u"找到token，嘗試調用登出API"_qs);
-        std::exception_ptr callFailure;
-        try {
-            co_await m_authApi.logout();
-        } catch (...) {
-            callFailure = std::current_exception();
-        }
-        if (callFailure)
-            m_log.warning(u"登出API調用失敗，繼續清除本地數據"_qs, authErrorText(callFailure));
+        const auto called = co_await attempt(m_authApi.logout());
+        if (!called)
+            m_log.warning(u"登出API調用失敗，繼續清除本地數據"_qs, called.describe());
         std::exception_ptr failure;
         try {
             m_log.info(u"⏳ [RaceConditionFix] 等待進行中的API請求完成 (200ms)"_qs);
@@ -1013,14 +963,14 @@ QCoro::Task<> AuthService::logout()
             m_cacheTime.reset();
             m_log.info(u"✅ [RaceConditionFix] 緩存已清除"_qs);
             co_await clearSessionExtras(u"on logout: "_qs);
-            if (auto *streams = m_locator.tryGet<ISessionStreams>())
+            if (auto *streams = m_deps.session.streamsNow())
                 streams->disconnect();
             m_log.info(u"🎉 [RaceConditionFix] Logout successful, token, cache and SSE connection cleared"_qs);
         } catch (...) {
             failure = std::current_exception();
         }
         if (failure)
-            m_log.warning(u"登出API調用失敗，繼續清除本地數據"_qs, authErrorText(failure));
+            m_log.warning(u"登出API調用失敗，繼續清除本地數據"_qs, describeFailure(failure));
     }
     m_loggingOut = false;
     m_log.info(u"🔄 [RaceConditionFix] 登出狀態已重置，可以接受新的請求"_qs);
@@ -1028,60 +978,60 @@ QCoro::Task<> AuthService::logout()
 
 QCoro::Task<> AuthService::verifyEmail(QString email, QString code)
 {
-    co_await m_locator.get<ProfileCacheService>().verifyEmail(email, code);
+    co_await m_deps.profileCache().verifyEmail(email, code);
 }
 
 QCoro::Task<> AuthService::resendVerificationEmail(QString email)
 {
-    co_await m_locator.get<ProfileCacheService>().resendVerificationEmail(email);
+    co_await m_deps.profileCache().resendVerificationEmail(email);
 }
 
 QCoro::Task<> AuthService::sendVerificationCode(QString email)
 {
-    co_await m_locator.get<ProfileCacheService>().sendVerificationCode(email);
+    co_await m_deps.profileCache().sendVerificationCode(email);
 }
 
 QCoro::Task<> AuthService::verifyCode(QString email, QString code)
 {
-    co_await m_locator.get<ProfileCacheService>().verifyCode(email, code);
+    co_await m_deps.profileCache().verifyCode(email, code);
 }
 
 QCoro::Task<> AuthService::resetPasswordWithCode(QString email, QString code)
 {
-    co_await m_locator.get<ProfileCacheService>().resetPasswordWithCode(email, code);
+    co_await m_deps.profileCache().resetPasswordWithCode(email, code);
 }
 
 QCoro::Task<> AuthService::resetPassword(QString resetToken, QString newPassword)
 {
-    co_await m_locator.get<ProfileCacheService>().resetPassword(resetToken, newPassword);
+    co_await m_deps.profileCache().resetPassword(resetToken, newPassword);
 }
 
 QCoro::Task<> AuthService::changePassword(QString oldPassword, QString newPassword)
 {
-    co_await m_locator.get<ProfileCacheService>().changePassword(oldPassword, newPassword);
+    co_await m_deps.profileCache().changePassword(oldPassword, newPassword);
 }
 
 QCoro::Task<std::optional<api::LoginBindingsResponse>> AuthService::getLoginBindings()
 {
-    auto bindings = co_await m_locator.get<AccountBindingService>().getLoginBindings();
+    auto bindings = co_await m_deps.bindings().getLoginBindings();
     co_return bindings;
 }
 
 QCoro::Task<> AuthService::bindEmail(QString email, QString code)
 {
-    co_await m_locator.get<AccountBindingService>().bindEmail(email, code);
+    co_await m_deps.bindings().bindEmail(email, code);
     clearProfileCache();
 }
 
 QCoro::Task<> AuthService::bindOAuth(api::BindOAuthParam param)
 {
-    co_await m_locator.get<AccountBindingService>().bindOAuth(param);
+    co_await m_deps.bindings().bindOAuth(param);
     clearProfileCache();
 }
 
 QCoro::Task<> AuthService::unbindOAuth(QString provider)
 {
-    co_await m_locator.get<AccountBindingService>().unbindOAuth(provider);
+    co_await m_deps.bindings().unbindOAuth(provider);
     clearProfileCache();
 }
 

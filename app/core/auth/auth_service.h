@@ -2,6 +2,7 @@
 
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/login_response.h"
+#include "core/auth/session_services.h"
 
 #include <QCoroTask>
 
@@ -26,14 +27,42 @@ struct UserInfo;
 
 namespace porlu::core {
 
+class AccountBindingService;
+class AvatarProvider;
+class IKeyValueStore;
 class Logger;
 class OAuth2Service;
 class OAuthAuthService;
-class ServiceLocator;
+class ProfileCacheService;
 class TelegramAuthService;
+class TokenManager;
 class TokenRefreshService;
 class UserPreferences;
 class WalletConnectService;
+
+// What the account service uses. The first three are taken when it is built; the rest are looked up when
+// a step needs them, as some are built after this service and some only for their own sign-in road. A
+// missing optional one (null) is skipped.
+struct AuthServiceDependencies {
+    api::AuthApi &authApi;
+    UserPreferences &preferences;
+    TokenRefreshService &refreshService;
+    SessionLinks session;
+    std::function<TokenManager *()> tokens;
+    std::function<AvatarProvider *()> avatar;
+    std::function<IKeyValueStore &()> store;
+    std::function<api::VerificationCodeLoginApi &()> verificationCodeLoginApi;
+    std::function<api::AuthPasskeyApi &()> passkeyApi;
+    std::function<WalletConnectService &()> wallet;
+    std::function<api::WalletConnectApi *()> walletApi;
+    std::function<TelegramAuthService &()> telegram;
+    std::function<OAuth2Service &()> oauth2;
+    std::function<OAuthAuthService &()> externalRegister;
+    std::function<ProfileCacheService &()> profileCache;
+    std::function<AccountBindingService &()> bindings;
+    // Whether the program's window is up: after a sign-in the app-wide services restart only under it.
+    std::function<bool()> windowShown;
+};
 
 // E-mail verification, verification codes, password reset and change.
 class ProfileCacheService
@@ -77,9 +106,7 @@ public:
     using Clock = std::function<QDateTime()>;
     static constexpr qint64 kProfileCacheSeconds = 300;
 
-    // Collaborators come from the locator; the event stream, the session services, the avatar provider
-    // and the token manager are looked up when used and skipped when absent.
-    explicit AuthService(ServiceLocator &locator, Clock clock = {}, QObject *parent = nullptr);
+    explicit AuthService(AuthServiceDependencies dependencies, Clock clock = {}, QObject *parent = nullptr);
 
     // Sign-in.
     QCoro::Task<LoginResponse> login(QString username, QString password);
@@ -133,7 +160,7 @@ private:
     static QCoro::Task<> runSseRetryTick(QPointer<AuthService> self, QString token, QString userId);
     static QCoro::Task<> runLatestUserInfoFetch(QPointer<AuthService> self);
 
-    ServiceLocator &m_locator;
+    AuthServiceDependencies m_deps;
     Clock m_clock;
     Logger &m_log;
     api::AuthApi &m_authApi;

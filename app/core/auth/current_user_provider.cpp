@@ -1,17 +1,17 @@
 #include "core/auth/current_user_provider.h"
 
+#include "core/async/attempt.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/auth_interfaces.h"
-#include "core/di/service_locator.h"
 #include "core/error/unified_403_handler.h"
 
 #include <QPointer>
 
 namespace porlu::core {
 
-CurrentUserProvider::CurrentUserProvider(ServiceLocator &locator, QObject *parent)
+CurrentUserProvider::CurrentUserProvider(IAuthService &auth, QObject *parent)
     : QObject(parent)
-    , m_locator(locator)
+    , m_auth(auth)
 {
 }
 
@@ -21,15 +21,11 @@ QCoro::Task<> CurrentUserProvider::refresh()
     QPointer<CurrentUserProvider> self(this);
     m_status = Status::Loading;
     Q_EMIT changed();
-    std::optional<api::UserInfo> user;
-    std::exception_ptr failure;
-    try {
-        user = co_await m_locator.get<IAuthService>().getProfile(false);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto profile = co_await attempt(m_auth.getProfile(false));
     if (!self || generation != m_generation)
         co_return;
+    std::exception_ptr failure = profile.failure();
+    std::optional<api::UserInfo> user = profile ? *profile : std::nullopt;
     if (failure && Unified403Handler::is403Error(failure)) {
         co_await Unified403Handler::handle403Error(nullptr, false);
         if (!self || generation != m_generation)
@@ -39,7 +35,7 @@ QCoro::Task<> CurrentUserProvider::refresh()
     }
     if (failure) {
         m_status = Status::Error;
-        m_error = authErrorText(failure);
+        m_error = describeFailure(failure);
         m_value.reset();
     } else {
         m_status = Status::Data;
@@ -47,15 +43,6 @@ QCoro::Task<> CurrentUserProvider::refresh()
         m_value = user;
     }
     Q_EMIT changed();
-}
-
-CurrentUserProvider &currentUserProvider()
-{
-    ServiceLocator &locator = ServiceLocator::instance();
-    if (!locator.isRegistered<CurrentUserProvider>())
-        locator.registerLazySingleton<CurrentUserProvider>(
-            [&locator] { return std::make_unique<CurrentUserProvider>(locator); });
-    return locator.get<CurrentUserProvider>();
 }
 
 } // namespace porlu::core

@@ -11,7 +11,7 @@
 
 namespace porlu::core {
 
-class ServiceLocator;
+class IAuthService;
 
 // The signed-in user's record as an observable asynchronous value: loading, then the record (or
 // nothing), or an error. Computed by IAuthService.getProfile; an authorization failure goes to the
@@ -23,7 +23,7 @@ class CurrentUserProvider : public QObject
 public:
     enum class Status { Loading, Data, Error };
 
-    explicit CurrentUserProvider(ServiceLocator &locator, QObject *parent = nullptr);
+    explicit CurrentUserProvider(IAuthService &auth, QObject *parent = nullptr);
 
     Status status() const { return m_status; }
     const std::optional<api::UserInfo> &value() const { return m_value; }
@@ -36,14 +36,11 @@ Q_SIGNALS:
     void changed();
 
 private:
-    ServiceLocator &m_locator;
+    IAuthService &m_auth;
     Status m_status = Status::Loading;
     std::optional<api::UserInfo> m_value;
     QString m_error;
     quint64 m_generation = 0;
 };
-
-// The process-wide provider over the service locator's instance.
-CurrentUserProvider &currentUserProvider();
 
 } // namespace porlu::core

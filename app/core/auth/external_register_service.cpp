@@ -1,5 +1,6 @@
 #include "core/auth/external_register_service.h"
 
+#include "core/async/attempt.h"
 #include "porlu/config/app_settings.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/session_services.h"
@@ -23,7 +24,7 @@ QCoro::Task<QString> ExternalRegisterService::currentLanguage()
         const QString language = co_await m_preferences.getLanguage();
         co_return language;
     } catch (...) {
-        m_log.warning(u"Failed to get current language: "_qs + authErrorText(std::current_exception()));
+        m_log.warning(u"Failed to get current language: "_qs + describeFailure(std::current_exception()));
     }
     co_return u"zh-TW"_qs;
 }
@@ -35,7 +36,7 @@ QCoro::Task<QString> ExternalRegisterService::currentTheme()
         const bool dark = co_await m_preferences.getDarkMode();
         co_return system ? u"system"_qs : (dark ? u"dark"_qs : u"light"_qs);
     } catch (...) {
-        m_log.warning(u"Failed to get current theme: "_qs + authErrorText(std::current_exception()));
+        m_log.warning(u"Failed to get current theme: "_qs + describeFailure(std::current_exception()));
     }
     co_return u"system"_qs;
 }
@@ -60,7 +61,7 @@ QCoro::Task<bool> ExternalRegisterService::openExternalRegister()
         url = co_await registerUrl();
         m_log.info(u"Register URL: "_qs + url.toString());
     } catch (...) {
-        m_log.severe(u"Error opening external register page: "_qs + authErrorText(std::current_exception()));
+        m_log.severe(u"Error opening external register page: "_qs + describeFailure(std::current_exception()));
         co_return false;
     }
     try {
@@ -69,7 +70,7 @@ QCoro::Task<bool> ExternalRegisterService::openExternalRegister()
         co_return m_launcher.launch(url);
     } catch (...) {
         m_log.severe(u"Error opening external register page in mobile: "_qs
-                     + authErrorText(std::current_exception()));
+                     + describeFailure(std::current_exception()));
     }
     co_return false;
 }

@@ -1,10 +1,9 @@
 #include "core/auth/oauth2_callback_handler.h"
 
+#include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/oauth2_service.h"
-#include "core/auth/unified_auth_manager.h"
-#include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/route_loop_fixer.h"
 #include "core/router/routes.h"
@@ -24,10 +23,17 @@ QString withoutQuery(const QUrl &url)
     return url.scheme() + u"://"_qs + url.host() + url.path();
 }
 
+// A coroutine, so that a failure raised before the sign-in starts also arrives through its task.
+QCoro::Task<AuthResult> signInWithToken(std::function<QCoro::Task<AuthResult>(QString)> signIn, QString tokenId)
+{
+    co_return co_await signIn(std::move(tokenId));
+}
+
 } // namespace
 
-OAuth2CallbackHandler::OAuth2CallbackHandler(std::optional<QStringList> arguments)
-    : m_arguments(std::move(arguments))
+OAuth2CallbackHandler::OAuth2CallbackHandler(OAuth2CallbackServices services, std::optional<QStringList> arguments)
+    : m_services(std::move(services))
+    , m_arguments(std::move(arguments))
     , m_log(LoggerConfig::getLogger(u"OAuth2CallbackHandler"_qs))
 {
 }
@@ -61,7 +67,7 @@ QCoro::Task<std::optional<AuthResult>> OAuth2CallbackHandler::checkCallbackOnSta
                    + (result ? (result->isSuccess ? u"成功"_qs : u"失败"_qs) : u"null"_qs));
         co_return result;
     } catch (...) {
-        m_log.warning(u"⚠️ [CALLBACK_HANDLER] 檢查啟動回撥引數失敗: "_qs + authErrorText(std::current_exception()));
+        m_log.warning(u"⚠️ [CALLBACK_HANDLER] 檢查啟動回撥引數失敗: "_qs + describeFailure(std::current_exception()));
     }
     co_return std::nullopt;
 }
@@ -93,9 +99,7 @@ QCoro::Task<std::optional<AuthResult>> OAuth2CallbackHandler::handleDesktopCallb
             co_return std::nullopt;
         }
         // Only the return of a sign-in this program started, within its time, with its state.
-        OAuth2PendingSignIn *pending = nullptr;
-        if (auto *service = ServiceLocator::instance().tryGet<OAuth2Service>())
-            pending = service->pending();
+        OAuth2PendingSignIn *pending = m_services.pending ? m_services.pending() : nullptr;
         const bool accepted = pending && state && co_await pending->consume(*state);
         if (!accepted) {
             m_log.warning(u"⚠️ [CALLBACK_HANDLER] OAuth2 callback refused: no matching sign-in is pending"_qs);
@@ -107,28 +111,26 @@ QCoro::Task<std::optional<AuthResult>> OAuth2CallbackHandler::handleDesktopCallb
         }
         tokenId = *token;
     } catch (...) {
-        const QString text = authErrorText(std::current_exception());
+        const QString text = describeFailure(std::current_exception());
         m_log.severe(u"❌ [CALLBACK_HANDLER] 检查 OAuth2 回调异常: "_qs + text);
         co_return AuthResult::failure(u"检查回调异常: "_qs + text);
     }
-    try {
-        AuthResult result = co_await ServiceLocator::instance().get<UnifiedAuthManager>().getTokenByTokenId(tokenId);
-        if (!result.isSuccess)
-            m_log.severe(u"❌ [CALLBACK_HANDLER] OAuth2 登入失敗: "_qs + result.errorMessage.value_or(QString()));
-        else if (result.response)
-            m_log.info(u"✅ [CALLBACK_HANDLER] userId="_qs + result.response->userId + u" role="_qs
-                       + result.response->userRole);
-        co_return result;
-    } catch (...) {
-        const QString text = authErrorText(std::current_exception());
+    auto result = co_await attempt(signInWithToken(m_services.signIn, tokenId));
+    if (!result) {
+        const QString text = result.describe();
         m_log.severe(u"❌ [CALLBACK_HANDLER] 处理 OAuth2 回调失败: "_qs + text);
         co_return AuthResult::failure(u"处理回调失败: "_qs + text);
     }
+    if (!result->isSuccess)
+        m_log.severe(u"❌ [CALLBACK_HANDLER] OAuth2 登入失敗: "_qs + result->errorMessage.value_or(QString()));
+    else if (result->response)
+        m_log.info(u"✅ [CALLBACK_HANDLER] userId="_qs + result->response->userId + u" role="_qs
+                   + result->response->userRole);
+    co_return *result;
 }
 
-QCoro::Task<> navigateAfterCallbackSignIn(LoginResponse response)
+QCoro::Task<> navigateAfterCallbackSignIn(AppRouter *router, LoginResponse response)
 {
-    AppRouter *router = ServiceLocator::instance().tryGet<AppRouter>();
     if (!router)
         co_return;
     if (response.userRole.toUpper() == u"ADMIN"_qs) {
@@ -143,33 +145,34 @@ QCoro::Task<> navigateAfterCallbackSignIn(LoginResponse response)
     co_await RouteLoopFixer::safeNavigateToHome(*router, home);
 }
 
-QCoro::Task<> checkOAuth2CallbackAndNavigate()
+QCoro::Task<> checkOAuth2CallbackAndNavigate(OAuth2CallbackServices services)
 {
-    OAuth2CallbackHandler handler;
+    OAuth2CallbackHandler handler(services);
     const std::optional<AuthResult> result = co_await handler.checkCallbackOnStartup();
     if (result && result->isSuccess && result->response)
-        co_await navigateAfterCallbackSignIn(*result->response);
+        co_await navigateAfterCallbackSignIn(services.router ? services.router() : nullptr, *result->response);
 }
 
 namespace {
 
-QCoro::Task<> handleChannelLink(QString link)
+QCoro::Task<> handleChannelLink(OAuth2CallbackServices services, QString link)
 {
-    OAuth2CallbackHandler handler;
+    OAuth2CallbackHandler handler(services);
     const std::optional<AuthResult> result = co_await handler.handleDesktopCallbackWithResult(link);
     if (result && result->isSuccess && result->response)
-        co_await navigateAfterCallbackSignIn(*result->response);
+        co_await navigateAfterCallbackSignIn(services.router ? services.router() : nullptr, *result->response);
 }
 
 } // namespace
 
-void connectOAuth2DeepLinks(DeepLinkChannel &channel)
+void connectOAuth2DeepLinks(DeepLinkChannel &channel, OAuth2CallbackServices services)
 {
     // The channel has already claimed the address (once per process).
-    QObject::connect(&channel, &DeepLinkChannel::deepLinkReceived, &channel, [](const QString &link) {
-        if (DeepLinkChannel::isOAuth2Callback(link))
-            startDetached(handleChannelLink(link), u"OAuth2 deep link"_qs);
-    });
+    QObject::connect(&channel, &DeepLinkChannel::deepLinkReceived, &channel,
+                     [services = std::move(services)](const QString &link) {
+                         if (DeepLinkChannel::isOAuth2Callback(link))
+                             startDetached(handleChannelLink(services, link), u"OAuth2 deep link"_qs);
+                     });
 }
 
 } // namespace porlu::core

@@ -12,9 +12,20 @@
 
 namespace porlu::core {
 
+class AppRouter;
 class DeepLinkChannel;
 class Logger;
-class ServiceLocator;
+class OAuth2PendingSignIn;
+
+// What a callback sign-in uses, each looked up only once a callback has arrived.
+struct OAuth2CallbackServices {
+    // The sign-in this program started; none refuses every callback.
+    std::function<OAuth2PendingSignIn *()> pending;
+    // Signs in with the callback's token.
+    std::function<QCoro::Task<AuthResult>(QString tokenId)> signIn;
+    // The router the sign-in navigates with; none stays where it is.
+    std::function<AppRouter *()> router;
+};
 
 // Completes a Google sign-in from the callback address the browser ends on
 // ("com.porlumarket.oauth://oauth2callback?tokenId=..&state=.."). A callback is accepted only while a
@@ -25,24 +36,25 @@ public:
     static inline const QString kScheme = QStringLiteral("com.porlumarket.oauth");
 
     // Without arguments the application's own arguments are scanned.
-    explicit OAuth2CallbackHandler(std::optional<QStringList> arguments = std::nullopt);
+    explicit OAuth2CallbackHandler(OAuth2CallbackServices services,
+                                   std::optional<QStringList> arguments = std::nullopt);
 
     QCoro::Task<std::optional<AuthResult>> checkCallbackOnStartup();
     QCoro::Task<std::optional<AuthResult>> handleDesktopCallbackWithResult(QString url);
 
 private:
+    OAuth2CallbackServices m_services;
     std::optional<QStringList> m_arguments;
     Logger &m_log;
 };
 
 // After a successful callback sign-in: the admin console for an admin, else the account's home.
-QCoro::Task<> navigateAfterCallbackSignIn(LoginResponse response);
+QCoro::Task<> navigateAfterCallbackSignIn(AppRouter *router, LoginResponse response);
 
-// What the lead hands to the start-up and the root window.
-// StartupHooks::checkOAuth2CallbackOnStartup and AppLifecycleHooks::checkOAuth2Callback: scan the start-up
-// arguments once per address, sign in, navigate.
-QCoro::Task<> checkOAuth2CallbackAndNavigate();
-// StartupHooks::onDeepLinkChannel: every OAuth2 callback the channel receives signs in and navigates.
-void connectOAuth2DeepLinks(DeepLinkChannel &channel);
+// For the start-up and the root window's resume: scan the start-up arguments once per address, sign in,
+// navigate.
+QCoro::Task<> checkOAuth2CallbackAndNavigate(OAuth2CallbackServices services);
+// Every OAuth2 callback the channel receives signs in and navigates.
+void connectOAuth2DeepLinks(DeepLinkChannel &channel, OAuth2CallbackServices services);
 
 } // namespace porlu::core

@@ -1,5 +1,6 @@
 #include "core/auth/oauth2_service.h"
 
+#include "core/async/attempt.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/session_services.h"
 #include "core/services/key_value_store.h"
@@ -138,13 +139,13 @@ QCoro::Task<QString> OAuth2Service::getAuthorizationUrl()
         m_log.severe(u"❌ 獲取授權 URL 失敗: "_qs + message);
         throw OAuth2Exception(authorizeFailureText(message));
     } catch (const OAuth2Exception &) {
-        m_log.severe(u"❌ 獲取授權 URL 異常: "_qs + authErrorText(std::current_exception()));
+        m_log.severe(u"❌ 獲取授權 URL 異常: "_qs + describeFailure(std::current_exception()));
         throw;
     } catch (const api::ApiException &e) {
         m_log.severe(u"❌ 獲取授權 URL 異常: "_qs + e.toString());
         throw OAuth2Exception(authorizeFailureText(e.message()));
     } catch (...) {
-        m_log.severe(u"❌ 獲取授權 URL 異常: "_qs + authErrorText(std::current_exception()));
+        m_log.severe(u"❌ 獲取授權 URL 異常: "_qs + describeFailure(std::current_exception()));
         throw;
     }
 }
@@ -155,7 +156,7 @@ QCoro::Task<std::optional<QString>> OAuth2Service::launchOAuth2Flow()
         const QString url = co_await getAuthorizationUrl();
         co_await launchDesktopAuth(url);
     } catch (...) {
-        m_log.severe(u"❌ OAuth2 流程启动失败: "_qs + authErrorText(std::current_exception()));
+        m_log.severe(u"❌ OAuth2 流程启动失败: "_qs + describeFailure(std::current_exception()));
         throw;
     }
     co_return std::nullopt;
@@ -175,7 +176,7 @@ QCoro::Task<> OAuth2Service::launchDesktopAuth(QString url)
         m_log.info(u"✅ 已開啟瀏覽器進行授權"_qs);
     } catch (...) {
         failure = std::current_exception();
-        m_log.severe(u"❌ 桌面端 OAuth2 流程异常: "_qs + authErrorText(failure));
+        m_log.severe(u"❌ 桌面端 OAuth2 流程异常: "_qs + describeFailure(failure));
     }
     if (failure) {
         // Nothing was opened, so no callback can belong to this attempt.
@@ -211,13 +212,13 @@ QCoro::Task<OAuth2TokenResponse> OAuth2Service::getTokenByTokenId(QString tokenI
         m_log.severe(u"❌ 获取 Token 失败: "_qs + message);
         throw OAuth2Exception(tokenFailureText(message));
     } catch (const OAuth2Exception &) {
-        m_log.severe(u"❌ 获取 Token 异常: "_qs + authErrorText(std::current_exception()));
+        m_log.severe(u"❌ 获取 Token 异常: "_qs + describeFailure(std::current_exception()));
         throw;
     } catch (const api::ApiException &e) {
         m_log.severe(u"❌ 获取 Token 异常: "_qs + e.toString());
         throw OAuth2Exception(tokenFailureText(e.message()));
     } catch (...) {
-        m_log.severe(u"❌ 获取 Token 异常: "_qs + authErrorText(std::current_exception()));
+        m_log.severe(u"❌ 获取 Token 异常: "_qs + describeFailure(std::current_exception()));
         throw;
     }
 }

@@ -43,6 +43,16 @@ public:
     virtual void clearChatUnreadStateOnUserSwitch() = 0;
 };
 
+// Finds the session's stream and app-wide services when a sign-in step needs them: either may be missing,
+// and the stream is looked up again after a wait because the session may have ended meanwhile.
+struct SessionLinks {
+    std::function<ISessionStreams *()> streams;
+    std::function<ISessionServices *()> services;
+
+    ISessionStreams *streamsNow() const { return streams ? streams() : nullptr; }
+    ISessionServices *servicesNow() const { return services ? services() : nullptr; }
+};
+
 // Opens addresses outside the program (the system browser, the Telegram application).
 
 // Whether the address may be opened with one of these schemes (lower case), with a host for http(s).

@@ -1,5 +1,6 @@
 #include "core/auth/telegram_auth_service.h"
 
+#include "core/async/attempt.h"
 #include "core/auth/auth_errors.h"
 #include "core/utils/logger_config.h"
 
@@ -70,15 +71,9 @@ QCoro::Task<QMap<QString, QString>> TelegramAuthService::generateTelegramBotLogi
         if (deepLink.contains(kPlaceholder)) {
             m_log.warning(u"⚠️ [TG_AUTH] deepLink 包含佔位符 \""_qs + kPlaceholder
                           + u"\"，嘗試從 LoginMethodsApi 獲取真實的 bot username"_qs);
-            std::optional<QString> botName;
-            std::exception_ptr failure;
-            try {
-                botName = co_await resolveBotUsername();
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            if (failure) {
-                m_log.severe(u"❌ [TG_AUTH] 从 LoginMethodsApi 获取 bot username 失败: "_qs + authErrorText(failure));
+            const auto botName = co_await attempt(resolveBotUsername());
+            if (!botName) {
+                m_log.severe(u"❌ [TG_AUTH] 从 LoginMethodsApi 获取 bot username 失败: "_qs + botName.describe());
                 throw AuthException(u"Telegram Bot configuration error: deepLink contains the placeholder \""_qs
                                     + kPlaceholder
                                     + u"\", and LoginMethodsApi could not provide a real bot username. Check backend "
@@ -97,7 +92,7 @@ QCoro::Task<QMap<QString, QString>> TelegramAuthService::generateTelegramBotLogi
         m_log.severe(u"❌ [TG_AUTH] 生成 Telegram Bot 登入 Token 失敗: "_qs + e.message());
         throw AuthException(u"Failed to generate Telegram login token: "_qs + e.message());
     } catch (...) {
-        const QString text = authErrorText(std::current_exception());
+        const QString text = describeFailure(std::current_exception());
         m_log.severe(u"❌ [TG_AUTH] 生成 Telegram Bot 登入 Token 失敗: "_qs + text);
         throw AuthException(u"Failed to generate Telegram login token: "_qs + text);
     }

@@ -1,14 +1,13 @@
 #include "core/auth/token_manager.h"
 
-#include "core/di/service_locator.h"
+#include "core/async/attempt.h"
 #include "core/error/unified_403_handler.h"
 #include "core/services/jwt_token_service.h"
 #include "core/services/token_refresh_service.h"
 #include "core/services/user_preferences.h"
 #include "core/utils/logger_config.h"
 
-#include "porlu/api/all_apis.h"
-#include "porlu/api/file_upload_api.h"
+#include "porlu/api/api/auth_api.h"
 #include "porlu/api/api_client.h"
 #include "porlu/api/errors.h"
 
@@ -17,76 +16,6 @@ namespace porlu::core {
 namespace {
 
 const QString kAuthorization = QStringLiteral("Authorization");
-
-using ClientVisitor = std::function<void(api::ApiClient &client, const QString &typeName)>;
-
-template<class Api>
-void visitOne(ServiceLocator &locator, const char *typeName, const ClientVisitor &visit, Logger &log,
-              bool installing)
-{
-    const QString name = QString::fromLatin1(typeName);
-    try {
-        if (!locator.isRegistered<Api>())
-            return;
-        visit(locator.get<Api>().apiClient, name);
-    } catch (...) {
-        log.warning((installing ? u"⚠️ 設定 "_qs : u"⚠️ 清除 "_qs) + name + u" 認證頭時出現問題: "_qs
-                    + api::describeFailure(std::current_exception()));
-    }
-}
-
-// Rows 2 to 47 of the header walk, in their fixed order.
-void visitRegisteredClients(ServiceLocator &locator, const ClientVisitor &visit, Logger &log, bool installing)
-{
-#define PORLU_VISIT(Type) visitOne<api::Type>(locator, #Type, visit, log, installing)
-    PORLU_VISIT(StoresApi);
-    PORLU_VISIT(UsersApi);
-    PORLU_VISIT(ProductsApi);
-    PORLU_VISIT(StorefrontHomeApi);
-    PORLU_VISIT(AdminStorefrontHomesApi);
-    PORLU_VISIT(AdminMarketplaceUiApi);
-    PORLU_VISIT(CommunityPartnerAdminApi);
-    PORLU_VISIT(CommunityPartnerApi);
-    PORLU_VISIT(DefaultApi);
-    PORLU_VISIT(KnowledgeApi);
-    PORLU_VISIT(FileUploadApi);
-    PORLU_VISIT(WebpushApi);
-    PORLU_VISIT(MemberOrdersApi);
-    PORLU_VISIT(MemberDisputesApi);
-    PORLU_VISIT(MemberNotificationsApi);
-    PORLU_VISIT(DeliveryApi);
-    PORLU_VISIT(AdminProductsApi);
-    PORLU_VISIT(AdminProductTaxonomyApi);
-    PORLU_VISIT(ChatApi);
-    PORLU_VISIT(AdminStakingApi);
-    PORLU_VISIT(StakingApi);
-    PORLU_VISIT(AdminMembersApi);
-    PORLU_VISIT(AdminOrdersApi);
-    PORLU_VISIT(PickupStoresApi);
-    PORLU_VISIT(ColdWalletApi);
-    PORLU_VISIT(TovinDeploymentApi);
-    PORLU_VISIT(FileManagementApi);
-    PORLU_VISIT(AdminExchangeRateRangeApi);
-    PORLU_VISIT(AdminDisputesApi);
-    PORLU_VISIT(AdminDeliveryApi);
-    PORLU_VISIT(ReviewsApi);
-    PORLU_VISIT(AdminStoresApi);
-    PORLU_VISIT(AutoReplyApi);
-    PORLU_VISIT(TestApi);
-    PORLU_VISIT(TGApi);
-    PORLU_VISIT(BettingApi);
-    PORLU_VISIT(BettingMarketsApi);
-    PORLU_VISIT(PromoCodesApi);
-    PORLU_VISIT(DemandPoolApi);
-    PORLU_VISIT(SellerDemandPoolApi);
-    PORLU_VISIT(AdminDemandPoolApi);
-    PORLU_VISIT(SlotApi);
-    PORLU_VISIT(AdminTrafficApi);
-    PORLU_VISIT(TelegramApi);
-    PORLU_VISIT(McpUserConnectorApi);
-    PORLU_VISIT(PwaLogsApi);
-#undef PORLU_VISIT
-}
 
 std::optional<qint64> parseDecimal(const QString &text)
 {
@@ -99,9 +28,9 @@ std::optional<qint64> parseDecimal(const QString &text)
 
 } // namespace
 
-TokenManager::TokenManager(ServiceLocator &locator, UserPreferences &preferences,
+TokenManager::TokenManager(ApiClientWalk apiClients, UserPreferences &preferences,
                            TokenRefreshService &refreshService, api::AuthApi &authApi)
-    : m_locator(locator)
+    : m_apiClients(std::move(apiClients))
     , m_preferences(preferences)
     , m_refreshService(refreshService)
     , m_authApi(authApi)
@@ -123,7 +52,7 @@ QCoro::Task<> TokenManager::setTokens(QString accessToken, std::optional<QString
             m_log.info(u"✅ Token set to Token refresh service"_qs);
         }
     } catch (...) {
-        m_log.severe(u"❌ Token設定失敗: "_qs + api::describeFailure(std::current_exception()));
+        m_log.severe(u"❌ Token設定失敗: "_qs + describeFailure(std::current_exception()));
         throw;
     }
     setAllApiClientHeaders(accessToken);
@@ -141,7 +70,7 @@ QCoro::Task<> TokenManager::clearTokens()
         co_await m_refreshService.clearTokens();
         m_log.info(u"✅ Token刷新服務中的Token已清除"_qs);
     } catch (...) {
-        m_log.severe(u"❌ Token清除失敗: "_qs + api::describeFailure(std::current_exception()));
+        m_log.severe(u"❌ Token清除失敗: "_qs + describeFailure(std::current_exception()));
         throw;
     }
     clearAllApiClientHeaders();
@@ -156,15 +85,16 @@ void TokenManager::setAllApiClientHeaders(const QString &token)
         m_authApi.apiClient.addDefaultHeader(kAuthorization, value);
         m_log.info(u"✅ AuthApi 認證頭已設定"_qs);
         Logger &log = m_log;
-        visitRegisteredClients(
-            m_locator,
+        m_apiClients(
             [&log, value](api::ApiClient &client, const QString &typeName) {
                 client.addDefaultHeader(kAuthorization, value);
                 log.info(u"✅ "_qs + typeName + u" 認證頭已設定"_qs);
             },
-            m_log, true);
+            [&log](const QString &typeName, const std::exception_ptr &failure) {
+                log.warning(u"⚠️ 設定 "_qs + typeName + u" 認證頭時出現問題: "_qs + describeFailure(failure));
+            });
     } catch (...) {
-        m_log.warning(u"⚠️ 設定API客戶端認證頭時出現問題: "_qs + api::describeFailure(std::current_exception()));
+        m_log.warning(u"⚠️ 設定API客戶端認證頭時出現問題: "_qs + describeFailure(std::current_exception()));
     }
 }
 
@@ -174,15 +104,16 @@ void TokenManager::clearAllApiClientHeaders()
         m_authApi.apiClient.defaultHeaderMap().remove(kAuthorization);
         m_log.info(u"✅ AuthApi 認證頭已清除"_qs);
         Logger &log = m_log;
-        visitRegisteredClients(
-            m_locator,
+        m_apiClients(
             [&log](api::ApiClient &client, const QString &typeName) {
                 client.defaultHeaderMap().remove(kAuthorization);
                 log.info(u"✅ "_qs + typeName + u" 認證頭已清除"_qs);
             },
-            m_log, false);
+            [&log](const QString &typeName, const std::exception_ptr &failure) {
+                log.warning(u"⚠️ 清除 "_qs + typeName + u" 認證頭時出現問題: "_qs + describeFailure(failure));
+            });
     } catch (...) {
-        m_log.warning(u"⚠️ 清除API客戶端認證頭時出現問題: "_qs + api::describeFailure(std::current_exception()));
+        m_log.warning(u"⚠️ 清除API客戶端認證頭時出現問題: "_qs + describeFailure(std::current_exception()));
     }
 }
 
@@ -213,7 +144,7 @@ QCoro::Task<std::optional<QString>> TokenManager::getValidToken()
                 try {
                     co_await UserIdentityMismatchHandler::handleIdentityMismatch(stored, *tokenId);
                 } catch (...) {
-                    m_log.severe(u"處理用戶身份不匹配時出錯: "_qs + api::describeFailure(std::current_exception()));
+                    m_log.severe(u"處理用戶身份不匹配時出錯: "_qs + describeFailure(std::current_exception()));
                 }
                 co_return std::nullopt;
             }
@@ -234,7 +165,7 @@ QCoro::Task<std::optional<QString>> TokenManager::getValidToken()
         const QString result = *checked;
         co_return result;
     } catch (...) {
-        m_log.severe(u"❌ 獲取有效Token失敗: "_qs + api::describeFailure(std::current_exception()));
+        m_log.severe(u"❌ 獲取有效Token失敗: "_qs + describeFailure(std::current_exception()));
     }
     co_return std::nullopt;
 }
@@ -247,7 +178,7 @@ QCoro::Task<bool> TokenManager::hasToken()
         m_log.info(u"📊 Token存在檢查: "_qs + (present ? u"存在"_qs : u"不存在"_qs));
         co_return present;
     } catch (...) {
-        m_log.warning(u"⚠️ 檢查Token存在時出錯: "_qs + api::describeFailure(std::current_exception()));
+        m_log.warning(u"⚠️ 檢查Token存在時出錯: "_qs + describeFailure(std::current_exception()));
     }
     co_return false;
 }
@@ -269,7 +200,7 @@ QCoro::Task<bool> TokenManager::compareUserIds(QString storedUserId, QString tok
         if (info && info->is_object() && info->contains("username") && (*info)["username"].is_string())
             confirmed = QString::fromStdString((*info)["username"].get<std::string>()) == tokenUserId;
     } catch (...) {
-        m_log.warning(u"⚠️ 透過使用者資訊驗證使用者身份時出錯: "_qs + api::describeFailure(std::current_exception()));
+        m_log.warning(u"⚠️ 透過使用者資訊驗證使用者身份時出錯: "_qs + describeFailure(std::current_exception()));
     }
     if (confirmed)
         m_log.info(u"ℹ️ 使用者身份驗證：快取的使用者ID ("_qs + storedUserId + u") 與 Token 使用者名稱一致"_qs);

@@ -6,25 +6,33 @@
 
 #include <QString>
 
+#include <exception>
+#include <functional>
 #include <optional>
 
 namespace porlu::api {
+class ApiClient;
 class AuthApi;
-}
+} // namespace porlu::api
 
 namespace porlu::core {
 
 class Logger;
-class ServiceLocator;
 class TokenRefreshService;
 class UserPreferences;
+
+// Hands the client of every endpoint class in use besides the sign-in one to `visit`, with the class's
+// name, in a fixed order; a client that cannot be had or visited goes to `failed` and the walk goes on.
+using ApiClientVisitor = std::function<void(api::ApiClient &client, const QString &typeName)>;
+using ApiClientFailure = std::function<void(const QString &typeName, const std::exception_ptr &failure)>;
+using ApiClientWalk = std::function<void(const ApiClientVisitor &visit, const ApiClientFailure &failed)>;
 
 // The one place that stores and clears the token pair of the sign-in flows, hands it to the refresh
 // service and installs or removes the bearer header on every endpoint class's client. Keeps no state.
 class TokenManager : public ITokenManager
 {
 public:
-    TokenManager(ServiceLocator &locator, UserPreferences &preferences, TokenRefreshService &refreshService,
+    TokenManager(ApiClientWalk apiClients, UserPreferences &preferences, TokenRefreshService &refreshService,
                  api::AuthApi &authApi);
 
     // Stores the pair and installs the header. A refresh token (the empty text too) also goes to the
@@ -41,7 +49,7 @@ private:
     void setAllApiClientHeaders(const QString &token);
     void clearAllApiClientHeaders();
 
-    ServiceLocator &m_locator;
+    ApiClientWalk m_apiClients;
     UserPreferences &m_preferences;
     TokenRefreshService &m_refreshService;
     api::AuthApi &m_authApi;

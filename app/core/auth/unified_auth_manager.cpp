@@ -1,5 +1,6 @@
 #include "core/auth/unified_auth_manager.h"
 
+#include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/auth_monitoring.h"
@@ -7,7 +8,6 @@
 #include "core/auth/auth_state.h"
 #include "core/auth/session_services.h"
 #include "core/auth/token_manager.h"
-#include "core/di/service_locator.h"
 #include "core/services/user_preferences.h"
 #include "core/utils/logger_config.h"
 
@@ -37,9 +37,9 @@ nlohmann::ordered_json meta(const char *key, const QString &value)
 
 // ---- SseManager ----
 
-SseManager::SseManager(ServiceLocator &locator, QObject *parent)
+SseManager::SseManager(SessionLinks session, QObject *parent)
     : QObject(parent)
-    , m_locator(locator)
+    , m_session(std::move(session))
     , m_log(LoggerConfig::getLogger(u"SseManager"_qs))
 {
 }
@@ -53,7 +53,7 @@ QCoro::Task<> SseManager::connect(QString token, QString userId)
             m_log.warning(u"⚠️ SSE連接略過：token 或 userId 為空"_qs);
             co_return;
         }
-        ISessionStreams *streams = m_locator.tryGet<ISessionStreams>();
+        ISessionStreams *streams = m_session.streamsNow();
         if (!streams) {
             m_log.warning(u"⚠️ No event stream registered; connection skipped"_qs);
             co_return;
@@ -63,7 +63,7 @@ QCoro::Task<> SseManager::connect(QString token, QString userId)
         const int first = AuthTimings::current().sseFirstCheckMs;
         co_await sleepMs(first);
         // The stream is looked up again after every wait: the session may have ended meanwhile.
-        if (!self || !(streams = m_locator.tryGet<ISessionStreams>()))
+        if (!self || !(streams = m_session.streamsNow()))
             co_return;
         m_log.info(u"⏳ 等待SSE連接建立 ("_qs + QString::number(first) + u"ms)"_qs);
         if (streams->isConnected()) {
@@ -77,7 +77,7 @@ QCoro::Task<> SseManager::connect(QString token, QString userId)
         m_log.warning(u"⚠️ SSE連接建立失敗，嘗試手動重連"_qs);
         co_await streams->reconnect();
         co_await sleepMs(AuthTimings::current().sseSecondCheckMs);
-        if (!self || !(streams = m_locator.tryGet<ISessionStreams>()))
+        if (!self || !(streams = m_session.streamsNow()))
             co_return;
         if (streams->isConnected()) {
             m_log.info(u"✅ SSE連接重連成功"_qs);
@@ -91,7 +91,7 @@ QCoro::Task<> SseManager::connect(QString token, QString userId)
         throw AuthException(u"Failed to establish SSE connection"_qs);
     } catch (...) {
         if (self)
-            m_log.severe(u"❌ SSE連接建立失敗: "_qs + authErrorText(std::current_exception()));
+            m_log.severe(u"❌ SSE連接建立失敗: "_qs + describeFailure(std::current_exception()));
         throw;
     }
 }
@@ -138,17 +138,17 @@ const UnifiedAuthManager::RoadNames &UnifiedAuthManager::namesOf(Road road)
     return oauth2;
 }
 
-UnifiedAuthManager::UnifiedAuthManager(ServiceLocator &locator, QObject *parent)
+UnifiedAuthManager::UnifiedAuthManager(UnifiedAuthServices services, QObject *parent)
     : QObject(parent)
-    , m_locator(locator)
-    , m_authService(locator.get<AuthService>())
-    , m_preferences(locator.get<UserPreferences>())
-    , m_authState(locator.get<AuthState>())
-    , m_tokens(locator.get<TokenManager>())
-    , m_sse(locator.get<SseManager>())
-    , m_retry(locator.get<AuthRetryManager>())
-    , m_monitor(locator.get<AuthMonitor>())
-    , m_performance(locator.get<AuthPerformanceMonitor>())
+    , m_session(std::move(services.session))
+    , m_authService(services.authService)
+    , m_preferences(services.preferences)
+    , m_authState(services.authState)
+    , m_tokens(services.tokens)
+    , m_sse(services.sse)
+    , m_retry(services.retry)
+    , m_monitor(services.monitor)
+    , m_performance(services.performance)
     , m_log(LoggerConfig::getLogger(u"UnifiedAuthManager"_qs))
 {
 }
@@ -218,7 +218,7 @@ QCoro::Task<AuthResult> UnifiedAuthManager::signIn(Road road, QString first, QSt
     } catch (...) {
         failure = std::current_exception();
     }
-    const QString text = authErrorText(failure);
+    const QString text = describeFailure(failure);
     m_log.severe(names.failureLog + text);
     co_await m_monitor.trackLoginFailure(names.failureLabel.isEmpty() ? first : names.failureLabel, text);
     co_await handleLoginError();
@@ -266,7 +266,7 @@ QCoro::Task<AuthResult> UnifiedAuthManager::sendEmailLoginVerificationCode(QStri
     } catch (...) {
         failure = std::current_exception();
     }
-    const QString text = authErrorText(failure);
+    const QString text = describeFailure(failure);
     m_log.severe(u"❌ [EMAIL_LOGIN] 傳送驗證碼失敗: "_qs + text);
     co_return AuthResult::failure(text);
 }
@@ -294,7 +294,7 @@ QCoro::Task<QMap<QString, QString>> UnifiedAuthManager::generateTelegramBotLogin
         m_log.info(u"✅ [TELEGRAM_BOT] 登入 Token 生成成功"_qs);
         co_return result;
     } catch (...) {
-        m_log.severe(u"❌ [TELEGRAM_BOT] 生成登入 Token 失敗: "_qs + authErrorText(std::current_exception()));
+        m_log.severe(u"❌ [TELEGRAM_BOT] 生成登入 Token 失敗: "_qs + describeFailure(std::current_exception()));
         throw;
     }
 }
@@ -311,7 +311,7 @@ QCoro::Task<> UnifiedAuthManager::handleLoginError()
         failure = std::current_exception();
     }
     if (failure)
-        m_log.warning(u"⚠️ 清理登入錯誤狀態時出現問題: "_qs + authErrorText(failure));
+        m_log.warning(u"⚠️ 清理登入錯誤狀態時出現問題: "_qs + describeFailure(failure));
 }
 
 QCoro::Task<int> UnifiedAuthManager::updateAllStates(LoginResponse response)
@@ -326,18 +326,15 @@ QCoro::Task<int> UnifiedAuthManager::updateAllStates(LoginResponse response)
             clearFailure = std::current_exception();
         }
         if (clearFailure)
-            m_log.warning(u"⚠️ [UPDATE_STATES] 清除舊使用者資訊失敗（不阻斷登入）: "_qs + authErrorText(clearFailure));
+            m_log.warning(u"⚠️ [UPDATE_STATES] 清除舊使用者資訊失敗（不阻斷登入）: "_qs + describeFailure(clearFailure));
 
         // 1. Tokens.
         std::optional<QString> refresh;
-        std::exception_ptr readFailure;
-        try {
-            refresh = co_await m_preferences.getRefreshToken();
-        } catch (...) {
-            readFailure = std::current_exception();
-        }
-        if (readFailure)
-            m_log.warning(u"⚠️ [UPDATE_STATES] 讀取 refresh token 失敗: "_qs + authErrorText(readFailure));
+        auto refreshRead = co_await attempt(m_preferences.getRefreshToken());
+        if (refreshRead)
+            refresh = *refreshRead;
+        else
+            m_log.warning(u"⚠️ [UPDATE_STATES] 讀取 refresh token 失敗: "_qs + refreshRead.describe());
         co_await m_tokens.setTokens(response.token, refresh);
         if (co_await m_tokens.hasToken()) {
             const std::optional<QString> valid = co_await m_tokens.getValidToken();
@@ -374,7 +371,7 @@ QCoro::Task<int> UnifiedAuthManager::updateAllStates(LoginResponse response)
             }
             if (roleFailure)
                 m_log.warning(u"⚠️ [UPDATE_STATES] 儲存使用者資訊失敗（fallback role 已生效）: "_qs
-                              + authErrorText(roleFailure));
+                              + describeFailure(roleFailure));
         }
 
         // 3. The shared state.
@@ -388,7 +385,7 @@ QCoro::Task<int> UnifiedAuthManager::updateAllStates(LoginResponse response)
         m_log.info(u"✅ [UPDATE_STATES] === 所有狀態更新完成 === ("_qs
                    + QString::number(started.msecsTo(QDateTime::currentDateTime())) + u"ms)"_qs);
     } catch (...) {
-        m_log.severe(u"❌ [UPDATE_STATES] 狀態更新失敗: "_qs + authErrorText(std::current_exception())
+        m_log.severe(u"❌ [UPDATE_STATES] 狀態更新失敗: "_qs + describeFailure(std::current_exception())
                      + u" (userId: \""_qs + response.userId + u"\", text)"_qs);
         throw;
     }
@@ -422,7 +419,7 @@ QCoro::Task<> UnifiedAuthManager::runBackground(QPointer<UnifiedAuthManager> sel
         failure = std::current_exception();
     }
     if (failure && self) {
-        log.warning(u"⚠️ 後台SSE連接失敗: "_qs + authErrorText(failure));
+        log.warning(u"⚠️ 後台SSE連接失敗: "_qs + describeFailure(failure));
         log.info(u"🔄 啟動SSE重連機制..."_qs);
         auto *timer = new QTimer(self);
         timer->setInterval(AuthTimings::current().sseRetryIntervalMs);
@@ -434,15 +431,10 @@ QCoro::Task<> UnifiedAuthManager::runBackground(QPointer<UnifiedAuthManager> sel
     }
     if (!self)
         co_return;
-    if (auto *services = self->m_locator.tryGet<ISessionServices>()) {
-        std::exception_ptr serviceFailure;
-        try {
-            co_await services->reinitialize();
-        } catch (...) {
-            serviceFailure = std::current_exception();
-        }
-        if (serviceFailure && self)
-            log.warning(u"⚠️ 後台全局服務重新初始化失敗: "_qs + authErrorText(serviceFailure));
+    if (auto *services = self->m_session.servicesNow()) {
+        const auto restarted = co_await attempt(services->reinitialize());
+        if (!restarted && self)
+            log.warning(u"⚠️ 後台全局服務重新初始化失敗: "_qs + restarted.describe());
     }
     if (self)
         log.info(u"✅ 所有後台服務初始化完成"_qs);
@@ -459,16 +451,11 @@ QCoro::Task<> UnifiedAuthManager::retryTick(QPointer<UnifiedAuthManager> self, Q
 {
     if (!self || !timer)
         co_return;
-    std::exception_ptr failure;
-    try {
-        co_await self->m_sse.connect(token, userId);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto connected = co_await attempt(self->m_sse.connect(token, userId));
     if (!self)
         co_return;
-    if (failure) {
-        self->m_log.warning(u"⚠️ SSE重連失敗: "_qs + authErrorText(failure));
+    if (!connected) {
+        self->m_log.warning(u"⚠️ SSE重連失敗: "_qs + connected.describe());
         co_return;
     }
     if (timer) {
@@ -487,7 +474,7 @@ QCoro::Task<bool> UnifiedAuthManager::isLoggedIn()
         m_log.info(u"📊 登入狀態檢查: "_qs + (signedIn ? u"已登入"_qs : u"未登入"_qs));
         co_return signedIn;
     } catch (...) {
-        m_log.warning(u"⚠️ 登入狀態檢查失敗: "_qs + authErrorText(std::current_exception()));
+        m_log.warning(u"⚠️ 登入狀態檢查失敗: "_qs + describeFailure(std::current_exception()));
     }
     co_return false;
 }
@@ -504,7 +491,7 @@ QCoro::Task<> UnifiedAuthManager::logAuthState(QString label)
         }
         m_log.info(u"📊 [AUTH_STATE] "_qs + line);
     } catch (...) {
-        m_log.warning(u"⚠️ [AUTH_STATE] token check failed: "_qs + authErrorText(std::current_exception()));
+        m_log.warning(u"⚠️ [AUTH_STATE] token check failed: "_qs + describeFailure(std::current_exception()));
     }
     try {
         const std::optional<QString> token = co_await m_preferences.getToken();
@@ -515,7 +502,7 @@ QCoro::Task<> UnifiedAuthManager::logAuthState(QString label)
                    + (refresh ? u"present"_qs : u"absent"_qs) + u", userId="_qs
                    + (userId ? QString::number(*userId) : u"null"_qs) + u", role="_qs + role);
     } catch (...) {
-        m_log.warning(u"⚠️ [AUTH_STATE] preference check failed: "_qs + authErrorText(std::current_exception()));
+        m_log.warning(u"⚠️ [AUTH_STATE] preference check failed: "_qs + describeFailure(std::current_exception()));
     }
     m_log.info(u"📊 [AUTH_STATE] AuthState isAuthenticated="_qs
                + (m_authState.isAuthenticated() ? u"true"_qs : u"false"_qs) + u", token "_qs

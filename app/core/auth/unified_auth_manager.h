@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/auth/login_response.h"
+#include "core/auth/session_services.h"
 
 #include <QCoroTask>
 
@@ -21,7 +22,6 @@ class AuthService;
 class AuthState;
 class ISessionStreams;
 class Logger;
-class ServiceLocator;
 class TokenManager;
 class UserPreferences;
 
@@ -31,13 +31,26 @@ class SseManager : public QObject
     Q_OBJECT
 
 public:
-    explicit SseManager(ServiceLocator &locator, QObject *parent = nullptr);
+    explicit SseManager(SessionLinks session, QObject *parent = nullptr);
     // Throws "Failed to establish SSE connection" when neither the first nor the second check sees it.
     QCoro::Task<> connect(QString token, QString userId);
 
 private:
-    ServiceLocator &m_locator;
+    SessionLinks m_session;
     Logger &m_log;
+};
+
+// What the sign-in facade drives.
+struct UnifiedAuthServices {
+    AuthService &authService;
+    UserPreferences &preferences;
+    AuthState &authState;
+    TokenManager &tokens;
+    SseManager &sse;
+    AuthRetryManager &retry;
+    AuthMonitor &monitor;
+    AuthPerformanceMonitor &performance;
+    SessionLinks session;
 };
 
 // The facade of the sign-in controllers: every road with retries, monitoring, one shared state update, a
@@ -47,7 +60,7 @@ class UnifiedAuthManager : public QObject
     Q_OBJECT
 
 public:
-    explicit UnifiedAuthManager(ServiceLocator &locator, QObject *parent = nullptr);
+    explicit UnifiedAuthManager(UnifiedAuthServices services, QObject *parent = nullptr);
 
     QCoro::Task<AuthResult> login(QString username, QString password);
     QCoro::Task<AuthResult> loginWithEmailVerificationCode(QString email, QString code);
@@ -75,7 +88,7 @@ private:
     static QCoro::Task<int> connectCounted(SseManager *sse, QString token, QString userId);
     static QCoro::Task<int> sendCodeCounted(AuthService *service, QString email);
 
-    ServiceLocator &m_locator;
+    SessionLinks m_session;
     AuthService &m_authService;
     UserPreferences &m_preferences;
     AuthState &m_authState;

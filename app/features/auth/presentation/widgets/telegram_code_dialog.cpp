@@ -1,10 +1,11 @@
-#include "core/auth/presentation/telegram_code_dialog.h"
+#include "features/auth/presentation/widgets/telegram_code_dialog.h"
 
+#include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_errors.h"
 #include "core/utils/error_display_helper.h"
 
-#include "core/auth/presentation/auth_catalog.h"
+#include "localizations_scope.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -15,13 +16,15 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::auth {
+
+using namespace core;
 
 TelegramVerificationCodeDialog::TelegramVerificationCodeDialog(Actions actions, QWidget *parent)
     : QDialog(parent)
     , m_actions(std::move(actions))
 {
-    const l10n::AppLocalizations &l = authCatalog();
+    const l10n::AppLocalizations &l = l10n::catalogue();
     setObjectName(u"telegramVerificationCodeDialog"_qs);
     setWindowTitle(l.verifyCodeDialogTitle());
     setModal(true);
@@ -96,7 +99,7 @@ void TelegramVerificationCodeDialog::confirm()
         return;
     const QString code = m_field->text().trimmed();
     if (code.size() != 4) {
-        m_errorText = authCatalog().enterFourDigitVerificationCode();
+        m_errorText = l10n::catalogue().enterFourDigitVerificationCode();
         render();
         return;
     }
@@ -109,22 +112,18 @@ void TelegramVerificationCodeDialog::confirm()
 QCoro::Task<> TelegramVerificationCodeDialog::runVerify(QPointer<TelegramVerificationCodeDialog> self, QString code)
 {
     std::function<QCoro::Task<>(QString)> verify = self->m_actions.onVerify;
-    std::exception_ptr failure;
-    try {
-        co_await verify(code);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto verified = co_await attempt(verify(code));
     if (!self)
         co_return;
-    if (!failure) {
+    if (verified) {
         if (self->m_actions.onSuccess)
             self->m_actions.onSuccess();
         self->accept();
         co_return;
     }
-    const QString text = stripExceptionPrefix(authErrorText(failure));
-    const QString message = ErrorDisplayHelper::getErrorMessage(failure, authCatalog().operationFailed());
+    const std::exception_ptr failure = verified.failure();
+    const QString text = stripExceptionPrefix(verified.describe());
+    const QString message = ErrorDisplayHelper::getErrorMessage(failure, l10n::catalogue().operationFailed());
     // The service hands the server's Chinese texts on in English, so both forms end the dialog.
     const QStringList fatal = {u"已過期"_qs, u"已使用"_qs, u"請先"_qs, u"IP"_qs, u"設備"_qs, u"expired"_qs,
                                u"already been used"_qs, u"tap the login link"_qs, u"Device does not match"_qs};
@@ -150,4 +149,4 @@ void TelegramVerificationCodeDialog::cancel()
     reject();
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::auth

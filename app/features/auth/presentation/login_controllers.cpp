@@ -1,23 +1,85 @@
-#include "core/auth/presentation/login_controllers.h"
+#include "features/auth/presentation/login_controllers.h"
 
-#include "porlu/config/app_settings.h"
+#include "core/async/attempt.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/oauth2_service.h"
 #include "core/auth/session_services.h"
 #include "core/auth/unified_auth_manager.h"
-#include "core/di/service_locator.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
 #include "core/services/user_preferences.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
+#include "porlu/config/app_settings.h"
 
 #include "porlu/api/api/login_methods_api.h"
 
 #include <QElapsedTimer>
 #include <QUrl>
 
-namespace porlu::core {
+namespace porlu::features::auth {
+
+using namespace core;
+
+namespace {
+
+QCoro::Task<LoginMethodsState> readLoginMethods(api::LoginMethodsApi &methodsApi, Logger &log)
+{
+    const auto response = co_await methodsApi.getLoginMethods();
+    LoginMethodsState state;
+    if (!response) {
+        log.warning(u"⚠️ [LOGIN_METHODS_CONTROLLER] 登入方式 API 返回空響應"_qs);
+        co_return state;
+    }
+    for (const api::LoginMethod &method : response->data) {
+        if (!method.type)
+            continue;
+        const bool available = method.available.value_or(false);
+        const auto type = method.type->value();
+        if (type == api::LoginMethodTypeEnum::GOOGLE_OAUTH2 && available)
+            state.googleAvailable = true;
+        else if (type == api::LoginMethodTypeEnum::TELEGRAM_BOT && available)
+            state.telegramBotAvailable = true;
+        else if (method.type->toString().toUpper().contains(u"WALLET"_qs) && available)
+            state.walletConnectAvailable = true;
+    }
+    co_return state;
+}
+
+QCoro::Task<std::optional<QVariantMap>> readSavedCredentials(UserPreferences &preferences)
+{
+    if (!preferences.getRememberMeStatus())
+        co_return std::nullopt;
+    const std::optional<QString> username = preferences.getSavedUsername();
+    const std::optional<QString> password = co_await preferences.getSavedPassword();
+    if (!username || !password)
+        co_return std::nullopt;
+    QVariantMap map;
+    map.insert(u"username"_qs, *username);
+    map.insert(u"password"_qs, *password);
+    map.insert(u"rememberMe"_qs, true);
+    co_return map;
+}
+
+QCoro::Task<> saveAndCheckEmail(UserPreferences &preferences, Logger &log, QString email)
+{
+    co_await preferences.saveEmail(email);
+    const std::optional<QString> readBack = co_await preferences.getSavedEmail();
+    if (!readBack || *readBack != email)
+        log.warning(u"⚠️ [LOGIN_CONTROLLER] 信箱儲存驗證失敗"_qs);
+}
+
+QCoro::Task<> logTokenState(UserPreferences &preferences, Logger &log)
+{
+    const std::optional<QString> token = co_await preferences.getToken();
+    const std::optional<qint64> userId = co_await preferences.getUserId();
+    const QString role = co_await preferences.getCurrentUserRole();
+    log.info(u"🔍 [LOGIN_CONTROLLER] token "_qs
+             + (token ? u"present (length "_qs + QString::number(token->size()) + u")"_qs : u"absent"_qs)
+             + u", userId="_qs + (userId ? QString::number(*userId) : u"null"_qs) + u", role="_qs + role);
+}
+
+} // namespace
 
 LoginFormState LoginFormState::copyWith(const Changes &c) const
 {
@@ -157,40 +219,21 @@ void LoginFormNotifier::setAppVersion(QString version)
     publish(m_state.copyWith(c));
 }
 
-LoginMethodsController::LoginMethodsController(ServiceLocator &locator)
-    : m_locator(locator)
+LoginMethodsController::LoginMethodsController(api::LoginMethodsApi &api)
+    : m_api(api)
     , m_log(LoggerConfig::getLogger(u"LoginMethodsController"_qs))
 {
 }
 
 QCoro::Task<LoginMethodsState> LoginMethodsController::loadAvailableLoginMethods()
 {
-    ServiceLocator &locator = m_locator;
     Logger &log = m_log;
-    LoginMethodsState state;
-    try {
-        const auto response = co_await locator.get<api::LoginMethodsApi>().getLoginMethods();
-        if (!response) {
-            log.warning(u"⚠️ [LOGIN_METHODS_CONTROLLER] 登入方式 API 返回空響應"_qs);
-            co_return LoginMethodsState{};
-        }
-        for (const api::LoginMethod &method : response->data) {
-            if (!method.type)
-                continue;
-            const bool available = method.available.value_or(false);
-            const auto type = method.type->value();
-            if (type == api::LoginMethodTypeEnum::GOOGLE_OAUTH2 && available)
-                state.googleAvailable = true;
-            else if (type == api::LoginMethodTypeEnum::TELEGRAM_BOT && available)
-                state.telegramBotAvailable = true;
-            else if (method.type->toString().toUpper().contains(u"WALLET"_qs) && available)
-                state.walletConnectAvailable = true;
-        }
-    } catch (...) {
-        log.severe(u"❌ [LOGIN_METHODS_CONTROLLER] 載入登入方式失敗: "_qs + authErrorText(std::current_exception()));
+    const auto state = co_await attempt(readLoginMethods(m_api, log));
+    if (!state) {
+        log.severe(u"❌ [LOGIN_METHODS_CONTROLLER] 載入登入方式失敗: "_qs + state.describe());
         co_return LoginMethodsState{};
     }
-    co_return state;
+    co_return *state;
 }
 
 QString EmailVerificationController::formatCountdown(int seconds)
@@ -200,18 +243,16 @@ QString EmailVerificationController::formatCountdown(int seconds)
     return QStringLiteral("%1:%2").arg(minutes, 2, 10, QLatin1Char('0')).arg(rest, 2, 10, QLatin1Char('0'));
 }
 
-LoginController::LoginController(ServiceLocator &locator)
-    : m_locator(locator)
+LoginController::LoginController(LoginServices services)
+    : m_services(services)
     , m_log(LoggerConfig::getLogger(u"LoginController"_qs))
-    , m_manager(locator.get<UnifiedAuthManager>())
-    , m_preferences(locator.get<UserPreferences>())
 {
 }
 
 QCoro::Task<LoginResponse> LoginController::loginWithUsernamePassword(QString username, QString password)
 {
     Logger &log = m_log;
-    UnifiedAuthManager &manager = m_manager;
+    UnifiedAuthManager &manager = m_services.manager;
     QElapsedTimer timer;
     timer.start();
     log.info(u"🔐 [LOGIN_CONTROLLER] 使用者名稱登入: "_qs + username);
@@ -227,7 +268,7 @@ QCoro::Task<LoginResponse> LoginController::loginWithUsernamePassword(QString us
 QCoro::Task<LoginResponse> LoginController::loginWithEmailVerificationCode(QString email, QString code)
 {
     Logger &log = m_log;
-    UnifiedAuthManager &manager = m_manager;
+    UnifiedAuthManager &manager = m_services.manager;
     QElapsedTimer timer;
     timer.start();
     log.info(u"📧 [LOGIN_CONTROLLER] 信箱驗證碼登入: "_qs + email);
@@ -242,7 +283,7 @@ QCoro::Task<LoginResponse> LoginController::loginWithEmailVerificationCode(QStri
 QCoro::Task<> LoginController::sendEmailVerificationCode(QString email)
 {
     Logger &log = m_log;
-    UnifiedAuthManager &manager = m_manager;
+    UnifiedAuthManager &manager = m_services.manager;
     log.info(u"📧 [LOGIN_CONTROLLER] 傳送驗證碼: "_qs + email);
     const AuthResult result = co_await manager.sendEmailLoginVerificationCode(email);
     if (!result.isSuccess)
@@ -251,142 +292,93 @@ QCoro::Task<> LoginController::sendEmailVerificationCode(QString email)
 
 QCoro::Task<> LoginController::loginWithGoogle()
 {
-    ServiceLocator &locator = m_locator;
-    co_await locator.get<OAuth2Service>().launchOAuth2Flow();
+    co_await m_services.oauth2.launchOAuth2Flow();
 }
 
 QCoro::Task<std::optional<QVariantMap>> LoginController::loadSavedCredentials()
 {
     Logger &log = m_log;
-    UserPreferences &preferences = m_preferences;
-    try {
-        if (!preferences.getRememberMeStatus())
-            co_return std::nullopt;
-        const std::optional<QString> username = preferences.getSavedUsername();
-        const std::optional<QString> password = co_await preferences.getSavedPassword();
-        if (!username || !password)
-            co_return std::nullopt;
-        QVariantMap map;
-        map.insert(u"username"_qs, *username);
-        map.insert(u"password"_qs, *password);
-        map.insert(u"rememberMe"_qs, true);
-        co_return map;
-    } catch (...) {
-        log.warning(u"⚠️ [LOGIN_CONTROLLER] 加载保存的凭据失败: "_qs + authErrorText(std::current_exception()));
+    const auto saved = co_await attempt(readSavedCredentials(m_services.preferences));
+    if (!saved) {
+        log.warning(u"⚠️ [LOGIN_CONTROLLER] 加载保存的凭据失败: "_qs + saved.describe());
+        co_return std::nullopt;
     }
-    co_return std::nullopt;
+    co_return *saved;
 }
 
 QCoro::Task<std::optional<QString>> LoginController::loadSavedEmail()
 {
     Logger &log = m_log;
-    UserPreferences &preferences = m_preferences;
-    try {
-        auto email = co_await preferences.getSavedEmail();
-        co_return email;
-    } catch (...) {
-        log.warning(u"⚠️ [LOGIN_CONTROLLER] 加载保存的邮箱失败: "_qs + authErrorText(std::current_exception()));
+    const auto email = co_await attempt(m_services.preferences.getSavedEmail());
+    if (!email) {
+        log.warning(u"⚠️ [LOGIN_CONTROLLER] 加载保存的邮箱失败: "_qs + email.describe());
+        co_return std::nullopt;
     }
-    co_return std::nullopt;
+    co_return *email;
 }
 
 QCoro::Task<std::optional<QString>> LoginController::loadSavedUsername()
 {
     Logger &log = m_log;
-    UserPreferences &preferences = m_preferences;
-    try {
-        auto name = co_await preferences.getLastUsername();
-        co_return name;
-    } catch (...) {
-        log.warning(u"⚠️ [LOGIN_CONTROLLER] 載入儲存的使用者名稱失敗: "_qs + authErrorText(std::current_exception()));
+    const auto name = co_await attempt(m_services.preferences.getLastUsername());
+    if (!name) {
+        log.warning(u"⚠️ [LOGIN_CONTROLLER] 載入儲存的使用者名稱失敗: "_qs + name.describe());
+        co_return std::nullopt;
     }
-    co_return std::nullopt;
+    co_return *name;
 }
 
-QCoro::Task<> LoginController::forgetRememberedPassword(ServiceLocator &locator)
+QCoro::Task<> LoginController::forgetRememberedPassword(ISecureStore &secureStore, IKeyValueStore &store)
 {
-    co_await locator.get<ISecureStore>().remove(UserPreferences::kPasswordKey.toString());
-    co_await locator.get<IKeyValueStore>().setBool(UserPreferences::kRememberMeKey.toString(), false);
+    co_await secureStore.remove(UserPreferences::kPasswordKey.toString());
+    co_await store.setBool(UserPreferences::kRememberMeKey.toString(), false);
 }
 
 QCoro::Task<> LoginController::handleLoginSuccess(LoginResponse response, QString emailToSave,
                                                   std::optional<QString> password, bool saveCredentials,
                                                   QString usernameToSave)
 {
-    ServiceLocator &locator = m_locator;
+    const LoginServices services = m_services;
     Logger &log = m_log;
-    UserPreferences &preferences = m_preferences;
+    UserPreferences &preferences = services.preferences;
     if (!emailToSave.isEmpty()) {
-        std::exception_ptr failure;
-        try {
-            co_await preferences.saveEmail(emailToSave);
-            const std::optional<QString> readBack = co_await preferences.getSavedEmail();
-            if (!readBack || *readBack != emailToSave)
-                log.warning(u"⚠️ [LOGIN_CONTROLLER] 信箱儲存驗證失敗"_qs);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure)
-            log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存邮箱失败: "_qs + authErrorText(failure));
+        const auto saved = co_await attempt(saveAndCheckEmail(preferences, log, emailToSave));
+        if (!saved)
+            log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存邮箱失败: "_qs + saved.describe());
     }
     if (!usernameToSave.isEmpty()) {
-        std::exception_ptr failure;
-        try {
-            co_await preferences.saveLastUsername(usernameToSave);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure)
-            log.warning(u"⚠️ [LOGIN_CONTROLLER] 儲存使用者名稱失敗: "_qs + authErrorText(failure));
+        const auto saved = co_await attempt(preferences.saveLastUsername(usernameToSave));
+        if (!saved)
+            log.warning(u"⚠️ [LOGIN_CONTROLLER] 儲存使用者名稱失敗: "_qs + saved.describe());
     }
     if (response.defaultHomePage) {
-        std::exception_ptr failure;
-        try {
-            co_await preferences.saveDefaultHomePage(response.defaultHomePage->toString());
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure)
-            log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存 defaultHomePage 失败: "_qs + authErrorText(failure));
+        const auto saved = co_await attempt(preferences.saveDefaultHomePage(response.defaultHomePage->toString()));
+        if (!saved)
+            log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存 defaultHomePage 失败: "_qs + saved.describe());
     }
-    {
-        std::exception_ptr failure;
-        try {
-            if (saveCredentials && password)
-                co_await preferences.saveCredentials(usernameToSave, *password);
-            else if (!saveCredentials && !usernameToSave.isEmpty())
-                co_await forgetRememberedPassword(locator);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure)
-            log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存凭据失败: "_qs + authErrorText(failure));
+    if (saveCredentials && password) {
+        const auto saved = co_await attempt(preferences.saveCredentials(usernameToSave, *password));
+        if (!saved)
+            log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存凭据失败: "_qs + saved.describe());
+    } else if (!saveCredentials && !usernameToSave.isEmpty()) {
+        const auto forgotten = co_await attempt(forgetRememberedPassword(services.secureStore, services.store));
+        if (!forgotten)
+            log.warning(u"⚠️ [LOGIN_CONTROLLER] 保存凭据失败: "_qs + forgotten.describe());
     }
-    std::exception_ptr failure;
-    try {
-        const std::optional<QString> token = co_await preferences.getToken();
-        const std::optional<qint64> userId = co_await preferences.getUserId();
-        const QString role = co_await preferences.getCurrentUserRole();
-        log.info(u"🔍 [LOGIN_CONTROLLER] token "_qs
-                   + (token ? u"present (length "_qs + QString::number(token->size()) + u")"_qs : u"absent"_qs)
-                   + u", userId="_qs + (userId ? QString::number(*userId) : u"null"_qs) + u", role="_qs + role);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure)
-        log.warning(u"⚠️ [LOGIN_CONTROLLER] token check failed: "_qs + authErrorText(failure));
+    const auto checked = co_await attempt(logTokenState(preferences, log));
+    if (!checked)
+        log.warning(u"⚠️ [LOGIN_CONTROLLER] token check failed: "_qs + checked.describe());
 }
 
-TelegramLoginController::TelegramLoginController(ServiceLocator &locator)
-    : m_locator(locator)
+TelegramLoginController::TelegramLoginController(TelegramLoginServices services)
+    : m_services(services)
     , m_log(LoggerConfig::getLogger(u"TelegramLoginController"_qs))
-    , m_manager(locator.get<UnifiedAuthManager>())
 {
 }
 
 QCoro::Task<QMap<QString, QString>> TelegramLoginController::generateLoginToken()
 {
-    UnifiedAuthManager &manager = m_manager;
+    UnifiedAuthManager &manager = m_services.manager;
     const QString redirect = config::AppSettings::webSiteUrl() + u"/auth/telegram-bot/callback"_qs;
     QMap<QString, QString> result = co_await manager.generateTelegramBotLoginToken(redirect);
     if (result.value(u"loginToken"_qs).isEmpty() || result.value(u"deepLink"_qs).isEmpty())
@@ -396,26 +388,23 @@ QCoro::Task<QMap<QString, QString>> TelegramLoginController::generateLoginToken(
 
 TelegramOpenResult TelegramLoginController::openTelegram(const QString &deepLink)
 {
-    try {
+    IUrlLauncher &launcher = m_services.urlLauncher;
+    const auto opened = attemptNow([&launcher, &deepLink] {
         const QUrl url(deepLink);
-        IUrlLauncher &launcher = m_locator.get<IUrlLauncher>();
         const QStringList schemes = {u"https"_qs, u"tg"_qs};
-        if (!isLaunchableUrl(url, schemes) || !launcher.canLaunch(url))
+        if (!isLaunchableUrl(url, schemes) || !launcher.canLaunch(url) || !launcher.launch(url))
             throw AuthException(u"Unable to open Telegram Bot"_qs);
-        if (!launcher.launch(url))
-            throw AuthException(u"Unable to open Telegram Bot"_qs);
+    });
+    if (opened)
         return TelegramOpenResult{true, std::nullopt};
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        m_log.severe(u"❌ [TELEGRAM_CONTROLLER] 開啟 Telegram Bot 失敗: "_qs + authErrorText(failure));
-        return TelegramOpenResult{false, ErrorDisplayHelper::getErrorMessage(failure, u"Unable to open Telegram Bot"_qs)};
-    }
+    m_log.severe(u"❌ [TELEGRAM_CONTROLLER] 開啟 Telegram Bot 失敗: "_qs + opened.describe());
+    return TelegramOpenResult{false, ErrorDisplayHelper::getErrorMessage(opened.failure(), u"Unable to open Telegram Bot"_qs)};
 }
 
 QCoro::Task<LoginResponse> TelegramLoginController::verifyCode(QString loginToken, QString code)
 {
     Logger &log = m_log;
-    UnifiedAuthManager &manager = m_manager;
+    UnifiedAuthManager &manager = m_services.manager;
     QElapsedTimer timer;
     timer.start();
     const AuthResult result = co_await manager.verifyTelegramBotCode(loginToken, code);
@@ -426,4 +415,4 @@ QCoro::Task<LoginResponse> TelegramLoginController::verifyCode(QString loginToke
     co_return response;
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::auth

@@ -15,6 +15,7 @@
 #include "porlu/api/api_client.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
@@ -231,7 +232,7 @@ inline QByteArray userInfoJson(qint64 userId, const QString &role, const QString
 // The catalogue of the current locale.
 inline const l10n::AppLocalizations &catalog()
 {
-    return *l10n::AppLocalizations::of();
+    return l10n::catalogue();
 }
 
 template<class W>

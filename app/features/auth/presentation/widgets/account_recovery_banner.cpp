@@ -1,15 +1,17 @@
-#include "core/auth/presentation/account_recovery_banner.h"
+#include "features/auth/presentation/widgets/account_recovery_banner.h"
 
 #include "core/theme/app_theme.h"
 
-#include "core/auth/presentation/auth_catalog.h"
+#include "localizations_scope.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::auth {
+
+using namespace core;
 
 namespace {
 
@@ -60,7 +62,7 @@ AccountRecoveryAdvisoryBanner::AccountRecoveryAdvisoryBanner(std::optional<api::
         hide();
         return;
     }
-    const l10n::AppLocalizations &l = authCatalog();
+    const l10n::AppLocalizations &l = l10n::catalogue();
     setObjectName(u"accountRecoveryAdvisoryBanner"_qs);
     setProperty("variant", u"error"_qs);
     auto *row = new QHBoxLayout(this);
@@ -94,4 +96,4 @@ AccountRecoveryAdvisoryBanner::AccountRecoveryAdvisoryBanner(std::optional<api::
     row->addLayout(column, 1);
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::auth

@@ -3,12 +3,15 @@
 #include "auth_test_support.h"
 
 #include "core/async/detached_task.h"
-#include "core/auth/presentation/auth_flow_pages.h"
+#include "core/auth/auth_interfaces.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
+#include "features/auth/presentation/auth_flow_pages.h"
+
+#include "porlu/config/app_settings.h"
 
 #include "localizations_scope.h"
 
@@ -22,6 +25,7 @@
 #include <QToolButton>
 
 using namespace porlu::core;
+using namespace porlu::features::auth;
 using porlu::test::catalog;
 using porlu::test::child;
 using porlu::test::currentPath;
@@ -58,7 +62,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_server.listen());
-        porlu::api::setConfiguredApiBasePath(m_server.baseUrl());
+        porlu::config::AppSettings::setApiBaseUrl(m_server.baseUrl());
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
     }
 
@@ -76,7 +80,7 @@ private Q_SLOTS:
     {
         m_server.onJson("POST", "/auth/forgot-password", "{}");
         m_server.onJson("POST", "/auth/reset-password-with-code", "{}");
-        ForgotPasswordPage page(router(), ServiceLocator::instance());
+        ForgotPasswordPage page(router(), ServiceLocator::instance().get<IAuthService>());
         page.resize(800, 900);
         page.show();
         auto *primary = child<QPushButton>(&page, "forgotPasswordPrimaryActionButton");
@@ -129,7 +133,7 @@ private Q_SLOTS:
     void forgotPasswordRefusalStaysOnTheStep()
     {
         m_server.onJson("POST", "/auth/forgot-password", R"({"message":"No account uses this e-mail"})", 400);
-        ForgotPasswordPage page(router(), ServiceLocator::instance());
+        ForgotPasswordPage page(router(), ServiceLocator::instance().get<IAuthService>());
         page.show();
         type(&page, "forgotPasswordEmailField", u"nobody@example.com"_qs);
         auto *primary = child<QPushButton>(&page, "forgotPasswordPrimaryActionButton");
@@ -147,7 +151,7 @@ private Q_SLOTS:
         startDetached([](AppRouter *r) -> QCoro::Task<> { co_await r->push(ForgotPasswordRoute()); }(&router()),
                       u"test push"_qs);
         QTRY_COMPARE(currentPath(), u"/forgot-password"_qs);
-        ForgotPasswordPage page(router(), ServiceLocator::instance());
+        ForgotPasswordPage page(router(), ServiceLocator::instance().get<IAuthService>());
         page.show();
         auto *bar = child<QWidget>(&page, "authFlowAppBar");
         QVERIFY(bar);
@@ -159,7 +163,7 @@ private Q_SLOTS:
 
         // Opened as the only page, there is nothing to go back to.
         runTask(router().replacePath(u"/forgot-password"_qs));
-        ForgotPasswordPage alone(router(), ServiceLocator::instance());
+        ForgotPasswordPage alone(router(), ServiceLocator::instance().get<IAuthService>());
         alone.show();
         QVERIFY(!child<QWidget>(&alone, "authFlowAppBar")->findChild<QToolButton *>(u"appBarBackButton"_qs));
     }
@@ -198,13 +202,13 @@ private Q_SLOTS:
         qApp->setStyleSheet(theme.styleSheet());
         const QString dir = QCoreApplication::applicationDirPath() + u"/auth_renders"_qs;
         QVERIFY(QDir().mkpath(dir));
-        ForgotPasswordPage forgot(router(), ServiceLocator::instance());
+        ForgotPasswordPage forgot(router(), ServiceLocator::instance().get<IAuthService>());
         forgot.resize(900, 760);
         forgot.show();
         QTest::mouseClick(child<QPushButton>(&forgot, "forgotPasswordPrimaryActionButton"), Qt::LeftButton);
         QVERIFY(!fieldError(&forgot, "forgotPasswordEmailField").isEmpty());
         QVERIFY(child<QWidget>(&forgot, "authFlowAppBar")->isVisible());
-        QTest::qWait(20); // the bar joins the layout once the page shows
+        QCoreApplication::sendPostedEvents(); // the bar joins the layout once the page shows
         QVERIFY(forgot.grab().save(dir + u"/forgot_password.png"_qs));
         OAuth2CallbackPage callback(router());
         callback.resize(900, 600);

@@ -5,15 +5,18 @@
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/auth_state.h"
 #include "core/auth/oauth2_callback_handler.h"
-#include "core/auth/presentation/login_page.h"
-#include "core/auth/presentation/telegram_code_dialog.h"
 #include "core/error/unified_403_handler.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/services/deep_link_channel.h"
+#include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
-#include "core/services/user_preferences.h"
+#include "features/auth/auth_feature.h"
+#include "features/auth/presentation/login_page.h"
+#include "features/auth/presentation/widgets/telegram_code_dialog.h"
+
+#include "porlu/config/app_settings.h"
 
 #include "localizations_scope.h"
 
@@ -32,6 +35,7 @@
 #include <QUrlQuery>
 
 using namespace porlu::core;
+using namespace porlu::features::auth;
 using porlu::test::catalog;
 using porlu::test::child;
 using porlu::test::currentPath;
@@ -72,7 +76,7 @@ class AuthSignInTest : public QObject
     {
         AppRouter &router = ServiceLocator::instance().get<AppRouter>();
         runTask(router.start());
-        m_page = std::make_unique<LoginPage>(router, ServiceLocator::instance());
+        m_page = std::make_unique<LoginPage>(router, loginPageServices(ServiceLocator::instance()));
         QSignalSpy ready(m_page.get(), &LoginPage::initialized);
         m_page->resize(1200, 900);
         m_page->show();
@@ -97,7 +101,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_server.listen());
-        porlu::api::setConfiguredApiBasePath(m_server.baseUrl());
+        porlu::config::AppSettings::setApiBaseUrl(m_server.baseUrl());
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
     }
 
@@ -290,7 +294,7 @@ private Q_SLOTS:
         const QString serverName = u"porlu-test-"_qs + QString::number(QCoreApplication::applicationPid());
         DeepLinkChannel channel(serverName);
         QVERIFY(channel.listen());
-        connectOAuth2DeepLinks(channel);
+        connectOAuth2DeepLinks(channel, oauth2CallbackServices(ServiceLocator::instance()));
         const QString callback = u"com.porlumarket.oauth://oauth2callback?tokenId=tid-1&state="_qs + state;
         DeepLinkChannel sender(serverName);
         QVERIFY(sender.sendToRunningInstance(callback));
@@ -300,9 +304,14 @@ private Q_SLOTS:
                      .toString(),
                  u"tid-1"_qs);
         QCOMPARE(m_harness.secure->value(u"auth_token"_qs), std::optional<QString>(token));
-        // The same address a second time changes nothing.
+        // The same address a second time changes nothing: the channel reports it and hands it on to no one.
+        porlu::test::MessageCapture::messages().clear();
+        porlu::test::MessageCapture::install();
         QVERIFY(sender.sendToRunningInstance(callback));
-        QTest::qWait(100);
+        QTRY_VERIFY_WITH_TIMEOUT(porlu::test::MessageCapture::messages().join(u'\n').contains(
+                                     u"OAuth2 callback already handled, ignored"_qs),
+                                 5000);
+        porlu::test::MessageCapture::uninstall();
         QCOMPARE(porlu::test::requestsTo(m_server, "/auth/oauth2/token/by-token-id").size(), 1);
     }
 
@@ -332,7 +341,7 @@ private Q_SLOTS:
                         .toString();
         }
         m_harness.pendingNow = m_harness.pendingNow.addSecs(minutesLater * 60);
-        OAuth2CallbackHandler handler;
+        OAuth2CallbackHandler handler(oauth2CallbackServices(ServiceLocator::instance()));
         const auto outcome = runTask(handler.handleDesktopCallbackWithResult(
             u"com.porlumarket.oauth://oauth2callback?tokenId=tid-2&state="_qs + state + stateSuffix));
         QVERIFY(outcome.ok());
@@ -424,12 +433,17 @@ private Q_SLOTS:
         m_server.onJson("POST", "/auth/login", porlu::test::loginResultJson(42, token, u"USER"_qs));
         m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(42, u"USER"_qs));
         QVERIFY(openPage());
+        porlu::test::MessageCapture::messages().clear();
+        porlu::test::MessageCapture::install();
         usePasswordForm();
         typePassword(u"alice"_qs, u"s3cret"_qs);
         QTest::mouseClick(child<QPushButton>(m_page.get(), "loginButton"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(m_harness.streams->isConnected(), 3000);
-        QTest::qWait(50); // the background profile refresh has landed
+        // The background profile refresh has landed.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            porlu::test::MessageCapture::messages().join(u'\n').contains(u"用戶資訊緩存已更新為最新版本"_qs), 5000);
+        porlu::test::MessageCapture::uninstall();
         m_server.clearRequests();
 
         QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
@@ -469,7 +483,7 @@ private Q_SLOTS:
         qApp->setPalette(theme.palette());
         qApp->setStyleSheet(theme.styleSheet());
         QVERIFY(openPage());
-        const QString expected = porlu::l10n::AppLocalizations::of()->sendVerificationCode();
+        const QString expected = porlu::l10n::catalogue().sendVerificationCode();
         QCOMPARE(child<QPushButton>(m_page.get(), "sendVerificationCodeButton")->text(), expected);
         const QString dir = QCoreApplication::applicationDirPath() + u"/auth_renders"_qs;
         QVERIFY(QDir().mkpath(dir));

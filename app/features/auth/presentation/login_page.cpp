@@ -1,14 +1,10 @@
-#include "core/auth/presentation/login_page.h"
+#include "features/auth/presentation/login_page.h"
 
-#include "porlu/config/app_settings.h"
+#include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/auth_interfaces.h"
-#include "core/auth/presentation/account_recovery_banner.h"
-#include "core/auth/presentation/auth_catalog.h"
-#include "core/auth/presentation/telegram_code_dialog.h"
 #include "core/auth/session_services.h"
-#include "core/di/service_locator.h"
 #include "core/providers/language_provider.h"
 #include "core/router/app_router.h"
 #include "core/router/route_loop_fixer.h"
@@ -22,6 +18,9 @@
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 #include "core/utils/responsive_helper.h"
+#include "features/auth/presentation/widgets/account_recovery_banner.h"
+#include "features/auth/presentation/widgets/telegram_code_dialog.h"
+#include "porlu/config/app_settings.h"
 
 #include "localizations_scope.h"
 
@@ -46,7 +45,9 @@
 
 #include <typeinfo>
 
-namespace porlu::core {
+namespace porlu::features::auth {
+
+using namespace core;
 
 namespace {
 
@@ -98,15 +99,34 @@ QWidget *thirdPartyButton(const QString &viewName, const QString &controlName, c
     return view;
 }
 
+// Whether the failure is of type E (the sign-in flows tell their own refusals from the server's).
+template<class E>
+bool failedWith(const std::exception_ptr &failure)
+{
+    try {
+        std::rethrow_exception(failure);
+    } catch (const E &) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
+QCoro::Task<> openAccountBindings(QPointer<AppRouter> router)
+{
+    if (router)
+        co_await router->push(AccountBindingsRoute());
+}
+
 } // namespace
 
-LoginPage::LoginPage(AppRouter &router, ServiceLocator &locator, QWidget *parent)
+LoginPage::LoginPage(AppRouter &router, LoginPageServices services, QWidget *parent)
     : QWidget(parent)
     , m_router(router)
-    , m_locator(locator)
+    , m_services(services)
     , m_log(LoggerConfig::getLogger(u"LoginPage"_qs))
-    , m_controller(std::make_unique<LoginController>(locator))
-    , m_telegram(std::make_unique<TelegramLoginController>(locator))
+    , m_controller(std::make_unique<LoginController>(services.login))
+    , m_telegram(std::make_unique<TelegramLoginController>(services.telegram))
 {
     setObjectName(u"testLoginPage"_qs);
     m_log.info(u"🎨 [LoginPage] initState called"_qs);
@@ -155,12 +175,12 @@ void LoginPage::buildUi()
     // Language and theme at the top right.
     auto *top = new QHBoxLayout;
     top->addStretch();
-    if (auto *language = m_locator.tryGet<LanguageProvider>()) {
+    if (LanguageProvider *language = m_services.language) {
         auto *languageButton = new LanguageSwitchButton(*language, m_content);
         languageButton->setObjectName(u"loginLanguageSwitchButton"_qs);
         top->addWidget(languageButton);
     }
-    if (auto *preferences = m_locator.tryGet<UserPreferences>()) {
+    if (UserPreferences *preferences = m_services.themePreferences) {
         auto *themeButton = new ThemeSwitchButton(*preferences, m_content);
         themeButton->setObjectName(u"loginThemeSwitchButton"_qs);
         top->addWidget(themeButton);
@@ -221,9 +241,9 @@ void LoginPage::buildUi()
         options.validator = [](const QString &text) -> std::optional<QString> {
             static const QRegularExpression pattern(kEmailPattern);
             if (text.isEmpty())
-                return authCatalog().enterEmail();
+                return l10n::catalogue().enterEmail();
             if (!pattern.match(text).hasMatch())
-                return authCatalog().enterValidEmail();
+                return l10n::catalogue().enterValidEmail();
             return std::nullopt;
         };
         m_emailField = new AppTextField(std::move(options), m_emailForm);
@@ -239,9 +259,9 @@ void LoginPage::buildUi()
         options.prefixIcon = AppTextField::prefixIcon(u"verified"_qs, m_emailForm);
         options.validator = [](const QString &text) -> std::optional<QString> {
             if (text.isEmpty())
-                return authCatalog().enterVerificationCode();
+                return l10n::catalogue().enterVerificationCode();
             if (text.size() != 6)
-                return authCatalog().loginVerificationCodeSixDigits();
+                return l10n::catalogue().loginVerificationCodeSixDigits();
             return std::nullopt;
         };
         m_codeField = new AppTextField(std::move(options), m_emailForm);
@@ -274,7 +294,7 @@ void LoginPage::buildUi()
         options.prefixIcon = AppTextField::prefixIcon(u"person"_qs, m_passwordForm);
         options.validator = [](const QString &text) -> std::optional<QString> {
             if (text.isEmpty())
-                return authCatalog().pleaseEnterUsername();
+                return l10n::catalogue().pleaseEnterUsername();
             return std::nullopt;
         };
         m_usernameField = new AppTextField(std::move(options), m_passwordForm);
@@ -291,7 +311,7 @@ void LoginPage::buildUi()
         options.suffixIcon = m_visibilityToggle;
         options.validator = [](const QString &text) -> std::optional<QString> {
             if (text.isEmpty())
-                return authCatalog().pleaseEnterPassword();
+                return l10n::catalogue().pleaseEnterPassword();
             return std::nullopt;
         };
         m_passwordField = new AppTextField(std::move(options), m_passwordForm);
@@ -398,7 +418,7 @@ void LoginPage::buildUi()
 
 void LoginPage::retranslate()
 {
-    const l10n::AppLocalizations &l = authCatalog();
+    const l10n::AppLocalizations &l = l10n::catalogue();
     m_description->setText(l.loginProjectDescription());
     m_emailField->setLabel(l.email());
     m_codeHelp->setText(l.loginEmailCodeHelp());
@@ -427,7 +447,7 @@ void LoginPage::retranslate()
 void LoginPage::render()
 {
     const LoginFormState &s = m_form.state();
-    const l10n::AppLocalizations &l = authCatalog();
+    const l10n::AppLocalizations &l = l10n::catalogue();
     m_content->setMaximumWidth(ResponsiveHelper::isDesktop(this) ? 400 : QWIDGETSIZE_MAX);
 
     const bool passkeyOffered = m_passkeyQuickLoginCapable;
@@ -531,7 +551,7 @@ QCoro::Task<> LoginPage::initialize(QPointer<LoginPage> self)
     co_await loadSavedEmail(self);
     if (!self)
         co_return;
-    LoginMethodsController methods(self->m_locator);
+    LoginMethodsController methods(self->m_services.loginMethods);
     const LoginMethodsState state = co_await methods.loadAvailableLoginMethods();
     if (!self)
         co_return;
@@ -592,7 +612,7 @@ void LoginPage::switchToUsernamePassword()
 
 void LoginPage::sendEmailCode()
 {
-    const l10n::AppLocalizations &l = authCatalog();
+    const l10n::AppLocalizations &l = l10n::catalogue();
     const QString email = m_emailField->text();
     static const QRegularExpression pattern(kEmailPattern);
     if (email.isEmpty()) {
@@ -610,17 +630,12 @@ void LoginPage::sendEmailCode()
 
 QCoro::Task<> LoginPage::runSendEmailCode(QPointer<LoginPage> self, QString email)
 {
-    std::exception_ptr failure;
-    try {
-        co_await self->m_controller->sendEmailVerificationCode(email);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto sent = co_await attempt(self->m_controller->sendEmailVerificationCode(email));
     if (!self)
         co_return;
-    if (failure) {
-        self->m_log.severe(u"❌ [LOGIN_PAGE] 傳送驗證碼失敗: "_qs + authErrorText(failure));
-        self->m_form.setError(ErrorDisplayHelper::getErrorMessage(failure, authCatalog().operationFailed()));
+    if (!sent) {
+        self->m_log.severe(u"❌ [LOGIN_PAGE] 傳送驗證碼失敗: "_qs + sent.describe());
+        self->m_form.setError(ErrorDisplayHelper::getErrorMessage(sent.failure(), l10n::catalogue().operationFailed()));
         self->m_form.setLoading(false);
         co_return;
     }
@@ -634,7 +649,7 @@ void LoginPage::emailLogin()
 {
     if (m_form.state().isLoading)
         return;
-    const l10n::AppLocalizations &l = authCatalog();
+    const l10n::AppLocalizations &l = l10n::catalogue();
     if (m_emailField->text().isEmpty()) {
         m_form.setError(l.enterEmail());
         return;
@@ -651,18 +666,12 @@ void LoginPage::emailLogin()
 
 QCoro::Task<> LoginPage::runEmailLogin(QPointer<LoginPage> self, QString email, QString code)
 {
-    std::optional<LoginResponse> response;
-    std::exception_ptr failure;
-    try {
-        response = co_await self->m_controller->loginWithEmailVerificationCode(email, code);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto response = co_await attempt(self->m_controller->loginWithEmailVerificationCode(email, code));
     if (!self)
         co_return;
-    if (failure) {
-        self->m_log.severe(u"❌ [LOGIN_PAGE] 信箱驗證碼登入失敗: "_qs + authErrorText(failure));
-        self->handleLoginError(failure, std::nullopt, true);
+    if (!response) {
+        self->m_log.severe(u"❌ [LOGIN_PAGE] 信箱驗證碼登入失敗: "_qs + response.describe());
+        self->handleLoginError(response.failure(), std::nullopt, true);
         co_return;
     }
     co_await self->handleLoginSuccess(*response, QString(), email.trimmed(), false);
@@ -682,18 +691,12 @@ void LoginPage::usernameLogin()
 
 QCoro::Task<> LoginPage::runUsernameLogin(QPointer<LoginPage> self, QString username, QString password)
 {
-    std::optional<LoginResponse> response;
-    std::exception_ptr failure;
-    try {
-        response = co_await self->m_controller->loginWithUsernamePassword(username, password);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto response = co_await attempt(self->m_controller->loginWithUsernamePassword(username, password));
     if (!self)
         co_return;
-    if (failure) {
-        self->m_log.severe(u"❌ [LOGIN_PAGE] 登入失敗: "_qs + authErrorText(failure));
-        self->handleLoginError(failure, authCatalog().pleaseCheckUsernameAndPassword(), false);
+    if (!response) {
+        self->m_log.severe(u"❌ [LOGIN_PAGE] 登入失敗: "_qs + response.describe());
+        self->handleLoginError(response.failure(), l10n::catalogue().pleaseCheckUsernameAndPassword(), false);
         co_return;
     }
     co_await self->handleLoginSuccess(*response, username.trimmed(), QString(), self->m_form.state().rememberMe);
@@ -709,16 +712,12 @@ void LoginPage::googleLogin()
 
 QCoro::Task<> LoginPage::runGoogleLogin(QPointer<LoginPage> self)
 {
-    std::exception_ptr failure;
-    try {
-        co_await self->m_controller->loginWithGoogle();
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (!self || !failure)
+    const auto launched = co_await attempt(self->m_controller->loginWithGoogle());
+    if (!self || launched)
         co_return;
-    self->m_log.severe(u"❌ [LOGIN_PAGE] Google OAuth2 登入失敗: "_qs + authErrorText(failure));
-    self->m_form.setError(ErrorDisplayHelper::getErrorMessage(failure, authCatalog().loginThirdPartyPopupHint()));
+    self->m_log.severe(u"❌ [LOGIN_PAGE] Google OAuth2 登入失敗: "_qs + launched.describe());
+    self->m_form.setError(
+        ErrorDisplayHelper::getErrorMessage(launched.failure(), l10n::catalogue().loginThirdPartyPopupHint()));
 }
 
 void LoginPage::telegramLogin()
@@ -732,25 +731,20 @@ void LoginPage::telegramLogin()
 
 QCoro::Task<> LoginPage::runTelegramLogin(QPointer<LoginPage> self)
 {
-    QMap<QString, QString> token;
-    std::exception_ptr failure;
-    try {
-        token = co_await self->m_telegram->generateLoginToken();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto token = co_await attempt(self->m_telegram->generateLoginToken());
     if (!self)
         co_return;
-    if (failure) {
-        self->m_log.severe(u"❌ [LOGIN_PAGE] Telegram Bot 登入失敗: "_qs + authErrorText(failure));
-        self->m_form.setError(ErrorDisplayHelper::getErrorMessage(failure, authCatalog().loginThirdPartyPopupHint()));
+    if (!token) {
+        self->m_log.severe(u"❌ [LOGIN_PAGE] Telegram Bot 登入失敗: "_qs + token.describe());
+        self->m_form.setError(
+            ErrorDisplayHelper::getErrorMessage(token.failure(), l10n::catalogue().loginThirdPartyPopupHint()));
         self->m_form.setLoading(false);
         co_return;
     }
-    self->m_pendingTelegramToken = token.value(u"loginToken"_qs);
-    const TelegramOpenResult opened = self->m_telegram->openTelegram(token.value(u"deepLink"_qs));
+    self->m_pendingTelegramToken = token->value(u"loginToken"_qs);
+    const TelegramOpenResult opened = self->m_telegram->openTelegram(token->value(u"deepLink"_qs));
     if (!opened.success) {
-        self->m_form.setError(opened.errorMessage.value_or(authCatalog().loginThirdPartyPopupHint()));
+        self->m_form.setError(opened.errorMessage.value_or(l10n::catalogue().loginThirdPartyPopupHint()));
         self->m_form.setLoading(false);
         co_return;
     }
@@ -800,19 +794,13 @@ QCoro::Task<> LoginPage::verifyTelegramCode(QString code)
     m_form.setLoading(true);
     m_form.clearError();
     const QString token = *m_pendingTelegramToken;
-    std::optional<LoginResponse> response;
-    std::exception_ptr failure;
-    try {
-        response = co_await m_telegram->verifyCode(token, code);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    if (failure) {
+    auto response = co_await attempt(m_telegram->verifyCode(token, code));
+    if (!response) {
         if (self) {
-            self->m_log.severe(u"❌ [LOGIN_PAGE] Telegram Bot 驗證碼驗證失敗: "_qs + authErrorText(failure));
+            self->m_log.severe(u"❌ [LOGIN_PAGE] Telegram Bot 驗證碼驗證失敗: "_qs + response.describe());
             self->m_form.setLoading(false);
         }
-        std::rethrow_exception(failure);
+        response.rethrowIfFailed();
     }
     if (!self)
         co_return;
@@ -845,40 +833,26 @@ QString LoginPage::passkeyDiagnosticMessage(const std::exception_ptr &error)
     if (ApiErrorParser::isErrorType(error))
         return u"This Passkey does not belong to the current URL or is not bound to an account. Return to the URL "
                "where it was created, or sign in another way and add a Passkey for this URL."_qs;
-    return u"Passkey sign-in failed\ntype: "_qs + authErrorTypeName(error) + u"\nerror: "_qs + authErrorText(error);
+    return u"Passkey sign-in failed\ntype: "_qs + authErrorTypeName(error) + u"\nerror: "_qs + describeFailure(error);
 }
 
 QCoro::Task<> LoginPage::runPasskeyLogin(QPointer<LoginPage> self)
 {
-    IAuthService &auth = self->m_locator.get<IAuthService>();
+    IAuthService &auth = self->m_services.auth;
     const bool discoverable = self->m_passkeyQuickLoginCapable;
-    std::optional<LoginResponse> response;
-    std::exception_ptr failure;
-    try {
-        if (discoverable)
-            response = co_await auth.loginWithDiscoverablePasskey();
-        else
-            response = co_await auth.loginWithPasskey();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto response =
+        co_await attempt(discoverable ? auth.loginWithDiscoverablePasskey() : auth.loginWithPasskey());
     if (!self)
         co_return;
-    if (!failure) {
+    if (response) {
         co_await self->handleLoginSuccess(*response, QString(), QString(), false);
         co_return;
     }
-    bool passkeyFailure = false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const PasskeyAuthException &) {
-        passkeyFailure = true;
-    } catch (...) {
-    }
-    if (passkeyFailure) {
-        self->m_log.warning(u"⚠️ [LOGIN_PAGE] Passkey flow failed: "_qs + authErrorText(failure));
+    const std::exception_ptr failure = response.failure();
+    if (failedWith<PasskeyAuthException>(failure)) {
+        self->m_log.warning(u"⚠️ [LOGIN_PAGE] Passkey flow failed: "_qs + response.describe());
     } else {
-        self->m_log.severe(u"❌ [LOGIN_PAGE] Passkey login failed: "_qs + authErrorText(failure));
+        self->m_log.severe(u"❌ [LOGIN_PAGE] Passkey login failed: "_qs + response.describe());
         if (ApiErrorParser::isErrorType(failure)) {
             self->promptPasskeyAccountCreation();
             co_return;
@@ -890,7 +864,7 @@ QCoro::Task<> LoginPage::runPasskeyLogin(QPointer<LoginPage> self)
 void LoginPage::promptPasskeyAccountCreation()
 {
     m_form.setLoading(false);
-    const l10n::AppLocalizations &l = authCatalog();
+    const l10n::AppLocalizations &l = l10n::catalogue();
     auto *dialog = new QDialog(this);
     dialog->setObjectName(u"passkeyCreateAccountDialog"_qs);
     dialog->setWindowTitle(l.passkeyCreateAccountTitle());
@@ -930,8 +904,8 @@ void LoginPage::promptPasskeyAccountCreation()
 
 QString LoginPage::passkeySignupErrorMessage(const std::exception_ptr &error)
 {
-    const l10n::AppLocalizations &l = authCatalog();
-    const QString text = authErrorText(error);
+    const l10n::AppLocalizations &l = l10n::catalogue();
+    const QString text = describeFailure(error);
     if (text.contains(u"USERNAME_ALREADY_EXISTS"_qs))
         return l.passkeySignupUsernameAlreadyExists();
     if (text.contains(u"EMAIL_ALREADY_EXISTS"_qs))
@@ -959,21 +933,15 @@ QCoro::Task<> LoginPage::runPasskeySignup(QPointer<LoginPage> self)
     const std::optional<QString> display = username ? username : mail;
     const QString referrer = config::AppSettings::webSiteUrl();
     self->m_log.info(u"🔐 [LOGIN_PAGE] Starting passkey signup"_qs);
-    std::optional<LoginResponse> response;
-    std::exception_ptr failure;
-    try {
-        response = co_await self->m_locator.get<IAuthService>().signupWithPasskey(display, mail, referrer, username);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto response = co_await attempt(self->m_services.auth.signupWithPasskey(display, mail, referrer, username));
     if (!self)
         co_return;
-    if (!failure) {
+    if (response) {
         co_await self->handleLoginSuccess(*response, user, email, false);
         co_return;
     }
-    self->m_log.warning(u"⚠️ [LOGIN_PAGE] Passkey signup failed: "_qs + authErrorText(failure));
-    self->handleLoginError(failure, passkeySignupErrorMessage(failure), false);
+    self->m_log.warning(u"⚠️ [LOGIN_PAGE] Passkey signup failed: "_qs + response.describe());
+    self->handleLoginError(response.failure(), passkeySignupErrorMessage(response.failure()), false);
 }
 
 void LoginPage::walletLogin()
@@ -988,32 +956,20 @@ void LoginPage::walletLogin()
 
 QCoro::Task<> LoginPage::runWalletLogin(QPointer<LoginPage> self)
 {
-    std::optional<LoginResponse> response;
-    std::exception_ptr failure;
-    try {
-        response = co_await self->m_locator.get<IAuthService>().loginWithWallet();
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    auto response = co_await attempt(self->m_services.auth.loginWithWallet());
     if (!self)
         co_return;
-    if (!failure) {
+    if (response) {
         co_await self->handleLoginSuccess(*response, QString(), QString(), false);
         co_return;
     }
-    bool walletFailure = false;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const WalletConnectException &) {
-        walletFailure = true;
-    } catch (...) {
-    }
-    if (walletFailure) {
-        self->m_log.warning(u"⚠️ [LOGIN_PAGE] Wallet flow failed: "_qs + authErrorText(failure));
-        self->handleLoginError(failure, authCatalog().walletConnectUnsupportedPlatform(), false);
+    const std::exception_ptr failure = response.failure();
+    if (failedWith<WalletConnectException>(failure)) {
+        self->m_log.warning(u"⚠️ [LOGIN_PAGE] Wallet flow failed: "_qs + response.describe());
+        self->handleLoginError(failure, l10n::catalogue().walletConnectUnsupportedPlatform(), false);
     } else {
-        self->m_log.severe(u"❌ [LOGIN_PAGE] Wallet login failed: "_qs + authErrorText(failure));
-        self->handleLoginError(failure, authCatalog().walletConnectGenericError(), false);
+        self->m_log.severe(u"❌ [LOGIN_PAGE] Wallet login failed: "_qs + response.describe());
+        self->handleLoginError(failure, l10n::catalogue().walletConnectGenericError(), false);
     }
 }
 
@@ -1026,7 +982,7 @@ QCoro::Task<> LoginPage::runRegister(QPointer<LoginPage> self)
 {
     if (!self)
         co_return;
-    co_await self->m_locator.get<IAuthService>().openExternalRegister();
+    co_await self->m_services.auth.openExternalRegister();
 }
 
 QCoro::Task<> LoginPage::handleLoginSuccess(LoginResponse response, QString usernameToSave, QString emailToSave,
@@ -1057,23 +1013,21 @@ QCoro::Task<> LoginPage::handleLoginSuccess(LoginResponse response, QString user
 
 void LoginPage::showRecoveryToast(const api::AccountRecoveryAdvisory &advisory)
 {
-    const l10n::AppLocalizations &l = authCatalog();
-    ServiceLocator *locator = &m_locator;
+    const l10n::AppLocalizations &l = l10n::catalogue();
+    // The toast outlives the page: it holds the router, not the page.
+    const QPointer<AppRouter> router(&m_router);
     ToastAction bind;
     bind.label = l.accountRecoveryBindAction();
-    bind.onPressed = [locator] {
-        if (auto *router = locator->tryGet<AppRouter>())
-            startDetached([](QPointer<AppRouter> r) -> QCoro::Task<> {
-                if (r)
-                    co_await r->push(AccountBindingsRoute());
-            }(QPointer<AppRouter>(router)), u"recovery bind action"_qs);
+    bind.onPressed = [router] {
+        if (router)
+            startDetached(openAccountBindings(router), u"recovery bind action"_qs);
     };
     AppToast::warning(this, accountRecoveryAdvisoryMessage(advisory, l), std::move(bind));
 }
 
 QString LoginPage::localizedVerificationCodeError(const QString &text, const std::exception_ptr &error)
 {
-    const l10n::AppLocalizations &l = authCatalog();
+    const l10n::AppLocalizations &l = l10n::catalogue();
     const QString t = text.toLower();
     const auto any = [&t](std::initializer_list<const char16_t *> words) {
         for (const char16_t *w : words) {
@@ -1110,7 +1064,7 @@ bool LoginPage::shouldClearVerificationCode(const QString &text)
 void LoginPage::handleLoginError(const std::exception_ptr &error, std::optional<QString> defaultErrorMessage,
                                  bool isVerificationCode)
 {
-    const QString text = stripExceptionPrefix(authErrorText(error));
+    const QString text = stripExceptionPrefix(describeFailure(error));
     const QString message = defaultErrorMessage ? *defaultErrorMessage : localizedVerificationCodeError(text, error);
     m_form.setError(message);
     m_form.setLoading(false);
@@ -1120,4 +1074,4 @@ void LoginPage::handleLoginError(const std::exception_ptr &error, std::optional<
     }
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::auth

@@ -13,7 +13,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-namespace porlu::core {
+namespace porlu::features::auth {
 
 // The 4-digit code from the Telegram bot. `onVerify` is awaited and throws when the code is refused.
 class TelegramVerificationCodeDialog : public QDialog
@@ -51,4 +51,4 @@ private:
     std::optional<QString> m_errorText;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::auth

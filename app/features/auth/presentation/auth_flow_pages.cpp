@@ -1,11 +1,10 @@
-#include "core/auth/presentation/auth_flow_pages.h"
+#include "features/auth/presentation/auth_flow_pages.h"
 
+#include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/auth_interfaces.h"
-#include "core/auth/presentation/auth_catalog.h"
 #include "core/auth/session_services.h"
-#include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
@@ -19,6 +18,8 @@
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 
+#include "localizations_scope.h"
+
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -29,7 +30,9 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::auth {
+
+using namespace core;
 
 namespace {
 
@@ -148,9 +151,9 @@ void AuthFlowScaffold::buildAppBar()
 
 // ---- Forgot password ----
 
-ForgotPasswordNotifier::ForgotPasswordNotifier(ServiceLocator &locator, QObject *parent)
+ForgotPasswordNotifier::ForgotPasswordNotifier(IAuthService &auth, QObject *parent)
     : QObject(parent)
-    , m_locator(locator)
+    , m_auth(auth)
 {
     connect(&m_timer, &QTimer::timeout, this, &ForgotPasswordNotifier::tick);
 }
@@ -174,17 +177,12 @@ QCoro::Task<> ForgotPasswordNotifier::sendVerificationCode(QString email)
     m_state.errorMessage.reset();
     m_state.successMessage.reset();
     Q_EMIT changed();
-    std::exception_ptr failure;
-    try {
-        co_await m_locator.get<IAuthService>().sendVerificationCode(email);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto done = co_await attempt(m_auth.sendVerificationCode(email));
     if (!self)
         co_return;
-    if (failure) {
-        fail(failure);
-        std::rethrow_exception(failure);
+    if (!done) {
+        fail(done.failure());
+        done.rethrowIfFailed();
     }
     m_state.isLoading = false;
     m_state.codeSent = true;
@@ -199,17 +197,12 @@ QCoro::Task<> ForgotPasswordNotifier::verifyCode(QString email, QString code)
     m_state.isLoading = true;
     m_state.errorMessage.reset();
     Q_EMIT changed();
-    std::exception_ptr failure;
-    try {
-        co_await m_locator.get<IAuthService>().verifyCode(email, code);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto done = co_await attempt(m_auth.verifyCode(email, code));
     if (!self)
         co_return;
-    if (failure) {
-        fail(failure);
-        std::rethrow_exception(failure);
+    if (!done) {
+        fail(done.failure());
+        done.rethrowIfFailed();
     }
     m_state.isLoading = false;
     m_state.codeVerified = true;
@@ -222,17 +215,12 @@ QCoro::Task<> ForgotPasswordNotifier::resetPassword(QString email, QString code)
     m_state.isLoading = true;
     m_state.errorMessage.reset();
     Q_EMIT changed();
-    std::exception_ptr failure;
-    try {
-        co_await m_locator.get<IAuthService>().resetPasswordWithCode(email, code);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto done = co_await attempt(m_auth.resetPasswordWithCode(email, code));
     if (!self)
         co_return;
-    if (failure) {
-        fail(failure);
-        std::rethrow_exception(failure);
+    if (!done) {
+        fail(done.failure());
+        done.rethrowIfFailed();
     }
     m_state.isLoading = false;
     Q_EMIT changed();
@@ -254,13 +242,13 @@ void ForgotPasswordNotifier::tick()
     }
 }
 
-ForgotPasswordPage::ForgotPasswordPage(AppRouter &router, ServiceLocator &locator, QWidget *parent)
+ForgotPasswordPage::ForgotPasswordPage(AppRouter &router, IAuthService &auth, QWidget *parent)
     : QWidget(parent)
     , m_router(router)
-    , m_notifier(locator)
+    , m_notifier(auth)
     , m_log(LoggerConfig::getLogger(u"ForgotPasswordPage"_qs))
 {
-    const l10n::AppLocalizations &l = authCatalog();
+    const l10n::AppLocalizations &l = l10n::catalogue();
     setObjectName(u"forgotPasswordPage"_qs);
     auto *content = new QWidget;
     content->setObjectName(u"forgotPasswordFormContent"_qs);
@@ -291,9 +279,9 @@ ForgotPasswordPage::ForgotPasswordPage(AppRouter &router, ServiceLocator &locato
         options.prefixIcon = AppTextField::prefixIcon(u"email"_qs, emailSection);
         options.validator = [](const QString &text) -> std::optional<QString> {
             if (text.isEmpty())
-                return authCatalog().enterEmail();
+                return l10n::catalogue().enterEmail();
             if (!text.contains(u'@'))
-                return authCatalog().forgotPasswordEmailInvalid();
+                return l10n::catalogue().forgotPasswordEmailInvalid();
             return std::nullopt;
         };
         m_email = new AppTextField(std::move(options), emailSection);
@@ -318,9 +306,9 @@ ForgotPasswordPage::ForgotPasswordPage(AppRouter &router, ServiceLocator &locato
         options.maxLength = 6;
         options.validator = [](const QString &text) -> std::optional<QString> {
             if (text.isEmpty())
-                return authCatalog().enterVerificationCode();
+                return l10n::catalogue().enterVerificationCode();
             if (text.size() != 6)
-                return authCatalog().forgotPasswordCodeInvalid();
+                return l10n::catalogue().forgotPasswordCodeInvalid();
             return std::nullopt;
         };
         m_code = new AppTextField(std::move(options), codeSection);
@@ -403,59 +391,44 @@ void ForgotPasswordPage::primaryAction()
 
 QCoro::Task<> ForgotPasswordPage::runSend(QPointer<ForgotPasswordPage> self, QString email)
 {
-    std::exception_ptr failure;
-    try {
-        co_await self->m_notifier.sendVerificationCode(email);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto done = co_await attempt(self->m_notifier.sendVerificationCode(email));
     if (!self)
         co_return;
-    if (failure) {
-        self->m_log.severe(u"發送驗證碼失敗: "_qs + authErrorText(failure));
+    if (!done) {
+        self->m_log.severe(u"發送驗證碼失敗: "_qs + done.describe());
         co_return;
     }
-    self->m_notifier.setSuccessMessage(authCatalog().forgotPasswordCodeSentMessage());
+    self->m_notifier.setSuccessMessage(l10n::catalogue().forgotPasswordCodeSentMessage());
 }
 
 QCoro::Task<> ForgotPasswordPage::runVerify(QPointer<ForgotPasswordPage> self, QString email, QString code)
 {
-    std::exception_ptr failure;
-    try {
-        co_await self->m_notifier.verifyCode(email, code);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto done = co_await attempt(self->m_notifier.verifyCode(email, code));
     if (!self)
         co_return;
-    if (failure) {
-        self->m_log.severe(u"驗證碼驗證失敗: "_qs + authErrorText(failure));
+    if (!done) {
+        self->m_log.severe(u"驗證碼驗證失敗: "_qs + done.describe());
         co_return;
     }
-    self->m_notifier.setSuccessMessage(authCatalog().forgotPasswordCodeVerifiedMessage());
+    self->m_notifier.setSuccessMessage(l10n::catalogue().forgotPasswordCodeVerifiedMessage());
 }
 
 QCoro::Task<> ForgotPasswordPage::runReset(QPointer<ForgotPasswordPage> self, QString email, QString code)
 {
-    std::exception_ptr failure;
-    try {
-        co_await self->m_notifier.resetPassword(email, code);
-    } catch (...) {
-        failure = std::current_exception();
-    }
+    const auto done = co_await attempt(self->m_notifier.resetPassword(email, code));
     if (!self)
         co_return;
-    if (failure) {
-        self->m_log.severe(u"密碼重置失敗: "_qs + authErrorText(failure));
+    if (!done) {
+        self->m_log.severe(u"密碼重置失敗: "_qs + done.describe());
         co_return;
     }
-    AppToast::success(self, authCatalog().forgotPasswordResetSuccessMessage());
+    AppToast::success(self, l10n::catalogue().forgotPasswordResetSuccessMessage());
     co_await toLogin(QPointer<AppRouter>(&self->m_router));
 }
 
 void ForgotPasswordPage::render()
 {
-    const l10n::AppLocalizations &l = authCatalog();
+    const l10n::AppLocalizations &l = l10n::catalogue();
     const ForgotPasswordState &s = m_notifier.state();
     m_sections->setCurrentIndex(!s.codeSent ? 0 : (!s.codeVerified ? 1 : 2));
     QFont current = m_step1->font();
@@ -491,7 +464,7 @@ ResetPasswordPage::ResetPasswordPage(AppRouter &router, std::optional<QString> t
     : QWidget(parent)
     , m_router(router)
 {
-    const l10n::AppLocalizations &l = authCatalog();
+    const l10n::AppLocalizations &l = l10n::catalogue();
     setObjectName(u"resetPasswordPage"_qs);
     const QString trimmed = token.value_or(QString()).trimmed();
     // Links cannot be verified with the server yet.
@@ -511,15 +484,15 @@ ResetPasswordPage::ResetPasswordPage(AppRouter &router, std::optional<QString> t
                                            &m_router, 420, this));
     QPointer<AppRouter> r(&m_router);
     connect(useCode, &QPushButton::clicked, this, [r] {
-        startDetached([](QPointer<AppRouter> router) -> QCoro::Task<> {
-            if (router)
-                co_await router->replace(ForgotPasswordRoute());
+        startDetached([](QPointer<AppRouter> target) -> QCoro::Task<> {
+            if (target)
+                co_await target->replace(ForgotPasswordRoute());
         }(r), u"reset password: code flow"_qs);
     });
     connect(back, &QPushButton::clicked, this, [r] {
-        startDetached([](QPointer<AppRouter> router) -> QCoro::Task<> {
-            if (router)
-                co_await router->replace(LoginRoute());
+        startDetached([](QPointer<AppRouter> target) -> QCoro::Task<> {
+            if (target)
+                co_await target->replace(LoginRoute());
         }(r), u"reset password: back"_qs);
     });
 }
@@ -531,7 +504,7 @@ OAuth2CallbackPage::OAuth2CallbackPage(AppRouter &router, QWidget *parent)
     , m_router(router)
     , m_log(LoggerConfig::getLogger(u"OAuth2CallbackPage"_qs))
 {
-    const l10n::AppLocalizations &l = authCatalog();
+    const l10n::AppLocalizations &l = l10n::catalogue();
     setObjectName(u"oauthCallbackScaffold"_qs);
     auto *layout = new QVBoxLayout(this);
     auto *row = new QHBoxLayout;
@@ -591,11 +564,11 @@ void OAuth2CallbackPage::render()
 {
     m_panels->setCurrentIndex(m_processing ? 0 : 1);
     if (m_failureMessage) {
-        const QString message = m_failure.value_or(authCatalog().oauthCallbackFailureDescription());
+        const QString message = m_failure.value_or(l10n::catalogue().oauthCallbackFailureDescription());
         m_failureMessage->setText(message);
         m_failurePanel->setAccessibleName(
-            FrontstageStatePanel::semanticLabelFor(authCatalog().oauthCallbackFailureTitle(), message));
+            FrontstageStatePanel::semanticLabelFor(l10n::catalogue().oauthCallbackFailureTitle(), message));
     }
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::auth

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/auth/login_response.h"
-#include "core/auth/presentation/login_controllers.h"
-#include "core/auth/presentation/telegram_code_dialog.h"
+#include "features/auth/presentation/login_controllers.h"
+#include "features/auth/presentation/widgets/telegram_code_dialog.h"
 
 #include <QCoroTask>
 
@@ -22,12 +22,26 @@ class QPushButton;
 class QToolButton;
 
 namespace porlu::core {
-
 class AppRouter;
 class AppTextField;
+class IAuthService;
+class LanguageProvider;
 class Logger;
-class ServiceLocator;
+} // namespace porlu::core
+
+namespace porlu::features::auth {
+
 class TelegramVerificationCodeDialog;
+
+// What the sign-in page uses; the language and theme switches show only where their provider is given.
+struct LoginPageServices {
+    core::IAuthService &auth;
+    LoginServices login;
+    TelegramLoginServices telegram;
+    api::LoginMethodsApi &loginMethods;
+    core::LanguageProvider *language = nullptr;
+    core::UserPreferences *themePreferences = nullptr;
+};
 
 // The sign-in page: e-mail code (shown first), user name and password, Google in the browser, the
 // Telegram bot; the register link, the forgot-password page, and the role home after a sign-in.
@@ -38,7 +52,7 @@ class LoginPage : public QWidget
 public:
     static inline const QString kEmailPattern = QStringLiteral("^[\\w\\-\\.]+@([\\w-]+\\.)+[\\w-]{2,4}$");
 
-    LoginPage(AppRouter &router, ServiceLocator &locator, QWidget *parent = nullptr);
+    LoginPage(core::AppRouter &router, LoginPageServices services, QWidget *parent = nullptr);
     ~LoginPage() override;
 
     LoginFormNotifier &form() { return m_form; }
@@ -95,16 +109,16 @@ private:
     static QCoro::Task<> loadSavedEmail(QPointer<LoginPage> self);
     static QCoro::Task<> loadSavedUsername(QPointer<LoginPage> self);
     QCoro::Task<> verifyTelegramCode(QString code);
-    QCoro::Task<> handleLoginSuccess(LoginResponse response, QString usernameToSave, QString emailToSave,
+    QCoro::Task<> handleLoginSuccess(core::LoginResponse response, QString usernameToSave, QString emailToSave,
                                      bool saveCredentials);
     void handleLoginError(const std::exception_ptr &error, std::optional<QString> defaultErrorMessage,
                           bool isVerificationCode);
     void showTelegramDialog();
     void showRecoveryToast(const api::AccountRecoveryAdvisory &advisory);
 
-    AppRouter &m_router;
-    ServiceLocator &m_locator;
-    Logger &m_log;
+    core::AppRouter &m_router;
+    LoginPageServices m_services;
+    core::Logger &m_log;
     LoginFormNotifier m_form;
     std::unique_ptr<LoginController> m_controller;
     std::unique_ptr<TelegramLoginController> m_telegram;
@@ -127,9 +141,9 @@ private:
     QLabel *m_errorText = nullptr;
     // E-mail form.
     QWidget *m_emailForm = nullptr;
-    AppTextField *m_emailField = nullptr;
+    core::AppTextField *m_emailField = nullptr;
     QLabel *m_codeHelp = nullptr;
-    AppTextField *m_codeField = nullptr;
+    core::AppTextField *m_codeField = nullptr;
     QLabel *m_codeValidity = nullptr;
     QPushButton *m_resendButton = nullptr;
     QPushButton *m_sendCodeButton = nullptr;
@@ -137,8 +151,8 @@ private:
     QPushButton *m_emailLoginButton = nullptr;
     // Password form.
     QWidget *m_passwordForm = nullptr;
-    AppTextField *m_usernameField = nullptr;
-    AppTextField *m_passwordField = nullptr;
+    core::AppTextField *m_usernameField = nullptr;
+    core::AppTextField *m_passwordField = nullptr;
     QToolButton *m_visibilityToggle = nullptr;
     QCheckBox *m_rememberMe = nullptr;
     QPushButton *m_forgotButton = nullptr;
@@ -165,4 +179,4 @@ private:
     QLabel *m_version = nullptr;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::auth

@@ -15,11 +15,13 @@ class QPushButton;
 class QStackedWidget;
 
 namespace porlu::core {
-
 class AppRouter;
 class AppTextField;
+class IAuthService;
 class Logger;
-class ServiceLocator;
+} // namespace porlu::core
+
+namespace porlu::features::auth {
 
 // The frame of the forgot-password and reset-password pages: title, subtitle, icon, then the child.
 class AuthFlowScaffold : public QWidget
@@ -28,7 +30,7 @@ class AuthFlowScaffold : public QWidget
 
 public:
     // The app bar offers a back button when the router has a page under this one once it shows.
-    AuthFlowScaffold(QString title, QString subtitle, QString icon, QWidget *child, AppRouter *router,
+    AuthFlowScaffold(QString title, QString subtitle, QString icon, QWidget *child, core::AppRouter *router,
                      int maxWidth = 420, QWidget *parent = nullptr);
 
 protected:
@@ -38,7 +40,7 @@ private:
     void buildAppBar();
 
     QString m_title;
-    QPointer<AppRouter> m_router;
+    QPointer<core::AppRouter> m_router;
     QWidget *m_bar = nullptr;
 };
 
@@ -56,7 +58,7 @@ class ForgotPasswordNotifier : public QObject
     Q_OBJECT
 
 public:
-    explicit ForgotPasswordNotifier(ServiceLocator &locator, QObject *parent = nullptr);
+    explicit ForgotPasswordNotifier(core::IAuthService &auth, QObject *parent = nullptr);
     ~ForgotPasswordNotifier() override;
 
     const ForgotPasswordState &state() const { return m_state; }
@@ -74,7 +76,7 @@ Q_SIGNALS:
 private:
     void fail(const std::exception_ptr &error);
 
-    ServiceLocator &m_locator;
+    core::IAuthService &m_auth;
     ForgotPasswordState m_state;
     QTimer m_timer;
 };
@@ -85,7 +87,7 @@ class ForgotPasswordPage : public QWidget
     Q_OBJECT
 
 public:
-    ForgotPasswordPage(AppRouter &router, ServiceLocator &locator, QWidget *parent = nullptr);
+    ForgotPasswordPage(core::AppRouter &router, core::IAuthService &auth, QWidget *parent = nullptr);
 
     ForgotPasswordNotifier &notifier() { return m_notifier; }
 
@@ -95,18 +97,18 @@ private:
     static QCoro::Task<> runSend(QPointer<ForgotPasswordPage> self, QString email);
     static QCoro::Task<> runVerify(QPointer<ForgotPasswordPage> self, QString email, QString code);
     static QCoro::Task<> runReset(QPointer<ForgotPasswordPage> self, QString email, QString code);
-    static QCoro::Task<> toLogin(QPointer<AppRouter> router);
+    static QCoro::Task<> toLogin(QPointer<core::AppRouter> router);
     bool validateEmail();
 
-    AppRouter &m_router;
+    core::AppRouter &m_router;
     ForgotPasswordNotifier m_notifier;
-    Logger &m_log;
+    core::Logger &m_log;
     QStackedWidget *m_sections = nullptr;
     QLabel *m_step1 = nullptr;
     QLabel *m_step2 = nullptr;
-    AppTextField *m_email = nullptr;
+    core::AppTextField *m_email = nullptr;
     QLabel *m_sentTo = nullptr;
-    AppTextField *m_code = nullptr;
+    core::AppTextField *m_code = nullptr;
     QPushButton *m_resend = nullptr;
     QLabel *m_error = nullptr;
     QLabel *m_success = nullptr;
@@ -120,11 +122,11 @@ class ResetPasswordPage : public QWidget
     Q_OBJECT
 
 public:
-    ResetPasswordPage(AppRouter &router, std::optional<QString> token, QWidget *parent = nullptr);
+    ResetPasswordPage(core::AppRouter &router, std::optional<QString> token, QWidget *parent = nullptr);
     QString errorTitle() const { return m_errorTitle; }
 
 private:
-    AppRouter &m_router;
+    core::AppRouter &m_router;
     QString m_errorTitle;
 };
 
@@ -134,7 +136,7 @@ class OAuth2CallbackPage : public QWidget
     Q_OBJECT
 
 public:
-    OAuth2CallbackPage(AppRouter &router, QWidget *parent = nullptr);
+    OAuth2CallbackPage(core::AppRouter &router, QWidget *parent = nullptr);
     bool isProcessing() const { return m_processing; }
     QString failureText() const;
     void handleCallback();
@@ -142,8 +144,8 @@ public:
 private:
     void render();
 
-    AppRouter &m_router;
-    Logger &m_log;
+    core::AppRouter &m_router;
+    core::Logger &m_log;
     bool m_processing = true;
     std::optional<QString> m_failure;
     QStackedWidget *m_panels = nullptr;
@@ -151,4 +153,4 @@ private:
     QWidget *m_failurePanel = nullptr;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::auth

@@ -12,12 +12,21 @@
 
 #include <optional>
 
-namespace porlu::core {
+namespace porlu::api {
+class LoginMethodsApi;
+} // namespace porlu::api
 
+namespace porlu::core {
+class IKeyValueStore;
+class ISecureStore;
+class IUrlLauncher;
 class Logger;
-class ServiceLocator;
+class OAuth2Service;
 class UnifiedAuthManager;
 class UserPreferences;
+} // namespace porlu::core
+
+namespace porlu::features::auth {
 
 // What the sign-in views show besides the text fields.
 struct LoginFormState {
@@ -88,12 +97,12 @@ struct LoginMethodsState {
 class LoginMethodsController
 {
 public:
-    explicit LoginMethodsController(ServiceLocator &locator);
+    explicit LoginMethodsController(api::LoginMethodsApi &api);
     QCoro::Task<LoginMethodsState> loadAvailableLoginMethods();
 
 private:
-    ServiceLocator &m_locator;
-    Logger &m_log;
+    api::LoginMethodsApi &m_api;
+    core::Logger &m_log;
 };
 
 class EmailVerificationController
@@ -103,13 +112,22 @@ public:
     static QString formatCountdown(int seconds);
 };
 
+// What the sign-in controller uses: the sign-in manager, the remembered values and Google in the browser.
+struct LoginServices {
+    core::UnifiedAuthManager &manager;
+    core::UserPreferences &preferences;
+    core::OAuth2Service &oauth2;
+    core::ISecureStore &secureStore;
+    core::IKeyValueStore &store;
+};
+
 class LoginController
 {
 public:
-    explicit LoginController(ServiceLocator &locator);
+    explicit LoginController(LoginServices services);
 
-    QCoro::Task<LoginResponse> loginWithUsernamePassword(QString username, QString password);
-    QCoro::Task<LoginResponse> loginWithEmailVerificationCode(QString email, QString code);
+    QCoro::Task<core::LoginResponse> loginWithUsernamePassword(QString username, QString password);
+    QCoro::Task<core::LoginResponse> loginWithEmailVerificationCode(QString email, QString code);
     QCoro::Task<> sendEmailVerificationCode(QString email);
     QCoro::Task<> loginWithGoogle();
     QCoro::Task<std::optional<QVariantMap>> loadSavedCredentials();
@@ -117,16 +135,14 @@ public:
     QCoro::Task<std::optional<QString>> loadSavedUsername();
     // Stores what is to be remembered; never fails. A password sign-in without "remember me" forgets a
     // password remembered before.
-    QCoro::Task<> handleLoginSuccess(LoginResponse response, QString emailToSave, std::optional<QString> password,
+    QCoro::Task<> handleLoginSuccess(core::LoginResponse response, QString emailToSave, std::optional<QString> password,
                                      bool saveCredentials, QString usernameToSave);
 
 private:
-    static QCoro::Task<> forgetRememberedPassword(ServiceLocator &locator);
+    static QCoro::Task<> forgetRememberedPassword(core::ISecureStore &secureStore, core::IKeyValueStore &store);
 
-    ServiceLocator &m_locator;
-    Logger &m_log;
-    UnifiedAuthManager &m_manager;
-    UserPreferences &m_preferences;
+    LoginServices m_services;
+    core::Logger &m_log;
 };
 
 struct TelegramOpenResult {
@@ -134,21 +150,25 @@ struct TelegramOpenResult {
     std::optional<QString> errorMessage;
 };
 
+struct TelegramLoginServices {
+    core::UnifiedAuthManager &manager;
+    core::IUrlLauncher &urlLauncher;
+};
+
 class TelegramLoginController
 {
 public:
-    explicit TelegramLoginController(ServiceLocator &locator);
+    explicit TelegramLoginController(TelegramLoginServices services);
 
     // {"loginToken", "deepLink"}.
     QCoro::Task<QMap<QString, QString>> generateLoginToken();
     // Opens only https and tg addresses.
     TelegramOpenResult openTelegram(const QString &deepLink);
-    QCoro::Task<LoginResponse> verifyCode(QString loginToken, QString code);
+    QCoro::Task<core::LoginResponse> verifyCode(QString loginToken, QString code);
 
 private:
-    ServiceLocator &m_locator;
-    Logger &m_log;
-    UnifiedAuthManager &m_manager;
+    TelegramLoginServices m_services;
+    core::Logger &m_log;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::auth
