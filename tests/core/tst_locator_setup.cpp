@@ -1,6 +1,7 @@
 // The service locator as the start-up fills it: the expired-token purge (seen at the fake server as a
 // first request without a bearer header), the bearer installation on first use, and a second setup that
 // changes nothing.
+#include "porlu/config/app_settings.h"
 #include "program/locator_setup.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
@@ -77,7 +78,7 @@ private Q_SLOTS:
     {
         QVERIFY(m_server.listen());
         m_server.onJson("GET", "/notifications/list", R"({"content":[],"totalElements":0})");
-        porlu::api::setConfiguredApiBasePath(m_server.baseUrl());
+        porlu::config::AppSettings::setApiBaseUrl(m_server.baseUrl());
     }
 
     void cleanupTestCase() { ServiceLocator::instance().reset(); }

@@ -1,6 +1,7 @@
 // The program as main() brings it up: its own start-up hooks and every real service against the fake
 // server; the sign-in page as the first page, the background start after the first frame, then a
 // password sign-in through that page to the buyer home with the real event stream connected.
+#include "porlu/config/app_settings.h"
 #include "auth_test_support.h"
 
 #include "program/program_hooks.h"
@@ -49,7 +50,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_server.listen());
-        porlu::api::setConfiguredApiBasePath(m_server.baseUrl());
+        porlu::config::AppSettings::setApiBaseUrl(m_server.baseUrl());
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         porlu::test::useProgramTestTimings();
         porlu::test::MessageCapture::install();

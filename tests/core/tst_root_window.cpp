@@ -1,6 +1,7 @@
 // The program as main() brings it up with a session stored before it starts: the first page of each
 // role, a window that shows while a guard still waits for the server, the guards on deep paths, and
 // switching theme and language while a page is open.
+#include "porlu/config/app_settings.h"
 #include "auth_test_support.h"
 
 #include "program/program_hooks.h"
@@ -64,7 +65,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_server.listen());
-        porlu::api::setConfiguredApiBasePath(m_server.baseUrl());
+        porlu::config::AppSettings::setApiBaseUrl(m_server.baseUrl());
         m_server.onJson("GET", "/auth/login-methods", R"({"success":true,"data":[]})");
         m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(42, u"USER"_qs));
         m_server.onJson("GET", "/notifications/list", R"({"content":[],"totalElements":0})");
