@@ -343,8 +343,9 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_chat->hasTypingTimer(7));
         QVERIFY(runningTypingTimers(*m_chat).isEmpty());  // nothing is left to send a second stop
         QCOMPARE(m_server->requests().size(), starts + 1);
+        // The stop's answer clears the typing state once it arrives.
         const auto &typing = SseNotificationState::instance().typingUsers();
-        QVERIFY(std::find(typing.begin(), typing.end(), 7) == typing.end());
+        QTRY_VERIFY(std::find(typing.begin(), typing.end(), 7) == typing.end());
     }
 
     void failedStartSetsNothing()

@@ -77,7 +77,9 @@ QCoro::Task<> GlobalServiceManager::runSteps()
     m_avatar = *avatar;
     m_log.info(u"✅ [GlobalServiceManager] Dependencies set up successfully"_qs);
 
-    const auto sse = co_await attempt(runStep(m_steps.startSseModule));
+    // Each step is a named task: g++ 12 mishandles temporaries inside a co_await expression.
+    QCoro::Task<> sseStep = runStep(m_steps.startSseModule);
+    const auto sse = co_await attempt(std::move(sseStep));
     if (!self)
         co_return;
     if (!sse) {
@@ -86,7 +88,11 @@ QCoro::Task<> GlobalServiceManager::runSteps()
     }
     record(u"SseModule"_qs);
 
-    const auto avatarStart = co_await attempt(runStep(m_avatar ? m_avatar->initialize : nullptr));
+    std::function<QCoro::Task<>()> startAvatar;
+    if (m_avatar)
+        startAvatar = m_avatar->initialize;
+    QCoro::Task<> avatarStep = runStep(startAvatar);
+    const auto avatarStart = co_await attempt(std::move(avatarStep));
     if (!self)
         co_return;
     if (!avatarStart) {
@@ -99,7 +105,8 @@ QCoro::Task<> GlobalServiceManager::runSteps()
     }
     record(u"AvatarProvider"_qs);
 
-    const auto unreadSync = co_await attempt(runStep(m_steps.startUnreadSync));
+    QCoro::Task<> unreadStep = runStep(m_steps.startUnreadSync);
+    const auto unreadSync = co_await attempt(std::move(unreadStep));
     if (!self)
         co_return;
     if (unreadSync) {
