@@ -52,6 +52,7 @@ struct Overrides {
     std::optional<QString> releaseRepository;
     std::optional<QString> geocoderUrl;
     std::optional<QString> mapServiceUrl;
+    std::optional<QString> objectStorageHost;
     QHash<QString, QString> carrierHosts;
 };
 
@@ -144,6 +145,16 @@ QString ServiceSettings::mapServiceUrl()
 void ServiceSettings::setMapServiceUrl(std::optional<QString> url)
 {
     overrides().mapServiceUrl = normalised(std::move(url));
+}
+
+QString ServiceSettings::objectStorageHost()
+{
+    return resolve(overrides().objectStorageHost, "PORLU_OBJECT_STORAGE_HOST", "objectstorage.");
+}
+
+void ServiceSettings::setObjectStorageHost(std::optional<QString> host)
+{
+    overrides().objectStorageHost = normalised(std::move(host));
 }
 
 const QStringList &ServiceSettings::carrierKeys()

@@ -1,5 +1,6 @@
 // The network image cache against the fake server, the object-storage headers, favourites and the
 // product-list cache.
+#include "porlu/config/service_settings.h"
 #include "core/services/favorite_service.h"
 #include "core/services/image_cache/network_image_cache.h"
 #include "core/services/image_cache/oracle_image_service.h"
@@ -221,7 +222,7 @@ private Q_SLOTS:
         QFETCH(int, count);
         FakeMarketplaceServer server;
         server.on("GET", "/o.png", imageReply(pngOf(4, 4)));
-        OracleImageService::setObjectStorageHost(objectStorage ? u"127.0.0.1"_qs : u"objectstorage.example"_qs);
+        porlu::config::ServiceSettings::setObjectStorageHost(objectStorage ? u"127.0.0.1"_qs : u"objectstorage.example"_qs);
         const QString url = server.baseUrl() + u"/o.png"_qs;
         QMap<QByteArray, QByteArray> headers = OracleImageService::instance().getImageHeaders(url);
         QCOMPARE(headers.size(), count);
@@ -239,7 +240,7 @@ private Q_SLOTS:
             QVERIFY(request.header("Referer").endsWith("/"));
             QCOMPARE(request.header("Referer"), request.header("Origin") + "/");
         }
-        OracleImageService::setObjectStorageHost(QString());
+        porlu::config::ServiceSettings::setObjectStorageHost(std::nullopt);
     }
 
     // Favourites

@@ -1,18 +1,11 @@
 #include "core/services/image_cache/oracle_image_service.h"
 
 #include "porlu/config/app_settings.h"
+#include "porlu/config/service_settings.h"
 
 #include <QUrl>
 
 namespace porlu::core {
-
-namespace {
-QString &hostOverride()
-{
-    static QString host;
-    return host;
-}
-} // namespace
 
 OracleImageService &OracleImageService::instance()
 {
@@ -20,24 +13,9 @@ OracleImageService &OracleImageService::instance()
     return service;
 }
 
-QString OracleImageService::objectStorageHost()
-{
-    if (!hostOverride().isEmpty())
-        return hostOverride();
-    const QString fromEnvironment = qEnvironmentVariable("PORLU_OBJECT_STORAGE_HOST");
-    if (!fromEnvironment.trimmed().isEmpty())
-        return fromEnvironment.trimmed();
-    return u"objectstorage."_qs;
-}
-
-void OracleImageService::setObjectStorageHost(QString host)
-{
-    hostOverride() = host.trimmed();
-}
-
 bool OracleImageService::isOracleImageUrl(const QString &url) const
 {
-    const QString host = objectStorageHost();
+    const QString host = config::ServiceSettings::objectStorageHost();
     return !host.isEmpty() && url.contains(host);
 }
 

@@ -11,10 +11,7 @@ class OracleImageService {
 public:
     static OracleImageService &instance();
 
-    // The object-storage host name is a setting: PORLU_OBJECT_STORAGE_HOST, else the shipped default.
-    static QString objectStorageHost();
-    static void setObjectStorageHost(QString host); // empty: back to the default
-
+    // Whether the address is on the object-storage host (a setting of porlu_config).
     bool isOracleImageUrl(const QString &url) const;
     QMap<QByteArray, QByteArray> getImageHeaders(const QString &url) const;
 };

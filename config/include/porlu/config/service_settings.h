@@ -17,6 +17,7 @@ namespace porlu::config {
 //   release repository      --release-repository O/N   PORLU_RELEASE_REPOSITORY
 //   reverse geocoder        --geocoder-url URL         PORLU_GEOCODER_URL (empty everywhere: no geocoder)
 //   map search service      --map-service-url URL      PORLU_MAP_SERVICE_URL
+//   object-storage host     (none)                     PORLU_OBJECT_STORAGE_HOST
 //   a carrier's web host    --carrier-host CARRIER=HOST (repeatable)   PORLU_CARRIER_HOST_<CARRIER>
 class ServiceSettings {
 public:
@@ -35,6 +36,10 @@ public:
     // Without trailing "/".
     static QString mapServiceUrl();
     static void setMapServiceUrl(std::optional<QString> url);
+
+    // The part of an image address that marks the object store, which wants its own request headers.
+    static QString objectStorageHost();
+    static void setObjectStorageHost(std::optional<QString> host);
 
     // The carriers whose web host is a setting, by their shipping-company wire text ("BLACK_CAT", ...).
     static const QStringList &carrierKeys();
