@@ -12,8 +12,7 @@ namespace porlu::api {
 
 JsonNestingException::JsonNestingException()
     : FormatException(QStringLiteral("JSON nesting deeper than %1 levels").arg(kMaxJsonDepth))
-{
-}
+{}
 
 bool jsonDepthWithinLimit(std::string_view utf8)
 {
@@ -46,8 +45,7 @@ bool jsonDepthWithinLimit(std::string_view utf8)
                     break;
             }
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return true;

@@ -220,7 +220,7 @@ void DeepLinkChannel::handleMessage(const QByteArray &line)
 {
     if (!api::jsonDepthWithinLimit(line)) {
         qCWarning(lcDeepLink).noquote() << QStringLiteral("❌ [DEEP_LINK] 处理方法调用失败: ")
-                + api::JsonNestingException().message();
+                                               + api::JsonNestingException().message();
         return;
     }
     QJsonParseError parseError{};

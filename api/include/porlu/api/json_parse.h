@@ -16,7 +16,8 @@ namespace porlu::api {
 inline constexpr int kMaxJsonDepth = 256;
 
 // The refusal of a text nesting deeper than kMaxJsonDepth; an ordinary format failure.
-class JsonNestingException : public FormatException {
+class JsonNestingException : public FormatException
+{
 public:
     JsonNestingException();
 };

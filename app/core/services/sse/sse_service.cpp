@@ -613,8 +613,9 @@ void SseService::processSseMessage(const QString &frameText)
             data = api::parseJson(*frame.data);
         } catch (const api::JsonNestingException &e) {
             // Dropped without its payload, which may be large and is someone else's content.
-            m_log.severe(QStringLiteral("Dropped event %1 of %2 bytes: ").arg(*frame.event).arg(frame.data->toUtf8().size())
-                         + e.message());
+            m_log.severe(
+                QStringLiteral("Dropped event %1 of %2 bytes: ").arg(*frame.event).arg(frame.data->toUtf8().size())
+                + e.message());
             return;
         } catch (const std::exception &e) {
             m_log.severe(QStringLiteral("Failed to decode JSON data: ") + QString::fromUtf8(e.what())
