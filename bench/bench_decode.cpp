@@ -1,7 +1,9 @@
 // Decode cost of a 1,000-item product page (about 1 MB): bare JSON parse, decoding by type name as the
-// endpoints do it, and record decoding alone. Endpoint decoding should cost at most twice the bare parse.
+// endpoints do it, and record decoding alone. Endpoint decoding should cost at most twice the bare parse,
+// and the nesting check of parseJson at most 5 % of the reader's parse without it.
 #include "porlu/api/all_models.h"
 #include "porlu/api/api_client.h"
+#include "porlu/api/json_parse.h"
 
 #include <QCoreApplication>
 
@@ -228,6 +230,24 @@ void ParseJsonUtf8(benchmark::State &state)
     setBytes(state);
 }
 
+// (a'') The reader alone, without the nesting check: parseJson before the check was added.
+void ParseJsonUnchecked(benchmark::State &state)
+{
+    const std::string &utf8 = fixture().utf8;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Json::parse(utf8.begin(), utf8.end()));
+    setBytes(state);
+}
+
+// The nesting check alone.
+void JsonDepthCheck(benchmark::State &state)
+{
+    const std::string &utf8 = fixture().utf8;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(jsonDepthWithinLimit(std::string_view(utf8)));
+    setBytes(state);
+}
+
 // (b) What an endpoint does with a response body.
 void Deserialize(benchmark::State &state)
 {
@@ -248,6 +268,8 @@ void FromJson(benchmark::State &state)
 
 BENCHMARK(ParseJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseJsonUtf8)->Unit(benchmark::kMillisecond);
+BENCHMARK(ParseJsonUnchecked)->Unit(benchmark::kMillisecond);
+BENCHMARK(JsonDepthCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(Deserialize)->Unit(benchmark::kMillisecond);
 BENCHMARK(FromJson)->Unit(benchmark::kMillisecond);
 
@@ -299,6 +321,13 @@ int main(int argc, char **argv)
     if (parse != reporter.times.end() && deserialize != reporter.times.end() && parse->second > 0) {
         const double ratio = deserialize->second / parse->second;
         std::printf("deserialize / parseJson = %.2f (limit 2.00): %s\n", ratio, ratio <= 2.0 ? "within" : "ABOVE");
+    }
+    const auto checked = reporter.times.find("ParseJsonUtf8");
+    const auto unchecked = reporter.times.find("ParseJsonUnchecked");
+    if (checked != reporter.times.end() && unchecked != reporter.times.end() && unchecked->second > 0) {
+        const double ratio = checked->second / unchecked->second;
+        std::printf("parseJson with the nesting check / without = %.3f (limit 1.050): %s\n", ratio,
+                    ratio <= 1.05 ? "within" : "ABOVE");
     }
     return 0;
 }

@@ -1,9 +1,10 @@
 // The event-stream frame parser fed arbitrary bytes in arbitrary chunks: the first byte seeds the chunk
 // sizes. Whatever the chunking, the frames must equal those of the whole stream fed at once, and every
-// frame must parse (its data, when JSON, decoding without a crash).
+// frame must parse (its data, when JSON, decoding as the stream service decodes it and walking without a
+// crash, however deep it nests).
 #include "core/services/sse/sse_frame_parser.h"
 
-#include <nlohmann/json.hpp>
+#include "porlu/api/json_parse.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -39,8 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const QString &text : frames) {
         const auto frame = SseFrameParser::parseFrame(text);
         if (frame.data) {
-            const auto json = nlohmann::ordered_json::parse(frame.data->toStdString(), nullptr, false);
-            (void)json.is_object();
+            if (const auto json = porlu::api::tryParseJson(*frame.data)) {
+                (void)porlu::api::jsonTextForm(*json);
+                (void)porlu::api::dumpJson(*json);
+            }
         }
     }
     return 0;

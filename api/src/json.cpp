@@ -1,15 +1,66 @@
 #include "porlu/api/json.h"
+#include "porlu/api/json_parse.h"
 
 #include "porlu/api/errors.h"
 
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace porlu::api {
 
+JsonNestingException::JsonNestingException()
+    : FormatException(QStringLiteral("JSON nesting deeper than %1 levels").arg(kMaxJsonDepth))
+{}
+
+bool jsonDepthWithinLimit(std::string_view utf8)
+{
+    const char *p = utf8.data();
+    const char *const end = p + utf8.size();
+    int depth = 0;
+    while (p != end) {
+        switch (*p++) {
+        case '[':
+        case '{':
+            if (++depth > kMaxJsonDepth)
+                return false;
+            break;
+        case ']':
+        case '}':
+            if (depth > 0)
+                --depth;
+            break;
+        case '"':
+            // On to the closing quote: the first one not escaped by an odd run of backslashes.
+            for (;;) {
+                const auto *quote = static_cast<const char *>(std::memchr(p, '"', size_t(end - p)));
+                if (!quote)
+                    return true;
+                const char *run = quote;
+                while (run != p && run[-1] == '\\')
+                    --run;
+                p = quote + 1;
+                if ((quote - run) % 2 == 0)
+                    break;
+            }
+            break;
+        default: break;
+        }
+    }
+    return true;
+}
+
+bool jsonDepthWithinLimit(const QByteArray &utf8)
+{
+    return jsonDepthWithinLimit(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
 Json parseJson(std::string_view text)
 {
+    // The reader itself does not recurse, but much of what walks its result does.
+    if (!jsonDepthWithinLimit(text))
+        throw JsonNestingException();
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const Json::exception &e) {
@@ -22,6 +73,32 @@ Json parseJson(const QString &text)
 {
     const QByteArray utf8 = text.toUtf8();
     return parseJson(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+Json parseJson(const QByteArray &utf8)
+{
+    return parseJson(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+std::optional<Json> tryParseJson(std::string_view utf8)
+{
+    if (!jsonDepthWithinLimit(utf8))
+        return std::nullopt;
+    Json value = Json::parse(utf8.begin(), utf8.end(), nullptr, /*allow_exceptions=*/false);
+    if (value.is_discarded())
+        return std::nullopt;
+    return value;
+}
+
+std::optional<Json> tryParseJson(const QString &text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    return tryParseJson(std::string_view(utf8.constData(), size_t(utf8.size())));
+}
+
+std::optional<Json> tryParseJson(const QByteArray &utf8)
+{
+    return tryParseJson(std::string_view(utf8.constData(), size_t(utf8.size())));
 }
 
 std::string dumpJson(const Json &value)
@@ -76,8 +153,13 @@ QString doubleTextForm(double value)
     return QString::fromLatin1(out.data(), qsizetype(out.size()));
 }
 
-static void appendTextForm(QString &out, const Json &value)
+// Parsed values nest at most kMaxJsonDepth deep; a deeper value built in code is cut off there.
+static void appendTextForm(QString &out, const Json &value, int depth)
 {
+    if (value.is_structured() && depth >= kMaxJsonDepth) {
+        out += QLatin1String("...");
+        return;
+    }
     switch (value.type()) {
     case Json::value_t::null:
         out += QLatin1String("null");
@@ -104,7 +186,7 @@ static void appendTextForm(QString &out, const Json &value)
             if (!first)
                 out += QLatin1String(", ");
             first = false;
-            appendTextForm(out, item);
+            appendTextForm(out, item, depth + 1);
         }
         out += QLatin1Char(']');
         break;
@@ -118,7 +200,7 @@ static void appendTextForm(QString &out, const Json &value)
             first = false;
             out += QString::fromStdString(key);
             out += QLatin1String(": ");
-            appendTextForm(out, item);
+            appendTextForm(out, item, depth + 1);
         }
         out += QLatin1Char('}');
         break;
@@ -133,7 +215,7 @@ static void appendTextForm(QString &out, const Json &value)
 QString jsonTextForm(const Json &value)
 {
     QString out;
-    appendTextForm(out, value);
+    appendTextForm(out, value, 0);
     return out;
 }
 

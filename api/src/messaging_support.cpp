@@ -2,6 +2,7 @@
 
 #include "porlu/api/errors.h"
 #include "porlu/api/json.h"
+#include "porlu/api/json_parse.h"
 
 #include <QHash>
 
@@ -48,11 +49,11 @@ bool isCallSignallingName(QStringView typeText)
 std::optional<MessageSendResponseDTO> sendReplyInFailure(const ApiException &failure)
 {
     const std::string text = failure.message().toStdString();
-    const Json body = Json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (!body.is_object())
+    const std::optional<Json> body = tryParseJson(text);
+    if (!body || !body->is_object())
         return std::nullopt;
     try {
-        return MessageSendResponseDTO::fromJson(body);
+        return MessageSendResponseDTO::fromJson(*body);
     } catch (const ProgrammingError &) {
         return std::nullopt;
     } catch (const FormatException &) {

@@ -1,5 +1,7 @@
 #include "core/services/deep_link_channel.h"
 
+#include "porlu/api/json_parse.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -216,6 +218,11 @@ bool DeepLinkChannel::isOAuth2Callback(const QString &link)
 
 void DeepLinkChannel::handleMessage(const QByteArray &line)
 {
+    if (!api::jsonDepthWithinLimit(line)) {
+        qCWarning(lcDeepLink).noquote() << QStringLiteral("❌ [DEEP_LINK] 处理方法调用失败: ")
+                                               + api::JsonNestingException().message();
+        return;
+    }
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {

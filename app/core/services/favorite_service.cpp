@@ -4,6 +4,8 @@
 #include "core/services/key_value_store.h"
 #include "core/utils/logger_config.h"
 
+#include "porlu/api/json_parse.h"
+
 #include <nlohmann/json.hpp>
 
 namespace porlu::core {
@@ -24,11 +26,11 @@ QStringList FavoriteService::readList() const
 
 bool FavoriteService::hasId(const QString &entry, qint64 id)
 {
-    const auto json = nlohmann::ordered_json::parse(entry.toStdString(), nullptr, false);
-    if (json.is_discarded() || !json.is_object())
+    const auto json = api::tryParseJson(entry);
+    if (!json || !json->is_object())
         return false;
-    const auto it = json.find("id");
-    return it != json.end() && it->is_number_integer() && it->get<qint64>() == id;
+    const auto it = json->find("id");
+    return it != json->end() && it->is_number_integer() && it->get<qint64>() == id;
 }
 
 QCoro::Task<void> FavoriteService::appendToList(api::Product product)
@@ -98,7 +100,7 @@ QCoro::Task<QList<api::Product>> FavoriteService::getFavorites()
         const QStringList list = readList();
         for (const QString &entry : list) {
             try {
-                const auto json = nlohmann::ordered_json::parse(entry.toStdString());
+                const auto json = api::parseJson(entry);
                 if (std::optional<api::Product> product = api::Product::fromJson(json))
                     products.append(*product);
             } catch (const std::exception &e) {

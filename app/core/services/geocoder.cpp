@@ -1,6 +1,7 @@
 #include "core/services/geocoder.h"
 
 #include "porlu/api/errors.h"
+#include "porlu/api/json_parse.h"
 
 #include <nlohmann/json.hpp>
 
@@ -55,9 +56,10 @@ HttpReverseGeocoder::~HttpReverseGeocoder() = default;
 
 std::optional<GeocodedPlace> HttpReverseGeocoder::parseReply(const QByteArray &body)
 {
-    const auto json = nlohmann::ordered_json::parse(body.constBegin(), body.constEnd(), nullptr, false);
-    if (json.is_discarded())
+    const auto parsed = api::tryParseJson(body);
+    if (!parsed)
         throw api::FormatException(QStringLiteral("The geocoder's answer is not JSON"));
+    const auto &json = *parsed;
     if (!json.is_object() || json.contains("error"))
         return std::nullopt;
     GeocodedPlace place;

@@ -1,5 +1,7 @@
 #include "core/services/jwt_token_service.h"
 
+#include "porlu/api/json_parse.h"
+
 #include <QByteArray>
 #include <QLoggingCategory>
 #include <QStringDecoder>
@@ -64,7 +66,7 @@ Json payloadOrThrow(const QString &token)
     if (toUtf16.hasError())
         throw std::invalid_argument("invalid UTF-8");
 
-    Json payload = Json::parse(text.toStdString()); // throws on malformed JSON
+    Json payload = porlu::api::parseJson(text); // throws on malformed or too deep JSON
     if (!payload.is_object())
         throw std::invalid_argument("payload is not a JSON object");
     return payload;

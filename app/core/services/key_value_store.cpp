@@ -1,5 +1,7 @@
 #include "core/services/key_value_store.h"
 
+#include "porlu/api/json_parse.h"
+
 #include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -70,7 +72,10 @@ std::optional<QStringList> CachedKeyValueStore::getStringList(const QString &key
     const auto text = getString(key);
     if (!text)
         return std::nullopt;
-    const QJsonDocument document = QJsonDocument::fromJson(text->toUtf8());
+    const QByteArray utf8 = text->toUtf8();
+    if (!api::jsonDepthWithinLimit(utf8))
+        return std::nullopt;
+    const QJsonDocument document = QJsonDocument::fromJson(utf8);
     if (!document.isArray())
         return std::nullopt;
     QStringList list;

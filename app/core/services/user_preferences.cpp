@@ -2,6 +2,8 @@
 
 #include "core/async/attempt.h"
 
+#include "porlu/api/json_parse.h"
+
 #include <QLoggingCategory>
 
 #include <algorithm>
@@ -170,7 +172,7 @@ std::optional<nlohmann::ordered_json> UserPreferences::getUserInfoSync(bool logM
         return std::nullopt;
     }
     try {
-        Json record = Json::parse(text->toStdString());
+        Json record = api::parseJson(*text);
         if (!record.is_object()) {
             qCWarning(lcPrefs) << "Failed to get user info: the stored record is not a JSON object";
             return std::nullopt;
@@ -223,9 +225,9 @@ QCoro::Task<void> UserPreferences::setUserRoleFallback(QString role)
         Json record = Json::object();
         const auto text = m_store.getString(kUserInfoKey.toString());
         if (text && !text->isEmpty()) {
-            Json stored = Json::parse(text->toStdString(), nullptr, false);
-            if (stored.is_object())
-                record = std::move(stored);
+            std::optional<Json> stored = api::tryParseJson(*text);
+            if (stored && stored->is_object())
+                record = std::move(*stored);
         }
         const std::string upper = role.toUpper().toStdString();
         record["userRole"] = upper;
@@ -360,9 +362,9 @@ std::optional<QString> UserPreferences::readRemembered(const QString &key) const
             return stored;
         if (stored->size() >= 2 && stored->startsWith(u'"') && stored->endsWith(u'"')) {
             // An older form kept the name JSON-encoded.
-            const Json decoded = Json::parse(stored->toStdString(), nullptr, false);
-            if (decoded.is_string())
-                return QString::fromStdString(decoded.get<std::string>());
+            const std::optional<Json> decoded = api::tryParseJson(*stored);
+            if (decoded && decoded->is_string())
+                return QString::fromStdString(decoded->get<std::string>());
             qCWarning(lcPrefs).noquote() << "Stored" << key << "looks quoted but is no JSON text; kept as it is";
         }
         return stored;

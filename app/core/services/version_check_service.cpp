@@ -6,6 +6,8 @@
 #include "core/services/key_value_store.h"
 #include "core/utils/logger_config.h"
 
+#include "porlu/api/json_parse.h"
+
 #include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QDateTime>
@@ -278,7 +280,7 @@ QCoro::Task<QString> VersionService::_getWindowsDownloadUrl()
         if (!file.open(QIODevice::ReadOnly))
             throw std::runtime_error((u"Cannot read "_qs + path + u": "_qs + file.errorString()).toStdString());
         const QByteArray bytes = file.readAll();
-        const auto json = nlohmann::ordered_json::parse(bytes.constBegin(), bytes.constEnd());
+        const auto json = api::parseJson(bytes);
         if (!json.is_object())
             throw std::runtime_error("The download configuration is not a JSON object");
         return jsonText(json, "windows_download_url").trimmed();
@@ -336,9 +338,10 @@ QCoro::Task<VersionCheckResult> VersionService::fetchAndCompare(QString currentV
     }
 
     const QByteArray body = reply->readAll();
-    const auto json = nlohmann::ordered_json::parse(body.constBegin(), body.constEnd(), nullptr, false);
-    if (json.is_discarded())
+    const auto parsed = api::tryParseJson(body);
+    if (!parsed)
         throw TagFetchFailure("The tags answer is not JSON");
+    const auto &json = *parsed;
     std::vector<nlohmann::ordered_json> tags;
     if (json.is_array())
         tags.assign(json.begin(), json.end());

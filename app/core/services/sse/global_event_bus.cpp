@@ -2,6 +2,8 @@
 
 #include "core/utils/logger_config.h"
 
+#include "porlu/api/json_parse.h"
+
 #include <QMetaObject>
 
 #include <exception>
@@ -178,20 +180,25 @@ QString GlobalEventBus::timestampText(const QDateTime &moment)
     return moment.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
 }
 
-Json GlobalEventBus::ensureSerializable(const Json &payload)
+namespace {
+
+// A parsed payload nests at most kMaxJsonDepth deep; a deeper one built in code is refused.
+Json serializableCopy(const Json &payload, int depth)
 {
+    if (depth >= api::kMaxJsonDepth)
+        throw api::JsonNestingException();
     Json out = Json::object();
     if (!payload.is_object())
         return out;
     for (auto it = payload.begin(); it != payload.end(); ++it) {
         const Json &v = it.value();
         if (v.is_object()) {
-            out[it.key()] = ensureSerializable(v);
+            out[it.key()] = serializableCopy(v, depth + 1);
         } else if (v.is_array()) {
             Json list = Json::array();
             for (const Json &e : v) {
                 if (e.is_object())
-                    list.push_back(ensureSerializable(e));
+                    list.push_back(serializableCopy(e, depth + 1));
                 else if (e.is_null())
                     list.push_back(nullptr);
                 else
@@ -203,6 +210,13 @@ Json GlobalEventBus::ensureSerializable(const Json &payload)
         }
     }
     return out;
+}
+
+} // namespace
+
+Json GlobalEventBus::ensureSerializable(const Json &payload)
+{
+    return serializableCopy(payload, 0);
 }
 
 void GlobalEventBus::emitEvent(const QString &type, const Json &payload, const QString &source)

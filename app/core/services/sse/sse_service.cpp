@@ -8,6 +8,7 @@
 #include "core/utils/logger_config.h"
 
 #include "porlu/api/errors.h"
+#include "porlu/api/json_parse.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -595,7 +596,13 @@ void SseService::processSseMessage(const QString &frameText)
         }
         Json data;
         try {
-            data = Json::parse(frame.data->toStdString());
+            data = api::parseJson(*frame.data);
+        } catch (const api::JsonNestingException &e) {
+            // Dropped without its payload, which may be large and is someone else's content.
+            m_log.severe(
+                QStringLiteral("Dropped event %1 of %2 bytes: ").arg(*frame.event).arg(frame.data->toUtf8().size())
+                + e.message());
+            return;
         } catch (const std::exception &e) {
             m_log.severe(QStringLiteral("Failed to decode JSON data: ") + QString::fromUtf8(e.what())
                          + QStringLiteral("\nRaw data: ") + *frame.data);
