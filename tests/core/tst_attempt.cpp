@@ -27,6 +27,47 @@ QCoro::Task<int> answerLater(int value, bool fail)
     co_return value;
 }
 
+// Fails before its first suspension, as a step does that cannot even start.
+QCoro::Task<int> refuseAtOnce()
+{
+    throw std::runtime_error("no store");
+    co_return 0;
+}
+
+QCoro::Task<> refuseStepAtOnce()
+{
+    throw std::runtime_error("no store");
+    co_return;
+}
+
+// Ends before its first suspension, as a write to an in-memory store does.
+QCoro::Task<int> answerAtOnce()
+{
+    co_return 5;
+}
+
+QCoro::Task<> stepAtOnce()
+{
+    co_return;
+}
+
+QCoro::Task<int> attemptBoth()
+{
+    const Outcome<int> value = co_await attempt(answerAtOnce());
+    const Outcome<void> step = co_await attempt(stepAtOnce());
+    co_return step.ok() ? *value : -1;
+}
+
+QCoro::Task<Outcome<int>> attemptRefusal()
+{
+    co_return co_await attempt(refuseAtOnce());
+}
+
+QCoro::Task<Outcome<void>> attemptStepRefusal()
+{
+    co_return co_await attempt(refuseStepAtOnce());
+}
+
 QCoro::Task<> stepLater(bool fail)
 {
     co_await answerLater(0, fail);
@@ -87,6 +128,24 @@ private Q_SLOTS:
         const auto step = runTask(attemptStep(fail));
         QVERIFY(step.ok());
         QCOMPARE(step.value->ok(), !fail);
+    }
+
+    void failureBeforeTheFirstSuspension()
+    {
+        const auto outcome = runTask(attemptRefusal());
+        QVERIFY(outcome.ok());
+        QCOMPARE(outcome.value->describe(), u"no store"_qs);
+        const auto step = runTask(attemptStepRefusal());
+        QVERIFY(step.ok());
+        QCOMPARE(step.value->describe(), u"no store"_qs);
+    }
+
+    // Under AddressSanitizer this also shows that no frame of an already finished step leaks.
+    void stepThatEndsBeforeItsFirstSuspension()
+    {
+        const auto outcome = runTask(attemptBoth());
+        QVERIFY(outcome.ok());
+        QCOMPARE(*outcome.value, 5);
     }
 
     void stepsThatDoNotWait()

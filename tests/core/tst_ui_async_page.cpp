@@ -24,7 +24,7 @@ using namespace porlu::core;
 
 namespace {
 
-struct Outcome {
+struct FetchOutcome {
     std::optional<QStringList> value;
     QString failure; // non-empty: the fetch fails with this server body
 };
@@ -38,12 +38,12 @@ public:
         initAsyncPage(this);
     }
 
-    QList<Completer<Outcome>> pending;
+    QList<Completer<FetchOutcome>> pending;
     int fetches = 0;
     // Fetches that went on after their answer; shared, so it outlives the page.
     std::shared_ptr<int> resumed = std::make_shared<int>(0);
 
-    void answer(int index, Outcome outcome) { pending[index].complete(std::move(outcome)); }
+    void answer(int index, FetchOutcome outcome) { pending[index].complete(std::move(outcome)); }
     QString shownText() const
     {
         auto *label = findChild<QLabel *>(u"content"_qs);
@@ -53,11 +53,11 @@ public:
 protected:
     QCoro::Task<std::optional<QStringList>> fetch() override
     {
-        Completer<Outcome> completer;
+        Completer<FetchOutcome> completer;
         pending.append(completer);
         ++fetches;
         std::shared_ptr<int> resumedCount = resumed;
-        Outcome outcome = co_await completer.value();
+        FetchOutcome outcome = co_await completer.value();
         ++*resumedCount;
         if (!outcome.failure.isEmpty())
             throw porlu::api::ApiException(500, outcome.failure);
@@ -78,9 +78,9 @@ private:
 
 using Mode = AsyncPageBody::Mode;
 
-Outcome ok(QStringList v) { return Outcome{std::move(v), {}}; }
-Outcome none() { return Outcome{std::nullopt, {}}; }
-Outcome fail(const QString &details) { return Outcome{std::nullopt, u"{\"details\":\"%1\"}"_qs.arg(details)}; }
+FetchOutcome ok(QStringList v) { return FetchOutcome{std::move(v), {}}; }
+FetchOutcome none() { return FetchOutcome{std::nullopt, {}}; }
+FetchOutcome fail(const QString &details) { return FetchOutcome{std::nullopt, u"{\"details\":\"%1\"}"_qs.arg(details)}; }
 
 // Awaits a reload and counts its end: its outcome has been applied or dropped by then.
 QCoro::Task<> countEnd(QCoro::Task<> reload, int *ended)
@@ -268,7 +268,7 @@ private Q_SLOTS:
         auto *page = new TestPage;
         page->show();
         QTRY_COMPARE(page->fetches, 1);
-        Completer<Outcome> completer = page->pending[0];
+        Completer<FetchOutcome> completer = page->pending[0];
         std::shared_ptr<int> resumed = page->resumed;
         delete page;
         QVERIFY(completer.complete(fail(u"after close"_qs)));

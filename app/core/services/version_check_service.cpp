@@ -381,12 +381,6 @@ QCoro::Task<VersionCheckResult> VersionService::fetchAndCompare(QString currentV
     co_return result;
 }
 
-QCoro::Task<void> VersionService::saveCheckTime(qint64 now)
-{
-    if (!co_await store().setInt(kLastCheckTimeKey, now))
-        throw std::runtime_error("the preference store did not keep the value");
-}
-
 QCoro::Task<VersionCheckResult> VersionService::checkForUpdates()
 {
     struct Start {
@@ -415,9 +409,17 @@ QCoro::Task<VersionCheckResult> VersionService::checkForUpdates()
         }
     }
 
-    const Outcome<void> saved = co_await attempt(saveCheckTime(now));
-    if (!saved)
-        m_logger.warning(u"Failed to save check time: "_qs + saved.describe());
+    // The write is awaited here rather than in a coroutine of its own: QCoro 0.8 leaks the frame of a
+    // void task that awaits an already finished task and so ends before its caller awaits it.
+    if (!m_store) {
+        m_logger.warning(u"Failed to save check time: No preference store is registered"_qs);
+    } else {
+        const Outcome<bool> saved = co_await attempt(m_store->setInt(kLastCheckTimeKey, now));
+        if (!saved)
+            m_logger.warning(u"Failed to save check time: "_qs + saved.describe());
+        else if (!*saved)
+            m_logger.warning(u"Failed to save check time: the preference store did not keep the value"_qs);
+    }
 
     Outcome<VersionCheckResult> fetched = co_await attempt(fetchAndCompare(start->current));
     if (fetched)

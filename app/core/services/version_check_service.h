@@ -143,7 +143,6 @@ public:
 
 private:
     IKeyValueStore &store() const;
-    QCoro::Task<void> saveCheckTime(qint64 now);
     QCoro::Task<VersionCheckResult> fetchAndCompare(QString currentVersion);
 
     Logger &m_logger;

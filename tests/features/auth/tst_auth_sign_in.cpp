@@ -433,17 +433,14 @@ private Q_SLOTS:
         m_server.onJson("POST", "/auth/login", porlu::test::loginResultJson(42, token, u"USER"_qs));
         m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(42, u"USER"_qs));
         QVERIFY(openPage());
-        porlu::test::MessageCapture::messages().clear();
-        porlu::test::MessageCapture::install();
         usePasswordForm();
         typePassword(u"alice"_qs, u"s3cret"_qs);
         QTest::mouseClick(child<QPushButton>(m_page.get(), "loginButton"), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 5000);
         QTRY_VERIFY_WITH_TIMEOUT(m_harness.streams->isConnected(), 3000);
-        // The background profile refresh has landed.
-        QTRY_VERIFY_WITH_TIMEOUT(
-            porlu::test::MessageCapture::messages().join(u'\n').contains(u"用戶資訊緩存已更新為最新版本"_qs), 5000);
-        porlu::test::MessageCapture::uninstall();
+        // The background profile refresh has asked for the profile and stored it.
+        QTRY_VERIFY_WITH_TIMEOUT(!porlu::test::requestsTo(m_server, "/auth/me").isEmpty(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_harness.store->containsKey(u"userinfo"_qs), 5000);
         m_server.clearRequests();
 
         QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());

@@ -840,8 +840,9 @@ QCoro::Task<> LoginPage::runPasskeyLogin(QPointer<LoginPage> self)
 {
     IAuthService &auth = self->m_services.auth;
     const bool discoverable = self->m_passkeyQuickLoginCapable;
-    auto response =
-        co_await attempt(discoverable ? auth.loginWithDiscoverablePasskey() : auth.loginWithPasskey());
+    // A named task: g++ 12 frees the temporary of a conditional expression inside co_await too early.
+    QCoro::Task<LoginResponse> login = discoverable ? auth.loginWithDiscoverablePasskey() : auth.loginWithPasskey();
+    auto response = co_await attempt(std::move(login));
     if (!self)
         co_return;
     if (response) {
