@@ -11,6 +11,22 @@ if(PORLU_ASAN)
   target_link_options(porlu_warnings INTERFACE -fsanitize=address,undefined)
 endif()
 
+option(PORLU_WERROR "Treat warnings as errors (the test build that CI runs)" OFF)
+if(PORLU_WERROR)
+  # GCC 12 reports maybe-uninitialized inside Qt's own headers at -O1; it stays a warning.
+  target_compile_options(porlu_warnings INTERFACE
+    $<$<CXX_COMPILER_ID:GNU,Clang>:-Werror>
+    $<$<CXX_COMPILER_ID:GNU>:-Wno-error=maybe-uninitialized>)
+endif()
+
+# porlu_apply_warnings(<target>...): the tree's warning set (and the sanitizers when on) for targets that
+# do not take the program's Qt defines through porlu_options (build-time tools, tests).
+function(porlu_apply_warnings)
+  foreach(target ${ARGN})
+    target_link_libraries(${target} PRIVATE porlu_warnings)
+  endforeach()
+endfunction()
+
 add_library(porlu_options INTERFACE)
 target_link_libraries(porlu_options INTERFACE porlu_warnings)
 target_compile_definitions(porlu_options INTERFACE
