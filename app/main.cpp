@@ -1,12 +1,12 @@
+#include "core/async/detached_task.h"
+#include "core/di/service_locator.h"
+#include "core/services/deep_link_channel.h"
 #include "porlu/config/app_settings.h"
 #include "porlu/config/service_settings.h"
 #include "porlu/config/startup_links.h"
 #include "program/locator_setup.h"
 #include "program/program_hooks.h"
 #include "program/startup.h"
-#include "core/async/detached_task.h"
-#include "core/di/service_locator.h"
-#include "core/services/deep_link_channel.h"
 
 #include "porlu/api/api_client.h"
 
@@ -51,14 +51,15 @@ int main(int argc, char *argv[])
     QCommandLineParser parser;
     parser.addHelpOption();
     parser.addVersionOption();
-    const QCommandLineOption apiBaseUrl(QStringLiteral("api-base-url"),
-                                        QStringLiteral("Base URL of the marketplace API (overrides PORLU_API_BASE_URL)."),
-                                        QStringLiteral("url"));
+    const QCommandLineOption apiBaseUrl(
+        QStringLiteral("api-base-url"),
+        QStringLiteral("Base URL of the marketplace API (overrides PORLU_API_BASE_URL)."), QStringLiteral("url"));
     const QCommandLineOption webSiteUrl(QStringLiteral("web-site-url"),
                                         QStringLiteral("Address of the web site (overrides PORLU_WEB_SITE_URL)."),
                                         QStringLiteral("url"));
-    QCommandLineOption firstFrame(QStringLiteral("exit-after-first-frame"),
-                                  QStringLiteral("Print the time to the first frame and the resident memory, then exit."));
+    QCommandLineOption firstFrame(
+        QStringLiteral("exit-after-first-frame"),
+        QStringLiteral("Print the time to the first frame and the resident memory, then exit."));
     firstFrame.setFlags(QCommandLineOption::HiddenFromHelp);
     const QCommandLineOption codeHost(QStringLiteral("code-host-api-url"),
                                       QStringLiteral("REST interface of the code host read by the version check."),
@@ -128,9 +129,8 @@ int main(int argc, char *argv[])
                 QCoreApplication::exit(0);
             });
         }
-        QTimer::singleShot(0, &startup, [&startup] {
-            porlu::core::startDetached(startUp(&startup), QStringLiteral("start-up"));
-        });
+        QTimer::singleShot(0, &startup,
+                           [&startup] { porlu::core::startDetached(startUp(&startup), QStringLiteral("start-up")); });
         exitCode = app.exec();
         porlu::core::setUncaughtErrorHandler({});
     }

@@ -3,10 +3,10 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QVBoxLayout>
 #include <QPainter>
 #include <QTextStream>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWidget>
 
 namespace {

@@ -21,7 +21,8 @@ namespace {
 constexpr int kItems = 1000;
 
 // Fixed-seed generator: the same page on every run and every machine.
-class Lcg {
+class Lcg
+{
 public:
     std::uint32_t next()
     {
@@ -34,16 +35,27 @@ private:
     std::uint64_t m_state = 20240501;
 };
 
-const char *const kCategories[] = {"ELECTRONICS", "PHONES", "COMPUTERS", "HOME_APPLIANCES", "FURNITURE", "KITCHEN",
-                                   "FASHION_MEN", "FASHION_WOMEN", "SHOES", "BAGS", "JEWELRY", "WATCHES", "BEAUTY",
-                                   "HEALTH", "BABY", "TOYS", "SPORTS", "OUTDOOR", "BOOKS", "MUSIC", "GROCERY", "PETS",
-                                   "AUTOMOTIVE", "TOOLS", "GARDEN", "OFFICE"};
-const char *const kStatuses[] = {"ACTIVE", "ACTIVE", "ACTIVE", "ACTIVE", "SOLD_OUT", "INACTIVE", "DRAFT", "PENDING_REVIEW"};
+const char *const kCategories[] = {
+    "ELECTRONICS",   "PHONES",     "COMPUTERS", "HOME_APPLIANCES", "FURNITURE", "KITCHEN", "FASHION_MEN",
+    "FASHION_WOMEN", "SHOES",      "BAGS",      "JEWELRY",         "WATCHES",   "BEAUTY",  "HEALTH",
+    "BABY",          "TOYS",       "SPORTS",    "OUTDOOR",         "BOOKS",     "MUSIC",   "GROCERY",
+    "PETS",          "AUTOMOTIVE", "TOOLS",     "GARDEN",          "OFFICE"};
+const char *const kStatuses[] = {"ACTIVE",   "ACTIVE",   "ACTIVE", "ACTIVE",
+                                 "SOLD_OUT", "INACTIVE", "DRAFT",  "PENDING_REVIEW"};
 const char *const kBrands[] = {"Acme", "Nordwell", "Kirin Home", "Solenne", "Tatung", "Hoshi", "Vantage", "Lumo"};
 // Listings are written in the sellers' languages, so some of the text is not ASCII.
-const char *const kWords[] = {"wireless", "stainless", "portable", "organic", "cotton", "premium", "compact",
-                              "waterproof", "\xe8\x97\x8d\xe7\x89\x99", "\xe7\x84\xa1\xe7\xb7\x9a",
-                              "\xe4\xb8\x8d\xe9\x8f\xbd\xe9\x8b\xbc", "\xe7\xb4\x94\xe6\xa3\x89"};
+const char *const kWords[] = {"wireless",
+                              "stainless",
+                              "portable",
+                              "organic",
+                              "cotton",
+                              "premium",
+                              "compact",
+                              "waterproof",
+                              "\xe8\x97\x8d\xe7\x89\x99",
+                              "\xe7\x84\xa1\xe7\xb7\x9a",
+                              "\xe4\xb8\x8d\xe9\x8f\xbd\xe9\x8b\xbc",
+                              "\xe7\xb4\x94\xe6\xa3\x89"};
 const char *const kCities[] = {"Taipei", "Taichung", "Kaohsiung", "Tainan", "Hsinchu", "Keelung"};
 const char *const kCarriers[] = {"Black Cat", "HCT", "Chunghwa Post", "7-ELEVEN", "FamilyMart"};
 const char *const kFeeTypes[] = {"STANDARD", "EXPRESS", "SAME_DAY", "STORE_PICKUP", "LOCKER"};
@@ -184,7 +196,7 @@ std::string pageText()
     page["number"] = 0;
     page["sort"] = sort;
     page["numberOfElements"] = kItems;
-    page["pageable"] = {{"offset", 0}, {"sort", sort}, {"paged", true},
+    page["pageable"] = {{"offset", 0},     {"sort", sort},       {"paged", true},
                         {"pageNumber", 0}, {"pageSize", kItems}, {"unpaged", false}};
     page["first"] = true;
     page["last"] = false;
@@ -274,7 +286,8 @@ BENCHMARK(Deserialize)->Unit(benchmark::kMillisecond);
 BENCHMARK(FromJson)->Unit(benchmark::kMillisecond);
 
 // Keeps each benchmark's time per iteration (the median when repeated) for the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public benchmark::ConsoleReporter
+{
 public:
     std::map<std::string, double> times;
 

@@ -54,7 +54,8 @@ void BM_StreamInKiBChunks(benchmark::State &state)
         SseFrameParser parser;
         std::size_t objects = 0;
         for (qsizetype pos = 0; pos < c.stream.size(); pos += 1024) {
-            const auto frames = parser.feed(QByteArrayView(c.stream).sliced(pos, std::min<qsizetype>(1024, c.stream.size() - pos)));
+            const auto frames =
+                parser.feed(QByteArrayView(c.stream).sliced(pos, std::min<qsizetype>(1024, c.stream.size() - pos)));
             for (const QString &text : frames) {
                 const auto frame = SseFrameParser::parseFrame(text);
                 if (!frame.isValid())

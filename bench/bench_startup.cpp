@@ -39,7 +39,8 @@ bool runOnce(const QString &program, const QStringList &arguments, const QProces
             return false;
     }
     process.waitForFinished(5000);
-    const QRegularExpressionMatch m = QRegularExpression(QStringLiteral("rss-kib=(\\d+)")).match(QString::fromUtf8(output));
+    const QRegularExpressionMatch m =
+        QRegularExpression(QStringLiteral("rss-kib=(\\d+)")).match(QString::fromUtf8(output));
     if (!m.hasMatch())
         return false;
     out.rssKiB = m.captured(1).toLongLong();
@@ -72,8 +73,8 @@ int main(int argc, char *argv[])
     std::vector<double> programMs, bareMs, textMs, programRss, bareRss, textRss;
     for (int i = 0; i < runs; ++i) {
         Sample program, bare, text;
-        if (!runOnce(args.at(1), {QStringLiteral("--exit-after-first-frame")}, env, program) ||
-            !runOnce(args.at(2), {}, env, bare) || !runOnce(args.at(2), {QStringLiteral("--text")}, env, text)) {
+        if (!runOnce(args.at(1), {QStringLiteral("--exit-after-first-frame")}, env, program)
+            || !runOnce(args.at(2), {}, env, bare) || !runOnce(args.at(2), {QStringLiteral("--text")}, env, text)) {
             QTextStream(stderr) << "a run did not report its first frame\n";
             return 1;
         }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QImage>
 #include <QScrollBar>
 #include <QSet>
@@ -18,7 +19,6 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
-#include <QEventLoop>
 #include <QVBoxLayout>
 
 #include <sys/resource.h>
@@ -28,7 +28,8 @@ using namespace porlu::core;
 namespace {
 
 // Serves one small PNG for every GET and counts the requests per path.
-class ImageServer : public QTcpServer {
+class ImageServer : public QTcpServer
+{
 public:
     ImageServer()
     {
@@ -49,8 +50,8 @@ public:
                         data.remove(0, end + 4);
                         const QByteArray path = head.split(' ').value(1);
                         m_requests[path] += 1;
-                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " +
-                                      QByteArray::number(m_png.size()) + "\r\n\r\n" + m_png);
+                        socket->write("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: "
+                                      + QByteArray::number(m_png.size()) + "\r\n\r\n" + m_png);
                     }
                 });
                 connect(socket, &QTcpSocket::disconnected, socket, [this, socket] {

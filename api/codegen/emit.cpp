@@ -47,31 +47,19 @@ std::string qstr(const std::string &text)
 std::string cppType(const TypeRef &t)
 {
     switch (t.kind) {
-    case Kind::Text:
-        return "QString";
-    case Kind::Int:
-        return "qint64";
-    case Kind::Double:
-        return "double";
-    case Kind::Number:
-        return "Number";
-    case Kind::Bool:
-        return "bool";
+    case Kind::Text: return "QString";
+    case Kind::Int: return "qint64";
+    case Kind::Double: return "double";
+    case Kind::Number: return "Number";
+    case Kind::Bool: return "bool";
     case Kind::DateTime:
-    case Kind::Date:
-        return "WireDateTime";
-    case Kind::Record:
-        return t.record;
-    case Kind::Enum:
-        return t.enumDef->typeName;
-    case Kind::Any:
-        return "Json";
-    case Kind::List:
-        return "QList<" + cppType(*t.item) + ">";
-    case Kind::Set:
-        return "TextSet";
-    case Kind::Map:
-        return "OrderedMap<" + cppType(*t.item) + ">";
+    case Kind::Date: return "WireDateTime";
+    case Kind::Record: return t.record;
+    case Kind::Enum: return t.enumDef->typeName;
+    case Kind::Any: return "Json";
+    case Kind::List: return "QList<" + cppType(*t.item) + ">";
+    case Kind::Set: return "TextSet";
+    case Kind::Map: return "OrderedMap<" + cppType(*t.item) + ">";
     }
     return "Json";
 }
@@ -92,18 +80,16 @@ std::string defaultLiteral(const Field &f)
 {
     const auto &d = f.defaultValue;
     switch (f.type.kind) {
-    case Kind::Text:
-        return qstr(d.text);
+    case Kind::Text: return qstr(d.text);
     case Kind::Enum: {
         const auto &values = f.type.enumDef->values;
         for (size_t i = 0; i < values.size(); ++i)
             if (values[i] == d.text)
                 return f.type.enumDef->typeName + "(" + f.type.enumDef->typeName + "::" + f.type.enumDef->identifiers[i]
-                    + ")";
+                       + ")";
         return "{}";
     }
-    case Kind::Int:
-        return "qint64(" + std::to_string(d.integer) + "LL)";
+    case Kind::Int: return "qint64(" + std::to_string(d.integer) + "LL)";
     case Kind::Double: {
         std::ostringstream s;
         s.precision(17);
@@ -124,10 +110,8 @@ std::string defaultLiteral(const Field &f)
             text += ".0";
         return "Number(" + text + ")";
     }
-    case Kind::Bool:
-        return d.boolean ? "true" : "false";
-    default:
-        return "{}";
+    case Kind::Bool: return d.boolean ? "true" : "false";
+    default: return "{}";
     }
 }
 
@@ -136,63 +120,38 @@ std::string readExpr(const Record &r, const Field &f, const std::string &slot)
     const std::string where = cstr(r.name + "." + f.key);
     const TypeRef &t = f.type;
     switch (t.kind) {
-    case Kind::Text:
-        return "codec::readText(" + slot + ")";
-    case Kind::Int:
-        return "codec::readInt(" + slot + ")";
-    case Kind::Double:
-        return "codec::readDouble(" + slot + ")";
-    case Kind::Bool:
-        return "codec::readBool(" + slot + ")";
-    case Kind::Number:
-        return f.required ? "codec::requireNumber(" + slot + ")" : "codec::readNumber(" + slot + ")";
+    case Kind::Text: return "codec::readText(" + slot + ")";
+    case Kind::Int: return "codec::readInt(" + slot + ")";
+    case Kind::Double: return "codec::readDouble(" + slot + ")";
+    case Kind::Bool: return "codec::readBool(" + slot + ")";
+    case Kind::Number: return f.required ? "codec::requireNumber(" + slot + ")" : "codec::readNumber(" + slot + ")";
     case Kind::DateTime:
-    case Kind::Date:
-        return "codec::readDateTime(" + slot + ")";
-    case Kind::Any:
-        return "codec::readAny(" + slot + ")";
-    case Kind::Record:
-        return "codec::readRecord<" + t.record + ">(" + slot + ")";
-    case Kind::Enum:
-        return "codec::readEnum<" + t.enumDef->typeName + ">(" + slot + ")";
-    case Kind::Set:
-        return "codec::readTextSet(" + slot + ", " + where + ")";
+    case Kind::Date: return "codec::readDateTime(" + slot + ")";
+    case Kind::Any: return "codec::readAny(" + slot + ")";
+    case Kind::Record: return "codec::readRecord<" + t.record + ">(" + slot + ")";
+    case Kind::Enum: return "codec::readEnum<" + t.enumDef->typeName + ">(" + slot + ")";
+    case Kind::Set: return "codec::readTextSet(" + slot + ", " + where + ")";
     case Kind::List:
         switch (t.item->kind) {
-        case Kind::Record:
-            return "codec::readRecordList<" + t.item->record + ">(" + slot + ")";
-        case Kind::Enum:
-            return "codec::readEnumList<" + t.item->enumDef->typeName + ">(" + slot + ")";
-        case Kind::Text:
-            return "codec::readTextList(" + slot + ", " + where + ")";
-        case Kind::Int:
-            return "codec::readIntList(" + slot + ", " + where + ")";
-        case Kind::Double:
-            return "codec::readDoubleList(" + slot + ", " + where + ")";
-        case Kind::Number:
-            return "codec::readNumberList(" + slot + ", " + where + ")";
-        case Kind::Bool:
-            return "codec::readBoolList(" + slot + ", " + where + ")";
-        default:
-            break;
+        case Kind::Record: return "codec::readRecordList<" + t.item->record + ">(" + slot + ")";
+        case Kind::Enum: return "codec::readEnumList<" + t.item->enumDef->typeName + ">(" + slot + ")";
+        case Kind::Text: return "codec::readTextList(" + slot + ", " + where + ")";
+        case Kind::Int: return "codec::readIntList(" + slot + ", " + where + ")";
+        case Kind::Double: return "codec::readDoubleList(" + slot + ", " + where + ")";
+        case Kind::Number: return "codec::readNumberList(" + slot + ", " + where + ")";
+        case Kind::Bool: return "codec::readBoolList(" + slot + ", " + where + ")";
+        default: break;
         }
         break;
     case Kind::Map:
         switch (t.item->kind) {
-        case Kind::Any:
-            return "codec::readAnyMap(" + slot + ")";
-        case Kind::Text:
-            return "codec::readTextMap(" + slot + ", " + where + ")";
-        case Kind::Int:
-            return "codec::readIntMap(" + slot + ", " + where + ")";
-        case Kind::Double:
-            return "codec::readDoubleMap(" + slot + ", " + where + ")";
-        case Kind::Number:
-            return "codec::readNumberMap(" + slot + ", " + where + ")";
-        case Kind::Bool:
-            return "codec::readBoolMap(" + slot + ", " + where + ")";
-        default:
-            break;
+        case Kind::Any: return "codec::readAnyMap(" + slot + ")";
+        case Kind::Text: return "codec::readTextMap(" + slot + ", " + where + ")";
+        case Kind::Int: return "codec::readIntMap(" + slot + ", " + where + ")";
+        case Kind::Double: return "codec::readDoubleMap(" + slot + ", " + where + ")";
+        case Kind::Number: return "codec::readNumberMap(" + slot + ", " + where + ")";
+        case Kind::Bool: return "codec::readBoolMap(" + slot + ", " + where + ")";
+        default: break;
         }
         break;
     }
@@ -200,9 +159,12 @@ std::string readExpr(const Record &r, const Field &f, const std::string &slot)
     std::exit(2);
 }
 
-class Writer {
+class Writer
+{
 public:
-    explicit Writer(fs::path root) : m_root(std::move(root)) {}
+    explicit Writer(fs::path root)
+        : m_root(std::move(root))
+    {}
 
     // Writes only when the text changed, so unchanged outputs keep their time stamps.
     void write(const std::string &relative, const std::string &text)
@@ -280,16 +242,18 @@ std::string enumDefinition(const EnumDef &e)
     for (const auto &v : e.values)
         c << "    " << cstr(v) << ",\n";
     c << "    \"unknown_default_open_api\",\n};\n} // namespace\n\n";
-    c << "QString " << n << "::wireText() const\n{\n    return codec::wireTextAt(" << table << ", int(m_value));\n}\n\n";
+    c << "QString " << n << "::wireText() const\n{\n    return codec::wireTextAt(" << table
+      << ", int(m_value));\n}\n\n";
     c << "Json " << n << "::toJson() const\n{\n    return Json(" << table << "[m_value]);\n}\n\n";
-    c << "std::optional<" << n << "> " << n << "::fromJson(const Json &value)\n{\n    const int i = codec::findWireText(value, "
-      << table << ", " << count << ");\n    if (i < 0)\n        return std::nullopt;\n    return " << n
-      << "(Value(i));\n}\n\n";
-    c << "std::optional<" << n << "> " << n << "::fromWireText(QStringView text)\n{\n    const int i = codec::findWireText(text, "
-      << table << ", " << count << ");\n    if (i < 0)\n        return std::nullopt;\n    return " << n
-      << "(Value(i));\n}\n\n";
+    c << "std::optional<" << n << "> " << n
+      << "::fromJson(const Json &value)\n{\n    const int i = codec::findWireText(value, " << table << ", " << count
+      << ");\n    if (i < 0)\n        return std::nullopt;\n    return " << n << "(Value(i));\n}\n\n";
+    c << "std::optional<" << n << "> " << n
+      << "::fromWireText(QStringView text)\n{\n    const int i = codec::findWireText(text, " << table << ", " << count
+      << ");\n    if (i < 0)\n        return std::nullopt;\n    return " << n << "(Value(i));\n}\n\n";
     c << "QList<" << n << "> " << n << "::listFromJson(const Json &value)\n{\n    QList<" << n
-      << "> out;\n    if (!value.is_array())\n        return out;\n    for (const auto &item : value)\n        if (auto v = fromJson(item))\n            out.append(*v);\n    return out;\n}\n\n";
+      << "> out;\n    if (!value.is_array())\n        return out;\n    for (const auto &item : value)\n        if "
+         "(auto v = fromJson(item))\n            out.append(*v);\n    return out;\n}\n\n";
     c << "const QList<" << n << "> &" << n << "::values()\n{\n    static const QList<" << n << "> all = {\n";
     for (const auto &id : e.identifiers)
         c << "        " << id << ",\n";
@@ -397,20 +361,13 @@ std::string bodyType(const Operation &o)
 std::string resultType(const Operation &o)
 {
     switch (o.result) {
-    case ResultKind::None:
-        return "void";
-    case ResultKind::Record:
-        return "std::optional<" + o.resultType + ">";
-    case ResultKind::List:
-        return "std::optional<QList<" + o.resultType + ">>";
-    case ResultKind::RawText:
-        return "std::optional<QString>";
-    case ResultKind::Int:
-        return "std::optional<qint64>";
-    case ResultKind::Double:
-        return "std::optional<double>";
-    case ResultKind::Bool:
-        return "std::optional<bool>";
+    case ResultKind::None: return "void";
+    case ResultKind::Record: return "std::optional<" + o.resultType + ">";
+    case ResultKind::List: return "std::optional<QList<" + o.resultType + ">>";
+    case ResultKind::RawText: return "std::optional<QString>";
+    case ResultKind::Int: return "std::optional<qint64>";
+    case ResultKind::Double: return "std::optional<double>";
+    case ResultKind::Bool: return "std::optional<bool>";
     }
     return "void";
 }
@@ -478,12 +435,14 @@ std::string classHeader(const EndpointClass &cls)
         h << "#include \"" << modelHeader(d) << "\"\n";
     h << "\n#include <QCoroTask>\n#include <QDate>\n\n#include <optional>\n\nnamespace porlu::api {\n\n";
     h << "class " << cls.name << " {\npublic:\n";
-    h << "    explicit " << cls.name << "(ApiClient &client = ApiClient::defaultApiClient()) : apiClient(client) {}\n\n";
+    h << "    explicit " << cls.name
+      << "(ApiClient &client = ApiClient::defaultApiClient()) : apiClient(client) {}\n\n";
     h << "    ApiClient &apiClient;\n";
     for (const auto &o : cls.operations) {
         const auto args = argumentsOf(o);
         h << "\n    // " << o.method << ' ' << o.path << '\n';
-        h << "    QCoro::Task<HttpResponse> " << o.operationId << "WithHttpInfo(" << signature(args, true) << ") const;\n";
+        h << "    QCoro::Task<HttpResponse> " << o.operationId << "WithHttpInfo(" << signature(args, true)
+          << ") const;\n";
         if (!o.rawOnly)
             h << "    QCoro::Task<" << resultType(o) << "> " << o.operationId << '(' << signature(args, true)
               << ") const;\n";
@@ -497,7 +456,7 @@ std::string queryAppend(const Param &p, const std::string &value)
     if (p.exploded)
         return "queryParams.append(explodedQueryParams(" + value + ".toJson()));";
     return "queryParams.append(_queryParams(u\"" + std::string(p.multi ? "multi" : "") + "\", " + qstr(p.name) + ", "
-        + value + "));";
+           + value + "));";
 }
 
 std::string classSource(const EndpointClass &cls)
@@ -509,8 +468,8 @@ std::string classSource(const EndpointClass &cls)
           << signature(args, false) << ") const\n{\n";
         for (const auto &p : o.params)
             if (p.refuseDotSegments)
-                c << "    if (endpoint::climbsOutOfSegment(" << p.argument << "))\n        return endpoint::refusedPathValue("
-                  << qstr(p.name) << ", " << p.argument << ");\n";
+                c << "    if (endpoint::climbsOutOfSegment(" << p.argument
+                  << "))\n        return endpoint::refusedPathValue(" << qstr(p.name) << ", " << p.argument << ");\n";
         c << "    QString path = " << qstr(o.path) << ";\n";
         for (const auto &p : o.params)
             if (p.in == "path" && !p.constant)
@@ -548,8 +507,8 @@ std::string classSource(const EndpointClass &cls)
         if (o.body) {
             contentType = "std::optional<QString>(QStringLiteral(\"application/json\"))";
             body = o.bodyRequired ? "std::optional<Json>(codec::toJsonValue(" + o.bodyArgument + "))"
-                                  : "(" + o.bodyArgument + " ? std::optional<Json>(codec::toJsonValue(*" + o.bodyArgument
-                    + ")) : std::nullopt)";
+                                  : "(" + o.bodyArgument + " ? std::optional<Json>(codec::toJsonValue(*"
+                                        + o.bodyArgument + ")) : std::nullopt)";
         }
         c << "    return apiClient.invokeAPI(std::move(path), QStringLiteral(\"" << o.method
           << "\"), std::move(queryParams), " << body << ", std::move(headerParams), HeaderMap(), " << contentType
@@ -560,9 +519,7 @@ std::string classSource(const EndpointClass &cls)
           << signature(args, false) << ") const\n{\n";
         const std::string pending = o.operationId + "WithHttpInfo(" + forwardArgs(args) + ")";
         switch (o.result) {
-        case ResultKind::None:
-            c << "    return endpoint::expectNoResult(" << pending << ");\n";
-            break;
+        case ResultKind::None: c << "    return endpoint::expectNoResult(" << pending << ");\n"; break;
         case ResultKind::Record:
             c << "    return endpoint::decodeValue<" << o.resultType << ">(" << pending << ", &apiClient, "
               << cstr(o.resultType) << ");\n";
@@ -571,9 +528,7 @@ std::string classSource(const EndpointClass &cls)
             c << "    return endpoint::decodeList<" << o.resultType << ">(" << pending << ", &apiClient, "
               << cstr(o.resultType) << ");\n";
             break;
-        case ResultKind::RawText:
-            c << "    return endpoint::decodeRawText(" << pending << ");\n";
-            break;
+        case ResultKind::RawText: c << "    return endpoint::decodeRawText(" << pending << ");\n"; break;
         case ResultKind::Int:
             c << "    return endpoint::decodeValue<qint64>(" << pending << ", &apiClient, \"int\");\n";
             break;
@@ -666,13 +621,15 @@ void emitApi(const Api &api, const std::string &outDir, int modelChunks, int api
     reg << "#include <QHash>\n\nnamespace porlu::api {\n\nnamespace {\n\n";
     reg << "template<typename T>\nstd::any decodeAs(const Json &value)\n{\n    if (auto r = T::fromJson(value))\n"
            "        return std::any(std::move(*r));\n    return std::any();\n}\n\n";
-    reg << "const QHash<QString, RecordDecoder> &decoders()\n{\n    static const QHash<QString, RecordDecoder> table = [] {\n"
+    reg << "const QHash<QString, RecordDecoder> &decoders()\n{\n    static const QHash<QString, RecordDecoder> table = "
+           "[] {\n"
            "        QHash<QString, RecordDecoder> t;\n        t.reserve("
         << api.recordOrder.size() << ");\n";
     for (const auto &name : api.recordOrder)
         reg << "        t.insert(QStringLiteral(\"" << name << "\"), &decodeAs<" << name << ">);\n";
     reg << "        return t;\n    }();\n    return table;\n}\n\n} // namespace\n\n";
-    reg << "RecordDecoder findRecordDecoder(QStringView name)\n{\n    return decoders().value(name.toString(), nullptr);\n}\n\n";
+    reg << "RecordDecoder findRecordDecoder(QStringView name)\n{\n    return decoders().value(name.toString(), "
+           "nullptr);\n}\n\n";
     reg << "QStringList registeredRecordNames()\n{\n    QStringList names = decoders().keys();\n    names.sort();\n"
            "    return names;\n}\n\n} // namespace porlu::api\n";
     out.write("src/record_registry.cpp", reg.str());

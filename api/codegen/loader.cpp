@@ -24,13 +24,13 @@ bool isReservedIdentifier(const std::string &name)
 {
     static const std::set<std::string> reserved = {
         // macros of Windows, glibc and Qt headers
-        "ERROR", "DELETE", "IN", "OUT", "OPTIONAL", "TRUE", "FALSE", "NO_ERROR", "ABSOLUTE", "RELATIVE", "MIN",
-        "MAX", "min", "max", "small", "interface", "near", "far", "CALLBACK", "DOMAIN", "OVERFLOW", "UNDERFLOW",
-        "PASCAL", "CONST", "VOID", "BOOL", "BOOLEAN", "CHAR", "FLOAT", "INT", "LONG", "SHORT", "UINT", "PURE",
-        "THIS", "TEXT", "FAILED", "SUCCEEDED", "IGNORE", "INFINITE", "EOF", "NULL", "EXIT_SUCCESS", "EXIT_FAILURE",
-        "signals", "slots", "emit", "foreach", "forever", "major", "minor", "unix", "linux", "stdin", "stdout",
-        "stderr", "errno", "assert", "TRANSPARENT", "OPAQUE", "ALTERNATE", "WINDING", "STRICT", "RGB", "NEAR",
-        "FAR", "STATUS_PENDING", "STATUS_TIMEOUT",
+        "ERROR", "DELETE", "IN", "OUT", "OPTIONAL", "TRUE", "FALSE", "NO_ERROR", "ABSOLUTE", "RELATIVE", "MIN", "MAX",
+        "min", "max", "small", "interface", "near", "far", "CALLBACK", "DOMAIN", "OVERFLOW", "UNDERFLOW", "PASCAL",
+        "CONST", "VOID", "BOOL", "BOOLEAN", "CHAR", "FLOAT", "INT", "LONG", "SHORT", "UINT", "PURE", "THIS", "TEXT",
+        "FAILED", "SUCCEEDED", "IGNORE", "INFINITE", "EOF", "NULL", "EXIT_SUCCESS", "EXIT_FAILURE", "signals", "slots",
+        "emit", "foreach", "forever", "major", "minor", "unix", "linux", "stdin", "stdout", "stderr", "errno", "assert",
+        "TRANSPARENT", "OPAQUE", "ALTERNATE", "WINDING", "STRICT", "RGB", "NEAR", "FAR", "STATUS_PENDING",
+        "STATUS_TIMEOUT",
         // the Qt signal/slot word and the members every record already has
         "source", "fromJson", "toJson", "listFromJson", "toString", "hashCode", "values", "wireText", "value",
         "fromWireText", "apiClient"};
@@ -67,8 +67,9 @@ std::string snakeCase(const std::string &name)
     for (size_t i = 0; i < name.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(name[i]);
         if (std::isupper(c)) {
-            const bool prevLower = i > 0 && (std::islower(static_cast<unsigned char>(name[i - 1]))
-                                             || std::isdigit(static_cast<unsigned char>(name[i - 1])));
+            const bool prevLower = i > 0
+                                   && (std::islower(static_cast<unsigned char>(name[i - 1]))
+                                       || std::isdigit(static_cast<unsigned char>(name[i - 1])));
             const bool nextLower = i + 1 < name.size() && std::islower(static_cast<unsigned char>(name[i + 1]));
             const bool prevUpper = i > 0 && std::isupper(static_cast<unsigned char>(name[i - 1]));
             if (i > 0 && (prevLower || (prevUpper && nextLower)))
@@ -95,9 +96,12 @@ Loc locOf(const Document &doc, const YAML::Node &node)
     return Loc{doc.name, node.Mark().line >= 0 ? node.Mark().line + 1 : 0};
 }
 
-class Loader {
+class Loader
+{
 public:
-    explicit Loader(Api &api) : m_api(api) {}
+    explicit Loader(Api &api)
+        : m_api(api)
+    {}
 
     void load(const std::vector<std::string> &paths);
 
@@ -124,11 +128,32 @@ private:
     std::vector<std::shared_ptr<EnumDef>> *m_currentEnums = nullptr;
 };
 
-const std::set<std::string> kSchemaKeys = {"type", "format", "$ref", "items", "enum", "default", "description",
-                                           "example", "title", "minimum", "maximum", "minLength", "maxLength",
-                                           "pattern", "readOnly", "writeOnly", "deprecated", "additionalProperties",
-                                           "uniqueItems", "x-secret", "x-member-name", "x-enum-name", "minItems",
-                                           "maxItems", "exclusiveMinimum", "exclusiveMaximum"};
+const std::set<std::string> kSchemaKeys = {"type",
+                                           "format",
+                                           "$ref",
+                                           "items",
+                                           "enum",
+                                           "default",
+                                           "description",
+                                           "example",
+                                           "title",
+                                           "minimum",
+                                           "maximum",
+                                           "minLength",
+                                           "maxLength",
+                                           "pattern",
+                                           "readOnly",
+                                           "writeOnly",
+                                           "deprecated",
+                                           "additionalProperties",
+                                           "uniqueItems",
+                                           "x-secret",
+                                           "x-member-name",
+                                           "x-enum-name",
+                                           "minItems",
+                                           "maxItems",
+                                           "exclusiveMinimum",
+                                           "exclusiveMaximum"};
 
 void Loader::checkKeys(const Document &doc, const YAML::Node &node, const std::set<std::string> &allowed,
                        const std::string &what)
@@ -147,7 +172,7 @@ void Loader::registerTypeName(const std::string &name, const Loc &loc)
     auto [it, inserted] = m_typeNames.emplace(name, loc);
     if (!inserted)
         fail(loc, "type name '" + name + "' is already used at " + it->second.document + ":"
-                 + std::to_string(it->second.line));
+                      + std::to_string(it->second.line));
 }
 
 void Loader::load(const std::vector<std::string> &paths)
@@ -260,8 +285,8 @@ TypeRef Loader::propertyType(const Document &doc, const YAML::Node &schema, cons
                              const std::string &member, bool inList)
 {
     checkKeys(doc, schema, kSchemaKeys, "property of " + owner);
-    const std::string enumName = schema["x-enum-name"] ? schema["x-enum-name"].as<std::string>()
-                                                       : owner + upperFirst(member) + "Enum";
+    const std::string enumName =
+        schema["x-enum-name"] ? schema["x-enum-name"].as<std::string>() : owner + upperFirst(member) + "Enum";
     TypeRef t;
     if (schema["$ref"]) {
         const std::string name = resolveRef(doc, schema["$ref"]);
@@ -405,8 +430,7 @@ DefaultValue Loader::defaultOf(const Document &doc, const YAML::Node &node, cons
             d.type = DefaultValue::Type::Bool;
             d.boolean = node.as<bool>();
             break;
-        default:
-            fail(locOf(doc, node), "defaults are supported for texts, numbers, booleans and vocabularies");
+        default: fail(locOf(doc, node), "defaults are supported for texts, numbers, booleans and vocabularies");
         }
     } catch (const YAML::Exception &) {
         fail(locOf(doc, node), "default does not fit the field's type");
@@ -471,11 +495,11 @@ void Loader::buildRecord(const Document &doc, const std::string &name, const YAM
                 fail(locOf(doc, of), "pages need SortObject and PageableObject");
         }
     } else {
-        checkKeys(doc, schema, {"type", "properties", "required", "description", "title", "example"},
-                  "schema " + name);
+        checkKeys(doc, schema, {"type", "properties", "required", "description", "title", "example"}, "schema " + name);
         if (!schema["type"] || schema["type"].as<std::string>() != "object")
-            fail(locOf(doc, schema), "schema '" + name + "' must be 'type: object' (or x-value-list, "
-                                                        "x-envelope-of, x-page-of)");
+            fail(locOf(doc, schema), "schema '" + name
+                                         + "' must be 'type: object' (or x-value-list, "
+                                           "x-envelope-of, x-page-of)");
         std::set<std::string> required;
         if (schema["required"]) {
             for (const auto &r : schema["required"])
@@ -491,7 +515,7 @@ void Loader::buildRecord(const Document &doc, const std::string &name, const YAM
                 f.key = key;
                 f.loc = locOf(doc, entry.first);
                 f.member = prop.IsMap() && prop["x-member-name"] ? prop["x-member-name"].as<std::string>()
-                                                                  : sanitizeIdentifier(key);
+                                                                 : sanitizeIdentifier(key);
                 if (sanitizeIdentifier(f.member) != f.member)
                     fail(f.loc, "member name '" + f.member + "' is not a safe C++ name");
                 if (!members.insert(f.member).second)
@@ -555,8 +579,7 @@ TypeRef Loader::paramType(const Document &doc, const YAML::Node &schema, const s
         // Wire texts travel as plain text arguments.
         return TypeRef{Kind::Text, {}, {}, {}};
     }
-    if (schema["type"] && schema["type"].as<std::string>() == "array" && schema["items"]
-        && schema["items"]["enum"])
+    if (schema["type"] && schema["type"].as<std::string>() == "array" && schema["items"] && schema["items"]["enum"])
         return TypeRef{Kind::List, {}, {}, std::make_shared<TypeRef>(TypeRef{Kind::Text, {}, {}, {}})};
     TypeRef t = propertyType(doc, schema, "", where, false);
     if (t.kind == Kind::Enum)
@@ -585,8 +608,9 @@ void Loader::buildOperations(const Document &doc)
             const Loc loc = locOf(doc, opEntry.first);
             if (!methods.count(method))
                 fail(loc, "unknown method '" + method + "'");
-            checkKeys(doc, op, {"tags", "operationId", "parameters", "requestBody", "responses", "summary",
-                                "description", "x-raw-only", "x-arg-order", "deprecated"},
+            checkKeys(doc, op,
+                      {"tags", "operationId", "parameters", "requestBody", "responses", "summary", "description",
+                       "x-raw-only", "x-arg-order", "deprecated"},
                       "operation " + method + " " + path);
             Operation o;
             o.loc = loc;
@@ -601,15 +625,16 @@ void Loader::buildOperations(const Document &doc)
                 fail(loc, "operationId '" + o.operationId + "' is not a usable method name");
             if (op["tags"] && op["tags"].size() > 1)
                 fail(loc, "one tag per operation");
-            o.className = op["tags"] && op["tags"].size() == 1 ? className(op["tags"][0].as<std::string>())
-                                                               : "DefaultApi";
+            o.className =
+                op["tags"] && op["tags"].size() == 1 ? className(op["tags"][0].as<std::string>()) : "DefaultApi";
             o.rawOnly = op["x-raw-only"] && op["x-raw-only"].as<bool>();
 
             std::set<std::string> argNames;
             if (op["parameters"]) {
                 for (const auto &p : op["parameters"]) {
-                    checkKeys(doc, p, {"name", "in", "required", "schema", "style", "explode", "description",
-                                       "x-constant", "x-query-text-form", "x-refuse-dot-segments", "example"},
+                    checkKeys(doc, p,
+                              {"name", "in", "required", "schema", "style", "explode", "description", "x-constant",
+                               "x-query-text-form", "x-refuse-dot-segments", "example"},
                               "parameter");
                     Param param;
                     param.loc = locOf(doc, p);
@@ -838,29 +863,29 @@ void loadApi(const std::vector<std::string> &paths, Api &api)
 
     // Nested records held by value need a definition order without cycles.
     std::map<std::string, int> state;
-    std::function<void(const std::string &, std::vector<std::string> &)> visit =
-        [&](const std::string &name, std::vector<std::string> &stack) {
-            if (state[name] == 2)
-                return;
-            stack.push_back(name);
-            if (state[name] == 1) {
-                std::string chain;
-                for (const auto &s : stack)
-                    chain += (chain.empty() ? "" : " -> ") + s;
-                fail(api.records.at(name).loc, "records refer to each other in a cycle: " + chain);
-            }
-            state[name] = 1;
-            // Record members (also list items) need complete types, so records cannot refer to each
-            // other in a cycle.
-            for (const auto &f : api.records.at(name).fields) {
-                if (f.type.kind == Kind::Record)
-                    visit(f.type.record, stack);
-                else if (f.type.kind == Kind::List && f.type.item->kind == Kind::Record)
-                    visit(f.type.item->record, stack);
-            }
-            state[name] = 2;
-            stack.pop_back();
-        };
+    std::function<void(const std::string &, std::vector<std::string> &)> visit = [&](const std::string &name,
+                                                                                     std::vector<std::string> &stack) {
+        if (state[name] == 2)
+            return;
+        stack.push_back(name);
+        if (state[name] == 1) {
+            std::string chain;
+            for (const auto &s : stack)
+                chain += (chain.empty() ? "" : " -> ") + s;
+            fail(api.records.at(name).loc, "records refer to each other in a cycle: " + chain);
+        }
+        state[name] = 1;
+        // Record members (also list items) need complete types, so records cannot refer to each
+        // other in a cycle.
+        for (const auto &f : api.records.at(name).fields) {
+            if (f.type.kind == Kind::Record)
+                visit(f.type.record, stack);
+            else if (f.type.kind == Kind::List && f.type.item->kind == Kind::Record)
+                visit(f.type.item->record, stack);
+        }
+        state[name] = 2;
+        stack.pop_back();
+    };
     for (const auto &name : api.recordOrder) {
         std::vector<std::string> stack;
         visit(name, stack);

@@ -17,7 +17,21 @@ struct Loc {
 
 [[noreturn]] void fail(const Loc &loc, const std::string &message);
 
-enum class Kind { Text, Int, Double, Number, Bool, DateTime, Date, Record, Enum, Any, List, Set, Map };
+enum class Kind {
+    Text,
+    Int,
+    Double,
+    Number,
+    Bool,
+    DateTime,
+    Date,
+    Record,
+    Enum,
+    Any,
+    List,
+    Set,
+    Map
+};
 
 struct EnumDef {
     std::string typeName;
@@ -28,13 +42,19 @@ struct EnumDef {
 
 struct TypeRef {
     Kind kind = Kind::Any;
-    std::string record;                 // Kind::Record
-    std::shared_ptr<EnumDef> enumDef;   // Kind::Enum
-    std::shared_ptr<TypeRef> item;      // Kind::List, Kind::Map
+    std::string record;               // Kind::Record
+    std::shared_ptr<EnumDef> enumDef; // Kind::Enum
+    std::shared_ptr<TypeRef> item;    // Kind::List, Kind::Map
 };
 
 struct DefaultValue {
-    enum class Type { None, Text, Int, Double, Bool } type = Type::None;
+    enum class Type {
+        None,
+        Text,
+        Int,
+        Double,
+        Bool
+    } type = Type::None;
     std::string text;
     long long integer = 0;
     double real = 0;
@@ -74,7 +94,15 @@ struct Param {
     Loc loc;
 };
 
-enum class ResultKind { None, Record, List, RawText, Int, Double, Bool };
+enum class ResultKind {
+    None,
+    Record,
+    List,
+    RawText,
+    Int,
+    Double,
+    Bool
+};
 
 struct Operation {
     std::string className;
@@ -100,9 +128,9 @@ struct EndpointClass {
 };
 
 struct Api {
-    std::map<std::string, Record> records;           // by name
-    std::vector<std::string> recordOrder;            // documents' order
-    std::map<std::string, EndpointClass> classes;    // by name
+    std::map<std::string, Record> records;        // by name
+    std::vector<std::string> recordOrder;         // documents' order
+    std::map<std::string, EndpointClass> classes; // by name
     std::vector<std::string> classOrder;
     std::map<std::string, std::string> recordDocuments;
 };

@@ -159,11 +159,10 @@ bool showsEmailSignIn(const LoginBindingsResponse &bindings)
 bool isWalletBinding(const OAuthBindingInfo &binding)
 {
     return binding.provider == OAuthBindingInfoProviderEnum(OAuthBindingInfoProviderEnum::WALLET_CONNECT)
-        || binding.provider == OAuthBindingInfoProviderEnum(OAuthBindingInfoProviderEnum::TRON);
+           || binding.provider == OAuthBindingInfoProviderEnum(OAuthBindingInfoProviderEnum::TRON);
 }
 
-std::optional<OAuthBindingInfo> bindingOf(const LoginBindingsResponse &bindings,
-                                          OAuthBindingInfoProviderEnum provider)
+std::optional<OAuthBindingInfo> bindingOf(const LoginBindingsResponse &bindings, OAuthBindingInfoProviderEnum provider)
 {
     for (const OAuthBindingInfo &binding : bindings.oauthBindings)
         if (binding.provider == provider)

@@ -23,7 +23,7 @@ std::optional<AppVersion> newestVersion(const QList<AppVersion> &versions)
     for (const AppVersion &version : versions)
         if (!newest
             || effectiveReleaseTime(version).microsecondsSinceEpoch()
-                > effectiveReleaseTime(*newest).microsecondsSinceEpoch())
+                   > effectiveReleaseTime(*newest).microsecondsSinceEpoch())
             newest = &version;
     if (!newest)
         return std::nullopt;

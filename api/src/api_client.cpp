@@ -31,14 +31,10 @@ QString trimTrailingSlash(QString path)
 const char *kindPrefix(TransportException::Kind kind)
 {
     switch (kind) {
-    case TransportException::Kind::Socket:
-        return "Socket operation failed: ";
-    case TransportException::Kind::Tls:
-        return "TLS/SSL communication failed: ";
-    case TransportException::Kind::Io:
-        return "I/O operation failed: ";
-    case TransportException::Kind::HttpClient:
-        return "HTTP connection failed: ";
+    case TransportException::Kind::Socket: return "Socket operation failed: ";
+    case TransportException::Kind::Tls: return "TLS/SSL communication failed: ";
+    case TransportException::Kind::Io: return "I/O operation failed: ";
+    case TransportException::Kind::HttpClient: return "HTTP connection failed: ";
     }
     return "Exception occurred: ";
 }
@@ -46,14 +42,10 @@ const char *kindPrefix(TransportException::Kind kind)
 const char *kindName(TransportException::Kind kind)
 {
     switch (kind) {
-    case TransportException::Kind::Socket:
-        return "SocketException";
-    case TransportException::Kind::Tls:
-        return "TlsException";
-    case TransportException::Kind::Io:
-        return "IOException";
-    case TransportException::Kind::HttpClient:
-        return "ClientException";
+    case TransportException::Kind::Socket: return "SocketException";
+    case TransportException::Kind::Tls: return "TlsException";
+    case TransportException::Kind::Io: return "IOException";
+    case TransportException::Kind::HttpClient: return "ClientException";
     }
     return "Exception";
 }
@@ -73,20 +65,16 @@ TransportException::Kind classify(QNetworkReply::NetworkError error)
     case QNetworkReply::ProxyConnectionClosedError:
     case QNetworkReply::ProxyNotFoundError:
     case QNetworkReply::ProxyTimeoutError:
-    case QNetworkReply::UnknownProxyError:
-        return TransportException::Kind::Socket;
-    case QNetworkReply::SslHandshakeFailedError:
-        return TransportException::Kind::Tls;
+    case QNetworkReply::UnknownProxyError: return TransportException::Kind::Socket;
+    case QNetworkReply::SslHandshakeFailedError: return TransportException::Kind::Tls;
     case QNetworkReply::ProtocolUnknownError:
     case QNetworkReply::ProtocolInvalidOperationError:
     case QNetworkReply::ProtocolFailure:
     case QNetworkReply::TooManyRedirectsError:
     case QNetworkReply::InsecureRedirectError:
     case QNetworkReply::OperationCanceledError:
-    case QNetworkReply::ProxyAuthenticationRequiredError:
-        return TransportException::Kind::HttpClient;
-    default:
-        return TransportException::Kind::Io;
+    case QNetworkReply::ProxyAuthenticationRequiredError: return TransportException::Kind::HttpClient;
+    default: return TransportException::Kind::Io;
     }
 }
 
@@ -144,9 +132,9 @@ bool sameItem(const std::any &a, const std::any &b)
 } // namespace
 
 TransportException::TransportException(Kind kind, const QString &detail)
-    : std::runtime_error((QLatin1String(kindName(kind)) + QStringLiteral(": ") + detail).toStdString()), m_kind(kind)
-{
-}
+    : std::runtime_error((QLatin1String(kindName(kind)) + QStringLiteral(": ") + detail).toStdString())
+    , m_kind(kind)
+{}
 
 QString _decodeBodyBytes(const HttpResponse &response)
 {
@@ -168,10 +156,13 @@ QString _decodeBodyBytes(const HttpResponse &response)
     return QString::fromLatin1(response.bodyBytes);
 }
 
-ApiClient::ApiClient() : ApiClient(config::AppSettings::apiBaseUrl()) {}
+ApiClient::ApiClient()
+    : ApiClient(config::AppSettings::apiBaseUrl())
+{}
 
 ApiClient::ApiClient(QString basePath)
-    : m_basePath(trimTrailingSlash(std::move(basePath))), m_network(std::make_unique<QNetworkAccessManager>())
+    : m_basePath(trimTrailingSlash(std::move(basePath)))
+    , m_network(std::make_unique<QNetworkAccessManager>())
 {
     // The client sets no timeouts of its own and never retries.
     m_network->setTransferTimeout(0);
@@ -188,8 +179,8 @@ ApiClient &ApiClient::defaultApiClient()
 }
 
 QCoro::Task<HttpResponse> ApiClient::invokeAPI(QString path, QString method, QList<QueryParam> queryParams,
-                                               std::optional<Json> body, HeaderMap headerParams,
-                                               HeaderMap formParams, std::optional<QString> contentType)
+                                               std::optional<Json> body, HeaderMap headerParams, HeaderMap formParams,
+                                               std::optional<QString> contentType)
 {
     // Let default headers installed in this turn of the event loop apply to the request.
     co_await QCoro::sleepFor(std::chrono::milliseconds(0));
@@ -250,7 +241,8 @@ QCoro::Task<HttpResponse> ApiClient::invokeAPI(QString path, QString method, QLi
         // The network manager went away with the reply (only at shutdown).
         const auto inner = std::make_exception_ptr(
             TransportException(TransportException::Kind::HttpClient, QStringLiteral("request aborted")));
-        throw ApiException::withInner(400, QStringLiteral("HTTP connection failed: ") + method + QLatin1Char(' ') + path,
+        throw ApiException::withInner(400,
+                                      QStringLiteral("HTTP connection failed: ") + method + QLatin1Char(' ') + path,
                                       inner, captureStackTrace());
     }
     std::unique_ptr<QNetworkReply> owner(reply);
@@ -321,7 +313,8 @@ std::any ApiClient::fromJson(const Json &value, const QString &typeName)
         }
         if (typeName == u"DateTime") {
             if (!value.is_string())
-                throw TypeError(QStringLiteral("DateTime: expected a string, got %1").arg(QLatin1String(value.type_name())));
+                throw TypeError(
+                    QStringLiteral("DateTime: expected a string, got %1").arg(QLatin1String(value.type_name())));
             if (auto dt = WireDateTime::parse(jsonString(value)))
                 return *dt;
             return std::any();
@@ -341,8 +334,9 @@ std::any ApiClient::fromJson(const Json &value, const QString &typeName)
                 out.reserve(qsizetype(value.size()));
                 for (const auto &item : value) {
                     std::any decoded = fromJson(item, itemType);
-                    if (isSet && std::any_of(out.cbegin(), out.cend(),
-                                             [&](const std::any &seen) { return sameItem(seen, decoded); }))
+                    if (isSet && std::any_of(out.cbegin(), out.cend(), [&](const std::any &seen) {
+                            return sameItem(seen, decoded);
+                        }))
                         continue;
                     out.append(std::move(decoded));
                 }
@@ -362,8 +356,8 @@ std::any ApiClient::fromJson(const Json &value, const QString &typeName)
     } catch (const ProgrammingError &) {
         throw;
     } catch (const std::exception &) {
-        throw ApiException::withInner(500, QStringLiteral("Exception during deserialization."), std::current_exception(),
-                                      captureStackTrace());
+        throw ApiException::withInner(500, QStringLiteral("Exception during deserialization."),
+                                      std::current_exception(), captureStackTrace());
     }
     throw ApiException(500, QStringLiteral("Could not find a suitable class for deserialization"));
 }

@@ -17,15 +17,18 @@ static QString textForm(int code, const QString &message)
 }
 
 ApiException::ApiException(int code, QString message)
-    : std::runtime_error(textForm(code, message).toStdString()), m_code(code), m_message(std::move(message))
-{
-}
+    : std::runtime_error(textForm(code, message).toStdString())
+    , m_code(code)
+    , m_message(std::move(message))
+{}
 
 ApiException::ApiException(int code, QString message, std::exception_ptr inner, QString stackTrace, QString text)
-    : std::runtime_error(text.toStdString()), m_code(code), m_message(std::move(message)), m_inner(std::move(inner)),
-      m_stackTrace(std::move(stackTrace))
-{
-}
+    : std::runtime_error(text.toStdString())
+    , m_code(code)
+    , m_message(std::move(message))
+    , m_inner(std::move(inner))
+    , m_stackTrace(std::move(stackTrace))
+{}
 
 ApiException ApiException::withInner(int code, QString message, std::exception_ptr inner, QString stackTrace)
 {
@@ -45,7 +48,7 @@ QString captureStackTrace()
     // Skip this function's own frame.
     for (int i = 1; i < count; ++i) {
         out += QStringLiteral("#%1      ").arg(i - 1, -3)
-            + (symbols ? QString::fromLocal8Bit(symbols[i]) : QStringLiteral("?")) + QLatin1Char('\n');
+               + (symbols ? QString::fromLocal8Bit(symbols[i]) : QStringLiteral("?")) + QLatin1Char('\n');
     }
     std::free(symbols);
     return out;

@@ -30,12 +30,15 @@ namespace {
 
 [[noreturn]] void wrongType(const char *record, const char *key, const char *expected, const Json &value)
 {
-    throw TypeError(QStringLiteral("%1.%2: expected %3, got %4")
-                        .arg(QLatin1String(record), QLatin1String(key), QLatin1String(expected),
-                             QLatin1String(value.type_name())));
+    throw TypeError(
+        QStringLiteral("%1.%2: expected %3, got %4")
+            .arg(QLatin1String(record), QLatin1String(key), QLatin1String(expected), QLatin1String(value.type_name())));
 }
 
-bool absent(const Json *v) { return !v || v->is_null(); }
+bool absent(const Json *v)
+{
+    return !v || v->is_null();
+}
 
 std::optional<QString> strictText(const Json *v, const char *record, const char *key)
 {
@@ -79,9 +82,12 @@ std::optional<WireDateTime> strictDateTime(const Json *v, const char *record, co
 // ---- the upload ----------------------------------------------------------------------------------------
 
 // A failure whose text becomes the message after "Upload failed: ".
-class UploadFailure : public std::runtime_error {
+class UploadFailure : public std::runtime_error
+{
 public:
-    explicit UploadFailure(const QString &text) : std::runtime_error(text.toStdString()) {}
+    explicit UploadFailure(const QString &text)
+        : std::runtime_error(text.toStdString())
+    {}
 };
 
 // Quoted header values cannot be ended early by a quote or a line break in a file name.
@@ -203,8 +209,8 @@ std::optional<FileUploadResponse> FileUploadResponse::fromJson(const Json &value
 {
     if (!value.is_object())
         return std::nullopt;
-    static const codec::KeyTable keys{"originalFileName", "objectName",   "fileSize",      "fileUrl",
-                                      "contentType",      "businessType", "uploaderId",    "uploaderName",
+    static const codec::KeyTable keys{"originalFileName", "objectName",    "fileSize",   "fileUrl",
+                                      "contentType",      "businessType",  "uploaderId", "uploaderName",
                                       "uploadTime",       "fileExtension", "isPublic"};
     const Json *v[11] = {};
     keys.collect(value, v);
@@ -389,7 +395,8 @@ QString FileUploadApi::uploadFileName(const QString &path)
 QCoro::Task<FileUploadResult> FileUploadApi::uploadFile(UploadFileArgs args)
 {
     if (!hasValidToken())
-        co_return FileUploadResult::error(401, QStringLiteral("Authentication required: No valid access token provided"));
+        co_return FileUploadResult::error(401,
+                                          QStringLiteral("Authentication required: No valid access token provided"));
 
     try {
         // Let default headers installed in this turn of the event loop apply, as with the shared transport.
@@ -397,11 +404,12 @@ QCoro::Task<FileUploadResult> FileUploadApi::uploadFile(UploadFileArgs args)
 
         const QFileInfo info(args.file);
         if (!info.exists())
-            throw UploadFailure(QStringLiteral("Cannot retrieve length of file, path = '%1' (No such file or directory)")
-                                    .arg(args.file));
+            throw UploadFailure(
+                QStringLiteral("Cannot retrieve length of file, path = '%1' (No such file or directory)")
+                    .arg(args.file));
         if (!info.isFile())
-            throw UploadFailure(QStringLiteral("Cannot retrieve length of file, path = '%1' (Not a regular file)")
-                                    .arg(args.file));
+            throw UploadFailure(
+                QStringLiteral("Cannot retrieve length of file, path = '%1' (Not a regular file)").arg(args.file));
         const qint64 fileSize = info.size();
         const QString fileName = uploadFileName(args.file);
 
@@ -431,7 +439,8 @@ QCoro::Task<FileUploadResult> FileUploadApi::uploadFile(UploadFileArgs args)
         // Streamed from disk: the file is never held in memory whole.
         auto *file = new QFile(args.file, form.get());
         if (!file->open(QIODevice::ReadOnly))
-            throw UploadFailure(QStringLiteral("Cannot open file, path = '%1' (%2)").arg(args.file, file->errorString()));
+            throw UploadFailure(
+                QStringLiteral("Cannot open file, path = '%1' (%2)").arg(args.file, file->errorString()));
         QHttpPart fileField;
         fileField.setRawHeader("Content-Disposition",
                                "form-data; name=\"file\"; filename=\"" + quotedHeaderText(fileName) + '"');
@@ -462,15 +471,14 @@ QCoro::Task<FileUploadResult> FileUploadApi::uploadFile(UploadFileArgs args)
         const QString text = decodeUtf8(reply->readAll());
 
         switch (const int code = status.toInt()) {
-        case 200:
-            co_return resultOfOk(text, fileName, fileSize);
+        case 200: co_return resultOfOk(text, fileName, fileSize);
         case 401:
             co_return FileUploadResult::error(401, QStringLiteral("Authentication failed: Invalid or expired token"));
-        default:
-            co_return FileUploadResult::error(code, text);
+        default: co_return FileUploadResult::error(code, text);
         }
     } catch (...) {
-        co_return FileUploadResult::error(-1, QStringLiteral("Upload failed: ") + describeFailure(std::current_exception()));
+        co_return FileUploadResult::error(-1, QStringLiteral("Upload failed: ")
+                                                  + describeFailure(std::current_exception()));
     }
 }
 

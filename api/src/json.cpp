@@ -161,24 +161,12 @@ static void appendTextForm(QString &out, const Json &value, int depth)
         return;
     }
     switch (value.type()) {
-    case Json::value_t::null:
-        out += QLatin1String("null");
-        break;
-    case Json::value_t::boolean:
-        out += value.get<bool>() ? QLatin1String("true") : QLatin1String("false");
-        break;
-    case Json::value_t::number_integer:
-        out += QString::number(value.get<std::int64_t>());
-        break;
-    case Json::value_t::number_unsigned:
-        out += QString::number(value.get<std::uint64_t>());
-        break;
-    case Json::value_t::number_float:
-        out += doubleTextForm(value.get<double>());
-        break;
-    case Json::value_t::string:
-        out += jsonString(value);
-        break;
+    case Json::value_t::null: out += QLatin1String("null"); break;
+    case Json::value_t::boolean: out += value.get<bool>() ? QLatin1String("true") : QLatin1String("false"); break;
+    case Json::value_t::number_integer: out += QString::number(value.get<std::int64_t>()); break;
+    case Json::value_t::number_unsigned: out += QString::number(value.get<std::uint64_t>()); break;
+    case Json::value_t::number_float: out += doubleTextForm(value.get<double>()); break;
+    case Json::value_t::string: out += jsonString(value); break;
     case Json::value_t::array: {
         out += QLatin1Char('[');
         bool first = true;
@@ -206,9 +194,7 @@ static void appendTextForm(QString &out, const Json &value, int depth)
         break;
     }
     case Json::value_t::binary:
-    case Json::value_t::discarded:
-        out += QLatin1String("null");
-        break;
+    case Json::value_t::discarded: out += QLatin1String("null"); break;
     }
 }
 

@@ -63,8 +63,9 @@ std::optional<MessageSendResponseDTO> sendReplyInFailure(const ApiException &fai
 
 bool asksToReconnectEventStream(const std::optional<MessageSendResponseDTO> &reply)
 {
-    return reply && reply->sseStatus
-        == MessageSendResponseDTOSseStatusEnum(MessageSendResponseDTOSseStatusEnum::AUTO_REPLY_OFFLINE);
+    return reply
+           && reply->sseStatus
+                  == MessageSendResponseDTOSseStatusEnum(MessageSendResponseDTOSseStatusEnum::AUTO_REPLY_OFFLINE);
 }
 
 } // namespace porlu::api::messaging

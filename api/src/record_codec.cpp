@@ -5,7 +5,8 @@
 
 namespace porlu::api::codec {
 
-KeyTable::KeyTable(std::initializer_list<std::string_view> keys) : m_keys(keys)
+KeyTable::KeyTable(std::initializer_list<std::string_view> keys)
+    : m_keys(keys)
 {
     m_index.reserve(m_keys.size() * 2);
     for (size_t i = 0; i < m_keys.size(); ++i)
@@ -67,7 +68,8 @@ std::optional<Number> readNumber(const Json *v)
 {
     if (!v || v->is_null())
         return std::nullopt;
-    if (v->is_number_integer() && !(v->is_number_unsigned() && v->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max())))
+    if (v->is_number_integer()
+        && !(v->is_number_unsigned() && v->get<std::uint64_t>() > std::uint64_t(std::numeric_limits<qint64>::max())))
         return Number(v->get<qint64>());
     if (v->is_number_float())
         return Number(v->get<double>());
@@ -143,11 +145,26 @@ static std::optional<Number> strictNumber(const Json *v)
     return std::nullopt;
 }
 
-QList<QString> readTextList(const Json *v, const char *where) { return readList<QString>(v, where, "string", readText); }
-QList<qint64> readIntList(const Json *v, const char *where) { return readList<qint64>(v, where, "integer", readInt); }
-QList<double> readDoubleList(const Json *v, const char *where) { return readList<double>(v, where, "number", readDouble); }
-QList<Number> readNumberList(const Json *v, const char *where) { return readList<Number>(v, where, "number", strictNumber); }
-QList<bool> readBoolList(const Json *v, const char *where) { return readList<bool>(v, where, "boolean", readBool); }
+QList<QString> readTextList(const Json *v, const char *where)
+{
+    return readList<QString>(v, where, "string", readText);
+}
+QList<qint64> readIntList(const Json *v, const char *where)
+{
+    return readList<qint64>(v, where, "integer", readInt);
+}
+QList<double> readDoubleList(const Json *v, const char *where)
+{
+    return readList<double>(v, where, "number", readDouble);
+}
+QList<Number> readNumberList(const Json *v, const char *where)
+{
+    return readList<Number>(v, where, "number", strictNumber);
+}
+QList<bool> readBoolList(const Json *v, const char *where)
+{
+    return readList<bool>(v, where, "boolean", readBool);
+}
 
 TextSet readTextSet(const Json *v, const char *where)
 {
@@ -187,11 +204,26 @@ OrderedMap<Json> readAnyMap(const Json *v)
     return out;
 }
 
-OrderedMap<QString> readTextMap(const Json *v, const char *where) { return readMap<QString>(v, where, "string", readText); }
-OrderedMap<qint64> readIntMap(const Json *v, const char *where) { return readMap<qint64>(v, where, "integer", readInt); }
-OrderedMap<double> readDoubleMap(const Json *v, const char *where) { return readMap<double>(v, where, "number", readDouble); }
-OrderedMap<Number> readNumberMap(const Json *v, const char *where) { return readMap<Number>(v, where, "number", strictNumber); }
-OrderedMap<bool> readBoolMap(const Json *v, const char *where) { return readMap<bool>(v, where, "boolean", readBool); }
+OrderedMap<QString> readTextMap(const Json *v, const char *where)
+{
+    return readMap<QString>(v, where, "string", readText);
+}
+OrderedMap<qint64> readIntMap(const Json *v, const char *where)
+{
+    return readMap<qint64>(v, where, "integer", readInt);
+}
+OrderedMap<double> readDoubleMap(const Json *v, const char *where)
+{
+    return readMap<double>(v, where, "number", readDouble);
+}
+OrderedMap<Number> readNumberMap(const Json *v, const char *where)
+{
+    return readMap<Number>(v, where, "number", strictNumber);
+}
+OrderedMap<bool> readBoolMap(const Json *v, const char *where)
+{
+    return readMap<bool>(v, where, "boolean", readBool);
+}
 
 void missingRequired(const char *record, const char *field)
 {

@@ -24,7 +24,8 @@ bool showsSafetyReminder(const std::optional<WalletSafetySummaryResponse> &summa
 {
     if (!summary || summary->showReminder != true)
         return false;
-    return summary->severity != WalletSafetySummaryResponseSeverityEnum(WalletSafetySummaryResponseSeverityEnum::HIDDEN);
+    return summary->severity
+           != WalletSafetySummaryResponseSeverityEnum(WalletSafetySummaryResponseSeverityEnum::HIDDEN);
 }
 
 } // namespace porlu::api::wallet

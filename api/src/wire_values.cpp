@@ -53,15 +53,15 @@ void civilFromDays(qint64 z, qint64 &y, int &m, int &d)
 }
 
 // Microseconds since the epoch of wall-clock fields read as UTC, with overflow carried.
-qint64 naiveMicros(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute, qint64 second,
-                   qint64 milli, qint64 micro)
+qint64 naiveMicros(qint64 year, qint64 month, qint64 day, qint64 hour, qint64 minute, qint64 second, qint64 milli,
+                   qint64 micro)
 {
     const qint64 monthIndex = month - 1;
     year += floorDiv(monthIndex, 12);
     month = monthIndex - floorDiv(monthIndex, 12) * 12 + 1;
     const qint64 days = daysFromCivil(year, month, 1) + (day - 1);
     return days * kMicrosPerDay + ((hour * 60 + minute) * 60 + second) * kMicrosPerSecond + milli * kMicrosPerMilli
-        + micro;
+           + micro;
 }
 
 void checkRange(qint64 micros)
@@ -225,8 +225,8 @@ WireDateTime WireDateTime::fromMillisecondsSinceEpoch(qint64 milliseconds, bool 
     return fromMicrosecondsSinceEpoch(milliseconds * kMicrosPerMilli, isUtc);
 }
 
-WireDateTime WireDateTime::fromFields(int year, int month, int day, int hour, int minute, int second,
-                                      int millisecond, int microsecond, bool isUtc)
+WireDateTime WireDateTime::fromFields(int year, int month, int day, int hour, int minute, int second, int millisecond,
+                                      int microsecond, bool isUtc)
 {
     if (qint64(year) > kMaxYear || qint64(year) < -kMaxYear)
         throw RangeError(QStringLiteral("Date-time out of range: year %1").arg(year));
@@ -239,8 +239,8 @@ WireDateTime WireDateTime::fromFields(int year, int month, int day, int hour, in
     p.second = second;
     p.milli = millisecond;
     p.micro = microsecond;
-    const qint64 micros = isUtc ? naiveMicros(year, month, day, hour, minute, second, millisecond, microsecond)
-                                : localMicros(p);
+    const qint64 micros =
+        isUtc ? naiveMicros(year, month, day, hour, minute, second, millisecond, microsecond) : localMicros(p);
     return fromMicrosecondsSinceEpoch(micros, isUtc);
 }
 
@@ -275,7 +275,7 @@ std::optional<WireDateTime> WireDateTime::parse(QStringView text)
         qint64 micros;
         if (p.hasZone) {
             micros = naiveMicros(p.year, p.month, p.day, p.hour, p.minute, p.second, p.milli, p.micro)
-                - p.offsetMinutes * 60 * kMicrosPerSecond;
+                     - p.offsetMinutes * 60 * kMicrosPerSecond;
         } else {
             micros = localMicros(p);
         }
@@ -341,9 +341,9 @@ QString WireDateTime::format(char separator) const
         year = pad(f.year, 4);
     else
         year = (f.year < 0 ? QStringLiteral("-") : QStringLiteral("+")) + pad(std::abs(f.year), 6);
-    QString out = year + QLatin1Char('-') + pad(f.month, 2) + QLatin1Char('-') + pad(f.day, 2)
-        + QLatin1Char(separator) + pad(f.hour, 2) + QLatin1Char(':') + pad(f.minute, 2) + QLatin1Char(':')
-        + pad(f.second, 2) + QLatin1Char('.') + pad(f.millisecond, 3);
+    QString out = year + QLatin1Char('-') + pad(f.month, 2) + QLatin1Char('-') + pad(f.day, 2) + QLatin1Char(separator)
+                  + pad(f.hour, 2) + QLatin1Char(':') + pad(f.minute, 2) + QLatin1Char(':') + pad(f.second, 2)
+                  + QLatin1Char('.') + pad(f.millisecond, 3);
     if (f.microsecond != 0)
         out += pad(f.microsecond, 3);
     if (m_utc)
@@ -469,7 +469,8 @@ Number Number::parse(std::string_view text)
         return Number(*i);
     if (auto d = parseDecimal(s))
         return Number(*d);
-    throw FormatException(QStringLiteral("Invalid number: %1").arg(QString::fromUtf8(text.data(), qsizetype(text.size()))));
+    throw FormatException(
+        QStringLiteral("Invalid number: %1").arg(QString::fromUtf8(text.data(), qsizetype(text.size()))));
 }
 
 Number Number::parse(QStringView text)

@@ -8,8 +8,8 @@ namespace {
 QString currentLanguage(QStringView code)
 {
     static const std::pair<const char16_t *, const char16_t *> replaced[] = {
-        {u"iw", u"he"}, {u"in", u"id"}, {u"ji", u"yi"}, {u"jw", u"jv"}, {u"mo", u"ro"}, {u"no", u"nb"},
-        {u"tl", u"fil"}, {u"sh", u"sr"}};
+        {u"iw", u"he"}, {u"in", u"id"}, {u"ji", u"yi"},  {u"jw", u"jv"},
+        {u"mo", u"ro"}, {u"no", u"nb"}, {u"tl", u"fil"}, {u"sh", u"sr"}};
     for (const auto &[from, to] : replaced)
         if (code == QStringView(from))
             return QString::fromUtf16(to);

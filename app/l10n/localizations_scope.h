@@ -10,7 +10,8 @@ namespace porlu::l10n {
 
 // Holds the catalogue of the current locale for the whole program. The root view sets the locale; pages
 // read catalogue() and listen to localeChanged to show the new language at once.
-class LocalizationsScope : public QObject {
+class LocalizationsScope : public QObject
+{
     Q_OBJECT
 
 public:

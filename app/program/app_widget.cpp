@@ -1,17 +1,17 @@
 #include "program/app_widget.h"
 
-#include "program/lean_localizations.h"
 #include "core/async/detached_task.h"
-#include "core/services/key_value_store.h"
 #include "core/providers/avatar_provider.h"
 #include "core/providers/language_provider.h"
 #include "core/router/app_router.h"
 #include "core/router/router_view.h"
+#include "core/services/key_value_store.h"
 #include "core/services/runtime/global_service_manager.h"
 #include "core/services/sse/sse_service.h"
-#include "core/ui_kit/update_notices.h"
 #include "core/theme/app_theme.h"
+#include "core/ui_kit/update_notices.h"
 #include "core/utils/logger_config.h"
+#include "program/lean_localizations.h"
 
 #include "localizations_scope.h"
 
@@ -99,8 +99,7 @@ AppWidget::AppWidget(AppWidgetServices services, QWidget *parent)
     if (AvatarProvider *avatar = m_services.avatar)
         connect(avatar, &AvatarProvider::changed, this, &AppWidget::rebuild);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &AppWidget::onApplicationStateChanged);
-    connect(qApp, &QCoreApplication::aboutToQuit, this,
-            [this] { handleLifecycleState(AppLifecycleState::detached); });
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { handleLifecycleState(AppLifecycleState::detached); });
 
     if (SseService *sse = m_services.eventStream) {
         QPointer<SseService> stream(sse);
@@ -205,9 +204,7 @@ void AppWidget::handleLifecycleState(AppLifecycleState state)
             });
         }
         break;
-    case AppLifecycleState::inactive:
-        appLog().info(QStringLiteral("App inactive - no action needed"));
-        break;
+    case AppLifecycleState::inactive: appLog().info(QStringLiteral("App inactive - no action needed")); break;
     case AppLifecycleState::hidden:
         appLog().info(QStringLiteral("App hidden - pausing SSE connection"));
         pause();

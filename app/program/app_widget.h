@@ -35,7 +35,13 @@ struct AppLifecycleHooks {
     std::function<QCoro::Task<>()> checkOAuth2Callback;
 };
 
-enum class AppLifecycleState { detached, resumed, inactive, hidden, paused };
+enum class AppLifecycleState {
+    detached,
+    resumed,
+    inactive,
+    hidden,
+    paused
+};
 
 // The process-wide handle of the root navigator, registered once by the window.
 struct RootNavigatorKey {

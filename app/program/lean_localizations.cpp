@@ -13,8 +13,8 @@ bool LeanLocalizations::isSupported(const QLocale &locale)
 std::optional<QString> LeanLocalizations::resolveFormatLocale(const QLocale &locale)
 {
     const QString full = locale.name(); // canonical "language_Territory"
-    if (QLocale(full).language() == locale.language() && QLocale(full).territory() == locale.territory() &&
-        locale.language() != QLocale::C)
+    if (QLocale(full).language() == locale.language() && QLocale(full).territory() == locale.territory()
+        && locale.language() != QLocale::C)
         return full;
     const QString language = QLocale::languageToCode(locale.language());
     if (QLocale(language).language() == locale.language() && locale.language() != QLocale::C)

@@ -1,14 +1,8 @@
 #include "program/locator_setup.h"
 
-#include "program/register_auth.h"
-#include "program/register_core_services.h"
-#include "program/register_live_events.h"
-#include "program/register_ui_kit.h"
-#include "program/session_adapters.h"
 #include "core/async/attempt.h"
-#include "core/di/service_locator.h"
-#include "core/services/runtime/global_service_manager.h"
 #include "core/auth/auth_interfaces.h"
+#include "core/di/service_locator.h"
 #include "core/error/unified_403_handler.h"
 #include "core/providers/avatar_provider.h"
 #include "core/providers/language_provider.h"
@@ -17,15 +11,18 @@
 #include "core/services/jwt_token_service.h"
 #include "core/services/key_value_store.h"
 #include "core/services/placeholder_platform_services.h"
+#include "core/services/runtime/global_service_manager.h"
 #include "core/services/secure_store.h"
 #include "core/services/token_refresh_service.h"
 #include "core/services/user_preferences.h"
 #include "core/services/web_push_placeholder.h"
 #include "core/utils/logger_config.h"
+#include "program/register_auth.h"
+#include "program/register_core_services.h"
+#include "program/register_live_events.h"
+#include "program/register_ui_kit.h"
+#include "program/session_adapters.h"
 
-#include "porlu/api/api_client.h"
-#include "porlu/api/error_handler.h"
-#include "porlu/api/errors.h"
 #include "porlu/api/api/admin_delivery_api.h"
 #include "porlu/api/api/admin_demand_pool_api.h"
 #include "porlu/api/api/admin_disputes_api.h"
@@ -85,6 +82,9 @@
 #include "porlu/api/api/wallet_connect_api.h"
 #include "porlu/api/api/webpush_api.h"
 #include "porlu/api/api/webrtc_api.h"
+#include "porlu/api/api_client.h"
+#include "porlu/api/error_handler.h"
+#include "porlu/api/errors.h"
 
 #include <typeinfo>
 
@@ -111,8 +111,7 @@ enum class Kind {
 };
 
 template<class Api>
-void registerApi(ServiceLocator &locator, Kind kind, const std::optional<QString> &startupToken,
-                 QString typeName)
+void registerApi(ServiceLocator &locator, Kind kind, const std::optional<QString> &startupToken, QString typeName)
 {
     locator.registerLazySingleton<Api>([&locator, kind, startupToken, typeName] {
         auto api = std::make_unique<Api>(api::ApiClient::defaultApiClient());
@@ -128,7 +127,8 @@ void registerBaseServices(ServiceLocator &locator, UserPreferences &preferences)
     if (!locator.isRegistered<IUserPreferences>())
         locator.registerInstance<IUserPreferences>(preferences);
     locator.registerLazySingleton<DeviceIdService>([&locator] {
-        return std::make_unique<DeviceIdService>(locator.get<IKeyValueStore>(), std::make_unique<SystemDeviceInfoReader>());
+        return std::make_unique<DeviceIdService>(locator.get<IKeyValueStore>(),
+                                                 std::make_unique<SystemDeviceInfoReader>());
     });
     if (!locator.isRegistered<LanguageProvider>())
         locator.registerLazySingleton<LanguageProvider>(
@@ -142,7 +142,8 @@ void registerBaseServices(ServiceLocator &locator, UserPreferences &preferences)
 void registerLazyApis(ServiceLocator &locator, const std::optional<QString> &startupToken)
 {
     registerApi<api::AuthApi>(locator, Kind::Bearer, startupToken, u"AuthApi"_qs);
-    registerApi<api::TelegramWebappAuthApi>(locator, Kind::ErrorHandlingOnly, startupToken, u"TelegramWebappAuthApi"_qs);
+    registerApi<api::TelegramWebappAuthApi>(locator, Kind::ErrorHandlingOnly, startupToken,
+                                            u"TelegramWebappAuthApi"_qs);
     registerApi<api::DefaultApi>(locator, Kind::Bearer, startupToken, u"DefaultApi"_qs);
     registerApi<api::PwaLogsApi>(locator, Kind::Bearer, startupToken, u"PwaLogsApi"_qs);
     registerApi<api::KnowledgeApi>(locator, Kind::Bearer, startupToken, u"KnowledgeApi"_qs);
@@ -159,9 +160,12 @@ void registerLazyApis(ServiceLocator &locator, const std::optional<QString> &sta
         [&locator]() -> WebPushService & { return static_cast<WebPushService &>(locator.get<IWebPushService>()); });
     registerApi<api::ProductsApi>(locator, Kind::Bearer, startupToken, u"ProductsApi"_qs);
     registerApi<api::ProductBoardApi>(locator, Kind::Bearer, startupToken, u"ProductBoardApi"_qs);
-    registerApi<api::CreatorSubscriptionControllerApi>(locator, Kind::Bearer, startupToken, u"CreatorSubscriptionControllerApi"_qs);
-    registerApi<api::CreatorContentControllerApi>(locator, Kind::Bearer, startupToken, u"CreatorContentControllerApi"_qs);
-    registerApi<api::SellerCreatorContentControllerApi>(locator, Kind::Bearer, startupToken, u"SellerCreatorContentControllerApi"_qs);
+    registerApi<api::CreatorSubscriptionControllerApi>(locator, Kind::Bearer, startupToken,
+                                                       u"CreatorSubscriptionControllerApi"_qs);
+    registerApi<api::CreatorContentControllerApi>(locator, Kind::Bearer, startupToken,
+                                                  u"CreatorContentControllerApi"_qs);
+    registerApi<api::SellerCreatorContentControllerApi>(locator, Kind::Bearer, startupToken,
+                                                        u"SellerCreatorContentControllerApi"_qs);
     registerApi<api::StorefrontHomeApi>(locator, Kind::Bearer, startupToken, u"StorefrontHomeApi"_qs);
     registerApi<api::AdminStorefrontHomesApi>(locator, Kind::Bearer, startupToken, u"AdminStorefrontHomesApi"_qs);
     registerApi<api::AdminMarketplaceUiApi>(locator, Kind::Bearer, startupToken, u"AdminMarketplaceUiApi"_qs);

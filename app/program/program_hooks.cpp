@@ -17,7 +17,9 @@ namespace porlu::core {
 StartupHooks programStartupHooks()
 {
     StartupHooks hooks;
-    hooks.initializeErrorInterceptor = [] { return ServiceLocator::instance().get<GlobalErrorInterceptor>().initialize(); };
+    hooks.initializeErrorInterceptor = [] {
+        return ServiceLocator::instance().get<GlobalErrorInterceptor>().initialize();
+    };
     hooks.initializeGlobalServices = [] { return ServiceLocator::instance().get<GlobalServiceManager>().initialize(); };
     hooks.handleZoneError = [](std::exception_ptr error) {
         return ZoneErrorHandler::handleError(registeredErrorInterceptor(ServiceLocator::instance()),

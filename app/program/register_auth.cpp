@@ -130,16 +130,16 @@ void registerAuthServices(ServiceLocator &locator)
         return std::make_unique<OAuth2Service>(locator.get<api::Oauth2StandardApi>(), locator.get<IUrlLauncher>(),
                                                &locator.get<OAuth2PendingSignIn>());
     });
-    lazy<OAuthAuthService>(locator,
-                           [&locator] { return std::make_unique<OAuthAuthService>(locator.get<ExternalRegisterService>()); });
+    lazy<OAuthAuthService>(
+        locator, [&locator] { return std::make_unique<OAuthAuthService>(locator.get<ExternalRegisterService>()); });
     lazy<TelegramAuthService>(locator, [&locator] {
         return std::make_unique<TelegramAuthService>(locator.get<api::VerificationCodeLoginApi>(),
                                                      locator.get<api::LoginMethodsApi>());
     });
-    lazy<AccountBindingService>(locator,
-                                [&locator] { return std::make_unique<AccountBindingService>(locator.get<api::AuthApi>()); });
-    lazy<ProfileCacheService>(locator,
-                              [&locator] { return std::make_unique<ProfileCacheService>(locator.get<api::AuthApi>()); });
+    lazy<AccountBindingService>(
+        locator, [&locator] { return std::make_unique<AccountBindingService>(locator.get<api::AuthApi>()); });
+    lazy<ProfileCacheService>(
+        locator, [&locator] { return std::make_unique<ProfileCacheService>(locator.get<api::AuthApi>()); });
     lazy<AuthService>(locator, [&locator] { return std::make_unique<AuthService>(authServiceDependencies(locator)); });
     lazy<AuthState>(locator, [] { return std::make_unique<AuthState>(); });
     lazy<TokenManager>(locator, [&locator] {
@@ -149,7 +149,8 @@ void registerAuthServices(ServiceLocator &locator)
         return std::make_unique<TokenManager>(std::move(apiClients), locator.get<UserPreferences>(),
                                               locator.get<TokenRefreshService>(), locator.get<api::AuthApi>());
     });
-    locator.registerLazyReference<ITokenManager>([&locator]() -> ITokenManager & { return locator.get<TokenManager>(); });
+    locator.registerLazyReference<ITokenManager>(
+        [&locator]() -> ITokenManager & { return locator.get<TokenManager>(); });
     lazy<SseManager>(locator, [&locator] { return std::make_unique<SseManager>(sessionLinks(locator)); });
     lazy<AuthErrorHandler>(locator, [] { return std::make_unique<AuthErrorHandler>(); });
     lazy<AuthRetryManager>(locator, [] { return AuthRetryManager::forLogin(); });
@@ -171,8 +172,8 @@ void registerAuthServices(ServiceLocator &locator)
             .session = sessionLinks(locator),
         });
     });
-    lazy<CurrentUserProvider>(locator,
-                              [&locator] { return std::make_unique<CurrentUserProvider>(locator.get<IAuthService>()); });
+    lazy<CurrentUserProvider>(
+        locator, [&locator] { return std::make_unique<CurrentUserProvider>(locator.get<IAuthService>()); });
 }
 
 AuthServiceDependencies authServiceDependencies(ServiceLocator &locator)

@@ -1,6 +1,5 @@
 #include "program/register_core_services.h"
 
-#include "porlu/config/service_settings.h"
 #include "core/di/service_locator.h"
 #include "core/services/auto_reply_service.h"
 #include "core/services/file_upload_service.h"
@@ -10,6 +9,7 @@
 #include "core/services/logistics_tracking.h"
 #include "core/services/url_launcher.h"
 #include "core/services/user_preferences.h"
+#include "porlu/config/service_settings.h"
 
 #include "porlu/api/api/auto_reply_api.h"
 #include "porlu/api/api/default_api.h"
@@ -22,7 +22,7 @@ void registerCoreServices(ServiceLocator &locator)
     locator.registerLazySingleton<api::FileUploadApi>([&locator] {
         // Over DefaultApi's client (building DefaultApi with its header first), as every endpoint class.
         api::ApiClient &client = locator.isRegistered<api::DefaultApi>() ? locator.get<api::DefaultApi>().apiClient
-                                                                          : api::ApiClient::defaultApiClient();
+                                                                         : api::ApiClient::defaultApiClient();
         return std::make_unique<api::FileUploadApi>(client);
     });
     locator.registerLazySingleton<FileUploadService>([&locator] {

@@ -58,7 +58,8 @@ GlobalServiceSteps globalServiceSteps(ServiceLocator &locator)
 
 void registerSseModule(ServiceLocator &locator)
 {
-    locator.registerLazyReference<SseEventHandler>([]() -> SseEventHandler & { return SseEventHandlerFactory::instance(); });
+    locator.registerLazyReference<SseEventHandler>(
+        []() -> SseEventHandler & { return SseEventHandlerFactory::instance(); });
     locator.registerLazyReference<SseNotificationState>(
         []() -> SseNotificationState & { return SseNotificationState::instance(); });
     locator.registerLazySingleton<ChatSseService>([&locator]() {
@@ -68,10 +69,10 @@ void registerSseModule(ServiceLocator &locator)
         return std::make_unique<ChatSseService>(chatApi ? *chatApi : fallback, &locator.get<SseNotificationState>());
     });
     locator.registerLazySingleton<SseProvider>([&locator]() {
-        return std::make_unique<SseProvider>(locator.get<ChatSseService>(), locator.get<SseService>(),
-                                             locator.get<SseNotificationState>(), SseStatsService::instance(),
-                                             SseProfileLinks{lookupIn<IProfileRefresher>(locator),
-                                                             lookupIn<IAuthService>(locator)});
+        return std::make_unique<SseProvider>(
+            locator.get<ChatSseService>(), locator.get<SseService>(), locator.get<SseNotificationState>(),
+            SseStatsService::instance(),
+            SseProfileLinks{lookupIn<IProfileRefresher>(locator), lookupIn<IAuthService>(locator)});
     });
 }
 
@@ -116,7 +117,8 @@ void registerLiveEventServices(ServiceLocator &locator)
         return std::make_unique<ChatUnreadStateManager>(locator.get<SseService>(), locator.get<UserPreferences>());
     });
     locator.registerLazySingleton<ErrorLogUploadService>([&locator]() {
-        return std::make_unique<ErrorLogUploadService>(api::ApiClient::defaultApiClient(), locator.get<UserPreferences>());
+        return std::make_unique<ErrorLogUploadService>(api::ApiClient::defaultApiClient(),
+                                                       locator.get<UserPreferences>());
     });
     locator.registerLazySingleton<GlobalErrorInterceptor>([&locator]() {
         return std::make_unique<GlobalErrorInterceptor>(locator.get<ErrorLogUploadService>(),
@@ -125,7 +127,8 @@ void registerLiveEventServices(ServiceLocator &locator)
     locator.registerLazySingleton<GlobalServiceManager>([&locator]() {
         return std::make_unique<GlobalServiceManager>(locator.get<GlobalEventBus>(), globalServiceSteps(locator));
     });
-    locator.registerLazySingleton<ServiceLifecycleManager>([]() { return std::make_unique<ServiceLifecycleManager>(); });
+    locator.registerLazySingleton<ServiceLifecycleManager>(
+        []() { return std::make_unique<ServiceLifecycleManager>(); });
     locator.registerLazySingleton<ServiceInitializer>([]() { return std::make_unique<ServiceInitializer>(); });
     // The notices' texts follow the stored language.
     SseNotificationCopy::setLanguageSource([&locator]() {

@@ -21,9 +21,8 @@ std::function<T *()> lookUp(ServiceLocator &locator)
 
 void registerUiKitServices(ServiceLocator &locator)
 {
-    locator.registerLazySingleton<FavoriteService>([&locator] {
-        return std::make_unique<FavoriteService>(locator.get<IKeyValueStore>());
-    });
+    locator.registerLazySingleton<FavoriteService>(
+        [&locator] { return std::make_unique<FavoriteService>(locator.get<IKeyValueStore>()); });
     locator.registerLazySingleton<IShareSheet>([] { return std::make_unique<ClipboardShareSheet>(); });
     locator.registerLazySingleton<ITelegramMiniAppContext>([] { return std::make_unique<DesktopTelegramContext>(); });
     locator.registerLazySingleton<IImageFilePicker>([] { return std::make_unique<DesktopImageFilePicker>(); });

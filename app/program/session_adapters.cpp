@@ -20,8 +20,7 @@ public:
     StreamsOverSse(SseService &sse, SseInitializationCoordinator &coordinator)
         : m_sse(sse)
         , m_coordinator(coordinator)
-    {
-    }
+    {}
 
     void updateToken(QString token) override
     {
@@ -53,8 +52,7 @@ public:
     ServicesOverRuntime(GlobalServiceManager &services, ChatUnreadStateManager &unread)
         : m_services(services)
         , m_unread(unread)
-    {
-    }
+    {}
 
     QCoro::Task<> reinitialize() override { return m_services.reinitialize(); }
     QCoro::Task<> dispose() override { return m_services.dispose(); }
@@ -72,7 +70,9 @@ private:
 class ProfileOverAuth final : public IProfileRefresher
 {
 public:
-    explicit ProfileOverAuth(AuthService &auth) : m_auth(auth) {}
+    explicit ProfileOverAuth(AuthService &auth)
+        : m_auth(auth)
+    {}
 
     QCoro::Task<> refreshUserInfo() override { return m_auth.refreshUserInfo(); }
     void clearProfileCache() override { m_auth.clearProfileCache(); }

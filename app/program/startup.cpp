@@ -1,7 +1,5 @@
 #include "program/startup.h"
 
-#include "program/app_widget.h"
-#include "program/locator_setup.h"
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
@@ -14,10 +12,12 @@
 #include "core/services/key_value_store.h"
 #include "core/services/runtime/global_service_manager.h"
 #include "core/services/sse/sse_service.h"
+#include "core/services/version_check_service.h"
 #include "core/ui_kit/kit_services.h"
 #include "core/utils/error_display_helper.h"
-#include "core/services/version_check_service.h"
 #include "core/utils/logger_config.h"
+#include "program/app_widget.h"
+#include "program/locator_setup.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
@@ -71,8 +71,7 @@ AppStartup::AppStartup(ServiceLocator &locator, StartupHooks hooks, QObject *par
     : QObject(parent)
     , m_locator(locator)
     , m_hooks(std::move(hooks))
-{
-}
+{}
 
 AppStartup::~AppStartup()
 {
@@ -142,8 +141,8 @@ QCoro::Task<> AppStartup::bringUp(std::function<LocatorStores()> stores)
 
 bool AppStartup::eventFilter(QObject *watched, QEvent *event)
 {
-    if (!m_firstFrameSeen && event->type() == QEvent::Paint && m_appWidget && watched->isWidgetType() &&
-        static_cast<QWidget *>(watched)->window() == m_appWidget) {
+    if (!m_firstFrameSeen && event->type() == QEvent::Paint && m_appWidget && watched->isWidgetType()
+        && static_cast<QWidget *>(watched)->window() == m_appWidget) {
         m_firstFrameSeen = true;
         qApp->removeEventFilter(this);
         // After the frame is on screen, not inside its painting.

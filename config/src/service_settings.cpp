@@ -107,8 +107,8 @@ const QHash<QString, QString> &defaultCarrierHosts()
 
 QString ServiceSettings::codeHostApiUrl()
 {
-    return withoutTrailingSlash(resolve(overrides().codeHostApiUrl, "PORLU_CODE_HOST_API_URL",
-                                        PORLU_DEFAULT_CODE_HOST_API_URL));
+    return withoutTrailingSlash(
+        resolve(overrides().codeHostApiUrl, "PORLU_CODE_HOST_API_URL", PORLU_DEFAULT_CODE_HOST_API_URL));
 }
 
 void ServiceSettings::setCodeHostApiUrl(std::optional<QString> url)
@@ -159,11 +159,10 @@ void ServiceSettings::setObjectStorageHost(std::optional<QString> host)
 
 const QStringList &ServiceSettings::carrierKeys()
 {
-    static const QStringList keys{QStringLiteral("BLACK_CAT"),    QStringLiteral("HCT"),
-                                  QStringLiteral("KERRY"),        QStringLiteral("SF_EXPRESS"),
-                                  QStringLiteral("CHUNGHWA_POST"), QStringLiteral("SEVEN_ELEVEN"),
-                                  QStringLiteral("FAMILY_MART"),  QStringLiteral("HILIFE"),
-                                  QStringLiteral("OK_MART")};
+    static const QStringList keys{
+        QStringLiteral("BLACK_CAT"),   QStringLiteral("HCT"),           QStringLiteral("KERRY"),
+        QStringLiteral("SF_EXPRESS"),  QStringLiteral("CHUNGHWA_POST"), QStringLiteral("SEVEN_ELEVEN"),
+        QStringLiteral("FAMILY_MART"), QStringLiteral("HILIFE"),        QStringLiteral("OK_MART")};
     return keys;
 }
 

@@ -27,7 +27,8 @@ namespace {
 
 // ---- hand-written wire fixtures ---------------------------------------------------------------------------
 
-const char *kUserInfo = R"({"id": 7, "username": "ann", "email": "ann@example.com", "emailVerified": true, )"
+const char *kUserInfo =
+    R"({"id": 7, "username": "ann", "email": "ann@example.com", "emailVerified": true, )"
     R"("role": "SELLER", "balance": "12.50", "cartItemCount": 3, "stackingBalance": 100, "totalAssets": 112.5,)"
     R"("freezeBalance": 0, "enabled": true, "queryTime": "2024-01-01T00:00:00Z", "storeName": "Ann Shop",)"
     R"("ambassadorName": null, "displayDeliveryerName": "rider ann", "avatar": "https:\/\/cdn.test/a.png",)"
@@ -40,16 +41,19 @@ const char *kUserInfo = R"({"id": 7, "username": "ann", "email": "ann@example.co
     R"("marketplaceUi": {"productListCarousel": {"enabled": true}}, "walletSafetySummary": null,)"
     R"("tgPartnerSummary": {"telegramLinked": false}})";
 
-const char *kLoginResult = R"({"success": true, "message": "ok", "token": "ACCESS-TOKEN-1", )"
+const char *kLoginResult =
+    R"({"success": true, "message": "ok", "token": "ACCESS-TOKEN-1", )"
     R"("refreshToken": "REFRESH-TOKEN-1", "tokenIssuedAt": "2024-05-01 08:00:00", "tokenExpiration": "2024-05-01 10:00:00",)"
     R"("refreshTokenExpiration": "2024-05-08 08:00:00", "userId": 7, "username": "ann", "defaultHomePage": "BUYER",)"
     R"("homePageInMaintenance": false, "userInfo": {"id": 7, "role": "USER"}})";
 
-const char *kUser = R"({"id": 42, "username": "bob", "password": "$2a$10$hash", "role": "USER", "status": "SUSPENDED", )"
+const char *kUser =
+    R"({"id": 42, "username": "bob", "password": "$2a$10$hash", "role": "USER", "status": "SUSPENDED", )"
     R"("createdAt": "2024-05-01T08:30:00Z", "updatedAt": 1714552200000, "registrationMethod": "TELEGRAM_WEBAPP",)"
     R"("trustedDevices": [{"deviceFingerprint": "fp1", "loginCount": 4, "firstLoginAt": "2024/05/01 9am", "isTrusted": true}]})";
 
-const char *kAdminMember = R"({"id": 42, "username": "bob", "role": "SELLER", "status": "SUSPENDED", )"
+const char *kAdminMember =
+    R"({"id": 42, "username": "bob", "role": "SELLER", "status": "SUSPENDED", )"
     R"("createdAt": "2024-05-01T08:30:00Z", "updatedAt": "2024-05-02T08:30:00Z",)"
     R"("pwaUsage": {"userId": 42, "pwaUsageObserved": true, "lastVisitMode": "UNKNOWN", "pwaLaunchCount": 3}})";
 
@@ -65,7 +69,8 @@ QString loginSummary(const LoginResult &r)
 QString userInfoSummary(const UserInfo &u)
 {
     return QStringLiteral("id=%1 role=%2 balance=%3 integer=%4 home=%5 prompt=%6")
-        .arg(show(u.id), show(u.role), show(u.balance), u.balance && u.balance->isInteger() ? QStringLiteral("yes") : QStringLiteral("no"),
+        .arg(show(u.id), show(u.role), show(u.balance),
+             u.balance && u.balance->isInteger() ? QStringLiteral("yes") : QStringLiteral("no"),
              show(u.defaultHomePage), u.recoveryAdvisory ? show(u.recoveryAdvisory->shouldPrompt) : "null");
 }
 
@@ -86,12 +91,13 @@ const std::map<QByteArray, Invoker> &invokers()
         // AuthApi
         {"login1",
          [](ApiClient &c) {
-             return describe(runTask(AuthApi(c).login1(LoginParam{.username = "ann", .password = "pw-1"})), loginSummary);
+             return describe(runTask(AuthApi(c).login1(LoginParam{.username = "ann", .password = "pw-1"})),
+                             loginSummary);
          }},
         {"sendEmailLoginCode",
          [](ApiClient &c) {
-             return describe(runTask(AuthApi(c).sendEmailLoginCodeWithHttpInfo(
-                 EmailLoginSendCodeRequest{.email = "ann@example.com"})));
+             return describe(runTask(
+                 AuthApi(c).sendEmailLoginCodeWithHttpInfo(EmailLoginSendCodeRequest{.email = "ann@example.com"})));
          }},
         {"loginWithEmailCode",
          [](ApiClient &c) {
@@ -106,7 +112,9 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) { return describe(runTask(AuthApi(c).getCurrentUser()), userInfoSummary); }},
         {"updateProfile",
          [](ApiClient &c) {
-             UserProfileUpdateParam p{.name = "Ann", .phone = "", .avatar = "https://cdn.test/a.png",
+             UserProfileUpdateParam p{.name = "Ann",
+                                      .phone = "",
+                                      .avatar = "https://cdn.test/a.png",
                                       .defaultHomePage = UserProfileUpdateParamDefaultHomePageEnum::SELLER};
              return describe(runTask(AuthApi(c).updateProfile(p)), userInfoSummary);
          }},
@@ -130,8 +138,8 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) { return describe(runTask(AuthApi(c).resetPasswordWithCode("ann@example.com", "555"))); }},
         {"resetPassword",
          [](ApiClient &c) {
-             return describe(runTask(AuthApi(c).resetPassword(PasswordResetParam{
-                 .oldPassword = "reset-token", .newPassword = "n3w", .confirmNewPassword = "n3w"})));
+             return describe(runTask(AuthApi(c).resetPassword(
+                 PasswordResetParam{.oldPassword = "reset-token", .newPassword = "n3w", .confirmNewPassword = "n3w"})));
          }},
         {"getLoginBindings",
          [](ApiClient &c) {
@@ -164,9 +172,11 @@ const std::map<QByteArray, Invoker> &invokers()
         {"verifyCode",
          [](ApiClient &c) {
              VerifyCodeRequest body{.loginToken = "LT-1", .verificationCode = "864209"};
-             return describe(runTask(VerificationCodeLoginApi(c).verifyCode(body)), [](const ApiResponseLoginResult &r) {
-                 return QStringLiteral("success=%1 %2").arg(show(r.success), r.data ? loginSummary(*r.data) : "null");
-             });
+             return describe(runTask(VerificationCodeLoginApi(c).verifyCode(body)),
+                             [](const ApiResponseLoginResult &r) {
+                                 return QStringLiteral("success=%1 %2")
+                                     .arg(show(r.success), r.data ? loginSummary(*r.data) : "null");
+                             });
          }},
         // LoginMethodsApi
         {"getLoginMethods",
@@ -189,7 +199,8 @@ const std::map<QByteArray, Invoker> &invokers()
         // Oauth2StandardApi
         {"authorizeGoogle",
          [](ApiClient &c) {
-             OAuth2AuthorizeRequest body{.redirectUri = "com.porlumarket.oauth://oauth2callback", .state = "ab12",
+             OAuth2AuthorizeRequest body{.redirectUri = "com.porlumarket.oauth://oauth2callback",
+                                         .state = "ab12",
                                          .scope = "openid email profile",
                                          .platform = OAuth2AuthorizeRequestPlatformEnum::desktop};
              return describe(runTask(Oauth2StandardApi(c).authorizeGoogle(body)),
@@ -213,8 +224,8 @@ const std::map<QByteArray, Invoker> &invokers()
         // AuthPasskeyApi
         {"startSignup",
          [](ApiClient &c) {
-             PasskeySignupOptionsRequest body{.username = "ann", .email = "ann@example.com", .displayName = "ann",
-                                              .referrer = "web"};
+             PasskeySignupOptionsRequest body{
+                 .username = "ann", .email = "ann@example.com", .displayName = "ann", .referrer = "web"};
              return describe(runTask(AuthPasskeyApi(c).startSignup(body)), [](const PasskeyOptionsResponse &r) {
                  return QStringLiteral("request=%1 rp=%2 publicKey=%3 resident=%4")
                      .arg(show(r.requestId), show(r.rpId), r.publicKey ? jsonText(*r.publicKey) : "null",
@@ -233,14 +244,14 @@ const std::map<QByteArray, Invoker> &invokers()
         // MemberNotificationsApi
         {"getNotifications",
          [](ApiClient &c) {
-             return describe(runTask(MemberNotificationsApi(c).getNotifications(10)),
-                             [](const PageNotificationResponseDTO &p) {
-                                 QString out = QStringLiteral("total=%1 items=%2").arg(show(p.totalElements)).arg(p.content.size());
-                                 for (const auto &n : p.content)
-                                     out += QStringLiteral(" %1:%2:%3:%4")
-                                                .arg(show(n.id), show(n.type), show(n.isRead), show(n.createdAt));
-                                 return out;
-                             });
+             return describe(
+                 runTask(MemberNotificationsApi(c).getNotifications(10)), [](const PageNotificationResponseDTO &p) {
+                     QString out = QStringLiteral("total=%1 items=%2").arg(show(p.totalElements)).arg(p.content.size());
+                     for (const auto &n : p.content)
+                         out += QStringLiteral(" %1:%2:%3:%4")
+                                    .arg(show(n.id), show(n.type), show(n.isRead), show(n.createdAt));
+                     return out;
+                 });
          }},
         {"markAsRead", [](ApiClient &c) { return describe(runTask(MemberNotificationsApi(c).markAsRead(42))); }},
         {"deleteNotification",
@@ -249,19 +260,23 @@ const std::map<QByteArray, Invoker> &invokers()
         // AdminMembersApi
         {"searchMembers",
          [](ApiClient &c) {
-             return describe(runTask(AdminMembersApi(c).searchMembers(MemberSearchParam{.page = 1, .size = 10})),
-                             [](const PageAdminMemberResponse &p) {
-                                 QString out = QStringLiteral("total=%1 members=%2").arg(show(p.totalElements)).arg(p.content.size());
-                                 for (const auto &m : p.content)
-                                     out += QStringLiteral(" %1:%2:%3:%4:visit=%5")
-                                                .arg(m.id)
-                                                .arg(m.username, m.role.wireText(), m.status.wireText(),
-                                                     m.pwaUsage ? show(m.pwaUsage->lastVisitMode) : "null");
-                                 return out;
-                             });
+             return describe(
+                 runTask(AdminMembersApi(c).searchMembers(MemberSearchParam{.page = 1, .size = 10})),
+                 [](const PageAdminMemberResponse &p) {
+                     QString out =
+                         QStringLiteral("total=%1 members=%2").arg(show(p.totalElements)).arg(p.content.size());
+                     for (const auto &m : p.content)
+                         out += QStringLiteral(" %1:%2:%3:%4:visit=%5")
+                                    .arg(m.id)
+                                    .arg(m.username, m.role.wireText(), m.status.wireText(),
+                                         m.pwaUsage ? show(m.pwaUsage->lastVisitMode) : "null");
+                     return out;
+                 });
          }},
         {"updateMemberStatus",
-         [](ApiClient &c) { return describe(runTask(AdminMembersApi(c).updateMemberStatus(42, "SUSPENDED")), userSummary); }},
+         [](ApiClient &c) {
+             return describe(runTask(AdminMembersApi(c).updateMemberStatus(42, "SUSPENDED")), userSummary);
+         }},
         {"resetMemberPassword",
          [](ApiClient &c) {
              return describe(runTask(AdminMembersApi(c).resetMemberPassword(
@@ -269,13 +284,19 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"createUserByAdmin",
          [](ApiClient &c) {
-             AdminCreateUserParam body{.username = "carol", .password = "Init-Pass-1", .email = "carol@example.com",
-                                       .role = "USER", .remark = "vip"};
+             AdminCreateUserParam body{.username = "carol",
+                                       .password = "Init-Pass-1",
+                                       .email = "carol@example.com",
+                                       .role = "USER",
+                                       .remark = "vip"};
              return describe(runTask(AdminMembersApi(c).createUserByAdmin(body)), userInfoSummary);
          }},
         {"updateMemberByAdmin",
          [](ApiClient &c) {
-             MemberUpdateParam body{.id = "42", .username = "bob", .email = "bob@example.com", .phone = "0912",
+             MemberUpdateParam body{.id = "42",
+                                    .username = "bob",
+                                    .email = "bob@example.com",
+                                    .phone = "0912",
                                     .status = MemberUpdateParamStatusEnum::ACTIVE};
              return describe(runTask(AdminMembersApi(c).updateMemberByAdmin(42, body)), userSummary);
          }},
@@ -285,13 +306,22 @@ const std::map<QByteArray, Invoker> &invokers()
 
 // Endpoints marked raw-only have no decoding twin.
 template<typename A>
-concept HasRawSendCode = requires(A api) { api.sendEmailLoginCodeWithHttpInfo(EmailLoginSendCodeRequest{}); };
+concept HasRawSendCode = requires(A api)
+{
+    api.sendEmailLoginCodeWithHttpInfo(EmailLoginSendCodeRequest{});
+};
 template<typename A>
-concept HasDecodingSendCode = requires(A api) { api.sendEmailLoginCode(EmailLoginSendCodeRequest{}); };
+concept HasDecodingSendCode = requires(A api)
+{
+    api.sendEmailLoginCode(EmailLoginSendCodeRequest{});
+};
 static_assert(HasRawSendCode<AuthApi> && !HasDecodingSendCode<AuthApi>);
 // The notification list takes only the page size: the page is fixed.
 template<typename A>
-concept TakesPageNumber = requires(A api) { api.getNotifications(1, 10); };
+concept TakesPageNumber = requires(A api)
+{
+    api.getNotifications(1, 10);
+};
 static_assert(!TakesPageNumber<MemberNotificationsApi>);
 
 // ---- records by type name, for the tables of record quirks ----------------------------------------------------
@@ -317,46 +347,128 @@ std::pair<const QString, Printer> printer(const char *name)
 const std::map<QString, Printer> &printers()
 {
     static const std::map<QString, Printer> table = {
-        printer<User>("User"), printer<AdminMemberResponse>("AdminMemberResponse"), printer<PageUser>("PageUser"), printer<PageAdminMemberResponse>("PageAdminMemberResponse"),
-        printer<ChangePasswordParam>("ChangePasswordParam"), printer<BindEmailParam>("BindEmailParam"), printer<LoginParam>("LoginParam"), printer<EmailLoginRequest>("EmailLoginRequest"),
-        printer<LoginResult>("LoginResult"), printer<ApiResponseLoginResult>("ApiResponseLoginResult"), printer<RegisterResult>("RegisterResult"),
-        printer<PasskeySignupVerifyResponse>("PasskeySignupVerifyResponse"), printer<LoginTokenResponse>("LoginTokenResponse"), printer<ApiResponseLoginTokenResponse>("ApiResponseLoginTokenResponse"),
-        printer<RegisterParam>("RegisterParam"), printer<PasswordResetParam>("PasswordResetParam"), printer<PasswordResetWithCodeParam>("PasswordResetWithCodeParam"),
-        printer<PasswordResetCodeValidateParam>("PasswordResetCodeValidateParam"), printer<TwoFactorManageParam>("TwoFactorManageParam"), printer<TwoFactorSetupResponse>("TwoFactorSetupResponse"),
-        printer<TwoFactorVerifyParam>("TwoFactorVerifyParam"), printer<VerifyCodeRequest>("VerifyCodeRequest"), printer<TelegramWebAppAuthRequest>("TelegramWebAppAuthRequest"),
-        printer<Web3LoginRequest>("Web3LoginRequest"), printer<OAuth2TokenResponse>("OAuth2TokenResponse"), printer<ApiResponseOAuth2TokenResponse>("ApiResponseOAuth2TokenResponse"),
-        printer<OAuth2TokenIdRequest>("OAuth2TokenIdRequest"), printer<BindOAuthParam>("BindOAuthParam"), printer<PushSubscriptionDTO>("PushSubscriptionDTO"),
-        printer<PushSubscription>("PushSubscription"), printer<AdminCreateUserParam>("AdminCreateUserParam"), printer<AdminResetPasswordParam>("AdminResetPasswordParam"),
-        printer<PasskeyVerifyRequest>("PasskeyVerifyRequest"), printer<UserInfo>("UserInfo"),
+        printer<User>("User"),
+        printer<AdminMemberResponse>("AdminMemberResponse"),
+        printer<PageUser>("PageUser"),
+        printer<PageAdminMemberResponse>("PageAdminMemberResponse"),
+        printer<ChangePasswordParam>("ChangePasswordParam"),
+        printer<BindEmailParam>("BindEmailParam"),
+        printer<LoginParam>("LoginParam"),
+        printer<EmailLoginRequest>("EmailLoginRequest"),
+        printer<LoginResult>("LoginResult"),
+        printer<ApiResponseLoginResult>("ApiResponseLoginResult"),
+        printer<RegisterResult>("RegisterResult"),
+        printer<PasskeySignupVerifyResponse>("PasskeySignupVerifyResponse"),
+        printer<LoginTokenResponse>("LoginTokenResponse"),
+        printer<ApiResponseLoginTokenResponse>("ApiResponseLoginTokenResponse"),
+        printer<RegisterParam>("RegisterParam"),
+        printer<PasswordResetParam>("PasswordResetParam"),
+        printer<PasswordResetWithCodeParam>("PasswordResetWithCodeParam"),
+        printer<PasswordResetCodeValidateParam>("PasswordResetCodeValidateParam"),
+        printer<TwoFactorManageParam>("TwoFactorManageParam"),
+        printer<TwoFactorSetupResponse>("TwoFactorSetupResponse"),
+        printer<TwoFactorVerifyParam>("TwoFactorVerifyParam"),
+        printer<VerifyCodeRequest>("VerifyCodeRequest"),
+        printer<TelegramWebAppAuthRequest>("TelegramWebAppAuthRequest"),
+        printer<Web3LoginRequest>("Web3LoginRequest"),
+        printer<OAuth2TokenResponse>("OAuth2TokenResponse"),
+        printer<ApiResponseOAuth2TokenResponse>("ApiResponseOAuth2TokenResponse"),
+        printer<OAuth2TokenIdRequest>("OAuth2TokenIdRequest"),
+        printer<BindOAuthParam>("BindOAuthParam"),
+        printer<PushSubscriptionDTO>("PushSubscriptionDTO"),
+        printer<PushSubscription>("PushSubscription"),
+        printer<AdminCreateUserParam>("AdminCreateUserParam"),
+        printer<AdminResetPasswordParam>("AdminResetPasswordParam"),
+        printer<PasskeyVerifyRequest>("PasskeyVerifyRequest"),
+        printer<UserInfo>("UserInfo"),
     };
     return table;
 }
 
 // The records this document declares; each is known to the decoder by its type name.
-const char *const kRecordNames[] = {
-    "AccountRecoveryAdvisory", "AdminCreateUserParam", "AdminMemberPwaUsageResponse", "AdminMemberResponse",
-    "AdminResetPasswordParam", "ApiResponseListLoginMethod", "ApiResponseLoginResult", "ApiResponseLoginTokenResponse",
-    "ApiResponseOAuth2AuthorizeResponse", "ApiResponseOAuth2TokenResponse", "BindEmailParam", "BindOAuthParam",
-    "ChangePasswordParam", "DeviceInfo", "EmailLoginRequest", "EmailLoginSendCodeRequest", "EmailLoginSendCodeResponse",
-    "GenerateLoginTokenRequest", "LoginBindingsResponse", "LoginMethod", "LoginParam", "LoginResult",
-    "LoginTokenResponse", "MemberSearchParam", "MemberUpdateParam", "NotificationCreateParam",
-    "NotificationResponseDTO", "NotificationSearchParam", "NotificationUpdateParam", "OAuth2AuthorizeRequest",
-    "OAuth2AuthorizeResponse", "OAuth2TokenIdRequest", "OAuth2TokenResponse", "OAuthBindingInfo",
-    "PageAdminMemberResponse", "PageNotificationResponseDTO", "PageUser", "PasskeyCapabilityResponse",
-    "PasskeyCredentialResponse", "PasskeyOptionsRequest", "PasskeyOptionsResponse", "PasskeyRegistrationResponse",
-    "PasskeySecuritySummaryResponse", "PasskeySignupOptionsRequest", "PasskeySignupVerifyResponse",
-    "PasskeyVerifyRequest", "PasswordResetCodeValidateParam", "PasswordResetCodeValidateResponse",
-    "PasswordResetParam", "PasswordResetWithCodeParam", "PushHealthResponseDTO", "PushNotificationDTO",
-    "PushNotificationResponseDTO", "PushStatisticsResponseDTO", "PushSubscription", "PushSubscriptionDTO",
-    "PushSubscriptionResponseDTO", "PushTestResponseDTO", "PushUnsubscriptionResponseDTO", "RegisterParam",
-    "RegisterResult", "ScheduledPushResponseDTO", "SchedulerStatusResponseDTO", "TelegramBotInfo",
-    "TelegramWebAppAuthRequest", "TwoFactorManageParam", "TwoFactorSetupResponse", "TwoFactorVerifyParam", "User",
-    "UserInfo", "UserProfileUpdateParam", "VapidPublicKeyResponseDTO", "VerifyCodeRequest", "WalletConnectInfo",
-    "WalletConnectNonceResponse", "Web3LoginRequest", "Web3NonceRequest", "WebPushDetails"};
+const char *const kRecordNames[] = {"AccountRecoveryAdvisory",
+                                    "AdminCreateUserParam",
+                                    "AdminMemberPwaUsageResponse",
+                                    "AdminMemberResponse",
+                                    "AdminResetPasswordParam",
+                                    "ApiResponseListLoginMethod",
+                                    "ApiResponseLoginResult",
+                                    "ApiResponseLoginTokenResponse",
+                                    "ApiResponseOAuth2AuthorizeResponse",
+                                    "ApiResponseOAuth2TokenResponse",
+                                    "BindEmailParam",
+                                    "BindOAuthParam",
+                                    "ChangePasswordParam",
+                                    "DeviceInfo",
+                                    "EmailLoginRequest",
+                                    "EmailLoginSendCodeRequest",
+                                    "EmailLoginSendCodeResponse",
+                                    "GenerateLoginTokenRequest",
+                                    "LoginBindingsResponse",
+                                    "LoginMethod",
+                                    "LoginParam",
+                                    "LoginResult",
+                                    "LoginTokenResponse",
+                                    "MemberSearchParam",
+                                    "MemberUpdateParam",
+                                    "NotificationCreateParam",
+                                    "NotificationResponseDTO",
+                                    "NotificationSearchParam",
+                                    "NotificationUpdateParam",
+                                    "OAuth2AuthorizeRequest",
+                                    "OAuth2AuthorizeResponse",
+                                    "OAuth2TokenIdRequest",
+                                    "OAuth2TokenResponse",
+                                    "OAuthBindingInfo",
+                                    "PageAdminMemberResponse",
+                                    "PageNotificationResponseDTO",
+                                    "PageUser",
+                                    "PasskeyCapabilityResponse",
+                                    "PasskeyCredentialResponse",
+                                    "PasskeyOptionsRequest",
+                                    "PasskeyOptionsResponse",
+                                    "PasskeyRegistrationResponse",
+                                    "PasskeySecuritySummaryResponse",
+                                    "PasskeySignupOptionsRequest",
+                                    "PasskeySignupVerifyResponse",
+                                    "PasskeyVerifyRequest",
+                                    "PasswordResetCodeValidateParam",
+                                    "PasswordResetCodeValidateResponse",
+                                    "PasswordResetParam",
+                                    "PasswordResetWithCodeParam",
+                                    "PushHealthResponseDTO",
+                                    "PushNotificationDTO",
+                                    "PushNotificationResponseDTO",
+                                    "PushStatisticsResponseDTO",
+                                    "PushSubscription",
+                                    "PushSubscriptionDTO",
+                                    "PushSubscriptionResponseDTO",
+                                    "PushTestResponseDTO",
+                                    "PushUnsubscriptionResponseDTO",
+                                    "RegisterParam",
+                                    "RegisterResult",
+                                    "ScheduledPushResponseDTO",
+                                    "SchedulerStatusResponseDTO",
+                                    "TelegramBotInfo",
+                                    "TelegramWebAppAuthRequest",
+                                    "TwoFactorManageParam",
+                                    "TwoFactorSetupResponse",
+                                    "TwoFactorVerifyParam",
+                                    "User",
+                                    "UserInfo",
+                                    "UserProfileUpdateParam",
+                                    "VapidPublicKeyResponseDTO",
+                                    "VerifyCodeRequest",
+                                    "WalletConnectInfo",
+                                    "WalletConnectNonceResponse",
+                                    "Web3LoginRequest",
+                                    "Web3NonceRequest",
+                                    "WebPushDetails"};
 
 } // namespace
 
-class TestAccountsApi : public QObject {
+class TestAccountsApi : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -442,8 +554,7 @@ void TestAccountsApi::authApi_data()
     addEndpointColumns();
     const QByteArray login = kLoginResult;
     const QByteArray me = kUserInfo;
-    const QString loginResult =
-        "token=ACCESS-TOKEN-1 refresh=REFRESH-TOKEN-1 userId=7 home=BUYER account=7/USER";
+    const QString loginResult = "token=ACCESS-TOKEN-1 refresh=REFRESH-TOKEN-1 userId=7 home=BUYER account=7/USER";
     const QString meResult = "id=7 role=SELLER balance=12.5 integer=no home=SELLER prompt=true";
     QTest::newRow("login1") << QByteArray("POST") << QByteArray("/api/auth/login") << QByteArray()
                             << QByteArray(R"({"username":"ann","password":"pw-1","email":null,"verificationCode":null,)"
@@ -453,7 +564,8 @@ void TestAccountsApi::authApi_data()
         << QByteArray("POST") << QByteArray("/api/auth/email-login/send-code") << QByteArray()
         << QByteArray(R"({"email":"ann@example.com"})")
         << QByteArray(R"({"success":true,"message":"sent","errorCode":null,"remainingSeconds":60})") << "status=200";
-    QTest::newRow("loginWithEmailCode") << QByteArray("POST") << QByteArray("/api/auth/email-login/verify") << QByteArray()
+    QTest::newRow("loginWithEmailCode") << QByteArray("POST") << QByteArray("/api/auth/email-login/verify")
+                                        << QByteArray()
                                         << QByteArray(R"({"email":"ann@example.com","verificationCode":"123456"})")
                                         << login << loginResult;
     QTest::newRow("refreshToken") << QByteArray("POST") << QByteArray("/api/auth/refresh-token") << QByteArray()
@@ -471,20 +583,21 @@ void TestAccountsApi::authApi_data()
     QTest::newRow("verifyEmail") << QByteArray("POST") << QByteArray("/api/auth/email-verification/verify")
                                  << QByteArray("email=a%2Bb%40example.com&code=0042") << QByteArray() << QByteArray()
                                  << "done";
-    QTest::newRow("resendVerificationEmail") << QByteArray("POST") << QByteArray("/api/auth/email-verification/resend")
-                                             << QByteArray("email=ann%40example.com") << QByteArray() << QByteArray()
-                                             << "done";
+    QTest::newRow("resendVerificationEmail")
+        << QByteArray("POST") << QByteArray("/api/auth/email-verification/resend")
+        << QByteArray("email=ann%40example.com") << QByteArray() << QByteArray() << "done";
     QTest::newRow("bindEmail") << QByteArray("POST") << QByteArray("/api/auth/bind-email") << QByteArray()
                                << QByteArray(R"({"email":"ann@example.com","verificationCode":"777111"})")
                                << QByteArray() << "done";
     QTest::newRow("changePassword") << QByteArray("POST") << QByteArray("/api/auth/change-password") << QByteArray()
-                                    << QByteArray(R"({"oldPassword":null,"newPassword":"n3w","confirmNewPassword":"n3w"})")
+                                    << QByteArray(
+                                           R"({"oldPassword":null,"newPassword":"n3w","confirmNewPassword":"n3w"})")
                                     << QByteArray() << "done";
     QTest::newRow("forgotPassword") << QByteArray("POST") << QByteArray("/api/auth/forgot-password")
                                     << QByteArray("email=ann%40example.com") << QByteArray() << QByteArray() << "done";
-    QTest::newRow("resetPasswordWithCode") << QByteArray("POST") << QByteArray("/api/auth/reset-password-with-code")
-                                           << QByteArray("email=ann%40example.com&code=555") << QByteArray()
-                                           << QByteArray() << "done";
+    QTest::newRow("resetPasswordWithCode")
+        << QByteArray("POST") << QByteArray("/api/auth/reset-password-with-code")
+        << QByteArray("email=ann%40example.com&code=555") << QByteArray() << QByteArray() << "done";
     QTest::newRow("resetPassword")
         << QByteArray("POST") << QByteArray("/api/auth/reset-password") << QByteArray()
         << QByteArray(R"({"oldPassword":"reset-token","newPassword":"n3w","confirmNewPassword":"n3w"})") << QByteArray()
@@ -518,8 +631,8 @@ void TestAccountsApi::verificationCodeLoginApi_data()
         << QByteArray(R"({"success":true,"message":"ok","code":"200",)"
                       R"("data":{"loginToken":"LT-1","deepLink":"https:\/\/t.me/porlu_bot?start=LT-1"}})")
         << "success=true code=200 token=LT-1 link=https://t.me/porlu_bot?start=LT-1";
-    QTest::newRow("verifyCode") << QByteArray("POST") << QByteArray("/api/auth/telegram-bot/verify-code") << QByteArray()
-                                << QByteArray(R"({"loginToken":"LT-1","verificationCode":"864209"})")
+    QTest::newRow("verifyCode") << QByteArray("POST") << QByteArray("/api/auth/telegram-bot/verify-code")
+                                << QByteArray() << QByteArray(R"({"loginToken":"LT-1","verificationCode":"864209"})")
                                 << QByteArray(R"({"success":true,"code":"200","data":)") + kLoginResult + "}"
                                 << "success=true token=ACCESS-TOKEN-1 refresh=REFRESH-TOKEN-1 userId=7 home=BUYER "
                                    "account=7/USER";
@@ -554,7 +667,8 @@ void TestAccountsApi::oauth2StandardApi_data()
         << QByteArray("POST") << QByteArray("/api/auth/oauth2/authorize/google") << QByteArray()
         << QByteArray(R"({"redirectUri":"com.porlumarket.oauth:\/\/oauth2callback","state":"ab12",)"
                       R"("scope":"openid email profile","platform":"desktop"})")
-        << QByteArray(R"({"success":true,"data":{"authorizationUrl":"https:\/\/accounts.google.com/o/oauth2/v2/auth?x=1"}})")
+        << QByteArray(
+               R"({"success":true,"data":{"authorizationUrl":"https:\/\/accounts.google.com/o/oauth2/v2/auth?x=1"}})")
         << "success=true url=https://accounts.google.com/o/oauth2/v2/auth?x=1";
     QTest::newRow("getTokenByTokenId")
         << QByteArray("POST") << QByteArray("/api/auth/oauth2/token/by-token-id") << QByteArray()
@@ -580,10 +694,11 @@ void TestAccountsApi::authPasskeyApi_data()
                       R"("pubKeyCredParams":[{"type":"public-key","alg":-7}]},"residentKeyRequirement":"required"})")
         << R"(request=req-1 rp=porlumarket.com publicKey={"challenge":"Y2hh","pubKeyCredParams":[{"type":"public-key","alg":-7}]} resident=required)";
     // The desktop sign-in names no account: both keys go out as null.
-    QTest::newRow("startLogin") << QByteArray("POST") << QByteArray("/api/auth/passkey/login/options") << QByteArray()
-                                << QByteArray(R"({"origin":null,"username":null})")
-                                << QByteArray(R"({"requestId":"req-2","publicKey":"opaque","discoverableCredentialLogin":true})")
-                                << R"(request=req-2 publicKey="opaque" discoverable=true)";
+    QTest::newRow("startLogin")
+        << QByteArray("POST") << QByteArray("/api/auth/passkey/login/options") << QByteArray()
+        << QByteArray(R"({"origin":null,"username":null})")
+        << QByteArray(R"({"requestId":"req-2","publicKey":"opaque","discoverableCredentialLogin":true})")
+        << R"(request=req-2 publicKey="opaque" discoverable=true)";
 }
 
 void TestAccountsApi::authPasskeyApi()
@@ -618,7 +733,8 @@ void TestAccountsApi::adminMembersApi_data()
 {
     addEndpointColumns();
     const QByteArray user = kUser;
-    const QString userResult = "user=42 bob SUSPENDED role=USER via=TELEGRAM_WEBAPP devices=1 firstLogin=2024/05/01 9am";
+    const QString userResult =
+        "user=42 bob SUSPENDED role=USER via=TELEGRAM_WEBAPP devices=1 firstLogin=2024/05/01 9am";
     QTest::newRow("searchMembers")
         << QByteArray("POST") << QByteArray("/api/admin/members/search") << QByteArray()
         << QByteArray(R"({"page":1,"size":10,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
@@ -628,7 +744,8 @@ void TestAccountsApi::adminMembersApi_data()
     QTest::newRow("updateMemberStatus") << QByteArray("POST") << QByteArray("/api/admin/members/42/status")
                                         << QByteArray("newStatus=SUSPENDED") << QByteArray() << user << userResult;
     QTest::newRow("resetMemberPassword") << QByteArray("POST") << QByteArray("/api/admin/members/42/reset-password")
-                                         << QByteArray() << QByteArray(R"({"memberId":"42","newPassword":"Temp-Pass-1"})")
+                                         << QByteArray()
+                                         << QByteArray(R"({"memberId":"42","newPassword":"Temp-Pass-1"})")
                                          << QByteArray(R"({"ignored":true})") << "done";
     QTest::newRow("createUserByAdmin")
         << QByteArray("POST") << QByteArray("/api/admin/members/create-user") << QByteArray()
@@ -689,9 +806,11 @@ void TestAccountsApi::sendCodeHandsBackAnyStatus_data()
 void TestAccountsApi::sendCodeHandsBackAnyStatus()
 {
     QFETCH(int, status);
-    m_server->on("POST", "/api/auth/email-login/send-code",
-                 CannedReply{.status = status, .body = status == 204 ? QByteArray() : QByteArray("{\"success\":false}")});
-    const auto out = runTask(AuthApi(*m_client).sendEmailLoginCodeWithHttpInfo(EmailLoginSendCodeRequest{.email = "x@y.z"}));
+    m_server->on(
+        "POST", "/api/auth/email-login/send-code",
+        CannedReply{.status = status, .body = status == 204 ? QByteArray() : QByteArray("{\"success\":false}")});
+    const auto out =
+        runTask(AuthApi(*m_client).sendEmailLoginCodeWithHttpInfo(EmailLoginSendCodeRequest{.email = "x@y.z"}));
     QVERIFY2(out.ok(), qPrintable(out.errorText()));
     QCOMPARE(out.value->statusCode, status);
 }
@@ -771,8 +890,9 @@ void TestAccountsApi::undecodableBodies()
     // One member outside its vocabulary fails the whole page; a number among the members is skipped.
     AdminMembersApi admin(*m_client);
     m_server->onJson("POST", "/api/admin/members/search",
-                     QByteArray(R"({"content":[)") + kAdminMember + R"(,{"id":1,"username":"x","role":"USER",)"
-                         R"("status":"GONE","createdAt":0,"updatedAt":0}]})");
+                     QByteArray(R"({"content":[)") + kAdminMember
+                         + R"(,{"id":1,"username":"x","role":"USER",)"
+                           R"("status":"GONE","createdAt":0,"updatedAt":0}]})");
     auto page = runTask(admin.searchMembers(MemberSearchParam{}));
     QVERIFY(page.failedWith<NullCheckError>());
     m_server->onJson("POST", "/api/admin/members/search", QByteArray(R"({"content":[5,)") + kAdminMember + "]}");
@@ -831,10 +951,11 @@ void TestAccountsApi::requiredFields_data()
                                        << QByteArray(R"({"id":1,"username":"u","role":"BUYER","status":"ACTIVE",)"
                                                      R"("createdAt":0,"updatedAt":0})")
                                        << false;
-    QTest::newRow("User createdAt unparsable") << "User"
-                                               << QByteArray(R"({"id":1,"username":"u","role":"USER","status":"ACTIVE",)"
-                                                             R"("createdAt":"yesterday","updatedAt":0})")
-                                               << false;
+    QTest::newRow("User createdAt unparsable")
+        << "User"
+        << QByteArray(R"({"id":1,"username":"u","role":"USER","status":"ACTIVE",)"
+                      R"("createdAt":"yesterday","updatedAt":0})")
+        << false;
     QTest::newRow("User status null") << "User"
                                       << QByteArray(R"({"id":1,"username":"u","role":"USER","status":null,)"
                                                     R"("createdAt":0,"updatedAt":0})")
@@ -850,8 +971,8 @@ void TestAccountsApi::requiredFields_data()
                       R"("createdAt":0,"updatedAt":0})")
         << true;
     QTest::newRow("AdminMemberResponse updatedAt missing")
-        << "AdminMemberResponse" << QByteArray(R"({"id":1,"username":"u","role":"USER","status":"ACTIVE","createdAt":0})")
-        << false;
+        << "AdminMemberResponse"
+        << QByteArray(R"({"id":1,"username":"u","role":"USER","status":"ACTIVE","createdAt":0})") << false;
     QTest::newRow("PushSubscription createdAt unparsable")
         << "PushSubscription"
         << QByteArray(R"({"id":1,"userId":2,"endpoint":"e","p256dh":"k","auth":"a","enabled":true,"valid":true,)"
@@ -867,43 +988,44 @@ void TestAccountsApi::requiredFields_data()
         << QByteArray(R"({"id":1,"userId":2,"endpoint":"e","p256dh":"k","auth":"a","enabled":true,)"
                       R"("createdAt":0,"updatedAt":0})")
         << false;
-    QTest::newRow("PushSubscriptionDTO empty auth") << "PushSubscriptionDTO"
-                                                    << QByteArray(R"({"endpoint":"e","p256dh":"k","auth":""})") << true;
-    QTest::newRow("PushSubscriptionDTO auth number") << "PushSubscriptionDTO"
-                                                     << QByteArray(R"({"endpoint":"e","p256dh":"k","auth":5})") << false;
+    QTest::newRow("PushSubscriptionDTO empty auth")
+        << "PushSubscriptionDTO" << QByteArray(R"({"endpoint":"e","p256dh":"k","auth":""})") << true;
+    QTest::newRow("PushSubscriptionDTO auth number")
+        << "PushSubscriptionDTO" << QByteArray(R"({"endpoint":"e","p256dh":"k","auth":5})") << false;
     QTest::newRow("NotificationCreateParam type outside")
         << "NotificationCreateParam" << QByteArray(R"({"userId":1,"title":"t","content":"c","type":"NEWS"})") << false;
     QTest::newRow("NotificationSearchParam type outside only absent")
         << "NotificationSearchParam" << QByteArray(R"({"type":"NEWS"})") << true;
-    QTest::newRow("BindOAuthParam provider lower case") << "BindOAuthParam" << QByteArray(R"({"provider":"google"})")
-                                                        << false;
+    QTest::newRow("BindOAuthParam provider lower case")
+        << "BindOAuthParam" << QByteArray(R"({"provider":"google"})") << false;
     QTest::newRow("BindOAuthParam provider missing") << "BindOAuthParam" << QByteArray(R"({"tokenId":"t"})") << false;
     QTest::newRow("OAuth2AuthorizeRequest platform in capitals")
         << "OAuth2AuthorizeRequest" << QByteArray(R"({"redirectUri":"r","state":"s","platform":"DESKTOP"})") << false;
     QTest::newRow("OAuth2AuthorizeRequest state missing")
         << "OAuth2AuthorizeRequest" << QByteArray(R"({"redirectUri":"r","platform":"desktop"})") << false;
     QTest::newRow("OAuth2TokenIdRequest tokenId missing") << "OAuth2TokenIdRequest" << QByteArray("{}") << false;
-    QTest::newRow("PasskeyVerifyRequest credential null") << "PasskeyVerifyRequest"
-                                                          << QByteArray(R"({"credential":null})") << false;
-    QTest::newRow("PasskeyVerifyRequest credential zero") << "PasskeyVerifyRequest" << QByteArray(R"({"credential":0})")
-                                                          << true;
-    QTest::newRow("ChangePasswordParam newPassword missing") << "ChangePasswordParam"
-                                                             << QByteArray(R"({"confirmNewPassword":"x"})") << false;
+    QTest::newRow("PasskeyVerifyRequest credential null")
+        << "PasskeyVerifyRequest" << QByteArray(R"({"credential":null})") << false;
+    QTest::newRow("PasskeyVerifyRequest credential zero")
+        << "PasskeyVerifyRequest" << QByteArray(R"({"credential":0})") << true;
+    QTest::newRow("ChangePasswordParam newPassword missing")
+        << "ChangePasswordParam" << QByteArray(R"({"confirmNewPassword":"x"})") << false;
     QTest::newRow("EmailLoginRequest code missing") << "EmailLoginRequest" << QByteArray(R"({"email":"e"})") << false;
-    QTest::newRow("EmailLoginSendCodeRequest email number") << "EmailLoginSendCodeRequest"
-                                                            << QByteArray(R"({"email":1})") << false;
+    QTest::newRow("EmailLoginSendCodeRequest email number")
+        << "EmailLoginSendCodeRequest" << QByteArray(R"({"email":1})") << false;
     QTest::newRow("PasswordResetParam confirm missing")
         << "PasswordResetParam" << QByteArray(R"({"oldPassword":"t","newPassword":"n"})") << false;
     QTest::newRow("PasswordResetWithCodeParam code missing")
         << "PasswordResetWithCodeParam" << QByteArray(R"({"email":"e","newPassword":"n","confirmNewPassword":"n"})")
         << false;
-    QTest::newRow("PasswordResetCodeValidateParam email missing") << "PasswordResetCodeValidateParam"
-                                                                  << QByteArray(R"({"code":"c"})") << false;
+    QTest::newRow("PasswordResetCodeValidateParam email missing")
+        << "PasswordResetCodeValidateParam" << QByteArray(R"({"code":"c"})") << false;
     QTest::newRow("TwoFactorVerifyParam code missing") << "TwoFactorVerifyParam" << QByteArray("{}") << false;
     QTest::newRow("BindEmailParam code missing") << "BindEmailParam" << QByteArray(R"({"email":"e"})") << false;
     QTest::newRow("AdminCreateUserParam role missing")
         << "AdminCreateUserParam" << QByteArray(R"({"username":"u","password":"p","email":"e"})") << false;
-    QTest::newRow("PushNotificationDTO body missing") << "PushNotificationDTO" << QByteArray(R"({"title":"t"})") << false;
+    QTest::newRow("PushNotificationDTO body missing")
+        << "PushNotificationDTO" << QByteArray(R"({"title":"t"})") << false;
     QTest::newRow("UserInfo empty") << "UserInfo" << QByteArray("{}") << true;
     QTest::newRow("MemberUpdateParam empty") << "MemberUpdateParam" << QByteArray(R"({"status":"gone"})") << true;
 }
@@ -946,13 +1068,15 @@ void TestAccountsApi::vocabularies()
              std::optional<MemberSearchParamStatusEnum>(MemberSearchParamStatusEnum::BANNED));
 
     // The two lower-case vocabularies keep their texts.
-    QCOMPARE(wireTexts<TwoFactorManageParamActionEnum>(), QStringList({"enable", "disable", "unknown_default_open_api"}));
-    QCOMPARE(wireTexts<OAuth2AuthorizeRequestPlatformEnum>(), QStringList({"web", "desktop", "unknown_default_open_api"}));
+    QCOMPARE(wireTexts<TwoFactorManageParamActionEnum>(),
+             QStringList({"enable", "disable", "unknown_default_open_api"}));
+    QCOMPARE(wireTexts<OAuth2AuthorizeRequestPlatformEnum>(),
+             QStringList({"web", "desktop", "unknown_default_open_api"}));
     QVERIFY(!TwoFactorManageParam::fromJson(parse(R"({"action":"ENABLE"})"))->action);
     QCOMPARE(TwoFactorManageParam::fromJson(parse(R"({"action":"enable"})"))->action,
              std::optional<TwoFactorManageParamActionEnum>(TwoFactorManageParamActionEnum::enable));
-    const OAuth2AuthorizeRequest desktop{.redirectUri = "r", .state = "s",
-                                         .platform = OAuth2AuthorizeRequestPlatformEnum::desktop};
+    const OAuth2AuthorizeRequest desktop{
+        .redirectUri = "r", .state = "s", .platform = OAuth2AuthorizeRequestPlatformEnum::desktop};
     QCOMPARE(desktop.toJson()["platform"], Json("desktop"));
 
     // A real UNKNOWN next to the catch-all.
@@ -972,7 +1096,8 @@ void TestAccountsApi::vocabularies()
     QCOMPARE(wireTexts<NotificationCreateParamTypeEnum>(),
              QStringList({"SYSTEM", "ORDER", "DELIVERY", "CHAT", "FINANCIAL", "SECURITY", "PROMOTION", "INVENTORY",
                           "REVIEW", "DISPUTE", "DEMAND", "unknown_default_open_api"}));
-    QCOMPARE(wireTexts<UserRoleEnum>(), QStringList({"ADMIN", "USER", "SELLER", "DELIVERYER", "unknown_default_open_api"}));
+    QCOMPARE(wireTexts<UserRoleEnum>(),
+             QStringList({"ADMIN", "USER", "SELLER", "DELIVERYER", "unknown_default_open_api"}));
     QCOMPARE(wireTexts<BindOAuthParamProviderEnum>(),
              QStringList({"GOOGLE", "FACEBOOK", "TELEGRAM_BOT", "WALLET_CONNECT", "TRON", "unknown_default_open_api"}));
     QCOMPARE(wireTexts<AdminMemberPwaUsageResponseLastEventTypeEnum>().size(), 9);
@@ -981,8 +1106,8 @@ void TestAccountsApi::vocabularies()
     const auto health = *PushHealthResponseDTO::fromJson(
         parse(R"({"status":"SIDEWAYS","vapidStatus":"MISSING","databaseStatus":"ERROR","activeThreads":2})"));
     QVERIFY(!health.status);
-    QCOMPARE(health.vapidStatus, std::optional<PushHealthResponseDTOVapidStatusEnum>(
-                                     PushHealthResponseDTOVapidStatusEnum::MISSING));
+    QCOMPARE(health.vapidStatus,
+             std::optional<PushHealthResponseDTOVapidStatusEnum>(PushHealthResponseDTOVapidStatusEnum::MISSING));
     QCOMPARE(health.databaseStatus->wireText(), QStringLiteral("ERROR"));
     QCOMPARE(health.activeThreads, std::optional<qint64>(2));
     const auto entry = *NotificationResponseDTO::fromJson(parse(R"({"id":1,"type":"system","title":"t"})"));
@@ -1003,9 +1128,11 @@ void TestAccountsApi::numbersGivenAsText()
     QVERIFY_THROWS_EXCEPTION(FormatException, UserInfo::fromJson(parse(R"({"freezeBalance":"a lot"})")));
     QVERIFY_THROWS_EXCEPTION(FormatException, UserInfo::fromJson(parse(R"({"balance":true})")));
     // So does one inside the wallet safety summary or a balance conversion.
-    QVERIFY_THROWS_EXCEPTION(FormatException, UserInfo::fromJson(parse(R"({"walletSafetySummary":{"amount":"a lot"}})")));
     QVERIFY_THROWS_EXCEPTION(FormatException,
-                             UserInfo::fromJson(parse(R"({"balanceConversions":[{"currency":"TWD","exchangeRate":"high"}]})")));
+                             UserInfo::fromJson(parse(R"({"walletSafetySummary":{"amount":"a lot"}})")));
+    QVERIFY_THROWS_EXCEPTION(
+        FormatException,
+        UserInfo::fromJson(parse(R"({"balanceConversions":[{"currency":"TWD","exchangeRate":"high"}]})")));
     try {
         ApiClient::fromJson(parse(R"({"balance":"a lot"})"), QStringLiteral("UserInfo"));
         QFAIL("expected ApiException");
@@ -1018,10 +1145,12 @@ void TestAccountsApi::numbersGivenAsText()
     QVERIFY(!LoginResult::fromJson(parse(R"({"userId":"7"})"))->userId);
     QVERIFY(!OAuth2TokenResponse::fromJson(parse(R"({"userId":"7","expiresIn":3600.0})"))->userId);
     QVERIFY(!OAuth2TokenResponse::fromJson(parse(R"({"expiresIn":3600.0})"))->expiresIn);
-    QVERIFY(!PasskeySecuritySummaryResponse::fromJson(parse(R"({"passkeyCredentialCount":"3"})"))->passkeyCredentialCount);
+    QVERIFY(
+        !PasskeySecuritySummaryResponse::fromJson(parse(R"({"passkeyCredentialCount":"3"})"))->passkeyCredentialCount);
     QVERIFY(!Web3LoginRequest::fromJson(parse(R"({"timestamp":1.5})"))->timestamp);
     QVERIFY(!TelegramWebAppAuthRequest::fromJson(parse(R"({"referrerGroupId":"9"})"))->referrerGroupId);
-    QCOMPARE(PushStatisticsResponseDTO::fromJson(parse(R"({"successRate":1})"))->successRate, std::optional<double>(1.0));
+    QCOMPARE(PushStatisticsResponseDTO::fromJson(parse(R"({"successRate":1})"))->successRate,
+             std::optional<double>(1.0));
     QVERIFY(!PushStatisticsResponseDTO::fromJson(parse(R"({"successRate":"0.5"})"))->successRate);
     QCOMPARE(EmailLoginSendCodeResponse::fromJson(parse(R"({"remainingSeconds":60})"))->remainingSeconds,
              std::optional<qint64>(60));
@@ -1033,8 +1162,8 @@ void TestAccountsApi::numbersGivenAsText()
 
 void TestAccountsApi::dates()
 {
-    const auto user = *User::fromJson(
-        parse(R"({"id":1,"username":"u","role":"USER","status":"ACTIVE","createdAt":0,"updatedAt":"2024-05-01 08:30:00Z"})"));
+    const auto user = *User::fromJson(parse(
+        R"({"id":1,"username":"u","role":"USER","status":"ACTIVE","createdAt":0,"updatedAt":"2024-05-01 08:30:00Z"})"));
     QVERIFY(user.createdAt.isUtc());
     QCOMPARE(user.createdAt.toIso8601String(), QStringLiteral("1970-01-01T00:00:00.000Z"));
     QCOMPARE(user.updatedAt.toIso8601String(), QStringLiteral("2024-05-01T08:30:00.000Z"));
@@ -1079,41 +1208,44 @@ void TestAccountsApi::secretsLeftOutOfTheTextForm_data()
     const QStringList loginSecrets{"AT-SECRET", "RT-SECRET"};
     QTest::newRow("User") << "User" << user << userSecrets << "username=u";
     QTest::newRow("AdminMemberResponse") << "AdminMemberResponse" << user << userSecrets << "username=u";
-    QTest::newRow("PageUser") << "PageUser" << QByteArray("{\"content\":[") + user + "]}" << userSecrets << "username=u";
-    QTest::newRow("PageAdminMemberResponse") << "PageAdminMemberResponse" << QByteArray("{\"content\":[") + user + "]}"
-                                             << userSecrets << "username=u";
+    QTest::newRow("PageUser") << "PageUser" << QByteArray("{\"content\":[") + user + "]}" << userSecrets
+                              << "username=u";
+    QTest::newRow("PageAdminMemberResponse")
+        << "PageAdminMemberResponse" << QByteArray("{\"content\":[") + user + "]}" << userSecrets << "username=u";
     QTest::newRow("ChangePasswordParam")
         << "ChangePasswordParam"
         << QByteArray(R"({"oldPassword":"OLD-SECRET","newPassword":"NEW-SECRET","confirmNewPassword":"NEW-SECRET"})")
         << QStringList{"OLD-SECRET", "NEW-SECRET"} << "ChangePasswordParam[";
-    QTest::newRow("BindEmailParam") << "BindEmailParam" << QByteArray(R"({"email":"a@b.c","verificationCode":"C-SECRET"})")
+    QTest::newRow("BindEmailParam") << "BindEmailParam"
+                                    << QByteArray(R"({"email":"a@b.c","verificationCode":"C-SECRET"})")
                                     << QStringList{"C-SECRET"} << "email=a@b.c";
-    QTest::newRow("LoginParam")
-        << "LoginParam"
-        << QByteArray(R"({"username":"ann","password":"PW-SECRET","verificationCode":"C-SECRET",)"
-                      R"("twoFactorCode":"2FA-SECRET","turnstileToken":"TT-SECRET"})")
-        << QStringList{"PW-SECRET", "C-SECRET", "2FA-SECRET", "TT-SECRET"} << "username=ann";
+    QTest::newRow("LoginParam") << "LoginParam"
+                                << QByteArray(
+                                       R"({"username":"ann","password":"PW-SECRET","verificationCode":"C-SECRET",)"
+                                       R"("twoFactorCode":"2FA-SECRET","turnstileToken":"TT-SECRET"})")
+                                << QStringList{"PW-SECRET", "C-SECRET", "2FA-SECRET", "TT-SECRET"} << "username=ann";
     QTest::newRow("EmailLoginRequest") << "EmailLoginRequest"
                                        << QByteArray(R"({"email":"a@b.c","verificationCode":"C-SECRET"})")
                                        << QStringList{"C-SECRET"} << "email=a@b.c";
     QTest::newRow("LoginResult") << "LoginResult" << login << loginSecrets << "username=ann";
-    QTest::newRow("ApiResponseLoginResult") << "ApiResponseLoginResult"
-                                            << QByteArray(R"({"code":"200","data":)") + login + "}" << loginSecrets
-                                            << "code=200";
+    QTest::newRow("ApiResponseLoginResult")
+        << "ApiResponseLoginResult" << QByteArray(R"({"code":"200","data":)") + login + "}" << loginSecrets
+        << "code=200";
     QTest::newRow("RegisterResult") << "RegisterResult" << QByteArray(R"({"field":"f","loginResult":)") + login + "}"
                                     << loginSecrets << "field=f";
-    QTest::newRow("PasskeySignupVerifyResponse") << "PasskeySignupVerifyResponse"
-                                                 << QByteArray(R"({"rpId":"rp","loginResult":)") + login + "}"
-                                                 << loginSecrets << "rpId=rp";
+    QTest::newRow("PasskeySignupVerifyResponse")
+        << "PasskeySignupVerifyResponse" << QByteArray(R"({"rpId":"rp","loginResult":)") + login + "}" << loginSecrets
+        << "rpId=rp";
     QTest::newRow("LoginTokenResponse") << "LoginTokenResponse"
                                         << QByteArray(R"({"loginToken":"LT-SECRET","deepLink":"https:\/\/t.me/bot"})")
                                         << QStringList{"LT-SECRET"} << "deepLink=https://t.me/bot";
-    QTest::newRow("ApiResponseLoginTokenResponse") << "ApiResponseLoginTokenResponse"
-                                                   << QByteArray(R"({"code":"200","data":{"loginToken":"LT-SECRET"}})")
-                                                   << QStringList{"LT-SECRET"} << "code=200";
+    QTest::newRow("ApiResponseLoginTokenResponse")
+        << "ApiResponseLoginTokenResponse" << QByteArray(R"({"code":"200","data":{"loginToken":"LT-SECRET"}})")
+        << QStringList{"LT-SECRET"} << "code=200";
     QTest::newRow("RegisterParam") << "RegisterParam"
-                                   << QByteArray(R"({"username":"ann","password":"PW-SECRET","confirmPassword":"PW-SECRET",)"
-                                                 R"("turnstileToken":"TT-SECRET"})")
+                                   << QByteArray(
+                                          R"({"username":"ann","password":"PW-SECRET","confirmPassword":"PW-SECRET",)"
+                                          R"("turnstileToken":"TT-SECRET"})")
                                    << QStringList{"PW-SECRET", "TT-SECRET"} << "username=ann";
     QTest::newRow("PasswordResetParam")
         << "PasswordResetParam"
@@ -1121,14 +1253,15 @@ void TestAccountsApi::secretsLeftOutOfTheTextForm_data()
         << QStringList{"RESET-SECRET", "NEW-SECRET"} << "PasswordResetParam[";
     QTest::newRow("PasswordResetWithCodeParam")
         << "PasswordResetWithCodeParam"
-        << QByteArray(R"({"email":"a@b.c","code":"C-SECRET","newPassword":"NEW-SECRET","confirmNewPassword":"NEW-SECRET"})")
+        << QByteArray(
+               R"({"email":"a@b.c","code":"C-SECRET","newPassword":"NEW-SECRET","confirmNewPassword":"NEW-SECRET"})")
         << QStringList{"C-SECRET", "NEW-SECRET"} << "email=a@b.c";
-    QTest::newRow("PasswordResetCodeValidateParam") << "PasswordResetCodeValidateParam"
-                                                    << QByteArray(R"({"email":"a@b.c","code":"C-SECRET"})")
-                                                    << QStringList{"C-SECRET"} << "email=a@b.c";
-    QTest::newRow("TwoFactorManageParam") << "TwoFactorManageParam"
-                                          << QByteArray(R"({"code":"C-SECRET","action":"enable"})")
-                                          << QStringList{"C-SECRET"} << "action=enable";
+    QTest::newRow("PasswordResetCodeValidateParam")
+        << "PasswordResetCodeValidateParam" << QByteArray(R"({"email":"a@b.c","code":"C-SECRET"})")
+        << QStringList{"C-SECRET"} << "email=a@b.c";
+    QTest::newRow("TwoFactorManageParam")
+        << "TwoFactorManageParam" << QByteArray(R"({"code":"C-SECRET","action":"enable"})") << QStringList{"C-SECRET"}
+        << "action=enable";
     QTest::newRow("TwoFactorSetupResponse")
         << "TwoFactorSetupResponse"
         << QByteArray(R"({"qrCodeData":"otpauth:\/\/totp/x?secret=S-SECRET","secret":"S-SECRET","configured":true})")
@@ -1138,15 +1271,17 @@ void TestAccountsApi::secretsLeftOutOfTheTextForm_data()
     QTest::newRow("VerifyCodeRequest") << "VerifyCodeRequest"
                                        << QByteArray(R"({"loginToken":"LT-SECRET","verificationCode":"C-SECRET"})")
                                        << QStringList{"LT-SECRET", "C-SECRET"} << "VerifyCodeRequest[";
-    QTest::newRow("TelegramWebAppAuthRequest") << "TelegramWebAppAuthRequest"
-                                               << QByteArray(R"({"initData":"hash=INIT-SECRET","referrerGroupId":5})")
-                                               << QStringList{"INIT-SECRET"} << "referrerGroupId=5";
+    QTest::newRow("TelegramWebAppAuthRequest")
+        << "TelegramWebAppAuthRequest" << QByteArray(R"({"initData":"hash=INIT-SECRET","referrerGroupId":5})")
+        << QStringList{"INIT-SECRET"} << "referrerGroupId=5";
     QTest::newRow("Web3LoginRequest") << "Web3LoginRequest"
-                                      << QByteArray(R"({"walletAddress":"0xabc","signature":"SIG-SECRET","nonce":"n1"})")
+                                      << QByteArray(
+                                             R"({"walletAddress":"0xabc","signature":"SIG-SECRET","nonce":"n1"})")
                                       << QStringList{"SIG-SECRET"} << "walletAddress=0xabc";
-    QTest::newRow("OAuth2TokenResponse") << "OAuth2TokenResponse"
-                                         << QByteArray(R"({"accessToken":"AT-SECRET","refreshToken":"RT-SECRET","userRole":"USER"})")
-                                         << loginSecrets << "userRole=USER";
+    QTest::newRow("OAuth2TokenResponse")
+        << "OAuth2TokenResponse"
+        << QByteArray(R"({"accessToken":"AT-SECRET","refreshToken":"RT-SECRET","userRole":"USER"})") << loginSecrets
+        << "userRole=USER";
     QTest::newRow("ApiResponseOAuth2TokenResponse")
         << "ApiResponseOAuth2TokenResponse"
         << QByteArray(R"({"success":true,"data":{"accessToken":"AT-SECRET","refreshToken":"RT-SECRET"}})")
@@ -1155,27 +1290,30 @@ void TestAccountsApi::secretsLeftOutOfTheTextForm_data()
                                           << QStringList{"TID-SECRET"} << "OAuth2TokenIdRequest[";
     QTest::newRow("BindOAuthParam")
         << "BindOAuthParam"
-        << QByteArray(R"({"provider":"GOOGLE","tokenId":"TID-SECRET","code":"C-SECRET","loginToken":"LT-SECRET",)"
-                      R"("verificationCode":"V-SECRET","initData":"INIT-SECRET","signature":"SIG-SECRET","message":"m"})")
+        << QByteArray(
+               R"({"provider":"GOOGLE","tokenId":"TID-SECRET","code":"C-SECRET","loginToken":"LT-SECRET",)"
+               R"("verificationCode":"V-SECRET","initData":"INIT-SECRET","signature":"SIG-SECRET","message":"m"})")
         << QStringList{"TID-SECRET", "C-SECRET", "LT-SECRET", "V-SECRET", "INIT-SECRET", "SIG-SECRET"}
         << "provider=GOOGLE";
-    QTest::newRow("PushSubscriptionDTO") << "PushSubscriptionDTO"
-                                         << QByteArray(R"({"endpoint":"https:\/\/push.test/1","p256dh":"BK","auth":"AUTH-SECRET"})")
-                                         << QStringList{"AUTH-SECRET"} << "endpoint=https://push.test/1";
+    QTest::newRow("PushSubscriptionDTO")
+        << "PushSubscriptionDTO"
+        << QByteArray(R"({"endpoint":"https:\/\/push.test/1","p256dh":"BK","auth":"AUTH-SECRET"})")
+        << QStringList{"AUTH-SECRET"} << "endpoint=https://push.test/1";
     QTest::newRow("PushSubscription")
         << "PushSubscription"
         << QByteArray(R"({"id":1,"userId":2,"endpoint":"e","p256dh":"k","auth":"AUTH-SECRET","enabled":true,)"
                       R"("valid":true,"createdAt":0,"updatedAt":0})")
         << QStringList{"AUTH-SECRET"} << "p256dh=k";
     QTest::newRow("AdminCreateUserParam")
-        << "AdminCreateUserParam" << QByteArray(R"({"username":"carol","password":"PW-SECRET","email":"e","role":"USER"})")
+        << "AdminCreateUserParam"
+        << QByteArray(R"({"username":"carol","password":"PW-SECRET","email":"e","role":"USER"})")
         << QStringList{"PW-SECRET"} << "username=carol";
-    QTest::newRow("AdminResetPasswordParam") << "AdminResetPasswordParam"
-                                             << QByteArray(R"({"memberId":"42","newPassword":"PW-SECRET"})")
-                                             << QStringList{"PW-SECRET"} << "memberId=42";
-    QTest::newRow("PasskeyVerifyRequest") << "PasskeyVerifyRequest"
-                                          << QByteArray(R"({"requestId":"r1","credential":{"signature":"SIG-SECRET"}})")
-                                          << QStringList{"SIG-SECRET"} << "requestId=r1";
+    QTest::newRow("AdminResetPasswordParam")
+        << "AdminResetPasswordParam" << QByteArray(R"({"memberId":"42","newPassword":"PW-SECRET"})")
+        << QStringList{"PW-SECRET"} << "memberId=42";
+    QTest::newRow("PasskeyVerifyRequest")
+        << "PasskeyVerifyRequest" << QByteArray(R"({"requestId":"r1","credential":{"signature":"SIG-SECRET"}})")
+        << QStringList{"SIG-SECRET"} << "requestId=r1";
     QTest::newRow("UserInfo holds none") << "UserInfo" << QByteArray(R"({"username":"ann"})") << QStringList{}
                                          << "username=ann";
 }
@@ -1219,11 +1357,12 @@ void TestAccountsApi::listsWithBadItems()
     QVERIFY(members.content.isEmpty());
 
     // Lists of texts or integers: a non-list is empty, a wrong item fails the record and what holds it.
-    QVERIFY_THROWS_EXCEPTION(TypeError, AccountRecoveryAdvisory::fromJson(parse(R"({"recommendedMethods":["GOOGLE",1]})")));
     QVERIFY_THROWS_EXCEPTION(TypeError,
-                             UserInfo::fromJson(parse(R"({"passkeySecuritySummary":{"passkeyAdvisoryCodes":[null]}})")));
-    QVERIFY_THROWS_EXCEPTION(TypeError,
-                             LoginResult::fromJson(parse(R"({"passkeySecuritySummary":{"passkeyAdvisoryCodes":[7]}})")));
+                             AccountRecoveryAdvisory::fromJson(parse(R"({"recommendedMethods":["GOOGLE",1]})")));
+    QVERIFY_THROWS_EXCEPTION(
+        TypeError, UserInfo::fromJson(parse(R"({"passkeySecuritySummary":{"passkeyAdvisoryCodes":[null]}})")));
+    QVERIFY_THROWS_EXCEPTION(
+        TypeError, LoginResult::fromJson(parse(R"({"passkeySecuritySummary":{"passkeyAdvisoryCodes":[7]}})")));
     QVERIFY_THROWS_EXCEPTION(TypeError, WalletConnectInfo::fromJson(parse(R"({"supportedChains":[1,"56"]})")));
     QVERIFY_THROWS_EXCEPTION(TypeError, PasskeyCredentialResponse::fromJson(parse(R"({"transports":["usb",false]})")));
     QVERIFY(WalletConnectInfo::fromJson(parse(R"({"supportedChains":"1,56"})"))->supportedChains.isEmpty());
@@ -1250,25 +1389,48 @@ void TestAccountsApi::encodingWritesEveryKeyInOrder()
     Json login = LoginParam{.username = "ann", .password = "pw"}.toJson();
     QCOMPARE(keysOf(login), QStringList({"username", "password", "email", "verificationCode", "rememberMe",
                                          "twoFactorCode", "turnstileToken"}));
-    QCOMPARE(jsonText(login), QStringLiteral(R"({"username":"ann","password":"pw","email":null,"verificationCode":null,)"
-                                             R"("rememberMe":null,"twoFactorCode":null,"turnstileToken":null})"));
+    QCOMPARE(jsonText(login),
+             QStringLiteral(R"({"username":"ann","password":"pw","email":null,"verificationCode":null,)"
+                            R"("rememberMe":null,"twoFactorCode":null,"turnstileToken":null})"));
     QCOMPARE(jsonText(VerifyCodeRequest{.loginToken = "LT"}.toJson()),
              QStringLiteral(R"({"loginToken":"LT","verificationCode":null})"));
     QCOMPARE(jsonText(EmailLoginRequest{.email = "e", .verificationCode = "c"}.toJson()),
              QStringLiteral(R"({"email":"e","verificationCode":"c"})"));
-    QCOMPARE(jsonText(OAuth2AuthorizeRequest{.redirectUri = "r", .state = "s", .platform = OAuth2AuthorizeRequestPlatformEnum::desktop}
+    QCOMPARE(jsonText(OAuth2AuthorizeRequest{
+                 .redirectUri = "r", .state = "s", .platform = OAuth2AuthorizeRequestPlatformEnum::desktop}
                           .toJson()),
              QStringLiteral(R"({"redirectUri":"r","state":"s","scope":null,"platform":"desktop"})"));
-    QCOMPARE(jsonText(UserProfileUpdateParam{.defaultHomePage = UserProfileUpdateParamDefaultHomePageEnum::BUYER}.toJson()),
-             QStringLiteral(R"({"name":null,"phone":null,"avatar":null,"defaultHomePage":"BUYER","avatarUpdate":null})"));
+    QCOMPARE(
+        jsonText(UserProfileUpdateParam{.defaultHomePage = UserProfileUpdateParamDefaultHomePageEnum::BUYER}.toJson()),
+        QStringLiteral(R"({"name":null,"phone":null,"avatar":null,"defaultHomePage":"BUYER","avatarUpdate":null})"));
 
     Json info = UserInfo::fromJson(Json::object())->toJson();
-    QCOMPARE(keysOf(info),
-             QStringList({"id", "username", "email", "emailVerified", "role", "balance", "cartItemCount", "stackingBalance",
-                          "totalAssets", "freezeBalance", "enabled", "queryTime", "storeName", "ambassadorName",
-                          "displayDeliveryerName", "avatar", "balanceConversions", "sellerMaintenance",
-                          "deliveryMaintenance", "unreadMessageCount", "defaultHomePage", "recoveryAdvisory",
-                          "passkeySecuritySummary", "marketplaceUi", "walletSafetySummary", "tgPartnerSummary"}));
+    QCOMPARE(keysOf(info), QStringList({"id",
+                                        "username",
+                                        "email",
+                                        "emailVerified",
+                                        "role",
+                                        "balance",
+                                        "cartItemCount",
+                                        "stackingBalance",
+                                        "totalAssets",
+                                        "freezeBalance",
+                                        "enabled",
+                                        "queryTime",
+                                        "storeName",
+                                        "ambassadorName",
+                                        "displayDeliveryerName",
+                                        "avatar",
+                                        "balanceConversions",
+                                        "sellerMaintenance",
+                                        "deliveryMaintenance",
+                                        "unreadMessageCount",
+                                        "defaultHomePage",
+                                        "recoveryAdvisory",
+                                        "passkeySecuritySummary",
+                                        "marketplaceUi",
+                                        "walletSafetySummary",
+                                        "tgPartnerSummary"}));
     QCOMPARE(info["id"], Json());
     QCOMPARE(info["balanceConversions"], Json::array());
 
@@ -1298,9 +1460,11 @@ void TestAccountsApi::encodingWritesEveryKeyInOrder()
 void TestAccountsApi::nestedRecordsAnyValuesAndMaps()
 {
     // WebAuthn options stay exactly as sent.
-    const Json options = parse(R"({"requestId":"r","publicKey":{"challenge":"Y2hh","allowCredentials":[],"timeout":60000}})");
+    const Json options =
+        parse(R"({"requestId":"r","publicKey":{"challenge":"Y2hh","allowCredentials":[],"timeout":60000}})");
     const auto decoded = *PasskeyOptionsResponse::fromJson(options);
-    QCOMPARE(jsonText(decoded.toJson()["publicKey"]), QStringLiteral(R"({"challenge":"Y2hh","allowCredentials":[],"timeout":60000})"));
+    QCOMPARE(jsonText(decoded.toJson()["publicKey"]),
+             QStringLiteral(R"({"challenge":"Y2hh","allowCredentials":[],"timeout":60000})"));
     QCOMPARE(*PasskeyOptionsResponse::fromJson(parse(R"({"publicKey":"text"})"))->publicKey, Json("text"));
     QVERIFY(!PasskeyOptionsResponse::fromJson(parse(R"({"publicKey":null})"))->publicKey);
 
@@ -1308,7 +1472,8 @@ void TestAccountsApi::nestedRecordsAnyValuesAndMaps()
     const auto push = *PushNotificationDTO::fromJson(parse(R"({"title":"t","body":"b"})"));
     QVERIFY(push.data.isEmpty());
     QCOMPARE(push.toJson()["data"], Json::object());
-    const auto details = *WebPushDetails::fromJson(parse(R"({"triggered":true,"data":{"orderId":5,"gone":null,"url":"/o/5"}})"));
+    const auto details =
+        *WebPushDetails::fromJson(parse(R"({"triggered":true,"data":{"orderId":5,"gone":null,"url":"/o/5"}})"));
     QCOMPARE(details.data.value("orderId"), Json(5));
     QCOMPARE(details.data.value("url"), Json("/o/5"));
     QVERIFY(!details.toString().isEmpty());
@@ -1331,8 +1496,8 @@ void TestAccountsApi::nestedRecordsAnyValuesAndMaps()
     odd["marketplaceUi"] = "carousel";
     odd["tgPartnerSummary"] = 5;
     odd["balanceConversions"] = parse(R"({"currency":"TWD"})");
-    odd["walletSafetySummary"] =
-        parse(R"({"showReminder":true,"severity":"WARNING","recommendedActions":[{"routeHint":"/wallet/withdraw"},3]})");
+    odd["walletSafetySummary"] = parse(
+        R"({"showReminder":true,"severity":"WARNING","recommendedActions":[{"routeHint":"/wallet/withdraw"},3]})");
     const auto shaped = *UserInfo::fromJson(odd);
     QVERIFY(!shaped.marketplaceUi);
     QVERIFY(!shaped.tgPartnerSummary);
@@ -1352,14 +1517,17 @@ void TestAccountsApi::equalityAndHash()
     const auto b = *AccountRecoveryAdvisory::fromJson(adviceJson);
     QCOMPARE(a, b);
     QCOMPARE(a.hashCode(), b.hashCode());
-    const auto reordered = *AccountRecoveryAdvisory::fromJson(parse(R"({"shouldPrompt":true,"reasonCodes":["B","A"],"recommendedMethods":["GOOGLE"]})"));
+    const auto reordered = *AccountRecoveryAdvisory::fromJson(
+        parse(R"({"shouldPrompt":true,"reasonCodes":["B","A"],"recommendedMethods":["GOOGLE"]})"));
     QVERIFY(a != reordered);
 
     const auto chains = *WalletConnectInfo::fromJson(parse(R"({"supportedChains":[1,56]})"));
     QCOMPARE(chains.hashCode(), WalletConnectInfo::fromJson(parse(R"({"supportedChains":[1,56]})"))->hashCode());
 
-    const auto one = *ApiResponseListLoginMethod::fromJson(parse(R"({"data":[{"type":"GOOGLE_OAUTH2"},{"type":"TELEGRAM_BOT"}]})"));
-    const auto two = *ApiResponseListLoginMethod::fromJson(parse(R"({"data":[{"type":"TELEGRAM_BOT"},{"type":"GOOGLE_OAUTH2"}]})"));
+    const auto one =
+        *ApiResponseListLoginMethod::fromJson(parse(R"({"data":[{"type":"GOOGLE_OAUTH2"},{"type":"TELEGRAM_BOT"}]})"));
+    const auto two =
+        *ApiResponseListLoginMethod::fromJson(parse(R"({"data":[{"type":"TELEGRAM_BOT"},{"type":"GOOGLE_OAUTH2"}]})"));
     QVERIFY(one != two);
 
     const auto plain = *LoginResult::fromJson(parse(R"({"token":"t"})"));
@@ -1399,10 +1567,11 @@ void TestAccountsApi::recoveryAdvice()
     QVERIFY(!recoveryAdviceMessage(quiet));
 
     // After a sign-in: the result's advice first, else the account's.
-    const auto own = *LoginResult::fromJson(parse(
-        R"({"recoveryAdvisory":{"message":"own"},"userInfo":{"recoveryAdvisory":{"message":"account"}}})"));
+    const auto own = *LoginResult::fromJson(
+        parse(R"({"recoveryAdvisory":{"message":"own"},"userInfo":{"recoveryAdvisory":{"message":"account"}}})"));
     QCOMPARE(recoveryAdviceAfterSignIn(own)->message, std::optional<QString>(QStringLiteral("own")));
-    const auto fromAccount = *LoginResult::fromJson(parse(R"({"userInfo":{"recoveryAdvisory":{"message":"account"}}})"));
+    const auto fromAccount =
+        *LoginResult::fromJson(parse(R"({"userInfo":{"recoveryAdvisory":{"message":"account"}}})"));
     QCOMPARE(recoveryAdviceAfterSignIn(fromAccount)->message, std::optional<QString>(QStringLiteral("account")));
     QVERIFY(!recoveryAdviceAfterSignIn(LoginResult{}));
 }
@@ -1432,7 +1601,8 @@ void TestAccountsApi::signInMethodsAndTelegram()
 
     QVERIFY(isUsableLoginToken(ApiResponseLoginTokenResponse::fromJson(
         parse(R"({"data":{"loginToken":"LT","deepLink":"https:\/\/t.me/b"}})"))));
-    QVERIFY(!isUsableLoginToken(ApiResponseLoginTokenResponse::fromJson(parse(R"({"data":{"loginToken":"LT","deepLink":""}})"))));
+    QVERIFY(!isUsableLoginToken(
+        ApiResponseLoginTokenResponse::fromJson(parse(R"({"data":{"loginToken":"LT","deepLink":""}})"))));
     QVERIFY(!isUsableLoginToken(ApiResponseLoginTokenResponse::fromJson(parse(R"({"success":true})"))));
     QVERIFY(!isUsableLoginToken(std::nullopt));
     QVERIFY(isUsableTelegramSignIn(ApiResponseLoginResult::fromJson(parse(R"({"data":{"token":"t","userId":7}})"))));
@@ -1451,12 +1621,14 @@ void TestAccountsApi::oauth2Answers()
 
     QVERIFY(isUsableAuthorization(ApiResponseOAuth2AuthorizeResponse::fromJson(
         parse(R"({"success":true,"data":{"authorizationUrl":"https:\/\/accounts.google.com/x"}})"))));
-    QVERIFY(!isUsableAuthorization(ApiResponseOAuth2AuthorizeResponse::fromJson(parse(R"({"success":true,"data":{}})"))));
-    QVERIFY(!isUsableAuthorization(ApiResponseOAuth2AuthorizeResponse::fromJson(
-        parse(R"({"success":false,"data":{"authorizationUrl":"u"}})"))));
+    QVERIFY(
+        !isUsableAuthorization(ApiResponseOAuth2AuthorizeResponse::fromJson(parse(R"({"success":true,"data":{}})"))));
+    QVERIFY(!isUsableAuthorization(
+        ApiResponseOAuth2AuthorizeResponse::fromJson(parse(R"({"success":false,"data":{"authorizationUrl":"u"}})"))));
     QVERIFY(!isUsableAuthorization(std::nullopt));
 
-    const char *complete = R"({"success":true,"data":{"accessToken":"a","refreshToken":"r","userId":7,"userRole":"USER"}})";
+    const char *complete =
+        R"({"success":true,"data":{"accessToken":"a","refreshToken":"r","userId":7,"userRole":"USER"}})";
     QVERIFY(isCompleteTokenAnswer(ApiResponseOAuth2TokenResponse::fromJson(parse(complete))));
     QVERIFY(!isCompleteTokenAnswer(ApiResponseOAuth2TokenResponse::fromJson(
         parse(R"({"success":true,"data":{"accessToken":"a","refreshToken":"r","userId":"7","userRole":"USER"}})"))));
@@ -1481,7 +1653,8 @@ void TestAccountsApi::passkeyOptions()
     // A text as the options still counts as present.
     const auto textKey = PasskeyOptionsResponse::fromJson(parse(R"({"requestId":"r","publicKey":"opaque"})"));
     QVERIFY(!passkeyOptionsProblem(textKey, PasskeyCeremony::Login));
-    QCOMPARE(passkeyOptionsProblem(textKey, PasskeyCeremony::DiscoverableLogin), std::optional<QString>(notDiscoverable));
+    QCOMPARE(passkeyOptionsProblem(textKey, PasskeyCeremony::DiscoverableLogin),
+             std::optional<QString>(notDiscoverable));
     const auto discoverable = PasskeyOptionsResponse::fromJson(
         parse(R"({"requestId":"r","publicKey":{},"discoverableCredentialLogin":true})"));
     QVERIFY(!passkeyOptionsProblem(discoverable, PasskeyCeremony::DiscoverableLogin));
@@ -1526,11 +1699,13 @@ void TestAccountsApi::notificationsAndVocabularyConversion()
     QCOMPARE(unreadCount(page), qsizetype(3));
     QVERIFY(!isUnread(page.content[2]));
 
-    QCOMPARE(convertVocabulary<MemberUpdateParamStatusEnum>(AdminMemberResponseStatusEnum(AdminMemberResponseStatusEnum::BANNED)),
+    QCOMPARE(convertVocabulary<MemberUpdateParamStatusEnum>(
+                 AdminMemberResponseStatusEnum(AdminMemberResponseStatusEnum::BANNED)),
              std::optional<MemberUpdateParamStatusEnum>(MemberUpdateParamStatusEnum::BANNED));
     QCOMPARE(convertVocabulary<UserProfileUpdateParamDefaultHomePageEnum>(
                  UserInfoDefaultHomePageEnum(UserInfoDefaultHomePageEnum::DELIVERYER)),
-             std::optional<UserProfileUpdateParamDefaultHomePageEnum>(UserProfileUpdateParamDefaultHomePageEnum::DELIVERYER));
+             std::optional<UserProfileUpdateParamDefaultHomePageEnum>(
+                 UserProfileUpdateParamDefaultHomePageEnum::DELIVERYER));
     // Role and home page have different texts for the buyer.
     QVERIFY(!convertVocabulary<UserInfoDefaultHomePageEnum>(UserRoleEnum(UserRoleEnum::USER)));
 }

@@ -27,22 +27,26 @@ namespace {
 
 // ---- hand-written wire fixtures ---------------------------------------------------------------------------
 
-const char *kFileRecord = R"({"id":5,"originalFilename":"a b.png","objectName":"products/2024/a b.png","fileSize":2048,)"
+const char *kFileRecord =
+    R"({"id":5,"originalFilename":"a b.png","objectName":"products/2024/a b.png","fileSize":2048,)"
     R"("contentType":"image/png","fileUrl":"https:\/\/cdn.test/products/2024/a%20b.png","businessType":"product",)"
     R"("uploaderId":7,"isPublic":true,"uploadTime":"2024-05-01T08:30:00Z","lastUpdated":1714552200000,"image":true})";
 
-const char *kWindowsVersion = R"({"id":12,"version":"1.4.0","platform":"Windows","fileName":"porlu-1.4.0.zip",)"
+const char *kWindowsVersion =
+    R"({"id":12,"version":"1.4.0","platform":"Windows","fileName":"porlu-1.4.0.zip",)"
     R"("objectName":"apps/porlu-1.4.0.zip","downloadUrl":"https:\/\/cdn.test/apps/porlu-1.4.0.zip","fileSize":1048576,)"
     R"("contentType":null,"releaseTime":"2024-05-02T00:00:00Z","createdAt":"2024-05-01T00:00:00Z"})";
 
-const char *kAndroidVersion = R"({"id":13,"version":"1.3.9","platform":"android","fileName":"porlu.apk",)"
+const char *kAndroidVersion =
+    R"({"id":13,"version":"1.3.9","platform":"android","fileName":"porlu.apk",)"
     R"("objectName":"apps/porlu.apk","downloadUrl":"https:\/\/cdn.test/apps/porlu.apk","fileSize":2097152,)"
     R"("createdAt":1714608000000})";
 
 const char *kString = R"({"success":true,"message":"ok","code":"200","data":"done"})";
 
 // A batch as the error-log upload builds it: one full report and one read from an empty object.
-const char *kReport = R"({"level":"ERROR","message":"boom","url":null,"userAgent":"Unknown","device":"windows",)"
+const char *kReport =
+    R"({"level":"ERROR","message":"boom","url":null,"userAgent":"Unknown","device":"windows",)"
     R"("userId":7,"userIp":null,"details":{"errorId":"ERR_1714552200000_0000","errorType":"TovinError",)"
     R"("stackTrace":null,"sessionId":null,"appVersion":"1.4.0","source":"Tovin","statusCode":null,"context":null,)"
     R"("timestamp":"2024-05-01T16:30:00.000"},"timestamp":1714552200000})";
@@ -92,10 +96,11 @@ QString versionsSummary(const QList<AppVersion> &list)
     return out;
 }
 
-const QByteArray kRegistration = R"({"startTime":"2024-04-30T16:00:00Z","totalRegistrations":30,"todayRegistrations":"4",)"
-                                 R"("dailyTrend":[{"date":"2024-05-01","count":10},3],)"
-                                 R"("channelBreakdown":[{"method":"GOOGLE","count":3,"percentage":12}],)"
-                                 R"("topPromoCodes":[{"promoCode":"SPRING","count":2}]})";
+const QByteArray kRegistration =
+    R"({"startTime":"2024-04-30T16:00:00Z","totalRegistrations":30,"todayRegistrations":"4",)"
+    R"("dailyTrend":[{"date":"2024-05-01","count":10},3],)"
+    R"("channelBreakdown":[{"method":"GOOGLE","count":3,"percentage":12}],)"
+    R"("topPromoCodes":[{"promoCode":"SPRING","count":2}]})";
 const QString kRegistrationResult =
     "total=30 today=null start=2024-04-30 16:00:00.000Z days=1 channel=GOOGLE:3:12.0 promo=SPRING:2";
 
@@ -106,35 +111,41 @@ const std::map<QByteArray, Invoker> &invokers()
     static const std::map<QByteArray, Invoker> table = {
         // AdminSystemConfigApi
         {"getMaintenanceStatus",
-         [](ApiClient &c) { return describe(runTask(AdminSystemConfigApi(c).getMaintenanceStatus()), maintenanceSummary); }},
+         [](ApiClient &c) {
+             return describe(runTask(AdminSystemConfigApi(c).getMaintenanceStatus()), maintenanceSummary);
+         }},
         {"setSellerMaintenance",
          [](ApiClient &c) {
-             return describe(runTask(AdminSystemConfigApi(c).setSellerMaintenance(MaintenanceToggleRequest{.enabled = true})),
-                             maintenanceSummary);
+             return describe(
+                 runTask(AdminSystemConfigApi(c).setSellerMaintenance(MaintenanceToggleRequest{.enabled = true})),
+                 maintenanceSummary);
          }},
         {"setDeliveryMaintenance",
          [](ApiClient &c) {
-             return describe(runTask(AdminSystemConfigApi(c).setDeliveryMaintenance(MaintenanceToggleRequest{.enabled = false})),
-                             maintenanceSummary);
+             return describe(
+                 runTask(AdminSystemConfigApi(c).setDeliveryMaintenance(MaintenanceToggleRequest{.enabled = false})),
+                 maintenanceSummary);
          }},
         // AdminTrafficApi
         {"getSlotOverview",
          [](ApiClient &c) {
-             return describe(runTask(AdminTrafficApi(c).getSlotOverview(mayFirst(), maySeventh(), QStringLiteral("slot 1"))),
-                             [](const SlotOverviewResponse &s) {
-                                 QString out = QStringLiteral("game=%1 rounds=%2 winRate=%3 bet=%4 revenue=%5 rtp=%6 days=%7")
-                                                   .arg(show(s.gameId), show(s.totalRounds), show(s.winRate),
-                                                        show(s.totalBet), show(s.grossRevenue), show(s.actualRtp))
-                                                   .arg(s.dailyTrend.size());
-                                 for (const auto &d : s.dailyTrend)
-                                     out += QStringLiteral(" %1:%2:%3").arg(show(d.date), show(d.rounds), show(d.totalBet));
-                                 return out;
-                             });
+             return describe(
+                 runTask(AdminTrafficApi(c).getSlotOverview(mayFirst(), maySeventh(), QStringLiteral("slot 1"))),
+                 [](const SlotOverviewResponse &s) {
+                     QString out = QStringLiteral("game=%1 rounds=%2 winRate=%3 bet=%4 revenue=%5 rtp=%6 days=%7")
+                                       .arg(show(s.gameId), show(s.totalRounds), show(s.winRate), show(s.totalBet),
+                                            show(s.grossRevenue), show(s.actualRtp))
+                                       .arg(s.dailyTrend.size());
+                     for (const auto &d : s.dailyTrend)
+                         out += QStringLiteral(" %1:%2:%3").arg(show(d.date), show(d.rounds), show(d.totalBet));
+                     return out;
+                 });
          }},
         {"getSlotOverview without game",
          [](ApiClient &c) {
-             return describe(runTask(AdminTrafficApi(c).getSlotOverview(mayFirst(), maySeventh())),
-                             [](const SlotOverviewResponse &s) { return QStringLiteral("game=%1").arg(show(s.gameId)); });
+             return describe(
+                 runTask(AdminTrafficApi(c).getSlotOverview(mayFirst(), maySeventh())),
+                 [](const SlotOverviewResponse &s) { return QStringLiteral("game=%1").arg(show(s.gameId)); });
          }},
         {"getRegistrationOverview",
          [](ApiClient &c) {
@@ -147,49 +158,53 @@ const std::map<QByteArray, Invoker> &invokers()
                              registrationSummary);
          }},
         {"getTodayRegistrations",
-         [](ApiClient &c) { return describe(runTask(AdminTrafficApi(c).getTodayRegistrations(10)), registrationSummary); }},
+         [](ApiClient &c) {
+             return describe(runTask(AdminTrafficApi(c).getTodayRegistrations(10)), registrationSummary);
+         }},
         // FileManagementApi
         {"searchFileRecords",
          [](ApiClient &c) {
-             FileRecordSearchRequest body{.businessType = "product", .startTime = "2024-05-01 00:00:00",
-                                          .minSize = 1024, .page = 0, .size = 20};
-             return describe(runTask(FileManagementApi(c).searchFileRecords(body)), [](const ApiResponsePageFileRecord &r) {
-                 if (!r.data)
-                     return QStringLiteral("no page");
-                 QString out = QStringLiteral("success=%1 total=%2 rows=%3")
-                                   .arg(show(r.success), show(r.data->totalElements))
-                                   .arg(r.data->content.size());
-                 for (const auto &f : r.data->content)
-                     out += QStringLiteral(" %1:%2:%3:image=%4:%5")
-                                .arg(f.id)
-                                .arg(f.objectName)
-                                .arg(f.fileSize)
-                                .arg(show(f.image), f.uploadTime.toString());
-                 return out;
-             });
+             FileRecordSearchRequest body{
+                 .businessType = "product", .startTime = "2024-05-01 00:00:00", .minSize = 1024, .page = 0, .size = 20};
+             return describe(runTask(FileManagementApi(c).searchFileRecords(body)),
+                             [](const ApiResponsePageFileRecord &r) {
+                                 if (!r.data)
+                                     return QStringLiteral("no page");
+                                 QString out = QStringLiteral("success=%1 total=%2 rows=%3")
+                                                   .arg(show(r.success), show(r.data->totalElements))
+                                                   .arg(r.data->content.size());
+                                 for (const auto &f : r.data->content)
+                                     out += QStringLiteral(" %1:%2:%3:image=%4:%5")
+                                                .arg(f.id)
+                                                .arg(f.objectName)
+                                                .arg(f.fileSize)
+                                                .arg(show(f.image), f.uploadTime.toString());
+                                 return out;
+                             });
          }},
         {"deleteFile",
          [](ApiClient &c) {
-             return describe(runTask(FileManagementApi(c).deleteFile(QStringLiteral("products/2024/a b.png"))), stringSummary);
+             return describe(runTask(FileManagementApi(c).deleteFile(QStringLiteral("products/2024/a b.png"))),
+                             stringSummary);
          }},
         {"syncFileRecords",
          [](ApiClient &c) {
-             return describe(runTask(FileManagementApi(c).syncFileRecords(false)), [](const ApiResponseFileSyncResponse &r) {
-                 if (!r.data)
-                     return QStringLiteral("no data");
-                 const FileSyncResponse &d = *r.data;
-                 QString out = QStringLiteral("checked=%1 deleted=%2 start=%3 errors=%4 removed=%5")
-                                   .arg(show(d.totalChecked), show(d.deletedRecords), show(d.startTime),
-                                        d.errorDetails.join(QLatin1Char('|')))
-                                   .arg(d.deletedFileRecords.size());
-                 for (const auto &f : d.deletedFileRecords)
-                     out += QStringLiteral(" %1:%2").arg(show(f.objectName), show(f.fileSize));
-                 return out;
-             });
+             return describe(runTask(FileManagementApi(c).syncFileRecords(false)),
+                             [](const ApiResponseFileSyncResponse &r) {
+                                 if (!r.data)
+                                     return QStringLiteral("no data");
+                                 const FileSyncResponse &d = *r.data;
+                                 QString out = QStringLiteral("checked=%1 deleted=%2 start=%3 errors=%4 removed=%5")
+                                                   .arg(show(d.totalChecked), show(d.deletedRecords), show(d.startTime),
+                                                        d.errorDetails.join(QLatin1Char('|')))
+                                                   .arg(d.deletedFileRecords.size());
+                                 for (const auto &f : d.deletedFileRecords)
+                                     out += QStringLiteral(" %1:%2").arg(show(f.objectName), show(f.fileSize));
+                                 return out;
+                             });
          }},
         // TovinDeploymentApi
-        {"getApps",
-         [](ApiClient &c) { return describe(runTask(TovinDeploymentApi(c).getApps()), versionsSummary); }},
+        {"getApps", [](ApiClient &c) { return describe(runTask(TovinDeploymentApi(c).getApps()), versionsSummary); }},
         {"getApps latest only",
          [](ApiClient &c) {
              return describe(runTask(TovinDeploymentApi(c).getApps(std::nullopt, true)), versionsSummary);
@@ -221,7 +236,8 @@ const std::map<QByteArray, Invoker> &invokers()
         // ClientLogsApi
         {"receiveClientLogs",
          [](ApiClient &c) {
-             QList<ClientLogDto> batch = {*ClientLogDto::fromJson(parse(kReport)), *ClientLogDto::fromJson(Json::object())};
+             QList<ClientLogDto> batch = {*ClientLogDto::fromJson(parse(kReport)),
+                                          *ClientLogDto::fromJson(Json::object())};
              return describe(runTask(ClientLogsApi(c).receiveClientLogs(batch)), stringSummary);
          }},
     };
@@ -230,24 +246,50 @@ const std::map<QByteArray, Invoker> &invokers()
 
 // ---- records by type name ----------------------------------------------------------------------------------
 
-const char *const kRecordNames[] = {
-    "ApiResponseFileSyncResponse", "ApiResponsePageClientLog", "ApiResponsePageFileRecord",
-    "ApiResponseTovinAppDeploymentResponse", "AppVersion", "BrokenImageAuditRequest", "BrokenImageAuditResponse",
-    "BrokenImageCleanupResponse", "BrokenImageFinding", "ChannelStatDto", "ClientLog", "ClientLogDto", "DailyStatDto",
-    "FileRecord", "FileRecordInfo", "FileRecordSearchRequest", "FileSyncResponse", "HourlyStatDto", "JobTypeInfo",
-    "MaintenanceStatusResponse", "MaintenanceToggleRequest", "PageClientLog", "PageFileRecord",
-    "ProductStatsBackfillRequest", "ProductStatsBackfillResponse", "PromoCodeStatDto", "PwaLogEntry",
-    "PwaSignalReportRequest", "PwaSignalSummaryResponse", "RegistrationOverviewResponse", "SchedulerJobRequest",
-    "SchedulerJobResponse", "SlotDailyStatDto", "SlotHourlyStatDto", "SlotOverviewResponse",
-    "TovinAppDeploymentResponse"};
+const char *const kRecordNames[] = {"ApiResponseFileSyncResponse",
+                                    "ApiResponsePageClientLog",
+                                    "ApiResponsePageFileRecord",
+                                    "ApiResponseTovinAppDeploymentResponse",
+                                    "AppVersion",
+                                    "BrokenImageAuditRequest",
+                                    "BrokenImageAuditResponse",
+                                    "BrokenImageCleanupResponse",
+                                    "BrokenImageFinding",
+                                    "ChannelStatDto",
+                                    "ClientLog",
+                                    "ClientLogDto",
+                                    "DailyStatDto",
+                                    "FileRecord",
+                                    "FileRecordInfo",
+                                    "FileRecordSearchRequest",
+                                    "FileSyncResponse",
+                                    "HourlyStatDto",
+                                    "JobTypeInfo",
+                                    "MaintenanceStatusResponse",
+                                    "MaintenanceToggleRequest",
+                                    "PageClientLog",
+                                    "PageFileRecord",
+                                    "ProductStatsBackfillRequest",
+                                    "ProductStatsBackfillResponse",
+                                    "PromoCodeStatDto",
+                                    "PwaLogEntry",
+                                    "PwaSignalReportRequest",
+                                    "PwaSignalSummaryResponse",
+                                    "RegistrationOverviewResponse",
+                                    "SchedulerJobRequest",
+                                    "SchedulerJobResponse",
+                                    "SlotDailyStatDto",
+                                    "SlotHourlyStatDto",
+                                    "SlotOverviewResponse",
+                                    "TovinAppDeploymentResponse"};
 
 // A record read by its type name from the empty object, in its text form.
 QString emptyTextForm(const char *name)
 {
     const std::any decoded = ApiClient::fromJson(Json::object(), QString::fromLatin1(name));
     const QString type = QString::fromLatin1(name);
-#define PORLU_TEXT_OF(T)                                                                                             \
-    if (type == QLatin1String(#T))                                                                                   \
+#define PORLU_TEXT_OF(T)                                                                                               \
+    if (type == QLatin1String(#T))                                                                                     \
         return std::any_cast<T>(decoded).toString();
     PORLU_TEXT_OF(RegistrationOverviewResponse)
     PORLU_TEXT_OF(DailyStatDto)
@@ -269,7 +311,8 @@ QString emptyTextForm(const char *name)
 
 } // namespace
 
-class TestAdminApi : public QObject {
+class TestAdminApi : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -344,17 +387,17 @@ void TestAdminApi::runEndpointRow()
 void TestAdminApi::adminSystemConfigApi_data()
 {
     addEndpointColumns();
-    QTest::newRow("getMaintenanceStatus") << QByteArray("GET") << QByteArray("/api/admin/system-config/maintenance")
-                                          << QByteArray() << QByteArray() << QByteArray(R"({"sellerMaintenance":true})")
-                                          << "seller=true delivery=null";
+    QTest::newRow("getMaintenanceStatus")
+        << QByteArray("GET") << QByteArray("/api/admin/system-config/maintenance") << QByteArray() << QByteArray()
+        << QByteArray(R"({"sellerMaintenance":true})") << "seller=true delivery=null";
     QTest::newRow("setSellerMaintenance")
         << QByteArray("PUT") << QByteArray("/api/admin/system-config/maintenance/seller") << QByteArray()
-        << QByteArray(R"({"enabled":true})")
-        << QByteArray(R"({"sellerMaintenance":true,"deliveryMaintenance":false})") << "seller=true delivery=false";
+        << QByteArray(R"({"enabled":true})") << QByteArray(R"({"sellerMaintenance":true,"deliveryMaintenance":false})")
+        << "seller=true delivery=false";
     QTest::newRow("setDeliveryMaintenance")
         << QByteArray("PUT") << QByteArray("/api/admin/system-config/maintenance/delivery") << QByteArray()
-        << QByteArray(R"({"enabled":false})")
-        << QByteArray(R"({"sellerMaintenance":"no","deliveryMaintenance":false})") << "seller=null delivery=false";
+        << QByteArray(R"({"enabled":false})") << QByteArray(R"({"sellerMaintenance":"no","deliveryMaintenance":false})")
+        << "seller=null delivery=false";
 }
 
 void TestAdminApi::adminSystemConfigApi()
@@ -376,14 +419,15 @@ void TestAdminApi::adminTrafficApi_data()
         << "game=slot 1 rounds=120 winRate=1.0 bet=12.5 revenue=3 rtp=96.5 days=1 2024-05-01:60:6.25";
     QTest::newRow("getSlotOverview without game") << QByteArray("GET") << QByteArray("/api/admin/traffic/slot/overview")
                                                   << kRange << QByteArray() << QByteArray("{}") << "game=null";
-    QTest::newRow("getRegistrationOverview") << QByteArray("GET") << QByteArray("/api/admin/traffic/registrations/overview")
-                                             << kRange << QByteArray() << kRegistration << kRegistrationResult;
+    QTest::newRow("getRegistrationOverview")
+        << QByteArray("GET") << QByteArray("/api/admin/traffic/registrations/overview") << kRange << QByteArray()
+        << kRegistration << kRegistrationResult;
     QTest::newRow("getRegistrationOverview with top promos")
         << QByteArray("GET") << QByteArray("/api/admin/traffic/registrations/overview") << kRange + "&topPromos=5"
         << QByteArray() << kRegistration << kRegistrationResult;
-    QTest::newRow("getTodayRegistrations") << QByteArray("GET") << QByteArray("/api/admin/traffic/registrations/today")
-                                           << QByteArray("topPromos=10") << QByteArray() << kRegistration
-                                           << kRegistrationResult;
+    QTest::newRow("getTodayRegistrations")
+        << QByteArray("GET") << QByteArray("/api/admin/traffic/registrations/today") << QByteArray("topPromos=10")
+        << QByteArray() << kRegistration << kRegistrationResult;
 }
 
 void TestAdminApi::adminTrafficApi()
@@ -397,10 +441,11 @@ void TestAdminApi::fileManagementApi_data()
     // The times of the filter are the page texts, sent unchanged.
     QTest::newRow("searchFileRecords")
         << QByteArray("POST") << QByteArray("/api/files/records/search") << QByteArray()
-        << QByteArray(R"({"uploaderId":null,"businessType":"product","contentType":null,"startTime":"2024-05-01 00:00:00",)"
-                      R"("endTime":null,"minSize":1024,"maxSize":null,"page":0,"size":20})")
+        << QByteArray(
+               R"({"uploaderId":null,"businessType":"product","contentType":null,"startTime":"2024-05-01 00:00:00",)"
+               R"("endTime":null,"minSize":1024,"maxSize":null,"page":0,"size":20})")
         << QByteArray(R"({"success":true,"data":{"totalElements":1,"content":[)") + kFileRecord
-            + R"(,3],"first":true,"last":true}})"
+               + R"(,3],"first":true,"last":true}})"
         << "success=true total=1 rows=1 5:products/2024/a b.png:2048:image=true:2024-05-01 08:30:00.000Z";
     // The whole name is one segment: its slashes and blank are percent-encoded.
     QTest::newRow("deleteFile") << QByteArray("DELETE") << QByteArray("/api/files/products%2F2024%2Fa%20b.png")
@@ -408,9 +453,10 @@ void TestAdminApi::fileManagementApi_data()
                                 << "success=true message=ok data=done";
     QTest::newRow("syncFileRecords")
         << QByteArray("POST") << QByteArray("/api/files/auto-clean") << QByteArray("dryRun=false") << QByteArray()
-        << QByteArray(R"({"success":true,"data":{"totalChecked":10,"deletedRecords":2,"startTime":0,)"
-                      R"("errorDetails":["x failed","y failed"],)"
-                      R"("deletedFileRecords":[{"objectName":"temp/a.png","fileSize":10},"skip",{"objectName":"temp/b.png"}]}})")
+        << QByteArray(
+               R"({"success":true,"data":{"totalChecked":10,"deletedRecords":2,"startTime":0,)"
+               R"("errorDetails":["x failed","y failed"],)"
+               R"("deletedFileRecords":[{"objectName":"temp/a.png","fileSize":10},"skip",{"objectName":"temp/b.png"}]}})")
         << "checked=10 deleted=2 start=1970-01-01 00:00:00.000Z errors=x failed|y failed removed=2 temp/a.png:10 "
            "temp/b.png:null";
 }
@@ -434,8 +480,9 @@ void TestAdminApi::tovinDeploymentApi_data()
                                          << QByteArray("platform=android&latest=false") << QByteArray()
                                          << QByteArray("[") + kAndroidVersion + "]"
                                          << "versions=1 13:1.3.9:android:null";
-    QTest::newRow("deleteVersion") << QByteArray("DELETE") << QByteArray("/api/tovin/deployment/versions/12") << QByteArray()
-                                   << QByteArray() << QByteArray(kString) << "success=true message=ok data=done";
+    QTest::newRow("deleteVersion") << QByteArray("DELETE") << QByteArray("/api/tovin/deployment/versions/12")
+                                   << QByteArray() << QByteArray() << QByteArray(kString)
+                                   << "success=true message=ok data=done";
 }
 
 void TestAdminApi::tovinDeploymentApi()
@@ -448,7 +495,8 @@ void TestAdminApi::defaultApi_data()
     addEndpointColumns();
     QTest::newRow("getJobTypes")
         << QByteArray("GET") << QByteArray("/api/admin/scheduler/job-types") << QByteArray() << QByteArray()
-        << QByteArray(R"([{"code":"STAKING_SETTLEMENT","name":"Staking","description":"d"},{"code":"EXPIRED_RECHARGES"}])")
+        << QByteArray(
+               R"([{"code":"STAKING_SETTLEMENT","name":"Staking","description":"d"},{"code":"EXPIRED_RECHARGES"}])")
         << "jobs=2 STAKING_SETTLEMENT:Staking EXPIRED_RECHARGES:null";
     QTest::newRow("executeJob") << QByteArray("POST") << QByteArray("/api/admin/scheduler/execute") << QByteArray()
                                 << QByteArray(R"({"jobType":"CLOSE_EXPIRED_ORDERS","forceRun":null,"remark":null})")
@@ -470,8 +518,8 @@ void TestAdminApi::clientLogsApi_data()
     QTest::newRow("receiveClientLogs")
         << QByteArray("POST") << QByteArray("/api/client-logs") << QByteArray()
         << QByteArray("[") + kReport
-            + R"(,{"level":null,"message":null,"url":null,"userAgent":null,"device":null,"userId":null,)"
-              R"("userIp":null,"details":{},"timestamp":null}])"
+               + R"(,{"level":null,"message":null,"url":null,"userAgent":null,"device":null,"userId":null,)"
+                 R"("userIp":null,"details":{},"timestamp":null}])"
         << QByteArray(R"({"success":true,"message":"received","data":"2"})") << "success=true message=received data=2";
 }
 
@@ -561,10 +609,12 @@ void TestAdminApi::statusHandling()
     QCOMPARE(slot.errorAs<ApiException>()->code(), 500);
     QCOMPARE(slot.errorAs<ApiException>()->message(), QStringLiteral("Exception during deserialization."));
     // A stored record that lacks a required key fails the whole search, unwrapped.
-    m_server->onJson("POST", "/api/files/records/search",
-                     R"({"data":{"content":[{"id":1,"originalFilename":"a","fileSize":1,"fileUrl":"","businessType":"x",)"
-                     R"("uploaderId":1,"isPublic":false,"uploadTime":0,"lastUpdated":0}]}})");
-    QVERIFY(runTask(FileManagementApi(*m_client).searchFileRecords(FileRecordSearchRequest{})).failedWith<NullCheckError>());
+    m_server->onJson(
+        "POST", "/api/files/records/search",
+        R"({"data":{"content":[{"id":1,"originalFilename":"a","fileSize":1,"fileUrl":"","businessType":"x",)"
+        R"("uploaderId":1,"isPublic":false,"uploadTime":0,"lastUpdated":0}]}})");
+    QVERIFY(runTask(FileManagementApi(*m_client).searchFileRecords(FileRecordSearchRequest{}))
+                .failedWith<NullCheckError>());
     // An empty answer of the upload is no value.
     m_server->on("POST", "/api/client-logs", CannedReply{.status = 200, .body = ""});
     auto logs = runTask(ClientLogsApi(*m_client).receiveClientLogs({}));
@@ -598,12 +648,14 @@ void TestAdminApi::listResults()
     out = runTask(api.getApps());
     QVERIFY(out.failedWith<ApiException>());
     QCOMPARE(out.errorAs<ApiException>()->code(), 500);
-    QCOMPARE(out.errorAs<ApiException>()->message(), QStringLiteral("Could not find a suitable class for deserialization"));
+    QCOMPARE(out.errorAs<ApiException>()->message(),
+             QStringLiteral("Could not find a suitable class for deserialization"));
     m_server->onJson("POST", "/api/tovin/deployment/apps", QByteArray("[") + kAndroidVersion + ",1]");
     QVERIFY(runTask(api.getApps()).failedWith<TypeError>());
     m_server->onJson("POST", "/api/tovin/deployment/apps",
-                     QByteArray("[") + kAndroidVersion + R"(,{"id":1,"version":"1","platform":"web","fileName":"f",)"
-                         R"("objectName":"o","fileSize":1,"createdAt":0}])");
+                     QByteArray("[") + kAndroidVersion
+                         + R"(,{"id":1,"version":"1","platform":"web","fileName":"f",)"
+                           R"("objectName":"o","fileSize":1,"createdAt":0}])");
     QVERIFY(runTask(api.getApps()).failedWith<NullCheckError>());
     m_server->onJson("GET", "/api/admin/scheduler/job-types", "[{},\"x\"]");
     QVERIFY(runTask(DefaultApi(*m_client).getJobTypes()).failedWith<TypeError>());
@@ -623,8 +675,8 @@ void TestAdminApi::registryKnowsEveryRecord()
     QCOMPARE(n, 36);
     QVERIFY(!names.contains(QStringLiteral("SchedulerJobType")));
     // Records that no endpoint sends or returns decode by name.
-    const std::any audit = ApiClient::fromJson(parse(R"({"status":"ON_SALE","limit":50})"),
-                                               QStringLiteral("BrokenImageAuditRequest"));
+    const std::any audit =
+        ApiClient::fromJson(parse(R"({"status":"ON_SALE","limit":50})"), QStringLiteral("BrokenImageAuditRequest"));
     QCOMPARE(std::any_cast<BrokenImageAuditRequest>(audit).limit, std::optional<qint64>(50));
     const std::any entry = ApiClient::fromJson(parse(R"({"log":"started"})"), QStringLiteral("PwaLogEntry"));
     QCOMPARE(std::any_cast<PwaLogEntry>(entry).log, std::optional<QString>(QStringLiteral("started")));
@@ -639,40 +691,46 @@ void TestAdminApi::requiredFields_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<bool>("decodes");
-    const QByteArray fileKeys = R"("originalFilename":"a","objectName":"o","fileSize":1,"fileUrl":"","businessType":"x",)"
-                                R"("uploaderId":1,"isPublic":false,"uploadTime":0,"lastUpdated":0)";
-    QTest::newRow("FileRecord required only") << "FileRecord" << "{\"id\":1," + fileKeys + "}" << true;
-    QTest::newRow("FileRecord id missing") << "FileRecord" << "{" + fileKeys + "}" << false;
+    const QByteArray fileKeys =
+        R"("originalFilename":"a","objectName":"o","fileSize":1,"fileUrl":"","businessType":"x",)"
+        R"("uploaderId":1,"isPublic":false,"uploadTime":0,"lastUpdated":0)";
+    QTest::newRow("FileRecord required only") << "FileRecord"
+                                              << "{\"id\":1," + fileKeys + "}" << true;
+    QTest::newRow("FileRecord id missing") << "FileRecord"
+                                           << "{" + fileKeys + "}" << false;
     QTest::newRow("FileRecord isPublic as text")
-        << "FileRecord" << QByteArray(R"({"id":1,"originalFilename":"a","objectName":"o","fileSize":1,"fileUrl":"",)"
-                                      R"("businessType":"x","uploaderId":1,"isPublic":"true","uploadTime":0,"lastUpdated":0})")
+        << "FileRecord"
+        << QByteArray(R"({"id":1,"originalFilename":"a","objectName":"o","fileSize":1,"fileUrl":"",)"
+                      R"("businessType":"x","uploaderId":1,"isPublic":"true","uploadTime":0,"lastUpdated":0})")
         << false;
     QTest::newRow("FileRecord uploadTime no date")
-        << "FileRecord" << QByteArray(R"({"id":1,"originalFilename":"a","objectName":"o","fileSize":1,"fileUrl":"",)"
-                                      R"("businessType":"x","uploaderId":1,"isPublic":true,"uploadTime":"soon","lastUpdated":0})")
+        << "FileRecord"
+        << QByteArray(R"({"id":1,"originalFilename":"a","objectName":"o","fileSize":1,"fileUrl":"",)"
+                      R"("businessType":"x","uploaderId":1,"isPublic":true,"uploadTime":"soon","lastUpdated":0})")
         << false;
     const QByteArray versionKeys = R"("id":1,"version":"1.0","platform":"web","fileName":"f","objectName":"o",)"
                                    R"("downloadUrl":"u",)";
-    QTest::newRow("AppVersion without optional keys") << "AppVersion" << "{" + versionKeys + R"("fileSize":1,"createdAt":0})"
-                                                      << true;
-    QTest::newRow("AppVersion fileSize with a point") << "AppVersion"
-                                                      << "{" + versionKeys + R"("fileSize":1024.0,"createdAt":0})" << false;
-    QTest::newRow("AppVersion fileSize as text") << "AppVersion" << "{" + versionKeys + R"("fileSize":"1024","createdAt":0})"
-                                                 << false;
-    QTest::newRow("AppVersion createdAt null") << "AppVersion" << "{" + versionKeys + R"("fileSize":1,"createdAt":null})"
-                                               << false;
-    QTest::newRow("SchedulerJobRequest jobType missing") << "SchedulerJobRequest" << QByteArray(R"({"forceRun":true})")
-                                                         << false;
-    QTest::newRow("SchedulerJobRequest jobType lower case") << "SchedulerJobRequest"
-                                                            << QByteArray(R"({"jobType":"expired_recharges"})") << false;
-    QTest::newRow("SchedulerJobRequest catch-all") << "SchedulerJobRequest"
-                                                   << QByteArray(R"({"jobType":"unknown_default_open_api"})") << true;
+    QTest::newRow("AppVersion without optional keys") << "AppVersion"
+                                                      << "{" + versionKeys + R"("fileSize":1,"createdAt":0})" << true;
+    QTest::newRow("AppVersion fileSize with a point")
+        << "AppVersion"
+        << "{" + versionKeys + R"("fileSize":1024.0,"createdAt":0})" << false;
+    QTest::newRow("AppVersion fileSize as text") << "AppVersion"
+                                                 << "{" + versionKeys + R"("fileSize":"1024","createdAt":0})" << false;
+    QTest::newRow("AppVersion createdAt null") << "AppVersion"
+                                               << "{" + versionKeys + R"("fileSize":1,"createdAt":null})" << false;
+    QTest::newRow("SchedulerJobRequest jobType missing")
+        << "SchedulerJobRequest" << QByteArray(R"({"forceRun":true})") << false;
+    QTest::newRow("SchedulerJobRequest jobType lower case")
+        << "SchedulerJobRequest" << QByteArray(R"({"jobType":"expired_recharges"})") << false;
+    QTest::newRow("SchedulerJobRequest catch-all")
+        << "SchedulerJobRequest" << QByteArray(R"({"jobType":"unknown_default_open_api"})") << true;
     QTest::newRow("PwaSignalReportRequest UNKNOWN mode")
         << "PwaSignalReportRequest" << QByteArray(R"({"eventType":"VISIT","visitMode":"UNKNOWN"})") << true;
     QTest::newRow("PwaSignalReportRequest lower-case mode")
         << "PwaSignalReportRequest" << QByteArray(R"({"eventType":"VISIT","visitMode":"unknown"})") << false;
-    QTest::newRow("PwaSignalReportRequest event missing") << "PwaSignalReportRequest"
-                                                          << QByteArray(R"({"visitMode":"BROWSER"})") << false;
+    QTest::newRow("PwaSignalReportRequest event missing")
+        << "PwaSignalReportRequest" << QByteArray(R"({"visitMode":"BROWSER"})") << false;
     QTest::newRow("FileSyncResponse empty") << "FileSyncResponse" << QByteArray("{}") << true;
     QTest::newRow("ClientLogDto empty") << "ClientLogDto" << QByteArray("{}") << true;
 }
@@ -698,15 +756,22 @@ void TestAdminApi::requiredFields()
 
 void TestAdminApi::vocabularies()
 {
-    const QStringList jobs = {"STAKING_SETTLEMENT", "EXPIRED_RECHARGES", "CLOSE_EXPIRED_ORDERS", "unknown_default_open_api"};
+    const QStringList jobs = {"STAKING_SETTLEMENT", "EXPIRED_RECHARGES", "CLOSE_EXPIRED_ORDERS",
+                              "unknown_default_open_api"};
     QCOMPARE(wireTexts<SchedulerJobRequestJobTypeEnum>(), jobs);
     QCOMPARE(wireTexts<SchedulerJobResponseJobTypeEnum>(), jobs);
-    const QStringList modes = {"BROWSER", "PWA_STANDALONE", "PWA_FULLSCREEN", "PWA_MINIMAL_UI", "TELEGRAM_WEBVIEW",
-                               "IN_APP_BROWSER", "UNKNOWN", "unknown_default_open_api"};
+    const QStringList modes = {"BROWSER",          "PWA_STANDALONE", "PWA_FULLSCREEN", "PWA_MINIMAL_UI",
+                               "TELEGRAM_WEBVIEW", "IN_APP_BROWSER", "UNKNOWN",        "unknown_default_open_api"};
     QCOMPARE(wireTexts<PwaSignalReportRequestVisitModeEnum>(), modes);
     QCOMPARE(wireTexts<PwaSignalSummaryResponseLastVisitModeEnum>(), modes);
-    const QStringList events = {"VISIT", "PWA_LAUNCH", "BEFORE_INSTALL_PROMPT", "APP_INSTALLED", "INSTALL_PROMPT_DISMISSED",
-                                "MANUAL_INSTALL_ACKNOWLEDGED", "OPEN_IN_EXTERNAL_BROWSER_PROMPT", "OTHER",
+    const QStringList events = {"VISIT",
+                                "PWA_LAUNCH",
+                                "BEFORE_INSTALL_PROMPT",
+                                "APP_INSTALLED",
+                                "INSTALL_PROMPT_DISMISSED",
+                                "MANUAL_INSTALL_ACKNOWLEDGED",
+                                "OPEN_IN_EXTERNAL_BROWSER_PROMPT",
+                                "OTHER",
                                 "unknown_default_open_api"};
     QCOMPARE(wireTexts<PwaSignalReportRequestEventTypeEnum>(), events);
     QCOMPARE(wireTexts<PwaSignalSummaryResponseLastEventTypeEnum>(), events);
@@ -714,12 +779,14 @@ void TestAdminApi::vocabularies()
              QStringList({"ON_SALE", "OFF_SALE", "PENDING_REVIEW", "DELETED", "unknown_default_open_api"}));
 
     // A value outside its list reads as none, the rest intact.
-    const auto response = *SchedulerJobResponse::fromJson(parse(R"({"success":false,"jobType":"close_expired_orders","error":"x"})"));
+    const auto response =
+        *SchedulerJobResponse::fromJson(parse(R"({"success":false,"jobType":"close_expired_orders","error":"x"})"));
     QVERIFY(!response.jobType);
     QCOMPARE(response.success, std::optional<bool>(false));
     QCOMPARE(response.error, std::optional<QString>(QStringLiteral("x")));
     QVERIFY(!SchedulerJobResponse::fromJson(parse(R"({"jobType":"REBUILD_INDEX"})"))->jobType);
-    const auto summary = *PwaSignalSummaryResponse::fromJson(parse(R"({"userId":4,"lastEventType":"SCROLL","lastVisitMode":"UNKNOWN"})"));
+    const auto summary = *PwaSignalSummaryResponse::fromJson(
+        parse(R"({"userId":4,"lastEventType":"SCROLL","lastVisitMode":"UNKNOWN"})"));
     QVERIFY(!summary.lastEventType);
     QCOMPARE(summary.lastVisitMode->wireText(), QStringLiteral("UNKNOWN"));
     QVERIFY(*summary.lastVisitMode != PwaSignalSummaryResponseLastVisitModeEnum::unknown_default_open_api);
@@ -732,14 +799,15 @@ void TestAdminApi::vocabularies()
     QCOMPARE(lower.toJson()["status"], Json());
     QVERIFY(!BrokenImageAuditRequestStatusEnum::fromJson(Json(1)));
     const SchedulerJobRequest run{.jobType = SchedulerJobRequestJobTypeEnum::STAKING_SETTLEMENT};
-    QCOMPARE(run.toString(), QStringLiteral("SchedulerJobRequest[jobType=STAKING_SETTLEMENT, forceRun=null, remark=null]"));
+    QCOMPARE(run.toString(),
+             QStringLiteral("SchedulerJobRequest[jobType=STAKING_SETTLEMENT, forceRun=null, remark=null]"));
 }
 
 void TestAdminApi::numbersGivenAsText()
 {
     // Amounts take a number or its text; a whole-number text stays an integer.
-    const auto slot = *SlotOverviewResponse::fromJson(
-        parse(R"({"totalBet":"12.50","todayBet":12,"totalPayout":"7","totalRounds":3.0,"todayRounds":"3","winRate":1})"));
+    const auto slot = *SlotOverviewResponse::fromJson(parse(
+        R"({"totalBet":"12.50","todayBet":12,"totalPayout":"7","totalRounds":3.0,"todayRounds":"3","winRate":1})"));
     QCOMPARE(slot.totalBet->toDouble(), 12.5);
     QCOMPARE(slot.toJson()["totalBet"], Json(12.5));
     QVERIFY(slot.todayBet->isInteger());
@@ -749,9 +817,11 @@ void TestAdminApi::numbersGivenAsText()
     QVERIFY(!slot.todayRounds);
     QCOMPARE(slot.winRate, std::optional<double>(1.0));
     QVERIFY_THROWS_EXCEPTION(FormatException, SlotDailyStatDto::fromJson(parse(R"({"grossRevenue":"lots"})")));
-    QVERIFY_THROWS_EXCEPTION(FormatException, SlotOverviewResponse::fromJson(parse(R"({"dailyTrend":[{"totalBet":{}}]})")));
+    QVERIFY_THROWS_EXCEPTION(FormatException,
+                             SlotOverviewResponse::fromJson(parse(R"({"dailyTrend":[{"totalBet":{}}]})")));
     try {
-        ApiClient::fromJson(parse(R"({"hourlyDistribution":[{"totalBet":"n/a"}]})"), QStringLiteral("SlotOverviewResponse"));
+        ApiClient::fromJson(parse(R"({"hourlyDistribution":[{"totalBet":"n/a"}]})"),
+                            QStringLiteral("SlotOverviewResponse"));
         QFAIL("expected ApiException");
     } catch (const ApiException &e) {
         QCOMPARE(e.code(), 500);
@@ -769,7 +839,8 @@ void TestAdminApi::numbersGivenAsText()
 void TestAdminApi::dates()
 {
     // Milliseconds since 1970, or ISO-8601 text; written back in UTC with the letter Z.
-    const auto overview = *RegistrationOverviewResponse::fromJson(parse(R"({"startTime":1714552200000,"endTime":"later"})"));
+    const auto overview =
+        *RegistrationOverviewResponse::fromJson(parse(R"({"startTime":1714552200000,"endTime":"later"})"));
     QCOMPARE(overview.toJson()["startTime"], Json("2024-05-01T08:30:00.000Z"));
     QVERIFY(!overview.endTime);
     QVERIFY(!SlotOverviewResponse::fromJson(parse(R"({"startTime":1714552200000.5})"))->startTime);
@@ -778,8 +849,8 @@ void TestAdminApi::dates()
     QVERIFY(!ClientLog::fromJson(parse(R"({"createdAt":"no date"})"))->createdAt);
     const ClientLog local{.createdAt = WireDateTime::fromFields(2024, 5, 1, 8, 0)};
     QCOMPARE(local.toJson()["createdAt"], Json("2024-05-01T00:00:00.000Z"));
-    const auto version = *AppVersion::fromJson(
-        parse(R"({"id":1,"version":"1","platform":"web","fileName":"f","objectName":"o","downloadUrl":"u","fileSize":1,"createdAt":0})"));
+    const auto version = *AppVersion::fromJson(parse(
+        R"({"id":1,"version":"1","platform":"web","fileName":"f","objectName":"o","downloadUrl":"u","fileSize":1,"createdAt":0})"));
     QCOMPARE(version.createdAt.toIso8601String(), QStringLiteral("1970-01-01T00:00:00.000Z"));
     QVERIFY(version.createdAt.isUtc());
     // Beyond the representable range: a range error, passed through the decoder.
@@ -787,7 +858,8 @@ void TestAdminApi::dates()
     QVERIFY_THROWS_EXCEPTION(RangeError, ApiClient::fromJson(parse(R"({"generatedAt":-8640000000000001})"),
                                                              QStringLiteral("ProductStatsBackfillResponse")));
     // The search filter keeps its times as the page wrote them.
-    QCOMPARE(FileRecordSearchRequest::fromJson(parse(R"({"startTime":"2024-05-01 00:00:00","endTime":5})"))->toJson()["startTime"],
+    QCOMPARE(FileRecordSearchRequest::fromJson(parse(R"({"startTime":"2024-05-01 00:00:00","endTime":5})"))
+                 ->toJson()["startTime"],
              Json("2024-05-01 00:00:00"));
 }
 
@@ -830,16 +902,18 @@ void TestAdminApi::listsWithBadItems()
 
 void TestAdminApi::encodingWritesEveryKeyInOrder()
 {
-    const Json file = FileRecord::fromJson(parse(R"({"id":1,"originalFilename":"a","objectName":"o","fileSize":1,"fileUrl":"",)"
-                                                 R"("businessType":"x","uploaderId":1,"isPublic":false,"uploadTime":0,"lastUpdated":0})"))
-                          ->toJson();
+    const Json file =
+        FileRecord::fromJson(
+            parse(R"({"id":1,"originalFilename":"a","objectName":"o","fileSize":1,"fileUrl":"",)"
+                  R"("businessType":"x","uploaderId":1,"isPublic":false,"uploadTime":0,"lastUpdated":0})"))
+            ->toJson();
     QCOMPARE(file.size(), size_t(27));
     QCOMPARE(nullCount(file), 17);
     QCOMPARE(keysOf(file).mid(0, 5), QStringList({"id", "originalFilename", "objectName", "fileSize", "contentType"}));
     QCOMPARE(keysOf(file).last(), QStringLiteral("fileSizeFormatted"));
     const Json search = FileRecordSearchRequest{.page = 0, .size = 20}.toJson();
-    QCOMPARE(keysOf(search), QStringList({"uploaderId", "businessType", "contentType", "startTime", "endTime", "minSize",
-                                          "maxSize", "page", "size"}));
+    QCOMPARE(keysOf(search), QStringList({"uploaderId", "businessType", "contentType", "startTime", "endTime",
+                                          "minSize", "maxSize", "page", "size"}));
     QCOMPARE(nullCount(search), 7);
     QCOMPARE(jsonText(SchedulerJobRequest{.jobType = SchedulerJobRequestJobTypeEnum::CLOSE_EXPIRED_ORDERS}.toJson()),
              QStringLiteral(R"({"jobType":"CLOSE_EXPIRED_ORDERS","forceRun":null,"remark":null})"));
@@ -847,7 +921,8 @@ void TestAdminApi::encodingWritesEveryKeyInOrder()
     QCOMPARE(jsonText(MaintenanceToggleRequest{}.toJson()), QStringLiteral(R"({"enabled":null})"));
     QCOMPARE(jsonText(MaintenanceStatusResponse::fromJson(parse(R"({"sellerMaintenance":true})"))->toJson()),
              QStringLiteral(R"({"sellerMaintenance":true,"deliveryMaintenance":null})"));
-    const Json signal = PwaSignalReportRequest::fromJson(parse(R"({"eventType":"PWA_LAUNCH","visitMode":"PWA_STANDALONE"})"))->toJson();
+    const Json signal =
+        PwaSignalReportRequest::fromJson(parse(R"({"eventType":"PWA_LAUNCH","visitMode":"PWA_STANDALONE"})"))->toJson();
     QCOMPARE(signal.size(), size_t(12));
     QCOMPARE(nullCount(signal), 10);
     QCOMPARE(keysOf(signal).mid(0, 3), QStringList({"eventType", "visitMode", "occurredAt"}));
@@ -861,8 +936,8 @@ void TestAdminApi::encodingWritesEveryKeyInOrder()
     QCOMPARE(PwaSignalSummaryResponse{}.toJson().size(), size_t(19));
     QCOMPARE(keysOf(ApiResponsePageFileRecord{}.toJson()), QStringList({"success", "message", "code", "data"}));
     const Json version = AppVersion::fromJson(parse(kAndroidVersion))->toJson();
-    QCOMPARE(keysOf(version), QStringList({"id", "version", "platform", "fileName", "objectName", "downloadUrl", "fileSize",
-                                           "contentType", "description", "releaseTime", "createdAt"}));
+    QCOMPARE(keysOf(version), QStringList({"id", "version", "platform", "fileName", "objectName", "downloadUrl",
+                                           "fileSize", "contentType", "description", "releaseTime", "createdAt"}));
     QCOMPARE(nullCount(version), 3);
     QCOMPARE(version["createdAt"], Json("2024-05-02T00:00:00.000Z"));
     QCOMPARE(TovinAppDeploymentResponse{}.toJson().size(), size_t(8));
@@ -872,8 +947,8 @@ void TestAdminApi::clientLogDetails()
 {
     // Every key is written; details is always an object, its null entries kept.
     const Json empty = ClientLogDto::fromJson(Json::object())->toJson();
-    QCOMPARE(keysOf(empty), QStringList({"level", "message", "url", "userAgent", "device", "userId", "userIp", "details",
-                                         "timestamp"}));
+    QCOMPARE(keysOf(empty), QStringList({"level", "message", "url", "userAgent", "device", "userId", "userIp",
+                                         "details", "timestamp"}));
     QCOMPARE(nullCount(empty), 8);
     QCOMPARE(empty["details"], Json::object());
     const auto report = *ClientLogDto::fromJson(parse(kReport));
@@ -937,9 +1012,12 @@ void TestAdminApi::textFormsAndEquality()
              QStringLiteral("ChannelStatDto[method=EMAIL, count=null, percentage=null]"));
 
     // Lists compare item by item, in order.
-    const auto a = *RegistrationOverviewResponse::fromJson(parse(R"({"dailyTrend":[{"date":"a","count":1},{"date":"b"}]})"));
-    const auto b = *RegistrationOverviewResponse::fromJson(parse(R"({"dailyTrend":[{"date":"a","count":1},{"date":"b"}]})"));
-    const auto swapped = *RegistrationOverviewResponse::fromJson(parse(R"({"dailyTrend":[{"date":"b"},{"date":"a","count":1}]})"));
+    const auto a =
+        *RegistrationOverviewResponse::fromJson(parse(R"({"dailyTrend":[{"date":"a","count":1},{"date":"b"}]})"));
+    const auto b =
+        *RegistrationOverviewResponse::fromJson(parse(R"({"dailyTrend":[{"date":"a","count":1},{"date":"b"}]})"));
+    const auto swapped =
+        *RegistrationOverviewResponse::fromJson(parse(R"({"dailyTrend":[{"date":"b"},{"date":"a","count":1}]})"));
     QCOMPARE(a, b);
     QCOMPARE(a.hashCode(), b.hashCode());
     QVERIFY(a != swapped);
@@ -953,9 +1031,11 @@ void TestAdminApi::textFormsAndEquality()
 void TestAdminApi::jobRequests()
 {
     using admin::jobRequestFor;
-    const auto request = jobRequestFor(*JobTypeInfo::fromJson(parse(R"({"code":"EXPIRED_RECHARGES","name":"Recharges"})")));
+    const auto request =
+        jobRequestFor(*JobTypeInfo::fromJson(parse(R"({"code":"EXPIRED_RECHARGES","name":"Recharges"})")));
     QVERIFY(request);
-    QCOMPARE(jsonText(request->toJson()), QStringLiteral(R"({"jobType":"EXPIRED_RECHARGES","forceRun":null,"remark":null})"));
+    QCOMPARE(jsonText(request->toJson()),
+             QStringLiteral(R"({"jobType":"EXPIRED_RECHARGES","forceRun":null,"remark":null})"));
     QVERIFY(!jobRequestFor(*JobTypeInfo::fromJson(parse(R"({"code":"expired_recharges"})"))));
     QVERIFY(!jobRequestFor(*JobTypeInfo::fromJson(parse(R"({"code":"REINDEX"})"))));
     QVERIFY(!jobRequestFor(JobTypeInfo{}));

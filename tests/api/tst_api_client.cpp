@@ -11,10 +11,10 @@
 #include <QtTest>
 
 using namespace porlu::api;
+using porlu::test::apiClientOf;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
 using porlu::test::runTask;
-using porlu::test::apiClientOf;
 
 namespace {
 
@@ -29,14 +29,21 @@ Withdraw sampleWithdraw()
 
 // Endpoints marked raw-only have no decoding twin.
 template<typename A>
-concept HasRawMethod = requires(A api) { api.sendEmailCodeWithHttpInfo(SearchParam{}); };
+concept HasRawMethod = requires(A api)
+{
+    api.sendEmailCodeWithHttpInfo(SearchParam{});
+};
 template<typename A>
-concept HasDecodingMethod = requires(A api) { api.sendEmailCode(SearchParam{}); };
+concept HasDecodingMethod = requires(A api)
+{
+    api.sendEmailCode(SearchParam{});
+};
 static_assert(HasRawMethod<FixtureApi> && !HasDecodingMethod<FixtureApi>);
 
 } // namespace
 
-class TestApiClient : public QObject {
+class TestApiClient : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -101,8 +108,9 @@ void TestApiClient::queryParametersInOrderAndEncoded()
     m_server->onJson("GET", "/api/search", "{}");
     FixtureApi api(*m_client);
     const auto at = WireDateTime::fromFields(2024, 5, 1, 8, 0, 0, 0, 0, true);
-    const auto out = runTask(api.search(QString::fromUtf8("red shoes & 台北=~"), 2, QList<qint64>{7, 9},
-                                        QList<QString>{QStringLiteral("a b"), QStringLiteral("c")}, at, QDate(2024, 5, 1)));
+    const auto out =
+        runTask(api.search(QString::fromUtf8("red shoes & 台北=~"), 2, QList<qint64>{7, 9},
+                           QList<QString>{QStringLiteral("a b"), QStringLiteral("c")}, at, QDate(2024, 5, 1)));
     QVERIFY2(out.ok(), qPrintable(out.errorText()));
     QCOMPARE(m_server->lastRequest().query,
              QByteArray("keyword=red+shoes+%26+%E5%8F%B0%E5%8C%97%3D~&page=2&reviewIds=7&reviewIds=9&tags=a+b%2Cc"
@@ -118,9 +126,11 @@ void TestApiClient::recordQueryValues()
 {
     m_server->onJson("GET", "/api/search", "{}");
     FixtureApi api(*m_client);
-    const SearchParam param{.keyword = QStringLiteral("k"), .page = 1, .tags = {QStringLiteral("t1"), QStringLiteral("t2")}};
-    const auto out = runTask(api.search(QStringLiteral("x"), std::nullopt, std::nullopt, std::nullopt, std::nullopt,
-                                        std::nullopt, param, SearchParam{.keyword = QStringLiteral("f"), .tags = {QStringLiteral("u")}}));
+    const SearchParam param{
+        .keyword = QStringLiteral("k"), .page = 1, .tags = {QStringLiteral("t1"), QStringLiteral("t2")}};
+    const auto out =
+        runTask(api.search(QStringLiteral("x"), std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt,
+                           param, SearchParam{.keyword = QStringLiteral("f"), .tags = {QStringLiteral("u")}}));
     QVERIFY2(out.ok(), qPrintable(out.errorText()));
     // Text form as one value; exploded as one pair per member that holds a value.
     QCOMPARE(m_server->lastRequest().query,
@@ -130,7 +140,8 @@ void TestApiClient::recordQueryValues()
 
 void TestApiClient::pathParameterStaysOneSegment()
 {
-    m_server->on("GET", "/api/files/a%2Fb%3Fc%20d", CannedReply{.status = 200, .body = "\"raw\"", .contentType = "text/plain; charset=utf-8"});
+    m_server->on("GET", "/api/files/a%2Fb%3Fc%20d",
+                 CannedReply{.status = 200, .body = "\"raw\"", .contentType = "text/plain; charset=utf-8"});
     FixtureApi api(*m_client);
     const auto out = runTask(api.getFile(QStringLiteral("a/b?c d")));
     QVERIFY2(out.ok(), qPrintable(out.errorText()));
@@ -309,7 +320,8 @@ void TestApiClient::errorStatusCarriesTheBodyText()
 
 void TestApiClient::htmlErrorPageCompletesTheTransport()
 {
-    m_server->on("GET", "/api/items/3", CannedReply{.status = 500, .body = "<html>down</html>", .contentType = "text/html"});
+    m_server->on("GET", "/api/items/3",
+                 CannedReply{.status = 500, .body = "<html>down</html>", .contentType = "text/html"});
     FixtureApi api(*m_client);
     const auto raw = runTask(api.getItemWithHttpInfo(3));
     QVERIFY(raw.ok());
@@ -374,16 +386,16 @@ void TestApiClient::abruptCloseIsATransportFailure()
 
 void TestApiClient::unknownMethodIsRejected()
 {
-    const auto out = runTask(m_client->invokeAPI(QStringLiteral("/count"), QStringLiteral("get"), {}, std::nullopt, {}, {},
-                                                 std::nullopt));
+    const auto out = runTask(
+        m_client->invokeAPI(QStringLiteral("/count"), QStringLiteral("get"), {}, std::nullopt, {}, {}, std::nullopt));
     const auto *e = out.errorAs<ApiException>();
     QVERIFY(e);
     QCOMPARE(e->toString(), QStringLiteral("ApiException 400: Invalid HTTP operation: get /count"));
     QVERIFY(!e->hasInner());
     QCOMPARE(m_server->requests().size(), 0);
     // A path that makes no valid URL fails before anything is sent, as a format failure.
-    const auto bad = runTask(m_client->invokeAPI(QStringLiteral("/a b"), QStringLiteral("GET"), {}, std::nullopt, {}, {},
-                                                 std::nullopt));
+    const auto bad = runTask(
+        m_client->invokeAPI(QStringLiteral("/a b"), QStringLiteral("GET"), {}, std::nullopt, {}, {}, std::nullopt));
     QVERIFY2(bad.failedWith<FormatException>(), qPrintable(bad.errorText()));
     QCOMPARE(m_server->requests().size(), 0);
 }

@@ -33,7 +33,8 @@ QString write(const QTemporaryDir &dir, const QString &name, const QByteArray &t
 
 } // namespace
 
-class TestCodegen : public QObject {
+class TestCodegen : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -48,96 +49,121 @@ void TestCodegen::rejectsFaultyDocuments_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("location");
     QTest::addColumn<QString>("message");
-    QTest::newRow("unknown type") << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
-                                                "        x: {type: strng}\n")
-                                  << "doc.yaml:8:" << "unknown type 'strng'";
-    QTest::newRow("dangling reference")
-        << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
-                      "        x: {$ref: '#/components/schemas/Missing'}\n")
-        << "doc.yaml:8:" << "dangling reference '#/components/schemas/Missing'";
-    QTest::newRow("members collide")
-        << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
-                      "        a-b: {type: string}\n        a_b: {type: string}\n")
-        << "doc.yaml:9:" << "member 'a_b' of A collides";
+    QTest::newRow("unknown type") << QByteArray(
+        "components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+        "        x: {type: strng}\n")
+                                  << "doc.yaml:8:"
+                                  << "unknown type 'strng'";
+    QTest::newRow("dangling reference") << QByteArray(
+        "components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+        "        x: {$ref: '#/components/schemas/Missing'}\n")
+                                        << "doc.yaml:8:"
+                                        << "dangling reference '#/components/schemas/Missing'";
+    QTest::newRow("members collide") << QByteArray(
+        "components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+        "        a-b: {type: string}\n        a_b: {type: string}\n")
+                                     << "doc.yaml:9:"
+                                     << "member 'a_b' of A collides";
     QTest::newRow("placeholder without parameter")
         << QByteArray("paths:\n  /items/{id}:\n    get:\n      operationId: getItem\n"
                       "      responses:\n        '200': {description: ok}\n")
-        << "doc.yaml:5:" << "path placeholder {id} has no path parameter";
-    QTest::newRow("catch-all listed") << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
-                                                    "        s: {type: string, enum: [A, unknown_default_open_api]}\n")
-                                      << "doc.yaml:8:" << "'unknown_default_open_api' is added by the generator";
+        << "doc.yaml:5:"
+        << "path placeholder {id} has no path parameter";
+    QTest::newRow("catch-all listed") << QByteArray(
+        "components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+        "        s: {type: string, enum: [A, unknown_default_open_api]}\n")
+                                      << "doc.yaml:8:"
+                                      << "'unknown_default_open_api' is added by the generator";
     QTest::newRow("enum constants collide")
         << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
                       "        s: {type: string, enum: [A-B, A_B]}\n")
-        << "doc.yaml:8:" << "collides with another as the constant 'A_B'";
-    QTest::newRow("inline object") << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
-                                                 "        o: {type: object}\n")
-                                   << "doc.yaml:8:" << "inline objects are not records";
+        << "doc.yaml:8:"
+        << "collides with another as the constant 'A_B'";
+    QTest::newRow("inline object") << QByteArray(
+        "components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+        "        o: {type: object}\n")
+                                   << "doc.yaml:8:"
+                                   << "inline objects are not records";
     QTest::newRow("required names nothing")
         << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      required: [zz]\n      properties:\n"
                       "        a: {type: string}\n")
-        << "doc.yaml:7:" << "required names no property: 'zz'";
-    QTest::newRow("record cycle")
-        << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
-                      "        b: {$ref: '#/components/schemas/B'}\n    B:\n      type: object\n      properties:\n"
-                      "        a: {$ref: '#/components/schemas/A'}\n")
-        << "doc.yaml:" << "cycle: A -> B -> A";
-    QTest::newRow("duplicate operation")
-        << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      responses:\n        '200': {description: ok}\n"
-                      "  /b:\n    get:\n      operationId: fetch\n      responses:\n        '200': {description: ok}\n")
-        << "doc.yaml:10:" << "operationId 'fetch' collides in DefaultApi";
-    QTest::newRow("unknown schema key") << QByteArray("components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
-                                                      "        a: {type: string, nullable: true}\n")
-                                        << "doc.yaml:8:" << "unknown key 'nullable'";
-    QTest::newRow("record query without form")
-        << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      parameters:\n"
-                      "        - {name: p, in: query, schema: {$ref: '#/components/schemas/A'}}\n"
-                      "      responses:\n        '200': {description: ok}\n"
-                      "components:\n  schemas:\n    A:\n      type: object\n      properties:\n        a: {type: string}\n")
-        << "doc.yaml:8:" << "either x-query-text-form";
+        << "doc.yaml:7:"
+        << "required names no property: 'zz'";
+    QTest::newRow("record cycle") << QByteArray(
+        "components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+        "        b: {$ref: '#/components/schemas/B'}\n    B:\n      type: object\n      properties:\n"
+        "        a: {$ref: '#/components/schemas/A'}\n")
+                                  << "doc.yaml:"
+                                  << "cycle: A -> B -> A";
+    QTest::newRow("duplicate operation") << QByteArray(
+        "paths:\n  /a:\n    get:\n      operationId: fetch\n      responses:\n        '200': {description: ok}\n"
+        "  /b:\n    get:\n      operationId: fetch\n      responses:\n        '200': {description: ok}\n")
+                                         << "doc.yaml:10:"
+                                         << "operationId 'fetch' collides in DefaultApi";
+    QTest::newRow("unknown schema key") << QByteArray(
+        "components:\n  schemas:\n    A:\n      type: object\n      properties:\n"
+        "        a: {type: string, nullable: true}\n")
+                                        << "doc.yaml:8:"
+                                        << "unknown key 'nullable'";
+    QTest::newRow("record query without form") << QByteArray(
+        "paths:\n  /a:\n    get:\n      operationId: fetch\n      parameters:\n"
+        "        - {name: p, in: query, schema: {$ref: '#/components/schemas/A'}}\n"
+        "      responses:\n        '200': {description: ok}\n"
+        "components:\n  schemas:\n    A:\n      type: object\n      properties:\n        a: {type: string}\n")
+                                               << "doc.yaml:8:"
+                                               << "either x-query-text-form";
     QTest::newRow("dot-segment check on an integer")
         << QByteArray("paths:\n  /a/{p}:\n    get:\n      operationId: fetch\n      parameters:\n"
                       "        - {name: p, in: path, x-refuse-dot-segments: true, schema: {type: integer}}\n"
                       "      responses:\n        '200': {description: ok}\n")
-        << "doc.yaml:8:" << "x-refuse-dot-segments is for text path parameters";
+        << "doc.yaml:8:"
+        << "x-refuse-dot-segments is for text path parameters";
     QTest::newRow("dot-segment check on a query")
         << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      parameters:\n"
                       "        - {name: p, in: query, x-refuse-dot-segments: true, schema: {type: string}}\n"
                       "      responses:\n        '200': {description: ok}\n")
-        << "doc.yaml:8:" << "x-refuse-dot-segments is for text path parameters";
+        << "doc.yaml:8:"
+        << "x-refuse-dot-segments is for text path parameters";
     QTest::newRow("response without description")
         << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      responses:\n"
                       "        '200': {content: {'*/*': {schema: {type: string}}}}\n")
-        << "doc.yaml:8:" << "response '200' without description";
+        << "doc.yaml:8:"
+        << "response '200' without description";
     QTest::newRow("error response without description")
         << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      responses:\n"
                       "        '200': {description: OK}\n        '404': {}\n")
-        << "doc.yaml:9:" << "response '404' without description";
+        << "doc.yaml:9:"
+        << "response '404' without description";
     QTest::newRow("parameter without schema")
         << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      parameters:\n"
                       "        - {name: size, in: query}\n"
                       "      responses:\n        '200': {description: OK}\n")
-        << "doc.yaml:8:" << "fetch.size: parameter without schema";
+        << "doc.yaml:8:"
+        << "fetch.size: parameter without schema";
     QTest::newRow("x-constant parameter without schema")
         << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      parameters:\n"
                       "        - {name: size, in: query, x-constant: 20}\n"
                       "      responses:\n        '200': {description: OK}\n")
-        << "doc.yaml:8:" << "x-constant parameter 'size' without schema";
+        << "doc.yaml:8:"
+        << "x-constant parameter 'size' without schema";
     QTest::newRow("x-constant with another value")
         << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      parameters:\n"
                       "        - {name: size, in: query, x-constant: 20, schema: {type: integer, enum: [10]}}\n"
                       "      responses:\n        '200': {description: OK}\n")
-        << "doc.yaml:8:" << "x-constant parameter 'size' needs enum: [20]";
+        << "doc.yaml:8:"
+        << "x-constant parameter 'size' needs enum: [20]";
     QTest::newRow("x-constant with two values")
         << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      parameters:\n"
                       "        - {name: size, in: query, x-constant: 20, schema: {type: integer, enum: [20, 40]}}\n"
                       "      responses:\n        '200': {description: OK}\n")
-        << "doc.yaml:8:" << "x-constant parameter 'size' needs enum: [20]";
+        << "doc.yaml:8:"
+        << "x-constant parameter 'size' needs enum: [20]";
     QTest::newRow("x-constant without enum")
         << QByteArray("paths:\n  /a:\n    get:\n      operationId: fetch\n      parameters:\n"
                       "        - {name: size, in: query, x-constant: 20, schema: {type: integer}}\n"
                       "      responses:\n        '200': {description: OK}\n")
-        << "doc.yaml:8:" << "x-constant parameter 'size' needs enum: [20]";
+        << "doc.yaml:8:"
+        << "x-constant parameter 'size' needs enum: [20]";
 }
 
 void TestCodegen::rejectsFaultyDocuments()
@@ -162,8 +188,9 @@ void TestCodegen::duplicateSchemaAcrossDocuments()
     const QString b = write(dir, QStringLiteral("b.yaml"), QByteArray(kHeader) + schema);
     const Run run = generate(dir, {a, b});
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.stderrText.startsWith(QStringLiteral("b.yaml:5: error: schema 'Shared' is already declared in a.yaml")),
-             qPrintable(run.stderrText));
+    QVERIFY2(
+        run.stderrText.startsWith(QStringLiteral("b.yaml:5: error: schema 'Shared' is already declared in a.yaml")),
+        qPrintable(run.stderrText));
 }
 
 void TestCodegen::generatesTheShippedDescription()

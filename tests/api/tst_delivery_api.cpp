@@ -25,27 +25,31 @@ namespace {
 
 // ---- hand-written wire fixtures ---------------------------------------------------------------------------
 
-const char *kAddress = R"({"id":7,"userId":3,"recipientName":"Lee Ann","recipientPhone":"0912345678",)"
+const char *kAddress =
+    R"({"id":7,"userId":3,"recipientName":"Lee Ann","recipientPhone":"0912345678",)"
     R"("postalCode":"100","city":"台北市","district":"中正區","detailedAddress":"No. 122 Chongqing S Rd",)"
     R"("remark":null,"longitude":121,"latitude":25.04,"serviceType":"HOME_DELIVERY","storeName":null,)"
     R"("isDefault":true,"isActive":true,"createdAt":"2024-05-01T08:00:00Z","updatedAt":1714550400000,)"
     R"("homeDelivery":true,"fullAddress":"100台北市中正區No. 122 Chongqing S Rd"})";
 
-const char *kStoreAddress = R"({"id":8,"userId":3,"recipientName":"Lee Ann","recipientPhone":"0912345678",)"
+const char *kStoreAddress =
+    R"({"id":8,"userId":3,"recipientName":"Lee Ann","recipientPhone":"0912345678",)"
     R"("postalCode":"","city":"","district":"","detailedAddress":"","serviceType":"SEVEN_ELEVEN",)"
     R"("storeName":"Hsinyi","storeCode":"886001","storeAddress":"No. 1 Songren Rd","isDefault":false,)"
     R"("isActive":true,"createdAt":0,"updatedAt":0,"convenienceStorePickup":true})";
 
-const char *kStore = R"({"id":11,"storeType":"SEVEN_ELEVEN","storeCode":"886001","storeName":"Hsinyi",)"
+const char *kStore =
+    R"({"id":11,"storeType":"SEVEN_ELEVEN","storeCode":"886001","storeName":"Hsinyi",)"
     R"("storeAddress":"No. 1 Songren Rd","city":"台北市","district":null,"isActive":true,)"
     R"("createdAt":"2024-05-01T08:00:00Z","updatedAt":"2024-05-02T08:00:00Z","fullStoreInfo":"Hsinyi No 886001",)"
     R"("sevenEleven":true,"familyMart":false})";
 
 const char *kRider = R"({"userId":42,"displayName":"Rider Chen","enabled":true,"deliveryAreasJson":"areas-v1",)"
-    R"("createdAt":"2024-05-01T08:00:00Z","updatedAt":1714550400000,"deliveringOrderId":"ORD-9",)"
-    R"("latitude":25.03,"longitude":121,"deliveryAreas":["台北市","台北市","新北市"]})";
+                     R"("createdAt":"2024-05-01T08:00:00Z","updatedAt":1714550400000,"deliveringOrderId":"ORD-9",)"
+                     R"("latitude":25.03,"longitude":121,"deliveryAreas":["台北市","台北市","新北市"]})";
 
-const char *kDelivery = R"({"orderId":"ORD-9","deliveryId":5,"verifyCode":"4321","pickupLongitude":121.5,)"
+const char *kDelivery =
+    R"({"orderId":"ORD-9","deliveryId":5,"verifyCode":"4321","pickupLongitude":121.5,)"
     R"("pickupLatitude":25,"pickupAddress":"Store A","pickupPostalCode":"110","shippingLongitude":121.6,)"
     R"("shippingLatitude":25.1,"shippingAddress":"No. 5 Lane 3","shippingPostalCode":"105","receiverName":"Lee",)"
     R"("receiverPhone":"0912","trackingNumber":null,"createdAt":"2024-05-01T08:00:00Z",)"
@@ -102,13 +106,13 @@ UserAddress newHomeAddress()
 QByteArray homeAddressBody(int id)
 {
     return QByteArray(R"({"id":)") + QByteArray::number(id)
-        + R"(,"userId":0,"recipientName":"Ann Lee","recipientPhone":"0912000111","postalCode":"100",)"
-          R"("city":"台北市","district":"中正區","detailedAddress":"No. 1 Lane 2","remark":null,"longitude":null,)"
-          R"("latitude":null,"serviceType":"HOME_DELIVERY","storeName":null,"storeCode":null,"storeAddress":null,)"
-          R"("isDefault":false,"isActive":true,"createdAt":"1970-01-01T00:00:00.000Z",)"
-          R"("updatedAt":"1970-01-01T00:00:00.000Z","homeDelivery":null,"formattedAddress":null,)"
-          R"("fullAddress":"100台北市中正區No. 1 Lane 2","logisticsDescription":null,"recipientInfo":null,)"
-          R"("convenienceStorePickup":null})";
+           + R"(,"userId":0,"recipientName":"Ann Lee","recipientPhone":"0912000111","postalCode":"100",)"
+             R"("city":"台北市","district":"中正區","detailedAddress":"No. 1 Lane 2","remark":null,"longitude":null,)"
+             R"("latitude":null,"serviceType":"HOME_DELIVERY","storeName":null,"storeCode":null,"storeAddress":null,)"
+             R"("isDefault":false,"isActive":true,"createdAt":"1970-01-01T00:00:00.000Z",)"
+             R"("updatedAt":"1970-01-01T00:00:00.000Z","homeDelivery":null,"formattedAddress":null,)"
+             R"("fullAddress":"100台北市中正區No. 1 Lane 2","logisticsDescription":null,"recipientInfo":null,)"
+             R"("convenienceStorePickup":null})";
 }
 
 using Invoker = EndpointInvoker;
@@ -118,7 +122,9 @@ const std::map<QByteArray, Invoker> &invokers()
     static const std::map<QByteArray, Invoker> table = {
         // UserAddressesApi
         {"createAddress",
-         [](ApiClient &c) { return describe(runTask(UserAddressesApi(c).createAddress(newHomeAddress())), addressSummary); }},
+         [](ApiClient &c) {
+             return describe(runTask(UserAddressesApi(c).createAddress(newHomeAddress())), addressSummary);
+         }},
         {"updateAddress",
          [](ApiClient &c) {
              UserAddress a = newHomeAddress();
@@ -141,9 +147,12 @@ const std::map<QByteArray, Invoker> &invokers()
         {"searchStores",
          [](ApiClient &c) {
              PickupStoreSearchParam p{.storeType = PickupStoreSearchParamStoreTypeEnum::SEVEN_ELEVEN,
-                                      .city = QString::fromUtf8("台北市"), .keyword = "Hsinyi", .returnCountOnly = false};
+                                      .city = QString::fromUtf8("台北市"),
+                                      .keyword = "Hsinyi",
+                                      .returnCountOnly = false};
              return describe(runTask(PickupStoresApi(c).searchStores(p)), [](const PagePickupStore &page) {
-                 QString out = QStringLiteral("total=%1 stores=%2").arg(show(page.totalElements)).arg(page.content.size());
+                 QString out =
+                     QStringLiteral("total=%1 stores=%2").arg(show(page.totalElements)).arg(page.content.size());
                  for (const auto &s : page.content)
                      out += QStringLiteral(" %1:%2:%3:%4:city=%5:district=%6")
                                 .arg(show(s.id), s.storeType.wireText(), s.storeCode, s.storeName, show(s.city),
@@ -167,7 +176,8 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              return describe(runTask(PickupStoresApi(c).checkSyncStatus("SEVEN_ELEVEN")),
                              [](const PickupStoreSyncCheckResponse &r) {
-                                 return QStringLiteral("needs=%1 new=%2 updated=%3 closed=%4 db=%5 source=%6 city=%7 action=%8")
+                                 return QStringLiteral(
+                                            "needs=%1 new=%2 updated=%3 closed=%4 db=%5 source=%6 city=%7 action=%8")
                                      .arg(show(r.needsSync), show(r.newStoresCount), show(r.updatedStoresCount),
                                           show(r.closedStoresCount), show(r.databaseTotalCount),
                                           show(r.sourceTotalCount), show(r.checkedCity), show(r.recommendedAction));
@@ -191,7 +201,8 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              return describe(runTask(DeliveryApi(c).getDeliveryerStats()), [](const DeliveryerStatsDTO &s) {
                  return QStringLiteral("earnings=%1 completed=%2 pending=%3 delivering=%4")
-                     .arg(show(s.todayEarnings), show(s.completedOrders), show(s.pendingOrders), show(s.deliveringOrders));
+                     .arg(show(s.todayEarnings), show(s.completedOrders), show(s.pendingOrders),
+                          show(s.deliveringOrders));
              });
          }},
         {"updateWorkingStatus",
@@ -221,8 +232,10 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"updateDeliveryOrder",
          [](ApiClient &c) {
-             UpdateDeliveryOrderParam p{.orderId = "ORD-9", .reportType = UpdateDeliveryOrderParamReportTypeEnum::DELIVERED,
-                                        .currentLocationLatitude = 25.05, .currentLocationLongitude = 121.52,
+             UpdateDeliveryOrderParam p{.orderId = "ORD-9",
+                                        .reportType = UpdateDeliveryOrderParamReportTypeEnum::DELIVERED,
+                                        .currentLocationLatitude = 25.05,
+                                        .currentLocationLongitude = 121.52,
                                         .verifyCode = "4321"};
              return describe(runTask(DeliveryApi(c).updateDeliveryOrder(p)), riderSummary);
          }},
@@ -233,18 +246,22 @@ const std::map<QByteArray, Invoker> &invokers()
         // AdminDeliveryApi
         {"searchDeliveryers",
          [](ApiClient &c) {
-             return describe(runTask(AdminDeliveryApi(c).searchDeliveryers(DeliveryerSearchParam{.enabled = true}, 1, 10)),
-                             [](const PageDeliveryer &page) {
-                                 QString out = QStringLiteral("total=%1 riders=%2").arg(show(page.totalElements)).arg(page.content.size());
-                                 for (const auto &r : page.content)
-                                     out += QStringLiteral(" %1:%2").arg(show(r.userId), r.displayName);
-                                 return out;
-                             });
+             return describe(
+                 runTask(AdminDeliveryApi(c).searchDeliveryers(DeliveryerSearchParam{.enabled = true}, 1, 10)),
+                 [](const PageDeliveryer &page) {
+                     QString out =
+                         QStringLiteral("total=%1 riders=%2").arg(show(page.totalElements)).arg(page.content.size());
+                     for (const auto &r : page.content)
+                         out += QStringLiteral(" %1:%2").arg(show(r.userId), r.displayName);
+                     return out;
+                 });
          }},
         {"revokeDeliveryer",
          [](ApiClient &c) { return describe(runTask(AdminDeliveryApi(c).revokeDeliveryer(42)), riderSummary); }},
         {"updateDeliveryerStatus",
-         [](ApiClient &c) { return describe(runTask(AdminDeliveryApi(c).updateDeliveryerStatus(42, false)), riderSummary); }},
+         [](ApiClient &c) {
+             return describe(runTask(AdminDeliveryApi(c).updateDeliveryerStatus(42, false)), riderSummary);
+         }},
         {"updateDeliveryer",
          [](ApiClient &c) {
              DeliveryerUpdateParam p{.displayName = "Rider C", .deliveryAreas = {QString::fromUtf8("新北市")}};
@@ -277,45 +294,94 @@ std::pair<const QString, Printer> printer(const char *name)
 const std::map<QString, Printer> &printers()
 {
     static const std::map<QString, Printer> table = {
-        printer<UserAddress>("UserAddress"), printer<PageUserAddress>("PageUserAddress"),
-        printer<ShippingOptions>("ShippingOptions"), printer<ShippingServiceGroup>("ShippingServiceGroup"),
-        printer<ShippingAddress>("ShippingAddress"), printer<ShippingAddressOption>("ShippingAddressOption"),
-        printer<PickupStore>("PickupStore"), printer<PickupStoreSearchParam>("PickupStoreSearchParam"),
-        printer<PagePickupStore>("PagePickupStore"), printer<PostalSearchParam>("PostalSearchParam"),
-        printer<TaiwanPostalArea>("TaiwanPostalArea"), printer<QuickLogisticsRequest>("QuickLogisticsRequest"),
-        printer<QuickLogisticsResult>("QuickLogisticsResult"), printer<Deliveryer>("Deliveryer"),
-        printer<DeliveryDetail>("DeliveryDetail"), printer<PageDeliveryDetail>("PageDeliveryDetail"),
-        printer<DeliveryerRegistrationParam>("DeliveryerRegistrationParam"), printer<AcceptOrderParam>("AcceptOrderParam"),
-        printer<UpdateDeliveryOrderParam>("UpdateDeliveryOrderParam"), printer<DeliveryHistoryParam>("DeliveryHistoryParam"),
-        printer<DeliveryerSearchParam>("DeliveryerSearchParam"), printer<DeliveryerUpdateParam>("DeliveryerUpdateParam"),
+        printer<UserAddress>("UserAddress"),
+        printer<PageUserAddress>("PageUserAddress"),
+        printer<ShippingOptions>("ShippingOptions"),
+        printer<ShippingServiceGroup>("ShippingServiceGroup"),
+        printer<ShippingAddress>("ShippingAddress"),
+        printer<ShippingAddressOption>("ShippingAddressOption"),
+        printer<PickupStore>("PickupStore"),
+        printer<PickupStoreSearchParam>("PickupStoreSearchParam"),
+        printer<PagePickupStore>("PagePickupStore"),
+        printer<PostalSearchParam>("PostalSearchParam"),
+        printer<TaiwanPostalArea>("TaiwanPostalArea"),
+        printer<QuickLogisticsRequest>("QuickLogisticsRequest"),
+        printer<QuickLogisticsResult>("QuickLogisticsResult"),
+        printer<Deliveryer>("Deliveryer"),
+        printer<DeliveryDetail>("DeliveryDetail"),
+        printer<PageDeliveryDetail>("PageDeliveryDetail"),
+        printer<DeliveryerRegistrationParam>("DeliveryerRegistrationParam"),
+        printer<AcceptOrderParam>("AcceptOrderParam"),
+        printer<UpdateDeliveryOrderParam>("UpdateDeliveryOrderParam"),
+        printer<DeliveryHistoryParam>("DeliveryHistoryParam"),
+        printer<DeliveryerSearchParam>("DeliveryerSearchParam"),
+        printer<DeliveryerUpdateParam>("DeliveryerUpdateParam"),
         printer<AdminDeliveryerCreateParam>("AdminDeliveryerCreateParam"),
-        printer<DeliveryStatisticsDTO>("DeliveryStatisticsDTO"), printer<PageDeliveryer>("PageDeliveryer"),
+        printer<DeliveryStatisticsDTO>("DeliveryStatisticsDTO"),
+        printer<PageDeliveryer>("PageDeliveryer"),
     };
     return table;
 }
 
 // The records this document declares; each is known to the decoder by its type name.
-const char *const kRecordNames[] = {
-    "AcceptOrderParam", "AdminDeliveryerCreateParam", "DeliveryDetail", "DeliveryHistoryParam",
-    "DeliveryOrderSearchParam", "DeliveryStatisticsDTO", "Deliveryer", "DeliveryerPerformanceDTO",
-    "DeliveryerRegistrationParam", "DeliveryerSearchParam", "DeliveryerStatsDTO", "DeliveryerUpdateParam",
-    "PageDeliveryDetail", "PageDeliveryer", "PagePickupStore", "PageUserAddress", "PickupStore",
-    "PickupStoreSearchParam", "PickupStoreSyncCheckResponse", "PickupStoreSyncResponse",
-    "PickupStoreSyncStatusResponse", "PostalSearchParam", "QuickLogisticsRequest", "QuickLogisticsResult",
-    "SevenElevenStoreDTO", "ShippingAddress", "ShippingAddressOption", "ShippingOptions", "ShippingServiceGroup",
-    "TaiwanPostalArea", "TopDeliveryAreaDTO", "UpdateDeliveryOrderParam", "UserAddress"};
+const char *const kRecordNames[] = {"AcceptOrderParam",
+                                    "AdminDeliveryerCreateParam",
+                                    "DeliveryDetail",
+                                    "DeliveryHistoryParam",
+                                    "DeliveryOrderSearchParam",
+                                    "DeliveryStatisticsDTO",
+                                    "Deliveryer",
+                                    "DeliveryerPerformanceDTO",
+                                    "DeliveryerRegistrationParam",
+                                    "DeliveryerSearchParam",
+                                    "DeliveryerStatsDTO",
+                                    "DeliveryerUpdateParam",
+                                    "PageDeliveryDetail",
+                                    "PageDeliveryer",
+                                    "PagePickupStore",
+                                    "PageUserAddress",
+                                    "PickupStore",
+                                    "PickupStoreSearchParam",
+                                    "PickupStoreSyncCheckResponse",
+                                    "PickupStoreSyncResponse",
+                                    "PickupStoreSyncStatusResponse",
+                                    "PostalSearchParam",
+                                    "QuickLogisticsRequest",
+                                    "QuickLogisticsResult",
+                                    "SevenElevenStoreDTO",
+                                    "ShippingAddress",
+                                    "ShippingAddressOption",
+                                    "ShippingOptions",
+                                    "ShippingServiceGroup",
+                                    "TaiwanPostalArea",
+                                    "TopDeliveryAreaDTO",
+                                    "UpdateDeliveryOrderParam",
+                                    "UserAddress"};
 
-const QStringList kServiceTypes{"HOME_DELIVERY", "SEVEN_ELEVEN", "FAMILY_MART", "HILIFE", "OK_MART",
-                                "PLATFORM_DELIVERY", "unknown_default_open_api"};
-const QStringList kCarriers{"BLACK_CAT", "HCT", "KERRY", "SF_EXPRESS", "HOME_DELIVERY_EXPRESS", "TAIWAN_HOME_DELIVERY",
-                            "PLATFORM_DELIVERY", "SEVEN_ELEVEN", "FAMILY_MART", "HILIFE", "OK_MART", "CHUNGHWA_POST",
-                            "OTHER", "unknown_default_open_api"};
-const QStringList kDeliveryStatuses{"PENDING", "PICKING_UP", "DELIVERING", "DELIVERED", "CANCELLED",
-                                    "unknown_default_open_api"};
+const QStringList kServiceTypes{
+    "HOME_DELIVERY",           "SEVEN_ELEVEN", "FAMILY_MART", "HILIFE", "OK_MART", "PLATFORM_DELIVERY",
+    "unknown_default_open_api"};
+const QStringList kCarriers{"BLACK_CAT",
+                            "HCT",
+                            "KERRY",
+                            "SF_EXPRESS",
+                            "HOME_DELIVERY_EXPRESS",
+                            "TAIWAN_HOME_DELIVERY",
+                            "PLATFORM_DELIVERY",
+                            "SEVEN_ELEVEN",
+                            "FAMILY_MART",
+                            "HILIFE",
+                            "OK_MART",
+                            "CHUNGHWA_POST",
+                            "OTHER",
+                            "unknown_default_open_api"};
+const QStringList kDeliveryStatuses{"PENDING",   "PICKING_UP", "DELIVERING",
+                                    "DELIVERED", "CANCELLED",  "unknown_default_open_api"};
 
 } // namespace
 
-class TestDeliveryApi : public QObject {
+class TestDeliveryApi : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -382,8 +448,9 @@ void TestDeliveryApi::userAddressesApi_data()
 {
     addEndpointColumns();
     const QByteArray address = kAddress;
-    const QString addressResult = QString::fromUtf8("7/3 Lee Ann 100 台北市 中正區 HOME_DELIVERY default=true lon=121.0 "
-                                                    "created=2024-05-01 08:00:00.000Z updated=2024-05-01 08:00:00.000Z");
+    const QString addressResult =
+        QString::fromUtf8("7/3 Lee Ann 100 台北市 中正區 HOME_DELIVERY default=true lon=121.0 "
+                          "created=2024-05-01 08:00:00.000Z updated=2024-05-01 08:00:00.000Z");
     QTest::newRow("createAddress") << QByteArray("POST") << QByteArray("/api/user-addresses/create") << QByteArray()
                                    << homeAddressBody(0) << address << addressResult;
     // The address is named by the id in the body alone.
@@ -451,8 +518,9 @@ void TestDeliveryApi::deliveryApi_data()
     const QString riderResult = QString::fromUtf8("42 Rider Chen enabled=true areas={台北市, 新北市} delivering=ORD-9 "
                                                   "lon=121.0 created=2024-05-01 08:00:00.000Z sameInstant=true");
     QTest::newRow("registerDeliveryer") << QByteArray("POST") << QByteArray("/api/delivery/register") << QByteArray()
-                                        << QByteArray(R"({"displayName":"Rider Chen","deliveryAreas":["台北市","新北市"],)"
-                                                      R"("enabled":true})")
+                                        << QByteArray(
+                                               R"({"displayName":"Rider Chen","deliveryAreas":["台北市","新北市"],)"
+                                               R"("enabled":true})")
                                         << rider << riderResult;
     QTest::newRow("getDeliveryerStats")
         << QByteArray("GET") << QByteArray("/api/delivery/stats") << QByteArray() << QByteArray()
@@ -467,9 +535,11 @@ void TestDeliveryApi::deliveryApi_data()
     QTest::newRow("currentStatus") << QByteArray("GET") << QByteArray("/api/delivery/status") << QByteArray()
                                    << QByteArray() << rider << riderResult;
     QTest::newRow("getDeliveryHistory")
-        << QByteArray("POST") << QByteArray("/api/delivery/history") << QByteArray() << QByteArray(R"({"page":0,"size":20})")
-        << QByteArray(R"({"totalElements":1,"last":true,"content":[{"orderId":"ORD-8","shippingAddress":"x",)"
-                      R"("createdAt":0,"updatedAt":0,"status":"DELIVERED","deliveredTime":"2024-05-01T10:30:00+08:00"}]})")
+        << QByteArray("POST") << QByteArray("/api/delivery/history") << QByteArray()
+        << QByteArray(R"({"page":0,"size":20})")
+        << QByteArray(
+               R"({"totalElements":1,"last":true,"content":[{"orderId":"ORD-8","shippingAddress":"x",)"
+               R"("createdAt":0,"updatedAt":0,"status":"DELIVERED","deliveredTime":"2024-05-01T10:30:00+08:00"}]})")
         << "total=1 last=true items=1 ORD-8:DELIVERED:delivered=2024-05-01 02:30:00.000Z";
     QTest::newRow("updateDeliveryOrder")
         << QByteArray("POST") << QByteArray("/api/delivery/update/order") << QByteArray()
@@ -499,14 +569,18 @@ void TestDeliveryApi::adminDeliveryApi_data()
         << QByteArray(R"({"page":null,"size":null,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
                       R"("sortDirection":null,"enabled":true,"isDelivering":null,"longitude":null,"latitude":null,)"
                       R"("radius":null})")
-        << QByteArray(R"({"totalElements":1,"content":[)") + kRider + "]}" << "total=1 riders=1 42:Rider Chen";
+        << QByteArray(R"({"totalElements":1,"content":[)") + kRider + "]}"
+        << "total=1 riders=1 42:Rider Chen";
     QTest::newRow("revokeDeliveryer") << QByteArray("DELETE") << QByteArray("/api/admin/delivery/deliveryers/42")
                                       << QByteArray() << QByteArray() << rider << riderResult;
-    QTest::newRow("updateDeliveryerStatus") << QByteArray("POST") << QByteArray("/api/admin/delivery/deliveryers/42/status")
-                                            << QByteArray("enabled=false") << QByteArray() << rider << riderResult;
-    QTest::newRow("updateDeliveryer")
-        << QByteArray("PUT") << QByteArray("/api/admin/delivery/deliveryers/42") << QByteArray()
-        << QByteArray(R"({"displayName":"Rider C","deliveryAreas":["新北市"],"enabled":null})") << rider << riderResult;
+    QTest::newRow("updateDeliveryerStatus")
+        << QByteArray("POST") << QByteArray("/api/admin/delivery/deliveryers/42/status") << QByteArray("enabled=false")
+        << QByteArray() << rider << riderResult;
+    QTest::newRow("updateDeliveryer") << QByteArray("PUT") << QByteArray("/api/admin/delivery/deliveryers/42")
+                                      << QByteArray()
+                                      << QByteArray(
+                                             R"({"displayName":"Rider C","deliveryAreas":["新北市"],"enabled":null})")
+                                      << rider << riderResult;
 }
 
 void TestDeliveryApi::adminDeliveryApi()
@@ -539,7 +613,8 @@ void TestDeliveryApi::statusAndEmptyBodies()
     QVERIFY(status.ok());
     QVERIFY(!status.value->has_value());
     // A failure carries the status and the body text.
-    m_server->on("GET", "/api/delivery/status", CannedReply{.status = 404, .body = "no rider", .contentType = "text/plain"});
+    m_server->on("GET", "/api/delivery/status",
+                 CannedReply{.status = 404, .body = "no rider", .contentType = "text/plain"});
     status = runTask(rider.currentStatus());
     QVERIFY(status.failedWith<ApiException>());
     QCOMPARE(status.errorAs<ApiException>()->code(), 404);
@@ -598,7 +673,8 @@ void TestDeliveryApi::undecodableBodies()
     auto orders = runTask(rider.getAvailableOrders());
     QVERIFY(orders.failedWith<ApiException>());
     QCOMPARE(orders.errorAs<ApiException>()->code(), 500);
-    QCOMPARE(orders.errorAs<ApiException>()->message(), QStringLiteral("Could not find a suitable class for deserialization"));
+    QCOMPARE(orders.errorAs<ApiException>()->message(),
+             QStringLiteral("Could not find a suitable class for deserialization"));
     // A list item that is no object is a type failure.
     m_server->onJson("GET", "/api/delivery/available-orders", QByteArray("[") + kDelivery + ",7]");
     orders = runTask(rider.getAvailableOrders());
@@ -617,20 +693,23 @@ void TestDeliveryApi::undecodableBodies()
     QVERIFY(!stats.failedWith<ApiException>());
 
     // One bad element fails the whole page.
-    m_server->onJson("POST", "/api/delivery/history",
-                     R"({"content":[{"orderId":"A","shippingAddress":"x","createdAt":0,"updatedAt":0,"status":"LOST"}]})");
+    m_server->onJson(
+        "POST", "/api/delivery/history",
+        R"({"content":[{"orderId":"A","shippingAddress":"x","createdAt":0,"updatedAt":0,"status":"LOST"}]})");
     QVERIFY(runTask(rider.getDeliveryHistory(DeliveryHistoryParam{})).failedWith<NullCheckError>());
     m_server->onJson("POST", "/api/pickup-stores/search",
-                     QByteArray(R"({"content":[)") + kStore + R"(,{"id":2,"storeType":"family_mart","storeCode":"1",)"
-                         R"("storeName":"n","storeAddress":"a","isActive":true,"createdAt":0,"updatedAt":0}]})");
+                     QByteArray(R"({"content":[)") + kStore
+                         + R"(,{"id":2,"storeType":"family_mart","storeCode":"1",)"
+                           R"("storeName":"n","storeAddress":"a","isActive":true,"createdAt":0,"updatedAt":0}]})");
     QVERIFY(runTask(PickupStoresApi(*m_client).searchStores(PickupStoreSearchParam{})).failedWith<NullCheckError>());
     m_server->onJson("POST", "/api/admin/delivery/deliveryers/search",
                      R"({"content":[{"userId":1,"displayName":"n","enabled":true,"updatedAt":0}]})");
     QVERIFY(runTask(AdminDeliveryApi(*m_client).searchDeliveryers(DeliveryerSearchParam{}, 1, 10))
                 .failedWith<NullCheckError>());
     // An area that is no text fails the rider record, and so the call.
-    m_server->onJson("GET", "/api/delivery/status",
-                     R"({"userId":1,"displayName":"n","enabled":true,"createdAt":0,"updatedAt":0,"deliveryAreas":["a",1]})");
+    m_server->onJson(
+        "GET", "/api/delivery/status",
+        R"({"userId":1,"displayName":"n","enabled":true,"createdAt":0,"updatedAt":0,"deliveryAreas":["a",1]})");
     QVERIFY(runTask(rider.currentStatus()).failedWith<TypeError>());
 }
 
@@ -649,10 +728,12 @@ void TestDeliveryApi::registryKnowsEveryRecord()
     QVERIFY(!names.contains(QStringLiteral("DeliveryServiceTypeList")));
     QVERIFY(!names.contains(QStringLiteral("DeliveryDetailStatusEnum")));
     // The records no endpoint returns are reached by type name.
-    const auto status = decodedAs<PickupStoreSyncStatusResponse>("PickupStoreSyncStatusResponse", R"({"inProgress":true,"message":"running"})");
+    const auto status = decodedAs<PickupStoreSyncStatusResponse>("PickupStoreSyncStatusResponse",
+                                                                 R"({"inProgress":true,"message":"running"})");
     QVERIFY(status);
     QCOMPARE(status->inProgress, std::optional<bool>(true));
-    const auto seven = decodedAs<SevenElevenStoreDTO>("SevenElevenStoreDTO", R"({"storeCode":"886001","storeName":"Hsinyi"})");
+    const auto seven =
+        decodedAs<SevenElevenStoreDTO>("SevenElevenStoreDTO", R"({"storeCode":"886001","storeName":"Hsinyi"})");
     QVERIFY(seven);
     QCOMPARE(seven->storeCode, std::optional<QString>(QStringLiteral("886001")));
     const auto area = decodedAs<TopDeliveryAreaDTO>("TopDeliveryAreaDTO", R"({"postalCode":"100","totalOrders":9})");
@@ -669,8 +750,8 @@ void TestDeliveryApi::requiredFields_data()
 
     const QByteArray address = R"("id":1,"userId":0,"recipientName":"r","recipientPhone":"p","postalCode":"",)"
                                R"("city":"","district":"","detailedAddress":"","isDefault":false,"isActive":true)";
-    QTest::newRow("UserAddress complete") << "UserAddress" << "{" + address + R"(,"createdAt":0,"updatedAt":0})"
-                                          << QString();
+    QTest::newRow("UserAddress complete") << "UserAddress"
+                                          << "{" + address + R"(,"createdAt":0,"updatedAt":0})" << QString();
     QTest::newRow("UserAddress without recipientPhone")
         << "UserAddress"
         << QByteArray(R"({"id":1,"userId":0,"recipientName":"r","postalCode":"","city":"","district":"",)"
@@ -678,69 +759,85 @@ void TestDeliveryApi::requiredFields_data()
         << "NullCheckError";
     QTest::newRow("UserAddress postalCode null")
         << "UserAddress"
-        << QByteArray(R"({"id":1,"userId":0,"recipientName":"r","recipientPhone":"p","postalCode":null,"city":"",)"
-                      R"("district":"","detailedAddress":"","isDefault":false,"isActive":true,"createdAt":0,"updatedAt":0})")
+        << QByteArray(
+               R"({"id":1,"userId":0,"recipientName":"r","recipientPhone":"p","postalCode":null,"city":"",)"
+               R"("district":"","detailedAddress":"","isDefault":false,"isActive":true,"createdAt":0,"updatedAt":0})")
         << "NullCheckError";
     QTest::newRow("UserAddress createdAt yesterday") << "UserAddress"
                                                      << "{" + address + R"(,"createdAt":"yesterday","updatedAt":0})"
                                                      << "NullCheckError";
     QTest::newRow("UserAddress id as text")
-        << "UserAddress" << "{" + QByteArray(address).replace(R"("id":1)", R"("id":"1")") + R"(,"createdAt":0,"updatedAt":0})"
+        << "UserAddress"
+        << "{" + QByteArray(address).replace(R"("id":1)", R"("id":"1")") + R"(,"createdAt":0,"updatedAt":0})"
         << "NullCheckError";
     QTest::newRow("UserAddress store name null, service type outside")
-        << "UserAddress" << "{" + address + R"(,"createdAt":0,"updatedAt":0,"storeName":null,"serviceType":"platform_delivery"})"
+        << "UserAddress"
+        << "{" + address + R"(,"createdAt":0,"updatedAt":0,"storeName":null,"serviceType":"platform_delivery"})"
         << QString();
 
     const QByteArray store = R"("id":2,"storeCode":"1","storeName":"n","storeAddress":"a","createdAt":0,"updatedAt":0)";
-    QTest::newRow("PickupStore FAMILY_MART") << "PickupStore" << "{" + store + R"(,"storeType":"FAMILY_MART","isActive":true})"
-                                             << QString();
-    QTest::newRow("PickupStore family_mart") << "PickupStore" << "{" + store + R"(,"storeType":"family_mart","isActive":true})"
+    QTest::newRow("PickupStore FAMILY_MART")
+        << "PickupStore"
+        << "{" + store + R"(,"storeType":"FAMILY_MART","isActive":true})" << QString();
+    QTest::newRow("PickupStore family_mart") << "PickupStore"
+                                             << "{" + store + R"(,"storeType":"family_mart","isActive":true})"
                                              << "NullCheckError";
-    QTest::newRow("PickupStore without isActive") << "PickupStore" << "{" + store + R"(,"storeType":"HILIFE"})"
+    QTest::newRow("PickupStore without isActive") << "PickupStore"
+                                                  << "{" + store + R"(,"storeType":"HILIFE"})"
                                                   << "NullCheckError";
 
     const QByteArray rider = R"("userId":1,"displayName":"n","createdAt":0,"updatedAt":0)";
-    QTest::newRow("Deliveryer complete") << "Deliveryer" << "{" + rider + R"(,"enabled":false})" << QString();
-    QTest::newRow("Deliveryer enabled as text") << "Deliveryer" << "{" + rider + R"(,"enabled":"true"})" << "NullCheckError";
-    QTest::newRow("Deliveryer area null") << "Deliveryer" << "{" + rider + R"(,"enabled":true,"deliveryAreas":[null]})"
+    QTest::newRow("Deliveryer complete") << "Deliveryer"
+                                         << "{" + rider + R"(,"enabled":false})" << QString();
+    QTest::newRow("Deliveryer enabled as text") << "Deliveryer"
+                                                << "{" + rider + R"(,"enabled":"true"})"
+                                                << "NullCheckError";
+    QTest::newRow("Deliveryer area null") << "Deliveryer"
+                                          << "{" + rider + R"(,"enabled":true,"deliveryAreas":[null]})"
                                           << "TypeError";
-    QTest::newRow("Deliveryer areas an object") << "Deliveryer"
-                                                << "{" + rider + R"(,"enabled":true,"deliveryAreas":{"a":1}})" << QString();
+    QTest::newRow("Deliveryer areas an object")
+        << "Deliveryer"
+        << "{" + rider + R"(,"enabled":true,"deliveryAreas":{"a":1}})" << QString();
 
     const QByteArray delivery = R"("orderId":"A","shippingAddress":"x","createdAt":0,"updatedAt":0)";
-    QTest::newRow("DeliveryDetail complete") << "DeliveryDetail" << "{" + delivery + R"(,"status":"CANCELLED"})" << QString();
-    QTest::newRow("DeliveryDetail status outside") << "DeliveryDetail" << "{" + delivery + R"(,"status":"LOST"})"
+    QTest::newRow("DeliveryDetail complete") << "DeliveryDetail"
+                                             << "{" + delivery + R"(,"status":"CANCELLED"})" << QString();
+    QTest::newRow("DeliveryDetail status outside") << "DeliveryDetail"
+                                                   << "{" + delivery + R"(,"status":"LOST"})"
                                                    << "NullCheckError";
-    QTest::newRow("DeliveryDetail status missing") << "DeliveryDetail" << "{" + delivery + "}" << "NullCheckError";
+    QTest::newRow("DeliveryDetail status missing") << "DeliveryDetail"
+                                                   << "{" + delivery + "}"
+                                                   << "NullCheckError";
     QTest::newRow("DeliveryDetail without shippingAddress")
         << "DeliveryDetail" << QByteArray(R"({"orderId":"A","createdAt":0,"updatedAt":0,"status":"PENDING"})")
         << "NullCheckError";
-    QTest::newRow("DeliveryOrderSearchParam status outside") << "DeliveryOrderSearchParam"
-                                                             << QByteArray(R"({"status":"LOST"})") << QString();
+    QTest::newRow("DeliveryOrderSearchParam status outside")
+        << "DeliveryOrderSearchParam" << QByteArray(R"({"status":"LOST"})") << QString();
     QTest::newRow("UpdateDeliveryOrderParam without latitude")
         << "UpdateDeliveryOrderParam"
         << QByteArray(R"({"orderId":"A","reportType":"DELIVERED","currentLocationLongitude":121})") << "NullCheckError";
     QTest::newRow("UpdateDeliveryOrderParam report PENDING")
         << "UpdateDeliveryOrderParam"
-        << QByteArray(R"({"orderId":"A","reportType":"PENDING","currentLocationLatitude":25,"currentLocationLongitude":121})")
+        << QByteArray(
+               R"({"orderId":"A","reportType":"PENDING","currentLocationLatitude":25,"currentLocationLongitude":121})")
         << "NullCheckError";
-    QTest::newRow("AcceptOrderParam orderId only") << "AcceptOrderParam" << QByteArray(R"({"orderId":"A"})") << QString();
-    QTest::newRow("AcceptOrderParam orderId number") << "AcceptOrderParam" << QByteArray(R"({"orderId":9})")
-                                                     << "NullCheckError";
-    QTest::newRow("DeliveryerRegistrationParam without displayName") << "DeliveryerRegistrationParam"
-                                                                     << QByteArray(R"({"enabled":true})") << "NullCheckError";
-    QTest::newRow("AdminDeliveryerCreateParam without displayName") << "AdminDeliveryerCreateParam"
-                                                                    << QByteArray(R"({"targetUserId":5})") << "NullCheckError";
+    QTest::newRow("AcceptOrderParam orderId only")
+        << "AcceptOrderParam" << QByteArray(R"({"orderId":"A"})") << QString();
+    QTest::newRow("AcceptOrderParam orderId number")
+        << "AcceptOrderParam" << QByteArray(R"({"orderId":9})") << "NullCheckError";
+    QTest::newRow("DeliveryerRegistrationParam without displayName")
+        << "DeliveryerRegistrationParam" << QByteArray(R"({"enabled":true})") << "NullCheckError";
+    QTest::newRow("AdminDeliveryerCreateParam without displayName")
+        << "AdminDeliveryerCreateParam" << QByteArray(R"({"targetUserId":5})") << "NullCheckError";
     QTest::newRow("AdminDeliveryerCreateParam without targetUserId")
         << "AdminDeliveryerCreateParam" << QByteArray(R"({"displayName":"n"})") << "NullCheckError";
-    QTest::newRow("QuickLogisticsRequest without toPostalCode") << "QuickLogisticsRequest"
-                                                                << QByteArray(R"({"fromPostalCode":"100"})")
-                                                                << "NullCheckError";
-    QTest::newRow("QuickLogisticsRequest both codes") << "QuickLogisticsRequest"
-                                                      << QByteArray(R"({"fromPostalCode":"100","toPostalCode":"880"})")
-                                                      << QString();
+    QTest::newRow("QuickLogisticsRequest without toPostalCode")
+        << "QuickLogisticsRequest" << QByteArray(R"({"fromPostalCode":"100"})") << "NullCheckError";
+    QTest::newRow("QuickLogisticsRequest both codes")
+        << "QuickLogisticsRequest" << QByteArray(R"({"fromPostalCode":"100","toPostalCode":"880"})") << QString();
     QTest::newRow("ShippingOptions empty") << "ShippingOptions" << QByteArray("{}") << QString();
-    QTest::newRow("PickupStoreSyncCheckResponse empty") << "PickupStoreSyncCheckResponse" << QByteArray("{}") << QString();
+    QTest::newRow("PickupStoreSyncCheckResponse empty")
+        << "PickupStoreSyncCheckResponse" << QByteArray("{}") << QString();
 }
 
 void TestDeliveryApi::requiredFields()
@@ -794,11 +891,13 @@ void TestDeliveryApi::vocabularies()
     const auto group = *ShippingServiceGroup::fromJson(parse(R"({"shippingCompany":"black_cat","estimatedDays":2})"));
     QVERIFY(!group.shippingCompany);
     QCOMPARE(group.estimatedDays, std::optional<qint64>(2));
-    QCOMPARE(ShippingServiceGroup::fromJson(parse(R"({"shippingCompany":"unknown_default_open_api"})"))->shippingCompany,
-             std::optional<ShippingServiceGroupShippingCompanyEnum>(
-                 ShippingServiceGroupShippingCompanyEnum::unknown_default_open_api));
-    QCOMPARE(ShippingServiceGroup::fromJson(parse(R"({"shippingCompany":"CHUNGHWA_POST"})"))->shippingCompany,
-             std::optional<ShippingServiceGroupShippingCompanyEnum>(ShippingServiceGroupShippingCompanyEnum::CHUNGHWA_POST));
+    QCOMPARE(
+        ShippingServiceGroup::fromJson(parse(R"({"shippingCompany":"unknown_default_open_api"})"))->shippingCompany,
+        std::optional<ShippingServiceGroupShippingCompanyEnum>(
+            ShippingServiceGroupShippingCompanyEnum::unknown_default_open_api));
+    QCOMPARE(
+        ShippingServiceGroup::fromJson(parse(R"({"shippingCompany":"CHUNGHWA_POST"})"))->shippingCompany,
+        std::optional<ShippingServiceGroupShippingCompanyEnum>(ShippingServiceGroupShippingCompanyEnum::CHUNGHWA_POST));
     QCOMPARE(QuickLogisticsResult::fromJson(parse(R"({"distanceLevel":"ISLAND"})"))->distanceLevel,
              std::optional<QuickLogisticsResultDistanceLevelEnum>(QuickLogisticsResultDistanceLevelEnum::ISLAND));
     QVERIFY(!QuickLogisticsResult::fromJson(parse(R"({"distanceLevel":"island"})"))->distanceLevel);
@@ -807,12 +906,15 @@ void TestDeliveryApi::vocabularies()
     // The service-type lists are the same texts, so one member becomes another through its text.
     const auto option = ShippingAddressOptionServiceTypeEnum::fromWireText(
         UserAddressServiceTypeEnum(UserAddressServiceTypeEnum::OK_MART).wireText());
-    QCOMPARE(option, std::optional<ShippingAddressOptionServiceTypeEnum>(ShippingAddressOptionServiceTypeEnum::OK_MART));
+    QCOMPARE(option,
+             std::optional<ShippingAddressOptionServiceTypeEnum>(ShippingAddressOptionServiceTypeEnum::OK_MART));
     QCOMPARE(PickupStoreStoreTypeEnum::fromWireText(u"HILIFE")->wireText(), QStringLiteral("HILIFE"));
 
     // Written as the member's text.
-    const UpdateDeliveryOrderParam report{.orderId = "A", .reportType = UpdateDeliveryOrderParamReportTypeEnum::DELIVERED,
-                                          .currentLocationLatitude = 25, .currentLocationLongitude = 121};
+    const UpdateDeliveryOrderParam report{.orderId = "A",
+                                          .reportType = UpdateDeliveryOrderParamReportTypeEnum::DELIVERED,
+                                          .currentLocationLatitude = 25,
+                                          .currentLocationLongitude = 121};
     QCOMPARE(report.toJson()["reportType"], Json("DELIVERED"));
 }
 
@@ -831,15 +933,16 @@ void TestDeliveryApi::numbersGivenAsText()
     QVERIFY(!ShippingServiceGroup::fromJson(parse("{}"))->shippingFee);
     QVERIFY_THROWS_EXCEPTION(FormatException, ShippingServiceGroup::fromJson(parse(R"({"shippingFee":"sixty"})")));
     QVERIFY_THROWS_EXCEPTION(FormatException, ShippingAddressOption::fromJson(parse(R"({"shippingFee":true})")));
-    QVERIFY_THROWS_EXCEPTION(FormatException, QuickLogisticsRequest::fromJson(
-                                                  parse(R"({"fromPostalCode":"1","toPostalCode":"2","weight":"heavy"})")));
+    QVERIFY_THROWS_EXCEPTION(FormatException, QuickLogisticsRequest::fromJson(parse(
+                                                  R"({"fromPostalCode":"1","toPostalCode":"2","weight":"heavy"})")));
     QCOMPARE(QuickLogisticsResult::fromJson(parse(R"({"weight":"2.5","shippingFee":"100"})"))->weight->toDouble(), 2.5);
     // Inside a product page the word fails the page.
     QVERIFY_THROWS_EXCEPTION(FormatException,
                              ShippingOptions::fromJson(parse(R"({"homeDelivery":[{"shippingFee":"free"}]})")));
 
     // Integers and booleans accept only their JSON type.
-    const auto group = *ShippingServiceGroup::fromJson(parse(R"({"estimatedDays":"3","needsAddress":"true","message":"m"})"));
+    const auto group =
+        *ShippingServiceGroup::fromJson(parse(R"({"estimatedDays":"3","needsAddress":"true","message":"m"})"));
     QVERIFY(!group.estimatedDays);
     QVERIFY(!group.needsAddress);
     QCOMPARE(group.message, std::optional<QString>(QStringLiteral("m")));
@@ -887,13 +990,15 @@ void TestDeliveryApi::dates()
     QVERIFY(!DeliveryDetail::fromJson(parse(R"({"orderId":"A","shippingAddress":"x","createdAt":0,"updatedAt":0,)"
                                             R"("status":"PENDING","assignedAt":"later"})"))
                  ->assignedAt);
-    const auto delivered = *DeliveryDetail::fromJson(parse(R"({"orderId":"A","shippingAddress":"x","createdAt":0,)"
-                                                           R"("updatedAt":0,"status":"DELIVERED","deliveredTime":"2024-05-01 10:30:00"})"));
+    const auto delivered = *DeliveryDetail::fromJson(
+        parse(R"({"orderId":"A","shippingAddress":"x","createdAt":0,)"
+              R"("updatedAt":0,"status":"DELIVERED","deliveredTime":"2024-05-01 10:30:00"})"));
     QVERIFY(!delivered.deliveredTime->isUtc());
     QCOMPARE(delivered.toJson()["deliveredTime"], Json("2024-05-01T02:30:00.000Z"));
-    QVERIFY_THROWS_EXCEPTION(NullCheckError, PickupStore::fromJson(parse(
-                                                 R"({"id":2,"storeType":"OK_MART","storeCode":"1","storeName":"n",)"
-                                                 R"("storeAddress":"a","isActive":true,"createdAt":"not a date","updatedAt":0})")));
+    QVERIFY_THROWS_EXCEPTION(
+        NullCheckError,
+        PickupStore::fromJson(parse(R"({"id":2,"storeType":"OK_MART","storeCode":"1","storeName":"n",)"
+                                    R"("storeAddress":"a","isActive":true,"createdAt":"not a date","updatedAt":0})")));
 }
 
 void TestDeliveryApi::secretsLeftOutOfTheTextForm()
@@ -902,24 +1007,30 @@ void TestDeliveryApi::secretsLeftOutOfTheTextForm()
     const auto delivery = *DeliveryDetail::fromJson(parse(kDelivery));
     QCOMPARE(delivery.verifyCode, std::optional<QString>(QStringLiteral("4321")));
     QVERIFY(!delivery.toString().contains(QStringLiteral("4321")));
-    QVERIFY(delivery.toString().startsWith(QStringLiteral("DeliveryDetail[orderId=ORD-9, deliveryId=5, pickupLongitude=")));
+    QVERIFY(
+        delivery.toString().startsWith(QStringLiteral("DeliveryDetail[orderId=ORD-9, deliveryId=5, pickupLongitude=")));
     QCOMPARE(delivery.toJson()["verifyCode"], Json("4321"));
-    const QString page = printers().at("PageDeliveryDetail").text(parse(QByteArray(R"({"content":[)") + kDelivery + "]}"));
+    const QString page =
+        printers().at("PageDeliveryDetail").text(parse(QByteArray(R"({"content":[)") + kDelivery + "]}"));
     QVERIFY(page.contains(QStringLiteral("orderId=ORD-9")));
     QVERIFY(!page.contains(QStringLiteral("4321")));
 
-    const UpdateDeliveryOrderParam report{.orderId = "ORD-9", .reportType = UpdateDeliveryOrderParamReportTypeEnum::DELIVERED,
-                                          .currentLocationLatitude = 25.5, .currentLocationLongitude = 121.5,
+    const UpdateDeliveryOrderParam report{.orderId = "ORD-9",
+                                          .reportType = UpdateDeliveryOrderParamReportTypeEnum::DELIVERED,
+                                          .currentLocationLatitude = 25.5,
+                                          .currentLocationLongitude = 121.5,
                                           .verifyCode = "8765"};
-    QCOMPARE(report.toString(), QStringLiteral("UpdateDeliveryOrderParam[orderId=ORD-9, reportType=DELIVERED, remark=null, "
-                                               "currentLocationLatitude=25.5, currentLocationLongitude=121.5]"));
+    QCOMPARE(report.toString(),
+             QStringLiteral("UpdateDeliveryOrderParam[orderId=ORD-9, reportType=DELIVERED, remark=null, "
+                            "currentLocationLatitude=25.5, currentLocationLongitude=121.5]"));
     QCOMPARE(report.toJson()["verifyCode"], Json("8765"));
 }
 
 void TestDeliveryApi::listsAndSetsWithBadItems()
 {
     // Items that are no objects are skipped; anything but an array is an empty list.
-    const QList<UserAddress> list = UserAddress::listFromJson(parse(QByteArray("[5,") + kAddress + ",\"x\"," + kStoreAddress + "]"));
+    const QList<UserAddress> list =
+        UserAddress::listFromJson(parse(QByteArray("[5,") + kAddress + ",\"x\"," + kStoreAddress + "]"));
     QCOMPARE(list.size(), 2);
     QCOMPARE(list[0].id, qint64(7));
     QCOMPARE(list[1].id, qint64(8));
@@ -928,8 +1039,9 @@ void TestDeliveryApi::listsAndSetsWithBadItems()
     QCOMPARE(ShippingAddressOption::listFromJson(parse(R"([{"addressId":3},null,{"remark":"add one"}])")).size(), 2);
     QVERIFY(ShippingAddressOption::listFromJson(parse(R"({"addressId":3})")).isEmpty());
 
-    const auto options = *ShippingOptions::fromJson(parse(R"({"sevenEleven":[1,{"shippingCompany":"SEVEN_ELEVEN"}],)"
-                                                          R"("familyMart":null,"hilife":{},"postal":[{"estimatedDays":5}]})"));
+    const auto options =
+        *ShippingOptions::fromJson(parse(R"({"sevenEleven":[1,{"shippingCompany":"SEVEN_ELEVEN"}],)"
+                                         R"("familyMart":null,"hilife":{},"postal":[{"estimatedDays":5}]})"));
     QCOMPARE(options.sevenEleven.size(), 1);
     QCOMPARE(options.sevenEleven[0].shippingCompany->wireText(), QStringLiteral("SEVEN_ELEVEN"));
     QVERIFY(options.familyMart.isEmpty() && options.hilife.isEmpty() && options.okMart.isEmpty());
@@ -937,7 +1049,9 @@ void TestDeliveryApi::listsAndSetsWithBadItems()
     QVERIFY(!ShippingOptions::fromJson(parse("[]")));
     // A group without addresses has an empty list, never none.
     QVERIFY(ShippingServiceGroup::fromJson(parse(R"({"needsAddress":true})"))->addresses.isEmpty());
-    QCOMPARE(ShippingServiceGroup::fromJson(parse(R"({"addresses":[{"addressId":1},"x",{"addressId":2}]})"))->addresses.size(), 2);
+    QCOMPARE(ShippingServiceGroup::fromJson(parse(R"({"addresses":[{"addressId":1},"x",{"addressId":2}]})"))
+                 ->addresses.size(),
+             2);
 
     const auto stores = *PagePickupStore::fromJson(parse(QByteArray(R"({"content":[3,)") + kStore + "]}"));
     QCOMPARE(stores.content.size(), 1);
@@ -959,7 +1073,8 @@ void TestDeliveryApi::listsAndSetsWithBadItems()
     QVERIFY_THROWS_EXCEPTION(TypeError, DeliveryerUpdateParam::fromJson(parse(R"({"deliveryAreas":["a",2]})")));
     QVERIFY_THROWS_EXCEPTION(TypeError, AdminDeliveryerCreateParam::fromJson(
                                             parse(R"({"targetUserId":1,"displayName":"n","deliveryAreas":[true]})")));
-    QVERIFY(DeliveryerRegistrationParam::fromJson(parse(R"({"displayName":"n","deliveryAreas":"a"})"))->deliveryAreas.isEmpty());
+    QVERIFY(DeliveryerRegistrationParam::fromJson(parse(R"({"displayName":"n","deliveryAreas":"a"})"))
+                ->deliveryAreas.isEmpty());
 }
 
 void TestDeliveryApi::encodingWritesEveryKey_data()
@@ -981,11 +1096,13 @@ void TestDeliveryApi::encodingWritesEveryKey_data()
         << QByteArray(R"({"sevenEleven":[],"familyMart":[],"hilife":[],"okMart":[],"homeDelivery":[],"postal":[]})");
     QTest::newRow("ShippingServiceGroup")
         << "ShippingServiceGroup" << QByteArray(R"({"shippingFee":"60","addresses":[{"addressId":1}]})")
-        << QByteArray(R"({"shippingCompany":null,"shippingFee":60,"estimatedDays":null,"addresses":[{"addressId":1,)"
-                      R"("recipientName":null,"recipientPhone":null,"fullAddress":null,"storeName":null,"storeAddress":null,)"
-                      R"("isAvailable":null,"isDefault":null,"remark":null}],"needsAddress":null,"message":null})");
+        << QByteArray(
+               R"({"shippingCompany":null,"shippingFee":60,"estimatedDays":null,"addresses":[{"addressId":1,)"
+               R"("recipientName":null,"recipientPhone":null,"fullAddress":null,"storeName":null,"storeAddress":null,)"
+               R"("isAvailable":null,"isDefault":null,"remark":null}],"needsAddress":null,"message":null})");
     QTest::newRow("ShippingAddressOption")
-        << "ShippingAddressOption" << QByteArray(R"({"serviceType":"FAMILY_MART","shippingFee":12.5,"remark":"add one"})")
+        << "ShippingAddressOption"
+        << QByteArray(R"({"serviceType":"FAMILY_MART","shippingFee":12.5,"remark":"add one"})")
         << QByteArray(R"({"addressId":null,"recipientName":null,"recipientPhone":null,"fullAddress":null,)"
                       R"("serviceType":"FAMILY_MART","storeName":null,"storeAddress":null,"shippingFee":12.5,)"
                       R"("estimatedDays":null,"isAvailable":null,"isDefault":null,"remark":"add one"})");
@@ -1000,10 +1117,12 @@ void TestDeliveryApi::encodingWritesEveryKey_data()
         << QByteArray(R"({"storeType":"SEVEN_ELEVEN","storeCode":null,"city":null,"district":null,"keyword":null,)"
                       R"("returnCountOnly":false,"page":null,"size":null})");
     QTest::newRow("TaiwanPostalArea") << "TaiwanPostalArea" << QByteArray(R"({"postalCode":"100"})")
-                                      << QByteArray(R"({"postalCode":"100","city":null,"district":null,"active":null})");
+                                      << QByteArray(
+                                             R"({"postalCode":"100","city":null,"district":null,"active":null})");
     QTest::newRow("QuickLogisticsRequest")
         << "QuickLogisticsRequest" << QByteArray(R"({"toPostalCode":"880","fromPostalCode":"100"})")
-        << QByteArray(R"({"fromPostalCode":"100","toPostalCode":"880","weight":null,"carrier":null,"serviceType":null})");
+        << QByteArray(
+               R"({"fromPostalCode":"100","toPostalCode":"880","weight":null,"carrier":null,"serviceType":null})");
     QTest::newRow("Deliveryer without areas")
         << "Deliveryer" << QByteArray(R"({"userId":1,"displayName":"n","enabled":false,"createdAt":0,"updatedAt":0})")
         << QByteArray(R"({"userId":1,"displayName":"n","enabled":false,"deliveryAreasJson":null,)"
@@ -1012,8 +1131,8 @@ void TestDeliveryApi::encodingWritesEveryKey_data()
     QTest::newRow("AcceptOrderParam") << "AcceptOrderParam" << QByteArray(R"({"orderId":"A"})")
                                       << QByteArray(R"({"orderId":"A","remark":null,"currentLocationLatitude":null,)"
                                                     R"("currentLocationLongitude":null})");
-    QTest::newRow("DeliveryHistoryParam") << "DeliveryHistoryParam" << QByteArray("{}")
-                                          << QByteArray(R"({"page":null,"size":null})");
+    QTest::newRow("DeliveryHistoryParam")
+        << "DeliveryHistoryParam" << QByteArray("{}") << QByteArray(R"({"page":null,"size":null})");
     QTest::newRow("DeliveryStatisticsDTO empty")
         << "DeliveryStatisticsDTO" << QByteArray(R"({"ordersByStatus":[1]})")
         << QByteArray(R"({"totalDeliveryers":null,"activeDeliveryers":null,"ordersByStatus":{},)"
@@ -1042,8 +1161,9 @@ void TestDeliveryApi::defaults()
     QCOMPARE(DeliveryerRegistrationParam::fromJson(parse(R"({"displayName":"n","enabled":false})"))->enabled,
              std::optional<bool>(false));
     QCOMPARE(DeliveryerRegistrationParam{.displayName = "n"}.toJson()["enabled"], Json(true));
-    QCOMPARE(AdminDeliveryerCreateParam::fromJson(parse(R"({"targetUserId":5,"displayName":"n","enabled":null})"))->enabled,
-             std::optional<bool>(true));
+    QCOMPARE(
+        AdminDeliveryerCreateParam::fromJson(parse(R"({"targetUserId":5,"displayName":"n","enabled":null})"))->enabled,
+        std::optional<bool>(true));
     const auto update = *DeliveryerUpdateParam::fromJson(parse(R"({"displayName":"n"})"));
     QVERIFY(!update.enabled);
     QVERIFY(update.deliveryAreas.isEmpty());
@@ -1051,7 +1171,10 @@ void TestDeliveryApi::defaults()
 
     // Text forms name every field, an absent one as null.
     QCOMPARE(printers().at("PostalSearchParam").text(parse("{}")), QStringLiteral("PostalSearchParam[keyword=null]"));
-    QVERIFY(printers().at("UserAddress").text(parse(kAddress)).startsWith(QStringLiteral("UserAddress[id=7, userId=3, recipientName=Lee Ann, ")));
+    QVERIFY(printers()
+                .at("UserAddress")
+                .text(parse(kAddress))
+                .startsWith(QStringLiteral("UserAddress[id=7, userId=3, recipientName=Lee Ann, ")));
     QCOMPARE(printers().at("TaiwanPostalArea").text(parse(R"({"postalCode":"100","active":true})")),
              QStringLiteral("TaiwanPostalArea[postalCode=100, city=null, district=null, active=true]"));
 }
@@ -1074,7 +1197,8 @@ void TestDeliveryApi::equalityAndHash()
     // Sets compare without order; a record read back from its JSON is equal.
     const auto rider = *Deliveryer::fromJson(parse(kRider));
     QCOMPARE(*Deliveryer::fromJson(rider.toJson()), rider);
-    QCOMPARE(*PickupStore::fromJson(PickupStore::fromJson(parse(kStore))->toJson()), *PickupStore::fromJson(parse(kStore)));
+    QCOMPARE(*PickupStore::fromJson(PickupStore::fromJson(parse(kStore))->toJson()),
+             *PickupStore::fromJson(parse(kStore)));
     const auto delivery = *DeliveryDetail::fromJson(parse(kDelivery));
     QCOMPARE(DeliveryDetail::fromJson(delivery.toJson())->hashCode(), delivery.hashCode());
 }

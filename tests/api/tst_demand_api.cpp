@@ -27,17 +27,19 @@ namespace {
 
 // ---- hand-written wire fixtures ---------------------------------------------------------------------------
 
-const char *kOffer = R"({"id":3,"demandId":42,"sellerId":9,"supplierId":null,"candidateProductTitle":"Console",)"
+const char *kOffer =
+    R"({"id":3,"demandId":42,"sellerId":9,"supplierId":null,"candidateProductTitle":"Console",)"
     R"("priceAmount":"19.90","priceCurrency":"USDT","shippingFeeAmount":2,"shippingFeeCurrency":"USDT",)"
     R"("totalEstimatedAmount":21.9,"stockStatus":"UNKNOWN","conditionType":"USED","status":"VISIBLE_TO_BUYER",)"
     R"("offerExpiresAt":"2024-06-01T00:00:00Z","riskScore":2,"recommendationScore":80,"recommendationLabel":"best",)"
     R"("convertedProductId":null,"convertedOrderId":"ORD-9"})";
 
 const char *kMissing = R"({"id":11,"demandId":42,"offerId":3,"buyerId":8,"missingRequirementType":"MISSING_WARRANTY",)"
-    R"("missingRequirementText":"Needs a year","severity":"HIGH","appliesToAllOffers":false,)"
-    R"("internalStructuredJson":"{\"months\":12}","createdAt":"2024-05-03T00:00:00Z"})";
+                       R"("missingRequirementText":"Needs a year","severity":"HIGH","appliesToAllOffers":false,)"
+                       R"("internalStructuredJson":"{\"months\":12}","createdAt":"2024-05-03T00:00:00Z"})";
 
-const char *kHistory = R"({"id":1,"demandId":42,"oldStatus":"OPEN","newStatus":"HAS_OFFERS","buyerMessage":"Offers in",)"
+const char *kHistory =
+    R"({"id":1,"demandId":42,"oldStatus":"OPEN","newStatus":"HAS_OFFERS","buyerMessage":"Offers in",)"
     R"("changedByType":"ADMIN","changedById":5,"createdAt":"2024-05-02T00:00:00Z"})";
 
 QByteArray detailJson()
@@ -48,14 +50,15 @@ QByteArray detailJson()
                       R"("status":"HAS_OFFERS","buyerFacingStatus":"OFFERS_READY","interestCount":3,"offerCount":2,)"
                       R"("visibleOfferCount":1,"matchedOrderId":"ORD-9","assignedAdminId":5,)"
                       R"("expiresAt":"2024-06-01T00:00:00Z","createdAt":1714552200000,"offers":[)")
-        + kOffer + R"(,7],"missingRequirements":[)" + kMissing + R"(],"history":["junk",)" + kHistory + "]}";
+           + kOffer + R"(,7],"missingRequirements":[)" + kMissing + R"(],"history":["junk",)" + kHistory + "]}";
 }
 
 const char *kSummary = R"({"id":42,"demandNo":"D-0042","title":"Retro console","sourceType":"MANUAL_BUYER_REQUEST",)"
-    R"("category":"ELECTRONICS","status":"OPEN","buyerFacingStatus":"SEARCHING","interestCount":3,)"
-    R"("visibleOfferCount":0,"createdAt":"2024-05-01T08:30:00Z","viewerInterestStatus":"WATCHING"})";
+                       R"("category":"ELECTRONICS","status":"OPEN","buyerFacingStatus":"SEARCHING","interestCount":3,)"
+                       R"("visibleOfferCount":0,"createdAt":"2024-05-01T08:30:00Z","viewerInterestStatus":"WATCHING"})";
 
-const char *kPublicDetail = R"({"id":42,"demandNo":"D-0042","title":"Retro console","description":"Boxed",)"
+const char *kPublicDetail =
+    R"({"id":42,"demandNo":"D-0042","title":"Retro console","description":"Boxed",)"
     R"("status":"HAS_OFFERS","buyerFacingStatus":"OFFERS_READY","interestCount":3,"visibleOfferCount":1,)"
     R"("viewerInterestStatus":"ACTIVE","lowestVisibleOfferTotalAmount":"21.90","lowestVisibleOfferCurrency":"USDT",)"
     R"("fastestDeliveryText":"3 days","recommendedVisibleOfferCount":1})";
@@ -63,20 +66,21 @@ const char *kPublicDetail = R"({"id":42,"demandNo":"D-0042","title":"Retro conso
 QByteArray pageOf(const QByteArray &row)
 {
     return QByteArray(R"({"totalElements":1,"totalPages":1,"size":20,"content":[)") + row
-        + R"(,"junk"],"number":0,"sort":{"empty":true,"sorted":false,"unsorted":true},"numberOfElements":1,)"
-          R"("first":true,"last":true,"empty":false})";
+           + R"(,"junk"],"number":0,"sort":{"empty":true,"sorted":false,"unsorted":true},"numberOfElements":1,)"
+             R"("first":true,"last":true,"empty":false})";
 }
 
 // Every key of the search filter; the pages send paging and nothing else here.
 const QByteArray kSearchBody = R"({"page":0,"size":20,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
                                R"("sortDirection":null,"status":null,"category":null,"productType":null})";
 
-const QByteArray kOfferBody = R"({"supplierId":null,"supplierRef":null,"candidateProductTitle":"Console",)"
-                              R"("candidateProductDescription":null,"candidateProductImageUrl":null,"sourceUrl":null,)"
-                              R"("priceAmount":19.9,"priceCurrency":"USDT","shippingFeeAmount":null,)"
-                              R"("shippingFeeCurrency":null,"estimatedDeliveryTime":null,"stockStatus":"IN_STOCK",)"
-                              R"("conditionType":"NEW","warrantyText":null,"returnPolicyText":null,"sellerNote":"boxed",)"
-                              R"("offerExpiresAt":null})";
+const QByteArray kOfferBody =
+    R"({"supplierId":null,"supplierRef":null,"candidateProductTitle":"Console",)"
+    R"("candidateProductDescription":null,"candidateProductImageUrl":null,"sourceUrl":null,)"
+    R"("priceAmount":19.9,"priceCurrency":"USDT","shippingFeeAmount":null,)"
+    R"("shippingFeeCurrency":null,"estimatedDeliveryTime":null,"stockStatus":"IN_STOCK",)"
+    R"("conditionType":"NEW","warrantyText":null,"returnPolicyText":null,"sellerNote":"boxed",)"
+    R"("offerExpiresAt":null})";
 
 // ---- running one endpoint and describing what it decoded --------------------------------------------------
 
@@ -130,7 +134,8 @@ QString detailPageSummary(const PageDemandDetailResponse &p)
 
 const QString kDetailResult = "demand=42 D-0042 status=HAS_OFFERS/OFFERS_READY created=2024-05-01 08:30:00.000Z "
                               "offers=1 missing=1 history=1 first=3@19.9 change=OPEN>HAS_OFFERS by ADMIN";
-const QString kOfferResult = "offer=3 demand=42 price=19.9 USDT total=21.9 stock=UNKNOWN status=VISIBLE_TO_BUYER order=ORD-9";
+const QString kOfferResult =
+    "offer=3 demand=42 price=19.9 USDT total=21.9 stock=UNKNOWN status=VISIBLE_TO_BUYER order=ORD-9";
 const QString kMissingResult = "missing=11 MISSING_WARRANTY HIGH all=false internal={\"months\":12}";
 
 DemandSearchParam firstPage()
@@ -140,7 +145,8 @@ DemandSearchParam firstPage()
 
 DemandOfferCreateRequest offerBody()
 {
-    return DemandOfferCreateRequest{.candidateProductTitle = "Console", .priceAmount = Number(19.9),
+    return DemandOfferCreateRequest{.candidateProductTitle = "Console",
+                                    .priceAmount = Number(19.9),
                                     .priceCurrency = DemandOfferCreateRequestPriceCurrencyEnum::USDT,
                                     .stockStatus = DemandOfferCreateRequestStockStatusEnum::IN_STOCK,
                                     .conditionType = DemandOfferCreateRequestConditionTypeEnum::NEW,
@@ -157,7 +163,8 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              DemandMissingRequirementCreateRequest body{
                  .offerId = 3,
-                 .missingRequirementType = DemandMissingRequirementCreateRequestMissingRequirementTypeEnum::MISSING_WARRANTY,
+                 .missingRequirementType =
+                     DemandMissingRequirementCreateRequestMissingRequirementTypeEnum::MISSING_WARRANTY,
                  .missingRequirementText = "Needs a year",
                  .severity = DemandMissingRequirementCreateRequestSeverityEnum::HIGH,
                  .appliesToAllOffers = false};
@@ -167,9 +174,11 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) { return describe(runTask(DemandPoolApi(c).cancelInterest(42)), detailSummary); }},
         {"createDemand",
          [](ApiClient &c) {
-             DemandCreateRequest body{.title = "Retro console", .description = "Boxed",
+             DemandCreateRequest body{.title = "Retro console",
+                                      .description = "Boxed",
                                       .sourceType = DemandCreateRequestSourceTypeEnum::MANUAL_BUYER_REQUEST,
-                                      .productType = DemandCreateRequestProductTypeEnum::PHYSICAL, .quantity = 2,
+                                      .productType = DemandCreateRequestProductTypeEnum::PHYSICAL,
+                                      .quantity = 2,
                                       .budgetAmount = Number(12.5),
                                       .budgetCurrency = DemandCreateRequestBudgetCurrencyEnum::USDT};
              return describe(runTask(DemandPoolApi(c).createDemand(body)), detailSummary);
@@ -186,23 +195,23 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"joinDemand",
          [](ApiClient &c) {
-             DemandJoinRequest body{.quantity = 1, .budgetCurrency = DemandJoinRequestBudgetCurrencyEnum::TWD,
-                                    .buyerNote = "me too"};
+             DemandJoinRequest body{
+                 .quantity = 1, .budgetCurrency = DemandJoinRequestBudgetCurrencyEnum::TWD, .buyerNote = "me too"};
              return describe(runTask(DemandPoolApi(c).joinDemand(42, body)), detailSummary);
          }},
         {"myDemands",
          [](ApiClient &c) { return describe(runTask(DemandPoolApi(c).myDemands(firstPage())), detailPageSummary); }},
         {"searchOpen1",
          [](ApiClient &c) {
-             return describe(runTask(DemandPoolApi(c).searchOpen1(firstPage())),
-                             [](const PageDemandPublicSummaryResponse &p) {
-                                 QString out = QStringLiteral("total=%1 rows=%2").arg(show(p.totalElements)).arg(p.content.size());
-                                 for (const auto &s : p.content)
-                                     out += QStringLiteral(" %1:%2:%3:interest=%4:viewer=%5")
-                                                .arg(show(s.id), show(s.status), show(s.buyerFacingStatus),
-                                                     show(s.interestCount), show(s.viewerInterestStatus));
-                                 return out;
-                             });
+             return describe(
+                 runTask(DemandPoolApi(c).searchOpen1(firstPage())), [](const PageDemandPublicSummaryResponse &p) {
+                     QString out = QStringLiteral("total=%1 rows=%2").arg(show(p.totalElements)).arg(p.content.size());
+                     for (const auto &s : p.content)
+                         out += QStringLiteral(" %1:%2:%3:interest=%4:viewer=%5")
+                                    .arg(show(s.id), show(s.status), show(s.buyerFacingStatus), show(s.interestCount),
+                                         show(s.viewerInterestStatus));
+                     return out;
+                 });
          }},
         {"selectOffer",
          [](ApiClient &c) { return describe(runTask(DemandPoolApi(c).selectOffer(7, 3)), offerSummary); }},
@@ -212,18 +221,23 @@ const std::map<QByteArray, Invoker> &invokers()
              return describe(runTask(SellerDemandPoolApi(c).missingRequirements(42)), missingListSummary);
          }},
         {"reviseOffer",
-         [](ApiClient &c) { return describe(runTask(SellerDemandPoolApi(c).reviseOffer(7, 3, offerBody())), offerSummary); }},
+         [](ApiClient &c) {
+             return describe(runTask(SellerDemandPoolApi(c).reviseOffer(7, 3, offerBody())), offerSummary);
+         }},
         {"searchOpen",
          [](ApiClient &c) {
              return describe(runTask(SellerDemandPoolApi(c).searchOpen(firstPage())), detailPageSummary);
          }},
         {"submitOffer",
-         [](ApiClient &c) { return describe(runTask(SellerDemandPoolApi(c).submitOffer(42, offerBody())), offerSummary); }},
+         [](ApiClient &c) {
+             return describe(runTask(SellerDemandPoolApi(c).submitOffer(42, offerBody())), offerSummary);
+         }},
         // AdminDemandPoolApi
         {"detail", [](ApiClient &c) { return describe(runTask(AdminDemandPoolApi(c).detail(42)), detailSummary); }},
         {"linkProduct",
          [](ApiClient &c) {
-             return describe(runTask(AdminDemandPoolApi(c).linkProduct(42, DemandLinkProductRequest{.productId = 77, .offerId = 3})),
+             return describe(runTask(AdminDemandPoolApi(c).linkProduct(
+                                 42, DemandLinkProductRequest{.productId = 77, .offerId = 3})),
                              detailSummary);
          }},
         {"missingRequirements1",
@@ -233,7 +247,9 @@ const std::map<QByteArray, Invoker> &invokers()
         {"reviewOffer",
          [](ApiClient &c) {
              DemandOfferReviewRequest body{.status = DemandOfferReviewRequestStatusEnum::RECOMMENDED,
-                                           .buyerFacingNote = "Good match", .riskScore = 1, .recommendationLabel = "best"};
+                                           .buyerFacingNote = "Good match",
+                                           .riskScore = 1,
+                                           .recommendationLabel = "best"};
              return describe(runTask(AdminDemandPoolApi(c).reviewOffer(7, 3, body)), offerSummary);
          }},
         {"search",
@@ -242,7 +258,8 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              // Local midnight in Taipei is the afternoon before in UTC.
              DemandStatusUpdateRequest body{.status = DemandStatusUpdateRequestStatusEnum::CLOSED_BY_PLATFORM,
-                                            .buyerMessage = "Sorry", .closedReason = "duplicate",
+                                            .buyerMessage = "Sorry",
+                                            .closedReason = "duplicate",
                                             .expiresAt = WireDateTime::fromFields(2024, 6, 1)};
              return describe(runTask(AdminDemandPoolApi(c).updateStatus(42, body)), detailSummary);
          }},
@@ -252,20 +269,41 @@ const std::map<QByteArray, Invoker> &invokers()
 
 // ---- records by type name ----------------------------------------------------------------------------------
 
-const char *const kRecordNames[] = {
-    "DemandCreateRequest", "DemandDetailResponse", "DemandJoinRequest", "DemandLinkProductRequest",
-    "DemandMissingRequirementCreateRequest", "DemandMissingRequirementResponse", "DemandOfferCreateRequest",
-    "DemandOfferResponse", "DemandOfferReviewRequest", "DemandPrefill", "DemandPublicDetailResponse",
-    "DemandPublicSummaryResponse", "DemandSearchParam", "DemandStatusHistoryResponse", "DemandStatusUpdateRequest",
-    "PageDemandDetailResponse", "PageDemandPublicSummaryResponse"};
+const char *const kRecordNames[] = {"DemandCreateRequest",
+                                    "DemandDetailResponse",
+                                    "DemandJoinRequest",
+                                    "DemandLinkProductRequest",
+                                    "DemandMissingRequirementCreateRequest",
+                                    "DemandMissingRequirementResponse",
+                                    "DemandOfferCreateRequest",
+                                    "DemandOfferResponse",
+                                    "DemandOfferReviewRequest",
+                                    "DemandPrefill",
+                                    "DemandPublicDetailResponse",
+                                    "DemandPublicSummaryResponse",
+                                    "DemandSearchParam",
+                                    "DemandStatusHistoryResponse",
+                                    "DemandStatusUpdateRequest",
+                                    "PageDemandDetailResponse",
+                                    "PageDemandPublicSummaryResponse"};
 
-const QStringList kDemandStatuses = {"OPEN", "SOURCING", "HAS_OFFERS", "BUYER_DECISION_PENDING", "BUYER_SELECTED_OFFER",
-                                     "MATCHED", "COMPLETED", "CLOSED_BY_PLATFORM", "CLOSED_EXPIRED", "CLOSED_MERGED",
-                                     "CANCELLED", "unknown_default_open_api"};
+const QStringList kDemandStatuses = {"OPEN",
+                                     "SOURCING",
+                                     "HAS_OFFERS",
+                                     "BUYER_DECISION_PENDING",
+                                     "BUYER_SELECTED_OFFER",
+                                     "MATCHED",
+                                     "COMPLETED",
+                                     "CLOSED_BY_PLATFORM",
+                                     "CLOSED_EXPIRED",
+                                     "CLOSED_MERGED",
+                                     "CANCELLED",
+                                     "unknown_default_open_api"};
 
 } // namespace
 
-class TestDemandApi : public QObject {
+class TestDemandApi : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -336,33 +374,37 @@ void TestDemandApi::demandPoolApi_data()
     const QByteArray detail = detailJson();
     QTest::newRow("addMissingRequirement")
         << QByteArray("POST") << QByteArray("/api/demands/42/missing-requirements") << QByteArray()
-        << QByteArray(R"({"offerId":3,"missingRequirementType":"MISSING_WARRANTY","missingRequirementText":"Needs a year",)"
-                      R"("severity":"HIGH","appliesToAllOffers":false})")
+        << QByteArray(
+               R"({"offerId":3,"missingRequirementType":"MISSING_WARRANTY","missingRequirementText":"Needs a year",)"
+               R"("severity":"HIGH","appliesToAllOffers":false})")
         << QByteArray(kMissing) << kMissingResult;
-    QTest::newRow("cancelInterest") << QByteArray("POST") << QByteArray("/api/demands/42/cancel-interest") << QByteArray() << QByteArray()
-                                    << detail << kDetailResult;
+    QTest::newRow("cancelInterest") << QByteArray("POST") << QByteArray("/api/demands/42/cancel-interest")
+                                    << QByteArray() << QByteArray() << detail << kDetailResult;
     QTest::newRow("createDemand")
         << QByteArray("POST") << QByteArray("/api/demands") << QByteArray()
-        << QByteArray(R"({"title":"Retro console","description":"Boxed","sourceSearchKeyword":null,"sourceSearchLogId":null,)"
-                      R"("sourceType":"MANUAL_BUYER_REQUEST","category":null,"productType":"PHYSICAL","quantity":2,)"
-                      R"("budgetAmount":12.5,"budgetCurrency":"USDT","buyerNote":null,"bountyAmount":null,"bountyCurrency":null})")
+        << QByteArray(
+               R"({"title":"Retro console","description":"Boxed","sourceSearchKeyword":null,"sourceSearchLogId":null,)"
+               R"("sourceType":"MANUAL_BUYER_REQUEST","category":null,"productType":"PHYSICAL","quantity":2,)"
+               R"("budgetAmount":12.5,"budgetCurrency":"USDT","buyerNote":null,"bountyAmount":null,"bountyCurrency":null})")
         << detail << kDetailResult;
-    QTest::newRow("getDemand") << QByteArray("GET") << QByteArray("/api/demands/42") << QByteArray() << QByteArray() << detail
-                               << kDetailResult;
-    QTest::newRow("getOpenDemand") << QByteArray("GET") << QByteArray("/api/demands/open/42") << QByteArray() << QByteArray()
-                                   << QByteArray(kPublicDetail)
+    QTest::newRow("getDemand") << QByteArray("GET") << QByteArray("/api/demands/42") << QByteArray() << QByteArray()
+                               << detail << kDetailResult;
+    QTest::newRow("getOpenDemand") << QByteArray("GET") << QByteArray("/api/demands/open/42") << QByteArray()
+                                   << QByteArray() << QByteArray(kPublicDetail)
                                    << "open=42 HAS_OFFERS viewer=ACTIVE lowest=21.9 USDT fastest=3 days recommended=1";
-    QTest::newRow("joinDemand") << QByteArray("POST") << QByteArray("/api/demands/42/join") << QByteArray()
-                                << QByteArray(R"({"quantity":1,"budgetAmount":null,"budgetCurrency":"TWD","buyerNote":"me too",)"
-                                              R"("bountyAmount":null,"bountyCurrency":null})")
-                                << detail << kDetailResult;
-    QTest::newRow("myDemands") << QByteArray("POST") << QByteArray("/api/demands/my/search") << QByteArray() << kSearchBody
-                               << pageOf(detail) << "total=1 rows=1 sorted=false pageable=null " + kDetailResult;
-    QTest::newRow("searchOpen1") << QByteArray("POST") << QByteArray("/api/demands/open/search") << QByteArray() << kSearchBody
-                                 << pageOf(kSummary)
+    QTest::newRow("joinDemand")
+        << QByteArray("POST") << QByteArray("/api/demands/42/join") << QByteArray()
+        << QByteArray(R"({"quantity":1,"budgetAmount":null,"budgetCurrency":"TWD","buyerNote":"me too",)"
+                      R"("bountyAmount":null,"bountyCurrency":null})")
+        << detail << kDetailResult;
+    QTest::newRow("myDemands") << QByteArray("POST") << QByteArray("/api/demands/my/search") << QByteArray()
+                               << kSearchBody << pageOf(detail)
+                               << "total=1 rows=1 sorted=false pageable=null " + kDetailResult;
+    QTest::newRow("searchOpen1") << QByteArray("POST") << QByteArray("/api/demands/open/search") << QByteArray()
+                                 << kSearchBody << pageOf(kSummary)
                                  << "total=1 rows=1 42:OPEN:SEARCHING:interest=3:viewer=WATCHING";
-    QTest::newRow("selectOffer") << QByteArray("POST") << QByteArray("/api/demands/7/offers/3/select") << QByteArray() << QByteArray()
-                                 << QByteArray(kOffer) << kOfferResult;
+    QTest::newRow("selectOffer") << QByteArray("POST") << QByteArray("/api/demands/7/offers/3/select") << QByteArray()
+                                 << QByteArray() << QByteArray(kOffer) << kOfferResult;
 }
 
 void TestDemandApi::demandPoolApi()
@@ -374,16 +416,18 @@ void TestDemandApi::sellerDemandPoolApi_data()
 {
     addEndpointColumns();
     QTest::newRow("missingRequirements")
-        << QByteArray("GET") << QByteArray("/api/seller/demands/42/missing-requirements") << QByteArray() << QByteArray()
+        << QByteArray("GET") << QByteArray("/api/seller/demands/42/missing-requirements") << QByteArray()
+        << QByteArray()
         << QByteArray("[") + kMissing + R"(,{"id":12,"missingRequirementType":"PRICE_TOO_HIGH","severity":"CRITICAL"}])"
         << "items=2 " + kMissingResult + " missing=12 PRICE_TOO_HIGH null all=null internal=null";
     // The demand id is put in before the offer id.
-    QTest::newRow("reviseOffer") << QByteArray("POST") << QByteArray("/api/seller/demands/7/offers/3/revision") << QByteArray()
+    QTest::newRow("reviseOffer") << QByteArray("POST") << QByteArray("/api/seller/demands/7/offers/3/revision")
+                                 << QByteArray() << kOfferBody << QByteArray(kOffer) << kOfferResult;
+    QTest::newRow("searchOpen") << QByteArray("POST") << QByteArray("/api/seller/demands/open/search") << QByteArray()
+                                << kSearchBody << pageOf(detailJson())
+                                << "total=1 rows=1 sorted=false pageable=null " + kDetailResult;
+    QTest::newRow("submitOffer") << QByteArray("POST") << QByteArray("/api/seller/demands/42/offers") << QByteArray()
                                  << kOfferBody << QByteArray(kOffer) << kOfferResult;
-    QTest::newRow("searchOpen") << QByteArray("POST") << QByteArray("/api/seller/demands/open/search") << QByteArray() << kSearchBody
-                                << pageOf(detailJson()) << "total=1 rows=1 sorted=false pageable=null " + kDetailResult;
-    QTest::newRow("submitOffer") << QByteArray("POST") << QByteArray("/api/seller/demands/42/offers") << QByteArray() << kOfferBody
-                                 << QByteArray(kOffer) << kOfferResult;
 }
 
 void TestDemandApi::sellerDemandPoolApi()
@@ -395,24 +439,29 @@ void TestDemandApi::adminDemandPoolApi_data()
 {
     addEndpointColumns();
     const QByteArray detail = detailJson();
-    QTest::newRow("detail") << QByteArray("GET") << QByteArray("/api/admin/demands/42") << QByteArray() << QByteArray() << detail
-                            << kDetailResult;
-    QTest::newRow("linkProduct") << QByteArray("POST") << QByteArray("/api/admin/demands/42/link-product") << QByteArray()
-                                 << QByteArray(R"({"productId":77,"offerId":3,"buyerMessage":null})") << detail
-                                 << kDetailResult;
-    QTest::newRow("missingRequirements1") << QByteArray("GET") << QByteArray("/api/admin/demands/42/missing-requirements") << QByteArray()
-                                          << QByteArray() << QByteArray("[") + kMissing + "]"
-                                          << "items=1 " + kMissingResult;
-    QTest::newRow("reviewOffer") << QByteArray("POST") << QByteArray("/api/admin/demands/7/offers/3/review") << QByteArray()
-                                 << QByteArray(R"({"status":"RECOMMENDED","adminNote":null,"buyerFacingNote":"Good match",)"
-                                               R"("riskScore":1,"recommendationScore":null,"recommendationLabel":"best"})")
+    QTest::newRow("detail") << QByteArray("GET") << QByteArray("/api/admin/demands/42") << QByteArray() << QByteArray()
+                            << detail << kDetailResult;
+    QTest::newRow("linkProduct") << QByteArray("POST") << QByteArray("/api/admin/demands/42/link-product")
+                                 << QByteArray() << QByteArray(R"({"productId":77,"offerId":3,"buyerMessage":null})")
+                                 << detail << kDetailResult;
+    QTest::newRow("missingRequirements1")
+        << QByteArray("GET") << QByteArray("/api/admin/demands/42/missing-requirements") << QByteArray() << QByteArray()
+        << QByteArray("[") + kMissing + "]"
+        << "items=1 " + kMissingResult;
+    QTest::newRow("reviewOffer") << QByteArray("POST") << QByteArray("/api/admin/demands/7/offers/3/review")
+                                 << QByteArray()
+                                 << QByteArray(
+                                        R"({"status":"RECOMMENDED","adminNote":null,"buyerFacingNote":"Good match",)"
+                                        R"("riskScore":1,"recommendationScore":null,"recommendationLabel":"best"})")
                                  << QByteArray(kOffer) << kOfferResult;
-    QTest::newRow("search") << QByteArray("POST") << QByteArray("/api/admin/demands/search") << QByteArray() << kSearchBody
-                            << pageOf(detail) << "total=1 rows=1 sorted=false pageable=null " + kDetailResult;
+    QTest::newRow("search") << QByteArray("POST") << QByteArray("/api/admin/demands/search") << QByteArray()
+                            << kSearchBody << pageOf(detail)
+                            << "total=1 rows=1 sorted=false pageable=null " + kDetailResult;
     QTest::newRow("updateStatus") << QByteArray("POST") << QByteArray("/api/admin/demands/42/status") << QByteArray()
-                                  << QByteArray(R"({"status":"CLOSED_BY_PLATFORM","buyerMessage":"Sorry","internalNote":null,)"
-                                                R"("closedReason":"duplicate","expiresAt":"2024-05-31T16:00:00.000Z",)"
-                                                R"("expectedFirstResponseAt":null,"nextUpdateAt":null})")
+                                  << QByteArray(
+                                         R"({"status":"CLOSED_BY_PLATFORM","buyerMessage":"Sorry","internalNote":null,)"
+                                         R"("closedReason":"duplicate","expiresAt":"2024-05-31T16:00:00.000Z",)"
+                                         R"("expectedFirstResponseAt":null,"nextUpdateAt":null})")
                                   << detail << kDetailResult;
 }
 
@@ -501,7 +550,8 @@ void TestDemandApi::listResults()
     out = runTask(seller.missingRequirements(42));
     QVERIFY(out.failedWith<ApiException>());
     QCOMPARE(out.errorAs<ApiException>()->code(), 500);
-    QCOMPARE(out.errorAs<ApiException>()->message(), QStringLiteral("Could not find a suitable class for deserialization"));
+    QCOMPARE(out.errorAs<ApiException>()->message(),
+             QStringLiteral("Could not find a suitable class for deserialization"));
     // An element that gives no record fails the whole call.
     m_server->onJson("GET", "/api/admin/demands/42/missing-requirements", QByteArray("[") + kMissing + ",null]");
     QVERIFY(runTask(AdminDemandPoolApi(*m_client).missingRequirements1(42)).failedWith<TypeError>());
@@ -547,7 +597,8 @@ void TestDemandApi::registryKnowsEveryRecord()
                                                  QStringLiteral("DemandPrefill"));
     const auto *p = std::any_cast<DemandPrefill>(&prefill);
     QVERIFY(p);
-    QCOMPARE(p->sourceType, std::optional<DemandPrefillSourceTypeEnum>(DemandPrefillSourceTypeEnum::SEARCH_ZERO_RESULT));
+    QCOMPARE(p->sourceType,
+             std::optional<DemandPrefillSourceTypeEnum>(DemandPrefillSourceTypeEnum::SEARCH_ZERO_RESULT));
     const std::any history = ApiClient::fromJson(parse(kHistory), QStringLiteral("DemandStatusHistoryResponse"));
     QVERIFY(std::any_cast<DemandStatusHistoryResponse>(&history));
     QVERIFY(!DemandPrefill::fromJson(parse("[1]")));
@@ -565,10 +616,12 @@ void TestDemandApi::requiredFields_data()
                                          << "format";
     QTest::newRow("offer price null") << "DemandOfferCreateRequest"
                                       << QByteArray(R"({"priceAmount":null,"priceCurrency":"USDT"})") << "format";
-    QTest::newRow("offer currency missing") << "DemandOfferCreateRequest" << QByteArray(R"({"priceAmount":10})") << "null";
-    QTest::newRow("offer currency outside") << "DemandOfferCreateRequest"
-                                            << QByteArray(R"({"priceAmount":10,"priceCurrency":"BTC"})") << "null";
-    QTest::newRow("review status missing") << "DemandOfferReviewRequest" << QByteArray(R"({"adminNote":"x"})") << "null";
+    QTest::newRow("offer currency missing")
+        << "DemandOfferCreateRequest" << QByteArray(R"({"priceAmount":10})") << "null";
+    QTest::newRow("offer currency outside")
+        << "DemandOfferCreateRequest" << QByteArray(R"({"priceAmount":10,"priceCurrency":"BTC"})") << "null";
+    QTest::newRow("review status missing")
+        << "DemandOfferReviewRequest" << QByteArray(R"({"adminNote":"x"})") << "null";
     QTest::newRow("review status number") << "DemandOfferReviewRequest" << QByteArray(R"({"status":1})") << "null";
     QTest::newRow("review complete") << "DemandOfferReviewRequest" << QByteArray(R"({"status":"EXPIRED"})") << "ok";
     QTest::newRow("link product missing") << "DemandLinkProductRequest" << QByteArray(R"({"offerId":3})") << "null";
@@ -613,18 +666,37 @@ void TestDemandApi::vocabularies()
     QCOMPARE(wireTexts<DemandDetailResponseStatusEnum>(), kDemandStatuses);
     QCOMPARE(wireTexts<DemandStatusHistoryResponseOldStatusEnum>(), kDemandStatuses);
     QCOMPARE(wireTexts<DemandSearchParamStatusEnum>(), kDemandStatuses);
-    QCOMPARE(wireTexts<DemandPublicSummaryResponseBuyerFacingStatusEnum>(),
-             QStringList({"REQUEST_RECEIVED", "SEARCHING", "SELLERS_RESPONDED", "OFFERS_READY", "BUYER_DECISION_NEEDED",
-                          "PRODUCT_AVAILABLE", "COMPLETED", "CLOSED", "EXPIRED", "CANCELLED", "unknown_default_open_api"}));
+    QCOMPARE(
+        wireTexts<DemandPublicSummaryResponseBuyerFacingStatusEnum>(),
+        QStringList({"REQUEST_RECEIVED", "SEARCHING", "SELLERS_RESPONDED", "OFFERS_READY", "BUYER_DECISION_NEEDED",
+                     "PRODUCT_AVAILABLE", "COMPLETED", "CLOSED", "EXPIRED", "CANCELLED", "unknown_default_open_api"}));
     QCOMPARE(wireTexts<DemandPrefillSourceTypeEnum>(),
-             QStringList({"SEARCH_ZERO_RESULT", "MANUAL_BUYER_REQUEST", "ADMIN_CREATED", "MCP_CREATED", "TELEGRAM_CREATED",
-                          "unknown_default_open_api"}));
+             QStringList({"SEARCH_ZERO_RESULT", "MANUAL_BUYER_REQUEST", "ADMIN_CREATED", "MCP_CREATED",
+                          "TELEGRAM_CREATED", "unknown_default_open_api"}));
     QCOMPARE(wireTexts<DemandSearchParamProductTypeEnum>(),
              QStringList({"PHYSICAL", "DIGITAL_SERVICE", "CREATOR_SUBSCRIPTION", "unknown_default_open_api"}));
-    QCOMPARE(wireTexts<DemandCreateRequestCategoryEnum>(),
-             QStringList({"ELECTRONICS", "MOBILE", "CLOTHING", "SHOES", "BAGS", "BEAUTY", "HEALTH", "FOOD", "HOME",
-                          "FURNITURE", "BABY", "TOYS", "PET_SUPPLIES", "SPORTS", "OUTDOOR", "AUTOMOTIVE", "BOOKS",
-                          "SECOND_HAND", "DIGITAL_SERVICE", "CREATOR_SUBSCRIPTION", "OTHER", "unknown_default_open_api"}));
+    QCOMPARE(wireTexts<DemandCreateRequestCategoryEnum>(), QStringList({"ELECTRONICS",
+                                                                        "MOBILE",
+                                                                        "CLOTHING",
+                                                                        "SHOES",
+                                                                        "BAGS",
+                                                                        "BEAUTY",
+                                                                        "HEALTH",
+                                                                        "FOOD",
+                                                                        "HOME",
+                                                                        "FURNITURE",
+                                                                        "BABY",
+                                                                        "TOYS",
+                                                                        "PET_SUPPLIES",
+                                                                        "SPORTS",
+                                                                        "OUTDOOR",
+                                                                        "AUTOMOTIVE",
+                                                                        "BOOKS",
+                                                                        "SECOND_HAND",
+                                                                        "DIGITAL_SERVICE",
+                                                                        "CREATOR_SUBSCRIPTION",
+                                                                        "OTHER",
+                                                                        "unknown_default_open_api"}));
     QCOMPARE(wireTexts<DemandPublicDetailResponseLowestVisibleOfferCurrencyEnum>(),
              QStringList({"USDT", "USD", "TWD", "THB", "CNY", "JPY", "EUR", "GBP", "KRW", "SGD", "HKD", "AUD",
                           "unknown_default_open_api"}));
@@ -655,7 +727,8 @@ void TestDemandApi::vocabularies()
     QVERIFY(!DemandDetailResponseStatusEnum::fromJson(Json(true)));
     QVERIFY(!DemandDetailResponseStatusEnum::fromJson(Json()));
     const auto catchAll = DemandDetailResponseStatusEnum::fromJson(Json("unknown_default_open_api"));
-    QCOMPARE(catchAll, std::optional<DemandDetailResponseStatusEnum>(DemandDetailResponseStatusEnum::unknown_default_open_api));
+    QCOMPARE(catchAll,
+             std::optional<DemandDetailResponseStatusEnum>(DemandDetailResponseStatusEnum::unknown_default_open_api));
     QCOMPARE(catchAll->wireText(), QStringLiteral("unknown_default_open_api"));
     QCOMPARE(DemandDetailResponseStatusEnumTypeTransformer().decode(Json("MATCHED")),
              std::optional<DemandDetailResponseStatusEnum>(DemandDetailResponseStatusEnum::MATCHED));
@@ -663,7 +736,8 @@ void TestDemandApi::vocabularies()
     // UNKNOWN is an ordinary stock and condition value, but no status.
     const auto offer = *DemandOfferResponse::fromJson(
         parse(R"({"stockStatus":"UNKNOWN","conditionType":"UNKNOWN","status":"UNKNOWN","priceCurrency":"usdt"})"));
-    QCOMPARE(offer.stockStatus, std::optional<DemandOfferResponseStockStatusEnum>(DemandOfferResponseStockStatusEnum::UNKNOWN));
+    QCOMPARE(offer.stockStatus,
+             std::optional<DemandOfferResponseStockStatusEnum>(DemandOfferResponseStockStatusEnum::UNKNOWN));
     QVERIFY(*offer.stockStatus != DemandOfferResponseStockStatusEnum::unknown_default_open_api);
     QCOMPARE(offer.conditionType->wireText(), QStringLiteral("UNKNOWN"));
     QVERIFY(!offer.status);
@@ -678,13 +752,15 @@ void TestDemandApi::vocabularies()
     QCOMPARE(expired.status->wireText(), QStringLiteral("CLOSED_EXPIRED"));
     QVERIFY(!expired.buyerFacingStatus);
     QCOMPARE(expired.id, std::optional<qint64>(1));
-    QCOMPARE(DemandPublicDetailResponseBuyerFacingStatusEnum::fromJson(Json("EXPIRED"))->wireText(), QStringLiteral("EXPIRED"));
+    QCOMPARE(DemandPublicDetailResponseBuyerFacingStatusEnum::fromJson(Json("EXPIRED"))->wireText(),
+             QStringLiteral("EXPIRED"));
     QCOMPARE(DemandOfferResponseStatusEnum::fromJson(Json("EXPIRED"))->wireText(), QStringLiteral("EXPIRED"));
 
     // A vocabulary value is written as its text.
     DemandSearchParam search{.status = DemandSearchParamStatusEnum::HAS_OFFERS};
     QCOMPARE(search.toJson()["status"], Json("HAS_OFFERS"));
-    QCOMPARE(DemandPrefill::fromJson(parse(R"({"category":"DIGITAL_SERVICE","productType":"DIGITAL_SERVICE"})"))->toJson()["category"],
+    QCOMPARE(DemandPrefill::fromJson(parse(R"({"category":"DIGITAL_SERVICE","productType":"DIGITAL_SERVICE"})"))
+                 ->toJson()["category"],
              Json("DIGITAL_SERVICE"));
 }
 
@@ -730,7 +806,8 @@ void TestDemandApi::dates()
     // A local time is written as its UTC instant; milliseconds become ISO-8601 text.
     DemandSearchParam local{.startDate = WireDateTime::fromFields(2024, 5, 1, 0, 0, 0, 0, 0, false)};
     QCOMPARE(local.toJson()["startDate"], Json("2024-04-30T16:00:00.000Z"));
-    const auto offer = *DemandOfferResponse::fromJson(parse(R"({"createdAt":1714552200123,"offerExpiresAt":"2024-06-01T08:00:00+08:00"})"));
+    const auto offer = *DemandOfferResponse::fromJson(
+        parse(R"({"createdAt":1714552200123,"offerExpiresAt":"2024-06-01T08:00:00+08:00"})"));
     QCOMPARE(offer.toJson()["createdAt"], Json("2024-05-01T08:30:00.123Z"));
     QCOMPARE(offer.toJson()["offerExpiresAt"], Json("2024-06-01T00:00:00.000Z"));
     const DemandStatusUpdateRequest update{.status = DemandStatusUpdateRequestStatusEnum::OPEN,
@@ -758,7 +835,8 @@ void TestDemandApi::listsAndNestedRecords()
     QCOMPARE(history.history[1].newStatus->wireText(), QStringLiteral("MATCHED"));
     QCOMPARE(DemandOfferResponse::listFromJson(parse(R"([{"id":1},"x",{"id":2}])")).size(), 2);
     QVERIFY(DemandPublicSummaryResponse::listFromJson(parse(R"({"id":1})")).isEmpty());
-    QCOMPARE(DemandMissingRequirementResponse::listFromJson(parse(R"([null,{"id":3}])"))[0].id, std::optional<qint64>(3));
+    QCOMPARE(DemandMissingRequirementResponse::listFromJson(parse(R"([null,{"id":3}])"))[0].id,
+             std::optional<qint64>(3));
     QCOMPARE(DemandStatusHistoryResponse::listFromJson(parse("[[],{}]")).size(), 1);
 
     // A page without sort and pageable has neither and writes both as null.
@@ -782,14 +860,15 @@ void TestDemandApi::listsAndNestedRecords()
 void TestDemandApi::encodingWritesEveryKeyInOrder()
 {
     const Json create = DemandCreateRequest{.title = "Kettle", .description = "Steel"}.toJson();
-    QCOMPARE(keysOf(create), QStringList({"title", "description", "sourceSearchKeyword", "sourceSearchLogId", "sourceType",
-                                          "category", "productType", "quantity", "budgetAmount", "budgetCurrency",
-                                          "buyerNote", "bountyAmount", "bountyCurrency"}));
+    QCOMPARE(keysOf(create), QStringList({"title", "description", "sourceSearchKeyword", "sourceSearchLogId",
+                                          "sourceType", "category", "productType", "quantity", "budgetAmount",
+                                          "budgetCurrency", "buyerNote", "bountyAmount", "bountyCurrency"}));
     QCOMPARE(nullCount(create), 11);
     const Json search = DemandSearchParam{.page = 1, .size = 30}.toJson();
     QCOMPARE(search.size(), size_t(10));
     QCOMPARE(nullCount(search), 8);
-    const Json offer = DemandOfferCreateRequest{.candidateProductTitle = "Console", .priceAmount = Number(qint64(10)),
+    const Json offer = DemandOfferCreateRequest{.candidateProductTitle = "Console",
+                                                .priceAmount = Number(qint64(10)),
                                                 .priceCurrency = DemandOfferCreateRequestPriceCurrencyEnum::USD,
                                                 .sellerNote = "n"}
                            .toJson();
@@ -797,17 +876,18 @@ void TestDemandApi::encodingWritesEveryKeyInOrder()
     QCOMPARE(nullCount(offer), 13);
     QCOMPARE(offer["priceAmount"], Json(10));
     const Json review = DemandOfferReviewRequest{.status = DemandOfferReviewRequestStatusEnum::NEEDS_REVISION}.toJson();
-    QCOMPARE(jsonText(review), QStringLiteral(R"({"status":"NEEDS_REVISION","adminNote":null,"buyerFacingNote":null,)"
-                                              R"("riskScore":null,"recommendationScore":null,"recommendationLabel":null})"));
+    QCOMPARE(jsonText(review),
+             QStringLiteral(R"({"status":"NEEDS_REVISION","adminNote":null,"buyerFacingNote":null,)"
+                            R"("riskScore":null,"recommendationScore":null,"recommendationLabel":null})"));
     QCOMPARE(DemandOfferResponse::fromJson(Json::object())->toJson().size(), size_t(31));
     QCOMPARE(DemandDetailResponse::fromJson(Json::object())->toJson().size(), size_t(29));
     QCOMPARE(DemandPublicDetailResponse::fromJson(Json::object())->toJson().size(), size_t(22));
     QCOMPARE(DemandPublicSummaryResponse::fromJson(Json::object())->toJson().size(), size_t(17));
     QCOMPARE(DemandMissingRequirementResponse::fromJson(Json::object())->toJson().size(), size_t(10));
     QCOMPARE(DemandStatusHistoryResponse::fromJson(Json::object())->toJson().size(), size_t(9));
-    QCOMPARE(keysOf(DemandPrefill{}.toJson()), QStringList({"title", "description", "sourceSearchKeyword",
-                                                            "normalizedKeyword", "sourceType", "category", "productType",
-                                                            "buyerNote"}));
+    QCOMPARE(keysOf(DemandPrefill{}.toJson()),
+             QStringList({"title", "description", "sourceSearchKeyword", "normalizedKeyword", "sourceType", "category",
+                          "productType", "buyerNote"}));
     // A read record writes back what it read.
     const Json detail = parse(detailJson());
     QCOMPARE(DemandDetailResponse::fromJson(detail)->toJson()["offers"][0]["convertedOrderId"], Json("ORD-9"));
@@ -846,8 +926,7 @@ void TestDemandApi::equalityHashAndText()
                             "missingRequirementText=null, severity=BLOCKING, appliesToAllOffers=null]"));
     // Lists show their items in brackets.
     const auto detail = *DemandDetailResponse::fromJson(parse(R"({"history":[{"id":1},{"id":2}]})"));
-    QVERIFY2(detail.toString().contains(
-                 QStringLiteral("history=[DemandStatusHistoryResponse[id=1, demandId=null")),
+    QVERIFY2(detail.toString().contains(QStringLiteral("history=[DemandStatusHistoryResponse[id=1, demandId=null")),
              qPrintable(detail.toString()));
     QVERIFY(detail.toString().contains(QStringLiteral("createdAt=null], DemandStatusHistoryResponse[id=2")));
 }

@@ -15,10 +15,10 @@
 #include <optional>
 
 using namespace porlu::api;
+using porlu::test::apiClientOf;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
 using porlu::test::RecordedRequest;
-using porlu::test::apiClientOf;
 
 namespace porlu::api {
 // Readable QCOMPARE failures.
@@ -121,14 +121,16 @@ bool writeFile(const QString &path, const QByteArray &content)
     return file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
 }
 
-const char *kFullData = R"({"success":true,"message":"ok","code":"200","data":{"originalFileName":"server.jpg",)"
-                        R"("objectName":"uploads/2024/abc.jpg","fileSize":999,"fileUrl":"https://cdn.test/abc.jpg?sig=1",)"
-                        R"("contentType":"image/jpeg","businessType":"product","uploaderId":7,"uploaderName":"ann",)"
-                        R"("uploadTime":"2024-05-01T16:30:00+08:00","fileExtension":"jpg","isPublic":true}})";
+const char *kFullData =
+    R"({"success":true,"message":"ok","code":"200","data":{"originalFileName":"server.jpg",)"
+    R"("objectName":"uploads/2024/abc.jpg","fileSize":999,"fileUrl":"https://cdn.test/abc.jpg?sig=1",)"
+    R"("contentType":"image/jpeg","businessType":"product","uploaderId":7,"uploaderName":"ann",)"
+    R"("uploadTime":"2024-05-01T16:30:00+08:00","fileExtension":"jpg","isPublic":true}})";
 
 } // namespace
 
-class TestFileUploadApi : public QObject {
+class TestFileUploadApi : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -257,16 +259,19 @@ void TestFileUploadApi::formFields_data()
     QTest::addColumn<QByteArrayList>("values");
 
     QTest::newRow("every text") << std::optional<QString>(QStringLiteral("42"))
-                                << std::optional<QString>(QStringLiteral("Front view")) << std::optional<QString>(QStringLiteral("a,b"))
-                                << true << QByteArrayList{"businessType", "businessId", "description", "tags", "isPublic"}
+                                << std::optional<QString>(QStringLiteral("Front view"))
+                                << std::optional<QString>(QStringLiteral("a,b")) << true
+                                << QByteArrayList{"businessType", "businessId", "description", "tags", "isPublic"}
                                 << QByteArrayList{"product", "42", "Front view", "a,b", "true"};
-    QTest::newRow("required only") << std::optional<QString>() << std::optional<QString>() << std::optional<QString>() << false
-                                   << QByteArrayList{"businessType", "isPublic"} << QByteArrayList{"product", "false"};
-    QTest::newRow("empty texts are sent") << std::optional<QString>(QString()) << std::optional<QString>()
-                                          << std::optional<QString>(QString()) << false
-                                          << QByteArrayList{"businessType", "businessId", "tags", "isPublic"}
-                                          << QByteArrayList{"product", "", "", "false"};
-    QTest::newRow("non-ASCII text") << std::optional<QString>() << std::optional<QString>(QStringLiteral("Größe 10 – 台北"))
+    QTest::newRow("required only") << std::optional<QString>() << std::optional<QString>() << std::optional<QString>()
+                                   << false << QByteArrayList{"businessType", "isPublic"}
+                                   << QByteArrayList{"product", "false"};
+    QTest::newRow("empty texts are sent")
+        << std::optional<QString>(QString()) << std::optional<QString>() << std::optional<QString>(QString()) << false
+        << QByteArrayList{"businessType", "businessId", "tags", "isPublic"}
+        << QByteArrayList{"product", "", "", "false"};
+    QTest::newRow("non-ASCII text") << std::optional<QString>()
+                                    << std::optional<QString>(QStringLiteral("Größe 10 – 台北"))
                                     << std::optional<QString>() << false
                                     << QByteArrayList{"businessType", "description", "isPublic"}
                                     << QByteArrayList{"product", QStringLiteral("Größe 10 – 台北").toUtf8(), "false"};
@@ -319,11 +324,12 @@ void TestFileUploadApi::headers_data()
     QTest::addColumn<QString>("defaultValue");
     QTest::addColumn<QByteArray>("authorization");
 
-    QTest::newRow("own bearer") << QStringLiteral("X-Client") << QStringLiteral("desktop") << QByteArray("Bearer tok-123");
+    QTest::newRow("own bearer") << QStringLiteral("X-Client") << QStringLiteral("desktop")
+                                << QByteArray("Bearer tok-123");
     QTest::newRow("default Authorization wins")
         << QStringLiteral("Authorization") << QStringLiteral("Bearer shared") << QByteArray("Bearer shared");
-    QTest::newRow("any case replaces")
-        << QStringLiteral("authorization") << QStringLiteral("Bearer shared") << QByteArray("Bearer shared");
+    QTest::newRow("any case replaces") << QStringLiteral("authorization") << QStringLiteral("Bearer shared")
+                                       << QByteArray("Bearer shared");
     QTest::newRow("default Content-Type left out")
         << QStringLiteral("Content-Type") << QStringLiteral("application/json") << QByteArray("Bearer tok-123");
 }
@@ -379,12 +385,12 @@ void TestFileUploadApi::okEnvelope_data()
     const QString invalid = QStringLiteral("Upload failed: Invalid response format");
     const auto raw = [&](const char *text) { return FileUploadResult::success(QString::fromUtf8(text), name, size); };
 
-    QTest::newRow("success with data")
-        << QByteArray(kFullData) << json
-        << FileUploadResult::success(QStringLiteral("uploads/2024/abc.jpg"), QStringLiteral("server.jpg"), 999,
-                                     QStringLiteral("https://cdn.test/abc.jpg?sig=1"), QStringLiteral("product"),
-                                     QStringLiteral("image/jpeg"), WireDateTime::fromFields(2024, 5, 1, 8, 30, 0, 0, 0, true),
-                                     true);
+    QTest::newRow("success with data") << QByteArray(kFullData) << json
+                                       << FileUploadResult::success(
+                                              QStringLiteral("uploads/2024/abc.jpg"), QStringLiteral("server.jpg"), 999,
+                                              QStringLiteral("https://cdn.test/abc.jpg?sig=1"),
+                                              QStringLiteral("product"), QStringLiteral("image/jpeg"),
+                                              WireDateTime::fromFields(2024, 5, 1, 8, 30, 0, 0, 0, true), true);
     QTest::newRow("name and size fall back to the local file")
         << QByteArray(R"({"success":true,"data":{"objectName":"o","fileSize":null}})") << json
         << FileUploadResult::success(QStringLiteral("o"), name, size);
@@ -393,12 +399,10 @@ void TestFileUploadApi::okEnvelope_data()
     QTest::newRow("unparsable uploadTime is no value")
         << QByteArray(R"({"success":true,"data":{"objectName":"o","uploadTime":"yesterday"}})") << json
         << FileUploadResult::success(QStringLiteral("o"), name, size);
-    QTest::newRow("refused with code")
-        << QByteArray(R"({"success":false,"code":"413","message":"File too large"})") << json
-        << FileUploadResult::error(413, QStringLiteral("File too large"));
-    QTest::newRow("non-numeric code")
-        << QByteArray(R"({"success":false,"code":"E413","message":"File too large"})") << json
-        << FileUploadResult::error(500, QStringLiteral("File too large"));
+    QTest::newRow("refused with code") << QByteArray(R"({"success":false,"code":"413","message":"File too large"})")
+                                       << json << FileUploadResult::error(413, QStringLiteral("File too large"));
+    QTest::newRow("non-numeric code") << QByteArray(R"({"success":false,"code":"E413","message":"File too large"})")
+                                      << json << FileUploadResult::error(500, QStringLiteral("File too large"));
     QTest::newRow("no message") << QByteArray(R"({"success":false,"code":"400"})") << json
                                 << FileUploadResult::error(400, invalid);
     QTest::newRow("success without data") << QByteArray(R"({"success":true,"message":"stored"})") << json
@@ -406,11 +410,9 @@ void TestFileUploadApi::okEnvelope_data()
     QTest::newRow("data not an object") << QByteArray(R"({"success":true,"data":"x"})") << json
                                         << FileUploadResult::error(500, invalid);
     QTest::newRow("not an object") << QByteArray("[1,2]") << json << FileUploadResult::error(500, invalid);
-    QTest::newRow("plain text") << QByteArray("uploads/abc.jpg") << QByteArray("text/plain")
-                                << raw("uploads/abc.jpg");
-    QTest::newRow("code as a number")
-        << QByteArray(R"({"success":false,"code":413,"message":"x"})") << json
-        << raw(R"({"success":false,"code":413,"message":"x"})");
+    QTest::newRow("plain text") << QByteArray("uploads/abc.jpg") << QByteArray("text/plain") << raw("uploads/abc.jpg");
+    QTest::newRow("code as a number") << QByteArray(R"({"success":false,"code":413,"message":"x"})") << json
+                                      << raw(R"({"success":false,"code":413,"message":"x"})");
     QTest::newRow("fileSize 3.0") << QByteArray(R"({"success":true,"data":{"objectName":"o","fileSize":3.0}})") << json
                                   << raw(R"({"success":true,"data":{"objectName":"o","fileSize":3.0}})");
 }
@@ -420,7 +422,8 @@ void TestFileUploadApi::okEnvelope()
     QFETCH(QByteArray, body);
     QFETCH(QByteArray, contentType);
     QFETCH(FileUploadResult, expected);
-    m_fake->on("POST", "/api/files/upload", CannedReply{.status = 200, .body = body, .contentType = contentType, .headers = {}});
+    m_fake->on("POST", "/api/files/upload",
+               CannedReply{.status = 200, .body = body, .contentType = contentType, .headers = {}});
     QCOMPARE(upload({.file = m_photo, .businessType = QStringLiteral("product")}), expected);
 }
 
@@ -430,17 +433,19 @@ void TestFileUploadApi::otherStatuses_data()
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<porlu::test::HeaderList>("replyHeaders");
     QTest::addColumn<FileUploadResult>("expected");
-    const auto expired = FileUploadResult::error(401, QStringLiteral("Authentication failed: Invalid or expired token"));
+    const auto expired =
+        FileUploadResult::error(401, QStringLiteral("Authentication failed: Invalid or expired token"));
 
     QTest::newRow("401") << 401 << QByteArray(R"({"message":"expired"})") << porlu::test::HeaderList() << expired;
-    QTest::newRow("401 with a challenge") << 401 << QByteArray(R"({"message":"expired"})")
-                                          << porlu::test::HeaderList{{"WWW-Authenticate", R"(Bearer error="invalid_token")"}}
-                                          << expired;
+    QTest::newRow("401 with a challenge")
+        << 401 << QByteArray(R"({"message":"expired"})")
+        << porlu::test::HeaderList{{"WWW-Authenticate", R"(Bearer error="invalid_token")"}} << expired;
     QTest::newRow("403") << 403 << QByteArray("Forbidden by policy") << porlu::test::HeaderList()
                          << FileUploadResult::error(403, QStringLiteral("Forbidden by policy"));
     QTest::newRow("201 is not 200") << 201 << QByteArray(kFullData) << porlu::test::HeaderList()
                                     << FileUploadResult::error(201, QString::fromUtf8(kFullData));
-    QTest::newRow("500 empty") << 500 << QByteArray() << porlu::test::HeaderList() << FileUploadResult::error(500, QString());
+    QTest::newRow("500 empty") << 500 << QByteArray() << porlu::test::HeaderList()
+                               << FileUploadResult::error(500, QString());
     QTest::newRow("redirect is not followed")
         << 307 << QByteArray("moved") << porlu::test::HeaderList{{"Location", "/api/files/elsewhere"}}
         << FileUploadResult::error(307, QStringLiteral("moved"));
@@ -488,16 +493,18 @@ void TestFileUploadApi::refusedConnection()
     ApiClient client(QStringLiteral("http://127.0.0.1:%1/api").arg(port));
     FileUploadApi api(client);
     api.setAccessToken(QStringLiteral("tok-123"));
-    auto outcome = porlu::test::runTask(api.uploadFile({.file = m_photo, .businessType = QStringLiteral("product")}),
-                                        kTimeoutMs);
+    auto outcome =
+        porlu::test::runTask(api.uploadFile({.file = m_photo, .businessType = QStringLiteral("product")}), kTimeoutMs);
     QVERIFY(outcome.value);
     QCOMPARE(*outcome.value, FileUploadResult::error(-1, QStringLiteral("Upload failed: Connection refused")));
 }
 
 void TestFileUploadApi::droppedConnection()
 {
-    m_fake->on("POST", "/api/files/upload",
-               CannedReply{.status = 200, .body = {}, .contentType = {}, .headers = {}, .headDelayMs = 0, .closeAbruptly = true});
+    m_fake->on(
+        "POST", "/api/files/upload",
+        CannedReply{
+            .status = 200, .body = {}, .contentType = {}, .headers = {}, .headDelayMs = 0, .closeAbruptly = true});
     QCOMPARE(upload({.file = m_photo, .businessType = QStringLiteral("product")}),
              FileUploadResult::error(-1, QStringLiteral("Upload failed: Connection closed")));
 }
@@ -507,8 +514,8 @@ void TestFileUploadApi::headerInjectionIsRefused()
     m_fake->onJson("POST", "/api/files/upload", kFullData);
     m_api->setAccessToken(QStringLiteral("secret\r\nX-Injected: 1"));
     const FileUploadResult result = upload({.file = m_photo, .businessType = QStringLiteral("product")});
-    QCOMPARE(result,
-             FileUploadResult::error(-1, QStringLiteral("Upload failed: Invalid HTTP header field value for \"Authorization\"")));
+    QCOMPARE(result, FileUploadResult::error(
+                         -1, QStringLiteral("Upload failed: Invalid HTTP header field value for \"Authorization\"")));
     QVERIFY(!result.toString().contains(QLatin1String("secret")));
     QVERIFY(!m_fake->waitForRequests(1, 200));
 }
@@ -519,7 +526,8 @@ void TestFileUploadApi::uploadFileName_data()
     QTest::addColumn<QString>("name");
     QTest::newRow("absolute") << QStringLiteral("/home/ann/pics/photo.jpg") << QStringLiteral("photo.jpg");
     QTest::newRow("bare name") << QStringLiteral("photo.jpg") << QStringLiteral("photo.jpg");
-    QTest::newRow("windows path is whole") << QStringLiteral("C:\\dir\\photo.jpg") << QStringLiteral("C:\\dir\\photo.jpg");
+    QTest::newRow("windows path is whole")
+        << QStringLiteral("C:\\dir\\photo.jpg") << QStringLiteral("C:\\dir\\photo.jpg");
     QTest::newRow("mixed separators") << QStringLiteral("C:\\dir/sub\\photo.jpg") << QStringLiteral("sub\\photo.jpg");
     QTest::newRow("trailing slash") << QStringLiteral("dir/") << QString();
 }
@@ -537,12 +545,12 @@ void TestFileUploadApi::sentFileName_data()
     QTest::addColumn<bool>("relative");
     QTest::addColumn<QByteArray>("filename");
     // Backslashes are ordinary characters in Linux file names.
-    QTest::newRow("windows path without a slash") << QStringLiteral("C:\\dir\\photo.jpg") << true
-                                                  << QByteArray("C:\\dir\\photo.jpg");
-    QTest::newRow("after the last slash") << QStringLiteral("C:\\dir\\photo.jpg") << false
-                                          << QByteArray("C:\\dir\\photo.jpg");
-    QTest::newRow("quote cannot end the value") << QStringLiteral("say \"hi\".txt") << false
-                                                << QByteArray("say %22hi%22.txt");
+    QTest::newRow("windows path without a slash")
+        << QStringLiteral("C:\\dir\\photo.jpg") << true << QByteArray("C:\\dir\\photo.jpg");
+    QTest::newRow("after the last slash")
+        << QStringLiteral("C:\\dir\\photo.jpg") << false << QByteArray("C:\\dir\\photo.jpg");
+    QTest::newRow("quote cannot end the value")
+        << QStringLiteral("say \"hi\".txt") << false << QByteArray("say %22hi%22.txt");
     QTest::newRow("UTF-8 name") << QStringLiteral("照片.jpg") << false << QStringLiteral("照片.jpg").toUtf8();
 }
 
@@ -599,14 +607,17 @@ void TestFileUploadApi::decodeLeniencies()
 {
     QCOMPARE(FileUploadResponse::fromJson(Json::array()), std::nullopt);
     QCOMPARE(ApiResponseFileUploadResponse::fromJson(Json("x")), std::nullopt);
-    const auto nulls = FileUploadResponse::fromJson(parseJson(std::string_view(R"({"fileSize":null,"isPublic":null})")));
+    const auto nulls =
+        FileUploadResponse::fromJson(parseJson(std::string_view(R"({"fileSize":null,"isPublic":null})")));
     QVERIFY(nulls);
     QCOMPARE(*nulls, FileUploadResponse());
-    const auto envelope = ApiResponseFileUploadResponse::fromJson(parseJson(std::string_view(R"({"success":true,"data":7})")));
+    const auto envelope =
+        ApiResponseFileUploadResponse::fromJson(parseJson(std::string_view(R"({"success":true,"data":7})")));
     QVERIFY(envelope);
     QCOMPARE(envelope->success, std::optional<bool>(true));
     QCOMPARE(envelope->data.has_value(), false);
-    const auto time = FileUploadResponse::fromJson(parseJson(std::string_view(R"({"uploadTime":"2024-05-01T08:30:00Z"})")));
+    const auto time =
+        FileUploadResponse::fromJson(parseJson(std::string_view(R"({"uploadTime":"2024-05-01T08:30:00Z"})")));
     QVERIFY(time);
     QCOMPARE(time->uploadTime, std::optional(WireDateTime::fromFields(2024, 5, 1, 8, 30, 0, 0, 0, true)));
 }
@@ -670,14 +681,15 @@ void TestFileUploadApi::textForms()
              QStringLiteral("FileUploadResult.success(fileId: id-1, fileName: a.jpg, fileSize: 12, uploadPath: null, "
                             "presignedUrl: null, businessType: null, businessId: null, contentType: null, "
                             "uploadTime: null, description: null, tags: null, isPublic: null, status: null)"));
-    QCOMPARE(FileUploadResult::success(QStringLiteral("id-1"), QStringLiteral("a.jpg"), 12, QStringLiteral("https://u"),
-                                       QStringLiteral("product"), QStringLiteral("image/jpeg"),
-                                       WireDateTime::fromFields(2024, 5, 1, 8, 30, 0, 0, 0, true), false)
-                 .toString(),
-             QStringLiteral("FileUploadResult.success(fileId: id-1, fileName: a.jpg, fileSize: 12, uploadPath: null, "
-                            "presignedUrl: https://u, businessType: product, businessId: null, contentType: image/jpeg, "
-                            "uploadTime: 2024-05-01 08:30:00.000Z, description: null, tags: null, isPublic: false, "
-                            "status: null)"));
+    QCOMPARE(
+        FileUploadResult::success(QStringLiteral("id-1"), QStringLiteral("a.jpg"), 12, QStringLiteral("https://u"),
+                                  QStringLiteral("product"), QStringLiteral("image/jpeg"),
+                                  WireDateTime::fromFields(2024, 5, 1, 8, 30, 0, 0, 0, true), false)
+            .toString(),
+        QStringLiteral("FileUploadResult.success(fileId: id-1, fileName: a.jpg, fileSize: 12, uploadPath: null, "
+                       "presignedUrl: https://u, businessType: product, businessId: null, contentType: image/jpeg, "
+                       "uploadTime: 2024-05-01 08:30:00.000Z, description: null, tags: null, isPublic: false, "
+                       "status: null)"));
 }
 
 QTEST_GUILESS_MAIN(TestFileUploadApi)

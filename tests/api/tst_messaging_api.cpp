@@ -29,52 +29,59 @@ namespace {
 // ---- hand-written wire fixtures ---------------------------------------------------------------------------
 
 const char *kUser = R"({"id":7,"username":"ann","password":"PW-SECRET","role":"USER","status":"ACTIVE",)"
-    R"("twoFactorSecret":"TFA-SECRET","createdAt":"2024-01-01T00:00:00Z","updatedAt":0})";
+                    R"("twoFactorSecret":"TFA-SECRET","createdAt":"2024-01-01T00:00:00Z","updatedAt":0})";
 
-const char *kMessage = R"({"id":55,"senderId":9,"receiverId":7,"sessionId":"7_9","content":"hello",)"
+const char *kMessage =
+    R"({"id":55,"senderId":9,"receiverId":7,"sessionId":"7_9","content":"hello",)"
     R"("createdAt":"2024-05-01T08:30:00Z","updatedAt":"2024-05-01T08:31:00Z","deletedAt":null,"textMessage":true})";
 
 QByteArray session(const char *pinned = "false")
 {
     return QByteArray(R"({"id":"7_9","userId":7,"partnerId":9,"userUnreadCount":2,"partnerUnreadCount":0,)"
                       R"("latestMessageId":55,"latestMessageTime":"2024-05-01T08:30:00Z","pinned":)")
-        + pinned
-        + R"(,"partnerName":"Bob","partnerAvatar":null,"latestMessageContent":"hello",)"
-          R"("createdAt":"2024-05-01T08:00:00Z","updatedAt":1714552200000,)"
-          R"("messages":{"totalElements":1,"totalPages":1,"size":20,"content":[)"
-        + kMessage + R"(],"number":0,"last":true},"currentUser":)" + kUser + "}";
+           + pinned
+           + R"(,"partnerName":"Bob","partnerAvatar":null,"latestMessageContent":"hello",)"
+             R"("createdAt":"2024-05-01T08:00:00Z","updatedAt":1714552200000,)"
+             R"("messages":{"totalElements":1,"totalPages":1,"size":20,"content":[)"
+           + kMessage + R"(],"number":0,"last":true},"currentUser":)" + kUser + "}";
 }
 
-const char *kIssue = R"({"id":"ISS-1","userId":7,"username":"ann","issueType":"SELLER_BUYER_COMMUNICATION",)"
+const char *kIssue =
+    R"({"id":"ISS-1","userId":7,"username":"ann","issueType":"SELLER_BUYER_COMMUNICATION",)"
     R"("content":"scam report","status":"REPLIED","reply":"we are on it","processedAt":"2024-05-02T00:00:00Z",)"
     R"("operatorId":1,"operatorName":"ops","createdAt":"2024-05-01T00:00:00Z","updatedAt":"2024-05-02T00:00:00Z"})";
 
 const char *kRule = R"({"id":7,"name":"Shipping","description":null,"keyword":"ship","replyContent":"2 days",)"
-    R"("priority":5,"enabled":true,"hitCount":12,"lastHitTime":"2024-05-01T08:30:00Z",)"
-    R"("createdAt":"2024-01-01T00:00:00Z","updatedAt":"2024-05-01T00:00:00Z"})";
+                    R"("priority":5,"enabled":true,"hitCount":12,"lastHitTime":"2024-05-01T08:30:00Z",)"
+                    R"("createdAt":"2024-01-01T00:00:00Z","updatedAt":"2024-05-01T00:00:00Z"})";
 
-const char *kGroup = R"({"groupId":-1001234,"groupName":"Sellers","groupType":"supergroup",)"
+const char *kGroup =
+    R"({"groupId":-1001234,"groupName":"Sellers","groupType":"supergroup",)"
     R"("groupPurpose":"SELLER_COMMUNITY","firstSeenAt":"2024-01-01T00:00:00Z","lastMessageAt":null,)"
     R"("aiChatEnabled":true,"moderationEnabled":false,"raidMode":"WATCH","raidActive":false,)"
     R"("aiManualPromptEnabled":false,"bufferedMessageCount":3,"replyMode":"ACTIVE","messageCountThreshold":10,)"
     R"("minIntervalMinutes":15,"personality":"Friendly"})";
 
 const char *kActivity = R"({"groupId":-1001234,"messagesPerMinute":2,"messagesPerHour":90,)"
-    R"("lastMessageTime":"2024-05-01T08:30:00Z","recentActiveUsers":12})";
+                        R"("lastMessageTime":"2024-05-01T08:30:00Z","recentActiveUsers":12})";
 
-const char *kPartner = R"({"id":3,"partnerType":"TELEGRAM_GROUP_OWNER","telegramGroupId":-1001234,)"
+const char *kPartner =
+    R"({"id":3,"partnerType":"TELEGRAM_GROUP_OWNER","telegramGroupId":-1001234,)"
     R"("telegramGroupTitle":"Sellers","ownerUserId":7,"displayName":"Ann","commissionRate":"5",)"
     R"("commissionBaseType":"ORDER_AMOUNT","settlementDelayDays":7,"settlementCurrency":"USDT","status":"ACTIVE",)"
     R"("updatedAt":"2024-05-01T00:00:00Z"})";
 
-const char *kApplication = R"({"id":42,"telegramGroupId":-1001234,"telegramGroupTitle":"Sellers",)"
+const char *kApplication =
+    R"({"id":42,"telegramGroupId":-1001234,"telegramGroupTitle":"Sellers",)"
     R"("applicantUserId":7,"displayName":"Ann","status":"PENDING","applicantNotes":"hi","createdAt":0})";
 
-const char *kInvitation = R"({"id":8,"telegramGroupId":-1001234,"expectedOwnerUsername":"ann_tg",)"
+const char *kInvitation =
+    R"({"id":8,"telegramGroupId":-1001234,"expectedOwnerUsername":"ann_tg",)"
     R"("status":"OPENED","expiresAt":"2024-06-01T00:00:00Z","inviteLink":"https:\/\/t.me/porlu_bot?startapp=partner_invite_T0K",)"
     R"("createdAt":"2024-05-01T00:00:00Z"})";
 
-const char *kEvaluation = R"({"id":11,"telegramGroupId":-1001234,"memberCount":5000,"topic":"crafts",)"
+const char *kEvaluation =
+    R"({"id":11,"telegramGroupId":-1001234,"memberCount":5000,"topic":"crafts",)"
     R"("expectedBuyers30d":"12.5","expectedOrders30d":20,"expectedGmv30d":"1500.75","expectedCommission30d":75.04,)"
     R"("riskDiscount":0.2,"confidenceLevel":"MEDIUM","recommendation":"TEST_SMALL","evaluationSource":"MANUAL_INPUT",)"
     R"("evaluatedAt":1714552200000})";
@@ -94,7 +101,11 @@ QString sessionSummary(const ChatSession &s)
 
 QString messageSummary(const ChatMessage &m)
 {
-    return QStringLiteral("message=%1 in %2 from %3: %4 at %5").arg(m.id).arg(m.sessionId).arg(m.senderId).arg(m.content, show(m.updatedAt));
+    return QStringLiteral("message=%1 in %2 from %3: %4 at %5")
+        .arg(m.id)
+        .arg(m.sessionId)
+        .arg(m.senderId)
+        .arg(m.content, show(m.updatedAt));
 }
 
 QString issueSummary(const CustomerIssue &i)
@@ -158,8 +169,15 @@ const WireDateTime kNoon = WireDateTime::fromFields(2024, 5, 1, 8, 30, 0, 0, 0, 
 
 AutoReplyConfig newRule()
 {
-    return AutoReplyConfig{.id = 0, .name = "Shipping", .keyword = "ship", .replyContent = "2 days", .priority = 5,
-                           .enabled = true, .hitCount = 0, .createdAt = kNoon, .updatedAt = kNoon};
+    return AutoReplyConfig{.id = 0,
+                           .name = "Shipping",
+                           .keyword = "ship",
+                           .replyContent = "2 days",
+                           .priority = 5,
+                           .enabled = true,
+                           .hitCount = 0,
+                           .createdAt = kNoon,
+                           .updatedAt = kNoon};
 }
 
 using Invoker = EndpointInvoker;
@@ -178,22 +196,24 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) { return describe(runTask(ChatApi(c).getOrCreateSession(0)), sessionSummary); }},
         {"getSessionMessages",
          [](ApiClient &c) {
-             return describe(runTask(ChatApi(c).getSessionMessages(ChatMessageQueryParam{.page = 1, .size = 20, .sessionId = "7_9"})),
+             return describe(runTask(ChatApi(c).getSessionMessages(
+                                 ChatMessageQueryParam{.page = 1, .size = 20, .sessionId = "7_9"})),
                              sessionSummary);
          }},
         {"sendMessage",
          [](ApiClient &c) {
-             return describe(runTask(ChatApi(c).sendMessage(ChatMessageDTO{.receiverId = 0, .content = "hi"})),
-                             [](const MessageSendResponseDTO &r) {
-                                 return QStringLiteral("id=%1 sse=%2 source=%3 distance=%4 push=%5 human=%6")
-                                     .arg(show(r.messageId), show(r.sseStatus), show(r.autoReplySource),
-                                          show(r.knowledgeDistance), r.webPushDetails ? show(r.webPushDetails->status) : "null",
-                                          show(r.humanSupportRequired));
-                             });
+             return describe(
+                 runTask(ChatApi(c).sendMessage(ChatMessageDTO{.receiverId = 0, .content = "hi"})),
+                 [](const MessageSendResponseDTO &r) {
+                     return QStringLiteral("id=%1 sse=%2 source=%3 distance=%4 push=%5 human=%6")
+                         .arg(show(r.messageId), show(r.sseStatus), show(r.autoReplySource), show(r.knowledgeDistance),
+                              r.webPushDetails ? show(r.webPushDetails->status) : "null", show(r.humanSupportRequired));
+                 });
          }},
         {"updateMessage",
          [](ApiClient &c) {
-             return describe(runTask(ChatApi(c).updateMessage(55, ChatMessageUpdateDTO{.content = "edited"})), messageSummary);
+             return describe(runTask(ChatApi(c).updateMessage(55, ChatMessageUpdateDTO{.content = "edited"})),
+                             messageSummary);
          }},
         {"deleteMessage", [](ApiClient &c) { return describe(runTask(ChatApi(c).deleteMessage(55))); }},
         {"deleteSession", [](ApiClient &c) { return describe(runTask(ChatApi(c).deleteSession("7_9"))); }},
@@ -206,8 +226,13 @@ const std::map<QByteArray, Invoker> &invokers()
         // WebrtcApi
         {"sendOffer",
          [](ApiClient &c) {
-             WebRTCOfferDto offer{.fromUserId = 7, .toUserId = 9, .sdp = "v=0", .timestamp = kNoon,
-                                  .callType = WebRTCOfferDtoCallTypeEnum::audio, .audioEnabled = true, .videoEnabled = false};
+             WebRTCOfferDto offer{.fromUserId = 7,
+                                  .toUserId = 9,
+                                  .sdp = "v=0",
+                                  .timestamp = kNoon,
+                                  .callType = WebRTCOfferDtoCallTypeEnum::audio,
+                                  .audioEnabled = true,
+                                  .videoEnabled = false};
              return describe(runTask(WebrtcApi(c).sendOffer(offer)), [](const WebRTCOfferResponseDto &r) {
                  return QStringLiteral("success=%1 call=%2 to=%3 at=%4")
                      .arg(show(r.success), show(r.callId), show(r.toUserId), show(r.timestamp));
@@ -215,25 +240,33 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"sendAnswer",
          [](ApiClient &c) {
-             WebRTCAnswerDto answer{.callId = "call-1", .fromUserId = 9, .toUserId = 7, .sdp = "", .timestamp = kNoon,
-                                    .accepted = false};
+             WebRTCAnswerDto answer{
+                 .callId = "call-1", .fromUserId = 9, .toUserId = 7, .sdp = "", .timestamp = kNoon, .accepted = false};
              return describe(runTask(WebrtcApi(c).sendAnswer(answer)), [](const WebRTCAnswerResponseDto &r) {
-                 return QStringLiteral("success=%1 call=%2 accepted=%3").arg(show(r.success), show(r.callId), show(r.accepted));
+                 return QStringLiteral("success=%1 call=%2 accepted=%3")
+                     .arg(show(r.success), show(r.callId), show(r.accepted));
              });
          }},
         {"sendIceCandidate",
          [](ApiClient &c) {
-             WebRTCIceCandidateDto candidate{.callId = "call-1", .fromUserId = 7, .toUserId = 9,
+             WebRTCIceCandidateDto candidate{.callId = "call-1",
+                                             .fromUserId = 7,
+                                             .toUserId = 9,
                                              .candidate = "candidate:1 1 udp 2122260223 127.0.0.1 5000 typ host",
-                                             .sdpMid = "0", .sdpMLineIndex = 0, .timestamp = kNoon};
-             return describe(runTask(WebrtcApi(c).sendIceCandidate(candidate)), [](const WebRTCIceCandidateResponseDto &r) {
-                 return QStringLiteral("success=%1 error=%2").arg(show(r.success), show(r.errorCode));
-             });
+                                             .sdpMid = "0",
+                                             .sdpMLineIndex = 0,
+                                             .timestamp = kNoon};
+             return describe(runTask(WebrtcApi(c).sendIceCandidate(candidate)),
+                             [](const WebRTCIceCandidateResponseDto &r) {
+                                 return QStringLiteral("success=%1 error=%2").arg(show(r.success), show(r.errorCode));
+                             });
          }},
         {"hangupCall",
          [](ApiClient &c) {
-             WebRTCHangupDto hangup{.toUserId = 9, .reason = WebRTCHangupDtoReasonEnum::user_hangup,
-                                    .timestamp = 1714552200000, .duration = 65000};
+             WebRTCHangupDto hangup{.toUserId = 9,
+                                    .reason = WebRTCHangupDtoReasonEnum::user_hangup,
+                                    .timestamp = 1714552200000,
+                                    .duration = 65000};
              return describe(runTask(WebrtcApi(c).hangupCall(hangup)), [](const WebRTCHangupResponseDto &r) {
                  return QStringLiteral("success=%1 call=%2 reason=%3 duration=%4")
                      .arg(show(r.success), show(r.callId), show(r.reason), show(r.duration));
@@ -250,7 +283,8 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              return describe(runTask(DefaultApi(c).searchIssues(IssueSearchParam{.page = 1, .size = 50})),
                              [](const PageCustomerIssue &p) {
-                                 return QStringLiteral("total=%1 ").arg(show(p.totalElements)) + listSummary(p.content, issueSummary);
+                                 return QStringLiteral("total=%1 ").arg(show(p.totalElements))
+                                        + listSummary(p.content, issueSummary);
                              });
          }},
         {"getIssue", [](ApiClient &c) { return describe(runTask(DefaultApi(c).getIssue("ISS-1")), issueSummary); }},
@@ -265,21 +299,25 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              return describe(runTask(McpUserConnectorApi(c).config()), [](const McpConnectorConfigResponse &r) {
                  return QStringLiteral("name=%1 url=%2 scopes=%3 limits=%4 warnings=%5")
-                     .arg(show(r.name), show(r.url), show(r.recommendedScopes), show(r.knownLimitations), show(r.warnings));
+                     .arg(show(r.name), show(r.url), show(r.recommendedScopes), show(r.knownLimitations),
+                          show(r.warnings));
              });
          }},
         {"readiness",
          [](ApiClient &c) {
              return describe(runTask(McpUserConnectorApi(c).readiness()), [](const McpConnectorReadinessResponse &r) {
-                 QString out = QStringLiteral("connector=%1 telegram=%2 advice=%3 scopes=%4 chatgpt=%5/%6")
-                                   .arg(r.connector ? show(r.connector->url) : "null",
-                                        r.account ? show(r.account->hasTelegramBinding) : "null",
-                                        r.account && r.account->recoveryAdvisory ? show(r.account->recoveryAdvisory->severity) : "null",
-                                        r.oauth ? show(r.oauth->supportedScopes) : "null",
-                                        r.chatgpt ? show(r.chatgpt->connectionStatus) : "null",
-                                        r.chatgpt ? show(r.chatgpt->lastSeenAt) : "null");
+                 QString out =
+                     QStringLiteral("connector=%1 telegram=%2 advice=%3 scopes=%4 chatgpt=%5/%6")
+                         .arg(r.connector ? show(r.connector->url) : "null",
+                              r.account ? show(r.account->hasTelegramBinding) : "null",
+                              r.account && r.account->recoveryAdvisory ? show(r.account->recoveryAdvisory->severity)
+                                                                       : "null",
+                              r.oauth ? show(r.oauth->supportedScopes) : "null",
+                              r.chatgpt ? show(r.chatgpt->connectionStatus) : "null",
+                              r.chatgpt ? show(r.chatgpt->lastSeenAt) : "null");
                  for (const auto &reason : r.blockingReasons)
-                     out += QStringLiteral(" block:%1:%2").arg(show(reason.code), reason.action ? show(reason.action->route) : "null");
+                     out += QStringLiteral(" block:%1:%2")
+                                .arg(show(reason.code), reason.action ? show(reason.action->route) : "null");
                  for (const auto &action : r.recommendedActions)
                      out += QStringLiteral(" next:%1:%2").arg(show(action.code), show(action.action));
                  return out;
@@ -303,7 +341,8 @@ const std::map<QByteArray, Invoker> &invokers()
                  return QStringLiteral("total=%1 ").arg(show(p.totalElements)) + listSummary(p.content, ruleSummary);
              });
          }},
-        {"createConfig", [](ApiClient &c) { return describe(runTask(AutoReplyApi(c).createConfig(newRule())), ruleSummary); }},
+        {"createConfig",
+         [](ApiClient &c) { return describe(runTask(AutoReplyApi(c).createConfig(newRule())), ruleSummary); }},
         {"updateReplyConfig",
          [](ApiClient &c) {
              AutoReplyConfig rule = newRule();
@@ -311,7 +350,8 @@ const std::map<QByteArray, Invoker> &invokers()
              rule.hitCount = 12;
              return describe(runTask(AutoReplyApi(c).updateReplyConfig(7, rule)), ruleSummary);
          }},
-        {"toggleConfig", [](ApiClient &c) { return describe(runTask(AutoReplyApi(c).toggleConfig(7, false)), ruleSummary); }},
+        {"toggleConfig",
+         [](ApiClient &c) { return describe(runTask(AutoReplyApi(c).toggleConfig(7, false)), ruleSummary); }},
         {"deleteConfig",
          [](ApiClient &c) {
              return describe(runTask(AutoReplyApi(c).deleteConfig(7)), [](const AutoReplyDeleteResponse &r) {
@@ -373,7 +413,8 @@ const std::map<QByteArray, Invoker> &invokers()
                              [](const ApiResponseListPendingQuestionResponse &r) {
                                  return listSummary(r.data, [](const PendingQuestionResponse &q) {
                                      return QStringLiteral("%1 %2 by %3 status=%4 resolved=%5")
-                                         .arg(show(q.id), show(q.question), show(q.askedBy), show(q.status), show(q.resolvedAt));
+                                         .arg(show(q.id), show(q.question), show(q.askedBy), show(q.status),
+                                              show(q.resolvedAt));
                                  });
                              });
          }},
@@ -388,13 +429,15 @@ const std::map<QByteArray, Invoker> &invokers()
              return describe(runTask(KnowledgeApi(c).resolvePendingKnowledgeQuestion(5, resolve)),
                              [](const ApiResponsePendingQuestionResponse &r) {
                                  return QStringLiteral("status=%1 knowledge=%2")
-                                     .arg(r.data ? show(r.data->status) : "null", r.data ? show(r.data->knowledgeId) : "null");
+                                     .arg(r.data ? show(r.data->status) : "null",
+                                          r.data ? show(r.data->knowledgeId) : "null");
                              });
          }},
         {"ignorePendingKnowledgeQuestion",
          [](ApiClient &c) {
-             return describe(runTask(KnowledgeApi(c).ignorePendingKnowledgeQuestion(5)),
-                             [](const ApiResponseVoid &r) { return QStringLiteral("success=%1").arg(show(r.success)); });
+             return describe(runTask(KnowledgeApi(c).ignorePendingKnowledgeQuestion(5)), [](const ApiResponseVoid &r) {
+                 return QStringLiteral("success=%1").arg(show(r.success));
+             });
          }},
         // TelegramApi
         {"getGroups",
@@ -407,9 +450,10 @@ const std::map<QByteArray, Invoker> &invokers()
              return describe(runTask(TelegramApi(c).getGroupDetail(-1001234, 20, 100)), [](const GroupDetailDTO &d) {
                  return QStringLiteral("perHour=%1 users=%2 messages=%3")
                      .arg(d.activity.messagesPerHour)
-                     .arg(listSummary(d.activeUsers, [](const GroupActiveUserDTO &u) {
-                         return QStringLiteral("%1:%2").arg(u.userId).arg(u.messageCount);
-                     }))
+                     .arg(listSummary(d.activeUsers,
+                                      [](const GroupActiveUserDTO &u) {
+                                          return QStringLiteral("%1:%2").arg(u.userId).arg(u.messageCount);
+                                      }))
                      .arg(listSummary(d.messages, [](const GroupMessageDTO &m) {
                          return QStringLiteral("%1:%2").arg(m.messageType, show(m.messageText));
                      }));
@@ -418,7 +462,8 @@ const std::map<QByteArray, Invoker> &invokers()
         {"getRoutingStatus",
          [](ApiClient &c) {
              return describe(runTask(TelegramApi(c).getRoutingStatus()), [](const TelegramGroupRoutingStatusDTO &r) {
-                 return QStringLiteral("channel=%1/%2 target=%3 ops=%4 public=%5 healthy=%6 passed=%7 problems=%8 warnings=%9")
+                 return QStringLiteral(
+                            "channel=%1/%2 target=%3 ops=%4 public=%5 healthy=%6 passed=%7 problems=%8 warnings=%9")
                      .arg(show(r.telegramChannelId), show(r.telegramChannelGroupId),
                           r.notificationTarget ? QString::number(r.notificationTarget->groupId) : "null")
                      .arg(r.operationsNotificationGroups.size())
@@ -451,40 +496,47 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"mySummary",
          [](ApiClient &c) {
-             return describe(runTask(CommunityPartnerApi(c).mySummary()), [](const CommunityPartnerMeSummaryResponse &s) {
-                 return QStringLiteral("partner=%1 ledgers=%2 pending=%3 payable=%4 paid=%5 %6 statuses=%7")
-                     .arg(show(s.partner), show(s.ledgerCount), show(s.pendingCommissionAmount),
-                          show(s.payableCommissionAmount), show(s.paidCommissionAmount), show(s.settlementCurrency),
-                          show(s.statuses));
-             });
+             return describe(
+                 runTask(CommunityPartnerApi(c).mySummary()), [](const CommunityPartnerMeSummaryResponse &s) {
+                     return QStringLiteral("partner=%1 ledgers=%2 pending=%3 payable=%4 paid=%5 %6 statuses=%7")
+                         .arg(show(s.partner), show(s.ledgerCount), show(s.pendingCommissionAmount),
+                              show(s.payableCommissionAmount), show(s.paidCommissionAmount), show(s.settlementCurrency),
+                              show(s.statuses));
+                 });
          }},
         {"myLedgers",
          [](ApiClient &c) {
              return describe(runTask(CommunityPartnerApi(c).myLedgers(2, QStringLiteral("PAID"))),
                              [](const PagePartnerCommissionLedgerResponse &p) {
                                  return QStringLiteral("number=%1 last=%2 ").arg(show(p.number), show(p.last))
-                                     + listSummary(p.content, [](const PartnerCommissionLedgerResponse &e) {
-                                           return QStringLiteral("%1 %2 of %3 %4 %5 source=%6")
-                                               .arg(show(e.orderId), show(e.commissionAmount), show(e.baseAmount),
-                                                    show(e.currency), show(e.status), show(e.source_));
-                                       });
+                                        + listSummary(p.content, [](const PartnerCommissionLedgerResponse &e) {
+                                              return QStringLiteral("%1 %2 of %3 %4 %5 source=%6")
+                                                  .arg(show(e.orderId), show(e.commissionAmount), show(e.baseAmount),
+                                                       show(e.currency), show(e.status), show(e.source_));
+                                          });
                              });
          }},
         {"listMyApplications",
          [](ApiClient &c) {
              return describe(runTask(CommunityPartnerApi(c).listMyApplications()),
-                             [](const QList<CommunityPartnerApplicationResponse> &l) { return listSummary(l, applicationSummary); });
+                             [](const QList<CommunityPartnerApplicationResponse> &l) {
+                                 return listSummary(l, applicationSummary);
+                             });
          }},
         {"submitMyApplication",
          [](ApiClient &c) {
-             CommunityPartnerApplicationRequest apply{.telegramGroupId = -1001234, .telegramGroupTitle = "Sellers",
-                                                      .displayName = "Ann"};
+             CommunityPartnerApplicationRequest apply{
+                 .telegramGroupId = -1001234, .telegramGroupTitle = "Sellers", .displayName = "Ann"};
              return describe(runTask(CommunityPartnerApi(c).submitMyApplication(apply)), applicationSummary);
          }},
         {"cancelMyApplication",
-         [](ApiClient &c) { return describe(runTask(CommunityPartnerApi(c).cancelMyApplication(42)), applicationSummary); }},
+         [](ApiClient &c) {
+             return describe(runTask(CommunityPartnerApi(c).cancelMyApplication(42)), applicationSummary);
+         }},
         {"openInvitation",
-         [](ApiClient &c) { return describe(runTask(CommunityPartnerApi(c).openInvitation("T0K")), invitationSummary); }},
+         [](ApiClient &c) {
+             return describe(runTask(CommunityPartnerApi(c).openInvitation("T0K")), invitationSummary);
+         }},
         {"applyInvitation",
          [](ApiClient &c) {
              CommunityPartnerInvitationApplyRequest apply{.displayName = "Ann", .applicantNotes = "hi"};
@@ -502,46 +554,59 @@ const std::map<QByteArray, Invoker> &invokers()
              return describe(runTask(CommunityPartnerAdminApi(c).upsertTelegramGroupPartner(upsert)), partnerSummary);
          }},
         {"updateStatus1",
-         [](ApiClient &c) { return describe(runTask(CommunityPartnerAdminApi(c).updateStatus1(42, "PAUSED")), partnerSummary); }},
+         [](ApiClient &c) {
+             return describe(runTask(CommunityPartnerAdminApi(c).updateStatus1(42, "PAUSED")), partnerSummary);
+         }},
         {"listApplications",
          [](ApiClient &c) {
              return describe(runTask(CommunityPartnerAdminApi(c).listApplications(QStringLiteral("PENDING"))),
-                             [](const QList<CommunityPartnerApplicationResponse> &l) { return listSummary(l, applicationSummary); });
+                             [](const QList<CommunityPartnerApplicationResponse> &l) {
+                                 return listSummary(l, applicationSummary);
+                             });
          }},
         {"approveApplication",
          [](ApiClient &c) {
-             CommunityPartnerApplicationApproveRequest approve{.commissionRate = Number(qint64(5)), .settlementDelayDays = 7,
-                                                               .settlementCurrency = "USDT"};
+             CommunityPartnerApplicationApproveRequest approve{
+                 .commissionRate = Number(qint64(5)), .settlementDelayDays = 7, .settlementCurrency = "USDT"};
              return describe(runTask(CommunityPartnerAdminApi(c).approveApplication(42, approve)), applicationSummary);
          }},
         {"rejectApplication",
          [](ApiClient &c) {
-             return describe(runTask(CommunityPartnerAdminApi(c).rejectApplication(42, CommunityPartnerApplicationRejectRequest{})),
-                             applicationSummary);
+             return describe(
+                 runTask(CommunityPartnerAdminApi(c).rejectApplication(42, CommunityPartnerApplicationRejectRequest{})),
+                 applicationSummary);
          }},
         {"listInvitations",
          [](ApiClient &c) {
-             return describe(runTask(CommunityPartnerAdminApi(c).listInvitations()),
-                             [](const QList<CommunityPartnerInvitationResponse> &l) { return listSummary(l, invitationSummary); });
+             return describe(
+                 runTask(CommunityPartnerAdminApi(c).listInvitations()),
+                 [](const QList<CommunityPartnerInvitationResponse> &l) { return listSummary(l, invitationSummary); });
          }},
         {"createInvitation",
          [](ApiClient &c) {
-             CommunityPartnerInvitationCreateRequest create{.telegramGroupId = -1001234, .expectedOwnerUsername = "ann_tg",
-                                                            .expiresInDays = 30};
+             CommunityPartnerInvitationCreateRequest create{
+                 .telegramGroupId = -1001234, .expectedOwnerUsername = "ann_tg", .expiresInDays = 30};
              return describe(runTask(CommunityPartnerAdminApi(c).createInvitation(create)), invitationSummary);
          }},
         {"cancelInvitation",
-         [](ApiClient &c) { return describe(runTask(CommunityPartnerAdminApi(c).cancelInvitation(8)), invitationSummary); }},
+         [](ApiClient &c) {
+             return describe(runTask(CommunityPartnerAdminApi(c).cancelInvitation(8)), invitationSummary);
+         }},
         {"listGroupPotentials",
          [](ApiClient &c) {
              return describe(runTask(CommunityPartnerAdminApi(c).listGroupPotentials()),
-                             [](const QList<CommunityPartnerGroupEvaluationResponse> &l) { return listSummary(l, evaluationSummary); });
+                             [](const QList<CommunityPartnerGroupEvaluationResponse> &l) {
+                                 return listSummary(l, evaluationSummary);
+                             });
          }},
         {"evaluateGroupPotential",
          [](ApiClient &c) {
              CommunityPartnerGroupEvaluationRequest evaluate{
-                 .telegramGroupId = -1001234, .memberCount = 5000, .topicMatchScore = Number(qint64(80)),
-                 .commissionRate = Number(5.5), .evaluationSource = CommunityPartnerGroupEvaluationRequestEvaluationSourceEnum::MANUAL_INPUT};
+                 .telegramGroupId = -1001234,
+                 .memberCount = 5000,
+                 .topicMatchScore = Number(qint64(80)),
+                 .commissionRate = Number(5.5),
+                 .evaluationSource = CommunityPartnerGroupEvaluationRequestEvaluationSourceEnum::MANUAL_INPUT};
              return describe(runTask(CommunityPartnerAdminApi(c).evaluateGroupPotential(evaluate)), evaluationSummary);
          }},
     };
@@ -595,36 +660,106 @@ const char *const kUnlistedEventNames[] = {"DELIVERY_ORDER_ASSIGNED", "DELIVERY_
                                            "DELIVERY_EARNINGS_UPDATE"};
 
 // The records this document declares; each is known to the decoder by its type name.
-const char *const kRecordNames[] = {
-    "ApiResponseCodeSupportKnowledgeCandidate", "ApiResponseCodeSupportKnowledgeImportResult",
-    "ApiResponseKnowledgeResponse", "ApiResponseListCodeSupportKnowledgeCandidate", "ApiResponseListKnowledgeResponse",
-    "ApiResponseListPendingQuestionResponse", "ApiResponsePendingQuestionResponse", "AutoReplyConfig",
-    "AutoReplyConfigSearchRequest", "AutoReplyDeleteResponse", "AutoReplyResetStatsResponse", "AutoReplyStats",
-    "BotModerationReadinessDTO", "ChatMessage", "ChatMessageDTO", "ChatMessageQueryParam", "ChatMessageUpdateDTO",
-    "ChatSession", "ChatSessionQueryParam", "CodeSupportKnowledgeCandidate", "CodeSupportKnowledgeImportResult",
-    "CommunityPartnerApplicationApproveRequest", "CommunityPartnerApplicationRejectRequest",
-    "CommunityPartnerApplicationRequest", "CommunityPartnerApplicationResponse", "CommunityPartnerGroupEvaluationRequest",
-    "CommunityPartnerGroupEvaluationResponse", "CommunityPartnerInvitationApplyRequest",
-    "CommunityPartnerInvitationCreateRequest", "CommunityPartnerInvitationResponse", "CommunityPartnerMeSummaryResponse",
-    "CommunityPartnerResponse", "CommunityPartnerUpsertRequest", "CreateIssueParam", "CustomerIssue", "DailyRow",
-    "GroqUsageStatsDTO", "GroupActiveUserDTO", "GroupActivityStatsDTO", "GroupAiPromptPreviewDTO",
-    "GroupAiSimulationRequest", "GroupAiSimulationResponseDTO", "GroupAnnouncementDTO", "GroupAnnouncementRequest",
-    "GroupConversionStatsDTO", "GroupDetailDTO", "GroupEditRequest", "GroupMessageDTO", "GroupModerationStatusDTO",
-    "GroupRaidModeUpdateRequest", "IssueSearchParam", "KnowledgeEntry", "KnowledgeResponse", "McpConnectorAccountStatus",
-    "McpConnectorAction", "McpConnectorActivitySummaryResponse", "McpConnectorChatGptStatus",
-    "McpConnectorConfigResponse", "McpConnectorGrantResponse", "McpConnectorGrantsResponse", "McpConnectorInfo",
-    "McpConnectorOAuthStatus", "McpConnectorReadinessResponse", "McpConnectorReason", "MessageSendResponseDTO",
-    "ModerationAuditEventDTO", "MonitoredGroupDTO", "PageAutoReplyConfig", "PageChatMessage", "PageChatSession",
-    "PageCustomerIssue", "PagePartnerCommissionLedgerResponse", "PartnerCommissionLedgerResponse",
-    "PendingQuestionResponse", "ReplyIssueParam", "ResolveRequest", "SSEEventRequest", "SSEEventResponse", "Summary",
-    "TelegramGroupRoutingStatusDTO", "TelegramJoinRequestDTO", "TelegramJoinRequestDecisionRequest",
-    "TelegramJoinReviewListDTO", "TelegramJoinReviewListRequest", "TgPartnerAuthSummary", "TrackReferrerRequest",
-    "WebRTCAnswerDto", "WebRTCAnswerResponseDto", "WebRTCHangupDto", "WebRTCHangupResponseDto", "WebRTCIceCandidateDto",
-    "WebRTCIceCandidateResponseDto", "WebRTCOfferDto", "WebRTCOfferResponseDto", "WebRTCResponseDto"};
+const char *const kRecordNames[] = {"ApiResponseCodeSupportKnowledgeCandidate",
+                                    "ApiResponseCodeSupportKnowledgeImportResult",
+                                    "ApiResponseKnowledgeResponse",
+                                    "ApiResponseListCodeSupportKnowledgeCandidate",
+                                    "ApiResponseListKnowledgeResponse",
+                                    "ApiResponseListPendingQuestionResponse",
+                                    "ApiResponsePendingQuestionResponse",
+                                    "AutoReplyConfig",
+                                    "AutoReplyConfigSearchRequest",
+                                    "AutoReplyDeleteResponse",
+                                    "AutoReplyResetStatsResponse",
+                                    "AutoReplyStats",
+                                    "BotModerationReadinessDTO",
+                                    "ChatMessage",
+                                    "ChatMessageDTO",
+                                    "ChatMessageQueryParam",
+                                    "ChatMessageUpdateDTO",
+                                    "ChatSession",
+                                    "ChatSessionQueryParam",
+                                    "CodeSupportKnowledgeCandidate",
+                                    "CodeSupportKnowledgeImportResult",
+                                    "CommunityPartnerApplicationApproveRequest",
+                                    "CommunityPartnerApplicationRejectRequest",
+                                    "CommunityPartnerApplicationRequest",
+                                    "CommunityPartnerApplicationResponse",
+                                    "CommunityPartnerGroupEvaluationRequest",
+                                    "CommunityPartnerGroupEvaluationResponse",
+                                    "CommunityPartnerInvitationApplyRequest",
+                                    "CommunityPartnerInvitationCreateRequest",
+                                    "CommunityPartnerInvitationResponse",
+                                    "CommunityPartnerMeSummaryResponse",
+                                    "CommunityPartnerResponse",
+                                    "CommunityPartnerUpsertRequest",
+                                    "CreateIssueParam",
+                                    "CustomerIssue",
+                                    "DailyRow",
+                                    "GroqUsageStatsDTO",
+                                    "GroupActiveUserDTO",
+                                    "GroupActivityStatsDTO",
+                                    "GroupAiPromptPreviewDTO",
+                                    "GroupAiSimulationRequest",
+                                    "GroupAiSimulationResponseDTO",
+                                    "GroupAnnouncementDTO",
+                                    "GroupAnnouncementRequest",
+                                    "GroupConversionStatsDTO",
+                                    "GroupDetailDTO",
+                                    "GroupEditRequest",
+                                    "GroupMessageDTO",
+                                    "GroupModerationStatusDTO",
+                                    "GroupRaidModeUpdateRequest",
+                                    "IssueSearchParam",
+                                    "KnowledgeEntry",
+                                    "KnowledgeResponse",
+                                    "McpConnectorAccountStatus",
+                                    "McpConnectorAction",
+                                    "McpConnectorActivitySummaryResponse",
+                                    "McpConnectorChatGptStatus",
+                                    "McpConnectorConfigResponse",
+                                    "McpConnectorGrantResponse",
+                                    "McpConnectorGrantsResponse",
+                                    "McpConnectorInfo",
+                                    "McpConnectorOAuthStatus",
+                                    "McpConnectorReadinessResponse",
+                                    "McpConnectorReason",
+                                    "MessageSendResponseDTO",
+                                    "ModerationAuditEventDTO",
+                                    "MonitoredGroupDTO",
+                                    "PageAutoReplyConfig",
+                                    "PageChatMessage",
+                                    "PageChatSession",
+                                    "PageCustomerIssue",
+                                    "PagePartnerCommissionLedgerResponse",
+                                    "PartnerCommissionLedgerResponse",
+                                    "PendingQuestionResponse",
+                                    "ReplyIssueParam",
+                                    "ResolveRequest",
+                                    "SSEEventRequest",
+                                    "SSEEventResponse",
+                                    "Summary",
+                                    "TelegramGroupRoutingStatusDTO",
+                                    "TelegramJoinRequestDTO",
+                                    "TelegramJoinRequestDecisionRequest",
+                                    "TelegramJoinReviewListDTO",
+                                    "TelegramJoinReviewListRequest",
+                                    "TgPartnerAuthSummary",
+                                    "TrackReferrerRequest",
+                                    "WebRTCAnswerDto",
+                                    "WebRTCAnswerResponseDto",
+                                    "WebRTCHangupDto",
+                                    "WebRTCHangupResponseDto",
+                                    "WebRTCIceCandidateDto",
+                                    "WebRTCIceCandidateResponseDto",
+                                    "WebRTCOfferDto",
+                                    "WebRTCOfferResponseDto",
+                                    "WebRTCResponseDto"};
 
 } // namespace
 
-class TestMessagingApi : public QObject {
+class TestMessagingApi : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -719,8 +854,8 @@ void TestMessagingApi::chatApi_data()
                  R"("first":true,"last":true,"empty":false})"
         << "total=1 1 [" + sessionResult + "]";
     // Receiver 0 is the AI assistant.
-    QTest::newRow("getOrCreateSession") << QByteArray("GET") << QByteArray("/api/chat/sessions/receiver/0") << QByteArray()
-                                        << QByteArray() << session() << sessionResult;
+    QTest::newRow("getOrCreateSession") << QByteArray("GET") << QByteArray("/api/chat/sessions/receiver/0")
+                                        << QByteArray() << QByteArray() << session() << sessionResult;
     QTest::newRow("getSessionMessages")
         << QByteArray("POST") << QByteArray("/api/chat/sessions/messages") << QByteArray()
         << QByteArray(R"({"page":1,"size":20,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
@@ -729,9 +864,10 @@ void TestMessagingApi::chatApi_data()
     QTest::newRow("sendMessage")
         << QByteArray("POST") << QByteArray("/api/chat/messages") << QByteArray()
         << QByteArray(R"({"receiverId":0,"content":"hi","imageUrls":[]})")
-        << QByteArray(R"({"messageId":56,"sessionId":"0_7","status":"ok","sseStatus":"AUTO_REPLY_SENT","receiverOnline":true,)"
-                      R"("sentAt":"2024-05-01T08:30:00Z","autoReplySource":"KNOWLEDGE","humanSupportRequired":false,)"
-                      R"("knowledgeId":"k-1","knowledgeDistance":1,"webPushDetails":{"triggered":false,"status":"USER_ONLINE"}})")
+        << QByteArray(
+               R"({"messageId":56,"sessionId":"0_7","status":"ok","sseStatus":"AUTO_REPLY_SENT","receiverOnline":true,)"
+               R"("sentAt":"2024-05-01T08:30:00Z","autoReplySource":"KNOWLEDGE","humanSupportRequired":false,)"
+               R"("knowledgeId":"k-1","knowledgeDistance":1,"webPushDetails":{"triggered":false,"status":"USER_ONLINE"}})")
         << "id=56 sse=AUTO_REPLY_SENT source=KNOWLEDGE distance=1.0 push=USER_ONLINE human=false";
     QTest::newRow("updateMessage") << QByteArray("PUT") << QByteArray("/api/chat/messages/55") << QByteArray()
                                    << QByteArray(R"({"content":"edited"})") << QByteArray(kMessage) << messageResult;
@@ -740,8 +876,8 @@ void TestMessagingApi::chatApi_data()
                                    << QByteArray() << QByteArray(R"({"deleted":true})") << "done";
     QTest::newRow("deleteSession") << QByteArray("DELETE") << QByteArray("/api/chat/sessions/7_9") << QByteArray()
                                    << QByteArray() << QByteArray() << "done";
-    QTest::newRow("clearSession") << QByteArray("DELETE") << QByteArray("/api/chat/sessions/7_9/messages") << QByteArray()
-                                  << QByteArray() << QByteArray("not json") << "done";
+    QTest::newRow("clearSession") << QByteArray("DELETE") << QByteArray("/api/chat/sessions/7_9/messages")
+                                  << QByteArray() << QByteArray() << QByteArray("not json") << "done";
     QTest::newRow("toggleSessionPin") << QByteArray("PUT") << QByteArray("/api/chat/sessions/7_9/pin") << QByteArray()
                                       << QByteArray() << session("true")
                                       << "session=7_9 user=7 partner=9 unread=2 pinned=true messages=1 me=7";
@@ -749,8 +885,8 @@ void TestMessagingApi::chatApi_data()
                                      << QByteArray("messageId=55") << QByteArray() << QByteArray() << "done";
     QTest::newRow("startTyping") << QByteArray("POST") << QByteArray("/api/chat/typing/start")
                                  << QByteArray("receiverId=9") << QByteArray() << QByteArray() << "done";
-    QTest::newRow("stopTyping") << QByteArray("POST") << QByteArray("/api/chat/typing/stop") << QByteArray("receiverId=9")
-                                << QByteArray() << QByteArray() << "done";
+    QTest::newRow("stopTyping") << QByteArray("POST") << QByteArray("/api/chat/typing/stop")
+                                << QByteArray("receiverId=9") << QByteArray() << QByteArray() << "done";
 }
 
 void TestMessagingApi::chatApi()
@@ -777,9 +913,10 @@ void TestMessagingApi::webrtcApi_data()
         << "success=true call=call-1 accepted=false";
     QTest::newRow("sendIceCandidate")
         << QByteArray("POST") << QByteArray("/api/webrtc/ice-candidate") << QByteArray()
-        << QByteArray(R"({"callId":"call-1","fromUserId":7,"toUserId":9,)"
-                      R"("candidate":"candidate:1 1 udp 2122260223 127.0.0.1 5000 typ host","sdpMid":"0","sdpMLineIndex":0,)"
-                      R"("type":null,"timestamp":"2024-05-01T08:30:00.000Z"})")
+        << QByteArray(
+               R"({"callId":"call-1","fromUserId":7,"toUserId":9,)"
+               R"("candidate":"candidate:1 1 udp 2122260223 127.0.0.1 5000 typ host","sdpMid":"0","sdpMLineIndex":0,)"
+               R"("type":null,"timestamp":"2024-05-01T08:30:00.000Z"})")
         << QByteArray(R"({"success":false,"errorCode":"CALL_NOT_FOUND"})") << "success=false error=CALL_NOT_FOUND";
     // The hang-up carries its time as milliseconds and no call id; the reply reason is plain text.
     QTest::newRow("hangupCall")
@@ -801,14 +938,16 @@ void TestMessagingApi::defaultApi_data()
     QTest::newRow("createIssue")
         << QByteArray("POST") << QByteArray("/api/customer-issues") << QByteArray()
         << QByteArray(R"({"issueType":"SELLER_BUYER_COMMUNICATION","content":"scam report"})")
-        << QByteArray(R"({"id":"ISS-1","issueType":"SELLER_BUYER_COMMUNICATION","content":"scam report","status":"PENDING"})")
+        << QByteArray(
+               R"({"id":"ISS-1","issueType":"SELLER_BUYER_COMMUNICATION","content":"scam report","status":"PENDING"})")
         << "issue=ISS-1 type=SELLER_BUYER_COMMUNICATION status=PENDING reply=null";
     // Every key goes out, null where nothing was set; a category or stage outside the lists reads as none.
     QTest::newRow("searchIssues")
         << QByteArray("POST") << QByteArray("/api/customer-issues/search") << QByteArray()
-        << QByteArray(R"({"page":1,"size":50,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
-                      R"("sortDirection":null,"issueId":null,"userId":null,"username":null,"issueType":null,"status":null,)"
-                      R"("operatorId":null,"operatorName":null})")
+        << QByteArray(
+               R"({"page":1,"size":50,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
+               R"("sortDirection":null,"issueId":null,"userId":null,"username":null,"issueType":null,"status":null,)"
+               R"("operatorId":null,"operatorName":null})")
         << QByteArray(R"({"totalElements":2,"content":[)") + kIssue
                + R"(,7,{"id":"ISS-2","issueType":"ACCOUNT_SECURITY_SCAM","status":"ESCALATED"}],"number":0})"
         << "total=2 2 [" + issueResult + "; issue=ISS-2 type=null status=null reply=null]";
@@ -849,11 +988,12 @@ void TestMessagingApi::mcpUserConnectorApi_data()
            "chatgpt=authorized/2024-05-01 08:30:00.000Z block:NO_GRANT:/help/assistant next:null:null";
     QTest::newRow("grants")
         << QByteArray("GET") << QByteArray("/api/mcp/user/connector/grants") << QByteArray() << QByteArray()
-        << QByteArray(R"({"items":[{"id":"g-1","clientName":"ChatGPT","clientId":"c1","scopes":["market.read"],)"
-                      R"("createdAt":0,"active":true,"revocable":true},"x",{"id":"g-2","scopes":"market.read","active":false}]})")
+        << QByteArray(
+               R"({"items":[{"id":"g-1","clientName":"ChatGPT","clientId":"c1","scopes":["market.read"],)"
+               R"("createdAt":0,"active":true,"revocable":true},"x",{"id":"g-2","scopes":"market.read","active":false}]})")
         << "2 [g-1 ChatGPT [market.read] active=true revocable=true; g-2 null [] active=false revocable=null]";
-    QTest::newRow("revokeGrant") << QByteArray("DELETE") << QByteArray("/api/mcp/user/connector/grants/g-1") << QByteArray()
-                                 << QByteArray() << QByteArray(R"({"revoked":true})") << "done";
+    QTest::newRow("revokeGrant") << QByteArray("DELETE") << QByteArray("/api/mcp/user/connector/grants/g-1")
+                                 << QByteArray() << QByteArray() << QByteArray(R"({"revoked":true})") << "done";
 }
 
 void TestMessagingApi::mcpUserConnectorApi()
@@ -864,34 +1004,42 @@ void TestMessagingApi::mcpUserConnectorApi()
 void TestMessagingApi::autoReplyApi_data()
 {
     addEndpointColumns();
-    const QString ruleResult = "rule=7 Shipping keyword=ship priority=5 enabled=true hits=12 created=2024-01-01 00:00:00.000Z";
-    const QByteArray sentRule = R"("name":"Shipping","description":null,"keyword":"ship","replyContent":"2 days","priority":5,)"
-                                R"("enabled":true,)";
-    const QByteArray sentTimes = R"("lastHitTime":null,"createdAt":"2024-05-01T08:30:00.000Z","updatedAt":"2024-05-01T08:30:00.000Z"})";
+    const QString ruleResult =
+        "rule=7 Shipping keyword=ship priority=5 enabled=true hits=12 created=2024-01-01 00:00:00.000Z";
+    const QByteArray sentRule =
+        R"("name":"Shipping","description":null,"keyword":"ship","replyContent":"2 days","priority":5,)"
+        R"("enabled":true,)";
+    const QByteArray sentTimes =
+        R"("lastHitTime":null,"createdAt":"2024-05-01T08:30:00.000Z","updatedAt":"2024-05-01T08:30:00.000Z"})";
     QTest::newRow("searchConfigs")
         << QByteArray("POST") << QByteArray("/api/admin/auto-reply/configs/search") << QByteArray()
         << QByteArray(R"({"name":null,"keyword":"ship","enabled":null,"minPriority":null,"maxPriority":null,)"
                       R"("minHitCount":null,"maxHitCount":null,"page":0,"size":20,"sortBy":null,"sortDirection":null})")
-        << QByteArray(R"({"totalElements":1,"content":[)") + kRule + R"(,"x"]})" << "total=1 1 [" + ruleResult + "]";
+        << QByteArray(R"({"totalElements":1,"content":[)") + kRule + R"(,"x"]})"
+        << "total=1 1 [" + ruleResult + "]";
     QTest::newRow("createConfig") << QByteArray("POST") << QByteArray("/api/admin/auto-reply/configs") << QByteArray()
                                   << QByteArray(R"({"id":0,)") + sentRule + R"("hitCount":0,)" + sentTimes
                                   << QByteArray(kRule) << ruleResult;
-    QTest::newRow("updateReplyConfig") << QByteArray("PUT") << QByteArray("/api/admin/auto-reply/configs/7") << QByteArray()
+    QTest::newRow("updateReplyConfig") << QByteArray("PUT") << QByteArray("/api/admin/auto-reply/configs/7")
+                                       << QByteArray()
                                        << QByteArray(R"({"id":7,)") + sentRule + R"("hitCount":12,)" + sentTimes
                                        << QByteArray(kRule) << ruleResult;
     QTest::newRow("toggleConfig") << QByteArray("PUT") << QByteArray("/api/admin/auto-reply/configs/7/toggle")
                                   << QByteArray("enabled=false") << QByteArray() << QByteArray(kRule) << ruleResult;
-    QTest::newRow("deleteConfig") << QByteArray("DELETE") << QByteArray("/api/admin/auto-reply/configs/7") << QByteArray()
-                                  << QByteArray() << QByteArray(R"({"message":"deleted","id":7,"timestamp":"2024-05-01T08:30:00Z"})")
+    QTest::newRow("deleteConfig") << QByteArray("DELETE") << QByteArray("/api/admin/auto-reply/configs/7")
+                                  << QByteArray() << QByteArray()
+                                  << QByteArray(R"({"message":"deleted","id":7,"timestamp":"2024-05-01T08:30:00Z"})")
                                   << "deleted id=7 at=2024-05-01 08:30:00.000Z";
     // A count given as text reads as absent.
-    QTest::newRow("getStats1") << QByteArray("GET") << QByteArray("/api/admin/auto-reply/stats") << QByteArray() << QByteArray()
-                               << QByteArray(R"({"totalConfigs":3,"enabledConfigs":2,"disabledConfigs":1,"totalHitCount":"40",)"
-                                             R"("lastUpdated":0})")
-                               << "rules=3 on=2 off=1 hits=null updated=1970-01-01 00:00:00.000Z";
+    QTest::newRow("getStats1")
+        << QByteArray("GET") << QByteArray("/api/admin/auto-reply/stats") << QByteArray() << QByteArray()
+        << QByteArray(R"({"totalConfigs":3,"enabledConfigs":2,"disabledConfigs":1,"totalHitCount":"40",)"
+                      R"("lastUpdated":0})")
+        << "rules=3 on=2 off=1 hits=null updated=1970-01-01 00:00:00.000Z";
     QTest::newRow("resetStats") << QByteArray("POST") << QByteArray("/api/admin/auto-reply/stats/reset") << QByteArray()
                                 << QByteArray()
-                                << QByteArray(R"({"message":"reset","timestamp":"2024-05-01T08:30:00Z","resetCount":3})")
+                                << QByteArray(
+                                       R"({"message":"reset","timestamp":"2024-05-01T08:30:00Z","resetCount":3})")
                                 << "reset reset=3 at=2024-05-01 08:30:00.000Z";
 }
 
@@ -907,7 +1055,8 @@ void TestMessagingApi::knowledgeApi_data()
         << QByteArray("GET") << QByteArray("/api/admin/knowledge") << QByteArray() << QByteArray()
         << QByteArray(R"({"success":true,"data":[{"id":"k-1","title":"Returns","content":"c","source":"faq",)"
                       R"("createdAt":"2024-05-01 08:30","distance":1},2,{"id":"k-2","createdAt":17}]})")
-        << "2 [k-1 Returns source=faq created=2024-05-01 08:30 distance=1.0; k-2 null source=null created=null distance=null]";
+        << "2 [k-1 Returns source=faq created=2024-05-01 08:30 distance=1.0; k-2 null source=null created=null "
+           "distance=null]";
     QTest::newRow("searchKnowledge") << QByteArray("GET") << QByteArray("/api/admin/knowledge/search")
                                      << QByteArray("q=return+policy%26fees") << QByteArray()
                                      << QByteArray(R"({"success":true,"data":[]})") << "success=true found=0";
@@ -921,22 +1070,24 @@ void TestMessagingApi::knowledgeApi_data()
     QTest::newRow("countKnowledge") << QByteArray("GET") << QByteArray("/api/admin/knowledge/count") << QByteArray()
                                     << QByteArray() << QByteArray(R"({"success":true,"data":12})") << "count=12";
     QTest::newRow("listPendingKnowledgeQuestions")
-        << QByteArray("GET") << QByteArray("/api/admin/knowledge/pending") << QByteArray("status=RESOLVED") << QByteArray()
-        << QByteArray(R"({"success":true,"data":[{"id":5,"question":"Refund time?","groupId":-1001234,"askedBy":"tg_user",)"
-                      R"("status":"RESOLVED","resolvedAt":0}]})")
+        << QByteArray("GET") << QByteArray("/api/admin/knowledge/pending") << QByteArray("status=RESOLVED")
+        << QByteArray()
+        << QByteArray(
+               R"({"success":true,"data":[{"id":5,"question":"Refund time?","groupId":-1001234,"askedBy":"tg_user",)"
+               R"("status":"RESOLVED","resolvedAt":0}]})")
         << "1 [5 Refund time? by tg_user status=RESOLVED resolved=1970-01-01 00:00:00.000Z]";
     // A count written as text is no count.
-    QTest::newRow("countPendingKnowledgeQuestions") << QByteArray("GET") << QByteArray("/api/admin/knowledge/pending/count")
-                                                    << QByteArray() << QByteArray() << QByteArray(R"({"data":"3"})")
-                                                    << "count=null";
+    QTest::newRow("countPendingKnowledgeQuestions")
+        << QByteArray("GET") << QByteArray("/api/admin/knowledge/pending/count") << QByteArray() << QByteArray()
+        << QByteArray(R"({"data":"3"})") << "count=null";
     QTest::newRow("resolvePendingKnowledgeQuestion")
         << QByteArray("POST") << QByteArray("/api/admin/knowledge/pending/5/resolve") << QByteArray()
         << QByteArray(R"({"answer":"Yes, within 7 days","addToKnowledge":true})")
         << QByteArray(R"({"success":true,"data":{"id":5,"status":"RESOLVED","knowledgeId":"k-9"}})")
         << "status=RESOLVED knowledge=k-9";
-    QTest::newRow("ignorePendingKnowledgeQuestion") << QByteArray("POST") << QByteArray("/api/admin/knowledge/pending/5/ignore")
-                                                    << QByteArray() << QByteArray() << QByteArray(R"({"success":true})")
-                                                    << "success=true";
+    QTest::newRow("ignorePendingKnowledgeQuestion")
+        << QByteArray("POST") << QByteArray("/api/admin/knowledge/pending/5/ignore") << QByteArray() << QByteArray()
+        << QByteArray(R"({"success":true})") << "success=true";
 }
 
 void TestMessagingApi::knowledgeApi()
@@ -948,9 +1099,11 @@ void TestMessagingApi::telegramApi_data()
 {
     addEndpointColumns();
     // A personality in mixed case is outside its list and reads as none.
-    const QString groupResult = "group=-1001234 supergroup purpose=SELLER_COMMUNITY raid=WATCH reply=ACTIVE personality=null";
+    const QString groupResult =
+        "group=-1001234 supergroup purpose=SELLER_COMMUNITY raid=WATCH reply=ACTIVE personality=null";
     QTest::newRow("getGroups") << QByteArray("GET") << QByteArray("/api/admin/telegram-monitor/groups") << QByteArray()
-                               << QByteArray() << QByteArray("[") + kGroup + "]" << "1 [" + groupResult + "]";
+                               << QByteArray() << QByteArray("[") + kGroup + "]"
+                               << "1 [" + groupResult + "]";
     QTest::newRow("getGroupDetail")
         << QByteArray("GET") << QByteArray("/api/admin/telegram-monitor/groups/-1001234/detail")
         << QByteArray("userLimit=20&messageLimit=100") << QByteArray()
@@ -960,23 +1113,25 @@ void TestMessagingApi::telegramApi_data()
         << "perHour=90 users=1 [1:9] messages=1 [TEXT:hi]";
     QTest::newRow("getRoutingStatus")
         << QByteArray("GET") << QByteArray("/api/admin/telegram-monitor/routing-status") << QByteArray() << QByteArray()
-        << QByteArray(R"({"telegramChannelId":"@porlu_ops","telegramChannelGroupId":-1009,"notificationTarget":)") + kGroup
-               + R"(,"operationsNotificationGroups":[)" + kGroup
+        << QByteArray(R"({"telegramChannelId":"@porlu_ops","telegramChannelGroupId":-1009,"notificationTarget":)")
+               + kGroup + R"(,"operationsNotificationGroups":[)" + kGroup
                + R"(,"x"],"publicCommunityGroups":null,"healthy":false,"checksPassed":["CHANNEL_SET"],"problems":"none",)"
                  R"("warnings":["TARGET_IS_SELLER_GROUP"],"checkedAt":0})"
         << "channel=@porlu_ops/-1009 target=-1001234 ops=1 public=0 healthy=false passed=[CHANNEL_SET] problems=[] "
            "warnings=[TARGET_IS_SELLER_GROUP]";
     QTest::newRow("editGroup")
         << QByteArray("POST") << QByteArray("/api/admin/telegram-monitor/groups/-1001234/edit") << QByteArray()
-        << QByteArray(R"({"aiChatEnabled":false,"groupPurpose":null,"moderationEnabled":null,"replyMode":null,)"
-                      R"("messageCountThreshold":null,"minIntervalMinutes":null,"personality":null,"customPrompt":null})")
+        << QByteArray(
+               R"({"aiChatEnabled":false,"groupPurpose":null,"moderationEnabled":null,"replyMode":null,)"
+               R"("messageCountThreshold":null,"minIntervalMinutes":null,"personality":null,"customPrompt":null})")
         << QByteArray(kGroup) << groupResult;
     QTest::newRow("simulateGroupMessage")
         << QByteArray("POST") << QByteArray("/api/admin/telegram-monitor/groups/-1001234/ai-simulate") << QByteArray()
         << QByteArray(R"({"triggerText":"any deals?","contextLimit":5,"previewOnly":true})")
-        << QByteArray(R"({"groupId":-1001234,"promptPreview":{"groupId":-1001234,"manualPromptEnabled":false,)"
-                      R"("systemPrompt":"You are Porlu","goal":"reply","contextMessages":["a","b"],"triggerMessage":"any deals?",)"
-                      R"("finalUserPrompt":"a b any deals?"},"generatedMessage":null})")
+        << QByteArray(
+               R"({"groupId":-1001234,"promptPreview":{"groupId":-1001234,"manualPromptEnabled":false,)"
+               R"("systemPrompt":"You are Porlu","goal":"reply","contextMessages":["a","b"],"triggerMessage":"any deals?",)"
+               R"("finalUserPrompt":"a b any deals?"},"generatedMessage":null})")
         << "group=-1001234 manual=false goal=reply context=[a, b] final=a b any deals? generated=null";
 }
 
@@ -989,7 +1144,8 @@ void TestMessagingApi::communityPartnerApi_data()
 {
     addEndpointColumns();
     const QString applicationResult = "application=42 group=-1001234 status=PENDING created=1970-01-01 00:00:00.000Z";
-    const QString invitationResult = "invitation=8 status=OPENED link=https://t.me/porlu_bot?startapp=partner_invite_T0K";
+    const QString invitationResult =
+        "invitation=8 status=OPENED link=https://t.me/porlu_bot?startapp=partner_invite_T0K";
     QTest::newRow("listMyPartners") << QByteArray("GET") << QByteArray("/api/community-partners/me") << QByteArray()
                                     << QByteArray() << QByteArray("[") + kPartner + "]"
                                     << "1 [partner=3 group=-1001234 rate=5 status=ACTIVE]";
@@ -1000,8 +1156,8 @@ void TestMessagingApi::communityPartnerApi_data()
                       R"("statuses":["ACTIVE","active",3,"PAUSED"]})")
         << "partner=true ledgers=4 pending=12.5 payable=3 paid=null USDT statuses=[ACTIVE, PAUSED]";
     QTest::newRow("myLedgers")
-        << QByteArray("GET") << QByteArray("/api/community-partners/me/ledgers") << QByteArray("status=PAID&page=2&size=20")
-        << QByteArray()
+        << QByteArray("GET") << QByteArray("/api/community-partners/me/ledgers")
+        << QByteArray("status=PAID&page=2&size=20") << QByteArray()
         << QByteArray(R"({"content":[{"id":1,"orderId":"ORD-1","baseAmount":"100","commissionRate":0.05,)"
                       R"("commissionAmount":" 5.00 ","currency":"USDT","status":"PAID","source":"ORDER_COMPLETED"}],)"
                       R"("number":2,"last":true})")
@@ -1011,15 +1167,19 @@ void TestMessagingApi::communityPartnerApi_data()
                                         << "1 [" + applicationResult + "]";
     QTest::newRow("submitMyApplication")
         << QByteArray("POST") << QByteArray("/api/community-partners/me/applications") << QByteArray()
-        << QByteArray(R"({"telegramGroupId":-1001234,"telegramGroupTitle":"Sellers","displayName":"Ann","applicantNotes":null})")
+        << QByteArray(
+               R"({"telegramGroupId":-1001234,"telegramGroupTitle":"Sellers","displayName":"Ann","applicantNotes":null})")
         << QByteArray(kApplication) << applicationResult;
-    QTest::newRow("cancelMyApplication") << QByteArray("POST") << QByteArray("/api/community-partners/me/applications/42/cancel")
-                                         << QByteArray() << QByteArray() << QByteArray(kApplication) << applicationResult;
+    QTest::newRow("cancelMyApplication") << QByteArray("POST")
+                                         << QByteArray("/api/community-partners/me/applications/42/cancel")
+                                         << QByteArray() << QByteArray() << QByteArray(kApplication)
+                                         << applicationResult;
     QTest::newRow("openInvitation") << QByteArray("POST") << QByteArray("/api/community-partners/invitations/T0K/open")
                                     << QByteArray() << QByteArray() << QByteArray(kInvitation) << invitationResult;
-    QTest::newRow("applyInvitation") << QByteArray("POST") << QByteArray("/api/community-partners/invitations/T0K/apply")
-                                     << QByteArray()
-                                     << QByteArray(R"({"telegramGroupTitle":null,"displayName":"Ann","applicantNotes":"hi"})")
+    QTest::newRow("applyInvitation") << QByteArray("POST")
+                                     << QByteArray("/api/community-partners/invitations/T0K/apply") << QByteArray()
+                                     << QByteArray(
+                                            R"({"telegramGroupTitle":null,"displayName":"Ann","applicantNotes":"hi"})")
                                      << QByteArray(kApplication) << applicationResult;
 }
 
@@ -1033,30 +1193,35 @@ void TestMessagingApi::communityPartnerAdminApi_data()
     addEndpointColumns();
     const QString partnerResult = "partner=3 group=-1001234 rate=5 status=ACTIVE";
     const QString applicationResult = "application=42 group=-1001234 status=PENDING created=1970-01-01 00:00:00.000Z";
-    const QString invitationResult = "invitation=8 status=OPENED link=https://t.me/porlu_bot?startapp=partner_invite_T0K";
+    const QString invitationResult =
+        "invitation=8 status=OPENED link=https://t.me/porlu_bot?startapp=partner_invite_T0K";
     QTest::newRow("listPartners") << QByteArray("GET") << QByteArray("/api/admin/community-partners") << QByteArray()
                                   << QByteArray()
-                                  << QByteArray("[") + kPartner + R"(,{"id":4,"commissionRate":0.05,"status":"SUSPENDED"}])"
+                                  << QByteArray("[") + kPartner
+                                         + R"(,{"id":4,"commissionRate":0.05,"status":"SUSPENDED"}])"
                                   << "2 [" + partnerResult + "; partner=4 group=null rate=0.05 status=null]";
     QTest::newRow("upsertTelegramGroupPartner")
         << QByteArray("POST") << QByteArray("/api/admin/community-partners/telegram-group") << QByteArray()
-        << QByteArray(R"({"telegramGroupId":-1001234,"telegramGroupTitle":null,"telegramOwnerUserId":null,"displayName":null,)"
-                      R"("commissionRate":7.5,"settlementDelayDays":null,"settlementCurrency":null,"notes":null})")
+        << QByteArray(
+               R"({"telegramGroupId":-1001234,"telegramGroupTitle":null,"telegramOwnerUserId":null,"displayName":null,)"
+               R"("commissionRate":7.5,"settlementDelayDays":null,"settlementCurrency":null,"notes":null})")
         << QByteArray(kPartner) << partnerResult;
     QTest::newRow("updateStatus1") << QByteArray("POST") << QByteArray("/api/admin/community-partners/42/status")
-                                   << QByteArray("status=PAUSED") << QByteArray() << QByteArray(kPartner) << partnerResult;
+                                   << QByteArray("status=PAUSED") << QByteArray() << QByteArray(kPartner)
+                                   << partnerResult;
     QTest::newRow("listApplications") << QByteArray("GET") << QByteArray("/api/admin/community-partners/applications")
                                       << QByteArray("status=PENDING") << QByteArray()
-                                      << QByteArray("[") + kApplication + "]" << "1 [" + applicationResult + "]";
+                                      << QByteArray("[") + kApplication + "]"
+                                      << "1 [" + applicationResult + "]";
     QTest::newRow("approveApplication")
         << QByteArray("POST") << QByteArray("/api/admin/community-partners/applications/42/approve") << QByteArray()
         << QByteArray(R"({"telegramGroupTitle":null,"displayName":null,"commissionRate":5,"settlementDelayDays":7,)"
                       R"("settlementCurrency":"USDT","reviewNotes":null})")
         << QByteArray(kApplication) << applicationResult;
     QTest::newRow("rejectApplication") << QByteArray("POST")
-                                       << QByteArray("/api/admin/community-partners/applications/42/reject") << QByteArray()
-                                       << QByteArray(R"({"reviewNotes":null})") << QByteArray(kApplication)
-                                       << applicationResult;
+                                       << QByteArray("/api/admin/community-partners/applications/42/reject")
+                                       << QByteArray() << QByteArray(R"({"reviewNotes":null})")
+                                       << QByteArray(kApplication) << applicationResult;
     QTest::newRow("listInvitations") << QByteArray("GET") << QByteArray("/api/admin/community-partners/invitations")
                                      << QByteArray() << QByteArray() << QByteArray("[") + kInvitation + "]"
                                      << "1 [" + invitationResult + "]";
@@ -1065,20 +1230,24 @@ void TestMessagingApi::communityPartnerAdminApi_data()
         << QByteArray(R"({"telegramGroupId":-1001234,"telegramGroupTitle":null,"expectedOwnerTelegramUserId":null,)"
                       R"("expectedOwnerUsername":"ann_tg","displayName":null,"expiresInDays":30,"notes":null})")
         << QByteArray(kInvitation) << invitationResult;
-    QTest::newRow("cancelInvitation") << QByteArray("POST") << QByteArray("/api/admin/community-partners/invitations/8/cancel")
+    QTest::newRow("cancelInvitation") << QByteArray("POST")
+                                      << QByteArray("/api/admin/community-partners/invitations/8/cancel")
                                       << QByteArray() << QByteArray() << QByteArray(kInvitation) << invitationResult;
     const QString evaluationResult = "evaluation=11 buyers=12.5 gmv=1500.75 commission=75.04 confidence=MEDIUM "
                                      "recommendation=TEST_SMALL at=2024-05-01 08:30:00.000Z";
-    QTest::newRow("listGroupPotentials") << QByteArray("GET") << QByteArray("/api/admin/community-partners/group-evaluations")
-                                         << QByteArray("limit=20") << QByteArray() << QByteArray("[") + kEvaluation + "]"
+    QTest::newRow("listGroupPotentials") << QByteArray("GET")
+                                         << QByteArray("/api/admin/community-partners/group-evaluations")
+                                         << QByteArray("limit=20") << QByteArray()
+                                         << QByteArray("[") + kEvaluation + "]"
                                          << "1 [" + evaluationResult + "]";
     QTest::newRow("evaluateGroupPotential")
         << QByteArray("POST") << QByteArray("/api/admin/community-partners/group-evaluations") << QByteArray()
-        << QByteArray(R"({"telegramGroupId":-1001234,"memberCount":5000,"dailyActiveEstimate":null,"topic":null,)"
-                      R"("topicMatchScore":80,"ownerTrustScore":null,"spamRiskScore":null,"fakeMemberRiskScore":null,)"
-                      R"("mismatchRiskScore":null,"commissionRate":5.5,"expectedAov":null,"clickRate":null,)"
-                      R"("registrationRate":null,"firstOrderRate":null,"completionRate":null,"evaluationSource":"MANUAL_INPUT",)"
-                      R"("notes":null})")
+        << QByteArray(
+               R"({"telegramGroupId":-1001234,"memberCount":5000,"dailyActiveEstimate":null,"topic":null,)"
+               R"("topicMatchScore":80,"ownerTrustScore":null,"spamRiskScore":null,"fakeMemberRiskScore":null,)"
+               R"("mismatchRiskScore":null,"commissionRate":5.5,"expectedAov":null,"clickRate":null,)"
+               R"("registrationRate":null,"firstOrderRate":null,"completionRate":null,"evaluationSource":"MANUAL_INPUT",)"
+               R"("notes":null})")
         << QByteArray(kEvaluation) << evaluationResult;
 }
 
@@ -1103,11 +1272,14 @@ void TestMessagingApi::pathAndQueryEncoding()
 {
     // An invitation token from a launch link stays one segment: no extra segment, no query.
     CommunityPartnerApi partners(*m_client);
-    m_server->on("POST", "/api/community-partners/invitations/a%2Fb%3Fc%3Dd%20e%23f/open", CannedReply{.status = 200, .body = "{}"});
+    m_server->on("POST", "/api/community-partners/invitations/a%2Fb%3Fc%3Dd%20e%23f/open",
+                 CannedReply{.status = 200, .body = "{}"});
     QVERIFY(runTask(partners.openInvitation("a/b?c=d e#f")).ok());
-    QCOMPARE(m_server->lastRequest().path, QByteArray("/api/community-partners/invitations/a%2Fb%3Fc%3Dd%20e%23f/open"));
+    QCOMPARE(m_server->lastRequest().path,
+             QByteArray("/api/community-partners/invitations/a%2Fb%3Fc%3Dd%20e%23f/open"));
     QVERIFY(!m_server->lastRequest().hasQuery);
-    m_server->on("POST", "/api/community-partners/invitations/..%2F..%2Fadmin/apply", CannedReply{.status = 200, .body = "{}"});
+    m_server->on("POST", "/api/community-partners/invitations/..%2F..%2Fadmin/apply",
+                 CannedReply{.status = 200, .body = "{}"});
     QVERIFY(runTask(partners.applyInvitation("../../admin", CommunityPartnerInvitationApplyRequest{})).ok());
     QCOMPARE(m_server->lastRequest().path, QByteArray("/api/community-partners/invitations/..%2F..%2Fadmin/apply"));
     QVERIFY(!m_server->lastRequest().hasQuery);
@@ -1132,15 +1304,16 @@ void TestMessagingApi::pathAndQueryEncoding()
 
     // The session filter travels as its text form, with every member set.
     m_server->onJson("GET", "/api/chat/sessions", "{}");
-    QVERIFY(runTask(ChatApi(*m_client).listSessions(
-                        ChatSessionQueryParam{.userId = 7, .unreadOnly = true, .pinnedOnly = false, .page = 2, .size = 50}))
+    QVERIFY(runTask(ChatApi(*m_client).listSessions(ChatSessionQueryParam{
+                        .userId = 7, .unreadOnly = true, .pinnedOnly = false, .page = 2, .size = 50}))
                 .ok());
     QCOMPARE(m_server->lastRequest().query,
              QByteArray("queryParam=ChatSessionQueryParam%5BuserId%3D7%2C+unreadOnly%3Dtrue%2C+pinnedOnly%3Dfalse%2C"
                         "+page%3D2%2C+size%3D50%5D"));
 
     // Query pairs keep the order of the table.
-    m_server->onJson("GET", "/api/admin/telegram-monitor/groups/5/detail", R"({"activity":)" + QByteArray(kActivity) + "}");
+    m_server->onJson("GET", "/api/admin/telegram-monitor/groups/5/detail",
+                     R"({"activity":)" + QByteArray(kActivity) + "}");
     QVERIFY(runTask(TelegramApi(*m_client).getGroupDetail(5, 3, 7)).ok());
     QCOMPARE(m_server->lastRequest().query, QByteArray("userLimit=3&messageLimit=7"));
     m_server->on("PUT", "/api/admin/auto-reply/configs/7/toggle", CannedReply{.status = 200, .body = kRule});
@@ -1183,7 +1356,8 @@ void TestMessagingApi::statusHandling()
 
     // An empty body, or status 204 with a body, gives no result.
     CommunityPartnerApi partners(*m_client);
-    m_server->on("GET", "/api/community-partners/me/summary", CannedReply{.status = 204, .body = R"({"partner":true})"});
+    m_server->on("GET", "/api/community-partners/me/summary",
+                 CannedReply{.status = 204, .body = R"({"partner":true})"});
     auto summary = runTask(partners.mySummary());
     QVERIFY(summary.ok());
     QVERIFY(!summary.value->has_value());
@@ -1242,7 +1416,8 @@ void TestMessagingApi::undecodableBodies()
     groups = runTask(telegram.getGroups());
     QVERIFY(groups.failedWith<ApiException>());
     QCOMPARE(groups.errorAs<ApiException>()->code(), 500);
-    QCOMPARE(groups.errorAs<ApiException>()->message(), QStringLiteral("Could not find a suitable class for deserialization"));
+    QCOMPARE(groups.errorAs<ApiException>()->message(),
+             QStringLiteral("Could not find a suitable class for deserialization"));
     // One group with a raid mode outside its list fails the whole answer.
     QByteArray lockedDown = kGroup;
     lockedDown.replace("\"WATCH\"", "\"lockdown\"");
@@ -1250,7 +1425,8 @@ void TestMessagingApi::undecodableBodies()
     QVERIFY(runTask(telegram.getGroups()).failedWith<NullCheckError>());
     m_server->onJson("GET", "/api/community-partners/me", QByteArray("[") + kPartner + ",1]");
     QVERIFY(runTask(CommunityPartnerApi(*m_client).listMyPartners()).failedWith<TypeError>());
-    m_server->onJson("GET", "/api/admin/community-partners/group-evaluations", R"([{"id":1},{"expectedGmv30d":"lots"}])");
+    m_server->onJson("GET", "/api/admin/community-partners/group-evaluations",
+                     R"([{"id":1},{"expectedGmv30d":"lots"}])");
     const auto evaluations = runTask(CommunityPartnerAdminApi(*m_client).listGroupPotentials());
     QVERIFY(evaluations.failedWith<ApiException>());
     QCOMPARE(evaluations.errorAs<ApiException>()->code(), 500);
@@ -1261,7 +1437,8 @@ void TestMessagingApi::undecodableBodies()
     QVERIFY(summary.failedWith<ApiException>());
     QCOMPARE(summary.errorAs<ApiException>()->code(), 500);
     QCOMPARE(summary.errorAs<ApiException>()->message(), QStringLiteral("Exception during deserialization."));
-    m_server->onJson("GET", "/api/community-partners/me/ledgers", R"({"content":[{"id":1,"baseAmount":1},{"id":2,"baseAmount":true}]})");
+    m_server->onJson("GET", "/api/community-partners/me/ledgers",
+                     R"({"content":[{"id":1,"baseAmount":1},{"id":2,"baseAmount":true}]})");
     const auto ledgers = runTask(CommunityPartnerApi(*m_client).myLedgers(0));
     QVERIFY(ledgers.failedWith<ApiException>());
     QCOMPARE(ledgers.errorAs<ApiException>()->code(), 500);
@@ -1322,7 +1499,8 @@ void TestMessagingApi::registryKnowsEveryRecord()
     QVERIFY(!names.contains(QStringLiteral("SSEEventRequestEventTypeEnum")));
     QVERIFY(!names.contains(QStringLiteral("TelegramRaidMode")));
     // Records that no endpoint sends or returns decode by name, and so do lists of them.
-    const std::any decoded = ApiClient::fromJson(parse(R"({"referrerGroupId":12})"), QStringLiteral("TrackReferrerRequest"));
+    const std::any decoded =
+        ApiClient::fromJson(parse(R"({"referrerGroupId":12})"), QStringLiteral("TrackReferrerRequest"));
     const auto *referrer = std::any_cast<TrackReferrerRequest>(&decoded);
     QVERIFY(referrer);
     QCOMPARE(referrer->referrerGroupId, 12);
@@ -1344,14 +1522,20 @@ void TestMessagingApi::requiredFields_data()
     QTest::addColumn<bool>("decodes");
     const QByteArray sessionKeys = R"("userId":7,"partnerId":0,"userUnreadCount":0,"partnerUnreadCount":0,)"
                                    R"("createdAt":0,"updatedAt":0)";
-    QTest::newRow("ChatSession bare") << "ChatSession" << R"({"id":"0_7","pinned":false,)" + sessionKeys + "}" << true;
-    QTest::newRow("ChatSession pinned null") << "ChatSession" << R"({"id":"0_7","pinned":null,)" + sessionKeys + "}" << false;
-    QTest::newRow("ChatSession pinned missing") << "ChatSession" << R"({"id":"0_7",)" + sessionKeys + "}" << false;
-    QTest::newRow("ChatSession id number") << "ChatSession" << R"({"id":7,"pinned":false,)" + sessionKeys + "}" << false;
-    QTest::newRow("ChatSession messages array") << "ChatSession"
-                                                << R"({"id":"0_7","pinned":false,"messages":[],)" + sessionKeys + "}" << true;
+    QTest::newRow("ChatSession bare") << "ChatSession"
+                                      << R"({"id":"0_7","pinned":false,)" + sessionKeys + "}" << true;
+    QTest::newRow("ChatSession pinned null") << "ChatSession"
+                                             << R"({"id":"0_7","pinned":null,)" + sessionKeys + "}" << false;
+    QTest::newRow("ChatSession pinned missing") << "ChatSession"
+                                                << R"({"id":"0_7",)" + sessionKeys + "}" << false;
+    QTest::newRow("ChatSession id number") << "ChatSession"
+                                           << R"({"id":7,"pinned":false,)" + sessionKeys + "}" << false;
+    QTest::newRow("ChatSession messages array")
+        << "ChatSession"
+        << R"({"id":"0_7","pinned":false,"messages":[],)" + sessionKeys + "}" << true;
     QTest::newRow("ChatSession message incomplete")
-        << "ChatSession" << R"({"id":"0_7","pinned":false,"messages":{"content":[{"id":1}]},)" + sessionKeys + "}" << false;
+        << "ChatSession"
+        << R"({"id":"0_7","pinned":false,"messages":{"content":[{"id":1}]},)" + sessionKeys + "}" << false;
     QTest::newRow("ChatSession user without username")
         << "ChatSession"
         << R"({"id":"0_7","pinned":false,"currentUser":{"id":7,"role":"USER","status":"ACTIVE","createdAt":0,"updatedAt":0},)"
@@ -1359,39 +1543,43 @@ void TestMessagingApi::requiredFields_data()
         << false;
     QTest::newRow("ChatMessage sessionId number")
         << "ChatMessage"
-        << QByteArray(R"({"id":1,"senderId":2,"receiverId":3,"sessionId":23,"content":"c","createdAt":0,"updatedAt":0})")
+        << QByteArray(
+               R"({"id":1,"senderId":2,"receiverId":3,"sessionId":23,"content":"c","createdAt":0,"updatedAt":0})")
         << false;
     QTest::newRow("ChatMessage updatedAt missing")
-        << "ChatMessage" << QByteArray(R"({"id":1,"senderId":2,"receiverId":3,"sessionId":"2_3","content":"c","createdAt":0})")
-        << false;
+        << "ChatMessage"
+        << QByteArray(R"({"id":1,"senderId":2,"receiverId":3,"sessionId":"2_3","content":"c","createdAt":0})") << false;
     QTest::newRow("ChatMessageDTO content missing") << "ChatMessageDTO" << QByteArray(R"({"receiverId":0})") << false;
-    QTest::newRow("ChatMessageQueryParam sessionId missing") << "ChatMessageQueryParam" << QByteArray(R"({"page":0})")
-                                                             << false;
+    QTest::newRow("ChatMessageQueryParam sessionId missing")
+        << "ChatMessageQueryParam" << QByteArray(R"({"page":0})") << false;
     QTest::newRow("ChatMessageUpdateDTO empty") << "ChatMessageUpdateDTO" << QByteArray("{}") << false;
-    QTest::newRow("SSEEventRequest lower case") << "SSEEventRequest" << QByteArray(R"({"eventType":"new_message"})") << false;
-    QTest::newRow("SSEEventRequest catch-all") << "SSEEventRequest"
-                                               << QByteArray(R"({"eventType":"unknown_default_open_api"})") << true;
+    QTest::newRow("SSEEventRequest lower case")
+        << "SSEEventRequest" << QByteArray(R"({"eventType":"new_message"})") << false;
+    QTest::newRow("SSEEventRequest catch-all")
+        << "SSEEventRequest" << QByteArray(R"({"eventType":"unknown_default_open_api"})") << true;
     QTest::newRow("SSEEventRequest number") << "SSEEventRequest" << QByteArray(R"({"eventType":16})") << false;
-    QTest::newRow("SSEEventRequest unlisted") << "SSEEventRequest" << QByteArray(R"({"eventType":"DELIVERY_ORDER_ASSIGNED"})")
-                                              << false;
+    QTest::newRow("SSEEventRequest unlisted")
+        << "SSEEventRequest" << QByteArray(R"({"eventType":"DELIVERY_ORDER_ASSIGNED"})") << false;
     QTest::newRow("SSEEventResponse empty") << "SSEEventResponse" << QByteArray("{}") << true;
     QTest::newRow("WebRTCOfferDto toUserId missing") << "WebRTCOfferDto" << QByteArray(R"({"fromUserId":7})") << false;
-    QTest::newRow("WebRTCAnswerDto fromUserId text") << "WebRTCAnswerDto" << QByteArray(R"({"fromUserId":"7","toUserId":9})")
-                                                     << false;
+    QTest::newRow("WebRTCAnswerDto fromUserId text")
+        << "WebRTCAnswerDto" << QByteArray(R"({"fromUserId":"7","toUserId":9})") << false;
     QTest::newRow("WebRTCIceCandidateDto toUserId decimal")
         << "WebRTCIceCandidateDto" << QByteArray(R"({"fromUserId":7,"toUserId":9.5})") << false;
     QTest::newRow("WebRTCHangupDto toUserId null") << "WebRTCHangupDto" << QByteArray(R"({"toUserId":null})") << false;
     QTest::newRow("WebRTCHangupResponseDto empty") << "WebRTCHangupResponseDto" << QByteArray("{}") << true;
     QTest::newRow("CreateIssueParam category outside")
         << "CreateIssueParam" << QByteArray(R"({"issueType":"ACCOUNT_SECURITY_SCAM","content":"c"})") << false;
-    QTest::newRow("CreateIssueParam content missing") << "CreateIssueParam" << QByteArray(R"({"issueType":"OTHER"})") << false;
+    QTest::newRow("CreateIssueParam content missing")
+        << "CreateIssueParam" << QByteArray(R"({"issueType":"OTHER"})") << false;
     QTest::newRow("ReplyIssueParam reply missing") << "ReplyIssueParam" << QByteArray("{}") << false;
-    QTest::newRow("CustomerIssue outside lists") << "CustomerIssue"
-                                                 << QByteArray(R"({"issueType":"order_issue","status":"OPEN"})") << true;
+    QTest::newRow("CustomerIssue outside lists")
+        << "CustomerIssue" << QByteArray(R"({"issueType":"order_issue","status":"OPEN"})") << true;
     QTest::newRow("AutoReplyConfig priority fraction")
         << "AutoReplyConfig"
-        << QByteArray(R"({"id":1,"name":"n","keyword":"k","replyContent":"r","priority":1.5,"enabled":true,"hitCount":0,)"
-                      R"("createdAt":0,"updatedAt":0})")
+        << QByteArray(
+               R"({"id":1,"name":"n","keyword":"k","replyContent":"r","priority":1.5,"enabled":true,"hitCount":0,)"
+               R"("createdAt":0,"updatedAt":0})")
         << false;
     QTest::newRow("AutoReplyConfig createdAt unparsable")
         << "AutoReplyConfig"
@@ -1413,23 +1601,26 @@ void TestMessagingApi::requiredFields_data()
     QTest::newRow("MonitoredGroupDTO purpose outside")
         << "MonitoredGroupDTO" << QByteArray(kGroup).replace("SELLER_COMMUNITY", "SELLERS") << false;
     QTest::newRow("MonitoredGroupDTO reply mode outside")
-        << "MonitoredGroupDTO" << QByteArray(kGroup).replace(R"("replyMode":"ACTIVE")", R"("replyMode":"LOUD")") << true;
+        << "MonitoredGroupDTO" << QByteArray(kGroup).replace(R"("replyMode":"ACTIVE")", R"("replyMode":"LOUD")")
+        << true;
     QTest::newRow("MonitoredGroupDTO groupType missing")
         << "MonitoredGroupDTO" << QByteArray(kGroup).replace(R"("groupType":"supergroup",)", "") << false;
-    QTest::newRow("GroupDetailDTO activity missing user") << "GroupDetailDTO"
-                                                           << QByteArray(R"({"activity":{"groupId":1,"messagesPerMinute":1,"messagesPerHour":1}})")
-                                                           << false;
-    QTest::newRow("GroupMessageDTO sentAt missing") << "GroupMessageDTO" << QByteArray(R"({"groupId":1,"messageType":"text"})")
-                                                    << false;
+    QTest::newRow("GroupDetailDTO activity missing user")
+        << "GroupDetailDTO" << QByteArray(R"({"activity":{"groupId":1,"messagesPerMinute":1,"messagesPerHour":1}})")
+        << false;
+    QTest::newRow("GroupMessageDTO sentAt missing")
+        << "GroupMessageDTO" << QByteArray(R"({"groupId":1,"messageType":"text"})") << false;
     QTest::newRow("GroupAiPromptPreviewDTO goal missing")
         << "GroupAiPromptPreviewDTO"
         << QByteArray(R"({"groupId":1,"manualPromptEnabled":true,"systemPrompt":"s","finalUserPrompt":"f"})") << false;
     QTest::newRow("TelegramGroupRoutingStatusDTO target incomplete")
         << "TelegramGroupRoutingStatusDTO" << QByteArray(R"({"notificationTarget":{"groupId":1}})") << false;
     const QByteArray readiness = R"("botReadiness":{"ready":true,"administrator":true})";
-    const QByteArray status = QByteArray(R"({"groupId":1,"groupPurpose":"GENERAL","moderationEnabled":true,"raidMode":"OFF",)")
-                              + R"("raidActive":false,"activity":)" + kActivity + ",";
-    QTest::newRow("GroupModerationStatusDTO complete") << "GroupModerationStatusDTO" << status + readiness + "}" << true;
+    const QByteArray status =
+        QByteArray(R"({"groupId":1,"groupPurpose":"GENERAL","moderationEnabled":true,"raidMode":"OFF",)")
+        + R"("raidActive":false,"activity":)" + kActivity + ",";
+    QTest::newRow("GroupModerationStatusDTO complete")
+        << "GroupModerationStatusDTO" << status + readiness + "}" << true;
     QTest::newRow("GroupModerationStatusDTO raid lower case")
         << "GroupModerationStatusDTO" << QByteArray(status).replace("\"OFF\"", "\"off\"") + readiness + "}" << false;
     QTest::newRow("GroupModerationStatusDTO readiness lacks administrator")
@@ -1439,13 +1630,15 @@ void TestMessagingApi::requiredFields_data()
         << status + readiness
                + R"(,"recentEvents":[{"id":1,"groupId":1,"action":"BAN_USER","raidMode":"OFF","executed":true,"success":true}]})"
         << false;
-    QTest::newRow("GroupRaidModeUpdateRequest outside") << "GroupRaidModeUpdateRequest"
-                                                        << QByteArray(R"({"raidMode":"PANIC"})") << false;
+    QTest::newRow("GroupRaidModeUpdateRequest outside")
+        << "GroupRaidModeUpdateRequest" << QByteArray(R"({"raidMode":"PANIC"})") << false;
     QTest::newRow("GroupRaidModeUpdateRequest catch-all")
-        << "GroupRaidModeUpdateRequest" << QByteArray(R"({"raidMode":"unknown_default_open_api","untilMinutes":2.5})") << true;
+        << "GroupRaidModeUpdateRequest" << QByteArray(R"({"raidMode":"unknown_default_open_api","untilMinutes":2.5})")
+        << true;
     QTest::newRow("ModerationAuditEventDTO action outside")
         << "ModerationAuditEventDTO"
-        << QByteArray(R"({"id":1,"groupId":1,"action":"KICK","raidMode":"OFF","executed":true,"success":true,"createdAt":0})")
+        << QByteArray(
+               R"({"id":1,"groupId":1,"action":"KICK","raidMode":"OFF","executed":true,"success":true,"createdAt":0})")
         << false;
     QTest::newRow("ModerationAuditEventDTO createdAt unparsable")
         << "ModerationAuditEventDTO"
@@ -1454,12 +1647,12 @@ void TestMessagingApi::requiredFields_data()
         << false;
     QTest::newRow("TelegramJoinReviewListRequest listType missing")
         << "TelegramJoinReviewListRequest" << QByteArray(R"({"telegramUserId":5})") << false;
-    QTest::newRow("TelegramJoinReviewListDTO listType missing") << "TelegramJoinReviewListDTO"
-                                                                << QByteArray(R"({"telegramUserId":5})") << true;
+    QTest::newRow("TelegramJoinReviewListDTO listType missing")
+        << "TelegramJoinReviewListDTO" << QByteArray(R"({"telegramUserId":5})") << true;
     QTest::newRow("TelegramJoinRequestDTO time out of range")
         << "TelegramJoinRequestDTO" << QByteArray(R"({"requestedAt":8640000000000001})") << false;
-    QTest::newRow("GroupAnnouncementRequest text only") << "GroupAnnouncementRequest" << QByteArray(R"({"messageText":""})")
-                                                        << true;
+    QTest::newRow("GroupAnnouncementRequest text only")
+        << "GroupAnnouncementRequest" << QByteArray(R"({"messageText":""})") << true;
     QTest::newRow("GroupAnnouncementRequest parse mode mixed case")
         << "GroupAnnouncementRequest" << QByteArray(R"({"messageText":"m","parseMode":"MarkdownV2"})") << true;
     const QByteArray announcement = R"({"id":1,"groupId":2,"messageText":"m","parseMode":"HTML","status":"SENT",)"
@@ -1469,7 +1662,8 @@ void TestMessagingApi::requiredFields_data()
         << "GroupAnnouncementDTO" << QByteArray(announcement).replace("\"HTML\"", "\"MarkdownV2\"") << false;
     QTest::newRow("GroupAnnouncementDTO id decimal")
         << "GroupAnnouncementDTO" << QByteArray(announcement).replace("\"id\":1", "\"id\":1.0") << false;
-    QTest::newRow("TrackReferrerRequest decimal") << "TrackReferrerRequest" << QByteArray(R"({"referrerGroupId":12.0})") << false;
+    QTest::newRow("TrackReferrerRequest decimal")
+        << "TrackReferrerRequest" << QByteArray(R"({"referrerGroupId":12.0})") << false;
     QTest::newRow("TrackReferrerRequest empty") << "TrackReferrerRequest" << QByteArray("{}") << false;
     QTest::newRow("CommunityPartnerApplicationRequest group missing")
         << "CommunityPartnerApplicationRequest" << QByteArray(R"({"telegramGroupTitle":"x"})") << false;
@@ -1477,8 +1671,8 @@ void TestMessagingApi::requiredFields_data()
         << "CommunityPartnerInvitationCreateRequest" << QByteArray(R"({"telegramGroupId":"-100"})") << false;
     QTest::newRow("CommunityPartnerGroupEvaluationRequest group missing")
         << "CommunityPartnerGroupEvaluationRequest" << QByteArray(R"({"memberCount":5})") << false;
-    QTest::newRow("TgPartnerAuthSummary wrong types") << "TgPartnerAuthSummary"
-                                                      << QByteArray(R"({"telegramLinked":"true","partnerStatus":5})") << true;
+    QTest::newRow("TgPartnerAuthSummary wrong types")
+        << "TgPartnerAuthSummary" << QByteArray(R"({"telegramLinked":"true","partnerStatus":5})") << true;
 }
 
 void TestMessagingApi::requiredFields()
@@ -1533,7 +1727,8 @@ void TestMessagingApi::liveEventTypes()
     QVERIFY(!messaging::isCallSignallingName(u"webrtc_call_ringing"));
     QVERIFY(!messaging::isCallSignallingName(u"WEBRTC_SCREEN_SHARE"));
 
-    const auto request = *SSEEventRequest::fromJson(parse(R"({"eventType":"BALANCE_INCREASED","amount":12.5,"receiverId":"12"})"));
+    const auto request =
+        *SSEEventRequest::fromJson(parse(R"({"eventType":"BALANCE_INCREASED","amount":12.5,"receiverId":"12"})"));
     QCOMPARE(request.eventType, SSEEventRequestEventTypeEnum(SSEEventRequestEventTypeEnum::BALANCE_INCREASED));
     QVERIFY(!request.amount);
     QVERIFY(!request.receiverId);
@@ -1558,69 +1753,84 @@ void TestMessagingApi::vocabularies()
                           "AUTO_REPLY_OFFLINE", "unknown_default_open_api"}));
     QCOMPARE(wireTexts<MessageSendResponseDTOAutoReplySourceEnum>(),
              QStringList({"RULE", "KNOWLEDGE", "FALLBACK", "ERROR", "unknown_default_open_api"}));
-    const QStringList categories{"ORDER_ISSUE", "PRODUCT_ISSUE", "DELIVERY_ISSUE", "SELLER_BUYER_COMMUNICATION",
-                                 "RECHARGE_NOT_RECEIVED", "WITHDRAW_NOT_RECEIVED", "OTHER", "unknown_default_open_api"};
+    const QStringList categories{
+        "ORDER_ISSUE",           "PRODUCT_ISSUE",         "DELIVERY_ISSUE", "SELLER_BUYER_COMMUNICATION",
+        "RECHARGE_NOT_RECEIVED", "WITHDRAW_NOT_RECEIVED", "OTHER",          "unknown_default_open_api"};
     QCOMPARE(wireTexts<CustomerIssueIssueTypeEnum>(), categories);
     QCOMPARE(wireTexts<IssueSearchParamIssueTypeEnum>(), categories);
     QCOMPARE(wireTexts<CreateIssueParamIssueTypeEnum>(), categories);
-    QCOMPARE(wireTexts<IssueSearchParamStatusEnum>(), QStringList({"PENDING", "REPLIED", "CLOSED", "unknown_default_open_api"}));
+    QCOMPARE(wireTexts<IssueSearchParamStatusEnum>(),
+             QStringList({"PENDING", "REPLIED", "CLOSED", "unknown_default_open_api"}));
     const QStringList raid{"OFF", "WATCH", "ACTIVE", "LOCKDOWN", "unknown_default_open_api"};
     QCOMPARE(wireTexts<MonitoredGroupDTORaidModeEnum>(), raid);
     QCOMPARE(wireTexts<GroupModerationStatusDTORaidModeEnum>(), raid);
     QCOMPARE(wireTexts<GroupRaidModeUpdateRequestRaidModeEnum>(), raid);
     QCOMPARE(wireTexts<ModerationAuditEventDTORaidModeEnum>(), raid);
     QCOMPARE(wireTexts<GroupEditRequestGroupPurposeEnum>(),
-             QStringList({"GENERAL", "SELLER_COMMUNITY", "OPERATIONS_NOTIFICATION", "PUBLIC_COMMUNITY", "unknown_default_open_api"}));
+             QStringList({"GENERAL", "SELLER_COMMUNITY", "OPERATIONS_NOTIFICATION", "PUBLIC_COMMUNITY",
+                          "unknown_default_open_api"}));
     QCOMPARE(wireTexts<GroupEditRequestPersonalityEnum>(),
              QStringList({"FRIENDLY", "PROFESSIONAL", "HUMOROUS", "CUSTOM", "unknown_default_open_api"}));
-    QCOMPARE(wireTexts<MonitoredGroupDTOReplyModeEnum>(), QStringList({"ACTIVE", "PASSIVE", "DISABLED", "unknown_default_open_api"}));
+    QCOMPARE(wireTexts<MonitoredGroupDTOReplyModeEnum>(),
+             QStringList({"ACTIVE", "PASSIVE", "DISABLED", "unknown_default_open_api"}));
     QCOMPARE(wireTexts<ModerationAuditEventDTOActionEnum>().size(), 12);
     QCOMPARE(wireTexts<GroupAnnouncementDTOParseModeEnum>(),
              QStringList({"NONE", "HTML", "MARKDOWN", "MARKDOWN_V2", "unknown_default_open_api"}));
-    QCOMPARE(wireTexts<GroupAnnouncementDTOStatusEnum>(), QStringList({"PENDING", "SENT", "FAILED", "DELETED", "unknown_default_open_api"}));
+    QCOMPARE(wireTexts<GroupAnnouncementDTOStatusEnum>(),
+             QStringList({"PENDING", "SENT", "FAILED", "DELETED", "unknown_default_open_api"}));
     QCOMPARE(wireTexts<TelegramJoinRequestDTOReviewActionEnum>(),
              QStringList({"AUTO_APPROVE", "AUTO_DECLINE", "MANUAL_REVIEW", "unknown_default_open_api"}));
-    QCOMPARE(wireTexts<TelegramJoinReviewListRequestListTypeEnum>(), QStringList({"ALLOWLIST", "BLOCKLIST", "unknown_default_open_api"}));
+    QCOMPARE(wireTexts<TelegramJoinReviewListRequestListTypeEnum>(),
+             QStringList({"ALLOWLIST", "BLOCKLIST", "unknown_default_open_api"}));
     QCOMPARE(wireTexts<CommunityPartnerInvitationResponseStatusEnum>(),
-             QStringList({"SENT", "OPENED", "APPLIED", "APPROVED", "REJECTED", "EXPIRED", "CANCELLED", "unknown_default_open_api"}));
+             QStringList({"SENT", "OPENED", "APPLIED", "APPROVED", "REJECTED", "EXPIRED", "CANCELLED",
+                          "unknown_default_open_api"}));
     QCOMPARE(wireTexts<PartnerCommissionLedgerResponseStatusEnum>(),
              QStringList({"PENDING", "PAYABLE", "PAID", "CANCELLED", "REVERSED", "unknown_default_open_api"}));
     QCOMPARE(wireTexts<CommunityPartnerMeSummaryResponseStatusesEnum>(),
              QStringList({"ACTIVE", "PAUSED", "DISABLED", "unknown_default_open_api"}));
     QCOMPARE(wireTexts<CommunityPartnerGroupEvaluationResponseRecommendationEnum>(),
              QStringList({"REJECT", "TEST_SMALL", "NEGOTIATE", "SCALE", "unknown_default_open_api"}));
-    QCOMPARE(wireTexts<CommunityPartnerGroupEvaluationRequestEvaluationSourceEnum>(),
-             QStringList({"MANUAL_INPUT", "BOT_OBSERVED", "ACTUAL_CONVERSION", "MCP_ESTIMATE", "unknown_default_open_api"}));
+    QCOMPARE(
+        wireTexts<CommunityPartnerGroupEvaluationRequestEvaluationSourceEnum>(),
+        QStringList({"MANUAL_INPUT", "BOT_OBSERVED", "ACTUAL_CONVERSION", "MCP_ESTIMATE", "unknown_default_open_api"}));
     QCOMPARE(wireTexts<TgPartnerAuthSummaryReasonCodeEnum>().size(), 7);
     QCOMPARE(wireTexts<TgPartnerAuthSummaryRequiredActionEnum>(),
-             QStringList({"BIND_TELEGRAM", "CONTACT_ADMIN", "WAIT_REVIEW", "NONE", "RETRY_LATER", "unknown_default_open_api"}));
+             QStringList(
+                 {"BIND_TELEGRAM", "CONTACT_ADMIN", "WAIT_REVIEW", "NONE", "RETRY_LATER", "unknown_default_open_api"}));
 
     // Optional fields outside their lists read as none and keep the rest.
-    const auto reply = *MessageSendResponseDTO::fromJson(parse(R"({"messageId":3,"sseStatus":"QUEUED","autoReplySource":"rule"})"));
+    const auto reply =
+        *MessageSendResponseDTO::fromJson(parse(R"({"messageId":3,"sseStatus":"QUEUED","autoReplySource":"rule"})"));
     QVERIFY(!reply.sseStatus);
     QVERIFY(!reply.autoReplySource);
     QCOMPARE(reply.messageId, std::optional<qint64>(3));
-    const auto partner = *CommunityPartnerResponse::fromJson(parse(R"({"status":"SUSPENDED","partnerType":"TELEGRAM_GROUP_OWNER"})"));
+    const auto partner =
+        *CommunityPartnerResponse::fromJson(parse(R"({"status":"SUSPENDED","partnerType":"TELEGRAM_GROUP_OWNER"})"));
     QVERIFY(!partner.status);
     QCOMPARE(partner.partnerType->wireText(), QStringLiteral("TELEGRAM_GROUP_OWNER"));
     QVERIFY(!CommunityPartnerResponse::fromJson(parse(R"({"status":"active"})"))->status);
     QCOMPARE(CommunityPartnerResponse::fromJson(parse(R"({"status":"unknown_default_open_api"})"))->status,
-             std::optional<CommunityPartnerResponseStatusEnum>(CommunityPartnerResponseStatusEnum::unknown_default_open_api));
-    const auto evaluation = *CommunityPartnerGroupEvaluationResponse::fromJson(parse(R"({"recommendation":"scale","confidenceLevel":"HIGH"})"));
+             std::optional<CommunityPartnerResponseStatusEnum>(
+                 CommunityPartnerResponseStatusEnum::unknown_default_open_api));
+    const auto evaluation = *CommunityPartnerGroupEvaluationResponse::fromJson(
+        parse(R"({"recommendation":"scale","confidenceLevel":"HIGH"})"));
     QVERIFY(!evaluation.recommendation);
     QCOMPARE(evaluation.confidenceLevel->wireText(), QStringLiteral("HIGH"));
-    const auto summary = *TgPartnerAuthSummary::fromJson(parse(R"({"partnerStatus":"PAUSED","requiredAction":"NONE"})"));
+    const auto summary =
+        *TgPartnerAuthSummary::fromJson(parse(R"({"partnerStatus":"PAUSED","requiredAction":"NONE"})"));
     QVERIFY(!summary.partnerStatus);
     QCOMPARE(summary.requiredAction->wireText(), QStringLiteral("NONE"));
     QVERIFY(!TgPartnerAuthSummary::fromJson(parse(R"({"partnerStatus":"active"})"))->partnerStatus);
-    const auto join = *TelegramJoinRequestDTO::fromJson(parse(R"({"status":"pending","riskLevel":"EXTREME","riskScore":7.5,"id":3})"));
+    const auto join = *TelegramJoinRequestDTO::fromJson(
+        parse(R"({"status":"pending","riskLevel":"EXTREME","riskScore":7.5,"id":3})"));
     QVERIFY(!join.status);
     QVERIFY(!join.riskLevel);
     QVERIFY(!join.riskScore);
     QCOMPARE(join.id, std::optional<qint64>(3));
     QVERIFY(!GroupAnnouncementRequest::fromJson(parse(R"({"messageText":"m","parseMode":"Markdown"})"))->parseMode);
-    const auto catchAll = *ModerationAuditEventDTO::fromJson(
-        parse(R"({"id":1,"groupId":1,"action":"unknown_default_open_api","raidMode":"LOCKDOWN","executed":false,"success":false,"createdAt":0})"));
+    const auto catchAll = *ModerationAuditEventDTO::fromJson(parse(
+        R"({"id":1,"groupId":1,"action":"unknown_default_open_api","raidMode":"LOCKDOWN","executed":false,"success":false,"createdAt":0})"));
     QCOMPARE(catchAll.toJson()["action"], Json("unknown_default_open_api"));
 
     // A group edit carries the group's purpose into the request by its text.
@@ -1642,25 +1852,29 @@ void TestMessagingApi::numbersGivenAsText()
     QCOMPARE(small.commissionRate->toDouble(), 0.05);
     QCOMPARE(small.toJson()["commissionRate"], Json(0.05));
     QVERIFY(!CommunityPartnerResponse::fromJson(parse(R"({"commissionRate":null})"))->commissionRate);
-    const auto gmv = *CommunityPartnerGroupEvaluationResponse::fromJson(parse(R"({"expectedGmv30d":"12.5","expectedOrders30d":20})"));
+    const auto gmv = *CommunityPartnerGroupEvaluationResponse::fromJson(
+        parse(R"({"expectedGmv30d":"12.5","expectedOrders30d":20})"));
     QCOMPARE(gmv.expectedGmv30d->toDouble(), 12.5);
     QCOMPARE(gmv.toJson()["expectedGmv30d"], Json(12.5));
     QVERIFY(gmv.expectedOrders30d->isInteger());
-    const auto upsert = *CommunityPartnerUpsertRequest::fromJson(parse(R"({"telegramGroupId":-1001,"commissionRate":"7.5"})"));
+    const auto upsert =
+        *CommunityPartnerUpsertRequest::fromJson(parse(R"({"telegramGroupId":-1001,"commissionRate":"7.5"})"));
     QCOMPARE(upsert.commissionRate.toDouble(), 7.5);
     QCOMPARE(upsert.toJson()["commissionRate"], Json(7.5));
     QCOMPARE(upsert.toJson()["telegramGroupId"], Json(-1001));
 
     // Plain decimals take integers but not text; integers take neither decimals nor text.
-    QCOMPARE(MessageSendResponseDTO::fromJson(parse(R"({"knowledgeDistance":1})"))->knowledgeDistance, std::optional<double>(1.0));
+    QCOMPARE(MessageSendResponseDTO::fromJson(parse(R"({"knowledgeDistance":1})"))->knowledgeDistance,
+             std::optional<double>(1.0));
     QCOMPARE(KnowledgeResponse::fromJson(parse(R"({"distance":1})"))->distance, std::optional<double>(1.0));
     QCOMPARE(Summary::fromJson(parse(R"({"skillHitRate":1})"))->skillHitRate, std::optional<double>(1.0));
     QVERIFY(!Summary::fromJson(parse(R"({"skillHitRate":"0.4"})"))->skillHitRate);
     QVERIFY(!McpConnectorAccountStatus::fromJson(parse(R"({"passkeyCredentialCount":2.5})"))->passkeyCredentialCount);
     QVERIFY(!CommunityPartnerResponse::fromJson(parse(R"({"id":"42"})"))->id);
     QVERIFY(!GroupConversionStatsDTO::fromJson(parse(R"({"groupId":"-1001"})"))->groupId);
-    QVERIFY(!GroupAnnouncementDTO::fromJson(parse(R"({"id":1,"groupId":2,"messageText":"m","parseMode":"NONE","status":"SENT",)"
-                                                  R"("pinned":false,"deleted":false,"createdAt":0,"telegramMessageId":5.5})"))
+    QVERIFY(!GroupAnnouncementDTO::fromJson(
+                 parse(R"({"id":1,"groupId":2,"messageText":"m","parseMode":"NONE","status":"SENT",)"
+                       R"("pinned":false,"deleted":false,"createdAt":0,"telegramMessageId":5.5})"))
                  ->telegramMessageId);
     QVERIFY(!GroqUsageStatsDTO::fromJson(parse(R"({"enabled":"true","totalRequests":"5"})"))->enabled);
     QVERIFY(!TgPartnerAuthSummary::fromJson(parse(R"({"telegramLinked":"true"})"))->telegramLinked);
@@ -1673,17 +1887,20 @@ void TestMessagingApi::numbersGivenAsTextFailTheRecord_data()
     QTest::newRow("rate word") << "CommunityPartnerResponse" << QByteArray(R"({"commissionRate":"five"})");
     QTest::newRow("base boolean") << "PartnerCommissionLedgerResponse" << QByteArray(R"({"baseAmount":true})");
     QTest::newRow("commission list") << "PartnerCommissionLedgerResponse" << QByteArray(R"({"commissionAmount":[1]})");
-    QTest::newRow("summary word") << "CommunityPartnerMeSummaryResponse" << QByteArray(R"({"paidCommissionAmount":"n\/a"})");
-    QTest::newRow("gmv boolean") << "CommunityPartnerGroupEvaluationResponse" << QByteArray(R"({"expectedGmv30d":true})");
+    QTest::newRow("summary word") << "CommunityPartnerMeSummaryResponse"
+                                  << QByteArray(R"({"paidCommissionAmount":"n\/a"})");
+    QTest::newRow("gmv boolean") << "CommunityPartnerGroupEvaluationResponse"
+                                 << QByteArray(R"({"expectedGmv30d":true})");
     QTest::newRow("score object") << "CommunityPartnerGroupEvaluationRequest"
                                   << QByteArray(R"({"telegramGroupId":1,"spamRiskScore":{}})");
     QTest::newRow("upsert rate missing") << "CommunityPartnerUpsertRequest" << QByteArray(R"({"telegramGroupId":1})");
     QTest::newRow("upsert rate null") << "CommunityPartnerUpsertRequest"
                                       << QByteArray(R"({"telegramGroupId":1,"commissionRate":null})");
-    QTest::newRow("approve rate boolean") << "CommunityPartnerApplicationApproveRequest"
-                                          << QByteArray(R"({"commissionRate":true})");
-    QTest::newRow("ledger page second entry") << "PagePartnerCommissionLedgerResponse"
-                                              << QByteArray(R"({"content":[{"baseAmount":1},{"commissionRate":"high"}]})");
+    QTest::newRow("approve rate boolean")
+        << "CommunityPartnerApplicationApproveRequest" << QByteArray(R"({"commissionRate":true})");
+    QTest::newRow("ledger page second entry")
+        << "PagePartnerCommissionLedgerResponse"
+        << QByteArray(R"({"content":[{"baseAmount":1},{"commissionRate":"high"}]})");
 }
 
 void TestMessagingApi::numbersGivenAsTextFailTheRecord()
@@ -1704,7 +1921,8 @@ void TestMessagingApi::numbersGivenAsTextFailTheRecord()
 void TestMessagingApi::dates()
 {
     // Call timestamps: a local time is written as its UTC instant; milliseconds are UTC.
-    const auto answer = *WebRTCAnswerDto::fromJson(parse(R"({"fromUserId":1,"toUserId":2,"timestamp":"2024-05-01T16:30:00"})"));
+    const auto answer =
+        *WebRTCAnswerDto::fromJson(parse(R"({"fromUserId":1,"toUserId":2,"timestamp":"2024-05-01T16:30:00"})"));
     QVERIFY(!answer.timestamp->isUtc());
     QCOMPARE(answer.toJson()["timestamp"], Json("2024-05-01T08:30:00.000Z"));
     const auto millis = *WebRTCAnswerDto::fromJson(parse(R"({"fromUserId":1,"toUserId":2,"timestamp":1714552200000})"));
@@ -1725,18 +1943,21 @@ void TestMessagingApi::dates()
     QCOMPARE(search.toJson()["endDate"], Json("2024-05-01T00:00:00.000Z"));
 
     // Required times: 0 is the epoch; text that does not parse fails, an optional one reads as absent.
-    const auto event = *ModerationAuditEventDTO::fromJson(
-        parse(R"({"id":1,"groupId":1,"action":"MUTE_USER","raidMode":"WATCH","executed":true,"success":true,"createdAt":0})"));
+    const auto event = *ModerationAuditEventDTO::fromJson(parse(
+        R"({"id":1,"groupId":1,"action":"MUTE_USER","raidMode":"WATCH","executed":true,"success":true,"createdAt":0})"));
     QCOMPARE(event.createdAt.toIso8601String(), QStringLiteral("1970-01-01T00:00:00.000Z"));
     QVERIFY(!PartnerCommissionLedgerResponse::fromJson(parse(R"({"createdAt":"yesterday"})"))->createdAt);
     QCOMPARE(PartnerCommissionLedgerResponse::fromJson(parse(R"({"createdAt":0})"))->toJson()["createdAt"],
              Json("1970-01-01T00:00:00.000Z"));
-    QCOMPARE(CommunityPartnerGroupEvaluationResponse::fromJson(parse(R"({"evaluatedAt":1714552200000})"))->toJson()["evaluatedAt"],
+    QCOMPARE(CommunityPartnerGroupEvaluationResponse::fromJson(parse(R"({"evaluatedAt":1714552200000})"))
+                 ->toJson()["evaluatedAt"],
              Json("2024-05-01T08:30:00.000Z"));
     // A time beyond the range fails even an optional field.
-    QVERIFY_THROWS_EXCEPTION(RangeError, ChatSession::fromJson(parse(
-        R"({"id":"a","userId":1,"partnerId":2,"userUnreadCount":0,"partnerUnreadCount":0,"pinned":false,)"
-        R"("createdAt":0,"updatedAt":0,"userReadAt":-8640000000000001})")));
+    QVERIFY_THROWS_EXCEPTION(
+        RangeError,
+        ChatSession::fromJson(
+            parse(R"({"id":"a","userId":1,"partnerId":2,"userUnreadCount":0,"partnerUnreadCount":0,"pinned":false,)"
+                  R"("createdAt":0,"updatedAt":0,"userReadAt":-8640000000000001})")));
 
     // Dates are days: date-only text keeps its day whatever the zone; milliseconds are UTC; other text is absent.
     const auto stats = *GroupConversionStatsDTO::fromJson(
@@ -1767,8 +1988,9 @@ void TestMessagingApi::secretsLeftOutOfTheTextForm()
     const QString json = QString::fromStdString(dumpJson(chat.toJson()));
     QVERIFY(json.contains(QStringLiteral("PW-SECRET")));
     QCOMPARE(*ChatSession::fromJson(chat.toJson()), chat);
-    QVERIFY(!PageChatSession::fromJson(parse(QByteArray("{\"content\":[") + session() + "]}"))->toString().contains(
-        QStringLiteral("PW-SECRET")));
+    QVERIFY(!PageChatSession::fromJson(parse(QByteArray("{\"content\":[") + session() + "]}"))
+                 ->toString()
+                 .contains(QStringLiteral("PW-SECRET")));
 
     // An invitation link lets its holder apply as the partner.
     const auto invitation = *CommunityPartnerInvitationResponse::fromJson(parse(kInvitation));
@@ -1788,7 +2010,8 @@ void TestMessagingApi::listsWithBadItems()
     QCOMPARE(noContent.toJson()["content"], Json::array());
     const auto rules = *PageAutoReplyConfig::fromJson(parse(QByteArray(R"({"content":[)") + kRule + ",5]}"));
     QCOMPARE(rules.content.size(), 1);
-    const auto ledger = *PagePartnerCommissionLedgerResponse::fromJson(parse(R"({"content":[3,"x",{"orderId":"O-1"}]})"));
+    const auto ledger =
+        *PagePartnerCommissionLedgerResponse::fromJson(parse(R"({"content":[3,"x",{"orderId":"O-1"}]})"));
     QCOMPARE(ledger.content.size(), 1);
     QCOMPARE(ledger.content[0].orderId, std::optional<QString>(QStringLiteral("O-1")));
     QCOMPARE(PagePartnerCommissionLedgerResponse::fromJson(parse("{}"))->toJson()["content"], Json::array());
@@ -1799,24 +2022,32 @@ void TestMessagingApi::listsWithBadItems()
     QCOMPARE(grants.toJson()["items"], Json::array());
     QVERIFY(McpConnectorGrantResponse::fromJson(parse(R"({"scopes":"market.read"})"))->scopes.isEmpty());
     QVERIFY_THROWS_EXCEPTION(TypeError, McpConnectorGrantsResponse::fromJson(parse(R"({"items":[{"scopes":[1]}]})")));
-    QVERIFY_THROWS_EXCEPTION(TypeError, ChatMessageDTO::fromJson(parse(R"({"receiverId":1,"content":"c","imageUrls":["a",null]})")));
+    QVERIFY_THROWS_EXCEPTION(
+        TypeError, ChatMessageDTO::fromJson(parse(R"({"receiverId":1,"content":"c","imageUrls":["a",null]})")));
     QVERIFY(ChatMessageDTO::fromJson(parse(R"({"receiverId":1,"content":"c","imageUrls":"a"})"))->imageUrls.isEmpty());
     QVERIFY_THROWS_EXCEPTION(TypeError, TelegramGroupRoutingStatusDTO::fromJson(parse(R"({"problems":[1]})")));
-    const auto routing = *TelegramGroupRoutingStatusDTO::fromJson(parse(R"({"notificationTarget":5,"publicCommunityGroups":[1]})"));
+    const auto routing =
+        *TelegramGroupRoutingStatusDTO::fromJson(parse(R"({"notificationTarget":5,"publicCommunityGroups":[1]})"));
     QVERIFY(!routing.notificationTarget);
     QVERIFY(routing.publicCommunityGroups.isEmpty());
     QVERIFY(routing.checksPassed.isEmpty() && routing.problems.isEmpty() && routing.warnings.isEmpty());
-    QVERIFY_THROWS_EXCEPTION(TypeError, GroupAiPromptPreviewDTO::fromJson(parse(
-        R"({"groupId":1,"manualPromptEnabled":true,"systemPrompt":"s","goal":"g","finalUserPrompt":"f","contextMessages":["a",2]})")));
-    QVERIFY_THROWS_EXCEPTION(TypeError, BotModerationReadinessDTO::fromJson(parse(R"({"ready":true,"administrator":true,"missingRequirements":["CAN_BAN",1]})")));
-    QVERIFY(BotModerationReadinessDTO::fromJson(parse(R"({"ready":true,"administrator":true,"missingRequirements":"CAN_BAN"})"))
+    QVERIFY_THROWS_EXCEPTION(
+        TypeError,
+        GroupAiPromptPreviewDTO::fromJson(parse(
+            R"({"groupId":1,"manualPromptEnabled":true,"systemPrompt":"s","goal":"g","finalUserPrompt":"f","contextMessages":["a",2]})")));
+    QVERIFY_THROWS_EXCEPTION(TypeError,
+                             BotModerationReadinessDTO::fromJson(
+                                 parse(R"({"ready":true,"administrator":true,"missingRequirements":["CAN_BAN",1]})")));
+    QVERIFY(BotModerationReadinessDTO::fromJson(
+                parse(R"({"ready":true,"administrator":true,"missingRequirements":"CAN_BAN"})"))
                 ->missingRequirements.isEmpty());
     QVERIFY(CodeSupportKnowledgeImportResult::fromJson(parse(R"({"imported":1})"))->importedIds.isEmpty());
     QVERIFY_THROWS_EXCEPTION(TypeError, CodeSupportKnowledgeImportResult::fromJson(parse(R"({"importedIds":[1]})")));
     QVERIFY_THROWS_EXCEPTION(TypeError, CodeSupportKnowledgeCandidate::fromJson(parse(R"({"sourceRefs":[true]})")));
 
     // Vocabulary lists leave out what they do not hold, and are always written.
-    const auto summary = *CommunityPartnerMeSummaryResponse::fromJson(parse(R"({"statuses":["ACTIVE","active",3,"PAUSED",null]})"));
+    const auto summary =
+        *CommunityPartnerMeSummaryResponse::fromJson(parse(R"({"statuses":["ACTIVE","active",3,"PAUSED",null]})"));
     QCOMPARE(summary.statuses.size(), 2);
     QCOMPARE(summary.toJson()["statuses"], parse(R"(["ACTIVE","PAUSED"])"));
     QCOMPARE(CommunityPartnerMeSummaryResponse::fromJson(parse("{}"))->toJson()["statuses"], Json::array());
@@ -1826,13 +2057,15 @@ void TestMessagingApi::listsWithBadItems()
     QVERIFY(pending.data.isEmpty());
     QCOMPARE(pending.toJson()["data"], Json::array());
     QVERIFY(!ApiResponseKnowledgeResponse::fromJson(parse(R"({"data":["k"]})"))->data);
-    QCOMPARE(ApiResponseListCodeSupportKnowledgeCandidate::fromJson(parse(R"({"data":[{"id":"c"},1]})"))->data.size(), 1);
+    QCOMPARE(ApiResponseListCodeSupportKnowledgeCandidate::fromJson(parse(R"({"data":[{"id":"c"},1]})"))->data.size(),
+             1);
 
     // Moderation events and group details.
-    const QByteArray status = QByteArray(R"({"groupId":1,"groupPurpose":"GENERAL","moderationEnabled":true,"raidMode":"OFF",)")
-                              + R"("raidActive":false,"activity":)" + kActivity
-                              + R"(,"botReadiness":{"ready":true,"administrator":true},"recentEvents":[1,"x",)"
-                                R"({"id":1,"groupId":1,"action":"BAN_USER","raidMode":"OFF","executed":true,"success":true,"createdAt":0}]})";
+    const QByteArray status =
+        QByteArray(R"({"groupId":1,"groupPurpose":"GENERAL","moderationEnabled":true,"raidMode":"OFF",)")
+        + R"("raidActive":false,"activity":)" + kActivity
+        + R"(,"botReadiness":{"ready":true,"administrator":true},"recentEvents":[1,"x",)"
+          R"({"id":1,"groupId":1,"action":"BAN_USER","raidMode":"OFF","executed":true,"success":true,"createdAt":0}]})";
     const auto moderation = *GroupModerationStatusDTO::fromJson(parse(status));
     QCOMPARE(moderation.recentEvents.size(), 1);
     QCOMPARE(moderation.recentEvents[0].action.wireText(), QStringLiteral("BAN_USER"));
@@ -1846,54 +2079,74 @@ void TestMessagingApi::encodingWritesEveryKeyInOrder_data()
     QTest::addColumn<QString>("type");
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QByteArray>("written");
-    QTest::newRow("MessageSendResponseDTO") << "MessageSendResponseDTO" << QByteArray(R"({"messageId":5})")
-        << QByteArray(R"({"messageId":5,"sessionId":null,"status":null,"sseStatus":null,"receiverOnline":null,"sentAt":null,)"
-                      R"("errorMessage":null,"webPushDetails":null,"autoReplySource":null,"humanSupportRequired":null,)"
-                      R"("pendingQuestionRecorded":null,"knowledgeId":null,"knowledgeDistance":null})");
-    QTest::newRow("ChatSessionQueryParam") << "ChatSessionQueryParam" << QByteArray(R"({"page":"1","size":2.5})")
+    QTest::newRow("MessageSendResponseDTO")
+        << "MessageSendResponseDTO" << QByteArray(R"({"messageId":5})")
+        << QByteArray(
+               R"({"messageId":5,"sessionId":null,"status":null,"sseStatus":null,"receiverOnline":null,"sentAt":null,)"
+               R"("errorMessage":null,"webPushDetails":null,"autoReplySource":null,"humanSupportRequired":null,)"
+               R"("pendingQuestionRecorded":null,"knowledgeId":null,"knowledgeDistance":null})");
+    QTest::newRow("ChatSessionQueryParam")
+        << "ChatSessionQueryParam" << QByteArray(R"({"page":"1","size":2.5})")
         << QByteArray(R"({"userId":null,"unreadOnly":null,"pinnedOnly":null,"page":0,"size":20})");
-    QTest::newRow("WebRTCOfferDto") << "WebRTCOfferDto" << QByteArray(R"({"fromUserId":1,"toUserId":2})")
+    QTest::newRow("WebRTCOfferDto")
+        << "WebRTCOfferDto" << QByteArray(R"({"fromUserId":1,"toUserId":2})")
         << QByteArray(R"({"fromUserId":1,"toUserId":2,"sdp":null,"type":null,"timestamp":null,"callType":null,)"
                       R"("audioEnabled":null,"videoEnabled":null})");
-    QTest::newRow("WebRTCHangupResponseDto") << "WebRTCHangupResponseDto" << QByteArray("{}")
-        << QByteArray(R"({"success":null,"message":null,"errorCode":null,"timestamp":null,"callId":null,"reason":null,"duration":null})");
-    QTest::newRow("GroupEditRequest") << "GroupEditRequest" << QByteArray(R"({"aiChatEnabled":true})")
-        << QByteArray(R"({"aiChatEnabled":true,"groupPurpose":null,"moderationEnabled":null,"replyMode":null,)"
-                      R"("messageCountThreshold":null,"minIntervalMinutes":null,"personality":null,"customPrompt":null})");
-    QTest::newRow("GroupAiSimulationRequest") << "GroupAiSimulationRequest" << QByteArray("{}")
+    QTest::newRow("WebRTCHangupResponseDto")
+        << "WebRTCHangupResponseDto" << QByteArray("{}")
+        << QByteArray(
+               R"({"success":null,"message":null,"errorCode":null,"timestamp":null,"callId":null,"reason":null,"duration":null})");
+    QTest::newRow("GroupEditRequest")
+        << "GroupEditRequest" << QByteArray(R"({"aiChatEnabled":true})")
+        << QByteArray(
+               R"({"aiChatEnabled":true,"groupPurpose":null,"moderationEnabled":null,"replyMode":null,)"
+               R"("messageCountThreshold":null,"minIntervalMinutes":null,"personality":null,"customPrompt":null})");
+    QTest::newRow("GroupAiSimulationRequest")
+        << "GroupAiSimulationRequest" << QByteArray("{}")
         << QByteArray(R"({"triggerText":null,"contextLimit":null,"previewOnly":null})");
-    QTest::newRow("McpConnectorConfigResponse") << "McpConnectorConfigResponse" << QByteArray("{}")
+    QTest::newRow("McpConnectorConfigResponse")
+        << "McpConnectorConfigResponse" << QByteArray("{}")
         << QByteArray(R"({"name":null,"url":null,"description":null,"documentationUrl":null,"status":null,)"
                       R"("recommendedScopes":[],"knownLimitations":[],"warnings":[]})");
-    QTest::newRow("GroupConversionStatsDTO") << "GroupConversionStatsDTO" << QByteArray(R"({"summary":7})")
+    QTest::newRow("GroupConversionStatsDTO")
+        << "GroupConversionStatsDTO" << QByteArray(R"({"summary":7})")
         << QByteArray(R"({"groupId":null,"groupName":null,"from":null,"to":null,"summary":null,"daily":[]})");
-    QTest::newRow("GroupRaidModeUpdateRequest") << "GroupRaidModeUpdateRequest" << QByteArray(R"({"raidMode":"ACTIVE","untilMinutes":1.5})")
+    QTest::newRow("GroupRaidModeUpdateRequest")
+        << "GroupRaidModeUpdateRequest" << QByteArray(R"({"raidMode":"ACTIVE","untilMinutes":1.5})")
         << QByteArray(R"({"raidMode":"ACTIVE","untilMinutes":null,"reason":null,"executeTelegramAction":null,)"
                       R"("lockGroupMessages":null,"restoreGroupMessages":null})");
-    QTest::newRow("GroupAnnouncementRequest") << "GroupAnnouncementRequest" << QByteArray(R"({"messageText":"hi"})")
+    QTest::newRow("GroupAnnouncementRequest")
+        << "GroupAnnouncementRequest" << QByteArray(R"({"messageText":"hi"})")
         << QByteArray(R"({"title":null,"messageText":"hi","parseMode":null,"pinToTop":null,"replaceLastPinned":null,)"
                       R"("disableNotification":null})");
-    QTest::newRow("TelegramJoinRequestDecisionRequest") << "TelegramJoinRequestDecisionRequest" << QByteArray("{}")
-                                                        << QByteArray(R"({"reason":null})");
-    QTest::newRow("TelegramJoinReviewListDTO") << "TelegramJoinReviewListDTO" << QByteArray(R"({"expiresAt":0})")
-        << QByteArray(R"({"id":null,"telegramUserId":null,"username":null,"listType":null,"reason":null,"enabled":null,)"
-                      R"("expiresAt":"1970-01-01T00:00:00.000Z","createdAt":null,"updatedAt":null})");
-    QTest::newRow("CommunityPartnerApplicationRequest") << "CommunityPartnerApplicationRequest" << QByteArray(R"({"telegramGroupId":7})")
+    QTest::newRow("TelegramJoinRequestDecisionRequest")
+        << "TelegramJoinRequestDecisionRequest" << QByteArray("{}") << QByteArray(R"({"reason":null})");
+    QTest::newRow("TelegramJoinReviewListDTO")
+        << "TelegramJoinReviewListDTO" << QByteArray(R"({"expiresAt":0})")
+        << QByteArray(
+               R"({"id":null,"telegramUserId":null,"username":null,"listType":null,"reason":null,"enabled":null,)"
+               R"("expiresAt":"1970-01-01T00:00:00.000Z","createdAt":null,"updatedAt":null})");
+    QTest::newRow("CommunityPartnerApplicationRequest")
+        << "CommunityPartnerApplicationRequest" << QByteArray(R"({"telegramGroupId":7})")
         << QByteArray(R"({"telegramGroupId":7,"telegramGroupTitle":null,"displayName":null,"applicantNotes":null})");
-    QTest::newRow("CommunityPartnerInvitationApplyRequest") << "CommunityPartnerInvitationApplyRequest" << QByteArray("{}")
+    QTest::newRow("CommunityPartnerInvitationApplyRequest")
+        << "CommunityPartnerInvitationApplyRequest" << QByteArray("{}")
         << QByteArray(R"({"telegramGroupTitle":null,"displayName":null,"applicantNotes":null})");
-    QTest::newRow("TrackReferrerRequest") << "TrackReferrerRequest" << QByteArray(R"({"referrerGroupId":12})")
-                                          << QByteArray(R"({"referrerGroupId":12})");
-    QTest::newRow("TgPartnerAuthSummary") << "TgPartnerAuthSummary" << QByteArray("{}")
+    QTest::newRow("TrackReferrerRequest")
+        << "TrackReferrerRequest" << QByteArray(R"({"referrerGroupId":12})") << QByteArray(R"({"referrerGroupId":12})");
+    QTest::newRow("TgPartnerAuthSummary")
+        << "TgPartnerAuthSummary" << QByteArray("{}")
         << QByteArray(R"({"telegramLinked":null,"telegramUserId":null,"telegramUsername":null,"partner":null,)"
                       R"("partnerCount":null,"partnerStatus":null,"requiredAction":null,"reasonCode":null})");
-    QTest::newRow("PageCustomerIssue") << "PageCustomerIssue" << QByteArray(R"({"empty":true,"content":"none","sort":[]})")
+    QTest::newRow("PageCustomerIssue")
+        << "PageCustomerIssue" << QByteArray(R"({"empty":true,"content":"none","sort":[]})")
         << QByteArray(R"({"totalElements":null,"totalPages":null,"size":null,"content":[],"number":null,"sort":null,)"
                       R"("numberOfElements":null,"pageable":null,"first":null,"last":null,"empty":true})");
-    QTest::newRow("ApiResponseListKnowledgeResponse") << "ApiResponseListKnowledgeResponse" << QByteArray(R"({"code":"200"})")
+    QTest::newRow("ApiResponseListKnowledgeResponse")
+        << "ApiResponseListKnowledgeResponse" << QByteArray(R"({"code":"200"})")
         << QByteArray(R"({"success":null,"message":null,"code":"200","data":[]})");
     QTest::newRow("KnowledgeEntry") << "KnowledgeEntry" << QByteArray(R"({"source":"faq"})")
-        << QByteArray(R"({"title":null,"content":null,"source":"faq"})");
+                                    << QByteArray(R"({"title":null,"content":null,"source":"faq"})");
 }
 
 void TestMessagingApi::encodingWritesEveryKeyInOrder()
@@ -1916,18 +2169,21 @@ void TestMessagingApi::textForms()
     // The session filter's text form is what the session list sends.
     QCOMPARE(ChatSessionQueryParam{}.toString(),
              QStringLiteral("ChatSessionQueryParam[userId=null, unreadOnly=null, pinnedOnly=null, page=0, size=20]"));
-    QCOMPARE((ChatSessionQueryParam{.userId = 7, .unreadOnly = true, .pinnedOnly = false, .page = 1, .size = 5}).toString(),
-             QStringLiteral("ChatSessionQueryParam[userId=7, unreadOnly=true, pinnedOnly=false, page=1, size=5]"));
+    QCOMPARE(
+        (ChatSessionQueryParam{.userId = 7, .unreadOnly = true, .pinnedOnly = false, .page = 1, .size = 5}).toString(),
+        QStringLiteral("ChatSessionQueryParam[userId=7, unreadOnly=true, pinnedOnly=false, page=1, size=5]"));
     // The key "source" is the member source_, in the text form too.
-    const auto entry = *PartnerCommissionLedgerResponse::fromJson(parse(R"({"status":"PAID","source":"ORDER_COMPLETED"})"));
+    const auto entry =
+        *PartnerCommissionLedgerResponse::fromJson(parse(R"({"status":"PAID","source":"ORDER_COMPLETED"})"));
     QCOMPARE(entry.source_, std::optional<QString>(QStringLiteral("ORDER_COMPLETED")));
     QVERIFY(entry.toString().contains(QStringLiteral(", source_=ORDER_COMPLETED, ")));
     QCOMPARE(entry.toJson()["source"], Json("ORDER_COMPLETED"));
     QVERIFY(KnowledgeEntry{.source_ = "faq"}.toString().endsWith(QStringLiteral(", source_=faq]")));
     QVERIFY(CodeSupportKnowledgeCandidate{}.toString().contains(QStringLiteral(", source_=null, ")));
     QCOMPARE(TgPartnerAuthSummary{}.toString(),
-             QStringLiteral("TgPartnerAuthSummary[telegramLinked=null, telegramUserId=null, telegramUsername=null, partner=null, "
-                            "partnerCount=null, partnerStatus=null, requiredAction=null, reasonCode=null]"));
+             QStringLiteral(
+                 "TgPartnerAuthSummary[telegramLinked=null, telegramUserId=null, telegramUsername=null, partner=null, "
+                 "partnerCount=null, partnerStatus=null, requiredAction=null, reasonCode=null]"));
     QCOMPARE(TelegramJoinRequestDTO::fromJson(parse("{}"))->toString().count(QStringLiteral("=null")), 27);
     QCOMPARE(CommunityPartnerGroupEvaluationResponse::fromJson(parse("{}"))->toJson().size(), size_t(30));
     QCOMPARE((CommunityPartnerGroupEvaluationRequest{.telegramGroupId = 1}).toJson().size(), size_t(17));
@@ -1953,12 +2209,16 @@ void TestMessagingApi::mapsAndEquality()
     QCOMPARE(QString::fromStdString(dumpJson(a.toJson())), QString::fromStdString(dumpJson(parse(payload))));
 
     // Records differing in one vocabulary field are not equal.
-    const auto s1 = *TgPartnerAuthSummary::fromJson(parse(R"({"partnerStatus":"ACTIVE","reasonCode":"PARTNER_ACTIVE"})"));
-    const auto s2 = *TgPartnerAuthSummary::fromJson(parse(R"({"partnerStatus":"ACTIVE","reasonCode":"PARTNER_DISABLED"})"));
+    const auto s1 =
+        *TgPartnerAuthSummary::fromJson(parse(R"({"partnerStatus":"ACTIVE","reasonCode":"PARTNER_ACTIVE"})"));
+    const auto s2 =
+        *TgPartnerAuthSummary::fromJson(parse(R"({"partnerStatus":"ACTIVE","reasonCode":"PARTNER_DISABLED"})"));
     QVERIFY(s1 != s2);
     QCOMPARE(*TgPartnerAuthSummary::fromJson(s1.toJson()), s1);
-    const auto e1 = *CommunityPartnerGroupEvaluationResponse::fromJson(parse(R"({"id":1,"evaluationSource":"MANUAL_INPUT"})"));
-    const auto e2 = *CommunityPartnerGroupEvaluationResponse::fromJson(parse(R"({"id":1,"evaluationSource":"BOT_OBSERVED"})"));
+    const auto e1 =
+        *CommunityPartnerGroupEvaluationResponse::fromJson(parse(R"({"id":1,"evaluationSource":"MANUAL_INPUT"})"));
+    const auto e2 =
+        *CommunityPartnerGroupEvaluationResponse::fromJson(parse(R"({"id":1,"evaluationSource":"BOT_OBSERVED"})"));
     QVERIFY(e1 != e2);
     // Separately decoded sessions are equal and hash alike.
     const auto first = *ChatSession::fromJson(parse(session()));

@@ -28,21 +28,22 @@ namespace {
 // ---- hand-written wire fixtures ---------------------------------------------------------------------------
 
 // The embedded product, store and delivery with only the keys each must have.
-#define PRODUCT_TEA                                                                                                  \
+#define PRODUCT_TEA                                                                                                    \
     R"({"id": 5, "title": "Tea", "description": "Oolong", "price": "52.5", "stock": 8, "category": "FOOD",)"           \
-    R"("sellerId": 9, "enablePlatformDelivery": true, "status": "ON_SALE", "reviewCount": 0, "viewCount": 3,)"       \
+    R"("sellerId": 9, "enablePlatformDelivery": true, "status": "ON_SALE", "reviewCount": 0, "viewCount": 3,)"         \
     R"("salesCount": 1, "minStock": 0, "productType": "PHYSICAL", "reportCount": 0})"
-#define STORE_ANN                                                                                                    \
-    R"({"id": 4, "name": "Ann Shop", "address": "Taipei", "isActive": true, "creditLevel": 2, "productCount": 6,)"   \
-    R"("orderCount": 30, "totalSales": 1200.5, "averageRating": 4.5, "responseRate": 98, "createdAt": 0,)"            \
+#define STORE_ANN                                                                                                      \
+    R"({"id": 4, "name": "Ann Shop", "address": "Taipei", "isActive": true, "creditLevel": 2, "productCount": 6,)"     \
+    R"("orderCount": 30, "totalSales": 1200.5, "averageRating": 4.5, "responseRate": 98, "createdAt": 0,)"             \
     R"("updatedAt": "2024-05-01T00:00:00Z"})"
-#define DELIVERY_A1                                                                                                  \
-    R"({"orderId": "A1", "verifyCode": "4321", "shippingAddress": "No. 7, Xinyi Rd", "createdAt": 0,)"               \
+#define DELIVERY_A1                                                                                                    \
+    R"({"orderId": "A1", "verifyCode": "4321", "shippingAddress": "No. 7, Xinyi Rd", "createdAt": 0,)"                 \
     R"("updatedAt": 0, "status": "DELIVERING"})"
 
 // Amounts as text and as numbers, a carrier outside its list, a time with an offset and one in milliseconds,
 // and a line that is no object.
-const char *kOrder = R"({"id": "A1", "version": 3, "productId": 5, "buyerId": 7, "sellerId": 9, "quantity": 2,)"
+const char *kOrder =
+    R"({"id": "A1", "version": 3, "productId": 5, "buyerId": 7, "sellerId": 9, "quantity": 2,)"
     R"("itemCount": 1, "shippingFee": "80", "productPrice": 12.5, "orderAmount": "105.00", "currency": "USDT",)"
     R"("pickupServiceType": "PLATFORM_DELIVERY", "shippingCompany": "black_cat", "status": "SHIPPED",)"
     R"("createdAt": "2024-05-01T08:30:00+08:00", "updatedAt": 0, "product": )" PRODUCT_TEA R"(,)"
@@ -50,13 +51,14 @@ const char *kOrder = R"({"id": "A1", "version": 3, "productId": 5, "buyerId": 7,
     R"("store": )" STORE_ANN R"(, "latestProofId": 42})";
 
 const char *kDispute = R"({"id": "A1", "version": 1, "buyerId": 7, "sellerId": 9, "status": "PENDING",)"
-    R"("description": "broken", "createdAt": 0, "updatedAt": 0, "imageUrls": ["a", "b", "a"]})";
+                       R"("description": "broken", "createdAt": 0, "updatedAt": 0, "imageUrls": ["a", "b", "a"]})";
 
-const char *kReturn = R"({"id": "R1", "buyerId": 7, "sellerId": 9, "reason": "DAMAGED_OR_DEFECTIVE", "requestedAt": 0,)"
+const char *kReturn =
+    R"({"id": "R1", "buyerId": 7, "sellerId": 9, "reason": "DAMAGED_OR_DEFECTIVE", "requestedAt": 0,)"
     R"("updatedAt": 0, "returnShippingOptions": [{"addressId": 3, "serviceType": "HOME_DELIVERY"}, 5, {"addressId": 4}]})";
 
 const char *kProof = R"({"id": 42, "orderId": "A1", "sellerId": 9, "proofType": "SCREENSHOT", "status": "SUBMITTED",)"
-    R"("createdAt": 0})";
+                     R"("createdAt": 0})";
 
 // ---- running one endpoint and describing what it decoded --------------------------------------------------
 
@@ -124,8 +126,8 @@ const QByteArray kCheckoutLineJson = R"({"cartItemId":1,"productId":5,"quantity"
 
 OrderSumbitParam buyNow()
 {
-    return OrderSumbitParam{.productId = 5, .quantity = 2, .selectedSku = "RED", .addressId = 11,
-                            .remark = "Purchase confirmation"};
+    return OrderSumbitParam{
+        .productId = 5, .quantity = 2, .selectedSku = "RED", .addressId = 11, .remark = "Purchase confirmation"};
 }
 
 using Invoker = EndpointInvoker;
@@ -137,12 +139,13 @@ const std::map<QByteArray, Invoker> &invokers()
         {"submitOrder", [](ApiClient &c) { return describe(runTask(MemberOrdersApi(c).submitOrder(buyNow()))); }},
         {"checkoutPreview",
          [](ApiClient &c) {
-             return describe(runTask(MemberOrdersApi(c).checkoutPreview(buyNow())), [](const CheckoutPreflightResponse &r) {
-                 return QStringLiteral("checkout=%1 submit=%2 blocking=%3 total=%4 eligible=%5")
-                     .arg(show(r.canCheckout), show(r.canSubmit), show(r.blockingReasons),
-                          r.pricing ? show(r.pricing->orderAmountUsdt) : "null",
-                          r.address ? show(r.address->deliveryEligible) : "null");
-             });
+             return describe(runTask(MemberOrdersApi(c).checkoutPreview(buyNow())),
+                             [](const CheckoutPreflightResponse &r) {
+                                 return QStringLiteral("checkout=%1 submit=%2 blocking=%3 total=%4 eligible=%5")
+                                     .arg(show(r.canCheckout), show(r.canSubmit), show(r.blockingReasons),
+                                          r.pricing ? show(r.pricing->orderAmountUsdt) : "null",
+                                          r.address ? show(r.address->deliveryEligible) : "null");
+                             });
          }},
         {"cartCheckoutPlan",
          [](ApiClient &c) {
@@ -172,22 +175,25 @@ const std::map<QByteArray, Invoker> &invokers()
         {"cartCheckoutSubmit",
          [](ApiClient &c) {
              CartCheckoutSubmitParam body{.addressId = 11, .remark = "Order note", .items = {checkoutLine()}};
-             return describe(runTask(MemberOrdersApi(c).cartCheckoutSubmit(body)), [](const CartCheckoutSubmitResponse &r) {
-                 QString out = QStringLiteral("success=%1").arg(show(r.success));
-                 for (const auto &o : r.orders)
-                     out += QStringLiteral(" %1:%2:%3:%4").arg(show(o.orderId), show(o.sellerName), show(o.productType),
-                                                                show(o.itemCount));
-                 return out;
-             });
+             return describe(
+                 runTask(MemberOrdersApi(c).cartCheckoutSubmit(body)), [](const CartCheckoutSubmitResponse &r) {
+                     QString out = QStringLiteral("success=%1").arg(show(r.success));
+                     for (const auto &o : r.orders)
+                         out += QStringLiteral(" %1:%2:%3:%4")
+                                    .arg(show(o.orderId), show(o.sellerName), show(o.productType), show(o.itemCount));
+                     return out;
+                 });
          }},
         {"searchOrdersByBuyer",
          [](ApiClient &c) {
-             OrderSearchParam body{.page = 0, .size = 48, .buyerId = 7, .status = {OrderSearchParamStatusEnum::SHIPPED}};
+             OrderSearchParam body{
+                 .page = 0, .size = 48, .buyerId = 7, .status = {OrderSearchParamStatusEnum::SHIPPED}};
              return describe(runTask(MemberOrdersApi(c).searchOrdersByBuyer(body)), pageSummary);
          }},
         {"searchOrdersBySeller",
          [](ApiClient &c) {
-             UserOrderSearchParam body{.page = 1, .size = 20,
+             UserOrderSearchParam body{.page = 1,
+                                       .size = 20,
                                        .status = {UserOrderSearchParamStatusEnum::PENDING_SHIPMENT,
                                                   UserOrderSearchParamStatusEnum::PURCHASE_IN_PROGRESS}};
              return describe(runTask(MemberOrdersApi(c).searchOrdersBySeller(body)), pageSummary);
@@ -222,8 +228,10 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"shipOrderLogistics",
          [](ApiClient &c) {
-             OrderShipLogisticsParam body{.orderId = "A1", .shippingCompany = OrderShipLogisticsParamShippingCompanyEnum::HCT,
-                                          .trackingNumber = "T123", .remark = "fragile"};
+             OrderShipLogisticsParam body{.orderId = "A1",
+                                          .shippingCompany = OrderShipLogisticsParamShippingCompanyEnum::HCT,
+                                          .trackingNumber = "T123",
+                                          .remark = "fragile"};
              return describe(runTask(MemberOrdersApi(c).shipOrderLogistics(body)));
          }},
         {"shipOrderPlatform",
@@ -245,21 +253,24 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"aiValidateProof",
          [](ApiClient &c) {
-             return describe(runTask(MemberOrdersApi(c).aiValidateProof("A1", 42)), [](const ProofAiValidationResponse &r) {
-                 return QStringLiteral("confidence=%1 concerns=%2 advice=%3 fallback=%4")
-                     .arg(show(r.confidence), show(r.concerns), show(r.recommendation), show(r.fallbackUsed));
-             });
+             return describe(
+                 runTask(MemberOrdersApi(c).aiValidateProof("A1", 42)), [](const ProofAiValidationResponse &r) {
+                     return QStringLiteral("confidence=%1 concerns=%2 advice=%3 fallback=%4")
+                         .arg(show(r.confidence), show(r.concerns), show(r.recommendation), show(r.fallbackUsed));
+                 });
          }},
         {"requestReturn",
          [](ApiClient &c) {
-             ReturnRequestParam body{.reason = ReturnRequestParamReasonEnum::DAMAGED_OR_DEFECTIVE, .description = "cracked",
+             ReturnRequestParam body{.reason = ReturnRequestParamReasonEnum::DAMAGED_OR_DEFECTIVE,
+                                     .description = "cracked",
                                      .imageUrls = {"u1", "u2"}};
              return describe(runTask(MemberOrdersApi(c).requestReturn("A1", body)), [](const OrderReturnRecord &r) {
                  QStringList options;
                  for (const auto &option : r.returnShippingOptions)
                      options << show(option.addressId);
                  return QStringLiteral("return=%1 %2 options=%3 buyer=%4")
-                     .arg(r.id, r.reason.wireText(), options.join(u','), r.buyer ? r.buyer->username : QStringLiteral("null"));
+                     .arg(r.id, r.reason.wireText(), options.join(u','),
+                          r.buyer ? r.buyer->username : QStringLiteral("null"));
              });
          }},
         {"updateReturnShipping",
@@ -276,14 +287,17 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) { return describe(runTask(MemberOrdersApi(c).confirmReturnReceived("A1"))); }},
         {"respondToRefundOffer",
          [](ApiClient &c) {
-             return describe(runTask(MemberOrdersApi(c).respondToRefundOffer("A1", RefundOfferResponseParam{.accepted = true})));
+             return describe(
+                 runTask(MemberOrdersApi(c).respondToRefundOffer("A1", RefundOfferResponseParam{.accepted = true})));
          }},
         // AdminOrdersApi
         {"searchOrders",
          [](ApiClient &c) {
-             OrderSearchParam body{.page = 0, .size = 10,
+             OrderSearchParam body{.page = 0,
+                                   .size = 10,
                                    .startDate = WireDateTime::fromFields(2024, 5, 1, 0, 0, 0, 0, 0, false),
-                                   .orderId = "A1", .sellerId = 9,
+                                   .orderId = "A1",
+                                   .sellerId = 9,
                                    .status = {OrderSearchParamStatusEnum::CANCELLED_BY_PLATFORM},
                                    .searchDateType = OrderSearchParamSearchDateTypeEnum::CREATED_TIME};
              return describe(runTask(AdminOrdersApi(c).searchOrders(body)), pageSummary);
@@ -296,29 +310,30 @@ const std::map<QByteArray, Invoker> &invokers()
              return describe(runTask(DefaultApi(c).getUserCart()), [](const PageCartItemResponse &p) {
                  QString out = QStringLiteral("lines=%1").arg(p.content.size());
                  for (const auto &l : p.content)
-                     out += QStringLiteral(" %1:%2:%3:%4").arg(show(l.id), show(l.quantity), show(l.unitPrice),
-                                                                show(l.selectedSpecifications));
+                     out += QStringLiteral(" %1:%2:%3:%4")
+                                .arg(show(l.id), show(l.quantity), show(l.unitPrice), show(l.selectedSpecifications));
                  return out;
              });
          }},
         {"getCartGroupedBySeller",
          [](ApiClient &c) {
-             return describe(runTask(DefaultApi(c).getCartGroupedBySeller()), [](const QList<CartGroupBySeller> &groups) {
-                 QString out = QStringLiteral("groups=%1").arg(groups.size());
-                 for (const auto &g : groups)
-                     out += QStringLiteral(" %1:%2:lines=%3:%4:%5")
-                                .arg(show(g.sellerId), show(g.storeName))
-                                .arg(g.items.size())
-                                .arg(show(g.settlementSellerTotal), show(g.storeCanCheckout));
-                 return out;
-             });
+             return describe(runTask(DefaultApi(c).getCartGroupedBySeller()),
+                             [](const QList<CartGroupBySeller> &groups) {
+                                 QString out = QStringLiteral("groups=%1").arg(groups.size());
+                                 for (const auto &g : groups)
+                                     out += QStringLiteral(" %1:%2:lines=%3:%4:%5")
+                                                .arg(show(g.sellerId), show(g.storeName))
+                                                .arg(g.items.size())
+                                                .arg(show(g.settlementSellerTotal), show(g.storeCanCheckout));
+                                 return out;
+                             });
          }},
         {"addToCart",
          [](ApiClient &c) {
              CartItemCreateParam body{.productId = 5, .quantity = 1, .sku = "RED"};
              return describe(runTask(DefaultApi(c).addToCart(body)), [](const CartItemResponse &l) {
-                 return QStringLiteral("line=%1 qty=%2 settlement=%3").arg(show(l.id), show(l.quantity),
-                                                                          show(l.settlementTotalPrice));
+                 return QStringLiteral("line=%1 qty=%2 settlement=%3")
+                     .arg(show(l.id), show(l.quantity), show(l.settlementTotalPrice));
              });
          }},
         {"updateCartItem",
@@ -365,7 +380,8 @@ const std::map<QByteArray, Invoker> &invokers()
         {"judgeDispute",
          [](ApiClient &c) {
              DisputeJudgmentParam body{.faultType = DisputeJudgmentParamFaultTypeEnum::PARTIAL_FAULT,
-                                       .partialRefundAmount = Number(30.5), .comment = ""};
+                                       .partialRefundAmount = Number(30.5),
+                                       .comment = ""};
              return describe(runTask(AdminDisputesApi(c).judgeDispute("A1", body)), disputeSummary);
          }},
         {"getDisputeDetail1",
@@ -382,39 +398,105 @@ const std::map<QByteArray, Invoker> &invokers()
 
 // cancelDigitalOrder takes no reason of its caller; the name of the admin dispute read ends in 1.
 template<typename A>
-concept TakesCancelReason = requires(A api) { api.cancelDigitalOrder(QString(), QString()); };
+concept TakesCancelReason = requires(A api)
+{
+    api.cancelDigitalOrder(QString(), QString());
+};
 static_assert(!TakesCancelReason<MemberOrdersApi>);
 template<typename A>
-concept TakesCartPage = requires(A api) { api.getUserCart(1, 100); };
+concept TakesCartPage = requires(A api)
+{
+    api.getUserCart(1, 100);
+};
 static_assert(!TakesCartPage<DefaultApi>);
 template<typename A>
-concept HasDetail1 = requires(A api) { api.getDisputeDetail1WithHttpInfo(QString()); };
+concept HasDetail1 = requires(A api)
+{
+    api.getDisputeDetail1WithHttpInfo(QString());
+};
 static_assert(HasDetail1<AdminDisputesApi>);
 
 // The records this document declares; each is known to the decoder by its type name.
-const char *const kRecordNames[] = {
-    "Action", "AddressState", "CartCheckoutItemParam", "CartCheckoutParam", "CartCheckoutPlanParam",
-    "CartCheckoutPlanResponse", "CartCheckoutPreflightResponse", "CartCheckoutSubmitParam", "CartCheckoutSubmitResponse",
-    "CartGroupBySeller", "CartItem", "CartItemCreateParam", "CartItemResponse", "CartItemUpdateParam", "CartSearchParam",
-    "CartSummary", "CartSummaryDTO", "CheckoutPreflightResponse", "DeliveryProofSubmitParam", "Dispute",
-    "DisputeAiAnalysisResponse", "DisputeAppealParam", "DisputeCreateParam", "DisputeDetailParam",
-    "DisputeJudgmentParam", "DisputeQueryResult", "DisputeReplyParam", "DisputeSearchParam", "DisputeStatisticsDTO",
-    "Group", "Item", "ItemState", "LowStockWarningDTO", "Order", "OrderActionState", "OrderCancelParam",
-    "OrderConfirmParam", "OrderDeliveryProof", "OrderItem", "OrderNextStep", "OrderQueryResult", "OrderReturnRecord",
-    "OrderSearchParam", "OrderShipLogisticsParam", "OrderShipPlatformParam", "OrderStatisticsDTO", "OrderSumbitParam",
-    "PageCartItem", "PageCartItemResponse", "PageDispute", "PageOrder", "PricingState", "ProductState",
-    "ProofAiValidationResponse", "ProxyOrderState", "ProxyPricingBreakdown", "Reason", "RefundOfferResponseParam",
-    "ReturnProcessParam", "ReturnRequestParam", "ReturnShippingParam", "SellerOrderStatsDTO", "StoreReturnPolicyDto",
-    "SubmittedOrder", "TermsState", "TopDisputedProductDTO", "TopDisputedSellerDTO", "TopProductDTO", "TopSellerDTO",
-    "UnmergeableItem", "UserOrderSearchParam", "WalletState"};
+const char *const kRecordNames[] = {"Action",
+                                    "AddressState",
+                                    "CartCheckoutItemParam",
+                                    "CartCheckoutParam",
+                                    "CartCheckoutPlanParam",
+                                    "CartCheckoutPlanResponse",
+                                    "CartCheckoutPreflightResponse",
+                                    "CartCheckoutSubmitParam",
+                                    "CartCheckoutSubmitResponse",
+                                    "CartGroupBySeller",
+                                    "CartItem",
+                                    "CartItemCreateParam",
+                                    "CartItemResponse",
+                                    "CartItemUpdateParam",
+                                    "CartSearchParam",
+                                    "CartSummary",
+                                    "CartSummaryDTO",
+                                    "CheckoutPreflightResponse",
+                                    "DeliveryProofSubmitParam",
+                                    "Dispute",
+                                    "DisputeAiAnalysisResponse",
+                                    "DisputeAppealParam",
+                                    "DisputeCreateParam",
+                                    "DisputeDetailParam",
+                                    "DisputeJudgmentParam",
+                                    "DisputeQueryResult",
+                                    "DisputeReplyParam",
+                                    "DisputeSearchParam",
+                                    "DisputeStatisticsDTO",
+                                    "Group",
+                                    "Item",
+                                    "ItemState",
+                                    "LowStockWarningDTO",
+                                    "Order",
+                                    "OrderActionState",
+                                    "OrderCancelParam",
+                                    "OrderConfirmParam",
+                                    "OrderDeliveryProof",
+                                    "OrderItem",
+                                    "OrderNextStep",
+                                    "OrderQueryResult",
+                                    "OrderReturnRecord",
+                                    "OrderSearchParam",
+                                    "OrderShipLogisticsParam",
+                                    "OrderShipPlatformParam",
+                                    "OrderStatisticsDTO",
+                                    "OrderSumbitParam",
+                                    "PageCartItem",
+                                    "PageCartItemResponse",
+                                    "PageDispute",
+                                    "PageOrder",
+                                    "PricingState",
+                                    "ProductState",
+                                    "ProofAiValidationResponse",
+                                    "ProxyOrderState",
+                                    "ProxyPricingBreakdown",
+                                    "Reason",
+                                    "RefundOfferResponseParam",
+                                    "ReturnProcessParam",
+                                    "ReturnRequestParam",
+                                    "ReturnShippingParam",
+                                    "SellerOrderStatsDTO",
+                                    "StoreReturnPolicyDto",
+                                    "SubmittedOrder",
+                                    "TermsState",
+                                    "TopDisputedProductDTO",
+                                    "TopDisputedSellerDTO",
+                                    "TopProductDTO",
+                                    "TopSellerDTO",
+                                    "UnmergeableItem",
+                                    "UserOrderSearchParam",
+                                    "WalletState"};
 
 // Decoding by type name, as the endpoints do, into the record's JSON form (or its text form).
 QString decodedJson(const char *type, const QByteArray &json)
 {
     const std::any value = ApiClient::fromJson(parse(json), QString::fromLatin1(type));
     const QString name = QString::fromLatin1(type);
-#define PORLU_AS(T)                                                                                                   \
-    if (name == QLatin1String(#T))                                                                                    \
+#define PORLU_AS(T)                                                                                                    \
+    if (name == QLatin1String(#T))                                                                                     \
         return jsonText(std::any_cast<const T &>(value).toJson());
     PORLU_AS(Order)
     PORLU_AS(OrderQueryResult)
@@ -431,7 +513,8 @@ QString decodedJson(const char *type, const QByteArray &json)
 
 } // namespace
 
-class TestOrdersApi : public QObject {
+class TestOrdersApi : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -514,16 +597,18 @@ void TestOrdersApi::memberOrdersApi_data()
     const QString orderResult = "A1 SHIPPED amount=105.0 fee=80 lines=1 carrier=null via=PLATFORM_DELIVERY "
                                 "created=2024-05-01 00:30:00.000Z product=5:Tea";
     const QByteArray queryResult =
-        QByteArray(R"({"order":)") + kOrder + R"(,"orderItems":[{"id":1}],"returnRecord":)" + kReturn
-        + R"(,"dispute":)" + kDispute
+        QByteArray(R"({"order":)") + kOrder + R"(,"orderItems":[{"id":1}],"returnRecord":)" + kReturn + R"(,"dispute":)"
+        + kDispute
         + R"(,"availableActions":[{"code":"CONFIRM_RECEIVED","label":"Confirm","requiredFields":["verifyCode"]},)"
           R"({"code":"TELEPORT"}],"blockedActions":[{"code":"REQUEST_RETURN","reasonMessage":"too early"}],)"
           R"("nextStep":{"code":"WAIT_BUYER","actor":"BUYER","message":"Confirm receipt"}})";
-    const QString queryText = "order=A1 lines=1 return=R1 dispute=PENDING images={a, b} can:CONFIRM_RECEIVED:[verifyCode] "
-                              "can:null:[] blocked:REQUEST_RETURN:too early next:BUYER:Confirm receipt";
-    const QByteArray buyNowJson = R"({"productId":5,"quantity":2,"selectedSku":"RED","cartItemId":null,"addressId":11,)"
-                                  R"("remark":"Purchase confirmation","buyerProvidedInfoJson":null,)"
-                                  R"("acceptedDataResidency":null,"acceptedNoRefundAfterProof":null,"termsVersion":null})";
+    const QString queryText =
+        "order=A1 lines=1 return=R1 dispute=PENDING images={a, b} can:CONFIRM_RECEIVED:[verifyCode] "
+        "can:null:[] blocked:REQUEST_RETURN:too early next:BUYER:Confirm receipt";
+    const QByteArray buyNowJson =
+        R"({"productId":5,"quantity":2,"selectedSku":"RED","cartItemId":null,"addressId":11,)"
+        R"("remark":"Purchase confirmation","buyerProvidedInfoJson":null,)"
+        R"("acceptedDataResidency":null,"acceptedNoRefundAfterProof":null,"termsVersion":null})";
     const QByteArray proof = kProof;
     const QString proofText = "proof=42 A1 SCREENSHOT SUBMITTED";
 
@@ -538,10 +623,11 @@ void TestOrdersApi::memberOrdersApi_data()
     QTest::newRow("cartCheckoutPlan")
         << post << QByteArray("/api/orders/cart-checkout/plan") << none
         << QByteArray(R"({"addressId":11,"items":[)") + kCheckoutLineJson + "]}"
-        << QByteArray(R"({"groups":[{"groupId":"g1","sellerId":9,"serviceType":"SEVEN_ELEVEN","productType":"PHYSICAL",)"
-                      R"("canCheckout":true,"items":[{"cartItemId":1,"productId":5},"x"],"blockingReasons":[]}],)"
-                      R"("unmergeableItems":[{"cartItemId":2,"reasonCode":"DIGITAL_ONLY"}],"totalOrderCount":1,)"
-                      R"("totalAmountUsdt":"26.5"})")
+        << QByteArray(
+               R"({"groups":[{"groupId":"g1","sellerId":9,"serviceType":"SEVEN_ELEVEN","productType":"PHYSICAL",)"
+               R"("canCheckout":true,"items":[{"cartItemId":1,"productId":5},"x"],"blockingReasons":[]}],)"
+               R"("unmergeableItems":[{"cartItemId":2,"reasonCode":"DIGITAL_ONLY"}],"totalOrderCount":1,)"
+               R"("totalAmountUsdt":"26.5"})")
         << "total=1/26.5 group:g1:9:SEVEN_ELEVEN:PHYSICAL:lines=1 unmergeable:2:DIGITAL_ONLY";
     QTest::newRow("cartCheckoutPreview")
         << post << QByteArray("/api/orders/cart-checkout/preview") << none
@@ -552,8 +638,9 @@ void TestOrdersApi::memberOrdersApi_data()
     QTest::newRow("cartCheckoutSubmit")
         << post << QByteArray("/api/orders/cart-checkout/submit") << none
         << QByteArray(R"({"addressId":11,"remark":"Order note","items":[)") + kCheckoutLineJson + "]}"
-        << QByteArray(R"({"success":true,"totalOrderCount":1,"orders":[{"groupId":"g1","orderId":"A1","sellerName":"Ann",)"
-                      R"("productType":"DIGITAL_SERVICE","itemCount":2}]})")
+        << QByteArray(
+               R"({"success":true,"totalOrderCount":1,"orders":[{"groupId":"g1","orderId":"A1","sellerName":"Ann",)"
+               R"("productType":"DIGITAL_SERVICE","itemCount":2}]})")
         << "success=true A1:Ann:DIGITAL_SERVICE:2";
     QTest::newRow("searchOrdersByBuyer")
         << post << QByteArray("/api/orders/buyer/search") << none
@@ -572,8 +659,9 @@ void TestOrdersApi::memberOrdersApi_data()
                                      << queryResult << queryText;
     QTest::newRow("getOrderBySeller") << post << QByteArray("/api/orders/seller/A1") << none << none << queryResult
                                       << queryText;
-    QTest::newRow("getOrderByDeliveryer") << post << QByteArray("/api/orders/deliveryer/A1%2Fx") << none << none
-                                          << QByteArray("{}") << "order=null lines=0 return=null dispute=null images=null";
+    QTest::newRow("getOrderByDeliveryer")
+        << post << QByteArray("/api/orders/deliveryer/A1%2Fx") << none << none << QByteArray("{}")
+        << "order=null lines=0 return=null dispute=null images=null";
     QTest::newRow("getSellerOrderStats") << QByteArray("GET") << QByteArray("/api/orders/seller/stats") << none << none
                                          << QByteArray(R"({"pendingOrders":3,"inProgressOrders":9,"totalOrders":10})")
                                          << "pending=3 inProgress=9 total=10";
@@ -593,7 +681,8 @@ void TestOrdersApi::memberOrdersApi_data()
                                        << QByteArray(R"({"orderId":"A1","remark":null})") << none << "done";
     QTest::newRow("submitDeliveryProof")
         << post << QByteArray("/api/orders/A1/delivery-proof/submit") << none
-        << QByteArray(R"({"proofType":"SCREENSHOT","fileUrl":"https:\/\/cdn.test/p.png","codePayload":null,"sellerNote":null})")
+        << QByteArray(
+               R"({"proofType":"SCREENSHOT","fileUrl":"https:\/\/cdn.test/p.png","codePayload":null,"sellerNote":null})")
         << proof << proofText;
     QTest::newRow("confirmDeliveryProof")
         << post << QByteArray("/api/orders/A1/delivery-proof/confirm") << none << none
@@ -604,8 +693,9 @@ void TestOrdersApi::memberOrdersApi_data()
                                          << QByteArray("reason=wrong+item") << none << proof << proofText;
     QTest::newRow("aiValidateProof")
         << post << QByteArray("/api/orders/A1/proofs/42/ai-validate") << none << none
-        << QByteArray(R"({"matchesRequest":true,"confidence":1,"concerns":["blurry"],"recommendation":"ASK_CLARIFICATION",)"
-                      R"("fallbackUsed":false})")
+        << QByteArray(
+               R"({"matchesRequest":true,"confidence":1,"concerns":["blurry"],"recommendation":"ASK_CLARIFICATION",)"
+               R"("fallbackUsed":false})")
         << "confidence=1.0 concerns=[blurry] advice=ASK_CLARIFICATION fallback=false";
     QTest::newRow("requestReturn")
         << post << QByteArray("/api/orders/A1/return") << none
@@ -619,8 +709,8 @@ void TestOrdersApi::memberOrdersApi_data()
         << QByteArray(R"({"approved":false,"sellerReply":null,"rejectionReason":"used","refundOption":null,)"
                       R"("refundAmount":null,"addressId":0})")
         << none << "done";
-    QTest::newRow("confirmReturnReceived") << post << QByteArray("/api/orders/A1/return/confirm-received") << none << none
-                                           << none << "done";
+    QTest::newRow("confirmReturnReceived")
+        << post << QByteArray("/api/orders/A1/return/confirm-received") << none << none << none << "done";
     QTest::newRow("respondToRefundOffer") << post << QByteArray("/api/orders/A1/refund-offer/respond") << none
                                           << QByteArray(R"({"accepted":true})") << none << "done";
 }
@@ -636,9 +726,10 @@ void TestOrdersApi::adminOrdersApi_data()
     // A local midnight east of Greenwich goes out as the previous day's UTC time.
     QTest::newRow("searchOrders")
         << QByteArray("POST") << QByteArray("/api/admin/orders/search") << QByteArray()
-        << QByteArray(R"({"page":0,"size":10,"startDate":"2024-04-30T16:00:00.000Z","endDate":null,"keyword":null,)"
-                      R"("sortBy":null,"sortDirection":null,"orderId":"A1","buyerId":null,"sellerId":9,"productId":null,)"
-                      R"("status":["CANCELLED_BY_PLATFORM"],"searchDateType":"CREATED_TIME","startTime":null,"endTime":null})")
+        << QByteArray(
+               R"({"page":0,"size":10,"startDate":"2024-04-30T16:00:00.000Z","endDate":null,"keyword":null,)"
+               R"("sortBy":null,"sortDirection":null,"orderId":"A1","buyerId":null,"sellerId":9,"productId":null,)"
+               R"("status":["CANCELLED_BY_PLATFORM"],"searchDateType":"CREATED_TIME","startTime":null,"endTime":null})")
         << QByteArray(R"({"totalElements":0,"content":"none"})") << "total=0 last=null";
     QTest::newRow("getOrderDetail") << QByteArray("GET") << QByteArray("/api/admin/orders/A1") << QByteArray()
                                     << QByteArray() << QByteArray(R"({"order":)") + kOrder + "}"
@@ -668,8 +759,8 @@ void TestOrdersApi::defaultApi_data()
                                << "line=42 qty=3 settlement=37.5";
     QTest::newRow("updateCartItem") << QByteArray("PUT") << QByteArray("/api/cart/42") << QByteArray()
                                     << QByteArray(R"({"quantity":3,"note":null})") << line << "line=42 qty=3";
-    QTest::newRow("removeFromCart") << QByteArray("DELETE") << QByteArray("/api/cart/42") << QByteArray() << QByteArray()
-                                    << line << "done";
+    QTest::newRow("removeFromCart") << QByteArray("DELETE") << QByteArray("/api/cart/42") << QByteArray()
+                                    << QByteArray() << line << "done";
 }
 
 void TestOrdersApi::defaultApi()
@@ -683,15 +774,17 @@ void TestOrdersApi::memberDisputesApi_data()
     const QByteArray dispute = kDispute;
     const QString disputeText = "dispute=A1 PENDING outcome=null images={a, b}";
     QTest::newRow("createDispute") << QByteArray("POST") << QByteArray("/api/disputes") << QByteArray()
-                                   << QByteArray(R"({"orderId":"A1","description":"broken","imageUrls":["a"]})") << dispute
-                                   << disputeText;
+                                   << QByteArray(R"({"orderId":"A1","description":"broken","imageUrls":["a"]})")
+                                   << dispute << disputeText;
     QTest::newRow("searchBuyerDisputes")
         << QByteArray("POST") << QByteArray("/api/disputes/buyer/search") << QByteArray()
         << QByteArray(R"({"page":0,"size":1,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
                       R"("sortDirection":null,"buyerId":null,"sellerId":null,"status":"PENDING"})")
-        << QByteArray(R"({"totalElements":1,"content":[)") + dispute + "]}" << "total=1 A1:PENDING";
+        << QByteArray(R"({"totalElements":1,"content":[)") + dispute + "]}"
+        << "total=1 A1:PENDING";
     QTest::newRow("replyDispute") << QByteArray("POST") << QByteArray("/api/disputes/A1/reply") << QByteArray()
-                                  << QByteArray(R"({"reply":"sent","sellerImageUrls":["s1"]})") << dispute << disputeText;
+                                  << QByteArray(R"({"reply":"sent","sellerImageUrls":["s1"]})") << dispute
+                                  << disputeText;
 }
 
 void TestOrdersApi::memberDisputesApi()
@@ -709,16 +802,19 @@ void TestOrdersApi::adminDisputesApi_data()
     QTest::newRow("getDisputeStatistics")
         << QByteArray("GET") << QByteArray("/api/admin/disputes/statistics")
         << QByteArray("startDate=2024-04-30T16%3A00%3A00.000Z&endDate=2024-05-31T12%3A00%3A00.000Z") << QByteArray()
-        << QByteArray(R"({"totalDisputes":4,"disputesByStatus":{"PENDING":1,"COMPLETED":3},"totalRefundAmount":"12.50",)"
-                      R"("topDisputedSellers":[7,{"sellerId":9,"refundAmount":0}]})")
+        << QByteArray(
+               R"({"totalDisputes":4,"disputesByStatus":{"PENDING":1,"COMPLETED":3},"totalRefundAmount":"12.50",)"
+               R"("topDisputedSellers":[7,{"sellerId":9,"refundAmount":0}]})")
         << "total=4 byStatus={PENDING: 1, COMPLETED: 3} refunded=12.5 sellers=1";
     QTest::newRow("searchDisputes")
         << QByteArray("POST") << QByteArray("/api/admin/disputes/search") << QByteArray()
         << QByteArray(R"({"page":0,"size":20,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
                       R"("sortDirection":null,"buyerId":null,"sellerId":9,"status":null})")
-        << QByteArray(R"({"content":[)") + dispute + R"(,null]})" << "total=null A1:COMPLETED";
+        << QByteArray(R"({"content":[)") + dispute + R"(,null]})"
+        << "total=null A1:COMPLETED";
     QTest::newRow("judgeDispute") << QByteArray("POST") << QByteArray("/api/admin/disputes/A1/judge") << QByteArray()
-                                  << QByteArray(R"({"faultType":"PARTIAL_FAULT","partialRefundAmount":30.5,"comment":""})")
+                                  << QByteArray(
+                                         R"({"faultType":"PARTIAL_FAULT","partialRefundAmount":30.5,"comment":""})")
                                   << dispute << disputeText;
     QTest::newRow("getDisputeDetail1") << QByteArray("GET") << QByteArray("/api/admin/disputes/A1") << QByteArray()
                                        << QByteArray()
@@ -828,7 +924,8 @@ void TestOrdersApi::undecodableBodies()
     auto groups = runTask(cart.getCartGroupedBySeller());
     QVERIFY(groups.failedWith<ApiException>());
     QCOMPARE(groups.errorAs<ApiException>()->code(), 500);
-    QCOMPARE(groups.errorAs<ApiException>()->message(), QStringLiteral("Could not find a suitable class for deserialization"));
+    QCOMPARE(groups.errorAs<ApiException>()->message(),
+             QStringLiteral("Could not find a suitable class for deserialization"));
     m_server->onJson("GET", "/api/cart/grouped-by-seller", R"([{"sellerId":9},3])");
     QVERIFY(runTask(cart.getCartGroupedBySeller()).failedWith<TypeError>());
     m_server->onJson("GET", "/api/cart/grouped-by-seller", "[]");
@@ -857,8 +954,10 @@ void TestOrdersApi::registryKnowsEveryRecord()
     const auto *policy = std::any_cast<StoreReturnPolicyDto>(&decoded);
     QVERIFY(policy);
     QCOMPARE(policy->returnDaysAllowed, std::optional<qint64>(7));
-    QCOMPARE(decodedJson("CartSummaryDTO", "{}"),
-             QStringLiteral(R"({"totalItems":null,"totalValue":null,"averageCartValue":null,"topProducts":[],"lowStockWarnings":[]})"));
+    QCOMPARE(
+        decodedJson("CartSummaryDTO", "{}"),
+        QStringLiteral(
+            R"({"totalItems":null,"totalValue":null,"averageCartValue":null,"topProducts":[],"lowStockWarnings":[]})"));
 }
 
 void TestOrdersApi::requiredFields_data()
@@ -883,8 +982,8 @@ void TestOrdersApi::requiredFields_data()
     QTest::newRow("Order currency null") << "Order" << orderWith("currency", nullptr) << false;
     QTest::newRow("Order updatedAt unparsable") << "Order" << orderWith("updatedAt", "soon") << false;
     QTest::newRow("Order carrier outside only absent") << "Order" << orderWith("pickupServiceType", "DRONE") << true;
-    QTest::newRow("Order line amount no number") << "Order" << orderWith("orderItems", parse(R"([{"lineAmountUsdt":"x"}])"))
-                                                 << false;
+    QTest::newRow("Order line amount no number")
+        << "Order" << orderWith("orderItems", parse(R"([{"lineAmountUsdt":"x"}])")) << false;
     QTest::newRow("OrderCancelParam orderId missing") << "OrderCancelParam" << QByteArray(R"({"reason":"r"})") << false;
     QTest::newRow("OrderCancelParam reason missing") << "OrderCancelParam" << QByteArray(R"({"orderId":"A1"})") << true;
     QTest::newRow("OrderConfirmParam orderId number") << "OrderConfirmParam" << QByteArray(R"({"orderId":1})") << false;
@@ -899,40 +998,49 @@ void TestOrdersApi::requiredFields_data()
     QTest::newRow("OrderDeliveryProof sellerId text")
         << "OrderDeliveryProof"
         << QByteArray(R"({"id":1,"orderId":"A1","sellerId":"9","proofType":"OTHER","status":"SUBMITTED"})") << false;
-    QTest::newRow("DeliveryProofSubmitParam type missing") << "DeliveryProofSubmitParam" << QByteArray(R"({"fileUrl":"f"})")
-                                                           << false;
-    QTest::newRow("OrderSumbitParam productId missing") << "OrderSumbitParam" << QByteArray(R"({"quantity":2})") << false;
-    QTest::newRow("OrderSumbitParam productId text") << "OrderSumbitParam" << QByteArray(R"({"productId":"5"})") << false;
-    QTest::newRow("CartCheckoutParam sellerId missing") << "CartCheckoutParam" << QByteArray(R"({"items":[]})") << false;
+    QTest::newRow("DeliveryProofSubmitParam type missing")
+        << "DeliveryProofSubmitParam" << QByteArray(R"({"fileUrl":"f"})") << false;
+    QTest::newRow("OrderSumbitParam productId missing")
+        << "OrderSumbitParam" << QByteArray(R"({"quantity":2})") << false;
+    QTest::newRow("OrderSumbitParam productId text")
+        << "OrderSumbitParam" << QByteArray(R"({"productId":"5"})") << false;
+    QTest::newRow("CartCheckoutParam sellerId missing")
+        << "CartCheckoutParam" << QByteArray(R"({"items":[]})") << false;
     QTest::newRow("CartCheckoutParam line without cartItemId")
         << "CartCheckoutParam" << QByteArray(R"({"sellerId":9,"items":[{"productId":2}]})") << false;
     QTest::newRow("CartItem sku missing")
         << "CartItem"
-        << QByteArray(R"({"id":1,"userId":2,"productId":3,"quantity":1,"productTitle":"t","unitPrice":1,"currency":"USDT",)"
-                      R"("shippingFee":0,"sellerId":9})")
+        << QByteArray(
+               R"({"id":1,"userId":2,"productId":3,"quantity":1,"productTitle":"t","unitPrice":1,"currency":"USDT",)"
+               R"("shippingFee":0,"sellerId":9})")
         << false;
-    QTest::newRow("CartItemCreateParam quantity missing") << "CartItemCreateParam" << QByteArray(R"({"productId":5})")
-                                                          << false;
+    QTest::newRow("CartItemCreateParam quantity missing")
+        << "CartItemCreateParam" << QByteArray(R"({"productId":5})") << false;
     QTest::newRow("Dispute description missing")
-        << "Dispute" << QByteArray(R"({"id":"A1","version":1,"buyerId":7,"sellerId":9,"status":"PENDING","createdAt":0,"updatedAt":0})")
+        << "Dispute"
+        << QByteArray(
+               R"({"id":"A1","version":1,"buyerId":7,"sellerId":9,"status":"PENDING","createdAt":0,"updatedAt":0})")
         << false;
     QTest::newRow("Dispute status outside")
         << "Dispute"
-        << QByteArray(R"({"id":"A1","version":1,"buyerId":7,"sellerId":9,"status":"OPEN","description":"d","createdAt":0,"updatedAt":0})")
+        << QByteArray(
+               R"({"id":"A1","version":1,"buyerId":7,"sellerId":9,"status":"OPEN","description":"d","createdAt":0,"updatedAt":0})")
         << false;
     QTest::newRow("Dispute outcome outside only absent")
         << "Dispute"
-        << QByteArray(R"({"id":"A1","version":1,"buyerId":7,"sellerId":9,"status":"PENDING","outcome":"WIN","description":"d",)"
-                      R"("createdAt":0,"updatedAt":0})")
+        << QByteArray(
+               R"({"id":"A1","version":1,"buyerId":7,"sellerId":9,"status":"PENDING","outcome":"WIN","description":"d",)"
+               R"("createdAt":0,"updatedAt":0})")
         << true;
-    QTest::newRow("DisputeJudgmentParam fault outside") << "DisputeJudgmentParam"
-                                                        << QByteArray(R"({"faultType":"NO_FAULT"})") << false;
+    QTest::newRow("DisputeJudgmentParam fault outside")
+        << "DisputeJudgmentParam" << QByteArray(R"({"faultType":"NO_FAULT"})") << false;
     QTest::newRow("DisputeDetailParam id missing") << "DisputeDetailParam" << QByteArray("{}") << false;
-    QTest::newRow("DisputeReplyParam reply missing") << "DisputeReplyParam" << QByteArray(R"({"sellerImageUrls":[]})")
-                                                     << false;
+    QTest::newRow("DisputeReplyParam reply missing")
+        << "DisputeReplyParam" << QByteArray(R"({"sellerImageUrls":[]})") << false;
     QTest::newRow("OrderReturnRecord reason outside")
         << "OrderReturnRecord"
-        << QByteArray(R"({"id":"R1","buyerId":7,"sellerId":9,"reason":"CHANGED_MIND","requestedAt":0,"updatedAt":0})") << false;
+        << QByteArray(R"({"id":"R1","buyerId":7,"sellerId":9,"reason":"CHANGED_MIND","requestedAt":0,"updatedAt":0})")
+        << false;
     QTest::newRow("OrderReturnRecord buyer lacking its role")
         << "OrderReturnRecord"
         << QByteArray(R"({"id":"R1","buyerId":7,"sellerId":9,"reason":"OTHER","requestedAt":0,"updatedAt":0,)"
@@ -940,14 +1048,14 @@ void TestOrdersApi::requiredFields_data()
         << false;
     QTest::newRow("OrderQueryResult with a bad return record")
         << "OrderQueryResult" << QByteArray(R"({"returnRecord":{"id":"R1"}})") << false;
-    QTest::newRow("ReturnRequestParam description missing") << "ReturnRequestParam" << QByteArray(R"({"reason":"OTHER"})")
-                                                            << false;
-    QTest::newRow("ReturnProcessParam addressId missing") << "ReturnProcessParam" << QByteArray(R"({"approved":true})")
-                                                          << false;
-    QTest::newRow("ReturnShippingParam carrier missing") << "ReturnShippingParam"
-                                                         << QByteArray(R"({"trackingNumber":"T"})") << false;
-    QTest::newRow("RefundOfferResponseParam accepted text") << "RefundOfferResponseParam"
-                                                            << QByteArray(R"({"accepted":"true"})") << false;
+    QTest::newRow("ReturnRequestParam description missing")
+        << "ReturnRequestParam" << QByteArray(R"({"reason":"OTHER"})") << false;
+    QTest::newRow("ReturnProcessParam addressId missing")
+        << "ReturnProcessParam" << QByteArray(R"({"approved":true})") << false;
+    QTest::newRow("ReturnShippingParam carrier missing")
+        << "ReturnShippingParam" << QByteArray(R"({"trackingNumber":"T"})") << false;
+    QTest::newRow("RefundOfferResponseParam accepted text")
+        << "RefundOfferResponseParam" << QByteArray(R"({"accepted":"true"})") << false;
 }
 
 void TestOrdersApi::requiredFields()
@@ -969,30 +1077,81 @@ void TestOrdersApi::requiredFields()
 void TestOrdersApi::vocabularies()
 {
     // The order statuses and actions that every order page reads, in the server's order.
-    const QStringList statuses = {
-        "PENDING_SHIPMENT", "SHIPPED", "DELIVERY_ASSIGNING", "DELIVERY_ASSIGNED", "DELIVERY_EN_ROUTE_TO_PICKUP",
-        "DELIVERY_PICKUP_DELAYED", "DELIVERY_PICKED_UP", "DELIVERY_EN_ROUTE_TO_BUYER", "DELIVERY_DELIVERY_DELAYED",
-        "DELIVERY_FAILED", "DELIVERY_RETURNING", "DELIVERY_COMPLETED", "PURCHASE_IN_PROGRESS", "PROOF_SUBMITTED",
-        "BUYER_CONFIRMED", "RETURN_REQUESTED", "RETURN_REJECTED", "RETURN_APPROVED", "RETURN_SHIPPED_BY_BUYER",
-        "RETURN_SHIPPING_DELAYED", "RETURN_RECEIVED", "REFUND_NO_RETURN_OFFERED", "REFUND_NO_RETURN_PARTIAL_OFFERED",
-        "DISPUTE_OPENED", "DISPUTE_RESPONDED", "CANCELLED_BY_BUYER", "CANCELLED_BY_SELLER", "CANCELLED_BY_PLATFORM",
-        "REFUNDED", "DISPUTE_RESOLVED", "COMPLETED_FINAL", "unknown_default_open_api"};
+    const QStringList statuses = {"PENDING_SHIPMENT",
+                                  "SHIPPED",
+                                  "DELIVERY_ASSIGNING",
+                                  "DELIVERY_ASSIGNED",
+                                  "DELIVERY_EN_ROUTE_TO_PICKUP",
+                                  "DELIVERY_PICKUP_DELAYED",
+                                  "DELIVERY_PICKED_UP",
+                                  "DELIVERY_EN_ROUTE_TO_BUYER",
+                                  "DELIVERY_DELIVERY_DELAYED",
+                                  "DELIVERY_FAILED",
+                                  "DELIVERY_RETURNING",
+                                  "DELIVERY_COMPLETED",
+                                  "PURCHASE_IN_PROGRESS",
+                                  "PROOF_SUBMITTED",
+                                  "BUYER_CONFIRMED",
+                                  "RETURN_REQUESTED",
+                                  "RETURN_REJECTED",
+                                  "RETURN_APPROVED",
+                                  "RETURN_SHIPPED_BY_BUYER",
+                                  "RETURN_SHIPPING_DELAYED",
+                                  "RETURN_RECEIVED",
+                                  "REFUND_NO_RETURN_OFFERED",
+                                  "REFUND_NO_RETURN_PARTIAL_OFFERED",
+                                  "DISPUTE_OPENED",
+                                  "DISPUTE_RESPONDED",
+                                  "CANCELLED_BY_BUYER",
+                                  "CANCELLED_BY_SELLER",
+                                  "CANCELLED_BY_PLATFORM",
+                                  "REFUNDED",
+                                  "DISPUTE_RESOLVED",
+                                  "COMPLETED_FINAL",
+                                  "unknown_default_open_api"};
     QCOMPARE(wireTexts<OrderStatusEnum>(), statuses);
     QCOMPARE(wireTexts<OrderSearchParamStatusEnum>(), statuses);
     QCOMPARE(wireTexts<UserOrderSearchParamStatusEnum>(), statuses);
-    QCOMPARE(wireTexts<OrderActionStateCodeEnum>(),
-             QStringList({"CANCEL_ORDER", "SHIP_LOGISTICS", "SHIP_PLATFORM", "CONFIRM_RECEIVED", "CONFIRM_DELIVERY_COMPLETED",
-                          "REQUEST_RETURN", "PROCESS_RETURN", "UPDATE_RETURN_SHIPPING", "CONFIRM_RETURN_RECEIVED",
-                          "RESPOND_REFUND_OFFER", "UPDATE_DELIVERY_ORDER", "SUBMIT_DELIVERY_PROOF", "CONFIRM_DELIVERY_PROOF",
-                          "REJECT_DELIVERY_PROOF", "CANCEL_DIGITAL_ORDER", "OPEN_DISPUTE", "RESPOND_DISPUTE",
-                          "ADMIN_CANCEL_ORDER", "ADMIN_JUDGE_DISPUTE", "ADMIN_REEXAMINE_DISPUTE", "unknown_default_open_api"}));
-    const QStringList carriers = {"BLACK_CAT", "HCT", "KERRY", "SF_EXPRESS", "HOME_DELIVERY_EXPRESS", "TAIWAN_HOME_DELIVERY",
-                                  "PLATFORM_DELIVERY", "SEVEN_ELEVEN", "FAMILY_MART", "HILIFE", "OK_MART",
-                                  "CHUNGHWA_POST", "OTHER", "unknown_default_open_api"};
+    QCOMPARE(wireTexts<OrderActionStateCodeEnum>(), QStringList({"CANCEL_ORDER",
+                                                                 "SHIP_LOGISTICS",
+                                                                 "SHIP_PLATFORM",
+                                                                 "CONFIRM_RECEIVED",
+                                                                 "CONFIRM_DELIVERY_COMPLETED",
+                                                                 "REQUEST_RETURN",
+                                                                 "PROCESS_RETURN",
+                                                                 "UPDATE_RETURN_SHIPPING",
+                                                                 "CONFIRM_RETURN_RECEIVED",
+                                                                 "RESPOND_REFUND_OFFER",
+                                                                 "UPDATE_DELIVERY_ORDER",
+                                                                 "SUBMIT_DELIVERY_PROOF",
+                                                                 "CONFIRM_DELIVERY_PROOF",
+                                                                 "REJECT_DELIVERY_PROOF",
+                                                                 "CANCEL_DIGITAL_ORDER",
+                                                                 "OPEN_DISPUTE",
+                                                                 "RESPOND_DISPUTE",
+                                                                 "ADMIN_CANCEL_ORDER",
+                                                                 "ADMIN_JUDGE_DISPUTE",
+                                                                 "ADMIN_REEXAMINE_DISPUTE",
+                                                                 "unknown_default_open_api"}));
+    const QStringList carriers = {"BLACK_CAT",
+                                  "HCT",
+                                  "KERRY",
+                                  "SF_EXPRESS",
+                                  "HOME_DELIVERY_EXPRESS",
+                                  "TAIWAN_HOME_DELIVERY",
+                                  "PLATFORM_DELIVERY",
+                                  "SEVEN_ELEVEN",
+                                  "FAMILY_MART",
+                                  "HILIFE",
+                                  "OK_MART",
+                                  "CHUNGHWA_POST",
+                                  "OTHER",
+                                  "unknown_default_open_api"};
     QCOMPARE(wireTexts<OrderShippingCompanyEnum>(), carriers);
     QCOMPARE(wireTexts<OrderShipLogisticsParamShippingCompanyEnum>(), carriers);
-    const QStringList services = {"HOME_DELIVERY", "SEVEN_ELEVEN", "FAMILY_MART", "HILIFE", "OK_MART",
-                                  "PLATFORM_DELIVERY", "unknown_default_open_api"};
+    const QStringList services = {
+        "HOME_DELIVERY",           "SEVEN_ELEVEN", "FAMILY_MART", "HILIFE", "OK_MART", "PLATFORM_DELIVERY",
+        "unknown_default_open_api"};
     QCOMPARE(wireTexts<OrderPickupServiceTypeEnum>(), services);
     QCOMPARE(wireTexts<GroupServiceTypeEnum>(), services);
     QCOMPARE(wireTexts<AddressStatePickupServiceTypeEnum>(), services);
@@ -1000,21 +1159,24 @@ void TestOrdersApi::vocabularies()
     QCOMPARE(wireTexts<PricingStateListingCurrencyEnum>().size(), 13);
     QCOMPARE(wireTexts<ProxyPricingBreakdownCurrencyEnum>().first(), QStringLiteral("USDT"));
     QCOMPARE(wireTexts<ReturnRequestParamReasonEnum>(),
-             QStringList({"NOT_AS_DESCRIBED", "DAMAGED_OR_DEFECTIVE", "WRONG_OR_MISSING_ITEM", "NOT_DELIVERED_OR_UNCLAIMABLE",
-                          "OTHER", "unknown_default_open_api"}));
-    QCOMPARE(wireTexts<DisputeSearchParamStatusEnum>(), QStringList({"PENDING", "COMPLETED", "REJECTED", "unknown_default_open_api"}));
+             QStringList({"NOT_AS_DESCRIBED", "DAMAGED_OR_DEFECTIVE", "WRONG_OR_MISSING_ITEM",
+                          "NOT_DELIVERED_OR_UNCLAIMABLE", "OTHER", "unknown_default_open_api"}));
+    QCOMPARE(wireTexts<DisputeSearchParamStatusEnum>(),
+             QStringList({"PENDING", "COMPLETED", "REJECTED", "unknown_default_open_api"}));
     QCOMPARE(wireTexts<OrderSearchParamSearchDateTypeEnum>(),
              QStringList({"CREATED_TIME", "UPDATED_TIME", "unknown_default_open_api"}));
 
     // Exact texts only; the transformer never fails.
-    QCOMPARE(OrderStatusEnumTypeTransformer::decode(Json("COMPLETED_FINAL")), std::optional(OrderStatusEnum(OrderStatusEnum::COMPLETED_FINAL)));
+    QCOMPARE(OrderStatusEnumTypeTransformer::decode(Json("COMPLETED_FINAL")),
+             std::optional(OrderStatusEnum(OrderStatusEnum::COMPLETED_FINAL)));
     QVERIFY(!OrderStatusEnumTypeTransformer::decode(Json("completed_final")));
     QVERIFY(!OrderStatusEnumTypeTransformer::decode(Json(31)));
     QVERIFY(!OrderSearchParamSearchDateTypeEnum::fromJson(Json("created_time")));
     const auto group = *Group::fromJson(parse(R"({"serviceType":"home_delivery","productType":"DIGITAL_SERVICE"})"));
     QVERIFY(!group.serviceType);
     QCOMPARE(group.productType, std::optional(GroupProductTypeEnum(GroupProductTypeEnum::DIGITAL_SERVICE)));
-    const auto preflight = *CartCheckoutPreflightResponse::fromJson(parse(R"({"pickupServiceType":"unknown_default_open_api"})"));
+    const auto preflight =
+        *CartCheckoutPreflightResponse::fromJson(parse(R"({"pickupServiceType":"unknown_default_open_api"})"));
     QCOMPARE(preflight.pickupServiceType->wireText(), QStringLiteral("unknown_default_open_api"));
     QVERIFY(!PricingState::fromJson(parse(R"({"listingCurrency":"usd"})"))->listingCurrency);
     QCOMPARE(PricingState::fromJson(parse(R"({"listingCurrency":"USD"})"))->toJson()["listingCurrency"], Json("USD"));
@@ -1030,23 +1192,30 @@ void TestOrdersApi::numbersGivenAsText_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<QString>("written"); // the field as written back; empty: the record fails
     QTest::addColumn<QByteArray>("key");
-    QTest::newRow("text decimal") << "CartItemResponse" << QByteArray(R"({"unitPrice":"12.50"})") << "12.5" << QByteArray("unitPrice");
-    QTest::newRow("number decimal") << "CartItemResponse" << QByteArray(R"({"unitPrice":12.5})") << "12.5" << QByteArray("unitPrice");
-    QTest::newRow("integer stays integer") << "CartItemResponse" << QByteArray(R"({"unitPrice":12})") << "12" << QByteArray("unitPrice");
-    QTest::newRow("integral text") << "CartGroupBySeller" << QByteArray(R"({"sellerTotal":"15"})") << "15" << QByteArray("sellerTotal");
-    QTest::newRow("zero text") << "CheckoutPreflightResponse" << QByteArray(R"({"pricing":{"orderAmountUsdt":"0"}})")
-                               << R"({"settlementCurrency":null,"listingCurrency":null,"originalUnitPrice":null,)"
-                                  R"("originalSubtotal":null,"originalShippingFee":null,"exchangeRate":null,"exchangeRateTime":null,)"
-                                  R"("usingDefaultRate":null,"priceUsdt":null,"shippingFeeUsdt":null,"orderAmountUsdt":0,)"
-                                  R"("freeShippingThreshold":null,"freeShippingApplied":null})"
-                               << QByteArray("pricing");
+    QTest::newRow("text decimal") << "CartItemResponse" << QByteArray(R"({"unitPrice":"12.50"})") << "12.5"
+                                  << QByteArray("unitPrice");
+    QTest::newRow("number decimal") << "CartItemResponse" << QByteArray(R"({"unitPrice":12.5})") << "12.5"
+                                    << QByteArray("unitPrice");
+    QTest::newRow("integer stays integer")
+        << "CartItemResponse" << QByteArray(R"({"unitPrice":12})") << "12" << QByteArray("unitPrice");
+    QTest::newRow("integral text") << "CartGroupBySeller" << QByteArray(R"({"sellerTotal":"15"})") << "15"
+                                   << QByteArray("sellerTotal");
+    QTest::newRow("zero text")
+        << "CheckoutPreflightResponse" << QByteArray(R"({"pricing":{"orderAmountUsdt":"0"}})")
+        << R"({"settlementCurrency":null,"listingCurrency":null,"originalUnitPrice":null,)"
+           R"("originalSubtotal":null,"originalShippingFee":null,"exchangeRate":null,"exchangeRateTime":null,)"
+           R"("usingDefaultRate":null,"priceUsdt":null,"shippingFeeUsdt":null,"orderAmountUsdt":0,)"
+           R"("freeShippingThreshold":null,"freeShippingApplied":null})"
+        << QByteArray("pricing");
     QTest::newRow("null is absent") << "DisputeStatisticsDTO" << QByteArray(R"({"totalRefundAmount":null})") << "null"
                                     << QByteArray("totalRefundAmount");
-    QTest::newRow("word") << "CartItemResponse" << QByteArray(R"({"unitPrice":"n/a"})") << "" << QByteArray("unitPrice");
-    QTest::newRow("boolean") << "CheckoutPreflightResponse" << QByteArray(R"({"pricing":{"orderAmountUsdt":true}})") << ""
-                             << QByteArray("pricing");
+    QTest::newRow("word") << "CartItemResponse" << QByteArray(R"({"unitPrice":"n/a"})") << ""
+                          << QByteArray("unitPrice");
+    QTest::newRow("boolean") << "CheckoutPreflightResponse" << QByteArray(R"({"pricing":{"orderAmountUsdt":true}})")
+                             << "" << QByteArray("pricing");
     QTest::newRow("percent sign") << "CheckoutPreflightResponse"
-                                  << QByteArray(R"({"proxyOrder":{"maxAllowedCostDriftPct":"5%"}})") << "" << QByteArray("proxyOrder");
+                                  << QByteArray(R"({"proxyOrder":{"maxAllowedCostDriftPct":"5%"}})") << ""
+                                  << QByteArray("proxyOrder");
     QTest::newRow("NaN") << "CartItemResponse" << QByteArray(R"({"unitPrice":"NaN"})") << "" << QByteArray("unitPrice");
     QTest::newRow("Infinity") << "CartGroupBySeller" << QByteArray(R"({"sellerTotal":"Infinity"})") << ""
                               << QByteArray("sellerTotal");
@@ -1056,11 +1225,11 @@ void TestOrdersApi::numbersGivenAsText_data()
                                       << QByteArray("totalRefundAmount");
     Json order = parse(kOrder);
     order.erase("shippingFee");
-    QTest::newRow("required amount missing") << "Order" << QByteArray::fromStdString(dumpJson(order)) << ""
-                                             << QByteArray("shippingFee");
-    QTest::newRow("nested seller amount") << "DisputeStatisticsDTO"
-                                          << QByteArray(R"({"topDisputedSellers":[{"refundAmount":"lots"}]})") << ""
-                                          << QByteArray("topDisputedSellers");
+    QTest::newRow("required amount missing")
+        << "Order" << QByteArray::fromStdString(dumpJson(order)) << "" << QByteArray("shippingFee");
+    QTest::newRow("nested seller amount")
+        << "DisputeStatisticsDTO" << QByteArray(R"({"topDisputedSellers":[{"refundAmount":"lots"}]})") << ""
+        << QByteArray("topDisputedSellers");
 }
 
 void TestOrdersApi::numbersGivenAsText()
@@ -1109,9 +1278,10 @@ void TestOrdersApi::integersAreStrict()
     QVERIFY(!DisputeStatisticsDTO::fromJson(parse(R"({"averageResolutionTime":"3"})"))->averageResolutionTime);
     // Text flags are absent.
     QVERIFY(!CheckoutPreflightResponse::fromJson(parse(R"({"canCheckout":"false"})"))->canCheckout);
-    QVERIFY(!OrderReturnRecord::fromJson(parse(R"({"id":"R1","buyerId":7,"sellerId":9,"reason":"OTHER","requestedAt":0,)"
-                                               R"("updatedAt":0,"returnOverdue":"true"})"))
-                 ->returnOverdue);
+    QVERIFY(
+        !OrderReturnRecord::fromJson(parse(R"({"id":"R1","buyerId":7,"sellerId":9,"reason":"OTHER","requestedAt":0,)"
+                                           R"("updatedAt":0,"returnOverdue":"true"})"))
+             ->returnOverdue);
 }
 
 void TestOrdersApi::dates()
@@ -1130,8 +1300,9 @@ void TestOrdersApi::dates()
     QCOMPARE(ProxyPricingBreakdown::fromJson(parse(R"({"priceCheckedAt":1714552200123})"))->toJson()["priceCheckedAt"],
              Json("2024-05-01T08:30:00.123Z"));
     // Microseconds are written only when there are any.
-    const auto proof = *OrderDeliveryProof::fromJson(parse(R"({"id":1,"orderId":"A1","sellerId":9,"proofType":"OTHER",)"
-                                                           R"("status":"SUBMITTED","updatedAt":"2024-05-01T08:30:00.123456Z"})"));
+    const auto proof =
+        *OrderDeliveryProof::fromJson(parse(R"({"id":1,"orderId":"A1","sellerId":9,"proofType":"OTHER",)"
+                                            R"("status":"SUBMITTED","updatedAt":"2024-05-01T08:30:00.123456Z"})"));
     QCOMPARE(proof.toJson()["updatedAt"], Json("2024-05-01T08:30:00.123456Z"));
     // A time without zone is local: it goes out as the UTC instant.
     const auto item = *OrderItem::fromJson(parse(R"({"createdAt":"2024-01-01T08:00:00"})"));
@@ -1158,8 +1329,9 @@ void TestOrdersApi::secretsLeftOutOfTheTextForm_data()
         << "proofType=REDEMPTION_CODE";
     QTest::newRow("OrderDeliveryProof")
         << "OrderDeliveryProof"
-        << QByteArray(R"({"id":1,"orderId":"A1","sellerId":9,"proofType":"REDEMPTION_CODE","codePayload":"CODE-SECRET",)"
-                      R"("status":"SUBMITTED"})")
+        << QByteArray(
+               R"({"id":1,"orderId":"A1","sellerId":9,"proofType":"REDEMPTION_CODE","codePayload":"CODE-SECRET",)"
+               R"("status":"SUBMITTED"})")
         << "orderId=A1";
 }
 
@@ -1195,8 +1367,10 @@ void TestOrdersApi::listsWithBadItems()
     QVERIFY_THROWS_EXCEPTION(TypeError, ProofAiValidationResponse::fromJson(parse(R"({"concerns":["a",null]})")));
     QVERIFY(TermsState::fromJson(parse(R"({"missingRequiredFields":"email"})"))->missingRequiredFields.isEmpty());
     QVERIFY(OrderQueryResult::fromJson(parse(R"({"availableActions":[{"requiredFields":"x"}]})"))
-                ->availableActions[0].requiredFields.isEmpty());
-    QVERIFY_THROWS_EXCEPTION(TypeError, OrderQueryResult::fromJson(parse(R"({"availableActions":[{"requiredFields":[1]}]})")));
+                ->availableActions[0]
+                .requiredFields.isEmpty());
+    QVERIFY_THROWS_EXCEPTION(TypeError,
+                             OrderQueryResult::fromJson(parse(R"({"availableActions":[{"requiredFields":[1]}]})")));
     // An order without lines, or with null there, has none and writes an empty array.
     Json order = parse(kOrder);
     order["orderItems"] = nullptr;
@@ -1206,7 +1380,8 @@ void TestOrdersApi::listsWithBadItems()
     QCOMPARE(preflight.items.size(), 2);
     QCOMPARE(preflight.items[0].cartItemId, std::optional<qint64>(1));
     QVERIFY(!preflight.items[1].cartItemId);
-    const auto stats = *OrderStatisticsDTO::fromJson(parse(R"({"topProducts":[{"productId":1},2,{"productId":3}],"ordersByStatus":[1]})"));
+    const auto stats = *OrderStatisticsDTO::fromJson(
+        parse(R"({"topProducts":[{"productId":1},2,{"productId":3}],"ordersByStatus":[1]})"));
     QCOMPARE(stats.topProducts.size(), 2);
     QCOMPARE(stats.topProducts[1].productId, std::optional<qint64>(3));
     QVERIFY(stats.ordersByStatus.isEmpty());
@@ -1224,9 +1399,12 @@ void TestOrdersApi::listsWithBadItems()
     // Sets keep the first of each text, and an item of another type fails the record.
     const auto dispute = *Dispute::fromJson(parse(kDispute));
     QCOMPARE(dispute.toJson()["imageUrls"], parse(R"(["a","b"])"));
-    QVERIFY(DisputeCreateParam::fromJson(parse(R"({"orderId":"A1","description":"d","imageUrls":"a"})"))->imageUrls.isEmpty());
-    QVERIFY_THROWS_EXCEPTION(TypeError, DisputeCreateParam::fromJson(parse(R"({"orderId":"A1","description":"d","imageUrls":["a",1]})")));
-    QVERIFY_THROWS_EXCEPTION(TypeError, ReturnRequestParam::fromJson(parse(R"({"reason":"OTHER","description":"d","imageUrls":[{}]})")));
+    QVERIFY(DisputeCreateParam::fromJson(parse(R"({"orderId":"A1","description":"d","imageUrls":"a"})"))
+                ->imageUrls.isEmpty());
+    QVERIFY_THROWS_EXCEPTION(
+        TypeError, DisputeCreateParam::fromJson(parse(R"({"orderId":"A1","description":"d","imageUrls":["a",1]})")));
+    QVERIFY_THROWS_EXCEPTION(
+        TypeError, ReturnRequestParam::fromJson(parse(R"({"reason":"OTHER","description":"d","imageUrls":[{}]})")));
 }
 
 void TestOrdersApi::encodingWritesEveryKeyInOrder_data()
@@ -1236,8 +1414,9 @@ void TestOrdersApi::encodingWritesEveryKeyInOrder_data()
     QTest::addColumn<QByteArray>("written");
     QTest::newRow("OrderSumbitParam")
         << "OrderSumbitParam" << QByteArray(R"({"productId":5})")
-        << QByteArray(R"({"productId":5,"quantity":null,"selectedSku":null,"cartItemId":null,"addressId":null,"remark":null,)"
-                      R"("buyerProvidedInfoJson":null,"acceptedDataResidency":null,"acceptedNoRefundAfterProof":null,"termsVersion":null})");
+        << QByteArray(
+               R"({"productId":5,"quantity":null,"selectedSku":null,"cartItemId":null,"addressId":null,"remark":null,)"
+               R"("buyerProvidedInfoJson":null,"acceptedDataResidency":null,"acceptedNoRefundAfterProof":null,"termsVersion":null})");
     QTest::newRow("UserOrderSearchParam")
         << "UserOrderSearchParam" << QByteArray("{}")
         << QByteArray(R"({"page":null,"size":null,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
@@ -1248,27 +1427,31 @@ void TestOrdersApi::encodingWritesEveryKeyInOrder_data()
                       R"("product":null,"pricing":null,"address":null,"proxyOrder":null,"wallet":null,"terms":null})");
     QTest::newRow("CartGroupBySeller")
         << "CartGroupBySeller" << QByteArray(R"({"storeCanCheckout":false,"storeCheckoutWarning":null})")
-        << QByteArray(R"({"sellerId":null,"sellerName":null,"storeId":null,"storeName":null,"storeLogoUrl":null,)"
-                      R"("storeCanCheckout":false,"storeCheckoutWarning":null,"currency":null,"items":[],"sellerSubtotal":null,)"
-                      R"("sellerShippingFee":null,"sellerTotal":null,"settlementCurrency":null,"settlementSellerSubtotal":null,)"
-                      R"("settlementSellerShippingFee":null,"settlementSellerTotal":null})");
+        << QByteArray(
+               R"({"sellerId":null,"sellerName":null,"storeId":null,"storeName":null,"storeLogoUrl":null,)"
+               R"("storeCanCheckout":false,"storeCheckoutWarning":null,"currency":null,"items":[],"sellerSubtotal":null,)"
+               R"("sellerShippingFee":null,"sellerTotal":null,"settlementCurrency":null,"settlementSellerSubtotal":null,)"
+               R"("settlementSellerShippingFee":null,"settlementSellerTotal":null})");
     QTest::newRow("ProofAiValidationResponse")
         << "ProofAiValidationResponse" << QByteArray(R"({"concerns":null})")
-        << QByteArray(R"({"matchesRequest":null,"confidence":null,"reasoning":null,"concerns":[],"recommendation":null,)"
-                      R"("aiProvider":null,"fallbackUsed":null,"rawResponse":null})");
+        << QByteArray(
+               R"({"matchesRequest":null,"confidence":null,"reasoning":null,"concerns":[],"recommendation":null,)"
+               R"("aiProvider":null,"fallbackUsed":null,"rawResponse":null})");
     QTest::newRow("DisputeStatisticsDTO")
         << "DisputeStatisticsDTO" << QByteArray("{}")
-        << QByteArray(R"({"totalDisputes":null,"disputesByStatus":{},"averageResolutionTime":null,"totalRefundAmount":null,)"
-                      R"("topDisputedProducts":[],"topDisputedSellers":[]})");
+        << QByteArray(
+               R"({"totalDisputes":null,"disputesByStatus":{},"averageResolutionTime":null,"totalRefundAmount":null,)"
+               R"("topDisputedProducts":[],"topDisputedSellers":[]})");
     QTest::newRow("OrderReturnRecord")
         << "OrderReturnRecord"
         << QByteArray(R"({"id":"R1","buyerId":7,"sellerId":9,"reason":"OTHER","requestedAt":0,"updatedAt":0})")
-        << QByteArray(R"({"id":"R1","buyerId":7,"sellerId":9,"reason":"OTHER","description":null,"sellerReply":null,)"
-                      R"("trackingNumber":null,"shippingCompany":null,"requestedAt":"1970-01-01T00:00:00.000Z",)"
-                      R"("processedAt":null,"shippedAt":null,"receivedAt":null,"returnDeadline":null,)"
-                      R"("updatedAt":"1970-01-01T00:00:00.000Z","remark":null,"returnRecipientName":null,)"
-                      R"("returnRecipientPhone":null,"returnAddress":null,"order":null,"buyer":null,"seller":null,)"
-                      R"("returnShippingOptions":[],"imageUrls":[],"returnDeadlineFromApproval":null,"returnOverdue":null})");
+        << QByteArray(
+               R"({"id":"R1","buyerId":7,"sellerId":9,"reason":"OTHER","description":null,"sellerReply":null,)"
+               R"("trackingNumber":null,"shippingCompany":null,"requestedAt":"1970-01-01T00:00:00.000Z",)"
+               R"("processedAt":null,"shippedAt":null,"receivedAt":null,"returnDeadline":null,)"
+               R"("updatedAt":"1970-01-01T00:00:00.000Z","remark":null,"returnRecipientName":null,)"
+               R"("returnRecipientPhone":null,"returnAddress":null,"order":null,"buyer":null,"seller":null,)"
+               R"("returnShippingOptions":[],"imageUrls":[],"returnDeadlineFromApproval":null,"returnOverdue":null})");
     QTest::newRow("OrderQueryResult")
         << "OrderQueryResult" << QByteArray(R"({"orderItems":null,"availableActions":{}})")
         << QByteArray(R"({"order":null,"deliveryDetail":null,"orderItems":[],"returnRecord":null,"dispute":null,)"
@@ -1303,8 +1486,10 @@ void TestOrdersApi::encodingWritesEveryKeyInOrder()
 
 void TestOrdersApi::setsAndEquality()
 {
-    const char *a = R"({"id":"R1","buyerId":7,"sellerId":9,"reason":"OTHER","requestedAt":0,"updatedAt":0,"imageUrls":["x","y"]})";
-    const char *b = R"({"id":"R1","buyerId":7,"sellerId":9,"reason":"OTHER","requestedAt":0,"updatedAt":0,"imageUrls":["y","x"]})";
+    const char *a =
+        R"({"id":"R1","buyerId":7,"sellerId":9,"reason":"OTHER","requestedAt":0,"updatedAt":0,"imageUrls":["x","y"]})";
+    const char *b =
+        R"({"id":"R1","buyerId":7,"sellerId":9,"reason":"OTHER","requestedAt":0,"updatedAt":0,"imageUrls":["y","x"]})";
     const auto first = *OrderReturnRecord::fromJson(parse(a));
     const auto second = *OrderReturnRecord::fromJson(parse(b));
     QCOMPARE(first, second);
@@ -1323,7 +1508,8 @@ void TestOrdersApi::setsAndEquality()
     QVERIFY(order.toString().startsWith(QStringLiteral("Order[id=A1, version=3, productId=5,")));
     QCOMPARE(OrderNextStep::fromJson(parse(R"({"code":"C","actor":"SELLER"})"))->toString(),
              QStringLiteral("OrderNextStep[code=C, actor=SELLER, message=null]"));
-    QCOMPARE(CartItemUpdateParam{.quantity = 3}.toString(), QStringLiteral("CartItemUpdateParam[quantity=3, note=null]"));
+    QCOMPARE(CartItemUpdateParam{.quantity = 3}.toString(),
+             QStringLiteral("CartItemUpdateParam[quantity=3, note=null]"));
 }
 
 void TestOrdersApi::recordsOfOtherDomains()
@@ -1389,10 +1575,12 @@ void TestOrdersApi::checkoutVerdicts_data()
     QTest::addColumn<bool>("submits"); // the same flags read as a planned order
     QTest::newRow("neither flag") << QByteArray("{}") << false << false;
     QTest::newRow("checkout true") << QByteArray(R"({"canCheckout":true,"canSubmit":false})") << false << true;
-    QTest::newRow("checkout false beats submit") << QByteArray(R"({"canCheckout":false,"canSubmit":true})") << true << false;
+    QTest::newRow("checkout false beats submit")
+        << QByteArray(R"({"canCheckout":false,"canSubmit":true})") << true << false;
     QTest::newRow("submit false alone") << QByteArray(R"({"canSubmit":false})") << true << false;
     QTest::newRow("submit true alone") << QByteArray(R"({"canSubmit":true})") << false << true;
-    QTest::newRow("checkout as text falls back") << QByteArray(R"({"canCheckout":"false","canSubmit":true})") << false << true;
+    QTest::newRow("checkout as text falls back")
+        << QByteArray(R"({"canCheckout":"false","canSubmit":true})") << false << true;
 }
 
 void TestOrdersApi::checkoutVerdicts()
@@ -1416,7 +1604,8 @@ void TestOrdersApi::searchStatusConversion()
     QCOMPARE(orders::searchStatuses<UserOrderSearchParamStatusEnum>(tab).size(), 3);
     // A value the target lacks is left out: the dispute vocabulary has none of these.
     QVERIFY(orders::searchStatuses<DisputeSearchParamStatusEnum>(tab).isEmpty());
-    QCOMPARE(orders::searchStatuses<DisputeSearchParamStatusEnum>({OrderStatusEnum::SHIPPED, OrderStatusEnum::unknown_default_open_api}),
+    QCOMPARE(orders::searchStatuses<DisputeSearchParamStatusEnum>(
+                 {OrderStatusEnum::SHIPPED, OrderStatusEnum::unknown_default_open_api}),
              QList<DisputeSearchParamStatusEnum>({DisputeSearchParamStatusEnum::unknown_default_open_api}));
 }
 
@@ -1431,8 +1620,12 @@ void TestOrdersApi::orderDetailHelpers()
     // Blocked actions are not available.
     QVERIFY(!orders::availableAction(detail, OrderActionStateCodeEnum::REQUEST_RETURN));
 
-    QCOMPARE(orders::completedOrders(SellerOrderStatsDTO::fromJson(parse(R"({"totalOrders":10,"pendingOrders":3,"inProgressOrders":2})"))), 5);
-    QCOMPARE(orders::completedOrders(SellerOrderStatsDTO::fromJson(parse(R"({"totalOrders":10,"pendingOrders":3,"inProgressOrders":9})"))), 0);
+    QCOMPARE(orders::completedOrders(
+                 SellerOrderStatsDTO::fromJson(parse(R"({"totalOrders":10,"pendingOrders":3,"inProgressOrders":2})"))),
+             5);
+    QCOMPARE(orders::completedOrders(
+                 SellerOrderStatsDTO::fromJson(parse(R"({"totalOrders":10,"pendingOrders":3,"inProgressOrders":9})"))),
+             0);
     QCOMPARE(orders::completedOrders(SellerOrderStatsDTO::fromJson(parse(R"({"totalOrders":4})"))), 4);
     QCOMPARE(orders::completedOrders(std::nullopt), 0);
 

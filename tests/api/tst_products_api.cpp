@@ -27,17 +27,19 @@ namespace {
 // ---- hand-written wire fixtures ---------------------------------------------------------------------------
 
 // A pickup address with every key an address must have.
-#define ADDRESS_SEVEN_ELEVEN                                                                                        \
-    R"({"id":1,"userId":9,"recipientName":"Ann","recipientPhone":"0912345678","postalCode":"110","city":"Taipei",)" \
-    R"("district":"Xinyi","detailedAddress":"","serviceType":"SEVEN_ELEVEN","storeName":"Xinyi store",)"            \
+#define ADDRESS_SEVEN_ELEVEN                                                                                           \
+    R"({"id":1,"userId":9,"recipientName":"Ann","recipientPhone":"0912345678","postalCode":"110","city":"Taipei",)"    \
+    R"("district":"Xinyi","detailedAddress":"","serviceType":"SEVEN_ELEVEN","storeName":"Xinyi store",)"               \
     R"("isDefault":true,"isActive":true,"createdAt":"2024-05-01T08:00:00Z","updatedAt":"2024-05-01T08:00:00Z"})"
 
 // Only the required keys; the price as numeric text.
-const char *kProductMin = R"({"id":42,"title":"Desk lamp","description":"LED lamp","price":"12.50","stock":3,)"
+const char *kProductMin =
+    R"({"id":42,"title":"Desk lamp","description":"LED lamp","price":"12.50","stock":3,)"
     R"("category":"HOME","sellerId":9,"enablePlatformDelivery":true,"status":"ON_SALE","reviewCount":0,)"
     R"("viewCount":10,"salesCount":1,"minStock":0,"productType":"PHYSICAL","reportCount":0})";
 
-const char *kProductFull = R"({"id":42,"title":"Desk lamp","description":"LED lamp","price":12,"currency":"TWD",)"
+const char *kProductFull =
+    R"({"id":42,"title":"Desk lamp","description":"LED lamp","price":12,"currency":"TWD",)"
     R"("stock":3,"category":"HOME","sellerId":9,"imageUrlsJson":"[\"a.png\"]","pickupAddress":"Taipei 101",)"
     R"("pickupLongitude":121,"pickupLatitude":25.03,"pickupTimeStart":"09:00","pickupTimeEnd":"18:00",)"
     R"("enablePlatformDelivery":true,"dailyShippingDeadline":"18:00","shippingPreparationHours":24,)"
@@ -49,18 +51,21 @@ const char *kProductFull = R"({"id":42,"title":"Desk lamp","description":"LED la
     R"("https:\/\/cdn.test/a.png"],"skus":["S-1"],"pickupServiceTypes":["SEVEN_ELEVEN","POST_OFFICE","FAMILY_MART"],)"
     R"("pickupServiceTypeFees":{"SEVEN_ELEVEN":60,"FAMILY_MART":55.5},"shippingFee":60})";
 
-const char *kSearchBody = R"({"page":0,"size":20,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
+const char *kSearchBody =
+    R"({"page":0,"size":20,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
     R"("sortDirection":null,"id":null,"sellerId":null,"status":null,"category":null,"postalCode":null,)"
     R"("longitude":null,"latitude":null,"tag":null,"inStock":null,"productType":null,"sourceRegion":null,)"
     R"("sourcePlatform":null,"viewerCountryCode":null})";
 
-const char *kAdminSearchBody = R"({"page":0,"size":50,"startDate":"2024-04-30T16:00:00.000Z",)"
+const char *kAdminSearchBody =
+    R"({"page":0,"size":50,"startDate":"2024-04-30T16:00:00.000Z",)"
     R"("endDate":"2024-05-31T16:00:00.000Z","keyword":null,"sortBy":null,"sortDirection":null,"id":null,)"
     R"("sellerId":null,"status":"OFF_SALE","category":"HOME","postalCode":null,"longitude":null,"latitude":null,)"
     R"("tag":null,"inStock":null,"productType":null,"sourceRegion":null,"sourcePlatform":null,)"
     R"("viewerCountryCode":null})";
 
-const char *kCreateBody = R"({"title":"Desk lamp","price":12.5,"currency":"TWD","stock":3,"description":"LED lamp",)"
+const char *kCreateBody =
+    R"({"title":"Desk lamp","price":12.5,"currency":"TWD","stock":3,"description":"LED lamp",)"
     R"("category":"HOME","imageUrls":["https:\/\/cdn.test/a.png"],"pickupLongitude":121.5,"pickupLatitude":25.0,)"
     R"("pickupTimeStart":"09:00","pickupTimeEnd":"18:00","pickupAddress":"Taipei","enablePlatformDelivery":true,)"
     R"("skus":["S-1","S-2"],"brand":"Lumo","minStock":1,"tags":"New,Hot","shippingPreparationHours":24,)"
@@ -71,7 +76,8 @@ const char *kCreateBody = R"({"title":"Desk lamp","price":12.5,"currency":"TWD",
     R"("sourcePlatform":null,"serviceLeadTimeHours":null,"maxConcurrentOrders":null,"buyerInfoRequiredJson":null,)"
     R"("dataResidencyNotice":null,"subscriptionDurationDays":null,"subscriptionAccessNote":null})";
 
-const char *kUpdateBody = R"({"id":"42","name":"Desk lamp","price":12.5,"currency":"USDT","stock":3,)"
+const char *kUpdateBody =
+    R"({"id":"42","name":"Desk lamp","price":12.5,"currency":"USDT","stock":3,)"
     R"("description":"LED lamp","category":"ELECTRONICS","imageUrls":["https:\/\/cdn.test/a.png"],)"
     R"("pickupAddress":null,"pickupLongitude":null,"pickupLatitude":null,"pickupTimeStart":null,)"
     R"("pickupTimeEnd":null,"enablePlatformDelivery":null,"status":"ON_SALE","skus":[],"brand":null,)"
@@ -82,24 +88,28 @@ const char *kUpdateBody = R"({"id":"42","name":"Desk lamp","price":12.5,"currenc
     R"("buyerInfoRequiredJson":"{\"fields\":[\"email\"]}","dataResidencyNotice":null,)"
     R"("subscriptionDurationDays":null,"subscriptionAccessNote":null})";
 
-const char *kSuggestion = R"({"id":42,"productId":7,"sellerId":9,"suggestedCategory":"HOME",)"
+const char *kSuggestion =
+    R"({"id":42,"productId":7,"sellerId":9,"suggestedCategory":"HOME",)"
     R"("suggestedCategoryConfidence":"0.5","suggestedProductType":"PHYSICAL","suggestedProductTypeConfidence":1,)"
     R"("confidence":0.75,"status":"PENDING","modelName":"m1","createdAt":"2024-05-01T00:00:00Z"})";
 
 const char *kProposal = R"({"id":3,"requestType":"ALIAS","targetCode":"HOME","source":"EXTERNAL_MCP_AI",)"
-    R"("confidence":"0.9","status":"APPROVED","createdAt":1714552200000})";
+                        R"("confidence":"0.9","status":"APPROVED","createdAt":1714552200000})";
 
-const char *kPost = R"({"id":7,"productId":42,"authorUserId":9,"authorUsername":"ann","authorBadge":"PURCHASED_BUYER",)"
+const char *kPost =
+    R"({"id":7,"productId":42,"authorUserId":9,"authorUsername":"ann","authorBadge":"PURCHASED_BUYER",)"
     R"("body":"Does it dim?","status":"VISIBLE","pinned":false,"likeCount":3,"replyCount":1,"reportCount":0,)"
     R"("viewerLiked":true,"lastReplyAt":"2024-05-01T08:00:00Z","createdAt":"2024-05-01T07:00:00Z"})";
 
 const char *kReply = R"({"id":9,"postId":7,"productId":42,"authorUserId":5,"authorUsername":"lumo",)"
-    R"("authorBadge":"SELLER","body":"Yes","status":"VISIBLE","likeCount":1,"viewerLiked":false})";
+                     R"("authorBadge":"SELLER","body":"Yes","status":"VISIBLE","likeCount":1,"viewerLiked":false})";
 
-const char *kBoardReport = R"({"id":1,"targetType":"POST","targetId":7,"productId":42,"reporterUserId":5,)"
+const char *kBoardReport =
+    R"({"id":1,"targetType":"POST","targetId":7,"productId":42,"reporterUserId":5,)"
     R"("reason":"OTHER","description":"","status":"PENDING","createdAt":"2024-05-01T00:00:00Z"})";
 
-const char *kReport = R"({"id":12,"productId":42,"reporterId":5,"reasonCategory":"SCAM","description":"fake",)"
+const char *kReport =
+    R"({"id":12,"productId":42,"reporterId":5,"reasonCategory":"SCAM","description":"fake",)"
     R"("status":"RESOLVED","adminId":1,"actionTaken":"PRODUCT_REMOVED","createdAt":"2024-05-01T00:00:00Z",)"
     R"("resolvedAt":"2024-05-02T00:00:00Z"})";
 
@@ -116,13 +126,27 @@ OrderedMap<V> mapOf(std::initializer_list<std::pair<const char *, V>> entries)
 
 ProductCreateParam createParam()
 {
-    return ProductCreateParam{.title = "Desk lamp", .price = Number(12.5), .currency = ProductCreateParamCurrencyEnum::TWD,
-                              .stock = 3, .description = "LED lamp", .category = ProductCreateParamCategoryEnum::HOME,
-                              .imageUrls = {"https://cdn.test/a.png"}, .pickupLongitude = 121.5, .pickupLatitude = 25,
-                              .pickupTimeStart = "09:00", .pickupTimeEnd = "18:00", .pickupAddress = "Taipei",
-                              .enablePlatformDelivery = true, .skus = {"S-1", "S-2"}, .brand = "Lumo", .minStock = 1,
-                              .tags = "New,Hot", .shippingPreparationHours = 24, .dailyShippingDeadline = "18:00",
-                              .shippingDescription = "Ships daily", .estimatedDeliveryDays = 3,
+    return ProductCreateParam{.title = "Desk lamp",
+                              .price = Number(12.5),
+                              .currency = ProductCreateParamCurrencyEnum::TWD,
+                              .stock = 3,
+                              .description = "LED lamp",
+                              .category = ProductCreateParamCategoryEnum::HOME,
+                              .imageUrls = {"https://cdn.test/a.png"},
+                              .pickupLongitude = 121.5,
+                              .pickupLatitude = 25,
+                              .pickupTimeStart = "09:00",
+                              .pickupTimeEnd = "18:00",
+                              .pickupAddress = "Taipei",
+                              .enablePlatformDelivery = true,
+                              .skus = {"S-1", "S-2"},
+                              .brand = "Lumo",
+                              .minStock = 1,
+                              .tags = "New,Hot",
+                              .shippingPreparationHours = 24,
+                              .dailyShippingDeadline = "18:00",
+                              .shippingDescription = "Ships daily",
+                              .estimatedDeliveryDays = 3,
                               .pickupServiceTypes = {ProductCreateParamPickupServiceTypesEnum::SEVEN_ELEVEN},
                               .pickupServiceTypeFees = mapOf<Number>({{"SEVEN_ELEVEN", Number(60)}}),
                               .freeShippingThreshold = Number(500),
@@ -131,12 +155,19 @@ ProductCreateParam createParam()
 
 ProductUpdateParam updateParam()
 {
-    return ProductUpdateParam{.id = "42", .name = "Desk lamp", .price = Number(12.5),
-                              .currency = ProductUpdateParamCurrencyEnum::USDT, .stock = 3, .description = "LED lamp",
-                              .category = "ELECTRONICS", .imageUrls = {"https://cdn.test/a.png"},
+    return ProductUpdateParam{.id = "42",
+                              .name = "Desk lamp",
+                              .price = Number(12.5),
+                              .currency = ProductUpdateParamCurrencyEnum::USDT,
+                              .stock = 3,
+                              .description = "LED lamp",
+                              .category = "ELECTRONICS",
+                              .imageUrls = {"https://cdn.test/a.png"},
                               .status = ProductUpdateParamStatusEnum::ON_SALE,
-                              .productType = ProductUpdateParamProductTypeEnum::DIGITAL_SERVICE, .sourceRegion = "JP",
-                              .serviceLeadTimeHours = 48, .buyerInfoRequiredJson = R"({"fields":["email"]})"};
+                              .productType = ProductUpdateParamProductTypeEnum::DIGITAL_SERVICE,
+                              .sourceRegion = "JP",
+                              .serviceLeadTimeHours = 48,
+                              .buyerInfoRequiredJson = R"({"fields":["email"]})"};
 }
 
 // ---- running one endpoint and describing what it decoded --------------------------------------------------
@@ -190,8 +221,10 @@ QString replySummary(const ProductBoardReplyResponse &r)
 
 QString boardReportSummary(const ProductBoardReport &r)
 {
-    return QStringLiteral("%1:%2:%3:%4:%5").arg(show(r.id), r.targetType.wireText()).arg(r.targetId).arg(show(r.reason),
-                                                                                                  r.status.wireText());
+    return QStringLiteral("%1:%2:%3:%4:%5")
+        .arg(show(r.id), r.targetType.wireText())
+        .arg(r.targetId)
+        .arg(show(r.reason), r.status.wireText());
 }
 
 QString reportSummary(const ProductReport &r)
@@ -222,7 +255,8 @@ const std::map<QByteArray, Invoker> &invokers()
         {"deleteProduct",
          [](ApiClient &c) {
              return describe(runTask(ProductsApi(c).deleteProduct(42)), [](const ApiResponseString &r) {
-                 return QStringLiteral("success=%1 message=%2 data=%3").arg(show(r.success), show(r.message), show(r.data));
+                 return QStringLiteral("success=%1 message=%2 data=%3")
+                     .arg(show(r.success), show(r.message), show(r.data));
              });
          }},
         {"batchCreateProducts",
@@ -236,17 +270,17 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"listRecommendations",
          [](ApiClient &c) {
-             return describe(runTask(ProductsApi(c).listRecommendations("HOME", 12)),
-                             [](const ProductRecommendationResponse &r) {
-                                 QString out = QStringLiteral("scene=%1 fallback=%2 confidence=%3 items=%4")
-                                                   .arg(show(r.scene), show(r.fallbackUsed), show(r.profileConfidence))
-                                                   .arg(r.items.size());
-                                 for (const auto &i : r.items)
-                                     out += QStringLiteral(" %1:%2:%3:%4")
-                                                .arg(i.product ? QString::number(i.product->id) : QStringLiteral("null"),
-                                                     show(i.score), show(i.source_), show(i.reasons));
-                                 return out + QStringLiteral(" at=") + show(r.generatedAt);
-                             });
+             return describe(
+                 runTask(ProductsApi(c).listRecommendations("HOME", 12)), [](const ProductRecommendationResponse &r) {
+                     QString out = QStringLiteral("scene=%1 fallback=%2 confidence=%3 items=%4")
+                                       .arg(show(r.scene), show(r.fallbackUsed), show(r.profileConfidence))
+                                       .arg(r.items.size());
+                     for (const auto &i : r.items)
+                         out += QStringLiteral(" %1:%2:%3:%4")
+                                    .arg(i.product ? QString::number(i.product->id) : QStringLiteral("null"),
+                                         show(i.score), show(i.source_), show(i.reasons));
+                     return out + QStringLiteral(" at=") + show(r.generatedAt);
+                 });
          }},
         {"listHotKeywords",
          [](ApiClient &c) {
@@ -263,7 +297,8 @@ const std::map<QByteArray, Invoker> &invokers()
         // AdminProductsApi
         {"searchProducts1",
          [](ApiClient &c) {
-             ProductSeachParam search{.page = 0, .size = 50,
+             ProductSeachParam search{.page = 0,
+                                      .size = 50,
                                       .startDate = WireDateTime::fromFields(2024, 5, 1, 0, 0, 0, 0, 0, false),
                                       .endDate = WireDateTime::fromFields(2024, 6, 1, 0, 0, 0, 0, 0, false),
                                       .status = ProductSeachParamStatusEnum::OFF_SALE,
@@ -288,10 +323,13 @@ const std::map<QByteArray, Invoker> &invokers()
         {"overrideClassificationSuggestion",
          [](ApiClient &c) {
              ClassificationSuggestionActionRequest body{
-                 .reviewerNotes = "wrong shelf", .overrideReason = "is a toy",
+                 .reviewerNotes = "wrong shelf",
+                 .overrideReason = "is a toy",
                  .category = ClassificationSuggestionActionRequestCategoryEnum::TOYS,
-                 .productType = ClassificationSuggestionActionRequestProductTypeEnum::PHYSICAL, .tags = {"kids"},
-                 .sourceRegion = "TW", .sourcePlatform = "shopee"};
+                 .productType = ClassificationSuggestionActionRequestProductTypeEnum::PHYSICAL,
+                 .tags = {"kids"},
+                 .sourceRegion = "TW",
+                 .sourcePlatform = "shopee"};
              return describe(runTask(AdminProductTaxonomyApi(c).overrideClassificationSuggestion(42, body)),
                              suggestionSummary);
          }},
@@ -331,11 +369,13 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"dryRunRecategorization",
          [](ApiClient &c) {
-             TaxonomyDryRunRequest body{.productIds = {1, 2}, .currentCategory = TaxonomyDryRunRequestCurrentCategoryEnum::OTHER,
+             TaxonomyDryRunRequest body{.productIds = {1, 2},
+                                        .currentCategory = TaxonomyDryRunRequestCurrentCategoryEnum::OTHER,
                                         .keyword = "lamp",
                                         .proposedCategory = TaxonomyDryRunRequestProposedCategoryEnum::HOME,
                                         .proposedProductType = TaxonomyDryRunRequestProposedProductTypeEnum::PHYSICAL,
-                                        .proposedTags = "lamp,desk", .limit = 20};
+                                        .proposedTags = "lamp,desk",
+                                        .limit = 20};
              return describe(runTask(AdminProductTaxonomyApi(c).dryRunRecategorization(body)),
                              [](const TaxonomyDryRunResponse &r) {
                                  QString out = QStringLiteral("dryRun=%1 affected=%2 samples=%3")
@@ -351,22 +391,25 @@ const std::map<QByteArray, Invoker> &invokers()
         // ProductBoardApi
         {"posts",
          [](ApiClient &c) {
-             return describe(runTask(ProductBoardApi(c).posts(42, ProductBoardSearchParam{.page = 2, .size = 5, .sort = "hot"})),
-                             [](const PageProductBoardPostResponse &p) {
-                                 QString out = QStringLiteral("posts=%1 last=%2").arg(p.content.size()).arg(show(p.last));
-                                 for (const auto &post : p.content)
-                                     out += QLatin1Char(' ') + postSummary(post);
-                                 return out;
-                             });
+             return describe(
+                 runTask(ProductBoardApi(c).posts(42, ProductBoardSearchParam{.page = 2, .size = 5, .sort = "hot"})),
+                 [](const PageProductBoardPostResponse &p) {
+                     QString out = QStringLiteral("posts=%1 last=%2").arg(p.content.size()).arg(show(p.last));
+                     for (const auto &post : p.content)
+                         out += QLatin1Char(' ') + postSummary(post);
+                     return out;
+                 });
          }},
         {"createPost1",
          [](ApiClient &c) {
-             return describe(runTask(ProductBoardApi(c).createPost1(42, ProductBoardPostCreateRequest{.body = "Does it dim?"})),
-                             postSummary);
+             return describe(
+                 runTask(ProductBoardApi(c).createPost1(42, ProductBoardPostCreateRequest{.body = "Does it dim?"})),
+                 postSummary);
          }},
         {"replies",
          [](ApiClient &c) {
-             return describe(runTask(ProductBoardApi(c).replies(7, ProductBoardSearchParam{.page = 1, .size = 20, .sort = "latest"})),
+             return describe(runTask(ProductBoardApi(c).replies(
+                                 7, ProductBoardSearchParam{.page = 1, .size = 20, .sort = "latest"})),
                              [](const PageProductBoardReplyResponse &p) {
                                  QString out = QStringLiteral("replies=%1").arg(p.content.size());
                                  for (const auto &r : p.content)
@@ -389,8 +432,9 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"reportReply",
          [](ApiClient &c) {
-             return describe(runTask(ProductBoardApi(c).reportReply(9, ProductBoardReportCreateRequest{.reason = "SPAM"})),
-                             boardReportSummary);
+             return describe(
+                 runTask(ProductBoardApi(c).reportReply(9, ProductBoardReportCreateRequest{.reason = "SPAM"})),
+                 boardReportSummary);
          }},
         // DefaultApi
         {"getStats",
@@ -414,9 +458,11 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"resolve",
          [](ApiClient &c) {
-             return describe(runTask(DefaultApi(c).resolve(
-                                 12, ProductReportResolveParam{.actionTaken = ProductReportResolveParamActionTakenEnum::PRODUCT_REMOVED})),
-                             reportSummary);
+             return describe(
+                 runTask(DefaultApi(c).resolve(
+                     12, ProductReportResolveParam{.actionTaken =
+                                                       ProductReportResolveParamActionTakenEnum::PRODUCT_REMOVED})),
+                 reportSummary);
          }},
         {"dismiss",
          [](ApiClient &c) { return describe(runTask(DefaultApi(c).dismiss(12, "dup & old")), reportSummary); }},
@@ -427,21 +473,58 @@ const std::map<QByteArray, Invoker> &invokers()
 // ---- records by type name ------------------------------------------------------------------------------------
 
 // The records this document declares; each is known to the decoder by its type name.
-const char *const kRecordNames[] = {
-    "AiProductClassificationSuggestion", "ApiResponseImportResult", "BuyerPreferenceSummaryResponse",
-    "CategoryCandidate", "ClassificationSuggestionActionRequest", "ImportResult", "NaturalSearchRequest",
-    "NaturalSearchResponse", "PageProduct", "PageProductBoardPostResponse", "PageProductBoardReplyResponse",
-    "PageProductBoardReport", "PageProductReport", "ParsedIntent", "PreferenceScore", "Product",
-    "ProductBoardHideRequest", "ProductBoardPostCreateRequest", "ProductBoardPostResponse", "ProductBoardPrompt",
-    "ProductBoardReplyCreateRequest", "ProductBoardReplyResponse", "ProductBoardReport",
-    "ProductBoardReportCreateRequest", "ProductBoardSearchParam", "ProductCategoryCatalogResponse",
-    "ProductCategoryChangeRequest", "ProductClassificationRequest", "ProductClassificationResponse",
-    "ProductCreateParam", "ProductDraftRequest", "ProductDraftResponse", "ProductGuidedSuggestionResponse",
-    "ProductHotKeywordResponse", "ProductInventoryStats", "ProductRecommendationItem",
-    "ProductRecommendationResponse", "ProductReport", "ProductReportCreateParam", "ProductReportResolveParam",
-    "ProductReportStatsDto", "ProductSample", "ProductSeachParam", "ProductSummary", "ProductTypeDictionary",
-    "ProductTypeDictionaryUpsertRequest", "ProductTypeOption", "ProductUpdateParam", "TaxonomyDryRunRequest",
-    "TaxonomyDryRunResponse", "TaxonomyProposalImplementedRequest", "TaxonomyProposalReviewRequest"};
+const char *const kRecordNames[] = {"AiProductClassificationSuggestion",
+                                    "ApiResponseImportResult",
+                                    "BuyerPreferenceSummaryResponse",
+                                    "CategoryCandidate",
+                                    "ClassificationSuggestionActionRequest",
+                                    "ImportResult",
+                                    "NaturalSearchRequest",
+                                    "NaturalSearchResponse",
+                                    "PageProduct",
+                                    "PageProductBoardPostResponse",
+                                    "PageProductBoardReplyResponse",
+                                    "PageProductBoardReport",
+                                    "PageProductReport",
+                                    "ParsedIntent",
+                                    "PreferenceScore",
+                                    "Product",
+                                    "ProductBoardHideRequest",
+                                    "ProductBoardPostCreateRequest",
+                                    "ProductBoardPostResponse",
+                                    "ProductBoardPrompt",
+                                    "ProductBoardReplyCreateRequest",
+                                    "ProductBoardReplyResponse",
+                                    "ProductBoardReport",
+                                    "ProductBoardReportCreateRequest",
+                                    "ProductBoardSearchParam",
+                                    "ProductCategoryCatalogResponse",
+                                    "ProductCategoryChangeRequest",
+                                    "ProductClassificationRequest",
+                                    "ProductClassificationResponse",
+                                    "ProductCreateParam",
+                                    "ProductDraftRequest",
+                                    "ProductDraftResponse",
+                                    "ProductGuidedSuggestionResponse",
+                                    "ProductHotKeywordResponse",
+                                    "ProductInventoryStats",
+                                    "ProductRecommendationItem",
+                                    "ProductRecommendationResponse",
+                                    "ProductReport",
+                                    "ProductReportCreateParam",
+                                    "ProductReportResolveParam",
+                                    "ProductReportStatsDto",
+                                    "ProductSample",
+                                    "ProductSeachParam",
+                                    "ProductSummary",
+                                    "ProductTypeDictionary",
+                                    "ProductTypeDictionaryUpsertRequest",
+                                    "ProductTypeOption",
+                                    "ProductUpdateParam",
+                                    "TaxonomyDryRunRequest",
+                                    "TaxonomyDryRunResponse",
+                                    "TaxonomyProposalImplementedRequest",
+                                    "TaxonomyProposalReviewRequest"};
 
 // The written JSON of a record decoded by type name.
 template<typename T>
@@ -453,7 +536,8 @@ QString rewritten(const char *json, const char *typeName)
 
 } // namespace
 
-class TestProductsApi : public QObject {
+class TestProductsApi : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -521,14 +605,15 @@ void TestProductsApi::runEndpointRow()
 void TestProductsApi::productsApi_data()
 {
     addEndpointColumns();
-    const QString full = "42 Desk lamp price=12 TWD HOME ON_SALE PHYSICAL images=2 services=[SEVEN_ELEVEN, FAMILY_MART]";
+    const QString full =
+        "42 Desk lamp price=12 TWD HOME ON_SALE PHYSICAL images=2 services=[SEVEN_ELEVEN, FAMILY_MART]";
     const QString min = "42 Desk lamp price=12.5 null HOME ON_SALE PHYSICAL images=0 services=[]";
     QTest::newRow("searchProducts") << QByteArray("POST") << QByteArray("/api/products/search") << QByteArray()
                                     << QByteArray(kSearchBody)
                                     << QByteArray(R"({"totalElements":1,"content":[)") + kProductMin + R"(,5]})"
                                     << "total=1 items=1 42:12.5";
-    QTest::newRow("getProductById") << QByteArray("GET") << QByteArray("/api/products/42") << QByteArray() << QByteArray()
-                                    << QByteArray(kProductFull) << full;
+    QTest::newRow("getProductById") << QByteArray("GET") << QByteArray("/api/products/42") << QByteArray()
+                                    << QByteArray() << QByteArray(kProductFull) << full;
     QTest::newRow("createProduct") << QByteArray("POST") << QByteArray("/api/products/create") << QByteArray()
                                    << QByteArray(kCreateBody) << QByteArray(kProductMin) << min;
     QTest::newRow("updateProduct") << QByteArray("POST") << QByteArray("/api/products/update") << QByteArray()
@@ -536,14 +621,15 @@ void TestProductsApi::productsApi_data()
     QTest::newRow("deleteProduct") << QByteArray("DELETE") << QByteArray("/api/products/42") << QByteArray()
                                    << QByteArray() << QByteArray(R"({"success":true,"message":"deleted","data":"42"})")
                                    << "success=true message=deleted data=42";
-    QTest::newRow("batchCreateProducts") << QByteArray("POST") << QByteArray("/api/products/batch-create") << QByteArray()
-                                         << QByteArray("[") + kCreateBody + "]"
+    QTest::newRow("batchCreateProducts") << QByteArray("POST") << QByteArray("/api/products/batch-create")
+                                         << QByteArray() << QByteArray("[") + kCreateBody + "]"
                                          << QByteArray("[") + kProductMin + "," + kProductFull + "]"
                                          << "products=2 42 42";
     QTest::newRow("listRecommendations")
         << QByteArray("GET") << QByteArray("/api/products/recommendations") << QByteArray("scene=HOME&limit=12")
         << QByteArray()
-        << QByteArray(R"({"scene":"HOME","fallbackUsed":false,"profileConfidence":1,"items":[{"product":)") + kProductMin
+        << QByteArray(R"({"scene":"HOME","fallbackUsed":false,"profileConfidence":1,"items":[{"product":)")
+               + kProductMin
                + R"(,"score":0.9,"source":"PROFILE","reasons":["recent view"]},)"
                  R"({"product":"gone","score":1,"source":"TRENDING"}],"generatedAt":"2024-05-01T00:00:00Z"})"
         << "scene=HOME fallback=false confidence=1.0 items=2 42:0.9:PROFILE:[recent view] null:1.0:TRENDING:[] "
@@ -566,9 +652,9 @@ void TestProductsApi::adminProductsApi_data()
     QTest::newRow("searchProducts1") << QByteArray("POST") << QByteArray("/api/admin/products/search") << QByteArray()
                                      << QByteArray(kAdminSearchBody)
                                      << QByteArray(R"({"totalElements":0,"content":[]})") << "total=0 items=0";
-    QTest::newRow("updateProductByAdmin") << QByteArray("POST") << QByteArray("/api/admin/products/7/update")
-                                          << QByteArray() << QByteArray(kUpdateBody) << QByteArray(kProductMin)
-                                          << "42 Desk lamp price=12.5 null HOME ON_SALE PHYSICAL images=0 services=[]";
+    QTest::newRow("updateProductByAdmin")
+        << QByteArray("POST") << QByteArray("/api/admin/products/7/update") << QByteArray() << QByteArray(kUpdateBody)
+        << QByteArray(kProductMin) << "42 Desk lamp price=12.5 null HOME ON_SALE PHYSICAL images=0 services=[]";
 }
 
 void TestProductsApi::adminProductsApi()
@@ -585,26 +671,30 @@ void TestProductsApi::adminProductTaxonomyApi_data()
     const QByteArray notesOnly = R"({"reviewerNotes":"ok","overrideReason":null,"category":null,"productType":null,)"
                                  R"("tags":["lamp","desk"],"sourceRegion":null,"sourcePlatform":null})";
     QTest::newRow("listClassificationSuggestions")
-        << QByteArray("GET") << base + "/classification-suggestions" << QByteArray("statusName=PENDING&productId=42&limit=50")
-        << QByteArray() << QByteArray("[") + kSuggestion + "]" << "suggestions=1 " + suggestion;
+        << QByteArray("GET") << base + "/classification-suggestions"
+        << QByteArray("statusName=PENDING&productId=42&limit=50") << QByteArray() << QByteArray("[") + kSuggestion + "]"
+        << "suggestions=1 " + suggestion;
     QTest::newRow("overrideClassificationSuggestion")
         << QByteArray("POST") << base + "/classification-suggestions/42/override" << QByteArray()
         << QByteArray(R"({"reviewerNotes":"wrong shelf","overrideReason":"is a toy","category":"TOYS",)"
                       R"("productType":"PHYSICAL","tags":["kids"],"sourceRegion":"TW","sourcePlatform":"shopee"})")
         << QByteArray(kSuggestion) << suggestion;
-    QTest::newRow("ignoreClassificationSuggestion") << QByteArray("POST") << base + "/classification-suggestions/42/ignore"
-                                                    << QByteArray() << notesOnly << QByteArray(kSuggestion) << suggestion;
-    QTest::newRow("applyClassificationSuggestion") << QByteArray("POST") << base + "/classification-suggestions/42/apply"
-                                                   << QByteArray() << notesOnly << QByteArray(kSuggestion) << suggestion;
-    QTest::newRow("listTaxonomyProposals")
-        << QByteArray("GET") << base + "/proposals" << QByteArray("statusName=PENDING&limit=50&includeTestRecords=false")
-        << QByteArray() << QByteArray("[") + kProposal + "]" << "proposals=1 " + proposal;
-    QTest::newRow("markTaxonomyProposalImplemented") << QByteArray("POST") << base + "/proposals/3/implemented"
-                                                     << QByteArray() << QByteArray(R"({"implementationNotes":""})")
-                                                     << QByteArray(kProposal) << proposal;
-    QTest::newRow("reviewTaxonomyProposal") << QByteArray("POST") << base + "/proposals/3/review" << QByteArray()
-                                            << QByteArray(R"({"decision":"REJECTED","reviewerNotes":null})")
-                                            << QByteArray(kProposal) << proposal;
+    QTest::newRow("ignoreClassificationSuggestion")
+        << QByteArray("POST") << base + "/classification-suggestions/42/ignore" << QByteArray() << notesOnly
+        << QByteArray(kSuggestion) << suggestion;
+    QTest::newRow("applyClassificationSuggestion")
+        << QByteArray("POST") << base + "/classification-suggestions/42/apply" << QByteArray() << notesOnly
+        << QByteArray(kSuggestion) << suggestion;
+    QTest::newRow("listTaxonomyProposals") << QByteArray("GET") << base + "/proposals"
+                                           << QByteArray("statusName=PENDING&limit=50&includeTestRecords=false")
+                                           << QByteArray() << QByteArray("[") + kProposal + "]"
+                                           << "proposals=1 " + proposal;
+    QTest::newRow("markTaxonomyProposalImplemented")
+        << QByteArray("POST") << base + "/proposals/3/implemented" << QByteArray()
+        << QByteArray(R"({"implementationNotes":""})") << QByteArray(kProposal) << proposal;
+    QTest::newRow("reviewTaxonomyProposal")
+        << QByteArray("POST") << base + "/proposals/3/review" << QByteArray()
+        << QByteArray(R"({"decision":"REJECTED","reviewerNotes":null})") << QByteArray(kProposal) << proposal;
     QTest::newRow("dryRunRecategorization")
         << QByteArray("POST") << base + "/proposals/dry-run" << QByteArray()
         << QByteArray(R"({"productIds":[1,2],"currentCategory":"OTHER","currentProductType":null,"status":null,)"
@@ -634,9 +724,10 @@ void TestProductsApi::productBoardApi_data()
                                  << QByteArray(R"({"body":"Does it dim?"})") << QByteArray(kPost) << post;
     QTest::newRow("replies") << QByteArray("GET") << QByteArray("/api/product-board/posts/7/replies")
                              << QByteArray("page=1&size=20&sort=latest") << QByteArray()
-                             << QByteArray(R"({"content":[)") + kReply + "]}" << "replies=1 " + reply;
-    QTest::newRow("createReply") << QByteArray("POST") << QByteArray("/api/product-board/posts/7/replies") << QByteArray()
-                                 << QByteArray(R"({"body":"Yes"})") << QByteArray(kReply) << reply;
+                             << QByteArray(R"({"content":[)") + kReply + "]}"
+                             << "replies=1 " + reply;
+    QTest::newRow("createReply") << QByteArray("POST") << QByteArray("/api/product-board/posts/7/replies")
+                                 << QByteArray() << QByteArray(R"({"body":"Yes"})") << QByteArray(kReply) << reply;
     QTest::newRow("likePost") << QByteArray("POST") << QByteArray("/api/product-board/posts/7/like") << QByteArray()
                               << QByteArray() << QByteArray(kPost) << post;
     QTest::newRow("likeReply") << QByteArray("POST") << QByteArray("/api/product-board/replies/9/like") << QByteArray()
@@ -644,10 +735,11 @@ void TestProductsApi::productBoardApi_data()
     QTest::newRow("reportPost") << QByteArray("POST") << QByteArray("/api/product-board/posts/7/report") << QByteArray()
                                 << QByteArray(R"({"reason":"OTHER","description":""})") << QByteArray(kBoardReport)
                                 << "1:POST:7:OTHER:PENDING";
-    QTest::newRow("reportReply") << QByteArray("POST") << QByteArray("/api/product-board/replies/9/report") << QByteArray()
-                                 << QByteArray(R"({"reason":"SPAM","description":null})")
-                                 << QByteArray(R"({"targetType":"REPLY","targetId":9,"productId":42,"reporterUserId":5,)"
-                                               R"("reason":"SPAM","status":"REVIEWED"})")
+    QTest::newRow("reportReply") << QByteArray("POST") << QByteArray("/api/product-board/replies/9/report")
+                                 << QByteArray() << QByteArray(R"({"reason":"SPAM","description":null})")
+                                 << QByteArray(
+                                        R"({"targetType":"REPLY","targetId":9,"productId":42,"reporterUserId":5,)"
+                                        R"("reason":"SPAM","status":"REVIEWED"})")
                                  << "null:REPLY:9:SPAM:REVIEWED";
 }
 
@@ -661,17 +753,20 @@ void TestProductsApi::defaultApi_data()
     addEndpointColumns();
     const QString report = "12:42:SCAM:RESOLVED:PRODUCT_REMOVED";
     QTest::newRow("getStats")
-        << QByteArray("GET") << QByteArray("/api/admin/reports/stats") << QByteArray("periodDays=30&slaThresholdHours=48")
-        << QByteArray()
-        << QByteArray(R"({"periodDays":30,"newReportsInPeriod":4,"pendingCount":2,"reviewingCount":1,"resolvedCount":1,)"
-                      R"("dismissedCount":0,"slaBreachCount":1,"slaThresholdHours":48,"reasonBreakdown":{"SCAM":3,"OTHER":1}})")
-        << "period=30 new=4 pending=2 reviewing=1 resolved=1 dismissed=0 breaches=1 threshold=48 reasons={SCAM: 3, OTHER: 1}";
+        << QByteArray("GET") << QByteArray("/api/admin/reports/stats")
+        << QByteArray("periodDays=30&slaThresholdHours=48") << QByteArray()
+        << QByteArray(
+               R"({"periodDays":30,"newReportsInPeriod":4,"pendingCount":2,"reviewingCount":1,"resolvedCount":1,)"
+               R"("dismissedCount":0,"slaBreachCount":1,"slaThresholdHours":48,"reasonBreakdown":{"SCAM":3,"OTHER":1}})")
+        << "period=30 new=4 pending=2 reviewing=1 resolved=1 dismissed=0 breaches=1 threshold=48 reasons={SCAM: 3, "
+           "OTHER: 1}";
     QTest::newRow("listByStatus") << QByteArray("GET") << QByteArray("/api/admin/reports")
                                   << QByteArray("status=REVIEWING&page=0&size=50") << QByteArray()
-                                  << QByteArray(R"({"content":[)") + kReport + "]}" << "reports=1 " + report;
+                                  << QByteArray(R"({"content":[)") + kReport + "]}"
+                                  << "reports=1 " + report;
     QTest::newRow("resolve") << QByteArray("POST") << QByteArray("/api/admin/reports/12/resolve") << QByteArray()
-                             << QByteArray(R"({"actionTaken":"PRODUCT_REMOVED","adminNote":null})") << QByteArray(kReport)
-                             << report;
+                             << QByteArray(R"({"actionTaken":"PRODUCT_REMOVED","adminNote":null})")
+                             << QByteArray(kReport) << report;
     QTest::newRow("dismiss") << QByteArray("POST") << QByteArray("/api/admin/reports/12/dismiss")
                              << QByteArray("adminNote=dup+%26+old") << QByteArray() << QByteArray(kReport) << report;
 }
@@ -722,9 +817,12 @@ void TestProductsApi::boardSearchQuery()
     QVERIFY(runTask(board.posts(42, ProductBoardSearchParam{})).ok());
     QVERIFY(!m_server->lastRequest().hasQuery);
     // Every set field, in field order, each under its own name; local times go out in UTC.
-    ProductBoardSearchParam search{.page = 1, .size = 5,
+    ProductBoardSearchParam search{.page = 1,
+                                   .size = 5,
                                    .startDate = WireDateTime::fromFields(2024, 5, 1, 0, 0, 0, 0, 0, false),
-                                   .keyword = "dim & bright", .sortDirection = "DESC", .sort = "latest"};
+                                   .keyword = "dim & bright",
+                                   .sortDirection = "DESC",
+                                   .sort = "latest"};
     QVERIFY(runTask(board.posts(42, search)).ok());
     QCOMPARE(m_server->lastRequest().query,
              QByteArray("page=1&size=5&startDate=2024-04-30T16%3A00%3A00.000Z&keyword=dim+%26+bright"
@@ -755,7 +853,8 @@ void TestProductsApi::statusHandling()
     QCOMPARE(proposals.errorAs<ApiException>()->code(), 404);
 
     // Lists: an empty body or 204 is no value, not an empty list.
-    m_server->on("GET", "/api/admin/product-taxonomy/classification-suggestions", CannedReply{.status = 200, .body = ""});
+    m_server->on("GET", "/api/admin/product-taxonomy/classification-suggestions",
+                 CannedReply{.status = 200, .body = ""});
     auto suggestions = runTask(AdminProductTaxonomyApi(*m_client).listClassificationSuggestions());
     QVERIFY(suggestions.ok());
     QVERIFY(!suggestions.value->has_value());
@@ -809,13 +908,16 @@ void TestProductsApi::undecodableBodies()
     // Board and reports: a report without a required member cannot be decoded.
     m_server->onJson("POST", "/api/product-board/posts/7/report",
                      R"({"targetType":"POST","targetId":7,"productId":42,"status":"PENDING"})");
-    QVERIFY(runTask(ProductBoardApi(*m_client).reportPost(7, ProductBoardReportCreateRequest{})).failedWith<NullCheckError>());
+    QVERIFY(runTask(ProductBoardApi(*m_client).reportPost(7, ProductBoardReportCreateRequest{}))
+                .failedWith<NullCheckError>());
     m_server->onJson("POST", "/api/product-board/posts/7/report",
                      R"({"targetType":"THREAD","targetId":7,"productId":42,"reporterUserId":5,"status":"PENDING"})");
-    QVERIFY(runTask(ProductBoardApi(*m_client).reportPost(7, ProductBoardReportCreateRequest{})).failedWith<NullCheckError>());
+    QVERIFY(runTask(ProductBoardApi(*m_client).reportPost(7, ProductBoardReportCreateRequest{}))
+                .failedWith<NullCheckError>());
     m_server->onJson("GET", "/api/admin/reports",
-                     QByteArray(R"({"content":[)") + kReport + R"(,{"id":1,"productId":2,"reporterId":3,)"
-                         R"("reasonCategory":"SPAM","status":"PENDING"}]})");
+                     QByteArray(R"({"content":[)") + kReport
+                         + R"(,{"id":1,"productId":2,"reporterId":3,)"
+                           R"("reasonCategory":"SPAM","status":"PENDING"}]})");
     QVERIFY(runTask(DefaultApi(*m_client).listByStatus("PENDING", 0, 50)).failedWith<NullCheckError>());
 }
 
@@ -841,7 +943,8 @@ void TestProductsApi::registryKnowsEveryRecord()
     QVERIFY(envelope);
     QCOMPARE(envelope->data->imported, std::optional<qint64>(3));
     QCOMPARE(envelope->data->total, std::optional<qint64>(4));
-    const std::any list = ApiClient::fromJson(parse(QByteArray("[") + kProductMin + "]"), QStringLiteral("List<Product>"));
+    const std::any list =
+        ApiClient::fromJson(parse(QByteArray("[") + kProductMin + "]"), QStringLiteral("List<Product>"));
     QCOMPARE(std::any_cast<QList<std::any>>(list).size(), 1);
 }
 
@@ -864,7 +967,8 @@ void TestProductsApi::requiredFields_data()
     QTest::newRow("Product complete") << "Product" << product << true;
     QTest::newRow("Product id missing") << "Product" << without("id") << false;
     QTest::newRow("Product reportCount missing") << "Product" << without("reportCount") << false;
-    QTest::newRow("Product enablePlatformDelivery as text") << "Product" << with("enablePlatformDelivery", "true") << false;
+    QTest::newRow("Product enablePlatformDelivery as text")
+        << "Product" << with("enablePlatformDelivery", "true") << false;
     QTest::newRow("Product category outside") << "Product" << with("category", "GARDEN") << false;
     QTest::newRow("Product category catch-all") << "Product" << with("category", "unknown_default_open_api") << true;
     QTest::newRow("Product status lower case") << "Product" << with("status", "on_sale") << false;
@@ -885,37 +989,40 @@ void TestProductsApi::requiredFields_data()
         << QByteArray(R"({"title":"t","price":"1","currency":"USDT","stock":1,"description":"d","category":"OTHER",)"
                       R"("pickupLongitude":0,"pickupLatitude":0})")
         << true;
-    QTest::newRow("ProductUpdateParam id and currency") << "ProductUpdateParam"
-                                                        << QByteArray(R"({"id":"7","currency":"JPY"})") << true;
-    QTest::newRow("ProductUpdateParam id as number") << "ProductUpdateParam" << QByteArray(R"({"id":7,"currency":"JPY"})")
-                                                     << false;
-    QTest::newRow("ProductDraftRequest without productType") << "ProductDraftRequest"
-                                                             << QByteArray(R"({"titleHint":"lamp"})") << false;
-    QTest::newRow("ProductDraftRequest productType outside") << "ProductDraftRequest"
-                                                             << QByteArray(R"({"productType":"SERVICE"})") << false;
+    QTest::newRow("ProductUpdateParam id and currency")
+        << "ProductUpdateParam" << QByteArray(R"({"id":"7","currency":"JPY"})") << true;
+    QTest::newRow("ProductUpdateParam id as number")
+        << "ProductUpdateParam" << QByteArray(R"({"id":7,"currency":"JPY"})") << false;
+    QTest::newRow("ProductDraftRequest without productType")
+        << "ProductDraftRequest" << QByteArray(R"({"titleHint":"lamp"})") << false;
+    QTest::newRow("ProductDraftRequest productType outside")
+        << "ProductDraftRequest" << QByteArray(R"({"productType":"SERVICE"})") << false;
     QTest::newRow("NaturalSearchRequest empty") << "NaturalSearchRequest" << QByteArray("{}") << false;
-    QTest::newRow("NaturalSearchRequest query number") << "NaturalSearchRequest" << QByteArray(R"({"query":5})") << false;
-    QTest::newRow("NaturalSearchRequest query only") << "NaturalSearchRequest" << QByteArray(R"({"query":"lamp"})") << true;
+    QTest::newRow("NaturalSearchRequest query number")
+        << "NaturalSearchRequest" << QByteArray(R"({"query":5})") << false;
+    QTest::newRow("NaturalSearchRequest query only")
+        << "NaturalSearchRequest" << QByteArray(R"({"query":"lamp"})") << true;
     QTest::newRow("ProductBoardReport without reporterUserId")
         << "ProductBoardReport" << QByteArray(R"({"targetType":"POST","targetId":1,"productId":2,"status":"PENDING"})")
         << false;
     QTest::newRow("ProductBoardReport status outside")
         << "ProductBoardReport"
-        << QByteArray(R"({"targetType":"POST","targetId":1,"productId":2,"reporterUserId":3,"status":"OPEN"})") << false;
-    QTest::newRow("ProductReport reasonCategory outside")
-        << "ProductReport" << QByteArray(R"({"id":1,"productId":2,"reporterId":3,"reasonCategory":"SPAM","status":"PENDING"})")
+        << QByteArray(R"({"targetType":"POST","targetId":1,"productId":2,"reporterUserId":3,"status":"OPEN"})")
         << false;
+    QTest::newRow("ProductReport reasonCategory outside")
+        << "ProductReport"
+        << QByteArray(R"({"id":1,"productId":2,"reporterId":3,"reasonCategory":"SPAM","status":"PENDING"})") << false;
     QTest::newRow("ProductReport actionTaken outside only absent")
         << "ProductReport"
         << QByteArray(R"({"id":1,"productId":2,"reporterId":3,"reasonCategory":"SCAM","status":"PENDING",)"
                       R"("actionTaken":"BANNED"})")
         << true;
-    QTest::newRow("ProductReportResolveParam without actionTaken") << "ProductReportResolveParam"
-                                                                   << QByteArray(R"({"adminNote":"n"})") << false;
-    QTest::newRow("ProductReportCreateParam reason outside") << "ProductReportCreateParam"
-                                                             << QByteArray(R"({"reasonCategory":"RUDE"})") << false;
-    QTest::newRow("AiProductClassificationSuggestion empty") << "AiProductClassificationSuggestion" << QByteArray("{}")
-                                                             << true;
+    QTest::newRow("ProductReportResolveParam without actionTaken")
+        << "ProductReportResolveParam" << QByteArray(R"({"adminNote":"n"})") << false;
+    QTest::newRow("ProductReportCreateParam reason outside")
+        << "ProductReportCreateParam" << QByteArray(R"({"reasonCategory":"RUDE"})") << false;
+    QTest::newRow("AiProductClassificationSuggestion empty")
+        << "AiProductClassificationSuggestion" << QByteArray("{}") << true;
     QTest::newRow("ProductBoardPostResponse empty") << "ProductBoardPostResponse" << QByteArray("{}") << true;
 }
 
@@ -944,31 +1051,68 @@ void TestProductsApi::requiredFields()
 
 void TestProductsApi::vocabularies()
 {
-    const QStringList categories{"ELECTRONICS", "MOBILE", "CLOTHING", "SHOES", "BAGS", "BEAUTY", "HEALTH", "FOOD",
-                                 "HOME", "FURNITURE", "BABY", "TOYS", "PET_SUPPLIES", "SPORTS", "OUTDOOR", "AUTOMOTIVE",
-                                 "BOOKS", "SECOND_HAND", "DIGITAL_SERVICE", "CREATOR_SUBSCRIPTION", "OTHER",
+    const QStringList categories{"ELECTRONICS",
+                                 "MOBILE",
+                                 "CLOTHING",
+                                 "SHOES",
+                                 "BAGS",
+                                 "BEAUTY",
+                                 "HEALTH",
+                                 "FOOD",
+                                 "HOME",
+                                 "FURNITURE",
+                                 "BABY",
+                                 "TOYS",
+                                 "PET_SUPPLIES",
+                                 "SPORTS",
+                                 "OUTDOOR",
+                                 "AUTOMOTIVE",
+                                 "BOOKS",
+                                 "SECOND_HAND",
+                                 "DIGITAL_SERVICE",
+                                 "CREATOR_SUBSCRIPTION",
+                                 "OTHER",
                                  "unknown_default_open_api"};
-    const QStringList currencies{"USDT", "USD", "TWD", "THB", "CNY", "JPY", "EUR", "GBP", "KRW", "SGD", "HKD", "AUD",
+    const QStringList currencies{"USDT",
+                                 "USD",
+                                 "TWD",
+                                 "THB",
+                                 "CNY",
+                                 "JPY",
+                                 "EUR",
+                                 "GBP",
+                                 "KRW",
+                                 "SGD",
+                                 "HKD",
+                                 "AUD",
                                  "unknown_default_open_api"};
     const QStringList types{"PHYSICAL", "DIGITAL_SERVICE", "CREATOR_SUBSCRIPTION", "unknown_default_open_api"};
-    const QStringList services{"HOME_DELIVERY", "SEVEN_ELEVEN", "FAMILY_MART", "HILIFE", "OK_MART", "PLATFORM_DELIVERY",
-                               "unknown_default_open_api"};
+    const QStringList services{
+        "HOME_DELIVERY",           "SEVEN_ELEVEN", "FAMILY_MART", "HILIFE", "OK_MART", "PLATFORM_DELIVERY",
+        "unknown_default_open_api"};
     const QStringList statuses{"ON_SALE", "OFF_SALE", "PENDING_REVIEW", "DELETED", "unknown_default_open_api"};
 
     // Every copy is a type of its own with the product's values in the product's order.
-    for (const QStringList &texts :
-         {wireTexts<ProductCategoryEnum>(), wireTexts<ProductSeachParamCategoryEnum>(),
-          wireTexts<ProductCreateParamCategoryEnum>(), wireTexts<ProductSummaryCategoryEnum>(),
-          wireTexts<ProductDraftResponseCategoryEnum>(), wireTexts<AiProductClassificationSuggestionSuggestedCategoryEnum>(),
-          wireTexts<ClassificationSuggestionActionRequestCategoryEnum>(), wireTexts<ProductSampleCurrentCategoryEnum>(),
-          wireTexts<ProductSampleProposedCategoryEnum>(), wireTexts<TaxonomyDryRunRequestCurrentCategoryEnum>(),
-          wireTexts<TaxonomyDryRunRequestProposedCategoryEnum>(), wireTexts<TaxonomyDryRunResponseProposedCategoryEnum>(),
-          wireTexts<ProductCategoryCatalogResponseParentCategoryEnum>(), wireTexts<ProductTypeOptionParentCategoryEnum>(),
-          wireTexts<ProductTypeDictionaryParentCategoryEnum>(),
-          wireTexts<ProductTypeDictionaryUpsertRequestParentCategoryEnum>(),
-          wireTexts<ProductClassificationResponseCategoryEnum>(),
-          wireTexts<ProductClassificationResponseSuggestedCategoryEnum>(), wireTexts<CategoryCandidateCategoryEnum>(),
-          wireTexts<ParsedIntentCategoryEnum>()})
+    for (const QStringList &texts : {wireTexts<ProductCategoryEnum>(),
+                                     wireTexts<ProductSeachParamCategoryEnum>(),
+                                     wireTexts<ProductCreateParamCategoryEnum>(),
+                                     wireTexts<ProductSummaryCategoryEnum>(),
+                                     wireTexts<ProductDraftResponseCategoryEnum>(),
+                                     wireTexts<AiProductClassificationSuggestionSuggestedCategoryEnum>(),
+                                     wireTexts<ClassificationSuggestionActionRequestCategoryEnum>(),
+                                     wireTexts<ProductSampleCurrentCategoryEnum>(),
+                                     wireTexts<ProductSampleProposedCategoryEnum>(),
+                                     wireTexts<TaxonomyDryRunRequestCurrentCategoryEnum>(),
+                                     wireTexts<TaxonomyDryRunRequestProposedCategoryEnum>(),
+                                     wireTexts<TaxonomyDryRunResponseProposedCategoryEnum>(),
+                                     wireTexts<ProductCategoryCatalogResponseParentCategoryEnum>(),
+                                     wireTexts<ProductTypeOptionParentCategoryEnum>(),
+                                     wireTexts<ProductTypeDictionaryParentCategoryEnum>(),
+                                     wireTexts<ProductTypeDictionaryUpsertRequestParentCategoryEnum>(),
+                                     wireTexts<ProductClassificationResponseCategoryEnum>(),
+                                     wireTexts<ProductClassificationResponseSuggestedCategoryEnum>(),
+                                     wireTexts<CategoryCandidateCategoryEnum>(),
+                                     wireTexts<ParsedIntentCategoryEnum>()})
         QCOMPARE(texts, categories);
     for (const QStringList &texts :
          {wireTexts<ProductCurrencyEnum>(), wireTexts<ProductCreateParamCurrencyEnum>(),
@@ -980,11 +1124,13 @@ void TestProductsApi::vocabularies()
           wireTexts<ProductSummaryProductTypeEnum>(), wireTexts<ProductDraftRequestProductTypeEnum>(),
           wireTexts<ProductDraftResponseProductTypeEnum>(),
           wireTexts<AiProductClassificationSuggestionSuggestedProductTypeEnum>(),
-          wireTexts<ClassificationSuggestionActionRequestProductTypeEnum>(), wireTexts<ProductSampleCurrentProductTypeEnum>(),
-          wireTexts<ProductSampleProposedProductTypeEnum>(), wireTexts<TaxonomyDryRunRequestCurrentProductTypeEnum>(),
+          wireTexts<ClassificationSuggestionActionRequestProductTypeEnum>(),
+          wireTexts<ProductSampleCurrentProductTypeEnum>(), wireTexts<ProductSampleProposedProductTypeEnum>(),
+          wireTexts<TaxonomyDryRunRequestCurrentProductTypeEnum>(),
           wireTexts<TaxonomyDryRunRequestProposedProductTypeEnum>(),
           wireTexts<TaxonomyDryRunResponseProposedProductTypeEnum>(),
-          wireTexts<ProductClassificationRequestProductTypeEnum>(), wireTexts<ProductClassificationResponseProductTypeEnum>(),
+          wireTexts<ProductClassificationRequestProductTypeEnum>(),
+          wireTexts<ProductClassificationResponseProductTypeEnum>(),
           wireTexts<ProductClassificationResponseSuggestedProductTypeEnum>(), wireTexts<ParsedIntentProductTypeEnum>()})
         QCOMPARE(texts, types);
     for (const QStringList &texts :
@@ -997,7 +1143,8 @@ void TestProductsApi::vocabularies()
         QCOMPARE(texts, statuses);
 
     // The vocabularies of their own.
-    QCOMPARE(wireTexts<ProductTypeDictionaryStatusEnum>(), QStringList({"ACTIVE", "PENDING", "DEPRECATED", "unknown_default_open_api"}));
+    QCOMPARE(wireTexts<ProductTypeDictionaryStatusEnum>(),
+             QStringList({"ACTIVE", "PENDING", "DEPRECATED", "unknown_default_open_api"}));
     QCOMPARE(wireTexts<ProductTypeOptionStatusEnum>(), wireTexts<ProductCategoryCatalogResponseStatusEnum>());
     QCOMPARE(wireTexts<ProductTypeDictionaryUpsertRequestCreatedSourceEnum>(),
              QStringList({"SYSTEM", "SERVER_AI", "EXTERNAL_MCP_AI", "ADMIN", "unknown_default_open_api"}));
@@ -1015,9 +1162,10 @@ void TestProductsApi::vocabularies()
     QCOMPARE(wireTexts<ProductBoardPostResponseStatusEnum>(),
              QStringList({"VISIBLE", "PENDING_REVIEW", "HIDDEN", "DELETED", "unknown_default_open_api"}));
     QCOMPARE(wireTexts<ProductBoardReportTargetTypeEnum>(), QStringList({"POST", "REPLY", "unknown_default_open_api"}));
-    QCOMPARE(wireTexts<ProductBoardReportStatusEnum>(), QStringList({"PENDING", "REVIEWED", "DISMISSED", "unknown_default_open_api"}));
-    const QStringList reasons{"ILLEGAL_CONTENT", "SCAM", "TOS_VIOLATION", "COUNTERFEIT", "FALSE_INFO", "PROHIBITED_ITEM",
-                              "OTHER", "unknown_default_open_api"};
+    QCOMPARE(wireTexts<ProductBoardReportStatusEnum>(),
+             QStringList({"PENDING", "REVIEWED", "DISMISSED", "unknown_default_open_api"}));
+    const QStringList reasons{"ILLEGAL_CONTENT", "SCAM",  "TOS_VIOLATION",           "COUNTERFEIT", "FALSE_INFO",
+                              "PROHIBITED_ITEM", "OTHER", "unknown_default_open_api"};
     QCOMPARE(wireTexts<ProductReportReasonCategoryEnum>(), reasons);
     QCOMPARE(wireTexts<ProductReportCreateParamReasonCategoryEnum>(), reasons);
     QCOMPARE(wireTexts<ProductReportStatusEnum>(),
@@ -1037,7 +1185,8 @@ void TestProductsApi::vocabularies()
     const auto catalogue = *ProductCategoryCatalogResponse::fromJson(
         parse(R"({"code":"HOME","parentCategory":"GARDEN","status":"ACTIVE","sortOrder":2})"));
     QVERIFY(!catalogue.parentCategory);
-    QCOMPARE(catalogue.status, std::optional<ProductCategoryCatalogResponseStatusEnum>(ProductCategoryCatalogResponseStatusEnum::ACTIVE));
+    QCOMPARE(catalogue.status,
+             std::optional<ProductCategoryCatalogResponseStatusEnum>(ProductCategoryCatalogResponseStatusEnum::ACTIVE));
     QCOMPARE(catalogue.sortOrder, std::optional<qint64>(2));
     const auto post = *ProductBoardPostResponse::fromJson(parse(R"({"id":7,"authorBadge":"VIP","body":"b"})"));
     QVERIFY(!post.authorBadge);
@@ -1047,11 +1196,13 @@ void TestProductsApi::vocabularies()
     QCOMPARE(suggestion.toJson()["status"], Json());
     QVERIFY(!AiProductClassificationSuggestion::fromJson(parse(R"({"status":"pending"})"))->status);
     // Each field of a classification answer reads from its own key.
-    const auto answer = *ProductClassificationResponse::fromJson(parse(R"({"suggestedCategory":"GARDEN","category":"HOME"})"));
+    const auto answer =
+        *ProductClassificationResponse::fromJson(parse(R"({"suggestedCategory":"GARDEN","category":"HOME"})"));
     QVERIFY(!answer.suggestedCategory);
     QCOMPARE(show(answer.category), QStringLiteral("HOME"));
     // A value moves between records by its text.
-    const auto converted = ProductCreateParamCategoryEnum::fromWireText(ProductCategoryEnum(ProductCategoryEnum::TOYS).wireText());
+    const auto converted =
+        ProductCreateParamCategoryEnum::fromWireText(ProductCategoryEnum(ProductCategoryEnum::TOYS).wireText());
     QCOMPARE(converted, std::optional<ProductCreateParamCategoryEnum>(ProductCreateParamCategoryEnum::TOYS));
     // An update carries its category as plain text, whatever it holds.
     QCOMPARE(ProductUpdateParam::fromJson(parse(R"({"id":"1","currency":"USD","category":"GARDEN"})"))->category,
@@ -1075,14 +1226,18 @@ void TestProductsApi::numbersGivenAsText()
     QVERIFY(suggestion.suggestedProductTypeConfidence->isInteger());
     const auto summary = *BuyerPreferenceSummaryResponse::fromJson(parse(R"({"averageOrderAmountUsdt":" 12.5 "})"));
     QCOMPARE(summary.toJson()["averageOrderAmountUsdt"], Json(12.5));
-    QCOMPARE(BuyerPreferenceSummaryResponse::fromJson(parse(R"({"averageOrderAmountUsdt":12})"))->toJson()["averageOrderAmountUsdt"],
+    QCOMPARE(BuyerPreferenceSummaryResponse::fromJson(parse(R"({"averageOrderAmountUsdt":12})"))
+                 ->toJson()["averageOrderAmountUsdt"],
              Json(12));
     // A general number that does not parse fails the record, through the decoder as ApiException 500.
-    QVERIFY_THROWS_EXCEPTION(FormatException, BuyerPreferenceSummaryResponse::fromJson(parse(R"({"averageOrderAmountUsdt":true})")));
+    QVERIFY_THROWS_EXCEPTION(FormatException,
+                             BuyerPreferenceSummaryResponse::fromJson(parse(R"({"averageOrderAmountUsdt":true})")));
     QVERIFY_THROWS_EXCEPTION(FormatException, ProductSummary::fromJson(parse(R"({"price":"cheap"})")));
-    QVERIFY_THROWS_EXCEPTION(FormatException, Product::fromJson(parse(QByteArray(kProductMin).replace("\"12.50\"", "null"))));
+    QVERIFY_THROWS_EXCEPTION(FormatException,
+                             Product::fromJson(parse(QByteArray(kProductMin).replace("\"12.50\"", "null"))));
     try {
-        ApiClient::fromJson(parse(R"({"matchedProducts":[{"price":"cheap"}]})"), QStringLiteral("ProductGuidedSuggestionResponse"));
+        ApiClient::fromJson(parse(R"({"matchedProducts":[{"price":"cheap"}]})"),
+                            QStringLiteral("ProductGuidedSuggestionResponse"));
         QFAIL("expected ApiException");
     } catch (const ApiException &e) {
         QCOMPARE(e.code(), 500);
@@ -1091,25 +1246,30 @@ void TestProductsApi::numbersGivenAsText()
 
     // Reals: an integer reads as the same real, a text is absent.
     QCOMPARE(full.pickupLongitude, std::optional<double>(121.0));
-    QVERIFY(!Product::fromJson(parse(QByteArray(kProductMin).replace("\"stock\"", "\"pickupLatitude\":\"25\",\"stock\"")))->pickupLatitude);
-    const auto answer = *ProductClassificationResponse::fromJson(parse(R"({"categoryConfidence":1,"confidence":"0.5"})"));
+    QVERIFY(
+        !Product::fromJson(parse(QByteArray(kProductMin).replace("\"stock\"", "\"pickupLatitude\":\"25\",\"stock\"")))
+             ->pickupLatitude);
+    const auto answer =
+        *ProductClassificationResponse::fromJson(parse(R"({"categoryConfidence":1,"confidence":"0.5"})"));
     QCOMPARE(answer.categoryConfidence, std::optional<double>(1.0));
     QCOMPARE(jsonText(answer.toJson()["categoryConfidence"]), QStringLiteral("1.0"));
     QVERIFY(!answer.confidence);
     QCOMPARE(PreferenceScore::fromJson(parse(R"({"score":2})"))->score, std::optional<double>(2.0));
-    QCOMPARE(ProductCreateParam::fromJson(parse(R"({"title":"t","price":1,"currency":"USDT","stock":1,"description":"d",)"
-                                                R"("category":"OTHER","pickupLongitude":121,"pickupLatitude":25})"))
-                 ->pickupLongitude,
-             121.0);
+    QCOMPARE(
+        ProductCreateParam::fromJson(parse(R"({"title":"t","price":1,"currency":"USDT","stock":1,"description":"d",)"
+                                           R"("category":"OTHER","pickupLongitude":121,"pickupLatitude":25})"))
+            ->pickupLongitude,
+        121.0);
 
     // Integers and booleans accept only their JSON type.
     QVERIFY(!ProductCategoryCatalogResponse::fromJson(parse(R"({"sortOrder":3.0})"))->sortOrder);
     QVERIFY(!ProductCategoryCatalogResponse::fromJson(parse(R"({"sortOrder":"3"})"))->sortOrder);
-    QVERIFY(!ProductClassificationResponse::fromJson(parse(R"({"needsTaxonomyRequest":"true"})"))->needsTaxonomyRequest);
+    QVERIFY(
+        !ProductClassificationResponse::fromJson(parse(R"({"needsTaxonomyRequest":"true"})"))->needsTaxonomyRequest);
     QVERIFY(!TaxonomyDryRunResponse::fromJson(parse(R"({"dryRun":"true"})"))->dryRun);
     QVERIFY(!ProductSample::fromJson(parse(R"({"productId":"1"})"))->productId);
-    QVERIFY_THROWS_EXCEPTION(NullCheckError,
-                             Product::fromJson(parse(QByteArray(kProductMin).replace("\"stock\":3", "\"stock\":\"3\""))));
+    QVERIFY_THROWS_EXCEPTION(
+        NullCheckError, Product::fromJson(parse(QByteArray(kProductMin).replace("\"stock\":3", "\"stock\":\"3\""))));
 }
 
 void TestProductsApi::dates()
@@ -1120,7 +1280,8 @@ void TestProductsApi::dates()
     QCOMPARE(product.createdAt->toIso8601String(), QStringLiteral("2024-05-01T08:30:00.000Z"));
     QCOMPARE(product.updatedAt->toUtc().toIso8601String(), QStringLiteral("2024-05-01T08:30:00.000Z"));
     QCOMPARE(product.toJson()["updatedAt"], Json("2024-05-01T08:30:00.000Z"));
-    QVERIFY(!Product::fromJson(parse(QByteArray(kProductMin).replace("\"stock\"", "\"createdAt\":\"soon\",\"stock\"")))->createdAt);
+    QVERIFY(!Product::fromJson(parse(QByteArray(kProductMin).replace("\"stock\"", "\"createdAt\":\"soon\",\"stock\"")))
+                 ->createdAt);
     QVERIFY(!ProductTypeDictionary::fromJson(parse(R"({"createdAt":true})"))->createdAt);
 
     const auto entry = *ProductTypeDictionary::fromJson(parse(R"({"createdAt":0})"));
@@ -1152,13 +1313,15 @@ void TestProductsApi::textForms()
              QStringLiteral("CategoryCandidate[category=HOME, confidence=0.5, reason=null]"));
     QCOMPARE(NaturalSearchRequest::fromJson(parse(R"({"query":"lamp"})"))->toString(),
              QStringLiteral("NaturalSearchRequest[query=lamp, page=null, size=null]"));
-    QVERIFY(ProductTypeOption{}.toString().startsWith(QStringLiteral("ProductTypeOption[code=null, displayName=null, ")));
+    QVERIFY(
+        ProductTypeOption{}.toString().startsWith(QStringLiteral("ProductTypeOption[code=null, displayName=null, ")));
     // The product lists its fields in wire order, sets in braces.
     const auto product = *Product::fromJson(parse(kProductMin));
     QVERIFY(product.toString().startsWith(
         QStringLiteral("Product[id=42, title=Desk lamp, description=LED lamp, price=12.5, currency=null, stock=3, ")));
-    QVERIFY(Product::fromJson(parse(kProductFull))->toString().contains(
-        QStringLiteral("imageUrls={https://cdn.test/a.png, https://cdn.test/b.png}")));
+    QVERIFY(Product::fromJson(parse(kProductFull))
+                ->toString()
+                .contains(QStringLiteral("imageUrls={https://cdn.test/a.png, https://cdn.test/b.png}")));
 }
 
 void TestProductsApi::listsWithBadItems()
@@ -1167,8 +1330,9 @@ void TestProductsApi::listsWithBadItems()
     const auto product = *Product::fromJson(parse(kProductFull));
     QCOMPARE(product.imageUrls.items(), QList<QString>({"https://cdn.test/a.png", "https://cdn.test/b.png"}));
     QCOMPARE(product.toJson()["imageUrls"], parse(R"(["https:\/\/cdn.test/a.png","https:\/\/cdn.test/b.png"])"));
-    QVERIFY_THROWS_EXCEPTION(TypeError,
-                             Product::fromJson(parse(QByteArray(kProductMin).replace("\"stock\"", "\"skus\":[\"a\",1],\"stock\""))));
+    QVERIFY_THROWS_EXCEPTION(
+        TypeError,
+        Product::fromJson(parse(QByteArray(kProductMin).replace("\"stock\"", "\"skus\":[\"a\",1],\"stock\""))));
     // Pickup services outside the vocabulary are dropped, the order kept.
     QCOMPARE(show(product.pickupServiceTypes), QStringLiteral("[SEVEN_ELEVEN, FAMILY_MART]"));
     const auto create = *ProductCreateParam::fromJson(
@@ -1185,7 +1349,8 @@ void TestProductsApi::listsWithBadItems()
     // A suggested demand that is a text is no record, written back as null.
     QVERIFY(!guided.demandPrefill);
     QCOMPARE(guided.toJson()["demandPrefill"], Json());
-    const auto catalogue = *ProductCategoryCatalogResponse::fromJson(parse(R"({"productTypes":[{"code":"LAMP"},5,null]})"));
+    const auto catalogue =
+        *ProductCategoryCatalogResponse::fromJson(parse(R"({"productTypes":[{"code":"LAMP"},5,null]})"));
     QCOMPARE(catalogue.productTypes.size(), 1);
     QCOMPARE(BuyerPreferenceSummaryResponse::fromJson(parse(R"({"categories":[{"value":"HOME","score":1},"TOYS"]})"))
                  ->categories.size(),
@@ -1200,33 +1365,91 @@ void TestProductsApi::listsWithBadItems()
     // Lists of texts and integers fail on an item of another type; a value that is no array is an empty list.
     QVERIFY_THROWS_EXCEPTION(TypeError, TaxonomyDryRunRequest::fromJson(parse(R"({"productIds":[1,"2"]})")));
     QVERIFY_THROWS_EXCEPTION(TypeError, TaxonomyDryRunResponse::fromJson(parse(R"({"warnings":["a",1]})")));
-    QVERIFY_THROWS_EXCEPTION(TypeError, ProductTypeDictionaryUpsertRequest::fromJson(parse(R"({"aliases":["a",null]})")));
+    QVERIFY_THROWS_EXCEPTION(TypeError,
+                             ProductTypeDictionaryUpsertRequest::fromJson(parse(R"({"aliases":["a",null]})")));
     QVERIFY_THROWS_EXCEPTION(TypeError, ProductClassificationResponse::fromJson(parse(R"({"suggestedTags":[1]})")));
     QVERIFY_THROWS_EXCEPTION(TypeError, ProductRecommendationItem::fromJson(parse(R"({"reasons":["a",false]})")));
-    QVERIFY_THROWS_EXCEPTION(TypeError, ProductDraftRequest::fromJson(parse(R"({"productType":"PHYSICAL","imageUrls":[1]})")));
+    QVERIFY_THROWS_EXCEPTION(TypeError,
+                             ProductDraftRequest::fromJson(parse(R"({"productType":"PHYSICAL","imageUrls":[1]})")));
     QCOMPARE(ProductTypeDictionaryUpsertRequest::fromJson(parse(R"({"aliases":"a,b"})"))->aliases.size(), 0);
     QCOMPARE(ProductClassificationResponse::fromJson(parse(R"({"tags":"a"})"))->tags.size(), 0);
     QVERIFY(!ProductClassificationRequest::fromJson(parse(R"({"tags":["a"]})"))->tags);
     // A list keeps repeats.
-    QCOMPARE(ProductDraftRequest::fromJson(parse(R"({"productType":"PHYSICAL","imageUrls":["a","a"]})"))->imageUrls.size(), 2);
+    QCOMPARE(
+        ProductDraftRequest::fromJson(parse(R"({"productType":"PHYSICAL","imageUrls":["a","a"]})"))->imageUrls.size(),
+        2);
 }
 
 void TestProductsApi::encodingWritesEveryKeyInOrder()
 {
     // The product writes all 67 keys in wire order, null for every field without value.
-    const QStringList productKeys{
-        "id", "title", "description", "price", "currency", "stock", "category", "sellerId", "imageUrlsJson",
-        "pickupAddress", "pickupLongitude", "pickupLatitude", "pickupTimeStart", "pickupTimeEnd",
-        "enablePlatformDelivery", "dailyShippingDeadline", "shippingPreparationHours", "shippingDescription",
-        "estimatedDeliveryDays", "supportsScheduledShipping", "shippingDateRange", "status", "createdAt", "updatedAt",
-        "rating", "reviewCount", "viewCount", "salesCount", "tags", "skusJson", "brand", "minStock",
-        "pickupServiceTypesJson", "pickupServiceTypeFeesJson", "freeShippingThreshold", "stockAlertThreshold",
-        "allowNegativeStock", "purchaseUrl", "productType", "sourceRegion", "sourcePlatform", "serviceLeadTimeHours",
-        "maxConcurrentOrders", "buyerInfoRequiredJson", "dataResidencyNotice", "subscriptionDurationDays",
-        "subscriptionAccessNote", "reportCount", "store", "userSupportedShippingAddresses", "shippingAddressOptions",
-        "shippingOptions", "viewerLoggedIn", "priceUsdt", "exchangeRate", "usingDefaultRate", "freeShippingThresholdUsdt",
-        "imageUrls", "inStock", "skus", "minimumShippingFee", "defaultShippingFee", "stockLow", "stockBelowMinimum",
-        "pickupServiceTypes", "pickupServiceTypeFees", "shippingFee"};
+    const QStringList productKeys{"id",
+                                  "title",
+                                  "description",
+                                  "price",
+                                  "currency",
+                                  "stock",
+                                  "category",
+                                  "sellerId",
+                                  "imageUrlsJson",
+                                  "pickupAddress",
+                                  "pickupLongitude",
+                                  "pickupLatitude",
+                                  "pickupTimeStart",
+                                  "pickupTimeEnd",
+                                  "enablePlatformDelivery",
+                                  "dailyShippingDeadline",
+                                  "shippingPreparationHours",
+                                  "shippingDescription",
+                                  "estimatedDeliveryDays",
+                                  "supportsScheduledShipping",
+                                  "shippingDateRange",
+                                  "status",
+                                  "createdAt",
+                                  "updatedAt",
+                                  "rating",
+                                  "reviewCount",
+                                  "viewCount",
+                                  "salesCount",
+                                  "tags",
+                                  "skusJson",
+                                  "brand",
+                                  "minStock",
+                                  "pickupServiceTypesJson",
+                                  "pickupServiceTypeFeesJson",
+                                  "freeShippingThreshold",
+                                  "stockAlertThreshold",
+                                  "allowNegativeStock",
+                                  "purchaseUrl",
+                                  "productType",
+                                  "sourceRegion",
+                                  "sourcePlatform",
+                                  "serviceLeadTimeHours",
+                                  "maxConcurrentOrders",
+                                  "buyerInfoRequiredJson",
+                                  "dataResidencyNotice",
+                                  "subscriptionDurationDays",
+                                  "subscriptionAccessNote",
+                                  "reportCount",
+                                  "store",
+                                  "userSupportedShippingAddresses",
+                                  "shippingAddressOptions",
+                                  "shippingOptions",
+                                  "viewerLoggedIn",
+                                  "priceUsdt",
+                                  "exchangeRate",
+                                  "usingDefaultRate",
+                                  "freeShippingThresholdUsdt",
+                                  "imageUrls",
+                                  "inStock",
+                                  "skus",
+                                  "minimumShippingFee",
+                                  "defaultShippingFee",
+                                  "stockLow",
+                                  "stockBelowMinimum",
+                                  "pickupServiceTypes",
+                                  "pickupServiceTypeFees",
+                                  "shippingFee"};
     QCOMPARE(productKeys.size(), 67);
     const Json minimal = Product::fromJson(parse(kProductMin))->toJson();
     QCOMPARE(keysOf(minimal), productKeys);
@@ -1235,34 +1458,38 @@ void TestProductsApi::encodingWritesEveryKeyInOrder()
     QCOMPARE(minimal["pickupServiceTypeFees"], Json::object());
     QCOMPARE(keysOf(Product::fromJson(parse(kProductFull))->toJson()), productKeys);
 
-    QCOMPARE(rewritten<ProductUpdateParam>(R"({"id":"7","currency":"JPY"})", "ProductUpdateParam"),
-             QString::fromLatin1(normalisedJson(
-                 R"({"id":"7","name":null,"price":null,"currency":"JPY","stock":null,"description":null,"category":null,)"
-                 R"("imageUrls":[],"pickupAddress":null,"pickupLongitude":null,"pickupLatitude":null,"pickupTimeStart":null,)"
-                 R"("pickupTimeEnd":null,"enablePlatformDelivery":null,"status":null,"skus":[],"brand":null,)"
-                 R"("shippingPreparationHours":null,"dailyShippingDeadline":null,"shippingDescription":null,)"
-                 R"("supportsScheduledShipping":null,"shippingDateRange":null,"pickupServiceTypes":[],)"
-                 R"("pickupServiceTypeFees":{},"freeShippingThreshold":null,"purchaseUrl":null,"productType":null,)"
-                 R"("sourceRegion":null,"sourcePlatform":null,"serviceLeadTimeHours":null,"maxConcurrentOrders":null,)"
-                 R"("buyerInfoRequiredJson":null,"dataResidencyNotice":null,"subscriptionDurationDays":null,)"
-                 R"("subscriptionAccessNote":null})")));
+    QCOMPARE(
+        rewritten<ProductUpdateParam>(R"({"id":"7","currency":"JPY"})", "ProductUpdateParam"),
+        QString::fromLatin1(normalisedJson(
+            R"({"id":"7","name":null,"price":null,"currency":"JPY","stock":null,"description":null,"category":null,)"
+            R"("imageUrls":[],"pickupAddress":null,"pickupLongitude":null,"pickupLatitude":null,"pickupTimeStart":null,)"
+            R"("pickupTimeEnd":null,"enablePlatformDelivery":null,"status":null,"skus":[],"brand":null,)"
+            R"("shippingPreparationHours":null,"dailyShippingDeadline":null,"shippingDescription":null,)"
+            R"("supportsScheduledShipping":null,"shippingDateRange":null,"pickupServiceTypes":[],)"
+            R"("pickupServiceTypeFees":{},"freeShippingThreshold":null,"purchaseUrl":null,"productType":null,)"
+            R"("sourceRegion":null,"sourcePlatform":null,"serviceLeadTimeHours":null,"maxConcurrentOrders":null,)"
+            R"("buyerInfoRequiredJson":null,"dataResidencyNotice":null,"subscriptionDurationDays":null,)"
+            R"("subscriptionAccessNote":null})")));
     QCOMPARE(jsonText(TaxonomyDryRunRequest{.keyword = "lamp"}.toJson()),
              QString::fromLatin1(normalisedJson(
                  R"({"productIds":[],"currentCategory":null,"currentProductType":null,"status":null,"keyword":"lamp",)"
                  R"("proposedCategory":null,"proposedProductType":null,"proposedTags":null,"limit":null})")));
     QCOMPARE(jsonText(ClassificationSuggestionActionRequest{.reviewerNotes = "n"}.toJson()),
-             QString::fromLatin1(normalisedJson(R"({"reviewerNotes":"n","overrideReason":null,"category":null,)"
-                                                R"("productType":null,"tags":[],"sourceRegion":null,"sourcePlatform":null})")));
+             QString::fromLatin1(
+                 normalisedJson(R"({"reviewerNotes":"n","overrideReason":null,"category":null,)"
+                                R"("productType":null,"tags":[],"sourceRegion":null,"sourcePlatform":null})")));
     QCOMPARE(rewritten<ProductTypeDictionaryUpsertRequest>("{}", "ProductTypeDictionaryUpsertRequest"),
              QString::fromLatin1(normalisedJson(R"({"code":null,"displayName":null,"parentCategory":null,"aliases":[],)"
                                                 R"("status":null,"createdSource":null})")));
-    QCOMPARE(rewritten<TaxonomyDryRunResponse>("{}", "TaxonomyDryRunResponse"),
-             QString::fromLatin1(normalisedJson(R"({"dryRun":null,"affectedProductCount":null,"proposedCategory":null,)"
-                                                R"("proposedProductType":null,"proposedTags":null,"migrationRisk":null,)"
-                                                R"("samples":[],"warnings":[]})")));
-    QCOMPARE(rewritten<ProductCategoryCatalogResponse>("{}", "ProductCategoryCatalogResponse"),
-             QString::fromLatin1(normalisedJson(R"({"code":null,"displayName":null,"parentCategory":null,"status":null,)"
-                                                R"("sortOrder":null,"iconKey":null,"productTypes":[]})")));
+    QCOMPARE(
+        rewritten<TaxonomyDryRunResponse>("{}", "TaxonomyDryRunResponse"),
+        QString::fromLatin1(normalisedJson(R"({"dryRun":null,"affectedProductCount":null,"proposedCategory":null,)"
+                                           R"("proposedProductType":null,"proposedTags":null,"migrationRisk":null,)"
+                                           R"("samples":[],"warnings":[]})")));
+    QCOMPARE(
+        rewritten<ProductCategoryCatalogResponse>("{}", "ProductCategoryCatalogResponse"),
+        QString::fromLatin1(normalisedJson(R"({"code":null,"displayName":null,"parentCategory":null,"status":null,)"
+                                           R"("sortOrder":null,"iconKey":null,"productTypes":[]})")));
     QCOMPARE(rewritten<ParsedIntent>("{}", "ParsedIntent"),
              QString::fromLatin1(normalisedJson(
                  R"({"keyword":null,"productType":null,"category":null,"sourceRegion":null,"sourcePlatform":null})")));
@@ -1275,13 +1502,12 @@ void TestProductsApi::encodingWritesEveryKeyInOrder()
     for (const auto &[key, value] : classification.items())
         arrays += value.is_array() ? 1 : 0;
     QCOMPARE(arrays, 4);
-    QCOMPARE(keysOf(classification).mid(17, 7),
-             QStringList({"warnings", "tags", "category", "productType", "sourcePlatform", "confidence", "sourceRegion"}));
+    QCOMPARE(keysOf(classification).mid(17, 7), QStringList({"warnings", "tags", "category", "productType",
+                                                             "sourcePlatform", "confidence", "sourceRegion"}));
     const Json preferences = BuyerPreferenceSummaryResponse::fromJson(parse("{}"))->toJson();
-    QCOMPARE(keysOf(preferences),
-             QStringList({"personalized", "confidenceScore", "signalCount", "averageOrderAmountUsdt", "categories",
-                          "productTypes", "tags", "brands", "sourceRegions", "sourcePlatforms", "recentKeywords",
-                          "generatedAt"}));
+    QCOMPARE(keysOf(preferences), QStringList({"personalized", "confidenceScore", "signalCount",
+                                               "averageOrderAmountUsdt", "categories", "productTypes", "tags", "brands",
+                                               "sourceRegions", "sourcePlatforms", "recentKeywords", "generatedAt"}));
     QCOMPARE(preferences["recentKeywords"], Json::array());
     QCOMPARE(rewritten<PageProduct>("{}", "PageProduct"),
              QString::fromLatin1(normalisedJson(R"({"totalElements":null,"totalPages":null,"size":null,"content":[],)"
@@ -1290,8 +1516,9 @@ void TestProductsApi::encodingWritesEveryKeyInOrder()
     QCOMPARE(jsonText(ProductBoardReportCreateRequest{.reason = "SPAM"}.toJson()),
              QStringLiteral(R"({"reason":"SPAM","description":null})"));
     QCOMPARE(jsonText(ProductBoardHideRequest{.reason = "spam"}.toJson()), QStringLiteral(R"({"reason":"spam"})"));
-    QCOMPARE(jsonText(ProductReportCreateParam{.reasonCategory = ProductReportCreateParamReasonCategoryEnum::SCAM}.toJson()),
-             QStringLiteral(R"({"reasonCategory":"SCAM","description":null})"));
+    QCOMPARE(
+        jsonText(ProductReportCreateParam{.reasonCategory = ProductReportCreateParamReasonCategoryEnum::SCAM}.toJson()),
+        QStringLiteral(R"({"reasonCategory":"SCAM","description":null})"));
 }
 
 void TestProductsApi::productsRoundTrip()
@@ -1321,10 +1548,21 @@ void TestProductsApi::productsRoundTrip()
     QCOMPARE(a, b);
     QCOMPARE(a.hashCode(), b.hashCode());
     // A product built in code needs only its required fields.
-    const Product built{.id = 1, .title = "t", .description = "d", .price = Number(2), .stock = 0,
-                        .category = ProductCategoryEnum::OTHER, .sellerId = 3, .enablePlatformDelivery = false,
-                        .status = ProductStatusEnum::OFF_SALE, .reviewCount = 0, .viewCount = 0, .salesCount = 0,
-                        .minStock = 0, .productType = ProductProductTypeEnum::CREATOR_SUBSCRIPTION, .reportCount = 0};
+    const Product built{.id = 1,
+                        .title = "t",
+                        .description = "d",
+                        .price = Number(2),
+                        .stock = 0,
+                        .category = ProductCategoryEnum::OTHER,
+                        .sellerId = 3,
+                        .enablePlatformDelivery = false,
+                        .status = ProductStatusEnum::OFF_SALE,
+                        .reviewCount = 0,
+                        .viewCount = 0,
+                        .salesCount = 0,
+                        .minStock = 0,
+                        .productType = ProductProductTypeEnum::CREATOR_SUBSCRIPTION,
+                        .reportCount = 0};
     QCOMPARE(*Product::fromJson(built.toJson()), built);
 }
 
@@ -1345,17 +1583,19 @@ void TestProductsApi::nestedRecordsAndMaps()
 
     Json offered = parse(kProductMin);
     offered["store"] = "Lumo Shop";
-    offered["shippingAddressOptions"] = parse(R"([{"addressId":3,"serviceType":"FAMILY_MART","shippingFee":"55.5"},7])");
-    offered["shippingOptions"] =
-        parse(R"({"sevenEleven":[{"shippingCompany":"SEVEN_ELEVEN","shippingFee":60,"estimatedDays":2}],"postal":null})");
+    offered["shippingAddressOptions"] =
+        parse(R"([{"addressId":3,"serviceType":"FAMILY_MART","shippingFee":"55.5"},7])");
+    offered["shippingOptions"] = parse(
+        R"({"sevenEleven":[{"shippingCompany":"SEVEN_ELEVEN","shippingFee":60,"estimatedDays":2}],"postal":null})");
     const auto withOffers = *Product::fromJson(offered);
     QVERIFY(!withOffers.store);
     QCOMPARE(withOffers.shippingAddressOptions.size(), 1);
     QCOMPARE(withOffers.shippingAddressOptions[0].addressId, std::optional<qint64>(3));
     QCOMPARE(withOffers.shippingAddressOptions[0].toJson()["shippingFee"], Json(55.5));
     QCOMPARE(withOffers.shippingOptions->sevenEleven.size(), 1);
-    QCOMPARE(withOffers.shippingOptions->sevenEleven[0].shippingCompany,
-             std::optional<ShippingServiceGroupShippingCompanyEnum>(ShippingServiceGroupShippingCompanyEnum::SEVEN_ELEVEN));
+    QCOMPARE(
+        withOffers.shippingOptions->sevenEleven[0].shippingCompany,
+        std::optional<ShippingServiceGroupShippingCompanyEnum>(ShippingServiceGroupShippingCompanyEnum::SEVEN_ELEVEN));
     QCOMPARE(withOffers.toJson()["shippingOptions"]["postal"], Json::array());
     // An address without one of its required keys fails the product around it.
     Json incomplete = parse(kProductMin);
@@ -1381,10 +1621,11 @@ void TestProductsApi::nestedRecordsAndMaps()
     QCOMPARE(show(product.pickupServiceTypeFees), QStringLiteral("{SEVEN_ELEVEN: 60, FAMILY_MART: 55.5}"));
     QCOMPARE(product.toJson()["pickupServiceTypeFees"], parse(R"({"SEVEN_ELEVEN":60,"FAMILY_MART":55.5})"));
     // Report reasons: an empty map for a missing key or a text, always written as an object.
-    QCOMPARE(rewritten<ProductReportStatsDto>(R"({"periodDays":30})", "ProductReportStatsDto"),
-             QString::fromLatin1(normalisedJson(R"({"periodDays":30,"newReportsInPeriod":null,"pendingCount":null,)"
-                                                R"("reviewingCount":null,"resolvedCount":null,"dismissedCount":null,)"
-                                                R"("slaBreachCount":null,"slaThresholdHours":null,"reasonBreakdown":{}})")));
+    QCOMPARE(
+        rewritten<ProductReportStatsDto>(R"({"periodDays":30})", "ProductReportStatsDto"),
+        QString::fromLatin1(normalisedJson(R"({"periodDays":30,"newReportsInPeriod":null,"pendingCount":null,)"
+                                           R"("reviewingCount":null,"resolvedCount":null,"dismissedCount":null,)"
+                                           R"("slaBreachCount":null,"slaThresholdHours":null,"reasonBreakdown":{}})")));
     QCOMPARE(ProductReportStatsDto::fromJson(parse(R"({"reasonBreakdown":"SCAM=3"})"))->reasonBreakdown.size(), 0);
     // A recommendation whose product is no object keeps the item.
     const auto item = *ProductRecommendationItem::fromJson(parse(R"({"product":[1],"score":0.5})"));
@@ -1393,10 +1634,11 @@ void TestProductsApi::nestedRecordsAndMaps()
     // A nested record that is no object is absent and written as null.
     QCOMPARE(NaturalSearchResponse::fromJson(parse(R"({"parsedIntent":"lamps"})"))->toJson()["parsedIntent"], Json());
     QCOMPARE(rewritten<NaturalSearchResponse>(R"({"parsedIntent":{}})", "NaturalSearchResponse"),
-             QString::fromLatin1(normalisedJson(R"({"parsedIntent":{"keyword":null,"productType":null,"category":null,)"
-                                                R"("sourceRegion":null,"sourcePlatform":null},"products":[],"pageSize":null,)"
-                                                R"("page":null,"totalElements":null,"hasMore":null,"explanation":null,)"
-                                                R"("aiFallbackUsed":null})")));
+             QString::fromLatin1(
+                 normalisedJson(R"({"parsedIntent":{"keyword":null,"productType":null,"category":null,)"
+                                R"("sourceRegion":null,"sourcePlatform":null},"products":[],"pageSize":null,)"
+                                R"("page":null,"totalElements":null,"hasMore":null,"explanation":null,)"
+                                R"("aiFallbackUsed":null})")));
 }
 
 QTEST_GUILESS_MAIN(TestProductsApi)

@@ -5,7 +5,8 @@ extern "C" {
 #include "quickjs.h"
 }
 
-class TestQuickJs : public QObject {
+class TestQuickJs : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

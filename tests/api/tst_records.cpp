@@ -23,7 +23,8 @@ Json withdrawJson()
 
 } // namespace
 
-class TestRecords : public QObject {
+class TestRecords : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -74,14 +75,22 @@ void TestRecords::requiredMembers_data()
 {
     QTest::addColumn<QString>("key");
     QTest::addColumn<QString>("replacement"); // JSON, or empty to remove the member
-    QTest::newRow("missing text") << "id" << "";
-    QTest::newRow("null text") << "id" << "null";
-    QTest::newRow("integer given as text") << "userId" << "\"7\"";
-    QTest::newRow("integer given as 7.0") << "userId" << "7.0";
-    QTest::newRow("status outside the vocabulary") << "status" << "\"SHIPPED\"";
-    QTest::newRow("status in another case") << "status" << "\"pending\"";
-    QTest::newRow("date-time of wrong type") << "createdAt" << "true";
-    QTest::newRow("date-time that does not parse") << "createdAt" << "\"soon\"";
+    QTest::newRow("missing text") << "id"
+                                  << "";
+    QTest::newRow("null text") << "id"
+                               << "null";
+    QTest::newRow("integer given as text") << "userId"
+                                           << "\"7\"";
+    QTest::newRow("integer given as 7.0") << "userId"
+                                          << "7.0";
+    QTest::newRow("status outside the vocabulary") << "status"
+                                                   << "\"SHIPPED\"";
+    QTest::newRow("status in another case") << "status"
+                                            << "\"pending\"";
+    QTest::newRow("date-time of wrong type") << "createdAt"
+                                             << "true";
+    QTest::newRow("date-time that does not parse") << "createdAt"
+                                                   << "\"soon\"";
 }
 
 void TestRecords::requiredMembers()
@@ -152,7 +161,8 @@ void TestRecords::fieldKinds()
     QCOMPARE(k->ids, (QList<qint64>{1, 2}));
     QVERIFY(k->scores[0].isInteger() && !k->scores[1].isInteger());
     QCOMPARE(k->labels.items(), (QStringList{"b", "a"}));
-    QCOMPARE(k->statuses, (QList<KindSampleStatusesEnum>{KindSampleStatusesEnum::ACTIVE, KindSampleStatusesEnum::PAUSED}));
+    QCOMPARE(k->statuses,
+             (QList<KindSampleStatusesEnum>{KindSampleStatusesEnum::ACTIVE, KindSampleStatusesEnum::PAUSED}));
     QCOMPARE(k->meta.keys(), (QStringList{"z", "a"}));
     QCOMPARE(k->counts.value(QStringLiteral("NEW")), 2);
     QCOMPARE(k->fees.value(QStringLiteral("STORE")).toDouble(), 38.5);
@@ -183,7 +193,8 @@ void TestRecords::listMembersRejectWrongItems()
     QFETCH(QString, json);
     QVERIFY_THROWS_EXCEPTION(TypeError, KindSample::fromJson(Json::parse(json.toStdString())));
     // A programming error passes through the type-name decoder unwrapped.
-    QVERIFY_THROWS_EXCEPTION(TypeError, ApiClient::fromJson(Json::parse(json.toStdString()), QStringLiteral("KindSample")));
+    QVERIFY_THROWS_EXCEPTION(TypeError,
+                             ApiClient::fromJson(Json::parse(json.toStdString()), QStringLiteral("KindSample")));
 }
 
 void TestRecords::toJsonWritesEveryKeyInOrder()
@@ -193,9 +204,22 @@ void TestRecords::toJsonWritesEveryKeyInOrder()
     std::vector<std::string> keys;
     for (const auto &[key, value] : j.items())
         keys.push_back(key);
-    const std::vector<std::string> expected = {"id", "userId", "amount", "fee", "currency", "protocolEnum",
-                                               "toAddress", "status", "createdAt", "updatedAt", "txHash", "remark",
-                                               "rejectedReason", "adminReviewerNotes", "adminReviewerId", "reviewedAt"};
+    const std::vector<std::string> expected = {"id",
+                                               "userId",
+                                               "amount",
+                                               "fee",
+                                               "currency",
+                                               "protocolEnum",
+                                               "toAddress",
+                                               "status",
+                                               "createdAt",
+                                               "updatedAt",
+                                               "txHash",
+                                               "remark",
+                                               "rejectedReason",
+                                               "adminReviewerNotes",
+                                               "adminReviewerId",
+                                               "reviewedAt"};
     QCOMPARE(keys, expected);
     QVERIFY(j["reviewedAt"].is_null());
     QCOMPARE(j["amount"].dump(), std::string("12.5"));
@@ -245,13 +269,15 @@ void TestRecords::vocabularies()
     QVERIFY(!WithdrawStatusEnum::fromJson(Json(1)).has_value());
     QVERIFY(!WithdrawStatusEnumTypeTransformer::decode(Json("Pending")).has_value());
     QCOMPARE(KindSampleHealthEnum(KindSampleHealthEnum::DELETE_).wireText(), QStringLiteral("DELETE"));
-    QCOMPARE(KindSampleHealthEnum::fromWireText(u"UNKNOWN"), std::optional<KindSampleHealthEnum>(KindSampleHealthEnum::UNKNOWN));
+    QCOMPARE(KindSampleHealthEnum::fromWireText(u"UNKNOWN"),
+             std::optional<KindSampleHealthEnum>(KindSampleHealthEnum::UNKNOWN));
     QCOMPARE(KindSampleHealthEnum::fromWireText(u"user_hangup"),
              std::optional<KindSampleHealthEnum>(KindSampleHealthEnum::user_hangup));
     QCOMPARE(KindSampleHealthEnum::listFromJson(Json::parse(R"(["OK", "nope", 3, "enable"])")),
              (QList<KindSampleHealthEnum>{KindSampleHealthEnum::OK, KindSampleHealthEnum::enable}));
     // Two fields with the same values have their own types; copies convert by text.
-    const auto copy = KindSampleStatusesEnum::fromWireText(KindSampleStatusesEnum(KindSampleStatusesEnum::PAUSED).wireText());
+    const auto copy =
+        KindSampleStatusesEnum::fromWireText(KindSampleStatusesEnum(KindSampleStatusesEnum::PAUSED).wireText());
     QCOMPARE(copy, std::optional<KindSampleStatusesEnum>(KindSampleStatusesEnum::PAUSED));
 }
 
@@ -317,7 +343,8 @@ void TestRecords::pagesAndEnvelopes()
     const auto page = PageWithdraw::fromJson(Json::parse(
         std::string(R"({"totalElements": 1, "totalPages": 1, "size": 20, "number": 0, "sort": {"sorted": false},
         "numberOfElements": 1, "pageable": {"offset": 0, "pageNumber": 0, "pageSize": 20, "paged": true},
-        "first": true, "last": true, "empty": false, "content": [)") + kWithdraw + "]}"));
+        "first": true, "last": true, "empty": false, "content": [)")
+        + kWithdraw + "]}"));
     QVERIFY(page.has_value());
     QCOMPARE(page->content.size(), 1);
     QCOMPARE(page->pageable->pageSize, std::optional<qint64>(20));
@@ -345,22 +372,54 @@ void TestRecords::deserializeByTypeName_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("expected"); // a description of the decoded value
-    QTest::newRow("String keeps quotes") << "\"abc\"" << "String" << "QString:\"abc\"";
-    QTest::newRow("int") << "5" << "int" << "qint64:5";
-    QTest::newRow("int from text") << "\"42\"" << "int" << "qint64:42";
-    QTest::newRow("double from integer") << "5" << "double" << "double:5";
-    QTest::newRow("bool of 1") << "1" << "bool" << "bool:true";
-    QTest::newRow("bool of TRUE text") << "\"TRUE\"" << "bool" << "bool:true";
-    QTest::newRow("bool of 0") << "0" << "bool" << "bool:false";
-    QTest::newRow("DateTime") << "\"2024-05-01T00:00:00Z\"" << "DateTime" << "DateTime:2024-05-01T00:00:00.000Z";
-    QTest::newRow("DateTime that does not parse") << "\"later\"" << "DateTime" << "none";
-    QTest::newRow("record") << R"({"href": "/x"})" << "Link" << "Link:/x";
-    QTest::newRow("record of null") << "null" << "Link" << "none";
-    QTest::newRow("list of records keeps no-value items") << R"([{"href": "a"}, 1])" << "List<Link>" << "list:2";
-    QTest::newRow("nested list") << "[[1, 2], [3]]" << "List<List<int>>" << "list:2";
-    QTest::newRow("set drops repeats") << R"(["a", "b", "a"])" << "Set<String>" << "list:2";
-    QTest::newRow("map with blank in the name") << R"({"k": 1, "j": 2})" << "Map<String, int>" << "map:k,j";
-    QTest::newRow("String of a number") << "5" << "String" << "QString:5";
+    QTest::newRow("String keeps quotes") << "\"abc\""
+                                         << "String"
+                                         << "QString:\"abc\"";
+    QTest::newRow("int") << "5"
+                         << "int"
+                         << "qint64:5";
+    QTest::newRow("int from text") << "\"42\""
+                                   << "int"
+                                   << "qint64:42";
+    QTest::newRow("double from integer") << "5"
+                                         << "double"
+                                         << "double:5";
+    QTest::newRow("bool of 1") << "1"
+                               << "bool"
+                               << "bool:true";
+    QTest::newRow("bool of TRUE text") << "\"TRUE\""
+                                       << "bool"
+                                       << "bool:true";
+    QTest::newRow("bool of 0") << "0"
+                               << "bool"
+                               << "bool:false";
+    QTest::newRow("DateTime") << "\"2024-05-01T00:00:00Z\""
+                              << "DateTime"
+                              << "DateTime:2024-05-01T00:00:00.000Z";
+    QTest::newRow("DateTime that does not parse") << "\"later\""
+                                                  << "DateTime"
+                                                  << "none";
+    QTest::newRow("record") << R"({"href": "/x"})"
+                            << "Link"
+                            << "Link:/x";
+    QTest::newRow("record of null") << "null"
+                                    << "Link"
+                                    << "none";
+    QTest::newRow("list of records keeps no-value items") << R"([{"href": "a"}, 1])"
+                                                          << "List<Link>"
+                                                          << "list:2";
+    QTest::newRow("nested list") << "[[1, 2], [3]]"
+                                 << "List<List<int>>"
+                                 << "list:2";
+    QTest::newRow("set drops repeats") << R"(["a", "b", "a"])"
+                                       << "Set<String>"
+                                       << "list:2";
+    QTest::newRow("map with blank in the name") << R"({"k": 1, "j": 2})"
+                                                << "Map<String, int>"
+                                                << "map:k,j";
+    QTest::newRow("String of a number") << "5"
+                                        << "String"
+                                        << "QString:5";
 }
 
 static QString describe(const std::any &v)
@@ -400,13 +459,24 @@ void TestRecords::deserializeFailures_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("type");
     QTest::addColumn<QString>("message");
-    QTest::newRow("vocabulary names are unknown") << "\"PENDING\"" << "WithdrawStatusEnum"
+    QTest::newRow("vocabulary names are unknown") << "\"PENDING\""
+                                                  << "WithdrawStatusEnum"
                                                   << "Could not find a suitable class for deserialization";
-    QTest::newRow("Object is unknown") << "{}" << "Object" << "Could not find a suitable class for deserialization";
-    QTest::newRow("list type given an object") << "{}" << "List<Link>" << "Could not find a suitable class for deserialization";
-    QTest::newRow("decimal is no int") << "5.0" << "int" << "Exception during deserialization.";
-    QTest::newRow("word is no int") << "\"abc\"" << "int" << "Exception during deserialization.";
-    QTest::newRow("unknown item type, nested") << "[1]" << "List<Nope>" << "Exception during deserialization.";
+    QTest::newRow("Object is unknown") << "{}"
+                                       << "Object"
+                                       << "Could not find a suitable class for deserialization";
+    QTest::newRow("list type given an object") << "{}"
+                                               << "List<Link>"
+                                               << "Could not find a suitable class for deserialization";
+    QTest::newRow("decimal is no int") << "5.0"
+                                       << "int"
+                                       << "Exception during deserialization.";
+    QTest::newRow("word is no int") << "\"abc\""
+                                    << "int"
+                                    << "Exception during deserialization.";
+    QTest::newRow("unknown item type, nested") << "[1]"
+                                               << "List<Nope>"
+                                               << "Exception during deserialization.";
 }
 
 void TestRecords::deserializeFailures()
@@ -427,10 +497,10 @@ void TestRecords::deserializeFailures()
 void TestRecords::registryKnowsEveryRecord()
 {
     const QStringList names = registeredRecordNames();
-    for (const char *name : {"Withdraw", "PageWithdraw", "ApiResponseWithdraw", "ApiResponseListLink", "KindSample",
-                             "SearchParam", "Holder", "SortObject", "PageableObject", "Pageable", "Link",
-                             "ErrorResponse", "ApiResponseString", "ApiResponseLong", "ApiResponseVoid",
-                             "ApiResponseMapStringObject"})
+    for (const char *name :
+         {"Withdraw", "PageWithdraw", "ApiResponseWithdraw", "ApiResponseListLink", "KindSample", "SearchParam",
+          "Holder", "SortObject", "PageableObject", "Pageable", "Link", "ErrorResponse", "ApiResponseString",
+          "ApiResponseLong", "ApiResponseVoid", "ApiResponseMapStringObject"})
         QVERIFY2(names.contains(QLatin1String(name)), name);
     QVERIFY(!names.contains(QStringLiteral("WithdrawStatusEnum")));
     QVERIFY(findRecordDecoder(u"Holder") != nullptr);
@@ -444,7 +514,8 @@ void TestRecords::serializeWritesJsonText()
 {
     ApiClient client(QStringLiteral("http://127.0.0.1:1"));
     QCOMPARE(client.serialize(std::optional<Link>()), QString());
-    QCOMPARE(client.serialize(Link{.href = QString::fromUtf8("/台")}), QString::fromUtf8(R"({"href":"/台","templated":null})"));
+    QCOMPARE(client.serialize(Link{.href = QString::fromUtf8("/台")}),
+             QString::fromUtf8(R"({"href":"/台","templated":null})"));
     QCOMPARE(client.serialize(QList<Link>{Link{}}), QStringLiteral(R"([{"href":null,"templated":null}])"));
     QCOMPARE(client.serialize(WithdrawStatusEnum(WithdrawStatusEnum::FAILED_)), QStringLiteral("\"FAILED\""));
 }

@@ -26,25 +26,27 @@ namespace {
 // ---- hand-written wire fixtures ---------------------------------------------------------------------------
 
 const char *kStore = R"({"id":5,"name":"Lamp House","rating":4,"viewCount":3.0,)"
-    R"("supportedShippingCompanies":["SEVEN_ELEVEN","UPS",null,"seven_eleven","OTHER"],)"
-    R"("createdAt":"2024-05-01T08:30:00Z","updatedAt":0})";
+                     R"("supportedShippingCompanies":["SEVEN_ELEVEN","UPS",null,"seven_eleven","OTHER"],)"
+                     R"("createdAt":"2024-05-01T08:30:00Z","updatedAt":0})";
 
 const char *kHome = R"({"sellerId":42,"status":"REVIEWING","draftHtml":"<p>hi<\/p>","reviewNote":null,)"
-    R"("reviewedAt":1714552200000,"updatedAt":"not a time"})";
+                    R"("reviewedAt":1714552200000,"updatedAt":"not a time"})";
 
-const char *kPromoCode = R"({"code":"SPRING","name":"Spring","status":"APPROVED","applicantId":7,)"
+const char *kPromoCode =
+    R"({"code":"SPRING","name":"Spring","status":"APPROVED","applicantId":7,)"
     R"("totalRegisteredUsers":12,"createdAt":"2024-05-01T08:30:00Z","updatedAt":0,"validTo":1714552200000})";
 
 const char *kReview = R"({"id":1,"reviewerId":2,"reviewedUserId":3,"productId":4,"orderId":"ORD-9","rating":5,)"
-    R"("isAnonymous":false,"isReplied":true,"sellerReply":"thanks","createdAt":0,"updatedAt":0})";
+                      R"("isAnonymous":false,"isReplied":true,"sellerReply":"thanks","createdAt":0,"updatedAt":0})";
 
 const char *kContent = R"({"id":11,"productId":7,"title":"Week 1","contentType":"VIDEO","status":"PUBLISHED",)"
-    R"("accessible":false,"publishedAt":0})";
+                       R"("accessible":false,"publishedAt":0})";
 
 const char *kSubscription = R"({"id":3,"productId":7,"latestOrderId":991,"status":"ACTIVE",)"
-    R"("validUntil":"2024-06-01T00:00:00Z","renewalCount":2,"paidAmountUsdt":"12.50"})";
+                            R"("validUntil":"2024-06-01T00:00:00Z","renewalCount":2,"paidAmountUsdt":"12.50"})";
 
-const char *kCarousel = R"({"enabled":true,"items":[{"id":3,"placementKey":"home-1","surface":"PRODUCT_LIST",)"
+const char *kCarousel =
+    R"({"enabled":true,"items":[{"id":3,"placementKey":"home-1","surface":"PRODUCT_LIST",)"
     R"("placementType":"APP_INSTALL","status":"ENABLED","actionType":"ROUTE","priority":2,"startsAt":0},7],)"
     R"("buyerPreview":{"productListCarousel":{"enabled":true,"items":[{"id":"a1","type":"GAME_ENTRY",)"
     R"("actionType":"EXTERNAL_URL","priority":10.0}]}}})";
@@ -101,7 +103,8 @@ QString carouselSummary(const MarketplaceUiProductListCarouselAdminResponse &c)
                         show(i.actionType), show(i.startsAt));
     if (c.buyerPreview && c.buyerPreview->productListCarousel) {
         for (const auto &i : c.buyerPreview->productListCarousel->items)
-            out += QStringLiteral(" buyer=%1:%2:%3:%4").arg(show(i.id), show(i.type), show(i.actionType), show(i.priority));
+            out += QStringLiteral(" buyer=%1:%2:%3:%4")
+                       .arg(show(i.id), show(i.type), show(i.actionType), show(i.priority));
     }
     return out;
 }
@@ -126,15 +129,20 @@ const std::map<QByteArray, Invoker> &invokers()
         {"getMyStore", [](ApiClient &c) { return describe(runTask(StoresApi(c).getMyStore()), storeSummary); }},
         {"createStore",
          [](ApiClient &c) {
-             StoreCreateParam p{.name = "Ann", .description = "Lamps", .address = "Taipei", .phone = "0912",
-                                .email = "ann@example.com", .businessHours = "9-18"};
+             StoreCreateParam p{.name = "Ann",
+                                .description = "Lamps",
+                                .address = "Taipei",
+                                .phone = "0912",
+                                .email = "ann@example.com",
+                                .businessHours = "9-18"};
              return describe(runTask(StoresApi(c).createStore(p)), storeSummary);
          }},
         {"updateStore",
          [](ApiClient &c) {
-             StoreUpdateParam p{.name = "Ann 2",
-                                .supportedShippingCompanies = {StoreUpdateParamSupportedShippingCompaniesEnum::FAMILY_MART,
-                                                               StoreUpdateParamSupportedShippingCompaniesEnum::HILIFE}};
+             StoreUpdateParam p{
+                 .name = "Ann 2",
+                 .supportedShippingCompanies = {StoreUpdateParamSupportedShippingCompaniesEnum::FAMILY_MART,
+                                                StoreUpdateParamSupportedShippingCompaniesEnum::HILIFE}};
              return describe(runTask(StoresApi(c).updateStore(p)), storeSummary);
          }},
         {"getStoreAnalytics",
@@ -150,14 +158,15 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"searchMyStoreProducts",
          [](ApiClient &c) {
-             return describe(runTask(StoresApi(c).searchMyStoreProducts(StoreProductSearchParam{.keyword = "lamp"}, 0, 10)),
-                             [](const PageProduct &page) {
-                                 QStringList items;
-                                 for (const auto &p : page.content)
-                                     items << QStringLiteral("%1:%2:%3").arg(p.id).arg(p.title, p.status.wireText());
-                                 return QStringLiteral("total=%1 last=%2 products=[%3]")
-                                     .arg(show(page.totalElements), show(page.last), items.join(u','));
-                             });
+             return describe(
+                 runTask(StoresApi(c).searchMyStoreProducts(StoreProductSearchParam{.keyword = "lamp"}, 0, 10)),
+                 [](const PageProduct &page) {
+                     QStringList items;
+                     for (const auto &p : page.content)
+                         items << QStringLiteral("%1:%2:%3").arg(p.id).arg(p.title, p.status.wireText());
+                     return QStringLiteral("total=%1 last=%2 products=[%3]")
+                         .arg(show(page.totalElements), show(page.last), items.join(u','));
+                 });
          }},
         {"getStoreBySellerId",
          [](ApiClient &c) { return describe(runTask(StoresApi(c).getStoreBySellerId(42)), storeSummary); }},
@@ -166,7 +175,8 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              AdminStoreSearchParam p{.page = 1, .size = 10, .startDate = localMay1(), .isActive = true};
              return describe(runTask(AdminStoresApi(c).searchStores1(p)), [](const PageStoreResponseDTO &page) {
-                 QString out = QStringLiteral("total=%1 stores=%2").arg(show(page.totalElements)).arg(page.content.size());
+                 QString out =
+                     QStringLiteral("total=%1 stores=%2").arg(show(page.totalElements)).arg(page.content.size());
                  for (const auto &s : page.content)
                      out += QLatin1Char(' ') + show(s.id);
                  return out;
@@ -183,7 +193,8 @@ const std::map<QByteArray, Invoker> &invokers()
              return describe(runTask(AdminStoresApi(c).updateStoreByAdmin(9, p)), storeSummary);
          }},
         {"enableStore", [](ApiClient &c) { return describe(runTask(AdminStoresApi(c).enableStore(9)), storeSummary); }},
-        {"disableStore", [](ApiClient &c) { return describe(runTask(AdminStoresApi(c).disableStore(9)), storeSummary); }},
+        {"disableStore",
+         [](ApiClient &c) { return describe(runTask(AdminStoresApi(c).disableStore(9)), storeSummary); }},
         {"deleteStore", [](ApiClient &c) { return describe(runTask(AdminStoresApi(c).deleteStore(9))); }},
         // StorefrontHomeApi
         {"getMyHome", [](ApiClient &c) { return describe(runTask(StorefrontHomeApi(c).getMyHome()), homeSummary); }},
@@ -199,9 +210,10 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) { return describe(runTask(StorefrontHomeApi(c).disableMyHome()), homeSummary); }},
         {"getPublished",
          [](ApiClient &c) {
-             return describe(runTask(StorefrontHomeApi(c).getPublished("42")), [](const PublicStorefrontHomeResponse &p) {
-                 return QStringLiteral("seller=%1 html=%2").arg(show(p.sellerId), show(p.html));
-             });
+             return describe(runTask(StorefrontHomeApi(c).getPublished("42")),
+                             [](const PublicStorefrontHomeResponse &p) {
+                                 return QStringLiteral("seller=%1 html=%2").arg(show(p.sellerId), show(p.html));
+                             });
          }},
         // AdminStorefrontHomesApi
         {"listReviewing",
@@ -216,17 +228,20 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"approve",
          [](ApiClient &c) {
-             return describe(runTask(AdminStorefrontHomesApi(c).approve(42, StorefrontHomeReviewRequest{.reviewNote = "approved"})),
-                             homeSummary);
+             return describe(
+                 runTask(AdminStorefrontHomesApi(c).approve(42, StorefrontHomeReviewRequest{.reviewNote = "approved"})),
+                 homeSummary);
          }},
         {"reject",
          [](ApiClient &c) {
-             return describe(runTask(AdminStorefrontHomesApi(c).reject(42, StorefrontHomeReviewRequest{})), homeSummary);
+             return describe(runTask(AdminStorefrontHomesApi(c).reject(42, StorefrontHomeReviewRequest{})),
+                             homeSummary);
          }},
         {"disable",
          [](ApiClient &c) {
-             return describe(runTask(AdminStorefrontHomesApi(c).disable(42, StorefrontHomeReviewRequest{.reviewNote = "off"})),
-                             homeSummary);
+             return describe(
+                 runTask(AdminStorefrontHomesApi(c).disable(42, StorefrontHomeReviewRequest{.reviewNote = "off"})),
+                 homeSummary);
          }},
         // CreatorSubscriptionControllerApi
         {"getAccess",
@@ -253,7 +268,9 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         // AdminMarketplaceUiApi
         {"getProductListCarousel",
-         [](ApiClient &c) { return describe(runTask(AdminMarketplaceUiApi(c).getProductListCarousel()), carouselSummary); }},
+         [](ApiClient &c) {
+             return describe(runTask(AdminMarketplaceUiApi(c).getProductListCarousel()), carouselSummary);
+         }},
         {"updateProductListCarouselItemStatus",
          [](ApiClient &c) {
              MarketplaceUiPlacementStatusUpdateRequest r{
@@ -263,11 +280,15 @@ const std::map<QByteArray, Invoker> &invokers()
         {"upsertProductListCarouselItem",
          [](ApiClient &c) {
              MarketplaceUiPlacementAdminRequest r{
-                 .placementKey = "home-2", .status = MarketplaceUiPlacementAdminRequestStatusEnum::ENABLED,
+                 .placementKey = "home-2",
+                 .status = MarketplaceUiPlacementAdminRequestStatusEnum::ENABLED,
                  .placementType = MarketplaceUiPlacementAdminRequestPlacementTypeEnum::ACTIVITY_ENTRY,
-                 .title = "Dice", .actionType = MarketplaceUiPlacementAdminRequestActionTypeEnum::INTERNAL_PATH,
-                 .actionValue = "/games", .priority = 5,
-                 .startsAt = WireDateTime::fromFields(2024, 5, 1, 8, 0, 0, 0, 0, false), .metadataJson = R"({"k":1})"};
+                 .title = "Dice",
+                 .actionType = MarketplaceUiPlacementAdminRequestActionTypeEnum::INTERNAL_PATH,
+                 .actionValue = "/games",
+                 .priority = 5,
+                 .startsAt = WireDateTime::fromFields(2024, 5, 1, 8, 0, 0, 0, 0, false),
+                 .metadataJson = R"({"k":1})"};
              return describe(runTask(AdminMarketplaceUiApi(c).upsertProductListCarouselItem(r)), carouselSummary);
          }},
         // CreatorContentControllerApi
@@ -275,7 +296,8 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              return describe(runTask(CreatorContentControllerApi(c).listPublished(7, Pageable{.page = 0, .size = 20})),
                              [](const PageCreatorContentResponse &p) {
-                                 QString out = QStringLiteral("items=%1 last=%2").arg(p.content.size()).arg(show(p.last));
+                                 QString out =
+                                     QStringLiteral("items=%1 last=%2").arg(p.content.size()).arg(show(p.last));
                                  for (const auto &item : p.content)
                                      out += QLatin1Char(' ') + contentSummary(item);
                                  return out;
@@ -296,7 +318,8 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"create",
          [](ApiClient &c) {
-             CreatorContentUpsertRequest r{.productId = 7, .summary = "intro",
+             CreatorContentUpsertRequest r{.productId = 7,
+                                           .summary = "intro",
                                            .contentType = CreatorContentUpsertRequestContentTypeEnum::ARTICLE};
              return describe(runTask(SellerCreatorContentControllerApi(c).create(r)), contentSummary);
          }},
@@ -306,19 +329,30 @@ const std::map<QByteArray, Invoker> &invokers()
              return describe(runTask(SellerCreatorContentControllerApi(c).update(11, r)), contentSummary);
          }},
         {"publish",
-         [](ApiClient &c) { return describe(runTask(SellerCreatorContentControllerApi(c).publish(11)), contentSummary); }},
+         [](ApiClient &c) {
+             return describe(runTask(SellerCreatorContentControllerApi(c).publish(11)), contentSummary);
+         }},
         {"archive",
-         [](ApiClient &c) { return describe(runTask(SellerCreatorContentControllerApi(c).archive(11)), contentSummary); }},
+         [](ApiClient &c) {
+             return describe(runTask(SellerCreatorContentControllerApi(c).archive(11)), contentSummary);
+         }},
         // ReviewsApi
         {"searchReviews",
          [](ApiClient &c) {
-             return describe(runTask(ReviewsApi(c).searchReviews(ReviewSearchParam{.page = 0, .size = 100, .endDate = localMay1()})),
-                             [](const PageReview &p) {
-                                 QString out = QStringLiteral("total=%1 reviews=%2").arg(show(p.totalElements)).arg(p.content.size());
-                                 for (const auto &r : p.content)
-                                     out += QStringLiteral(" %1:%2:%3:%4").arg(r.id).arg(r.orderId).arg(r.rating).arg(show(r.sellerReply));
-                                 return out;
-                             });
+             return describe(
+                 runTask(
+                     ReviewsApi(c).searchReviews(ReviewSearchParam{.page = 0, .size = 100, .endDate = localMay1()})),
+                 [](const PageReview &p) {
+                     QString out =
+                         QStringLiteral("total=%1 reviews=%2").arg(show(p.totalElements)).arg(p.content.size());
+                     for (const auto &r : p.content)
+                         out += QStringLiteral(" %1:%2:%3:%4")
+                                    .arg(r.id)
+                                    .arg(r.orderId)
+                                    .arg(r.rating)
+                                    .arg(show(r.sellerReply));
+                     return out;
+                 });
          }},
         {"deleteReview", [](ApiClient &c) { return describe(runTask(ReviewsApi(c).deleteReview(8))); }},
         {"createReview",
@@ -326,7 +360,10 @@ const std::map<QByteArray, Invoker> &invokers()
              return describe(runTask(ReviewsApi(c).createReview(ReviewCreateParam{.orderId = "ORD-9", .rating = 5})),
                              [](const Review &r) {
                                  return QStringLiteral("review=%1 order=%2 rating=%3 replied=%4")
-                                     .arg(r.id).arg(r.orderId).arg(r.rating).arg(show(r.isReplied));
+                                     .arg(r.id)
+                                     .arg(r.orderId)
+                                     .arg(r.rating)
+                                     .arg(show(r.isReplied));
                              });
          }},
         {"batchReplyReviews",
@@ -337,7 +374,8 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              return describe(runTask(ReviewsApi(c).getReviewStatistics()), [](const ReviewStatisticsDTO &s) {
                  return QStringLiteral("total=%1 average=%2 distribution=%3 unreplied=%4")
-                     .arg(show(s.totalReviews), show(s.averageRating), show(s.ratingDistribution), show(s.unrepliedReviews));
+                     .arg(show(s.totalReviews), show(s.averageRating), show(s.ratingDistribution),
+                          show(s.unrepliedReviews));
              });
          }},
         // PromoCodesApi
@@ -350,12 +388,14 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"applyPromoCode",
          [](ApiClient &c) {
-             return describe(runTask(PromoCodesApi(c).applyPromoCode(CreatePromoCodeParam{.name = "Spring", .description = "d"})),
-                             promoSummary);
+             return describe(
+                 runTask(PromoCodesApi(c).applyPromoCode(CreatePromoCodeParam{.name = "Spring", .description = "d"})),
+                 promoSummary);
          }},
         {"searchPromoCodes",
          [](ApiClient &c) {
-             return describe(runTask(PromoCodesApi(c).searchPromoCodes(Pageable{.page = 0, .size = 100}, QStringLiteral("PENDING"))),
+             return describe(runTask(PromoCodesApi(c).searchPromoCodes(Pageable{.page = 0, .size = 100},
+                                                                       QStringLiteral("PENDING"))),
                              [](const PagePromoCode &p) {
                                  QString out = QStringLiteral("codes=%1").arg(p.content.size());
                                  for (const auto &code : p.content)
@@ -373,8 +413,8 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              BatchReviewPromoCodeParam r{.codes = {"A", "B"}, .status = BatchReviewPromoCodeParamStatusEnum::APPROVED};
              return describe(runTask(PromoCodesApi(c).batchReviewPromoCodes(r)), [](const BatchReviewResult &b) {
-                 QString out = QStringLiteral("ok=%1 failed=%2 codes=%3").arg(show(b.successCount), show(b.failureCount),
-                                                                             show(b.successCodes));
+                 QString out = QStringLiteral("ok=%1 failed=%2 codes=%3")
+                                   .arg(show(b.successCount), show(b.failureCount), show(b.successCodes));
                  for (const auto &f : b.failures)
                      out += QStringLiteral(" %1:%2").arg(show(f.code), show(f.reason));
                  return out;
@@ -385,11 +425,12 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              return describe(runTask(DefaultApi(c).getStorePosts(7, PostSearchParam{.page = 1, .size = 10})),
                              [](const PagePostResponse &p) {
-                                 QString out = QStringLiteral("posts=%1 last=%2").arg(p.content.size()).arg(show(p.last));
+                                 QString out =
+                                     QStringLiteral("posts=%1 last=%2").arg(p.content.size()).arg(show(p.last));
                                  for (const auto &post : p.content)
                                      out += QStringLiteral(" %1:%2:tags=%3:images=%4:%5")
-                                                .arg(show(post.id), show(post.status), show(post.tags), show(post.imageUrls),
-                                                     show(post.publishTime));
+                                                .arg(show(post.id), show(post.status), show(post.tags),
+                                                     show(post.imageUrls), show(post.publishTime));
                                  return out;
                              });
          }},
@@ -405,34 +446,87 @@ static_assert(!std::is_invocable_v<decltype(&StorefrontHomeApi::getPublished), S
 
 // The records this document declares; each is known to the decoder by its type name.
 const char *const kRecordNames[] = {
-    "ActionRule", "AdminStoreCreateParam", "AdminStoreSearchParam", "AdminStoreUpdateParam",
-    "ApiResponseListPostResponse", "ApiResponsePostResponse", "ApiResponsePostStatistics",
-    "ApiResponseStorePostStatistics", "ApiResponseUserPostStatistics", "BatchReviewPromoCodeParam",
-    "BatchReviewResult", "BlockRule", "CreatePromoCodeParam", "CreatorContentResponse", "CreatorContentUpsertRequest",
-    "CreatorSubscriptionAccessResponse", "CreatorSubscriptionResponse", "CustomerStats", "MarketplaceUiConfigResponse",
-    "MarketplaceUiPlacementAdminRequest", "MarketplaceUiPlacementAdminResponse",
-    "MarketplaceUiPlacementStatusUpdateRequest", "MarketplaceUiProductListCarouselAdminRequest",
-    "MarketplaceUiProductListCarouselAdminResponse", "PageCreatorContentResponse", "PagePostResponse", "PagePromoCode",
-    "PageReview", "PageStoreResponseDTO", "PostCreateParam", "PostResponse", "PostSearchParam", "PostStatistics",
-    "PostUpdateParam", "ProductListCarousel", "ProductListCarouselItem", "ProductStats", "PromoCode",
-    "PublicStoreSummaryResponse", "PublicStorefrontHomeResponse", "Review", "ReviewCreateParam", "ReviewFailure",
-    "ReviewPromoCodeParam", "ReviewReplyParam", "ReviewSearchParam", "ReviewStatisticsDTO", "ReviewUpdateParam",
-    "SalesStats", "SellerDashboardDto", "SellerTrustScoreDto", "Snippets", "Store", "StoreAnalyticsDTO",
-    "StoreCreateParam", "StorePostStatistics", "StoreProductSearchParam", "StoreResponseDTO",
-    "StoreShippingConfigParam", "StoreUpdateParam", "StorefrontHomeAuthoringGuideResponse",
-    "StorefrontHomeDraftRequest", "StorefrontHomeResponse", "StorefrontHomeReviewRequest",
-    "StorefrontHomeValidationResponse", "UpdatePromoCodeParam", "UserPostStatistics",
+    "ActionRule",
+    "AdminStoreCreateParam",
+    "AdminStoreSearchParam",
+    "AdminStoreUpdateParam",
+    "ApiResponseListPostResponse",
+    "ApiResponsePostResponse",
+    "ApiResponsePostStatistics",
+    "ApiResponseStorePostStatistics",
+    "ApiResponseUserPostStatistics",
+    "BatchReviewPromoCodeParam",
+    "BatchReviewResult",
+    "BlockRule",
+    "CreatePromoCodeParam",
+    "CreatorContentResponse",
+    "CreatorContentUpsertRequest",
+    "CreatorSubscriptionAccessResponse",
+    "CreatorSubscriptionResponse",
+    "CustomerStats",
+    "MarketplaceUiConfigResponse",
+    "MarketplaceUiPlacementAdminRequest",
+    "MarketplaceUiPlacementAdminResponse",
+    "MarketplaceUiPlacementStatusUpdateRequest",
+    "MarketplaceUiProductListCarouselAdminRequest",
+    "MarketplaceUiProductListCarouselAdminResponse",
+    "PageCreatorContentResponse",
+    "PagePostResponse",
+    "PagePromoCode",
+    "PageReview",
+    "PageStoreResponseDTO",
+    "PostCreateParam",
+    "PostResponse",
+    "PostSearchParam",
+    "PostStatistics",
+    "PostUpdateParam",
+    "ProductListCarousel",
+    "ProductListCarouselItem",
+    "ProductStats",
+    "PromoCode",
+    "PublicStoreSummaryResponse",
+    "PublicStorefrontHomeResponse",
+    "Review",
+    "ReviewCreateParam",
+    "ReviewFailure",
+    "ReviewPromoCodeParam",
+    "ReviewReplyParam",
+    "ReviewSearchParam",
+    "ReviewStatisticsDTO",
+    "ReviewUpdateParam",
+    "SalesStats",
+    "SellerDashboardDto",
+    "SellerTrustScoreDto",
+    "Snippets",
+    "Store",
+    "StoreAnalyticsDTO",
+    "StoreCreateParam",
+    "StorePostStatistics",
+    "StoreProductSearchParam",
+    "StoreResponseDTO",
+    "StoreShippingConfigParam",
+    "StoreUpdateParam",
+    "StorefrontHomeAuthoringGuideResponse",
+    "StorefrontHomeDraftRequest",
+    "StorefrontHomeResponse",
+    "StorefrontHomeReviewRequest",
+    "StorefrontHomeValidationResponse",
+    "UpdatePromoCodeParam",
+    "UserPostStatistics",
 };
 
 // The twelve members a Store cannot do without.
-const char *kStoreRequired = R"("id":1,"name":"n","address":"a","isActive":true,"creditLevel":1,"productCount":0,)"
+const char *kStoreRequired =
+    R"("id":1,"name":"n","address":"a","isActive":true,"creditLevel":1,"productCount":0,)"
     R"("orderCount":0,"totalSales":0,"averageRating":0,"responseRate":90,"createdAt":0,"updatedAt":0)";
 
-const char *kPromoRequired = R"("code":"C","name":"n","applicantId":1,"totalRegisteredUsers":0,"createdAt":0,"updatedAt":0)";
+const char *kPromoRequired =
+    R"("code":"C","name":"n","applicantId":1,"totalRegisteredUsers":0,"createdAt":0,"updatedAt":0)";
 
 } // namespace
 
-class TestStoresApi : public QObject {
+class TestStoresApi : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -510,53 +604,59 @@ void TestStoresApi::runEndpointRow()
 namespace {
 const QString kStoreResult = "store=5 Lamp House rating=4.0 views=null carriers=[SEVEN_ELEVEN, OTHER] "
                              "created=2024-05-01 08:30:00.000Z updated=1970-01-01 00:00:00.000Z";
-const QString kHomeResult = "home=42 REVIEWING draft=<p>hi</p> note=null reviewed=2024-05-01 08:30:00.000Z updated=null";
+const QString kHomeResult =
+    "home=42 REVIEWING draft=<p>hi</p> note=null reviewed=2024-05-01 08:30:00.000Z updated=null";
 const QString kPromoResult = "code=SPRING APPROVED applicant=7 users=12 validTo=2024-05-01 08:30:00.000Z";
 const QString kContentResult = "content=11 Week 1 VIDEO/PUBLISHED accessible=false published=1970-01-01 00:00:00.000Z";
-const QString kCarouselResult = "enabled=true items=1 home-1:PRODUCT_LIST:APP_INSTALL:ENABLED:null:1970-01-01 00:00:00.000Z "
-                                "buyer=a1:null:EXTERNAL_URL:null";
-const QString kSubscriptionResult = "subscription=3 ACTIVE order=null until=2024-06-01 00:00:00.000Z renewals=2 paid=12.5";
+const QString kCarouselResult =
+    "enabled=true items=1 home-1:PRODUCT_LIST:APP_INSTALL:ENABLED:null:1970-01-01 00:00:00.000Z "
+    "buyer=a1:null:EXTERNAL_URL:null";
+const QString kSubscriptionResult =
+    "subscription=3 ACTIVE order=null until=2024-06-01 00:00:00.000Z renewals=2 paid=12.5";
 } // namespace
 
 void TestStoresApi::storesApi_data()
 {
     addEndpointColumns();
-    QTest::newRow("getMyStore") << QByteArray("GET") << QByteArray("/api/stores/my-store") << QByteArray() << QByteArray()
-                                << QByteArray(kStore) << kStoreResult;
+    QTest::newRow("getMyStore") << QByteArray("GET") << QByteArray("/api/stores/my-store") << QByteArray()
+                                << QByteArray() << QByteArray(kStore) << kStoreResult;
     // Six texts, eleven nulls and an empty carrier list.
     QTest::newRow("createStore")
         << QByteArray("POST") << QByteArray("/api/stores/create") << QByteArray()
-        << QByteArray(R"({"name":"Ann","description":"Lamps","address":"Taipei","phone":"0912","email":"ann@example.com",)"
-                      R"("businessHours":"9-18","logoUrl":null,"logoDescription":null,"coverImageUrl":null,)"
-                      R"("coverDescription":null,"supportedShippingCompanies":[],"defaultShippingFee":null,)"
-                      R"("freeShippingThreshold":null,"shippingDescription":null,"shippingPreparationHours":null,)"
-                      R"("estimatedDeliveryDays":null,"supportsScheduledShipping":null,"shippingDateRange":null})")
+        << QByteArray(
+               R"({"name":"Ann","description":"Lamps","address":"Taipei","phone":"0912","email":"ann@example.com",)"
+               R"("businessHours":"9-18","logoUrl":null,"logoDescription":null,"coverImageUrl":null,)"
+               R"("coverDescription":null,"supportedShippingCompanies":[],"defaultShippingFee":null,)"
+               R"("freeShippingThreshold":null,"shippingDescription":null,"shippingPreparationHours":null,)"
+               R"("estimatedDeliveryDays":null,"supportsScheduledShipping":null,"shippingDateRange":null})")
         << QByteArray(kStore) << kStoreResult;
     QTest::newRow("updateStore")
         << QByteArray("POST") << QByteArray("/api/stores/update") << QByteArray()
-        << QByteArray(R"({"name":"Ann 2","description":null,"address":null,"phone":null,"email":null,"businessHours":null,)"
-                      R"("logoUrl":null,"logoDescription":null,"coverImageUrl":null,"coverDescription":null,"isActive":null,)"
-                      R"("supportedShippingCompanies":["FAMILY_MART","HILIFE"],"defaultShippingFee":null,)"
-                      R"("freeShippingThreshold":null,"shippingDescription":null,"shippingPreparationHours":null,)"
-                      R"("estimatedDeliveryDays":null,"supportsScheduledShipping":null,"shippingDateRange":null})")
+        << QByteArray(
+               R"({"name":"Ann 2","description":null,"address":null,"phone":null,"email":null,"businessHours":null,)"
+               R"("logoUrl":null,"logoDescription":null,"coverImageUrl":null,"coverDescription":null,"isActive":null,)"
+               R"("supportedShippingCompanies":["FAMILY_MART","HILIFE"],"defaultShippingFee":null,)"
+               R"("freeShippingThreshold":null,"shippingDescription":null,"shippingPreparationHours":null,)"
+               R"("estimatedDeliveryDays":null,"supportsScheduledShipping":null,"shippingDateRange":null})")
         << QByteArray(kStore) << kStoreResult;
     QTest::newRow("getStoreAnalytics")
         << QByteArray("GET") << QByteArray("/api/stores/analytics") << QByteArray() << QByteArray()
-        << QByteArray(R"({"salesStats":{"totalSales":120,"totalSalesByCurrency":{"USDT":99.9,"TWD":3000},"totalOrders":4},)"
-                      R"("productStats":{"activeProducts":3},"customerStats":"none"})")
+        << QByteArray(
+               R"({"salesStats":{"totalSales":120,"totalSalesByCurrency":{"USDT":99.9,"TWD":3000},"totalOrders":4},)"
+               R"("productStats":{"activeProducts":3},"customerStats":"none"})")
         << "sales=120.0 byCurrency={USDT: 99.9, TWD: 3000} orders=4 products=3 customers=null";
-    QTest::newRow("searchMyStoreProducts") << QByteArray("POST") << QByteArray("/api/stores/products/search")
-                                           << QByteArray("page=0&size=10")
-                                           << QByteArray(R"({"keyword":"lamp","categoryId":null,"status":null})")
-                                           << QByteArray(R"({"totalElements":1,"last":true,"content":[)"
-                                                         R"({"id":42,"title":"Desk lamp","description":"LED",)"
-                                                         R"("price":"12.50","stock":3,"category":"HOME","sellerId":9,)"
-                                                         R"("enablePlatformDelivery":false,"status":"OFF_SALE",)"
-                                                         R"("reviewCount":0,"viewCount":0,"salesCount":0,"minStock":0,)"
-                                                         R"("productType":"PHYSICAL","reportCount":0},"x"]})")
-                                           << "total=1 last=true products=[42:Desk lamp:OFF_SALE]";
-    QTest::newRow("getStoreBySellerId") << QByteArray("GET") << QByteArray("/api/stores/42") << QByteArray() << QByteArray()
-                                        << QByteArray(kStore) << kStoreResult;
+    QTest::newRow("searchMyStoreProducts")
+        << QByteArray("POST") << QByteArray("/api/stores/products/search") << QByteArray("page=0&size=10")
+        << QByteArray(R"({"keyword":"lamp","categoryId":null,"status":null})")
+        << QByteArray(R"({"totalElements":1,"last":true,"content":[)"
+                      R"({"id":42,"title":"Desk lamp","description":"LED",)"
+                      R"("price":"12.50","stock":3,"category":"HOME","sellerId":9,)"
+                      R"("enablePlatformDelivery":false,"status":"OFF_SALE",)"
+                      R"("reviewCount":0,"viewCount":0,"salesCount":0,"minStock":0,)"
+                      R"("productType":"PHYSICAL","reportCount":0},"x"]})")
+        << "total=1 last=true products=[42:Desk lamp:OFF_SALE]";
+    QTest::newRow("getStoreBySellerId") << QByteArray("GET") << QByteArray("/api/stores/42") << QByteArray()
+                                        << QByteArray() << QByteArray(kStore) << kStoreResult;
 }
 
 void TestStoresApi::storesApi()
@@ -588,12 +688,13 @@ void TestStoresApi::adminStoresApi_data()
         << QByteArray(kStore) << kStoreResult;
     QTest::newRow("updateStoreByAdmin")
         << QByteArray("POST") << QByteArray("/api/admin/stores/9/update") << QByteArray()
-        << QByteArray(R"({"name":"Bob","description":null,"address":null,"phone":null,"email":null,"businessHours":null,)"
-                      R"("logoUrl":null,"coverImageUrl":null,"isActive":false,"creditLevel":null,"productCount":null,)"
-                      R"("orderCount":null,"totalSales":null,"averageRating":null,"responseRate":null,)"
-                      R"("supportedShippingCompanies":[],"defaultShippingFee":null,"freeShippingThreshold":null,)"
-                      R"("shippingDescription":null,"shippingPreparationHours":null,"estimatedDeliveryDays":null,)"
-                      R"("supportsScheduledShipping":null,"shippingDateRange":null,"adminRemark":"checked"})")
+        << QByteArray(
+               R"({"name":"Bob","description":null,"address":null,"phone":null,"email":null,"businessHours":null,)"
+               R"("logoUrl":null,"coverImageUrl":null,"isActive":false,"creditLevel":null,"productCount":null,)"
+               R"("orderCount":null,"totalSales":null,"averageRating":null,"responseRate":null,)"
+               R"("supportedShippingCompanies":[],"defaultShippingFee":null,"freeShippingThreshold":null,)"
+               R"("shippingDescription":null,"shippingPreparationHours":null,"estimatedDeliveryDays":null,)"
+               R"("supportsScheduledShipping":null,"shippingDateRange":null,"adminRemark":"checked"})")
         << QByteArray(kStore) << kStoreResult;
     QTest::newRow("enableStore") << QByteArray("POST") << QByteArray("/api/admin/stores/9/enable") << QByteArray()
                                  << QByteArray() << QByteArray(kStore) << kStoreResult;
@@ -615,14 +716,15 @@ void TestStoresApi::storefrontHomeApi_data()
     const QByteArray home = kHome;
     QTest::newRow("getMyHome") << QByteArray("GET") << QByteArray("/api/stores/my-storefront-home") << QByteArray()
                                << QByteArray() << home << kHomeResult;
-    QTest::newRow("saveDraft") << QByteArray("PUT") << QByteArray("/api/stores/my-storefront-home/draft") << QByteArray()
-                               << QByteArray(R"({"html":"<p>hi<\/p>"})") << home << kHomeResult;
-    QTest::newRow("preview") << QByteArray("GET") << QByteArray("/api/stores/my-storefront-home/preview") << QByteArray()
-                             << QByteArray() << home << kHomeResult;
+    QTest::newRow("saveDraft") << QByteArray("PUT") << QByteArray("/api/stores/my-storefront-home/draft")
+                               << QByteArray() << QByteArray(R"({"html":"<p>hi<\/p>"})") << home << kHomeResult;
+    QTest::newRow("preview") << QByteArray("GET") << QByteArray("/api/stores/my-storefront-home/preview")
+                             << QByteArray() << QByteArray() << home << kHomeResult;
     QTest::newRow("submitReview") << QByteArray("POST") << QByteArray("/api/stores/my-storefront-home/submit-review")
                                   << QByteArray() << QByteArray() << home << kHomeResult;
     QTest::newRow("disableMyHome") << QByteArray("POST") << QByteArray("/api/stores/my-storefront-home/disable")
-                                   << QByteArray() << QByteArray() << QByteArray(R"({"sellerId":42,"status":"DISABLED"})")
+                                   << QByteArray() << QByteArray()
+                                   << QByteArray(R"({"sellerId":42,"status":"DISABLED"})")
                                    << "home=42 DISABLED draft=null note=null reviewed=null updated=null";
     QTest::newRow("getPublished") << QByteArray("GET") << QByteArray("/api/storefront/home/42") << QByteArray()
                                   << QByteArray() << QByteArray(R"({"sellerId":42,"html":"<main><\/main>"})")
@@ -640,14 +742,15 @@ void TestStoresApi::adminStorefrontHomesApi_data()
     const QByteArray home = kHome;
     QTest::newRow("listReviewing") << QByteArray("GET") << QByteArray("/api/admin/storefront-homes/reviewing")
                                    << QByteArray() << QByteArray()
-                                   << QByteArray(R"([{"sellerId":2,"status":"REVIEWING"},{"sellerId":1,"status":"ODD"}])")
+                                   << QByteArray(
+                                          R"([{"sellerId":2,"status":"REVIEWING"},{"sellerId":1,"status":"ODD"}])")
                                    << "homes=2 2:REVIEWING 1:null";
-    QTest::newRow("approve") << QByteArray("POST") << QByteArray("/api/admin/storefront-homes/42/approve") << QByteArray()
-                             << QByteArray(R"({"reviewNote":"approved"})") << home << kHomeResult;
+    QTest::newRow("approve") << QByteArray("POST") << QByteArray("/api/admin/storefront-homes/42/approve")
+                             << QByteArray() << QByteArray(R"({"reviewNote":"approved"})") << home << kHomeResult;
     QTest::newRow("reject") << QByteArray("POST") << QByteArray("/api/admin/storefront-homes/42/reject") << QByteArray()
                             << QByteArray(R"({"reviewNote":null})") << home << kHomeResult;
-    QTest::newRow("disable") << QByteArray("POST") << QByteArray("/api/admin/storefront-homes/42/disable") << QByteArray()
-                             << QByteArray(R"({"reviewNote":"off"})") << home << kHomeResult;
+    QTest::newRow("disable") << QByteArray("POST") << QByteArray("/api/admin/storefront-homes/42/disable")
+                             << QByteArray() << QByteArray(R"({"reviewNote":"off"})") << home << kHomeResult;
 }
 
 void TestStoresApi::adminStorefrontHomesApi()
@@ -660,7 +763,8 @@ void TestStoresApi::creatorSubscriptionControllerApi_data()
     addEndpointColumns();
     QTest::newRow("getAccess") << QByteArray("GET") << QByteArray("/api/creator-subscriptions/products/7/access")
                                << QByteArray() << QByteArray()
-                               << QByteArray(R"({"productId":7,"buyerId":1,"hasAccess":true,"validUntil":1717200000000})")
+                               << QByteArray(
+                                      R"({"productId":7,"buyerId":1,"hasAccess":true,"validUntil":1717200000000})")
                                << "product=7 access=true until=2024-06-01 00:00:00.000Z";
     QTest::newRow("subscribe1") << QByteArray("POST") << QByteArray("/api/creator-subscriptions/products/7/subscribe")
                                 << QByteArray() << QByteArray() << QByteArray(kSubscription) << kSubscriptionResult;
@@ -679,16 +783,19 @@ void TestStoresApi::adminMarketplaceUiApi_data()
 {
     addEndpointColumns();
     const QByteArray carousel = kCarousel;
-    QTest::newRow("getProductListCarousel") << QByteArray("GET") << QByteArray("/api/admin/marketplace-ui/product-list-carousel")
-                                            << QByteArray() << QByteArray() << carousel << kCarouselResult;
+    QTest::newRow("getProductListCarousel")
+        << QByteArray("GET") << QByteArray("/api/admin/marketplace-ui/product-list-carousel") << QByteArray()
+        << QByteArray() << carousel << kCarouselResult;
     QTest::newRow("updateProductListCarouselItemStatus")
-        << QByteArray("PATCH") << QByteArray("/api/admin/marketplace-ui/product-list-carousel/items/status") << QByteArray()
-        << QByteArray(R"({"placementKey":"home-1","status":"DISABLED"})") << carousel << kCarouselResult;
+        << QByteArray("PATCH") << QByteArray("/api/admin/marketplace-ui/product-list-carousel/items/status")
+        << QByteArray() << QByteArray(R"({"placementKey":"home-1","status":"DISABLED"})") << carousel
+        << kCarouselResult;
     QTest::newRow("upsertProductListCarouselItem")
         << QByteArray("PUT") << QByteArray("/api/admin/marketplace-ui/product-list-carousel/items") << QByteArray()
-        << QByteArray(R"({"placementKey":"home-2","status":"ENABLED","placementType":"ACTIVITY_ENTRY","title":"Dice",)"
-                      R"("subtitle":null,"imageUrl":null,"actionType":"INTERNAL_PATH","actionValue":"\/games","priority":5,)"
-                      R"("startsAt":"2024-05-01T00:00:00.000Z","endsAt":null,"metadataJson":"{\"k\":1}"})")
+        << QByteArray(
+               R"({"placementKey":"home-2","status":"ENABLED","placementType":"ACTIVITY_ENTRY","title":"Dice",)"
+               R"("subtitle":null,"imageUrl":null,"actionType":"INTERNAL_PATH","actionValue":"\/games","priority":5,)"
+               R"("startsAt":"2024-05-01T00:00:00.000Z","endsAt":null,"metadataJson":"{\"k\":1}"})")
         << carousel << kCarouselResult;
 }
 
@@ -702,13 +809,15 @@ void TestStoresApi::creatorContentControllerApi_data()
     addEndpointColumns();
     // The paging record is one value, its text form; no page or size key goes out.
     QTest::newRow("listPublished") << QByteArray("GET") << QByteArray("/api/creator-contents")
-                                   << QByteArray("productId=7&pageable=Pageable%5Bpage%3D0%2C+size%3D20%2C+sort%3D%5B%5D%5D")
+                                   << QByteArray(
+                                          "productId=7&pageable=Pageable%5Bpage%3D0%2C+size%3D20%2C+sort%3D%5B%5D%5D")
                                    << QByteArray() << QByteArray(R"({"content":[)") + kContent + R"(,"x"],"last":true})"
                                    << "items=1 last=true " + kContentResult;
-    QTest::newRow("getDetail") << QByteArray("GET") << QByteArray("/api/creator-contents/11") << QByteArray() << QByteArray()
-                               << QByteArray(R"({"id":11,"title":"Week 1","contentType":"PODCAST","status":"PUBLISHED",)"
-                                             R"("accessible":false,"publishedAt":0})")
-                               << "content=11 Week 1 null/PUBLISHED accessible=false published=1970-01-01 00:00:00.000Z";
+    QTest::newRow("getDetail")
+        << QByteArray("GET") << QByteArray("/api/creator-contents/11") << QByteArray() << QByteArray()
+        << QByteArray(R"({"id":11,"title":"Week 1","contentType":"PODCAST","status":"PUBLISHED",)"
+                      R"("accessible":false,"publishedAt":0})")
+        << "content=11 Week 1 null/PUBLISHED accessible=false published=1970-01-01 00:00:00.000Z";
 }
 
 void TestStoresApi::creatorContentControllerApi()
@@ -721,7 +830,8 @@ void TestStoresApi::sellerCreatorContentControllerApi_data()
     addEndpointColumns();
     const QByteArray content = kContent;
     QTest::newRow("listMine") << QByteArray("GET") << QByteArray("/api/seller/creator-contents") << QByteArray()
-                              << QByteArray() << QByteArray("[") + content + "]" << "contents=1 " + kContentResult;
+                              << QByteArray() << QByteArray("[") + content + "]"
+                              << "contents=1 " + kContentResult;
     // An upsert without a title still carries "title": null.
     QTest::newRow("create") << QByteArray("POST") << QByteArray("/api/seller/creator-contents") << QByteArray()
                             << QByteArray(R"({"productId":7,"title":null,"summary":"intro","contentType":"ARTICLE",)"
@@ -731,10 +841,10 @@ void TestStoresApi::sellerCreatorContentControllerApi_data()
                             << QByteArray(R"({"productId":7,"title":"Week 1","summary":null,"contentType":null,)"
                                           R"("body":null,"mediaUrl":"v.mp4"})")
                             << content << kContentResult;
-    QTest::newRow("publish") << QByteArray("POST") << QByteArray("/api/seller/creator-contents/11/publish") << QByteArray()
-                             << QByteArray() << content << kContentResult;
-    QTest::newRow("archive") << QByteArray("POST") << QByteArray("/api/seller/creator-contents/11/archive") << QByteArray()
-                             << QByteArray() << QByteArray(R"({"id":11,"status":"ARCHIVED"})")
+    QTest::newRow("publish") << QByteArray("POST") << QByteArray("/api/seller/creator-contents/11/publish")
+                             << QByteArray() << QByteArray() << content << kContentResult;
+    QTest::newRow("archive") << QByteArray("POST") << QByteArray("/api/seller/creator-contents/11/archive")
+                             << QByteArray() << QByteArray() << QByteArray(R"({"id":11,"status":"ARCHIVED"})")
                              << "content=11 null null/ARCHIVED accessible=null published=null";
 }
 
@@ -752,22 +862,24 @@ void TestStoresApi::reviewsApi_data()
         << QByteArray(R"({"page":0,"size":100,"startDate":null,"endDate":"2024-04-30T16:00:00.000Z","keyword":null,)"
                       R"("sortBy":null,"sortDirection":null,"reviewerId":null,"reviewedUserId":null,"productId":null,)"
                       R"("orderId":null,"minRating":null,"maxRating":null,"isAnonymous":null,"isReplied":null})")
-        << QByteArray(R"({"totalElements":1,"content":[)") + kReview + "]}" << "total=1 reviews=1 1:ORD-9:5:thanks";
-    QTest::newRow("deleteReview") << QByteArray("DELETE") << QByteArray("/api/reviews/8") << QByteArray() << QByteArray()
-                                  << QByteArray("ok") << "done";
+        << QByteArray(R"({"totalElements":1,"content":[)") + kReview + "]}"
+        << "total=1 reviews=1 1:ORD-9:5:thanks";
+    QTest::newRow("deleteReview") << QByteArray("DELETE") << QByteArray("/api/reviews/8") << QByteArray()
+                                  << QByteArray() << QByteArray("ok") << "done";
     // No comment is written as null, the anonymity flag as false.
     QTest::newRow("createReview") << QByteArray("POST") << QByteArray("/api/reviews/create") << QByteArray()
                                   << QByteArray(R"({"orderId":"ORD-9","rating":5,"comment":null,"isAnonymous":false})")
                                   << QByteArray(kReview) << "review=1 order=ORD-9 rating=5 replied=true";
     // One reviewIds pair per id, in order; the reply is one query component.
     QTest::newRow("batchReplyReviews") << QByteArray("POST") << QByteArray("/api/reviews/batch-reply")
-                                       << QByteArray("reviewIds=3&reviewIds=5&replyContent=Thanks+a+lot+%E8%AC%9D%E8%AC%9D")
+                                       << QByteArray(
+                                              "reviewIds=3&reviewIds=5&replyContent=Thanks+a+lot+%E8%AC%9D%E8%AC%9D")
                                        << QByteArray() << QByteArray() << "done";
-    QTest::newRow("getReviewStatistics") << QByteArray("GET") << QByteArray("/api/reviews/statistics") << QByteArray()
-                                         << QByteArray()
-                                         << QByteArray(R"({"totalReviews":3,"averageRating":4,"ratingDistribution":{"5":2,"4":1},)"
-                                                       R"("unrepliedReviews":1})")
-                                         << "total=3 average=4.0 distribution={5: 2, 4: 1} unreplied=1";
+    QTest::newRow("getReviewStatistics")
+        << QByteArray("GET") << QByteArray("/api/reviews/statistics") << QByteArray() << QByteArray()
+        << QByteArray(R"({"totalReviews":3,"averageRating":4,"ratingDistribution":{"5":2,"4":1},)"
+                      R"("unrepliedReviews":1})")
+        << "total=3 average=4.0 distribution={5: 2, 4: 1} unreplied=1";
 }
 
 void TestStoresApi::reviewsApi()
@@ -781,8 +893,9 @@ void TestStoresApi::promoCodesApi_data()
     const QByteArray code = kPromoCode;
     QTest::newRow("getMyPromoCode") << QByteArray("GET") << QByteArray("/api/promo-codes/my-promo-code") << QByteArray()
                                     << QByteArray() << code << kPromoResult;
-    QTest::newRow("updateMyPromoCode") << QByteArray("PUT") << QByteArray("/api/promo-codes/my-promo-code") << QByteArray()
-                                       << QByteArray(R"({"name":"Spring 2","description":null})") << code << kPromoResult;
+    QTest::newRow("updateMyPromoCode") << QByteArray("PUT") << QByteArray("/api/promo-codes/my-promo-code")
+                                       << QByteArray() << QByteArray(R"({"name":"Spring 2","description":null})")
+                                       << code << kPromoResult;
     QTest::newRow("applyPromoCode") << QByteArray("POST") << QByteArray("/api/promo-codes/apply") << QByteArray()
                                     << QByteArray(R"({"code":null,"name":"Spring","description":"d"})") << code
                                     << kPromoResult;
@@ -790,16 +903,19 @@ void TestStoresApi::promoCodesApi_data()
     QTest::newRow("searchPromoCodes")
         << QByteArray("GET") << QByteArray("/api/promo-codes/search")
         << QByteArray("status=PENDING&pageable=Pageable%5Bpage%3D0%2C+size%3D100%2C+sort%3D%5B%5D%5D") << QByteArray()
-        << QByteArray(R"({"content":[)") + code + ",7]}" << "codes=1 SPRING";
+        << QByteArray(R"({"content":[)") + code + ",7]}"
+        << "codes=1 SPRING";
     // The code is one path segment.
-    QTest::newRow("reviewPromoCode") << QByteArray("POST") << QByteArray("/api/promo-codes/A%2FB/review") << QByteArray()
-                                     << QByteArray(R"({"status":"REJECTED","reviewRemark":"dup"})") << code << kPromoResult;
+    QTest::newRow("reviewPromoCode") << QByteArray("POST") << QByteArray("/api/promo-codes/A%2FB/review")
+                                     << QByteArray() << QByteArray(R"({"status":"REJECTED","reviewRemark":"dup"})")
+                                     << code << kPromoResult;
     QTest::newRow("deletePromoCode") << QByteArray("DELETE") << QByteArray("/api/promo-codes/SPRING") << QByteArray()
                                      << QByteArray() << QByteArray(R"({"any":"thing"})") << "done";
     QTest::newRow("batchReviewPromoCodes")
         << QByteArray("POST") << QByteArray("/api/promo-codes/batch-review") << QByteArray()
         << QByteArray(R"({"codes":["A","B"],"status":"APPROVED","reviewRemark":null})")
-        << QByteArray(R"({"successCount":1,"failureCount":1,"successCodes":["A"],"failures":[{"code":"B","reason":"gone"},5]})")
+        << QByteArray(
+               R"({"successCount":1,"failureCount":1,"successCodes":["A"],"failures":[{"code":"B","reason":"gone"},5]})")
         << "ok=1 failed=1 codes=[A] B:gone";
 }
 
@@ -817,15 +933,17 @@ void TestStoresApi::defaultApiPosts_data()
                       "keyword%3Dnull%2C+sortBy%3Dnull%2C+sortDirection%3Ddesc%2C+storeId%3Dnull%2C+authorId%3Dnull%2C+"
                       "status%3Dnull%2C+category%3Dnull%2C+tag%3Dnull%2C+isFeatured%3Dnull%2C+isTop%3Dnull%5D")
         << QByteArray()
-        << QByteArray(R"({"content":[{"id":1,"status":"PUBLISHED","tags":["new"],"imageUrls":["a.png","b.png","a.png"],)"
-                      R"("publishTime":0},{"id":2,"status":"HIDDEN"},4],"last":false})")
+        << QByteArray(
+               R"({"content":[{"id":1,"status":"PUBLISHED","tags":["new"],"imageUrls":["a.png","b.png","a.png"],)"
+               R"("publishTime":0},{"id":2,"status":"HIDDEN"},4],"last":false})")
         << "posts=2 last=false 1:PUBLISHED:tags=[new]:images={a.png, b.png}:1970-01-01 00:00:00.000Z "
            "2:null:tags=[]:images={}:null";
     QTest::newRow("likePost1") << QByteArray("POST") << QByteArray("/api/posts/3/like") << QByteArray() << QByteArray()
                                << QByteArray(R"({"success":true,"code":"200","data":{"liked":true}})")
                                << "success=true code=200 data={liked: true}";
-    QTest::newRow("unlikePost") << QByteArray("POST") << QByteArray("/api/posts/3/unlike") << QByteArray() << QByteArray()
-                                << QByteArray(R"({"success":true,"code":0})") << "success=true code=null data=null";
+    QTest::newRow("unlikePost") << QByteArray("POST") << QByteArray("/api/posts/3/unlike") << QByteArray()
+                                << QByteArray() << QByteArray(R"({"success":true,"code":0})")
+                                << "success=true code=null data=null";
 }
 
 void TestStoresApi::defaultApiPosts()
@@ -839,16 +957,21 @@ void TestStoresApi::queryTextForms()
 {
     // The post search read back by the server is the record's text form, dates in UTC with "Z".
     m_server->onJson("GET", "/api/posts/store/7", "{}");
-    PostSearchParam param{.page = 2, .size = 10, .startDate = WireDateTime::fromFields(2024, 5, 1, 8, 0, 0, 0, 0, true),
-                          .keyword = "a&b c", .status = PostSearchParamStatusEnum::DRAFT, .isTop = true};
+    PostSearchParam param{.page = 2,
+                          .size = 10,
+                          .startDate = WireDateTime::fromFields(2024, 5, 1, 8, 0, 0, 0, 0, true),
+                          .keyword = "a&b c",
+                          .status = PostSearchParamStatusEnum::DRAFT,
+                          .isTop = true};
     QVERIFY(runTask(DefaultApi(*m_client).getStorePosts(7, param)).ok());
     const auto pairs = m_server->lastRequest().rawQueryPairs();
     QCOMPARE(pairs.size(), 1);
     QCOMPARE(pairs[0].first, QByteArray("param"));
-    QCOMPARE(decodedQueryValue(pairs[0].second),
-             QStringLiteral("PostSearchParam[page=2, size=10, startDate=2024-05-01 08:00:00.000Z, endDate=null, "
-                            "keyword=a&b c, sortBy=null, sortDirection=desc, storeId=null, authorId=null, status=DRAFT, "
-                            "category=null, tag=null, isFeatured=null, isTop=true]"));
+    QCOMPARE(
+        decodedQueryValue(pairs[0].second),
+        QStringLiteral("PostSearchParam[page=2, size=10, startDate=2024-05-01 08:00:00.000Z, endDate=null, "
+                       "keyword=a&b c, sortBy=null, sortDirection=desc, storeId=null, authorId=null, status=DRAFT, "
+                       "category=null, tag=null, isFeatured=null, isTop=true]"));
 
     // Without a status only the paging record goes out; sort terms appear in list notation.
     m_server->onJson("GET", "/api/promo-codes/search", "{}");
@@ -924,16 +1047,18 @@ void TestStoresApi::emptyAndFailedAnswers()
 void TestStoresApi::undecodableAnswers()
 {
     // A promo code without its code fails with the null-value error, not ApiException.
-    m_server->onJson("GET", "/api/promo-codes/my-promo-code", R"({"name":"n","status":"PENDING","applicantId":1,)"
-                                                              R"("totalRegisteredUsers":0,"createdAt":0,"updatedAt":0})");
+    m_server->onJson("GET", "/api/promo-codes/my-promo-code",
+                     R"({"name":"n","status":"PENDING","applicantId":1,)"
+                     R"("totalRegisteredUsers":0,"createdAt":0,"updatedAt":0})");
     const auto mine = runTask(PromoCodesApi(*m_client).getMyPromoCode());
     QVERIFY(mine.failedWith<NullCheckError>());
     QVERIFY(!mine.failedWith<ApiException>());
 
     // One code of three without createdAt fails the page; a page without content has no items.
-    m_server->onJson("GET", "/api/promo-codes/search",
-                     QByteArray(R"({"content":[)") + kPromoCode + "," + kPromoCode
-                         + R"(,{"code":"C","name":"n","status":"PENDING","applicantId":1,"totalRegisteredUsers":0,"updatedAt":0}]})");
+    m_server->onJson(
+        "GET", "/api/promo-codes/search",
+        QByteArray(R"({"content":[)") + kPromoCode + "," + kPromoCode
+            + R"(,{"code":"C","name":"n","status":"PENDING","applicantId":1,"totalRegisteredUsers":0,"updatedAt":0}]})");
     auto page = runTask(PromoCodesApi(*m_client).searchPromoCodes(Pageable{}));
     QVERIFY(page.failedWith<NullCheckError>());
     m_server->onJson("GET", "/api/promo-codes/search", R"({"totalElements":0})");
@@ -942,9 +1067,10 @@ void TestStoresApi::undecodableAnswers()
     QVERIFY((*page.value)->content.isEmpty());
 
     // A review rated 5.0 fails the whole page.
-    m_server->onJson("POST", "/api/reviews/search",
-                     R"({"content":[{"id":1,"reviewerId":2,"reviewedUserId":3,"productId":4,"orderId":"o","rating":5.0,)"
-                     R"("isAnonymous":false,"isReplied":false,"createdAt":0,"updatedAt":0}]})");
+    m_server->onJson(
+        "POST", "/api/reviews/search",
+        R"({"content":[{"id":1,"reviewerId":2,"reviewedUserId":3,"productId":4,"orderId":"o","rating":5.0,)"
+        R"("isAnonymous":false,"isReplied":false,"createdAt":0,"updatedAt":0}]})");
     QVERIFY(runTask(ReviewsApi(*m_client).searchReviews(ReviewSearchParam{})).failedWith<NullCheckError>());
 
     // A paid amount that is no number: ApiException 500 from the decoder.
@@ -990,7 +1116,8 @@ void TestStoresApi::registryKnowsEveryRecord()
     const auto *g = std::any_cast<StorefrontHomeAuthoringGuideResponse>(&guide);
     QVERIFY(g);
     QCOMPARE(g->snippets->platformProductList, std::optional<QString>(QStringLiteral("<list>")));
-    const std::any list = ApiClient::fromJson(parse(R"([{"sellerId":1}])"), QStringLiteral("List<StorefrontHomeResponse>"));
+    const std::any list =
+        ApiClient::fromJson(parse(R"([{"sellerId":1}])"), QStringLiteral("List<StorefrontHomeResponse>"));
     QCOMPARE(std::any_cast<QList<std::any>>(list).size(), 1);
 }
 
@@ -1000,23 +1127,28 @@ void TestStoresApi::requiredFields_data()
     QTest::addColumn<QByteArray>("json");
     QTest::addColumn<bool>("decodes");
     const QByteArray store = kStoreRequired;
-    QTest::newRow("Store twelve keys") << "Store" << "{" + store + "}" << true;
+    QTest::newRow("Store twelve keys") << "Store"
+                                       << "{" + store + "}" << true;
     QTest::newRow("Store without orderCount")
-        << "Store" << "{" + QByteArray(kStoreRequired).replace("\"orderCount\":0,", "") + "}" << false;
+        << "Store"
+        << "{" + QByteArray(kStoreRequired).replace("\"orderCount\":0,", "") + "}" << false;
     QTest::newRow("Store createdAt unparsable")
-        << "Store" << "{" + QByteArray(kStoreRequired).replace("\"createdAt\":0", "\"createdAt\":\"soon\"") + "}" << false;
+        << "Store"
+        << "{" + QByteArray(kStoreRequired).replace("\"createdAt\":0", "\"createdAt\":\"soon\"") + "}" << false;
     QTest::newRow("Store isActive null")
-        << "Store" << "{" + QByteArray(kStoreRequired).replace("\"isActive\":true", "\"isActive\":null") + "}" << false;
+        << "Store"
+        << "{" + QByteArray(kStoreRequired).replace("\"isActive\":true", "\"isActive\":null") + "}" << false;
     QTest::newRow("Store totalSales as text")
-        << "Store" << "{" + QByteArray(kStoreRequired).replace("\"totalSales\":0", "\"totalSales\":\"0\"") + "}" << false;
-    QTest::newRow("AdminStoreCreateParam without store") << "AdminStoreCreateParam" << QByteArray(R"({"ownerUserId":1})")
-                                                         << false;
+        << "Store"
+        << "{" + QByteArray(kStoreRequired).replace("\"totalSales\":0", "\"totalSales\":\"0\"") + "}" << false;
+    QTest::newRow("AdminStoreCreateParam without store")
+        << "AdminStoreCreateParam" << QByteArray(R"({"ownerUserId":1})") << false;
     QTest::newRow("AdminStoreCreateParam owner as text")
         << "AdminStoreCreateParam" << QByteArray(R"({"ownerUserId":"1","store":{}})") << false;
     QTest::newRow("AdminStoreCreateParam store array")
         << "AdminStoreCreateParam" << QByteArray(R"({"ownerUserId":1,"store":[]})") << false;
-    QTest::newRow("AdminStoreCreateParam complete") << "AdminStoreCreateParam"
-                                                    << QByteArray(R"({"ownerUserId":1,"store":{}})") << true;
+    QTest::newRow("AdminStoreCreateParam complete")
+        << "AdminStoreCreateParam" << QByteArray(R"({"ownerUserId":1,"store":{}})") << true;
     QTest::newRow("MarketplaceUiPlacementAdminRequest without actionType")
         << "MarketplaceUiPlacementAdminRequest" << QByteArray(R"({"status":"ENABLED"})") << false;
     QTest::newRow("MarketplaceUiPlacementAdminRequest status outside")
@@ -1025,31 +1157,31 @@ void TestStoresApi::requiredFields_data()
         << "MarketplaceUiPlacementStatusUpdateRequest" << QByteArray(R"({"placementKey":"k"})") << false;
     QTest::newRow("CreatorContentUpsertRequest without productId")
         << "CreatorContentUpsertRequest" << QByteArray(R"({"title":"t"})") << false;
-    QTest::newRow("Review comment absent")
-        << "Review" << QByteArray(kReview) << true;
+    QTest::newRow("Review comment absent") << "Review" << QByteArray(kReview) << true;
     QTest::newRow("Review without isReplied")
         << "Review" << QByteArray(kReview).replace("\"isReplied\":true,", "") << false;
-    QTest::newRow("Review orderId as number")
-        << "Review" << QByteArray(kReview).replace("\"ORD-9\"", "9") << false;
-    QTest::newRow("ReviewCreateParam without rating") << "ReviewCreateParam" << QByteArray(R"({"orderId":"o"})") << false;
+    QTest::newRow("Review orderId as number") << "Review" << QByteArray(kReview).replace("\"ORD-9\"", "9") << false;
+    QTest::newRow("ReviewCreateParam without rating")
+        << "ReviewCreateParam" << QByteArray(R"({"orderId":"o"})") << false;
     QTest::newRow("ReviewUpdateParam without id") << "ReviewUpdateParam" << QByteArray(R"({"rating":3})") << false;
     QTest::newRow("ReviewReplyParam without reply") << "ReviewReplyParam" << QByteArray(R"({"reviewId":3})") << false;
     QTest::newRow("PromoCode catch-all status")
-        << "PromoCode" << "{" + QByteArray(kPromoRequired) + R"(,"status":"unknown_default_open_api"})" << true;
-    QTest::newRow("PromoCode status outside")
-        << "PromoCode" << "{" + QByteArray(kPromoRequired) + R"(,"status":"EXPIRED"})" << false;
+        << "PromoCode"
+        << "{" + QByteArray(kPromoRequired) + R"(,"status":"unknown_default_open_api"})" << true;
+    QTest::newRow("PromoCode status outside") << "PromoCode"
+                                              << "{" + QByteArray(kPromoRequired) + R"(,"status":"EXPIRED"})" << false;
     QTest::newRow("PromoCode applicantId as text")
         << "PromoCode" << QByteArray(kPromoCode).replace("\"applicantId\":7", "\"applicantId\":\"7\"") << false;
     QTest::newRow("PromoCode without totalRegisteredUsers")
         << "PromoCode" << QByteArray(kPromoCode).replace("\"totalRegisteredUsers\":12,", "") << false;
-    QTest::newRow("ReviewPromoCodeParam without status") << "ReviewPromoCodeParam" << QByteArray(R"({"reviewRemark":"r"})")
-                                                         << false;
+    QTest::newRow("ReviewPromoCodeParam without status")
+        << "ReviewPromoCodeParam" << QByteArray(R"({"reviewRemark":"r"})") << false;
     QTest::newRow("BatchReviewPromoCodeParam status lower case")
         << "BatchReviewPromoCodeParam" << QByteArray(R"({"codes":[],"status":"approved"})") << false;
-    QTest::newRow("PostCreateParam without storeId") << "PostCreateParam" << QByteArray(R"({"title":"t","content":"c"})")
-                                                     << false;
-    QTest::newRow("PostCreateParam complete") << "PostCreateParam"
-                                              << QByteArray(R"({"title":"t","content":"c","storeId":1})") << true;
+    QTest::newRow("PostCreateParam without storeId")
+        << "PostCreateParam" << QByteArray(R"({"title":"t","content":"c"})") << false;
+    QTest::newRow("PostCreateParam complete")
+        << "PostCreateParam" << QByteArray(R"({"title":"t","content":"c","storeId":1})") << true;
     QTest::newRow("PostUpdateParam id as text") << "PostUpdateParam" << QByteArray(R"({"id":"1"})") << false;
     QTest::newRow("StoreResponseDTO empty") << "StoreResponseDTO" << QByteArray("{}") << true;
 }
@@ -1077,9 +1209,20 @@ void TestStoresApi::requiredFields()
 void TestStoresApi::vocabularies()
 {
     // Thirteen carriers and the catch-all, the same in each of the five sister types.
-    const QStringList carriers = {"BLACK_CAT", "HCT", "KERRY", "SF_EXPRESS", "HOME_DELIVERY_EXPRESS",
-                                  "TAIWAN_HOME_DELIVERY", "PLATFORM_DELIVERY", "SEVEN_ELEVEN", "FAMILY_MART",
-                                  "HILIFE", "OK_MART", "CHUNGHWA_POST", "OTHER", "unknown_default_open_api"};
+    const QStringList carriers = {"BLACK_CAT",
+                                  "HCT",
+                                  "KERRY",
+                                  "SF_EXPRESS",
+                                  "HOME_DELIVERY_EXPRESS",
+                                  "TAIWAN_HOME_DELIVERY",
+                                  "PLATFORM_DELIVERY",
+                                  "SEVEN_ELEVEN",
+                                  "FAMILY_MART",
+                                  "HILIFE",
+                                  "OK_MART",
+                                  "CHUNGHWA_POST",
+                                  "OTHER",
+                                  "unknown_default_open_api"};
     QCOMPARE(wireTexts<StoreResponseDTOSupportedShippingCompaniesEnum>(), carriers);
     QCOMPARE(wireTexts<StoreCreateParamSupportedShippingCompaniesEnum>(), carriers);
     QCOMPARE(wireTexts<StoreUpdateParamSupportedShippingCompaniesEnum>(), carriers);
@@ -1091,23 +1234,29 @@ void TestStoresApi::vocabularies()
     for (const auto &c : shown.supportedShippingCompanies)
         converted.append(*StoreUpdateParamSupportedShippingCompaniesEnum::fromWireText(c.wireText()));
     QCOMPARE(converted, QList<StoreUpdateParamSupportedShippingCompaniesEnum>(
-                            {StoreUpdateParamSupportedShippingCompaniesEnum::HCT, StoreUpdateParamSupportedShippingCompaniesEnum::KERRY}));
+                            {StoreUpdateParamSupportedShippingCompaniesEnum::HCT,
+                             StoreUpdateParamSupportedShippingCompaniesEnum::KERRY}));
     // Unknown carriers are dropped, a single text is no list.
-    const auto update = *AdminStoreUpdateParam::fromJson(parse(R"({"supportedShippingCompanies":["SEVEN_ELEVEN","DHL","OTHER"]})"));
+    const auto update =
+        *AdminStoreUpdateParam::fromJson(parse(R"({"supportedShippingCompanies":["SEVEN_ELEVEN","DHL","OTHER"]})"));
     QCOMPARE(show(update.supportedShippingCompanies), QStringLiteral("[SEVEN_ELEVEN, OTHER]"));
-    QVERIFY(StoreResponseDTO::fromJson(parse(R"({"supportedShippingCompanies":"SEVEN_ELEVEN"})"))->supportedShippingCompanies.isEmpty());
+    QVERIFY(StoreResponseDTO::fromJson(parse(R"({"supportedShippingCompanies":"SEVEN_ELEVEN"})"))
+                ->supportedShippingCompanies.isEmpty());
 
     QCOMPARE(wireTexts<StoreProductSearchParamStatusEnum>(),
              QStringList({"ON_SALE", "OFF_SALE", "PENDING_REVIEW", "DELETED", "unknown_default_open_api"}));
-    QCOMPARE(StoreProductSearchParam{.status = StoreProductSearchParamStatusEnum::OFF_SALE}.toJson()["status"], Json("OFF_SALE"));
+    QCOMPARE(StoreProductSearchParam{.status = StoreProductSearchParamStatusEnum::OFF_SALE}.toJson()["status"],
+             Json("OFF_SALE"));
     QCOMPARE(wireTexts<StorefrontHomeResponseStatusEnum>(),
              QStringList({"EMPTY", "DRAFT", "REVIEWING", "PUBLISHED", "DISABLED", "unknown_default_open_api"}));
     QVERIFY(!StorefrontHomeResponse::fromJson(parse(R"({"status":"published"})"))->status);
-    QCOMPARE(StorefrontHomeResponse::fromJson(parse(R"({"status":"unknown_default_open_api"})"))->status,
-             std::optional<StorefrontHomeResponseStatusEnum>(StorefrontHomeResponseStatusEnum::unknown_default_open_api));
+    QCOMPARE(
+        StorefrontHomeResponse::fromJson(parse(R"({"status":"unknown_default_open_api"})"))->status,
+        std::optional<StorefrontHomeResponseStatusEnum>(StorefrontHomeResponseStatusEnum::unknown_default_open_api));
     QCOMPARE(wireTexts<CreatorSubscriptionResponseStatusEnum>(),
              QStringList({"ACTIVE", "EXPIRED", "CANCELLED", "unknown_default_open_api"}));
-    QCOMPARE(wireTexts<MarketplaceUiPlacementAdminResponseSurfaceEnum>(), QStringList({"PRODUCT_LIST", "unknown_default_open_api"}));
+    QCOMPARE(wireTexts<MarketplaceUiPlacementAdminResponseSurfaceEnum>(),
+             QStringList({"PRODUCT_LIST", "unknown_default_open_api"}));
     QCOMPARE(wireTexts<ProductListCarouselItemActionTypeEnum>(),
              QStringList({"NONE", "INTERNAL_PATH", "EXTERNAL_URL", "unknown_default_open_api"}));
     QCOMPARE(wireTexts<MarketplaceUiPlacementStatusUpdateRequestStatusEnum>(),
@@ -1118,11 +1267,13 @@ void TestStoresApi::vocabularies()
              QStringList({"DRAFT", "PUBLISHED", "ARCHIVED", "unknown_default_open_api"}));
     QCOMPARE(wireTexts<BatchReviewPromoCodeParamStatusEnum>(),
              QStringList({"PENDING", "APPROVED", "REJECTED", "DISABLED", "unknown_default_open_api"}));
-    QCOMPARE(wireTexts<PostSearchParamStatusEnum>(), QStringList({"DRAFT", "PUBLISHED", "ARCHIVED", "unknown_default_open_api"}));
+    QCOMPARE(wireTexts<PostSearchParamStatusEnum>(),
+             QStringList({"DRAFT", "PUBLISHED", "ARCHIVED", "unknown_default_open_api"}));
     QVERIFY(!PostResponse::fromJson(parse(R"({"status":"Draft"})"))->status);
 
     // A carousel item outside its vocabularies keeps its other members; cached again, the field is null.
-    const auto item = *ProductListCarouselItem::fromJson(parse(R"({"id":"x","type":"GAME_ENTRY","actionType":"ROUTE","title":"t"})"));
+    const auto item =
+        *ProductListCarouselItem::fromJson(parse(R"({"id":"x","type":"GAME_ENTRY","actionType":"ROUTE","title":"t"})"));
     QVERIFY(!item.type);
     QVERIFY(!item.actionType);
     QCOMPARE(item.title, std::optional<QString>(QStringLiteral("t")));
@@ -1151,8 +1302,10 @@ void TestStoresApi::numbersGivenAsText()
     QCOMPARE(fromText.paidAmountUsdt, fromNumber.paidAmountUsdt);
     QCOMPARE(fromText.toJson()["paidAmountUsdt"], Json(12.5));
     QVERIFY(!CreatorSubscriptionResponse::fromJson(parse(R"({"paidAmountUsdt":null})"))->paidAmountUsdt);
-    QVERIFY_THROWS_EXCEPTION(FormatException, CreatorSubscriptionResponse::fromJson(parse(R"({"paidAmountUsdt":"abc"})")));
-    const auto dashboard = *SellerDashboardDto::fromJson(parse(R"({"totalRevenue":"99.90","avgRating":"4.5","last30DaysRevenue":7})"));
+    QVERIFY_THROWS_EXCEPTION(FormatException,
+                             CreatorSubscriptionResponse::fromJson(parse(R"({"paidAmountUsdt":"abc"})")));
+    const auto dashboard =
+        *SellerDashboardDto::fromJson(parse(R"({"totalRevenue":"99.90","avgRating":"4.5","last30DaysRevenue":7})"));
     QCOMPARE(show(dashboard.totalRevenue), QStringLiteral("99.9"));
     QCOMPARE(show(dashboard.last30DaysRevenue), QStringLiteral("7"));
     QVERIFY(!dashboard.avgRating);
@@ -1175,7 +1328,8 @@ void TestStoresApi::dates()
     QVERIFY(!store.updatedAt);
     const auto home = *StorefrontHomeResponse::fromJson(parse(R"({"reviewedAt":1714552200123})"));
     QCOMPARE(home.toJson()["reviewedAt"], Json("2024-05-01T08:30:00.123Z"));
-    const auto placement = *MarketplaceUiPlacementAdminResponse::fromJson(parse(R"({"startsAt":0,"endsAt":"tomorrow"})"));
+    const auto placement =
+        *MarketplaceUiPlacementAdminResponse::fromJson(parse(R"({"startsAt":0,"endsAt":"tomorrow"})"));
     QCOMPARE(placement.startsAt->toIso8601String(), QStringLiteral("1970-01-01T00:00:00.000Z"));
     QVERIFY(!placement.endsAt);
 
@@ -1214,10 +1368,13 @@ void TestStoresApi::listsWithBadItems()
 
     // Lists of texts: a wrong item fails the record and what holds it.
     QVERIFY_THROWS_EXCEPTION(TypeError, PostResponse::fromJson(parse(R"({"tags":["a",1]})")));
-    QVERIFY_THROWS_EXCEPTION(TypeError, PostCreateParam::fromJson(parse(R"({"title":"t","content":"c","storeId":1,"imageUrls":[null]})")));
+    QVERIFY_THROWS_EXCEPTION(
+        TypeError, PostCreateParam::fromJson(parse(R"({"title":"t","content":"c","storeId":1,"imageUrls":[null]})")));
     QVERIFY_THROWS_EXCEPTION(TypeError, PagePostResponse::fromJson(parse(R"({"content":[{"id":1},{"tags":[true]}]})")));
-    QVERIFY_THROWS_EXCEPTION(TypeError, BatchReviewPromoCodeParam::fromJson(parse(R"({"codes":["A",2],"status":"PENDING"})")));
-    QVERIFY_THROWS_EXCEPTION(TypeError, StorefrontHomeValidationResponse::fromJson(parse(R"({"errors":[{"line":1}]})")));
+    QVERIFY_THROWS_EXCEPTION(TypeError,
+                             BatchReviewPromoCodeParam::fromJson(parse(R"({"codes":["A",2],"status":"PENDING"})")));
+    QVERIFY_THROWS_EXCEPTION(TypeError,
+                             StorefrontHomeValidationResponse::fromJson(parse(R"({"errors":[{"line":1}]})")));
     QVERIFY(PostResponse::fromJson(parse(R"({"tags":"a,b"})"))->tags.isEmpty());
     // The rating distribution holds whole numbers.
     QVERIFY_THROWS_EXCEPTION(TypeError, ReviewStatisticsDTO::fromJson(parse(R"({"ratingDistribution":{"5":"two"}})")));
@@ -1247,13 +1404,15 @@ void TestStoresApi::encodingWritesEveryKeyInOrder()
     // Analytics sections are null or nested objects; the currency map is always written.
     QCOMPARE(jsonText(StoreAnalyticsDTO::fromJson(Json::object())->toJson()),
              QStringLiteral(R"({"salesStats":null,"productStats":null,"customerStats":null})"));
-    QCOMPARE(jsonText(SalesStats::fromJson(parse(R"({"totalOrders":2})"))->toJson()),
-             QStringLiteral(R"({"totalSales":null,"totalSalesByCurrency":{},"totalOrders":2,"averageOrderValue":null})"));
+    QCOMPARE(
+        jsonText(SalesStats::fromJson(parse(R"({"totalOrders":2})"))->toJson()),
+        QStringLiteral(R"({"totalSales":null,"totalSalesByCurrency":{},"totalOrders":2,"averageOrderValue":null})"));
     QCOMPARE(jsonText(StorefrontHomeValidationResponse::fromJson(Json::object())->toJson()),
              QStringLiteral(R"({"valid":null,"errors":[],"warnings":[],"normalizedHints":[]})"));
     QCOMPARE(jsonText(ReviewStatisticsDTO::fromJson(Json::object())->toJson()["ratingDistribution"]),
              QStringLiteral("{}"));
-    QCOMPARE(jsonText(ProductListCarousel::fromJson(parse(R"({"items":"none"})"))->toJson()["items"]), QStringLiteral("[]"));
+    QCOMPARE(jsonText(ProductListCarousel::fromJson(parse(R"({"items":"none"})"))->toJson()["items"]),
+             QStringLiteral("[]"));
     QCOMPARE(jsonText(BatchReviewPromoCodeParam{.status = BatchReviewPromoCodeParamStatusEnum::PENDING}.toJson()),
              QStringLiteral(R"({"codes":[],"status":"PENDING","reviewRemark":null})"));
     QCOMPARE(keysOf(PromoCode::fromJson(parse(kPromoCode))->toJson()).size(), 16);
@@ -1263,11 +1422,13 @@ void TestStoresApi::encodingWritesEveryKeyInOrder()
     QCOMPARE(keysOf(ReviewSearchParam{}.toJson()).size(), 15);
 
     // The account cache holds the carousel as written here: an absent member is null.
-    const auto ui = *MarketplaceUiConfigResponse::fromJson(parse(R"({"productListCarousel":{"enabled":true,"items":[{"id":"a"}]}})"));
+    const auto ui = *MarketplaceUiConfigResponse::fromJson(
+        parse(R"({"productListCarousel":{"enabled":true,"items":[{"id":"a"}]}})"));
     QCOMPARE(jsonText(ui.toJson()),
-             QStringLiteral(R"({"productListCarousel":{"enabled":true,"displayMode":null,"autoPlay":null,"intervalMs":null,)"
-                            R"("items":[{"id":"a","type":null,"title":null,"subtitle":null,"imageUrl":null,"actionType":null,)"
-                            R"("actionValue":null,"priority":null}]}})"));
+             QStringLiteral(
+                 R"({"productListCarousel":{"enabled":true,"displayMode":null,"autoPlay":null,"intervalMs":null,)"
+                 R"("items":[{"id":"a","type":null,"title":null,"subtitle":null,"imageUrl":null,"actionType":null,)"
+                 R"("actionValue":null,"priority":null}]}})"));
     QVERIFY(!MarketplaceUiConfigResponse::fromJson(parse(R"({"productListCarousel":"off"})"))->productListCarousel);
 }
 

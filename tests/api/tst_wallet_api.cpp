@@ -28,44 +28,49 @@ namespace {
 
 // ---- hand-written wire fixtures ---------------------------------------------------------------------------
 
-const char *kRecharge = R"({"id":"R1001","userId":7,"amount":"25.50","currency":"USDT","status":"PENDING",)"
+const char *kRecharge =
+    R"({"id":"R1001","userId":7,"amount":"25.50","currency":"USDT","status":"PENDING",)"
     R"("protocolEnum":"TRC20","receiveAddress":"TQ7pool","coldWalletId":3,"createdAt":"2024-05-01T08:00:00Z",)"
     R"("expireTime":"2024-05-01T08:30:00Z"})";
 
 const char *kWithdraw = R"({"id":"W2001","userId":7,"amount":"12.50","fee":1,"currency":"USDT","protocolEnum":"TRC20",)"
-    R"("toAddress":"TXdest","status":"PENDING_REVIEW","createdAt":"2024-05-01T08:00:00Z",)"
-    R"("updatedAt":"2024-05-01T09:00:00Z"})";
+                        R"("toAddress":"TXdest","status":"PENDING_REVIEW","createdAt":"2024-05-01T08:00:00Z",)"
+                        R"("updatedAt":"2024-05-01T09:00:00Z"})";
 
 const char *kTransaction = R"({"id":42,"userId":7,"currency":"USDT","type":"PARTNER_COMMISSION",)"
-    R"("beforeAmount":100,"afterAmount":"87.5","amount":"-12.5","createdAt":1714550400000})";
+                           R"("beforeAmount":100,"afterAmount":"87.5","amount":"-12.5","createdAt":1714550400000})";
 
 const char *kColdWallet = R"({"id":42,"address":"TCold1","protocolEnum":"TRC20","trxBalance":"12.5","usdtBalance":0,)"
-    R"("status":"IN_USE","currentOrderId":"R1001","createdAt":"2024-05-01T08:00:00Z",)"
-    R"("updatedAt":"2024-05-01T08:00:00Z","operator":"ops"})";
+                          R"("status":"IN_USE","currentOrderId":"R1001","createdAt":"2024-05-01T08:00:00Z",)"
+                          R"("updatedAt":"2024-05-01T08:00:00Z","operator":"ops"})";
 
-const char *kStaking = R"({"id":"S1","userId":7,"amount":"100.5","currency":"USDT","status":"STAKING",)"
+const char *kStaking =
+    R"({"id":"S1","userId":7,"amount":"100.5","currency":"USDT","status":"STAKING",)"
     R"("applyTime":"2024-05-01T00:00:00Z","startTime":"2024-05-01T00:00:00Z","lastSettleDate":"2024-05-02"})";
 
 const char *kMarket = R"({"id":9,"title":"Rain tomorrow?","type":"BINARY","status":"OPEN","creatorId":1,)"
-    R"("totalPool":"1500.25","options":[{"id":3,"description":"Yes","currentOdds":1.8},7,)"
-    R"({"id":4,"description":"No"}]})";
+                      R"("totalPool":"1500.25","options":[{"id":3,"description":"Yes","currentOdds":1.8},7,)"
+                      R"({"id":4,"description":"No"}]})";
 
 const char *kBet = R"({"id":5,"userId":7,"marketId":9,"optionId":3,"betAmount":"10","status":"WON",)"
-    R"("createdAt":"2024-05-01T08:00:00Z","actualPayout":18})";
+                   R"("createdAt":"2024-05-01T08:00:00Z","actualPayout":18})";
 
-const char *kSlotPaytable = R"({"gameId":"lantern_reel","multApple":50,"multCherry":30,"multSeven":25,"multLemon":20,)"
+const char *kSlotPaytable =
+    R"({"gameId":"lantern_reel","multApple":50,"multCherry":30,"multSeven":25,"multLemon":20,)"
     R"("multBar":15,"multGrape":12,"multHeart":10,"multBell":8,"multWatermelon":5,"consoleWatermelon":2,)"
     R"("consoleGrape":1,"wildTwoMin":3,"version":4,"theoreticalRtp":"96.5","updatedAt":"2024-05-01T08:00:00Z",)"
     R"("updatedBy":"ops"})";
 
-const char *kRevenue = R"({"gameId":"lantern_reel","startTime":"2024-05-01T00:00:00Z","endTime":"2024-05-02T00:00:00Z",)"
+const char *kRevenue =
+    R"({"gameId":"lantern_reel","startTime":"2024-05-01T00:00:00Z","endTime":"2024-05-02T00:00:00Z",)"
     R"("paytableVersion":4,"totalRounds":100,"winRounds":40,"winRatePct":40,"totalBet":"500","totalPayout":"480.5",)"
     R"("grossRevenue":19.5,"actualRtpPct":"96.1"})";
 
 const char *kActivity = R"({"id":42,"name":"Dice night","groupId":-100123,"betAmount":"12.50",)"
-    R"("startTime":"2024-05-01T08:00:00Z","endTime":"2024-05-01T10:00:00Z","status":"ENDED"})";
+                        R"("startTime":"2024-05-01T08:00:00Z","endTime":"2024-05-01T10:00:00Z","status":"ENDED"})";
 
-const char *kPaytableWithRtp = R"({"gameType":"DICE","handicapType":"VIP","paytables":[{"id":1,"gameType":"DICE",)"
+const char *kPaytableWithRtp =
+    R"({"gameType":"DICE","handicapType":"VIP","paytables":[{"id":1,"gameType":"DICE",)"
     R"("handicapType":"VIP","diceValue":6,"multiplier":"5.5","status":1}],"totalRtp":"96.5","expectedProfit":3.5})";
 
 WireDateTime utc(int year, int month, int day, int hour = 0)
@@ -112,8 +117,8 @@ QString rechargeSummary(const Recharge &r)
 
 QString withdrawSummary(const Withdraw &w)
 {
-    return QStringLiteral("%1 amount=%2 fee=%3 %4 %5").arg(w.id, show(w.amount), show(w.fee), w.status.wireText(),
-                                                            w.protocolEnum.wireText());
+    return QStringLiteral("%1 amount=%2 fee=%3 %4 %5")
+        .arg(w.id, show(w.amount), show(w.fee), w.status.wireText(), w.protocolEnum.wireText());
 }
 
 QString transactionSummary(const Transaction &t)
@@ -137,8 +142,9 @@ QString stakingSummary(const Staking &s)
 
 QString marketSummary(const MarketResponse &m)
 {
-    QString out = QStringLiteral("%1 %2 %3 pool=%4 options=").arg(m.id).arg(m.type.wireText(), m.status.wireText(),
-                                                                             show(m.totalPool));
+    QString out = QStringLiteral("%1 %2 %3 pool=%4 options=")
+                      .arg(m.id)
+                      .arg(m.type.wireText(), m.status.wireText(), show(m.totalPool));
     for (const auto &o : m.options)
         out += show(o.id) + QLatin1Char(':') + show(o.currentOdds) + QLatin1Char(' ');
     return out.trimmed();
@@ -194,7 +200,8 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) { return describe(runTask(DefaultApi(c).getPendingRecharge()), rechargeSummary); }},
         {"createRecharge",
          [](ApiClient &c) {
-             CreateRechargeParam p{.amount = Number(qint64(25)), .currency = "USDT",
+             CreateRechargeParam p{.amount = Number(qint64(25)),
+                                   .currency = "USDT",
                                    .protocolEnum = CreateRechargeParamProtocolEnumEnum::TRC20};
              return describe(runTask(DefaultApi(c).createRecharge(p)), [](const RechargeResponse &r) {
                  return QStringLiteral("success=%1 code=%2 suggested=%3")
@@ -203,10 +210,13 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"cancelRecharge",
          [](ApiClient &c) {
-             return describe(runTask(DefaultApi(c).cancelRecharge("R1001", QStringLiteral("paid twice"))), rechargeSummary);
+             return describe(runTask(DefaultApi(c).cancelRecharge("R1001", QStringLiteral("paid twice"))),
+                             rechargeSummary);
          }},
         {"completeRecharge",
-         [](ApiClient &c) { return describe(runTask(DefaultApi(c).completeRecharge("R1001", "0xabc")), rechargeSummary); }},
+         [](ApiClient &c) {
+             return describe(runTask(DefaultApi(c).completeRecharge("R1001", "0xabc")), rechargeSummary);
+         }},
         {"searchRecharges",
          [](ApiClient &c) {
              return describe(runTask(DefaultApi(c).searchRecharges(RechargeSearchParam{.page = 1, .size = 10})),
@@ -214,8 +224,10 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"createWithdraw",
          [](ApiClient &c) {
-             CreateWithdrawParam p{.amount = Number(12.5), .currency = "USDT",
-                                   .protocolEnum = CreateWithdrawParamProtocolEnumEnum::TRC20, .toAddress = "TXdest"};
+             CreateWithdrawParam p{.amount = Number(12.5),
+                                   .currency = "USDT",
+                                   .protocolEnum = CreateWithdrawParamProtocolEnumEnum::TRC20,
+                                   .toAddress = "TXdest"};
              return describe(runTask(DefaultApi(c).createWithdraw(p)), withdrawSummary);
          }},
         {"getLatestOngoingWithdraw",
@@ -227,7 +239,9 @@ const std::map<QByteArray, Invoker> &invokers()
                              [](const PageWithdraw &page) { return pageSummary(page, withdrawSummary); });
          }},
         {"completeWithdraw",
-         [](ApiClient &c) { return describe(runTask(DefaultApi(c).completeWithdraw("W2001", "0xdef")), withdrawSummary); }},
+         [](ApiClient &c) {
+             return describe(runTask(DefaultApi(c).completeWithdraw("W2001", "0xdef")), withdrawSummary);
+         }},
         {"failWithdraw",
          [](ApiClient &c) {
              return describe(runTask(DefaultApi(c).failWithdraw("W2001", QStringLiteral("address blocked"))),
@@ -235,7 +249,8 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"getTransactionList",
          [](ApiClient &c) {
-             return describe(runTask(DefaultApi(c).getTransactionList(TransactionListParam{.token = "USDT", .page = 1, .size = 10})),
+             return describe(runTask(DefaultApi(c).getTransactionList(
+                                 TransactionListParam{.token = "USDT", .page = 1, .size = 10})),
                              [](const PageTransaction &p) { return pageSummary(p, transactionSummary); });
          }},
         {"getTransactionById",
@@ -248,7 +263,10 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"manualAdjustByAdmin",
          [](ApiClient &c) {
-             ManualAdjustBalanceParam p{.userId = 7, .amount = Number(5.5), .operation = "SUBTRACT", .token = "USDT",
+             ManualAdjustBalanceParam p{.userId = 7,
+                                        .amount = Number(5.5),
+                                        .operation = "SUBTRACT",
+                                        .token = "USDT",
                                         .remark = "duplicate credit"};
              return describe(runTask(DefaultApi(c).manualAdjustByAdmin(p)), transactionSummary);
          }},
@@ -257,7 +275,8 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              CreateColdWalletParam p{.address = "TNew1", .protocolEnum = CreateColdWalletParamProtocolEnumEnum::TRC20};
              return describe(runTask(ColdWalletApi(c).createColdWallet(p)), [](const ApiResponseColdWallet &r) {
-                 return QStringLiteral("success=%1 ").arg(show(r.success)) + (r.data ? coldWalletSummary(*r.data) : "null");
+                 return QStringLiteral("success=%1 ").arg(show(r.success))
+                        + (r.data ? coldWalletSummary(*r.data) : "null");
              });
          }},
         {"deleteColdWallet",
@@ -270,19 +289,21 @@ const std::map<QByteArray, Invoker> &invokers()
          [](ApiClient &c) {
              return describe(runTask(ColdWalletApi(c).getColdWallets(1, 10)), [](const ApiResponsePageColdWallet &r) {
                  return QStringLiteral("success=%1 ").arg(show(r.success))
-                     + (r.data ? pageSummary(*r.data, coldWalletSummary) : "null");
+                        + (r.data ? pageSummary(*r.data, coldWalletSummary) : "null");
              });
          }},
         {"releaseColdWallet",
          [](ApiClient &c) {
              return describe(runTask(ColdWalletApi(c).releaseColdWallet("42")), [](const ApiResponseColdWallet &r) {
-                 return QStringLiteral("success=%1 ").arg(show(r.success)) + (r.data ? coldWalletSummary(*r.data) : "null");
+                 return QStringLiteral("success=%1 ").arg(show(r.success))
+                        + (r.data ? coldWalletSummary(*r.data) : "null");
              });
          }},
         // StakingApi
         {"applyStaking",
          [](ApiClient &c) {
-             return describe(runTask(StakingApi(c).applyStaking(ApplyStakingParam{.amount = Number(100.5)})), stakingSummary);
+             return describe(runTask(StakingApi(c).applyStaking(ApplyStakingParam{.amount = Number(100.5)})),
+                             stakingSummary);
          }},
         {"getActiveStakings",
          [](ApiClient &c) {
@@ -305,30 +326,33 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"getInterestRecords",
          [](ApiClient &c) {
-             return describe(runTask(AdminStakingApi(c).getInterestRecords(InterestRecordSearchParam{.userId = 7}, 1, 10)),
-                             [](const PageInterestRecordDTO &p) {
-                                 return pageSummary(p, [](const InterestRecordDTO &r) {
-                                     return show(r.transactionId) + QLatin1Char(' ') + show(r.interestAmount)
-                                         + QLatin1Char(' ') + show(r.settleDate);
-                                 });
-                             });
+             return describe(
+                 runTask(AdminStakingApi(c).getInterestRecords(InterestRecordSearchParam{.userId = 7}, 1, 10)),
+                 [](const PageInterestRecordDTO &p) {
+                     return pageSummary(p, [](const InterestRecordDTO &r) {
+                         return show(r.transactionId) + QLatin1Char(' ') + show(r.interestAmount) + QLatin1Char(' ')
+                                + show(r.settleDate);
+                     });
+                 });
          }},
         {"getNextInterestEstimate",
          [](ApiClient &c) {
-             return describe(runTask(AdminStakingApi(c).getNextInterestEstimate()), [](const NextInterestEstimateDTO &e) {
-                 return QStringLiteral("count=%1 total=%2 details=%3")
-                     .arg(show(e.estimatedStakingCount), show(e.totalEstimatedInterest), show(e.details));
-             });
+             return describe(
+                 runTask(AdminStakingApi(c).getNextInterestEstimate()), [](const NextInterestEstimateDTO &e) {
+                     return QStringLiteral("count=%1 total=%2 details=%3")
+                         .arg(show(e.estimatedStakingCount), show(e.totalEstimatedInterest), show(e.details));
+                 });
          }},
         // AdminExchangeRateRangeApi
         {"getAllRanges",
          [](ApiClient &c) {
-             return describe(runTask(AdminExchangeRateRangeApi(c).getAllRanges()), [](const QList<ExchangeRateRange> &l) {
-                 return listSummary(l, [](const ExchangeRateRange &r) {
-                     return show(r.currency) + QLatin1Char(' ') + show(r.minRate) + QLatin1Char('-') + show(r.maxRate)
-                         + QLatin1Char(' ') + show(r.status);
-                 });
-             });
+             return describe(runTask(AdminExchangeRateRangeApi(c).getAllRanges()),
+                             [](const QList<ExchangeRateRange> &l) {
+                                 return listSummary(l, [](const ExchangeRateRange &r) {
+                                     return show(r.currency) + QLatin1Char(' ') + show(r.minRate) + QLatin1Char('-')
+                                            + show(r.maxRate) + QLatin1Char(' ') + show(r.status);
+                                 });
+                             });
          }},
         // BettingMarketsApi
         {"searchMarkets",
@@ -345,10 +369,13 @@ const std::map<QByteArray, Invoker> &invokers()
         {"closeMarket", [](ApiClient &c) { return describe(runTask(BettingMarketsApi(c).closeMarket(9))); }},
         {"resolveMarket",
          [](ApiClient &c) {
-             return describe(runTask(BettingMarketsApi(c).resolveMarket(9, ResolveMarketRequest{.winningOptionId = 3})));
+             return describe(
+                 runTask(BettingMarketsApi(c).resolveMarket(9, ResolveMarketRequest{.winningOptionId = 3})));
          }},
         {"cancelMarket",
-         [](ApiClient &c) { return describe(runTask(BettingMarketsApi(c).cancelMarket(9, QStringLiteral("event void")))); }},
+         [](ApiClient &c) {
+             return describe(runTask(BettingMarketsApi(c).cancelMarket(9, QStringLiteral("event void"))));
+         }},
         // BettingApi
         {"getMarketBets",
          [](ApiClient &c) {
@@ -380,12 +407,21 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"savePaytable",
          [](ApiClient &c) {
-             SlotPaytableConfigRequest p{.multApple = 50, .multCherry = 30, .multSeven = 25, .multLemon = 20,
-                                         .multBar = 15, .multGrape = 12, .multHeart = 10, .multBell = 8,
-                                         .multWatermelon = 5, .consoleWatermelon = 2, .consoleGrape = 1,
+             SlotPaytableConfigRequest p{.multApple = 50,
+                                         .multCherry = 30,
+                                         .multSeven = 25,
+                                         .multLemon = 20,
+                                         .multBar = 15,
+                                         .multGrape = 12,
+                                         .multHeart = 10,
+                                         .multBell = 8,
+                                         .multWatermelon = 5,
+                                         .consoleWatermelon = 2,
+                                         .consoleGrape = 1,
                                          .wildTwoMin = 3};
-             return describe(runTask(SlotApi(c).savePaytable("lantern_reel", p)),
-                             [](const SlotPaytableConfigResponse &saved) { return QStringLiteral("v%1").arg(saved.version); });
+             return describe(
+                 runTask(SlotApi(c).savePaytable("lantern_reel", p)),
+                 [](const SlotPaytableConfigResponse &saved) { return QStringLiteral("v%1").arg(saved.version); });
          }},
         {"getRevenue",
          [](ApiClient &c) {
@@ -401,18 +437,21 @@ const std::map<QByteArray, Invoker> &invokers()
          }},
         {"getRevenueByVersion",
          [](ApiClient &c) {
-             return describe(runTask(SlotApi(c).getRevenueByVersion(utc(2024, 5, 1), utc(2024, 5, 2),
-                                                                    QStringLiteral("lantern_reel"))),
-                             [](const QList<SlotRevenueResponse> &l) {
-                                 return listSummary(l, [](const SlotRevenueResponse &r) {
-                                     return QStringLiteral("v%1 gross=%2").arg(show(r.paytableVersion), show(r.grossRevenue));
-                                 });
-                             });
+             return describe(
+                 runTask(
+                     SlotApi(c).getRevenueByVersion(utc(2024, 5, 1), utc(2024, 5, 2), QStringLiteral("lantern_reel"))),
+                 [](const QList<SlotRevenueResponse> &l) {
+                     return listSummary(l, [](const SlotRevenueResponse &r) {
+                         return QStringLiteral("v%1 gross=%2").arg(show(r.paytableVersion), show(r.grossRevenue));
+                     });
+                 });
          }},
         // TGApi
         {"createActivity",
          [](ApiClient &c) {
-             CreateActivityRequest p{.name = "Dice night", .startTime = utc(2024, 5, 1, 8), .endTime = utc(2024, 5, 1, 10),
+             CreateActivityRequest p{.name = "Dice night",
+                                     .startTime = utc(2024, 5, 1, 8),
+                                     .endTime = utc(2024, 5, 1, 10),
                                      .betAmount = Number(12.5)};
              return describe(runTask(TGApi(c).createActivity(p)), activitySummary);
          }},
@@ -427,7 +466,8 @@ const std::map<QByteArray, Invoker> &invokers()
              return describe(runTask(TGApi(c).updateActivity(42, UpdateActivityRequest{.name = "Dice night 2"})),
                              activitySummary);
          }},
-        {"finishActivity", [](ApiClient &c) { return describe(runTask(TGApi(c).finishActivity(42)), activitySummary); }},
+        {"finishActivity",
+         [](ApiClient &c) { return describe(runTask(TGApi(c).finishActivity(42)), activitySummary); }},
         {"getActivityStatistics", [](ApiClient &c) { return describe(runTask(TGApi(c).getActivityStatistics(42))); }},
         {"getPaytableByGameAndHandicap",
          [](ApiClient &c) {
@@ -445,7 +485,7 @@ const std::map<QByteArray, Invoker> &invokers()
              return describe(runTask(TGApi(c).getPlayerRounds(5, 1, 10)), [](const PageGameRoundDTO &p) {
                  return pageSummary(p, [](const GameRoundDTO &r) {
                      return show(r.id) + QLatin1Char(' ') + show(r.betAmount) + QLatin1Char('/') + show(r.winAmount)
-                         + QLatin1Char(' ') + show(r.status);
+                            + QLatin1Char(' ') + show(r.status);
                  });
              });
          }},
@@ -455,7 +495,10 @@ const std::map<QByteArray, Invoker> &invokers()
 
 // The ongoing withdrawal has only its raw form: its caller reads the answer itself.
 template<typename A>
-concept HasDecodingOngoingWithdraw = requires(A api) { api.getLatestOngoingWithdraw(); };
+concept HasDecodingOngoingWithdraw = requires(A api)
+{
+    api.getLatestOngoingWithdraw();
+};
 static_assert(!HasDecodingOngoingWithdraw<DefaultApi>);
 // Optional arguments come last and may be left out.
 static_assert(requires(DefaultApi api) { api.cancelRecharge(QString()); });
@@ -463,27 +506,83 @@ static_assert(requires(BettingApi api) { api.getMyBets(0, 10); });
 static_assert(requires(SlotApi api) { api.getRevenue(WireDateTime(), WireDateTime()); });
 
 // The records of these endpoints; each is known to the decoder by its type name.
-const char *const kRecordNames[] = {
-    "ActivityDTO", "ActivitySearchParam", "ActivityStatDTO", "ApiResponseColdWallet", "ApiResponsePageColdWallet",
-    "ApplyStakingParam", "BalanceConversion", "BatchUpdatePaytableRequest", "BetResponse", "ColdWallet",
-    "CreateActivityRequest", "CreateColdWalletParam", "CreateMarketRequest", "CreateRechargeParam",
-    "CreateWithdrawParam", "ExchangeRateRange", "ExchangeRateRangeSuggestionDTO", "ExchangeRateRangeUpdateParam",
-    "GameRoundDTO", "InterestRecordDTO", "InterestRecordSearchParam", "ManualAdjustBalanceParam",
-    "MarketOptionRequest", "MarketOptionResponse", "MarketResponse", "MarketSearchRequest", "NextInterestEstimateDTO",
-    "PageActivityDTO", "PageBetResponse", "PageColdWallet", "PageGameRoundDTO", "PageInterestRecordDTO",
-    "PageMarketResponse", "PageRecharge", "PageSanctionBlacklistAddress", "PageStaking", "PageTransaction",
-    "PageWithdraw", "PaytableDTO", "PaytableEntryRequest", "PaytableWithRtpDTO", "PlaceBetRequest", "Recharge",
-    "RechargeResponse", "RechargeSearchParam", "ResolveMarketRequest", "RiskState", "RtpEntry",
-    "SanctionBlacklistAddress", "SlotMemberOddsEntry", "SlotMemberOddsResponse", "SlotPaytableConfigRequest",
-    "SlotPaytableConfigResponse", "SlotRevenueResponse", "SlotRtpResponse", "SlotSpinRequest", "SlotSpinResponse",
-    "SlotSymbolInfo", "Staking", "StakingConfigDTO", "StakingConfigUpdateParam", "StakingInterestDetail",
-    "StakingSearchParam", "StakingStatisticsDTO", "SuggestionActionParam", "Transaction", "TransactionListParam",
-    "TransactionSearchParam", "UpdateActivityRequest", "WalletSafetySummaryResponse", "Withdraw",
-    "WithdrawSearchParam"};
+const char *const kRecordNames[] = {"ActivityDTO",
+                                    "ActivitySearchParam",
+                                    "ActivityStatDTO",
+                                    "ApiResponseColdWallet",
+                                    "ApiResponsePageColdWallet",
+                                    "ApplyStakingParam",
+                                    "BalanceConversion",
+                                    "BatchUpdatePaytableRequest",
+                                    "BetResponse",
+                                    "ColdWallet",
+                                    "CreateActivityRequest",
+                                    "CreateColdWalletParam",
+                                    "CreateMarketRequest",
+                                    "CreateRechargeParam",
+                                    "CreateWithdrawParam",
+                                    "ExchangeRateRange",
+                                    "ExchangeRateRangeSuggestionDTO",
+                                    "ExchangeRateRangeUpdateParam",
+                                    "GameRoundDTO",
+                                    "InterestRecordDTO",
+                                    "InterestRecordSearchParam",
+                                    "ManualAdjustBalanceParam",
+                                    "MarketOptionRequest",
+                                    "MarketOptionResponse",
+                                    "MarketResponse",
+                                    "MarketSearchRequest",
+                                    "NextInterestEstimateDTO",
+                                    "PageActivityDTO",
+                                    "PageBetResponse",
+                                    "PageColdWallet",
+                                    "PageGameRoundDTO",
+                                    "PageInterestRecordDTO",
+                                    "PageMarketResponse",
+                                    "PageRecharge",
+                                    "PageSanctionBlacklistAddress",
+                                    "PageStaking",
+                                    "PageTransaction",
+                                    "PageWithdraw",
+                                    "PaytableDTO",
+                                    "PaytableEntryRequest",
+                                    "PaytableWithRtpDTO",
+                                    "PlaceBetRequest",
+                                    "Recharge",
+                                    "RechargeResponse",
+                                    "RechargeSearchParam",
+                                    "ResolveMarketRequest",
+                                    "RiskState",
+                                    "RtpEntry",
+                                    "SanctionBlacklistAddress",
+                                    "SlotMemberOddsEntry",
+                                    "SlotMemberOddsResponse",
+                                    "SlotPaytableConfigRequest",
+                                    "SlotPaytableConfigResponse",
+                                    "SlotRevenueResponse",
+                                    "SlotRtpResponse",
+                                    "SlotSpinRequest",
+                                    "SlotSpinResponse",
+                                    "SlotSymbolInfo",
+                                    "Staking",
+                                    "StakingConfigDTO",
+                                    "StakingConfigUpdateParam",
+                                    "StakingInterestDetail",
+                                    "StakingSearchParam",
+                                    "StakingStatisticsDTO",
+                                    "SuggestionActionParam",
+                                    "Transaction",
+                                    "TransactionListParam",
+                                    "TransactionSearchParam",
+                                    "UpdateActivityRequest",
+                                    "WalletSafetySummaryResponse",
+                                    "Withdraw",
+                                    "WithdrawSearchParam"};
 
 } // namespace
 
-class TestWalletApi : public QObject {
+class TestWalletApi : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -567,8 +666,7 @@ void TestWalletApi::defaultApi_data()
 {
     addEndpointColumns();
     const QByteArray recharge = kRecharge;
-    const QString rechargeResult =
-        "R1001 amount=25.5 PENDING TRC20 to=TQ7pool expires=2024-05-01 08:30:00.000Z";
+    const QString rechargeResult = "R1001 amount=25.5 PENDING TRC20 to=TQ7pool expires=2024-05-01 08:30:00.000Z";
     const QByteArray withdraw = kWithdraw;
     const QString withdrawResult = "W2001 amount=12.5 fee=1 PENDING_REVIEW TRC20";
     const QByteArray transactions = QByteArray(R"({"totalElements":1,"content":[)") + kTransaction + "]}";
@@ -597,23 +695,25 @@ void TestWalletApi::defaultApi_data()
         << QByteArray("POST") << QByteArray("/api/withdraws") << QByteArray()
         << QByteArray(R"({"amount":12.5,"currency":"USDT","protocolEnum":"TRC20","toAddress":"TXdest"})") << withdraw
         << withdrawResult;
-    QTest::newRow("getLatestOngoingWithdraw") << QByteArray("GET") << QByteArray("/api/withdraws/ongoing") << QByteArray()
-                                              << QByteArray() << withdraw
-                                              << QStringLiteral("status=200 bytes=%1").arg(qstrlen(kWithdraw));
+    QTest::newRow("getLatestOngoingWithdraw")
+        << QByteArray("GET") << QByteArray("/api/withdraws/ongoing") << QByteArray() << QByteArray() << withdraw
+        << QStringLiteral("status=200 bytes=%1").arg(qstrlen(kWithdraw));
     QTest::newRow("searchWithdraws")
         << QByteArray("POST") << QByteArray("/api/withdraws/search") << QByteArray()
-        << QByteArray(R"({"page":1,"size":20,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
-                      R"("sortDirection":null,"userId":null,"withdrawId":null,"status":"PENDING_REVIEW","protocol":null,)"
-                      R"("currency":null,"toAddress":null,"txHash":null})")
-        << QByteArray(R"({"totalElements":1,"content":[)") + withdraw + "]}" << "total=1 items=1 [" + withdrawResult + "]";
+        << QByteArray(
+               R"({"page":1,"size":20,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
+               R"("sortDirection":null,"userId":null,"withdrawId":null,"status":"PENDING_REVIEW","protocol":null,)"
+               R"("currency":null,"toAddress":null,"txHash":null})")
+        << QByteArray(R"({"totalElements":1,"content":[)") + withdraw + "]}"
+        << "total=1 items=1 [" + withdrawResult + "]";
     QTest::newRow("completeWithdraw") << QByteArray("POST") << QByteArray("/api/withdraws/W2001/complete")
                                       << QByteArray("txHash=0xdef") << QByteArray() << withdraw << withdrawResult;
     QTest::newRow("failWithdraw") << QByteArray("POST") << QByteArray("/api/withdraws/W2001/fail")
                                   << QByteArray("remark=address+blocked") << QByteArray() << withdraw << withdrawResult;
-    QTest::newRow("getTransactionList")
-        << QByteArray("POST") << QByteArray("/api/transactions/list") << QByteArray()
-        << QByteArray(R"({"token":"USDT","page":1,"size":10,"startDate":null,"endDate":null})") << transactions
-        << "total=1 items=1 [" + transactionResult + "]";
+    QTest::newRow("getTransactionList") << QByteArray("POST") << QByteArray("/api/transactions/list") << QByteArray()
+                                        << QByteArray(
+                                               R"({"token":"USDT","page":1,"size":10,"startDate":null,"endDate":null})")
+                                        << transactions << "total=1 items=1 [" + transactionResult + "]";
     QTest::newRow("getTransactionById") << QByteArray("GET") << QByteArray("/api/transactions/42") << QByteArray()
                                         << QByteArray() << QByteArray(kTransaction) << transactionResult;
     QTest::newRow("getTransactionListByAdmin")
@@ -644,13 +744,13 @@ void TestWalletApi::coldWalletApi_data()
     QTest::newRow("deleteColdWallet") << QByteArray("DELETE") << QByteArray("/api/cold-wallet/42") << QByteArray()
                                       << QByteArray() << QByteArray(R"({"success":true,"data":"deleted"})")
                                       << "success=true data=deleted";
-    QTest::newRow("getColdWallets") << QByteArray("GET") << QByteArray("/api/cold-wallet") << QByteArray("page=1&size=10")
-                                    << QByteArray()
-                                    << QByteArray(R"({"success":true,"data":{"totalElements":1,"content":[)") + kColdWallet
-                                           + "]}}"
+    QTest::newRow("getColdWallets") << QByteArray("GET") << QByteArray("/api/cold-wallet")
+                                    << QByteArray("page=1&size=10") << QByteArray()
+                                    << QByteArray(R"({"success":true,"data":{"totalElements":1,"content":[)")
+                                           + kColdWallet + "]}}"
                                     << "success=true total=1 items=1 [42 TCold1 IN_USE trx=12.5 usdt=0 by ops]";
-    QTest::newRow("releaseColdWallet") << QByteArray("POST") << QByteArray("/api/cold-wallet/42/release") << QByteArray()
-                                       << QByteArray() << wallet << walletResult;
+    QTest::newRow("releaseColdWallet") << QByteArray("POST") << QByteArray("/api/cold-wallet/42/release")
+                                       << QByteArray() << QByteArray() << wallet << walletResult;
 }
 
 void TestWalletApi::coldWalletApi()
@@ -666,14 +766,16 @@ void TestWalletApi::stakingApi_data()
     QTest::newRow("applyStaking") << QByteArray("POST") << QByteArray("/api/staking/apply") << QByteArray()
                                   << QByteArray(R"({"amount":100.5})") << staking << stakingResult;
     QTest::newRow("getActiveStakings") << QByteArray("GET") << QByteArray("/api/staking/active") << QByteArray()
-                                       << QByteArray() << "[" + staking + "]" << "items=1 [" + stakingResult + "]";
+                                       << QByteArray() << "[" + staking + "]"
+                                       << "items=1 [" + stakingResult + "]";
     QTest::newRow("unfreezeStaking") << QByteArray("POST") << QByteArray("/api/staking/unfreeze")
                                      << QByteArray("stakingId=S1") << QByteArray() << staking << stakingResult;
     QTest::newRow("searchStakings")
         << QByteArray("POST") << QByteArray("/api/staking/search") << QByteArray()
         << QByteArray(R"({"page":1,"size":10,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
                       R"("sortDirection":null,"userId":null,"stakingId":null,"status":null,"currency":null})")
-        << R"({"content":[)" + staking + "]}" << "total=null items=1 [" + stakingResult + "]";
+        << R"({"content":[)" + staking + "]}"
+        << "total=null items=1 [" + stakingResult + "]";
 }
 
 void TestWalletApi::stakingApi()
@@ -685,12 +787,13 @@ void TestWalletApi::adminStakingApi_data()
 {
     addEndpointColumns();
     const QByteArray config = R"({"annualInterestRate":"5","minStakingAmount":10.5,"isActive":true})";
-    const QString configResult =
-        "StakingConfigDTO[annualInterestRate=5, minStakingAmount=10.5, isActive=true, effectiveFrom=null, updatedAt=null]";
+    const QString configResult = "StakingConfigDTO[annualInterestRate=5, minStakingAmount=10.5, isActive=true, "
+                                 "effectiveFrom=null, updatedAt=null]";
     QTest::newRow("getConfig") << QByteArray("GET") << QByteArray("/api/admin/staking/config") << QByteArray()
                                << QByteArray() << config << configResult;
     QTest::newRow("updateStakingConfig") << QByteArray("PUT") << QByteArray("/api/admin/staking/config") << QByteArray()
-                                         << QByteArray(R"({"annualInterestRate":5,"minStakingAmount":10.5,"remark":null})")
+                                         << QByteArray(
+                                                R"({"annualInterestRate":5,"minStakingAmount":10.5,"remark":null})")
                                          << config << configResult;
     // The only staking endpoint with both a body and a query.
     QTest::newRow("getInterestRecords")
@@ -764,11 +867,13 @@ void TestWalletApi::bettingApi_data()
     addEndpointColumns();
     const QByteArray bets = QByteArray(R"({"totalElements":1,"content":[)") + kBet + "]}";
     const QString betResult = "5 on 9/3 bet=10 paid=18 WON";
-    QTest::newRow("getMarketBets") << QByteArray("GET") << QByteArray("/api/bets/market/7") << QByteArray("page=2&size=10")
-                                   << QByteArray() << bets << "total=1 items=1 [" + betResult + "]";
+    QTest::newRow("getMarketBets") << QByteArray("GET") << QByteArray("/api/bets/market/7")
+                                   << QByteArray("page=2&size=10") << QByteArray() << bets
+                                   << "total=1 items=1 [" + betResult + "]";
     // The status goes first, before the paging.
-    QTest::newRow("getMyBets") << QByteArray("GET") << QByteArray("/api/bets/my") << QByteArray("status=WON&page=0&size=100")
-                               << QByteArray() << bets << "total=1 items=1 [" + betResult + "]";
+    QTest::newRow("getMyBets") << QByteArray("GET") << QByteArray("/api/bets/my")
+                               << QByteArray("status=WON&page=0&size=100") << QByteArray() << bets
+                               << "total=1 items=1 [" + betResult + "]";
     QTest::newRow("placeBet") << QByteArray("POST") << QByteArray("/api/bets") << QByteArray()
                               << QByteArray(R"({"marketId":9,"optionId":3,"betAmount":10})") << QByteArray(kBet)
                               << betResult;
@@ -793,18 +898,21 @@ void TestWalletApi::slotApi_data()
                                  << QByteArray() << paytable << "lantern_reel v4 apple=50 rtp=96.5 by ops";
     QTest::newRow("savePaytable")
         << QByteArray("POST") << QByteArray("/api/slot/paytable/lantern_reel") << QByteArray()
-        << QByteArray(R"({"multApple":50,"multCherry":30,"multSeven":25,"multLemon":20,"multBar":15,"multGrape":12,)"
-                      R"("multHeart":10,"multBell":8,"multWatermelon":5,"consoleWatermelon":2,"consoleGrape":1,"wildTwoMin":3})")
+        << QByteArray(
+               R"({"multApple":50,"multCherry":30,"multSeven":25,"multLemon":20,"multBar":15,"multGrape":12,)"
+               R"("multHeart":10,"multBell":8,"multWatermelon":5,"consoleWatermelon":2,"consoleGrape":1,"wildTwoMin":3})")
         << paytable << "v4";
     // Without a game id only the range travels, each end as its UTC text.
     QTest::newRow("getRevenue") << QByteArray("GET") << QByteArray("/api/slot/revenue")
-                                << QByteArray("startTime=2024-05-01T00%3A00%3A00.000Z&endTime=2024-05-02T00%3A00%3A00.000Z")
+                                << QByteArray(
+                                       "startTime=2024-05-01T00%3A00%3A00.000Z&endTime=2024-05-02T00%3A00%3A00.000Z")
                                 << QByteArray() << "[" + QByteArray(kRevenue) + "]"
                                 << "items=1 [lantern_reel rounds=100 bet=500 paid=480.5 rtp=96.1]";
     QTest::newRow("getRevenueByVersion")
         << QByteArray("GET") << QByteArray("/api/slot/revenue/by-version")
         << QByteArray("gameId=lantern_reel&startTime=2024-05-01T00%3A00%3A00.000Z&endTime=2024-05-02T00%3A00%3A00.000Z")
-        << QByteArray() << "[" + QByteArray(kRevenue) + "]" << "items=1 [v4 gross=19.5]";
+        << QByteArray() << "[" + QByteArray(kRevenue) + "]"
+        << "items=1 [v4 gross=19.5]";
 }
 
 void TestWalletApi::slotApi()
@@ -825,9 +933,11 @@ void TestWalletApi::tgApi_data()
         << activity << activityResult;
     QTest::newRow("searchActivities")
         << QByteArray("POST") << QByteArray("/api/tg-game/activity/search") << QByteArray()
-        << QByteArray(R"({"page":1,"size":10,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
-                      R"("sortDirection":null,"name":null,"groupId":null,"status":null,"gameType":"DICE","handicapType":null})")
-        << R"({"totalElements":1,"content":[)" + activity + "]}" << "total=1 items=1 [" + activityResult + "]";
+        << QByteArray(
+               R"({"page":1,"size":10,"startDate":null,"endDate":null,"keyword":null,"sortBy":null,)"
+               R"("sortDirection":null,"name":null,"groupId":null,"status":null,"gameType":"DICE","handicapType":null})")
+        << R"({"totalElements":1,"content":[)" + activity + "]}"
+        << "total=1 items=1 [" + activityResult + "]";
     QTest::newRow("updateActivity")
         << QByteArray("PUT") << QByteArray("/api/tg-game/activity/42") << QByteArray()
         << QByteArray(R"({"name":"Dice night 2","groupId":null,"startTime":null,"endTime":null,"betAmount":null,)"
@@ -848,7 +958,8 @@ void TestWalletApi::tgApi_data()
                       R"("entries":[{"diceValue":6,"multiplier":5.5,"description":null,"status":1}]})")
         << QByteArray(kPaytableWithRtp) << "DICE/VIP rtp=96.5 entries=6x5.5";
     QTest::newRow("getPlayerRounds")
-        << QByteArray("GET") << QByteArray("/api/tg-game/rounds") << QByteArray("userId=5&page=1&size=10") << QByteArray()
+        << QByteArray("GET") << QByteArray("/api/tg-game/rounds") << QByteArray("userId=5&page=1&size=10")
+        << QByteArray()
         << QByteArray(R"({"totalElements":1,"content":[{"id":77,"diceValue":4,"betAmount":"10","winAmount":0,)"
                       R"("status":"settled","createdAt":"2024-05-01T08:00:00Z"}]})")
         << "total=1 items=1 [77 10/0 settled]";
@@ -879,7 +990,8 @@ void TestWalletApi::statusHandling()
     QCOMPARE(active.value->value().size(), 0);
 
     // A failure carries the status and the body text.
-    m_server->on("POST", "/api/recharge", CannedReply{.status = 409, .body = R"({"message":"pending deposit exists"})"});
+    m_server->on("POST", "/api/recharge",
+                 CannedReply{.status = 409, .body = R"({"message":"pending deposit exists"})"});
     auto created = runTask(api.createRecharge(CreateRechargeParam{.amount = Number(10.0), .currency = "USDT"}));
     QVERIFY(created.failedWith<ApiException>());
     QCOMPARE(created.errorAs<ApiException>()->code(), 409);
@@ -895,15 +1007,17 @@ void TestWalletApi::undecodableAnswers()
 {
     DefaultApi api(*m_client);
     // A missing required amount: ApiException 500, the number failure inside.
-    m_server->onJson("GET", "/api/transactions/42", R"({"id":42,"userId":7,"currency":"USDT","type":"BET",)"
-                                                    R"("beforeAmount":1,"afterAmount":0})");
+    m_server->onJson("GET", "/api/transactions/42",
+                     R"({"id":42,"userId":7,"currency":"USDT","type":"BET",)"
+                     R"("beforeAmount":1,"afterAmount":0})");
     auto tx = runTask(api.getTransactionById(42));
     QVERIFY(tx.failedWith<ApiException>());
     QCOMPARE(tx.errorAs<ApiException>()->code(), 500);
     QCOMPARE(tx.errorAs<ApiException>()->message(), QStringLiteral("Exception during deserialization."));
     // "NaN" is no amount, through an endpoint too.
-    m_server->onJson("GET", "/api/transactions/42", R"({"id":42,"userId":7,"currency":"USDT","type":"BET",)"
-                                                    R"("beforeAmount":1,"afterAmount":0,"amount":"NaN"})");
+    m_server->onJson("GET", "/api/transactions/42",
+                     R"({"id":42,"userId":7,"currency":"USDT","type":"BET",)"
+                     R"("beforeAmount":1,"afterAmount":0,"amount":"NaN"})");
     tx = runTask(api.getTransactionById(42));
     QVERIFY(tx.failedWith<ApiException>());
     QCOMPARE(tx.errorAs<ApiException>()->code(), 500);
@@ -925,7 +1039,8 @@ void TestWalletApi::undecodableAnswers()
     auto ranges = runTask(AdminExchangeRateRangeApi(*m_client).getAllRanges());
     QVERIFY(ranges.failedWith<ApiException>());
     QCOMPARE(ranges.errorAs<ApiException>()->code(), 500);
-    QCOMPARE(ranges.errorAs<ApiException>()->message(), QStringLiteral("Could not find a suitable class for deserialization"));
+    QCOMPARE(ranges.errorAs<ApiException>()->message(),
+             QStringLiteral("Could not find a suitable class for deserialization"));
     // A malformed body is a format failure, not an ApiException.
     m_server->onJson("GET", "/api/admin/staking/config", "{\"isActive\":");
     auto config = runTask(AdminStakingApi(*m_client).getConfig());
@@ -971,7 +1086,8 @@ void TestWalletApi::registryKnowsEveryRecord()
                                                  QStringLiteral("SanctionBlacklistAddress"));
     const auto *entry = std::any_cast<SanctionBlacklistAddress>(&decoded);
     QVERIFY(entry);
-    QCOMPARE(entry->source_, std::optional(SanctionBlacklistAddressSource_Enum(SanctionBlacklistAddressSource_Enum::OFAC)));
+    QCOMPARE(entry->source_,
+             std::optional(SanctionBlacklistAddressSource_Enum(SanctionBlacklistAddressSource_Enum::OFAC)));
 }
 
 void TestWalletApi::vocabularies_data()
@@ -980,14 +1096,14 @@ void TestWalletApi::vocabularies_data()
     QTest::addColumn<QStringList>("expected");
     const QStringList recharge = {"PENDING", "COMPLETED", "EXPIRED", "FAILED", "unknown_default_open_api"};
     const QStringList chain = {"TRC20", "ERC20", "BEP20", "unknown_default_open_api"};
-    const QStringList withdraw = {"PENDING", "PENDING_REVIEW", "PROCESSING", "COMPLETED", "CANCELLED", "FAILED",
-                                  "REJECTED", "unknown_default_open_api"};
+    const QStringList withdraw = {"PENDING",   "PENDING_REVIEW", "PROCESSING", "COMPLETED",
+                                  "CANCELLED", "FAILED",         "REJECTED",   "unknown_default_open_api"};
     const QStringList staking = {"STAKING", "COMPLETED", "unknown_default_open_api"};
     const QStringList range = {"ACTIVE", "PENDING", "APPROVED", "REJECTED", "unknown_default_open_api"};
     const QStringList marketType = {"BINARY", "MULTIPLE_CHOICE", "unknown_default_open_api"};
     const QStringList marketState = {"OPEN", "CLOSED", "RESOLVED", "CANCELLED", "unknown_default_open_api"};
-    const QStringList game = {"SLOT_MACHINE", "DICE", "DARTS", "BASKETBALL", "FOOTBALL", "BOWLING",
-                              "unknown_default_open_api"};
+    const QStringList game = {
+        "SLOT_MACHINE", "DICE", "DARTS", "BASKETBALL", "FOOTBALL", "BOWLING", "unknown_default_open_api"};
     const QStringList handicap = {"STANDARD", "HIGH_ROLLER", "PROMOTIONAL", "VIP", "unknown_default_open_api"};
     const QStringList activity = {"PENDING", "RUNNING", "FINISHED", "unknown_default_open_api"};
 #define ROW(E, list) QTest::newRow(#E) << wireTexts<E>() << (list)
@@ -1003,9 +1119,10 @@ void TestWalletApi::vocabularies_data()
     ROW(WithdrawProtocolEnumEnum, chain);
     ROW(CreateWithdrawParamProtocolEnumEnum, chain);
     ROW(WithdrawSearchParamProtocolEnum, chain);
-    ROW(TransactionTypeEnum, QStringList({"DEPOSIT", "WITHDRAW", "PAYMENT", "RECEIVE", "REFUND", "STAKING", "UNSTAKING",
-                                          "INTEREST", "MARKET_CREATION", "BET", "BET_WIN", "BET_REFUND", "SLOT_BET",
-                                          "SLOT_WIN", "PARTNER_COMMISSION", "MANUAL_ADJUST", "unknown_default_open_api"}));
+    ROW(TransactionTypeEnum,
+        QStringList({"DEPOSIT", "WITHDRAW", "PAYMENT", "RECEIVE", "REFUND", "STAKING", "UNSTAKING", "INTEREST",
+                     "MARKET_CREATION", "BET", "BET_WIN", "BET_REFUND", "SLOT_BET", "SLOT_WIN", "PARTNER_COMMISSION",
+                     "MANUAL_ADJUST", "unknown_default_open_api"}));
     ROW(WalletSafetySummaryResponseSeverityEnum,
         QStringList({"HIDDEN", "INFO", "WARNING", "CRITICAL", "unknown_default_open_api"}));
     ROW(WalletSafetySummaryResponseContextEnum, QStringList({"WALLET", "WITHDRAW", "unknown_default_open_api"}));
@@ -1064,9 +1181,12 @@ void TestWalletApi::requiredFields_data()
     QTest::addColumn<QString>("outcome");
     const QByteArray withdraw = R"({"id":"W1","userId":7,"amount":1,"fee":0,"currency":"USDT","protocolEnum":"TRC20",)"
                                 R"("toAddress":"T","createdAt":0,"updatedAt":0,)";
-    QTest::newRow("Withdraw PENDING_REVIEW") << "Withdraw" << withdraw + R"("status":"PENDING_REVIEW"})" << "reads";
-    QTest::newRow("Withdraw status outside") << "Withdraw" << withdraw + R"("status":"ON_HOLD"})" << "NullCheckError";
-    QTest::newRow("Withdraw status lower case") << "Withdraw" << withdraw + R"("status":"rejected"})" << "NullCheckError";
+    QTest::newRow("Withdraw PENDING_REVIEW") << "Withdraw" << withdraw + R"("status":"PENDING_REVIEW"})"
+                                             << "reads";
+    QTest::newRow("Withdraw status outside") << "Withdraw" << withdraw + R"("status":"ON_HOLD"})"
+                                             << "NullCheckError";
+    QTest::newRow("Withdraw status lower case") << "Withdraw" << withdraw + R"("status":"rejected"})"
+                                                << "NullCheckError";
     QTest::newRow("Withdraw updatedAt missing")
         << "Withdraw"
         << QByteArray(R"({"id":"W1","userId":7,"amount":1,"fee":0,"currency":"USDT","protocolEnum":"TRC20",)"
@@ -1089,8 +1209,9 @@ void TestWalletApi::requiredFields_data()
         << "reads";
     QTest::newRow("Recharge CANCELLED")
         << "Recharge"
-        << QByteArray(R"({"id":"R1","userId":7,"amount":5,"currency":"USDT","status":"CANCELLED","protocolEnum":"TRC20",)"
-                      R"("expireTime":"2024-05-01T08:30:00Z"})")
+        << QByteArray(
+               R"({"id":"R1","userId":7,"amount":5,"currency":"USDT","status":"CANCELLED","protocolEnum":"TRC20",)"
+               R"("expireTime":"2024-05-01T08:30:00Z"})")
         << "NullCheckError";
     QTest::newRow("Recharge expireTime unparsable")
         << "Recharge"
@@ -1111,8 +1232,8 @@ void TestWalletApi::requiredFields_data()
                                             << QByteArray(R"({"id":1.0,"userId":7,"currency":"USDT","type":"BET",)"
                                                           R"("beforeAmount":0,"afterAmount":1,"amount":1})")
                                             << "NullCheckError";
-    QTest::newRow("TransactionListParam token missing") << "TransactionListParam" << QByteArray(R"({"page":1})")
-                                                        << "NullCheckError";
+    QTest::newRow("TransactionListParam token missing")
+        << "TransactionListParam" << QByteArray(R"({"page":1})") << "NullCheckError";
     QTest::newRow("ManualAdjustBalanceParam remark missing")
         << "ManualAdjustBalanceParam" << QByteArray(R"({"userId":7,"amount":1,"operation":"ADD"})") << "NullCheckError";
     QTest::newRow("ColdWallet operator missing")
@@ -1121,21 +1242,22 @@ void TestWalletApi::requiredFields_data()
                       R"("status":"FROZEN","createdAt":0,"updatedAt":0})")
         << "NullCheckError";
     QTest::newRow("Staking PENDING") << "Staking"
-                                     << QByteArray(R"({"id":"S1","userId":7,"amount":1,"currency":"USDT","status":"PENDING",)"
-                                                   R"("applyTime":0,"startTime":0})")
+                                     << QByteArray(
+                                            R"({"id":"S1","userId":7,"amount":1,"currency":"USDT","status":"PENDING",)"
+                                            R"("applyTime":0,"startTime":0})")
                                      << "NullCheckError";
     QTest::newRow("Staking catch-all")
         << "Staking"
         << QByteArray(R"({"id":"S1","userId":7,"amount":1,"currency":"USDT","status":"unknown_default_open_api",)"
                       R"("applyTime":0,"startTime":0})")
         << "reads";
-    QTest::newRow("StakingConfigUpdateParam rate missing") << "StakingConfigUpdateParam"
-                                                           << QByteArray(R"({"minStakingAmount":1})") << "ApiException 500";
+    QTest::newRow("StakingConfigUpdateParam rate missing")
+        << "StakingConfigUpdateParam" << QByteArray(R"({"minStakingAmount":1})") << "ApiException 500";
     QTest::newRow("ExchangeRateRangeUpdateParam currency missing")
         << "ExchangeRateRangeUpdateParam" << QByteArray(R"({"minRate":1,"maxRate":2})") << "NullCheckError";
-    QTest::newRow("MarketResponse DRAFT") << "MarketResponse"
-                                          << QByteArray(R"({"id":1,"title":"t","type":"BINARY","status":"DRAFT","creatorId":1})")
-                                          << "NullCheckError";
+    QTest::newRow("MarketResponse DRAFT")
+        << "MarketResponse" << QByteArray(R"({"id":1,"title":"t","type":"BINARY","status":"DRAFT","creatorId":1})")
+        << "NullCheckError";
     QTest::newRow("BetResponse createdAt missing")
         << "BetResponse"
         << QByteArray(R"({"id":1,"userId":7,"marketId":9,"optionId":3,"betAmount":1,"status":"ACTIVE"})")
@@ -1150,19 +1272,22 @@ void TestWalletApi::requiredFields_data()
     QTest::newRow("CreateActivityRequest betAmount missing")
         << "CreateActivityRequest" << QByteArray(R"({"name":"n","startTime":0,"endTime":0})") << "ApiException 500";
     QTest::newRow("ActivitySearchParam game type outside only absent")
-        << "ActivitySearchParam" << QByteArray(R"({"gameType":"POKER","status":"unknown_default_open_api"})") << "reads";
+        << "ActivitySearchParam" << QByteArray(R"({"gameType":"POKER","status":"unknown_default_open_api"})")
+        << "reads";
     QTest::newRow("BatchUpdatePaytableRequest catch-all") << "BatchUpdatePaytableRequest"
                                                           << QByteArray(R"({"gameType":"unknown_default_open_api",)"
                                                                         R"("handicapType":"VIP"})")
                                                           << "reads";
     QTest::newRow("BatchUpdatePaytableRequest game outside")
-        << "BatchUpdatePaytableRequest" << QByteArray(R"({"gameType":"POKER","handicapType":"VIP"})") << "NullCheckError";
-    QTest::newRow("PaytableEntryRequest diceValue missing") << "PaytableEntryRequest" << QByteArray(R"({"multiplier":2})")
-                                                            << "NullCheckError";
+        << "BatchUpdatePaytableRequest" << QByteArray(R"({"gameType":"POKER","handicapType":"VIP"})")
+        << "NullCheckError";
+    QTest::newRow("PaytableEntryRequest diceValue missing")
+        << "PaytableEntryRequest" << QByteArray(R"({"multiplier":2})") << "NullCheckError";
     QTest::newRow("PaytableEntryRequest multiplier not a number")
         << "PaytableEntryRequest" << QByteArray(R"({"diceValue":1,"multiplier":"high"})") << "ApiException 500";
     QTest::newRow("WalletSafetySummaryResponse anything but numbers")
-        << "WalletSafetySummaryResponse" << QByteArray(R"({"showReminder":"yes","severity":7,"riskState":[]})") << "reads";
+        << "WalletSafetySummaryResponse" << QByteArray(R"({"showReminder":"yes","severity":7,"riskState":[]})")
+        << "reads";
     QTest::newRow("not an object") << "Withdraw" << QByteArray("[]") << "no value";
 }
 
@@ -1200,7 +1325,8 @@ void TestWalletApi::amounts()
     QFETCH(QString, read);
     QFETCH(bool, integer);
     // The same amount as a required number, an optional one, and inside a record nested in another.
-    const QByteArray withdraw = R"({"id":"W1","userId":7,"amount":)" + value
+    const QByteArray withdraw =
+        R"({"id":"W1","userId":7,"amount":)" + value
         + R"(,"fee":0,"currency":"USDT","protocolEnum":"TRC20","toAddress":"T","status":"PENDING","createdAt":0,"updatedAt":0})";
     const QByteArray summary = R"({"amount":)" + value + "}";
     const QByteArray nested = R"({"riskState":{"dailyLimitUsdt":)" + value + "}}";
@@ -1221,7 +1347,8 @@ void TestWalletApi::amounts()
     QCOMPARE(show(s->riskState->dailyLimitUsdt), read);
     // Written back as a JSON number.
     QCOMPARE(w->toJson()["amount"].is_number(), true);
-    QCOMPARE(BalanceConversion::fromJson(Json::parse(conversion.toStdString()))->convertedAmount, std::optional(w->amount));
+    QCOMPARE(BalanceConversion::fromJson(Json::parse(conversion.toStdString()))->convertedAmount,
+             std::optional(w->amount));
 }
 
 void TestWalletApi::runtimeNumberReader()
@@ -1252,7 +1379,8 @@ void TestWalletApi::dates()
     Staking local = *staking;
     local.lastSettleDate = WireDateTime::fromFields(2024, 5, 2); // local midnight, 16:00 UTC the day before
     QCOMPARE(local.toJson()["lastSettleDate"], Json("2024-05-02"));
-    const auto record = InterestRecordDTO::fromJson(parse(R"({"settleDate":"2024-05-02","createdAt":"2024-05-02T08:00:00"})"));
+    const auto record =
+        InterestRecordDTO::fromJson(parse(R"({"settleDate":"2024-05-02","createdAt":"2024-05-02T08:00:00"})"));
     QCOMPARE(record->toJson()["settleDate"], Json("2024-05-02"));
     // Without a zone a time is local: written back as UTC with "Z".
     QCOMPARE(record->toJson()["createdAt"], Json("2024-05-02T00:00:00.000Z"));
@@ -1306,26 +1434,30 @@ void TestWalletApi::encodingWritesEveryKeyInOrder()
                   ->toJson();
     QCOMPARE(keysOf(tx), QStringList({"id", "userId", "currency", "type", "beforeAmount", "afterAmount", "amount",
                                       "remark", "createdAt", "updatedAt", "description"}));
-    QCOMPARE(jsonText(tx), QStringLiteral(R"({"id":1,"userId":7,"currency":"USDT","type":"BET","beforeAmount":0,)"
-                                          R"("afterAmount":1,"amount":3,"remark":null,"createdAt":null,"updatedAt":null,)"
-                                          R"("description":null})"));
+    QCOMPARE(jsonText(tx),
+             QStringLiteral(R"({"id":1,"userId":7,"currency":"USDT","type":"BET","beforeAmount":0,)"
+                            R"("afterAmount":1,"amount":3,"remark":null,"createdAt":null,"updatedAt":null,)"
+                            R"("description":null})"));
     QCOMPARE(jsonText(SlotMemberOddsResponse::fromJson(Json::object())->toJson()),
              QStringLiteral(R"({"totalCombinations":null,"totalRtpPct":null,"entries":[]})"));
     QCOMPARE(jsonText(SuggestionActionParam{}.toJson()), QStringLiteral(R"({"rejectReason":null})"));
     const Json stats = StakingStatisticsDTO::fromJson(Json::object())->toJson();
     QCOMPARE(stats["stakingsByStatus"], Json::object());
-    QCOMPARE(StakingStatisticsDTO::fromJson(parse(R"({"stakingsByStatus":{"STAKING":3}})"))->stakingsByStatus.value("STAKING"),
+    QCOMPARE(StakingStatisticsDTO::fromJson(parse(R"({"stakingsByStatus":{"STAKING":3}})"))
+                 ->stakingsByStatus.value("STAKING"),
              qint64(3));
     QCOMPARE(NextInterestEstimateDTO::fromJson(Json::object())->toJson()["details"], Json::array());
     QCOMPARE(keysOf(ExchangeRateRange{.currency = "TWD"}.toJson()).size(), 16);
     // The entry's status defaults to enabled.
-    QCOMPARE(jsonText(PaytableEntryRequest::fromJson(parse(R"({"diceValue":3,"multiplier":2.5,"status":null})"))->toJson()),
-             QStringLiteral(R"({"diceValue":3,"multiplier":2.5,"description":null,"status":1})"));
+    QCOMPARE(
+        jsonText(PaytableEntryRequest::fromJson(parse(R"({"diceValue":3,"multiplier":2.5,"status":null})"))->toJson()),
+        QStringLiteral(R"({"diceValue":3,"multiplier":2.5,"description":null,"status":1})"));
     QCOMPARE(PaytableEntryRequest::fromJson(parse(R"({"diceValue":3,"multiplier":"1.5","status":0})"))->status,
              std::optional<qint64>(0));
     QVERIFY(!PaytableDTO::fromJson(parse(R"({"diceValue":3})"))->status);
     // An activity writes its own seven keys, whatever else arrived; its status text survives unchanged.
-    const Json activity = ActivityDTO::fromJson(parse(R"({"id":1,"gameType":"DICE","handicapType":"VIP","status":"ENDED"})"))->toJson();
+    const Json activity =
+        ActivityDTO::fromJson(parse(R"({"id":1,"gameType":"DICE","handicapType":"VIP","status":"ENDED"})"))->toJson();
     QCOMPARE(keysOf(activity), QStringList({"id", "name", "groupId", "betAmount", "startTime", "endTime", "status"}));
     QCOMPARE(activity["status"], Json("ENDED"));
     QCOMPARE(PaytableWithRtpDTO::fromJson(parse(R"({"paytables":null,"totalRtp":"96.5"})"))->toJson()["paytables"],
@@ -1395,7 +1527,8 @@ void TestWalletApi::ongoingWithdraw_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("outcome");
-    QTest::newRow("200 with a withdrawal") << 200 << QByteArray(kWithdraw) << "W2001 amount=12.5 fee=1 PENDING_REVIEW TRC20";
+    QTest::newRow("200 with a withdrawal")
+        << 200 << QByteArray(kWithdraw) << "W2001 amount=12.5 fee=1 PENDING_REVIEW TRC20";
     QTest::newRow("200 empty") << 200 << QByteArray() << "none";
     QTest::newRow("204") << 204 << QByteArray() << "none";
     QTest::newRow("201 with a withdrawal") << 201 << QByteArray(kWithdraw) << "none";

@@ -14,7 +14,8 @@ using namespace porlu::api;
 
 Q_DECLARE_METATYPE(std::optional<QString>)
 
-class TestWireValues : public QObject {
+class TestWireValues : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -49,12 +50,22 @@ void TestWireValues::queryComponentEncoding_data()
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("blank becomes plus") << "q" << "red shoes" << "q=red+shoes";
-    QTest::newRow("ampersand and equals") << "a&b" << "x=y&z" << "a%26b=x%3Dy%26z";
-    QTest::newRow("unreserved kept") << "k" << "A-z_0.9~" << "k=A-z_0.9~";
+    QTest::newRow("blank becomes plus") << "q"
+                                        << "red shoes"
+                                        << "q=red+shoes";
+    QTest::newRow("ampersand and equals") << "a&b"
+                                          << "x=y&z"
+                                          << "a%26b=x%3Dy%26z";
+    QTest::newRow("unreserved kept") << "k"
+                                     << "A-z_0.9~"
+                                     << "k=A-z_0.9~";
     QTest::newRow("non-ASCII as UTF-8 bytes") << "city" << QString::fromUtf8("台北") << "city=%E5%8F%B0%E5%8C%97";
-    QTest::newRow("plus and percent") << "p" << "1+1%" << "p=1%2B1%25";
-    QTest::newRow("empty value") << "e" << "" << "e=";
+    QTest::newRow("plus and percent") << "p"
+                                      << "1+1%"
+                                      << "p=1%2B1%25";
+    QTest::newRow("empty value") << "e"
+                                 << ""
+                                 << "e=";
 }
 
 void TestWireValues::queryComponentEncoding()
@@ -277,13 +288,20 @@ void TestWireValues::decodeBodyBytes_data()
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QByteArray>("body");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("json is UTF-8") << QByteArray("application/json") << QByteArray("\"\xE5\x8F\xB0\"") << QString::fromUtf8("\"台\"");
-    QTest::newRow("json with charset, empty") << QByteArray("application/json; charset=utf-8") << QByteArray() << QString();
-    QTest::newRow("json upper case") << QByteArray("Application/JSON") << QByteArray("\xC3\xA9") << QString::fromUtf8("é");
-    QTest::newRow("html without charset is Latin-1") << QByteArray("text/html") << QByteArray("\xE9") << QString::fromLatin1("\xE9");
-    QTest::newRow("charset named") << QByteArray("text/plain; charset=\"UTF-8\"") << QByteArray("\xC3\xA9") << QString::fromUtf8("é");
-    QTest::newRow("no content type is Latin-1") << QByteArray() << QByteArray("\xC3\xA9") << QString::fromLatin1("\xC3\xA9");
-    QTest::newRow("unknown charset falls back") << QByteArray("text/plain; charset=klingon") << QByteArray("\xE9") << QString::fromLatin1("\xE9");
+    QTest::newRow("json is UTF-8") << QByteArray("application/json") << QByteArray("\"\xE5\x8F\xB0\"")
+                                   << QString::fromUtf8("\"台\"");
+    QTest::newRow("json with charset, empty")
+        << QByteArray("application/json; charset=utf-8") << QByteArray() << QString();
+    QTest::newRow("json upper case") << QByteArray("Application/JSON") << QByteArray("\xC3\xA9")
+                                     << QString::fromUtf8("é");
+    QTest::newRow("html without charset is Latin-1")
+        << QByteArray("text/html") << QByteArray("\xE9") << QString::fromLatin1("\xE9");
+    QTest::newRow("charset named") << QByteArray("text/plain; charset=\"UTF-8\"") << QByteArray("\xC3\xA9")
+                                   << QString::fromUtf8("é");
+    QTest::newRow("no content type is Latin-1")
+        << QByteArray() << QByteArray("\xC3\xA9") << QString::fromLatin1("\xC3\xA9");
+    QTest::newRow("unknown charset falls back")
+        << QByteArray("text/plain; charset=klingon") << QByteArray("\xE9") << QString::fromLatin1("\xE9");
 }
 
 void TestWireValues::decodeBodyBytes()

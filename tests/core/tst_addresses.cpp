@@ -120,8 +120,7 @@ private Q_SLOTS:
 
     void lookups()
     {
-        QCOMPARE(TaiwanAddressService::getDistricts(u"新竹市"_qs),
-                 (QStringList{u"東區"_qs, u"北區"_qs, u"香山區"_qs}));
+        QCOMPARE(TaiwanAddressService::getDistricts(u"新竹市"_qs), (QStringList{u"東區"_qs, u"北區"_qs, u"香山區"_qs}));
         for (const QString &district : TaiwanAddressService::getDistricts(u"新竹市"_qs))
             QCOMPARE(TaiwanAddressService::getPostalCode(u"新竹市"_qs, district), std::optional<QString>(u"300"_qs));
         QVERIFY(TaiwanAddressService::getDistricts(u"東京都"_qs).isEmpty());
@@ -149,11 +148,11 @@ private Q_SLOTS:
         QStringList seen;
         for (const auto &match : matches)
             seen << match.value(u"city"_qs) + u' ' + match.value(u"district"_qs) + u' ' + match.value(u"postalCode"_qs);
-        const QStringList expected{
-            u"桃園市 桃園區 330"_qs, u"台南市 新營區 730"_qs, u"高雄市 鳳山區 830"_qs, u"新竹市 東區 300"_qs,
-            u"新竹市 北區 300"_qs,   u"新竹市 香山區 300"_qs, u"新竹縣 竹北市 302"_qs, u"新竹縣 湖口鄉 303"_qs,
-            u"新竹縣 新豐鄉 304"_qs, u"新竹縣 新埔鎮 305"_qs, u"新竹縣 關西鎮 306"_qs, u"新竹縣 芎林鄉 307"_qs,
-            u"新竹縣 寶山鄉 308"_qs, u"彰化縣 二水鄉 530"_qs, u"雲林縣 斗南鎮 630"_qs};
+        const QStringList expected{u"桃園市 桃園區 330"_qs, u"台南市 新營區 730"_qs, u"高雄市 鳳山區 830"_qs,
+                                   u"新竹市 東區 300"_qs,   u"新竹市 北區 300"_qs,   u"新竹市 香山區 300"_qs,
+                                   u"新竹縣 竹北市 302"_qs, u"新竹縣 湖口鄉 303"_qs, u"新竹縣 新豐鄉 304"_qs,
+                                   u"新竹縣 新埔鎮 305"_qs, u"新竹縣 關西鎮 306"_qs, u"新竹縣 芎林鄉 307"_qs,
+                                   u"新竹縣 寶山鄉 308"_qs, u"彰化縣 二水鄉 530"_qs, u"雲林縣 斗南鎮 630"_qs};
         QCOMPARE(seen, expected);
         QCOMPARE(matches.constFirst().keys(), (QStringList{u"city"_qs, u"district"_qs, u"postalCode"_qs}));
     }
@@ -162,7 +161,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<UserAddress>("address");
         QTest::addColumn<QString>("text");
-        QTest::newRow("all parts") << address(u"王小明"_qs, u"0912"_qs, u"106"_qs, u"台北市"_qs, u"大安區"_qs, u"一段1號"_qs)
+        QTest::newRow("all parts") << address(u"王小明"_qs, u"0912"_qs, u"106"_qs, u"台北市"_qs, u"大安區"_qs,
+                                              u"一段1號"_qs)
                                    << u"王小明 0912 106 台北市 大安區 一段1號"_qs;
         QTest::newRow("gaps") << address(u"王小明"_qs, QString(), u"106"_qs, QString(), u"大安區"_qs, QString())
                               << u"王小明 106 大安區"_qs;
@@ -268,7 +268,6 @@ private:
         co_await task;
     }
 };
-
 
 QTEST_GUILESS_MAIN(TestAddresses)
 #include "tst_addresses.moc"

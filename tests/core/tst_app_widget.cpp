@@ -1,9 +1,5 @@
 // The root window offscreen: both themes, a language switch that retitles the open page, the root
 // navigator key, the lifecycle actions on the event stream, and the OAuth2 re-check on resume.
-#include "program/app_widget.h"
-#include "program/lean_localizations.h"
-#include "program/locator_setup.h"
-#include "program/startup.h"
 #include "core/di/service_locator.h"
 #include "core/providers/language_provider.h"
 #include "core/router/app_router.h"
@@ -13,6 +9,10 @@
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
 #include "core/services/user_preferences.h"
+#include "program/app_widget.h"
+#include "program/lean_localizations.h"
+#include "program/locator_setup.h"
+#include "program/startup.h"
 
 #include "coro_test.h"
 

@@ -181,10 +181,11 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("invalid, capitals") << u"VERIFICATION CODE INVALID"_qs
-                                           << u"Invalid verification code. Please enter it again."_qs;
+        QTest::newRow("invalid, capitals")
+            << u"VERIFICATION CODE INVALID"_qs << u"Invalid verification code. Please enter it again."_qs;
         QTest::newRow("expired") << u"Code expired"_qs << u"The verification code has expired. Please resend it."_qs;
-        QTest::newRow("used") << u"驗證碼已使用"_qs << u"The verification code has already been used. Please resend it."_qs;
+        QTest::newRow("used") << u"驗證碼已使用"_qs
+                              << u"The verification code has already been used. Please resend it."_qs;
         QTest::newRow("unknown") << u"something else"_qs << u"something else"_qs;
     }
 
@@ -215,16 +216,19 @@ private Q_SLOTS:
     void telegramTokenPlaceholderWithoutBot()
     {
         m_server.onJson("POST", "/auth/telegram-bot/generate-login-token",
-                        "{\"success\":false,\"data\":{\"loginToken\":\"lt\",\"deepLink\":\"tg://resolve?domain=your_bot_username\"}}");
+                        "{\"success\":false,\"data\":{\"loginToken\":\"lt\",\"deepLink\":\"tg://"
+                        "resolve?domain=your_bot_username\"}}");
         m_server.onJson("GET", "/auth/login-methods", R"({"data":[{"type":"GOOGLE_OAUTH2","available":true}]})");
         auto &service = ServiceLocator::instance().get<TelegramAuthService>();
         const auto outcome = runTask(service.generateTelegramBotLoginToken(u"https://w/cb"_qs));
         QVERIFY(outcome.failed());
-        QVERIFY(outcome.errorText().startsWith(u"Exception: Failed to generate Telegram login token: Exception: Telegram Bot "
-                                                "configuration error: deepLink contains the placeholder"_qs));
+        QVERIFY(outcome.errorText().startsWith(
+            u"Exception: Failed to generate Telegram login token: Exception: Telegram Bot "
+            "configuration error: deepLink contains the placeholder"_qs));
         // Without the placeholder the server's link is given unchanged, whatever "success" says.
-        m_server.onJson("POST", "/auth/telegram-bot/generate-login-token",
-                        "{\"success\":false,\"data\":{\"loginToken\":\"lt\",\"deepLink\":\"tg://resolve?domain=porlu_bot\"}}");
+        m_server.onJson(
+            "POST", "/auth/telegram-bot/generate-login-token",
+            "{\"success\":false,\"data\":{\"loginToken\":\"lt\",\"deepLink\":\"tg://resolve?domain=porlu_bot\"}}");
         const auto ok = runTask(service.generateTelegramBotLoginToken(u"https://w/cb"_qs));
         QVERIFY(ok.ok());
         QCOMPARE(ok.value->value(u"deepLink"_qs), u"tg://resolve?domain=porlu_bot"_qs);
@@ -269,12 +273,15 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("error"); // empty: success
-        QTest::newRow("defaults") << QByteArray(R"({"success":true,"data":{"accessToken":"a","refreshToken":"r","userId":5,"userRole":"USER"}})")
+        QTest::newRow("defaults") << QByteArray(
+            R"({"success":true,"data":{"accessToken":"a","refreshToken":"r","userId":5,"userRole":"USER"}})")
                                   << 200 << QString();
-        QTest::newRow("no refresh token") << QByteArray(R"({"success":true,"data":{"accessToken":"a","userId":5,"userRole":"USER"}})")
-                                          << 200 << u"Token response is missing required fields"_qs;
-        QTest::newRow("invalid id in an error body") << QByteArray(R"({"message":"invalid_token_id"})") << 400
-                                                     << u"Token ID is invalid or expired. Please restart the login flow."_qs;
+        QTest::newRow("no refresh token")
+            << QByteArray(R"({"success":true,"data":{"accessToken":"a","userId":5,"userRole":"USER"}})") << 200
+            << u"Token response is missing required fields"_qs;
+        QTest::newRow("invalid id in an error body")
+            << QByteArray(R"({"message":"invalid_token_id"})") << 400
+            << u"Token ID is invalid or expired. Please restart the login flow."_qs;
     }
 
     void oauth2TokenExchange()
@@ -304,7 +311,8 @@ private Q_SLOTS:
     void callbackWithoutQueryOrWrongScheme()
     {
         QFETCH(QString, url);
-        OAuth2CallbackHandler handler(oauth2CallbackServices(ServiceLocator::instance()), QStringList{u"porlu-market"_qs, url});
+        OAuth2CallbackHandler handler(oauth2CallbackServices(ServiceLocator::instance()),
+                                      QStringList{u"porlu-market"_qs, url});
         const auto outcome = runTask(handler.checkCallbackOnStartup());
         QVERIFY(outcome.ok());
         QVERIFY(!outcome.value->has_value());
@@ -346,7 +354,8 @@ private Q_SLOTS:
     {
         auto &preferences = ServiceLocator::instance().get<UserPreferences>();
         QVERIFY(runTask(preferences.setUserId(4)).ok());
-        QVERIFY(runTask(ServiceLocator::instance().get<TokenManager>().setTokens(porlu::test::makeJwt(4), u"r"_qs)).ok());
+        QVERIFY(
+            runTask(ServiceLocator::instance().get<TokenManager>().setTokens(porlu::test::makeJwt(4), u"r"_qs)).ok());
         m_server.onJson("GET", "/auth/me", R"({"message":"請先登入"})", 500);
         const auto outcome = runTask(ServiceLocator::instance().get<AuthService>().getProfile(true));
         QVERIFY(outcome.failed());
@@ -367,7 +376,8 @@ private Q_SLOTS:
 
     void currentUserIsEmptyWhenTheTokenIsRefused()
     {
-        QVERIFY(runTask(ServiceLocator::instance().get<TokenManager>().setTokens(porlu::test::makeJwt(4), u"r"_qs)).ok());
+        QVERIFY(
+            runTask(ServiceLocator::instance().get<TokenManager>().setTokens(porlu::test::makeJwt(4), u"r"_qs)).ok());
         m_server.onJson("GET", "/auth/me", R"({"message":"unauthorized"})", 401);
         CurrentUserProvider &provider = ServiceLocator::instance().get<CurrentUserProvider>();
         QVERIFY(runTask(provider.refresh()).ok());

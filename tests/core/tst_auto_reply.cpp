@@ -1,6 +1,4 @@
-#include "porlu/config/service_settings.h"
 #include "core/auth/auth_interfaces.h"
-#include "program/register_core_services.h"
 #include "core/di/service_locator.h"
 #include "core/services/auto_reply_service.h"
 #include "core/services/file_upload_service.h"
@@ -11,6 +9,8 @@
 #include "core/services/secure_store.h"
 #include "core/services/url_launcher.h"
 #include "core/services/user_preferences.h"
+#include "porlu/config/service_settings.h"
+#include "program/register_core_services.h"
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
@@ -44,8 +44,9 @@ public:
     QCoro::Task<std::optional<porlu::api::UserInfo>> getProfile(bool) override { co_return std::nullopt; }
 };
 
-const QByteArray kConfig = R"({"id":5,"name":"Greeting","keyword":"hi","replyContent":"Hello","priority":1,"enabled":true,"hitCount":0,)"
-                           R"("createdAt":"2026-01-01T00:00:00Z","updatedAt":"2026-01-02T00:00:00Z"})";
+const QByteArray kConfig =
+    R"({"id":5,"name":"Greeting","keyword":"hi","replyContent":"Hello","priority":1,"enabled":true,"hitCount":0,)"
+    R"("createdAt":"2026-01-01T00:00:00Z","updatedAt":"2026-01-02T00:00:00Z"})";
 
 struct Fixture {
     FakeMarketplaceServer server;
@@ -100,7 +101,8 @@ private Q_SLOTS:
         QFETCH(QString, keyword);
         QFETCH(qint64, page);
         Fixture f;
-        f.server.onJson("POST", "/admin/auto-reply/configs/search", R"({"content":[)" + kConfig + R"(],"totalElements":1})");
+        f.server.onJson("POST", "/admin/auto-reply/configs/search",
+                        R"({"content":[)" + kConfig + R"(],"totalElements":1})");
         const std::optional<QString> word = keyword.isEmpty() ? std::nullopt : std::optional<QString>(keyword);
         auto outcome = porlu::test::runTask(f.service->searchConfigs(word, page));
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));

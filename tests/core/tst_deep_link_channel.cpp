@@ -95,13 +95,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("raw");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("bare") << "com.porlumarket.oauth://cb?a=1" << "com.porlumarket.oauth://cb?a=1";
+        QTest::newRow("bare") << "com.porlumarket.oauth://cb?a=1"
+                              << "com.porlumarket.oauth://cb?a=1";
         QTest::newRow("quoted and blanks") << "  \"com.porlumarket.oauth://cb?a=1\"\n"
                                            << "com.porlumarket.oauth://cb?a=1";
-        QTest::newRow("only one quote") << "\"com.porlumarket.oauth://cb" << "\"com.porlumarket.oauth://cb";
-        QTest::newRow("lone quote") << " \" " << "\"";
-        QTest::newRow("empty quotes") << "\"\"" << "";
-        QTest::newRow("blank") << "   " << "";
+        QTest::newRow("only one quote") << "\"com.porlumarket.oauth://cb"
+                                        << "\"com.porlumarket.oauth://cb";
+        QTest::newRow("lone quote") << " \" "
+                                    << "\"";
+        QTest::newRow("empty quotes") << "\"\""
+                                      << "";
+        QTest::newRow("blank") << "   "
+                               << "";
     }
     void normalizeLink()
     {
@@ -126,7 +131,7 @@ private Q_SLOTS:
         QSignalSpy received(&running, &DeepLinkChannel::deepLinkReceived);
 
         DeepLinkChannel secondStart(name);
-        QVERIFY(!secondStart.listen());  // another instance already runs
+        QVERIFY(!secondStart.listen()); // another instance already runs
         const QString link = QStringLiteral("com.porlumarket.oauth://callback?token=") + name;
         QVERIFY(secondStart.sendToRunningInstance(QStringLiteral("  \"") + link + QStringLiteral("\" ")));
         QVERIFY(received.wait(3000));
@@ -158,12 +163,11 @@ private Q_SLOTS:
         QTest::addColumn<bool>("warns");
         QTest::newRow("map with url") << call("handleDeepLink", QJsonObject{{"url", "https://a"}}) + '\n'
                                       << QStringList{"https://a"} << false;
-        QTest::newRow("no final line break") << call("handleDeepLink", QStringLiteral("https://b"))
-                                             << QStringList{"https://b"} << false;
-        QTest::newRow("two calls in one write")
-            << call("handleDeepLink", QStringLiteral("https://c")) + '\n'
-                   + call("handleDeepLink", QStringLiteral("https://d")) + '\n'
-            << QStringList{"https://c", "https://d"} << false;
+        QTest::newRow("no final line break")
+            << call("handleDeepLink", QStringLiteral("https://b")) << QStringList{"https://b"} << false;
+        QTest::newRow("two calls in one write") << call("handleDeepLink", QStringLiteral("https://c")) + '\n'
+                                                       + call("handleDeepLink", QStringLiteral("https://d")) + '\n'
+                                                << QStringList{"https://c", "https://d"} << false;
         QTest::newRow("other method ignored") << call("openFile", QStringLiteral("https://e")) + '\n'
                                               << QStringList{} << false;
         QTest::newRow("empty link") << call("handleDeepLink", QStringLiteral("  ")) + '\n' << QStringList{} << true;
@@ -217,10 +221,10 @@ private Q_SLOTS:
             std::atomic<int> listening{0};
             const auto start = [&sync, &listening, name] {
                 DeepLinkChannel channel(name);
-                sync.arrive_and_wait();  // both starts go at once
+                sync.arrive_and_wait(); // both starts go at once
                 if (channel.listen())
                     ++listening;
-                sync.arrive_and_wait();  // the test looks while both still run
+                sync.arrive_and_wait(); // the test looks while both still run
                 sync.arrive_and_wait();
             };
             std::unique_ptr<QThread> first(QThread::create(start));
@@ -263,7 +267,8 @@ private Q_SLOTS:
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
             std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
-            if (::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0 || ::listen(server, 4) != 0)
+            if (::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0
+                || ::listen(server, 4) != 0)
                 ::_exit(3);
             ::fchmod(server, 0777);
             ::chmod(encoded.constData(), 0777);
@@ -305,8 +310,8 @@ private Q_SLOTS:
             QFile lock(path + QStringLiteral(".lock"));
             QVERIFY(lock.open(QIODevice::WriteOnly));
             lock.write(QByteArray::number(QCoreApplication::applicationPid()) + '\n'
-                       + QCoreApplication::applicationName().toUtf8() + '\n'
-                       + QSysInfo::machineHostName().toUtf8() + '\n');
+                       + QCoreApplication::applicationName().toUtf8() + '\n' + QSysInfo::machineHostName().toUtf8()
+                       + '\n');
             QVERIFY(lock.flush());
             QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-10), QFileDevice::FileModificationTime));
         }
@@ -330,8 +335,8 @@ private Q_SLOTS:
         const QString path = dir.filePath(QStringLiteral("deep-link"));
         DeepLinkChannel running(path);
         QVERIFY(running.listen());
-        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup
-                                                | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        const QFileDevice::Permissions others =
+            QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
         QVERIFY(QFileInfo::exists(path));
         QCOMPARE(QFile::permissions(path) & others, QFileDevice::Permissions());
     }
@@ -341,7 +346,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("deep-link"));
         {
-            QFile leftOver(path);  // what a crashed instance leaves behind
+            QFile leftOver(path); // what a crashed instance leaves behind
             QVERIFY(leftOver.open(QIODevice::WriteOnly));
         }
         DeepLinkChannel running(path);
@@ -357,8 +362,9 @@ private Q_SLOTS:
         QVERIFY(!name.isEmpty());
         if (QFileInfo(name).isAbsolute()) {
             const QFileInfo parent(QFileInfo(name).absolutePath());
-            QCOMPARE(parent.permissions() & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther
-                                             | QFileDevice::WriteGroup),
+            QCOMPARE(parent.permissions()
+                         & (QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther
+                            | QFileDevice::WriteGroup),
                      QFileDevice::Permissions());
         }
     }

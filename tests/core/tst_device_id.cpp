@@ -18,8 +18,7 @@ public:
     explicit FakeDeviceInfoReader(DeviceInfo info, bool fails = false)
         : m_info(std::move(info))
         , m_fails(fails)
-    {
-    }
+    {}
     DeviceInfo read() const override
     {
         if (m_fails)
@@ -63,10 +62,12 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("cpus");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("spaces and symbols") << "windows" << "OFFICE PC#2" << 8 << "windows-OFFICE-PC-2-8";
+        QTest::newRow("spaces and symbols") << "windows"
+                                            << "OFFICE PC#2" << 8 << "windows-OFFICE-PC-2-8";
         QTest::newRow("umlauts") << "windows" << QStringLiteral("Müller-Büro") << 4 << "windows-M-ller-B-ro-4";
         QTest::newRow("emoji is two characters") << "linux" << QStringLiteral("a😀b") << 2 << "linux-a--b-2";
-        QTest::newRow("empty name") << "linux" << "" << 1 << "linux--1";
+        QTest::newRow("empty name") << "linux"
+                                    << "" << 1 << "linux--1";
         QTest::newRow("long name cut to 50")
             << "windows" << QString(60, u'x') << 16 << QStringLiteral("windows-") + QString(42, u'x');
     }
@@ -175,7 +176,7 @@ private Q_SLOTS:
         const QString id = idOf(service);
         QVERIFY2(kFallback.match(id).hasMatch(), qPrintable(id));
         QVERIFY(!store.containsKey(QStringLiteral("device_id")));
-        QCOMPARE(idOf(service), id);  // kept for the life of the process
+        QCOMPARE(idOf(service), id); // kept for the life of the process
 
         // The next start of the program tries again.
         store.setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Kept);

@@ -30,18 +30,23 @@ struct Toast {
     friend bool operator==(const Toast &, const Toast &) = default;
 };
 
-class RecordingPresenter : public IErrorPresenter {
+class RecordingPresenter : public IErrorPresenter
+{
 public:
     QList<Toast> toasts;
     void showError(QString text, int durationMs) override { toasts.append({text, durationMs, false}); }
     void showSuccess(QString text, int durationMs) override { toasts.append({text, durationMs, true}); }
 };
 
-ApiException businessError(const QString &body) { return ApiException(400, body); }
+ApiException businessError(const QString &body)
+{
+    return ApiException(400, body);
+}
 
 } // namespace
 
-class TestErrorDisplay : public QObject {
+class TestErrorDisplay : public QObject
+{
     Q_OBJECT
 
 private:
@@ -73,16 +78,31 @@ private Q_SLOTS:
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("defaultMessage");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("details wins") << R"({"code":"BUSINESS_ERROR","message":"庫存不足","details":"商品 A 只剩 1 件"})"
-                                      << "操作失敗" << "商品 A 只剩 1 件";
-        QTest::newRow("message without details") << R"({"code":"BUSINESS_ERROR","message":"庫存不足"})" << "操作失敗"
+        QTest::newRow("details wins")
+            << R"({"code":"BUSINESS_ERROR","message":"庫存不足","details":"商品 A 只剩 1 件"})"
+            << "操作失敗"
+            << "商品 A 只剩 1 件";
+        QTest::newRow("message without details") << R"({"code":"BUSINESS_ERROR","message":"庫存不足"})"
+                                                 << "操作失敗"
                                                  << "庫存不足";
-        QTest::newRow("null details") << R"({"code":"X","message":"m","details":null})" << "操作失敗" << "m";
-        QTest::newRow("neither") << R"({"code":"BUSINESS_ERROR"})" << "操作失敗" << "操作失敗";
-        QTest::newRow("caller's default") << R"({"code":"BUSINESS_ERROR"})" << "下單失敗" << "下單失敗";
-        QTest::newRow("numeric details") << R"({"details":42})" << "操作失敗" << "42";
-        QTest::newRow("nested details") << R"({"details":{"field":"name"}})" << "操作失敗" << "{field: name}";
-        QTest::newRow("braces inside text") << R"({"message":"use {id} here"})" << "操作失敗" << "use {id} here";
+        QTest::newRow("null details") << R"({"code":"X","message":"m","details":null})"
+                                      << "操作失敗"
+                                      << "m";
+        QTest::newRow("neither") << R"({"code":"BUSINESS_ERROR"})"
+                                 << "操作失敗"
+                                 << "操作失敗";
+        QTest::newRow("caller's default") << R"({"code":"BUSINESS_ERROR"})"
+                                          << "下單失敗"
+                                          << "下單失敗";
+        QTest::newRow("numeric details") << R"({"details":42})"
+                                         << "操作失敗"
+                                         << "42";
+        QTest::newRow("nested details") << R"({"details":{"field":"name"}})"
+                                        << "操作失敗"
+                                        << "{field: name}";
+        QTest::newRow("braces inside text") << R"({"message":"use {id} here"})"
+                                            << "操作失敗"
+                                            << "use {id} here";
     }
 
     void messageChoice()
@@ -137,12 +157,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("warning");
-        QTest::newRow("html page") << "<html><body>502 Bad Gateway</body></html>" << "無法找到 JSON 部分";
-        QTest::newRow("brace order") << "} then {" << "startIndex: 25, lastIndex: 18";
-        QTest::newRow("broken json") << "<p>{oops}</p>" << "JSON 解析失敗";
-        QTest::newRow("trailing brace") << R"({"details":"x"} and })" << "JSON 解析失敗";
-        QTest::newRow("two objects") << R"({"details":"x"} {"code":"y"})" << "JSON 解析失敗";
-        QTest::newRow("empty body") << "" << "startIndex: -1, lastIndex: -1";
+        QTest::newRow("html page") << "<html><body>502 Bad Gateway</body></html>"
+                                   << "無法找到 JSON 部分";
+        QTest::newRow("brace order") << "} then {"
+                                     << "startIndex: 25, lastIndex: 18";
+        QTest::newRow("broken json") << "<p>{oops}</p>"
+                                     << "JSON 解析失敗";
+        QTest::newRow("trailing brace") << R"({"details":"x"} and })"
+                                        << "JSON 解析失敗";
+        QTest::newRow("two objects") << R"({"details":"x"} {"code":"y"})"
+                                     << "JSON 解析失敗";
+        QTest::newRow("empty body") << ""
+                                    << "startIndex: -1, lastIndex: -1";
     }
 
     void unreadableBodiesGiveDefaultAndWarning()
@@ -159,9 +185,9 @@ private Q_SLOTS:
     void errorWithInnerAndStackTrace()
     {
         // The text form then carries an inner failure and a trace after the body; the trace may hold braces.
-        const auto error = ApiException::withInner(500, QStringLiteral(R"({"details":"d"})"),
-                                                   std::make_exception_ptr(std::runtime_error("io")),
-                                                   QStringLiteral("#0 lambda{}"));
+        const auto error =
+            ApiException::withInner(500, QStringLiteral(R"({"details":"d"})"),
+                                    std::make_exception_ptr(std::runtime_error("io")), QStringLiteral("#0 lambda{}"));
         QCOMPARE(ErrorDisplayHelper::getErrorMessage(error), QStringLiteral("操作失敗"));
     }
 
@@ -210,10 +236,9 @@ private Q_SLOTS:
         ErrorDisplayHelper::showErrorMessage(&m_page, QStringLiteral("已儲存"));
         ErrorDisplayHelper::showSuccessMessage(&m_page, QStringLiteral("已儲存"));
         ErrorDisplayHelper::showErrorMessage(&m_page, QStringLiteral("另一則"));
-        QCOMPARE(m_presenter.toasts,
-                 (QList<Toast>{{QStringLiteral("已儲存"), 4000, false},
-                               {QStringLiteral("已儲存"), 4000, true},
-                               {QStringLiteral("另一則"), 4000, false}}));
+        QCOMPARE(m_presenter.toasts, (QList<Toast>{{QStringLiteral("已儲存"), 4000, false},
+                                                   {QStringLiteral("已儲存"), 4000, true},
+                                                   {QStringLiteral("另一則"), 4000, false}}));
     }
 
     void displayTime_data()

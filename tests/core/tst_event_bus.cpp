@@ -10,9 +10,15 @@ using namespace porlu::core;
 using porlu::api::Json;
 
 namespace {
-QString dumpText(const Json &v) { return QString::fromStdString(porlu::api::dumpJson(v)); }
+QString dumpText(const Json &v)
+{
+    return QString::fromStdString(porlu::api::dumpJson(v));
+}
 
-Json obj(const char *text) { return Json::parse(text); }
+Json obj(const char *text)
+{
+    return Json::parse(text);
+}
 
 // Emits a marker on `bus` and waits until it arrives: whatever the bus queued before it has been
 // delivered by then.
@@ -39,7 +45,7 @@ private Q_SLOTS:
         QVERIFY(drain(bus));
         QCOMPARE(seen.size(), std::size_t(0));
         bus.emitEvent(QStringLiteral("A_EVT"), obj(R"({"n":2})"), QStringLiteral("test"));
-        QCOMPARE(seen.size(), std::size_t(0));  // delivered after emit returned
+        QCOMPARE(seen.size(), std::size_t(0)); // delivered after emit returned
         QTRY_COMPARE(seen.size(), std::size_t(1));
         QCOMPARE(seen[0]["n"].get<int>(), 2);
     }
@@ -89,12 +95,14 @@ private Q_SLOTS:
         GlobalEventBus bus;
         std::vector<Json> seen;
         auto sub = bus.allEvents().listen([&](const Json &e) { seen.push_back(e); });
-        bus.emitEvent(QStringLiteral("X"),
-                      obj(R"({"list":[1,2,{"k":[true]},null,[3]],"flag":false,"nested":{"l":[1.5]},"timestamp":"given"})"),
-                      QStringLiteral("src"));
+        bus.emitEvent(
+            QStringLiteral("X"),
+            obj(R"({"list":[1,2,{"k":[true]},null,[3]],"flag":false,"nested":{"l":[1.5]},"timestamp":"given"})"),
+            QStringLiteral("src"));
         QTRY_COMPARE(seen.size(), std::size_t(1));
-        QCOMPARE(dumpText(seen[0]),
-                 uR"({"type":"X","timestamp":"given","source":"src","list":["1","2",{"k":["true"]},null,"[3]"],"flag":false,"nested":{"l":["1.5"]}})"_qs);
+        QCOMPARE(
+            dumpText(seen[0]),
+            uR"({"type":"X","timestamp":"given","source":"src","list":["1","2",{"k":["true"]},null,"[3]"],"flag":false,"nested":{"l":["1.5"]}})"_qs);
     }
 
     void timestampIsLocalWithMilliseconds()
@@ -157,10 +165,10 @@ private Q_SLOTS:
         fail = true;
         for (int i = 0; i < 5; ++i)
             bus.emitEvent(QStringLiteral("T"), Json::object(), QStringLiteral("test"));
-        QCOMPARE(bus.consecutiveFailures(), 0);  // the fifth reset it
+        QCOMPARE(bus.consecutiveFailures(), 0); // the fifth reset it
         fail = false;
         bus.emitEvent(QStringLiteral("T"), Json::object(), QStringLiteral("test"));
-        QTRY_COMPARE(count, 2);  // the long-lived listener still hears
+        QTRY_COMPARE(count, 2); // the long-lived listener still hears
         QVERIFY(sub.isActive());
     }
 
@@ -174,7 +182,7 @@ private Q_SLOTS:
         bool emptyEnded = false;
         auto none = bus.getEventStream(QStringLiteral("T")).listen([](const Json &) {}, [&] { emptyEnded = true; });
         QTRY_VERIFY(emptyEnded);
-        bus.emitEvent(QStringLiteral("T"), Json::object(), QStringLiteral("test"));  // only a warning
+        bus.emitEvent(QStringLiteral("T"), Json::object(), QStringLiteral("test")); // only a warning
         bus.reset();
         int count = 0;
         auto again = bus.getEventStream(QStringLiteral("T")).listen([&](const Json &) { ++count; });
@@ -185,7 +193,8 @@ private Q_SLOTS:
     // Every way of cutting a stream into two chunks gives the same frames.
     void parserIsIndependentOfChunking()
     {
-        const QByteArray stream = QStringLiteral("event: A\ndata: {\"t\":\"中文\"}\n\n: ping\n\nevent: B\r\ndata: {}\n\nevent: C\n").toUtf8();
+        const QByteArray stream =
+            QStringLiteral("event: A\ndata: {\"t\":\"中文\"}\n\n: ping\n\nevent: B\r\ndata: {}\n\nevent: C\n").toUtf8();
         SseFrameParser whole;
         const auto reference = whole.feed(stream);
         QCOMPARE(reference.size(), std::size_t(3));
@@ -198,7 +207,7 @@ private Q_SLOTS:
                 for (const auto &f : parser.feed(QByteArrayView(stream).sliced(cut2)))
                     frames.push_back(f);
                 QCOMPARE(frames, reference);
-                QCOMPARE(parser.bufferedBytes(), qsizetype(9));  // "event: C\n", still incomplete
+                QCOMPARE(parser.bufferedBytes(), qsizetype(9)); // "event: C\n", still incomplete
             }
         }
         const SseFrame a = SseFrameParser::parseFrame(reference[0]);
@@ -206,7 +215,7 @@ private Q_SLOTS:
         QCOMPARE(a.data, std::optional<QString>(QString::fromUtf8("{\"t\":\"中文\"}")));
         QVERIFY(!SseFrameParser::parseFrame(reference[1]).isValid());
         const SseFrame b = SseFrameParser::parseFrame(reference[2]);
-        QCOMPARE(b.event, std::optional<QString>(u"B"_qs));  // the carriage return is trimmed away
+        QCOMPARE(b.event, std::optional<QString>(u"B"_qs)); // the carriage return is trimmed away
     }
 
     void malformedBytesBecomeReplacementCharacters()

@@ -118,8 +118,8 @@ struct Fixture {
 
     FileUploadResult upload(UploadSource source, std::optional<QString> fileType = std::nullopt)
     {
-        auto outcome = porlu::test::runTask(service->uploadFile(
-            u"7"_qs, u"product"_qs, u"desc"_qs, std::move(source), true, u"a,b"_qs, std::move(fileType)));
+        auto outcome = porlu::test::runTask(service->uploadFile(u"7"_qs, u"product"_qs, u"desc"_qs, std::move(source),
+                                                                true, u"a,b"_qs, std::move(fileType)));
         if (!outcome.ok())
             qFatal("uploadFile did not complete");
         return *outcome.value;
@@ -179,10 +179,10 @@ private Q_SLOTS:
         QTest::newRow("upper-case extension") << u"PHOTO.JPG"_qs << jpeg << u"image"_qs << true;
         QTest::newRow("gif") << u"a.gif"_qs << QByteArray("GIF89a\0\0", 8) << u"image"_qs << true;
         QTest::newRow("webp") << u"a.webp"_qs << QByteArray("RIFF\0\0\0\0WEBP", 12) << u"image"_qs << true;
-        QTest::newRow("riff without webp") << u"a.webp"_qs << QByteArray("RIFF\0\0\0\0WAVE", 12) << u"image"_qs
-                                           << false;
-        QTest::newRow("webp cut at 11 bytes") << u"a.webp"_qs << QByteArray("RIFF\0\0\0\0WEB", 11) << u"image"_qs
-                                              << false;
+        QTest::newRow("riff without webp")
+            << u"a.webp"_qs << QByteArray("RIFF\0\0\0\0WAVE", 12) << u"image"_qs << false;
+        QTest::newRow("webp cut at 11 bytes")
+            << u"a.webp"_qs << QByteArray("RIFF\0\0\0\0WEB", 11) << u"image"_qs << false;
         QTest::newRow("bmp") << u"a.bmp"_qs << QByteArray("BM\0\0\0\0\0\0\0\0", 10) << u"image"_qs << false;
         QTest::newRow("bmp holding png bytes") << u"a.bmp"_qs << png << u"image"_qs << true;
         QTest::newRow("seven bytes") << u"a.png"_qs << png.left(7) << u"image"_qs << false;
@@ -190,8 +190,8 @@ private Q_SLOTS:
         QTest::newRow("pdf without type") << u"a.pdf"_qs << QByteArray("%PDF-1.7") << QString() << true;
         QTest::newRow("docx") << u"a.docx"_qs << QByteArray("PK\x03\x04\0\0\0\0", 8) << u"document"_qs << true;
         QTest::newRow("txt printable") << u"a.txt"_qs << QByteArray(7, '\x01') + "A" << u"document"_qs << true;
-        QTest::newRow("txt without printable") << u"a.txt"_qs << QByteArray(100, '\x01') + "AAAA" << u"document"_qs
-                                               << false;
+        QTest::newRow("txt without printable")
+            << u"a.txt"_qs << QByteArray(100, '\x01') + "AAAA" << u"document"_qs << false;
         QTest::newRow("txt high bytes") << u"a.txt"_qs << QByteArray(20, '\xC8') << u"document"_qs << false;
         QTest::newRow("zip") << u"a.zip"_qs << QByteArray("PK\x03\x04\0\0\0\0", 8) << u"archive"_qs << true;
         QTest::newRow("rar") << u"a.rar"_qs << QByteArray("Rar!\x1a\x07\0\0", 8) << u"archive"_qs << true;
@@ -351,17 +351,17 @@ private Q_SLOTS:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("message");
         QTest::newRow("403") << 403 << QByteArray("forbidden") << false << 403 << u"forbidden"_qs;
-        QTest::newRow("201 is no acceptance") << 201 << okEnvelope("1", "u") << false << 201
-                                              << QString::fromUtf8(okEnvelope("1", "u"));
+        QTest::newRow("201 is no acceptance")
+            << 201 << okEnvelope("1", "u") << false << 201 << QString::fromUtf8(okEnvelope("1", "u"));
         QTest::newRow("401") << 401 << QByteArray("{}") << false << 401
                              << u"Authentication failed: Invalid or expired token"_qs;
         QTest::newRow("500") << 500 << QByteArray("boom") << false << 500 << u"boom"_qs;
         QTest::newRow("envelope refusal") << 200 << QByteArray(R"({"success":false,"code":"413","message":"too big"})")
                                           << false << 413 << u"too big"_qs;
-        QTest::newRow("refusal with text code") << 200 << QByteArray(R"({"success":false,"code":"E1"})") << false
-                                                << 500 << u"Upload failed: Invalid response format"_qs;
-        QTest::newRow("success without data") << 200 << QByteArray(R"({"success":true})") << false << 500
-                                              << u"Upload failed: Invalid response format"_qs;
+        QTest::newRow("refusal with text code") << 200 << QByteArray(R"({"success":false,"code":"E1"})") << false << 500
+                                                << u"Upload failed: Invalid response format"_qs;
+        QTest::newRow("success without data")
+            << 200 << QByteArray(R"({"success":true})") << false << 500 << u"Upload failed: Invalid response format"_qs;
         QTest::newRow("connection dropped") << 200 << QByteArray() << true << -1 << QString();
     }
     void failedUploadIsNeverSuccess()
@@ -399,8 +399,7 @@ private Q_SLOTS:
             UploadSource::fromPath(f.write(u"3.jpg"_qs, jpegBytes(64)))};
         BatchUploadOptions options;
         options.fileType = u"image"_qs;
-        auto outcome = porlu::test::runTask(
-            f.service->uploadFiles(u"9"_qs, u"dispute"_qs, files, options));
+        auto outcome = porlu::test::runTask(f.service->uploadFiles(u"9"_qs, u"dispute"_qs, files, options));
         QVERIFY(outcome.ok());
         const BatchUploadResult &batch = *outcome.value;
         QCOMPARE(batch.results.size(), 3);

@@ -40,7 +40,8 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 Q_DECLARE_METATYPE(Number)
 Q_DECLARE_METATYPE(WireDateTime)
 
-class TestFormatters : public QObject {
+class TestFormatters : public QObject
+{
     Q_OBJECT
 
 private:
@@ -162,20 +163,19 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         const WireDateTime justAfterMidnight = wallClock(kTaipei, 2026, 3, 10, 0, 2);
         QTest::newRow("same day") << justAfterMidnight << wallClock(kTaipei, 2026, 3, 10, 0, 1) << "00:01";
-        QTest::newRow("23:59 the day before") << justAfterMidnight << wallClock(kTaipei, 2026, 3, 9, 23, 59)
-                                              << "昨天 23:59";
-        QTest::newRow("next calendar day") << justAfterMidnight << wallClock(kTaipei, 2026, 3, 11, 10, 0)
-                                           << "2026/03/11 10:00";
+        QTest::newRow("23:59 the day before")
+            << justAfterMidnight << wallClock(kTaipei, 2026, 3, 9, 23, 59) << "昨天 23:59";
+        QTest::newRow("next calendar day")
+            << justAfterMidnight << wallClock(kTaipei, 2026, 3, 11, 10, 0) << "2026/03/11 10:00";
         QTest::newRow("later today") << justAfterMidnight << wallClock(kTaipei, 2026, 3, 10, 18, 0) << "18:00";
         // Two calendar days back but only 24 h 3 min ago: the relative text decides.
-        QTest::newRow("two days back, one day ago") << justAfterMidnight << wallClock(kTaipei, 2026, 3, 8, 23, 59)
-                                                    << "昨天";
+        QTest::newRow("two days back, one day ago")
+            << justAfterMidnight << wallClock(kTaipei, 2026, 3, 8, 23, 59) << "昨天";
         QTest::newRow("three days back") << wallClock(kTaipei, 2026, 3, 10, 12, 0)
                                          << wallClock(kTaipei, 2026, 3, 7, 11, 0) << "3 天前";
         QTest::newRow("six days back") << wallClock(kTaipei, 2026, 3, 10, 12, 0)
                                        << wallClock(kTaipei, 2026, 3, 4, 13, 0) << "5 天前";
-        QTest::newRow("seven days back") << justAfterMidnight << wallClock(kTaipei, 2026, 3, 3, 23, 0)
-                                         << "2026/03/03";
+        QTest::newRow("seven days back") << justAfterMidnight << wallClock(kTaipei, 2026, 3, 3, 23, 0) << "2026/03/03";
     }
     void formatSmart()
     {
@@ -209,8 +209,8 @@ private Q_SLOTS:
         QTest::newRow("integer") << Number(7) << "7.00";
         QTest::newRow("zero") << Number(0) << "0.00";
         QTest::newRow("negative integer") << Number(-12) << "-12.00";
-        QTest::newRow("most negative integer") << Number(std::numeric_limits<qint64>::min())
-                                               << "-9223372036854775808.00";
+        QTest::newRow("most negative integer")
+            << Number(std::numeric_limits<qint64>::min()) << "-9223372036854775808.00";
         QTest::newRow("0.1 + 0.2") << Number(0.1 + 0.2) << "0.30";
         QTest::newRow("1.005 ties away") << Number(1.005) << "1.01";
         QTest::newRow("2.675 ties away") << Number(2.675) << "2.68";
@@ -242,17 +242,26 @@ private Q_SLOTS:
         QTest::addColumn<std::optional<QString>>("currency");
         QTest::addColumn<QString>("amount");
         QTest::addColumn<QString>("signedAmount");
-        QTest::newRow("twd, lower case and blanks") << Number(5) << std::optional<QString>(u"  twd "_qs)
-                                                    << "5.00 USDT" << "+5.00 USDT";
-        QTest::newRow("usd") << Number(5) << std::optional<QString>(u"usd"_qs) << "5.00 USD" << "+5.00 USD";
-        QTest::newRow("empty") << Number(5) << std::optional<QString>(QString()) << "5.00 USDT" << "+5.00 USDT";
-        QTest::newRow("blanks only") << Number(5) << std::optional<QString>(u"  "_qs) << "5.00 USDT" << "+5.00 USDT";
-        QTest::newRow("none") << Number(5) << std::optional<QString>() << "5.00 USDT" << "+5.00 USDT";
-        QTest::newRow("THB") << Number(5) << std::optional<QString>(u"THB"_qs) << "5.00 USDT" << "+5.00 USDT";
-        QTest::newRow("zero") << Number(0) << std::optional<QString>() << "0.00 USDT" << "0.00 USDT";
-        QTest::newRow("positive") << Number(3) << std::optional<QString>() << "3.00 USDT" << "+3.00 USDT";
-        QTest::newRow("negative") << Number(-3) << std::optional<QString>() << "-3.00 USDT" << "-3.00 USDT";
-        QTest::newRow("rounds to zero") << Number(0.004) << std::optional<QString>() << "0.00 USDT" << "0.00 USDT";
+        QTest::newRow("twd, lower case and blanks") << Number(5) << std::optional<QString>(u"  twd "_qs) << "5.00 USDT"
+                                                    << "+5.00 USDT";
+        QTest::newRow("usd") << Number(5) << std::optional<QString>(u"usd"_qs) << "5.00 USD"
+                             << "+5.00 USD";
+        QTest::newRow("empty") << Number(5) << std::optional<QString>(QString()) << "5.00 USDT"
+                               << "+5.00 USDT";
+        QTest::newRow("blanks only") << Number(5) << std::optional<QString>(u"  "_qs) << "5.00 USDT"
+                                     << "+5.00 USDT";
+        QTest::newRow("none") << Number(5) << std::optional<QString>() << "5.00 USDT"
+                              << "+5.00 USDT";
+        QTest::newRow("THB") << Number(5) << std::optional<QString>(u"THB"_qs) << "5.00 USDT"
+                             << "+5.00 USDT";
+        QTest::newRow("zero") << Number(0) << std::optional<QString>() << "0.00 USDT"
+                              << "0.00 USDT";
+        QTest::newRow("positive") << Number(3) << std::optional<QString>() << "3.00 USDT"
+                                  << "+3.00 USDT";
+        QTest::newRow("negative") << Number(-3) << std::optional<QString>() << "-3.00 USDT"
+                                  << "-3.00 USDT";
+        QTest::newRow("rounds to zero") << Number(0.004) << std::optional<QString>() << "0.00 USDT"
+                                        << "0.00 USDT";
         QTest::newRow("rounds up to a cent") << Number(0.005) << std::optional<QString>(u"eur"_qs) << "0.01 EUR"
                                              << "+0.01 EUR";
     }

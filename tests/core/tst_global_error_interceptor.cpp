@@ -1,14 +1,14 @@
 // Uncaught errors: de-duplication, the log ring, the queue and the batch upload to the fake server.
-#include "program/register_live_events.h"
+#include "core/async/detached_task.h"
+#include "core/di/service_locator.h"
 #include "core/error/error_log_upload_service.h"
 #include "core/error/global_error_interceptor.h"
 #include "core/error/zone_error_handler.h"
-#include "core/async/detached_task.h"
-#include "core/di/service_locator.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
 #include "core/services/user_preferences.h"
 #include "core/utils/logger_config.h"
+#include "program/register_live_events.h"
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
@@ -28,15 +28,23 @@ using porlu::test::runTask;
 namespace {
 QString validToken()
 {
-    const QByteArray header = QByteArray("{\"alg\":\"none\"}").toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
-    const QByteArray payload = ("{\"user_id\":42,\"exp\":" + QByteArray::number(QDateTime::currentSecsSinceEpoch() + 3600) + "}")
-                                   .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    const QByteArray header =
+        QByteArray("{\"alg\":\"none\"}").toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
+    const QByteArray payload =
+        ("{\"user_id\":42,\"exp\":" + QByteArray::number(QDateTime::currentSecsSinceEpoch() + 3600) + "}")
+            .toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals);
     return QString::fromLatin1(header + '.' + payload + ".sig");
 }
 
-QString dumpText(const Json &v) { return QString::fromStdString(porlu::api::dumpJson(v)); }
+QString dumpText(const Json &v)
+{
+    return QString::fromStdString(porlu::api::dumpJson(v));
+}
 
-ErrorDescription err(const QString &text) { return {text, u"StateError"_qs}; }
+ErrorDescription err(const QString &text)
+{
+    return {text, u"StateError"_qs};
+}
 } // namespace
 
 class TestGlobalErrorInterceptor : public QObject
@@ -58,7 +66,8 @@ class TestGlobalErrorInterceptor : public QObject
         m_interceptor.reset();
         m_upload.reset();
         m_prefs.reset();
-        m_store = std::make_unique<MemoryKeyValueStore>(QHash<QString, QString>{{u"userinfo"_qs, QString::fromUtf8(userInfo)}});
+        m_store = std::make_unique<MemoryKeyValueStore>(
+            QHash<QString, QString>{{u"userinfo"_qs, QString::fromUtf8(userInfo)}});
         m_secure = std::make_unique<MemorySecureStore>();
         m_prefs = std::make_unique<UserPreferences>(*m_store, *m_secure, token, std::nullopt);
         m_upload = std::make_unique<ErrorLogUploadService>(*m_client, *m_prefs);
@@ -97,7 +106,8 @@ private Q_SLOTS:
     {
         QVERIFY(runTask(m_upload->initialize()).ok());
         for (int i = 0; i < 19; ++i)
-            QVERIFY(runTask(m_interceptor->handleGeneralError(err(u"boom "_qs + QString::number(i)), u"#0 main"_qs)).ok());
+            QVERIFY(
+                runTask(m_interceptor->handleGeneralError(err(u"boom "_qs + QString::number(i)), u"#0 main"_qs)).ok());
         QCOMPARE(uploads(), 0);
         QCOMPARE(m_upload->queue().size(), std::size_t(19));
         QVERIFY(runTask(m_interceptor->handleGeneralError(err(u"boom 19"_qs), QString())).ok());
@@ -117,10 +127,12 @@ private Q_SLOTS:
         const QString errorId = QString::fromStdString(first["details"]["errorId"].get<std::string>());
         QCOMPARE(errorId, ErrorLogModel::makeErrorId(ms));
         const QString localTime = QDateTime::fromMSecsSinceEpoch(ms).toString(u"yyyy-MM-ddTHH:mm:ss.zzz"_qs);
-        QCOMPARE(dumpText(first),
-                 u"{\"level\":\"ERROR\",\"message\":\"一般錯誤: boom 0\",\"url\":null,\"userAgent\":\"Unknown\",\"device\":\"windows\",\"userId\":42,\"userIp\":null,\"details\":{\"errorId\":\""_qs
-                     + errorId + u"\",\"errorType\":\"StateError\",\"stackTrace\":\"#0 main\",\"sessionId\":null,\"appVersion\":null,\"source\":\"Zone\",\"statusCode\":null,\"context\":null,\"timestamp\":\""_qs
-                     + localTime + u"\"},\"timestamp\":"_qs + QString::number(ms) + u"}"_qs);
+        QCOMPARE(
+            dumpText(first),
+            u"{\"level\":\"ERROR\",\"message\":\"一般錯誤: boom 0\",\"url\":null,\"userAgent\":\"Unknown\",\"device\":\"windows\",\"userId\":42,\"userIp\":null,\"details\":{\"errorId\":\""_qs
+                + errorId
+                + u"\",\"errorType\":\"StateError\",\"stackTrace\":\"#0 main\",\"sessionId\":null,\"appVersion\":null,\"source\":\"Zone\",\"statusCode\":null,\"context\":null,\"timestamp\":\""_qs
+                + localTime + u"\"},\"timestamp\":"_qs + QString::number(ms) + u"}"_qs);
         // The last one had no stack trace.
         QCOMPARE(dumpText(body[19]["details"]["stackTrace"]), u"null"_qs);
     }
@@ -128,7 +140,7 @@ private Q_SLOTS:
     void keptWhileSignedOut()
     {
         build(std::nullopt);
-        int tries = 0;  // each run of the timer with something queued asks for the network first
+        int tries = 0; // each run of the timer with something queued asks for the network first
         m_upload->setConnectivityCheck([&tries] {
             ++tries;
             return true;
@@ -137,7 +149,7 @@ private Q_SLOTS:
         QVERIFY(runTask(m_upload->initialize()).ok());
         for (int i = 0; i < 3; ++i)
             QVERIFY(runTask(m_interceptor->handleGeneralError(err(u"e"_qs + QString::number(i)), QString())).ok());
-        QTRY_VERIFY_WITH_TIMEOUT(tries >= 3 && !m_upload->isUploading(), 10000);  // the timer fired a few times
+        QTRY_VERIFY_WITH_TIMEOUT(tries >= 3 && !m_upload->isUploading(), 10000); // the timer fired a few times
         QCOMPARE(uploads(), 0);
         QCOMPARE(m_upload->queue().size(), std::size_t(3));
         QVERIFY(!m_upload->isUploading());
@@ -197,7 +209,8 @@ private Q_SLOTS:
         QCOMPARE(presented, 1);
         QTRY_COMPARE(m_upload->queue().size(), std::size_t(1));
         const Json dto = m_upload->queue().front().toClientLogDto();
-        QCOMPARE(dumpText(dto["details"]["context"]), u"{\"library\":\"widgets\",\"context\":\"null\",\"informationCollector\":\"size 0x0\"}"_qs);
+        QCOMPARE(dumpText(dto["details"]["context"]),
+                 u"{\"library\":\"widgets\",\"context\":\"null\",\"informationCollector\":\"size 0x0\"}"_qs);
         QCOMPARE(dumpText(dto["message"]), u"\"Tovin錯誤: paint failed\""_qs);
         QCOMPARE(dumpText(dto["details"]["errorType"]), u"\"TovinError\""_qs);
         QCOMPARE(dumpText(dto["details"]["source"]), u"\"Tovin\""_qs);

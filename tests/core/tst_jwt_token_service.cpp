@@ -90,10 +90,7 @@ private Q_SLOTS:
         QVERIFY(info.at("remainingTime").is_null());
     }
 
-    void emptyTokenIsNotValid()
-    {
-        QVERIFY(!JwtTokenService::isTokenValid(QString(), kNow));
-    }
+    void emptyTokenIsNotValid() { QVERIFY(!JwtTokenService::isTokenValid(QString(), kNow)); }
 
     void payloadDecoding_data()
     {
@@ -180,8 +177,7 @@ private Q_SLOTS:
         const qint64 now = QDateTime::currentSecsSinceEpoch();
         QVERIFY(JwtTokenService::isTokenValid(tokenWith(R"({"exp":)" + QByteArray::number(now + 60) + "}")));
         QVERIFY(!JwtTokenService::isTokenValid(tokenWith(R"({"exp":)" + QByteArray::number(now - 60) + "}")));
-        QVERIFY(!JwtTokenService::isTokenExpiringSoon(
-            tokenWith(R"({"exp":)" + QByteArray::number(now + 3600) + "}")));
+        QVERIFY(!JwtTokenService::isTokenExpiringSoon(tokenWith(R"({"exp":)" + QByteArray::number(now + 3600) + "}")));
     }
 
     void claims_data()
@@ -192,7 +188,8 @@ private Q_SLOTS:
         QTest::newRow("sub before id") << QByteArray(R"({"id":9,"sub":7})") << u"7"_qs << u"<none>"_qs;
         QTest::newRow("user_id first") << QByteArray(R"({"sub":"s","userId":"u","user_id":42})") << u"42"_qs
                                        << u"<none>"_qs;
-        QTest::newRow("null skipped") << QByteArray(R"({"user_id":null,"userId":"abc","role":null,"user_role":"SELLER"})")
+        QTest::newRow("null skipped") << QByteArray(
+            R"({"user_id":null,"userId":"abc","role":null,"user_role":"SELLER"})")
                                       << u"abc"_qs << u"SELLER"_qs;
         QTest::newRow("role order") << QByteArray(R"({"userRole":"c","user_role":"b","role":"a","id":1})") << u"1"_qs
                                     << u"a"_qs;
@@ -230,16 +227,17 @@ private Q_SLOTS:
         std::vector<std::string> keys;
         for (const auto &item : info.items())
             keys.push_back(item.key());
-        const std::vector<std::string> expectedKeys{"isValid", "isExpired", "isExpiringSoon", "expirationTime",
-                                                    "remainingTime", "remainingTimeFormatted", "userId", "role",
-                                                    "payloadKeys"};
+        const std::vector<std::string> expectedKeys{"isValid",        "isExpired",     "isExpiringSoon",
+                                                    "expirationTime", "remainingTime", "remainingTimeFormatted",
+                                                    "userId",         "role",          "payloadKeys"};
         QCOMPARE(keys, expectedKeys);
 
         QCOMPARE(dumped(info.at("isValid")), dumped(Json(secondsLeft > 0)));
         QCOMPARE(dumped(info.at("isExpired")), dumped(Json(secondsLeft < 0)));
         QCOMPARE(dumped(info.at("remainingTime")), dumped(Json(secondsLeft)));
         QCOMPARE(QString::fromStdString(info.at("remainingTimeFormatted").get<std::string>()), formatted);
-        QCOMPARE(dumped(info.at("expirationTime")), dumped(Json(kNow.addSecs(secondsLeft).toString(Qt::ISODateWithMs).toStdString())));
+        QCOMPARE(dumped(info.at("expirationTime")),
+                 dumped(Json(kNow.addSecs(secondsLeft).toString(Qt::ISODateWithMs).toStdString())));
         QVERIFY(info.at("expirationTime").get<std::string>().ends_with('Z'));
         QCOMPARE(dumped(info.at("userId")), dumped(Json("7")));
         QCOMPARE(dumped(info.at("role")), dumped(Json("BUYER")));

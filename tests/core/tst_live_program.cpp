@@ -3,10 +3,7 @@
 // a dropped stream, and a sign-out followed by another user's sign-in.
 #include "auth_test_support.h"
 
-#include "program/program_hooks.h"
-#include "program/startup.h"
 #include "core/auth/auth_interfaces.h"
-#include "features/auth/presentation/login_page.h"
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
 #include "core/services/device_id_service.h"
@@ -17,6 +14,9 @@
 #include "core/services/sse/sse_service.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_text_field.h"
+#include "features/auth/presentation/login_page.h"
+#include "program/program_hooks.h"
+#include "program/startup.h"
 
 #include "localizations_scope.h"
 #include "porlu/config/app_settings.h"
@@ -26,8 +26,8 @@
 #include <QTest>
 
 using namespace porlu::core;
-using porlu::features::auth::LoginPage;
 using porlu::api::Json;
+using porlu::features::auth::LoginPage;
 using porlu::test::child;
 using porlu::test::currentPath;
 using porlu::test::requestsTo;
@@ -46,7 +46,7 @@ LocatorStores memoryStores()
 QByteArray newMessage(qint64 receiverId, const char *sessionId)
 {
     return R"({"messageId":5,"senderId":99,"receiverId":)" + QByteArray::number(receiverId) + R"(,"sessionId":")"
-        + sessionId + R"(","content":"hi"})";
+           + sessionId + R"(","content":"hi"})";
 }
 
 } // namespace
@@ -60,7 +60,10 @@ class LiveProgramTest : public QObject
     QPointer<AppWidget> m_window;
     QString m_device;
 
-    QByteArray streamPath(qint64 userId) const { return "/sse/connect/user_" + QByteArray::number(userId) + "_" + m_device.toUtf8(); }
+    QByteArray streamPath(qint64 userId) const
+    {
+        return "/sse/connect/user_" + QByteArray::number(userId) + "_" + m_device.toUtf8();
+    }
 
     // Signs in through the sign-in page and waits for the user's event stream.
     bool signInAs(qint64 userId)
@@ -88,9 +91,9 @@ class LiveProgramTest : public QObject
         return QTest::qWaitFor(
             [this, userId] {
                 return !requestsTo(m_server, streamPath(userId)).isEmpty() && !m_server.openStreams().isEmpty()
-                    && ServiceLocator::instance().get<SseInitializationCoordinator>().isInitialized()
-                    && !ServiceLocator::instance().get<SseInitializationCoordinator>().isInitializing()
-                    && ServiceLocator::instance().get<ChatUnreadStateManager>().isInitialized();
+                       && ServiceLocator::instance().get<SseInitializationCoordinator>().isInitialized()
+                       && !ServiceLocator::instance().get<SseInitializationCoordinator>().isInitializing()
+                       && ServiceLocator::instance().get<ChatUnreadStateManager>().isInitialized();
             },
             5000);
     }
@@ -132,7 +135,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         delete m_window.data();
-        QTest::qWait(100);  // the stream and the sign-out settle before the services go
+        QTest::qWait(100); // the stream and the sign-out settle before the services go
         ServiceLocator::instance().reset();
     }
 
@@ -143,8 +146,10 @@ private Q_SLOTS:
         QVERIFY(locator.get<SseService>().isConnected());
 
         QList<Json> shipped;
-        EventSubscription onShipped = locator.get<SseService>().getEventStream(u"ORDER_SHIPPED"_qs).listen(
-            [&shipped](const Json &e) { shipped << e; });
+        EventSubscription onShipped =
+            locator.get<SseService>().getEventStream(u"ORDER_SHIPPED"_qs).listen([&shipped](const Json &e) {
+                shipped << e;
+            });
         const std::size_t notices = SseNotificationState::instance().notifications().size();
         m_server.pushEvent(stream(), "ORDER_SHIPPED", R"({"orderId":"o-1"})");
         QTRY_COMPARE(shipped.size(), 1);
@@ -158,7 +163,7 @@ private Q_SLOTS:
         m_server.pushEvent(stream(), "NEW_MESSAGE", newMessage(42, "s1"));
         QTRY_COMPARE(unread.getSessionUnreadCount(u"s1"_qs), 1);
         QTRY_COMPARE(preferences.totalUnreadCount(), 1);
-        m_server.pushEvent(stream(), "NEW_MESSAGE", newMessage(7, "s1"));  // someone else's
+        m_server.pushEvent(stream(), "NEW_MESSAGE", newMessage(7, "s1")); // someone else's
         m_server.pushEvent(stream(), "SESSION_READ", R"({"sessionId":"s1"})");
         QTRY_COMPARE(preferences.totalUnreadCount(), 0);
         QCOMPARE(unread.getSessionUnreadCount(u"s1"_qs), 0);
@@ -168,7 +173,7 @@ private Q_SLOTS:
     void walletEventDropsTheCachedUserRecord()
     {
         auto &auth = ServiceLocator::instance().get<IAuthService>();
-        QVERIFY(runTask(auth.getProfile(false)).ok());  // cached now
+        QVERIFY(runTask(auth.getProfile(false)).ok()); // cached now
         const int before = requestsTo(m_server, "/auth/me").size();
         QVERIFY(runTask(auth.getProfile(false)).ok());
         QCOMPARE(requestsTo(m_server, "/auth/me").size(), before);
@@ -209,8 +214,8 @@ private Q_SLOTS:
         m_server.pushEvent(stream(), "NEW_MESSAGE", newMessage(43, "s3"));
         QTRY_COMPARE(unread.getSessionUnreadCount(u"s3"_qs), 1);
         QTRY_COMPARE(locator.get<UserPreferences>().totalUnreadCount(), 1);
-        m_server.pushEvent(stream(), "NEW_MESSAGE", newMessage(42, "s4"));  // the earlier user's
-        m_server.pushEvent(stream(), "NEW_MESSAGE", newMessage(43, "s5"));  // handled after it
+        m_server.pushEvent(stream(), "NEW_MESSAGE", newMessage(42, "s4")); // the earlier user's
+        m_server.pushEvent(stream(), "NEW_MESSAGE", newMessage(43, "s5")); // handled after it
         QTRY_COMPARE(unread.getSessionUnreadCount(u"s5"_qs), 1);
         QCOMPARE(unread.getSessionUnreadCount(u"s4"_qs), 0);
     }

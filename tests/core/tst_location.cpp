@@ -1,8 +1,8 @@
-#include "porlu/config/service_settings.h"
 #include "core/services/geocoder.h"
 #include "core/services/key_value_store.h"
 #include "core/services/location_service.h"
 #include "core/services/url_launcher.h"
+#include "porlu/config/service_settings.h"
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
@@ -26,7 +26,11 @@ namespace {
 class FakePositionSource final : public IPositionSource
 {
 public:
-    enum class Answer { Position, Failure, Never };
+    enum class Answer {
+        Position,
+        Failure,
+        Never
+    };
 
     LocationPermission permission = LocationPermission::Granted;
     LocationPermission afterRequest = LocationPermission::Granted;
@@ -315,8 +319,9 @@ private Q_SLOTS:
     void httpGeocoder()
     {
         FakeMarketplaceServer server;
-        server.onJson("GET", "/reverse",
-                      R"({"display_name":"大安區, 臺北市, 臺灣","address":{"suburb":"大安區","city":"臺北市","country":"臺灣"}})");
+        server.onJson(
+            "GET", "/reverse",
+            R"({"display_name":"大安區, 臺北市, 臺灣","address":{"suburb":"大安區","city":"臺北市","country":"臺灣"}})");
         HttpReverseGeocoder geocoder(server.baseUrl() + u"/"_qs);
         auto outcome = porlu::test::runTask(geocoder.reverseGeocode(25.033, 121.5654));
         QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));

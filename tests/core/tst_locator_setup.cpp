@@ -1,13 +1,13 @@
 // The service locator as the start-up fills it: the expired-token purge (seen at the fake server as a
 // first request without a bearer header), the bearer installation on first use, and a second setup that
 // changes nothing.
-#include "porlu/config/app_settings.h"
-#include "program/locator_setup.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
 #include "core/services/user_preferences.h"
+#include "porlu/config/app_settings.h"
+#include "program/locator_setup.h"
 
 #include "porlu/api/api/auth_api.h"
 #include "porlu/api/api/default_api.h"
@@ -27,11 +27,11 @@ namespace {
 
 QString tokenExpiringIn(qint64 seconds)
 {
-    const QByteArray payload = "{\"sub\":\"7\",\"userId\":7,\"exp\":" +
-                               QByteArray::number(QDateTime::currentSecsSinceEpoch() + seconds) + "}";
-    return QString::fromLatin1("eyJhbGciOiJIUzI1NiJ9." +
-                               payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals) +
-                               ".c2lnbmF0dXJl");
+    const QByteArray payload =
+        "{\"sub\":\"7\",\"userId\":7,\"exp\":" + QByteArray::number(QDateTime::currentSecsSinceEpoch() + seconds) + "}";
+    return QString::fromLatin1("eyJhbGciOiJIUzI1NiJ9."
+                               + payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
+                               + ".c2lnbmF0dXJl");
 }
 
 } // namespace

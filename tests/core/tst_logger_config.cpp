@@ -25,7 +25,8 @@ const QDateTime kFixedTime(QDate(2026, 3, 1), QTime(14, 3, 9));
 
 } // namespace
 
-class TestLoggerConfig : public QObject {
+class TestLoggerConfig : public QObject
+{
     Q_OBJECT
 
 private:
@@ -109,7 +110,8 @@ private Q_SLOTS:
         const QString trace = QStringLiteral("#0 main\n#1 start");
         LoggerConfig::getLogger(QStringLiteral("AuthService"))
             .severe(QStringLiteral("sign-in failed"), QStringLiteral("timeout"), trace);
-        QCOMPARE(m_ring.lines(), QStringList{QStringLiteral("[14:03:09][ERROR][AuthService] sign-in failed\n") + trace});
+        QCOMPARE(m_ring.lines(),
+                 QStringList{QStringLiteral("[14:03:09][ERROR][AuthService] sign-in failed\n") + trace});
         // The console carries the error as well; the ring line holds the message and trace only.
         QCOMPARE(g_console.size(), 1);
         QCOMPARE(g_console[0].text, QStringLiteral("SEVERE: sign-in failed\ntimeout\n") + trace);
@@ -152,7 +154,8 @@ private Q_SLOTS:
     {
         m_ring.addLog(QStringLiteral("one"), QStringLiteral("WARNING"), QStringLiteral("A"));
         m_ring.addLog(QStringLiteral("two"), QStringLiteral("ERROR"), QStringLiteral("B"));
-        const QString expected = QStringLiteral("=== 日誌統計 ===\n總數：2 條\n收集時間：") + kFixedTime.toString()
+        const QString expected =
+            QStringLiteral("=== 日誌統計 ===\n總數：2 條\n收集時間：") + kFixedTime.toString()
             + QStringLiteral("\n日誌級別：WARNING/ERROR + 手動 PWA startup 診斷\n==================\n\n"
                              "[14:03:09][WARNING][A] one\n[14:03:09][ERROR][B] two");
         QCOMPARE(m_ring.getLogsAsString(), expected);

@@ -1,6 +1,6 @@
-#include "porlu/config/service_settings.h"
 #include "core/services/logistics_tracking.h"
 #include "core/services/url_launcher.h"
+#include "porlu/config/service_settings.h"
 
 #include "coro_test.h"
 
@@ -28,7 +28,8 @@ public:
     }
 };
 
-const QString kStoreHint = QStringLiteral("You will be redirected to the store website. Enter the tracking number there");
+const QString kStoreHint =
+    QStringLiteral("You will be redirected to the store website. Enter the tracking number there");
 const QString kNotSupported = QStringLiteral("Online tracking is not supported for this logistics company");
 
 } // namespace
@@ -44,13 +45,11 @@ private Q_SLOTS:
     void init()
     {
         for (const QString &carrier : porlu::config::ServiceSettings::carrierKeys())
-            porlu::config::ServiceSettings::setCarrierHost(carrier, carrier.toLower().replace(u'_', u'-') + u".test"_qs);
+            porlu::config::ServiceSettings::setCarrierHost(carrier,
+                                                           carrier.toLower().replace(u'_', u'-') + u".test"_qs);
     }
 
-    void cleanup()
-    {
-        porlu::config::ServiceSettings::resetOverrides();
-    }
+    void cleanup() { porlu::config::ServiceSettings::resetOverrides(); }
 
     void carriers_data()
     {
@@ -59,18 +58,18 @@ private Q_SLOTS:
         QTest::addColumn<bool>("supported");
         QTest::addColumn<QString>("url"); // "" for none
         QTest::addColumn<QString>("hint");
-        QTest::newRow("T-Cat, blank inside")
-            << CarrierValue(Carrier(Carrier::BLACK_CAT)) << u"  1234 5678 "_qs << true
-            << u"https://black-cat.test/internet/ec/bc_020001.jsp?no=1234%205678"_qs
-            << u"Tap to check delivery progress"_qs;
+        QTest::newRow("T-Cat, blank inside") << CarrierValue(Carrier(Carrier::BLACK_CAT)) << u"  1234 5678 "_qs << true
+                                             << u"https://black-cat.test/internet/ec/bc_020001.jsp?no=1234%205678"_qs
+                                             << u"Tap to check delivery progress"_qs;
         QTest::newRow("HCT, root whatever the number")
             << CarrierValue(Carrier(Carrier::HCT)) << u"A/B?1"_qs << true << u"https://hct.test/"_qs
             << u"You will be redirected to HCT. Enter the tracking number on the official site"_qs;
-        QTest::newRow("HCT, empty number") << CarrierValue(Carrier(Carrier::HCT)) << QString() << true << QString()
-                                           << u"You will be redirected to HCT. Enter the tracking number on the official site"_qs;
-        QTest::newRow("Kerry") << CarrierValue(Carrier(Carrier::KERRY)) << u"9"_qs << true
-                               << u"https://kerry.test/"_qs
-                               << u"You will be redirected to Kerry TJ. Enter the tracking number on the official site"_qs;
+        QTest::newRow("HCT, empty number")
+            << CarrierValue(Carrier(Carrier::HCT)) << QString() << true << QString()
+            << u"You will be redirected to HCT. Enter the tracking number on the official site"_qs;
+        QTest::newRow("Kerry")
+            << CarrierValue(Carrier(Carrier::KERRY)) << u"9"_qs << true << u"https://kerry.test/"_qs
+            << u"You will be redirected to Kerry TJ. Enter the tracking number on the official site"_qs;
         QTest::newRow("SF Express")
             << CarrierValue(u" SF_EXPRESS "_qs) << u"SF#1"_qs << true
             << u"https://sf-express.test/tw/tc/dynamic_function/waybill/#search/bill-number/SF%231"_qs
@@ -91,11 +90,11 @@ private Q_SLOTS:
                                          << QString() << u"For platform delivery, check the delivery progress"_qs;
         QTest::newRow("HOME_DELIVERY text") << CarrierValue(u"HOME_DELIVERY"_qs) << u"7"_qs << false << QString()
                                             << u"For platform delivery, check the delivery progress"_qs;
-        QTest::newRow("Taiwan home delivery") << CarrierValue(Carrier(Carrier::TAIWAN_HOME_DELIVERY)) << u"7"_qs
-                                              << false << QString() << kNotSupported;
+        QTest::newRow("Taiwan home delivery")
+            << CarrierValue(Carrier(Carrier::TAIWAN_HOME_DELIVERY)) << u"7"_qs << false << QString() << kNotSupported;
         QTest::newRow("other") << CarrierValue(u"OTHER"_qs) << u"7"_qs << false << QString() << kNotSupported;
-        QTest::newRow("unknown member text") << CarrierValue(u"unknown_default_open_api"_qs) << u"7"_qs << false
-                                             << QString() << kNotSupported;
+        QTest::newRow("unknown member text")
+            << CarrierValue(u"unknown_default_open_api"_qs) << u"7"_qs << false << QString() << kNotSupported;
         QTest::newRow("lower case") << CarrierValue(u"sf_express"_qs) << u"7"_qs << false << QString()
                                     << u"Unsupported logistics company"_qs;
         QTest::newRow("none") << CarrierValue() << u"7"_qs << false << QString() << u"Unsupported logistics company"_qs;

@@ -19,17 +19,18 @@ Q_DECLARE_METATYPE(std::optional<UnifiedTabType>)
 
 namespace {
 
-enum class Role { buyer, seller, rider };
+enum class Role {
+    buyer,
+    seller,
+    rider
+};
 
 UnifiedNavigationConfig::Config configFor(Role role, int initialIndex, UnifiedNavigationConfig::PageBuilder builder)
 {
     switch (role) {
-    case Role::buyer:
-        return UnifiedNavigationConfig::createUserNavigation(initialIndex, std::move(builder));
-    case Role::seller:
-        return UnifiedNavigationConfig::createSellerNavigation(initialIndex, std::move(builder));
-    case Role::rider:
-        break;
+    case Role::buyer: return UnifiedNavigationConfig::createUserNavigation(initialIndex, std::move(builder));
+    case Role::seller: return UnifiedNavigationConfig::createSellerNavigation(initialIndex, std::move(builder));
+    case Role::rider: break;
     }
     return UnifiedNavigationConfig::createDeliveryNavigation(initialIndex, std::move(builder));
 }
@@ -37,12 +38,9 @@ UnifiedNavigationConfig::Config configFor(Role role, int initialIndex, UnifiedNa
 TabList tabsFor(Role role)
 {
     switch (role) {
-    case Role::buyer:
-        return UnifiedNavigationConfig::userTabs();
-    case Role::seller:
-        return UnifiedNavigationConfig::sellerTabs();
-    case Role::rider:
-        break;
+    case Role::buyer: return UnifiedNavigationConfig::userTabs();
+    case Role::seller: return UnifiedNavigationConfig::sellerTabs();
+    case Role::rider: break;
     }
     return UnifiedNavigationConfig::deliveryTabs();
 }
@@ -104,8 +102,7 @@ void TestNavigationConfig::roleTabs_data()
                                       UnifiedTabType::profile};
     QTest::newRow("seller") << Role::seller
                             << TabList{UnifiedTabType::sellerHome, UnifiedTabType::products,
-                                       UnifiedTabType::sellerOrders, UnifiedTabType::wallet,
-                                       UnifiedTabType::profile};
+                                       UnifiedTabType::sellerOrders, UnifiedTabType::wallet, UnifiedTabType::profile};
     QTest::newRow("rider") << Role::rider
                            << TabList{UnifiedTabType::deliveryHome, UnifiedTabType::deliveryOrders,
                                       UnifiedTabType::earnings, UnifiedTabType::profile};
@@ -139,8 +136,8 @@ void TestNavigationConfig::destinations_data()
                                    << u"person_outline_rounded"_qs << u"Profile"_qs;
     QTest::newRow("seller home") << Role::seller << 0 << u"navDestination_sellerHome"_qs << u"home_rounded"_qs
                                  << u"home_outlined"_qs << u"Home"_qs;
-    QTest::newRow("seller products") << Role::seller << 1 << u"navDestination_products"_qs
-                                     << u"inventory_2_rounded"_qs << u"inventory_2_outlined"_qs << u"Products"_qs;
+    QTest::newRow("seller products") << Role::seller << 1 << u"navDestination_products"_qs << u"inventory_2_rounded"_qs
+                                     << u"inventory_2_outlined"_qs << u"Products"_qs;
     QTest::newRow("seller orders") << Role::seller << 2 << u"navDestination_sellerOrders"_qs
                                    << u"shopping_bag_rounded"_qs << u"shopping_bag_outlined"_qs << u"Orders"_qs;
     QTest::newRow("rider home") << Role::rider << 0 << u"navDestination_deliveryHome"_qs << u"home_rounded"_qs
@@ -305,8 +302,8 @@ void TestNavigationConfig::simpleNavigationHoldsWhatItWasGiven()
     QCOMPARE(config.initialIndex(), 1);
     const auto destinations = config.destinations();
     QCOMPARE(destinations.size(), 2);
-    QCOMPARE(destinations[0], (NavigationDestination{u"navDestination_earnings"_qs, u"star"_qs, u"star"_qs,
-                                                     u"L:earnings"_qs, 22}));
+    QCOMPARE(destinations[0],
+             (NavigationDestination{u"navDestination_earnings"_qs, u"star"_qs, u"star"_qs, u"L:earnings"_qs, 22}));
     QCOMPARE(destinations[1].key, u"navDestination_wallet"_qs);
     QCOMPARE(destinations[1].label, u"L:wallet"_qs);
 

@@ -33,7 +33,8 @@ private Q_SLOTS:
         QFETCH(bool, registering);
         const auto service = createPasskeyAuthService();
         const Json options = Json::parse(R"({"challenge":"abc","rpId":"porlu.example"})");
-        auto outcome = registering ? runTask(service->registerPasskey(options)) : runTask(service->authenticate(options));
+        auto outcome =
+            registering ? runTask(service->registerPasskey(options)) : runTask(service->authenticate(options));
         QVERIFY(outcome.finished);
         const auto *error = outcome.errorAs<PasskeyAuthException>();
         QVERIFY(error);

@@ -21,7 +21,8 @@ std::optional<ProductCategoryEnum> wire(const char *text)
 
 } // namespace
 
-class TestProductCategories : public QObject {
+class TestProductCategories : public QObject
+{
     Q_OBJECT
 
 private:
@@ -98,15 +99,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("expected"); // empty: none
-        QTest::newRow("sports") << "運動用品" << "Sports & Outdoor";
-        QTest::newRow("outdoor shows sports and fitness") << "戶外與旅遊" << "Sports & Fitness";
-        QTest::newRow("automotive") << "汽機車與配件" << "Auto Accessories";
-        QTest::newRow("books") << "书籍" << "Books & Stationery";
-        QTest::newRow("mobile") << "手机" << "Mobile & Accessories";
-        QTest::newRow("food by key") << "foodandbeverage" << "Food & Beverage";
-        QTest::newRow("creator") << "創作者訂閱" << "Creator Subscription";
-        QTest::newRow("all") << "全部" << "";
-        QTest::newRow("unknown") << "Gadgets" << "";
+        QTest::newRow("sports") << "運動用品"
+                                << "Sports & Outdoor";
+        QTest::newRow("outdoor shows sports and fitness") << "戶外與旅遊"
+                                                          << "Sports & Fitness";
+        QTest::newRow("automotive") << "汽機車與配件"
+                                    << "Auto Accessories";
+        QTest::newRow("books") << "书籍"
+                               << "Books & Stationery";
+        QTest::newRow("mobile") << "手机"
+                                << "Mobile & Accessories";
+        QTest::newRow("food by key") << "foodandbeverage"
+                                     << "Food & Beverage";
+        QTest::newRow("creator") << "創作者訂閱"
+                                 << "Creator Subscription";
+        QTest::newRow("all") << "全部"
+                             << "";
+        QTest::newRow("unknown") << "Gadgets"
+                                 << "";
     }
     void getLocalizedDisplayName()
     {
@@ -122,8 +132,9 @@ private Q_SLOTS:
     {
         QCOMPARE(ProductCategories::getLocalizedCategoryNameByEnum(*m_en, ProductCategoryEnum::DIGITAL_SERVICE),
                  u"DIGITAL_SERVICE"_qs);
-        QCOMPARE(ProductCategories::getLocalizedCategoryNameByEnum(*m_en, ProductCategoryEnum::unknown_default_open_api),
-                 u"unknown_default_open_api"_qs);
+        QCOMPARE(
+            ProductCategories::getLocalizedCategoryNameByEnum(*m_en, ProductCategoryEnum::unknown_default_open_api),
+            u"unknown_default_open_api"_qs);
         QCOMPARE(ProductCategories::getLocalizedCategoryNameByEnum(*m_en, ProductCategoryEnum::OTHER), u"Other"_qs);
     }
 
@@ -141,14 +152,17 @@ private Q_SLOTS:
 
     void recordEqualityHashAndText()
     {
-        const ProductCategory a{u"服飾"_qs, u"Clothing"_qs, u"checkroom"_qs, QColor(Qt::green), ProductCategoryEnum::CLOTHING};
-        const ProductCategory b{u"服飾"_qs, u"服飾"_qs, u"other_icon"_qs, QColor(Qt::red), ProductCategoryEnum::CLOTHING};
+        const ProductCategory a{u"服飾"_qs, u"Clothing"_qs, u"checkroom"_qs, QColor(Qt::green),
+                                ProductCategoryEnum::CLOTHING};
+        const ProductCategory b{u"服飾"_qs, u"服飾"_qs, u"other_icon"_qs, QColor(Qt::red),
+                                ProductCategoryEnum::CLOTHING};
         const ProductCategory c{u"服飾"_qs, u"服飾"_qs, u"checkroom"_qs, QColor(Qt::green), ProductCategoryEnum::SHOES};
         QCOMPARE(a, b);
         QCOMPARE(qHash(a), qHash(b));
         QVERIFY(!(a == c));
         QCOMPARE(a.toString(), u"ProductCategory(name: 服飾, enumValue: CLOTHING)"_qs);
-        QCOMPARE(ProductCategories::fixedCategories().first().toString(), u"ProductCategory(name: 全部, enumValue: null)"_qs);
+        QCOMPARE(ProductCategories::fixedCategories().first().toString(),
+                 u"ProductCategory(name: 全部, enumValue: null)"_qs);
         QCOMPARE(QSet<ProductCategory>({a, b, c}).size(), 2);
     }
 };

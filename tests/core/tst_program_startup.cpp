@@ -1,19 +1,19 @@
 // The program as main() brings it up: its own start-up hooks and every real service against the fake
 // server; the sign-in page as the first page, the background start after the first frame, then a
 // password sign-in through that page to the buyer home with the real event stream connected.
-#include "porlu/config/app_settings.h"
 #include "auth_test_support.h"
+#include "porlu/config/app_settings.h"
 
-#include "program/program_hooks.h"
-#include "program/startup.h"
 #include "core/async/detached_task.h"
-#include "features/auth/presentation/login_page.h"
 #include "core/error/unified_403_handler.h"
 #include "core/router/router_view.h"
 #include "core/services/device_id_service.h"
 #include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
 #include "core/ui_kit/app_text_field.h"
+#include "features/auth/presentation/login_page.h"
+#include "program/program_hooks.h"
+#include "program/startup.h"
 
 #include "localizations_scope.h"
 

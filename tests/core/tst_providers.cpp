@@ -32,7 +32,10 @@ Q_DECLARE_METATYPE(std::optional<QString>)
 namespace {
 
 struct Preferences {
-    explicit Preferences(const StringMap &values = {}) : store(values), prefs(store, secure, std::nullopt, std::nullopt) {}
+    explicit Preferences(const StringMap &values = {})
+        : store(values)
+        , prefs(store, secure, std::nullopt, std::nullopt)
+    {}
     MemoryKeyValueStore store;
     MemorySecureStore secure;
     UserPreferences prefs;
@@ -195,8 +198,8 @@ void TestProviders::setLanguage_data()
     QTest::newRow("Simplified Chinese") << u"zh-CN"_qs << QLocale(QLocale::Chinese, QLocale::China)
                                         << u"Simplified Chinese"_qs;
     QTest::newRow("Thai") << u"th-TH"_qs << QLocale(QLocale::Thai, QLocale::Thailand) << u"Thai"_qs;
-    QTest::newRow("unknown code is kept") << u"fr-FR"_qs << QLocale(QLocale::Chinese, QLocale::Taiwan)
-                                          << u"Traditional Chinese"_qs;
+    QTest::newRow("unknown code is kept")
+        << u"fr-FR"_qs << QLocale(QLocale::Chinese, QLocale::Taiwan) << u"Traditional Chinese"_qs;
 }
 
 void TestProviders::setLanguage()
@@ -458,7 +461,8 @@ void TestProviders::busEventUpdatesAvatarAndRefreshesRecord()
     QTRY_COMPARE(auth.profileCalls, 1);
     QCOMPARE(auth.forceRefreshArguments, QList<bool>{false});
     QTRY_COMPARE(p.prefs.getUserInfoSync()->value("avatar", ""), std::string("new.png"));
-    QCOMPARE(QString::fromStdString(p.prefs.getUserInfoSync()->dump()), QString::fromStdString(auth.profile->toJson().dump()));
+    QCOMPARE(QString::fromStdString(p.prefs.getUserInfoSync()->dump()),
+             QString::fromStdString(auth.profile->toJson().dump()));
 }
 
 void TestProviders::busEventWithoutNewAvatarChangesNothing_data()
@@ -503,7 +507,8 @@ void TestProviders::updateAvatarStoresFreshRecord()
 
     QCOMPARE(provider.avatarUrl(), std::optional<QString>(u"picked.png"_qs));
     QCOMPARE(auth.forceRefreshArguments, QList<bool>{false});
-    QCOMPARE(QString::fromStdString(p.prefs.getUserInfoSync()->dump()), QString::fromStdString(auth.profile->toJson().dump()));
+    QCOMPARE(QString::fromStdString(p.prefs.getUserInfoSync()->dump()),
+             QString::fromStdString(auth.profile->toJson().dump()));
     QCOMPARE(changed.count(), 1);
     QCOMPARE(updated.count(), 1);
     QCOMPARE(updated.at(0).at(0).value<AvatarUpdateEvent>().newAvatarUrl, u"picked.png"_qs);
@@ -560,8 +565,8 @@ void TestProviders::userSwitch_data()
 {
     QTest::addColumn<QString>("newRecord");
     QTest::addColumn<std::optional<QString>>("avatar");
-    QTest::newRow("new user with avatar") << uR"({"id":2,"avatar":"bob.png"})"_qs
-                                          << std::optional<QString>(u"bob.png"_qs);
+    QTest::newRow("new user with avatar")
+        << uR"({"id":2,"avatar":"bob.png"})"_qs << std::optional<QString>(u"bob.png"_qs);
     QTest::newRow("new user without avatar") << uR"({"id":2})"_qs << std::optional<QString>();
 }
 

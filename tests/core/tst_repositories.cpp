@@ -94,8 +94,9 @@ QCoro::Task<void> discard(QCoro::Task<T> task)
     co_await task;
 }
 
-const QByteArray kPromoCode = R"({"code":"SAVE10","name":"Save","status":"APPROVED","applicantId":4,"totalRegisteredUsers":0,)"
-                              R"("createdAt":"2026-01-01T00:00:00Z","updatedAt":"2026-01-01T00:00:00Z"})";
+const QByteArray kPromoCode =
+    R"({"code":"SAVE10","name":"Save","status":"APPROVED","applicantId":4,"totalRegisteredUsers":0,)"
+    R"("createdAt":"2026-01-01T00:00:00Z","updatedAt":"2026-01-01T00:00:00Z"})";
 
 } // namespace
 
@@ -167,9 +168,10 @@ private Q_SLOTS:
         auto repository = f.wallet();
         f.server.on("GET", "/recharge/pending", CannedReply{204, QByteArray(), QByteArray()});
         QCOMPARE(run(repository->getPendingRecharge()), std::nullopt);
-        f.server.onJson("POST", "/recharge/r%201/cancel",
-                        R"({"id":"r 1","userId":3,"amount":10,"currency":"USDT","status":"EXPIRED","protocolEnum":"TRC20",)"
-                        R"("expireTime":"2026-01-01T00:00:00Z"})");
+        f.server.onJson(
+            "POST", "/recharge/r%201/cancel",
+            R"({"id":"r 1","userId":3,"amount":10,"currency":"USDT","status":"EXPIRED","protocolEnum":"TRC20",)"
+            R"("expireTime":"2026-01-01T00:00:00Z"})");
         const auto cancelled = run(repository->cancelRecharge(u"r 1"_qs));
         QVERIFY(cancelled);
         QCOMPARE(cancelled->id, u"r 1"_qs);
@@ -195,8 +197,9 @@ private Q_SLOTS:
     {
         Fixture f;
         auto repository = f.adminReports();
-        f.server.onJson("GET", "/admin/reports",
-                        R"({"content":[{"id":1,"productId":2,"reporterId":3,"reasonCategory":"SCAM","status":"PENDING"}],"totalElements":1})");
+        f.server.onJson(
+            "GET", "/admin/reports",
+            R"({"content":[{"id":1,"productId":2,"reporterId":3,"reasonCategory":"SCAM","status":"PENDING"}],"totalElements":1})");
         const auto reports = run(repository->listByStatus(0, 50, u"PENDING"_qs));
         QCOMPARE(reports.size(), 1);
         QCOMPARE(f.lastQuery().queryItemValue(u"status"_qs), u"PENDING"_qs);
@@ -204,7 +207,8 @@ private Q_SLOTS:
         QCOMPARE(f.lastQuery().queryItemValue(u"size"_qs), u"50"_qs);
         f.server.on("GET", "/admin/reports", CannedReply{200, QByteArray()});
         QVERIFY(run(repository->listByStatus(0, 50, u"PENDING"_qs)).isEmpty());
-        f.server.onJson("POST", "/admin/reports/4/dismiss", R"({"id":4,"productId":2,"reporterId":3,"reasonCategory":"SCAM","status":"RESOLVED"})");
+        f.server.onJson("POST", "/admin/reports/4/dismiss",
+                        R"({"id":4,"productId":2,"reporterId":3,"reasonCategory":"SCAM","status":"RESOLVED"})");
         QVERIFY(run(repository->dismissReport(4, u"fine"_qs)));
         QCOMPARE(f.lastQuery().queryItemValue(u"adminNote"_qs), u"fine"_qs);
         QCOMPARE(&repository->defaultApi(), &f.defaultApi);
@@ -242,8 +246,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("entries");
         QTest::addColumn<qint64>("count");
         QTest::newRow("data") << QByteArray(R"({"success":true,"data":[{"id":"a"},{"id":"b"}]})") << 2 << qint64(0);
-        QTest::newRow("refusal still unwrapped") << QByteArray(R"({"success":false,"data":[{"id":"a"}]})") << 1
-                                                 << qint64(0);
+        QTest::newRow("refusal still unwrapped")
+            << QByteArray(R"({"success":false,"data":[{"id":"a"}]})") << 1 << qint64(0);
         QTest::newRow("no data") << QByteArray(R"({"success":true})") << 0 << qint64(0);
         QTest::newRow("null data") << QByteArray(R"({"success":true,"data":null})") << 0 << qint64(0);
         QTest::newRow("no body") << QByteArray() << 0 << qint64(0);
@@ -269,8 +273,9 @@ private Q_SLOTS:
     {
         Fixture f;
         auto repository = f.betting();
-        f.server.onJson("GET", "/markets/active",
-                        R"({"content":[{"id":1,"title":"Rain?","type":"BINARY","status":"OPEN","creatorId":5,"options":[]}]})");
+        f.server.onJson(
+            "GET", "/markets/active",
+            R"({"content":[{"id":1,"title":"Rain?","type":"BINARY","status":"OPEN","creatorId":5,"options":[]}]})");
         const auto markets = run(repository->getActiveMarkets(0, 50));
         QCOMPARE(markets.size(), 1);
         QCOMPARE(markets.constFirst().title, u"Rain?"_qs);
@@ -336,12 +341,16 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("path");
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
-        const QList<std::tuple<int, QByteArray, QByteArray>> routes{
-            {0, "GET", "/stores/my-storefront-home"},       {1, "GET", "/admin/storefront-homes/reviewing"},
-            {2, "GET", "/auth/me"},                         {3, "GET", "/customer-issues/I-1"},
-            {4, "GET", "/admin/reports"},                   {5, "GET", "/admin/knowledge/count"},
-            {6, "GET", "/markets/active"},                  {7, "GET", "/promo-codes/search"},
-            {8, "GET", "/products/hot-keywords"},           {9, "POST", "/admin/exchange-rate-range/all"}};
+        const QList<std::tuple<int, QByteArray, QByteArray>> routes{{0, "GET", "/stores/my-storefront-home"},
+                                                                    {1, "GET", "/admin/storefront-homes/reviewing"},
+                                                                    {2, "GET", "/auth/me"},
+                                                                    {3, "GET", "/customer-issues/I-1"},
+                                                                    {4, "GET", "/admin/reports"},
+                                                                    {5, "GET", "/admin/knowledge/count"},
+                                                                    {6, "GET", "/markets/active"},
+                                                                    {7, "GET", "/promo-codes/search"},
+                                                                    {8, "GET", "/products/hot-keywords"},
+                                                                    {9, "POST", "/admin/exchange-rate-range/all"}};
         for (const auto &[operation, method, path] : routes) {
             QTest::addRow("%s refused", path.constData()) << operation << method << path << 403 << QByteArray("{}");
             QTest::addRow("%s malformed", path.constData()) << operation << method << path << 200 << QByteArray("{\"x");

@@ -1,16 +1,16 @@
 // The program as main() brings it up with a session stored before it starts: the first page of each
 // role, a window that shows while a guard still waits for the server, the guards on deep paths, and
 // switching theme and language while a page is open.
-#include "porlu/config/app_settings.h"
 #include "auth_test_support.h"
+#include "porlu/config/app_settings.h"
 
-#include "program/program_hooks.h"
-#include "program/startup.h"
-#include "features/auth/presentation/login_page.h"
 #include "core/providers/language_provider.h"
 #include "core/router/not_found_page.h"
 #include "core/router/router_view.h"
 #include "core/services/user_preferences.h"
+#include "features/auth/presentation/login_page.h"
+#include "program/program_hooks.h"
+#include "program/startup.h"
 
 #include "core/ui_kit/app_text_field.h"
 
@@ -124,8 +124,8 @@ private Q_SLOTS:
         // The renewal answers long after the start-up's own watchdog: a start-up that waited for it fails.
         porlu::test::CannedReply slow;
         slow.headDelayMs = 8000;
-        slow.body = "{\"token\":\"" + porlu::test::makeJwt(42, 3600, u"SELLER"_qs).toUtf8() +
-                    "\",\"refreshToken\":\"refresh-43\"}";
+        slow.body = "{\"token\":\"" + porlu::test::makeJwt(42, 3600, u"SELLER"_qs).toUtf8()
+                    + "\",\"refreshToken\":\"refresh-43\"}";
         m_server.on("POST", "/auth/refresh-token", slow);
         bool firstFrame = false;
         AppWidget *window = startSignedIn(u"SELLER"_qs, QString(), 120, 5000);
@@ -158,7 +158,8 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("stack");
         QTest::newRow("buyer admin page") << u"USER"_qs << u"/admin/users"_qs << QStringList{u"UserHomeRoute"_qs};
         QTest::newRow("buyer admin") << u"USER"_qs << u"/admin"_qs << QStringList{u"UserHomeRoute"_qs};
-        QTest::newRow("buyer admin statistics") << u"USER"_qs << u"/admin/statistics"_qs << QStringList{u"UserHomeRoute"_qs};
+        QTest::newRow("buyer admin statistics")
+            << u"USER"_qs << u"/admin/statistics"_qs << QStringList{u"UserHomeRoute"_qs};
         QTest::newRow("buyer admin unknown") << u"USER"_qs << u"/admin/nothing"_qs << QStringList{u"NotFoundRoute"_qs};
         QTest::newRow("buyer login") << u"USER"_qs << u"/login"_qs << QStringList{u"UserHomeRoute"_qs};
         QTest::newRow("seller login") << u"SELLER"_qs << u"/login"_qs << QStringList{u"SellerHomeRoute"_qs};

@@ -110,16 +110,15 @@ class RouteGuardsTest : public QObject
             values.insert(u"default_home_page"_qs, defaultHome);
         m_store = std::make_unique<MemoryKeyValueStore>(values);
         m_secure = std::make_unique<MemorySecureStore>();
-        locator.registerLazySingleton<UserPreferences>([this] {
-            return std::make_unique<UserPreferences>(*m_store, *m_secure, u"valid"_qs, std::nullopt);
-        });
+        locator.registerLazySingleton<UserPreferences>(
+            [this] { return std::make_unique<UserPreferences>(*m_store, *m_secure, u"valid"_qs, std::nullopt); });
         if (withTokenManager)
             locator.registerLazySingleton<ITokenManager>([] { return std::make_unique<FakeTokenManager>(); });
         locator.registerLazySingleton<IAuthService>([] { return std::make_unique<FakeAuthService>(); });
         locator.registerLazySingleton<AppRouter>([this, &locator] {
             UserPreferences &preferences = locator.get<UserPreferences>();
-            auto guard = std::make_unique<RouteGuard>(locator.tryGet<ITokenManager>(), &preferences,
-                                                      [this] { return m_now; });
+            auto guard =
+                std::make_unique<RouteGuard>(locator.tryGet<ITokenManager>(), &preferences, [this] { return m_now; });
             m_guard = guard.get();
             return std::make_unique<AppRouter>(std::move(guard), std::make_unique<AdminRouteGuard>(&preferences));
         });
@@ -272,9 +271,9 @@ private Q_SLOTS:
     void historyKeepsTen()
     {
         AppRouter &router = setUp(u"USER"_qs);
-        const QStringList paths = {u"/orders"_qs,   u"/favorites"_qs, u"/address"_qs,  u"/messages"_qs,
-                                   u"/help"_qs,     u"/about"_qs,     u"/security"_qs, u"/my-bets"_qs,
-                                   u"/betting"_qs,  u"/promo-code"_qs, u"/demands"_qs};
+        const QStringList paths = {u"/orders"_qs,  u"/favorites"_qs,  u"/address"_qs,  u"/messages"_qs,
+                                   u"/help"_qs,    u"/about"_qs,      u"/security"_qs, u"/my-bets"_qs,
+                                   u"/betting"_qs, u"/promo-code"_qs, u"/demands"_qs};
         for (const QString &path : paths)
             QVERIFY2(navigateAfter(router, 2100, path), qPrintable(path));
         const QStringList history = m_guard->routeHistory();
@@ -289,13 +288,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<bool>("allowed");
         QTest::addColumn<QString>("finalRoute");
-        QTest::newRow("admin to seller product") << u"ADMIN"_qs << u"/seller/product"_qs << true << u"SellerProductRoute"_qs;
-        QTest::newRow("admin to delivery, then console") << u"ADMIN"_qs << u"/delivery"_qs << true << u"AdminShellRoute"_qs;
-        QTest::newRow("lower-case admin to reports") << u"admin"_qs << u"/admin/reports"_qs << true << u"AdminReportsRoute"_qs;
-        QTest::newRow("seller to reports, then home") << u"SELLER"_qs << u"/admin/reports"_qs << false << u"UserHomeRoute"_qs;
+        QTest::newRow("admin to seller product")
+            << u"ADMIN"_qs << u"/seller/product"_qs << true << u"SellerProductRoute"_qs;
+        QTest::newRow("admin to delivery, then console")
+            << u"ADMIN"_qs << u"/delivery"_qs << true << u"AdminShellRoute"_qs;
+        QTest::newRow("lower-case admin to reports")
+            << u"admin"_qs << u"/admin/reports"_qs << true << u"AdminReportsRoute"_qs;
+        QTest::newRow("seller to reports, then home")
+            << u"SELLER"_qs << u"/admin/reports"_qs << false << u"UserHomeRoute"_qs;
         QTest::newRow("seller to seller home") << u"SELLER"_qs << u"/seller"_qs << true << u"SellerHomeRoute"_qs;
         QTest::newRow("deliveryer to delivery") << u"DELIVERYER"_qs << u"/delivery"_qs << true << u"DeliveryRoute"_qs;
-        QTest::newRow("buyer to seller pages") << u"USER"_qs << u"/seller/demands"_qs << true << u"SellerDemandPoolRoute"_qs;
+        QTest::newRow("buyer to seller pages")
+            << u"USER"_qs << u"/seller/demands"_qs << true << u"SellerDemandPoolRoute"_qs;
         QTest::newRow("buyer to the console") << u"USER"_qs << u"/admin"_qs << false << u"UserHomeRoute"_qs;
     }
 

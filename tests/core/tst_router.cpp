@@ -112,8 +112,8 @@ private Q_SLOTS:
                                 << QVariantMap{{u"gameId"_qs, u"lantern_reel"_qs}} << empty;
         QTest::newRow("admin gets its initial child")
             << u"/admin"_qs << u"AdminShellRoute"_qs << QStringList{u"StatisticsRoute"_qs} << empty << empty;
-        QTest::newRow("admin child path") << u"/admin/statistics"_qs << u"AdminShellRoute"_qs
-                                          << QStringList{u"StatisticsRoute"_qs} << empty << empty;
+        QTest::newRow("admin child path")
+            << u"/admin/statistics"_qs << u"AdminShellRoute"_qs << QStringList{u"StatisticsRoute"_qs} << empty << empty;
         QTest::newRow("admin unknown") << u"/admin/unknown"_qs << u"NotFoundRoute"_qs << none << empty << empty;
         QTest::newRow("admin users") << u"/admin/users"_qs << u"UserManagementRoute"_qs << none << empty << empty;
         QTest::newRow("seller") << u"/seller"_qs << u"SellerHomeRoute"_qs << none << empty << empty;
@@ -125,9 +125,8 @@ private Q_SLOTS:
                                           << QVariantMap{{u"tab"_qs, u"products"_qs}};
         QTest::newRow("seller order detail") << u"/seller/orders/A17"_qs << u"SellerOrderDetailRoute"_qs << none
                                              << QVariantMap{{u"orderId"_qs, u"A17"_qs}} << empty;
-        QTest::newRow("seller product with query")
-            << u"/seller/product?productId=42"_qs << u"SellerProductRoute"_qs << none << empty
-            << QVariantMap{{u"productId"_qs, u"42"_qs}};
+        QTest::newRow("seller product with query") << u"/seller/product?productId=42"_qs << u"SellerProductRoute"_qs
+                                                   << none << empty << QVariantMap{{u"productId"_qs, u"42"_qs}};
         QTest::newRow("orders tab") << u"/orders"_qs << u"OrdersTabRoute"_qs << none << empty << empty;
         QTest::newRow("orders passes on to the detail") << u"/orders/77"_qs << u"UserOrderDetailRoute"_qs << none
                                                         << QVariantMap{{u"orderId"_qs, u"77"_qs}} << empty;
@@ -135,14 +134,14 @@ private Q_SLOTS:
                                       << QVariantMap{{u"id"_qs, u"77"_qs}} << empty;
         QTest::newRow("refund request") << u"/orders/9/refund/request"_qs << u"RefundRequestRoute"_qs << none
                                         << QVariantMap{{u"orderId"_qs, u"9"_qs}} << empty;
-        QTest::newRow("new chat beats chat session") << u"/chat/new/u5"_qs << u"NewChatRoute"_qs << none
-                                                     << QVariantMap{{u"receiverId"_qs, u"u5"_qs}} << empty;
-        QTest::newRow("encoded segment is decoded") << u"/chat/a%20b"_qs << u"ChatRoute"_qs << none
-                                                    << QVariantMap{{u"sessionId"_qs, u"a b"_qs}} << empty;
+        QTest::newRow("new chat beats chat session")
+            << u"/chat/new/u5"_qs << u"NewChatRoute"_qs << none << QVariantMap{{u"receiverId"_qs, u"u5"_qs}} << empty;
+        QTest::newRow("encoded segment is decoded")
+            << u"/chat/a%20b"_qs << u"ChatRoute"_qs << none << QVariantMap{{u"sessionId"_qs, u"a b"_qs}} << empty;
         QTest::newRow("unknown path") << u"/nowhere/at/all"_qs << u"NotFoundRoute"_qs << none << empty << empty;
-        QTest::newRow("store with query") << u"/store/12?from=product"_qs << u"UserStoreRoute"_qs << none
-                                          << QVariantMap{{u"sellerId"_qs, u"12"_qs}}
-                                          << QVariantMap{{u"from"_qs, u"product"_qs}};
+        QTest::newRow("store with query")
+            << u"/store/12?from=product"_qs << u"UserStoreRoute"_qs << none << QVariantMap{{u"sellerId"_qs, u"12"_qs}}
+            << QVariantMap{{u"from"_qs, u"product"_qs}};
     }
 
     void resolve()
@@ -217,18 +216,22 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("chat, key last") << ChatRouteArgs(u"s1"_qs).toString() << u"ChatRouteArgs{sessionId: s1, key: null}"_qs;
-        QTest::newRow("product detail") << UserProductDetailRouteArgs(5, false, u"k"_qs).toString()
-                                        << u"UserProductDetailRouteArgs{productId: 5, isFromSellerManagement: false, key: k}"_qs;
-        QTest::newRow("rating, key first") << OrderRatingRouteArgs(u"9"_qs).toString()
-                                           << u"OrderRatingRouteArgs{key: null, id: 9}"_qs;
+        QTest::newRow("chat, key last") << ChatRouteArgs(u"s1"_qs).toString()
+                                        << u"ChatRouteArgs{sessionId: s1, key: null}"_qs;
+        QTest::newRow("product detail")
+            << UserProductDetailRouteArgs(5, false, u"k"_qs).toString()
+            << u"UserProductDetailRouteArgs{productId: 5, isFromSellerManagement: false, key: k}"_qs;
+        QTest::newRow("rating, key first")
+            << OrderRatingRouteArgs(u"9"_qs).toString() << u"OrderRatingRouteArgs{key: null, id: 9}"_qs;
         QTest::newRow("nothing set") << SellerDemandPoolRouteArgs().toString()
                                      << u"SellerDemandPoolRouteArgs{key: null, api: null, authService: null}"_qs;
         QTest::newRow("tab") << UserHomeRouteArgs(UnifiedTabType::orders).toString()
                              << u"UserHomeRouteArgs{key: null, initialTab: UnifiedTabType.orders}"_qs;
-        QTest::newRow("list") << MyAddressesRouteArgs(QList<QString>{u"HCT"_qs, u"TCAT"_qs}).toString()
-                              << u"MyAddressesRouteArgs{key: null, supportedShippingCompanies: [HCT, TCAT], selectedShippingCompany: null}"_qs;
-        QTest::newRow("default game") << SlotGameRouteArgs().toString() << u"SlotGameRouteArgs{key: null, gameId: lantern_reel}"_qs;
+        QTest::newRow("list")
+            << MyAddressesRouteArgs(QList<QString>{u"HCT"_qs, u"TCAT"_qs}).toString()
+            << u"MyAddressesRouteArgs{key: null, supportedShippingCompanies: [HCT, TCAT], selectedShippingCompany: null}"_qs;
+        QTest::newRow("default game") << SlotGameRouteArgs().toString()
+                                      << u"SlotGameRouteArgs{key: null, gameId: lantern_reel}"_qs;
     }
 
     void argsTextForms()
@@ -261,8 +264,8 @@ private Q_SLOTS:
 
         auto action = std::make_shared<std::function<void(qint64)>>([](qint64) {});
         QVERIFY(UserManagementRouteArgs(action) == UserManagementRouteArgs(action));
-        QVERIFY(!(UserManagementRouteArgs(action) ==
-                  UserManagementRouteArgs(std::make_shared<std::function<void(qint64)>>([](qint64) {}))));
+        QVERIFY(!(UserManagementRouteArgs(action)
+                  == UserManagementRouteArgs(std::make_shared<std::function<void(qint64)>>([](qint64) {}))));
     }
 
     void stackOperations()
@@ -289,7 +292,8 @@ private Q_SLOTS:
         QCOMPARE(router.stackNames(), (QStringList{u"UserHomeRoute"_qs, u"SellerHomeRoute"_qs}));
 
         // A page may refuse a pop.
-        router.setWillPop(router.stack().last().id, [] { return QCoro::Task<bool>([]() -> QCoro::Task<bool> { co_return false; }()); });
+        router.setWillPop(router.stack().last().id,
+                          [] { return QCoro::Task<bool>([]() -> QCoro::Task<bool> { co_return false; }()); });
         const auto refused = runTask(router.maybePop());
         QVERIFY(refused.ok() && !*refused.value);
         QCOMPARE(router.stack().size(), 2);
@@ -330,7 +334,7 @@ private Q_SLOTS:
         QVERIFY(!PageRegistry::instance().hasPage<UserProductDetailRoute>());
         PageRegistry::instance().registerPage<UserProductDetailRoute>(
             [this](const RouteData &data, const std::shared_ptr<const RouteArgs> &args, AppRouter &,
-                      QWidget *parent) -> QWidget * {
+                   QWidget *parent) -> QWidget * {
                 ++m_productPagesBuilt;
                 const auto *detail = dynamic_cast<const UserProductDetailRouteArgs *>(args.get());
                 auto *page = new QLabel(parent);

@@ -1,8 +1,8 @@
 // Start and release of the app-wide services.
-#include "program/register_live_events.h"
 #include "core/di/service_locator.h"
 #include "core/services/runtime/global_service_manager.h"
 #include "core/services/sse/global_event_bus.h"
+#include "program/register_live_events.h"
 
 #include "coro_test.h"
 
@@ -50,7 +50,7 @@ QCoro::Task<> avatarStart()
 QCoro::Task<> startTwiceAtOnce(GlobalServiceManager *manager)
 {
     auto first = manager->initialize();
-    auto second = manager->initialize();  // returns at once with its warning
+    auto second = manager->initialize(); // returns at once with its warning
     co_await std::move(second);
     CO_VERIFY(manager->isInitializing());
     CO_VERIFY(!manager->isInitialized());
@@ -87,8 +87,8 @@ private Q_SLOTS:
         auto m = make();
         QVERIFY(runTask(m->initialize()).ok());
         QVERIFY(m->isInitialized());
-        QCOMPARE(m->initializedServices(),
-                 (QStringList{u"SseModule"_qs, u"AvatarProvider"_qs, u"UnreadMessageSyncService"_qs, u"Unified403Handler"_qs}));
+        QCOMPARE(m->initializedServices(), (QStringList{u"SseModule"_qs, u"AvatarProvider"_qs,
+                                                        u"UnreadMessageSyncService"_qs, u"Unified403Handler"_qs}));
         QVERIFY(runTask(m->initialize()).ok());
         QCOMPARE(g_sseStarts, 1);
     }
@@ -119,7 +119,7 @@ private Q_SLOTS:
         QCOMPARE(outcome.errorText(), u"module broken"_qs);
         QVERIFY(!m->isInitialized());
         QVERIFY(!m->isInitializing());
-        QVERIFY(runTask(m->reinitialize()).ok());  // never fails
+        QVERIFY(runTask(m->reinitialize()).ok()); // never fails
         QVERIFY(!m->isInitialized());
     }
 
@@ -142,7 +142,7 @@ private Q_SLOTS:
         QVERIFY(m->isInitialized());
         QCOMPARE(m->initializedServices().size(), 4);
         QCOMPARE(g_sseStarts, 2);
-        QVERIFY(runTask(m->reinitialize()).ok());  // already running: nothing more
+        QVERIFY(runTask(m->reinitialize()).ok()); // already running: nothing more
         QCOMPARE(g_sseStarts, 2);
     }
 

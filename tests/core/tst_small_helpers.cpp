@@ -1,10 +1,10 @@
-#include "porlu/config/app_settings.h"
 #include "core/utils/merge_unique_by.h"
 #include "core/utils/responsive_helper.h"
 #include "core/utils/return_reason_helper.h"
 #include "core/utils/service_description_helper.h"
 #include "core/utils/service_provider_name_helper.h"
 #include "core/utils/share_url.h"
+#include "porlu/config/app_settings.h"
 
 #include "app_localizations.h"
 
@@ -40,7 +40,8 @@ QString describe(const QList<Item> &items)
 
 Q_DECLARE_METATYPE(QList<Item>)
 
-class TestSmallHelpers : public QObject {
+class TestSmallHelpers : public QObject
+{
     Q_OBJECT
 
 private:
@@ -90,7 +91,7 @@ private Q_SLOTS:
         QVERIFY(ResponsiveHelper::isMobile(&window));
         // Without a widget the screen decides; it must not crash and gives exactly one class.
         const int classes = int(ResponsiveHelper::isMobile(nullptr)) + int(ResponsiveHelper::isTablet(nullptr))
-            + int(ResponsiveHelper::isDesktop(nullptr));
+                            + int(ResponsiveHelper::isDesktop(nullptr));
         QCOMPARE(classes, 1);
     }
 
@@ -107,12 +108,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("wire");
         QTest::addColumn<QString>("english");
-        QTest::newRow("not as described") << "NOT_AS_DESCRIBED" << "Item does not match description";
-        QTest::newRow("damaged") << "DAMAGED_OR_DEFECTIVE" << "Item is damaged";
-        QTest::newRow("wrong") << "WRONG_OR_MISSING_ITEM" << "Wrong item received";
-        QTest::newRow("not delivered") << "NOT_DELIVERED_OR_UNCLAIMABLE" << "Item was not delivered";
-        QTest::newRow("other") << "OTHER" << "Other reason";
-        QTest::newRow("unknown value") << "unknown_default_open_api" << "Other reason";
+        QTest::newRow("not as described") << "NOT_AS_DESCRIBED"
+                                          << "Item does not match description";
+        QTest::newRow("damaged") << "DAMAGED_OR_DEFECTIVE"
+                                 << "Item is damaged";
+        QTest::newRow("wrong") << "WRONG_OR_MISSING_ITEM"
+                               << "Wrong item received";
+        QTest::newRow("not delivered") << "NOT_DELIVERED_OR_UNCLAIMABLE"
+                                       << "Item was not delivered";
+        QTest::newRow("other") << "OTHER"
+                               << "Other reason";
+        QTest::newRow("unknown value") << "unknown_default_open_api"
+                                       << "Other reason";
     }
     void requestReasonTexts()
     {
@@ -127,14 +134,20 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("wire"); // empty: no reason
         QTest::addColumn<QString>("english");
-        QTest::newRow("not as described") << "NOT_AS_DESCRIBED" << "Item does not match description";
-        QTest::newRow("damaged") << "DAMAGED_OR_DEFECTIVE" << "Item is damaged or defective";
-        QTest::newRow("wrong") << "WRONG_OR_MISSING_ITEM" << "Wrong or missing item";
+        QTest::newRow("not as described") << "NOT_AS_DESCRIBED"
+                                          << "Item does not match description";
+        QTest::newRow("damaged") << "DAMAGED_OR_DEFECTIVE"
+                                 << "Item is damaged or defective";
+        QTest::newRow("wrong") << "WRONG_OR_MISSING_ITEM"
+                               << "Wrong or missing item";
         QTest::newRow("not delivered") << "NOT_DELIVERED_OR_UNCLAIMABLE"
                                        << "Item was not delivered or cannot be collected";
-        QTest::newRow("other") << "OTHER" << "Other";
-        QTest::newRow("unknown value") << "unknown_default_open_api" << "Unknown reason";
-        QTest::newRow("none") << "" << "Unknown reason";
+        QTest::newRow("other") << "OTHER"
+                               << "Other";
+        QTest::newRow("unknown value") << "unknown_default_open_api"
+                                       << "Unknown reason";
+        QTest::newRow("none") << ""
+                              << "Unknown reason";
     }
     void recordReasonTexts()
     {
@@ -147,8 +160,9 @@ private Q_SLOTS:
 
     void recordReasonInTraditionalChinese()
     {
-        QCOMPARE(ReturnReasonHelper::getLocalizedReturnReasonText(*m_zhTw, OrderReturnRecordReasonEnum::NOT_AS_DESCRIBED),
-                 u"商品與描述不符"_qs);
+        QCOMPARE(
+            ReturnReasonHelper::getLocalizedReturnReasonText(*m_zhTw, OrderReturnRecordReasonEnum::NOT_AS_DESCRIBED),
+            u"商品與描述不符"_qs);
     }
 
     void serviceTexts_data()
@@ -161,10 +175,15 @@ private Q_SLOTS:
         QTest::newRow("familyMart") << "familyMart" << pickup << "FamilyMart";
         QTest::newRow("hilife") << "hilife" << pickup << "Hi-Life";
         QTest::newRow("okMart") << "okMart" << pickup << "OK Mart";
-        QTest::newRow("homeDelivery") << "homeDelivery" << "Professional delivery, safe and reliable"
+        QTest::newRow("homeDelivery") << "homeDelivery"
+                                      << "Professional delivery, safe and reliable"
                                       << "Home Delivery";
-        QTest::newRow("capital S") << "SevenEleven" << "Standard delivery service" << "Delivery Service";
-        QTest::newRow("empty") << "" << "Standard delivery service" << "Delivery Service";
+        QTest::newRow("capital S") << "SevenEleven"
+                                   << "Standard delivery service"
+                                   << "Delivery Service";
+        QTest::newRow("empty") << ""
+                               << "Standard delivery service"
+                               << "Delivery Service";
     }
     void serviceTexts()
     {
@@ -189,16 +208,16 @@ private Q_SLOTS:
         QTest::addColumn<ShareEntityType>("entity");
         QTest::addColumn<std::optional<qint64>>("referral");
         QTest::addColumn<QString>("payload");
-        QTest::newRow("store, negative referral") << qint64(42) << ShareEntityType::store
-                                                  << std::optional<qint64>(-100123) << "seller_42_ref_m100123";
-        QTest::newRow("store, referral 7") << qint64(42) << ShareEntityType::store << std::optional<qint64>(7)
-                                           << "seller_42_ref_7";
-        QTest::newRow("store, referral 0") << qint64(42) << ShareEntityType::store << std::optional<qint64>(0)
-                                           << "seller_42_ref_0";
-        QTest::newRow("store, no referral") << qint64(42) << ShareEntityType::store << std::optional<qint64>()
-                                            << "seller_42";
-        QTest::newRow("product, referral") << qint64(5) << ShareEntityType::product << std::optional<qint64>(9)
-                                           << "product_5_ref_9";
+        QTest::newRow("store, negative referral")
+            << qint64(42) << ShareEntityType::store << std::optional<qint64>(-100123) << "seller_42_ref_m100123";
+        QTest::newRow("store, referral 7")
+            << qint64(42) << ShareEntityType::store << std::optional<qint64>(7) << "seller_42_ref_7";
+        QTest::newRow("store, referral 0")
+            << qint64(42) << ShareEntityType::store << std::optional<qint64>(0) << "seller_42_ref_0";
+        QTest::newRow("store, no referral")
+            << qint64(42) << ShareEntityType::store << std::optional<qint64>() << "seller_42";
+        QTest::newRow("product, referral")
+            << qint64(5) << ShareEntityType::product << std::optional<qint64>(9) << "product_5_ref_9";
         QTest::newRow("most negative referral")
             << qint64(1) << ShareEntityType::product << std::optional<qint64>(std::numeric_limits<qint64>::min())
             << "product_1_ref_m9223372036854775808";
@@ -209,7 +228,8 @@ private Q_SLOTS:
         QFETCH(ShareEntityType, entity);
         QFETCH(std::optional<qint64>, referral);
         QFETCH(QString, payload);
-        QCOMPARE(buildShareUrl(id, true, referral, entity), u"https://t.me/porlu_login_bot/store?startapp="_qs + payload);
+        QCOMPARE(buildShareUrl(id, true, referral, entity),
+                 u"https://t.me/porlu_login_bot/store?startapp="_qs + payload);
     }
 
     void webShareLinksIgnoreReferral_data()
@@ -223,8 +243,10 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<qint64>, referral);
         porlu::config::AppSettings::setWebSiteUrl(u"http://127.0.0.1:8099"_qs);
-        QCOMPARE(buildShareUrl(5, false, referral, ShareEntityType::product), u"http://127.0.0.1:8099/preview/products/5"_qs);
-        QCOMPARE(buildShareUrl(42, false, referral, ShareEntityType::store), u"http://127.0.0.1:8099/preview/store/42"_qs);
+        QCOMPARE(buildShareUrl(5, false, referral, ShareEntityType::product),
+                 u"http://127.0.0.1:8099/preview/products/5"_qs);
+        QCOMPARE(buildShareUrl(42, false, referral, ShareEntityType::store),
+                 u"http://127.0.0.1:8099/preview/store/42"_qs);
     }
 
     // Each address: the command-line override, else its environment variable, else the build's default;
@@ -249,8 +271,7 @@ private Q_SLOTS:
             u"http://127.0.0.1:9000"_qs);
         add("web site: empty environment", u"webSiteUrl"_qs, "", none, u"https://porlumarket.com"_qs);
         add("API: default", u"apiBaseUrl"_qs, unset, none, u"https://api.porlumarket.com/api"_qs);
-        add("API: environment", u"apiBaseUrl"_qs, "http://127.0.0.1:9001/api/", none,
-            u"http://127.0.0.1:9001/api"_qs);
+        add("API: environment", u"apiBaseUrl"_qs, "http://127.0.0.1:9001/api/", none, u"http://127.0.0.1:9001/api"_qs);
         add("API: override", u"apiBaseUrl"_qs, "http://127.0.0.1:9001/api", u"http://localhost:7001/v2/"_qs,
             u"http://localhost:7001/v2"_qs);
         add("API: override without environment", u"apiBaseUrl"_qs, unset, u"http://localhost:7001"_qs,
@@ -291,10 +312,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("expected");
         QTest::newRow("next page") << QList<Item>{{"a", 1}, {"b", 1}} << QList<Item>{{"b", 2}, {"c", 1}} << "a1,b1,c1";
         QTest::newRow("refresh") << QList<Item>{} << QList<Item>{{"b", 2}, {"c", 1}} << "b2,c1";
-        QTest::newRow("duplicates among the existing") << QList<Item>{{"a", 1}, {"a", 2}} << QList<Item>{}
-                                                       << "a1";
-        QTest::newRow("duplicates among the incoming") << QList<Item>{{"x", 1}}
-                                                       << QList<Item>{{"c", 1}, {"c", 2}, {"x", 3}} << "x1,c1";
+        QTest::newRow("duplicates among the existing") << QList<Item>{{"a", 1}, {"a", 2}} << QList<Item>{} << "a1";
+        QTest::newRow("duplicates among the incoming")
+            << QList<Item>{{"x", 1}} << QList<Item>{{"c", 1}, {"c", 2}, {"x", 3}} << "x1,c1";
         QTest::newRow("both empty") << QList<Item>{} << QList<Item>{} << "";
     }
     void mergeKeepsFirstOfEachKey()
@@ -311,11 +331,11 @@ private Q_SLOTS:
 
     void mergeByIntegerKey()
     {
-        const QList<Item> merged = mergeUniqueBy(QList<Item>{{"a", 1}}, QList<Item>{{"b", 1}, {"c", 2}}, &Item::version);
+        const QList<Item> merged =
+            mergeUniqueBy(QList<Item>{{"a", 1}}, QList<Item>{{"b", 1}, {"c", 2}}, &Item::version);
         QCOMPARE(describe(merged), u"a1,c2"_qs);
     }
 };
-
 
 QTEST_MAIN(TestSmallHelpers)
 #include "tst_small_helpers.moc"

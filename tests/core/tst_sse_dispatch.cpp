@@ -1,9 +1,7 @@
 // Handler registry, domain handlers, notifications, the chat event service, the module and the
 // connection coordinator.
 #include "core/auth/session_services.h"
-#include "program/register_live_events.h"
 #include "core/di/service_locator.h"
-#include "program/session_adapters.h"
 #include "core/services/device_id_service.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
@@ -15,6 +13,8 @@
 #include "core/services/sse/sse_service.h"
 #include "core/services/sse/sse_stats_service.h"
 #include "core/services/user_preferences.h"
+#include "program/register_live_events.h"
+#include "program/session_adapters.h"
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
@@ -36,7 +36,10 @@ using porlu::test::FakeMarketplaceServer;
 using porlu::test::runTask;
 
 namespace {
-QString dumpText(const Json &v) { return QString::fromStdString(porlu::api::dumpJson(v)); }
+QString dumpText(const Json &v)
+{
+    return QString::fromStdString(porlu::api::dumpJson(v));
+}
 
 class Box final : public IDeviceInfoReader
 {
@@ -129,12 +132,14 @@ private Q_SLOTS:
         m_server = std::make_unique<FakeMarketplaceServer>();
         m_client = std::make_unique<porlu::api::ApiClient>(m_server->baseUrl());
         m_chatApi = std::make_unique<porlu::api::ChatApi>(*m_client);
-        m_store = std::make_unique<MemoryKeyValueStore>(QHash<QString, QString>{{QStringLiteral("device_id"), QStringLiteral("dev-1")}});
+        m_store = std::make_unique<MemoryKeyValueStore>(
+            QHash<QString, QString>{{QStringLiteral("device_id"), QStringLiteral("dev-1")}});
         m_secure = std::make_unique<MemorySecureStore>();
         m_prefs = std::make_unique<UserPreferences>(*m_store, *m_secure, QStringLiteral("tok"), std::nullopt);
         QVERIFY(runTask(m_prefs->setUserId(7)).ok());
         m_ids = std::make_unique<DeviceIdService>(*m_store, std::make_unique<Box>());
-        m_sse = std::make_unique<SseService>(*m_prefs, *m_ids, GlobalEventBus::instance(), m_server->baseUrl() + u"/api"_qs);
+        m_sse = std::make_unique<SseService>(*m_prefs, *m_ids, GlobalEventBus::instance(),
+                                             m_server->baseUrl() + u"/api"_qs);
         m_chat = std::make_unique<ChatSseService>(*m_chatApi);
         m_provider = std::make_unique<SseProvider>(*m_chat, *m_sse, SseNotificationState::instance(),
                                                    SseStatsService::instance());
@@ -156,7 +161,7 @@ private Q_SLOTS:
         QCOMPARE(stats["registeredEventTypes"].get<int>(), 39);
         QCOMPARE(stats["totalHandlers"].get<int>(), 39);
         const auto types = SseEventHandlerFactory::instance().registeredEventTypes();
-        QCOMPARE(types.front().wireText(), u"BALANCE_INCREASED"_qs);  // the wallet table comes first
+        QCOMPARE(types.front().wireText(), u"BALANCE_INCREASED"_qs); // the wallet table comes first
         QCOMPARE(types.back().wireText(), u"STORE_STATUS_CHANGED"_qs);
         // The call signalling's table joins last: 46 types, one handler each.
         addHandlerTableBuilder(callTable);
@@ -170,7 +175,8 @@ private Q_SLOTS:
     void vocabularyTypeWithoutHandlerStillReachesTheBus()
     {
         int seen = 0;
-        auto sub = GlobalEventBus::instance().getEventStream(u"ORDER_DISPUTED"_qs).listen([&](const Json &) { ++seen; });
+        auto sub =
+            GlobalEventBus::instance().getEventStream(u"ORDER_DISPUTED"_qs).listen([&](const Json &) { ++seen; });
         m_sse->processSseMessage(u"event: ORDER_DISPUTED\ndata: {\"orderId\":\"o\"}"_qs);
         QTRY_COMPARE(seen, 1);
     }
@@ -187,31 +193,35 @@ private Q_SLOTS:
 
         QTest::newRow("order created, Chinese") << u"zh-TW"_qs << u"ORDER_CREATED"_qs << uR"({"orderId":"o1"})"_qs << 1
                                                 << u"新訂單"_qs << u"您收到新訂單 o1"_qs << u"info"_qs;
-        QTest::newRow("order status, English") << u"en-US"_qs << u"ORDER_STATUS_CHANGED"_qs
-                                               << uR"({"orderId":"o1","newStatus":"SHIPPED"})"_qs << 1
-                                               << u"Order status updated"_qs << u"Order o1 status updated to SHIPPED"_qs << u"info"_qs;
-        QTest::newRow("numeric timestamp records nothing") << u"en-US"_qs << u"ORDER_CREATED"_qs
-                                                           << uR"({"orderId":"o1","timestamp":5})"_qs << 0 << QString() << QString() << QString();
-        QTest::newRow("Thai setting reads Chinese") << u"th-TH"_qs << u"WITHDRAW_SUCCESS"_qs
-                                                    << uR"({"amount":"10.00","currency":"USDT"})"_qs << 1
-                                                    << u"提款成功"_qs << u"提款 10.00 USDT 成功"_qs << u"info"_qs;
-        QTest::newRow("numeric amount counts as missing") << u"en-US"_qs << u"BALANCE_INCREASED"_qs
-                                                          << uR"({"amount":12.5,"currency":"USD"})"_qs << 1
-                                                          << u"Balance increased"_qs << u"Your balance increased by  USD"_qs << u"info"_qs;
-        QTest::newRow("profile without fields") << u"en-US"_qs << u"PROFILE_UPDATED"_qs << u"{}"_qs << 1
-                                                << u"Profile updated"_qs << u"Updated: Profile information"_qs << u"info"_qs;
-        QTest::newRow("logout is only a notice") << u"zh-TW"_qs << u"USER_LOGOUT"_qs << u"{}"_qs << 1
-                                                 << u"登出成功"_qs << u"您已成功登出"_qs << u"info"_qs;
-        QTest::newRow("system error is a warning") << u"en-US"_qs << u"SYSTEM_ERROR"_qs << u"{}"_qs << 1
-                                                   << u"System error"_qs << u"A system error occurred"_qs << u"warning"_qs;
-        QTest::newRow("cart records nothing") << u"en-US"_qs << u"CART_CLEARED"_qs << u"{}"_qs << 0 << QString() << QString() << QString();
+        QTest::newRow("order status, English")
+            << u"en-US"_qs << u"ORDER_STATUS_CHANGED"_qs << uR"({"orderId":"o1","newStatus":"SHIPPED"})"_qs << 1
+            << u"Order status updated"_qs << u"Order o1 status updated to SHIPPED"_qs << u"info"_qs;
+        QTest::newRow("numeric timestamp records nothing")
+            << u"en-US"_qs << u"ORDER_CREATED"_qs << uR"({"orderId":"o1","timestamp":5})"_qs << 0 << QString()
+            << QString() << QString();
+        QTest::newRow("Thai setting reads Chinese")
+            << u"th-TH"_qs << u"WITHDRAW_SUCCESS"_qs << uR"({"amount":"10.00","currency":"USDT"})"_qs << 1
+            << u"提款成功"_qs << u"提款 10.00 USDT 成功"_qs << u"info"_qs;
+        QTest::newRow("numeric amount counts as missing")
+            << u"en-US"_qs << u"BALANCE_INCREASED"_qs << uR"({"amount":12.5,"currency":"USD"})"_qs << 1
+            << u"Balance increased"_qs << u"Your balance increased by  USD"_qs << u"info"_qs;
+        QTest::newRow("profile without fields")
+            << u"en-US"_qs << u"PROFILE_UPDATED"_qs << u"{}"_qs << 1 << u"Profile updated"_qs
+            << u"Updated: Profile information"_qs << u"info"_qs;
+        QTest::newRow("logout is only a notice")
+            << u"zh-TW"_qs << u"USER_LOGOUT"_qs << u"{}"_qs << 1 << u"登出成功"_qs << u"您已成功登出"_qs << u"info"_qs;
+        QTest::newRow("system error is a warning")
+            << u"en-US"_qs << u"SYSTEM_ERROR"_qs << u"{}"_qs << 1 << u"System error"_qs << u"A system error occurred"_qs
+            << u"warning"_qs;
+        QTest::newRow("cart records nothing")
+            << u"en-US"_qs << u"CART_CLEARED"_qs << u"{}"_qs << 0 << QString() << QString() << QString();
         QTest::newRow("message sent") << u"en-US"_qs << u"MESSAGE_SENT"_qs << uR"({"content":"hi"})"_qs << 1
                                       << u"Message sent"_qs << u"Message sent successfully"_qs << u"info"_qs;
-        QTest::newRow("new chat message") << u"zh-TW"_qs << u"NEW_MESSAGE"_qs
-                                          << uR"({"messageId":5,"content":"hey","sessionId":"s"})"_qs << 1
-                                          << u"新訊息"_qs << u"hey"_qs << u"info"_qs;
-        QTest::newRow("session id as number records nothing") << u"zh-TW"_qs << u"NEW_MESSAGE"_qs
-                                                              << uR"({"sessionId":3})"_qs << 0 << QString() << QString() << QString();
+        QTest::newRow("new chat message")
+            << u"zh-TW"_qs << u"NEW_MESSAGE"_qs << uR"({"messageId":5,"content":"hey","sessionId":"s"})"_qs << 1
+            << u"新訊息"_qs << u"hey"_qs << u"info"_qs;
+        QTest::newRow("session id as number records nothing")
+            << u"zh-TW"_qs << u"NEW_MESSAGE"_qs << uR"({"sessionId":3})"_qs << 0 << QString() << QString() << QString();
     }
 
     void domainHandlers()
@@ -224,7 +234,7 @@ private Q_SLOTS:
         QFETCH(QString, message);
         QFETCH(QString, kind);
         ServiceLocator::instance().registerInstance<UserPreferences>(*m_prefs);
-        registerLiveEventServices(ServiceLocator::instance());  // the notices read the stored language
+        registerLiveEventServices(ServiceLocator::instance()); // the notices read the stored language
         QVERIFY(runTask(m_prefs->setLanguage(language)).ok());
         auto &state = SseNotificationState::instance();
         const auto before = state.notifications().size();
@@ -284,9 +294,16 @@ private Q_SLOTS:
     {
         auto &state = SseNotificationState::instance();
         std::vector<Json> announced;
-        auto sub = GlobalEventBus::instance().on(u"SSE_STATE_CHANGE"_qs).listen([&](const Json &e) { announced.push_back(e); });
+        auto sub = GlobalEventBus::instance().on(u"SSE_STATE_CHANGE"_qs).listen([&](const Json &e) {
+            announced.push_back(e);
+        });
         for (int i = 0; i < 1001; ++i)
-            state.addNotification(SseNotification{QString::number(i), u"t"_qs, {}, SseNotificationType::info, QDateTime::currentDateTime(), std::nullopt});
+            state.addNotification(SseNotification{QString::number(i),
+                                                  u"t"_qs,
+                                                  {},
+                                                  SseNotificationType::info,
+                                                  QDateTime::currentDateTime(),
+                                                  std::nullopt});
         QCOMPARE(state.notifications().size(), std::size_t(1000));
         QCOMPARE(state.notifications().front().id, u"1"_qs);
         QTRY_COMPARE(announced.size(), std::size_t(1001));
@@ -327,7 +344,7 @@ private Q_SLOTS:
             }
             return count;
         };
-        m_chat->setTypingStopMs(600000);  // the test runs the delay out itself
+        m_chat->setTypingStopMs(600000); // the test runs the delay out itself
         for (int i = 0; i < starts; ++i)
             QVERIFY(runTask(m_chat->startTyping(7)).ok());
         QVERIFY(m_chat->hasTypingTimer(7));
@@ -341,7 +358,7 @@ private Q_SLOTS:
             running.front()->start(0);
         QTRY_COMPARE(stops(), 1);
         QTRY_VERIFY(!m_chat->hasTypingTimer(7));
-        QVERIFY(runningTypingTimers(*m_chat).isEmpty());  // nothing is left to send a second stop
+        QVERIFY(runningTypingTimers(*m_chat).isEmpty()); // nothing is left to send a second stop
         QCOMPARE(m_server->requests().size(), starts + 1);
         // The stop's answer clears the typing state once it arrives.
         const auto &typing = SseNotificationState::instance().typingUsers();
@@ -433,14 +450,14 @@ private Q_SLOTS:
         auto &coordinator = locator.get<SseInitializationCoordinator>();
         coordinator.setWaits(30, 30);
         auto first = coordinator.initialize(u"7"_qs);
-        auto second = coordinator.initialize(u"7"_qs);  // joins the running one
+        auto second = coordinator.initialize(u"7"_qs); // joins the running one
         QVERIFY(runTask(std::move(first)).ok());
         QVERIFY(runTask(std::move(second)).ok());
         auto &sse = locator.get<SseService>();
         QVERIFY(sse.isConnected());
         QCOMPARE(m_server->requests().size(), 1);
         QVERIFY(locator.get<ChatUnreadStateManager>().isInitialized());
-        QVERIFY(runTask(coordinator.initialize(u"7"_qs)).ok());  // done once per session
+        QVERIFY(runTask(coordinator.initialize(u"7"_qs)).ok()); // done once per session
         QCOMPARE(m_server->requests().size(), 1);
 
         QVERIFY(signOut(locator));
@@ -463,7 +480,8 @@ private Q_SLOTS:
         auto noKey = runTask(manager.handleErrorResponse(u"HTTP 500: AUTO_REPLY_OFFLINE {\"other\":1}"_qs));
         QVERIFY(noKey.ok() && !*noKey.value);
         QCOMPARE(m_server->requests().size(), before);
-        auto withKey = runTask(manager.handleErrorResponse(u"failed: AUTO_REPLY_OFFLINE {\"sseStatus\":\"AUTO_REPLY_OFFLINE\"}"_qs));
+        auto withKey = runTask(
+            manager.handleErrorResponse(u"failed: AUTO_REPLY_OFFLINE {\"sseStatus\":\"AUTO_REPLY_OFFLINE\"}"_qs));
         QVERIFY(withKey.ok() && *withKey.value);
         QTRY_COMPARE(m_server->requests().size(), before + 1);
         QVERIFY(runTask(sse.disconnect()).ok());

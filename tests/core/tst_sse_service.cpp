@@ -29,7 +29,10 @@ using porlu::test::runTask;
 
 namespace {
 
-QString dumpText(const Json &v) { return QString::fromStdString(porlu::api::dumpJson(v)); }
+QString dumpText(const Json &v)
+{
+    return QString::fromStdString(porlu::api::dumpJson(v));
+}
 #define COMPARE_JSON(actual, expected) QCOMPARE(dumpText(actual), dumpText(expected))
 
 const QByteArray kStreamPath = "/api/sse/connect/user_7_dev-1";
@@ -58,18 +61,20 @@ private:
     std::unique_ptr<UserPreferences> m_prefs;
     std::unique_ptr<DeviceIdService> m_ids;
     std::unique_ptr<SseService> m_sse;
-    std::vector<Captured> m_emitted;  // every emit made with the source "SSE"
+    std::vector<Captured> m_emitted; // every emit made with the source "SSE"
 
     void makeService(std::optional<QString> token = QStringLiteral("tok-1"))
     {
         m_sse.reset();
         m_prefs.reset();
-        m_store = std::make_unique<MemoryKeyValueStore>(QHash<QString, QString>{{QStringLiteral("device_id"), QStringLiteral("dev-1")}});
+        m_store = std::make_unique<MemoryKeyValueStore>(
+            QHash<QString, QString>{{QStringLiteral("device_id"), QStringLiteral("dev-1")}});
         m_secure = std::make_unique<MemorySecureStore>();
         m_prefs = std::make_unique<UserPreferences>(*m_store, *m_secure, token, std::nullopt);
         QVERIFY(runTask(m_prefs->setUserId(7)).ok());
         m_ids = std::make_unique<DeviceIdService>(*m_store, std::make_unique<NoDeviceInfo>());
-        m_sse = std::make_unique<SseService>(*m_prefs, *m_ids, GlobalEventBus::instance(), m_server->baseUrl() + QStringLiteral("/api/"));
+        m_sse = std::make_unique<SseService>(*m_prefs, *m_ids, GlobalEventBus::instance(),
+                                             m_server->baseUrl() + QStringLiteral("/api/"));
         SseTiming timing;
         timing.headTimeoutMs = 2000;
         timing.retryDelayUnitMs = 100;
@@ -96,7 +101,8 @@ private:
         const auto before = m_emitted.size();
         m_server->pushToStream(streamId(), "event: FLUSH_SENTINEL\ndata: {}\n\n");
         const bool seen = QTest::qWaitFor(
-            [&] { return m_emitted.size() > before && m_emitted.back().type == QStringLiteral("FLUSH_SENTINEL"); }, 3000);
+            [&] { return m_emitted.size() > before && m_emitted.back().type == QStringLiteral("FLUSH_SENTINEL"); },
+            3000);
         if (seen)
             m_emitted.pop_back();
         return seen;
@@ -143,7 +149,10 @@ private Q_SLOTS:
     void connectionRestoredOnTheBus()
     {
         std::vector<Json> seen;
-        auto sub = GlobalEventBus::instance().getEventStream(QStringLiteral("CONNECTION_RESTORED")).listen([&](const Json &e) { seen.push_back(e); });
+        auto sub =
+            GlobalEventBus::instance().getEventStream(QStringLiteral("CONNECTION_RESTORED")).listen([&](const Json &e) {
+                seen.push_back(e);
+            });
         openStream();
         QTRY_COMPARE(seen.size(), std::size_t(1));
         QCOMPARE(seen[0].value("type", std::string()), std::string("CONNECTED"));
@@ -163,7 +172,8 @@ private Q_SLOTS:
         std::vector<qint64> arrivals;
         QElapsedTimer clock;
         clock.start();
-        connect(m_server.get(), &FakeMarketplaceServer::requestReceived, this, [&] { arrivals.push_back(clock.elapsed()); });
+        connect(m_server.get(), &FakeMarketplaceServer::requestReceived, this,
+                [&] { arrivals.push_back(clock.elapsed()); });
         const auto outcome = runTask(m_sse->connect(QStringLiteral("7")));
         QVERIFY(outcome.ok());
         // The attempts ran inside connect: it gave up after the third, and nothing else is scheduled.
@@ -190,7 +200,7 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         m_server->on("GET", kStreamPath, CannedReply{status, R"({"message":"no"})"});
-        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());  // the attempts run inside connect
+        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok()); // the attempts run inside connect
         QCOMPARE(m_server->requests().size(), 1);
         QVERIFY(!m_sse->isReconnectScheduled());
         QVERIFY(m_sse->isAuthRejected());
@@ -228,7 +238,7 @@ private Q_SLOTS:
     void frameTable_data()
     {
         QTest::addColumn<QList<QByteArray>>("chunks");
-        QTest::addColumn<QStringList>("expected");  // dispatched name + " " + payload JSON
+        QTest::addColumn<QStringList>("expected"); // dispatched name + " " + payload JSON
 
         const QByteArray chinese = "event: NEW_MESSAGE\ndata: {\"content\":\"\xe4\xb8\xad\xe6\x96\x87\"}\n\n";
         QTest::newRow("two frames and a half in one chunk")
@@ -243,23 +253,27 @@ private Q_SLOTS:
             << QList<QByteArray>{"id: 4\n: note\nretry: 10\nevent: ORDER_SHIPPED\ndata: {\"orderId\":\"o1\"}\n\n"}
             << QStringList{u"ORDER_SHIPPED {\"orderId\":\"o1\"}"_qs};
         QTest::newRow("two data lines: the last wins")
-            << QList<QByteArray>{"event: X_EVT\ndata: {\"a\":1}\ndata: {\"a\":2}\n\n"} << QStringList{u"X_EVT {\"a\":2}"_qs};
+            << QList<QByteArray>{"event: X_EVT\ndata: {\"a\":1}\ndata: {\"a\":2}\n\n"}
+            << QStringList{u"X_EVT {\"a\":2}"_qs};
         QTest::newRow("data without event") << QList<QByteArray>{"data: {\"a\":1}\n\n"} << QStringList{};
-        QTest::newRow("non-object data") << QList<QByteArray>{"event: HEARTBEAT\ndata: 1\n\nevent: L_IST\ndata: [1]\n\n"}
-                                         << QStringList{};
+        QTest::newRow("non-object data")
+            << QList<QByteArray>{"event: HEARTBEAT\ndata: 1\n\nevent: L_IST\ndata: [1]\n\n"} << QStringList{};
         QTest::newRow("undecodable JSON, next frame fine")
             << QList<QByteArray>{"event: BAD\ndata: {nope\n\nevent: GOOD\ndata: {}\n\n"} << QStringList{u"GOOD {}"_qs};
         QTest::newRow("numeric type fails only its frame")
-            << QList<QByteArray>{"event: X_EVT\ndata: {\"type\":5}\n\nevent: Y_EVT\ndata: {}\n\n"} << QStringList{u"Y_EVT {}"_qs};
+            << QList<QByteArray>{"event: X_EVT\ndata: {\"type\":5}\n\nevent: Y_EVT\ndata: {}\n\n"}
+            << QStringList{u"Y_EVT {}"_qs};
         QTest::newRow("message redirected to its WEBRTC type")
             << QList<QByteArray>{"event: message\ndata: {\"type\":\"WEBRTC_OFFER\",\"sdp\":\"v=0\"}\n\n"}
             << QStringList{u"WEBRTC_OFFER {\"type\":\"WEBRTC_OFFER\",\"sdp\":\"v=0\"}"_qs};
         QTest::newRow("message SYSTEM_TIME dropped")
-            << QList<QByteArray>{"event: message\ndata: {\"type\":\"SYSTEM_TIME\",\"content\":\"12:00\"}\n\n"} << QStringList{};
+            << QList<QByteArray>{"event: message\ndata: {\"type\":\"SYSTEM_TIME\",\"content\":\"12:00\"}\n\n"}
+            << QStringList{};
         QTest::newRow("message with content") << QList<QByteArray>{"event: message\ndata: {\"content\":\"hi\"}\n\n"}
                                               << QStringList{u"message {\"content\":\"hi\"}"_qs};
         QTest::newRow("message with empty or missing content")
-            << QList<QByteArray>{"event: message\ndata: {\"content\":\"\"}\n\nevent: message\ndata: {\"a\":1}\n\n"} << QStringList{};
+            << QList<QByteArray>{"event: message\ndata: {\"content\":\"\"}\n\nevent: message\ndata: {\"a\":1}\n\n"}
+            << QStringList{};
         QTest::newRow("direct WEBRTC name keeps its name")
             << QList<QByteArray>{"event: WEBRTC_ANSWER\ndata: {\"type\":\"other\"}\n\n"}
             << QStringList{u"WEBRTC_ANSWER {\"type\":\"other\"}"_qs};
@@ -272,11 +286,14 @@ private Q_SLOTS:
             << QList<QByteArray>{"event: NEW_MESSAGE\ndata: {\"content\":\"" + mojibake + "\"}\n\n"}
             << QStringList{QString::fromUtf8("NEW_MESSAGE {\"content\":\"你好\"}")};
         QTest::newRow("Nordic text stays as sent")
-            << QList<QByteArray>{QStringLiteral("event: NEW_MESSAGE\ndata: {\"content\":\"blåbærsyltetøy\"}\n\n").toUtf8()}
+            << QList<QByteArray>{QStringLiteral("event: NEW_MESSAGE\ndata: {\"content\":\"blåbærsyltetøy\"}\n\n")
+                                     .toUtf8()}
             << QStringList{QString::fromUtf8("NEW_MESSAGE {\"content\":\"blåbærsyltetøy\"}")};
         QTest::newRow("mojibake beside real Chinese stays")
-            << QList<QByteArray>{"event: NEW_MESSAGE\ndata: {\"content\":\"" + mojibake + QStringLiteral("中").toUtf8() + "\"}\n\n"}
-            << QStringList{QStringLiteral("NEW_MESSAGE {\"content\":\"") + QString::fromUtf8(mojibake) + QStringLiteral("中\"}")};
+            << QList<QByteArray>{"event: NEW_MESSAGE\ndata: {\"content\":\"" + mojibake + QStringLiteral("中").toUtf8()
+                                 + "\"}\n\n"}
+            << QStringList{QStringLiteral("NEW_MESSAGE {\"content\":\"") + QString::fromUtf8(mojibake)
+                           + QStringLiteral("中\"}")};
         QList<QByteArray> bytes;
         for (const char c : QByteArray("event: ONE_BYTE\ndata: {\"k\":\"v\"}\n\n"))
             bytes.append(QByteArray(1, c));
@@ -311,7 +328,8 @@ private Q_SLOTS:
     {
         std::vector<Json> seen;
         openStream();
-        auto sub = m_sse->getEventStream(QStringLiteral("ORDER_SHIPPED")).listen([&](const Json &e) { seen.push_back(e); });
+        auto sub =
+            m_sse->getEventStream(QStringLiteral("ORDER_SHIPPED")).listen([&](const Json &e) { seen.push_back(e); });
         m_server->pushEvent(streamId(), "ORDER_SHIPPED", R"({"orderId":"o-9","amount":[1,2],"ok":true})");
         QTRY_COMPARE(seen.size(), std::size_t(1));
         const Json &e = seen[0];
@@ -321,7 +339,8 @@ private Q_SLOTS:
         QCOMPARE(keys, (std::vector<std::string>{"type", "timestamp", "source", "orderId", "amount", "ok"}));
         COMPARE_JSON(e["type"], Json("ORDER_SHIPPED"));
         COMPARE_JSON(e["source"], Json("SSE"));
-        QVERIFY(QDateTime::fromString(QString::fromStdString(e["timestamp"].get<std::string>()), Qt::ISODateWithMs).isValid());
+        QVERIFY(QDateTime::fromString(QString::fromStdString(e["timestamp"].get<std::string>()), Qt::ISODateWithMs)
+                    .isValid());
         COMPARE_JSON(e["amount"], Json::parse(R"(["1","2"])"));
         COMPARE_JSON(e["ok"], Json(true));
     }
@@ -332,12 +351,13 @@ private Q_SLOTS:
         SseEventHandlerFactory::instance().registerHandler(SseEventType::ORDER_SHIPPED, [&](const Json &p) {
             order << u"handler "_qs + QString::fromStdString(p.value("orderId", std::string()));
         });
-        SseEventHandlerFactory::instance().registerHandler(SseEventType::ORDER_SHIPPED, [](const Json &) {
-            throw std::runtime_error("handler failure");
-        });
-        SseEventHandlerFactory::instance().registerHandler(SseEventType::ORDER_SHIPPED, [&](const Json &) { order << u"second"_qs; });
+        SseEventHandlerFactory::instance().registerHandler(
+            SseEventType::ORDER_SHIPPED, [](const Json &) { throw std::runtime_error("handler failure"); });
+        SseEventHandlerFactory::instance().registerHandler(SseEventType::ORDER_SHIPPED,
+                                                           [&](const Json &) { order << u"second"_qs; });
         openStream();
-        auto sub = m_sse->getEventStream(QStringLiteral("ORDER_SHIPPED")).listen([&](const Json &) { order << u"bus"_qs; });
+        auto sub =
+            m_sse->getEventStream(QStringLiteral("ORDER_SHIPPED")).listen([&](const Json &) { order << u"bus"_qs; });
         m_server->pushEvent(streamId(), "ORDER_SHIPPED", R"({"orderId":"o1"})");
         QTRY_COMPARE(order.size(), 3);
         QCOMPARE(order, (QStringList{u"handler o1"_qs, u"second"_qs, u"bus"_qs}));
@@ -363,7 +383,7 @@ private Q_SLOTS:
         QTRY_VERIFY(streamId() != first && streamId() > 0);
         // Events flow on the new stream.
         QVERIFY(flush());
-        QCOMPARE(states.size(), 3);  // up, down, up
+        QCOMPARE(states.size(), 3); // up, down, up
     }
 
     void silentStreamCountsAsLost()
@@ -401,11 +421,12 @@ private Q_SLOTS:
         QVERIFY(m_server->waitForRequests(1));
         QVERIFY(runTask(m_sse->disconnect()).ok());
         QVERIFY(!m_sse->isConnecting());
-        QVERIFY(runTask(std::move(running)).ok());  // its wait before the next attempt was cut short
+        QVERIFY(runTask(std::move(running)).ok()); // its wait before the next attempt was cut short
         QCOMPARE(m_server->requests().size(), 1);
         QVERIFY(!m_sse->isReconnectScheduled());
         // A new sign-in connects at once with its own token.
-        m_server->on("GET", "/api/sse/connect/user_8_dev-1", CannedReply{200, {}, "text/event-stream", {}, 0, false, true});
+        m_server->on("GET", "/api/sse/connect/user_8_dev-1",
+                     CannedReply{200, {}, "text/event-stream", {}, 0, false, true});
         QVERIFY(runTask(m_prefs->setToken(QStringLiteral("tok-2"))).ok());
         QVERIFY(runTask(m_sse->connect(QStringLiteral("8"))).ok());
         QVERIFY(m_sse->isConnected());
@@ -445,7 +466,7 @@ private Q_SLOTS:
         openStream();
         QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());
         QCOMPARE(m_server->requests().size(), 1);
-        QVERIFY(runTask(m_sse->reconnect()).ok());  // always disconnects first
+        QVERIFY(runTask(m_sse->reconnect()).ok()); // always disconnects first
         QTRY_COMPARE(m_server->requests().size(), 2);
         QVERIFY(m_sse->isConnected());
     }
@@ -460,8 +481,10 @@ private Q_SLOTS:
         std::vector<Json> states;
         auto sub = unread.stateStream().listen([&](const Json &s) { states.push_back(s); });
 
-        m_server->pushEvent(streamId(), "NEW_MESSAGE", R"({"sessionId":"s1","receiverId":7,"senderId":9,"messageId":1})");
-        m_server->pushEvent(streamId(), "NEW_MESSAGE", R"({"sessionId":"s1","receiverId":9,"senderId":7,"messageId":2})");
+        m_server->pushEvent(streamId(), "NEW_MESSAGE",
+                            R"({"sessionId":"s1","receiverId":7,"senderId":9,"messageId":1})");
+        m_server->pushEvent(streamId(), "NEW_MESSAGE",
+                            R"({"sessionId":"s1","receiverId":9,"senderId":7,"messageId":2})");
         QVERIFY(flush());
         QTRY_COMPARE(unread.getSessionUnreadCount(QStringLiteral("s1")), 1);
         QCOMPARE(unread.totalUnreadCount(), 1);
@@ -492,8 +515,9 @@ private Q_SLOTS:
         QVERIFY(runTask(unread.clearStateOnUserSwitch()).ok());
         QTRY_COMPARE(states.size(), std::size_t(9));
         COMPARE_JSON(states[8]["action"], Json("user_switched"));
-        int delivered = 0;  // the manager would hear the event in the same delivery as this listener
-        auto heard = m_sse->getEventStream(QStringLiteral("NEW_MESSAGE")).listen([&delivered](const Json &) { ++delivered; });
+        int delivered = 0; // the manager would hear the event in the same delivery as this listener
+        auto heard =
+            m_sse->getEventStream(QStringLiteral("NEW_MESSAGE")).listen([&delivered](const Json &) { ++delivered; });
         m_server->pushEvent(streamId(), "NEW_MESSAGE", R"({"sessionId":"s1","receiverId":7})");
         QVERIFY(flush());
         QTRY_COMPARE(delivered, 1);

@@ -1,13 +1,13 @@
 // The start-up sequence: a failing locator is reported twice and shows no window; the background start
 // runs after the first frame, in order, and one failing step does not stop the others.
-#include "program/startup.h"
 #include "core/async/detached_task.h"
-#include "program/locator_setup.h"
 #include "core/di/service_locator.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
+#include "program/locator_setup.h"
+#include "program/startup.h"
 
 #include "coro_test.h"
 

@@ -30,7 +30,10 @@ namespace {
 
 // The preference facade over in-memory stores holding the given entries.
 struct Preferences {
-    explicit Preferences(const StringMap &values = {}) : store(values), prefs(store, secure, std::nullopt, std::nullopt) {}
+    explicit Preferences(const StringMap &values = {})
+        : store(values)
+        , prefs(store, secure, std::nullopt, std::nullopt)
+    {}
     MemoryKeyValueStore store;
     MemorySecureStore secure;
     UserPreferences prefs;
@@ -145,12 +148,10 @@ void TestTheme::themeColours_data()
     QTest::newRow("field error") << u"fieldError"_qs << QRgb(0xFFB00020) << QRgb(0xFFEF9A9A);
     QTest::newRow("divider") << u"divider"_qs << QRgb(0xFFF0F0F0) << QRgb(0xFF2A2A2A);
     QTest::newRow("navigation bar") << u"navigationBar"_qs << QRgb(0xFFFFFFFF) << QRgb(0xFF141414);
-    QTest::newRow("navigation indicator") << u"navigationIndicator"_qs << qRgba(0x15, 0x65, 0xC0, 30)
-                                          << qRgba(0x1E, 0x88, 0xE5, 40);
-    QTest::newRow("navigation label selected") << u"navigationLabelSelected"_qs << QRgb(0xFF1565C0)
-                                               << QRgb(0xFF64B5F6);
-    QTest::newRow("navigation icon selected") << u"navigationIconSelected"_qs << QRgb(0xFF1565C0)
-                                              << QRgb(0xFF64B5F6);
+    QTest::newRow("navigation indicator")
+        << u"navigationIndicator"_qs << qRgba(0x15, 0x65, 0xC0, 30) << qRgba(0x1E, 0x88, 0xE5, 40);
+    QTest::newRow("navigation label selected") << u"navigationLabelSelected"_qs << QRgb(0xFF1565C0) << QRgb(0xFF64B5F6);
+    QTest::newRow("navigation icon selected") << u"navigationIconSelected"_qs << QRgb(0xFF1565C0) << QRgb(0xFF64B5F6);
     QTest::newRow("navigation icon") << u"navigationIcon"_qs << QRgb(0xFF6B7280) << QRgb(0xFF8A8A8A);
 }
 
@@ -238,25 +239,37 @@ void TestTheme::textStyles_data()
 {
     QTest::addColumn<TextStyle>("style");
     QTest::addColumn<qreal>("size");
-    QTest::addColumn<int>("weight"); // 0: default
+    QTest::addColumn<int>("weight");          // 0: default
     QTest::addColumn<qreal>("letterSpacing"); // NaN: default
     QTest::addColumn<qreal>("lineHeight");    // NaN: default
     QTest::addColumn<QRgb>("light");
     QTest::addColumn<QRgb>("dark");
 
     const qreal d = qQNaN();
-    QTest::newRow("headline large") << TextStyle::headlineLarge << 32.0 << 700 << -1.0 << 1.1 << QRgb(0xFF1A1A1A) << QRgb(0xFFF0F0F0);
-    QTest::newRow("headline medium") << TextStyle::headlineMedium << 24.0 << 700 << -0.5 << 1.2 << QRgb(0xFF1A1A1A) << QRgb(0xFFF0F0F0);
-    QTest::newRow("headline small") << TextStyle::headlineSmall << 20.0 << 600 << -0.3 << 1.2 << QRgb(0xFF1A1A1A) << QRgb(0xFFF0F0F0);
-    QTest::newRow("title large") << TextStyle::titleLarge << 18.0 << 600 << -0.2 << d << QRgb(0xFF1A1A1A) << QRgb(0xFFF0F0F0);
-    QTest::newRow("title medium") << TextStyle::titleMedium << 16.0 << 500 << d << d << QRgb(0xFF1A1A1A) << QRgb(0xFFF0F0F0);
-    QTest::newRow("title small") << TextStyle::titleSmall << 14.0 << 500 << d << d << QRgb(0xFF374151) << QRgb(0xFFD0D0D0);
-    QTest::newRow("body large") << TextStyle::bodyLarge << 16.0 << 0 << d << 1.5 << QRgb(0xFF1A1A1A) << QRgb(0xFFF0F0F0);
-    QTest::newRow("body medium") << TextStyle::bodyMedium << 14.0 << 0 << d << 1.5 << QRgb(0xFF374151) << QRgb(0xFFD0D0D0);
-    QTest::newRow("body small") << TextStyle::bodySmall << 12.0 << 0 << d << 1.4 << QRgb(0xFF6B7280) << QRgb(0xFF9CA3AF);
-    QTest::newRow("label large") << TextStyle::labelLarge << 14.0 << 600 << 0.2 << d << QRgb(0xFF374151) << QRgb(0xFFD0D0D0);
-    QTest::newRow("label medium") << TextStyle::labelMedium << 12.0 << 500 << 0.3 << d << QRgb(0xFF6B7280) << QRgb(0xFF9CA3AF);
-    QTest::newRow("label small") << TextStyle::labelSmall << 11.0 << 400 << 0.4 << d << QRgb(0xFF9CA3AF) << QRgb(0xFF6B7280);
+    QTest::newRow("headline large") << TextStyle::headlineLarge << 32.0 << 700 << -1.0 << 1.1 << QRgb(0xFF1A1A1A)
+                                    << QRgb(0xFFF0F0F0);
+    QTest::newRow("headline medium") << TextStyle::headlineMedium << 24.0 << 700 << -0.5 << 1.2 << QRgb(0xFF1A1A1A)
+                                     << QRgb(0xFFF0F0F0);
+    QTest::newRow("headline small") << TextStyle::headlineSmall << 20.0 << 600 << -0.3 << 1.2 << QRgb(0xFF1A1A1A)
+                                    << QRgb(0xFFF0F0F0);
+    QTest::newRow("title large") << TextStyle::titleLarge << 18.0 << 600 << -0.2 << d << QRgb(0xFF1A1A1A)
+                                 << QRgb(0xFFF0F0F0);
+    QTest::newRow("title medium") << TextStyle::titleMedium << 16.0 << 500 << d << d << QRgb(0xFF1A1A1A)
+                                  << QRgb(0xFFF0F0F0);
+    QTest::newRow("title small") << TextStyle::titleSmall << 14.0 << 500 << d << d << QRgb(0xFF374151)
+                                 << QRgb(0xFFD0D0D0);
+    QTest::newRow("body large") << TextStyle::bodyLarge << 16.0 << 0 << d << 1.5 << QRgb(0xFF1A1A1A)
+                                << QRgb(0xFFF0F0F0);
+    QTest::newRow("body medium") << TextStyle::bodyMedium << 14.0 << 0 << d << 1.5 << QRgb(0xFF374151)
+                                 << QRgb(0xFFD0D0D0);
+    QTest::newRow("body small") << TextStyle::bodySmall << 12.0 << 0 << d << 1.4 << QRgb(0xFF6B7280)
+                                << QRgb(0xFF9CA3AF);
+    QTest::newRow("label large") << TextStyle::labelLarge << 14.0 << 600 << 0.2 << d << QRgb(0xFF374151)
+                                 << QRgb(0xFFD0D0D0);
+    QTest::newRow("label medium") << TextStyle::labelMedium << 12.0 << 500 << 0.3 << d << QRgb(0xFF6B7280)
+                                  << QRgb(0xFF9CA3AF);
+    QTest::newRow("label small") << TextStyle::labelSmall << 11.0 << 400 << 0.4 << d << QRgb(0xFF9CA3AF)
+                                 << QRgb(0xFF6B7280);
 }
 
 void TestTheme::textStyles()
@@ -288,7 +301,8 @@ void TestTheme::textStyles()
         QCOMPARE(static_cast<int>(font.weight()), weight);
     // Qt keeps the spacing in 1/64 pixel steps.
     if (!qIsNaN(letterSpacing))
-        QVERIFY2(qAbs(font.letterSpacing() - letterSpacing) <= 1.0 / 64, qPrintable(QString::number(font.letterSpacing())));
+        QVERIFY2(qAbs(font.letterSpacing() - letterSpacing) <= 1.0 / 64,
+                 qPrintable(QString::number(font.letterSpacing())));
 }
 
 void TestTheme::paletteFollowsTheTheme()

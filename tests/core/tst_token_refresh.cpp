@@ -37,7 +37,9 @@ public:
         std::function<void()> onTimeout;
     };
 
-    explicit FakeTimer(std::shared_ptr<Shot> shot) : m_shot(std::move(shot)) {}
+    explicit FakeTimer(std::shared_ptr<Shot> shot)
+        : m_shot(std::move(shot))
+    {}
 
     void start(milliseconds interval, std::function<void()> onTimeout) override
     {
@@ -54,9 +56,9 @@ private:
 QString jwtExpiringAt(const QDateTime &expiry)
 {
     const QByteArray payload = R"({"sub":"7","exp":)" + QByteArray::number(expiry.toSecsSinceEpoch()) + "}";
-    return QString::fromLatin1("eyJhbGciOiJIUzI1NiJ9." +
-                               payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals) +
-                               ".c2ln");
+    return QString::fromLatin1("eyJhbGciOiJIUzI1NiJ9."
+                               + payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
+                               + ".c2ln");
 }
 
 QByteArray loginResult(const QString &token, const std::optional<QString> &refreshToken)
@@ -77,8 +79,7 @@ struct Fixture {
     UserPreferences preferences{store, secureStore, std::nullopt, std::nullopt};
     std::shared_ptr<QDateTime> now = std::make_shared<QDateTime>(kStart);
     std::shared_ptr<FakeTimer::Shot> shot = std::make_shared<FakeTimer::Shot>();
-    TokenRefreshService service{preferences, authApi, [now = now] { return *now; },
-                                std::make_unique<FakeTimer>(shot)};
+    TokenRefreshService service{preferences, authApi, [now = now] { return *now; }, std::make_unique<FakeTimer>(shot)};
 
     void advance(milliseconds by) { *now = now->addMSecs(by.count()); }
 
@@ -92,10 +93,7 @@ struct Fixture {
         onTimeout();
     }
 
-    void storePair(const QString &access, const QString &refresh)
-    {
-        VERIFY_TASK(service.setTokens(access, refresh));
-    }
+    void storePair(const QString &access, const QString &refresh) { VERIFY_TASK(service.setTokens(access, refresh)); }
 
     std::optional<QString> stored(bool refresh)
     {
@@ -119,7 +117,7 @@ private Q_SLOTS:
     void schedule_data()
     {
         QTest::addColumn<qint64>("secondsLeft");
-        QTest::addColumn<qint64>("expectedIntervalMs");  // -1: no timer
+        QTest::addColumn<qint64>("expectedIntervalMs"); // -1: no timer
         QTest::addColumn<QString>("warning");
         QTest::newRow("one hour") << qint64(3600) << qint64(3300 * 1000) << QString();
         QTest::newRow("five minutes and a second") << qint64(301) << qint64(1000) << QString();
@@ -209,8 +207,9 @@ private Q_SLOTS:
     {
         Fixture f;
         const milliseconds delay = std::chrono::hours(24 * 60) - 300s;
-        f.storePair(jwtExpiringAt(kStart.addSecs(std::chrono::duration_cast<std::chrono::seconds>(delay).count() + 300)),
-                    u"r1"_qs);
+        f.storePair(
+            jwtExpiringAt(kStart.addSecs(std::chrono::duration_cast<std::chrono::seconds>(delay).count() + 300)),
+            u"r1"_qs);
         QCOMPARE(f.shot->interval, std::optional<milliseconds>(IRefreshTimer::kMaxInterval));
         f.fire();
         QCOMPARE(f.shot->interval, std::optional<milliseconds>(IRefreshTimer::kMaxInterval));
@@ -256,8 +255,8 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("error");
         QTest::newRow("401") << 401 << QByteArray(R"({"code":401,"message":"expired"})") << QString();
-        QTest::newRow("answer without token") << 200 << QByteArray(R"({"refreshToken":"r2"})")
-                                              << u"Token refresh failed: no new token was received"_qs;
+        QTest::newRow("answer without token")
+            << 200 << QByteArray(R"({"refreshToken":"r2"})") << u"Token refresh failed: no new token was received"_qs;
         QTest::newRow("token of the wrong type") << 200 << QByteArray(R"({"token":5,"refreshToken":"r-secret"})")
                                                  << u"Token refresh failed: no new token was received"_qs;
         QTest::newRow("answer not JSON") << 200 << QByteArray(R"({"refreshToken":"r-secret")") << QString();
@@ -316,7 +315,7 @@ private Q_SLOTS:
         CannedReply reply;
         reply.status = status;
         reply.body = status == 200 ? loginResult(renewed, u"r2"_qs) : QByteArray(R"({"message":"no"})");
-        reply.headDelayMs = 400;  // well past the 100 ms a fixed wait would allow
+        reply.headDelayMs = 400; // well past the 100 ms a fixed wait would allow
         f.server.on("POST", "/auth/refresh-token", reply);
 
         auto first = f.service.refreshToken();

@@ -29,9 +29,13 @@ struct FetchOutcome {
     QString failure; // non-empty: the fetch fails with this server body
 };
 
-class TestPage : public QWidget, public AsyncPageMixin<QStringList> {
+class TestPage
+    : public QWidget
+    , public AsyncPageMixin<QStringList>
+{
 public:
-    explicit TestPage(bool listEmptiness = false) : m_listEmptiness(listEmptiness)
+    explicit TestPage(bool listEmptiness = false)
+        : m_listEmptiness(listEmptiness)
     {
         auto *layout = new QVBoxLayout(this);
         layout->addWidget(asyncBody());
@@ -78,9 +82,18 @@ private:
 
 using Mode = AsyncPageBody::Mode;
 
-FetchOutcome ok(QStringList v) { return FetchOutcome{std::move(v), {}}; }
-FetchOutcome none() { return FetchOutcome{std::nullopt, {}}; }
-FetchOutcome fail(const QString &details) { return FetchOutcome{std::nullopt, u"{\"details\":\"%1\"}"_qs.arg(details)}; }
+FetchOutcome ok(QStringList v)
+{
+    return FetchOutcome{std::move(v), {}};
+}
+FetchOutcome none()
+{
+    return FetchOutcome{std::nullopt, {}};
+}
+FetchOutcome fail(const QString &details)
+{
+    return FetchOutcome{std::nullopt, u"{\"details\":\"%1\"}"_qs.arg(details)};
+}
 
 // Awaits a reload and counts its end: its outcome has been applied or dropped by then.
 QCoro::Task<> countEnd(QCoro::Task<> reload, int *ended)
@@ -97,7 +110,8 @@ QString panelMessage(QWidget *page)
 
 } // namespace
 
-class TstUiAsyncPage : public QObject {
+class TstUiAsyncPage : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -171,24 +185,26 @@ private Q_SLOTS:
         QTest::addColumn<bool>("loading");
         QTest::addColumn<bool>("hasError");
         QTest::newRow("loaded") << QStringList{u"ok:a"_qs} << false << int(Mode::content) << u"a"_qs << false << false;
-        QTest::newRow("loaded without value") << QStringList{u"none"_qs} << false << int(Mode::empty) << QString() << false << false;
+        QTest::newRow("loaded without value")
+            << QStringList{u"none"_qs} << false << int(Mode::empty) << QString() << false << false;
         QTest::newRow("empty list counts as content by default")
             << QStringList{u"ok:"_qs} << false << int(Mode::content) << QString() << false << false;
-        QTest::newRow("empty list with isEmpty") << QStringList{u"ok:"_qs} << true << int(Mode::empty) << QString() << false << false;
+        QTest::newRow("empty list with isEmpty")
+            << QStringList{u"ok:"_qs} << true << int(Mode::empty) << QString() << false << false;
         QTest::newRow("failed") << QStringList{u"fail:Server says no"_qs} << false << int(Mode::error)
                                 << u"Server says no"_qs << false << true;
-        QTest::newRow("retry shows skeletons") << QStringList{u"fail:x"_qs, u"retry"_qs} << false << int(Mode::skeleton)
-                                               << QString() << true << false;
+        QTest::newRow("retry shows skeletons")
+            << QStringList{u"fail:x"_qs, u"retry"_qs} << false << int(Mode::skeleton) << QString() << true << false;
         QTest::newRow("retry then result") << QStringList{u"fail:x"_qs, u"retry"_qs, u"ok:b"_qs} << false
                                            << int(Mode::content) << u"b"_qs << false << false;
-        QTest::newRow("reloading keeps content") << QStringList{u"ok:a"_qs, u"reload"_qs} << false << int(Mode::content)
-                                                 << u"a"_qs << true << false;
+        QTest::newRow("reloading keeps content")
+            << QStringList{u"ok:a"_qs, u"reload"_qs} << false << int(Mode::content) << u"a"_qs << true << false;
         QTest::newRow("stale after failed reload") << QStringList{u"ok:a"_qs, u"reload"_qs, u"fail:late"_qs} << false
                                                    << int(Mode::content) << u"a"_qs << false << true;
         QTest::newRow("reload replaces content") << QStringList{u"ok:a"_qs, u"reload"_qs, u"ok:c"_qs} << false
                                                  << int(Mode::content) << u"c"_qs << false << false;
-        QTest::newRow("no value then reload shows skeletons") << QStringList{u"none"_qs, u"reload"_qs} << false
-                                                             << int(Mode::skeleton) << QString() << true << false;
+        QTest::newRow("no value then reload shows skeletons")
+            << QStringList{u"none"_qs, u"reload"_qs} << false << int(Mode::skeleton) << QString() << true << false;
     }
     void stateTable()
     {

@@ -20,7 +20,8 @@
 using namespace porlu::core;
 
 namespace {
-class RecordingPicker final : public IImageFilePicker {
+class RecordingPicker final : public IImageFilePicker
+{
 public:
     std::optional<QStringList> answer;
     bool fail = false;
@@ -50,7 +51,8 @@ QCoro::Task<> noOp(qint64)
 }
 } // namespace
 
-class TstUiForms : public QObject {
+class TstUiForms : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -117,8 +119,14 @@ private Q_SLOTS:
         ManualKitClock clock;
         TypingDebouncer debouncer(
             60,
-            [&starts](qint64 id) { starts.append(id); return noOp(id); },
-            [&stops](qint64 id) { stops.append(id); return noOp(id); },
+            [&starts](qint64 id) {
+                starts.append(id);
+                return noOp(id);
+            },
+            [&stops](qint64 id) {
+                stops.append(id);
+                return noOp(id);
+            },
             [&log](const QString &line) { log.append(line); }, clock);
         debouncer.onTextChanged(u"h"_qs, 9);
         debouncer.onTextChanged(u"he"_qs, 9);
@@ -154,9 +162,8 @@ private Q_SLOTS:
         int attempts = 0;
         QStringList log;
         TypingDebouncer debouncer(
-            1000,
-            [&attempts](qint64 id) { return failingStart(id, &attempts); },
-            [](qint64 id) { return noOp(id); }, [&log](const QString &line) { log.append(line); });
+            1000, [&attempts](qint64 id) { return failingStart(id, &attempts); }, [](qint64 id) { return noOp(id); },
+            [&log](const QString &line) { log.append(line); });
         debouncer.onTextChanged(u"a"_qs, 1);
         QVERIFY(!debouncer.isTyping());
         QCOMPARE(log.last(), u"Failed to start typing: socket closed"_qs);
@@ -199,15 +206,17 @@ private Q_SLOTS:
         options.title = u"Security"_qs;
         options.subtitle = u"Passwords and devices"_qs;
         options.icon = u"info_outline"_qs;
-        options.children = {new SecondarySectionCard(u"Devices"_qs, u"info_outline"_qs, std::nullopt, new QLabel(u"x"_qs)),
-                            new SecondarySectionCard(u"Keys"_qs, u"info_outline"_qs, u"Passkeys"_qs, new QLabel(u"y"_qs))};
+        options.children = {
+            new SecondarySectionCard(u"Devices"_qs, u"info_outline"_qs, std::nullopt, new QLabel(u"x"_qs)),
+            new SecondarySectionCard(u"Keys"_qs, u"info_outline"_qs, u"Passkeys"_qs, new QLabel(u"y"_qs))};
         options.onBack = [&backs] { ++backs; };
         SecondaryFlowScaffold page(options);
         page.resize(1400, 800);
         page.show();
         QCOMPARE(page.findChild<QLabel *>(u"appBarTitle"_qs)->text(), u"Security"_qs);
         QCOMPARE(page.findChild<QLabel *>(u"secondaryFlowHeaderTitle"_qs)->text(), u"Security"_qs);
-        QCOMPARE(page.findChild<QWidget *>(u"secondaryFlowHeader"_qs)->accessibleName(), u"Security\uFF0CPasswords and devices"_qs);
+        QCOMPARE(page.findChild<QWidget *>(u"secondaryFlowHeader"_qs)->accessibleName(),
+                 u"Security\uFF0CPasswords and devices"_qs);
         QVERIFY(page.findChild<QScrollArea *>(u"secondaryFlowBody"_qs));
         QVERIFY(!page.findChild<RefreshIndicator *>());
         QTRY_VERIFY(page.findChild<QWidget *>(u"secondaryFlowHeader"_qs)->width() <= 920);
@@ -257,7 +266,8 @@ private Q_SLOTS:
         options.title = u"About"_qs;
         options.subtitle = u"Who we are"_qs;
         options.icon = u"info_outline"_qs;
-        options.children = {new SecondarySectionCard(u"Team"_qs, u"info_outline"_qs, std::nullopt, new QLabel(u"x"_qs))};
+        options.children = {
+            new SecondarySectionCard(u"Team"_qs, u"info_outline"_qs, std::nullopt, new QLabel(u"x"_qs))};
         SecondaryFlowScaffold page(options);
         page.resize(windowWidth, 700);
         page.show();

@@ -1,12 +1,12 @@
 // The network image cache against the fake server, the object-storage headers, favourites and the
 // product-list cache.
-#include "porlu/config/service_settings.h"
 #include "core/services/favorite_service.h"
 #include "core/services/image_cache/network_image_cache.h"
 #include "core/services/image_cache/oracle_image_service.h"
 #include "core/services/image_cache/product_image_cache_service.h"
 #include "core/services/key_value_store.h"
 #include "core/services/product_list_cache.h"
+#include "porlu/config/service_settings.h"
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
@@ -67,7 +67,8 @@ porlu::api::Product product(qint64 id, const QString &title)
 }
 } // namespace
 
-class TstUiImageCache : public QObject {
+class TstUiImageCache : public QObject
+{
     Q_OBJECT
 
 private:
@@ -153,7 +154,8 @@ private Q_SLOTS:
         store.setClock([&now] { return now; });
         for (int i = 0; i < 5; ++i) {
             now = now.addSecs(10);
-            QVERIFY(porlu::test::runTask(loadOnce(&cache, server.baseUrl() + u"/p%1"_qs.arg(i), {}, 0, 0, &store)).ok());
+            QVERIFY(
+                porlu::test::runTask(loadOnce(&cache, server.baseUrl() + u"/p%1"_qs.arg(i), {}, 0, 0, &store)).ok());
         }
         QCOMPARE(store.fileCount(), 3);
         QVERIFY(!store.read(server.baseUrl() + u"/p0"_qs));
@@ -200,7 +202,8 @@ private Q_SLOTS:
         for (int i = 0; i < 3; ++i)
             server.on("GET", QByteArray("/m") + QByteArray::number(i), imageReply(pngOf(8, 8)));
         for (int i = 0; i < 3; ++i)
-            QVERIFY(porlu::test::runTask(loadOnce(&cache, server.baseUrl() + u"/m%1"_qs.arg(i), {}, 0, 0, nullptr)).ok());
+            QVERIFY(
+                porlu::test::runTask(loadOnce(&cache, server.baseUrl() + u"/m%1"_qs.arg(i), {}, 0, 0, nullptr)).ok());
         QCOMPARE(cache.memoryEntryCount(), 2);
         QVERIFY(!cache.peek(server.baseUrl() + u"/m0"_qs, 0));
         QVERIFY(cache.peek(server.baseUrl() + u"/m2"_qs, 0));
@@ -222,7 +225,8 @@ private Q_SLOTS:
         QFETCH(int, count);
         FakeMarketplaceServer server;
         server.on("GET", "/o.png", imageReply(pngOf(4, 4)));
-        porlu::config::ServiceSettings::setObjectStorageHost(objectStorage ? u"127.0.0.1"_qs : u"objectstorage.example"_qs);
+        porlu::config::ServiceSettings::setObjectStorageHost(objectStorage ? u"127.0.0.1"_qs
+                                                                           : u"objectstorage.example"_qs);
         const QString url = server.baseUrl() + u"/o.png"_qs;
         QMap<QByteArray, QByteArray> headers = OracleImageService::instance().getImageHeaders(url);
         QCOMPARE(headers.size(), count);
@@ -341,8 +345,9 @@ private Q_SLOTS:
         QVERIFY(!cache.getCachedProductList(otherSize));
         QVERIFY(!cache.getCachedProductList(otherLat));
         QVERIFY(key.hashCode() != otherSize.hashCode());
-        QCOMPARE(key.toString(), u"ProductListCacheKey(keyword: null, category: null, inStock: null, lat: 25.03, lng: null, "
-                                 "productType: null, sourceRegion: null, sourcePlatform: null, pageSize: 20)"_qs);
+        QCOMPARE(key.toString(),
+                 u"ProductListCacheKey(keyword: null, category: null, inStock: null, lat: 25.03, lng: null, "
+                 "productType: null, sourceRegion: null, sourcePlatform: null, pageSize: 20)"_qs);
     }
 };
 

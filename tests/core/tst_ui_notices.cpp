@@ -11,9 +11,9 @@
 #include "core/ui_kit/update_notices.h"
 
 #include "app_localizations.h"
-#include "localizations_scope.h"
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
+#include "localizations_scope.h"
 
 #include <QBuffer>
 #include <QLabel>
@@ -25,7 +25,8 @@
 using namespace porlu::core;
 
 namespace {
-class FakeReader final : public IAutoUpdateInfoReader {
+class FakeReader final : public IAutoUpdateInfoReader
+{
 public:
     AutoUpdateInfo info;
     int reads = 0;
@@ -46,7 +47,8 @@ bool showsWhole(const QLabel *label, const QWidget *stack)
     return fits && stack->rect().contains(onStack);
 }
 
-class FakeAvatar final : public IAvatarState {
+class FakeAvatar final : public IAvatarState
+{
 public:
     std::optional<QString> url;
     std::optional<QString> currentAvatarUrl() const override { return url; }
@@ -57,7 +59,8 @@ public:
     }
 };
 
-class FakeAuth final : public IAuthService {
+class FakeAuth final : public IAuthService
+{
 public:
     std::optional<porlu::api::UserInfo> profile;
     bool fail = false;
@@ -83,7 +86,8 @@ QByteArray png()
 }
 } // namespace
 
-class TstUiNotices : public QObject {
+class TstUiNotices : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -108,7 +112,8 @@ private Q_SLOTS:
         const QDateTime now = QDateTime::fromString(u"2026-03-01T12:00:00"_qs, Qt::ISODate);
         const QString stored = now.addSecs(-agoSecs).toString(Qt::ISODate);
         QCOMPARE(AutoUpdateNotification::formatUpdateTime(stored, now), expected);
-        QCOMPARE(AutoUpdateNotification::formatUpdateTime(u"yesterday-ish"_qs, now), porlu::l10n::catalogue().autoUpdateTimeUnknown());
+        QCOMPARE(AutoUpdateNotification::formatUpdateTime(u"yesterday-ish"_qs, now),
+                 porlu::l10n::catalogue().autoUpdateTimeUnknown());
     }
 
     void notificationCycle_data()
@@ -147,7 +152,8 @@ private Q_SLOTS:
         }
         QCOMPARE(notification.geometry().topLeft(), QPoint(16, 50));
         QCOMPARE(notification.width(), 600 - 32);
-        QCOMPARE(notification.findChild<QLabel *>(u"autoUpdateVersion"_qs)->text(), porlu::l10n::catalogue().autoUpdateVersionInstalled(u"2.3.0"_qs));
+        QCOMPARE(notification.findChild<QLabel *>(u"autoUpdateVersion"_qs)->text(),
+                 porlu::l10n::catalogue().autoUpdateVersionInstalled(u"2.3.0"_qs));
         clock.advance(59);
         QVERIFY(notification.isShownCard());
         clock.advance(1);
@@ -320,8 +326,8 @@ private Q_SLOTS:
         }
         auth.fail = mode == 3;
         MemoryKeyValueStore store(mode == 1 ? QHash<QString, QString>{{u"receiverName"_qs, u"Bo"_qs},
-                                                                       {u"receiverPhone"_qs, u"0912"_qs},
-                                                                       {u"selectedAddress"_qs, u"Taipei"_qs}}
+                                                                      {u"receiverPhone"_qs, u"0912"_qs},
+                                                                      {u"selectedAddress"_qs, u"Taipei"_qs}}
                                             : QHash<QString, QString>{});
         QWidget page;
         CheckoutMixin checkout(&page, auth, store);
@@ -344,7 +350,8 @@ private Q_SLOTS:
         QTest::newRow("empty phone") << u"a"_qs << QString() << u"c"_qs << true << u"Please set phone number"_qs;
         QTest::newRow("no address") << u"a"_qs << u"b"_qs << CheckoutMixin::kAddressPlaceholder << true
                                     << u"Please set delivery address"_qs;
-        QTest::newRow("no delivery method") << u"a"_qs << u"b"_qs << u"c"_qs << false << u"Please select a delivery method"_qs;
+        QTest::newRow("no delivery method")
+            << u"a"_qs << u"b"_qs << u"c"_qs << false << u"Please select a delivery method"_qs;
         QTest::newRow("all set") << u"a"_qs << u"b"_qs << u"c"_qs << true << QString();
     }
     void checkoutValidation()

@@ -1,6 +1,5 @@
 // The product preview dialog with a recording twin of the product page's views, the kit's registration and
 // the error display's toast presenter.
-#include "program/register_ui_kit.h"
 #include "core/di/service_locator.h"
 #include "core/services/favorite_service.h"
 #include "core/services/key_value_store.h"
@@ -8,6 +7,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_services.h"
 #include "core/ui_kit/product_preview_dialog.h"
+#include "program/register_ui_kit.h"
 
 #include "coro_test.h"
 
@@ -20,7 +20,8 @@
 using namespace porlu::core;
 
 namespace {
-class RecordingViews final : public IProductDetailViews {
+class RecordingViews final : public IProductDetailViews
+{
 public:
     QList<int> imageIndexes;
     std::function<void(int)> select;
@@ -31,7 +32,8 @@ public:
         select = std::move(onSelected);
         return new QLabel(u"images %1"_qs.arg(selectedIndex));
     }
-    QWidget *productInfo(const porlu::api::Product &product, std::function<QString(const porlu::api::Number &)> format) override
+    QWidget *productInfo(const porlu::api::Product &product,
+                         std::function<QString(const porlu::api::Number &)> format) override
     {
         infoPrice = format(product.price);
         return new QLabel(infoPrice);
@@ -52,7 +54,8 @@ porlu::api::Product product()
 }
 } // namespace
 
-class TstUiPreview : public QObject {
+class TstUiPreview : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -96,7 +99,8 @@ private Q_SLOTS:
             QCOMPARE(dialog->height(), 600);
             dialog->reject();
         });
-        QVERIFY(porlu::test::runTask(ProductPreviewDialog::show(&window, &views, {}, product(), u"Preview"_qs), 3000).ok());
+        QVERIFY(
+            porlu::test::runTask(ProductPreviewDialog::show(&window, &views, {}, product(), u"Preview"_qs), 3000).ok());
         QCOMPARE(views.imageIndexes, QList<int>{0}); // the dialog showed the views it was handed
     }
 

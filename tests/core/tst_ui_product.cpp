@@ -16,9 +16,9 @@
 #include "program/register_ui_kit.h"
 
 #include "app_localizations.h"
-#include "localizations_scope.h"
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
+#include "localizations_scope.h"
 
 #include <QBuffer>
 #include <QHBoxLayout>
@@ -26,15 +26,16 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 using namespace porlu::core;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
 
 namespace {
-class RecordingGuestCart final : public IGuestCartService {
+class RecordingGuestCart final : public IGuestCartService
+{
 public:
     int count = 0;
     int calls = 0;
@@ -45,7 +46,8 @@ public:
     }
 };
 
-class RecordingShareSheet final : public IShareSheet {
+class RecordingShareSheet final : public IShareSheet
+{
 public:
     QStringList texts;
     QCoro::Task<> share(QString text, QWidget *) override
@@ -55,7 +57,8 @@ public:
     }
 };
 
-class FakeTelegram final : public ITelegramMiniAppContext {
+class FakeTelegram final : public ITelegramMiniAppContext
+{
 public:
     bool inside = false;
     std::optional<qint64> ref;
@@ -92,7 +95,8 @@ QStringList labels(const QList<ProductMetadataItem> &items)
 }
 } // namespace
 
-class TstUiProduct : public QObject {
+class TstUiProduct : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -107,17 +111,19 @@ private Q_SLOTS:
         QTest::addColumn<bool>("subscription");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("out of stock") << qint64(0) << qint64(0) << false << false << false
-                                      << QStringList{u"visibility_outlined:0"_qs, u"remove_shopping_cart_outlined:Out of stock!"_qs};
+                                      << QStringList{u"visibility_outlined:0"_qs,
+                                                     u"remove_shopping_cart_outlined:Out of stock!"_qs};
         QTest::newRow("low stock, sold") << qint64(3) << qint64(8) << false << false << false
                                          << QStringList{u"visibility_outlined:0"_qs, u"shopping_bag_outlined:8 sold"_qs,
                                                         u"inventory_2_outlined:Low stock"_qs};
-        QTest::newRow("in stock, delivery") << qint64(4) << qint64(0) << true << false << false
-                                            << QStringList{u"visibility_outlined:0"_qs, u"inventory_2_outlined:In stock"_qs,
-                                                           u"local_shipping_outlined:Platform delivery"_qs};
-        QTest::newRow("negative stock reads plain") << qint64(-2) << qint64(0) << false << true << true
-                                                    << QStringList{u"visibility_outlined:0"_qs, u"inventory_2_outlined:Out of stock"_qs,
-                                                                   u"cloud_done_outlined:Digital delivery"_qs,
-                                                                   u"workspace_premium_outlined:Subscription"_qs};
+        QTest::newRow("in stock, delivery")
+            << qint64(4) << qint64(0) << true << false << false
+            << QStringList{u"visibility_outlined:0"_qs, u"inventory_2_outlined:In stock"_qs,
+                           u"local_shipping_outlined:Platform delivery"_qs};
+        QTest::newRow("negative stock reads plain")
+            << qint64(-2) << qint64(0) << false << true << true
+            << QStringList{u"visibility_outlined:0"_qs, u"inventory_2_outlined:Out of stock"_qs,
+                           u"cloud_done_outlined:Digital delivery"_qs, u"workspace_premium_outlined:Subscription"_qs};
     }
     // A label given the width it asks for shows its whole text; texts whose widths have fractions included.
     void elidedLabelAtItsOwnWidth_data()
@@ -190,7 +196,8 @@ private Q_SLOTS:
         QCOMPARE(got.size(), expected.size());
         for (int i = 0; i < got.size(); ++i) {
             if (expected[i].startsWith(u"shopping_bag_outlined"_qs))
-                QVERIFY2(got[i].startsWith(u"shopping_bag_outlined:"_qs) && got[i].contains(u"8"_qs), qPrintable(got[i]));
+                QVERIFY2(got[i].startsWith(u"shopping_bag_outlined:"_qs) && got[i].contains(u"8"_qs),
+                         qPrintable(got[i]));
             else
                 QCOMPARE(got[i], expected[i]);
         }
@@ -239,13 +246,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("icon");
         QTest::addColumn<int>("quickAdds");
         QTest::addColumn<int>("unavailable");
-        QTest::newRow("can add") << true << false << false << false << true << u"Add to cart"_qs << u"add_rounded"_qs << 1 << 0;
+        QTest::newRow("can add") << true << false << false << false << true << u"Add to cart"_qs << u"add_rounded"_qs
+                                 << 1 << 0;
         QTest::newRow("needs specs") << true << false << true << false << true << u"Select specifications"_qs
                                      << u"tune_rounded"_qs << 1 << 0;
         QTest::newRow("adding") << true << true << false << false << true << u"Out of stock"_qs << QString() << 0 << 0;
-        QTest::newRow("unavailable") << false << false << false << false << true << u"Out of stock"_qs << u"add_rounded"_qs
-                                     << 0 << 1;
-        QTest::newRow("subscription never") << true << false << false << true << false << QString() << QString() << 0 << 0;
+        QTest::newRow("unavailable") << false << false << false << false << true << u"Out of stock"_qs
+                                     << u"add_rounded"_qs << 0 << 1;
+        QTest::newRow("subscription never")
+            << true << false << false << true << false << QString() << QString() << 0 << 0;
     }
     void quickAdd()
     {
@@ -308,7 +317,8 @@ private Q_SLOTS:
         QVERIFY(lines.last().endsWith(QChar(0x2026)));
         // No image address: the placeholder with its text.
         QVERIFY(card.findChild<QLabel *>(u"productCardImagePlaceholderText"_qs));
-        QCOMPARE(card.findChild<QLabel *>(u"productCardImagePlaceholderText"_qs)->text(), porlu::l10n::catalogue().productCardImagePlaceholder());
+        QCOMPARE(card.findChild<QLabel *>(u"productCardImagePlaceholderText"_qs)->text(),
+                 porlu::l10n::catalogue().productCardImagePlaceholder());
         QTest::mouseClick(&card, Qt::LeftButton, {}, QPoint(90, 300));
         QCOMPARE(taps, 1);
     }
@@ -481,7 +491,8 @@ private Q_SLOTS:
         QFETCH(int, shown);
         MemoryKeyValueStore store;
         MemorySecureStore secure;
-        UserPreferences prefs(store, secure, token.isNull() ? std::nullopt : std::optional<QString>(token), std::nullopt);
+        UserPreferences prefs(store, secure, token.isNull() ? std::nullopt : std::optional<QString>(token),
+                              std::nullopt);
         ServiceLocator locator;
         locator.registerLazySingleton<IGuestCartService>([] {
             auto guest = std::make_unique<RecordingGuestCart>();
@@ -593,12 +604,15 @@ private Q_SLOTS:
         QTest::addColumn<bool>("inTelegram");
         QTest::addColumn<QString>("expected");
         const QString site = u"%SITE%"_qs;
-        QTest::newRow("product with price") << 0 << u"Tea"_qs << u"12.50 USDT"_qs << -1.0 << qint64(-1) << false
-                                            << u"Recommended product: Tea\nPrice: 12.50 USDT\n\nView details: %SITE%/preview/products/7"_qs;
-        QTest::newRow("product without price") << 0 << u"Tea"_qs << QString() << -1.0 << qint64(-1) << false
-                                               << u"Recommended product: Tea\n\nView details: %SITE%/preview/products/7"_qs;
-        QTest::newRow("rated store") << 1 << u"Shop"_qs << QString() << 4.0 << qint64(12) << false
-                                     << u"Recommended store: Shop\n\nRating: 4.0 (12 reviews)\nView store: %SITE%/preview/store/7"_qs;
+        QTest::newRow("product with price")
+            << 0 << u"Tea"_qs << u"12.50 USDT"_qs << -1.0 << qint64(-1) << false
+            << u"Recommended product: Tea\nPrice: 12.50 USDT\n\nView details: %SITE%/preview/products/7"_qs;
+        QTest::newRow("product without price")
+            << 0 << u"Tea"_qs << QString() << -1.0 << qint64(-1) << false
+            << u"Recommended product: Tea\n\nView details: %SITE%/preview/products/7"_qs;
+        QTest::newRow("rated store")
+            << 1 << u"Shop"_qs << QString() << 4.0 << qint64(12) << false
+            << u"Recommended store: Shop\n\nRating: 4.0 (12 reviews)\nView store: %SITE%/preview/store/7"_qs;
         QTest::newRow("store without rating") << 1 << u"Shop"_qs << QString() << -1.0 << qint64(12) << false
                                               << u"Recommended store: Shop\nView store: %SITE%/preview/store/7"_qs;
         Q_UNUSED(site);
@@ -617,7 +631,8 @@ private Q_SLOTS:
         locator.registerLazySingleton<IShareSheet>([sheet] { return std::unique_ptr<IShareSheet>(sheet); });
         auto *telegram = new FakeTelegram;
         telegram->inside = inTelegram;
-        locator.registerLazySingleton<ITelegramMiniAppContext>([telegram] { return std::unique_ptr<ITelegramMiniAppContext>(telegram); });
+        locator.registerLazySingleton<ITelegramMiniAppContext>(
+            [telegram] { return std::unique_ptr<ITelegramMiniAppContext>(telegram); });
         registerUiKitServices(locator); // keeps the sheet and context registered here
         ShareButton::Options options;
         options.type = type == 0 ? ShareType::product : ShareType::store;
@@ -634,8 +649,8 @@ private Q_SLOTS:
         QCOMPARE(button.objectName(), u"shareButton"_qs);
         QTest::mouseClick(&button, Qt::LeftButton);
         QTRY_COMPARE(sheet->texts.size(), 1);
-        const QString site = ShareButton::buildShareUrl(7, false, std::nullopt, options.type)
-                                 .section(u"/preview/"_qs, 0, 0);
+        const QString site =
+            ShareButton::buildShareUrl(7, false, std::nullopt, options.type).section(u"/preview/"_qs, 0, 0);
         QCOMPARE(sheet->texts.first(), QString(expected).replace(u"%SITE%"_qs, site));
     }
 

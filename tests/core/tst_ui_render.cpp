@@ -1,19 +1,19 @@
 // Renders every kit component in the light and the dark theme into PNG files in the build tree
 // (tests/ui_kit_renders/), so a reviewer can look at them; checks that each drew something of its theme.
+#include "core/navigation/unified_navigation_config.h"
 #include "core/services/favorite_service.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
 #include "core/services/user_preferences.h"
-#include "core/theme/app_theme.h"
-#include "core/navigation/unified_navigation_config.h"
 #include "core/services/version_check_service.h"
+#include "core/theme/app_theme.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/async_page_mixin.h"
-#include "core/ui_kit/checkout_mixin.h"
 #include "core/ui_kit/base_scaffold.h"
+#include "core/ui_kit/checkout_mixin.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
@@ -69,7 +69,8 @@ BarServices &barServices()
     return services;
 }
 
-class StoredUpdate final : public IAutoUpdateInfoReader {
+class StoredUpdate final : public IAutoUpdateInfoReader
+{
 public:
     QCoro::Task<AutoUpdateInfo> getLastAutoUpdateInfo() override
     {
@@ -99,11 +100,10 @@ QCoro::Task<> noLoad(bool)
 QWidget *roleScaffold(QWidget *h, FrontstageRole role, int index)
 {
     const auto blank = [](UnifiedTabType) { return static_cast<QWidget *>(new QLabel(u"Page"_qs)); };
-    const UnifiedNavigationConfig::Config config = role == FrontstageRole::buyer
-                                                       ? UnifiedNavigationConfig::createUserNavigation(index, blank)
-                                                   : role == FrontstageRole::seller
-                                                       ? UnifiedNavigationConfig::createSellerNavigation(index, blank)
-                                                       : UnifiedNavigationConfig::createDeliveryNavigation(index, blank);
+    const UnifiedNavigationConfig::Config config =
+        role == FrontstageRole::buyer    ? UnifiedNavigationConfig::createUserNavigation(index, blank)
+        : role == FrontstageRole::seller ? UnifiedNavigationConfig::createSellerNavigation(index, blank)
+                                         : UnifiedNavigationConfig::createDeliveryNavigation(index, blank);
     return new BaseScaffold(config.pages(), config.destinations(), config.initialIndex(),
                             FrontstageRoleVisualStyle::localized(h, role), {}, h);
 }
@@ -134,7 +134,8 @@ struct Sample {
 UIProductCardData cardData(int variant)
 {
     UIProductCardData d;
-    d.name = variant == 0 ? u"泰式奶茶 Thai milk tea ชาไทย 🍵"_qs : u"A long product name that needs two lines and then some more"_qs;
+    d.name = variant == 0 ? u"泰式奶茶 Thai milk tea ชาไทย 🍵"_qs
+                          : u"A long product name that needs two lines and then some more"_qs;
     d.price = porlu::api::Number::parse(QStringView(u"12.5"));
     d.rating = variant == 0 ? std::optional<double>(4.26) : std::nullopt;
     d.reviewCount = 12;
@@ -150,69 +151,101 @@ UIProductCardData cardData(int variant)
 QList<Sample> samples()
 {
     return {
-        {u"frontstage_card"_qs, {360, 120}, [](QWidget *h) {
-             auto *card = new FrontstageCard(makePlainLabel(u"FrontstageCard — 卡片 — การ์ด"_qs, UIText::bodyLarge(h)), h);
+        {u"frontstage_card"_qs,
+         {360, 120},
+         [](QWidget *h) {
+             auto *card =
+                 new FrontstageCard(makePlainLabel(u"FrontstageCard — 卡片 — การ์ด"_qs, UIText::bodyLarge(h)), h);
              card->setMargin(QMargins(16, 16, 16, 16));
              card->setPadding(QMargins(16, 16, 16, 16));
              return card;
          }},
-        {u"frontstage_card_selected"_qs, {360, 120}, [](QWidget *h) {
+        {u"frontstage_card_selected"_qs,
+         {360, 120},
+         [](QWidget *h) {
              auto *card = new FrontstageCard(makePlainLabel(u"Selected"_qs, UIText::headingSmall(h)), h);
              card->setMargin(QMargins(16, 16, 16, 16));
              card->setPadding(QMargins(16, 16, 16, 16));
              card->setSelected(true);
              return card;
          }},
-        {u"ui_card"_qs, {360, 100}, [](QWidget *h) { return new UICard(makePlainLabel(u"UICard"_qs, UIText::bodyMedium(h)), h); }},
-        {u"state_panel"_qs, {420, 320}, [](QWidget *h) {
-             QList<QWidget *> actions{makeFilledButton(u"Retry"_qs, h, u"refresh"_qs), makeOutlinedButton(u"Back"_qs, h)};
-             return new FrontstageStatePanel(u"inbox_outlined"_qs, u"Nothing here"_qs, u"Your list is empty. 清單是空的。"_qs,
-                                             std::nullopt, nullptr, actions, h);
+        {u"ui_card"_qs,
+         {360, 100},
+         [](QWidget *h) { return new UICard(makePlainLabel(u"UICard"_qs, UIText::bodyMedium(h)), h); }},
+        {u"state_panel"_qs,
+         {420, 320},
+         [](QWidget *h) {
+             QList<QWidget *> actions{makeFilledButton(u"Retry"_qs, h, u"refresh"_qs),
+                                      makeOutlinedButton(u"Back"_qs, h)};
+             return new FrontstageStatePanel(u"inbox_outlined"_qs, u"Nothing here"_qs,
+                                             u"Your list is empty. 清單是空的。"_qs, std::nullopt, nullptr, actions, h);
          }},
-        {u"empty_state"_qs, {420, 380}, [](QWidget *h) {
-             return new EmptyState(u"inbox_outlined"_qs, u"No favourites"_qs, u"Tap the heart on a product."_qs, [] {},
-                                   u"Browse"_qs, [] {}, u"Later"_qs, h);
+        {u"empty_state"_qs,
+         {420, 380},
+         [](QWidget *h) {
+             return new EmptyState(
+                 u"inbox_outlined"_qs, u"No favourites"_qs, u"Tap the heart on a product."_qs, [] {}, u"Browse"_qs,
+                 [] {}, u"Later"_qs, h);
          }},
-        {u"error_state"_qs, {420, 360}, [](QWidget *h) { return new ErrorState(u"Server unreachable"_qs, [] {}, h); }},
-        {u"list_end"_qs, {360, 60}, [](QWidget *h) { return new FrontstageListEndState(false, false, std::nullopt, h); }},
+        {u"error_state"_qs,
+         {420, 360},
+         [](QWidget *h) {
+             return new ErrorState(
+                 u"Server unreachable"_qs, [] {}, h);
+         }},
+        {u"list_end"_qs,
+         {360, 60},
+         [](QWidget *h) { return new FrontstageListEndState(false, false, std::nullopt, h); }},
         {u"skeleton_card"_qs, {200, 330}, [](QWidget *h) { return new ProductCardSkeleton(h); }},
-        {u"image_placeholder"_qs, {160, 160}, [](QWidget *h) {
-             return new AppImageLoadingPlaceholder(160, 160, 8, u"image_outlined"_qs, 24, h);
-         }},
+        {u"image_placeholder"_qs,
+         {160, 160},
+         [](QWidget *h) { return new AppImageLoadingPlaceholder(160, 160, 8, u"image_outlined"_qs, 24, h); }},
         {u"product_card"_qs, {200, 340}, [](QWidget *h) { return new UIProductCard(cardData(0), h); }},
         {u"product_card_out_of_stock"_qs, {200, 340}, [](QWidget *h) { return new UIProductCard(cardData(1), h); }},
-        {u"thumbnail_and_avatar"_qs, {160, 80}, [](QWidget *h) {
+        {u"thumbnail_and_avatar"_qs,
+         {160, 80},
+         [](QWidget *h) {
              auto *row = new QWidget(h);
              auto *layout = new QHBoxLayout(row);
              layout->addWidget(new ProductThumbnailImage(std::nullopt, 56, u"image_outlined"_qs));
              layout->addWidget(new AvatarImageWidget(std::nullopt));
              return row;
          }},
-        {u"app_bar"_qs, {480, 56}, [](QWidget *h) {
+        {u"app_bar"_qs,
+         {480, 56},
+         [](QWidget *h) {
              AppBarOptions options;
              options.titles = u"訂單 Orders"_qs;
              options.canPop = true;
-             options.actions = {new ShareButton(ShareButton::Options{ShareType::product, u"x"_qs, {}, {}, {}, 1}, KitServices(), h)};
+             options.actions = {
+                 new ShareButton(ShareButton::Options{ShareType::product, u"x"_qs, {}, {}, {}, 1}, KitServices(), h)};
              return AppBarBase::build(h, options);
          }},
-        {u"app_bar_count_buttons"_qs, {480, 56}, [](QWidget *h) {
+        {u"app_bar_count_buttons"_qs,
+         {480, 56},
+         [](QWidget *h) {
              BarServices &services = barServices();
              services.prefs.updateCartItemCount(120);
              services.prefs.updateUnreadMessageCount(3);
              AppBarOptions options;
              options.titles = u"Products"_qs;
-             options.actions = {new FavoriteButton(services.favourites, services.kit, h), new MessageButton(services.prefs, {}, h),
+             options.actions = {new FavoriteButton(services.favourites, services.kit, h),
+                                new MessageButton(services.prefs, {}, h),
                                 new CartButton(services.prefs, services.kit, 20, std::nullopt, h)};
              return AppBarBase::build(h, options);
          }},
-        {u"scaffold_wide"_qs, {900, 420}, [](QWidget *h) {
+        {u"scaffold_wide"_qs,
+         {900, 420},
+         [](QWidget *h) {
              QList<QWidget *> pages{new QLabel(u"Home"_qs), new QLabel(u"Orders"_qs)};
              QList<NavigationDestination> destinations = twoDestinations();
              QList<BaseScaffoldSecondaryAction> actions{{u"share"_qs, u"Invite"_qs, u"Tools"_qs, {}}};
              return new BaseScaffold(pages, destinations, 0,
                                      FrontstageRoleVisualStyle::localized(h, FrontstageRole::seller), actions, h);
          }},
-        {u"scaffold_narrow"_qs, {420, 500}, [](QWidget *h) {
+        {u"scaffold_narrow"_qs,
+         {420, 500},
+         [](QWidget *h) {
              QList<QWidget *> pages{new QLabel(u"Home"_qs), new QLabel(u"Orders"_qs)};
              QList<NavigationDestination> destinations = twoDestinations();
              return new BaseScaffold(pages, destinations, 1,
@@ -220,22 +253,28 @@ QList<Sample> samples()
          }},
         {u"scaffold_buyer_tabs"_qs, {420, 500}, [](QWidget *h) { return roleScaffold(h, FrontstageRole::buyer, 0); }},
         {u"scaffold_seller_tabs"_qs, {900, 420}, [](QWidget *h) { return roleScaffold(h, FrontstageRole::seller, 1); }},
-        {u"scaffold_delivery_tabs"_qs, {420, 500}, [](QWidget *h) { return roleScaffold(h, FrontstageRole::deliveryer, 2); }},
+        {u"scaffold_delivery_tabs"_qs,
+         {420, 500},
+         [](QWidget *h) { return roleScaffold(h, FrontstageRole::deliveryer, 2); }},
         {u"text_field"_qs, {360, 110}, [](QWidget *h) { return textField(h, false, 1); }},
         {u"text_field_error"_qs, {360, 130}, [](QWidget *h) { return textField(h, true, 1); }},
         {u"text_field_multiline"_qs, {360, 180}, [](QWidget *h) { return textField(h, false, 3); }},
-        {u"async_error_view"_qs, {420, 420}, [](QWidget *h) {
-             return async_page::errorView(h, u"Service unavailable"_qs, [] {});
-         }},
+        {u"async_error_view"_qs,
+         {420, 420},
+         [](QWidget *h) { return async_page::errorView(h, u"Service unavailable"_qs, [] {}); }},
         {u"async_skeleton_list"_qs, {420, 420}, [](QWidget *h) { return async_page::cardSkeletonList(h); }},
         {u"async_empty_view"_qs, {420, 300}, [](QWidget *h) { return async_page::defaultEmptyView(h); }},
-        {u"refreshable_list_error"_qs, {420, 300}, [](QWidget *h) {
+        {u"refreshable_list_error"_qs,
+         {420, 300},
+         [](QWidget *h) {
              auto *list = new RefreshableList<int>([](const int &, int) { return new QLabel(u"row"_qs); }, h);
              list->setOnLoad(noLoad);
              list->setState({1, 2}, false, true, u"Network error"_qs);
              return list;
          }},
-        {u"secondary_flow"_qs, {480, 420}, [](QWidget *h) {
+        {u"secondary_flow"_qs,
+         {480, 420},
+         [](QWidget *h) {
              SecondaryFlowScaffold::Options options;
              options.title = u"Addresses 地址"_qs;
              options.subtitle = u"Where your orders go"_qs;
@@ -245,11 +284,16 @@ QList<Sample> samples()
              options.onBack = [] {};
              return new SecondaryFlowScaffold(options, h);
          }},
-        {u"checkout_card"_qs, {420, 160}, [](QWidget *h) {
+        {u"checkout_card"_qs,
+         {420, 160},
+         [](QWidget *h) {
              return ProductCheckoutComponents::buildProductCard(u"Thai milk tea ชาไทย"_qs, std::nullopt, u"12.50"_qs,
-                                                                u"USDT"_qs, 2, u"Large / Less sugar"_qs, u"Porlu"_qs, h);
+                                                                u"USDT"_qs, 2, u"Large / Less sugar"_qs, u"Porlu"_qs,
+                                                                h);
          }},
-        {u"update_notices"_qs, {480, 260}, [](QWidget *h) {
+        {u"update_notices"_qs,
+         {480, 260},
+         [](QWidget *h) {
              auto *stack = new QWidget(h);
              new AutoUpdateNotification(storedUpdate(), stack);
              VersionInfo waiting;
@@ -258,16 +302,20 @@ QList<Sample> samples()
              new UpdateAvailableBanner(pendingUpdate(), stack);
              return stack;
          }},
-        {u"toast"_qs, {420, 160}, [](QWidget *h) {
+        {u"toast"_qs,
+         {420, 160},
+         [](QWidget *h) {
              auto *box = new QWidget(h);
-             AppToast::warning(box, u"Stock is running low: 3 left. 庫存不足"_qs, AppToast::dismissAction(box, u"OK"_qs));
+             AppToast::warning(box, u"Stock is running low: 3 left. 庫存不足"_qs,
+                               AppToast::dismissAction(box, u"OK"_qs));
              return box;
          }},
     };
 }
 } // namespace
 
-class TstUiRender : public QObject {
+class TstUiRender : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:

@@ -1,8 +1,8 @@
 // The role scaffold and the app bar, offscreen.
+#include "core/theme/app_theme.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/kit_theme.h"
-#include "core/theme/app_theme.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -10,8 +10,8 @@
 #include <QStackedWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 using namespace porlu::core;
 
@@ -71,7 +71,8 @@ QWidget *shownPage(BaseScaffold &s)
 }
 } // namespace
 
-class TstUiScaffold : public QObject {
+class TstUiScaffold : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -175,7 +176,8 @@ private Q_SLOTS:
             auto *idle = scaffold->findChild<QToolButton *>(u"baseScaffoldRailEntry_2"_qs);
             QVERIFY(idle && !idle->isChecked());
             const QImage entry = idle->grab().toImage();
-            QVERIFY2(pixelsNear(entry, theme.colorScheme.onSurfaceVariant) > 20, "idle entry not in on-surface-variant");
+            QVERIFY2(pixelsNear(entry, theme.colorScheme.onSurfaceVariant) > 20,
+                     "idle entry not in on-surface-variant");
             // The sidebar below the entries lies on the surface colour.
             auto *sidebar = scaffold->findChild<QWidget *>(u"baseScaffoldSidebar"_qs);
             const QImage side = sidebar->grab().toImage();
@@ -272,8 +274,9 @@ private Q_SLOTS:
             if (child->isWidgetType())
                 order.append(child->objectName());
         }
-        QCOMPARE(order, (QStringList{u"secondaryGroup_Money"_qs, u"secondaryAction_Payouts"_qs, u"secondaryAction_Invoices"_qs,
-                                     u"secondaryGroup_Support"_qs, u"secondaryAction_Help"_qs}));
+        QCOMPARE(order,
+                 (QStringList{u"secondaryGroup_Money"_qs, u"secondaryAction_Payouts"_qs, u"secondaryAction_Invoices"_qs,
+                              u"secondaryGroup_Support"_qs, u"secondaryAction_Help"_qs}));
         QTest::mouseClick(scaffold.findChild<QToolButton *>(u"secondaryAction_Payouts"_qs), Qt::LeftButton);
         QCOMPARE(tapped, 1);
         BaseScaffold plain(makePages(1), makeDestinations(1), 0, buyerStyle());
@@ -348,7 +351,8 @@ private Q_SLOTS:
         p.setColor(QPalette::Window, QColor(0x10, 0x10, 0x10));
         host.setPalette(p);
         QWidget *bar = AppBarBase::build(&host, {});
-        QVERIFY(bar->palette().color(QPalette::Window).lightness() > ThemeHelper::themeOf(&host).colorScheme.surface.lightness());
+        QVERIFY(bar->palette().color(QPalette::Window).lightness()
+                > ThemeHelper::themeOf(&host).colorScheme.surface.lightness());
     }
 };
 

@@ -1,13 +1,13 @@
 // Toasts, state panels, list-end states, skeletons and cards of the UI kit, offscreen.
 #include "core/ui_kit/app_toast.h"
-#include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/frontstage_state_panel.h"
+#include "core/ui_kit/kit_clock.h"
+#include "core/ui_kit/kit_colors.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/skeleton_loading.h"
-#include "core/ui_kit/kit_colors.h"
 #include "core/ui_kit/text_styles.h"
 
 #include <QLabel>
@@ -28,7 +28,8 @@ QPalette paletteFor(bool dark)
 }
 } // namespace
 
-class TstUiToastPanels : public QObject {
+class TstUiToastPanels : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -167,9 +168,13 @@ private Q_SLOTS:
         QCOMPARE(toast->durationMs(), 1234);
         QVERIFY(toast->iconName().isEmpty());
         QVERIFY(!toast->findChild<QLabel *>(u"appToastIcon"_qs));
-        QVERIFY(toast->findChild<QLabel *>(u"appToastMessage"_qs)->palette().color(QPalette::WindowText) != QColor(Qt::white));
+        QVERIFY(toast->findChild<QLabel *>(u"appToastMessage"_qs)->palette().color(QPalette::WindowText)
+                != QColor(Qt::white));
         AppToast::show(&window, u"icon"_qs, QColor(Qt::darkBlue), 700, std::nullopt, u"info_outline"_qs);
-        QCOMPARE(AppToast::current(&window)->findChild<QLabel *>(u"appToastMessage"_qs)->palette().color(QPalette::WindowText),
+        QCOMPARE(AppToast::current(&window)
+                     ->findChild<QLabel *>(u"appToastMessage"_qs)
+                     ->palette()
+                     .color(QPalette::WindowText),
                  QColor(Qt::white));
     }
 
@@ -203,7 +208,8 @@ private Q_SLOTS:
         QList<QWidget *> buttons;
         for (int i = 0; i < actions; ++i)
             buttons.append(new QPushButton(u"a%1"_qs.arg(i)));
-        FrontstageStatePanel panel(u"inbox_outlined"_qs, u"Nothing"_qs, u"<i>Empty</i>"_qs, std::nullopt, footer, buttons, &host);
+        FrontstageStatePanel panel(u"inbox_outlined"_qs, u"Nothing"_qs, u"<i>Empty</i>"_qs, std::nullopt, footer,
+                                   buttons, &host);
         QCOMPARE(panel.accessibleName(), u"Nothing\uFF0C<i>Empty</i>"_qs);
         auto *disc = panel.findChild<IconDisc *>(u"frontstageStatePanelIcon"_qs);
         QCOMPARE(disc->iconColor(), kitScheme(&host).primary);
@@ -243,7 +249,8 @@ private Q_SLOTS:
         QFETCH(bool, secondary);
         QFETCH(int, buttons);
         int pressed = 0;
-        EmptyState state(u"inbox_outlined"_qs, u"t"_qs, u"m"_qs, primary ? std::function<void()>([&] { ++pressed; }) : nullptr,
+        EmptyState state(u"inbox_outlined"_qs, u"t"_qs, u"m"_qs,
+                         primary ? std::function<void()>([&] { ++pressed; }) : nullptr,
                          primaryLabel ? std::optional<QString>(u"Go"_qs) : std::nullopt,
                          secondary ? std::function<void()>([] {}) : nullptr,
                          secondary ? std::optional<QString>(u"Other"_qs) : std::nullopt);

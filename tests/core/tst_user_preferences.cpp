@@ -144,8 +144,8 @@ void TestUserPreferences::themeFromStoredFlags_data()
 
     QTest::newRow("nothing stored") << QHash<QString, QString>{} << ThemeMode::System;
     QTest::newRow("system off, dark absent") << QHash<QString, QString>{{"system_theme", "false"}} << ThemeMode::Light;
-    QTest::newRow("system off, dark on")
-        << QHash<QString, QString>{{"system_theme", "false"}, {"dark_mode", "true"}} << ThemeMode::Dark;
+    QTest::newRow("system off, dark on") << QHash<QString, QString>{{"system_theme", "false"}, {"dark_mode", "true"}}
+                                         << ThemeMode::Dark;
     QTest::newRow("system on wins over dark")
         << QHash<QString, QString>{{"system_theme", "true"}, {"dark_mode", "true"}} << ThemeMode::System;
     QTest::newRow("unreadable flags count as absent")
@@ -335,11 +335,12 @@ void TestUserPreferences::userInfoReadsBackUnchanged()
     MemoryKeyValueStore store;
     MemorySecureStore secure;
     UserPreferences prefs(store, secure, std::nullopt, std::nullopt);
-    const Json record = Json::parse(R"({"zeta":1,"id":9007199254740993,"balance":12.0,"avatar":"貓.png","nested":{"b":1,"a":2}})");
+    const Json record =
+        Json::parse(R"({"zeta":1,"id":9007199254740993,"balance":12.0,"avatar":"貓.png","nested":{"b":1,"a":2}})");
     QVERIFY(resultOf(prefs.setUserInfo(record)));
     const auto read = prefs.getUserInfoSync();
     QVERIFY(read);
-    QCOMPARE(canonical(*read), canonical(record));  // order, exact integers and 12.0 kept
+    QCOMPARE(canonical(*read), canonical(record)); // order, exact integers and 12.0 kept
 
     // A record that is no object is not stored.
     QCOMPARE(resultOf(prefs.setUserInfo(Json::array({1, 2}))), false);
@@ -388,7 +389,7 @@ void TestUserPreferences::cartCount()
     prefs.updateCartItemCount(update);
     QCOMPARE(prefs.cartItemCount(), expected);
     QCOMPARE(spy.count(), notified ? 1 : 0);
-    QVERIFY(store.writeLog().isEmpty());  // counters are never persisted
+    QVERIFY(store.writeLog().isEmpty()); // counters are never persisted
 }
 
 void TestUserPreferences::unreadCountHasNoLowerBound()
@@ -482,10 +483,14 @@ void TestUserPreferences::maskEmail_data()
 {
     QTest::addColumn<QString>("address");
     QTest::addColumn<QString>("masked");
-    QTest::newRow("plain") << "alice@example.com" << "alice@***";
-    QTest::newRow("two ats") << "a@b@c" << "a@***";
-    QTest::newRow("starts with at") << "@host" << "@***";
-    QTest::newRow("no at") << "alice" << "***";
+    QTest::newRow("plain") << "alice@example.com"
+                           << "alice@***";
+    QTest::newRow("two ats") << "a@b@c"
+                             << "a@***";
+    QTest::newRow("starts with at") << "@host"
+                                    << "@***";
+    QTest::newRow("no at") << "alice"
+                           << "***";
 }
 
 void TestUserPreferences::maskEmail()
@@ -520,8 +525,7 @@ void TestUserPreferences::tokensLiveInTheProtectedStore()
     QCOMPARE(resultOf(prefs.getRefreshToken()), std::nullopt);
     QVERIFY(!secure.contains(u"auth_token"_qs));
     QVERIFY(!secure.contains(u"refresh_token"_qs));
-    QCOMPARE(secure.writeLog().mid(secure.writeLog().size() - 2),
-             QStringList({u"auth_token"_qs, u"refresh_token"_qs}));
+    QCOMPARE(secure.writeLog().mid(secure.writeLog().size() - 2), QStringList({u"auth_token"_qs, u"refresh_token"_qs}));
 
     QVERIFY(store.writeLog().isEmpty());
     QVERIFY(store.keys().isEmpty());
@@ -573,7 +577,7 @@ void TestUserPreferences::languageAndNotification()
     QVERIFY(resultOf(prefs.setLanguage(u"th-TH"_qs)));
     QCOMPARE(spy.count(), 1);
     QCOMPARE(prefs.getLanguageSync(), u"th-TH"_qs);
-    QVERIFY(resultOf(prefs.setLanguage(u"xx"_qs)));  // stored as given
+    QVERIFY(resultOf(prefs.setLanguage(u"xx"_qs))); // stored as given
     QCOMPARE(resultOf(prefs.getLanguage()), u"xx"_qs);
 }
 
@@ -617,7 +621,7 @@ void TestUserPreferences::profileSignOutKeepsOnlyTheRememberedAddress()
     QVERIFY(resultOf(store.setString(u"last_username"_qs, *last)));
     QVERIFY(resultOf(prefs.clearUserInfo()));
 
-    QCOMPARE(prefs.themeModeCalculated(), ThemeMode::Dark);  // in memory until the restart
+    QCOMPARE(prefs.themeModeCalculated(), ThemeMode::Dark); // in memory until the restart
     QCOMPARE(prefs.getRememberMeStatus(), false);
     QCOMPARE(prefs.getSavedUsername(), std::nullopt);
     QCOMPARE(resultOf(prefs.getSavedEmail()), u"bob@example.com"_qs);

@@ -1,7 +1,7 @@
-#include "porlu/config/app_settings.h"
-#include "porlu/config/service_settings.h"
 #include "core/services/key_value_store.h"
 #include "core/services/version_check_service.h"
+#include "porlu/config/app_settings.h"
+#include "porlu/config/service_settings.h"
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
@@ -71,7 +71,8 @@ struct Fixture {
 
     std::unique_ptr<VersionService> service(std::optional<QString> config = std::nullopt)
     {
-        return std::make_unique<VersionService>(&store, [now = now] { return *now; }, config.value_or(configPath));
+        return std::make_unique<VersionService>(
+            &store, [now = now] { return *now; }, config.value_or(configPath));
     }
 
     VersionCheckResult check(VersionService &versionService)
@@ -123,14 +124,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("tags");
         QTest::addColumn<bool>("hasUpdate");
         QTest::addColumn<QString>("offered");
-        QTest::newRow("same version") << u"1.2.3"_qs << tagList({tag("v1.2.3"), tag("v1.2.2")}) << false
-                                      << QString();
+        QTest::newRow("same version") << u"1.2.3"_qs << tagList({tag("v1.2.3"), tag("v1.2.2")}) << false << QString();
         QTest::newRow("older tag only") << u"1.2.3"_qs << tagList({tag("v1.2.0")}) << false << QString();
         QTest::newRow("two-part tag") << u"1.2.3"_qs << tagList({tag("v2.0")}) << false << QString();
         QTest::newRow("patch beats nothing") << u"1.2.3"_qs << tagList({tag("v1.2.4")}) << true << u"1.2.4"_qs;
         QTest::newRow("build suffix ignored") << u"1.2.3+9"_qs << tagList({tag("v1.2.3+10")}) << false << QString();
-        QTest::newRow("missing name counts as 1.0.0") << u"0.9.0"_qs << tagList({R"({"commit":{}})"}) << true
-                                                      << u"1.0.0"_qs;
+        QTest::newRow("missing name counts as 1.0.0")
+            << u"0.9.0"_qs << tagList({R"({"commit":{}})"}) << true << u"1.0.0"_qs;
         QTest::newRow("unreadable name sorts as text")
             << u"1.2.3"_qs << tagList({tag("v2.0"), tag("v3.0.0")}) << true << u"3.0.0"_qs;
         // "release-a" is greater as text than "3.0.0", comes first and cannot be compared: no update.
@@ -186,8 +186,8 @@ private Q_SLOTS:
         QTest::newRow("403") << 403 << QByteArray(R"({"message":"rate limited"})") << false
                              << u"無法連接到 GitHub API"_qs;
         QTest::newRow("empty list") << 200 << tagList({}) << false << u"未找到版本標籤"_qs;
-        QTest::newRow("object instead of list") << 200 << QByteArray(R"({"name":"v9.9.9"})") << false
-                                                << u"未找到版本標籤"_qs;
+        QTest::newRow("object instead of list")
+            << 200 << QByteArray(R"({"name":"v9.9.9"})") << false << u"未找到版本標籤"_qs;
         QTest::newRow("malformed JSON") << 200 << QByteArray("\x5b{") << false << u"網絡連接錯誤"_qs;
         QTest::newRow("connection dropped") << 200 << QByteArray() << true << u"網絡連接錯誤"_qs;
     }
@@ -213,7 +213,8 @@ private Q_SLOTS:
     void unreachableCodeHost()
     {
         Fixture f;
-        porlu::config::ServiceSettings::setCodeHostApiUrl(u"http://127.0.0.1:"_qs + QString::number(FakeMarketplaceServer::unusedPort()));
+        porlu::config::ServiceSettings::setCodeHostApiUrl(u"http://127.0.0.1:"_qs
+                                                          + QString::number(FakeMarketplaceServer::unusedPort()));
         QCOMPARE(f.check().errorMessage, std::optional<QString>(u"網絡連接錯誤"_qs));
     }
 

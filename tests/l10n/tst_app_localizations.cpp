@@ -84,7 +84,7 @@ bool isDigestKey(QStringView key)
 QString digestKeyOf(const QString &text)
 {
     return QLatin1String("txt")
-        + QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(10));
+           + QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(10));
 }
 
 const AppLocalizations &catalogue(QStringView localeName)
@@ -130,7 +130,8 @@ QString text(const AppLocalizations &l, const char *key)
 
 } // namespace
 
-class TestAppLocalizations : public QObject {
+class TestAppLocalizations : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -174,16 +175,26 @@ void TestAppLocalizations::localeResolution_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("localeName");
-    QTest::newRow("en") << "en" << "en";
-    QTest::newRow("en_GB") << "en_GB" << "en";
-    QTest::newRow("en_US") << "en_US" << "en_US";
-    QTest::newRow("en-US") << "en-US" << "en_US";
-    QTest::newRow("zh_HK") << "zh_HK" << "zh";
-    QTest::newRow("zh_CN") << "zh_CN" << "zh";
-    QTest::newRow("zh_TW") << "zh_TW" << "zh_TW";
-    QTest::newRow("zh_Hant_TW") << "zh_Hant_TW" << "zh_TW";
-    QTest::newRow("th_TH") << "th_TH" << "th";
-    QTest::newRow("th") << "th" << "th";
+    QTest::newRow("en") << "en"
+                        << "en";
+    QTest::newRow("en_GB") << "en_GB"
+                           << "en";
+    QTest::newRow("en_US") << "en_US"
+                           << "en_US";
+    QTest::newRow("en-US") << "en-US"
+                           << "en_US";
+    QTest::newRow("zh_HK") << "zh_HK"
+                           << "zh";
+    QTest::newRow("zh_CN") << "zh_CN"
+                           << "zh";
+    QTest::newRow("zh_TW") << "zh_TW"
+                           << "zh_TW";
+    QTest::newRow("zh_Hant_TW") << "zh_Hant_TW"
+                                << "zh_TW";
+    QTest::newRow("th_TH") << "th_TH"
+                           << "th";
+    QTest::newRow("th") << "th"
+                        << "th";
 }
 
 void TestAppLocalizations::localeResolution()
@@ -202,9 +213,12 @@ void TestAppLocalizations::unsupportedLanguage_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("reported");
-    QTest::newRow("he") << "he" << "\"he\"";
-    QTest::newRow("deprecated iw") << "iw" << "\"he\"";
-    QTest::newRow("ja_JP") << "ja_JP" << "\"ja_JP\"";
+    QTest::newRow("he") << "he"
+                        << "\"he\"";
+    QTest::newRow("deprecated iw") << "iw"
+                                   << "\"he\"";
+    QTest::newRow("ja_JP") << "ja_JP"
+                           << "\"ja_JP\"";
 }
 
 void TestAppLocalizations::unsupportedLanguage()
@@ -217,7 +231,8 @@ void TestAppLocalizations::unsupportedLanguage()
         QFAIL("expected UnsupportedLocaleError");
     } catch (const UnsupportedLocaleError &e) {
         const QString message = QString::fromUtf8(e.what());
-        QVERIFY(message.startsWith(QStringLiteral("AppLocalizations.delegate failed to load unsupported locale ") + reported + QLatin1Char('.')));
+        QVERIFY(message.startsWith(QStringLiteral("AppLocalizations.delegate failed to load unsupported locale ")
+                                   + reported + QLatin1Char('.')));
     }
     QVERIFY(isSupportedLocale(u"en") && isSupportedLocale(u"th") && isSupportedLocale(u"zh"));
 }
@@ -233,7 +248,8 @@ void TestAppLocalizations::enUsDiffersOnlyInItsOverrides()
     QCOMPARE(differing, QStringList{QStringLiteral("storefrontHomeSampleHtmlLang")});
     QCOMPARE(us.storefrontHomeSampleHtmlLang(), QStringLiteral("en-US"));
     QCOMPARE(en.storefrontHomeSampleHtmlLang(), QStringLiteral("en"));
-    QCOMPARE(us.adminProductDataValidationFailed(QStringLiteral("x")), en.adminProductDataValidationFailed(QStringLiteral("x")));
+    QCOMPARE(us.adminProductDataValidationFailed(QStringLiteral("x")),
+             en.adminProductDataValidationFailed(QStringLiteral("x")));
 }
 
 void TestAppLocalizations::zhTwFallsBackToSimplifiedChinese()
@@ -267,44 +283,56 @@ void TestAppLocalizations::givenTexts_data()
     QTest::addColumn<QString>("th");
     QTest::addColumn<QString>("zh");
     QTest::addColumn<QString>("zhTw");
-    QTest::newRow("Thai without blanks") << "autoUpdateDaysAgo" << "Updated {1} days ago" << QString::fromUtf8("อัปเดตแล้ว{1}วันที่ผ่านมา")
-                                          << QString::fromUtf8("{1} 天前更新") << QString::fromUtf8("{1} 天前更新");
-    QTest::newRow("corner brackets") << "shareProductTitle" << "Recommended product: {1}" << QString::fromUtf8("สินค้าแนะนำ:{1}")
+    QTest::newRow("Thai without blanks") << "autoUpdateDaysAgo"
+                                         << "Updated {1} days ago" << QString::fromUtf8("อัปเดตแล้ว{1}วันที่ผ่านมา")
+                                         << QString::fromUtf8("{1} 天前更新") << QString::fromUtf8("{1} 天前更新");
+    QTest::newRow("corner brackets") << "shareProductTitle"
+                                     << "Recommended product: {1}" << QString::fromUtf8("สินค้าแนะนำ:{1}")
                                      << QString::fromUtf8("推荐商品「{1}」") << QString::fromUtf8("推薦商品「{1}」");
-    QTest::newRow("full-width colon") << "operationFailedWithError" << "Operation failed: {1}"
-                                      << QString::fromUtf8("การดำเนินการล้มเหลว:{1}") << QString::fromUtf8("操作失败：{1}")
-                                      << QString::fromUtf8("操作失敗：{1}");
-    QTest::newRow("same in every Chinese") << "sevenEleven" << "7-ELEVEN" << QString::fromUtf8("เซเว่น-อีเลฟเว่น") << "7-ELEVEN" << "7-ELEVEN";
-    QTest::newRow("toolkit label in English") << "delete" << "Delete" << QString::fromUtf8("ลบ") << QString::fromUtf8("删除")
-                                              << QString::fromUtf8("刪除");
-    QTest::newRow("line breaks, Thai without") << "checkoutOrderCreateFailed" << "Failed to create order:\n{1}"
-                                               << QString::fromUtf8("ไม่สามารถสร้างคำสั่งซื้อได้:{1}")
-                                               << QString::fromUtf8("订单创建失败：\n{1}") << QString::fromUtf8("訂單創建失敗：\n{1}");
-    QTest::newRow("quotation marks") << "confirmDeleteNotificationMessage" << "Are you sure you want to delete \"{1}\"?"
+    QTest::newRow("full-width colon") << "operationFailedWithError"
+                                      << "Operation failed: {1}" << QString::fromUtf8("การดำเนินการล้มเหลว:{1}")
+                                      << QString::fromUtf8("操作失败：{1}") << QString::fromUtf8("操作失敗：{1}");
+    QTest::newRow("same in every Chinese") << "sevenEleven"
+                                           << "7-ELEVEN" << QString::fromUtf8("เซเว่น-อีเลฟเว่น") << "7-ELEVEN"
+                                           << "7-ELEVEN";
+    QTest::newRow("toolkit label in English")
+        << "delete"
+        << "Delete" << QString::fromUtf8("ลบ") << QString::fromUtf8("删除") << QString::fromUtf8("刪除");
+    QTest::newRow("line breaks, Thai without")
+        << "checkoutOrderCreateFailed"
+        << "Failed to create order:\n{1}" << QString::fromUtf8("ไม่สามารถสร้างคำสั่งซื้อได้:{1}")
+        << QString::fromUtf8("订单创建失败：\n{1}") << QString::fromUtf8("訂單創建失敗：\n{1}");
+    QTest::newRow("quotation marks") << "confirmDeleteNotificationMessage"
+                                     << "Are you sure you want to delete \"{1}\"?"
                                      << QString::fromUtf8("คุณแน่ใจหรือไม่ว่าต้องการลบ \"{1}\"?")
-                                     << QString::fromUtf8("确定要删除“{1}”吗？") << QString::fromUtf8("確定要刪除「{1}」嗎？");
+                                     << QString::fromUtf8("确定要删除“{1}”吗？")
+                                     << QString::fromUtf8("確定要刪除「{1}」嗎？");
     QTest::newRow("emoji") << "pushEnabledSuccessToast" << QString::fromUtf8("🎉 Push notifications enabled!")
-                           << QString::fromUtf8("🎉 เปิดใช้งานการแจ้งเตือนแบบพุชแล้ว!") << QString::fromUtf8("🎉 推送通知已成功啟用！")
+                           << QString::fromUtf8("🎉 เปิดใช้งานการแจ้งเตือนแบบพุชแล้ว!")
+                           << QString::fromUtf8("🎉 推送通知已成功啟用！")
                            << QString::fromUtf8("🎉 推送通知已成功啟用！");
-    QTest::newRow("emoji with variation selector") << "txt82feed51ff" << QString::fromUtf8("\u2764\uFE0F HEART×3 Multiplier")
-                                                   << QString::fromUtf8("\u2764\uFE0F หัวใจ×3 ตัวคูณ")
-                                                   << QString::fromUtf8("\u2764\uFE0F HEART×3 倍率")
-                                                   << QString::fromUtf8("\u2764\uFE0F HEART×3 倍率");
-    QTest::newRow("ASCII colon in Chinese") << "pushSubscribeFailed" << "Subscription failed: {1}"
-                                            << QString::fromUtf8("สมัครสมาชิกล้มเหลว:{1}") << QString::fromUtf8("订阅失败: {1}")
-                                            << QString::fromUtf8("訂閱失敗: {1}");
-    QTest::newRow("Tab kept in Chinese") << "userOrderTabSwitchedTo" << "Tab switched to: {1}"
-                                         << QString::fromUtf8("แท็บเปลี่ยนเป็น:{1}") << QString::fromUtf8("Tab 切换到: {1}")
+    QTest::newRow("emoji with variation selector")
+        << "txt82feed51ff" << QString::fromUtf8("\u2764\uFE0F HEART×3 Multiplier")
+        << QString::fromUtf8("\u2764\uFE0F หัวใจ×3 ตัวคูณ") << QString::fromUtf8("\u2764\uFE0F HEART×3 倍率")
+        << QString::fromUtf8("\u2764\uFE0F HEART×3 倍率");
+    QTest::newRow("ASCII colon in Chinese") << "pushSubscribeFailed"
+                                            << "Subscription failed: {1}" << QString::fromUtf8("สมัครสมาชิกล้มเหลว:{1}")
+                                            << QString::fromUtf8("订阅失败: {1}") << QString::fromUtf8("訂閱失敗: {1}");
+    QTest::newRow("Tab kept in Chinese") << "userOrderTabSwitchedTo"
+                                         << "Tab switched to: {1}" << QString::fromUtf8("แท็บเปลี่ยนเป็น:{1}")
+                                         << QString::fromUtf8("Tab 切换到: {1}")
                                          << QString::fromUtf8("Tab 切換到: {1}");
-    QTest::newRow("prefix without its argument") << "depositCreateFailed" << "Deposit failed: "
-                                                 << QString::fromUtf8("การฝากเงินล้มเหลว:") << QString::fromUtf8("储值失败：")
-                                                 << QString::fromUtf8("儲值失敗：");
-    QTest::newRow("Thai blank kept") << "productImportTestProductTitle" << "Product {1}: {2}"
-                                     << QString::fromUtf8("สินค้า{1}: {2}") << QString::fromUtf8("商品 {1}: {2}")
-                                     << QString::fromUtf8("商品 {1}: {2}");
-    QTest::newRow("Traditional in both") << "demandRecommendedOffer" << "Recommended: {1}" << QString::fromUtf8("แนะนำ:{1}")
+    QTest::newRow("prefix without its argument") << "depositCreateFailed"
+                                                 << "Deposit failed: " << QString::fromUtf8("การฝากเงินล้มเหลว:")
+                                                 << QString::fromUtf8("储值失败：") << QString::fromUtf8("儲值失敗：");
+    QTest::newRow("Thai blank kept") << "productImportTestProductTitle"
+                                     << "Product {1}: {2}" << QString::fromUtf8("สินค้า{1}: {2}")
+                                     << QString::fromUtf8("商品 {1}: {2}") << QString::fromUtf8("商品 {1}: {2}");
+    QTest::newRow("Traditional in both") << "demandRecommendedOffer"
+                                         << "Recommended: {1}" << QString::fromUtf8("แนะนำ:{1}")
                                          << QString::fromUtf8("推薦：{1}") << QString::fromUtf8("推薦：{1}");
-    QTest::newRow("parentheses") << "shareStoreRatingCount" << "({1} reviews)" << QString::fromUtf8("({1}บทวิจารณ์)")
+    QTest::newRow("parentheses") << "shareStoreRatingCount"
+                                 << "({1} reviews)" << QString::fromUtf8("({1}บทวิจารณ์)")
                                  << QString::fromUtf8("({1} 条评价)") << QString::fromUtf8("({1} 評價)");
 }
 
@@ -348,10 +376,13 @@ void TestAppLocalizations::noMissingTexts_data()
 {
     QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("dataFile");
-    QTest::newRow("th") << "th" << "messages.th.json";
-    QTest::newRow("zh") << "zh" << "messages.zh.json";
+    QTest::newRow("th") << "th"
+                        << "messages.th.json";
+    QTest::newRow("zh") << "zh"
+                        << "messages.zh.json";
     // Taiwan falls back to Simplified Chinese by design: only the chain must not reach English.
-    QTest::newRow("zh_TW") << "zh_TW" << "";
+    QTest::newRow("zh_TW") << "zh_TW"
+                           << "";
 }
 
 void TestAppLocalizations::noMissingTexts()
@@ -545,11 +576,14 @@ void TestAppLocalizations::chineseCataloguesKeepTheirScript_data()
     QTest::addColumn<QString>("foreign");
     QTest::addColumn<QStringList>("exempt");
     const QJsonObject r = rules();
-    QStringList traditionalInSimplified = ruleKeys("sharedChinese") + sharedByPrefix() + ruleKeys("mixedScriptSimplified")
-                                        + r.value(QStringLiteral("taiwanWords")).toObject().keys();
-    QTest::newRow("zh") << "zh" << r.value(QStringLiteral("traditionalOnlyCharacters")).toString() << traditionalInSimplified;
+    QStringList traditionalInSimplified = ruleKeys("sharedChinese") + sharedByPrefix()
+                                          + ruleKeys("mixedScriptSimplified")
+                                          + r.value(QStringLiteral("taiwanWords")).toObject().keys();
+    QTest::newRow("zh") << "zh" << r.value(QStringLiteral("traditionalOnlyCharacters")).toString()
+                        << traditionalInSimplified;
     QTest::newRow("zh_TW") << "zh_TW" << r.value(QStringLiteral("simplifiedOnlyCharacters")).toString()
-                           << r.value(QStringLiteral("simplifiedInBoth")).toObject().keys() + ruleKeys("mixedScriptTaiwan");
+                           << r.value(QStringLiteral("simplifiedInBoth")).toObject().keys()
+                                  + ruleKeys("mixedScriptTaiwan");
 }
 
 void TestAppLocalizations::chineseCataloguesKeepTheirScript()
@@ -618,7 +652,12 @@ void TestAppLocalizations::mappedTextsDifferWithinEachLanguage()
     const QJsonObject schema = readData(QStringLiteral("messages.schema.json"));
     QStringList mapped;
     for (auto it = schema.begin(); it != schema.end(); ++it)
-        if (it.value().toObject().value(QStringLiteral("flags")).toVariant().toStringList().contains(QStringLiteral("mapped")))
+        if (it.value()
+                .toObject()
+                .value(QStringLiteral("flags"))
+                .toVariant()
+                .toStringList()
+                .contains(QStringLiteral("mapped")))
             mapped.append(it.key());
     QCOMPARE(mapped.size(), 4);
     const auto l = lookupAppLocalizations(locale);

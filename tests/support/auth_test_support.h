@@ -5,12 +5,12 @@
 
 #include "core/auth/oauth2_service.h"
 #include "core/auth/session_services.h"
-#include "program/locator_setup.h"
-#include "program/register_auth.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
+#include "program/locator_setup.h"
+#include "program/register_auth.h"
 
 #include "porlu/api/api_client.h"
 
@@ -20,8 +20,8 @@
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
 
-#include <QCoroTimer>
 #include <QCoreApplication>
+#include <QCoroTimer>
 #include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -37,12 +37,12 @@ namespace porlu::test {
 
 inline QString makeJwt(qint64 userId, qint64 secondsValid = 3600, const QString &role = QStringLiteral("USER"))
 {
-    const QByteArray payload = "{\"sub\":\"" + QByteArray::number(userId) + "\",\"userId\":" +
-                               QByteArray::number(userId) + ",\"role\":\"" + role.toUtf8() + "\",\"exp\":" +
-                               QByteArray::number(QDateTime::currentSecsSinceEpoch() + secondsValid) + "}";
-    return QString::fromLatin1("eyJhbGciOiJIUzI1NiJ9." +
-                               payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals) +
-                               ".c2lnbmF0dXJl");
+    const QByteArray payload =
+        "{\"sub\":\"" + QByteArray::number(userId) + "\",\"userId\":" + QByteArray::number(userId) + ",\"role\":\""
+        + role.toUtf8() + "\",\"exp\":" + QByteArray::number(QDateTime::currentSecsSinceEpoch() + secondsValid) + "}";
+    return QString::fromLatin1("eyJhbGciOiJIUzI1NiJ9."
+                               + payload.toBase64(QByteArray::Base64UrlEncoding | QByteArray::OmitTrailingEquals)
+                               + ".c2lnbmF0dXJl");
 }
 
 class RecordingUrlLauncher final : public core::IUrlLauncher
@@ -62,7 +62,9 @@ public:
 class StreamTwin final : public core::ISessionStreams
 {
 public:
-    explicit StreamTwin(QString baseUrl) : m_baseUrl(std::move(baseUrl)) {}
+    explicit StreamTwin(QString baseUrl)
+        : m_baseUrl(std::move(baseUrl))
+    {}
     ~StreamTwin() override { drop(); }
 
     void updateToken(QString token) override
@@ -216,17 +218,17 @@ inline QByteArray loginResultJson(qint64 userId, const QString &token, const QSt
                                   const QString &homePage = {})
 {
     const QByteArray home = homePage.isEmpty() ? QByteArray("null") : "\"" + homePage.toUtf8() + "\"";
-    return "{\"token\":\"" + token.toUtf8() + "\",\"refreshToken\":\"refresh-" + QByteArray::number(userId) +
-           "\",\"userId\":" + QByteArray::number(userId) + ",\"username\":\"alice\",\"userInfo\":{\"id\":" +
-           QByteArray::number(userId) + ",\"username\":\"alice\",\"role\":\"" + role.toUtf8() +
-           "\",\"defaultHomePage\":" + home + "}}";
+    return "{\"token\":\"" + token.toUtf8() + "\",\"refreshToken\":\"refresh-" + QByteArray::number(userId)
+           + "\",\"userId\":" + QByteArray::number(userId)
+           + ",\"username\":\"alice\",\"userInfo\":{\"id\":" + QByteArray::number(userId)
+           + ",\"username\":\"alice\",\"role\":\"" + role.toUtf8() + "\",\"defaultHomePage\":" + home + "}}";
 }
 
 inline QByteArray userInfoJson(qint64 userId, const QString &role, const QString &homePage = {})
 {
     const QByteArray home = homePage.isEmpty() ? QByteArray("null") : "\"" + homePage.toUtf8() + "\"";
-    return "{\"id\":" + QByteArray::number(userId) + ",\"username\":\"alice\",\"role\":\"" + role.toUtf8() +
-           "\",\"defaultHomePage\":" + home + "}";
+    return "{\"id\":" + QByteArray::number(userId) + ",\"username\":\"alice\",\"role\":\"" + role.toUtf8()
+           + "\",\"defaultHomePage\":" + home + "}";
 }
 
 // The catalogue of the current locale.

@@ -24,7 +24,7 @@ namespace porlu::test {
 namespace detail {
 
 struct OutcomeBase {
-    bool finished = false;  // false: the watchdog fired first
+    bool finished = false; // false: the watchdog fired first
     std::exception_ptr error;
 
     bool failed() const { return error != nullptr; }
@@ -74,15 +74,14 @@ struct TaskOutcome : detail::OutcomeBase {
 };
 
 template<>
-struct TaskOutcome<void> : detail::OutcomeBase {
-};
+struct TaskOutcome<void> : detail::OutcomeBase {};
 
 namespace detail {
 
 template<typename T>
 struct TaskState {
     TaskOutcome<T> outcome;
-    QEventLoop *loop = nullptr;  // null once runTask has returned
+    QEventLoop *loop = nullptr; // null once runTask has returned
 };
 
 // Shares the state with runTask, so a task that outlives the watchdog writes into live memory.
@@ -128,35 +127,35 @@ TaskOutcome<T> runTask(QCoro::Task<T> task, int timeoutMs = 5000)
 
 // QVERIFY and friends end in a plain `return`, which is ill-formed in a coroutine. These are for
 // QCoro::Task<> test coroutines and co_return on failure.
-#define CO_VERIFY(statement)                                                                       \
-    do {                                                                                           \
-        if (!QTest::qVerify(static_cast<bool>(statement), #statement, "", __FILE__, __LINE__))     \
-            co_return;                                                                             \
+#define CO_VERIFY(statement)                                                                                           \
+    do {                                                                                                               \
+        if (!QTest::qVerify(static_cast<bool>(statement), #statement, "", __FILE__, __LINE__))                         \
+            co_return;                                                                                                 \
     } while (false)
 
-#define CO_VERIFY2(statement, description)                                                         \
-    do {                                                                                           \
-        if (!QTest::qVerify(static_cast<bool>(statement), #statement, static_cast<const char *>(description), \
-                            __FILE__, __LINE__))                                                   \
-            co_return;                                                                             \
+#define CO_VERIFY2(statement, description)                                                                             \
+    do {                                                                                                               \
+        if (!QTest::qVerify(static_cast<bool>(statement), #statement, static_cast<const char *>(description),          \
+                            __FILE__, __LINE__))                                                                       \
+            co_return;                                                                                                 \
     } while (false)
 
-#define CO_COMPARE(actual, expected)                                                               \
-    do {                                                                                           \
-        if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__))            \
-            co_return;                                                                             \
+#define CO_COMPARE(actual, expected)                                                                                   \
+    do {                                                                                                               \
+        if (!QTest::qCompare(actual, expected, #actual, #expected, __FILE__, __LINE__))                                \
+            co_return;                                                                                                 \
     } while (false)
 
-#define CO_FAIL(message)                                                                           \
-    do {                                                                                           \
-        QTest::qFail(static_cast<const char *>(message), __FILE__, __LINE__);                      \
-        co_return;                                                                                 \
+#define CO_FAIL(message)                                                                                               \
+    do {                                                                                                               \
+        QTest::qFail(static_cast<const char *>(message), __FILE__, __LINE__);                                          \
+        co_return;                                                                                                     \
     } while (false)
 
 // In a plain test function: run a test coroutine, failing on a timeout or an escaped exception.
-#define VERIFY_TASK(task, ...)                                                                     \
-    do {                                                                                           \
-        const auto verifyTaskOutcome_ = ::porlu::test::runTask(task __VA_OPT__(, ) __VA_ARGS__);   \
-        QVERIFY2(verifyTaskOutcome_.finished, "task did not finish before the watchdog");          \
-        QVERIFY2(!verifyTaskOutcome_.failed(), qPrintable(verifyTaskOutcome_.errorText()));        \
+#define VERIFY_TASK(task, ...)                                                                                         \
+    do {                                                                                                               \
+        const auto verifyTaskOutcome_ = ::porlu::test::runTask(task __VA_OPT__(, ) __VA_ARGS__);                       \
+        QVERIFY2(verifyTaskOutcome_.finished, "task did not finish before the watchdog");                              \
+        QVERIFY2(!verifyTaskOutcome_.failed(), qPrintable(verifyTaskOutcome_.errorText()));                            \
     } while (false)

@@ -133,7 +133,7 @@ QByteArray reasonPhrase(int status)
     case 508: return "Loop Detected";
     case 510: return "Not Extended";
     case 511: return "Network Authentication Required";
-    default: return {};  // the reason phrase may be empty; the space before it may not
+    default: return {}; // the reason phrase may be empty; the space before it may not
     }
 }
 
@@ -151,8 +151,8 @@ QByteArray jsonMessage(QByteArrayView message)
 void appendExtraHeaders(QByteArray &out, const HeaderList &headers, bool allowContentType)
 {
     for (const auto &[name, value] : headers) {
-        if (sameName(name, "Content-Length") || sameName(name, "Transfer-Encoding")
-            || sameName(name, "Connection") || (!allowContentType && sameName(name, "Content-Type")))
+        if (sameName(name, "Content-Length") || sameName(name, "Transfer-Encoding") || sameName(name, "Connection")
+            || (!allowContentType && sameName(name, "Content-Type")))
             continue;
         out += name + ": " + value + "\r\n";
     }
@@ -185,7 +185,8 @@ QList<std::pair<QByteArray, QByteArray>> RecordedRequest::rawQueryPairs() const
     return pairs;
 }
 
-class FakeMarketplaceServer::Connection : public QObject {
+class FakeMarketplaceServer::Connection : public QObject
+{
 public:
     Connection(FakeMarketplaceServer *server, QTcpSocket *socket, int id);
     ~Connection() override;
@@ -195,7 +196,15 @@ public:
     void endStream(bool abrupt);
 
 private:
-    enum class State { RequestLine, Headers, Body, ChunkSize, ChunkData, Trailers, Broken };
+    enum class State {
+        RequestLine,
+        Headers,
+        Body,
+        ChunkSize,
+        ChunkData,
+        Trailers,
+        Broken
+    };
 
     struct Pending {
         CannedReply reply;
@@ -203,7 +212,7 @@ private:
         bool keepAlive = true;
         bool http10 = false;
         bool delayed = false;
-        int errorStatus = 0;  // non-zero: the request could not be parsed
+        int errorStatus = 0; // non-zero: the request could not be parsed
         QByteArray errorMessage;
     };
 
@@ -238,7 +247,7 @@ private:
     int m_blankLines = 0;
 
     std::deque<Pending> m_pending;
-    bool m_busy = false;  // a head delay is running or a stream holds the connection
+    bool m_busy = false; // a head delay is running or a stream holds the connection
     bool m_gone = false;
     int m_streamId = 0;
     bool m_streamChunked = true;
@@ -246,13 +255,16 @@ private:
 };
 
 FakeMarketplaceServer::Connection::Connection(FakeMarketplaceServer *server, QTcpSocket *socket, int id)
-    : QObject(server), m_server(server), m_socket(socket), m_id(id)
+    : QObject(server)
+    , m_server(server)
+    , m_socket(socket)
+    , m_id(id)
 {
     m_socket->setParent(this);
     // Small stream pushes must leave at once, not wait for Nagle.
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_delay.setSingleShot(true);
-    m_delay.setTimerType(Qt::PreciseTimer);  // a coarse timer may fire up to 5% early
+    m_delay.setTimerType(Qt::PreciseTimer); // a coarse timer may fire up to 5% early
     connect(&m_delay, &QTimer::timeout, this, [this] {
         m_busy = false;
         pump();
@@ -361,7 +373,7 @@ bool FakeMarketplaceServer::Connection::parseStep()
             return false;
         // Strict CRLF here: leniency would hide a chunk size that is off by one.
         const bool crlf = m_buffer.at(m_pos + m_remaining) == '\r'
-            && (available == m_remaining + 1 || m_buffer.at(m_pos + m_remaining + 1) == '\n');
+                          && (available == m_remaining + 1 || m_buffer.at(m_pos + m_remaining + 1) == '\n');
         if (!crlf) {
             fail(400, "chunk data not followed by CRLF");
             return false;
@@ -383,8 +395,7 @@ bool FakeMarketplaceServer::Connection::parseStep()
             fail(400, "malformed trailer");
         return true;
     }
-    case State::Broken:
-        return false;
+    case State::Broken: return false;
     }
     return false;
 }
@@ -430,8 +441,8 @@ void FakeMarketplaceServer::Connection::parseRequestLine(const QByteArray &line)
     for (char c : target)
         targetOk = targetOk && static_cast<unsigned char>(c) > 0x20 && c != 0x7f;
     const bool versionOk = version.size() == 8 && version.startsWith("HTTP/") && version[6] == '.'
-        && QByteArrayView("0123456789").contains(version[5])
-        && QByteArrayView("0123456789").contains(version[7]);
+                           && QByteArrayView("0123456789").contains(version[5])
+                           && QByteArrayView("0123456789").contains(version[7]);
     if (!isToken(method) || !targetOk || !versionOk) {
         fail(400, "malformed request line");
         return;
@@ -539,8 +550,8 @@ void FakeMarketplaceServer::Connection::finishRequest()
     pending.head = request.method == "HEAD";
     pending.http10 = m_http10;
     const QByteArray connection = request.header("Connection");
-    pending.keepAlive = !m_closeAfter
-        && (m_http10 ? listHasToken(connection, "keep-alive") : !listHasToken(connection, "close"));
+    pending.keepAlive =
+        !m_closeAfter && (m_http10 ? listHasToken(connection, "keep-alive") : !listHasToken(connection, "close"));
     m_pending.push_back(std::move(pending));
 
     m_state = State::RequestLine;
@@ -585,7 +596,8 @@ void FakeMarketplaceServer::Connection::pump()
             drop();
             return;
         }
-        const bool keepAlive = pending.keepAlive && !listHasToken(headerValue(pending.reply.headers, "Connection"), "close");
+        const bool keepAlive =
+            pending.keepAlive && !listHasToken(headerValue(pending.reply.headers, "Connection"), "close");
         if (pending.reply.holdOpen) {
             startStream(pending, keepAlive);
             return;
@@ -632,7 +644,8 @@ void FakeMarketplaceServer::Connection::startStream(const Pending &pending, bool
     m_streamChunked = !pending.http10;
     m_streamKeepAlive = keepAlive && m_streamChunked;
 
-    QByteArray out = statusLine(pending.reply.status >= 200 && pending.reply.status <= 999 ? pending.reply.status : 200);
+    QByteArray out =
+        statusLine(pending.reply.status >= 200 && pending.reply.status <= 999 ? pending.reply.status : 200);
     out += "Content-Type: text/event-stream\r\nCache-Control: no-cache\r\n";
     appendExtraHeaders(out, pending.reply.headers, false);
     out += m_streamChunked ? "Transfer-Encoding: chunked\r\n" : "Connection: close\r\n";
@@ -686,7 +699,7 @@ void FakeMarketplaceServer::Connection::closeGracefully()
     m_state = State::Broken;
     m_pending.clear();
     m_busy = true;
-    m_socket->disconnectFromHost();  // sends what is still buffered first
+    m_socket->disconnectFromHost(); // sends what is still buffered first
 }
 
 void FakeMarketplaceServer::Connection::drop()
@@ -775,7 +788,7 @@ quint16 FakeMarketplaceServer::unusedPort()
     QTcpServer probe;
     if (!probe.listen(QHostAddress::LocalHost, 0))
         return 0;
-    return probe.serverPort();  // closed again when probe goes
+    return probe.serverPort(); // closed again when probe goes
 }
 
 void FakeMarketplaceServer::on(QByteArray method, QByteArray path, CannedReply reply)

@@ -19,13 +19,13 @@ using HeaderList = QList<std::pair<QByteArray, QByteArray>>;
 // One request exactly as it came over the wire.
 struct RecordedRequest {
     QByteArray method;
-    QByteArray target;  // raw request target
-    QByteArray path;    // target before '?', still percent-encoded
-    QByteArray query;   // raw text after '?', empty if none
+    QByteArray target; // raw request target
+    QByteArray path;   // target before '?', still percent-encoded
+    QByteArray query;  // raw text after '?', empty if none
     bool hasQuery = false;
-    HeaderList headers;  // received order and case
-    QByteArray body;     // de-chunked
-    int connectionId = 0;  // equal for requests that shared one TCP connection
+    HeaderList headers;   // received order and case
+    QByteArray body;      // de-chunked
+    int connectionId = 0; // equal for requests that shared one TCP connection
 
     // First header of that name (case-insensitive), empty if absent.
     QByteArray header(QByteArrayView name) const;
@@ -37,10 +37,10 @@ struct RecordedRequest {
 struct CannedReply {
     int status = 200;
     QByteArray body;
-    QByteArray contentType = "application/json";  // empty: no Content-Type
-    HeaderList headers;  // Content-Length/Transfer-Encoding here are ignored; "Connection: close" is honoured
-    int headDelayMs = 0;  // delay before the status line
-    bool closeAbruptly = false;  // read the request, then drop the connection without answering
+    QByteArray contentType = "application/json"; // empty: no Content-Type
+    HeaderList headers;         // Content-Length/Transfer-Encoding here are ignored; "Connection: close" is honoured
+    int headDelayMs = 0;        // delay before the status line
+    bool closeAbruptly = false; // read the request, then drop the connection without answering
     // Event stream: chunked text/event-stream head, kept open; a non-empty body is sent as the first chunk.
     bool holdOpen = false;
 };
@@ -48,7 +48,8 @@ struct CannedReply {
 // A real HTTP/1.1 server on 127.0.0.1 for tests of the REST client. The constructor starts
 // listening on a port chosen by the OS; stopListening() and listen() close and re-open that same
 // port, so a client keeps a valid base URL across a simulated outage.
-class FakeMarketplaceServer : public QObject {
+class FakeMarketplaceServer : public QObject
+{
     Q_OBJECT
 
 public:
@@ -56,10 +57,10 @@ public:
     ~FakeMarketplaceServer() override;
 
     bool listen();
-    void stopListening();  // connections already accepted are still served
+    void stopListening(); // connections already accepted are still served
     bool isListening() const;
     quint16 port() const;
-    QString baseUrl() const;  // "http://127.0.0.1:<port>"
+    QString baseUrl() const; // "http://127.0.0.1:<port>"
     QUrl url(const QString &pathAndQuery) const;
     static quint16 unusedPort();
 
@@ -71,12 +72,12 @@ public:
     void clearReplies();
 
     QList<RecordedRequest> requests() const;
-    RecordedRequest lastRequest() const;  // default-constructed if nothing was received
+    RecordedRequest lastRequest() const; // default-constructed if nothing was received
     void clearRequests();
     bool waitForRequests(int count, int timeoutMs = 5000);
 
     QList<int> openStreams() const;
-    bool waitForStream(int timeoutMs = 5000);  // until at least one stream is open
+    bool waitForStream(int timeoutMs = 5000); // until at least one stream is open
     bool waitForStreamClosed(int id, int timeoutMs = 5000);
     void pushToStream(int id, QByteArray bytes);
     void pushToAllStreams(QByteArray bytes);

@@ -134,7 +134,8 @@ QCoro::Task<> postAndCheck(FakeMarketplaceServer *server, QNetworkAccessManager 
 
 } // namespace
 
-class TestFakeMarketplaceServer : public QObject {
+class TestFakeMarketplaceServer : public QObject
+{
     Q_OBJECT
 
 private Q_SLOTS:
@@ -297,9 +298,9 @@ void TestFakeMarketplaceServer::requestParsing_data()
         chunked += QByteArray::number(slice.size(), 16) + "\r\n" + slice + "\r\n";
     }
     chunked += "0\r\n\r\n";
-    QTest::newRow("10 MiB chunked")
-        << chunked << QByteArray("POST") << QByteArray("/api/photos") << false << QByteArray() << HeaderList()
-        << HeaderList{{"Host", "127.0.0.1"}, {"Transfer-Encoding", "chunked"}} << bigBody;
+    QTest::newRow("10 MiB chunked") << chunked << QByteArray("POST") << QByteArray("/api/photos") << false
+                                    << QByteArray() << HeaderList()
+                                    << HeaderList{{"Host", "127.0.0.1"}, {"Transfer-Encoding", "chunked"}} << bigBody;
 }
 
 void TestFakeMarketplaceServer::requestParsing()
@@ -329,7 +330,7 @@ void TestFakeMarketplaceServer::requestParsing()
     QCOMPARE(request.headers, headers);
     QCOMPARE(request.header("HOST"), QByteArray("127.0.0.1"));
     QVERIFY(!request.hasHeader("Cookie"));
-    QVERIFY(request.body == body);  // QCOMPARE would print megabytes
+    QVERIFY(request.body == body); // QCOMPARE would print megabytes
 
     const QByteArray response = receive(socket, [](const QByteArray &r) { return r.endsWith("}"); });
     QVERIFY2(response.startsWith("HTTP/1.1 404 Not Found\r\n"), response.constData());
@@ -349,7 +350,8 @@ void TestFakeMarketplaceServer::pipelinedRequestsAnsweredInOrder()
     QVERIFY(connectRaw(socket, server));
     socket.write("GET /first HTTP/1.1\r\nHost: x\r\n\r\n"
                  "POST /second HTTP/1.1\r\nHost: x\r\nContent-Length: 4\r\n\r\nabcd");
-    const QByteArray received = receive(socket, [](const QByteArray &r) { return r.count("HTTP/1.1 200 OK") == 2 && r.endsWith("}"); });
+    const QByteArray received =
+        receive(socket, [](const QByteArray &r) { return r.count("HTTP/1.1 200 OK") == 2 && r.endsWith("}"); });
 
     const qsizetype first = received.indexOf(R"({"n":1})");
     const qsizetype second = received.indexOf(R"({"n":2})");
@@ -376,7 +378,7 @@ void TestFakeMarketplaceServer::headDelay()
     clock.start();
     const ReplyPtr reply(nam.get(QNetworkRequest(server.url("/api/slow"))));
     QVERIFY(server.waitForRequests(1));
-    QVERIFY(!reply->isFinished());  // recorded on arrival, not when answered
+    QVERIFY(!reply->isFinished()); // recorded on arrival, not when answered
     QVERIFY(waitForFinished(reply.get()));
     QVERIFY2(clock.elapsed() >= 290, QByteArray::number(clock.elapsed()).constData());
     QCOMPARE(reply->error(), QNetworkReply::NoError);
@@ -409,8 +411,9 @@ void TestFakeMarketplaceServer::malformedInput_data()
 
     QTest::newRow("garbage request line") << QByteArray("HELLO THERE\r\n\r\n") << 400 << 0;
     QTest::newRow("binary junk") << QByteArray("\x16\x03\x01\x00\xa5\x01\x00\x00\xa1\x03\x03\n", 12) << 400 << 0;
-    QTest::newRow("bad chunk size")
-        << QByteArray("POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n\r\n") << 400 << 0;
+    QTest::newRow("bad chunk size") << QByteArray(
+        "POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nhello\r\n0\r\n\r\n")
+                                    << 400 << 0;
     QTest::newRow("chunk longer than announced")
         << QByteArray("POST /x HTTP/1.1\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nhello\r\n0\r\n\r\n") << 400 << 0;
     QTest::newRow("bad content-length") << QByteArray("POST /x HTTP/1.1\r\nContent-Length: 12abc\r\n\r\n") << 400 << 0;
@@ -438,7 +441,8 @@ void TestFakeMarketplaceServer::malformedInput()
     QCOMPARE(socket.state(), QAbstractSocket::UnconnectedState);
     const QByteArray expectedLine = "HTTP/1.1 " + QByteArray::number(status) + ' ';
     if (recorded > 0)
-        QVERIFY2(response.startsWith("HTTP/1.1 200 OK\r\n") && response.contains(R"({"ok":true})"), response.constData());
+        QVERIFY2(response.startsWith("HTTP/1.1 200 OK\r\n") && response.contains(R"({"ok":true})"),
+                 response.constData());
     QVERIFY2(response.contains(expectedLine), response.constData());
     QVERIFY(response.contains("\r\nConnection: close\r\n"));
     QCOMPARE(server.requests().size(), recorded);

@@ -27,7 +27,9 @@ template<class T>
 class Completer
 {
 public:
-    Completer() : m_state(std::make_shared<State>()) {}
+    Completer()
+        : m_state(std::make_shared<State>())
+    {}
 
     bool isCompleted() const { return m_state->value.has_value(); }
 

@@ -10,14 +10,12 @@ namespace porlu::core {
 AuthException::AuthException(QString message)
     : m_message(std::move(message))
     , m_what((u"Exception: "_qs + m_message).toStdString())
-{
-}
+{}
 
 OAuth2Exception::OAuth2Exception(QString message)
     : m_message(std::move(message))
     , m_what(m_message.toStdString())
-{
-}
+{}
 
 QString authErrorMessage(const std::exception_ptr &error)
 {

@@ -30,7 +30,7 @@ QCoro::Task<LoginResponse> IAuthService::loginWithDiscoverablePasskey()
 }
 
 QCoro::Task<LoginResponse> IAuthService::signupWithPasskey(std::optional<QString>, std::optional<QString>,
-                                                          std::optional<QString>, std::optional<QString>)
+                                                           std::optional<QString>, std::optional<QString>)
 {
     refuse();
     co_return LoginResponse{};

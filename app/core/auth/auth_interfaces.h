@@ -40,8 +40,9 @@ public:
     virtual QCoro::Task<bool> openExternalRegister();
     virtual QCoro::Task<LoginResponse> loginWithPasskey();
     virtual QCoro::Task<LoginResponse> loginWithDiscoverablePasskey();
-    virtual QCoro::Task<LoginResponse> signupWithPasskey(std::optional<QString> displayName, std::optional<QString> email,
-                                                         std::optional<QString> referrer, std::optional<QString> username);
+    virtual QCoro::Task<LoginResponse> signupWithPasskey(std::optional<QString> displayName,
+                                                         std::optional<QString> email, std::optional<QString> referrer,
+                                                         std::optional<QString> username);
     virtual QCoro::Task<LoginResponse> loginWithWallet();
     virtual QCoro::Task<> sendVerificationCode(QString email);
     virtual QCoro::Task<> verifyCode(QString email, QString code);

@@ -47,8 +47,7 @@ AuthRetryManager::AuthRetryManager(int maxAttempts, int initialDelayMs, int maxD
     , m_initialDelayMs(initialDelayMs)
     , m_maxDelayMs(maxDelayMs)
     , m_backoffFactor(backoffFactor)
-{
-}
+{}
 
 std::unique_ptr<AuthRetryManager> AuthRetryManager::forLogin()
 {
@@ -57,8 +56,13 @@ std::unique_ptr<AuthRetryManager> AuthRetryManager::forLogin()
 
 bool AuthRetryManager::shouldRetryByDefault(const QString &errorText)
 {
-    static const QStringList markers = {u"SocketException"_qs, u"TimeoutException"_qs, u"Connection refused"_qs,
-                                        u"500"_qs, u"502"_qs, u"503"_qs, u"504"_qs};
+    static const QStringList markers = {u"SocketException"_qs,
+                                        u"TimeoutException"_qs,
+                                        u"Connection refused"_qs,
+                                        u"500"_qs,
+                                        u"502"_qs,
+                                        u"503"_qs,
+                                        u"504"_qs};
     for (const QString &marker : markers) {
         if (errorText.contains(marker))
             return true;
@@ -94,8 +98,7 @@ bool AuthRetryManager::retryAfterFailure(const QString &label, int attempts, con
 AuthPerformanceMonitor::AuthPerformanceMonitor(AuthMonitoringSink &sink)
     : m_log(LoggerConfig::getLogger(u"AuthPerformanceMonitor"_qs))
     , m_sink(sink)
-{
-}
+{}
 
 QString AuthPerformanceMonitor::begin(const QString &name)
 {
@@ -107,8 +110,8 @@ QString AuthPerformanceMonitor::begin(const QString &name)
     return id;
 }
 
-QCoro::Task<> AuthPerformanceMonitor::finish(QString id, QString name, QDateTime start,
-                                             nlohmann::ordered_json metadata, std::exception_ptr failure)
+QCoro::Task<> AuthPerformanceMonitor::finish(QString id, QString name, QDateTime start, nlohmann::ordered_json metadata,
+                                             std::exception_ptr failure)
 {
     const QDateTime end = QDateTime::currentDateTime();
     const qint64 duration = start.msecsTo(end);
@@ -209,8 +212,7 @@ void AuthPerformanceMonitor::updateTrends(const QString &name)
 AuthMonitor::AuthMonitor(AuthMonitoringSink &sink)
     : m_log(LoggerConfig::getLogger(u"AuthMonitor"_qs))
     , m_sink(sink)
-{
-}
+{}
 
 QCoro::Task<> AuthMonitor::trackLoginAttempt(QString username)
 {
@@ -240,8 +242,8 @@ QCoro::Task<> AuthMonitor::trackLoginSuccess(QString userId, QString role)
 QCoro::Task<> AuthMonitor::trackLoginFailure(QString username, QString error)
 {
     ++m_failures;
-    m_log.warning(u"❌ 登入失敗: "_qs + username + u" - "_qs + error + u" (失敗率: "_qs
-                  + percent(m_failures, m_attempts) + u"%)"_qs);
+    m_log.warning(u"❌ 登入失敗: "_qs + username + u" - "_qs + error + u" (失敗率: "_qs + percent(m_failures, m_attempts)
+                  + u"%)"_qs);
     nlohmann::ordered_json data = nlohmann::ordered_json::object();
     data["username"] = utf8(username);
     data["error"] = utf8(error);
@@ -262,7 +264,6 @@ QCoro::Task<> AuthMonitor::sendToMonitoringService(QString type, nlohmann::order
 
 AuthErrorHandler::AuthErrorHandler()
     : m_log(LoggerConfig::getLogger(u"AuthErrorHandler"_qs))
-{
-}
+{}
 
 } // namespace porlu::core

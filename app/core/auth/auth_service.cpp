@@ -86,48 +86,38 @@ QString callerFrame()
 ProfileCacheService::ProfileCacheService(api::AuthApi &authApi)
     : m_authApi(authApi)
     , m_log(LoggerConfig::getLogger(u"ProfileCacheService"_qs))
-{
-}
+{}
 
 #define PORLU_LOGGED_CALL(call, success, failure)                                                                      \
     try {                                                                                                              \
         co_await call;                                                                                                 \
         m_log.info(success);                                                                                           \
     } catch (...) {                                                                                                    \
-        m_log.severe(failure + describeFailure(std::current_exception()));                                               \
+        m_log.severe(failure + describeFailure(std::current_exception()));                                             \
         throw;                                                                                                         \
     }
 
-QCoro::Task<> ProfileCacheService::verifyEmail(QString email, QString code)
-{
+QCoro::Task<> ProfileCacheService::verifyEmail(QString email, QString code){
     PORLU_LOGGED_CALL(m_authApi.verifyEmail(email, code), u"Email verified successfully for "_qs + email,
-                      u"Failed to verify email: "_qs)
-}
+                      u"Failed to verify email: "_qs)}
 
-QCoro::Task<> ProfileCacheService::resendVerificationEmail(QString email)
-{
-    PORLU_LOGGED_CALL(m_authApi.resendVerificationEmail(email), u"Verification email resent successfully to "_qs + email,
-                      u"Failed to resend verification email: "_qs)
-}
+QCoro::Task<> ProfileCacheService::resendVerificationEmail(QString email){
+    PORLU_LOGGED_CALL(m_authApi.resendVerificationEmail(email),
+                      u"Verification email resent successfully to "_qs + email,
+                      u"Failed to resend verification email: "_qs)}
 
-QCoro::Task<> ProfileCacheService::sendVerificationCode(QString email)
-{
+QCoro::Task<> ProfileCacheService::sendVerificationCode(QString email){
     PORLU_LOGGED_CALL(m_authApi.forgotPassword(email), u"Verification code sent successfully to "_qs + email,
-                      u"Failed to send verification code: "_qs)
-}
+                      u"Failed to send verification code: "_qs)}
 
-QCoro::Task<> ProfileCacheService::verifyCode(QString email, QString code)
-{
+QCoro::Task<> ProfileCacheService::verifyCode(QString email, QString code){
     PORLU_LOGGED_CALL(m_authApi.resetPasswordWithCode(email, code),
-                      u"Verification code verified successfully for "_qs + email, u"Failed to verify code: "_qs)
-}
+                      u"Verification code verified successfully for "_qs + email, u"Failed to verify code: "_qs)}
 
-QCoro::Task<> ProfileCacheService::resetPasswordWithCode(QString email, QString code)
-{
+QCoro::Task<> ProfileCacheService::resetPasswordWithCode(QString email, QString code){
     PORLU_LOGGED_CALL(m_authApi.resetPasswordWithCode(email, code),
                       u"Password reset successfully with code for "_qs + email,
-                      u"Failed to reset password with code: "_qs)
-}
+                      u"Failed to reset password with code: "_qs)}
 
 QCoro::Task<> ProfileCacheService::resetPassword(QString resetToken, QString newPassword)
 {
@@ -135,7 +125,8 @@ QCoro::Task<> ProfileCacheService::resetPassword(QString resetToken, QString new
     param.oldPassword = resetToken;
     param.newPassword = newPassword;
     param.confirmNewPassword = newPassword;
-    PORLU_LOGGED_CALL(m_authApi.resetPassword(param), u"Password reset successfully"_qs, u"Failed to reset password: "_qs)
+    PORLU_LOGGED_CALL(m_authApi.resetPassword(param), u"Password reset successfully"_qs,
+                      u"Failed to reset password: "_qs)
 }
 
 QCoro::Task<> ProfileCacheService::changePassword(QString oldPassword, QString newPassword)
@@ -151,8 +142,7 @@ QCoro::Task<> ProfileCacheService::changePassword(QString oldPassword, QString n
 AccountBindingService::AccountBindingService(api::AuthApi &authApi)
     : m_authApi(authApi)
     , m_log(LoggerConfig::getLogger(u"AccountBindingService"_qs))
-{
-}
+{}
 
 QCoro::Task<std::optional<api::LoginBindingsResponse>> AccountBindingService::getLoginBindings()
 {
@@ -174,11 +164,9 @@ QCoro::Task<> AccountBindingService::bindEmail(QString email, QString code)
     PORLU_LOGGED_CALL(m_authApi.bindEmail(param), u"Email bound successfully"_qs, u"Failed to bind email: "_qs)
 }
 
-QCoro::Task<> AccountBindingService::bindOAuth(api::BindOAuthParam param)
-{
+QCoro::Task<> AccountBindingService::bindOAuth(api::BindOAuthParam param){
     PORLU_LOGGED_CALL(m_authApi.bindOAuth(param), u"OAuth account bound successfully"_qs,
-                      u"Failed to bind OAuth account: "_qs)
-}
+                      u"Failed to bind OAuth account: "_qs)}
 
 QCoro::Task<> AccountBindingService::unbindOAuth(QString provider)
 {
@@ -198,8 +186,7 @@ AuthService::AuthService(AuthServiceDependencies dependencies, Clock clock, QObj
     , m_authApi(m_deps.authApi)
     , m_preferences(m_deps.preferences)
     , m_refreshService(m_deps.refreshService)
-{
-}
+{}
 
 void AuthService::cacheProfile(const api::UserInfo &user)
 {
@@ -236,7 +223,8 @@ QCoro::Task<> AuthService::clearTokenAcrossApiClients()
     }
     const auto cleared = co_await attempt(tokens->clearTokens());
     if (!cleared) {
-        m_log.warning(u"⚠️ 清除 API clients Token 失敗，至少清除 AuthApi header: "_qs + cleared.describe());
+        m_log.warning(u"⚠️ 清除 API clients Token 失敗，至少清除 AuthApi header: "_qs
+                      + cleared.describe());
         m_authApi.apiClient.defaultHeaderMap().remove(kAuthorization);
     }
 }
@@ -266,9 +254,8 @@ void AuthService::fetchLatestUserInfoAsync()
 {
     m_log.info(u"🔄 開始異步獲取最新用戶資訊..."_qs);
     QPointer<AuthService> self(this);
-    QTimer::singleShot(AuthTimings::current().profileRefreshDelayMs, this, [self] {
-        startDetached(runLatestUserInfoFetch(self), u"AuthService latest user info"_qs);
-    });
+    QTimer::singleShot(AuthTimings::current().profileRefreshDelayMs, this,
+                       [self] { startDetached(runLatestUserInfoFetch(self), u"AuthService latest user info"_qs); });
 }
 
 QCoro::Task<> AuthService::runLatestUserInfoFetch(QPointer<AuthService> self)
@@ -415,10 +402,12 @@ QCoro::Task<LoginResponse> AuthService::login(QString username, QString password
                 const auto restarted = co_await attempt(services->reinitialize());
                 if (!restarted)
                     m_log.warning(u"⚠️ [AUTH_SERVICE] Global services reinitialization failed (fallback), but "
-                                  "login continues: "_qs + restarted.describe());
+                                  "login continues: "_qs
+                                  + restarted.describe());
             }
         } else {
-            m_log.warning(u"⚠️ [AUTH_SERVICE] Context is not mounted, skipping global services reinitialization"_qs);
+            m_log.warning(
+                u"⚠️ [AUTH_SERVICE] Context is not mounted, skipping global services reinitialization"_qs);
         }
         co_return fallback;
     } catch (...) {
@@ -440,7 +429,8 @@ QCoro::Task<> AuthService::sendEmailLoginVerificationCode(QString email)
             m_log.info(u"✅ [EMAIL_LOGIN] 驗證碼傳送成功 (HTTP "_qs + QString::number(response.statusCode) + u")"_qs);
             co_return;
         }
-        m_log.warning(u"⚠️ [EMAIL_LOGIN] 驗證碼傳送失敗 (HTTP "_qs + QString::number(response.statusCode) + u")"_qs);
+        m_log.warning(u"⚠️ [EMAIL_LOGIN] 驗證碼傳送失敗 (HTTP "_qs + QString::number(response.statusCode)
+                      + u")"_qs);
         throw AuthException(u"Failed to send verification code (HTTP "_qs + QString::number(response.statusCode)
                             + u")"_qs);
     } catch (...) {
@@ -546,7 +536,8 @@ QCoro::Task<LoginResponse> AuthService::loginWithEmailVerificationCode(QString e
                 failure = std::current_exception();
             }
             if (failure)
-                m_log.warning(u"⚠️ 獲取用戶角色失敗，使用默認角色 USER: "_qs + describeFailure(failure));
+                m_log.warning(u"⚠️ 獲取用戶角色失敗，使用默認角色 USER: "_qs
+                              + describeFailure(failure));
             role = roleOf(fetched);
         }
         LoginResponse response;
@@ -657,9 +648,8 @@ QCoro::Task<LoginResponse> AuthService::getTokenByTokenId(QString tokenId)
 }
 
 QCoro::Task<LoginResponse> AuthService::signupWithPasskey(std::optional<QString> displayName,
-                                                         std::optional<QString> email,
-                                                         std::optional<QString> referrer,
-                                                         std::optional<QString> username)
+                                                          std::optional<QString> email, std::optional<QString> referrer,
+                                                          std::optional<QString> username)
 {
     m_log.info(u"🔐 [PASSKEY] Starting WebAuthn passkey signup"_qs);
     api::PasskeySignupOptionsRequest request;
@@ -822,8 +812,8 @@ QCoro::Task<> AuthService::logProfileDiagnostics()
     }
     const QString header = m_authApi.apiClient.defaultHeaderMap().value(kAuthorization);
     map["authHeaderPresent"] = !header.isEmpty();
-    map["authHeaderScheme"] = header.contains(u' ') ? nlohmann::ordered_json(header.section(u' ', 0, 0).toStdString())
-                                                    : nullptr;
+    map["authHeaderScheme"] =
+        header.contains(u' ') ? nlohmann::ordered_json(header.section(u' ', 0, 0).toStdString()) : nullptr;
     map["authHeaderLength"] = header.size();
     map["authApiBasePath"] = m_authApi.apiClient.basePath().toStdString();
     m_log.warning(u"Profile auth failure diagnostics: "_qs + QString::fromStdString(map.dump()));
@@ -901,7 +891,8 @@ QCoro::Task<> AuthService::clearSessionExtras(QString suffix)
         try {
             services->clearChatUnreadStateOnUserSwitch();
         } catch (...) {
-            m_log.warning(u"Failed to clear chat unread state "_qs + suffix + describeFailure(std::current_exception()));
+            m_log.warning(u"Failed to clear chat unread state "_qs + suffix
+                          + describeFailure(std::current_exception()));
         }
         const auto disposed = co_await attempt(services->dispose());
         if (!disposed)

@@ -23,7 +23,7 @@ struct UserProfileUpdateParam;
 struct BindOAuthParam;
 struct LoginBindingsResponse;
 struct UserInfo;
-}
+} // namespace porlu::api
 
 namespace porlu::core {
 
@@ -98,7 +98,9 @@ private:
 };
 
 // The account service: every sign-in method, the signed-in user's record, profile editing, sign-out.
-class AuthService : public QObject, public IAuthService
+class AuthService
+    : public QObject
+    , public IAuthService
 {
     Q_OBJECT
 

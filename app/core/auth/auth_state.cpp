@@ -4,8 +4,7 @@ namespace porlu::core {
 
 AuthState::AuthState(QObject *parent)
     : QObject(parent)
-{
-}
+{}
 
 void AuthState::login(QString token, QString userId, QString userRole)
 {

@@ -12,8 +12,7 @@ namespace porlu::core {
 CurrentUserProvider::CurrentUserProvider(IAuthService &auth, QObject *parent)
     : QObject(parent)
     , m_auth(auth)
-{
-}
+{}
 
 QCoro::Task<> CurrentUserProvider::refresh()
 {

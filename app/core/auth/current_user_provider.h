@@ -21,7 +21,11 @@ class CurrentUserProvider : public QObject
     Q_OBJECT
 
 public:
-    enum class Status { Loading, Data, Error };
+    enum class Status {
+        Loading,
+        Data,
+        Error
+    };
 
     explicit CurrentUserProvider(IAuthService &auth, QObject *parent = nullptr);
 

@@ -1,11 +1,11 @@
 #include "core/auth/external_register_service.h"
 
 #include "core/async/attempt.h"
-#include "porlu/config/app_settings.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/session_services.h"
 #include "core/services/user_preferences.h"
 #include "core/utils/logger_config.h"
+#include "porlu/config/app_settings.h"
 
 #include <QUrlQuery>
 
@@ -15,8 +15,7 @@ ExternalRegisterService::ExternalRegisterService(UserPreferences &preferences, I
     : m_preferences(preferences)
     , m_launcher(launcher)
     , m_log(LoggerConfig::getLogger(u"ExternalRegisterService"_qs))
-{
-}
+{}
 
 QCoro::Task<QString> ExternalRegisterService::currentLanguage()
 {
@@ -78,8 +77,7 @@ QCoro::Task<bool> ExternalRegisterService::openExternalRegister()
 OAuthAuthService::OAuthAuthService(ExternalRegisterService &externalRegister)
     : m_externalRegister(externalRegister)
     , m_log(LoggerConfig::getLogger(u"OAuthAuthService"_qs))
-{
-}
+{}
 
 QCoro::Task<bool> OAuthAuthService::openExternalRegister()
 {

@@ -35,8 +35,7 @@ OAuth2CallbackHandler::OAuth2CallbackHandler(OAuth2CallbackServices services, st
     : m_services(std::move(services))
     , m_arguments(std::move(arguments))
     , m_log(LoggerConfig::getLogger(u"OAuth2CallbackHandler"_qs))
-{
-}
+{}
 
 QCoro::Task<std::optional<AuthResult>> OAuth2CallbackHandler::checkCallbackOnStartup()
 {
@@ -67,7 +66,8 @@ QCoro::Task<std::optional<AuthResult>> OAuth2CallbackHandler::checkCallbackOnSta
                    + (result ? (result->isSuccess ? u"成功"_qs : u"失败"_qs) : u"null"_qs));
         co_return result;
     } catch (...) {
-        m_log.warning(u"⚠️ [CALLBACK_HANDLER] 檢查啟動回撥引數失敗: "_qs + describeFailure(std::current_exception()));
+        m_log.warning(u"⚠️ [CALLBACK_HANDLER] 檢查啟動回撥引數失敗: "_qs
+                      + describeFailure(std::current_exception()));
     }
     co_return std::nullopt;
 }

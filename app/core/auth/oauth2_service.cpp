@@ -64,8 +64,7 @@ OAuth2PendingSignIn::OAuth2PendingSignIn(ISecureStore &secureStore, IKeyValueSto
     : m_secureStore(secureStore)
     , m_store(store)
     , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
-{
-}
+{}
 
 QCoro::Task<> OAuth2PendingSignIn::begin(QString state)
 {
@@ -87,7 +86,7 @@ QCoro::Task<bool> OAuth2PendingSignIn::consume(QString state)
     const bool fresh = co_await isPending();
     const std::optional<QString> expected = co_await m_secureStore.read(kStateKey);
     co_await clear();
-    co_return fresh && expected && !expected->isEmpty() && sameSecret(*expected, state);
+    co_return fresh &&expected && !expected->isEmpty() && sameSecret(*expected, state);
 }
 
 QCoro::Task<> OAuth2PendingSignIn::clear()
@@ -101,8 +100,7 @@ OAuth2Service::OAuth2Service(api::Oauth2StandardApi &api, IUrlLauncher &launcher
     , m_launcher(launcher)
     , m_pending(pending)
     , m_log(LoggerConfig::getLogger(u"OAuth2Service"_qs))
-{
-}
+{}
 
 QString OAuth2Service::generateState()
 {

@@ -18,8 +18,7 @@ TelegramAuthService::TelegramAuthService(api::VerificationCodeLoginApi &verifica
     : m_verificationApi(verificationApi)
     , m_loginMethodsApi(loginMethodsApi)
     , m_log(LoggerConfig::getLogger(u"TelegramAuthService"_qs))
-{
-}
+{}
 
 QCoro::Task<QString> TelegramAuthService::resolveBotUsername()
 {
@@ -111,8 +110,7 @@ bool TelegramMiniAppAuthService::isInTelegram() const
 TelegramMiniAppDeepLinkService::TelegramMiniAppDeepLinkService(QUrl pageUrl, std::optional<QString> initData)
     : m_pageUrl(std::move(pageUrl))
     , m_initData(std::move(initData))
-{
-}
+{}
 
 QMap<QString, QString> TelegramMiniAppDeepLinkService::readQueryString(const std::optional<QString> &text)
 {

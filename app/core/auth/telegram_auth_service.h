@@ -11,7 +11,7 @@
 namespace porlu::api {
 class LoginMethodsApi;
 class VerificationCodeLoginApi;
-}
+} // namespace porlu::api
 
 namespace porlu::core {
 

@@ -28,15 +28,14 @@ std::optional<qint64> parseDecimal(const QString &text)
 
 } // namespace
 
-TokenManager::TokenManager(ApiClientWalk apiClients, UserPreferences &preferences,
-                           TokenRefreshService &refreshService, api::AuthApi &authApi)
+TokenManager::TokenManager(ApiClientWalk apiClients, UserPreferences &preferences, TokenRefreshService &refreshService,
+                           api::AuthApi &authApi)
     : m_apiClients(std::move(apiClients))
     , m_preferences(preferences)
     , m_refreshService(refreshService)
     , m_authApi(authApi)
     , m_log(LoggerConfig::getLogger(u"TokenManager"_qs))
-{
-}
+{}
 
 QCoro::Task<> TokenManager::setTokens(QString accessToken, std::optional<QString> refreshToken)
 {
@@ -94,7 +93,8 @@ void TokenManager::setAllApiClientHeaders(const QString &token)
                 log.warning(u"⚠️ 設定 "_qs + typeName + u" 認證頭時出現問題: "_qs + describeFailure(failure));
             });
     } catch (...) {
-        m_log.warning(u"⚠️ 設定API客戶端認證頭時出現問題: "_qs + describeFailure(std::current_exception()));
+        m_log.warning(u"⚠️ 設定API客戶端認證頭時出現問題: "_qs
+                      + describeFailure(std::current_exception()));
     }
 }
 
@@ -113,7 +113,8 @@ void TokenManager::clearAllApiClientHeaders()
                 log.warning(u"⚠️ 清除 "_qs + typeName + u" 認證頭時出現問題: "_qs + describeFailure(failure));
             });
     } catch (...) {
-        m_log.warning(u"⚠️ 清除API客戶端認證頭時出現問題: "_qs + describeFailure(std::current_exception()));
+        m_log.warning(u"⚠️ 清除API客戶端認證頭時出現問題: "_qs
+                      + describeFailure(std::current_exception()));
     }
 }
 
@@ -200,12 +201,15 @@ QCoro::Task<bool> TokenManager::compareUserIds(QString storedUserId, QString tok
         if (info && info->is_object() && info->contains("username") && (*info)["username"].is_string())
             confirmed = QString::fromStdString((*info)["username"].get<std::string>()) == tokenUserId;
     } catch (...) {
-        m_log.warning(u"⚠️ 透過使用者資訊驗證使用者身份時出錯: "_qs + describeFailure(std::current_exception()));
+        m_log.warning(u"⚠️ 透過使用者資訊驗證使用者身份時出錯: "_qs
+                      + describeFailure(std::current_exception()));
     }
     if (confirmed)
-        m_log.info(u"ℹ️ 使用者身份驗證：快取的使用者ID ("_qs + storedUserId + u") 與 Token 使用者名稱一致"_qs);
+        m_log.info(u"ℹ️ 使用者身份驗證：快取的使用者ID ("_qs + storedUserId
+                   + u") 與 Token 使用者名稱一致"_qs);
     else
-        m_log.info(u"ℹ️ 使用者身份驗證：快取的使用者ID是數字 ("_qs + storedUserId + u")，視為匹配（普通登入場景）"_qs);
+        m_log.info(u"ℹ️ 使用者身份驗證：快取的使用者ID是數字 ("_qs + storedUserId
+                   + u")，視為匹配（普通登入場景）"_qs);
     co_return true;
 }
 

@@ -41,8 +41,7 @@ SseManager::SseManager(SessionLinks session, QObject *parent)
     : QObject(parent)
     , m_session(std::move(session))
     , m_log(LoggerConfig::getLogger(u"SseManager"_qs))
-{
-}
+{}
 
 QCoro::Task<> SseManager::connect(QString token, QString userId)
 {
@@ -111,29 +110,43 @@ struct UnifiedAuthManager::RoadNames {
 
 const UnifiedAuthManager::RoadNames &UnifiedAuthManager::namesOf(Road road)
 {
-    static const RoadNames password{u"🔐 Starting unified login process: "_qs, u"login_auth_service"_qs, "username",
-                                    u"Authentication service login"_qs, u"login_state_update"_qs, QString(),
-                                    u"🎉 登入流程完成"_qs, u"❌ 登入流程失敗: "_qs};
-    static const RoadNames email{u"📧 [EMAIL_LOGIN] 使用信箱驗證碼登入: "_qs, u"email_login_verify_code"_qs, "email",
-                                 u"Email login verify code"_qs, u"email_login_state_update"_qs, u"email_login"_qs,
-                                 u"🎉 [EMAIL_LOGIN] 登入流程完成"_qs, u"❌ [EMAIL_LOGIN] 信箱驗證碼登入失敗: "_qs};
-    static const RoadNames telegram{u"📱 [TELEGRAM_BOT] 驗證驗證碼並完成登入"_qs, u"telegram_bot_verify_code"_qs, nullptr,
-                                    u"Telegram Bot verify code"_qs, u"telegram_bot_state_update"_qs,
-                                    u"telegram_bot"_qs, u"🎉 [TELEGRAM_BOT] 登入流程完成"_qs,
+    static const RoadNames password{u"🔐 Starting unified login process: "_qs,
+                                    u"login_auth_service"_qs,
+                                    "username",
+                                    u"Authentication service login"_qs,
+                                    u"login_state_update"_qs,
+                                    QString(),
+                                    u"🎉 登入流程完成"_qs,
+                                    u"❌ 登入流程失敗: "_qs};
+    static const RoadNames email{u"📧 [EMAIL_LOGIN] 使用信箱驗證碼登入: "_qs,
+                                 u"email_login_verify_code"_qs,
+                                 "email",
+                                 u"Email login verify code"_qs,
+                                 u"email_login_state_update"_qs,
+                                 u"email_login"_qs,
+                                 u"🎉 [EMAIL_LOGIN] 登入流程完成"_qs,
+                                 u"❌ [EMAIL_LOGIN] 信箱驗證碼登入失敗: "_qs};
+    static const RoadNames telegram{u"📱 [TELEGRAM_BOT] 驗證驗證碼並完成登入"_qs,
+                                    u"telegram_bot_verify_code"_qs,
+                                    nullptr,
+                                    u"Telegram Bot verify code"_qs,
+                                    u"telegram_bot_state_update"_qs,
+                                    u"telegram_bot"_qs,
+                                    u"🎉 [TELEGRAM_BOT] 登入流程完成"_qs,
                                     u"❌ [TELEGRAM_BOT] 驗證碼驗證失敗: "_qs};
     static const RoadNames oauth2{u"🔑 [GET_TOKEN_BY_ID] === 透過 tokenId 獲取 Token 並完成登入 ==="_qs,
-                                  u"oauth2_token_exchange"_qs, nullptr, u"OAuth2 token exchange"_qs,
-                                  u"oauth2_token_state_update"_qs, u"oauth2_token"_qs,
-                                  u"🎉 [GET_TOKEN_BY_ID] === OAuth2 Token 交换完成 ==="_qs, u"❌ OAuth2 Token 交换失败: "_qs};
+                                  u"oauth2_token_exchange"_qs,
+                                  nullptr,
+                                  u"OAuth2 token exchange"_qs,
+                                  u"oauth2_token_state_update"_qs,
+                                  u"oauth2_token"_qs,
+                                  u"🎉 [GET_TOKEN_BY_ID] === OAuth2 Token 交换完成 ==="_qs,
+                                  u"❌ OAuth2 Token 交换失败: "_qs};
     switch (road) {
-    case Road::Password:
-        return password;
-    case Road::EmailCode:
-        return email;
-    case Road::TelegramCode:
-        return telegram;
-    case Road::OAuth2:
-        break;
+    case Road::Password: return password;
+    case Road::EmailCode: return email;
+    case Road::TelegramCode: return telegram;
+    case Road::OAuth2: break;
     }
     return oauth2;
 }
@@ -150,8 +163,7 @@ UnifiedAuthManager::UnifiedAuthManager(UnifiedAuthServices services, QObject *pa
     , m_monitor(services.monitor)
     , m_performance(services.performance)
     , m_log(LoggerConfig::getLogger(u"UnifiedAuthManager"_qs))
-{
-}
+{}
 
 QCoro::Task<LoginResponse> UnifiedAuthManager::callService(Road road, QString first, QString second)
 {
@@ -168,8 +180,7 @@ QCoro::Task<LoginResponse> UnifiedAuthManager::callService(Road road, QString fi
         auto response = co_await m_authService.verifyTelegramBotCode(first, second);
         co_return response;
     }
-    case Road::OAuth2:
-        break;
+    case Road::OAuth2: break;
     }
     auto response = co_await m_authService.getTokenByTokenId(first);
     co_return response;
@@ -200,8 +211,8 @@ QCoro::Task<AuthResult> UnifiedAuthManager::signIn(Road road, QString first, QSt
         std::function<QCoro::Task<LoginResponse>()> retried = [retry, attempt, retryLabel] {
             return retry->executeWithRetry<LoginResponse>(attempt, retryLabel);
         };
-        const LoginResponse response = co_await m_performance.monitorOperation<LoginResponse>(retried, names.operation,
-                                                                                             metadata);
+        const LoginResponse response =
+            co_await m_performance.monitorOperation<LoginResponse>(retried, names.operation, metadata);
         if (!self)
             co_return AuthResult::failure(u"cancelled"_qs);
         if (road == Road::OAuth2)
@@ -326,7 +337,8 @@ QCoro::Task<int> UnifiedAuthManager::updateAllStates(LoginResponse response)
             clearFailure = std::current_exception();
         }
         if (clearFailure)
-            m_log.warning(u"⚠️ [UPDATE_STATES] 清除舊使用者資訊失敗（不阻斷登入）: "_qs + describeFailure(clearFailure));
+            m_log.warning(u"⚠️ [UPDATE_STATES] 清除舊使用者資訊失敗（不阻斷登入）: "_qs
+                          + describeFailure(clearFailure));
 
         // 1. Tokens.
         std::optional<QString> refresh;
@@ -362,7 +374,8 @@ QCoro::Task<int> UnifiedAuthManager::updateAllStates(LoginResponse response)
                 if (user)
                     co_await m_preferences.setUserInfo(user->toJson());
                 else
-                    m_log.warning(u"⚠️ [UPDATE_STATES] 無法獲取使用者資訊，使用 fallback role: "_qs + response.userRole);
+                    m_log.warning(u"⚠️ [UPDATE_STATES] 無法獲取使用者資訊，使用 fallback role: "_qs
+                                  + response.userRole);
                 const QString stored = co_await m_preferences.getCurrentUserRole();
                 if (stored != response.userRole.toUpper())
                     m_log.severe(u"❌ [UPDATE_STATES] 角色儲存驗證失敗: "_qs + stored);
@@ -504,10 +517,10 @@ QCoro::Task<> UnifiedAuthManager::logAuthState(QString label)
     } catch (...) {
         m_log.warning(u"⚠️ [AUTH_STATE] preference check failed: "_qs + describeFailure(std::current_exception()));
     }
-    m_log.info(u"📊 [AUTH_STATE] AuthState isAuthenticated="_qs
-               + (m_authState.isAuthenticated() ? u"true"_qs : u"false"_qs) + u", token "_qs
-               + (m_authState.token() ? u"present"_qs : u"absent"_qs) + u", userId="_qs
-               + m_authState.userId().value_or(u"null"_qs) + u", role="_qs + m_authState.userRole().value_or(u"null"_qs));
+    m_log.info(
+        u"📊 [AUTH_STATE] AuthState isAuthenticated="_qs + (m_authState.isAuthenticated() ? u"true"_qs : u"false"_qs)
+        + u", token "_qs + (m_authState.token() ? u"present"_qs : u"absent"_qs) + u", userId="_qs
+        + m_authState.userId().value_or(u"null"_qs) + u", role="_qs + m_authState.userRole().value_or(u"null"_qs));
     const bool loggedIn = co_await isLoggedIn();
     m_log.info(u"📊 [AUTH_STATE] isLoggedIn="_qs + (loggedIn ? u"true"_qs : u"false"_qs));
 }

@@ -72,7 +72,12 @@ public:
     QCoro::Task<bool> isLoggedIn();
 
 private:
-    enum class Road { Password, EmailCode, TelegramCode, OAuth2 };
+    enum class Road {
+        Password,
+        EmailCode,
+        TelegramCode,
+        OAuth2
+    };
     struct RoadNames;
     static const RoadNames &namesOf(Road road);
 

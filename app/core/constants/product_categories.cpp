@@ -12,11 +12,28 @@ using E = ProductCategoryEnum;
 using l10n::AppLocalizations;
 
 constexpr std::array<QStringView, 22> kWireTexts = {
-    u"ELECTRONICS", u"MOBILE",    u"CLOTHING",    u"SHOES",           u"BAGS",
-    u"BEAUTY",      u"HEALTH",    u"FOOD",        u"HOME",            u"FURNITURE",
-    u"BABY",        u"TOYS",      u"PET_SUPPLIES", u"SPORTS",         u"OUTDOOR",
-    u"AUTOMOTIVE",  u"BOOKS",     u"SECOND_HAND", u"DIGITAL_SERVICE", u"CREATOR_SUBSCRIPTION",
-    u"OTHER",       u"unknown_default_open_api",
+    u"ELECTRONICS",
+    u"MOBILE",
+    u"CLOTHING",
+    u"SHOES",
+    u"BAGS",
+    u"BEAUTY",
+    u"HEALTH",
+    u"FOOD",
+    u"HOME",
+    u"FURNITURE",
+    u"BABY",
+    u"TOYS",
+    u"PET_SUPPLIES",
+    u"SPORTS",
+    u"OUTDOOR",
+    u"AUTOMOTIVE",
+    u"BOOKS",
+    u"SECOND_HAND",
+    u"DIGITAL_SERVICE",
+    u"CREATOR_SUBSCRIPTION",
+    u"OTHER",
+    u"unknown_default_open_api",
 };
 
 struct Row {
@@ -73,24 +90,43 @@ const QHash<QString, E> &alternativeNames()
 {
     static const QHash<QString, E> names = {
         {QStringLiteral("电子产品"), E::ELECTRONICS},
-        {QStringLiteral("手机"), E::MOBILE}, {QStringLiteral("手机与配件"), E::MOBILE},
-        {QStringLiteral("服饰"), E::CLOTHING}, {QStringLiteral("服装鞋帽"), E::CLOTHING},
+        {QStringLiteral("手机"), E::MOBILE},
+        {QStringLiteral("手机与配件"), E::MOBILE},
+        {QStringLiteral("服饰"), E::CLOTHING},
+        {QStringLiteral("服装鞋帽"), E::CLOTHING},
         {QStringLiteral("鞋子"), E::SHOES},
-        {QStringLiteral("包包"), E::BAGS}, {QStringLiteral("包包与配件"), E::BAGS},
-        {QStringLiteral("美妆"), E::BEAUTY}, {QStringLiteral("美妆护理"), E::BEAUTY},
-        {QStringLiteral("保健与保养"), E::HEALTH}, {QStringLiteral("健康"), E::HEALTH},
-        {QStringLiteral("食品与饮料"), E::FOOD}, {QStringLiteral("食品饮料"), E::FOOD}, {QStringLiteral("食品"), E::FOOD},
-        {QStringLiteral("居家"), E::HOME}, {QStringLiteral("家居生活"), E::HOME}, {QStringLiteral("家居用品"), E::HOME},
-        {QStringLiteral("家具"), E::FURNITURE}, {QStringLiteral("家具与装饰"), E::FURNITURE},
-        {QStringLiteral("婴儿用品"), E::BABY}, {QStringLiteral("婴幼儿用品"), E::BABY},
-        {QStringLiteral("玩具"), E::TOYS}, {QStringLiteral("玩具与游戏"), E::TOYS},
+        {QStringLiteral("包包"), E::BAGS},
+        {QStringLiteral("包包与配件"), E::BAGS},
+        {QStringLiteral("美妆"), E::BEAUTY},
+        {QStringLiteral("美妆护理"), E::BEAUTY},
+        {QStringLiteral("保健与保养"), E::HEALTH},
+        {QStringLiteral("健康"), E::HEALTH},
+        {QStringLiteral("食品与饮料"), E::FOOD},
+        {QStringLiteral("食品饮料"), E::FOOD},
+        {QStringLiteral("食品"), E::FOOD},
+        {QStringLiteral("居家"), E::HOME},
+        {QStringLiteral("家居生活"), E::HOME},
+        {QStringLiteral("家居用品"), E::HOME},
+        {QStringLiteral("家具"), E::FURNITURE},
+        {QStringLiteral("家具与装饰"), E::FURNITURE},
+        {QStringLiteral("婴儿用品"), E::BABY},
+        {QStringLiteral("婴幼儿用品"), E::BABY},
+        {QStringLiteral("玩具"), E::TOYS},
+        {QStringLiteral("玩具与游戏"), E::TOYS},
         {QStringLiteral("宠物用品"), E::PET_SUPPLIES},
-        {QStringLiteral("运动"), E::SPORTS}, {QStringLiteral("运动用品"), E::SPORTS}, {QStringLiteral("运动健身"), E::SPORTS},
-        {QStringLiteral("户外"), E::OUTDOOR}, {QStringLiteral("户外与旅游"), E::OUTDOOR},
-        {QStringLiteral("汽车用品"), E::AUTOMOTIVE}, {QStringLiteral("汽机车与配件"), E::AUTOMOTIVE},
-        {QStringLiteral("书籍"), E::BOOKS}, {QStringLiteral("书籍与文具"), E::BOOKS}, {QStringLiteral("图书文具"), E::BOOKS},
+        {QStringLiteral("运动"), E::SPORTS},
+        {QStringLiteral("运动用品"), E::SPORTS},
+        {QStringLiteral("运动健身"), E::SPORTS},
+        {QStringLiteral("户外"), E::OUTDOOR},
+        {QStringLiteral("户外与旅游"), E::OUTDOOR},
+        {QStringLiteral("汽车用品"), E::AUTOMOTIVE},
+        {QStringLiteral("汽机车与配件"), E::AUTOMOTIVE},
+        {QStringLiteral("书籍"), E::BOOKS},
+        {QStringLiteral("书籍与文具"), E::BOOKS},
+        {QStringLiteral("图书文具"), E::BOOKS},
         {QStringLiteral("二手商品"), E::SECOND_HAND},
-        {QStringLiteral("创作者订阅"), E::CREATOR_SUBSCRIPTION}, {QStringLiteral("創作者訂閱"), E::CREATOR_SUBSCRIPTION},
+        {QStringLiteral("创作者订阅"), E::CREATOR_SUBSCRIPTION},
+        {QStringLiteral("創作者訂閱"), E::CREATOR_SUBSCRIPTION},
         {QStringLiteral("其他"), E::OTHER},
     };
     return names;
@@ -155,7 +191,7 @@ const QList<ProductCategoryEnum> &ProductCategoryEnum::values()
 QString ProductCategory::toString() const
 {
     return QStringLiteral("ProductCategory(name: ") + name + QStringLiteral(", enumValue: ")
-        + (enumValue ? enumValue->wireText() : QStringLiteral("null")) + u')';
+           + (enumValue ? enumValue->wireText() : QStringLiteral("null")) + u')';
 }
 
 size_t qHash(const ProductCategory &category, size_t seed)
@@ -240,48 +276,27 @@ QString ProductCategories::getLocalizedCategoryNameByEnum(const AppLocalizations
 {
     // Differs from the localized list for SPORTS, OUTDOOR, AUTOMOTIVE and BOOKS, as product pages show them.
     switch (value.value()) {
-    case E::FOOD:
-        return l10n.foodAndBeverage();
-    case E::ELECTRONICS:
-        return l10n.electronics();
-    case E::MOBILE:
-        return l10n.categoryMobileAndAccessories();
-    case E::CLOTHING:
-        return l10n.clothing();
-    case E::SHOES:
-        return l10n.shoes();
-    case E::BAGS:
-        return l10n.bagsAndAccessories();
-    case E::BEAUTY:
-        return l10n.beauty();
-    case E::HEALTH:
-        return l10n.healthAndWellness();
-    case E::HOME:
-        return l10n.homeAndLiving();
-    case E::FURNITURE:
-        return l10n.furnitureAndDecoration();
-    case E::BABY:
-        return l10n.babyProducts();
-    case E::TOYS:
-        return l10n.toysAndGames();
-    case E::PET_SUPPLIES:
-        return l10n.petSupplies();
-    case E::SPORTS:
-        return l10n.sportsOutdoor();
-    case E::OUTDOOR:
-        return l10n.productSportsFitness();
-    case E::AUTOMOTIVE:
-        return l10n.productAutoAccessories();
-    case E::BOOKS:
-        return l10n.booksStationery();
-    case E::SECOND_HAND:
-        return l10n.secondHand();
-    case E::CREATOR_SUBSCRIPTION:
-        return l10n.creatorSubscriptionCategory();
-    case E::OTHER:
-        return l10n.other();
-    default:
-        return value.wireText();
+    case E::FOOD: return l10n.foodAndBeverage();
+    case E::ELECTRONICS: return l10n.electronics();
+    case E::MOBILE: return l10n.categoryMobileAndAccessories();
+    case E::CLOTHING: return l10n.clothing();
+    case E::SHOES: return l10n.shoes();
+    case E::BAGS: return l10n.bagsAndAccessories();
+    case E::BEAUTY: return l10n.beauty();
+    case E::HEALTH: return l10n.healthAndWellness();
+    case E::HOME: return l10n.homeAndLiving();
+    case E::FURNITURE: return l10n.furnitureAndDecoration();
+    case E::BABY: return l10n.babyProducts();
+    case E::TOYS: return l10n.toysAndGames();
+    case E::PET_SUPPLIES: return l10n.petSupplies();
+    case E::SPORTS: return l10n.sportsOutdoor();
+    case E::OUTDOOR: return l10n.productSportsFitness();
+    case E::AUTOMOTIVE: return l10n.productAutoAccessories();
+    case E::BOOKS: return l10n.booksStationery();
+    case E::SECOND_HAND: return l10n.secondHand();
+    case E::CREATOR_SUBSCRIPTION: return l10n.creatorSubscriptionCategory();
+    case E::OTHER: return l10n.other();
+    default: return value.wireText();
     }
 }
 

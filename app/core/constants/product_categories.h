@@ -16,7 +16,8 @@ namespace porlu::core {
 // The server's product categories as the wire carries them, shaped like the REST client's generated
 // vocabularies (value(), wireText(), fromWireText(), values()), so that the generated ProductCategoryEnum
 // replaces this one by a using-declaration once the products API declares it.
-class ProductCategoryEnum {
+class ProductCategoryEnum
+{
 public:
     enum Value : quint16 {
         ELECTRONICS,
@@ -44,7 +45,9 @@ public:
     };
 
     constexpr ProductCategoryEnum() = default;
-    constexpr ProductCategoryEnum(Value value) : m_value(value) {} // NOLINT(google-explicit-constructor)
+    constexpr ProductCategoryEnum(Value value)
+        : m_value(value)
+    {} // NOLINT(google-explicit-constructor)
     constexpr Value value() const { return m_value; }
     QString wireText() const;
     QString toString() const { return wireText(); }
@@ -79,7 +82,8 @@ size_t qHash(const ProductCategory &category, size_t seed = 0);
 
 // The client's fixed table of product categories (21 rows, "all" first; DIGITAL_SERVICE has none) and
 // the names under which stored data and filters refer to them.
-class ProductCategories {
+class ProductCategories
+{
 public:
     // The rows with their keys ("petSupplies") as names and the current locale's texts as display names.
     static QList<ProductCategory> getLocalizedCategories(const l10n::AppLocalizations &l10n);

@@ -17,8 +17,7 @@ class ServiceNotRegistered : public std::logic_error
 public:
     explicit ServiceNotRegistered(const char *typeName)
         : std::logic_error(std::string("No service is registered as ") + typeName)
-    {
-    }
+    {}
 };
 
 // The process-wide registry of services, managers and endpoint classes, keyed by the type they are

@@ -20,9 +20,15 @@ using api::Json;
 
 namespace {
 
-Json text(const std::optional<QString> &v) { return v ? Json(v->toStdString()) : Json(nullptr); }
+Json text(const std::optional<QString> &v)
+{
+    return v ? Json(v->toStdString()) : Json(nullptr);
+}
 
-QString localIso(const QDateTime &t) { return t.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz")); }
+QString localIso(const QDateTime &t)
+{
+    return t.toLocalTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss.zzz"));
+}
 
 bool platformHasNetwork()
 {
@@ -36,7 +42,8 @@ bool platformHasNetwork()
 
 QString ErrorLogModel::makeErrorId(qint64 ms)
 {
-    return QStringLiteral("ERR_") + QString::number(ms) + u'_' + QStringLiteral("%1").arg(ms % 10000, 4, 10, QLatin1Char('0'));
+    return QStringLiteral("ERR_") + QString::number(ms) + u'_'
+           + QStringLiteral("%1").arg(ms % 10000, 4, 10, QLatin1Char('0'));
 }
 
 ErrorLogModel ErrorLogModel::createError(std::optional<QString> appVersion, std::optional<Json> context,

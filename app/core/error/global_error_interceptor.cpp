@@ -8,9 +8,9 @@
 
 #include <QCryptographicHash>
 
-#include <cxxabi.h>
 #include <cstdio>
 #include <cstdlib>
+#include <cxxabi.h>
 #include <memory>
 #include <typeinfo>
 
@@ -35,9 +35,10 @@ ErrorDescription ErrorDescription::of(std::exception_ptr error)
 }
 
 GlobalErrorInterceptor::GlobalErrorInterceptor(ErrorLogUploadService &upload, PwaLogUploadService &ring)
-    : m_log(LoggerConfig::getLogger(QStringLiteral("GlobalErrorInterceptor"))), m_upload(upload), m_ring(ring)
-{
-}
+    : m_log(LoggerConfig::getLogger(QStringLiteral("GlobalErrorInterceptor")))
+    , m_upload(upload)
+    , m_ring(ring)
+{}
 
 QString GlobalErrorInterceptor::errorKey(const QString &source, const QString &text)
 {
@@ -84,9 +85,9 @@ QCoro::Task<> GlobalErrorInterceptor::handleGeneralError(ErrorDescription error,
         co_return;
     // Counted before the wait, so a burst arriving meanwhile is judged against this one.
     updateErrorStats(key);
-    const auto added = co_await attempt(
-        m_upload.addError(std::nullopt, error.typeName, u"一般錯誤: "_qs + error.text, u"Zone"_qs,
-                          stackTrace.isEmpty() ? std::nullopt : std::optional<QString>(stackTrace)));
+    const auto added =
+        co_await attempt(m_upload.addError(std::nullopt, error.typeName, u"一般錯誤: "_qs + error.text, u"Zone"_qs,
+                                           stackTrace.isEmpty() ? std::nullopt : std::optional<QString>(stackTrace)));
     if (!added) {
         m_log.severe(u"❌ 處理一般錯誤失敗: "_qs + added.describe());
         co_return;
@@ -97,7 +98,7 @@ QCoro::Task<> GlobalErrorInterceptor::handleGeneralError(ErrorDescription error,
 void GlobalErrorInterceptor::onToolkitError(const ToolkitErrorReport &report)
 {
     m_log.severe(QStringLiteral("🎨 Tovin錯誤: ") + report.exception);
-    auto task = uploadToolkitError(report);  // never fails; not awaited
+    auto task = uploadToolkitError(report); // never fails; not awaited
     Q_UNUSED(task);
     if (m_presenter) {
         m_presenter(report);

@@ -7,9 +7,9 @@
 #include "core/router/routes.h"
 #include "core/utils/logger_config.h"
 
+#include "localizations_scope.h"
 #include "porlu/api/api_exception.h"
 #include "porlu/api/errors.h"
-#include "localizations_scope.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
@@ -36,14 +36,22 @@ Logger &log403()
 const QStringList &textMarkers()
 {
     static const QStringList markers = {
-        u"forbidden"_qs,         u"unauthorized"_qs,
-        u"unauthenticated"_qs,   u"access denied"_qs,
-        u"權限不足"_qs,          u"未授權"_qs,
-        u"未登入"_qs,            u"禁止訪問"_qs,
-        u"未登入或 登入已過期"_qs, u"未登入或登入已過期"_qs,
-        u"登入已過期"_qs,        u"token expired"_qs,
-        u"not signed in"_qs,     u"session has expired"_qs,
-        u"session expired"_qs,   u"sign in again"_qs,
+        u"forbidden"_qs,
+        u"unauthorized"_qs,
+        u"unauthenticated"_qs,
+        u"access denied"_qs,
+        u"權限不足"_qs,
+        u"未授權"_qs,
+        u"未登入"_qs,
+        u"禁止訪問"_qs,
+        u"未登入或 登入已過期"_qs,
+        u"未登入或登入已過期"_qs,
+        u"登入已過期"_qs,
+        u"token expired"_qs,
+        u"not signed in"_qs,
+        u"session has expired"_qs,
+        u"session expired"_qs,
+        u"sign in again"_qs,
         u"authentication failed"_qs,
     };
     return markers;
@@ -108,8 +116,8 @@ QCoro::Task<> Unified403Handler::handle403Error(QPointer<QWidget> context, bool 
         else
             co_await navigateToLogin();
     } catch (...) {
-        log403().severe(u"Exception occurred while handling auth error: "_qs +
-                        describeFailure(std::current_exception()));
+        log403().severe(u"Exception occurred while handling auth error: "_qs
+                        + describeFailure(std::current_exception()));
     }
     g_handling403 = false;
 }
@@ -187,13 +195,12 @@ QCoro::Task<> UserIdentityMismatchHandler::handleIdentityMismatch(QString cached
             co_await ServiceLocator::instance().get<AppRouter>().replaceAll(std::move(stack));
             logger.info(u"Successfully navigated to login page"_qs);
         } catch (...) {
-            logger.severe(u"Failed to navigate with AppRouter: "_qs +
-                          describeFailure(std::current_exception()));
+            logger.severe(u"Failed to navigate with AppRouter: "_qs + describeFailure(std::current_exception()));
             logger.warning(u"Navigator not available, cannot navigate to login page"_qs);
         }
     } catch (...) {
-        logger.severe(u"Exception occurred while handling identity mismatch: "_qs +
-                      describeFailure(std::current_exception()));
+        logger.severe(u"Exception occurred while handling identity mismatch: "_qs
+                      + describeFailure(std::current_exception()));
     }
     g_handlingMismatch = false;
 }

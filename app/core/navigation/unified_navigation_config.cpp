@@ -14,8 +14,8 @@ namespace {
 UnifiedNavigationConfig::Config create(QList<UnifiedTabType> tabs, int initialIndex,
                                        UnifiedNavigationConfig::PageBuilder pageBuilder)
 {
-    return NavigationFactory::createSimpleNavigation<UnifiedTabType>(std::move(tabs), std::move(pageBuilder),
-                                                                     &getLabel, &getIcon, initialIndex);
+    return NavigationFactory::createSimpleNavigation<UnifiedTabType>(std::move(tabs), std::move(pageBuilder), &getLabel,
+                                                                     &getIcon, initialIndex);
 }
 
 } // namespace
@@ -50,21 +50,15 @@ QString getLabel(UnifiedTabType tab)
     const auto &l = l10n::catalogue();
     switch (tab) {
     case UnifiedTabType::product:
-    case UnifiedTabType::products:
-        return l.products();
+    case UnifiedTabType::products: return l.products();
     case UnifiedTabType::orders:
     case UnifiedTabType::sellerOrders:
-    case UnifiedTabType::deliveryOrders:
-        return l.orders();
-    case UnifiedTabType::wallet:
-        return l.wallet();
-    case UnifiedTabType::profile:
-        return l.profile();
+    case UnifiedTabType::deliveryOrders: return l.orders();
+    case UnifiedTabType::wallet: return l.wallet();
+    case UnifiedTabType::profile: return l.profile();
     case UnifiedTabType::sellerHome:
-    case UnifiedTabType::deliveryHome:
-        return l.home();
-    case UnifiedTabType::earnings:
-        return l.earnings();
+    case UnifiedTabType::deliveryHome: return l.home();
+    case UnifiedTabType::earnings: return l.earnings();
     }
     return {};
 }
@@ -72,25 +66,16 @@ QString getLabel(UnifiedTabType tab)
 QString getIcon(UnifiedTabType tab)
 {
     switch (tab) {
-    case UnifiedTabType::product:
-        return u"storefront_rounded"_qs;
-    case UnifiedTabType::orders:
-        return u"receipt_long_rounded"_qs;
-    case UnifiedTabType::wallet:
-        return u"account_balance_wallet_rounded"_qs;
-    case UnifiedTabType::profile:
-        return u"person_rounded"_qs;
+    case UnifiedTabType::product: return u"storefront_rounded"_qs;
+    case UnifiedTabType::orders: return u"receipt_long_rounded"_qs;
+    case UnifiedTabType::wallet: return u"account_balance_wallet_rounded"_qs;
+    case UnifiedTabType::profile: return u"person_rounded"_qs;
     case UnifiedTabType::sellerHome:
-    case UnifiedTabType::deliveryHome:
-        return u"home_rounded"_qs;
-    case UnifiedTabType::products:
-        return u"inventory_2_rounded"_qs;
-    case UnifiedTabType::sellerOrders:
-        return u"shopping_bag_rounded"_qs;
-    case UnifiedTabType::deliveryOrders:
-        return u"local_shipping_rounded"_qs;
-    case UnifiedTabType::earnings:
-        return u"payments_rounded"_qs;
+    case UnifiedTabType::deliveryHome: return u"home_rounded"_qs;
+    case UnifiedTabType::products: return u"inventory_2_rounded"_qs;
+    case UnifiedTabType::sellerOrders: return u"shopping_bag_rounded"_qs;
+    case UnifiedTabType::deliveryOrders: return u"local_shipping_rounded"_qs;
+    case UnifiedTabType::earnings: return u"payments_rounded"_qs;
     }
     return {};
 }
@@ -102,8 +87,8 @@ QList<UnifiedTabType> UnifiedNavigationConfig::userTabs()
 
 QList<UnifiedTabType> UnifiedNavigationConfig::sellerTabs()
 {
-    return {UnifiedTabType::sellerHome, UnifiedTabType::products, UnifiedTabType::sellerOrders,
-            UnifiedTabType::wallet, UnifiedTabType::profile};
+    return {UnifiedTabType::sellerHome, UnifiedTabType::products, UnifiedTabType::sellerOrders, UnifiedTabType::wallet,
+            UnifiedTabType::profile};
 }
 
 QList<UnifiedTabType> UnifiedNavigationConfig::deliveryTabs()
@@ -112,8 +97,7 @@ QList<UnifiedTabType> UnifiedNavigationConfig::deliveryTabs()
             UnifiedTabType::profile};
 }
 
-UnifiedNavigationConfig::Config UnifiedNavigationConfig::createUserNavigation(int initialIndex,
-                                                                              PageBuilder pageBuilder)
+UnifiedNavigationConfig::Config UnifiedNavigationConfig::createUserNavigation(int initialIndex, PageBuilder pageBuilder)
 {
     return create(userTabs(), initialIndex, std::move(pageBuilder));
 }

@@ -16,7 +16,7 @@ namespace porlu::core {
 // form, "_rounded" the rounded form, "_outlined" / "_outline" the outlined form.
 struct NavigationDestination {
     QString key;
-    QString icon;         // shown when not selected
+    QString icon; // shown when not selected
     QString selectedIcon;
     QString label;
     int iconSize = 22;
@@ -59,8 +59,7 @@ public:
         , m_labelFunction(std::move(labelFunction))
         , m_iconFunction(std::move(iconFunction))
         , m_initialIndex(initialIndex)
-    {
-    }
+    {}
 
     const QList<Tab> &tabs() const { return m_tabs; }
     int initialIndex() const override { return m_initialIndex; }

@@ -5,8 +5,8 @@
 namespace porlu::core {
 
 namespace {
-constexpr std::array<const char *, 10> kNames = {"product",      "orders",       "wallet",         "profile",
-                                                 "sellerHome",   "products",     "sellerOrders",   "deliveryHome",
+constexpr std::array<const char *, 10> kNames = {"product",        "orders",   "wallet",       "profile",
+                                                 "sellerHome",     "products", "sellerOrders", "deliveryHome",
                                                  "deliveryOrders", "earnings"};
 }
 

@@ -76,8 +76,7 @@ AvatarProvider::AvatarProvider(UserPreferences &preferences, IAuthService *authS
     : QObject(parent)
     , m_preferences(preferences)
     , m_authService(authService)
-{
-}
+{}
 
 void AvatarProvider::announce(const AvatarUpdateEvent &event)
 {

@@ -39,27 +39,41 @@ QCoro::Task<QString> currentRole(UserPreferences *preferences)
 AdminRouteGuard::AdminRouteGuard(UserPreferences *preferences)
     : m_preferences(preferences)
     , m_log(LoggerConfig::getLogger(u"AdminRouteGuard"_qs))
-{
-}
+{}
 
 const QStringList &AdminRouteGuard::adminRouteNames()
 {
     static const QStringList names = {
-        u"AdminShellRoute"_qs, u"UserManagementRoute"_qs,
-        u"AdminMessageRoute"_qs, u"AdminProductManagementRoute"_qs,
-        u"StoreManagementRoute"_qs, u"OrderManagementRoute"_qs,
-        u"WithdrawManagementRoute"_qs, u"RechargeManagementRoute"_qs,
-        u"StakeManagementRoute"_qs, u"DisputeManagementRoute"_qs,
-        u"CustomerIssueManagementRoute"_qs, u"DeliveryManagementRoute"_qs,
-        u"ReviewManagementRoute"_qs, u"StatisticsRoute"_qs,
-        u"DeliveryServiceManagementRoute"_qs, u"AutoReplyConfigRoute"_qs,
-        u"FileManagementRoute"_qs, u"AppVersionManagementRoute"_qs,
-        u"UserDetailRoute"_qs, u"AdminTransactionDetailRoute"_qs,
-        u"DisputeDetailRoute"_qs, u"DeliveryDetailRoute"_qs,
-        u"ReviewDetailRoute"_qs, u"AdminReportsRoute"_qs,
-        u"AdminPromoCodesEntryRoute"_qs, u"BettingMarketsManagementRoute"_qs,
-        u"BettingRecordsManagementRoute"_qs, u"KnowledgeManagementRoute"_qs,
-        u"TGGroupMonitorRoute"_qs, u"TGActivityManagementRoute"_qs,
+        u"AdminShellRoute"_qs,
+        u"UserManagementRoute"_qs,
+        u"AdminMessageRoute"_qs,
+        u"AdminProductManagementRoute"_qs,
+        u"StoreManagementRoute"_qs,
+        u"OrderManagementRoute"_qs,
+        u"WithdrawManagementRoute"_qs,
+        u"RechargeManagementRoute"_qs,
+        u"StakeManagementRoute"_qs,
+        u"DisputeManagementRoute"_qs,
+        u"CustomerIssueManagementRoute"_qs,
+        u"DeliveryManagementRoute"_qs,
+        u"ReviewManagementRoute"_qs,
+        u"StatisticsRoute"_qs,
+        u"DeliveryServiceManagementRoute"_qs,
+        u"AutoReplyConfigRoute"_qs,
+        u"FileManagementRoute"_qs,
+        u"AppVersionManagementRoute"_qs,
+        u"UserDetailRoute"_qs,
+        u"AdminTransactionDetailRoute"_qs,
+        u"DisputeDetailRoute"_qs,
+        u"DeliveryDetailRoute"_qs,
+        u"ReviewDetailRoute"_qs,
+        u"AdminReportsRoute"_qs,
+        u"AdminPromoCodesEntryRoute"_qs,
+        u"BettingMarketsManagementRoute"_qs,
+        u"BettingRecordsManagementRoute"_qs,
+        u"KnowledgeManagementRoute"_qs,
+        u"TGGroupMonitorRoute"_qs,
+        u"TGActivityManagementRoute"_qs,
         u"AdminDemandPoolRoute"_qs,
     };
     return names;
@@ -86,8 +100,7 @@ void AdminRouteGuard::redirectLater(AppRouter &router, QString path, QString suc
 QCoro::Task<> AdminRouteGuard::onNavigation(std::shared_ptr<NavigationResolver> resolver, AppRouter &router)
 {
     const QString target = resolver->route().name();
-    m_log.info(u"🛡️ [ADMIN_GUARD] Checking navigation: "_qs + router.currentRouteName() +
-               u" -> "_qs + target);
+    m_log.info(u"🛡️ [ADMIN_GUARD] Checking navigation: "_qs + router.currentRouteName() + u" -> "_qs + target);
     const auto storedRole = co_await attempt(currentRole(m_preferences));
     if (!storedRole) {
         m_log.severe(u"❌ [ADMIN_GUARD] Admin route guard check failed: "_qs + storedRole.describe());
@@ -102,14 +115,15 @@ QCoro::Task<> AdminRouteGuard::onNavigation(std::shared_ptr<NavigationResolver> 
             m_log.info(u"✅ [ADMIN_GUARD] Admin accessing allowed route, allowing: "_qs + target);
             resolver->next(true);
         } else {
-            m_log.warning(u"⚠️ [ADMIN_GUARD] Admin trying to access non-admin route, redirecting to /admin: "_qs +
-                          target);
+            m_log.warning(u"⚠️ [ADMIN_GUARD] Admin trying to access non-admin route, redirecting to /admin: "_qs
+                          + target);
             resolver->next(true);
             redirectLater(router, u"/admin"_qs, u"✅ [ADMIN_GUARD] Successfully navigated to /admin"_qs,
                           u"❌ [ADMIN_GUARD] Navigation to /admin failed: "_qs);
         }
     } else if (isAdminRoute(target)) {
-        m_log.warning(u"⚠️ [ADMIN_GUARD] Non-admin trying to access admin route, redirecting to /home: "_qs + target);
+        m_log.warning(u"⚠️ [ADMIN_GUARD] Non-admin trying to access admin route, redirecting to /home: "_qs
+                      + target);
         resolver->next(false);
         redirectLater(router, u"/home"_qs, u"✅ [ADMIN_GUARD] Successfully redirected non-admin to /home"_qs,
                       u"❌ [ADMIN_GUARD] Navigation to /home failed: "_qs);

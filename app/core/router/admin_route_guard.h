@@ -11,7 +11,9 @@ class UserPreferences;
 
 // Keeps administrators inside the administration console and everybody else out of it, by the stored
 // role alone.
-class AdminRouteGuard : public QObject, public AutoRouteGuard
+class AdminRouteGuard
+    : public QObject
+    , public AutoRouteGuard
 {
     Q_OBJECT
 

@@ -23,16 +23,14 @@ QCoro::Task<> runGuard(AutoRouteGuard *guard, std::shared_ptr<NavigationResolver
 AppRouter::AppRouter(GuardServices services, QObject *parent)
     : AppRouter(std::make_unique<RouteGuard>(services.tokens, services.preferences),
                 std::make_unique<AdminRouteGuard>(services.preferences), parent)
-{
-}
+{}
 
 AppRouter::AppRouter(std::unique_ptr<AutoRouteGuard> routeGuard, std::unique_ptr<AutoRouteGuard> adminGuard,
                      QObject *parent)
     : QObject(parent)
     , m_routeGuard(std::move(routeGuard))
     , m_adminGuard(std::move(adminGuard))
-{
-}
+{}
 
 AppRouter::~AppRouter()
 {

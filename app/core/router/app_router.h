@@ -26,8 +26,7 @@ class RouteNotFound : public std::runtime_error
 public:
     explicit RouteNotFound(const QString &what)
         : std::runtime_error(QStringLiteral("No route entry for %1").arg(what).toStdString())
-    {
-    }
+    {}
 };
 
 // A navigation waiting for a guard: the guard continues or refuses it exactly once; later calls are
@@ -35,7 +34,9 @@ public:
 class NavigationResolver
 {
 public:
-    explicit NavigationResolver(RouteData route) : m_route(std::move(route)) {}
+    explicit NavigationResolver(RouteData route)
+        : m_route(std::move(route))
+    {}
 
     const RouteData &route() const { return m_route; }
     void next(bool proceed = true) { m_decision.complete(proceed); }

@@ -81,9 +81,9 @@ void NotFoundPage::rebuild()
     help->setObjectName(QStringLiteral("notFoundHelpButton"));
     QList<QWidget *> actions;
     actions << home << back << help;
-    auto *panel = new FrontstageStatePanel(QStringLiteral("travel_explore_outlined"), l.notFoundPanelTitle(),
-                                           l.notFoundPanelDescription(), kitScheme(this).error, nullptr, actions,
-                                           m_body);
+    auto *panel =
+        new FrontstageStatePanel(QStringLiteral("travel_explore_outlined"), l.notFoundPanelTitle(),
+                                 l.notFoundPanelDescription(), kitScheme(this).error, nullptr, actions, m_body);
     panel->setObjectName(QStringLiteral("notFoundStatePanel"));
     panel->setMaximumWidth(480);
     row->addStretch(1);

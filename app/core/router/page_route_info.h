@@ -24,8 +24,7 @@ public:
         , m_args(std::move(args))
         , m_pathParams(std::move(pathParams))
         , m_queryParams(std::move(queryParams))
-    {
-    }
+    {}
 
     const QString &routeName() const { return m_name; }
     const std::shared_ptr<const RouteArgs> &args() const { return m_args; }
@@ -64,10 +63,9 @@ class MissingRouteParameter : public std::runtime_error
 {
 public:
     MissingRouteParameter(const QString &route, const QString &parameter)
-        : std::runtime_error(QStringLiteral("Missing required parameter '%1' of route %2").arg(parameter, route)
-                                 .toStdString())
-    {
-    }
+        : std::runtime_error(
+            QStringLiteral("Missing required parameter '%1' of route %2").arg(parameter, route).toStdString())
+    {}
 };
 
 // The static page descriptor of a route class: its name, how its arguments are taken or rebuilt from a

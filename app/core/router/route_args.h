@@ -41,20 +41,44 @@ using RouteAction = std::shared_ptr<std::function<Signature>>;
 namespace route_args {
 
 // Declared first so the container forms find each other whatever the nesting.
-template<class T> QString text(const std::optional<T> &v);
-template<class T> QString text(const QList<T> &v);
-template<class K, class V> QString text(const QMap<K, V> &v);
-template<class T> size_t hashOf(const std::optional<T> &v);
-template<class T> size_t hashOf(const QList<T> &v);
-template<class K, class V> size_t hashOf(const QMap<K, V> &v);
+template<class T>
+QString text(const std::optional<T> &v);
+template<class T>
+QString text(const QList<T> &v);
+template<class K, class V>
+QString text(const QMap<K, V> &v);
+template<class T>
+size_t hashOf(const std::optional<T> &v);
+template<class T>
+size_t hashOf(const QList<T> &v);
+template<class K, class V>
+size_t hashOf(const QMap<K, V> &v);
 
 // Text forms of field values, as the records print them.
-inline QString text(qint64 v) { return QString::number(v); }
-inline QString text(int v) { return QString::number(v); }
-inline QString text(bool v) { return v ? QStringLiteral("true") : QStringLiteral("false"); }
-inline QString text(const QString &v) { return v; }
-inline QString text(UnifiedTabType v) { return porlu::core::toString(v); }
-inline QString text(const api::Json &v) { return QString::fromStdString(v.dump()); }
+inline QString text(qint64 v)
+{
+    return QString::number(v);
+}
+inline QString text(int v)
+{
+    return QString::number(v);
+}
+inline QString text(bool v)
+{
+    return v ? QStringLiteral("true") : QStringLiteral("false");
+}
+inline QString text(const QString &v)
+{
+    return v;
+}
+inline QString text(UnifiedTabType v)
+{
+    return porlu::core::toString(v);
+}
+inline QString text(const api::Json &v)
+{
+    return QString::fromStdString(v.dump());
+}
 inline QString text(const QObject *v)
 {
     return v ? QStringLiteral("Instance of '%1'").arg(QString::fromLatin1(v->metaObject()->className()))
@@ -88,13 +112,34 @@ QString text(const QMap<K, V> &v)
 }
 
 // Hashes consistent with equality.
-inline size_t hashOf(qint64 v) { return std::hash<qint64>{}(v); }
-inline size_t hashOf(int v) { return std::hash<int>{}(v); }
-inline size_t hashOf(bool v) { return std::hash<bool>{}(v); }
-inline size_t hashOf(const QString &v) { return qHash(v); }
-inline size_t hashOf(UnifiedTabType v) { return std::hash<int>{}(static_cast<int>(v)); }
-inline size_t hashOf(const api::Json &v) { return std::hash<api::Json>{}(v); }
-inline size_t hashOf(const QObject *v) { return std::hash<const void *>{}(v); }
+inline size_t hashOf(qint64 v)
+{
+    return std::hash<qint64>{}(v);
+}
+inline size_t hashOf(int v)
+{
+    return std::hash<int>{}(v);
+}
+inline size_t hashOf(bool v)
+{
+    return std::hash<bool>{}(v);
+}
+inline size_t hashOf(const QString &v)
+{
+    return qHash(v);
+}
+inline size_t hashOf(UnifiedTabType v)
+{
+    return std::hash<int>{}(static_cast<int>(v));
+}
+inline size_t hashOf(const api::Json &v)
+{
+    return std::hash<api::Json>{}(v);
+}
+inline size_t hashOf(const QObject *v)
+{
+    return std::hash<const void *>{}(v);
+}
 template<class S>
 size_t hashOf(const RouteAction<S> &v)
 {
@@ -144,9 +189,11 @@ public:
     QString toString() const override
     {
         QStringList parts;
-        std::apply([&parts](const auto &...f) { ((parts << (f.name.toString() + QStringLiteral(": ") +
-                                                           route_args::text(f.value))), ...); },
-                   self().fields());
+        std::apply(
+            [&parts](const auto &...f) {
+                ((parts << (f.name.toString() + QStringLiteral(": ") + route_args::text(f.value))), ...);
+            },
+            self().fields());
         return Derived::kName.toString() + QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
     }
 

@@ -19,8 +19,7 @@ namespace porlu::core {
 namespace route_params {
 
 // Opened by path, the record is built with its defaults.
-struct Defaults {
-};
+struct Defaults {};
 
 // Opened by object only: no path carries `what`, so opening it by path fails.
 struct GivenOnly {
@@ -132,7 +131,9 @@ class PlainRoute : public PageRouteInfo
 public:
     static constexpr bool deferred = false;
 
-    PlainRoute() : PageRouteInfo(Route::name.toString()) {}
+    PlainRoute()
+        : PageRouteInfo(Route::name.toString())
+    {}
 
     static const PageInfo &page()
     {
@@ -158,14 +159,15 @@ public:
     }
 
 protected:
-    explicit RouteWithArgs(Args record) : RouteWithArgs(std::make_shared<const Args>(std::move(record))) {}
+    explicit RouteWithArgs(Args record)
+        : RouteWithArgs(std::make_shared<const Args>(std::move(record)))
+    {}
 
 private:
     explicit RouteWithArgs(const std::shared_ptr<const Args> &record)
         : PageRouteInfo(Route::name.toString(), record, route_params::pathOf(Route::params, *record),
                         route_params::queryOf(Route::params, *record))
-    {
-    }
+    {}
 
     // The record the route was opened with, else the one its path rebuilds.
     static std::shared_ptr<const RouteArgs> argsFor(const RouteData &data)

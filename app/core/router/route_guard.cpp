@@ -34,8 +34,7 @@ RouteGuard::RouteGuard(ITokenManager *tokens, UserPreferences *preferences, Cloc
     , m_preferences(preferences)
     , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTime(); }))
     , m_log(LoggerConfig::getLogger(u"RouteGuard"_qs))
-{
-}
+{}
 
 QStringList RouteGuard::routeHistory() const
 {
@@ -66,10 +65,11 @@ QCoro::Task<> RouteGuard::onNavigation(std::shared_ptr<NavigationResolver> resol
 {
     const QString target = resolver->route().name();
     const QDateTime arrival = m_clock();
-    m_log.info(QStringLiteral("🛣️ [ROUTE_GUARD] Navigation request: targetRoute=%1, currentRoute=%2, isNavigating=%3, "
-                              "routeHistoryLength=%4")
-                   .arg(target, router.currentRouteName(), m_navigating ? u"true"_qs : u"false"_qs)
-                   .arg(m_history.size()));
+    m_log.info(
+        QStringLiteral("🛣️ [ROUTE_GUARD] Navigation request: targetRoute=%1, currentRoute=%2, isNavigating=%3, "
+                       "routeHistoryLength=%4")
+            .arg(target, router.currentRouteName(), m_navigating ? u"true"_qs : u"false"_qs)
+            .arg(m_history.size()));
 
     if (target == LoginRoute::name) {
         co_await handleLoginRoute(resolver, &router);
@@ -101,8 +101,7 @@ QCoro::Task<> RouteGuard::onNavigation(std::shared_ptr<NavigationResolver> resol
         const Visit &twoBefore = m_history.at(m_history.size() - 3);
         if (twoBefore.name == target && twoBefore.at.msecsTo(arrival) <= kLoopWindowMs) {
             const QStringList last = routeHistory().mid(m_history.size() - 3);
-            m_log.warning(u"檢測到路由循環模式: "_qs + last.join(u" -> "_qs) +
-                          u" -> "_qs + target);
+            m_log.warning(u"檢測到路由循環模式: "_qs + last.join(u" -> "_qs) + u" -> "_qs + target);
             m_log.severe(u"檢測到路由循環: "_qs + target);
             repairLoop(*resolver, router);
             co_return;
@@ -116,8 +115,8 @@ QCoro::Task<> RouteGuard::onNavigation(std::shared_ptr<NavigationResolver> resol
     QTimer::singleShot(kNavigatingMs, this, [this] { m_navigating = false; });
     QTimer::singleShot(200, this, [this, target, routerAlive] {
         if (routerAlive)
-            m_log.info(u"🔍 [ROUTE_GUARD] Navigation result: "_qs + target + u" -> "_qs +
-                       routerAlive->currentRouteName());
+            m_log.info(u"🔍 [ROUTE_GUARD] Navigation result: "_qs + target + u" -> "_qs
+                       + routerAlive->currentRouteName());
     });
 }
 
@@ -173,8 +172,7 @@ QCoro::Task<> RouteGuard::handleLoginRoute(std::shared_ptr<NavigationResolver> r
     resolver->next(true);
 }
 
-QCoro::Task<bool> RouteGuard::validateProtectedSession(std::shared_ptr<NavigationResolver> resolver,
-                                                       AppRouter *router)
+QCoro::Task<bool> RouteGuard::validateProtectedSession(std::shared_ptr<NavigationResolver> resolver, AppRouter *router)
 {
     if (!m_tokens) {
         m_log.warning(u"TokenManager is not registered; allowing route guard fallback"_qs);

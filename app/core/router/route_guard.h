@@ -17,7 +17,9 @@ class UserPreferences;
 // The session guard: sends a signed-in user away from the sign-in page to their role home, requires a
 // valid token for every other guarded route, drops navigations that follow an allowed one too quickly and
 // breaks a route that comes back two steps later.
-class RouteGuard : public QObject, public AutoRouteGuard
+class RouteGuard
+    : public QObject
+    , public AutoRouteGuard
 {
     Q_OBJECT
 

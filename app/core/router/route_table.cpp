@@ -75,8 +75,8 @@ std::optional<RouteMatch> matchOnce(const QStringList &segments, const QVariantM
             QVariantMap childParams = params;
             const int more = matchSegments(segmentsOf(child.path), segments, taken, childParams);
             if (more >= 0 && taken + more == segments.size()) {
-                RouteData data{PageRouteInfo(e.page->name, {}, childParams, query), e.path + QLatin1Char('/') +
-                                                                                       child.path, {}};
+                RouteData data{
+                    PageRouteInfo(e.page->name, {}, childParams, query), e.path + QLatin1Char('/') + child.path, {}};
                 data.children << PageRouteInfo(child.page->name, {}, childParams, query);
                 return RouteMatch{&e, std::move(data)};
             }

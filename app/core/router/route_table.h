@@ -11,15 +11,19 @@
 namespace porlu::core {
 
 // Which guards run before an entry's page opens, in this order.
-enum class RouteGuards { None, Account, AccountAdmin };
+enum class RouteGuards {
+    None,
+    Account,
+    AccountAdmin
+};
 
 // One entry of the route table: a route, or a redirect of a whole path.
 struct RouteEntry {
-    QString path;              // "/orders/:orderId", "*", or a child's relative path
+    QString path; // "/orders/:orderId", "*", or a child's relative path
     const PageInfo *page = nullptr;
-    QString redirectTo;        // set on redirects only
+    QString redirectTo; // set on redirects only
     RouteGuards guards = RouteGuards::None;
-    bool initial = false;      // answers for the empty path of its list
+    bool initial = false; // answers for the empty path of its list
     QList<RouteEntry> children;
 
     bool isRedirect() const { return !redirectTo.isEmpty(); }

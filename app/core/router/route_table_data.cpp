@@ -84,8 +84,7 @@ const QList<RouteEntry> &routeTable()
         route("/home", UserHomeRoute::page(), RouteGuards::None),
         route("/admin/demands", AdminDemandPoolRoute::page(), RouteGuards::AccountAdmin),
         route("/admin", AdminShellRoute::page(), RouteGuards::AccountAdmin, false,
-              {
-                   route("statistics", StatisticsRoute::page(), RouteGuards::AccountAdmin, true)}),
+              {route("statistics", StatisticsRoute::page(), RouteGuards::AccountAdmin, true)}),
         route("/admin/reports", AdminReportsRoute::page(), RouteGuards::AccountAdmin),
         route("/admin/promo-codes", AdminPromoCodesEntryRoute::page(), RouteGuards::AccountAdmin),
         route("/admin/disputes", DisputeManagementRoute::page(), RouteGuards::AccountAdmin),
@@ -110,12 +109,11 @@ const QList<RouteEntry> &routeTable()
         route("/orders/:orderId/refund/review", SellerRefundReviewRoute::page(), RouteGuards::Account),
         route("/orders/:orderId/refund/shipping", ReturnShippingRoute::page(), RouteGuards::Account),
         route("/seller", SellerHomeRoute::page(), RouteGuards::AccountAdmin, false,
-              {
-                   route("home", SellerHomeRoute::page(), RouteGuards::AccountAdmin, false),
-                   route("products", SellerProductManagementRoute::page(), RouteGuards::AccountAdmin, false),
-                   route("messages", SellerMessageRoute::page(), RouteGuards::AccountAdmin, false),
-                   route("orders", SellerOrderManagementRoute::page(), RouteGuards::AccountAdmin, false),
-                   route("wallet", SellerWalletRoute::page(), RouteGuards::AccountAdmin, false)}),
+              {route("home", SellerHomeRoute::page(), RouteGuards::AccountAdmin, false),
+               route("products", SellerProductManagementRoute::page(), RouteGuards::AccountAdmin, false),
+               route("messages", SellerMessageRoute::page(), RouteGuards::AccountAdmin, false),
+               route("orders", SellerOrderManagementRoute::page(), RouteGuards::AccountAdmin, false),
+               route("wallet", SellerWalletRoute::page(), RouteGuards::AccountAdmin, false)}),
         route("/seller/analytics", SellerAnalyticsRoute::page(), RouteGuards::AccountAdmin),
         route("/seller/store-settings", SellerStoreSettingsRoute::page(), RouteGuards::AccountAdmin),
         route("/seller/storefront-home", SellerStorefrontHomeRoute::page(), RouteGuards::AccountAdmin),
@@ -136,8 +134,7 @@ const QList<RouteEntry> &routeTable()
         route("/not-found", NotFoundRoute::page(), RouteGuards::None),
         redirect("/games", "/not-found"),
         route("/games/:gameId", SlotGameRoute::page(), RouteGuards::Account),
-        redirect("*", "/not-found")
-    };
+        redirect("*", "/not-found")};
     return entries;
 }
 

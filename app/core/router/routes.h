@@ -8,18 +8,18 @@
 namespace porlu::core {
 
 // A route without arguments; a deferred one's page loads on first use.
-#define PORLU_PLAIN_ROUTE(Name)                                                                        \
-    class Name final : public PlainRoute<Name>                                                        \
-    {                                                                                                  \
-    public:                                                                                            \
-        static constexpr QStringView name = u"" #Name;                                                 \
+#define PORLU_PLAIN_ROUTE(Name)                                                                                        \
+    class Name final : public PlainRoute<Name>                                                                         \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        static constexpr QStringView name = u"" #Name;                                                                 \
     };
-#define PORLU_DEFERRED_ROUTE(Name)                                                                     \
-    class Name final : public PlainRoute<Name>                                                        \
-    {                                                                                                  \
-    public:                                                                                            \
-        static constexpr QStringView name = u"" #Name;                                                 \
-        static constexpr bool deferred = true;                                                         \
+#define PORLU_DEFERRED_ROUTE(Name)                                                                                     \
+    class Name final : public PlainRoute<Name>                                                                         \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        static constexpr QStringView name = u"" #Name;                                                                 \
+        static constexpr bool deferred = true;                                                                         \
     };
 
 PORLU_PLAIN_ROUTE(LoginRoute)
@@ -126,7 +126,8 @@ public:
     static constexpr route_params::InPath<&Args::productId> params{u"productId"};
     explicit UserProductDetailRoute(qint64 productId, std::optional<bool> isFromSellerManagement = {},
                                     std::optional<QString> key = {})
-        : RouteWithArgs(Args(productId, std::move(isFromSellerManagement), std::move(key))) {}
+        : RouteWithArgs(Args(productId, std::move(isFromSellerManagement), std::move(key)))
+    {}
 };
 
 class UserStoreRouteArgs final : public RouteArgsBase<UserStoreRouteArgs>
@@ -150,7 +151,8 @@ public:
     static constexpr QStringView name = u"UserStoreRoute";
     static constexpr route_params::InPath<&Args::sellerId> params{u"sellerId"};
     explicit UserStoreRoute(qint64 sellerId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(sellerId, std::move(key))) {}
+        : RouteWithArgs(Args(sellerId, std::move(key)))
+    {}
 };
 
 class PublicProductPreviewRouteArgs final : public RouteArgsBase<PublicProductPreviewRouteArgs>
@@ -174,7 +176,8 @@ public:
     static constexpr QStringView name = u"PublicProductPreviewRoute";
     static constexpr route_params::InPath<&Args::productId> params{u"productId"};
     explicit PublicProductPreviewRoute(qint64 productId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(productId, std::move(key))) {}
+        : RouteWithArgs(Args(productId, std::move(key)))
+    {}
 };
 
 class PublicStorePreviewRouteArgs final : public RouteArgsBase<PublicStorePreviewRouteArgs>
@@ -198,7 +201,8 @@ public:
     static constexpr QStringView name = u"PublicStorePreviewRoute";
     static constexpr route_params::InPath<&Args::sellerId> params{u"sellerId"};
     explicit PublicStorePreviewRoute(qint64 sellerId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(sellerId, std::move(key))) {}
+        : RouteWithArgs(Args(sellerId, std::move(key)))
+    {}
 };
 
 class PublicStorefrontHomeRouteArgs final : public RouteArgsBase<PublicStorefrontHomeRouteArgs>
@@ -222,7 +226,8 @@ public:
     static constexpr QStringView name = u"PublicStorefrontHomeRoute";
     static constexpr route_params::InPath<&Args::sellerId> params{u"sellerId"};
     explicit PublicStorefrontHomeRoute(qint64 sellerId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(sellerId, std::move(key))) {}
+        : RouteWithArgs(Args(sellerId, std::move(key)))
+    {}
 };
 
 class SellerProductRouteArgs final : public RouteArgsBase<SellerProductRouteArgs>
@@ -246,7 +251,8 @@ public:
     static constexpr QStringView name = u"SellerProductRoute";
     static constexpr route_params::InQuery<&Args::productId> params{u"productId"};
     explicit SellerProductRoute(std::optional<QString> productId = {}, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(productId), std::move(key))) {}
+        : RouteWithArgs(Args(std::move(productId), std::move(key)))
+    {}
 };
 
 class DeliveryOrderDetailRouteArgs final : public RouteArgsBase<DeliveryOrderDetailRouteArgs>
@@ -270,7 +276,8 @@ public:
     static constexpr QStringView name = u"DeliveryOrderDetailRoute";
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
     explicit DeliveryOrderDetailRoute(QString orderId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(orderId), std::move(key))) {}
+        : RouteWithArgs(Args(std::move(orderId), std::move(key)))
+    {}
 };
 
 class AvatarEditRouteArgs final : public RouteArgsBase<AvatarEditRouteArgs>
@@ -295,7 +302,8 @@ public:
     static constexpr QStringView name = u"AvatarEditRoute";
     static constexpr route_params::Defaults params{};
     explicit AvatarEditRoute(std::optional<QString> currentAvatarUrl = {}, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(currentAvatarUrl), std::move(key))) {}
+        : RouteWithArgs(Args(std::move(currentAvatarUrl), std::move(key)))
+    {}
 };
 
 class MyAddressesRouteArgs final : public RouteArgsBase<MyAddressesRouteArgs>
@@ -324,8 +332,8 @@ public:
     static constexpr route_params::Defaults params{};
     explicit MyAddressesRoute(std::optional<QList<QString>> supportedShippingCompanies = {},
                               std::optional<QString> selectedShippingCompany = {}, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(supportedShippingCompanies), std::move(selectedShippingCompany),
-                             std::move(key))) {}
+        : RouteWithArgs(Args(std::move(supportedShippingCompanies), std::move(selectedShippingCompany), std::move(key)))
+    {}
 };
 
 class BuyerDemandPoolRouteArgs final : public RouteArgsBase<BuyerDemandPoolRouteArgs>
@@ -354,7 +362,8 @@ public:
     static constexpr route_params::Defaults params{};
     explicit BuyerDemandPoolRoute(std::optional<QString> initialKeyword = {}, const QObject *api = nullptr,
                                   const QObject *authService = nullptr, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(initialKeyword), api, authService, std::move(key))) {}
+        : RouteWithArgs(Args(std::move(initialKeyword), api, authService, std::move(key)))
+    {}
 };
 
 class BettingMarketDetailRouteArgs final : public RouteArgsBase<BettingMarketDetailRouteArgs>
@@ -378,7 +387,8 @@ public:
     static constexpr QStringView name = u"BettingMarketDetailRoute";
     static constexpr route_params::InPath<&Args::marketId> params{u"marketId"};
     explicit BettingMarketDetailRoute(qint64 marketId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(marketId, std::move(key))) {}
+        : RouteWithArgs(Args(marketId, std::move(key)))
+    {}
 };
 
 class AddAddressRouteArgs final : public RouteArgsBase<AddAddressRouteArgs>
@@ -406,7 +416,8 @@ public:
     static constexpr route_params::Defaults params{};
     explicit AddAddressRoute(std::optional<api::Json> editAddress = {}, std::optional<QString> initialServiceType = {},
                              std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(editAddress), std::move(initialServiceType), std::move(key))) {}
+        : RouteWithArgs(Args(std::move(editAddress), std::move(initialServiceType), std::move(key)))
+    {}
 };
 
 class ChatRouteArgs final : public RouteArgsBase<ChatRouteArgs>
@@ -430,7 +441,8 @@ public:
     static constexpr QStringView name = u"ChatRoute";
     static constexpr route_params::InPath<&Args::sessionId> params{u"sessionId"};
     explicit ChatRoute(QString sessionId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(sessionId), std::move(key))) {}
+        : RouteWithArgs(Args(std::move(sessionId), std::move(key)))
+    {}
 };
 
 class NewChatRouteArgs final : public RouteArgsBase<NewChatRouteArgs>
@@ -454,7 +466,8 @@ public:
     static constexpr QStringView name = u"NewChatRoute";
     static constexpr route_params::InPath<&Args::receiverId> params{u"receiverId"};
     explicit NewChatRoute(QString receiverId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(receiverId), std::move(key))) {}
+        : RouteWithArgs(Args(std::move(receiverId), std::move(key)))
+    {}
 };
 
 class UserHomeRouteArgs final : public RouteArgsBase<UserHomeRouteArgs>
@@ -478,7 +491,8 @@ public:
     static constexpr QStringView name = u"UserHomeRoute";
     static constexpr route_params::Defaults params{};
     explicit UserHomeRoute(std::optional<UnifiedTabType> initialTab = {}, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(initialTab), std::move(key))) {}
+        : RouteWithArgs(Args(std::move(initialTab), std::move(key)))
+    {}
 };
 
 class UserManagementRouteArgs final : public RouteArgsBase<UserManagementRouteArgs>
@@ -505,7 +519,8 @@ public:
     static constexpr route_params::Defaults params{};
     static constexpr bool deferred = true;
     explicit UserManagementRoute(RouteAction<void(qint64)> onViewUserTransactions = {}, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(onViewUserTransactions), std::move(key))) {}
+        : RouteWithArgs(Args(std::move(onViewUserTransactions), std::move(key)))
+    {}
 };
 
 class UserOrderDetailRouteArgs final : public RouteArgsBase<UserOrderDetailRouteArgs>
@@ -529,7 +544,8 @@ public:
     static constexpr QStringView name = u"UserOrderDetailRoute";
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
     explicit UserOrderDetailRoute(QString orderId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(orderId), std::move(key))) {}
+        : RouteWithArgs(Args(std::move(orderId), std::move(key)))
+    {}
 };
 
 class OrderRatingRouteArgs final : public RouteArgsBase<OrderRatingRouteArgs>
@@ -550,7 +566,8 @@ public:
     static constexpr QStringView name = u"OrderRatingRoute";
     static constexpr route_params::InPath<&Args::id> params{u"id"};
     explicit OrderRatingRoute(QString id, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(id), std::move(key))) {}
+        : RouteWithArgs(Args(std::move(id), std::move(key)))
+    {}
 };
 
 class RefundDetailRouteArgs final : public RouteArgsBase<RefundDetailRouteArgs>
@@ -574,7 +591,8 @@ public:
     static constexpr QStringView name = u"RefundDetailRoute";
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
     explicit RefundDetailRoute(QString orderId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(orderId), std::move(key))) {}
+        : RouteWithArgs(Args(std::move(orderId), std::move(key)))
+    {}
 };
 
 class RefundRequestRouteArgs final : public RouteArgsBase<RefundRequestRouteArgs>
@@ -598,7 +616,8 @@ public:
     static constexpr QStringView name = u"RefundRequestRoute";
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
     explicit RefundRequestRoute(QString orderId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(orderId), std::move(key))) {}
+        : RouteWithArgs(Args(std::move(orderId), std::move(key)))
+    {}
 };
 
 class DisputeRequestRouteArgs final : public RouteArgsBase<DisputeRequestRouteArgs>
@@ -622,7 +641,8 @@ public:
     static constexpr QStringView name = u"DisputeRequestRoute";
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
     explicit DisputeRequestRoute(QString orderId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(orderId), std::move(key))) {}
+        : RouteWithArgs(Args(std::move(orderId), std::move(key)))
+    {}
 };
 
 class SellerRefundReviewRouteArgs final : public RouteArgsBase<SellerRefundReviewRouteArgs>
@@ -646,7 +666,8 @@ public:
     static constexpr QStringView name = u"SellerRefundReviewRoute";
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
     explicit SellerRefundReviewRoute(QString orderId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(orderId), std::move(key))) {}
+        : RouteWithArgs(Args(std::move(orderId), std::move(key)))
+    {}
 };
 
 class ReturnShippingRouteArgs final : public RouteArgsBase<ReturnShippingRouteArgs>
@@ -670,7 +691,8 @@ public:
     static constexpr QStringView name = u"ReturnShippingRoute";
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
     explicit ReturnShippingRoute(QString orderId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(orderId), std::move(key))) {}
+        : RouteWithArgs(Args(std::move(orderId), std::move(key)))
+    {}
 };
 
 class SellerOrderDetailRouteArgs final : public RouteArgsBase<SellerOrderDetailRouteArgs>
@@ -694,7 +716,8 @@ public:
     static constexpr QStringView name = u"SellerOrderDetailRoute";
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
     explicit SellerOrderDetailRoute(QString orderId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(orderId), std::move(key))) {}
+        : RouteWithArgs(Args(std::move(orderId), std::move(key)))
+    {}
 };
 
 class SellerDemandPoolRouteArgs final : public RouteArgsBase<SellerDemandPoolRouteArgs>
@@ -722,7 +745,8 @@ public:
     static constexpr route_params::Defaults params{};
     explicit SellerDemandPoolRoute(const QObject *api = nullptr, const QObject *authService = nullptr,
                                    std::optional<QString> key = {})
-        : RouteWithArgs(Args(api, authService, std::move(key))) {}
+        : RouteWithArgs(Args(api, authService, std::move(key)))
+    {}
 };
 
 class TransactionDetailRouteArgs final : public RouteArgsBase<TransactionDetailRouteArgs>
@@ -743,7 +767,8 @@ public:
     static constexpr QStringView name = u"TransactionDetailRoute";
     static constexpr route_params::InPath<&Args::id> params{u"id"};
     explicit TransactionDetailRoute(QString id, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(id), std::move(key))) {}
+        : RouteWithArgs(Args(std::move(id), std::move(key)))
+    {}
 };
 
 class CheckoutRouteArgs final : public RouteArgsBase<CheckoutRouteArgs>
@@ -764,7 +789,8 @@ public:
     static constexpr QStringView name = u"CheckoutRoute";
     static constexpr route_params::GivenOnly params{u"items"};
     explicit CheckoutRoute(QList<api::Json> items, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(items), std::move(key))) {}
+        : RouteWithArgs(Args(std::move(items), std::move(key)))
+    {}
 };
 
 class ProductPurchaseConfirmRouteArgs final : public RouteArgsBase<ProductPurchaseConfirmRouteArgs>
@@ -787,14 +813,16 @@ public:
     }
 };
 
-class ProductPurchaseConfirmRoute final : public RouteWithArgs<ProductPurchaseConfirmRoute, ProductPurchaseConfirmRouteArgs>
+class ProductPurchaseConfirmRoute final
+    : public RouteWithArgs<ProductPurchaseConfirmRoute, ProductPurchaseConfirmRouteArgs>
 {
 public:
     static constexpr QStringView name = u"ProductPurchaseConfirmRoute";
     static constexpr route_params::GivenOnly params{u"product"};
     explicit ProductPurchaseConfirmRoute(api::Json product, QMap<QString, QString> selectedSku, qint64 quantity,
                                          std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(product), std::move(selectedSku), quantity, std::move(key))) {}
+        : RouteWithArgs(Args(std::move(product), std::move(selectedSku), quantity, std::move(key)))
+    {}
 };
 
 class SlotGameRouteArgs final : public RouteArgsBase<SlotGameRouteArgs>
@@ -818,7 +846,8 @@ public:
     static constexpr QStringView name = u"SlotGameRoute";
     static constexpr route_params::InPathOrDefault<&Args::gameId> params{u"gameId"};
     explicit SlotGameRoute(std::optional<QString> key = {})
-        : RouteWithArgs(Args(QStringLiteral("lantern_reel"), std::move(key))) {}
+        : RouteWithArgs(Args(QStringLiteral("lantern_reel"), std::move(key)))
+    {}
 };
 
 class PickupAddressSettingRouteArgs final : public RouteArgsBase<PickupAddressSettingRouteArgs>
@@ -838,7 +867,8 @@ public:
     static constexpr QStringView name = u"PickupAddressSettingRoute";
     static constexpr route_params::GivenOnly params{u"arguments"};
     explicit PickupAddressSettingRoute(std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(key))) {}
+        : RouteWithArgs(Args(std::move(key)))
+    {}
 };
 
 // Every route class's page descriptor, in route-table order (the class without a table entry last).

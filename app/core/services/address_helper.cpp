@@ -20,7 +20,9 @@ std::function<QString(const std::exception_ptr &)> prefixed(QString prefix)
 
 } // namespace
 
-AddressService::AddressService(api::UserAddressesApi &api) : m_api(api) {}
+AddressService::AddressService(api::UserAddressesApi &api)
+    : m_api(api)
+{}
 
 QCoro::Task<QList<UserAddress>> AddressService::callGetUserAddresses()
 {

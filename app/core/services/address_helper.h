@@ -16,7 +16,8 @@ using api::UserAddress;
 
 // The signed-in user's address book on the server. Reads re-raise the endpoint's failure after the
 // authorization funnel has seen it; changes raise a plain exception whose message names the operation.
-class AddressService {
+class AddressService
+{
 public:
     // The endpoint class outlives the service; callers build it over the shared ApiClient.
     explicit AddressService(api::UserAddressesApi &api);

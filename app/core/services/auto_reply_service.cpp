@@ -20,13 +20,12 @@ std::function<QString(const std::exception_ptr &)> prefixed(QString prefix)
 } // namespace
 
 AutoReplyService::AutoReplyService(api::AutoReplyApi &api)
-    : m_api(api),
-      m_logger(LoggerConfig::getLogger(QStringLiteral("AutoReplyService")))
-{
-}
+    : m_api(api)
+    , m_logger(LoggerConfig::getLogger(QStringLiteral("AutoReplyService")))
+{}
 
 QCoro::Task<std::optional<api::PageAutoReplyConfig>> AutoReplyService::callSearch(std::optional<QString> keyword,
-                                                                                   qint64 page)
+                                                                                  qint64 page)
 {
     m_logger.info(u"Searching auto reply configs..."_qs);
     api::AutoReplyConfigSearchRequest request;
@@ -88,7 +87,7 @@ QCoro::Task<std::optional<api::AutoReplyResetStatsResponse>> AutoReplyService::c
 }
 
 QCoro::Task<std::optional<api::PageAutoReplyConfig>> AutoReplyService::searchConfigs(std::optional<QString> keyword,
-                                                                                      qint64 page)
+                                                                                     qint64 page)
 {
     return ApiWrapper::wrap<std::optional<api::PageAutoReplyConfig>>(
         [this, keyword, page] { return callSearch(keyword, page); });
@@ -97,7 +96,8 @@ QCoro::Task<std::optional<api::PageAutoReplyConfig>> AutoReplyService::searchCon
 QCoro::Task<std::optional<api::AutoReplyConfig>> AutoReplyService::createConfig(api::AutoReplyConfig config)
 {
     return ApiWrapper::wrapWithCustomError<std::optional<api::AutoReplyConfig>>(
-        [this, config] { return callCreate(config); }, prefixed(QStringLiteral("Failed to create auto reply config: ")));
+        [this, config] { return callCreate(config); },
+        prefixed(QStringLiteral("Failed to create auto reply config: ")));
 }
 
 QCoro::Task<std::optional<api::AutoReplyConfig>> AutoReplyService::updateConfig(qint64 id, api::AutoReplyConfig config)

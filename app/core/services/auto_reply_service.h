@@ -21,7 +21,8 @@ class Logger;
 
 // The operations console's auto-reply rules. Reads re-raise the endpoint's failure after the
 // authorization funnel has seen it; changes raise a plain exception whose message names the operation.
-class AutoReplyService {
+class AutoReplyService
+{
 public:
     static constexpr qint64 kPageSize = 20;
 

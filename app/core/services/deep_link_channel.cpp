@@ -52,8 +52,7 @@ bool claimOAuth2CallbackOnce(const QString &link)
 DeepLinkChannel::DeepLinkChannel(const QString &serverName, QObject *parent)
     : QObject(parent)
     , m_serverName(serverName.isEmpty() ? defaultServerName() : serverName)
-{
-}
+{}
 
 DeepLinkChannel::~DeepLinkChannel() = default;
 
@@ -149,7 +148,7 @@ bool DeepLinkChannel::peerIsCurrentUser(QLocalSocket *socket)
     return credentials.uid == ::geteuid();
 #else
     Q_UNUSED(socket);
-    return true;  // the pipe's or socket's access list admits the current user only
+    return true; // the pipe's or socket's access list admits the current user only
 #endif
 }
 
@@ -226,12 +225,13 @@ void DeepLinkChannel::handleMessage(const QByteArray &line)
     QJsonParseError parseError{};
     const QJsonDocument document = QJsonDocument::fromJson(line, &parseError);
     if (parseError.error != QJsonParseError::NoError || !document.isObject()) {
-        qCWarning(lcDeepLink).noquote() << QStringLiteral("❌ [DEEP_LINK] 处理方法调用失败: ") + parseError.errorString();
+        qCWarning(lcDeepLink).noquote() << QStringLiteral("❌ [DEEP_LINK] 处理方法调用失败: ")
+                                               + parseError.errorString();
         return;
     }
     const QJsonObject call = document.object();
     if (call.value(QStringLiteral("method")).toString() != kMethod)
-        return;  // only one method is served
+        return; // only one method is served
 
     const std::optional<QString> raw = linkFromArguments(call.value(QStringLiteral("arguments")));
     const QString link = raw ? normalizeLink(*raw) : QString();

@@ -38,8 +38,7 @@ DeviceInfo SystemDeviceInfoReader::read() const
 DeviceIdService::DeviceIdService(IKeyValueStore &store, std::unique_ptr<IDeviceInfoReader> reader)
     : m_store(store)
     , m_reader(std::move(reader))
-{
-}
+{}
 
 DeviceIdService &DeviceIdService::instance()
 {
@@ -53,8 +52,8 @@ QString DeviceIdService::formatDeviceId(const DeviceInfo &info)
     QString id = info.platform + u'-' + info.computerName + u'-' + QString::number(info.logicalProcessors);
     for (QChar &c : id) {
         const char16_t u = c.unicode();
-        const bool allowed = (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9')
-                             || u == u'-';
+        const bool allowed =
+            (u >= u'A' && u <= u'Z') || (u >= u'a' && u <= u'z') || (u >= u'0' && u <= u'9') || u == u'-';
         if (!allowed)
             c = u'-';
     }

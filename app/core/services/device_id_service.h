@@ -13,7 +13,7 @@ namespace porlu::core {
 
 // What the id of this installation is derived from.
 struct DeviceInfo {
-    QString platform;      // "windows", "linux", "macos", ... — the platform the program runs on
+    QString platform; // "windows", "linux", "macos", ... — the platform the program runs on
     QString computerName;
     int logicalProcessors = 0;
 };

@@ -17,7 +17,9 @@ const Logger &log()
 }
 } // namespace
 
-FavoriteService::FavoriteService(IKeyValueStore &store) : m_store(store) {}
+FavoriteService::FavoriteService(IKeyValueStore &store)
+    : m_store(store)
+{}
 
 QStringList FavoriteService::readList() const
 {

@@ -13,7 +13,8 @@ class IKeyValueStore;
 
 // The user's favourite products, kept on this device only (preference key "user_favorites": one JSON text
 // of a Product per entry, in the order added). Operations never throw; failures show in their results.
-class FavoriteService {
+class FavoriteService
+{
 public:
     static inline const QString kKey = QStringLiteral("user_favorites");
 

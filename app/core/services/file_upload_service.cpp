@@ -17,12 +17,12 @@ namespace {
 
 // The failures of the token check; their text form is "Exception: " and the message, which the
 // "上传异常: " result carries on.
-class UploadTokenException : public std::runtime_error {
+class UploadTokenException : public std::runtime_error
+{
 public:
     explicit UploadTokenException(const QString &message)
         : std::runtime_error((QStringLiteral("Exception: ") + message).toStdString())
-    {
-    }
+    {}
 };
 
 QString extensionOf(const QString &fileName)
@@ -110,9 +110,10 @@ UploadSource UploadSource::fromBytes(QString fileName, QByteArray bytes)
 // ---- FileUploadService -------------------------------------------------------------------------------
 
 FileUploadService::FileUploadService(api::FileUploadApi &api, UserPreferences &preferences)
-    : m_api(api), m_preferences(preferences), m_logger(LoggerConfig::getLogger(QStringLiteral("FileUploadService")))
-{
-}
+    : m_api(api)
+    , m_preferences(preferences)
+    , m_logger(LoggerConfig::getLogger(QStringLiteral("FileUploadService")))
+{}
 
 std::optional<FileUploadResult> FileUploadService::validateFileSize(qint64 size)
 {
@@ -135,8 +136,8 @@ bool FileUploadService::isValidImageFile(const QString &fileName, const QByteArr
 
 bool FileUploadService::isValidDocumentFile(const QString &fileName, const QByteArray &content)
 {
-    static const QStringList extensions{QStringLiteral("pdf"),  QStringLiteral("doc"), QStringLiteral("docx"),
-                                        QStringLiteral("xls"),  QStringLiteral("xlsx"), QStringLiteral("txt"),
+    static const QStringList extensions{QStringLiteral("pdf"), QStringLiteral("doc"),  QStringLiteral("docx"),
+                                        QStringLiteral("xls"), QStringLiteral("xlsx"), QStringLiteral("txt"),
                                         QStringLiteral("rtf")};
     if (!extensions.contains(extensionOf(fileName)) || content.size() < 8)
         return false;
@@ -243,8 +244,7 @@ QCoro::Task<FileUploadResult> FileUploadService::checkedUpload(UploadRequest req
         uploadPath = stagingDir->filePath(diskSafeName(fileName));
         QFile writer(uploadPath);
         if (!writer.open(QIODevice::WriteOnly) || writer.write(content) != content.size())
-            throw std::runtime_error(
-                (u"Cannot write the temporary file: "_qs + writer.errorString()).toStdString());
+            throw std::runtime_error((u"Cannot write the temporary file: "_qs + writer.errorString()).toStdString());
         writer.close();
     }
 
@@ -338,8 +338,8 @@ QCoro::Task<BatchUploadResult> FileUploadService::uploadStoreImages(std::optiona
     co_return batch;
 }
 
-QCoro::Task<FileUploadResult> FileUploadService::uploadUserAvatar(std::optional<QString> description,
-                                                                  UploadSource file, std::optional<QString> userId)
+QCoro::Task<FileUploadResult> FileUploadService::uploadUserAvatar(std::optional<QString> description, UploadSource file,
+                                                                  std::optional<QString> userId)
 {
     FileUploadResult result = co_await uploadFile(std::move(userId), u"user"_qs, std::move(description),
                                                   std::move(file), true, u"user,avatar,profile"_qs, u"image"_qs);

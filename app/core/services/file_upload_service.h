@@ -20,9 +20,14 @@ using api::FileUploadResult;
 // What a screen hands the upload service: a file of the local file system, or bytes it holds in memory
 // under a file name (images the product import re-hosts). Anything else (a remote address, a default
 // value) is refused with code 400.
-class UploadSource {
+class UploadSource
+{
 public:
-    enum class Kind { None, LocalFile, Memory };
+    enum class Kind {
+        None,
+        LocalFile,
+        Memory
+    };
 
     UploadSource() = default;
     static UploadSource fromPath(QString path);
@@ -31,9 +36,9 @@ public:
     static UploadSource fromBytes(QString fileName, QByteArray bytes);
 
     Kind kind() const { return m_kind; }
-    const QString &path() const { return m_path; }          // LocalFile
-    const QString &fileName() const { return m_fileName; }  // Memory
-    const QByteArray &bytes() const { return m_bytes; }     // Memory
+    const QString &path() const { return m_path; }         // LocalFile
+    const QString &fileName() const { return m_fileName; } // Memory
+    const QByteArray &bytes() const { return m_bytes; }    // Memory
 
 private:
     Kind m_kind = Kind::None;
@@ -43,9 +48,9 @@ private:
 };
 
 struct BatchUploadResult {
-    QList<FileUploadResult> results;  // one per input, in input order
-    QStringList urls;                 // non-empty presignedUrl of each success, in input order
-    QList<qint64> fileIds;            // fileId of each success that reads as a decimal integer
+    QList<FileUploadResult> results; // one per input, in input order
+    QStringList urls;                // non-empty presignedUrl of each success, in input order
+    QList<qint64> fileIds;           // fileId of each success that reads as a decimal integer
     int successCount = 0;
     int failureCount = 0;
 };
@@ -55,14 +60,15 @@ struct BatchUploadOptions {
     std::optional<QString> description{};
     std::optional<QString> tags{};
     bool isPublic = true;
-    std::optional<QString> fileType{};  // "image", "document", "archive", or none for any of them
+    std::optional<QString> fileType{}; // "image", "document", "archive", or none for any of them
 };
 
 // The one service through which screens send files to the server. Every file is checked here first
 // (exists, not empty, at most 10 MiB, first bytes fit its extension), then the stored access token is
 // installed on the upload endpoint class and the file goes out as a multipart upload. No operation
 // raises: every failure comes back as a failed FileUploadResult.
-class FileUploadService {
+class FileUploadService
+{
 public:
     static constexpr qint64 kMaxFileSize = 10 * 1024 * 1024;
 
@@ -81,8 +87,8 @@ public:
                                                      std::optional<QString> tags);
     QCoro::Task<FileUploadResult> uploadUserAvatar(std::optional<QString> description, UploadSource file,
                                                    std::optional<QString> userId);
-    QCoro::Task<FileUploadResult> uploadChatFile(std::optional<QString> businessId,
-                                                 std::optional<QString> description, UploadSource file);
+    QCoro::Task<FileUploadResult> uploadChatFile(std::optional<QString> businessId, std::optional<QString> description,
+                                                 UploadSource file);
 
     // No value when the size is allowed, else the 413 result.
     static std::optional<FileUploadResult> validateFileSize(qint64 size);

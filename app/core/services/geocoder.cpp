@@ -46,7 +46,9 @@ QCoro::Task<std::optional<GeocodedPlace>> NoReverseGeocoder::reverseGeocode(doub
 }
 
 HttpReverseGeocoder::HttpReverseGeocoder(QString baseUrl, std::chrono::milliseconds timeLimit)
-    : m_baseUrl(std::move(baseUrl)), m_timeLimit(timeLimit), m_network(std::make_unique<QNetworkAccessManager>())
+    : m_baseUrl(std::move(baseUrl))
+    , m_timeLimit(timeLimit)
+    , m_network(std::make_unique<QNetworkAccessManager>())
 {
     while (m_baseUrl.endsWith(u'/'))
         m_baseUrl.chop(1);

@@ -18,7 +18,8 @@ struct GeocodedPlace {
     std::optional<QString> district;
 };
 
-class IReverseGeocoder {
+class IReverseGeocoder
+{
 public:
     virtual ~IReverseGeocoder() = default;
     // No value when nothing is known about the position; raises on a failure of the lookup.
@@ -26,14 +27,16 @@ public:
 };
 
 // The desktop platform has no geocoder of its own: every lookup gives no place.
-class NoReverseGeocoder final : public IReverseGeocoder {
+class NoReverseGeocoder final : public IReverseGeocoder
+{
 public:
     QCoro::Task<std::optional<GeocodedPlace>> reverseGeocode(double latitude, double longitude) override;
 };
 
 // A geocoder with Nominatim's interface: GET <base>/reverse?format=jsonv2&lat=..&lon=.. Each lookup has
 // a time limit.
-class HttpReverseGeocoder final : public IReverseGeocoder {
+class HttpReverseGeocoder final : public IReverseGeocoder
+{
 public:
     explicit HttpReverseGeocoder(QString baseUrl, std::chrono::milliseconds timeLimit = std::chrono::seconds(10));
     ~HttpReverseGeocoder() override;

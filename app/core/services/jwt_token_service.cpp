@@ -56,8 +56,8 @@ Json payloadOrThrow(const QString &token)
         throw std::invalid_argument("invalid Base64 length");
     while (encoded.size() % 4 != 0)
         encoded.append('=');
-    const auto decoded = QByteArray::fromBase64Encoding(
-        encoded, QByteArray::Base64UrlEncoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = QByteArray::fromBase64Encoding(encoded, QByteArray::Base64UrlEncoding
+                                                                     | QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         throw std::invalid_argument("invalid Base64");
 
@@ -244,8 +244,7 @@ Json JwtTokenService::getTokenInfo(const QString &token, const QDateTime &now)
         info["isExpiringSoon"] = isTokenExpiringSoon(token, now);
 
         const auto expiry = getTokenExpiration(token);
-        info["expirationTime"] =
-            expiry ? Json(expiry->toString(Qt::ISODateWithMs).toStdString()) : Json(nullptr);
+        info["expirationTime"] = expiry ? Json(expiry->toString(Qt::ISODateWithMs).toStdString()) : Json(nullptr);
 
         const auto remaining = getTokenRemainingTime(token, now);
         if (remaining) {

@@ -159,8 +159,7 @@ SettingsKeyValueStore::SettingsKeyValueStore(const QString &filePath)
 
 QString SettingsKeyValueStore::defaultFilePath()
 {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-        .filePath(u"preferences.ini"_s);
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(u"preferences.ini"_s);
 }
 
 QString SettingsKeyValueStore::filePath() const
@@ -174,7 +173,7 @@ bool SettingsKeyValueStore::apply(const std::function<void(QSettings &)> &change
     // refused change later with another one, so every change gets an instance of its own.
     QSettings settings(m_filePath, QSettings::IniFormat);
     if (settings.status() != QSettings::NoError)
-        return false;  // a file we cannot read is not overwritten
+        return false; // a file we cannot read is not overwritten
     change(settings);
     settings.sync();
     return settings.status() == QSettings::NoError;
@@ -214,12 +213,9 @@ bool MemoryKeyValueStore::outcomeFor(const QString &key)
     if (!m_outcomeKey.isEmpty() && key != m_outcomeKey)
         return true;
     switch (m_outcome) {
-    case WriteOutcome::Kept:
-        return true;
-    case WriteOutcome::Refused:
-        return false;
-    case WriteOutcome::Throws:
-        throw std::runtime_error("preference store failure");
+    case WriteOutcome::Kept: return true;
+    case WriteOutcome::Refused: return false;
+    case WriteOutcome::Throws: throw std::runtime_error("preference store failure");
     }
     return false;
 }

@@ -98,7 +98,11 @@ private:
 class MemoryKeyValueStore final : public CachedKeyValueStore
 {
 public:
-    enum class WriteOutcome { Kept, Refused, Throws };
+    enum class WriteOutcome {
+        Kept,
+        Refused,
+        Throws
+    };
 
     MemoryKeyValueStore() = default;
     explicit MemoryKeyValueStore(const QHash<QString, QString> &initialValues);

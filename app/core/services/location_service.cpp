@@ -1,12 +1,12 @@
 #include "core/services/location_service.h"
 
-#include "porlu/config/service_settings.h"
 #include "core/async/attempt.h"
 #include "core/async/completer.h"
 #include "core/services/geocoder.h"
 #include "core/services/key_value_store.h"
 #include "core/services/url_launcher.h"
 #include "core/utils/logger_config.h"
+#include "porlu/config/service_settings.h"
 
 #include <QGeoPositionInfo>
 #include <QGeoPositionInfoSource>
@@ -49,7 +49,9 @@ QString UserLocation::toString() const
 
 // ---- QtPositionSource --------------------------------------------------------------------------------
 
-QtPositionSource::QtPositionSource(QObject *parent) : QObject(parent) {}
+QtPositionSource::QtPositionSource(QObject *parent)
+    : QObject(parent)
+{}
 
 QtPositionSource::~QtPositionSource() = default;
 
@@ -131,9 +133,10 @@ std::optional<GeoPosition> QtPositionSource::lastKnownPosition()
 // ---- LocationService ---------------------------------------------------------------------------------
 
 LocationService::LocationService(IPositionSource &source, IReverseGeocoder &geocoder, IKeyValueStore &store)
-    : m_source(source), m_geocoder(geocoder), m_store(store)
-{
-}
+    : m_source(source)
+    , m_geocoder(geocoder)
+    , m_store(store)
+{}
 
 QCoro::Task<std::optional<GeoPosition>> LocationService::requestWithinLimit(IPositionSource *source,
                                                                             std::chrono::milliseconds limit)
@@ -147,9 +150,8 @@ QCoro::Task<std::optional<GeoPosition>> LocationService::requestWithinLimit(IPos
         completer.complete(std::nullopt);
     });
     deadline.start(limit);
-    source->requestPosition(limit, [completer](std::optional<GeoPosition> position) mutable {
-        completer.complete(position);
-    });
+    source->requestPosition(limit,
+                            [completer](std::optional<GeoPosition> position) mutable { completer.complete(position); });
     std::optional<GeoPosition> position = co_await completer.value();
     deadline.stop();
     co_return position;
@@ -236,7 +238,9 @@ QCoro::Task<std::optional<UserLocation>> LocationService::getSavedLocation()
 
 // ---- NavigationService -------------------------------------------------------------------------------
 
-NavigationService::NavigationService(IUrlLauncher &launcher) : m_launcher(launcher) {}
+NavigationService::NavigationService(IUrlLauncher &launcher)
+    : m_launcher(launcher)
+{}
 
 QUrl NavigationService::searchUrl(const QString &address)
 {

@@ -30,10 +30,15 @@ struct GeoPosition {
     double longitude = 0;
 };
 
-enum class LocationPermission { Granted, Denied, DeniedForever };
+enum class LocationPermission {
+    Granted,
+    Denied,
+    DeniedForever
+};
 
 // The platform's position. Behind an interface so tests use a source they drive.
-class IPositionSource {
+class IPositionSource
+{
 public:
     virtual ~IPositionSource() = default;
     virtual LocationPermission checkPermission() = 0;
@@ -50,7 +55,10 @@ public:
 
 // Qt Positioning's default source. The desktop has no permission prompt, so permission counts as granted;
 // a machine without any positioning plugin reports the location service as off.
-class QtPositionSource final : public QObject, public IPositionSource {
+class QtPositionSource final
+    : public QObject
+    , public IPositionSource
+{
     Q_OBJECT
 
 public:
@@ -80,7 +88,8 @@ class IUrlLauncher;
 
 // The device's current position, remembered in the preference store under "latitude", "longitude",
 // "city" and "district". Nothing here raises: every failure gives no value.
-class LocationService {
+class LocationService
+{
 public:
     static constexpr std::chrono::milliseconds kDefaultTimeLimit{15000};
 
@@ -108,7 +117,8 @@ private:
 };
 
 // Opens a map search for an address in the system browser.
-class NavigationService {
+class NavigationService
+{
 public:
     // The launcher outlives the service.
     explicit NavigationService(IUrlLauncher &launcher);

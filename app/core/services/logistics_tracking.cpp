@@ -1,9 +1,9 @@
 #include "core/services/logistics_tracking.h"
 
-#include "porlu/config/service_settings.h"
 #include "core/async/attempt.h"
 #include "core/services/url_launcher.h"
 #include "core/utils/logger_config.h"
+#include "porlu/config/service_settings.h"
 
 namespace porlu::core {
 
@@ -14,22 +14,37 @@ using Carrier = OrderShippingCompanyEnum;
 // The wire texts in the order the resolution tries them.
 const QStringList &wireTexts()
 {
-    static const QStringList texts{
-        QStringLiteral("BLACK_CAT"),    QStringLiteral("HCT"),
-        QStringLiteral("KERRY"),        QStringLiteral("SF_EXPRESS"),
-        QStringLiteral("HOME_DELIVERY_EXPRESS"), QStringLiteral("TAIWAN_HOME_DELIVERY"),
-        QStringLiteral("PLATFORM_DELIVERY"), QStringLiteral("SEVEN_ELEVEN"),
-        QStringLiteral("FAMILY_MART"),  QStringLiteral("HILIFE"),
-        QStringLiteral("OK_MART"),      QStringLiteral("CHUNGHWA_POST"),
-        QStringLiteral("OTHER"),        QStringLiteral("unknown_default_open_api")};
+    static const QStringList texts{QStringLiteral("BLACK_CAT"),
+                                   QStringLiteral("HCT"),
+                                   QStringLiteral("KERRY"),
+                                   QStringLiteral("SF_EXPRESS"),
+                                   QStringLiteral("HOME_DELIVERY_EXPRESS"),
+                                   QStringLiteral("TAIWAN_HOME_DELIVERY"),
+                                   QStringLiteral("PLATFORM_DELIVERY"),
+                                   QStringLiteral("SEVEN_ELEVEN"),
+                                   QStringLiteral("FAMILY_MART"),
+                                   QStringLiteral("HILIFE"),
+                                   QStringLiteral("OK_MART"),
+                                   QStringLiteral("CHUNGHWA_POST"),
+                                   QStringLiteral("OTHER"),
+                                   QStringLiteral("unknown_default_open_api")};
     return texts;
 }
 
-const Carrier::Value kMembers[] = {
-    Carrier::BLACK_CAT,     Carrier::HCT,        Carrier::KERRY,        Carrier::SF_EXPRESS,
-    Carrier::HOME_DELIVERY_EXPRESS, Carrier::TAIWAN_HOME_DELIVERY, Carrier::PLATFORM_DELIVERY,
-    Carrier::SEVEN_ELEVEN,  Carrier::FAMILY_MART, Carrier::HILIFE,      Carrier::OK_MART,
-    Carrier::CHUNGHWA_POST, Carrier::OTHER,      Carrier::unknown_default_open_api};
+const Carrier::Value kMembers[] = {Carrier::BLACK_CAT,
+                                   Carrier::HCT,
+                                   Carrier::KERRY,
+                                   Carrier::SF_EXPRESS,
+                                   Carrier::HOME_DELIVERY_EXPRESS,
+                                   Carrier::TAIWAN_HOME_DELIVERY,
+                                   Carrier::PLATFORM_DELIVERY,
+                                   Carrier::SEVEN_ELEVEN,
+                                   Carrier::FAMILY_MART,
+                                   Carrier::HILIFE,
+                                   Carrier::OK_MART,
+                                   Carrier::CHUNGHWA_POST,
+                                   Carrier::OTHER,
+                                   Carrier::unknown_default_open_api};
 
 bool isSupported(Carrier::Value value)
 {
@@ -42,10 +57,8 @@ bool isSupported(Carrier::Value value)
     case Carrier::SEVEN_ELEVEN:
     case Carrier::FAMILY_MART:
     case Carrier::HILIFE:
-    case Carrier::OK_MART:
-        return true;
-    default:
-        return false;
+    case Carrier::OK_MART: return true;
+    default: return false;
     }
 }
 
@@ -67,10 +80,12 @@ std::optional<QString> siteOf(Carrier::Value value)
 
 } // namespace
 
-LogisticsTrackingService::LogisticsTrackingService(IUrlLauncher &launcher) : m_launcher(launcher) {}
+LogisticsTrackingService::LogisticsTrackingService(IUrlLauncher &launcher)
+    : m_launcher(launcher)
+{}
 
-std::optional<OrderShippingCompanyEnum>
-LogisticsTrackingService::_convertToOrderShippingCompanyEnum(const CarrierValue &carrier)
+std::optional<OrderShippingCompanyEnum> LogisticsTrackingService::_convertToOrderShippingCompanyEnum(
+    const CarrierValue &carrier)
 {
     if (const auto *value = std::get_if<OrderShippingCompanyEnum>(&carrier))
         return *value;
@@ -105,18 +120,12 @@ std::optional<QUrl> LogisticsTrackingService::buildTrackingUrl(const CarrierValu
     const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(number, "!*'()"));
     QString text;
     switch (resolved->value()) {
-    case Carrier::BLACK_CAT:
-        text = *site + QStringLiteral("/internet/ec/bc_020001.jsp?no=") + encoded;
-        break;
+    case Carrier::BLACK_CAT: text = *site + QStringLiteral("/internet/ec/bc_020001.jsp?no=") + encoded; break;
     case Carrier::SF_EXPRESS:
         text = *site + QStringLiteral("/tw/tc/dynamic_function/waybill/#search/bill-number/") + encoded;
         break;
-    case Carrier::CHUNGHWA_POST:
-        text = *site + QStringLiteral("/pstmp/search_mail.jsp");
-        break;
-    default:
-        text = *site + QStringLiteral("/");
-        break;
+    case Carrier::CHUNGHWA_POST: text = *site + QStringLiteral("/pstmp/search_mail.jsp"); break;
+    default: text = *site + QStringLiteral("/"); break;
     }
     const QUrl url = QUrl::fromEncoded(text.toUtf8(), QUrl::StrictMode);
     if (!url.isValid())
@@ -146,8 +155,7 @@ QString LogisticsTrackingService::getTrackingHint(const CarrierValue &carrier)
     if (!resolved)
         return QStringLiteral("Unsupported logistics company");
     switch (resolved->value()) {
-    case Carrier::PLATFORM_DELIVERY:
-        return QStringLiteral("For platform delivery, check the delivery progress");
+    case Carrier::PLATFORM_DELIVERY: return QStringLiteral("For platform delivery, check the delivery progress");
     case Carrier::HCT:
         return QStringLiteral("You will be redirected to HCT. Enter the tracking number on the official site");
     case Carrier::KERRY:
@@ -160,8 +168,7 @@ QString LogisticsTrackingService::getTrackingHint(const CarrierValue &carrier)
     case Carrier::HILIFE:
     case Carrier::OK_MART:
         return QStringLiteral("You will be redirected to the store website. Enter the tracking number there");
-    default:
-        break;
+    default: break;
     }
     if (isSupported(resolved->value()))
         return QStringLiteral("Tap to check delivery progress");

@@ -21,7 +21,8 @@ using CarrierValue = std::variant<std::monostate, OrderShippingCompanyEnum, QStr
 // Follows a shipment on the carrier's own web site: whether a carrier can be tracked online, its tracking
 // page (https on the carrier's configured host), opening it in the browser, and a hint for when it
 // cannot. Nothing here raises.
-class LogisticsTrackingService {
+class LogisticsTrackingService
+{
 public:
     // The launcher outlives the service.
     explicit LogisticsTrackingService(IUrlLauncher &launcher);

@@ -39,8 +39,7 @@ public:
 QString passkeyAuthErrorKindText(PasskeyAuthErrorKind kind)
 {
     switch (kind) {
-    case PasskeyAuthErrorKind::unsupported:
-        return QStringLiteral("PasskeyAuthErrorKind.unsupported");
+    case PasskeyAuthErrorKind::unsupported: return QStringLiteral("PasskeyAuthErrorKind.unsupported");
     }
     return QStringLiteral("PasskeyAuthErrorKind.unknown");
 }
@@ -49,8 +48,7 @@ PasskeyAuthException::PasskeyAuthException(PasskeyAuthErrorKind kind, QString me
     : m_kind(kind)
     , m_message(std::move(message))
     , m_what(toString().toStdString())
-{
-}
+{}
 
 QString PasskeyAuthException::toString() const
 {
@@ -71,8 +69,7 @@ WalletConnectException::WalletConnectException(WalletConnectErrorKind kind, QStr
     : m_kind(kind)
     , m_message(std::move(message))
     , m_what(toString().toStdString())
-{
-}
+{}
 
 QString WalletConnectException::toString() const
 {
@@ -94,8 +91,7 @@ WalletLoginHandshake::WalletLoginHandshake(WalletConnectService &walletConnectSe
                                            api::WalletConnectApi *walletConnectApi)
     : m_walletConnectService(walletConnectService)
     , m_walletConnectApi(walletConnectApi)
-{
-}
+{}
 
 QCoro::Task<nlohmann::ordered_json> WalletLoginHandshake::run()
 {
@@ -123,7 +119,7 @@ std::optional<std::int64_t> WalletLoginHandshake::readInt(const nlohmann::ordere
     if (it->is_number_unsigned()) {
         const auto value = it->get<std::uint64_t>();
         if (value > std::uint64_t(std::numeric_limits<std::int64_t>::max()))
-            return std::nullopt;  // beyond the range of an id
+            return std::nullopt; // beyond the range of an id
         return std::int64_t(value);
     }
     if (it->is_number_integer())
@@ -150,7 +146,7 @@ std::optional<nlohmann::ordered_json> WalletLoginHandshake::readMap(const nlohma
     const auto it = map.find("userInfo");
     if (it == map.end() || !it->is_object())
         return std::nullopt;
-    return nlohmann::ordered_json(*it);  // JSON keys are text already: a copy is the new map
+    return nlohmann::ordered_json(*it); // JSON keys are text already: a copy is the new map
 }
 
 PwaInstallService &PwaInstallService::instance()

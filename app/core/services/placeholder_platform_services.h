@@ -21,8 +21,10 @@ namespace porlu::core {
 // Passkeys, Web3 wallets and home-screen installs need a web browser. The desktop client keeps their
 // interfaces so the sign-in and download pages work unchanged, and answers with fixed, typed refusals.
 
-enum class PasskeyAuthErrorKind { unsupported };
-QString passkeyAuthErrorKindText(PasskeyAuthErrorKind kind);  // "PasskeyAuthErrorKind.unsupported"
+enum class PasskeyAuthErrorKind {
+    unsupported
+};
+QString passkeyAuthErrorKindText(PasskeyAuthErrorKind kind); // "PasskeyAuthErrorKind.unsupported"
 
 class PasskeyAuthException : public std::exception
 {
@@ -40,8 +42,10 @@ private:
     std::string m_what;
 };
 
-enum class WalletConnectErrorKind { unsupportedPlatform };
-QString walletConnectErrorKindText(WalletConnectErrorKind kind);  // "WalletConnectErrorKind.unsupportedPlatform"
+enum class WalletConnectErrorKind {
+    unsupportedPlatform
+};
+QString walletConnectErrorKindText(WalletConnectErrorKind kind); // "WalletConnectErrorKind.unsupportedPlatform"
 
 class WalletConnectException : public std::exception
 {

@@ -54,10 +54,10 @@ size_t ProductListCacheKey::hashCode() const
 
 QString ProductListCacheKey::toString() const
 {
-    return u"ProductListCacheKey(keyword: "_qs + text(keyword) + u", category: "_qs + text(category) +
-           u", inStock: "_qs + text(inStock) + u", lat: "_qs + text(lat) + u", lng: "_qs + text(lng) +
-           u", productType: "_qs + text(productType) + u", sourceRegion: "_qs + text(sourceRegion) +
-           u", sourcePlatform: "_qs + text(sourcePlatform) + u", pageSize: "_qs + QString::number(pageSize) + u")"_qs;
+    return u"ProductListCacheKey(keyword: "_qs + text(keyword) + u", category: "_qs + text(category) + u", inStock: "_qs
+           + text(inStock) + u", lat: "_qs + text(lat) + u", lng: "_qs + text(lng) + u", productType: "_qs
+           + text(productType) + u", sourceRegion: "_qs + text(sourceRegion) + u", sourcePlatform: "_qs
+           + text(sourcePlatform) + u", pageSize: "_qs + QString::number(pageSize) + u")"_qs;
 }
 
 ProductListCacheService &ProductListCacheService::instance()
@@ -66,7 +66,8 @@ ProductListCacheService &ProductListCacheService::instance()
     return service;
 }
 
-ProductListCacheService::ProductListCacheService() : m_clock([] { return QDateTime::currentDateTime(); })
+ProductListCacheService::ProductListCacheService()
+    : m_clock([] { return QDateTime::currentDateTime(); })
 {
     LoggerConfig::getLogger(u"ProductListCacheService"_qs);
 }

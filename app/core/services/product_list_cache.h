@@ -29,7 +29,8 @@ struct ProductListCacheKey {
 };
 
 // The first page of the product feed, kept in memory for under 5 minutes.
-class ProductListCacheService {
+class ProductListCacheService
+{
 public:
     static constexpr qint64 kValidityMs = 300000;
 

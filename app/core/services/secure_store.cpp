@@ -4,8 +4,8 @@
 
 #include <qt6keychain/keychain.h>
 
-#include <QLoggingCategory>
 #include <QCoroSignal>
+#include <QLoggingCategory>
 
 #include <chrono>
 
@@ -20,7 +20,12 @@ Q_LOGGING_CATEGORY(lcSecureStore, "SecureStore")
 // Long enough for the user to unlock a keyring when asked, short enough not to hang a session.
 constexpr auto kJobTimeout = 30s;
 
-enum class JobResult { Done, NotFound, Refused, NoService };
+enum class JobResult {
+    Done,
+    NotFound,
+    Refused,
+    NoService
+};
 
 struct JobOutcome {
     JobResult result = JobResult::NoService;
@@ -30,18 +35,14 @@ struct JobOutcome {
 JobResult classify(QKeychain::Error error)
 {
     switch (error) {
-    case QKeychain::NoError:
-        return JobResult::Done;
-    case QKeychain::EntryNotFound:
-        return JobResult::NotFound;
+    case QKeychain::NoError: return JobResult::Done;
+    case QKeychain::EntryNotFound: return JobResult::NotFound;
     case QKeychain::AccessDeniedByUser:
     case QKeychain::AccessDenied:
-    case QKeychain::CouldNotDeleteEntry:
-        return JobResult::Refused;
+    case QKeychain::CouldNotDeleteEntry: return JobResult::Refused;
     case QKeychain::NoBackendAvailable:
     case QKeychain::NotImplemented:
-    case QKeychain::OtherError:
-        break;
+    case QKeychain::OtherError: break;
     }
     return JobResult::NoService;
 }
@@ -51,7 +52,7 @@ JobResult classify(QKeychain::Error error)
 QCoro::Task<JobOutcome> runJob(QKeychain::Job *job)
 {
     job->setAutoDelete(false);
-    job->setInsecureFallback(false);  // never a plain file
+    job->setInsecureFallback(false); // never a plain file
     job->start();
     const auto finished = co_await qCoro(job, &QKeychain::Job::finished, kJobTimeout);
     if (!finished) {
@@ -92,14 +93,10 @@ QCoro::Task<std::optional<QString>> readEntry(std::shared_ptr<KeychainSecureStor
         job->setKey(key);
         const JobOutcome outcome = co_await runJob(job);
         switch (outcome.result) {
-        case JobResult::Done:
-            co_return outcome.text;
+        case JobResult::Done: co_return outcome.text;
         case JobResult::NotFound:
-        case JobResult::Refused:
-            co_return std::nullopt;
-        case JobResult::NoService:
-            state->switchToMemory();
-            break;
+        case JobResult::Refused: co_return std::nullopt;
+        case JobResult::NoService: state->switchToMemory(); break;
         }
     }
     const auto it = state->memory.constFind(key);
@@ -150,8 +147,8 @@ KeychainSecureStore::KeychainSecureStore(QString serviceName, QSet<QString> keys
     // Every secret service on Linux sits behind the session bus. Without one, asking would only make
     // D-Bus spawn a bus launcher at start-up to learn the same.
     const QString runtimeDir = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS") &&
-        (runtimeDir.isEmpty() || !QFileInfo::exists(runtimeDir + QStringLiteral("/bus"))))
+    if (qEnvironmentVariableIsEmpty("DBUS_SESSION_BUS_ADDRESS")
+        && (runtimeDir.isEmpty() || !QFileInfo::exists(runtimeDir + QStringLiteral("/bus"))))
         m_state->switchToMemory();
 #endif
 }

@@ -53,7 +53,9 @@ class MemorySecureStore final : public ISecureStore
 {
 public:
     MemorySecureStore() = default;
-    explicit MemorySecureStore(const QHash<QString, QString> &initialValues) : m_values(initialValues) {}
+    explicit MemorySecureStore(const QHash<QString, QString> &initialValues)
+        : m_values(initialValues)
+    {}
 
     QCoro::Task<std::optional<QString>> read(QString key) override;
     QCoro::Task<bool> write(QString key, QString value) override;

@@ -12,7 +12,8 @@ namespace porlu::core {
 // Taiwan's 22 cities and counties with their districts and three-digit postcodes, built in. District
 // names repeat across cities (東區, 北區, ...) and are unique only within their city. Every list keeps the
 // table's order.
-class TaiwanAddressService {
+class TaiwanAddressService
+{
 public:
     struct District {
         QString name;

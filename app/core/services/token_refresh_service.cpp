@@ -71,8 +71,7 @@ TokenRefreshService::TokenRefreshService(UserPreferences &preferences, api::Auth
     , m_authApi(authApi)
     , m_clock(clock ? std::move(clock) : Clock([] { return QDateTime::currentDateTimeUtc(); }))
     , m_timer(timer ? std::move(timer) : std::make_unique<QtRefreshTimer>())
-{
-}
+{}
 
 TokenRefreshService::~TokenRefreshService() = default;
 
@@ -184,9 +183,8 @@ void TokenRefreshService::scheduleAutoRefresh(const QString &accessToken)
         scheduleImmediateRefresh();
         return;
     }
-    qCInfo(lcTokenRefresh).noquote()
-        << QStringLiteral("安排 %1 分鐘後自動刷新 Token")
-               .arg(std::chrono::duration_cast<std::chrono::minutes>(delay).count());
+    qCInfo(lcTokenRefresh).noquote() << QStringLiteral("安排 %1 分鐘後自動刷新 Token")
+                                            .arg(std::chrono::duration_cast<std::chrono::minutes>(delay).count());
     armUntil(now.addMSecs(delay.count()));
 }
 

@@ -55,7 +55,7 @@ class TokenRefreshService : public QObject
     Q_OBJECT
 
 public:
-    using Clock = std::function<QDateTime()>;  // the current time in UTC
+    using Clock = std::function<QDateTime()>; // the current time in UTC
 
     static constexpr std::chrono::seconds kRefreshLead{300};
     static constexpr std::chrono::seconds kImmediateDelay{1};
@@ -96,7 +96,7 @@ private:
     api::AuthApi &m_authApi;
     Clock m_clock;
     std::unique_ptr<IRefreshTimer> m_timer;
-    std::shared_ptr<PendingRefresh> m_pending;  // set while a refresh call is under way
+    std::shared_ptr<PendingRefresh> m_pending; // set while a refresh call is under way
 };
 
 } // namespace porlu::core

@@ -23,8 +23,7 @@ namespace {
 Q_LOGGING_CATEGORY(lcPrefs, "UserPreferences")
 
 // The three writes of a remembered sign-in; true when every one was kept.
-QCoro::Task<bool> writeCredentials(IKeyValueStore &store, ISecureStore &secureStore, QString username,
-                                   QString password)
+QCoro::Task<bool> writeCredentials(IKeyValueStore &store, ISecureStore &secureStore, QString username, QString password)
 {
     auto nameWrite = store.setString(UserPreferences::kUsernameKey.toString(), username);
     const bool nameKept = co_await nameWrite;
@@ -32,7 +31,7 @@ QCoro::Task<bool> writeCredentials(IKeyValueStore &store, ISecureStore &secureSt
     const bool passwordKept = co_await passwordWrite;
     auto flagWrite = store.setBool(UserPreferences::kRememberMeKey.toString(), true);
     const bool flagKept = co_await flagWrite;
-    co_return nameKept && passwordKept && flagKept;
+    co_return nameKept &&passwordKept &&flagKept;
 }
 
 // Text form of a JSON value: a string's own text, anything else as JSON.
@@ -52,7 +51,8 @@ int countOf(const Json &record, const char *name)
     if (it->is_number_unsigned())
         return static_cast<int>(std::min<std::uint64_t>(it->get<std::uint64_t>(), std::numeric_limits<int>::max()));
     const auto value = it->get<std::int64_t>();
-    return static_cast<int>(std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return static_cast<int>(
+        std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 } // namespace
@@ -66,8 +66,7 @@ UserPreferences::UserPreferences(IKeyValueStore &store, ISecureStore &secureStor
     , m_refreshToken(std::move(refreshToken))
     , m_isDarkMode(store.getBool(kDarkModeKey.toString()).value_or(false))
     , m_isSystemTheme(store.getBool(kSystemThemeKey.toString()).value_or(true))
-{
-}
+{}
 
 // ---- tokens and user id -------------------------------------------------------------------------
 
@@ -110,7 +109,7 @@ QCoro::Task<bool> UserPreferences::clearToken()
     const bool authRemoved = co_await authRemoval;
     auto refreshRemoval = clearRefreshToken();
     const bool refreshRemoved = co_await refreshRemoval;
-    co_return authRemoved && refreshRemoved;
+    co_return authRemoved &&refreshRemoved;
 }
 
 QCoro::Task<bool> UserPreferences::clearRefreshToken()

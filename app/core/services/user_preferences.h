@@ -16,7 +16,11 @@
 namespace porlu::core {
 
 // The theme mode of the whole application.
-enum class ThemeMode { System, Light, Dark };
+enum class ThemeMode {
+    System,
+    Light,
+    Dark
+};
 
 // What code that only depends on the interface (the chat view) asks of the preferences.
 class IUserPreferences
@@ -31,7 +35,9 @@ public:
 //
 // Writes return whether the store kept the value. The session tokens are kept in memory too, so
 // `getTokenSync` answers without waiting; every write changes that copy first.
-class UserPreferences : public QObject, public IUserPreferences
+class UserPreferences
+    : public QObject
+    , public IUserPreferences
 {
     Q_OBJECT
 

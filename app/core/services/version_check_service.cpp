@@ -1,10 +1,10 @@
 #include "core/services/version_check_service.h"
 
-#include "porlu/config/app_settings.h"
-#include "porlu/config/service_settings.h"
 #include "core/async/attempt.h"
 #include "core/services/key_value_store.h"
 #include "core/utils/logger_config.h"
+#include "porlu/config/app_settings.h"
+#include "porlu/config/service_settings.h"
 
 #include "porlu/api/json_parse.h"
 
@@ -27,7 +27,8 @@ namespace {
 const QString kLastCheckTimeKey = QStringLiteral("last_check_time");
 
 // A failure of the request or of reading its answer; the check reports it as "網絡連接錯誤".
-class TagFetchFailure : public std::runtime_error {
+class TagFetchFailure : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
@@ -101,9 +102,9 @@ qint64 systemClock()
 // ---- AppVersionService -------------------------------------------------------------------------------
 
 AppVersionService::AppVersionService()
-    : m_logger(LoggerConfig::getLogger(QStringLiteral("AppVersionService"))), m_reader(&readPlatformPackageInfo)
-{
-}
+    : m_logger(LoggerConfig::getLogger(QStringLiteral("AppVersionService")))
+    , m_reader(&readPlatformPackageInfo)
+{}
 
 AppVersionService &AppVersionService::instance()
 {
@@ -200,13 +201,12 @@ void PendingUpdateNotifier::setValue(std::optional<VersionInfo> value)
 // ---- VersionService ----------------------------------------------------------------------------------
 
 VersionService::VersionService(IKeyValueStore *store, Clock clock, QString downloadConfigPath)
-    : m_logger(LoggerConfig::getLogger(QStringLiteral("VersionService"))),
-      m_store(store),
-      m_clock(clock ? std::move(clock) : Clock(&systemClock)),
-      m_downloadConfigPath(std::move(downloadConfigPath)),
-      m_network(std::make_unique<QNetworkAccessManager>())
-{
-}
+    : m_logger(LoggerConfig::getLogger(QStringLiteral("VersionService")))
+    , m_store(store)
+    , m_clock(clock ? std::move(clock) : Clock(&systemClock))
+    , m_downloadConfigPath(std::move(downloadConfigPath))
+    , m_network(std::make_unique<QNetworkAccessManager>())
+{}
 
 VersionService::~VersionService() = default;
 
@@ -308,9 +308,8 @@ QCoro::Task<VersionCheckResult> VersionService::fetchAndCompare(QString currentV
     const qsizetype slash = repository.indexOf(u'/');
     if (slash <= 0 || slash == repository.size() - 1 || repository.indexOf(u'/', slash + 1) >= 0)
         throw TagFetchFailure("The release repository setting is not owner/name");
-    const QString path = u"/repos/"_qs + QString::fromLatin1(QUrl::toPercentEncoding(repository.left(slash)))
-                         + u"/"_qs + QString::fromLatin1(QUrl::toPercentEncoding(repository.mid(slash + 1)))
-                         + u"/tags"_qs;
+    const QString path = u"/repos/"_qs + QString::fromLatin1(QUrl::toPercentEncoding(repository.left(slash))) + u"/"_qs
+                         + QString::fromLatin1(QUrl::toPercentEncoding(repository.mid(slash + 1))) + u"/tags"_qs;
     const QUrl url = QUrl::fromEncoded((config::ServiceSettings::codeHostApiUrl() + path).toUtf8(), QUrl::StrictMode);
     if (!url.isValid() || (url.scheme() != u"https" && url.scheme() != u"http"))
         throw TagFetchFailure("The code host's address is not an http or https address");
@@ -387,8 +386,9 @@ QCoro::Task<VersionCheckResult> VersionService::checkForUpdates()
         QString current;
         qint64 now = 0;
     };
-    const Outcome<Start> start =
-        attemptNow([this] { return Start{_getCurrentVersionFromAppVersionService(), m_clock()}; });
+    const Outcome<Start> start = attemptNow([this] {
+        return Start{_getCurrentVersionFromAppVersionService(), m_clock()};
+    });
     if (!start) {
         m_logger.severe(u"Error checking for updates: "_qs + start.describe());
         VersionCheckResult failed;

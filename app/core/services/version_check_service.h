@@ -26,7 +26,8 @@ struct PackageInfo {
     QString buildNumber;
 };
 
-class AppVersionService {
+class AppVersionService
+{
 public:
     static AppVersionService &instance();
 
@@ -77,8 +78,8 @@ struct VersionInfo {
 
 struct VersionCheckResult {
     bool hasUpdate = false;
-    std::optional<VersionInfo> versionInfo;   // only with an update
-    std::optional<QString> errorMessage;      // only when the check failed
+    std::optional<VersionInfo> versionInfo; // only with an update
+    std::optional<QString> errorMessage;    // only when the check failed
 };
 
 struct ParsedVersion {
@@ -87,13 +88,15 @@ struct ParsedVersion {
     qint64 patch = 0;
 };
 
-class VersionFormatException : public std::runtime_error {
+class VersionFormatException : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
 // The update banner's value: the version waiting to be installed, or none.
-class PendingUpdateNotifier : public QObject {
+class PendingUpdateNotifier : public QObject
+{
     Q_OBJECT
 
 public:
@@ -110,7 +113,8 @@ private:
 // Asks the configured code repository's tags whether a newer release than the running one exists, at
 // most once in 5 minutes (the throttle lives in the preference store, so it holds across instances and
 // restarts). The profile page creates one per check.
-class VersionService {
+class VersionService
+{
 public:
     static constexpr qint64 kCheckIntervalMs = 300000;
     // The Qt resource of the download configuration.

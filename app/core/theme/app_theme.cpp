@@ -10,8 +10,8 @@
 #include <QApplication>
 #include <QButtonGroup>
 #include <QFile>
-#include <QHash>
 #include <QHBoxLayout>
+#include <QHash>
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
@@ -132,18 +132,18 @@ std::array<TextStyleSpec, kTextStyleCount> textStyles(bool dark)
     const QRgb muted = dark ? 0xFF9CA3AF : 0xFF6B7280;
     const QRgb faint = dark ? 0xFF6B7280 : 0xFF9CA3AF;
     return {
-        style(32, 700, -1.0, 1.1, strong),            // headline large
-        style(24, 700, -0.5, 1.2, strong),            // headline medium
-        style(20, 600, -0.3, 1.2, strong),            // headline small
-        style(18, 600, -0.2, kDefault, strong),       // title large
-        style(16, 500, kDefault, kDefault, strong),   // title medium
-        style(14, 500, kDefault, kDefault, medium),   // title small
-        style(16, kDefault, kDefault, 1.5, strong),   // body large
-        style(14, kDefault, kDefault, 1.5, medium),   // body medium
-        style(12, kDefault, kDefault, 1.4, muted),    // body small
-        style(14, 600, 0.2, kDefault, medium),        // label large
-        style(12, 500, 0.3, kDefault, muted),         // label medium
-        style(11, 400, 0.4, kDefault, faint),         // label small
+        style(32, 700, -1.0, 1.1, strong),          // headline large
+        style(24, 700, -0.5, 1.2, strong),          // headline medium
+        style(20, 600, -0.3, 1.2, strong),          // headline small
+        style(18, 600, -0.2, kDefault, strong),     // title large
+        style(16, 500, kDefault, kDefault, strong), // title medium
+        style(14, 500, kDefault, kDefault, medium), // title small
+        style(16, kDefault, kDefault, 1.5, strong), // body large
+        style(14, kDefault, kDefault, 1.5, medium), // body medium
+        style(12, kDefault, kDefault, 1.4, muted),  // body small
+        style(14, 600, 0.2, kDefault, medium),      // label large
+        style(12, 500, 0.3, kDefault, muted),       // label medium
+        style(11, 400, 0.4, kDefault, faint),       // label small
     };
 }
 
@@ -321,7 +321,7 @@ QString AppThemeData::styleSheet() const
     s += u"QDialog { background-color: %1; }\n"_qs.arg(css(cardColor));
 
     s += u"QWidget[class~=\"appBar\"] { background-color: %1; color: %2; }\n"_qs.arg(css(appBarBackground),
-                                                                                   css(appBarForeground));
+                                                                                     css(appBarForeground));
 
     s += u"QFrame#card, QWidget[class~=\"card\"] { background-color: %1; border: %2 solid %3; border-radius: %4; }\n"_qs
              .arg(css(cardColor), px(cardBorderWidth), css(cardBorder), px(cardRadius));
@@ -330,8 +330,8 @@ QString AppThemeData::styleSheet() const
         const QString background = look.background ? css(*look.background) : u"transparent"_qs;
         const QString border = look.border ? px(look.borderWidth) + u" solid "_qs + css(*look.border) : u"none"_qs;
         QString rule = u"QPushButton[variant=\"%1\"] { background-color: %2; color: %3; border: %4; border-radius: %5; "
-                       u"font-weight: %6; padding: %7; }\n"_qs.arg(variant, background, css(look.foreground), border,
-                                                                   px(look.radius))
+                       u"font-weight: %6; padding: %7; }\n"_qs
+                           .arg(variant, background, css(look.foreground), border, px(look.radius))
                            .arg(look.labelWeight)
                            .arg(padding);
         const QColor hover = look.background ? look.background->lighter(110) : overlay(look.foreground, 0.08);
@@ -350,10 +350,9 @@ QString AppThemeData::styleSheet() const
 
     const QString fields = u"QLineEdit, QTextEdit, QPlainTextEdit"_qs;
     s += u"%1 { background-color: %2; color: %3; border: %4 solid %5; border-radius: %6; padding: %7 %8; "
-         u"selection-background-color: %9; }\n"_qs
-             .arg(fields, css(field.fill), css(body.colour), px(field.borderWidth), css(field.border),
-                  px(field.radius), px(field.paddingVertical), px(field.paddingHorizontal),
-                  css(field.focusedBorder));
+         u"selection-background-color: %9; }\n"_qs.arg(fields, css(field.fill), css(body.colour), px(field.borderWidth),
+                                                       css(field.border), px(field.radius), px(field.paddingVertical),
+                                                       px(field.paddingHorizontal), css(field.focusedBorder));
     // The wider focus border takes its width from the padding, so the text does not move.
     const qreal focusShift = field.focusedBorderWidth - field.borderWidth;
     s += u"QLineEdit:focus, QTextEdit:focus, QPlainTextEdit:focus { border: %1 solid %2; padding: %3 %4; }\n"_qs.arg(
@@ -375,7 +374,7 @@ QString AppThemeData::styleSheet() const
     s += u"QWidget[class~=\"navigationBar\"] { background-color: %1; }\n"_qs.arg(css(navigationBarBackground));
 
     s += u"QLabel[textStyle=\"bodySmall\"] { color: %1; font-size: %2; }\n"_qs.arg(css(bodySmall.colour),
-                                                                                 px(bodySmall.size));
+                                                                                   px(bodySmall.size));
     return s;
 }
 
@@ -472,7 +471,8 @@ void RadioOptionRow::mousePressEvent(QMouseEvent *event)
 
 void RadioOptionRow::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton && m_radio && rect().contains(mapFromGlobal(event->globalPosition().toPoint())))
+    if (event->button() == Qt::LeftButton && m_radio
+        && rect().contains(mapFromGlobal(event->globalPosition().toPoint())))
         m_radio->click();
     else
         QWidget::mouseReleaseEvent(event);

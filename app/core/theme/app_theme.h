@@ -26,7 +26,10 @@ namespace porlu::core {
 
 class UserPreferences;
 
-enum class ThemeBrightness { light, dark };
+enum class ThemeBrightness {
+    light,
+    dark
+};
 
 // One text style. An unset member means the platform default for it.
 struct TextStyleSpec {
@@ -63,8 +66,7 @@ struct AppColorScheme {
     QColor tertiary, onTertiary, tertiaryContainer, onTertiaryContainer;
     QColor error, onError, errorContainer, onErrorContainer;
     QColor surface, onSurface, onSurfaceVariant;
-    QColor surfaceContainerLowest, surfaceContainerLow, surfaceContainer, surfaceContainerHigh,
-        surfaceContainerHighest;
+    QColor surfaceContainerLowest, surfaceContainerLow, surfaceContainer, surfaceContainerHigh, surfaceContainerHighest;
     QColor outline, outlineVariant, shadow, scrim;
     QColor inverseSurface, onInverseSurface, inversePrimary, surfaceTint;
 };
@@ -72,7 +74,7 @@ struct AppColorScheme {
 struct ButtonStyleSpec {
     std::optional<QColor> background; // none: transparent
     QColor foreground;
-    std::optional<QColor> border;     // none: no border
+    std::optional<QColor> border; // none: no border
     qreal borderWidth = 0;
     qreal radius = 0;
     qreal elevation = 0;
@@ -224,7 +226,9 @@ struct ThemeFlags {
 class RadioOptionRow : public QWidget
 {
 public:
-    explicit RadioOptionRow(QWidget *parent = nullptr) : QWidget(parent) {}
+    explicit RadioOptionRow(QWidget *parent = nullptr)
+        : QWidget(parent)
+    {}
     void setRadio(QRadioButton *radio) { m_radio = radio; }
 
 protected:

@@ -21,7 +21,8 @@ struct AppBarOptions {
 };
 
 // The app bar of the user-facing pages.
-class AppBarBase {
+class AppBarBase
+{
 public:
     static constexpr int kToolbarHeight = 56;
     static constexpr int kTitleSpacing = 16;

@@ -27,14 +27,17 @@ namespace {
 QString buttonCss(const QWidget *context)
 {
     return u"QToolButton { padding: 8px; border: none; border-radius: 20px; background: transparent; }"
-           " QToolButton:hover { background: %1; } QToolButton:pressed { background: %2; }"_qs
-        .arg(cssColor(withOpacity(kitScheme(context).primary, 0.05)), cssColor(withOpacity(kitScheme(context).primary, 0.10)));
+           " QToolButton:hover { background: %1; } QToolButton:pressed { background: %2; }"_qs.arg(
+               cssColor(withOpacity(kitScheme(context).primary, 0.05)),
+               cssColor(withOpacity(kitScheme(context).primary, 0.10)));
 }
 } // namespace
 
 // ---- badge ----
 
-CountBadge::CountBadge(QWidget *parent) : QWidget(parent), m_label(new QLabel(this))
+CountBadge::CountBadge(QWidget *parent)
+    : QWidget(parent)
+    , m_label(new QLabel(this))
 {
     setObjectName(u"countBadge"_qs);
     const AppColorScheme &scheme = kitScheme(parent);
@@ -43,8 +46,7 @@ CountBadge::CountBadge(QWidget *parent) : QWidget(parent), m_label(new QLabel(th
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setMinimumSize(12, 12);
     m_label->setStyleSheet(u"QLabel { background: %1; color: %2; border-radius: 8px; padding: 2px; font-size: 8px;"
-                           " font-weight: 700; }"_qs
-                               .arg(cssColor(scheme.error), cssColor(scheme.onError)));
+                           " font-weight: 700; }"_qs.arg(cssColor(scheme.error), cssColor(scheme.onError)));
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_label);
@@ -73,8 +75,11 @@ QString CountBadge::text() const
     return isVisibleTo(parentWidget()) ? m_label->text() : QString();
 }
 
-BadgedIconButton::BadgedIconButton(const QString &icon, int iconSize, QColor colour, const QString &tooltip, QWidget *parent)
-    : QWidget(parent), m_button(new QToolButton(this)), m_badge(nullptr)
+BadgedIconButton::BadgedIconButton(const QString &icon, int iconSize, QColor colour, const QString &tooltip,
+                                   QWidget *parent)
+    : QWidget(parent)
+    , m_button(new QToolButton(this))
+    , m_badge(nullptr)
 {
     auto *layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -116,8 +121,9 @@ void BadgedIconButton::mouseReleaseEvent(QMouseEvent *event)
 CartButton::CartButton(UserPreferences &preferences, KitServices services, int iconSize, std::optional<QColor> color,
                        QWidget *parent)
     : BadgedIconButton(u"shopping_cart_outlined"_qs, iconSize,
-                       color.value_or(withOpacity(kitScheme(parent).onSurface, 0.7)), l10n::catalogue().cart(), parent),
-      m_preferences(preferences), m_services(std::move(services))
+                       color.value_or(withOpacity(kitScheme(parent).onSurface, 0.7)), l10n::catalogue().cart(), parent)
+    , m_preferences(preferences)
+    , m_services(std::move(services))
 {
     setObjectName(u"cartButton"_qs);
     connect(&m_preferences, &UserPreferences::changed, this, &CartButton::refresh);
@@ -152,9 +158,10 @@ QCoro::Task<> CartButton::syncGuestCartBadge()
 // ---- favourites ----
 
 FavoriteButton::FavoriteButton(FavoriteService &service, KitServices services, QWidget *parent)
-    : BadgedIconButton(u"favorite_border"_qs, 20, withOpacity(kitScheme(parent).onSurface, 0.7), l10n::catalogue().favorite(),
-                       parent),
-      m_service(service), m_services(std::move(services))
+    : BadgedIconButton(u"favorite_border"_qs, 20, withOpacity(kitScheme(parent).onSurface, 0.7),
+                       l10n::catalogue().favorite(), parent)
+    , m_service(service)
+    , m_services(std::move(services))
 {
     setObjectName(u"productListFavoriteButton"_qs);
     connect(this, &BadgedIconButton::pressed, this, [this] { m_services.pushRoute(FavoritesRoute::name.toString()); });
@@ -178,15 +185,16 @@ QCoro::Task<> FavoriteButton::loadFavoriteCount()
         m_favoriteCount = count;
         setCount(count);
     } catch (const std::exception &error) {
-        LoggerConfig::getLogger(u"FavoriteButton"_qs).warning(u"Failed to load favorite count"_qs, QString::fromUtf8(error.what()));
+        LoggerConfig::getLogger(u"FavoriteButton"_qs)
+            .warning(u"Failed to load favorite count"_qs, QString::fromUtf8(error.what()));
     }
 }
 
 // ---- messages ----
 
 MessageButton::MessageButton(UserPreferences &preferences, std::function<void()> onPressed, QWidget *parent)
-    : BadgedIconButton(u"chat_bubble_outline"_qs, 20, withOpacity(kitScheme(parent).onSurface, 0.7), QString(), parent),
-      m_preferences(preferences)
+    : BadgedIconButton(u"chat_bubble_outline"_qs, 20, withOpacity(kitScheme(parent).onSurface, 0.7), QString(), parent)
+    , m_preferences(preferences)
 {
     setObjectName(u"messageButton"_qs);
     connect(&m_preferences, &UserPreferences::changed, this, [this] { setCount(m_preferences.totalUnreadCount()); });
@@ -201,9 +209,11 @@ MessageButton::MessageButton(UserPreferences &preferences, std::function<void()>
 
 namespace {
 // The token: a 40 by 40 circle in the primary colour with the filled cart icon.
-class FlyingToken : public QWidget {
+class FlyingToken : public QWidget
+{
 public:
-    explicit FlyingToken(QWidget *parent) : QWidget(parent)
+    explicit FlyingToken(QWidget *parent)
+        : QWidget(parent)
     {
         setObjectName(u"addToCartToken"_qs);
         setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -226,7 +236,8 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(scheme.primary);
         painter.drawEllipse(QRectF(-20, -20, 40, 40));
-        painter.drawPixmap(QPointF(-10, -10), kitIconPixmap(u"shopping_cart"_qs, scheme.onPrimary, 20, devicePixelRatioF()));
+        painter.drawPixmap(QPointF(-10, -10),
+                           kitIconPixmap(u"shopping_cart"_qs, scheme.onPrimary, 20, devicePixelRatioF()));
     }
 };
 
@@ -258,7 +269,10 @@ qreal AddToCartAnimation::opacityAt(qreal t)
 }
 
 AddToCartAnimation::AddToCartAnimation(QWidget *child, QPointer<QWidget> cartButton, QWidget *parent)
-    : QWidget(parent), m_child(child), m_cartButton(std::move(cartButton)), m_controller(new QVariantAnimation(this))
+    : QWidget(parent)
+    , m_child(child)
+    , m_cartButton(std::move(cartButton))
+    , m_controller(new QVariantAnimation(this))
 {
     setObjectName(u"addToCartAnimation"_qs);
     auto *layout = new QHBoxLayout(this);
@@ -300,8 +314,8 @@ void AddToCartAnimation::triggerAnimation(QWidget *)
         return;
     // Window coordinates, used unchanged in the wrapper: it starts at the window's top-left corner.
     const QPointF start = QPointF(mapTo(window(), QPoint(0, 0))) + QPointF(width() / 2.0, height() / 2.0);
-    const QPointF end = QPointF(m_cartButton->mapTo(m_cartButton->window(), QPoint(0, 0))) +
-                        QPointF(m_cartButton->width() / 2.0, m_cartButton->height() / 2.0);
+    const QPointF end = QPointF(m_cartButton->mapTo(m_cartButton->window(), QPoint(0, 0)))
+                        + QPointF(m_cartButton->width() / 2.0, m_cartButton->height() / 2.0);
     m_start = start;
     m_end = end;
     m_animating = true;
@@ -346,7 +360,9 @@ QString ShareButton::shareText(const Options &o, const QString &link)
 }
 
 ShareButton::ShareButton(Options options, KitServices services, QWidget *parent)
-    : QToolButton(parent), m_options(std::move(options)), m_services(std::move(services))
+    : QToolButton(parent)
+    , m_options(std::move(options))
+    , m_services(std::move(services))
 {
     setObjectName(u"shareButton"_qs);
     const AppColorScheme &scheme = kitScheme(parent);
@@ -356,9 +372,10 @@ ShareButton::ShareButton(Options options, KitServices services, QWidget *parent)
     setIconSize(QSize(16, 16));
     setProperty("iconName", u"share"_qs);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(u"QToolButton { padding: 8px; border: none; border-radius: 8px; background: %1; }"_qs
-                      .arg(cssColor(scheme.surfaceContainerHighest)));
-    connect(this, &QToolButton::clicked, this, [this] { startDetached(handleShare(), u"ShareButton._handleShare"_qs); });
+    setStyleSheet(u"QToolButton { padding: 8px; border: none; border-radius: 8px; background: %1; }"_qs.arg(
+        cssColor(scheme.surfaceContainerHighest)));
+    connect(this, &QToolButton::clicked, this,
+            [this] { startDetached(handleShare(), u"ShareButton._handleShare"_qs); });
 }
 
 QCoro::Task<> ShareButton::handleShare()
@@ -389,20 +406,19 @@ QCoro::Task<> ShareButton::handleShare()
     }
 }
 
-ProductShareButton::ProductShareButton(const QString &productName, const std::optional<QString> &priceText, qint64 productId,
-                                       KitServices services, QWidget *parent)
+ProductShareButton::ProductShareButton(const QString &productName, const std::optional<QString> &priceText,
+                                       qint64 productId, KitServices services, QWidget *parent)
     : ShareButton(Options{ShareType::product, productName, priceText, std::nullopt, std::nullopt, productId},
                   std::move(services), parent)
-{
-}
+{}
 
-StoreShareButton::StoreShareButton(const QString &storeName, std::optional<double> rating, std::optional<qint64> reviewCount,
-                                   qint64 storeId, KitServices services, QWidget *parent)
-    : ShareButton(Options{ShareType::store, storeName,
-                          std::nullopt, rating ? std::optional<QString>(QString::number(*rating, 'f', 1)) : std::nullopt,
-                          reviewCount, storeId},
+StoreShareButton::StoreShareButton(const QString &storeName, std::optional<double> rating,
+                                   std::optional<qint64> reviewCount, qint64 storeId, KitServices services,
+                                   QWidget *parent)
+    : ShareButton(Options{ShareType::store, storeName, std::nullopt,
+                          rating ? std::optional<QString>(QString::number(*rating, 'f', 1)) : std::nullopt, reviewCount,
+                          storeId},
                   std::move(services), parent)
-{
-}
+{}
 
 } // namespace porlu::core

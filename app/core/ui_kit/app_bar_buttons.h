@@ -23,7 +23,8 @@ class UserPreferences;
 class FavoriteService;
 
 // The count badge of the app-bar buttons: none at 0, the count, "99+" from 100.
-class CountBadge : public QWidget {
+class CountBadge : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -39,11 +40,13 @@ private:
 };
 
 // An icon button of the app bar with a badge 8 from its top and right.
-class BadgedIconButton : public QWidget {
+class BadgedIconButton : public QWidget
+{
     Q_OBJECT
 
 public:
-    BadgedIconButton(const QString &icon, int iconSize, QColor colour, const QString &tooltip, QWidget *parent = nullptr);
+    BadgedIconButton(const QString &icon, int iconSize, QColor colour, const QString &tooltip,
+                     QWidget *parent = nullptr);
     QToolButton *button() const { return m_button; }
     CountBadge *badge() const { return m_badge; }
     void setCount(int count);
@@ -61,7 +64,8 @@ private:
 };
 
 // The cart button: the cart count of the preferences, filled from the guest cart for a signed-out buyer.
-class CartButton : public BadgedIconButton {
+class CartButton : public BadgedIconButton
+{
     Q_OBJECT
 
 public:
@@ -77,7 +81,8 @@ private:
 };
 
 // The favourites button: the number of stored favourites, read at creation and whenever it is shown again.
-class FavoriteButton : public BadgedIconButton {
+class FavoriteButton : public BadgedIconButton
+{
     Q_OBJECT
 
 public:
@@ -95,7 +100,8 @@ private:
 };
 
 // The chat button with the unread count.
-class MessageButton : public BadgedIconButton {
+class MessageButton : public BadgedIconButton
+{
     Q_OBJECT
 
 public:
@@ -106,7 +112,8 @@ private:
 };
 
 // The flight of a cart token from the middle of the wrapped page into the cart button.
-class AddToCartAnimation : public QWidget {
+class AddToCartAnimation : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -137,10 +144,14 @@ private:
     QPointF m_end;
 };
 
-enum class ShareType { product, store };
+enum class ShareType {
+    product,
+    store
+};
 
 // The share button of product and store pages.
-class ShareButton : public QToolButton {
+class ShareButton : public QToolButton
+{
     Q_OBJECT
 
 public:
@@ -166,7 +177,8 @@ private:
     KitServices m_services;
 };
 
-class ProductShareButton : public ShareButton {
+class ProductShareButton : public ShareButton
+{
     Q_OBJECT
 
 public:
@@ -174,7 +186,8 @@ public:
                        KitServices services, QWidget *parent = nullptr);
 };
 
-class StoreShareButton : public ShareButton {
+class StoreShareButton : public ShareButton
+{
     Q_OBJECT
 
 public:

@@ -24,14 +24,17 @@ namespace porlu::core {
 
 // ---- AppTextField ----
 
-AppTextField::AppTextField(Options options, QWidget *parent) : QWidget(parent), m_options(std::move(options))
+AppTextField::AppTextField(Options options, QWidget *parent)
+    : QWidget(parent)
+    , m_options(std::move(options))
 {
     setObjectName(u"appTextField"_qs);
     const AppColorScheme &scheme = kitScheme(parent);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(4);
-    m_labelWidget = makePlainLabel(m_options.label, themeTextStyle(parent, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), this);
+    m_labelWidget = makePlainLabel(
+        m_options.label, themeTextStyle(parent, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), this);
     m_labelWidget->setObjectName(u"appTextFieldLabel"_qs);
     column->addWidget(m_labelWidget);
 
@@ -64,17 +67,10 @@ AppTextField::AppTextField(Options options, QWidget *parent) : QWidget(parent), 
         if (m_options.maxLength)
             m_line->setMaxLength(*m_options.maxLength);
         switch (m_options.keyboardType) {
-        case KeyboardType::number:
-            m_line->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
-            break;
-        case KeyboardType::email:
-            m_line->setInputMethodHints(Qt::ImhEmailCharactersOnly);
-            break;
-        case KeyboardType::phone:
-            m_line->setInputMethodHints(Qt::ImhDialableCharactersOnly);
-            break;
-        default:
-            break;
+        case KeyboardType::number: m_line->setInputMethodHints(Qt::ImhFormattedNumbersOnly); break;
+        case KeyboardType::email: m_line->setInputMethodHints(Qt::ImhEmailCharactersOnly); break;
+        case KeyboardType::phone: m_line->setInputMethodHints(Qt::ImhDialableCharactersOnly); break;
+        default: break;
         }
         connect(m_line, &QLineEdit::textChanged, this, &AppTextField::changed);
         editor = m_line;
@@ -95,13 +91,15 @@ AppTextField::AppTextField(Options options, QWidget *parent) : QWidget(parent), 
     column->addWidget(m_box);
 
     auto *footer = new QHBoxLayout;
-    m_errorLabel = makePlainLabel(QString(), themeTextStyle(parent, TextStyle::bodySmall, std::nullopt, scheme.error), this);
+    m_errorLabel =
+        makePlainLabel(QString(), themeTextStyle(parent, TextStyle::bodySmall, std::nullopt, scheme.error), this);
     m_errorLabel->setObjectName(u"appTextFieldError"_qs);
     m_errorLabel->hide();
     footer->addWidget(m_errorLabel, 1);
     if (m_options.maxLength) {
-        m_counter = makePlainLabel(u"0/%1"_qs.arg(*m_options.maxLength),
-                                   themeTextStyle(parent, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), this);
+        m_counter =
+            makePlainLabel(u"0/%1"_qs.arg(*m_options.maxLength),
+                           themeTextStyle(parent, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), this);
         m_counter->setObjectName(u"appTextFieldCounter"_qs);
         footer->addWidget(m_counter, 0, Qt::AlignRight);
     }
@@ -189,8 +187,8 @@ void AppTextField::restyle()
 {
     const AppColorScheme &scheme = kitScheme(this);
     const QColor border = m_error ? scheme.error : (m_focused ? scheme.primary : scheme.outlineVariant);
-    m_box->setStyleSheet(u"#appTextFieldBox { background: %1; border: 1px solid %2; border-radius: 8px; }"_qs
-                             .arg(cssColor(scheme.surface), cssColor(border)));
+    m_box->setStyleSheet(u"#appTextFieldBox { background: %1; border: 1px solid %2; border-radius: 8px; }"_qs.arg(
+        cssColor(scheme.surface), cssColor(border)));
     m_box->setProperty("borderColor", border);
 }
 
@@ -198,10 +196,13 @@ void AppTextField::restyle()
 
 TypingDebouncer::TypingDebouncer(int delayMs, TypingCall onStartTyping, TypingCall onStopTyping,
                                  std::function<void(const QString &)> onLog, KitClock &clock, QObject *parent)
-    : QObject(parent), m_delayMs(delayMs), m_onStart(std::move(onStartTyping)), m_onStop(std::move(onStopTyping)),
-      m_onLog(std::move(onLog)), m_clock(clock)
-{
-}
+    : QObject(parent)
+    , m_delayMs(delayMs)
+    , m_onStart(std::move(onStartTyping))
+    , m_onStop(std::move(onStopTyping))
+    , m_onLog(std::move(onLog))
+    , m_clock(clock)
+{}
 
 bool TypingDebouncer::hasPendingStop() const
 {
@@ -307,7 +308,8 @@ QCoro::Task<std::optional<QStringList>> DirectImagePicker::pickImages(QPointer<Q
     co_return paths;
 }
 
-QCoro::Task<std::optional<QString>> DirectImagePicker::pickSingleImage(QPointer<QWidget> context, IImageFilePicker *picker)
+QCoro::Task<std::optional<QString>> DirectImagePicker::pickSingleImage(QPointer<QWidget> context,
+                                                                       IImageFilePicker *picker)
 {
     std::optional<QStringList> files = co_await pickImages(context, false, picker);
     if (!files)

@@ -19,11 +19,18 @@ class QPlainTextEdit;
 
 namespace porlu::core {
 
-enum class KeyboardType { text, number, email, phone, multiline };
+enum class KeyboardType {
+    text,
+    number,
+    email,
+    phone,
+    multiline
+};
 
 // The themed text input of the forms: a label above, radius-8 outline (primary while focused, error colour
 // with an error), an error line, and a counter when maxLength is given. Enter submits nothing.
-class AppTextField : public QWidget {
+class AppTextField : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -79,14 +86,16 @@ private:
 };
 
 // One start and one stop signal per burst of typing, for the other party's typing indicator.
-class TypingDebouncer : public QObject {
+class TypingDebouncer : public QObject
+{
     Q_OBJECT
 
 public:
     using TypingCall = std::function<QCoro::Task<>(qint64 receiverId)>;
 
-    TypingDebouncer(int delayMs, TypingCall onStartTyping, TypingCall onStopTyping, std::function<void(const QString &)> onLog,
-                    KitClock &clock = KitClock::system(), QObject *parent = nullptr);
+    TypingDebouncer(int delayMs, TypingCall onStartTyping, TypingCall onStopTyping,
+                    std::function<void(const QString &)> onLog, KitClock &clock = KitClock::system(),
+                    QObject *parent = nullptr);
 
     void onTextChanged(const QString &text, qint64 receiverId);
     void dispose();
@@ -107,25 +116,29 @@ private:
 };
 
 // The platform's file picker for images; the desktop dialog unless the program registers another.
-class IImageFilePicker {
+class IImageFilePicker
+{
 public:
     virtual ~IImageFilePicker() = default;
     // The chosen paths (an entry may be empty for a file without a path), or none when cancelled.
     virtual QCoro::Task<std::optional<QStringList>> pickImageFiles(bool allowMultiple, QWidget *context) = 0;
 };
 
-class DesktopImageFilePicker final : public IImageFilePicker {
+class DesktopImageFilePicker final : public IImageFilePicker
+{
 public:
     QCoro::Task<std::optional<QStringList>> pickImageFiles(bool allowMultiple, QWidget *context) override;
 };
 
-class DirectImagePicker {
+class DirectImagePicker
+{
 public:
     // A non-empty list of file paths, or none. Never throws; a failure shows an error toast while the
     // context is still there. Without a picker it asks with the desktop file dialog.
     static QCoro::Task<std::optional<QStringList>> pickImages(QPointer<QWidget> context, bool allowMultiple,
                                                               IImageFilePicker *picker = nullptr);
-    static QCoro::Task<std::optional<QString>> pickSingleImage(QPointer<QWidget> context, IImageFilePicker *picker = nullptr);
+    static QCoro::Task<std::optional<QString>> pickSingleImage(QPointer<QWidget> context,
+                                                               IImageFilePicker *picker = nullptr);
 };
 
 } // namespace porlu::core

@@ -33,8 +33,12 @@ QString toastKindText(ToastKind kind)
 
 AppToastWidget::AppToastWidget(QWidget *window, const QString &message, QColor background, int durationMs,
                                std::optional<ToastAction> action, std::optional<QString> icon, ToastKind kind)
-    : QFrame(window), m_background(background), m_durationMs(durationMs), m_persistent(action.has_value()),
-      m_kind(kind), m_icon(std::move(icon))
+    : QFrame(window)
+    , m_background(background)
+    , m_durationMs(durationMs)
+    , m_persistent(action.has_value())
+    , m_kind(kind)
+    , m_icon(std::move(icon))
 {
     setObjectName(u"appToast"_qs);
     setAttribute(Qt::WA_StyledBackground, false);
@@ -55,8 +59,7 @@ AppToastWidget::AppToastWidget(QWidget *window, const QString &message, QColor b
     text->setText(message);
     QPalette textPalette = text->palette();
     // The snack bar's default text colour is the inverse surface's text; an icon forces white.
-    textPalette.setColor(QPalette::WindowText,
-                         m_icon ? QColor(Qt::white) : kitScheme(window).onInverseSurface);
+    textPalette.setColor(QPalette::WindowText, m_icon ? QColor(Qt::white) : kitScheme(window).onInverseSurface);
     text->setPalette(textPalette);
     row->addWidget(text, 1);
     if (action) {
@@ -65,8 +68,8 @@ AppToastWidget::AppToastWidget(QWidget *window, const QString &message, QColor b
         button->setFlat(true);
         button->setCursor(Qt::PointingHandCursor);
         const QColor colour = action->textColor.isValid() ? action->textColor : kitScheme(window).inversePrimary;
-        button->setStyleSheet(u"QPushButton { color: %1; border: none; padding: 4px 8px; font-weight: 600; }"_qs
-                                  .arg(cssColor(colour)));
+        button->setStyleSheet(
+            u"QPushButton { color: %1; border: none; padding: 4px 8px; font-weight: 600; }"_qs.arg(cssColor(colour)));
         auto callback = action->onPressed;
         connect(button, &QPushButton::clicked, this, [this, callback] {
             QPointer<AppToastWidget> self(this);
@@ -206,10 +209,22 @@ void AppToast::showKind(QWidget *context, const QString &message, ToastKind kind
     new AppToastWidget(window, message, colour, duration, std::move(action), icon, kind);
 }
 
-void AppToast::success(QWidget *c, const QString &m, std::optional<ToastAction> a) { showKind(c, m, ToastKind::success, std::move(a)); }
-void AppToast::error(QWidget *c, const QString &m, std::optional<ToastAction> a) { showKind(c, m, ToastKind::error, std::move(a)); }
-void AppToast::warning(QWidget *c, const QString &m, std::optional<ToastAction> a) { showKind(c, m, ToastKind::warning, std::move(a)); }
-void AppToast::info(QWidget *c, const QString &m, std::optional<ToastAction> a) { showKind(c, m, ToastKind::info, std::move(a)); }
+void AppToast::success(QWidget *c, const QString &m, std::optional<ToastAction> a)
+{
+    showKind(c, m, ToastKind::success, std::move(a));
+}
+void AppToast::error(QWidget *c, const QString &m, std::optional<ToastAction> a)
+{
+    showKind(c, m, ToastKind::error, std::move(a));
+}
+void AppToast::warning(QWidget *c, const QString &m, std::optional<ToastAction> a)
+{
+    showKind(c, m, ToastKind::warning, std::move(a));
+}
+void AppToast::info(QWidget *c, const QString &m, std::optional<ToastAction> a)
+{
+    showKind(c, m, ToastKind::info, std::move(a));
+}
 
 ToastAction AppToast::dismissAction(QWidget *context, const QString &label)
 {

@@ -21,11 +21,18 @@ struct ToastAction {
     QColor textColor; // invalid: the theme's inverse primary
 };
 
-enum class ToastKind { success, error, warning, info, custom };
+enum class ToastKind {
+    success,
+    error,
+    warning,
+    info,
+    custom
+};
 QString toastKindText(ToastKind kind); // "_ToastKind.success", ...
 
 // One floating toast over the window of the context that asked for it.
-class AppToastWidget : public QFrame {
+class AppToastWidget : public QFrame
+{
     Q_OBJECT
 
 public:
@@ -60,7 +67,8 @@ private:
 };
 
 // Static toasts: the newest always shows; no toast ever queues behind another.
-class AppToast {
+class AppToast
+{
 public:
     static constexpr int kShortMs = 3000;
     static constexpr int kLongMs = 5000;

@@ -3,11 +3,11 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/frontstage_state_panel.h"
+#include "core/ui_kit/kit_colors.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/skeleton_loading.h"
-#include "core/ui_kit/kit_colors.h"
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
@@ -20,7 +20,8 @@
 
 namespace porlu::core {
 
-AsyncPageBody::AsyncPageBody(QWidget *parent) : QWidget(parent)
+AsyncPageBody::AsyncPageBody(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(u"asyncPageBody"_qs);
     auto *layout = new QVBoxLayout(this);

@@ -17,11 +17,18 @@
 namespace porlu::core {
 
 // The body slot of a page that mixes in AsyncPageMixin: shows one view at a time.
-class AsyncPageBody : public QWidget {
+class AsyncPageBody : public QWidget
+{
     Q_OBJECT
 
 public:
-    enum class Mode { none, skeleton, error, content, empty };
+    enum class Mode {
+        none,
+        skeleton,
+        error,
+        content,
+        empty
+    };
 
     explicit AsyncPageBody(QWidget *parent = nullptr);
     void setView(QWidget *view, Mode mode);
@@ -35,8 +42,8 @@ private:
 
 // Views of the mixin (not templates).
 namespace async_page {
-QWidget *contentShell(QWidget *child);                     // top centre, at most 920 wide
-QWidget *cardSkeletonList(QWidget *context);                // five skeleton cards
+QWidget *contentShell(QWidget *child);       // top centre, at most 920 wide
+QWidget *cardSkeletonList(QWidget *context); // five skeleton cards
 QWidget *errorView(QWidget *context, const QString &error, std::function<void()> retry);
 QWidget *defaultEmptyView(QWidget *context);
 QWidget *inRefreshIndicator(QWidget *scrollable, std::function<QCoro::Task<>()> onRefresh);
@@ -47,7 +54,8 @@ QString failureText(std::exception_ptr error);
 // and from this, implements fetch and buildContent, places asyncBody() and calls initAsyncPage(this) once.
 // Only the newest reload applies its outcome: an older fetch that finishes later is dropped.
 template<typename T>
-class AsyncPageMixin {
+class AsyncPageMixin
+{
 public:
     virtual ~AsyncPageMixin() = default;
 

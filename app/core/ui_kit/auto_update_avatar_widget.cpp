@@ -26,7 +26,10 @@ QWidget *loadingPlaceholder(QWidget *context)
 
 AutoUpdateAvatarWidget::AutoUpdateAvatarWidget(IAvatarState &state, QString avatarUrl, std::function<void()> onError,
                                                QWidget *parent)
-    : QWidget(parent), m_state(state), m_fallbackUrl(std::move(avatarUrl)), m_onError(std::move(onError))
+    : QWidget(parent)
+    , m_state(state)
+    , m_fallbackUrl(std::move(avatarUrl))
+    , m_onError(std::move(onError))
 {
     setObjectName(u"autoUpdateAvatar"_qs);
     setFixedSize(kSize, kSize);

@@ -12,7 +12,8 @@ namespace porlu::core {
 class CachedNetworkImage;
 
 // The process-wide avatar state of the navigation shell, which the avatar widget follows.
-class IAvatarState : public QObject {
+class IAvatarState : public QObject
+{
     Q_OBJECT
 
 public:
@@ -24,13 +25,15 @@ Q_SIGNALS:
 };
 
 // The signed-in user's avatar, 84 wide and round, redrawn whenever the avatar state changes.
-class AutoUpdateAvatarWidget : public QWidget {
+class AutoUpdateAvatarWidget : public QWidget
+{
     Q_OBJECT
 
 public:
     static constexpr int kSize = 84;
 
-    AutoUpdateAvatarWidget(IAvatarState &state, QString avatarUrl, std::function<void()> onError, QWidget *parent = nullptr);
+    AutoUpdateAvatarWidget(IAvatarState &state, QString avatarUrl, std::function<void()> onError,
+                           QWidget *parent = nullptr);
 
     QString shownAddress() const { return m_address; }
     bool showsPersonPlaceholder() const;

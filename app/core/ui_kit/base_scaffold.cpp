@@ -16,8 +16,8 @@
 #include <QStackedWidget>
 #include <QTimer>
 #include <QToolButton>
-#include <QVariantAnimation>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace porlu::core {
 
@@ -36,10 +36,14 @@ QColor accentOf(FrontstageRole role, const QWidget *context)
 }
 
 // One entry of the rail or the bar: an icon with its label, selected or not.
-class NavEntry : public QToolButton {
+class NavEntry : public QToolButton
+{
 public:
     NavEntry(const NavigationDestination &destination, bool vertical, QColor accent, QWidget *parent)
-        : QToolButton(parent), m_destination(destination), m_vertical(vertical), m_accent(accent)
+        : QToolButton(parent)
+        , m_destination(destination)
+        , m_vertical(vertical)
+        , m_accent(accent)
     {
         setText(destination.label);
         setToolButtonStyle(vertical ? Qt::ToolButtonTextUnderIcon : Qt::ToolButtonTextBesideIcon);
@@ -70,9 +74,9 @@ private:
         setProperty("iconName", iconName);
         const QColor indicator = withOpacity(m_accent, m_vertical ? 0.12 : 0.14);
         setStyleSheet(u"QToolButton { color: %1; border: none; border-radius: %4px; padding: 4px 12px;"
-                      " text-align: left; font-weight: %2; background: %3; }"_qs
-                          .arg(cssColor(fg), selected ? u"700"_qs : u"500"_qs,
-                               selected ? cssColor(indicator) : u"transparent"_qs, m_vertical ? u"16"_qs : u"28"_qs));
+                      " text-align: left; font-weight: %2; background: %3; }"_qs.arg(
+                          cssColor(fg), selected ? u"700"_qs : u"500"_qs,
+                          selected ? cssColor(indicator) : u"transparent"_qs, m_vertical ? u"16"_qs : u"28"_qs));
     }
 
     NavigationDestination m_destination;
@@ -91,9 +95,14 @@ QLabel *caption(const QString &text, QWidget *context, QMargins padding)
 }
 
 // The box with a border on one edge (right for the sidebar).
-class EdgeBorderBox : public QWidget {
+class EdgeBorderBox : public QWidget
+{
 public:
-    EdgeBorderBox(QColor fill, QColor border, Qt::Edge edge) : m_fill(fill), m_border(border), m_edge(edge) {}
+    EdgeBorderBox(QColor fill, QColor border, Qt::Edge edge)
+        : m_fill(fill)
+        , m_border(border)
+        , m_edge(edge)
+    {}
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -114,10 +123,12 @@ private:
     Qt::Edge m_edge;
 };
 
-class RoleSidebarHeader : public QWidget {
+class RoleSidebarHeader : public QWidget
+{
 public:
     RoleSidebarHeader(const FrontstageRoleVisualStyle &style, QColor accent, QWidget *context)
-        : m_soft(style.softSurfaceFor(context)), m_border(withOpacity(accent, 0.28))
+        : m_soft(style.softSurfaceFor(context))
+        , m_border(withOpacity(accent, 0.28))
     {
         setObjectName(u"baseScaffoldRoleHeader"_qs);
         const AppColorScheme &scheme = kitScheme(context);
@@ -130,8 +141,9 @@ public:
         auto *title = makePlainLabel(style.title, themeTextStyle(context, TextStyle::labelLarge, 800, accent), this);
         title->setObjectName(u"baseScaffoldRoleTitle"_qs);
         column->addWidget(title);
-        auto *description = makePlainLabel(style.description, themeTextStyle(context, TextStyle::bodySmall, std::nullopt,
-                                                                             scheme.onSurfaceVariant), this);
+        auto *description =
+            makePlainLabel(style.description,
+                           themeTextStyle(context, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), this);
         description->setObjectName(u"baseScaffoldRoleDescription"_qs);
         description->setWordWrap(true);
         column->addWidget(description);
@@ -169,9 +181,11 @@ FrontstageRoleVisualStyle FrontstageRoleVisualStyle::localized(const QWidget *, 
     case FrontstageRole::buyer:
         return {role, l.frontstageBuyerMode(), l.frontstageBuyerModeDescription(), u"storefront_outlined"_qs};
     case FrontstageRole::seller:
-        return {role, l.frontstageSellerMode(), l.frontstageSellerModeDescription(), u"store_mall_directory_outlined"_qs};
+        return {role, l.frontstageSellerMode(), l.frontstageSellerModeDescription(),
+                u"store_mall_directory_outlined"_qs};
     case FrontstageRole::deliveryer:
-        return {role, l.frontstageDeliveryMode(), l.frontstageDeliveryModeDescription(), u"delivery_dining_outlined"_qs};
+        return {role, l.frontstageDeliveryMode(), l.frontstageDeliveryModeDescription(),
+                u"delivery_dining_outlined"_qs};
     }
     return {};
 }
@@ -205,7 +219,9 @@ BottomNavVisibility *BottomNavVisibility::of(const QWidget *context)
 }
 
 BottomSafeArea::BottomSafeArea(QWidget *child, QColor background, QColor topBorder, QWidget *parent)
-    : QWidget(parent), m_background(background), m_border(topBorder)
+    : QWidget(parent)
+    , m_background(background)
+    , m_border(topBorder)
 {
     setObjectName(u"baseScaffoldBottomSafeArea"_qs);
     auto *layout = new QVBoxLayout(this);
@@ -237,9 +253,14 @@ int BaseScaffold::normalizedIndex(int index) const
 BaseScaffold::BaseScaffold(QList<QWidget *> pages, QList<NavigationDestination> destinations, int currentIndex,
                            FrontstageRoleVisualStyle roleStyle, QList<BaseScaffoldSecondaryAction> secondaryActions,
                            QWidget *parent)
-    : QWidget(parent), m_pages(std::move(pages)), m_destinations(std::move(destinations)), m_configIndex(currentIndex),
-      m_selectedIndex(0), m_style(std::move(roleStyle)), m_actions(std::move(secondaryActions)),
-      m_visibility(new BottomNavVisibility(this))
+    : QWidget(parent)
+    , m_pages(std::move(pages))
+    , m_destinations(std::move(destinations))
+    , m_configIndex(currentIndex)
+    , m_selectedIndex(0)
+    , m_style(std::move(roleStyle))
+    , m_actions(std::move(secondaryActions))
+    , m_visibility(new BottomNavVisibility(this))
 {
     setObjectName(u"baseScaffold"_qs);
     m_selectedIndex = normalizedIndex(currentIndex);
@@ -333,8 +354,9 @@ QWidget *BaseScaffold::buildWide()
                 rowButton->setAutoRaise(true);
                 rowButton->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
                 rowButton->setFixedHeight(40);
-                rowButton->setStyleSheet(u"QToolButton { border: none; text-align: left; padding: 4px 8px; color: %1; }"_qs
-                                             .arg(cssColor(scheme.onSurface)));
+                rowButton->setStyleSheet(
+                    u"QToolButton { border: none; text-align: left; padding: 4px 8px; color: %1; }"_qs.arg(
+                        cssColor(scheme.onSurface)));
                 auto onTap = action.onTap;
                 connect(rowButton, &QToolButton::clicked, this, [onTap] {
                     if (onTap)

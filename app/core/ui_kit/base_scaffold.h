@@ -19,7 +19,11 @@ class QVBoxLayout;
 
 namespace porlu::core {
 
-enum class FrontstageRole { buyer, seller, deliveryer };
+enum class FrontstageRole {
+    buyer,
+    seller,
+    deliveryer
+};
 QString frontstageRoleText(FrontstageRole role); // "FrontstageRole.buyer", ...
 
 struct FrontstageRoleVisualStyle {
@@ -41,7 +45,8 @@ struct BaseScaffoldSecondaryAction {
 };
 
 // The observable visibility of the narrow layout's bottom bar, reachable from the pages below it.
-class BottomNavVisibility : public QObject {
+class BottomNavVisibility : public QObject
+{
     Q_OBJECT
     Q_PROPERTY(bool visible READ visible WRITE setVisible NOTIFY visibleChanged)
 
@@ -60,7 +65,8 @@ private:
 };
 
 // The decoration reaches under the platform's insets; the bar sits inside them with 4 more below.
-class BottomSafeArea : public QWidget {
+class BottomSafeArea : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -76,7 +82,8 @@ private:
 
 // The frame of the buyer, seller and rider shells: a 256-wide sidebar on windows wider than 768, else a
 // bottom navigation bar 80 high that pages may hide.
-class BaseScaffold : public QWidget {
+class BaseScaffold : public QWidget
+{
     Q_OBJECT
 
 public:

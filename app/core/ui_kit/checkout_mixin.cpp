@@ -19,9 +19,10 @@
 namespace porlu::core {
 
 CheckoutMixin::CheckoutMixin(QWidget *page, IAuthService &authService, IKeyValueStore &preferences)
-    : m_page(page), m_auth(authService), m_preferences(preferences)
-{
-}
+    : m_page(page)
+    , m_auth(authService)
+    , m_preferences(preferences)
+{}
 
 QCoro::Task<> CheckoutMixin::loadRecipientData(std::optional<double>, std::optional<double>)
 {
@@ -88,9 +89,14 @@ void CheckoutMixin::showOperationError(std::exception_ptr error, const QString &
 }
 
 namespace {
-class ShadowCard : public QWidget {
+class ShadowCard : public QWidget
+{
 public:
-    ShadowCard(QColor fill, QColor border, QColor shadow) : m_fill(fill), m_border(border), m_shadow(shadow) {}
+    ShadowCard(QColor fill, QColor border, QColor shadow)
+        : m_fill(fill)
+        , m_border(border)
+        , m_shadow(shadow)
+    {}
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -120,13 +126,14 @@ QWidget *ProductCheckoutComponents::buildPlaceholderImage(QWidget *context)
     box->setFixedSize(88, 88);
     box->setAlignment(Qt::AlignCenter);
     box->setPixmap(kitIconPixmap(u"image_outlined"_qs, withOpacity(scheme.onSurface, 0.3), 36, 2.0));
-    box->setStyleSheet(u"QLabel { background: %1; border-radius: 8px; }"_qs.arg(cssColor(scheme.surfaceContainerLowest)));
+    box->setStyleSheet(
+        u"QLabel { background: %1; border-radius: 8px; }"_qs.arg(cssColor(scheme.surfaceContainerLowest)));
     return box;
 }
 
 QWidget *ProductCheckoutComponents::buildProductCard(const QString &productName, const std::optional<QString> &imageUrl,
-                                                     const QString &unitPriceText, const QString &currency, int quantity,
-                                                     const std::optional<QString> &skuText,
+                                                     const QString &unitPriceText, const QString &currency,
+                                                     int quantity, const std::optional<QString> &skuText,
                                                      const std::optional<QString> &brand, QWidget *context)
 {
     const AppColorScheme &scheme = kitScheme(context);
@@ -155,9 +162,10 @@ QWidget *ProductCheckoutComponents::buildProductCard(const QString &productName,
     details->addWidget(name);
     details->addSpacing(6);
     if (skuText && !skuText->isEmpty()) {
-        auto *sku = chip(u"QLabel { background: %1; border-radius: 6px; padding: 3px 8px; font-size: 11px; color: %2; }"_qs
-                             .arg(cssColor(withOpacity(scheme.primaryContainer, 0.3)), cssColor(scheme.primary)),
-                         card);
+        auto *sku =
+            chip(u"QLabel { background: %1; border-radius: 6px; padding: 3px 8px; font-size: 11px; color: %2; }"_qs.arg(
+                     cssColor(withOpacity(scheme.primaryContainer, 0.3)), cssColor(scheme.primary)),
+                 card);
         sku->setObjectName(u"checkoutSku"_qs);
         sku->setText(u"SKU: "_qs + *skuText);
         details->addWidget(sku, 0, Qt::AlignLeft);
@@ -187,17 +195,17 @@ QWidget *ProductCheckoutComponents::buildProductCard(const QString &productName,
             price = api::Number(0);
         }
     }
-    auto *priceChip = chip(u"QLabel { background: %1; border-radius: 8px; padding: 4px 8px; font-size: 16px; font-weight: 700;"
-                           " color: %2; }"_qs
-                               .arg(cssColor(withOpacity(scheme.primary, 0.1)), cssColor(scheme.primary)),
-                           card);
+    auto *priceChip =
+        chip(u"QLabel { background: %1; border-radius: 8px; padding: 4px 8px; font-size: 16px; font-weight: 700;"
+             " color: %2; }"_qs.arg(cssColor(withOpacity(scheme.primary, 0.1)), cssColor(scheme.primary)),
+             card);
     priceChip->setObjectName(u"checkoutPrice"_qs);
     priceChip->setText(PurchaseMoneyFormatter::amount(price, currency));
     chips->addWidget(priceChip);
-    auto *quantityChip = chip(u"QLabel { background: %1; border-radius: 8px; padding: 2px 6px; font-size: 13px; font-weight: 500;"
-                              " color: %2; }"_qs
-                                  .arg(cssColor(scheme.surfaceContainerHighest), cssColor(withOpacity(scheme.onSurface, 0.8))),
-                              card);
+    auto *quantityChip = chip(
+        u"QLabel { background: %1; border-radius: 8px; padding: 2px 6px; font-size: 13px; font-weight: 500;"
+        " color: %2; }"_qs.arg(cssColor(scheme.surfaceContainerHighest), cssColor(withOpacity(scheme.onSurface, 0.8))),
+        card);
     quantityChip->setObjectName(u"checkoutQuantity"_qs);
     quantityChip->setText(u"x"_qs + QString::number(quantity));
     chips->addWidget(quantityChip);

@@ -16,7 +16,8 @@ class IAuthService;
 class IKeyValueStore;
 
 // Recipient data and pre-checks of a checkout page. The page owns one, giving its own widget as context.
-class CheckoutMixin {
+class CheckoutMixin
+{
 public:
     static inline const QString kNamePlaceholder = QStringLiteral("Please set recipient name");
     static inline const QString kPhonePlaceholder = QStringLiteral("Please set phone number");
@@ -44,7 +45,8 @@ private:
 };
 
 // The summary card of the product being bought.
-class ProductCheckoutComponents {
+class ProductCheckoutComponents
+{
 public:
     static QWidget *buildProductCard(const QString &productName, const std::optional<QString> &imageUrl,
                                      const QString &unitPriceText, const QString &currency, int quantity,

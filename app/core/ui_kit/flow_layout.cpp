@@ -5,7 +5,10 @@
 namespace porlu::core {
 
 FlowLayout::FlowLayout(QWidget *parent, int hSpacing, int vSpacing, bool centred)
-    : QLayout(parent), m_hSpacing(hSpacing), m_vSpacing(vSpacing), m_centred(centred)
+    : QLayout(parent)
+    , m_hSpacing(hSpacing)
+    , m_vSpacing(vSpacing)
+    , m_centred(centred)
 {
     setContentsMargins(0, 0, 0, 0);
 }

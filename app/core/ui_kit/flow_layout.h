@@ -6,7 +6,8 @@
 namespace porlu::core {
 
 // A wrapping row: items left to right, wrapping into lines, with fixed gaps; each line centred or start-aligned.
-class FlowLayout : public QLayout {
+class FlowLayout : public QLayout
+{
 public:
     explicit FlowLayout(QWidget *parent = nullptr, int hSpacing = 12, int vSpacing = 12, bool centred = true);
     ~FlowLayout() override;

@@ -1,7 +1,7 @@
 #include "core/ui_kit/frontstage_card.h"
 
-#include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_colors.h"
+#include "core/ui_kit/kit_theme.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -16,7 +16,8 @@ constexpr qreal kRadius = 8;
 } // namespace
 
 FrontstageCard::FrontstageCard(QWidget *child, QWidget *parent)
-    : QWidget(parent), m_layout(new QVBoxLayout(this))
+    : QWidget(parent)
+    , m_layout(new QVBoxLayout(this))
 {
     setObjectName(u"frontstageCard"_qs);
     m_layout->setSpacing(0);
@@ -175,7 +176,9 @@ void FrontstageCard::keyPressEvent(QKeyEvent *event)
     QWidget::keyPressEvent(event);
 }
 
-UICard::UICard(QWidget *child, QWidget *parent) : QWidget(parent), m_child(child)
+UICard::UICard(QWidget *child, QWidget *parent)
+    : QWidget(parent)
+    , m_child(child)
 {
     setObjectName(u"uiCard"_qs);
     auto *layout = new QVBoxLayout(this);
@@ -193,7 +196,10 @@ void UICard::paintEvent(QPaintEvent *)
 
 AppCard::AppCard(QWidget *child, QColor borderColor, QWidget *parent, std::optional<QMargins> padding,
                  std::optional<QColor> color)
-    : QWidget(parent), m_child(child), m_borderColor(borderColor), m_color(color)
+    : QWidget(parent)
+    , m_child(child)
+    , m_borderColor(borderColor)
+    , m_color(color)
 {
     setObjectName(u"appCard"_qs);
     auto *layout = new QVBoxLayout(this);

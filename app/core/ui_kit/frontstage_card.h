@@ -14,7 +14,8 @@ namespace porlu::core {
 
 // The card of the user-facing screens: radius 8, a 1-wide border, a soft shadow in the light theme, an
 // optional tap, an accessibility label and a selected look.
-class FrontstageCard : public QWidget {
+class FrontstageCard : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -62,7 +63,8 @@ private:
 };
 
 // A plain bordered card: padding 16, radius 8, border 0.5 in the kit's border colour, no shadow.
-class UICard : public QWidget {
+class UICard : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -77,7 +79,8 @@ private:
 };
 
 // A flat card with a caller-given border colour.
-class AppCard : public QWidget {
+class AppCard : public QWidget
+{
     Q_OBJECT
 
 public:

@@ -21,8 +21,8 @@ QString FrontstageStatePanel::semanticLabelFor(const QString &title, const QStri
 }
 
 FrontstageStatePanel::FrontstageStatePanel(const QString &icon, const QString &title, const QString &message,
-                                           std::optional<QColor> iconColor, QWidget *footer,
-                                           QList<QWidget *> actions, QWidget *parent)
+                                           std::optional<QColor> iconColor, QWidget *footer, QList<QWidget *> actions,
+                                           QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(u"frontstageStatePanel"_qs);
@@ -36,14 +36,15 @@ FrontstageStatePanel::FrontstageStatePanel(const QString &icon, const QString &t
     disc->setObjectName(u"frontstageStatePanelIcon"_qs);
     column->addWidget(disc, 0, Qt::AlignHCenter);
     column->addSpacing(16);
-    auto *titleLabel = makePlainLabel(title, themeTextStyle(parent, TextStyle::titleLarge, 700, scheme.onSurface), this);
+    auto *titleLabel =
+        makePlainLabel(title, themeTextStyle(parent, TextStyle::titleLarge, 700, scheme.onSurface), this);
     titleLabel->setObjectName(u"frontstageStatePanelTitle"_qs);
     titleLabel->setAlignment(Qt::AlignHCenter);
     titleLabel->setWordWrap(true);
     column->addWidget(titleLabel);
     column->addSpacing(8);
-    auto *messageLabel = makePlainLabel(message, themeTextStyle(parent, TextStyle::bodyMedium, std::nullopt,
-                                                                scheme.onSurfaceVariant), this);
+    auto *messageLabel = makePlainLabel(
+        message, themeTextStyle(parent, TextStyle::bodyMedium, std::nullopt, scheme.onSurfaceVariant), this);
     messageLabel->setObjectName(u"frontstageStatePanelMessage"_qs);
     messageLabel->setAlignment(Qt::AlignHCenter);
     messageLabel->setWordWrap(true);
@@ -82,7 +83,8 @@ EmptyState::EmptyState(const QString &icon, const QString &title, const QString 
                               withOpacity(scheme.primary, 0.784), this);
     outer->addWidget(disc, 0, Qt::AlignHCenter);
     outer->addSpacing(20);
-    auto *titleLabel = makePlainLabel(title, themeTextStyle(parent, TextStyle::titleLarge, 600, scheme.onSurface), this);
+    auto *titleLabel =
+        makePlainLabel(title, themeTextStyle(parent, TextStyle::titleLarge, 600, scheme.onSurface), this);
     titleLabel->setObjectName(u"emptyStateTitle"_qs);
     titleLabel->setAlignment(Qt::AlignHCenter);
     titleLabel->setWordWrap(true);
@@ -117,7 +119,8 @@ EmptyState::EmptyState(const QString &icon, const QString &title, const QString 
     outer->addStretch(1);
 }
 
-ErrorState::ErrorState(const QString &message, std::function<void()> onRetry, QWidget *parent) : QWidget(parent)
+ErrorState::ErrorState(const QString &message, std::function<void()> onRetry, QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(u"errorState"_qs);
     auto *outer = new QVBoxLayout(this);
@@ -147,7 +150,8 @@ FrontstageListEndState::Shown FrontstageListEndState::decide(bool hasMore, bool 
 
 FrontstageListEndState::FrontstageListEndState(bool hasMore, bool isLoading, std::optional<qreal> maxWidth,
                                                QWidget *parent)
-    : QWidget(parent), m_shown(decide(hasMore, isLoading))
+    : QWidget(parent)
+    , m_shown(decide(hasMore, isLoading))
 {
     setObjectName(u"frontstageListEndState"_qs);
     auto *row = new QHBoxLayout(this);
@@ -167,8 +171,8 @@ FrontstageListEndState::FrontstageListEndState(bool hasMore, bool isLoading, std
     } else {
         const QString note = l10n::catalogue().listEndReached();
         const AppColorScheme &scheme = kitScheme(parent);
-        auto *label = makePlainLabel(note, themeTextStyle(parent, TextStyle::bodySmall, std::nullopt,
-                                                          scheme.onSurfaceVariant), this);
+        auto *label = makePlainLabel(
+            note, themeTextStyle(parent, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), this);
         label->setObjectName(u"frontstageListEndNote"_qs);
         label->setAlignment(Qt::AlignCenter);
         label->setContentsMargins(16, 8, 16, 24);

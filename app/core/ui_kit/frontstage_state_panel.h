@@ -12,7 +12,8 @@ namespace porlu::core {
 
 // The state panel of the user-facing screens: an icon in a disc, a title, a message, an optional footer and
 // a wrapping row of actions. Read as one node "title，message".
-class FrontstageStatePanel : public QWidget {
+class FrontstageStatePanel : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -23,17 +24,18 @@ public:
 };
 
 // A larger empty-content panel with up to two buttons.
-class EmptyState : public QWidget {
+class EmptyState : public QWidget
+{
     Q_OBJECT
 
 public:
-    EmptyState(const QString &icon, const QString &title, const QString &message,
-               std::function<void()> onAction = {}, const std::optional<QString> &actionLabel = std::nullopt,
-               std::function<void()> onSecondaryAction = {},
+    EmptyState(const QString &icon, const QString &title, const QString &message, std::function<void()> onAction = {},
+               const std::optional<QString> &actionLabel = std::nullopt, std::function<void()> onSecondaryAction = {},
                const std::optional<QString> &secondaryActionLabel = std::nullopt, QWidget *parent = nullptr);
 };
 
-class FrontstageEmptyState : public EmptyState {
+class FrontstageEmptyState : public EmptyState
+{
     Q_OBJECT
 
 public:
@@ -41,7 +43,8 @@ public:
 };
 
 // A load failure with a retry button.
-class ErrorState : public QWidget {
+class ErrorState : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -49,11 +52,16 @@ public:
 };
 
 // The last row of a paged list: nothing, a spinner, or the end-of-list note.
-class FrontstageListEndState : public QWidget {
+class FrontstageListEndState : public QWidget
+{
     Q_OBJECT
 
 public:
-    enum class Shown { nothing, spinner, endNote };
+    enum class Shown {
+        nothing,
+        spinner,
+        endNote
+    };
     FrontstageListEndState(bool hasMore, bool isLoading, std::optional<qreal> maxWidth = std::nullopt,
                            QWidget *parent = nullptr);
     Shown shown() const { return m_shown; }

@@ -4,13 +4,15 @@
 
 #include <utility>
 
-
 namespace porlu::core {
 
 namespace {
-class SystemTimer final : public KitTimer {
+class SystemTimer final : public KitTimer
+{
 public:
-    explicit SystemTimer(QObject *parent) : KitTimer(parent), m_timer(new QTimer(this))
+    explicit SystemTimer(QObject *parent)
+        : KitTimer(parent)
+        , m_timer(new QTimer(this))
     {
         m_timer->setSingleShot(true);
         connect(m_timer, &QTimer::timeout, this, &KitTimer::timeout);
@@ -24,7 +26,8 @@ private:
     QTimer *m_timer;
 };
 
-class SystemClock final : public KitClock {
+class SystemClock final : public KitClock
+{
 public:
     KitTimer *createTimer(QObject *parent) override { return new SystemTimer(parent); }
 };
@@ -36,9 +39,13 @@ KitClock &KitClock::system()
     return clock;
 }
 
-class ManualKitClock::Timer final : public KitTimer {
+class ManualKitClock::Timer final : public KitTimer
+{
 public:
-    Timer(ManualKitClock &clock, QObject *parent) : KitTimer(parent), m_clock(clock) {}
+    Timer(ManualKitClock &clock, QObject *parent)
+        : KitTimer(parent)
+        , m_clock(clock)
+    {}
     void start(int ms) override
     {
         m_interval = ms;

@@ -7,7 +7,8 @@
 namespace porlu::core {
 
 // A single-shot timer of the kit: `timeout` fires once, when the time given to start has passed.
-class KitTimer : public QObject {
+class KitTimer : public QObject
+{
     Q_OBJECT
 
 public:
@@ -23,7 +24,8 @@ Q_SIGNALS:
 
 // Where the kit's timed behaviour (how long a toast stays, the pause that ends a burst of typing) takes its
 // time from: the event loop's timers in the program, a clock moved by hand in tests.
-class KitClock {
+class KitClock
+{
 public:
     virtual ~KitClock() = default;
     // A new timer owned by parent.
@@ -34,7 +36,8 @@ public:
 
 // A clock that only moves when told to: advance() fires, in the order of their deadlines, the timers whose
 // time has come. Time spent by the machine does not count.
-class ManualKitClock final : public KitClock {
+class ManualKitClock final : public KitClock
+{
 public:
     KitTimer *createTimer(QObject *parent) override;
     void advance(int ms);

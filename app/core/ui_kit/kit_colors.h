@@ -7,7 +7,8 @@ class QWidget;
 namespace porlu::core {
 
 // The kit's five theme-dependent colours.
-class UIColors {
+class UIColors
+{
 public:
     static QColor getTextPrimaryColor(const QWidget *context);
     static QColor getTextSecondaryColor(const QWidget *context);

@@ -58,13 +58,15 @@ static QWidget *activeWindow()
 void AppToastErrorPresenter::showError(QString text, int durationMs)
 {
     if (QWidget *window = activeWindow())
-        AppToast::show(window, text, QColor::fromRgba(ErrorDisplayHelper::kErrorColor), durationMs, std::nullopt, u"error_outline"_qs);
+        AppToast::show(window, text, QColor::fromRgba(ErrorDisplayHelper::kErrorColor), durationMs, std::nullopt,
+                       u"error_outline"_qs);
 }
 
 void AppToastErrorPresenter::showSuccess(QString text, int durationMs)
 {
     if (QWidget *window = activeWindow())
-        AppToast::show(window, text, QColor::fromRgba(ErrorDisplayHelper::kSuccessColor), durationMs, std::nullopt, u"check_circle"_qs);
+        AppToast::show(window, text, QColor::fromRgba(ErrorDisplayHelper::kSuccessColor), durationMs, std::nullopt,
+                       u"check_circle"_qs);
 }
 
 } // namespace porlu::core

@@ -20,7 +20,8 @@ class IProductDetailViews;
 // What the kit needs of the feature areas; the area that provides one registers it.
 
 // The signed-out buyer's cart on this device (the cart area).
-class IGuestCartService {
+class IGuestCartService
+{
 public:
     virtual ~IGuestCartService() = default;
     // The sum of the quantities in the guest cart.
@@ -28,14 +29,16 @@ public:
 };
 
 // The system share sheet: takes a text to share.
-class IShareSheet {
+class IShareSheet
+{
 public:
     virtual ~IShareSheet() = default;
     virtual QCoro::Task<> share(QString text, QWidget *context) = 0;
 };
 
 // Whether the program runs inside a Telegram mini-app, and the referral of the page it opened with.
-class ITelegramMiniAppContext {
+class ITelegramMiniAppContext
+{
 public:
     virtual ~ITelegramMiniAppContext() = default;
     virtual QCoro::Task<bool> isInTelegram() = 0;
@@ -44,13 +47,15 @@ public:
 };
 
 // The desktop share sheet: copies the text to the clipboard and confirms with a toast.
-class ClipboardShareSheet final : public IShareSheet {
+class ClipboardShareSheet final : public IShareSheet
+{
 public:
     QCoro::Task<> share(QString text, QWidget *context) override;
 };
 
 // The desktop program never runs inside Telegram.
-class DesktopTelegramContext final : public ITelegramMiniAppContext {
+class DesktopTelegramContext final : public ITelegramMiniAppContext
+{
 public:
     QCoro::Task<bool> isInTelegram() override;
     std::optional<qint64> referralUserId() override { return std::nullopt; }
@@ -78,7 +83,8 @@ struct KitServices {
 };
 
 // The error display's toasts (ErrorDisplayHelper::setPresenter), shown over the active window.
-class AppToastErrorPresenter final : public IErrorPresenter {
+class AppToastErrorPresenter final : public IErrorPresenter
+{
 public:
     void showError(QString text, int durationMs) override;
     void showSuccess(QString text, int durationMs) override;

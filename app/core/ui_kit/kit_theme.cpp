@@ -2,11 +2,11 @@
 
 #include <QApplication>
 #include <QCache>
-#include <QtMath>
 #include <QFile>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
+#include <QtMath>
 
 namespace porlu::core {
 
@@ -83,22 +83,27 @@ QIcon kitIcon(const QString &name, const QColor &colour, int size)
     return icon;
 }
 
-void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill,
-                       const QColor &border, qreal borderWidth, const QColor &shadow, qreal shadowDy,
-                       qreal shadowBlur)
+void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill, const QColor &border,
+                       qreal borderWidth, const QColor &shadow, qreal shadowDy, qreal shadowBlur)
 {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (shadow.isValid() && shadow.alpha() > 0 && shadowBlur > 0) {
         // The soft shadow is drawn once per size and kept: cards repaint often (skeletons, hover).
         const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        const QString key = u"%1x%2 r%3 %4 dy%5 b%6 @%7"_qs.arg(rect.width()).arg(rect.height()).arg(radius)
-                                .arg(shadow.rgba()).arg(shadowDy).arg(shadowBlur).arg(dpr);
+        const QString key = u"%1x%2 r%3 %4 dy%5 b%6 @%7"_qs.arg(rect.width())
+                                .arg(rect.height())
+                                .arg(radius)
+                                .arg(shadow.rgba())
+                                .arg(shadowDy)
+                                .arg(shadowBlur)
+                                .arg(dpr);
         static QCache<QString, QPixmap> cache(64);
         QPixmap *pixmap = cache.object(key);
         const qreal margin = shadowBlur;
         if (!pixmap) {
-            pixmap = new QPixmap(QSize(qCeil((rect.width() + 2 * margin) * dpr), qCeil((rect.height() + 2 * margin) * dpr)));
+            pixmap =
+                new QPixmap(QSize(qCeil((rect.width() + 2 * margin) * dpr), qCeil((rect.height() + 2 * margin) * dpr)));
             pixmap->setDevicePixelRatio(dpr);
             pixmap->fill(Qt::transparent);
             QPainter shadowPainter(pixmap);

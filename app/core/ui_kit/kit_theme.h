@@ -18,7 +18,10 @@ namespace porlu::core {
 bool kitIsDark(const QWidget *widget);
 // The program's light or dark theme, chosen by kitIsDark; the scheme colours the kit names come from it.
 const AppThemeData &kitTheme(const QWidget *widget);
-inline const AppColorScheme &kitScheme(const QWidget *widget) { return kitTheme(widget).colorScheme; }
+inline const AppColorScheme &kitScheme(const QWidget *widget)
+{
+    return kitTheme(widget).colorScheme;
+}
 
 // The colour with its alpha replaced.
 QColor withOpacity(QColor colour, qreal opacity);
@@ -33,8 +36,7 @@ QIcon kitIcon(const QString &name, const QColor &colour, int size);
 bool kitIconExists(const QString &name);
 
 // A rounded rectangle with an optional soft drop shadow (offset downwards, blur radius).
-void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill,
-                       const QColor &border, qreal borderWidth, const QColor &shadow = QColor(),
-                       qreal shadowDy = 0, qreal shadowBlur = 0);
+void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, const QColor &fill, const QColor &border,
+                       qreal borderWidth, const QColor &shadow = QColor(), qreal shadowDy = 0, qreal shadowBlur = 0);
 
 } // namespace porlu::core

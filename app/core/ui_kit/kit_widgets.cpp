@@ -9,7 +9,9 @@
 namespace porlu::core {
 
 ProgressSpinner::ProgressSpinner(int size, qreal strokeWidth, QWidget *parent)
-    : QWidget(parent), m_stroke(strokeWidth), m_animation(new QVariantAnimation(this))
+    : QWidget(parent)
+    , m_stroke(strokeWidth)
+    , m_animation(new QVariantAnimation(this))
 {
     setObjectName(u"progressSpinner"_qs);
     setFixedSize(size, size);
@@ -51,7 +53,8 @@ void ProgressSpinner::hideEvent(QHideEvent *event)
 }
 
 IconLabel::IconLabel(const QString &name, int size, QColor colour, QWidget *parent)
-    : QLabel(parent), m_size(size)
+    : QLabel(parent)
+    , m_size(size)
 {
     setFixedSize(size, size);
     setIcon(name, colour);
@@ -75,19 +78,17 @@ static QPushButton *makeButton(const QString &label, QWidget *context, const QSt
     if (kind == 0) {
         fg = scheme.onPrimary;
         css = u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 10px 20px;"
-              " font-weight: 600; } QPushButton:disabled { background: %3; color: %4; }"_qs
-                  .arg(cssColor(scheme.primary), cssColor(fg), cssColor(withOpacity(scheme.onSurface, 0.12)),
-                       cssColor(withOpacity(scheme.onSurface, 0.38)));
+              " font-weight: 600; } QPushButton:disabled { background: %3; color: %4; }"_qs.arg(
+                  cssColor(scheme.primary), cssColor(fg), cssColor(withOpacity(scheme.onSurface, 0.12)),
+                  cssColor(withOpacity(scheme.onSurface, 0.38)));
     } else if (kind == 1) {
         fg = scheme.primary;
         css = u"QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 8px;"
-              " padding: 10px 20px; font-weight: 600; }"_qs
-                  .arg(cssColor(fg), cssColor(scheme.outline));
+              " padding: 10px 20px; font-weight: 600; }"_qs.arg(cssColor(fg), cssColor(scheme.outline));
     } else {
         fg = scheme.primary;
         css = u"QPushButton { background: transparent; color: %1; border: none; border-radius: 8px;"
-              " padding: 8px 12px; font-weight: 600; }"_qs
-                  .arg(cssColor(fg));
+              " padding: 8px 12px; font-weight: 600; }"_qs.arg(cssColor(fg));
     }
     button->setStyleSheet(css);
     if (!icon.isEmpty()) {
@@ -98,13 +99,26 @@ static QPushButton *makeButton(const QString &label, QWidget *context, const QSt
     return button;
 }
 
-QPushButton *makeFilledButton(const QString &l, QWidget *c, const QString &i) { return makeButton(l, c, i, 0); }
-QPushButton *makeOutlinedButton(const QString &l, QWidget *c, const QString &i) { return makeButton(l, c, i, 1); }
-QPushButton *makeTextButton(const QString &l, QWidget *c, const QString &i) { return makeButton(l, c, i, 2); }
+QPushButton *makeFilledButton(const QString &l, QWidget *c, const QString &i)
+{
+    return makeButton(l, c, i, 0);
+}
+QPushButton *makeOutlinedButton(const QString &l, QWidget *c, const QString &i)
+{
+    return makeButton(l, c, i, 1);
+}
+QPushButton *makeTextButton(const QString &l, QWidget *c, const QString &i)
+{
+    return makeButton(l, c, i, 2);
+}
 
 IconDisc::IconDisc(const QString &icon, int discSize, int iconSize, QColor discColour, QColor iconColour,
                    QWidget *parent)
-    : QWidget(parent), m_icon(icon), m_iconSize(iconSize), m_disc(discColour), m_iconColour(iconColour)
+    : QWidget(parent)
+    , m_icon(icon)
+    , m_iconSize(iconSize)
+    , m_disc(discColour)
+    , m_iconColour(iconColour)
 {
     setFixedSize(discSize, discSize);
 }
@@ -127,7 +141,9 @@ void IconDisc::paintEvent(QPaintEvent *)
 namespace porlu::core {
 
 ElidedLabel::ElidedLabel(const QString &text, int maxLines, QWidget *parent)
-    : QWidget(parent), m_text(text), m_maxLines(qMax(1, maxLines))
+    : QWidget(parent)
+    , m_text(text)
+    , m_maxLines(qMax(1, maxLines))
 {
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
     setAccessibleName(text);

@@ -10,7 +10,8 @@ class QVariantAnimation;
 namespace porlu::core {
 
 // A circular progress indicator (indeterminate).
-class ProgressSpinner : public QWidget {
+class ProgressSpinner : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -30,7 +31,8 @@ private:
 };
 
 // An icon drawn from the program's Material icons.
-class IconLabel : public QLabel {
+class IconLabel : public QLabel
+{
     Q_OBJECT
 
 public:
@@ -51,7 +53,8 @@ QPushButton *makeOutlinedButton(const QString &label, QWidget *context, const QS
 QPushButton *makeTextButton(const QString &label, QWidget *context, const QString &icon = QString());
 
 // A disc (circle) of a colour holding an icon.
-class IconDisc : public QWidget {
+class IconDisc : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -76,7 +79,8 @@ private:
 namespace porlu::core {
 
 // Plain text in at most maxLines lines, the last one cut with an ellipsis.
-class ElidedLabel : public QWidget {
+class ElidedLabel : public QWidget
+{
     Q_OBJECT
 
 public:

@@ -6,7 +6,8 @@
 
 namespace porlu::core {
 
-LazyListView::LazyListView(QWidget *parent) : QAbstractScrollArea(parent)
+LazyListView::LazyListView(QWidget *parent)
+    : QAbstractScrollArea(parent)
 {
     setObjectName(u"lazyListView"_qs);
     setFrameShape(QFrame::NoFrame);

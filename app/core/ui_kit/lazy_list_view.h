@@ -11,7 +11,8 @@ namespace porlu::core {
 
 // A virtualised list of widget rows: only the rows in and near the viewport exist, built on demand by the
 // builder and deleted when they scroll far away. Row heights are measured once built and estimated before.
-class LazyListView : public QAbstractScrollArea {
+class LazyListView : public QAbstractScrollArea
+{
     Q_OBJECT
 
 public:

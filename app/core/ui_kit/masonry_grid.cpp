@@ -47,8 +47,13 @@ StaggeredGridLayout StaggeredGridLayout::compute(int crossAxisCount, qreal paren
 
 StaggeredProductGrid::StaggeredProductGrid(QList<QWidget *> children, int crossAxisCount, qreal mainAxisSpacing,
                                            qreal crossAxisSpacing, QMarginsF padding, bool scrollable, QWidget *parent)
-    : QWidget(parent), m_children(std::move(children)), m_crossAxisCount(crossAxisCount), m_mainSpacing(mainAxisSpacing),
-      m_crossSpacing(crossAxisSpacing), m_padding(padding), m_scrollable(scrollable)
+    : QWidget(parent)
+    , m_children(std::move(children))
+    , m_crossAxisCount(crossAxisCount)
+    , m_mainSpacing(mainAxisSpacing)
+    , m_crossSpacing(crossAxisSpacing)
+    , m_padding(padding)
+    , m_scrollable(scrollable)
 {
     setObjectName(u"masonryGrid"_qs);
     auto *outer = new QVBoxLayout(this);
@@ -75,7 +80,8 @@ StaggeredProductGrid::StaggeredProductGrid(QList<QWidget *> children, int crossA
 StaggeredGridLayout StaggeredProductGrid::layoutFor(qreal width) const
 {
     const qreal windowWidth = window() ? window()->width() : width;
-    const qreal itemWidth = StaggeredGridLayout::itemWidthFor(m_crossAxisCount, width, windowWidth, m_padding, m_crossSpacing);
+    const qreal itemWidth =
+        StaggeredGridLayout::itemWidthFor(m_crossAxisCount, width, windowWidth, m_padding, m_crossSpacing);
     QList<qreal> heights;
     heights.reserve(m_children.size());
     for (QWidget *child : m_children) {
@@ -83,7 +89,8 @@ StaggeredGridLayout StaggeredProductGrid::layoutFor(qreal width) const
         const int h = child->hasHeightForWidth() ? child->heightForWidth(w) : child->sizeHint().height();
         heights.append(qMax(0, h));
     }
-    return StaggeredGridLayout::compute(m_crossAxisCount, width, windowWidth, m_padding, heights, m_mainSpacing, m_crossSpacing);
+    return StaggeredGridLayout::compute(m_crossAxisCount, width, windowWidth, m_padding, heights, m_mainSpacing,
+                                        m_crossSpacing);
 }
 
 int StaggeredProductGrid::heightForWidth(int width) const
@@ -116,13 +123,17 @@ void StaggeredProductGrid::resizeEvent(QResizeEvent *event)
 }
 
 VirtualMasonryGrid::VirtualMasonryGrid(int crossAxisCount, QMarginsF padding, QWidget *parent)
-    : QWidget(parent), m_crossAxisCount(crossAxisCount), m_padding(padding), m_view(new LazyListView(this))
+    : QWidget(parent)
+    , m_crossAxisCount(crossAxisCount)
+    , m_padding(padding)
+    , m_view(new LazyListView(this))
 {
     setObjectName(u"virtualMasonryGrid"_qs);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_view);
-    m_view->setPadding(QMargins(qRound(padding.left()), qRound(padding.top()), qRound(padding.right()), qRound(padding.bottom())));
+    m_view->setPadding(
+        QMargins(qRound(padding.left()), qRound(padding.top()), qRound(padding.right()), qRound(padding.bottom())));
 }
 
 void VirtualMasonryGrid::setItems(int count, ItemBuilder builder)
@@ -146,7 +157,8 @@ int VirtualMasonryGrid::liveItemCount() const
 void VirtualMasonryGrid::rebuild()
 {
     const int viewportWidth = m_view->viewport()->width() + 0;
-    const qreal itemWidth = StaggeredGridLayout::itemWidthFor(m_crossAxisCount, viewportWidth, window()->width(), m_padding);
+    const qreal itemWidth =
+        StaggeredGridLayout::itemWidthFor(m_crossAxisCount, viewportWidth, window()->width(), m_padding);
     if (qFuzzyCompare(itemWidth + 1, m_itemWidth + 1) && m_view->rowCount() > 0)
         return;
     m_itemWidth = itemWidth;

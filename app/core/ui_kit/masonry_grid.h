@@ -29,7 +29,8 @@ struct StaggeredGridLayout {
 };
 
 // The product-card grid of given children; with `scrollable` inside a vertical scroll view.
-class StaggeredProductGrid : public QWidget {
+class StaggeredProductGrid : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -60,7 +61,8 @@ private:
     qreal m_itemWidth = 0;
 };
 
-class MasonryGrid : public StaggeredProductGrid {
+class MasonryGrid : public StaggeredProductGrid
+{
     Q_OBJECT
 
 public:
@@ -68,7 +70,8 @@ public:
 };
 
 // A grid of many items built on demand: only the rows near the viewport have live widgets.
-class VirtualMasonryGrid : public QWidget {
+class VirtualMasonryGrid : public QWidget
+{
     Q_OBJECT
 
 public:

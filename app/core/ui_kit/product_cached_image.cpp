@@ -61,7 +61,8 @@ void applySize(QWidget *widget, qreal width, qreal height)
         widget->setFixedWidth(qRound(width));
     if (h)
         widget->setFixedHeight(qRound(height));
-    widget->setSizePolicy(w ? QSizePolicy::Fixed : QSizePolicy::Expanding, h ? QSizePolicy::Fixed : QSizePolicy::Expanding);
+    widget->setSizePolicy(w ? QSizePolicy::Fixed : QSizePolicy::Expanding,
+                          h ? QSizePolicy::Fixed : QSizePolicy::Expanding);
 }
 
 QPainterPath clipPath(const QRectF &rect, qreal radius, bool circular)
@@ -78,8 +79,11 @@ QPainterPath clipPath(const QRectF &rect, qreal radius, bool circular)
 } // namespace
 
 CachedNetworkImage::CachedNetworkImage(Options options, QWidget *placeholder, QWidget *errorView, QWidget *parent)
-    : QWidget(parent), m_options(std::move(options)), m_placeholder(placeholder), m_errorView(errorView),
-      m_onError(m_options.onError)
+    : QWidget(parent)
+    , m_options(std::move(options))
+    , m_placeholder(placeholder)
+    , m_errorView(errorView)
+    , m_onError(m_options.onError)
 {
     applySize(this, m_options.width, m_options.height);
     for (QWidget *child : {m_placeholder, m_errorView}) {
@@ -125,7 +129,8 @@ QCoro::Task<> CachedNetworkImage::loadInto(QString url, quint64 generation)
     QImage image;
     bool failed = false;
     try {
-        image = co_await NetworkImageCache::instance().load(url, headers, m_options.decodeWidth, m_options.diskWidth, store);
+        image = co_await NetworkImageCache::instance().load(url, headers, m_options.decodeWidth, m_options.diskWidth,
+                                                            store);
     } catch (const ImageLoadError &) {
         failed = true; // shown as the error view; nothing is reported
     }
@@ -163,7 +168,8 @@ void CachedNetworkImage::placeChildren()
             continue;
         child->setGeometry(rect());
         if (m_options.circular || m_options.borderRadius > 0)
-            child->setMask(QRegion(clipPath(QRectF(rect()), m_options.borderRadius, m_options.circular).toFillPolygon().toPolygon()));
+            child->setMask(QRegion(
+                clipPath(QRectF(rect()), m_options.borderRadius, m_options.circular).toFillPolygon().toPolygon()));
     }
 }
 
@@ -188,7 +194,8 @@ void CachedNetworkImage::paintEvent(QPaintEvent *)
     case ImageFit::contain: drawn.scale(box.size(), Qt::KeepAspectRatio); break;
     case ImageFit::fill: drawn = box.size(); break;
     }
-    const QRectF target(box.center().x() - drawn.width() / 2, box.center().y() - drawn.height() / 2, drawn.width(), drawn.height());
+    const QRectF target(box.center().x() - drawn.width() / 2, box.center().y() - drawn.height() / 2, drawn.width(),
+                        drawn.height());
     painter.drawImage(target, m_image);
 }
 
@@ -197,8 +204,8 @@ QString ProductCachedImage::trimmed(const std::optional<QString> &url)
     return url ? url->trimmed() : QString();
 }
 
-static CachedNetworkImage::Options productOptions(const std::optional<QString> &url, qreal width, qreal height, ImageFit fit,
-                                                  ProductCachedImageSize size, qreal radius)
+static CachedNetworkImage::Options productOptions(const std::optional<QString> &url, qreal width, qreal height,
+                                                  ImageFit fit, ProductCachedImageSize size, qreal radius)
 {
     CachedNetworkImage::Options options;
     options.url = url;
@@ -212,7 +219,8 @@ static CachedNetworkImage::Options productOptions(const std::optional<QString> &
     return options;
 }
 
-class ProductImageLoadingPlaceholder : public AppImageLoadingPlaceholder {
+class ProductImageLoadingPlaceholder : public AppImageLoadingPlaceholder
+{
 public:
     ProductImageLoadingPlaceholder(qreal width, qreal height, QWidget *parent)
         : AppImageLoadingPlaceholder(width, height, 0, u"image_outlined"_qs, 24, parent)
@@ -227,11 +235,10 @@ ProductCachedImage::ProductCachedImage(const std::optional<QString> &imageUrl, q
     : CachedNetworkImage(productOptions(imageUrl, width, height, fit, size, borderRadius),
                          placeholder ? placeholder : new ProductImageLoadingPlaceholder(kInfinite, kInfinite, nullptr),
                          errorView, parent)
-{
-}
+{}
 
-ProductThumbnailImage::ProductThumbnailImage(const std::optional<QString> &imageUrl, int size, const QString &fallbackIcon,
-                                             QWidget *parent)
+ProductThumbnailImage::ProductThumbnailImage(const std::optional<QString> &imageUrl, int size,
+                                             const QString &fallbackIcon, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(u"productThumbnailImage"_qs);
@@ -296,12 +303,14 @@ QWidget *AvatarImageWidget::personFallback(QWidget *context, int size, qreal ico
     box->setPalette(palette);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new IconLabel(icon, qMax(1, qRound(size * iconShare)), QColor::fromRgb(dark ? 0x757575 : 0x9E9E9E), box),
-                      0, Qt::AlignCenter);
+    layout->addWidget(
+        new IconLabel(icon, qMax(1, qRound(size * iconShare)), QColor::fromRgb(dark ? 0x757575 : 0x9E9E9E), box), 0,
+        Qt::AlignCenter);
     return box;
 }
 
-AvatarImageWidget::AvatarImageWidget(const std::optional<QString> &imageUrl, int size, QWidget *parent) : QWidget(parent)
+AvatarImageWidget::AvatarImageWidget(const std::optional<QString> &imageUrl, int size, QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(u"avatarImageWidget"_qs);
     setFixedSize(size, size);
@@ -316,7 +325,8 @@ AvatarImageWidget::AvatarImageWidget(const std::optional<QString> &imageUrl, int
         options.objectStorageHeaders = false;
         options.circular = true;
         options.trimUrl = false;
-        auto *loading = new AppImageLoadingPlaceholder(size, size, size / 2.0, u"person_outline"_qs, qRound(size * 0.4));
+        auto *loading =
+            new AppImageLoadingPlaceholder(size, size, size / 2.0, u"person_outline"_qs, qRound(size * 0.4));
         m_image = new CachedNetworkImage(options, loading, personFallback(parent, size, 0.4), this);
         layout->addWidget(m_image);
     } else {

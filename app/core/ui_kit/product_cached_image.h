@@ -14,24 +14,40 @@ namespace porlu::core {
 
 class DiskImageStore;
 
-enum class ProductCachedImageSize { thumbnail, grid, card, detail, preview };
+enum class ProductCachedImageSize {
+    thumbnail,
+    grid,
+    card,
+    detail,
+    preview
+};
 QString productCachedImageSizeText(ProductCachedImageSize size); // "ProductCachedImageSize.grid", ...
-int decodeWidthOf(ProductCachedImageSize size);                   // 0: no limit
-int diskWidthOf(ProductCachedImageSize size);                     // 0: no limit
+int decodeWidthOf(ProductCachedImageSize size);                  // 0: no limit
+int diskWidthOf(ProductCachedImageSize size);                    // 0: no limit
 
-enum class ImageFit { cover, contain, fill };
+enum class ImageFit {
+    cover,
+    contain,
+    fill
+};
 
 // A network picture through the image cache: a placeholder while it loads, the error view when there is no
 // address or it fails. The old picture stays until a new address has loaded; no fades.
-class CachedNetworkImage : public QWidget {
+class CachedNetworkImage : public QWidget
+{
     Q_OBJECT
 
 public:
-    enum class State { empty, loading, loaded, failed };
+    enum class State {
+        empty,
+        loading,
+        loaded,
+        failed
+    };
 
     struct Options {
         std::optional<QString> url;
-        qreal width = 0;  // 0 or infinite: fills the parent
+        qreal width = 0; // 0 or infinite: fills the parent
         qreal height = 0;
         ImageFit fit = ImageFit::cover;
         int decodeWidth = 0;
@@ -79,7 +95,8 @@ private:
 };
 
 // Every product picture: the product store, the object-storage headers, the preset's widths.
-class ProductCachedImage : public CachedNetworkImage {
+class ProductCachedImage : public CachedNetworkImage
+{
     Q_OBJECT
 
 public:
@@ -92,7 +109,8 @@ public:
 class ProductImageLoadingPlaceholder;
 
 // A square thumbnail with an icon fallback, radius 8, white behind.
-class ProductThumbnailImage : public QWidget {
+class ProductThumbnailImage : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -112,7 +130,8 @@ private:
 };
 
 // A circular user avatar, 40 wide.
-class AvatarImageWidget : public QWidget {
+class AvatarImageWidget : public QWidget
+{
     Q_OBJECT
 
 public:

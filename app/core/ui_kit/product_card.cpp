@@ -27,7 +27,8 @@ namespace {
 constexpr int kBottomGap = 4;
 constexpr int kShadowRoom = 0;
 
-TextStyleSpec sized(qreal size, std::optional<int> weight, QColor colour, std::optional<qreal> lineHeight = std::nullopt)
+TextStyleSpec sized(qreal size, std::optional<int> weight, QColor colour,
+                    std::optional<qreal> lineHeight = std::nullopt)
 {
     TextStyleSpec look;
     look.size = size;
@@ -38,7 +39,8 @@ TextStyleSpec sized(qreal size, std::optional<int> weight, QColor colour, std::o
 }
 
 // A square box whose children fill it.
-class SquareBox : public QWidget {
+class SquareBox : public QWidget
+{
 public:
     using QWidget::QWidget;
     bool hasHeightForWidth() const override { return true; }
@@ -87,7 +89,8 @@ QuickAddState UIProductCard::quickAddState(const UIProductCardData &d)
 {
     const auto &l = l10n::catalogue();
     QuickAddState state;
-    state.shown = !d.isCreatorSubscription && (d.onQuickAdd || d.onQuickAddUnavailable || !d.quickAddButtonKey.isEmpty());
+    state.shown =
+        !d.isCreatorSubscription && (d.onQuickAdd || d.onQuickAddUnavailable || !d.quickAddButtonKey.isEmpty());
     if (!state.shown)
         return state;
     state.enabled = d.canQuickAdd && !d.isQuickAdding;
@@ -117,7 +120,9 @@ std::optional<std::pair<QString, QString>> UIProductCard::ratingBadge(const UIPr
     return std::make_pair(QString::number(*d.rating, 'f', 1), count);
 }
 
-UIProductCard::UIProductCard(UIProductCardData data, QWidget *parent) : QWidget(parent), m_data(std::move(data))
+UIProductCard::UIProductCard(UIProductCardData data, QWidget *parent)
+    : QWidget(parent)
+    , m_data(std::move(data))
 {
     setObjectName(m_data.key.isEmpty() ? u"uiProductCard"_qs : m_data.key);
     const AppColorScheme &scheme = kitScheme(parent);
@@ -169,10 +174,10 @@ QWidget *UIProductCard::buildImageFallback()
     column->addWidget(new IconLabel(u"inventory_2_outlined"_qs, 28, withOpacity(scheme.onSurfaceVariant, 0.54), box), 0,
                       Qt::AlignHCenter);
     column->addSpacing(4);
-    auto *label = makePlainLabel(l10n::catalogue().productCardImagePlaceholder(),
-                                 themeTextStyle(parentWidget(), TextStyle::labelSmall, std::nullopt,
-                                                withOpacity(scheme.onSurfaceVariant, 0.72)),
-                                 box);
+    auto *label = makePlainLabel(
+        l10n::catalogue().productCardImagePlaceholder(),
+        themeTextStyle(parentWidget(), TextStyle::labelSmall, std::nullopt, withOpacity(scheme.onSurfaceVariant, 0.72)),
+        box);
     label->setObjectName(u"productCardImagePlaceholderText"_qs);
     label->setAlignment(Qt::AlignHCenter);
     column->addWidget(label);
@@ -192,8 +197,8 @@ QWidget *UIProductCard::buildImageArea()
     square->setPalette(palette);
     QWidget *content = nullptr;
     if (m_data.imageUrl) {
-        m_image = new ProductCachedImage(m_data.imageUrl, kInfinite, kInfinite, ImageFit::cover, ProductCachedImageSize::grid,
-                                         buildImageFallback(), 0, nullptr, square);
+        m_image = new ProductCachedImage(m_data.imageUrl, kInfinite, kInfinite, ImageFit::cover,
+                                         ProductCachedImageSize::grid, buildImageFallback(), 0, nullptr, square);
         content = m_image;
     } else {
         content = buildImageFallback();
@@ -221,7 +226,8 @@ QWidget *UIProductCard::buildImageArea()
     const QuickAddState quick = quickAddState(m_data);
     if (quick.shown) {
         m_quickAdd = new QToolButton(square);
-        m_quickAdd->setObjectName(m_data.quickAddButtonKey.isEmpty() ? u"productCardQuickAdd"_qs : m_data.quickAddButtonKey);
+        m_quickAdd->setObjectName(m_data.quickAddButtonKey.isEmpty() ? u"productCardQuickAdd"_qs
+                                                                     : m_data.quickAddButtonKey);
         m_quickAdd->setFixedSize(30, 30);
         m_quickAdd->setIconSize(QSize(17, 17));
         m_quickAdd->setToolTip(quick.tooltip);
@@ -237,8 +243,9 @@ QWidget *UIProductCard::buildImageArea()
             fg = scheme.onSurfaceVariant;
             border = withOpacity(scheme.outline, 0.28);
         }
-        m_quickAdd->setStyleSheet(u"QToolButton { background: %1; border: 1px solid %2; border-radius: 9px; padding: 0; }"_qs
-                                      .arg(cssColor(bg), cssColor(border)));
+        m_quickAdd->setStyleSheet(
+            u"QToolButton { background: %1; border: 1px solid %2; border-radius: 9px; padding: 0; }"_qs.arg(
+                cssColor(bg), cssColor(border)));
         if (quick.spinner) {
             auto *spinner = new ProgressSpinner(15, 2, m_quickAdd);
             spinner->setColor(scheme.onPrimaryContainer);
@@ -367,7 +374,8 @@ void UIProductCard::mouseReleaseEvent(QMouseEvent *event)
     QWidget::mouseReleaseEvent(event);
 }
 
-ProductCardSkeleton::ProductCardSkeleton(QWidget *parent) : QWidget(parent)
+ProductCardSkeleton::ProductCardSkeleton(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(u"productCardSkeleton"_qs);
     auto *column = new QVBoxLayout(this);
@@ -410,8 +418,8 @@ void ProductCardSkeleton::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     const AppColorScheme &scheme = kitScheme(this);
-    paintRoundedFrame(painter, QRectF(rect()).adjusted(0, 0, 0, -kBottomGap), 8, scheme.surface, scheme.outlineVariant, 1,
-                      withOpacity(scheme.shadow.isValid() ? scheme.shadow : QColor(Qt::black), 0.031), 2, 12);
+    paintRoundedFrame(painter, QRectF(rect()).adjusted(0, 0, 0, -kBottomGap), 8, scheme.surface, scheme.outlineVariant,
+                      1, withOpacity(scheme.shadow.isValid() ? scheme.shadow : QColor(Qt::black), 0.031), 2, 12);
 }
 
 MasonryGrid *makeProductGridSkeleton(int itemCount, int crossAxisCount, QMarginsF padding, QWidget *parent)

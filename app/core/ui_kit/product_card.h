@@ -54,11 +54,16 @@ struct QuickAddState {
     QString icon;
     QString semanticLabel;
     QString tooltip;
-    enum class Press { nothing, quickAdd, unavailable } press = Press::nothing;
+    enum class Press {
+        nothing,
+        quickAdd,
+        unavailable
+    } press = Press::nothing;
 };
 
 // The card of one product in the buyer's lists.
-class UIProductCard : public QWidget {
+class UIProductCard : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -94,7 +99,8 @@ private:
 };
 
 // A loading placeholder shaped like the product card.
-class ProductCardSkeleton : public QWidget {
+class ProductCardSkeleton : public QWidget
+{
     Q_OBJECT
 
 public:

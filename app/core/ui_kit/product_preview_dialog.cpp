@@ -23,9 +23,13 @@ namespace porlu::core {
 
 namespace {
 // A box with a 1-pixel border on one edge.
-class EdgeBox : public QWidget {
+class EdgeBox : public QWidget
+{
 public:
-    EdgeBox(QColor border, bool top) : m_border(border), m_top(top) {}
+    EdgeBox(QColor border, bool top)
+        : m_border(border)
+        , m_top(top)
+    {}
 
 protected:
     void paintEvent(QPaintEvent *) override
@@ -43,9 +47,12 @@ private:
 } // namespace
 
 ProductPreviewDialog::ProductPreviewDialog(const api::Product &product, const QString &title, QList<QWidget *> actions,
-                                           IProductDetailViews *views, QWidget *exchangeRateHint, PriceFormatter formatPrice,
-                                           QWidget *parent)
-    : QDialog(parent), m_product(product), m_views(views), m_format(std::move(formatPrice))
+                                           IProductDetailViews *views, QWidget *exchangeRateHint,
+                                           PriceFormatter formatPrice, QWidget *parent)
+    : QDialog(parent)
+    , m_product(product)
+    , m_views(views)
+    , m_format(std::move(formatPrice))
 {
     setObjectName(u"productPreviewDialog"_qs);
     if (!m_format)
@@ -61,7 +68,8 @@ ProductPreviewDialog::ProductPreviewDialog(const api::Product &product, const QS
     header->setObjectName(u"productPreviewHeader"_qs);
     auto *headerRow = new QHBoxLayout(header);
     headerRow->setContentsMargins(16, 16, 16, 16);
-    auto *titleLabel = makePlainLabel(title, themeTextStyle(parent, TextStyle::titleLarge, 700, scheme.onSurface), header);
+    auto *titleLabel =
+        makePlainLabel(title, themeTextStyle(parent, TextStyle::titleLarge, 700, scheme.onSurface), header);
     titleLabel->setObjectName(u"productPreviewTitle"_qs);
     headerRow->addWidget(titleLabel);
     headerRow->addStretch(1);
@@ -133,7 +141,13 @@ void ProductPreviewDialog::rebuildImages()
         if (!self)
             return;
         self->m_selectedImageIndex = index;
-        QMetaObject::invokeMethod(self, [self] { if (self) self->rebuildImages(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            self,
+            [self] {
+                if (self)
+                    self->rebuildImages();
+            },
+            Qt::QueuedConnection);
     }));
 }
 
@@ -141,8 +155,8 @@ QCoro::Task<> ProductPreviewDialog::show(QWidget *context, IProductDetailViews *
                                          const api::Product &product, const QString &title, QWidget *exchangeRateHint,
                                          PriceFormatter formatPrice)
 {
-    QPointer<ProductPreviewDialog> dialog =
-        new ProductPreviewDialog(product, title, std::move(actions), views, exchangeRateHint, std::move(formatPrice), context);
+    QPointer<ProductPreviewDialog> dialog = new ProductPreviewDialog(product, title, std::move(actions), views,
+                                                                     exchangeRateHint, std::move(formatPrice), context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->setModal(true);
     // On a lower window the dialog is limited by it and its body scrolls.

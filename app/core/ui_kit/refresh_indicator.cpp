@@ -15,7 +15,9 @@ namespace porlu::core {
 
 RefreshIndicator::RefreshIndicator(QAbstractScrollArea *list, RefreshAction onRefresh, QWidget *parent,
                                    qreal strokeWidth)
-    : QWidget(parent), m_list(list), m_onRefresh(std::move(onRefresh))
+    : QWidget(parent)
+    , m_list(list)
+    , m_onRefresh(std::move(onRefresh))
 {
     setObjectName(u"refreshIndicator"_qs);
     auto *column = new QVBoxLayout(this);

@@ -14,7 +14,8 @@ class ProgressSpinner;
 
 // Pull-to-refresh around one scrolling list: a wheel turn upwards at the list's top (its direct list only)
 // runs the refresh action, with a spinner until it completes. One refresh at a time.
-class RefreshIndicator : public QWidget {
+class RefreshIndicator : public QWidget
+{
     Q_OBJECT
 
 public:

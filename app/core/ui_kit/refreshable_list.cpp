@@ -21,7 +21,8 @@ QCoro::Task<> nothingToLoad()
 }
 } // namespace
 
-RefreshableListBase::RefreshableListBase(QWidget *parent) : QWidget(parent)
+RefreshableListBase::RefreshableListBase(QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(u"refreshableList"_qs);
     auto *layout = new QVBoxLayout(this);

@@ -17,11 +17,17 @@ class RefreshIndicator;
 
 // A paged list of data the caller holds: loading, error with retry, empty, and a virtualised list of rows
 // with a load-more footer, pull-to-refresh and a request for the next page at the list's end.
-class RefreshableListBase : public QWidget {
+class RefreshableListBase : public QWidget
+{
     Q_OBJECT
 
 public:
-    enum class Shown { loading, error, items, empty };
+    enum class Shown {
+        loading,
+        error,
+        items,
+        empty
+    };
 
     using OnLoad = std::function<QCoro::Task<>(bool refresh)>;
     using ViewBuilder = std::function<QWidget *()>;
@@ -69,14 +75,15 @@ private:
 };
 
 template<typename T>
-class RefreshableList : public RefreshableListBase {
+class RefreshableList : public RefreshableListBase
+{
 public:
     using ItemBuilder = std::function<QWidget *(const T &item, int index)>;
 
     explicit RefreshableList(ItemBuilder itemBuilder, QWidget *parent = nullptr)
-        : RefreshableListBase(parent), m_itemBuilder(std::move(itemBuilder))
-    {
-    }
+        : RefreshableListBase(parent)
+        , m_itemBuilder(std::move(itemBuilder))
+    {}
 
     // The caller's state; call after every change of it.
     void setState(QList<T> items, bool isLoading, bool hasMore, std::optional<QString> error = std::nullopt)

@@ -51,11 +51,13 @@ SecondaryFlowHeader::SecondaryFlowHeader(const QString &title, const QString &su
     row->addWidget(square, 0, Qt::AlignTop);
     auto *column = new QVBoxLayout;
     column->setSpacing(4);
-    auto *titleLabel = makePlainLabel(title, themeTextStyle(parent, TextStyle::titleLarge, 700, scheme.onSurface), block);
+    auto *titleLabel =
+        makePlainLabel(title, themeTextStyle(parent, TextStyle::titleLarge, 700, scheme.onSurface), block);
     titleLabel->setObjectName(u"secondaryFlowHeaderTitle"_qs);
     titleLabel->setWordWrap(true);
     column->addWidget(titleLabel);
-    auto *subtitleLabel = makePlainLabel(subtitle, themeTextStyle(parent, TextStyle::bodyMedium, std::nullopt, scheme.onSurfaceVariant), block);
+    auto *subtitleLabel = makePlainLabel(
+        subtitle, themeTextStyle(parent, TextStyle::bodyMedium, std::nullopt, scheme.onSurfaceVariant), block);
     subtitleLabel->setWordWrap(true);
     column->addWidget(subtitleLabel);
     row->addLayout(column, 1);
@@ -77,8 +79,8 @@ void SecondaryFlowHeader::paintEvent(QPaintEvent *)
     paintRoundedFrame(painter, QRectF(rect()), 8, scheme.surfaceContainerLowest, withOpacity(scheme.outline, 0.14), 1);
 }
 
-SecondarySectionCard::SecondarySectionCard(const QString &title, const QString &icon, const std::optional<QString> &subtitle,
-                                           QWidget *child, QWidget *parent)
+SecondarySectionCard::SecondarySectionCard(const QString &title, const QString &icon,
+                                           const std::optional<QString> &subtitle, QWidget *child, QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(u"secondarySectionCard"_qs);
@@ -91,12 +93,14 @@ SecondarySectionCard::SecondarySectionCard(const QString &title, const QString &
     row->addWidget(iconSquare(icon, 18, 8, withOpacity(scheme.primary, 0.1), scheme.primary, this), 0, Qt::AlignTop);
     auto *titles = new QVBoxLayout;
     titles->setSpacing(0);
-    auto *titleLabel = makePlainLabel(title, themeTextStyle(parent, TextStyle::titleMedium, 700, scheme.onSurface), this);
+    auto *titleLabel =
+        makePlainLabel(title, themeTextStyle(parent, TextStyle::titleMedium, 700, scheme.onSurface), this);
     titleLabel->setObjectName(u"secondarySectionTitle"_qs);
     titles->addWidget(titleLabel);
     if (subtitle) {
         titles->addSpacing(4);
-        auto *sub = makePlainLabel(*subtitle, themeTextStyle(parent, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), this);
+        auto *sub = makePlainLabel(
+            *subtitle, themeTextStyle(parent, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), this);
         sub->setObjectName(u"secondarySectionSubtitle"_qs);
         sub->setWordWrap(true);
         titles->addWidget(sub);
@@ -117,7 +121,9 @@ void SecondarySectionCard::paintEvent(QPaintEvent *)
 
 SemanticExpansionTile::SemanticExpansionTile(const QString &semanticLabel, QWidget *title, QList<QWidget *> children,
                                              bool initiallyExpanded, bool maintainState, QWidget *parent)
-    : QWidget(parent), m_header(new QToolButton(this)), m_body(new QWidget(this))
+    : QWidget(parent)
+    , m_header(new QToolButton(this))
+    , m_body(new QWidget(this))
 {
     setObjectName(u"semanticExpansionTile"_qs);
     auto *column = new QVBoxLayout(this);
@@ -154,7 +160,8 @@ void SemanticExpansionTile::setExpanded(bool expanded)
     m_body->setVisible(expanded);
 }
 
-SecondaryFlowScaffold::SecondaryFlowScaffold(Options o, QWidget *parent) : QWidget(parent)
+SecondaryFlowScaffold::SecondaryFlowScaffold(Options o, QWidget *parent)
+    : QWidget(parent)
 {
     setObjectName(u"secondaryFlowScaffold"_qs);
     const AppColorScheme &scheme = kitScheme(parent);
@@ -173,8 +180,8 @@ SecondaryFlowScaffold::SecondaryFlowScaffold(Options o, QWidget *parent) : QWidg
     const QString backLabel = l10n::catalogue().notFoundBackButton();
     m_back->setToolTip(backLabel);
     m_back->setAccessibleName(backLabel);
-    m_back->setStyleSheet(u"QToolButton { padding: 8px; border: none; border-radius: 8px; background: %1; }"_qs
-                              .arg(cssColor(scheme.surfaceContainerHighest)));
+    m_back->setStyleSheet(u"QToolButton { padding: 8px; border: none; border-radius: 8px; background: %1; }"_qs.arg(
+        cssColor(scheme.surfaceContainerHighest)));
     auto onBack = o.onBack;
     connect(m_back, &QToolButton::clicked, this, [onBack] {
         if (onBack)

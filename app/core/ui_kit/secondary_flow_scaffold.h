@@ -14,7 +14,8 @@ class QToolButton;
 namespace porlu::core {
 
 // The header card of a secondary page: icon, title, subtitle and the page's actions. Read as "title，subtitle".
-class SecondaryFlowHeader : public QWidget {
+class SecondaryFlowHeader : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -26,19 +27,21 @@ protected:
 };
 
 // The titled card of a section of a secondary page.
-class SecondarySectionCard : public QWidget {
+class SecondarySectionCard : public QWidget
+{
     Q_OBJECT
 
 public:
-    SecondarySectionCard(const QString &title, const QString &icon, const std::optional<QString> &subtitle, QWidget *child,
-                         QWidget *parent = nullptr);
+    SecondarySectionCard(const QString &title, const QString &icon, const std::optional<QString> &subtitle,
+                         QWidget *child, QWidget *parent = nullptr);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
 
 // An expandable row announced as a button with a label of its own.
-class SemanticExpansionTile : public QWidget {
+class SemanticExpansionTile : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -56,7 +59,8 @@ private:
 
 // The frame of the secondary pages: back button and title in the app bar, the header card and the sections
 // in a centred column at most 920 wide.
-class SecondaryFlowScaffold : public QWidget {
+class SecondaryFlowScaffold : public QWidget
+{
     Q_OBJECT
 
 public:

@@ -3,10 +3,10 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 
+#include <QBasicTimer>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
-#include <QBasicTimer>
 #include <QSet>
 #include <QTimerEvent>
 
@@ -15,7 +15,9 @@
 namespace porlu::core {
 
 SkeletonLoading::SkeletonLoading(qreal width, qreal height, qreal borderRadius, QMargins margin, QWidget *parent)
-    : QWidget(parent), m_radius(borderRadius), m_margin(margin)
+    : QWidget(parent)
+    , m_radius(borderRadius)
+    , m_margin(margin)
 {
     setObjectName(u"skeletonLoading"_qs);
     // A square block that fills its whole rectangle paints opaquely.
@@ -36,7 +38,8 @@ qreal SkeletonLoading::animationValue(qreal clock)
     return -2 + 4 * eased;
 }
 
-class SkeletonTicker : public QObject {
+class SkeletonTicker : public QObject
+{
 public:
     static SkeletonTicker &instance()
     {
@@ -158,8 +161,8 @@ void SkeletonLoading::paintEvent(QPaintEvent *)
         for (int x = 0; x < 3 * w; ++x) {
             QColor c = base;
             if (x >= w && x < 2 * w) {
-                const qreal t = (x - w + 0.5) / w;                // 0..1 across the gradient
-                const qreal k = 1 - qAbs(2 * t - 1);              // base -> highlight -> base
+                const qreal t = (x - w + 0.5) / w;   // 0..1 across the gradient
+                const qreal k = 1 - qAbs(2 * t - 1); // base -> highlight -> base
                 c = QColor::fromRgbF(static_cast<float>(base.redF() + (highlight.redF() - base.redF()) * k),
                                      static_cast<float>(base.greenF() + (highlight.greenF() - base.greenF()) * k),
                                      static_cast<float>(base.blueF() + (highlight.blueF() - base.blueF()) * k),

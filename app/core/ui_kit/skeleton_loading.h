@@ -15,7 +15,8 @@ namespace porlu::core {
 inline constexpr qreal kInfinite = std::numeric_limits<qreal>::infinity();
 
 // One animated placeholder block: a soft highlight sweeps left to right every 1.4 s.
-class SkeletonLoading : public QWidget {
+class SkeletonLoading : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -63,7 +64,8 @@ private:
 };
 
 // The slot of an image still loading: a skeleton filling the slot with a faint icon centred over it.
-class AppImageLoadingPlaceholder : public QWidget {
+class AppImageLoadingPlaceholder : public QWidget
+{
     Q_OBJECT
 
 public:

@@ -1,7 +1,7 @@
 #include "core/ui_kit/text_styles.h"
 
-#include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_colors.h"
+#include "core/ui_kit/kit_theme.h"
 
 #include <QLabel>
 
@@ -17,11 +17,26 @@ static TextStyleSpec style(qreal size, std::optional<int> weight, qreal lineHeig
     return look;
 }
 
-TextStyleSpec UIText::headingMedium(const QWidget *c) { return style(20, 700, 1.2, UIColors::getTextPrimaryColor(c)); }
-TextStyleSpec UIText::headingSmall(const QWidget *c) { return style(16, 700, 1.2, UIColors::getTextPrimaryColor(c)); }
-TextStyleSpec UIText::bodyLarge(const QWidget *c) { return style(16, std::nullopt, 1.5, UIColors::getTextPrimaryColor(c)); }
-TextStyleSpec UIText::bodyMedium(const QWidget *c) { return style(14, std::nullopt, 1.5, UIColors::getTextPrimaryColor(c)); }
-TextStyleSpec UIText::bodySmall(const QWidget *c) { return style(12, std::nullopt, 1.5, UIColors::getTextSecondaryColor(c)); }
+TextStyleSpec UIText::headingMedium(const QWidget *c)
+{
+    return style(20, 700, 1.2, UIColors::getTextPrimaryColor(c));
+}
+TextStyleSpec UIText::headingSmall(const QWidget *c)
+{
+    return style(16, 700, 1.2, UIColors::getTextPrimaryColor(c));
+}
+TextStyleSpec UIText::bodyLarge(const QWidget *c)
+{
+    return style(16, std::nullopt, 1.5, UIColors::getTextPrimaryColor(c));
+}
+TextStyleSpec UIText::bodyMedium(const QWidget *c)
+{
+    return style(14, std::nullopt, 1.5, UIColors::getTextPrimaryColor(c));
+}
+TextStyleSpec UIText::bodySmall(const QWidget *c)
+{
+    return style(12, std::nullopt, 1.5, UIColors::getTextSecondaryColor(c));
+}
 
 void applyTextStyle(QWidget *widget, const TextStyleSpec &look)
 {

@@ -8,7 +8,8 @@ class QWidget;
 namespace porlu::core {
 
 // The kit's five text styles.
-class UIText {
+class UIText
+{
 public:
     static TextStyleSpec headingMedium(const QWidget *context);
     static TextStyleSpec headingSmall(const QWidget *context);

@@ -36,7 +36,6 @@ QCoro::Task<AutoUpdateInfo> PreferenceAutoUpdateInfoReader::getLastAutoUpdateInf
     co_return info;
 }
 
-
 // ---- the notification ----
 
 QString AutoUpdateNotification::formatUpdateTime(const QString &stored, const QDateTime &now)
@@ -58,7 +57,9 @@ QString AutoUpdateNotification::formatUpdateTime(const QString &stored, const QD
 }
 
 AutoUpdateNotification::AutoUpdateNotification(IAutoUpdateInfoReader &reader, QWidget *stack, AutoUpdateTiming timing)
-    : QWidget(stack), m_reader(reader), m_timing(std::move(timing))
+    : QWidget(stack)
+    , m_reader(reader)
+    , m_timing(std::move(timing))
 {
     setObjectName(u"autoUpdateNotification"_qs);
     if (!m_timing.clock)
@@ -177,7 +178,9 @@ void AutoUpdateNotification::paintEvent(QPaintEvent *)
 
 // ---- the banner ----
 
-UpdateAvailableBanner::UpdateAvailableBanner(PendingUpdateNotifier &pending, QWidget *stack) : QWidget(stack), m_pending(pending)
+UpdateAvailableBanner::UpdateAvailableBanner(PendingUpdateNotifier &pending, QWidget *stack)
+    : QWidget(stack)
+    , m_pending(pending)
 {
     setObjectName(u"updateAvailableBannerLayer"_qs);
     stack->installEventFilter(this);
@@ -189,13 +192,16 @@ UpdateAvailableBanner::UpdateAvailableBanner(PendingUpdateNotifier &pending, QWi
     rebuild();
 }
 
-UpdateAvailableBanner::UpdateAvailableBanner(QWidget *stack) : UpdateAvailableBanner(VersionService::pendingUpdateNotifier(), stack) {}
+UpdateAvailableBanner::UpdateAvailableBanner(QWidget *stack)
+    : UpdateAvailableBanner(VersionService::pendingUpdateNotifier(), stack)
+{}
 
 void UpdateAvailableBanner::rebuild()
 {
     delete m_body;
     m_body = nullptr;
-    const std::optional<QString> version = m_pending.value() ? std::optional<QString>(m_pending.value()->version) : std::nullopt;
+    const std::optional<QString> version =
+        m_pending.value() ? std::optional<QString>(m_pending.value()->version) : std::nullopt;
     if (!version) {
         hide();
         return;
@@ -205,7 +211,8 @@ void UpdateAvailableBanner::rebuild()
     m_body = new QWidget(this);
     m_body->setObjectName(u"updateAvailableBanner"_qs);
     m_body->setAttribute(Qt::WA_StyledBackground);
-    m_body->setStyleSheet(u"#updateAvailableBanner { background: %1; border-radius: 8px; }"_qs.arg(cssColor(scheme.primaryContainer)));
+    m_body->setStyleSheet(
+        u"#updateAvailableBanner { background: %1; border-radius: 8px; }"_qs.arg(cssColor(scheme.primaryContainer)));
     auto *row = new QHBoxLayout(m_body);
     row->setContentsMargins(12, 10, 12, 10);
     row->setSpacing(10);
@@ -217,8 +224,9 @@ void UpdateAvailableBanner::rebuild()
     title->setObjectName(u"updateAvailableTitle"_qs);
     title->setWordWrap(true);
     column->addWidget(title);
-    auto *hint = makePlainLabel(u"Go to the download page to update the app"_qs,
-                                themeTextStyle(parentWidget(), TextStyle::bodySmall, std::nullopt, withOpacity(on, 0.8)), m_body);
+    auto *hint = makePlainLabel(
+        u"Go to the download page to update the app"_qs,
+        themeTextStyle(parentWidget(), TextStyle::bodySmall, std::nullopt, withOpacity(on, 0.8)), m_body);
     hint->setWordWrap(true);
     column->addWidget(hint);
     row->addLayout(column, 1);
@@ -240,7 +248,8 @@ void UpdateAvailableBanner::rebuild()
 
 void UpdateAvailableBanner::postpone()
 {
-    LoggerConfig::getLogger(u"UpdateAvailableBanner"_qs).info(u"User postponed update to v"_qs + (m_pending.value() ? m_pending.value()->version : QString()));
+    LoggerConfig::getLogger(u"UpdateAvailableBanner"_qs)
+        .info(u"User postponed update to v"_qs + (m_pending.value() ? m_pending.value()->version : QString()));
     // Rebuilding deletes the pressed button: leave its handler first.
     QTimer::singleShot(0, &m_pending, [pending = &m_pending] { pending->setValue(std::nullopt); });
 }

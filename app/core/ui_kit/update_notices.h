@@ -27,7 +27,8 @@ struct AutoUpdateInfo {
     std::optional<QString> time;
 };
 
-class IAutoUpdateInfoReader {
+class IAutoUpdateInfoReader
+{
 public:
     virtual ~IAutoUpdateInfoReader() = default;
     // "last_auto_update_version" and "last_auto_update_time"; never throws.
@@ -35,9 +36,12 @@ public:
 };
 
 // The two keys read from the preference store.
-class PreferenceAutoUpdateInfoReader final : public IAutoUpdateInfoReader {
+class PreferenceAutoUpdateInfoReader final : public IAutoUpdateInfoReader
+{
 public:
-    explicit PreferenceAutoUpdateInfoReader(IKeyValueStore &store) : m_store(store) {}
+    explicit PreferenceAutoUpdateInfoReader(IKeyValueStore &store)
+        : m_store(store)
+    {}
     QCoro::Task<AutoUpdateInfo> getLastAutoUpdateInfo() override;
 
 private:
@@ -53,7 +57,8 @@ struct AutoUpdateTiming {
 };
 
 // "App updated automatically": shown at each check that finds both keys, for 5 s of every 10 s.
-class AutoUpdateNotification : public QWidget {
+class AutoUpdateNotification : public QWidget
+{
     Q_OBJECT
 
 public:
@@ -83,7 +88,8 @@ private:
 };
 
 // "New version available": shown while the pending-update value holds a version.
-class UpdateAvailableBanner : public QWidget {
+class UpdateAvailableBanner : public QWidget
+{
     Q_OBJECT
 
 public:

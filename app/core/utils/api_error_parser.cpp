@@ -116,8 +116,17 @@ static bool isPasskeyNotFound(const std::optional<ApiErrorResponse> &response)
     return response && response->code == QStringLiteral("PASSKEY_CREDENTIAL_NOT_FOUND");
 }
 
-bool ApiErrorParser::isErrorType(const QString &errorText) { return isPasskeyNotFound(parse(errorText)); }
-bool ApiErrorParser::isErrorType(const std::exception &error) { return isPasskeyNotFound(parse(error)); }
-bool ApiErrorParser::isErrorType(const std::exception_ptr &error) { return isPasskeyNotFound(parse(error)); }
+bool ApiErrorParser::isErrorType(const QString &errorText)
+{
+    return isPasskeyNotFound(parse(errorText));
+}
+bool ApiErrorParser::isErrorType(const std::exception &error)
+{
+    return isPasskeyNotFound(parse(error));
+}
+bool ApiErrorParser::isErrorType(const std::exception_ptr &error)
+{
+    return isPasskeyNotFound(parse(error));
+}
 
 } // namespace porlu::core

@@ -19,7 +19,8 @@ struct ApiErrorResponse {
 
 // Reads the JSON body that ApiException carries in its text form ("ApiException <status>: <body>").
 // Nothing here throws: a text without a usable body gives no response.
-class ApiErrorParser {
+class ApiErrorParser
+{
 public:
     static std::optional<ApiErrorResponse> parse(const QString &errorText);
     static std::optional<ApiErrorResponse> parse(const std::exception &error);

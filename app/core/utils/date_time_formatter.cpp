@@ -69,18 +69,12 @@ bool isEnglish(const std::optional<QString> &locale)
 QString toString(DateTimeFormatType type)
 {
     switch (type) {
-    case DateTimeFormatType::dateTime:
-        return QStringLiteral("DateTimeFormatType.dateTime");
-    case DateTimeFormatType::date:
-        return QStringLiteral("DateTimeFormatType.date");
-    case DateTimeFormatType::time:
-        return QStringLiteral("DateTimeFormatType.time");
-    case DateTimeFormatType::dateTimeFull:
-        return QStringLiteral("DateTimeFormatType.dateTimeFull");
-    case DateTimeFormatType::relative:
-        return QStringLiteral("DateTimeFormatType.relative");
-    case DateTimeFormatType::smart:
-        return QStringLiteral("DateTimeFormatType.smart");
+    case DateTimeFormatType::dateTime: return QStringLiteral("DateTimeFormatType.dateTime");
+    case DateTimeFormatType::date: return QStringLiteral("DateTimeFormatType.date");
+    case DateTimeFormatType::time: return QStringLiteral("DateTimeFormatType.time");
+    case DateTimeFormatType::dateTimeFull: return QStringLiteral("DateTimeFormatType.dateTimeFull");
+    case DateTimeFormatType::relative: return QStringLiteral("DateTimeFormatType.relative");
+    case DateTimeFormatType::smart: return QStringLiteral("DateTimeFormatType.smart");
     }
     return {};
 }
@@ -99,18 +93,12 @@ QString DateTimeFormatter::format(const std::optional<WireDateTime> &value, Date
     if (customFormat)
         return layout(local, *customFormat);
     switch (type) {
-    case DateTimeFormatType::dateTime:
-        return layout(local, QStringLiteral("yyyy/MM/dd HH:mm"));
-    case DateTimeFormatType::date:
-        return layout(local, QStringLiteral("yyyy/MM/dd"));
-    case DateTimeFormatType::time:
-        return layout(local, QStringLiteral("HH:mm"));
-    case DateTimeFormatType::dateTimeFull:
-        return layout(local, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
-    case DateTimeFormatType::relative:
-        return formatRelative(local);
-    case DateTimeFormatType::smart:
-        return formatSmart(local);
+    case DateTimeFormatType::dateTime: return layout(local, QStringLiteral("yyyy/MM/dd HH:mm"));
+    case DateTimeFormatType::date: return layout(local, QStringLiteral("yyyy/MM/dd"));
+    case DateTimeFormatType::time: return layout(local, QStringLiteral("HH:mm"));
+    case DateTimeFormatType::dateTimeFull: return layout(local, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    case DateTimeFormatType::relative: return formatRelative(local);
+    case DateTimeFormatType::smart: return formatSmart(local);
     }
     return {};
 }

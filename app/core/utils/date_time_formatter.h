@@ -24,7 +24,8 @@ QString toString(DateTimeFormatType type);
 
 // Times shown the same way on every screen: fixed numeric layouts, "5 minutes ago" texts and a layout
 // chosen by the age of the time. The clock and the local zone can be replaced, so tests see fixed times.
-class DateTimeFormatter {
+class DateTimeFormatter
+{
 public:
     using Clock = std::function<api::WireDateTime()>;
 
@@ -35,8 +36,7 @@ public:
     static QString format(const std::optional<api::WireDateTime> &value, DateTimeFormatType type,
                           const std::optional<QString> &customFormat = std::nullopt);
     // English texts for "en" and "en_..."/"en-..." locales, Traditional Chinese for any other or none.
-    static QString formatRelative(const api::WireDateTime &value,
-                                  const std::optional<QString> &locale = std::nullopt);
+    static QString formatRelative(const api::WireDateTime &value, const std::optional<QString> &locale = std::nullopt);
     static QString formatSmart(const api::WireDateTime &value);
 
     // Empty clock: the system clock. Invalid zone: the system's zone.

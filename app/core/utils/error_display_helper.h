@@ -11,7 +11,8 @@ class QObject;
 namespace porlu::core {
 
 // Shows the toasts; the toast widget implements it and registers itself with ErrorDisplayHelper.
-class IErrorPresenter {
+class IErrorPresenter
+{
 public:
     virtual ~IErrorPresenter() = default;
     virtual void showError(QString text, int durationMs) = 0;   // red toast, outlined error icon
@@ -20,7 +21,8 @@ public:
 
 // Turns an error into the one line a user should read and shows it as a toast. The same text in the same
 // colour is shown at most once every two seconds. All static: failure paths throughout the program call it.
-class ErrorDisplayHelper {
+class ErrorDisplayHelper
+{
 public:
     static constexpr QRgb kErrorColor = 0xFFF44336;
     static constexpr QRgb kSuccessColor = 0xFF4CAF50;
@@ -30,7 +32,8 @@ public:
 
     static QString defaultMessage() { return QStringLiteral("操作失敗"); }
 
-    static QString getErrorMessage(const std::exception &error, const QString &defaultMessage = QStringLiteral("操作失敗"));
+    static QString getErrorMessage(const std::exception &error,
+                                   const QString &defaultMessage = QStringLiteral("操作失敗"));
     static QString getErrorMessage(const std::exception_ptr &error,
                                    const QString &defaultMessage = QStringLiteral("操作失敗"));
 

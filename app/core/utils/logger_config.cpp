@@ -25,18 +25,10 @@ void writeConsole(const char *category, LogLevel level, const QString &text)
 {
     const QMessageLogger logger(nullptr, 0, nullptr, category);
     switch (level) {
-    case LogLevel::Fine:
-        logger.debug().noquote() << text;
-        break;
-    case LogLevel::Info:
-        logger.info().noquote() << text;
-        break;
-    case LogLevel::Warning:
-        logger.warning().noquote() << text;
-        break;
-    case LogLevel::Severe:
-        logger.critical().noquote() << text;
-        break;
+    case LogLevel::Fine: logger.debug().noquote() << text; break;
+    case LogLevel::Info: logger.info().noquote() << text; break;
+    case LogLevel::Warning: logger.warning().noquote() << text; break;
+    case LogLevel::Severe: logger.critical().noquote() << text; break;
     }
 }
 
@@ -45,14 +37,10 @@ void writeConsole(const char *category, LogLevel level, const QString &text)
 QString logLevelName(LogLevel level)
 {
     switch (level) {
-    case LogLevel::Fine:
-        return QStringLiteral("FINE");
-    case LogLevel::Info:
-        return QStringLiteral("INFO");
-    case LogLevel::Warning:
-        return QStringLiteral("WARNING");
-    case LogLevel::Severe:
-        return QStringLiteral("SEVERE");
+    case LogLevel::Fine: return QStringLiteral("FINE");
+    case LogLevel::Info: return QStringLiteral("INFO");
+    case LogLevel::Warning: return QStringLiteral("WARNING");
+    case LogLevel::Severe: return QStringLiteral("SEVERE");
     }
     return QString::number(int(level));
 }
@@ -69,7 +57,10 @@ QString ringLevelText(LogLevel level)
 
 // ---- Logger ----
 
-Logger::Logger(const QString &name) : m_name(name), m_category(name.toUtf8()) {}
+Logger::Logger(const QString &name)
+    : m_name(name)
+    , m_category(name.toUtf8())
+{}
 
 bool Logger::isLoggable(LogLevel level) const
 {
@@ -153,7 +144,7 @@ void PwaLogUploadService::addLog(const QString &message, const QString &level, c
 {
     try {
         QString line = QLatin1Char('[') + now().time().toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("][")
-            + level + QStringLiteral("][") + source + QStringLiteral("] ") + message;
+                       + level + QStringLiteral("][") + source + QStringLiteral("] ") + message;
         if (!stackTrace.isEmpty())
             line += QLatin1Char('\n') + stackTrace;
         QMutexLocker lock(&m_mutex);

@@ -13,7 +13,12 @@
 namespace porlu::core {
 
 // The usual numeric values of the hierarchical logging levels.
-enum class LogLevel : int { Fine = 500, Info = 800, Warning = 900, Severe = 1000 };
+enum class LogLevel : int {
+    Fine = 500,
+    Info = 800,
+    Warning = 900,
+    Severe = 1000
+};
 
 // "FINE", "INFO", "WARNING", "SEVERE"
 QString logLevelName(LogLevel level);
@@ -23,7 +28,8 @@ QString ringLevelText(LogLevel level);
 
 // A named logger. Every logger shares the root threshold, so a record below it costs one comparison.
 // Build expensive messages only after isLoggable().
-class Logger {
+class Logger
+{
 public:
     const QString &name() const { return m_name; }
     bool isLoggable(LogLevel level) const;
@@ -50,7 +56,8 @@ private:
 
 // The in-app ring of the last 500 formatted log lines, which the profile page copies, counts and clears.
 // Nothing of it is written to a file or sent anywhere.
-class PwaLogUploadService {
+class PwaLogUploadService
+{
 public:
     static constexpr int kMaxLines = 500;
 
@@ -82,7 +89,8 @@ private:
 // Sets the logging up once at start-up and hands out the named loggers. Until configure() runs nothing
 // listens, so records go nowhere; afterwards warning and severe records reach the console and, once the
 // ring is attached, the in-app ring.
-class LoggerConfig {
+class LoggerConfig
+{
 public:
     static void configure();
 

@@ -10,7 +10,8 @@ namespace porlu::core {
 
 // Purchase amounts with two decimals and a currency code. Rounding is decimal, ties away from zero, on
 // the number as it was written (1.005 shows 1.01, 0.1 + 0.2 shows 0.30), never on its binary value.
-class PurchaseMoneyFormatter {
+class PurchaseMoneyFormatter
+{
 public:
     // "7.00"; NaN and infinities are written as "NaN", "Infinity", "-Infinity".
     static QString value(const api::Number &number);

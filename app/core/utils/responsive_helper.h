@@ -7,7 +7,8 @@ class QWidget;
 namespace porlu::core {
 
 // Width classes of the window: phone below 650 logical pixels, tablet below 1100, desktop from 1100.
-class ResponsiveHelper {
+class ResponsiveHelper
+{
 public:
     static constexpr qreal tabletBreakpoint = 650;
     static constexpr qreal desktopBreakpoint = 1100;

@@ -17,16 +17,11 @@ QString ReturnReasonHelper::getLocalizedReasonText(const l10n::AppLocalizations 
                                                    ReturnRequestParamReasonEnum reason)
 {
     switch (reason.value()) {
-    case ReturnRequestParamReasonEnum::NOT_AS_DESCRIBED:
-        return l10n.returnRequestReasonNotAsDescribed();
-    case ReturnRequestParamReasonEnum::DAMAGED_OR_DEFECTIVE:
-        return l10n.returnRequestReasonDamaged();
-    case ReturnRequestParamReasonEnum::WRONG_OR_MISSING_ITEM:
-        return l10n.returnRequestReasonWrongItem();
-    case ReturnRequestParamReasonEnum::NOT_DELIVERED_OR_UNCLAIMABLE:
-        return l10n.returnRequestReasonNotDelivered();
-    default:
-        return l10n.returnRequestReasonOther();
+    case ReturnRequestParamReasonEnum::NOT_AS_DESCRIBED: return l10n.returnRequestReasonNotAsDescribed();
+    case ReturnRequestParamReasonEnum::DAMAGED_OR_DEFECTIVE: return l10n.returnRequestReasonDamaged();
+    case ReturnRequestParamReasonEnum::WRONG_OR_MISSING_ITEM: return l10n.returnRequestReasonWrongItem();
+    case ReturnRequestParamReasonEnum::NOT_DELIVERED_OR_UNCLAIMABLE: return l10n.returnRequestReasonNotDelivered();
+    default: return l10n.returnRequestReasonOther();
     }
 }
 
@@ -36,18 +31,13 @@ QString ReturnReasonHelper::getLocalizedReturnReasonText(const l10n::AppLocaliza
     if (!reason)
         return l10n.returnReasonUnknown();
     switch (reason->value()) {
-    case OrderReturnRecordReasonEnum::NOT_AS_DESCRIBED:
-        return l10n.returnRecordReasonNotAsDescribed();
-    case OrderReturnRecordReasonEnum::DAMAGED_OR_DEFECTIVE:
-        return l10n.returnRecordReasonDamagedOrDefective();
-    case OrderReturnRecordReasonEnum::WRONG_OR_MISSING_ITEM:
-        return l10n.returnRecordReasonWrongOrMissingItem();
+    case OrderReturnRecordReasonEnum::NOT_AS_DESCRIBED: return l10n.returnRecordReasonNotAsDescribed();
+    case OrderReturnRecordReasonEnum::DAMAGED_OR_DEFECTIVE: return l10n.returnRecordReasonDamagedOrDefective();
+    case OrderReturnRecordReasonEnum::WRONG_OR_MISSING_ITEM: return l10n.returnRecordReasonWrongOrMissingItem();
     case OrderReturnRecordReasonEnum::NOT_DELIVERED_OR_UNCLAIMABLE:
         return l10n.returnRecordReasonNotDeliveredOrUnclaimable();
-    case OrderReturnRecordReasonEnum::OTHER:
-        return l10n.returnRecordReasonOther();
-    default:
-        return l10n.returnReasonUnknown();
+    case OrderReturnRecordReasonEnum::OTHER: return l10n.returnRecordReasonOther();
+    default: return l10n.returnReasonUnknown();
     }
 }
 

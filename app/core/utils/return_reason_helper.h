@@ -15,7 +15,8 @@ namespace porlu::core {
 // OrderReturnRecordReasonEnum replace these by a using-declaration once the orders API declares them.
 // The tag keeps the request's and the record's reasons apart as types.
 template<typename Tag>
-class ReturnReasonVocabulary {
+class ReturnReasonVocabulary
+{
 public:
     enum Value : quint16 {
         NOT_AS_DESCRIBED,
@@ -27,7 +28,9 @@ public:
     };
 
     constexpr ReturnReasonVocabulary() = default;
-    constexpr ReturnReasonVocabulary(Value value) : m_value(value) {} // NOLINT(google-explicit-constructor)
+    constexpr ReturnReasonVocabulary(Value value)
+        : m_value(value)
+    {} // NOLINT(google-explicit-constructor)
     constexpr Value value() const { return m_value; }
     QString wireText() const { return texts()[m_value].toString(); }
     QString toString() const { return wireText(); }
@@ -41,8 +44,9 @@ public:
     }
     static const QList<ReturnReasonVocabulary> &values()
     {
-        static const QList<ReturnReasonVocabulary> all = {NOT_AS_DESCRIBED, DAMAGED_OR_DEFECTIVE, WRONG_OR_MISSING_ITEM,
-                                                          NOT_DELIVERED_OR_UNCLAIMABLE, OTHER, unknown_default_open_api};
+        static const QList<ReturnReasonVocabulary> all = {
+            NOT_AS_DESCRIBED,        DAMAGED_OR_DEFECTIVE, WRONG_OR_MISSING_ITEM, NOT_DELIVERED_OR_UNCLAIMABLE, OTHER,
+            unknown_default_open_api};
         return all;
     }
     friend constexpr bool operator==(ReturnReasonVocabulary, ReturnReasonVocabulary) = default;
@@ -50,8 +54,12 @@ public:
 private:
     static const QStringView *texts()
     {
-        static constexpr QStringView all[] = {u"NOT_AS_DESCRIBED", u"DAMAGED_OR_DEFECTIVE", u"WRONG_OR_MISSING_ITEM",
-                                              u"NOT_DELIVERED_OR_UNCLAIMABLE", u"OTHER", u"unknown_default_open_api"};
+        static constexpr QStringView all[] = {u"NOT_AS_DESCRIBED",
+                                              u"DAMAGED_OR_DEFECTIVE",
+                                              u"WRONG_OR_MISSING_ITEM",
+                                              u"NOT_DELIVERED_OR_UNCLAIMABLE",
+                                              u"OTHER",
+                                              u"unknown_default_open_api"};
         return all;
     }
 
@@ -62,7 +70,8 @@ using ReturnRequestParamReasonEnum = ReturnReasonVocabulary<struct ReturnRequest
 using OrderReturnRecordReasonEnum = ReturnReasonVocabulary<struct OrderReturnRecordReasonTag>;
 
 // The reasons a buyer can give for a return and their texts.
-class ReturnReasonHelper {
+class ReturnReasonHelper
+{
 public:
     // The reasons offered in the return-request form, in the form's order.
     static QList<ReturnRequestParamReasonEnum> getAvailableReasons();

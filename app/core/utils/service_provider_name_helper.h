@@ -7,7 +7,8 @@
 namespace porlu::core {
 
 // The provider's name for a delivery-service key, compared exactly; any other key gets the general name.
-class ServiceProviderNameHelper {
+class ServiceProviderNameHelper
+{
 public:
     static QString getServiceProviderName(const QString &key, const l10n::AppLocalizations &l10n);
 };

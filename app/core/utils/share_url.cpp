@@ -22,8 +22,8 @@ QString buildShareUrl(qint64 id, bool insideTelegram, std::optional<qint64> refe
     const bool product = entity == ShareEntityType::product;
     if (!insideTelegram) {
         return config::AppSettings::webSiteUrl()
-            + (product ? QStringLiteral("/preview/products/") : QStringLiteral("/preview/store/"))
-            + QString::number(id);
+               + (product ? QStringLiteral("/preview/products/") : QStringLiteral("/preview/store/"))
+               + QString::number(id);
     }
 
     QString payload = (product ? QStringLiteral("product_") : QStringLiteral("seller_")) + QString::number(id);

@@ -7,7 +7,10 @@
 
 namespace porlu::core {
 
-enum class ShareEntityType { product, store };
+enum class ShareEntityType {
+    product,
+    store
+};
 
 // "ShareEntityType.product", "ShareEntityType.store"
 QString toString(ShareEntityType type);

@@ -38,10 +38,9 @@ LoginPageServices loginPageServices(ServiceLocator &locator)
 
 void registerAuth(ServiceLocator &locator, PageRegistry &pages)
 {
-    pages.registerPage<LoginRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
-                                              AppRouter &router, QWidget *parent) -> QWidget * {
-        return new LoginPage(router, loginPageServices(locator), parent);
-    });
+    pages.registerPage<LoginRoute>(
+        [&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &router,
+                   QWidget *parent) -> QWidget * { return new LoginPage(router, loginPageServices(locator), parent); });
     pages.registerPage<ForgotPasswordRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
                                                        AppRouter &router, QWidget *parent) -> QWidget * {
         return new ForgotPasswordPage(router, locator.get<IAuthService>(), parent);
@@ -54,10 +53,9 @@ void registerAuth(ServiceLocator &locator, PageRegistry &pages)
             token = value.toString();
         return new ResetPasswordPage(router, token, parent);
     });
-    pages.registerPage<OAuth2CallbackRoute>([](const RouteData &, const std::shared_ptr<const RouteArgs> &,
-                                               AppRouter &router, QWidget *parent) -> QWidget * {
-        return new OAuth2CallbackPage(router, parent);
-    });
+    pages.registerPage<OAuth2CallbackRoute>(
+        [](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &router,
+           QWidget *parent) -> QWidget * { return new OAuth2CallbackPage(router, parent); });
 }
 
 } // namespace porlu::features::auth

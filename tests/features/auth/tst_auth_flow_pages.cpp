@@ -101,7 +101,8 @@ private Q_SLOTS:
         QCOMPARE(sent.size(), 1);
         QCOMPARE(sent.first().query, QByteArray("email=bob%40example.com"));
         QCOMPARE(child<QLabel>(&page, "forgotPasswordSentTo")->text(), u"bob@example.com"_qs);
-        QCOMPARE(child<QLabel>(&page, "forgotPasswordSuccessMessage")->text(), catalog().forgotPasswordCodeSentMessage());
+        QCOMPARE(child<QLabel>(&page, "forgotPasswordSuccessMessage")->text(),
+                 catalog().forgotPasswordCodeSentMessage());
         auto *resend = child<QPushButton>(&page, "forgotPasswordResendCodeButton");
         QVERIFY(!resend->isEnabled());
         QCOMPARE(resend->text(), u"60s"_qs);

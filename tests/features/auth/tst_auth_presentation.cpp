@@ -108,7 +108,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("google");
         QTest::addColumn<bool>("telegram");
         QTest::addColumn<bool>("wallet");
-        QTest::newRow("mixed") << QByteArray(R"({"data":[{"type":"GOOGLE_OAUTH2","available":false},{"type":"TELEGRAM_BOT","available":true},{"type":"WALLET_CONNECT","available":true}]})")
+        QTest::newRow("mixed") << QByteArray(
+            R"({"data":[{"type":"GOOGLE_OAUTH2","available":false},{"type":"TELEGRAM_BOT","available":true},{"type":"WALLET_CONNECT","available":true}]})")
                                << false << true << true;
         QTest::newRow("no list") << QByteArray(R"({"success":true})") << false << false << false;
         QTest::newRow("malformed") << QByteArray("{not json") << false << false << false;

@@ -190,7 +190,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 5000);
         QTRY_VERIFY(!m_harness.secure->contains(u"password"_qs));
         QVERIFY(!preferences.getRememberMeStatus());
-        QCOMPARE(runTask(preferences.getLastUsername()).value.value_or(std::nullopt), std::optional<QString>(u"alice"_qs));
+        QCOMPARE(runTask(preferences.getLastUsername()).value.value_or(std::nullopt),
+                 std::optional<QString>(u"alice"_qs));
     }
 
     void emailCodeRoadWithItsResendCountdown()
@@ -228,16 +229,19 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 5000);
         const QJsonObject verify = bodyOf(porlu::test::requestsTo(m_server, "/auth/email-login/verify").value(0));
         QCOMPARE(verify.value(u"verificationCode"_qs).toString(), u"123456"_qs);
-        QCOMPARE(runTask(ServiceLocator::instance().get<UserPreferences>().getSavedEmail()).value.value_or(std::nullopt),
-                 std::optional<QString>(u"bob@example.com"_qs));
+        QCOMPARE(
+            runTask(ServiceLocator::instance().get<UserPreferences>().getSavedEmail()).value.value_or(std::nullopt),
+            std::optional<QString>(u"bob@example.com"_qs));
     }
 
     void telegramRoadUpToTheVerifyRequest()
     {
-        cannedDefaults(QString::fromUtf8(R"([{"type":"TELEGRAM_BOT","available":true,"telegramBot":{"botUsername":"porlu_bot"}}])"));
+        cannedDefaults(QString::fromUtf8(
+            R"([{"type":"TELEGRAM_BOT","available":true,"telegramBot":{"botUsername":"porlu_bot"}}])"));
         const QString token = porlu::test::makeJwt(9);
         m_server.onJson("POST", "/auth/telegram-bot/generate-login-token",
-                        "{\"success\":true,\"data\":{\"loginToken\":\"lt-1\",\"deepLink\":\"https://t.me/your_bot_username?start=lt-1\"}}");
+                        "{\"success\":true,\"data\":{\"loginToken\":\"lt-1\",\"deepLink\":\"https://t.me/"
+                        "your_bot_username?start=lt-1\"}}");
         m_server.onJson("POST", "/auth/telegram-bot/verify-code",
                         "{\"success\":true,\"data\":" + porlu::test::loginResultJson(9, token, u"USER"_qs) + "}");
         m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(9, u"SELLER"_qs, u"SELLER"_qs));
@@ -274,16 +278,18 @@ private Q_SLOTS:
         cannedDefaults(QString::fromUtf8(R"([{"type":"GOOGLE_OAUTH2","available":true}])"));
         const QString token = porlu::test::makeJwt(11);
         m_server.onJson("POST", "/auth/oauth2/authorize/google",
-                        "{\"success\":true,\"data\":{\"authorizationUrl\":\"https://accounts.example.com/o/oauth2/auth?client=1\"}}");
+                        "{\"success\":true,\"data\":{\"authorizationUrl\":\"https://accounts.example.com/o/oauth2/"
+                        "auth?client=1\"}}");
         m_server.onJson("POST", "/auth/oauth2/token/by-token-id",
-                        "{\"success\":true,\"data\":{\"accessToken\":\"" + token.toUtf8() +
-                            "\",\"refreshToken\":\"r-11\",\"userId\":11,\"userRole\":\"USER\"}}");
+                        "{\"success\":true,\"data\":{\"accessToken\":\"" + token.toUtf8()
+                            + "\",\"refreshToken\":\"r-11\",\"userId\":11,\"userRole\":\"USER\"}}");
         m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(11, u"USER"_qs, u"DELIVERYER"_qs));
         QVERIFY(openPage());
         QTest::mouseClick(child<QPushButton>(m_page.get(), "googleLoginButtonControl"), Qt::LeftButton);
         QTRY_COMPARE(m_harness.launcher->opened.size(), 1);
         QCOMPARE(m_harness.launcher->opened.first(), QUrl(u"https://accounts.example.com/o/oauth2/auth?client=1"_qs));
-        const QJsonObject authorize = bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/authorize/google").value(0));
+        const QJsonObject authorize =
+            bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/authorize/google").value(0));
         QCOMPARE(authorize.value(u"redirectUri"_qs).toString(), u"com.porlumarket.oauth://oauth2callback"_qs);
         QCOMPARE(authorize.value(u"platform"_qs).toString(), u"desktop"_qs);
         QCOMPARE(authorize.value(u"scope"_qs).toString(), u"openid email profile"_qs);
@@ -332,7 +338,8 @@ private Q_SLOTS:
         QFETCH(int, minutesLater);
         m_server.onJson("POST", "/auth/oauth2/authorize/google",
                         "{\"success\":true,\"data\":{\"authorizationUrl\":\"https://accounts.example.com/auth\"}}");
-        m_server.onJson("POST", "/auth/oauth2/token/by-token-id", R"({"success":false,"message":"should not be asked"})");
+        m_server.onJson("POST", "/auth/oauth2/token/by-token-id",
+                        R"({"success":false,"message":"should not be asked"})");
         QString state = u"deadbeef"_qs;
         if (startSignIn) {
             QVERIFY(runTask(ServiceLocator::instance().get<OAuth2Service>().launchOAuth2Flow()).ok());
@@ -416,8 +423,9 @@ private Q_SLOTS:
         m_page->passkeyLogin();
         QTRY_VERIFY(m_page->passkeyAccountDialog() != nullptr);
         QVERIFY(!m_page->form().state().isLoading);
-        QTest::mouseClick(m_page->passkeyAccountDialog()->findChild<QPushButton *>(u"passkeyCreateAccountCancelButton"_qs),
-                          Qt::LeftButton);
+        QTest::mouseClick(
+            m_page->passkeyAccountDialog()->findChild<QPushButton *>(u"passkeyCreateAccountCancelButton"_qs),
+            Qt::LeftButton);
         QTRY_VERIFY(m_page->passkeyAccountDialog() == nullptr);
         QVERIFY(!m_page->form().state().isLoading);
         QVERIFY(!m_page->form().state().errorMessage);
@@ -474,7 +482,8 @@ private Q_SLOTS:
     void rendersTheSignInPageInEveryLanguage()
     {
         QFETCH(QString, locale);
-        cannedDefaults(QString::fromUtf8(R"([{"type":"GOOGLE_OAUTH2","available":true},{"type":"TELEGRAM_BOT","available":true}])"));
+        cannedDefaults(QString::fromUtf8(
+            R"([{"type":"GOOGLE_OAUTH2","available":true},{"type":"TELEGRAM_BOT","available":true}])"));
         porlu::l10n::LocalizationsScope::instance().setLocale(locale);
         const AppThemeData theme = AppTheme::lightTheme();
         qApp->setPalette(theme.palette());

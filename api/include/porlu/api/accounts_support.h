@@ -68,7 +68,11 @@ bool isUsableTelegramSignIn(const std::optional<ApiResponseLoginResult> &answer)
 // ---- Google OAuth2 ------------------------------------------------------------------------------------------
 
 // How the server refused an OAuth2 request, found in its message or error body.
-enum class OAuth2Refusal { None, InvalidPlatform, InvalidTokenId };
+enum class OAuth2Refusal {
+    None,
+    InvalidPlatform,
+    InvalidTokenId
+};
 OAuth2Refusal oauth2RefusalIn(QStringView serverText);
 
 // success true and a consent-page address.
@@ -79,7 +83,11 @@ bool isCompleteTokenAnswer(const std::optional<ApiResponseOAuth2TokenResponse> &
 
 // ---- passkey options --------------------------------------------------------------------------------------------
 
-enum class PasskeyCeremony { Signup, Login, DiscoverableLogin };
+enum class PasskeyCeremony {
+    Signup,
+    Login,
+    DiscoverableLogin
+};
 
 // Why these options cannot start the ceremony, as the sign-in reports it; no value when they can. Usable
 // options have a non-empty request id and WebAuthn options; a discoverable sign-in also needs the
@@ -95,8 +103,7 @@ bool showsEmailSignIn(const LoginBindingsResponse &bindings);
 bool isWalletBinding(const OAuthBindingInfo &binding);
 
 // The first binding of that provider, if any (a binding with an unknown provider matches none).
-std::optional<OAuthBindingInfo> bindingOf(const LoginBindingsResponse &bindings,
-                                          OAuthBindingInfoProviderEnum provider);
+std::optional<OAuthBindingInfo> bindingOf(const LoginBindingsResponse &bindings, OAuthBindingInfoProviderEnum provider);
 
 // The label a binding shows: a wallet its trimmed name, else its trimmed e-mail; others their e-mail.
 std::optional<QString> bindingLabel(const OAuthBindingInfo &binding);

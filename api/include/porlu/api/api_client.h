@@ -35,7 +35,8 @@ struct HttpResponse {
 QString _decodeBodyBytes(const HttpResponse &response);
 
 // The one transport of the marketplace API; one shared instance serves every endpoint class.
-class ApiClient {
+class ApiClient
+{
 public:
     ApiClient();
     explicit ApiClient(QString basePath);
@@ -87,9 +88,15 @@ private:
 };
 
 // A failure of the HTTP client, kept as the inner exception of the ApiException it becomes.
-class TransportException : public std::runtime_error {
+class TransportException : public std::runtime_error
+{
 public:
-    enum class Kind { Socket, Tls, Io, HttpClient };
+    enum class Kind {
+        Socket,
+        Tls,
+        Io,
+        HttpClient
+    };
     TransportException(Kind kind, const QString &detail);
     Kind kind() const { return m_kind; }
 

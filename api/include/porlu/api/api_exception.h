@@ -11,7 +11,8 @@ namespace porlu::api {
 // parser look for the server's JSON inside it), so its layout is fixed:
 //   "ApiException <code>: <message>"
 //   "ApiException <code>: <message> (Inner exception: <inner>)\n\n<stack trace>"
-class ApiException : public std::runtime_error {
+class ApiException : public std::runtime_error
+{
 public:
     ApiException(int code, QString message);
     static ApiException withInner(int code, QString message, std::exception_ptr inner, QString stackTrace);

@@ -32,26 +32,60 @@ QString collectionDelimiter(QStringView format);
 
 // ---- parameterToString: the text form of any parameter value --------------------------------------------
 
-inline QString parameterToString(const QString &value) { return value; }
-inline QString parameterToString(const char *value) { return QString::fromUtf8(value); }
-inline QString parameterToString(bool value) { return value ? QStringLiteral("true") : QStringLiteral("false"); }
-inline QString parameterToString(qint64 value) { return QString::number(value); }
-inline QString parameterToString(int value) { return QString::number(value); }
+inline QString parameterToString(const QString &value)
+{
+    return value;
+}
+inline QString parameterToString(const char *value)
+{
+    return QString::fromUtf8(value);
+}
+inline QString parameterToString(bool value)
+{
+    return value ? QStringLiteral("true") : QStringLiteral("false");
+}
+inline QString parameterToString(qint64 value)
+{
+    return QString::number(value);
+}
+inline QString parameterToString(int value)
+{
+    return QString::number(value);
+}
 QString parameterToString(double value);
-inline QString parameterToString(const Number &value) { return value.toString(); }
+inline QString parameterToString(const Number &value)
+{
+    return value.toString();
+}
 // Date-times travel in UTC: "2024-05-01T08:30:00.000Z".
-inline QString parameterToString(const WireDateTime &value) { return value.toUtc().toIso8601String(); }
-inline QString parameterToString(const Json &value) { return value.is_null() ? QString() : jsonTextForm(value); }
-inline QString parameterToString(const QDate &value) { return value.toString(QStringLiteral("yyyy-MM-dd")); }
+inline QString parameterToString(const WireDateTime &value)
+{
+    return value.toUtc().toIso8601String();
+}
+inline QString parameterToString(const Json &value)
+{
+    return value.is_null() ? QString() : jsonTextForm(value);
+}
+inline QString parameterToString(const QDate &value)
+{
+    return value.toString(QStringLiteral("yyyy-MM-dd"));
+}
 
 template<typename T>
-concept HasWireText = requires(const T &v) {
-    { v.wireText() } -> std::convertible_to<QString>;
+concept HasWireText = requires(const T &v)
+{
+    {
+        v.wireText()
+        } -> std::convertible_to<QString>;
 };
 template<typename T>
-concept HasTextForm = requires(const T &v) {
-    { v.toString() } -> std::convertible_to<QString>;
-} && !HasWireText<T>;
+concept HasTextForm = requires(const T &v)
+{
+    {
+        v.toString()
+        } -> std::convertible_to<QString>;
+}
+&&!HasWireText<T>;
 
 template<HasWireText T>
 QString parameterToString(const T &value)

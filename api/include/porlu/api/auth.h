@@ -9,13 +9,15 @@
 namespace porlu::api {
 
 // Applies credentials to a request's parameters.
-class Authentication {
+class Authentication
+{
 public:
     virtual ~Authentication() = default;
     virtual QCoro::Task<void> applyToParams(QList<QueryParam> &queryParams, HeaderMap &headerParams) = 0;
 };
 
-class HttpBearerAuth : public Authentication {
+class HttpBearerAuth : public Authentication
+{
 public:
     std::optional<QString> accessToken;
 

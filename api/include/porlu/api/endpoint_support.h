@@ -27,8 +27,8 @@ T recordCast(std::any &&value, const char *typeName)
     if (T *p = std::any_cast<T>(&value))
         return std::move(*p);
     throw TypeError(QStringLiteral("Expected a %1 in the response, got %2")
-                        .arg(QLatin1String(typeName), value.has_value() ? QLatin1String("another value")
-                                                                        : QLatin1String("no value")));
+                        .arg(QLatin1String(typeName),
+                             value.has_value() ? QLatin1String("another value") : QLatin1String("no value")));
 }
 
 template<typename T>

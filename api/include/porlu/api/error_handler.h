@@ -15,7 +15,8 @@ struct SdkError {
     QString message;
 };
 
-class GlobalErrorHandler {
+class GlobalErrorHandler
+{
 public:
     using Handler = std::function<QCoro::Task<void>(SdkError)>;
 

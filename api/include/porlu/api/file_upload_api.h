@@ -94,9 +94,12 @@ struct UploadFileArgs {
 
 // POST /files/upload. Shares the base path and default headers of the ApiClient but sends through a
 // network manager of its own, since the shared transport only sends bodies it holds in memory.
-class FileUploadApi {
+class FileUploadApi
+{
 public:
-    explicit FileUploadApi(ApiClient &client = ApiClient::defaultApiClient()) : apiClient(client) {}
+    explicit FileUploadApi(ApiClient &client = ApiClient::defaultApiClient())
+        : apiClient(client)
+    {}
 
     ApiClient &apiClient;
 

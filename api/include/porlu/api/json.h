@@ -25,6 +25,9 @@ QString jsonTextForm(const Json &value);
 // Text form of a double: integral values keep ".0", exponents from 1e21 and below 1e-6.
 QString doubleTextForm(double value);
 
-inline QString jsonString(const Json &value) { return QString::fromStdString(value.get_ref<const std::string &>()); }
+inline QString jsonString(const Json &value)
+{
+    return QString::fromStdString(value.get_ref<const std::string &>());
+}
 
 } // namespace porlu::api

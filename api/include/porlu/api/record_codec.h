@@ -21,7 +21,8 @@ namespace porlu::api::codec {
 
 // Maps a record's JSON keys to field slots in one pass over the object's members. Servers send members
 // in declaration order, so the next expected key is tried before the hash lookup.
-class KeyTable {
+class KeyTable
+{
 public:
     KeyTable(std::initializer_list<std::string_view> keys);
     size_t size() const { return m_keys.size(); }
@@ -118,16 +119,40 @@ using ObjectStorage = std::vector<std::pair<const std::string, Json>>;
 // ordered map's linear key search (generated records never write a key twice).
 ObjectStorage &beginObject(Json &j, size_t reserve);
 
-inline Json toJsonValue(const QString &v) { return Json(v.toStdString()); }
-inline Json toJsonValue(qint64 v) { return Json(v); }
-inline Json toJsonValue(double v) { return Json(v); }
-inline Json toJsonValue(bool v) { return Json(v); }
-inline Json toJsonValue(const Number &v) { return v.toJson(); }
-inline Json toJsonValue(const WireDateTime &v) { return Json(v.toUtc().toIso8601String().toStdString()); }
-inline Json toJsonValue(const Json &v) { return v; }
+inline Json toJsonValue(const QString &v)
+{
+    return Json(v.toStdString());
+}
+inline Json toJsonValue(qint64 v)
+{
+    return Json(v);
+}
+inline Json toJsonValue(double v)
+{
+    return Json(v);
+}
+inline Json toJsonValue(bool v)
+{
+    return Json(v);
+}
+inline Json toJsonValue(const Number &v)
+{
+    return v.toJson();
+}
+inline Json toJsonValue(const WireDateTime &v)
+{
+    return Json(v.toUtc().toIso8601String().toStdString());
+}
+inline Json toJsonValue(const Json &v)
+{
+    return v;
+}
 Json toJsonValue(const TextSet &v);
 template<typename T>
-    requires requires(const T &t) { t.toJson(); }
+requires requires(const T &t)
+{
+    t.toJson();
+}
 Json toJsonValue(const T &v)
 {
     return v.toJson();
@@ -177,16 +202,40 @@ inline void putDate(ObjectStorage &o, const char *key, const WireDateTime &value
 
 // ---- text forms: "Record[a=1, b=null, c=[x, y]]" --------------------------------------------------------
 
-inline void appendText(QString &out, const QString &v) { out += v; }
-inline void appendText(QString &out, qint64 v) { out += QString::number(v); }
-inline void appendText(QString &out, double v) { out += doubleTextForm(v); }
-inline void appendText(QString &out, bool v) { out += v ? QLatin1String("true") : QLatin1String("false"); }
-inline void appendText(QString &out, const Number &v) { out += v.toString(); }
-inline void appendText(QString &out, const WireDateTime &v) { out += v.toString(); }
-inline void appendText(QString &out, const Json &v) { out += jsonTextForm(v); }
+inline void appendText(QString &out, const QString &v)
+{
+    out += v;
+}
+inline void appendText(QString &out, qint64 v)
+{
+    out += QString::number(v);
+}
+inline void appendText(QString &out, double v)
+{
+    out += doubleTextForm(v);
+}
+inline void appendText(QString &out, bool v)
+{
+    out += v ? QLatin1String("true") : QLatin1String("false");
+}
+inline void appendText(QString &out, const Number &v)
+{
+    out += v.toString();
+}
+inline void appendText(QString &out, const WireDateTime &v)
+{
+    out += v.toString();
+}
+inline void appendText(QString &out, const Json &v)
+{
+    out += jsonTextForm(v);
+}
 void appendText(QString &out, const TextSet &v);
 template<typename T>
-    requires requires(const T &t) { t.toString(); }
+requires requires(const T &t)
+{
+    t.toString();
+}
 void appendText(QString &out, const T &v)
 {
     out += v.toString();
@@ -226,7 +275,8 @@ void appendText(QString &out, const OrderedMap<T> &v)
     out += QLatin1Char('}');
 }
 
-class TextForm {
+class TextForm
+{
 public:
     explicit TextForm(const char *className)
     {
@@ -258,16 +308,37 @@ private:
 
 // ---- hash codes: members' hashes added up, an absent member counting as 0 ------------------------------
 
-inline size_t hashOf(const QString &v) { return qHash(v); }
-inline size_t hashOf(qint64 v) { return qHash(v); }
-inline size_t hashOf(double v) { return qHash(v); }
-inline size_t hashOf(bool v) { return v ? 1231 : 1237; }
-inline size_t hashOf(const Number &v) { return porlu::api::qHash(v); }
-inline size_t hashOf(const WireDateTime &v) { return porlu::api::qHash(v); }
+inline size_t hashOf(const QString &v)
+{
+    return qHash(v);
+}
+inline size_t hashOf(qint64 v)
+{
+    return qHash(v);
+}
+inline size_t hashOf(double v)
+{
+    return qHash(v);
+}
+inline size_t hashOf(bool v)
+{
+    return v ? 1231 : 1237;
+}
+inline size_t hashOf(const Number &v)
+{
+    return porlu::api::qHash(v);
+}
+inline size_t hashOf(const WireDateTime &v)
+{
+    return porlu::api::qHash(v);
+}
 size_t hashOf(const Json &v);
 size_t hashOf(const TextSet &v);
 template<typename T>
-    requires requires(const T &t) { t.hashCode(); }
+requires requires(const T &t)
+{
+    t.hashCode();
+}
 size_t hashOf(const T &v)
 {
     return v.hashCode();

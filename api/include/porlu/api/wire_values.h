@@ -17,7 +17,8 @@ namespace porlu::api {
 
 // An instant as the wire carries it: microsecond precision and whether it was given in UTC. A value read
 // and written back is unchanged; QDateTime (milliseconds, no UTC flag in equality) is for display only.
-class WireDateTime {
+class WireDateTime
+{
 public:
     WireDateTime() = default;
 
@@ -64,12 +65,19 @@ private:
 };
 
 // A number that keeps what it was on the wire: an integer or a decimal. 12 equals 12.0.
-class Number {
+class Number
+{
 public:
     Number() = default;
-    Number(qint64 value) : m_value(value) {} // NOLINT(google-explicit-constructor)
-    Number(int value) : m_value(qint64(value)) {} // NOLINT(google-explicit-constructor)
-    Number(double value) : m_value(value) {} // NOLINT(google-explicit-constructor)
+    Number(qint64 value)
+        : m_value(value)
+    {} // NOLINT(google-explicit-constructor)
+    Number(int value)
+        : m_value(qint64(value))
+    {} // NOLINT(google-explicit-constructor)
+    Number(double value)
+        : m_value(value)
+    {} // NOLINT(google-explicit-constructor)
 
     // Integer text (optional sign, decimal or 0x hex) gives an integer, other numeric text a decimal;
     // surrounding blanks are ignored. Anything else raises FormatException.
@@ -92,7 +100,8 @@ size_t qHash(const Number &value, size_t seed = 0);
 size_t qHash(const WireDateTime &value, size_t seed = 0);
 
 // A set of texts that keeps first-seen order; equality ignores order.
-class TextSet {
+class TextSet
+{
 public:
     TextSet() = default;
     TextSet(std::initializer_list<QString> items);
@@ -113,7 +122,8 @@ private:
 
 // A map with text keys that keeps insertion order; equality compares entry by entry, in any order.
 template<typename V>
-class OrderedMap {
+class OrderedMap
+{
 public:
     using Entry = std::pair<QString, V>;
 

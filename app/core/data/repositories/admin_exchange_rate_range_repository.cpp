@@ -4,8 +4,8 @@
 
 namespace porlu::core {
 
-std::unique_ptr<AdminExchangeRateRangeRepository>
-AdminExchangeRateRangeRepository::create(api::AdminExchangeRateRangeApi &api)
+std::unique_ptr<AdminExchangeRateRangeRepository> AdminExchangeRateRangeRepository::create(
+    api::AdminExchangeRateRangeApi &api)
 {
     return std::make_unique<DefaultAdminExchangeRateRangeRepository>(api);
 }

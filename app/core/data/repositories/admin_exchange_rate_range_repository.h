@@ -14,7 +14,8 @@ class AdminExchangeRateRangeApi;
 namespace porlu::core {
 
 // The exchange-rate ranges of the administration. Failures of the endpoint pass through unchanged.
-class AdminExchangeRateRangeRepository {
+class AdminExchangeRateRangeRepository
+{
 public:
     virtual ~AdminExchangeRateRangeRepository() = default;
     // The default implementation over the given AdminExchangeRateRangeApi; it outlives the repository.
@@ -24,9 +25,12 @@ public:
     virtual QCoro::Task<QList<api::ExchangeRateRange>> getAllRanges() = 0;
 };
 
-class DefaultAdminExchangeRateRangeRepository final : public AdminExchangeRateRangeRepository {
+class DefaultAdminExchangeRateRangeRepository final : public AdminExchangeRateRangeRepository
+{
 public:
-    explicit DefaultAdminExchangeRateRangeRepository(api::AdminExchangeRateRangeApi &api) : m_api(api) {}
+    explicit DefaultAdminExchangeRateRangeRepository(api::AdminExchangeRateRangeApi &api)
+        : m_api(api)
+    {}
 
     QCoro::Task<QList<api::ExchangeRateRange>> getAllRanges() override;
 

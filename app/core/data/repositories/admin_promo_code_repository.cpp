@@ -14,13 +14,14 @@ QCoro::Task<std::optional<api::PromoCode>> DefaultAdminPromoCodeRepository::getM
     return m_api.getMyPromoCode();
 }
 
-QCoro::Task<std::optional<api::PromoCode>> DefaultAdminPromoCodeRepository::applyPromoCode(api::CreatePromoCodeParam param)
+QCoro::Task<std::optional<api::PromoCode>> DefaultAdminPromoCodeRepository::applyPromoCode(
+    api::CreatePromoCodeParam param)
 {
     return m_api.applyPromoCode(std::move(param));
 }
 
-QCoro::Task<std::optional<api::PromoCode>>
-DefaultAdminPromoCodeRepository::updateMyPromoCode(api::UpdatePromoCodeParam param)
+QCoro::Task<std::optional<api::PromoCode>> DefaultAdminPromoCodeRepository::updateMyPromoCode(
+    api::UpdatePromoCodeParam param)
 {
     return m_api.updateMyPromoCode(std::move(param));
 }
@@ -30,19 +31,20 @@ QCoro::Task<QList<api::PromoCode>> DefaultAdminPromoCodeRepository::searchPromoC
     api::Pageable pageable;
     pageable.page = 0;
     pageable.size = kSearchPageSize;
-    const std::optional<api::PagePromoCode> codes = co_await m_api.searchPromoCodes(std::move(pageable), std::move(status));
+    const std::optional<api::PagePromoCode> codes =
+        co_await m_api.searchPromoCodes(std::move(pageable), std::move(status));
     QList<api::PromoCode> content = codes ? codes->content : QList<api::PromoCode>();
     co_return content;
 }
 
-QCoro::Task<std::optional<api::PromoCode>> DefaultAdminPromoCodeRepository::reviewPromoCode(QString code,
-                                                                                           api::ReviewPromoCodeParam param)
+QCoro::Task<std::optional<api::PromoCode>> DefaultAdminPromoCodeRepository::reviewPromoCode(
+    QString code, api::ReviewPromoCodeParam param)
 {
     return m_api.reviewPromoCode(std::move(code), std::move(param));
 }
 
-QCoro::Task<std::optional<api::BatchReviewResult>>
-DefaultAdminPromoCodeRepository::batchReviewPromoCodes(api::BatchReviewPromoCodeParam param)
+QCoro::Task<std::optional<api::BatchReviewResult>> DefaultAdminPromoCodeRepository::batchReviewPromoCodes(
+    api::BatchReviewPromoCodeParam param)
 {
     return m_api.batchReviewPromoCodes(std::move(param));
 }

@@ -21,7 +21,8 @@ namespace porlu::core {
 
 // The seller's promo code and the administrators' review of promo codes. Failures of the endpoint pass
 // through unchanged.
-class AdminPromoCodeRepository {
+class AdminPromoCodeRepository
+{
 public:
     static constexpr qint64 kSearchPageSize = 100;
 
@@ -34,23 +35,27 @@ public:
     virtual QCoro::Task<std::optional<api::PromoCode>> updateMyPromoCode(api::UpdatePromoCodeParam param) = 0;
     // The first page of 100; an empty list when the server sends no body.
     virtual QCoro::Task<QList<api::PromoCode>> searchPromoCodes(std::optional<QString> status) = 0;
-    virtual QCoro::Task<std::optional<api::PromoCode>> reviewPromoCode(QString code, api::ReviewPromoCodeParam param) = 0;
-    virtual QCoro::Task<std::optional<api::BatchReviewResult>>
-    batchReviewPromoCodes(api::BatchReviewPromoCodeParam param) = 0;
+    virtual QCoro::Task<std::optional<api::PromoCode>> reviewPromoCode(QString code,
+                                                                       api::ReviewPromoCodeParam param) = 0;
+    virtual QCoro::Task<std::optional<api::BatchReviewResult>> batchReviewPromoCodes(
+        api::BatchReviewPromoCodeParam param) = 0;
     virtual QCoro::Task<void> deletePromoCode(QString code) = 0;
 };
 
-class DefaultAdminPromoCodeRepository final : public AdminPromoCodeRepository {
+class DefaultAdminPromoCodeRepository final : public AdminPromoCodeRepository
+{
 public:
-    explicit DefaultAdminPromoCodeRepository(api::PromoCodesApi &api) : m_api(api) {}
+    explicit DefaultAdminPromoCodeRepository(api::PromoCodesApi &api)
+        : m_api(api)
+    {}
 
     QCoro::Task<std::optional<api::PromoCode>> getMyPromoCode() override;
     QCoro::Task<std::optional<api::PromoCode>> applyPromoCode(api::CreatePromoCodeParam param) override;
     QCoro::Task<std::optional<api::PromoCode>> updateMyPromoCode(api::UpdatePromoCodeParam param) override;
     QCoro::Task<QList<api::PromoCode>> searchPromoCodes(std::optional<QString> status) override;
     QCoro::Task<std::optional<api::PromoCode>> reviewPromoCode(QString code, api::ReviewPromoCodeParam param) override;
-    QCoro::Task<std::optional<api::BatchReviewResult>>
-    batchReviewPromoCodes(api::BatchReviewPromoCodeParam param) override;
+    QCoro::Task<std::optional<api::BatchReviewResult>> batchReviewPromoCodes(
+        api::BatchReviewPromoCodeParam param) override;
     QCoro::Task<void> deletePromoCode(QString code) override;
 
 private:

@@ -17,14 +17,14 @@ QCoro::Task<QList<api::ProductReport>> DefaultAdminReportsRepository::listByStat
     co_return content;
 }
 
-QCoro::Task<std::optional<api::ProductReport>>
-DefaultAdminReportsRepository::resolveReport(qint64 reportId, api::ProductReportResolveParam param)
+QCoro::Task<std::optional<api::ProductReport>> DefaultAdminReportsRepository::resolveReport(
+    qint64 reportId, api::ProductReportResolveParam param)
 {
     return m_api.resolve(reportId, std::move(param));
 }
 
-QCoro::Task<std::optional<api::ProductReport>>
-DefaultAdminReportsRepository::dismissReport(qint64 reportId, std::optional<QString> adminNote)
+QCoro::Task<std::optional<api::ProductReport>> DefaultAdminReportsRepository::dismissReport(
+    qint64 reportId, std::optional<QString> adminNote)
 {
     return m_api.dismiss(reportId, std::move(adminNote));
 }

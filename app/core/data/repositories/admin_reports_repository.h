@@ -16,7 +16,8 @@ class DefaultApi;
 namespace porlu::core {
 
 // The administrators' product reports. Failures of the endpoint pass through unchanged.
-class AdminReportsRepository {
+class AdminReportsRepository
+{
 public:
     virtual ~AdminReportsRepository() = default;
     // The default implementation over the given DefaultApi; it outlives the repository.
@@ -32,9 +33,12 @@ public:
     virtual api::DefaultApi &defaultApi() = 0;
 };
 
-class DefaultAdminReportsRepository final : public AdminReportsRepository {
+class DefaultAdminReportsRepository final : public AdminReportsRepository
+{
 public:
-    explicit DefaultAdminReportsRepository(api::DefaultApi &api) : m_api(api) {}
+    explicit DefaultAdminReportsRepository(api::DefaultApi &api)
+        : m_api(api)
+    {}
 
     QCoro::Task<QList<api::ProductReport>> listByStatus(qint64 page, qint64 size, QString status) override;
     QCoro::Task<std::optional<api::ProductReport>> resolveReport(qint64 reportId,

@@ -27,20 +27,20 @@ QCoro::Task<QList<api::StorefrontHomeResponse>> DefaultAdminStorefrontHomeReposi
     co_return list;
 }
 
-QCoro::Task<std::optional<api::StorefrontHomeResponse>>
-DefaultAdminStorefrontHomeRepository::approve(qint64 sellerId, std::optional<QString> reviewNote)
+QCoro::Task<std::optional<api::StorefrontHomeResponse>> DefaultAdminStorefrontHomeRepository::approve(
+    qint64 sellerId, std::optional<QString> reviewNote)
 {
     return m_api.approve(sellerId, reviewRequest(std::move(reviewNote)));
 }
 
-QCoro::Task<std::optional<api::StorefrontHomeResponse>>
-DefaultAdminStorefrontHomeRepository::reject(qint64 sellerId, std::optional<QString> reviewNote)
+QCoro::Task<std::optional<api::StorefrontHomeResponse>> DefaultAdminStorefrontHomeRepository::reject(
+    qint64 sellerId, std::optional<QString> reviewNote)
 {
     return m_api.reject(sellerId, reviewRequest(std::move(reviewNote)));
 }
 
-QCoro::Task<std::optional<api::StorefrontHomeResponse>>
-DefaultAdminStorefrontHomeRepository::disable(qint64 sellerId, std::optional<QString> reviewNote)
+QCoro::Task<std::optional<api::StorefrontHomeResponse>> DefaultAdminStorefrontHomeRepository::disable(
+    qint64 sellerId, std::optional<QString> reviewNote)
 {
     return m_api.disable(sellerId, reviewRequest(std::move(reviewNote)));
 }

@@ -15,7 +15,8 @@ class AdminStorefrontHomesApi;
 namespace porlu::core {
 
 // The administrators' review of storefront homes. Failures of the endpoint pass through unchanged.
-class AdminStorefrontHomeRepository {
+class AdminStorefrontHomeRepository
+{
 public:
     virtual ~AdminStorefrontHomeRepository() = default;
     // The default implementation over the given AdminStorefrontHomesApi; it outlives the repository.
@@ -31,9 +32,12 @@ public:
                                                                             std::optional<QString> reviewNote) = 0;
 };
 
-class DefaultAdminStorefrontHomeRepository final : public AdminStorefrontHomeRepository {
+class DefaultAdminStorefrontHomeRepository final : public AdminStorefrontHomeRepository
+{
 public:
-    explicit DefaultAdminStorefrontHomeRepository(api::AdminStorefrontHomesApi &api) : m_api(api) {}
+    explicit DefaultAdminStorefrontHomeRepository(api::AdminStorefrontHomesApi &api)
+        : m_api(api)
+    {}
 
     QCoro::Task<QList<api::StorefrontHomeResponse>> listReviewing() override;
     QCoro::Task<std::optional<api::StorefrontHomeResponse>> approve(qint64 sellerId,

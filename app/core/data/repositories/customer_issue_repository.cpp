@@ -9,7 +9,8 @@ std::unique_ptr<CustomerIssueRepository> CustomerIssueRepository::create(api::De
     return std::make_unique<DefaultCustomerIssueRepository>(api);
 }
 
-QCoro::Task<std::optional<api::PageCustomerIssue>> DefaultCustomerIssueRepository::searchIssues(api::IssueSearchParam param)
+QCoro::Task<std::optional<api::PageCustomerIssue>> DefaultCustomerIssueRepository::searchIssues(
+    api::IssueSearchParam param)
 {
     return m_api.searchIssues(std::move(param));
 }

@@ -18,7 +18,8 @@ class DefaultApi;
 namespace porlu::core {
 
 // Customer issues of users and administrators. Failures of the endpoint pass through unchanged.
-class CustomerIssueRepository {
+class CustomerIssueRepository
+{
 public:
     virtual ~CustomerIssueRepository() = default;
     // The default implementation over the given DefaultApi; it outlives the repository.
@@ -31,9 +32,12 @@ public:
     virtual QCoro::Task<std::optional<api::CustomerIssue>> closeIssue(QString issueId) = 0;
 };
 
-class DefaultCustomerIssueRepository final : public CustomerIssueRepository {
+class DefaultCustomerIssueRepository final : public CustomerIssueRepository
+{
 public:
-    explicit DefaultCustomerIssueRepository(api::DefaultApi &api) : m_api(api) {}
+    explicit DefaultCustomerIssueRepository(api::DefaultApi &api)
+        : m_api(api)
+    {}
 
     QCoro::Task<std::optional<api::PageCustomerIssue>> searchIssues(api::IssueSearchParam param) override;
     QCoro::Task<std::optional<api::CustomerIssue>> getIssue(QString issueId) override;

@@ -55,8 +55,8 @@ QCoro::Task<std::optional<api::ApiResponseVoid>> DefaultKnowledgeRepository::ign
     return m_api.ignorePendingKnowledgeQuestion(id);
 }
 
-QCoro::Task<std::optional<api::ApiResponsePendingQuestionResponse>>
-DefaultKnowledgeRepository::resolveQuestion(qint64 id, api::ResolveRequest request)
+QCoro::Task<std::optional<api::ApiResponsePendingQuestionResponse>> DefaultKnowledgeRepository::resolveQuestion(
+    qint64 id, api::ResolveRequest request)
 {
     return m_api.resolvePendingKnowledgeQuestion(id, std::move(request));
 }

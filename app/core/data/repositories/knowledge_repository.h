@@ -22,7 +22,8 @@ namespace porlu::core {
 
 // The assistant's knowledge base and its pending questions. Envelopes are unwrapped without reading their
 // `success`; failures of the endpoint pass through unchanged.
-class KnowledgeRepository {
+class KnowledgeRepository
+{
 public:
     virtual ~KnowledgeRepository() = default;
     // The default implementation over the given KnowledgeApi; it outlives the repository.
@@ -36,13 +37,16 @@ public:
     virtual QCoro::Task<QList<api::PendingQuestionResponse>> listPending(std::optional<QString> status) = 0;
     virtual QCoro::Task<qint64> countPending() = 0;
     virtual QCoro::Task<std::optional<api::ApiResponseVoid>> ignoreQuestion(qint64 id) = 0;
-    virtual QCoro::Task<std::optional<api::ApiResponsePendingQuestionResponse>>
-    resolveQuestion(qint64 id, api::ResolveRequest request) = 0;
+    virtual QCoro::Task<std::optional<api::ApiResponsePendingQuestionResponse>> resolveQuestion(
+        qint64 id, api::ResolveRequest request) = 0;
 };
 
-class DefaultKnowledgeRepository final : public KnowledgeRepository {
+class DefaultKnowledgeRepository final : public KnowledgeRepository
+{
 public:
-    explicit DefaultKnowledgeRepository(api::KnowledgeApi &api) : m_api(api) {}
+    explicit DefaultKnowledgeRepository(api::KnowledgeApi &api)
+        : m_api(api)
+    {}
 
     QCoro::Task<QList<api::KnowledgeResponse>> listKnowledge(std::optional<QString> keyword) override;
     QCoro::Task<qint64> countKnowledge() override;
@@ -51,8 +55,8 @@ public:
     QCoro::Task<QList<api::PendingQuestionResponse>> listPending(std::optional<QString> status) override;
     QCoro::Task<qint64> countPending() override;
     QCoro::Task<std::optional<api::ApiResponseVoid>> ignoreQuestion(qint64 id) override;
-    QCoro::Task<std::optional<api::ApiResponsePendingQuestionResponse>>
-    resolveQuestion(qint64 id, api::ResolveRequest request) override;
+    QCoro::Task<std::optional<api::ApiResponsePendingQuestionResponse>> resolveQuestion(
+        qint64 id, api::ResolveRequest request) override;
 
 private:
     api::KnowledgeApi &m_api;

@@ -6,8 +6,8 @@
 
 namespace porlu::core {
 
-std::optional<ProductHotKeywordSuggestion>
-ProductHotKeywordSuggestion::fromResponse(const api::ProductHotKeywordResponse &response)
+std::optional<ProductHotKeywordSuggestion> ProductHotKeywordSuggestion::fromResponse(
+    const api::ProductHotKeywordResponse &response)
 {
     QString text = response.sampleQuery.value_or(QString()).trimmed();
     if (text.isEmpty())
@@ -22,8 +22,8 @@ std::unique_ptr<ProductRepository> ProductRepository::create(api::ProductsApi &a
     return std::make_unique<DefaultProductRepository>(api);
 }
 
-QList<ProductHotKeywordSuggestion>
-DefaultProductRepository::suggestionsOf(const QList<api::ProductHotKeywordResponse> &responses)
+QList<ProductHotKeywordSuggestion> DefaultProductRepository::suggestionsOf(
+    const QList<api::ProductHotKeywordResponse> &responses)
 {
     QList<ProductHotKeywordSuggestion> suggestions;
     QSet<QString> seen;

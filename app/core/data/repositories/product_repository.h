@@ -26,7 +26,8 @@ struct ProductHotKeywordSuggestion {
 };
 
 // The product search page's hot keywords. Failures of the endpoint pass through unchanged.
-class ProductRepository {
+class ProductRepository
+{
 public:
     static constexpr qint64 kHotKeywordLimit = 10;
 
@@ -38,9 +39,12 @@ public:
     virtual QCoro::Task<QList<ProductHotKeywordSuggestion>> listHotKeywords() = 0;
 };
 
-class DefaultProductRepository final : public ProductRepository {
+class DefaultProductRepository final : public ProductRepository
+{
 public:
-    explicit DefaultProductRepository(api::ProductsApi &api) : m_api(api) {}
+    explicit DefaultProductRepository(api::ProductsApi &api)
+        : m_api(api)
+    {}
 
     QCoro::Task<QList<ProductHotKeywordSuggestion>> listHotKeywords() override;
 

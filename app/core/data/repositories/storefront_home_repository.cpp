@@ -36,8 +36,8 @@ QCoro::Task<std::optional<api::StorefrontHomeResponse>> DefaultStorefrontHomeRep
     return m_api.disableMyHome();
 }
 
-QCoro::Task<std::optional<api::PublicStorefrontHomeResponse>>
-DefaultStorefrontHomeRepository::getPublished(qint64 sellerId)
+QCoro::Task<std::optional<api::PublicStorefrontHomeResponse>> DefaultStorefrontHomeRepository::getPublished(
+    qint64 sellerId)
 {
     return m_api.getPublished(QString::number(sellerId));
 }

@@ -15,7 +15,8 @@ class StorefrontHomeApi;
 namespace porlu::core {
 
 // The seller's own storefront home and the public one. Failures of the endpoint pass through unchanged.
-class StorefrontHomeRepository {
+class StorefrontHomeRepository
+{
 public:
     virtual ~StorefrontHomeRepository() = default;
     // The default implementation over the given StorefrontHomeApi; it outlives the repository.
@@ -29,9 +30,12 @@ public:
     virtual QCoro::Task<std::optional<api::PublicStorefrontHomeResponse>> getPublished(qint64 sellerId) = 0;
 };
 
-class DefaultStorefrontHomeRepository final : public StorefrontHomeRepository {
+class DefaultStorefrontHomeRepository final : public StorefrontHomeRepository
+{
 public:
-    explicit DefaultStorefrontHomeRepository(api::StorefrontHomeApi &api) : m_api(api) {}
+    explicit DefaultStorefrontHomeRepository(api::StorefrontHomeApi &api)
+        : m_api(api)
+    {}
 
     QCoro::Task<std::optional<api::StorefrontHomeResponse>> getMyHome() override;
     QCoro::Task<std::optional<api::StorefrontHomeResponse>> saveDraft(QString html) override;

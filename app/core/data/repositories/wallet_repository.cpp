@@ -23,7 +23,8 @@ QCoro::Task<std::optional<api::Recharge>> DefaultWalletRepository::getPendingRec
     return m_defaultApi.getPendingRecharge();
 }
 
-QCoro::Task<std::optional<api::RechargeResponse>> DefaultWalletRepository::createRecharge(api::CreateRechargeParam param)
+QCoro::Task<std::optional<api::RechargeResponse>> DefaultWalletRepository::createRecharge(
+    api::CreateRechargeParam param)
 {
     return m_defaultApi.createRecharge(std::move(param));
 }

@@ -12,12 +12,13 @@
 namespace porlu::api {
 class AuthApi;
 class DefaultApi;
-}
+} // namespace porlu::api
 
 namespace porlu::core {
 
 // The deposit page's balance and deposits. Failures of the endpoints pass through unchanged.
-class WalletRepository {
+class WalletRepository
+{
 public:
     virtual ~WalletRepository() = default;
     // The default implementation over the given AuthApi and DefaultApi; they outlive the repository.
@@ -30,12 +31,13 @@ public:
     virtual QCoro::Task<std::optional<api::Recharge>> cancelRecharge(QString rechargeId) = 0;
 };
 
-class DefaultWalletRepository final : public WalletRepository {
+class DefaultWalletRepository final : public WalletRepository
+{
 public:
     DefaultWalletRepository(api::AuthApi &authApi, api::DefaultApi &defaultApi)
-        : m_authApi(authApi), m_defaultApi(defaultApi)
-    {
-    }
+        : m_authApi(authApi)
+        , m_defaultApi(defaultApi)
+    {}
 
     QCoro::Task<std::optional<double>> getBalance() override;
     QCoro::Task<std::optional<api::Recharge>> getPendingRecharge() override;

@@ -26,8 +26,10 @@ namespace porlu::core {
 // ---- disk store ----
 
 DiskImageStore::DiskImageStore(QString cacheKey, qint64 stalePeriodSecs, int maxObjects, QString baseDirectory)
-    : m_cacheKey(std::move(cacheKey)), m_stalePeriodSecs(stalePeriodSecs), m_maxObjects(maxObjects),
-      m_clock([] { return QDateTime::currentDateTimeUtc(); })
+    : m_cacheKey(std::move(cacheKey))
+    , m_stalePeriodSecs(stalePeriodSecs)
+    , m_maxObjects(maxObjects)
+    , m_clock([] { return QDateTime::currentDateTimeUtc(); })
 {
     if (baseDirectory.isEmpty())
         baseDirectory = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
@@ -36,8 +38,7 @@ DiskImageStore::DiskImageStore(QString cacheKey, qint64 stalePeriodSecs, int max
 
 QString DiskImageStore::fileNameFor(const QString &url)
 {
-    return QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex()) +
-           u".img"_qs;
+    return QString::fromLatin1(QCryptographicHash::hash(url.toUtf8(), QCryptographicHash::Sha256).toHex()) + u".img"_qs;
 }
 
 QString DiskImageStore::pathFor(const QString &url) const
@@ -104,9 +105,10 @@ NetworkImageCache &NetworkImageCache::instance()
     return *cache;
 }
 
-NetworkImageCache::NetworkImageCache(QObject *parent) : QObject(parent), m_network(new QNetworkAccessManager(this))
-{
-}
+NetworkImageCache::NetworkImageCache(QObject *parent)
+    : QObject(parent)
+    , m_network(new QNetworkAccessManager(this))
+{}
 
 NetworkImageCache::~NetworkImageCache() = default;
 
@@ -181,7 +183,8 @@ QCoro::Task<QByteArray> NetworkImageCache::download(QString url, QMap<QByteArray
     QNetworkRequest request(address);
     for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
         // Images never carry credentials, whatever the caller passes.
-        if (it.key().compare("Authorization", Qt::CaseInsensitive) == 0 || it.key().compare("Cookie", Qt::CaseInsensitive) == 0)
+        if (it.key().compare("Authorization", Qt::CaseInsensitive) == 0
+            || it.key().compare("Cookie", Qt::CaseInsensitive) == 0)
             continue;
         request.setRawHeader(it.key(), it.value());
     }
@@ -227,7 +230,7 @@ QCoro::Task<QByteArray> NetworkImageCache::fetchShared(QString url, QMap<QByteAr
 }
 
 QCoro::Task<QImage> NetworkImageCache::load(QString url, QMap<QByteArray, QByteArray> headers, int decodeWidth,
-                                           int diskWidth, DiskImageStore *store)
+                                            int diskWidth, DiskImageStore *store)
 {
     const QString key = memoryKey(url, decodeWidth);
     if (auto cached = peek(url, decodeWidth)) {
@@ -255,7 +258,8 @@ QCoro::Task<QImage> NetworkImageCache::load(QString url, QMap<QByteArray, QByteA
             QBuffer buffer(&stored);
             stored.clear();
             buffer.open(QIODevice::WriteOnly);
-            full.scaledToWidth(diskWidth, Qt::SmoothTransformation).save(&buffer, full.hasAlphaChannel() ? "PNG" : "JPEG", 90);
+            full.scaledToWidth(diskWidth, Qt::SmoothTransformation)
+                .save(&buffer, full.hasAlphaChannel() ? "PNG" : "JPEG", 90);
         }
         store->write(url, stored);
     }

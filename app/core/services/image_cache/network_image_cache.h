@@ -24,14 +24,18 @@ class QNetworkAccessManager;
 namespace porlu::core {
 
 // A picture could not be had (bad address, network failure, not an image).
-class ImageLoadError : public std::runtime_error {
+class ImageLoadError : public std::runtime_error
+{
 public:
-    explicit ImageLoadError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    explicit ImageLoadError(const QString &message)
+        : std::runtime_error(message.toStdString())
+    {}
 };
 
 // Downloaded pictures on disk, one file per address. File names are SHA-256 hashes of the address, never
 // derived from its text; entries older than the stale period are fetched again; at most maxObjects files.
-class DiskImageStore {
+class DiskImageStore
+{
 public:
     DiskImageStore(QString cacheKey, qint64 stalePeriodSecs, int maxObjects, QString baseDirectory = QString());
 
@@ -62,7 +66,8 @@ private:
 // The program's decoded-image memory cache and image loader: memory first, then the disk store, then one
 // network request per address at a time (concurrent loads of one address share it). Image requests carry
 // only the headers they are given: never the API's bearer token.
-class NetworkImageCache : public QObject {
+class NetworkImageCache : public QObject
+{
     Q_OBJECT
 
 public:

@@ -7,7 +7,8 @@
 namespace porlu::core {
 
 // The request headers of product images; object-storage addresses get the cross-site headers it expects.
-class OracleImageService {
+class OracleImageService
+{
 public:
     static OracleImageService &instance();
 

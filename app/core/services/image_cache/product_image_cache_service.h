@@ -5,7 +5,8 @@ namespace porlu::core {
 class DiskImageStore;
 
 // Sizes the decoded-image memory cache and owns the disk stores of pictures.
-class ProductImageCacheService {
+class ProductImageCacheService
+{
 public:
     static constexpr int kMemoryMaxEntries = 160;
     static constexpr long long kMemoryMaxBytes = 83886080; // 80 MiB

@@ -26,8 +26,7 @@ GlobalServiceManager::GlobalServiceManager(GlobalEventBus &bus, GlobalServiceSte
     , m_log(LoggerConfig::getLogger(QStringLiteral("GlobalServiceManager")))
     , m_bus(bus)
     , m_steps(std::move(steps))
-{
-}
+{}
 
 void GlobalServiceManager::record(const QString &name)
 {
@@ -114,7 +113,8 @@ QCoro::Task<> GlobalServiceManager::runSteps()
     } else {
         m_log.severe(u"❌ [GlobalServiceManager] Failed to initialize UnreadMessageSyncService: "_qs
                      + unreadSync.describe());
-        m_log.warning(u"⚠️ [GlobalServiceManager] UnreadMessageSyncService initialization failed, MessageButton may not show correct count"_qs);
+        m_log.warning(
+            u"⚠️ [GlobalServiceManager] UnreadMessageSyncService initialization failed, MessageButton may not show correct count"_qs);
     }
     record(u"Unified403Handler"_qs);
 }
@@ -126,7 +126,7 @@ QCoro::Task<> GlobalServiceManager::reinitialize()
     if (!m_initialized) {
         const auto started = co_await attempt(initialize());
         if (!self || !started)
-            co_return;  // the start logged its failure
+            co_return; // the start logged its failure
     }
     m_log.info(u"✅ [GlobalServiceManager] User-related services reinitialized successfully"_qs);
 }

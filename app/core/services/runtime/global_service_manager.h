@@ -18,16 +18,16 @@ class Logger;
 
 // What the start needs of the avatar provider; registered in the locator by whoever owns the provider.
 struct GlobalAvatarHooks {
-    std::function<QCoro::Task<>()> initialize;                 // the provider's start
-    std::function<void(const api::Json &)> onAvatarUpdated;    // "AVATAR_UPDATED" bus events
+    std::function<QCoro::Task<>()> initialize;              // the provider's start
+    std::function<void(const api::Json &)> onAvatarUpdated; // "AVATAR_UPDATED" bus events
 };
 
 // The steps of the start that reach other areas; the wiring supplies them.
 struct GlobalServiceSteps {
     std::function<QCoro::Task<>()> startSseModule;
     std::function<void()> stopSseModule;
-    std::function<GlobalAvatarHooks *()> avatar;         // nullptr while no avatar provider is registered
-    std::function<QCoro::Task<>()> startUnreadSync;      // may fail: the start goes on without it
+    std::function<GlobalAvatarHooks *()> avatar;    // nullptr while no avatar provider is registered
+    std::function<QCoro::Task<>()> startUnreadSync; // may fail: the start goes on without it
 };
 
 // Starts the services that run whatever page is open, and releases them at sign-out.
@@ -61,12 +61,10 @@ private:
 
 // Registered so that the names resolve; no behaviour.
 class ServiceLifecycleManager
-{
-};
+{};
 
 class ServiceInitializer
-{
-};
+{};
 
 // The locator's configuration hook for endpoint classes; only logs.
 class SimpleApiConfig

@@ -34,8 +34,14 @@ std::optional<QString> readText(const Json &payload, const char *key)
     return api::jsonString(*it);
 }
 
-Json optionalJson(const std::optional<qint64> &v) { return v ? Json(*v) : Json(nullptr); }
-Json optionalJson(const std::optional<QString> &v) { return v ? Json(v->toStdString()) : Json(nullptr); }
+Json optionalJson(const std::optional<qint64> &v)
+{
+    return v ? Json(*v) : Json(nullptr);
+}
+Json optionalJson(const std::optional<QString> &v)
+{
+    return v ? Json(v->toStdString()) : Json(nullptr);
+}
 } // namespace
 
 std::optional<QDateTime> parseEventTime(const QString &text)
@@ -90,8 +96,7 @@ ChatSseService::ChatSseService(api::ChatApi &chatApi, SseNotificationState *stat
     , m_log(LoggerConfig::getLogger(QStringLiteral("ChatSseService")))
     , m_chatApi(chatApi)
     , m_state(state ? *state : SseNotificationState::instance())
-{
-}
+{}
 
 ChatSseService::~ChatSseService()
 {
@@ -123,7 +128,7 @@ QCoro::Task<Json> ChatSseService::sendMessage(qint64 receiverId, QString content
 
 QCoro::Task<> ChatSseService::markSessionRead(QString sessionId, qint64 messageId)
 {
-    Logger &log = m_log;  // as in sendMessage
+    Logger &log = m_log; // as in sendMessage
     log.info(u"Marking session as read: "_qs + sessionId + u", messageId: "_qs + QString::number(messageId));
     const auto marked = co_await attempt(m_chatApi.markSessionRead(sessionId, messageId));
     if (!marked) {
@@ -244,8 +249,14 @@ void ChatSseService::handleTyping(const Json &payload, bool start)
     }
 }
 
-void ChatSseService::handleTypingStart(const Json &payload) { handleTyping(payload, true); }
-void ChatSseService::handleTypingStop(const Json &payload) { handleTyping(payload, false); }
+void ChatSseService::handleTypingStart(const Json &payload)
+{
+    handleTyping(payload, true);
+}
+void ChatSseService::handleTypingStop(const Json &payload)
+{
+    handleTyping(payload, false);
+}
 
 void ChatSseService::dispose()
 {

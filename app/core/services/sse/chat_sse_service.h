@@ -80,7 +80,7 @@ class ChatSseServiceFactory
 {
 public:
     static void initialize(api::ChatApi &chatApi);
-    static ChatSseService &instance();  // throws std::logic_error before initialize
+    static ChatSseService &instance(); // throws std::logic_error before initialize
     static void reset();
     static bool isInitialized();
 

@@ -15,7 +15,10 @@ namespace porlu::core {
 using api::Json;
 
 namespace {
-QString dump(const Json &v) { return QString::fromStdString(api::dumpJson(v)); }
+QString dump(const Json &v)
+{
+    return QString::fromStdString(api::dumpJson(v));
+}
 
 QString kindOf(const Json &v)
 {
@@ -41,8 +44,14 @@ std::optional<qint64> idOf(const Json &event, const char *key)
     return it->get<qint64>();
 }
 
-QString text(const std::optional<qint64> &v) { return v ? QString::number(*v) : QStringLiteral("null"); }
-QString text(const std::optional<QString> &v) { return v ? *v : QStringLiteral("null"); }
+QString text(const std::optional<qint64> &v)
+{
+    return v ? QString::number(*v) : QStringLiteral("null");
+}
+QString text(const std::optional<QString> &v)
+{
+    return v ? *v : QStringLiteral("null");
+}
 } // namespace
 
 ChatUnreadStateManager::ChatUnreadStateManager(SseService &sse, UserPreferences &preferences, QObject *parent)
@@ -51,8 +60,7 @@ ChatUnreadStateManager::ChatUnreadStateManager(SseService &sse, UserPreferences 
     , m_sse(sse)
     , m_preferences(preferences)
     , m_stateChannel(new detail::EventChannel(this))
-{
-}
+{}
 
 ChatUnreadStateManager::~ChatUnreadStateManager() = default;
 
@@ -82,15 +90,20 @@ QCoro::Task<> ChatUnreadStateManager::initialize()
     m_currentUserId = *userId;
     m_log.info(u"🔔 [CHAT_UNREAD] Current user ID cached: "_qs + text(m_currentUserId));
     m_log.info(u"🔔 [CHAT_UNREAD] Subscribing to chat events..."_qs);
-    m_newMessageSubscription = m_sse.getEventStream(u"NEW_MESSAGE"_qs).listen(
-        [this](const Json &e) { handleNewMessage(e); },
-        [this]() { m_log.severe(u"🔔 [CHAT_UNREAD] Message subscription error: stream closed"_qs); }, this);
-    m_messageReadSubscription = m_sse.getEventStream(u"MESSAGE_READ"_qs).listen(
-        [this](const Json &e) { handleMessageRead(e); },
-        [this]() { m_log.severe(u"🔔 [CHAT_UNREAD] Message read subscription error: stream closed"_qs); }, this);
-    m_sessionReadSubscription = m_sse.getEventStream(u"SESSION_READ"_qs).listen(
-        [this](const Json &e) { handleSessionRead(e); },
-        [this]() { m_log.severe(u"🔔 [CHAT_UNREAD] Session read subscription error: stream closed"_qs); }, this);
+    m_newMessageSubscription =
+        m_sse.getEventStream(u"NEW_MESSAGE"_qs)
+            .listen([this](const Json &e) { handleNewMessage(e); },
+                    [this]() { m_log.severe(u"🔔 [CHAT_UNREAD] Message subscription error: stream closed"_qs); }, this);
+    m_messageReadSubscription =
+        m_sse.getEventStream(u"MESSAGE_READ"_qs)
+            .listen([this](const Json &e) { handleMessageRead(e); },
+                    [this]() { m_log.severe(u"🔔 [CHAT_UNREAD] Message read subscription error: stream closed"_qs); },
+                    this);
+    m_sessionReadSubscription =
+        m_sse.getEventStream(u"SESSION_READ"_qs)
+            .listen([this](const Json &e) { handleSessionRead(e); },
+                    [this]() { m_log.severe(u"🔔 [CHAT_UNREAD] Session read subscription error: stream closed"_qs); },
+                    this);
     m_log.info(u"🔔 [CHAT_UNREAD] Successfully subscribed to chat events"_qs);
     m_initialized = true;
     m_initializing = false;
@@ -132,7 +145,8 @@ QCoro::Task<> ChatUnreadStateManager::clearStateOnUserSwitch()
             m_stateChannel->post(std::move(map));
         m_log.info(u"🔔 [CHAT_UNREAD] Chat state cleared for user switch"_qs);
     } catch (...) {
-        m_log.severe(u"🔔 [CHAT_UNREAD] Failed to clear state on user switch: "_qs + describeFailure(std::current_exception()));
+        m_log.severe(u"🔔 [CHAT_UNREAD] Failed to clear state on user switch: "_qs
+                     + describeFailure(std::current_exception()));
     }
     co_return;
 }
@@ -271,8 +285,9 @@ void ChatUnreadStateManager::handleMessageRead(const Json &event)
             return;
         }
         decrementSessionUnreadCount(*sessionId);
-        m_log.info(QStringLiteral("Message ") + QString::number(*messageId) + QStringLiteral(" marked as read in session ")
-                   + *sessionId + QStringLiteral(", unread count: ") + QString::number(getSessionUnreadCount(*sessionId)));
+        m_log.info(QStringLiteral("Message ") + QString::number(*messageId)
+                   + QStringLiteral(" marked as read in session ") + *sessionId + QStringLiteral(", unread count: ")
+                   + QString::number(getSessionUnreadCount(*sessionId)));
     } catch (const std::exception &e) {
         m_log.warning(QStringLiteral("Error processing message read: ") + QString::fromUtf8(e.what()));
     }
@@ -305,8 +320,7 @@ UnreadMessageSyncService &UnreadMessageSyncService::instance()
 
 UnreadMessageSyncService::UnreadMessageSyncService()
     : m_log(LoggerConfig::getLogger(QStringLiteral("UnreadMessageSyncService")))
-{
-}
+{}
 
 QCoro::Task<> UnreadMessageSyncService::initialize(ChatUnreadStateManager &manager, UserPreferences &preferences)
 {

@@ -20,7 +20,8 @@ void EventChannel::add(std::shared_ptr<EventListener> listener)
         // A stream that already ended tells a late listener so at once (from the loop).
         auto done = listener->onDone;
         if (done)
-            QMetaObject::invokeMethod(this, [done]() { done(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                this, [done]() { done(); }, Qt::QueuedConnection);
         return;
     }
     m_listeners.push_back(std::move(listener));
@@ -95,12 +96,13 @@ void EventChannel::close()
 
 EventSubscription::EventSubscription(QPointer<detail::EventChannel> channel,
                                      std::shared_ptr<detail::EventListener> listener)
-    : m_channel(std::move(channel)), m_listener(std::move(listener))
-{
-}
+    : m_channel(std::move(channel))
+    , m_listener(std::move(listener))
+{}
 
 EventSubscription::EventSubscription(EventSubscription &&other) noexcept
-    : m_channel(std::move(other.m_channel)), m_listener(std::move(other.m_listener))
+    : m_channel(std::move(other.m_channel))
+    , m_listener(std::move(other.m_listener))
 {
     other.m_channel = nullptr;
 }
@@ -147,7 +149,8 @@ EventSubscription EventStream::listen(std::function<void(const Json &)> onEvent,
     if (!m_channel) {
         if (listener->onDone) {
             auto done = listener->onDone;
-            QMetaObject::invokeMethod(&GlobalEventBus::instance(), [done]() { done(); }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(
+                &GlobalEventBus::instance(), [done]() { done(); }, Qt::QueuedConnection);
         }
         return {};
     }
@@ -157,12 +160,13 @@ EventSubscription EventStream::listen(std::function<void(const Json &)> onEvent,
 
 GlobalEventBus &GlobalEventBus::instance()
 {
-    static GlobalEventBus *bus = new GlobalEventBus();  // lives for the process
+    static GlobalEventBus *bus = new GlobalEventBus(); // lives for the process
     return *bus;
 }
 
 GlobalEventBus::GlobalEventBus(QObject *parent)
-    : QObject(parent), m_log(LoggerConfig::getLogger(QStringLiteral("GlobalEventBus")))
+    : QObject(parent)
+    , m_log(LoggerConfig::getLogger(QStringLiteral("GlobalEventBus")))
 {
     open();
 }
@@ -253,7 +257,8 @@ void GlobalEventBus::emitEvent(const QString &type, const Json &payload, const Q
             m_main->post(std::move(event));
         }
         if (cart)
-            m_log.info(QStringLiteral("✅ [GlobalEventBus] Cart event ") + type + QStringLiteral(" emitted successfully"));
+            m_log.info(QStringLiteral("✅ [GlobalEventBus] Cart event ") + type
+                       + QStringLiteral(" emitted successfully"));
         else
             m_log.fine(QStringLiteral("✅ [GlobalEventBus] Event ") + type + QStringLiteral(" emitted successfully"));
         if (m_consecutiveFailures > 0) {
@@ -272,7 +277,8 @@ void GlobalEventBus::emitEvent(const QString &type, const Json &payload, const Q
 void GlobalEventBus::trySmartRecovery()
 {
     if (m_consecutiveFailures >= 5 && m_lastFailure) {
-        m_log.warning(QStringLiteral("⚠️ [GlobalEventBus] Detected critical error pattern, performing smart recovery..."));
+        m_log.warning(
+            QStringLiteral("⚠️ [GlobalEventBus] Detected critical error pattern, performing smart recovery..."));
         reset();
     }
 }

@@ -21,7 +21,7 @@ namespace detail {
 struct EventListener {
     std::function<void(const api::Json &)> onEvent;
     std::function<void()> onDone;
-    QPointer<QObject> context;  // when set, the listener dies with it
+    QPointer<QObject> context; // when set, the listener dies with it
     bool hasContext = false;
     bool active = true;
 };
@@ -75,9 +75,9 @@ class EventStream
 public:
     EventStream() = default;
     EventStream(QPointer<detail::EventChannel> channel, std::optional<QString> typeFilter)
-        : m_channel(std::move(channel)), m_typeFilter(std::move(typeFilter))
-    {
-    }
+        : m_channel(std::move(channel))
+        , m_typeFilter(std::move(typeFilter))
+    {}
 
     // `context`, when given, ends the subscription when it is destroyed. A listener that throws is
     // logged and does not disturb the others.
@@ -118,7 +118,10 @@ public:
     static api::Json ensureSerializable(const api::Json &payload);
 
     // Test seam: a failure raised here counts as a failed emit.
-    void setEmitProbe(std::function<void(const QString &type, const api::Json &event)> probe) { m_probe = std::move(probe); }
+    void setEmitProbe(std::function<void(const QString &type, const api::Json &event)> probe)
+    {
+        m_probe = std::move(probe);
+    }
 
 private:
     void open();

@@ -33,8 +33,7 @@ SseInitializationCoordinator::SseInitializationCoordinator(SseCoordinatorLinks l
     : QObject(parent)
     , m_links(std::move(links))
     , m_log(LoggerConfig::getLogger(QStringLiteral("SseInitializationCoordinator")))
-{
-}
+{}
 
 void SseInitializationCoordinator::setWaits(int afterConnectMs, int afterReconnectMs)
 {
@@ -161,9 +160,9 @@ QCoro::Task<> SseInitializationCoordinator::subscribeCallEngine()
 }
 
 SseConnectionDetector::SseConnectionDetector(SseService &sse)
-    : m_log(LoggerConfig::getLogger(QStringLiteral("SseConnectionDetector"))), m_sse(sse)
-{
-}
+    : m_log(LoggerConfig::getLogger(QStringLiteral("SseConnectionDetector")))
+    , m_sse(sse)
+{}
 
 void SseConnectionDetector::setWaits(int afterResetMs, int afterReconnectMs)
 {
@@ -208,9 +207,9 @@ QCoro::Task<bool> SseConnectionDetector::forceReconnect()
 }
 
 SseConnectionManager::SseConnectionManager(SseService &sse)
-    : m_log(LoggerConfig::getLogger(QStringLiteral("SseConnectionManager"))), m_sse(sse)
-{
-}
+    : m_log(LoggerConfig::getLogger(QStringLiteral("SseConnectionManager")))
+    , m_sse(sse)
+{}
 
 void SseConnectionManager::setWaits(int afterDisconnectMs, int afterReconnectMs)
 {
@@ -269,7 +268,7 @@ QCoro::Task<bool> SseConnectionManager::handleErrorResponse(QString errorText)
                 if (parsed.is_object()) {
                     const auto it = parsed.find("sseStatus");
                     confirmed = it != parsed.end() && it->is_string()
-                        && it->get_ref<const std::string &>() == "AUTO_REPLY_OFFLINE";
+                                && it->get_ref<const std::string &>() == "AUTO_REPLY_OFFLINE";
                 }
             }
         } catch (...) {

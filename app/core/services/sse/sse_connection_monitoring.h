@@ -61,8 +61,8 @@ private:
     bool m_initialized = false;
     bool m_initializing = false;
     bool m_runDone = false;
-    quint64 m_session = 0;     // counts sign-outs; a run of an earlier session marks nothing done
-    quint64 m_runSession = 0;  // the session of the current or last run
+    quint64 m_session = 0;    // counts sign-outs; a run of an earlier session marks nothing done
+    quint64 m_runSession = 0; // the session of the current or last run
     std::exception_ptr m_runError;
     int m_afterConnectMs = 2000;
     int m_afterReconnectMs = 3000;

@@ -45,17 +45,26 @@ Json EventData::toJson() const
 
 namespace {
 
-QString textOf(const std::exception &e) { return QString::fromUtf8(e.what()); }
+QString textOf(const std::exception &e)
+{
+    return QString::fromUtf8(e.what());
+}
 
 QString capitalized(const QString &subject)
 {
     return subject.isEmpty() ? subject : subject.left(1).toUpper() + subject.mid(1);
 }
 
-QString nowId() { return QString::number(QDateTime::currentMSecsSinceEpoch()); }
+QString nowId()
+{
+    return QString::number(QDateTime::currentMSecsSinceEpoch());
+}
 
 // A payload text inside a message; a missing or non-text value shows as nothing.
-QString textIn(const EventData &d, const char *key) { return d.getString(key).value_or(QString()); }
+QString textIn(const EventData &d, const char *key)
+{
+    return d.getString(key).value_or(QString());
+}
 
 void record(SseHandlerContext &ctx, SseEventType type, QString title, QString message, SseNotificationType kind,
             QDateTime time, std::optional<Json> metadata)
@@ -71,7 +80,8 @@ void guarded(SseHandlerContext &ctx, const QString &subject, F &&body)
     try {
         body();
     } catch (const std::exception &e) {
-        ctx.logger().severe(QStringLiteral("Failed to handle ") + subject + QStringLiteral(": ") + textOf(e), textOf(e));
+        ctx.logger().severe(QStringLiteral("Failed to handle ") + subject + QStringLiteral(": ") + textOf(e),
+                            textOf(e));
     } catch (...) {
         ctx.logger().severe(QStringLiteral("Failed to handle ") + subject + QStringLiteral(": unknown error"));
     }
@@ -136,14 +146,23 @@ SseHandlerTable StoreSseHandler::handlers()
     const auto info = SseNotificationType::info;
     auto &c = m_context;
     return {
-        {T::STORE_CREATED, plainNotice(c, T::STORE_CREATED, C::storeCreatedTitle, C::storeCreatedMessage, info, u"store created"_qs)},
-        {T::STORE_INFO_UPDATED, plainNotice(c, T::STORE_INFO_UPDATED, C::storeInfoUpdatedTitle, C::storeInfoUpdatedMessage, info, u"store info updated"_qs)},
-        {T::STORE_LOGO_UPDATED, plainNotice(c, T::STORE_LOGO_UPDATED, C::storeLogoUpdatedTitle, C::storeLogoUpdatedMessage, info, u"store logo updated"_qs)},
-        {T::STORE_COVER_UPDATED, plainNotice(c, T::STORE_COVER_UPDATED, C::storeCoverUpdatedTitle, C::storeCoverUpdatedMessage, info, u"store cover updated"_qs)},
-        {T::STORE_LOGO_REMOVED, plainNotice(c, T::STORE_LOGO_REMOVED, C::storeLogoRemovedTitle, C::storeLogoRemovedMessage, info, u"store logo removed"_qs)},
-        {T::STORE_COVER_REMOVED, plainNotice(c, T::STORE_COVER_REMOVED, C::storeCoverRemovedTitle, C::storeCoverRemovedMessage, info, u"store cover removed"_qs)},
-        {T::STORE_SHIPPING_CONFIG_UPDATED, plainNotice(c, T::STORE_SHIPPING_CONFIG_UPDATED, C::storeShippingConfigUpdatedTitle, C::storeShippingConfigUpdatedMessage, info, u"store shipping config updated"_qs)},
-        {T::STORE_STATUS_CHANGED, plainNotice(c, T::STORE_STATUS_CHANGED, C::storeStatusChangedTitle, C::storeStatusChangedMessage, info, u"store status changed"_qs)},
+        {T::STORE_CREATED,
+         plainNotice(c, T::STORE_CREATED, C::storeCreatedTitle, C::storeCreatedMessage, info, u"store created"_qs)},
+        {T::STORE_INFO_UPDATED, plainNotice(c, T::STORE_INFO_UPDATED, C::storeInfoUpdatedTitle,
+                                            C::storeInfoUpdatedMessage, info, u"store info updated"_qs)},
+        {T::STORE_LOGO_UPDATED, plainNotice(c, T::STORE_LOGO_UPDATED, C::storeLogoUpdatedTitle,
+                                            C::storeLogoUpdatedMessage, info, u"store logo updated"_qs)},
+        {T::STORE_COVER_UPDATED, plainNotice(c, T::STORE_COVER_UPDATED, C::storeCoverUpdatedTitle,
+                                             C::storeCoverUpdatedMessage, info, u"store cover updated"_qs)},
+        {T::STORE_LOGO_REMOVED, plainNotice(c, T::STORE_LOGO_REMOVED, C::storeLogoRemovedTitle,
+                                            C::storeLogoRemovedMessage, info, u"store logo removed"_qs)},
+        {T::STORE_COVER_REMOVED, plainNotice(c, T::STORE_COVER_REMOVED, C::storeCoverRemovedTitle,
+                                             C::storeCoverRemovedMessage, info, u"store cover removed"_qs)},
+        {T::STORE_SHIPPING_CONFIG_UPDATED,
+         plainNotice(c, T::STORE_SHIPPING_CONFIG_UPDATED, C::storeShippingConfigUpdatedTitle,
+                     C::storeShippingConfigUpdatedMessage, info, u"store shipping config updated"_qs)},
+        {T::STORE_STATUS_CHANGED, plainNotice(c, T::STORE_STATUS_CHANGED, C::storeStatusChangedTitle,
+                                              C::storeStatusChangedMessage, info, u"store status changed"_qs)},
     };
 }
 
@@ -164,9 +183,13 @@ SseHandlerTable SystemSseHandler::handlers()
         c.incrementEventCount(SseEventType(T::SYSTEM_TIME_WAIT).wireText());
     };
     return {
-        {T::SYSTEM_MAINTENANCE_START, plainNotice(c, T::SYSTEM_MAINTENANCE_START, C::systemMaintenanceTitle, C::systemMaintenanceStartMessage, warn, u"system maintenance start"_qs)},
-        {T::SYSTEM_MAINTENANCE_END, plainNotice(c, T::SYSTEM_MAINTENANCE_END, C::systemMaintenanceTitle, C::systemMaintenanceEndMessage, warn, u"system maintenance end"_qs)},
-        {T::SYSTEM_ERROR, plainNotice(c, T::SYSTEM_ERROR, C::systemErrorTitle, C::systemErrorMessage, warn, u"system error"_qs)},
+        {T::SYSTEM_MAINTENANCE_START,
+         plainNotice(c, T::SYSTEM_MAINTENANCE_START, C::systemMaintenanceTitle, C::systemMaintenanceStartMessage, warn,
+                     u"system maintenance start"_qs)},
+        {T::SYSTEM_MAINTENANCE_END, plainNotice(c, T::SYSTEM_MAINTENANCE_END, C::systemMaintenanceTitle,
+                                                C::systemMaintenanceEndMessage, warn, u"system maintenance end"_qs)},
+        {T::SYSTEM_ERROR,
+         plainNotice(c, T::SYSTEM_ERROR, C::systemErrorTitle, C::systemErrorMessage, warn, u"system error"_qs)},
         {T::HEARTBEAT, heartbeat},
         {T::SYSTEM_TIME_WAIT, timeWait},
     };
@@ -179,8 +202,10 @@ SseHandlerTable AuthSseHandler::handlers()
     auto &c = m_context;
     return {
         {T::USER_LOGIN, plainNotice(c, T::USER_LOGIN, C::authLoginTitle, C::authLoginMessage, info, u"user login"_qs)},
-        {T::USER_LOGOUT, plainNotice(c, T::USER_LOGOUT, C::authLogoutTitle, C::authLogoutMessage, info, u"user logout"_qs)},
-        {T::PASSWORD_RESET, plainNotice(c, T::PASSWORD_RESET, C::passwordResetTitle, C::passwordResetMessage, info, u"password reset"_qs)},
+        {T::USER_LOGOUT,
+         plainNotice(c, T::USER_LOGOUT, C::authLogoutTitle, C::authLogoutMessage, info, u"user logout"_qs)},
+        {T::PASSWORD_RESET,
+         plainNotice(c, T::PASSWORD_RESET, C::passwordResetTitle, C::passwordResetMessage, info, u"password reset"_qs)},
     };
 }
 
@@ -208,8 +233,8 @@ SseHandlerTable UserProfileSseHandler::handlers()
             Json meta = Json::object();
             meta["updatedFields"] = fields ? Json(fields->toStdString()) : Json(nullptr);
             record(c, T::PROFILE_UPDATED, u"Profile updated"_qs,
-                   u"Updated: "_qs + fields.value_or(u"Profile information"_qs), SseNotificationType::info,
-                   d.timestamp, meta);
+                   u"Updated: "_qs + fields.value_or(u"Profile information"_qs), SseNotificationType::info, d.timestamp,
+                   meta);
             c.logger().info(u"Profile updated event handled: "_qs + fields.value_or(u"null"_qs));
             c.triggerProfileRefresh(u"SSE個人資料更新事件"_qs);
         });
@@ -228,15 +253,29 @@ SseHandlerTable OrderSseHandler::handlers()
         return MessageOf([prefix](const EventData &d) { return prefix + textIn(d, "orderId"); });
     };
     return {
-        {T::ORDER_CREATED, parsedNotice(c, T::ORDER_CREATED, C::orderCreatedTitle, order(C::orderCreatedMessage), u"order created"_qs, line(u"Order created: "_qs))},
-        {T::ORDER_STATUS_CHANGED, parsedNotice(c, T::ORDER_STATUS_CHANGED, C::orderStatusChangedTitle,
-             [](const EventData &d) { return C::orderStatusChangedMessage(textIn(d, "orderId"), textIn(d, "newStatus")); },
+        {T::ORDER_CREATED, parsedNotice(c, T::ORDER_CREATED, C::orderCreatedTitle, order(C::orderCreatedMessage),
+                                        u"order created"_qs, line(u"Order created: "_qs))},
+        {T::ORDER_STATUS_CHANGED,
+         parsedNotice(
+             c, T::ORDER_STATUS_CHANGED, C::orderStatusChangedTitle,
+             [](const EventData &d) {
+                 return C::orderStatusChangedMessage(textIn(d, "orderId"), textIn(d, "newStatus"));
+             },
              u"order status changed"_qs,
-             [](const EventData &d) { return u"Order status changed: "_qs + textIn(d, "orderId") + u" -> "_qs + textIn(d, "newStatus"); })},
-        {T::ORDER_SHIPPED, parsedNotice(c, T::ORDER_SHIPPED, C::orderShippedTitle, order(C::orderShippedMessage), u"order shipped"_qs, line(u"Order shipped: "_qs))},
-        {T::ORDER_DELIVERED, parsedNotice(c, T::ORDER_DELIVERED, C::orderDeliveredTitle, order(C::orderDeliveredMessage), u"order delivered"_qs, line(u"Order delivered: "_qs))},
-        {T::ORDER_COMPLETED, parsedNotice(c, T::ORDER_COMPLETED, C::orderCompletedTitle, order(C::orderCompletedMessage), u"order completed"_qs, line(u"Order completed: "_qs))},
-        {T::ORDER_CANCELLED, parsedNotice(c, T::ORDER_CANCELLED, C::orderCancelledTitle, order(C::orderCancelledMessage), u"order cancelled"_qs, line(u"Order cancelled: "_qs))},
+             [](const EventData &d) {
+                 return u"Order status changed: "_qs + textIn(d, "orderId") + u" -> "_qs + textIn(d, "newStatus");
+             })},
+        {T::ORDER_SHIPPED, parsedNotice(c, T::ORDER_SHIPPED, C::orderShippedTitle, order(C::orderShippedMessage),
+                                        u"order shipped"_qs, line(u"Order shipped: "_qs))},
+        {T::ORDER_DELIVERED,
+         parsedNotice(c, T::ORDER_DELIVERED, C::orderDeliveredTitle, order(C::orderDeliveredMessage),
+                      u"order delivered"_qs, line(u"Order delivered: "_qs))},
+        {T::ORDER_COMPLETED,
+         parsedNotice(c, T::ORDER_COMPLETED, C::orderCompletedTitle, order(C::orderCompletedMessage),
+                      u"order completed"_qs, line(u"Order completed: "_qs))},
+        {T::ORDER_CANCELLED,
+         parsedNotice(c, T::ORDER_CANCELLED, C::orderCancelledTitle, order(C::orderCancelledMessage),
+                      u"order cancelled"_qs, line(u"Order cancelled: "_qs))},
     };
 }
 
@@ -248,7 +287,8 @@ SseHandlerTable CartSseHandler::handlers()
         {T::CART_ITEM_REMOVED, cartRefresh(c, T::CART_ITEM_REMOVED, u"物品移除"_qs, u"cart item removed"_qs)},
         {T::CART_ITEM_UPDATED, cartRefresh(c, T::CART_ITEM_UPDATED, u"物品更新"_qs, u"cart item updated"_qs)},
         {T::CART_CLEARED, cartRefresh(c, T::CART_CLEARED, u"清空"_qs, u"cart cleared"_qs)},
-        {T::CART_CHECKOUT_COMPLETED, cartRefresh(c, T::CART_CHECKOUT_COMPLETED, u"結帳完成"_qs, u"cart checkout completed"_qs)},
+        {T::CART_CHECKOUT_COMPLETED,
+         cartRefresh(c, T::CART_CHECKOUT_COMPLETED, u"結帳完成"_qs, u"cart checkout completed"_qs)},
     };
 }
 
@@ -260,16 +300,25 @@ SseHandlerTable WalletSseHandler::handlers()
         return MessageOf([f](const EventData &d) { return f(textIn(d, "amount"), textIn(d, "currency")); });
     };
     const auto line = [](QString prefix) {
-        return MessageOf([prefix](const EventData &d) {
-            return prefix + textIn(d, "amount") + u' ' + textIn(d, "currency");
-        });
+        return MessageOf(
+            [prefix](const EventData &d) { return prefix + textIn(d, "amount") + u' ' + textIn(d, "currency"); });
     };
     return {
-        {T::BALANCE_INCREASED, parsedNotice(c, T::BALANCE_INCREASED, C::balanceIncreasedTitle, money(C::balanceIncreasedMessage), u"balance increase"_qs, line(u"Balance increased: "_qs), u"SSE餘額增加事件"_qs)},
-        {T::BALANCE_DECREASED, parsedNotice(c, T::BALANCE_DECREASED, C::balanceDecreasedTitle, money(C::balanceDecreasedMessage), u"balance decrease"_qs, line(u"Balance decreased: "_qs), u"SSE餘額減少事件"_qs)},
-        {T::RECHARGE_SUCCESS, parsedNotice(c, T::RECHARGE_SUCCESS, C::rechargeSuccessTitle, money(C::rechargeSuccessMessage), u"recharge success"_qs, line(u"Recharge successful: "_qs), u"SSE充值成功事件"_qs)},
-        {T::WITHDRAW_SUCCESS, parsedNotice(c, T::WITHDRAW_SUCCESS, C::withdrawSuccessTitle, money(C::withdrawSuccessMessage), u"withdraw success"_qs, line(u"Withdraw successful: "_qs), u"SSE提款成功事件"_qs)},
-        {T::TRANSACTION_COMPLETED, parsedNotice(c, T::TRANSACTION_COMPLETED, C::transactionCompletedTitle,
+        {T::BALANCE_INCREASED,
+         parsedNotice(c, T::BALANCE_INCREASED, C::balanceIncreasedTitle, money(C::balanceIncreasedMessage),
+                      u"balance increase"_qs, line(u"Balance increased: "_qs), u"SSE餘額增加事件"_qs)},
+        {T::BALANCE_DECREASED,
+         parsedNotice(c, T::BALANCE_DECREASED, C::balanceDecreasedTitle, money(C::balanceDecreasedMessage),
+                      u"balance decrease"_qs, line(u"Balance decreased: "_qs), u"SSE餘額減少事件"_qs)},
+        {T::RECHARGE_SUCCESS,
+         parsedNotice(c, T::RECHARGE_SUCCESS, C::rechargeSuccessTitle, money(C::rechargeSuccessMessage),
+                      u"recharge success"_qs, line(u"Recharge successful: "_qs), u"SSE充值成功事件"_qs)},
+        {T::WITHDRAW_SUCCESS,
+         parsedNotice(c, T::WITHDRAW_SUCCESS, C::withdrawSuccessTitle, money(C::withdrawSuccessMessage),
+                      u"withdraw success"_qs, line(u"Withdraw successful: "_qs), u"SSE提款成功事件"_qs)},
+        {T::TRANSACTION_COMPLETED,
+         parsedNotice(
+             c, T::TRANSACTION_COMPLETED, C::transactionCompletedTitle,
              [](const EventData &d) { return C::transactionCompletedMessage(textIn(d, "transactionId")); },
              u"transaction completed"_qs,
              [](const EventData &d) { return u"Transaction completed: "_qs + textIn(d, "transactionId"); },
@@ -289,8 +338,9 @@ SseHandlerTable ChatSseHandler::handlers()
     SseHandlerFunction sent = [&c](const Json &payload) {
         guarded(c, u"message sent"_qs, [&] {
             const ChatEventData d = ChatEventData::fromJson(payload);
-            record(c, T::MESSAGE_SENT, SseNotificationCopy::messageSentTitle(), SseNotificationCopy::messageSentMessage(),
-                   SseNotificationType::info, d.timestamp.value_or(QDateTime::currentDateTime()), d.toJson());
+            record(c, T::MESSAGE_SENT, SseNotificationCopy::messageSentTitle(),
+                   SseNotificationCopy::messageSentMessage(), SseNotificationType::info,
+                   d.timestamp.value_or(QDateTime::currentDateTime()), d.toJson());
             c.logger().info(u"Message sent: "_qs + d.content.value_or(QString()));
         });
     };
@@ -336,7 +386,7 @@ SseHandlerTable buildAllSseHandlers(SseHandlerContext &context)
     add(UserProfileSseHandler(context).handlers());
     add(SystemSseHandler(context).handlers());
     add(StoreSseHandler(context).handlers());
-    for (const auto &builder : extraBuilders())  // the call signalling's table comes last
+    for (const auto &builder : extraBuilders()) // the call signalling's table comes last
         add(builder(context));
     return merged;
 }

@@ -5,15 +5,17 @@
 namespace porlu::core {
 
 // One class per domain; each holds only its context and hands out a fresh table.
-#define PORLU_SSE_HANDLER_CLASS(Name)                                                                              \
-    class Name                                                                                                    \
-    {                                                                                                             \
-    public:                                                                                                       \
-        explicit Name(SseHandlerContext &context) : m_context(context) {}                                         \
-        SseHandlerTable handlers();                                                                               \
-                                                                                                                  \
-    private:                                                                                                      \
-        SseHandlerContext &m_context;                                                                             \
+#define PORLU_SSE_HANDLER_CLASS(Name)                                                                                  \
+    class Name                                                                                                         \
+    {                                                                                                                  \
+    public:                                                                                                            \
+        explicit Name(SseHandlerContext &context)                                                                      \
+            : m_context(context)                                                                                       \
+        {}                                                                                                             \
+        SseHandlerTable handlers();                                                                                    \
+                                                                                                                       \
+    private:                                                                                                           \
+        SseHandlerContext &m_context;                                                                                  \
     };
 
 PORLU_SSE_HANDLER_CLASS(StoreSseHandler)

@@ -20,7 +20,9 @@ void mergeHandlerEntry(SseHandlerTable &table, SseEventType type, SseHandlerFunc
     table.emplace_back(type, std::move(function));
 }
 
-SseEventHandler::SseEventHandler() : m_log(LoggerConfig::getLogger(QStringLiteral("SseEventHandler"))) {}
+SseEventHandler::SseEventHandler()
+    : m_log(LoggerConfig::getLogger(QStringLiteral("SseEventHandler")))
+{}
 
 void SseEventHandler::registerHandler(SseEventType type, SseHandlerFunction function)
 {

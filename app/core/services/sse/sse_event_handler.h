@@ -40,7 +40,7 @@ public:
 private:
     Logger &m_log;
     std::map<QString, std::vector<SseHandlerFunction>> m_table;
-    std::vector<SseEventType> m_order;  // first registration order of the types
+    std::vector<SseEventType> m_order; // first registration order of the types
 };
 
 // The replaceable process-wide slot of the dispatcher.

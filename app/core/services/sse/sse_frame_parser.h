@@ -11,7 +11,7 @@ namespace porlu::core {
 
 // One frame's event name and data line; either may be missing.
 struct SseFrame {
-    QString raw;  // the frame text, trimmed
+    QString raw; // the frame text, trimmed
     std::optional<QString> event;
     std::optional<QString> data;
     bool isValid() const { return event.has_value() && data.has_value(); }
@@ -34,8 +34,8 @@ public:
 
 private:
     QByteArray m_buffer;
-    qsizetype m_consumed = 0;  // bytes of m_buffer already handed out as frames
-    qsizetype m_scanFrom = 0;  // where the search for the next "\n\n" resumes
+    qsizetype m_consumed = 0; // bytes of m_buffer already handed out as frames
+    qsizetype m_scanFrom = 0; // where the search for the next "\n\n" resumes
 };
 
 } // namespace porlu::core

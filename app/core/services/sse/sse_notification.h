@@ -13,9 +13,12 @@ namespace porlu::core {
 
 class GlobalEventBus;
 
-enum class SseNotificationType { info, warning };
-QString sseNotificationTypeName(SseNotificationType type);   // "info"
-QString sseNotificationTypeText(SseNotificationType type);   // "SseNotificationType.info"
+enum class SseNotificationType {
+    info,
+    warning
+};
+QString sseNotificationTypeName(SseNotificationType type); // "info"
+QString sseNotificationTypeText(SseNotificationType type); // "SseNotificationType.info"
 
 struct SseNotification {
     QString id;

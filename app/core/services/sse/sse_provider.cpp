@@ -148,7 +148,8 @@ void SseProvider::runMaintenance()
         if (m_recentEventTypes.size() > kMaxRecentEvents) {
             const auto removed = m_recentEventTypes.size() - kMaxRecentEvents;
             m_recentEventTypes.remove(0, removed);
-            m_log.fine(QStringLiteral("🧹 Cleaned up ") + QString::number(removed) + QStringLiteral(" old event records"));
+            m_log.fine(QStringLiteral("🧹 Cleaned up ") + QString::number(removed)
+                       + QStringLiteral(" old event records"));
         }
     } catch (const std::exception &e) {
         m_log.warning(QStringLiteral("Memory cleanup failed: ") + QString::fromUtf8(e.what()));

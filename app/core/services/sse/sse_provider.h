@@ -36,7 +36,9 @@ struct SseProfileLinks {
 
 // The handler context: registers the handler table with the dispatcher and offers the handlers what
 // they need. `changed` tells listeners of connection-state changes.
-class SseProvider : public QObject, public SseHandlerContext
+class SseProvider
+    : public QObject
+    , public SseHandlerContext
 {
     Q_OBJECT
 public:
@@ -89,9 +91,9 @@ private:
 
 // What the start of the live-event objects reaches; the wiring builds it over the registered objects.
 struct SseModuleLinks {
-    std::function<bool()> providerBuilt;      // whether the provider exists already
-    std::function<SseProvider &()> provider;  // the provider, built on first use
-    Lookup<api::ChatApi> chatApi;             // the messaging endpoints, when registered
+    std::function<bool()> providerBuilt;     // whether the provider exists already
+    std::function<SseProvider &()> provider; // the provider, built on first use
+    Lookup<api::ChatApi> chatApi;            // the messaging endpoints, when registered
 };
 
 // Builds the live-event objects at start-up and releases them at sign-out.

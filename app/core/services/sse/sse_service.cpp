@@ -13,8 +13,8 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QStringDecoder>
 #include <QRegularExpression>
+#include <QStringDecoder>
 #include <QUrl>
 
 #include <algorithm>
@@ -50,9 +50,11 @@ const QHash<QString, SseEventType> &SseService::eventTypeCache()
         QHash<QString, SseEventType> c;
         for (const auto &v : SseEventType::values())
             c.insert(v.wireText(), v);
-        c.insert(SseEventType(SseEventType::unknown_default_open_api).wireText(), SseEventType::unknown_default_open_api);
+        c.insert(SseEventType(SseEventType::unknown_default_open_api).wireText(),
+                 SseEventType::unknown_default_open_api);
         LoggerConfig::getLogger(QStringLiteral("SseService"))
-            .fine(QStringLiteral("✅ EventType cache initialized with ") + QString::number(c.size()) + QStringLiteral(" types"));
+            .fine(QStringLiteral("✅ EventType cache initialized with ") + QString::number(c.size())
+                  + QStringLiteral(" types"));
         return c;
     }();
     return cache;
@@ -75,10 +77,11 @@ SseService::SseService(UserPreferences &preferences, DeviceIdService &deviceIds,
     QObject::connect(&m_idleTimer, &QTimer::timeout, this, [this]() {
         if (!m_reply)
             return;
-        m_log.warning(QStringLiteral("No data from the event stream for ") + QString::number(m_timing.idleTimeoutMs / 1000)
+        m_log.warning(QStringLiteral("No data from the event stream for ")
+                      + QString::number(m_timing.idleTimeoutMs / 1000)
                       + QStringLiteral(" s; treating the connection as lost"));
         QNetworkReply *reply = m_reply;
-        reply->abort();  // finished() follows and handles the loss
+        reply->abort(); // finished() follows and handles the loss
     });
     m_reconnectTimer.setSingleShot(true);
     QObject::connect(&m_reconnectTimer, &QTimer::timeout, this,
@@ -244,7 +247,7 @@ QCoro::Task<SseService::AttemptOutcome> SseService::sendAttempt(QString token)
     request.setRawHeader("User-Agent", "PorluMarket-Tovin/1.0");
     request.setAttribute(QNetworkRequest::Http2AllowedAttribute, false);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setTransferTimeout(0);  // the stream stays open; the head has its own limit below
+    request.setTransferTimeout(0); // the stream stays open; the head has its own limit below
 
     QNetworkReply *reply = m_http->get(request);
     Completer<AttemptOutcome> done;
@@ -344,7 +347,7 @@ void SseService::onStreamBytes()
     for (const QString &frame : frames) {
         processSseMessage(frame);
         if (generation != m_generation)
-            return;  // a handler disconnected
+            return; // a handler disconnected
     }
 }
 
@@ -376,10 +379,11 @@ void SseService::scheduleReconnect()
 {
     if (m_disconnectedOnPurpose || m_isAuthRejected)
         return;
-    m_reconnectDelayMs = m_reconnectDelayMs <= 0 ? m_timing.reconnectBaseMs
-                                                 : std::min(m_reconnectDelayMs * 2, m_timing.reconnectMaxMs);
+    m_reconnectDelayMs =
+        m_reconnectDelayMs <= 0 ? m_timing.reconnectBaseMs : std::min(m_reconnectDelayMs * 2, m_timing.reconnectMaxMs);
     m_reconnectDelayMs = std::min(m_reconnectDelayMs, m_timing.reconnectMaxMs);
-    m_log.info(QStringLiteral("Reconnecting the event stream in ") + QString::number(m_reconnectDelayMs) + QStringLiteral(" ms"));
+    m_log.info(QStringLiteral("Reconnecting the event stream in ") + QString::number(m_reconnectDelayMs)
+               + QStringLiteral(" ms"));
     m_reconnectTimer.start(m_reconnectDelayMs);
 }
 
@@ -436,7 +440,7 @@ void SseService::setConnected(bool connected)
 QCoro::Task<> SseService::disconnect()
 {
     try {
-        ++m_generation;  // running attempts and waits see this and stop
+        ++m_generation; // running attempts and waits see this and stop
         m_disconnectedOnPurpose = true;
         m_reconnectTimer.stop();
         m_reconnectDelayMs = 0;
@@ -579,11 +583,12 @@ std::optional<QString> SseService::fixContentEncoding(const QString &content)
 
 bool SseService::isImportantEvent(const QString &type)
 {
-    static const QStringList exact{QStringLiteral("CART_ITEM_ADDED"), QStringLiteral("CART_ITEM_REMOVED"),
+    static const QStringList exact{QStringLiteral("CART_ITEM_ADDED"),   QStringLiteral("CART_ITEM_REMOVED"),
                                    QStringLiteral("PAYMENT_COMPLETED"), QStringLiteral("ORDER_STATUS_CHANGED"),
-                                   QStringLiteral("MESSAGE_RECEIVED"), QStringLiteral("DISPUTE_CREATED")};
-    return exact.contains(type) || type.startsWith(QStringLiteral("PAYMENT_")) || type.startsWith(QStringLiteral("ORDER_"))
-        || type.startsWith(QStringLiteral("MESSAGE_")) || type.startsWith(QStringLiteral("DISPUTE_"));
+                                   QStringLiteral("MESSAGE_RECEIVED"),  QStringLiteral("DISPUTE_CREATED")};
+    return exact.contains(type) || type.startsWith(QStringLiteral("PAYMENT_"))
+           || type.startsWith(QStringLiteral("ORDER_")) || type.startsWith(QStringLiteral("MESSAGE_"))
+           || type.startsWith(QStringLiteral("DISPUTE_"));
 }
 
 void SseService::processSseMessage(const QString &frameText)
@@ -661,7 +666,8 @@ void SseService::dispatchEvent(const QString &type, const Json &data)
         m_log.info(QStringLiteral("📤 Event: ") + type);
     try {
         if (!data.is_object()) {
-            m_log.warning(QStringLiteral("⚠️ Event data is not Map<String, dynamic>, skipping. Type: ") + kindName(data));
+            m_log.warning(QStringLiteral("⚠️ Event data is not Map<String, dynamic>, skipping. Type: ")
+                          + kindName(data));
             return;
         }
         const auto &cache = eventTypeCache();

@@ -31,11 +31,11 @@ class UserPreferences;
 
 // Waits and limits of the event stream; tests scale them down.
 struct SseTiming {
-    int headTimeoutMs = 15000;       // to the response head, per attempt
-    int retryDelayUnitMs = 2000;     // wait after attempt n: n times this
-    int reconnectBaseMs = 2000;      // first wait after a lost connection, doubled each time
+    int headTimeoutMs = 15000;   // to the response head, per attempt
+    int retryDelayUnitMs = 2000; // wait after attempt n: n times this
+    int reconnectBaseMs = 2000;  // first wait after a lost connection, doubled each time
     int reconnectMaxMs = 60000;
-    int idleTimeoutMs = 90000;       // no bytes this long counts as a lost connection
+    int idleTimeoutMs = 90000; // no bytes this long counts as a lost connection
 };
 
 // The one live connection to the server's event stream for the signed-in user on this device.
@@ -87,8 +87,8 @@ Q_SIGNALS:
 
 private:
     struct AttemptOutcome {
-        int status = 0;      // HTTP status, 0 when none arrived
-        QString failure;     // set when the attempt failed without a usable status
+        int status = 0;  // HTTP status, 0 when none arrived
+        QString failure; // set when the attempt failed without a usable status
         // Guarded: a disconnect or a newer connect drops the client, and with it the reply, while the
         // attempt's outcome still waits to be read.
         QPointer<QNetworkReply> reply;
@@ -96,7 +96,7 @@ private:
 
     QCoro::Task<> establishSseConnection(QString userId, quint64 generation);
     QCoro::Task<AttemptOutcome> sendAttempt(QString token);
-    QCoro::Task<bool> sleepOwned(int ms);  // false when a disconnect cut it short
+    QCoro::Task<bool> sleepOwned(int ms); // false when a disconnect cut it short
     QCoro::Task<std::optional<QString>> getAuthToken();
     QCoro::Task<> reconnectAfterLoss(quint64 generation);
     void startListening(QNetworkReply *reply);

@@ -15,7 +15,13 @@ class Logger;
 class SseStatsService
 {
 public:
-    enum class Level { severe, warning, info, fine, finest };
+    enum class Level {
+        severe,
+        warning,
+        info,
+        fine,
+        finest
+    };
 
     static SseStatsService &instance();
     SseStatsService();

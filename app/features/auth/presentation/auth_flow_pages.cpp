@@ -105,13 +105,14 @@ AuthFlowScaffold::AuthFlowScaffold(QString title, QString subtitle, QString icon
     headerLayout->setSpacing(8);
     auto *disc = new IconDisc(icon, 72, 36, withOpacity(scheme.primary, 0.12), scheme.primary, header);
     headerLayout->addWidget(disc, 0, Qt::AlignHCenter);
-    auto *titleLabel = makePlainLabel(title, themeTextStyle(this, TextStyle::headlineSmall, 700, scheme.onSurface), header);
+    auto *titleLabel =
+        makePlainLabel(title, themeTextStyle(this, TextStyle::headlineSmall, 700, scheme.onSurface), header);
     titleLabel->setObjectName(u"authFlowTitle"_qs);
     titleLabel->setAlignment(Qt::AlignCenter);
     titleLabel->setWordWrap(true);
     headerLayout->addWidget(titleLabel);
-    auto *subtitleLabel = makePlainLabel(subtitle, themeTextStyle(this, TextStyle::bodyMedium, std::nullopt,
-                                                                  scheme.onSurfaceVariant), header);
+    auto *subtitleLabel = makePlainLabel(
+        subtitle, themeTextStyle(this, TextStyle::bodyMedium, std::nullopt, scheme.onSurfaceVariant), header);
     subtitleLabel->setObjectName(u"authFlowSubtitle"_qs);
     subtitleLabel->setAlignment(Qt::AlignCenter);
     subtitleLabel->setWordWrap(true);
@@ -138,10 +139,12 @@ void AuthFlowScaffold::buildAppBar()
     QPointer<AppRouter> router = m_router;
     options.onBack = [router] {
         if (router)
-            startDetached([](QPointer<AppRouter> r) -> QCoro::Task<> {
-                if (r)
-                    co_await r->maybePop();
-            }(router), u"auth flow back"_qs);
+            startDetached(
+                [](QPointer<AppRouter> r) -> QCoro::Task<> {
+                    if (r)
+                        co_await r->maybePop();
+                }(router),
+                u"auth flow back"_qs);
     };
     m_bar = AppBarBase::build(this, std::move(options));
     m_bar->setObjectName(u"authFlowAppBar"_qs);
@@ -451,7 +454,8 @@ void ForgotPasswordPage::render()
     m_error->setText(s.errorMessage.value_or(QString()));
     m_success->setVisible(s.successMessage.has_value());
     m_success->setText(s.successMessage.value_or(QString()));
-    QString text = !s.codeSent ? l.forgotPasswordSendCode() : (!s.codeVerified ? l.forgotPasswordVerify() : l.resetPasswordTitle());
+    QString text = !s.codeSent ? l.forgotPasswordSendCode()
+                               : (!s.codeVerified ? l.forgotPasswordVerify() : l.resetPasswordTitle());
     m_primary->setIcon(materialIcon(!s.codeSent ? u"send"_qs : (!s.codeVerified ? u"verified"_qs : u"lock_reset"_qs)));
     m_primary->setEnabled(!s.isLoading);
     m_primary->setText(s.isLoading ? QStringLiteral("…") : text);
@@ -484,16 +488,20 @@ ResetPasswordPage::ResetPasswordPage(AppRouter &router, std::optional<QString> t
                                            &m_router, 420, this));
     QPointer<AppRouter> r(&m_router);
     connect(useCode, &QPushButton::clicked, this, [r] {
-        startDetached([](QPointer<AppRouter> target) -> QCoro::Task<> {
-            if (target)
-                co_await target->replace(ForgotPasswordRoute());
-        }(r), u"reset password: code flow"_qs);
+        startDetached(
+            [](QPointer<AppRouter> target) -> QCoro::Task<> {
+                if (target)
+                    co_await target->replace(ForgotPasswordRoute());
+            }(r),
+            u"reset password: code flow"_qs);
     });
     connect(back, &QPushButton::clicked, this, [r] {
-        startDetached([](QPointer<AppRouter> target) -> QCoro::Task<> {
-            if (target)
-                co_await target->replace(LoginRoute());
-        }(r), u"reset password: back"_qs);
+        startDetached(
+            [](QPointer<AppRouter> target) -> QCoro::Task<> {
+                if (target)
+                    co_await target->replace(LoginRoute());
+            }(r),
+            u"reset password: back"_qs);
     });
 }
 
@@ -519,24 +527,27 @@ OAuth2CallbackPage::OAuth2CallbackPage(AppRouter &router, QWidget *parent)
     m_panels->addWidget(statePanel(u"oauthCallbackLoadingState"_qs, u"sync"_qs, l.oauthCallbackProcessingTitle(),
                                    l.oauthCallbackProcessingDescription(), new ProgressSpinner(24, 2), {}));
     auto *back = button(l.backToLogin(), u"filled"_qs, u"login"_qs, u"oauthCallbackBackToLoginButton"_qs, nullptr);
-    auto *retry = button(l.oauthCallbackRetry(), u"outlined"_qs, u"refresh"_qs, u"oauthCallbackRetryButton"_qs, nullptr);
+    auto *retry =
+        button(l.oauthCallbackRetry(), u"outlined"_qs, u"refresh"_qs, u"oauthCallbackRetryButton"_qs, nullptr);
     QList<QWidget *> actions;
     actions << back << retry;
-    FrontstageStatePanel *failure = statePanel(u"oauthCallbackFailureState"_qs, u"error_outline"_qs,
-                                               l.oauthCallbackFailureTitle(), l.oauthCallbackFailureDescription(),
-                                               nullptr, actions);
+    FrontstageStatePanel *failure =
+        statePanel(u"oauthCallbackFailureState"_qs, u"error_outline"_qs, l.oauthCallbackFailureTitle(),
+                   l.oauthCallbackFailureDescription(), nullptr, actions);
     m_failurePanel = failure;
     m_failureMessage = failure->findChild<QLabel *>(u"frontstageStatePanelMessage"_qs);
     m_panels->addWidget(failure);
     QPointer<AppRouter> r(&m_router);
     connect(back, &QPushButton::clicked, this, [r] {
-        startDetached([](QPointer<AppRouter> router) -> QCoro::Task<> {
-            if (!router)
-                co_return;
-            QList<PageRouteInfo> stack;
-            stack.append(LoginRoute());
-            co_await router->replaceAll(stack);
-        }(r), u"oauth callback: back"_qs);
+        startDetached(
+            [](QPointer<AppRouter> router) -> QCoro::Task<> {
+                if (!router)
+                    co_return;
+                QList<PageRouteInfo> stack;
+                stack.append(LoginRoute());
+                co_await router->replaceAll(stack);
+            }(r),
+            u"oauth callback: back"_qs);
     });
     connect(retry, &QPushButton::clicked, this, &OAuth2CallbackPage::handleCallback);
     handleCallback();

@@ -222,8 +222,7 @@ void LoginFormNotifier::setAppVersion(QString version)
 LoginMethodsController::LoginMethodsController(api::LoginMethodsApi &api)
     : m_api(api)
     , m_log(LoggerConfig::getLogger(u"LoginMethodsController"_qs))
-{
-}
+{}
 
 QCoro::Task<LoginMethodsState> LoginMethodsController::loadAvailableLoginMethods()
 {
@@ -246,8 +245,7 @@ QString EmailVerificationController::formatCountdown(int seconds)
 LoginController::LoginController(LoginServices services)
     : m_services(services)
     , m_log(LoggerConfig::getLogger(u"LoginController"_qs))
-{
-}
+{}
 
 QCoro::Task<LoginResponse> LoginController::loginWithUsernamePassword(QString username, QString password)
 {
@@ -373,8 +371,7 @@ QCoro::Task<> LoginController::handleLoginSuccess(LoginResponse response, QStrin
 TelegramLoginController::TelegramLoginController(TelegramLoginServices services)
     : m_services(services)
     , m_log(LoggerConfig::getLogger(u"TelegramLoginController"_qs))
-{
-}
+{}
 
 QCoro::Task<QMap<QString, QString>> TelegramLoginController::generateLoginToken()
 {
@@ -398,7 +395,8 @@ TelegramOpenResult TelegramLoginController::openTelegram(const QString &deepLink
     if (opened)
         return TelegramOpenResult{true, std::nullopt};
     m_log.severe(u"❌ [TELEGRAM_CONTROLLER] 開啟 Telegram Bot 失敗: "_qs + opened.describe());
-    return TelegramOpenResult{false, ErrorDisplayHelper::getErrorMessage(opened.failure(), u"Unable to open Telegram Bot"_qs)};
+    return TelegramOpenResult{false,
+                              ErrorDisplayHelper::getErrorMessage(opened.failure(), u"Unable to open Telegram Bot"_qs)};
 }
 
 QCoro::Task<LoginResponse> TelegramLoginController::verifyCode(QString loginToken, QString code)

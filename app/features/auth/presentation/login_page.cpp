@@ -404,10 +404,12 @@ void LoginPage::buildUi()
     });
     connect(m_passwordField->lineEdit(), &QLineEdit::returnPressed, m_loginButton, &QPushButton::click);
     connect(m_forgotButton, &QPushButton::clicked, this, [this] {
-        startDetached([](QPointer<AppRouter> router) -> QCoro::Task<> {
-            if (router)
-                co_await router->push(ForgotPasswordRoute());
-        }(QPointer<AppRouter>(&m_router)), u"LoginPage forgot password"_qs);
+        startDetached(
+            [](QPointer<AppRouter> router) -> QCoro::Task<> {
+                if (router)
+                    co_await router->push(ForgotPasswordRoute());
+            }(QPointer<AppRouter>(&m_router)),
+            u"LoginPage forgot password"_qs);
     });
     connect(m_googleButton, &QPushButton::clicked, this, &LoginPage::googleLogin);
     connect(m_telegramButton, &QPushButton::clicked, this, &LoginPage::telegramLogin);
@@ -456,8 +458,8 @@ void LoginPage::render()
     const bool showNotice = !m_showPasskeyQuickLoginPanel && (s.useEmailLogin || othersOffered);
     m_notice->setVisible(showNotice);
     m_noticeText->setText(s.useEmailLogin && othersOffered ? l.loginAutoRegisterHintCombined()
-                          : s.useEmailLogin               ? l.loginAutoRegisterHintEmail()
-                                                          : l.loginAutoRegisterHintThird());
+                          : s.useEmailLogin                ? l.loginAutoRegisterHintEmail()
+                                                           : l.loginAutoRegisterHintThird());
 
     m_errorBox->setVisible(s.errorMessage.has_value());
     m_errorText->setText(s.errorMessage.value_or(QString()));
@@ -470,7 +472,8 @@ void LoginPage::render()
     if (!s.emailCodeSent)
         m_codeField->clearError();
     m_codeValidity->setVisible(s.emailCodeSent && s.emailCountdown >= 1);
-    m_codeValidity->setText(l.loginVerificationCodeValidity(EmailVerificationController::formatCountdown(s.emailCountdown)));
+    m_codeValidity->setText(
+        l.loginVerificationCodeValidity(EmailVerificationController::formatCountdown(s.emailCountdown)));
     m_resendButton->setVisible(s.emailCodeSent);
     m_resendButton->setEnabled(s.emailCountdown == 0 && !s.isLoading);
     m_sendCodeButton->setVisible(!s.emailCodeSent);
@@ -589,11 +592,13 @@ void LoginPage::switchToEmailCode()
     m_emailField->setText(QString());
     m_codeField->setText(QString());
     QPointer<LoginPage> self(this);
-    startDetached([](QPointer<LoginPage> page) -> QCoro::Task<> {
-        co_await loadSavedEmail(page);
-        if (page)
-            page->m_emailField->lineEdit()->setFocus();
-    }(self), u"LoginPage switch to e-mail"_qs);
+    startDetached(
+        [](QPointer<LoginPage> page) -> QCoro::Task<> {
+            co_await loadSavedEmail(page);
+            if (page)
+                page->m_emailField->lineEdit()->setFocus();
+        }(self),
+        u"LoginPage switch to e-mail"_qs);
 }
 
 void LoginPage::switchToUsernamePassword()
@@ -603,11 +608,13 @@ void LoginPage::switchToUsernamePassword()
     m_codeField->setText(QString());
     m_form.resetEmailCountdown();
     QPointer<LoginPage> self(this);
-    startDetached([](QPointer<LoginPage> page) -> QCoro::Task<> {
-        co_await loadSavedUsername(page);
-        if (page && page->focusWidget())
-            page->focusWidget()->clearFocus();
-    }(self), u"LoginPage switch to password"_qs);
+    startDetached(
+        [](QPointer<LoginPage> page) -> QCoro::Task<> {
+            co_await loadSavedUsername(page);
+            if (page && page->focusWidget())
+                page->focusWidget()->clearFocus();
+        }(self),
+        u"LoginPage switch to password"_qs);
 }
 
 void LoginPage::sendEmailCode()

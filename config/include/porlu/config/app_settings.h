@@ -12,7 +12,8 @@ namespace porlu::config {
 //   setting            command-line option      environment variable
 //   API base URL       --api-base-url URL       PORLU_API_BASE_URL
 //   web site address   --web-site-url URL       PORLU_WEB_SITE_URL
-class AppSettings {
+class AppSettings
+{
 public:
     // Without trailing "/"; endpoint paths are appended to it.
     static QString apiBaseUrl();

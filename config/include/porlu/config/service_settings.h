@@ -19,7 +19,8 @@ namespace porlu::config {
 //   map search service      --map-service-url URL      PORLU_MAP_SERVICE_URL
 //   object-storage host     (none)                     PORLU_OBJECT_STORAGE_HOST
 //   a carrier's web host    --carrier-host CARRIER=HOST (repeatable)   PORLU_CARRIER_HOST_<CARRIER>
-class ServiceSettings {
+class ServiceSettings
+{
 public:
     // Without trailing "/".
     static QString codeHostApiUrl();

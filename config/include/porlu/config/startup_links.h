@@ -6,7 +6,8 @@ namespace porlu::config {
 
 // The addresses the program was started with (the command line's positional arguments, such as a
 // sign-in callback the system hands over). main sets them; nothing else reads the command line.
-class StartupLinks {
+class StartupLinks
+{
 public:
     static QStringList links();
     static void setLinks(QStringList links);

@@ -125,8 +125,15 @@ QCoro::Task<> TelegramVerificationCodeDialog::runVerify(QPointer<TelegramVerific
     const QString text = stripExceptionPrefix(verified.describe());
     const QString message = ErrorDisplayHelper::getErrorMessage(failure, l10n::catalogue().operationFailed());
     // The service hands the server's Chinese texts on in English, so both forms end the dialog.
-    const QStringList fatal = {u"已過期"_qs, u"已使用"_qs, u"請先"_qs, u"IP"_qs, u"設備"_qs, u"expired"_qs,
-                               u"already been used"_qs, u"tap the login link"_qs, u"Device does not match"_qs};
+    const QStringList fatal = {u"已過期"_qs,
+                               u"已使用"_qs,
+                               u"請先"_qs,
+                               u"IP"_qs,
+                               u"設備"_qs,
+                               u"expired"_qs,
+                               u"already been used"_qs,
+                               u"tap the login link"_qs,
+                               u"Device does not match"_qs};
     for (const QString &marker : fatal) {
         if (text.contains(marker)) {
             if (self->m_actions.onError)
