@@ -319,6 +319,22 @@ private Q_SLOTS:
         QVERIFY(m_server.requests().isEmpty());
     }
 
+    void passwordSignInStoresItsTokenPairOnce()
+    {
+        const QString token = porlu::test::makeJwt(3);
+        m_server.onJson("POST", "/auth/login", porlu::test::loginResultJson(3, token, u"USER"_qs));
+        m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(3, u"USER"_qs));
+        porlu::test::MessageCapture::messages().clear();
+        porlu::test::MessageCapture::install();
+        const auto outcome = runTask(ServiceLocator::instance().get<UnifiedAuthManager>().login(u"u"_qs, u"p"_qs));
+        porlu::test::MessageCapture::uninstall();
+        QVERIFY(outcome.ok());
+        QVERIFY(outcome.value->isSuccess);
+        QCOMPARE(porlu::test::MessageCapture::messages().filter(u"設定新的 Token 對"_qs).size(), 1);
+        QCOMPARE(runTask(ServiceLocator::instance().get<UserPreferences>().getToken()).value->value_or(QString()),
+                 token);
+    }
+
     void emptyUserIdFailsTheSignInAndClearsTheTokens()
     {
         const QString token = porlu::test::makeJwt(3);

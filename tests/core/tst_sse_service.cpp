@@ -82,6 +82,7 @@ private:
         timing.reconnectMaxMs = 400;
         timing.idleTimeoutMs = 3000;
         m_sse->setTiming(timing);
+        m_sse->setRandomSource([] { return 0.5; }); // no jitter: the waits are exactly the units
     }
 
     void openStream()
@@ -167,6 +168,7 @@ private Q_SLOTS:
         constexpr int unit = 1000;
         SseTiming timing = m_sse->timing();
         timing.retryDelayUnitMs = unit;
+        timing.reconnectMaxMs = unit * 10; // the limit caps every wait
         m_sse->setTiming(timing);
         m_server->on("GET", kStreamPath, CannedReply{500, R"({"message":"boom"})"});
         std::vector<qint64> arrivals;
@@ -176,9 +178,10 @@ private Q_SLOTS:
                 [&] { arrivals.push_back(clock.elapsed()); });
         const auto outcome = runTask(m_sse->connect(QStringLiteral("7")));
         QVERIFY(outcome.ok());
-        // The attempts ran inside connect: it gave up after the third, and nothing else is scheduled.
+        // The attempts ran inside connect; after the third the service's own back-off takes over.
         QCOMPARE(arrivals.size(), std::size_t(3));
-        QVERIFY(!m_sse->isReconnectScheduled());
+        QCOMPARE(m_sse->consecutiveFailures(), 3);
+        QVERIFY(m_sse->isReconnectScheduled());
         const qint64 first = arrivals[1] - arrivals[0];
         const qint64 second = arrivals[2] - arrivals[1];
         // 1 and 2 units (timers may fire a few percent early).

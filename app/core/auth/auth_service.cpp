@@ -232,7 +232,9 @@ QCoro::Task<> AuthService::clearTokenAcrossApiClients()
 QCoro::Task<> AuthService::handOver(QString accessToken, std::optional<QString> refreshToken)
 {
     const QString refresh = refreshToken.value_or(QString());
-    co_await m_refreshService.setTokens(accessToken, refresh);
+    // The token manager stores the pair and hands it to the refresh service; without one it goes there here.
+    if (!lookUp(m_deps.tokens))
+        co_await m_refreshService.setTokens(accessToken, refresh);
     co_await syncTokenAcrossApiClients(accessToken, refresh);
     clearProfileCache();
     co_await m_preferences.clearUserInfo();
@@ -303,7 +305,9 @@ QCoro::Task<> AuthService::runBackgroundStart(QPointer<AuthService> self, QStrin
         const auto started = co_await attempt(streams->initializeForUser(userId));
         if (!started && self) {
             log.warning(u"⚠️ 後台SSE連接失敗: "_qs + started.describe());
+            // One more hand-over after the interval; the stream service answers it from its own back-off.
             auto *timer = new QTimer(self);
+            timer->setSingleShot(true);
             timer->setInterval(AuthTimings::current().sseRetryIntervalMs);
             QPointer<QTimer> guard(timer);
             QObject::connect(timer, &QTimer::timeout, self, [self, token, userId, guard] {
@@ -315,7 +319,6 @@ QCoro::Task<> AuthService::runBackgroundStart(QPointer<AuthService> self, QStrin
                         s->updateToken(token);
                         s->updateUserId(userId);
                     }
-                    guard->stop();
                     guard->deleteLater();
                     self->m_log.info(u"✅ SSE重連成功"_qs);
                 } catch (...) {

@@ -340,14 +340,17 @@ QCoro::Task<int> UnifiedAuthManager::updateAllStates(LoginResponse response)
             m_log.warning(u"⚠️ [UPDATE_STATES] 清除舊使用者資訊失敗（不阻斷登入）: "_qs
                           + describeFailure(clearFailure));
 
-        // 1. Tokens.
-        std::optional<QString> refresh;
-        auto refreshRead = co_await attempt(m_preferences.getRefreshToken());
-        if (refreshRead)
-            refresh = *refreshRead;
-        else
-            m_log.warning(u"⚠️ [UPDATE_STATES] 讀取 refresh token 失敗: "_qs + refreshRead.describe());
-        co_await m_tokens.setTokens(response.token, refresh);
+        // 1. Tokens: the sign-in service stored the pair already; it is stored here only when it did not.
+        auto storedToken = co_await attempt(m_preferences.getToken());
+        if (!storedToken || *storedToken != std::optional<QString>(response.token)) {
+            std::optional<QString> refresh;
+            auto refreshRead = co_await attempt(m_preferences.getRefreshToken());
+            if (refreshRead)
+                refresh = *refreshRead;
+            else
+                m_log.warning(u"⚠️ [UPDATE_STATES] 讀取 refresh token 失敗: "_qs + refreshRead.describe());
+            co_await m_tokens.setTokens(response.token, refresh);
+        }
         if (co_await m_tokens.hasToken()) {
             const std::optional<QString> valid = co_await m_tokens.getValidToken();
             const std::optional<QString> storedRefresh = co_await m_preferences.getRefreshToken();
@@ -434,7 +437,10 @@ QCoro::Task<> UnifiedAuthManager::runBackground(QPointer<UnifiedAuthManager> sel
     if (failure && self) {
         log.warning(u"⚠️ 後台SSE連接失敗: "_qs + describeFailure(failure));
         log.info(u"🔄 啟動SSE重連機制..."_qs);
+        // One more request after the interval: the stream service answers it from its own back-off, so
+        // this never adds attempts of its own.
         auto *timer = new QTimer(self);
+        timer->setSingleShot(true);
         timer->setInterval(AuthTimings::current().sseRetryIntervalMs);
         QPointer<QTimer> guard(timer);
         QObject::connect(timer, &QTimer::timeout, self, [self, token, userId, guard] {
@@ -464,16 +470,14 @@ QCoro::Task<> UnifiedAuthManager::retryTick(QPointer<UnifiedAuthManager> self, Q
 {
     if (!self || !timer)
         co_return;
+    if (timer)
+        timer->deleteLater();
     const auto connected = co_await attempt(self->m_sse.connect(token, userId));
     if (!self)
         co_return;
     if (!connected) {
         self->m_log.warning(u"⚠️ SSE重連失敗: "_qs + connected.describe());
         co_return;
-    }
-    if (timer) {
-        timer->stop();
-        timer->deleteLater();
     }
     self->m_log.info(u"✅ SSE重連成功"_qs);
 }

@@ -117,9 +117,10 @@ QCoro::Task<> SseInitializationCoordinator::openStream(QString userId)
         provider.registerHandlers();
     ChatUnreadStateManager &unread = m_links.unread();
 
-    // Retries and streams of an earlier user end here, so nothing is sent with an old token.
+    // Retries and streams of an earlier user end here, so nothing is sent with an old token; this user's
+    // own attempt or scheduled retry carries on, and connect waits for it.
     const QString prefix = u"user_"_qs + userId + u"_"_qs;
-    if (!sse.isConnected() || !sse.clientId() || !sse.clientId()->startsWith(prefix)) {
+    if (sse.clientId() && !sse.clientId()->startsWith(prefix)) {
         co_await sse.disconnect();
         if (!self)
             co_return;

@@ -13,6 +13,7 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QUrl>
@@ -127,29 +128,46 @@ QCoro::Task<> SseService::connect(std::optional<QString> userId)
     }
     if (m_isConnecting) {
         m_log.info(u"SSE connection is already in progress"_qs);
+        // A copy: the attempt's outcome outlives the service.
+        const Completer<bool> running = m_attemptDone;
+        co_await running.value();
+        co_return;
+    }
+    if (m_reconnectTimer.isActive() && !m_disconnectedOnPurpose) {
+        m_log.info(QStringLiteral("Reconnecting the event stream in ")
+                   + QString::number(m_reconnectTimer.remainingTime()) + QStringLiteral(" ms"));
         co_return;
     }
     QPointer<SseService> self(this);
     const quint64 generation = m_generation;
     m_isConnecting = true;
-    m_isAuthRejected = false;
+    m_attemptDone = Completer<bool>();
     m_disconnectedOnPurpose = false;
     // getAuthToken reports its own failures and never throws.
     const auto token = co_await getAuthToken();
     if (!self)
         co_return;
+    if (generation != m_generation)
+        co_return; // a disconnect ended this attempt and released its waiters
     if (!token) {
         m_log.warning(u"No auth token available; skipping SSE connection"_qs);
-        if (generation == m_generation)
-            m_isConnecting = false;
+        finishAttempt();
         co_return;
     }
+    if (m_rejectedToken && *m_rejectedToken == *token) {
+        // The server refused this token; only a new one is worth a request.
+        m_isAuthRejected = true;
+        m_log.warning(u"SSE connection rejected by authentication; background connection will stay disabled"_qs);
+        finishAttempt();
+        co_return;
+    }
+    m_isAuthRejected = false;
     const auto established = co_await attempt(establishSseConnection(userId.value_or(QString()), generation));
     if (!established) {
         if (self) {
             m_log.severe(u"❌ [SSE] Connection failed: "_qs + established.describe());
             if (generation == m_generation)
-                m_isConnecting = false;
+                finishAttempt();
         }
         established.rethrowIfFailed();
     }
@@ -161,7 +179,31 @@ QCoro::Task<> SseService::connect(std::optional<QString> userId)
         m_log.warning(u"SSE connection rejected by authentication; background connection will stay disabled"_qs);
     else
         m_log.warning(u"SSE connection was not established; skipping heartbeat and lifecycle monitors"_qs);
+    finishAttempt();
+}
+
+void SseService::finishAttempt()
+{
     m_isConnecting = false;
+    Completer<bool> done = m_attemptDone;
+    done.complete(m_isConnected);
+}
+
+int SseService::jittered(int ms) const
+{
+    const double r = m_random ? m_random() : QRandomGenerator::global()->generateDouble();
+    const double spread = std::clamp(r, 0.0, 1.0) * 2.0 - 1.0; // -1 .. 1
+    const double factor = 1.0 + spread * std::max(0, m_timing.jitterPercent) / 100.0;
+    return std::max(0, static_cast<int>(ms * factor));
+}
+
+int SseService::failureDelayMs() const
+{
+    // 1, 2, 4 … units after the first, second, third failure, never beyond the limit.
+    qint64 delay = std::max(1, m_timing.retryDelayUnitMs);
+    for (int n = 1; n < m_failures && delay < m_timing.reconnectMaxMs; ++n)
+        delay *= 2;
+    return static_cast<int>(std::min<qint64>(delay, m_timing.reconnectMaxMs));
 }
 
 QCoro::Task<> SseService::establishSseConnection(QString userId, quint64 generation)
@@ -191,7 +233,7 @@ QCoro::Task<> SseService::establishSseConnection(QString userId, quint64 generat
         if (failure.isEmpty()) {
             if (outcome.status == 200) {
                 m_isAuthRejected = false;
-                m_reconnectDelayMs = 0;
+                m_rejectedToken.reset();
                 setConnected(true);
                 Json payload = Json::object();
                 payload["type"] = "CONNECTED";
@@ -212,11 +254,13 @@ QCoro::Task<> SseService::establishSseConnection(QString userId, quint64 generat
             }
             if (outcome.status == 401 || outcome.status == 403) {
                 m_isAuthRejected = true;
+                m_rejectedToken = token;
                 m_log.warning(u"SSE connection rejected with auth status: "_qs + QString::number(outcome.status));
                 co_return;
             }
             failure = u"SSE connection failed with status: "_qs + QString::number(outcome.status);
         }
+        ++m_failures;
         m_log.warning(u"Failed to connect SSE (attempt "_qs + QString::number(attempt) + u"/"_qs
                       + QString::number(kMaxAttempts) + u"): "_qs + failure);
         const QStringList authWords{u"403"_qs, u"401"_qs, u"Unauthorized"_qs, u"auth"_qs, u"token"_qs};
@@ -229,9 +273,11 @@ QCoro::Task<> SseService::establishSseConnection(QString userId, quint64 generat
         }
         if (attempt == kMaxAttempts) {
             m_log.warning(u"Max retry attempts reached, giving up"_qs);
+            // This run is over; the owner's schedule carries on with a longer wait.
+            scheduleReconnect();
             co_return;
         }
-        const bool waited = co_await sleepOwned(m_timing.retryDelayUnitMs * attempt);
+        const bool waited = co_await sleepOwned(jittered(failureDelayMs()));
         if (!self || !waited || generation != m_generation)
             co_return;
     }
@@ -342,6 +388,7 @@ void SseService::onStreamBytes()
     if (bytes.isEmpty())
         return;
     m_idleTimer.start(m_timing.idleTimeoutMs);
+    m_failures = 0; // a stream that delivers is healthy: the next loss starts the back-off again
     const quint64 generation = m_generation;
     const auto frames = m_parser.feed(bytes);
     for (const QString &frame : frames) {
@@ -372,19 +419,19 @@ void SseService::handleConnectionLoss()
     dropReply();
     m_idleTimer.stop();
     setConnected(false);
+    if (m_failures > 0)
+        ++m_failures; // opened but never delivered: counts as one more failure
     scheduleReconnect();
 }
 
 void SseService::scheduleReconnect()
 {
-    if (m_disconnectedOnPurpose || m_isAuthRejected)
+    if (m_disconnectedOnPurpose || m_isAuthRejected || m_reconnectTimer.isActive())
         return;
-    m_reconnectDelayMs =
-        m_reconnectDelayMs <= 0 ? m_timing.reconnectBaseMs : std::min(m_reconnectDelayMs * 2, m_timing.reconnectMaxMs);
-    m_reconnectDelayMs = std::min(m_reconnectDelayMs, m_timing.reconnectMaxMs);
-    m_log.info(QStringLiteral("Reconnecting the event stream in ") + QString::number(m_reconnectDelayMs)
-               + QStringLiteral(" ms"));
-    m_reconnectTimer.start(m_reconnectDelayMs);
+    const int delay =
+        jittered(m_failures == 0 ? std::min(m_timing.reconnectBaseMs, m_timing.reconnectMaxMs) : failureDelayMs());
+    m_log.info(QStringLiteral("Reconnecting the event stream in ") + QString::number(delay) + QStringLiteral(" ms"));
+    m_reconnectTimer.start(delay);
 }
 
 QCoro::Task<> SseService::reconnectAfterLoss(quint64 generation)
@@ -411,10 +458,6 @@ QCoro::Task<> SseService::reconnectAfterLoss(quint64 generation)
         co_return;
     }
     co_await connect(QString::number(*userId));
-    if (!self || generation != m_generation)
-        co_return;
-    if (!m_isConnected && !m_isConnecting)
-        scheduleReconnect();
 }
 
 void SseService::dropReply()
@@ -443,7 +486,7 @@ QCoro::Task<> SseService::disconnect()
         ++m_generation; // running attempts and waits see this and stop
         m_disconnectedOnPurpose = true;
         m_reconnectTimer.stop();
-        m_reconnectDelayMs = 0;
+        m_failures = 0;
         m_idleTimer.stop();
         cancelOwnedWaits();
         dropReply();
@@ -451,8 +494,8 @@ QCoro::Task<> SseService::disconnect()
         if (m_http)
             m_http.release()->deleteLater();
         m_clientId.reset();
-        m_isConnecting = false;
         setConnected(false);
+        finishAttempt(); // whoever waits for the ended attempt hears "not connected"
         m_log.info(u"SSE disconnected"_qs);
     } catch (...) {
         m_log.severe(u"Error disconnecting SSE: "_qs + describeFailure(std::current_exception()));
@@ -471,9 +514,12 @@ QCoro::Task<> SseService::reconnect()
         m_log.warning(u"Failed to retrieve userId from cache: "_qs + stored.describe());
     else if (*stored)
         userId = QString::number(**stored);
-    co_await disconnect();
-    if (!self)
-        co_return;
+    // Only a stream or schedule of another user is ended; otherwise this is one more request to the owner.
+    if (m_clientId && (!userId || !m_clientId->startsWith(u"user_"_qs + *userId + u"_"_qs))) {
+        co_await disconnect();
+        if (!self)
+            co_return;
+    }
     co_await connect(userId);
 }
 

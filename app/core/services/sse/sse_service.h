@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/completer.h"
 #include "core/services/sse/global_event_bus.h"
 #include "core/services/sse/live_event_hooks.h"
 #include "core/services/sse/sse_event_handler.h"
@@ -32,13 +33,20 @@ class UserPreferences;
 // Waits and limits of the event stream; tests scale them down.
 struct SseTiming {
     int headTimeoutMs = 15000;   // to the response head, per attempt
-    int retryDelayUnitMs = 2000; // wait after attempt n: n times this
-    int reconnectBaseMs = 2000;  // first wait after a lost connection, doubled each time
-    int reconnectMaxMs = 60000;
-    int idleTimeoutMs = 90000; // no bytes this long counts as a lost connection
+    int retryDelayUnitMs = 2000; // wait after the first failed attempt, doubled after each further one
+    int reconnectBaseMs = 2000;  // wait after losing a stream that delivered bytes
+    int reconnectMaxMs = 60000;  // no wait grows beyond this
+    int jitterPercent = 20;      // each wait varies by up to this much, so a fleet does not retry in step
+    int idleTimeoutMs = 90000;   // no bytes this long counts as a lost connection
 };
 
-// The one live connection to the server's event stream for the signed-in user on this device.
+// A number in [0, 1) for the jitter of the waits; tests pin it.
+using SseRandomSource = std::function<double()>;
+
+// The one live connection to the server's event stream for the signed-in user on this device, and the one
+// owner of connection attempts: every other layer asks it to connect and waits for the attempt in flight,
+// so at most one attempt and one open stream exist. Failed attempts back off; a 401/403 stops them until
+// the token changes.
 class SseService : public QObject
 {
     Q_OBJECT
@@ -50,7 +58,9 @@ public:
                Lookup<ICallEngineLink> callEngine = {}, QObject *parent = nullptr);
     ~SseService() override;
 
+    // Opens the stream, or waits for the attempt in flight; while a retry is scheduled the schedule answers.
     QCoro::Task<> connect(std::optional<QString> userId);
+    // Asks for the stream of the stored user through the same schedule.
     QCoro::Task<> reconnect();
     QCoro::Task<> disconnect();
     QCoro::Task<> updateUserId(QString userId);
@@ -72,6 +82,9 @@ public:
 
     void setTiming(const SseTiming &timing) { m_timing = timing; }
     const SseTiming &timing() const { return m_timing; }
+    void setRandomSource(SseRandomSource random) { m_random = std::move(random); }
+    // Failed attempts since a stream last delivered bytes.
+    int consecutiveFailures() const { return m_failures; }
 
     // One frame's text, as cut from the stream: parse, repair, route and dispatch.
     void processSseMessage(const QString &frame);
@@ -104,6 +117,9 @@ private:
     void onStreamFinished(QNetworkReply *reply);
     void handleConnectionLoss();
     void scheduleReconnect();
+    int jittered(int ms) const;
+    int failureDelayMs() const;
+    void finishAttempt();
     void dispatchEvent(const QString &type, const api::Json &data);
     void autoInitializeWebRTCService(QString userId);
     void setConnected(bool connected);
@@ -123,7 +139,10 @@ private:
     SseFrameParser m_parser;
     QTimer m_idleTimer;
     QTimer m_reconnectTimer;
-    int m_reconnectDelayMs = 0;
+    SseRandomSource m_random;
+    int m_failures = 0;
+    std::optional<QString> m_rejectedToken; // the token last answered 401/403
+    Completer<bool> m_attemptDone;          // the attempt in flight; completed with whether it connected
     std::vector<std::pair<QPointer<QTimer>, std::function<void(bool)>>> m_ownedWaits;
 
     std::optional<QString> m_clientId;

@@ -1,0 +1,252 @@
+// Reconnecting the event stream against a real HTTP server on loopback: one owner of the attempts, a
+// back-off that spreads them out, one open stream, and no attempts after a refusal or a sign-out.
+#include "core/async/detached_task.h"
+#include "core/di/service_locator.h"
+#include "core/services/device_id_service.h"
+#include "core/services/key_value_store.h"
+#include "core/services/secure_store.h"
+#include "core/services/sse/global_event_bus.h"
+#include "core/services/sse/sse_event_handler.h"
+#include "core/services/sse/sse_service.h"
+#include "core/services/user_preferences.h"
+
+#include "coro_test.h"
+#include "fake_marketplace_server.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <memory>
+
+using namespace porlu::core;
+using porlu::api::Json;
+using porlu::test::CannedReply;
+using porlu::test::FakeMarketplaceServer;
+using porlu::test::runTask;
+
+namespace {
+
+const QByteArray kStreamPath = "/api/sse/connect/user_7_dev-1";
+constexpr int kUnitMs = 100;
+constexpr int kMaxMs = 800;
+
+class NoDeviceInfo final : public IDeviceInfoReader
+{
+public:
+    DeviceInfo read() const override { return {QStringLiteral("linux"), QStringLiteral("box"), 2}; }
+};
+
+CannedReply openStreamReply()
+{
+    return CannedReply{200, {}, "text/event-stream", {}, 0, false, true};
+}
+CannedReply failureReply(int status)
+{
+    return CannedReply{status, R"({"message":"no"})"};
+}
+
+} // namespace
+
+class TestSseReconnect : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<FakeMarketplaceServer> m_server;
+    std::unique_ptr<MemoryKeyValueStore> m_store;
+    std::unique_ptr<MemorySecureStore> m_secure;
+    std::unique_ptr<UserPreferences> m_prefs;
+    std::unique_ptr<DeviceIdService> m_ids;
+    std::unique_ptr<SseService> m_sse;
+    QElapsedTimer m_clock;
+    std::vector<qint64> m_arrivals; // when each stream request came in
+
+    int streamRequests() const
+    {
+        int n = 0;
+        for (const auto &r : m_server->requests())
+            n += r.path == kStreamPath ? 1 : 0;
+        return n;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        SseEventHandlerFactory::reset();
+        m_server = std::make_unique<FakeMarketplaceServer>();
+        m_store = std::make_unique<MemoryKeyValueStore>(
+            QHash<QString, QString>{{QStringLiteral("device_id"), QStringLiteral("dev-1")}});
+        m_secure = std::make_unique<MemorySecureStore>();
+        m_prefs = std::make_unique<UserPreferences>(*m_store, *m_secure, QStringLiteral("tok-1"), std::nullopt);
+        QVERIFY(runTask(m_prefs->setUserId(7)).ok());
+        m_ids = std::make_unique<DeviceIdService>(*m_store, std::make_unique<NoDeviceInfo>());
+        m_sse = std::make_unique<SseService>(*m_prefs, *m_ids, GlobalEventBus::instance(),
+                                             m_server->baseUrl() + QStringLiteral("/api/"));
+        SseTiming timing;
+        timing.headTimeoutMs = 3000;
+        timing.retryDelayUnitMs = kUnitMs;
+        timing.reconnectBaseMs = kUnitMs;
+        timing.reconnectMaxMs = kMaxMs;
+        timing.idleTimeoutMs = 10000;
+        m_sse->setTiming(timing);
+        m_sse->setRandomSource([] { return 0.5; });
+        m_arrivals.clear();
+        m_clock.start();
+        connect(m_server.get(), &FakeMarketplaceServer::requestReceived, this,
+                [this] { m_arrivals.push_back(m_clock.elapsed()); });
+    }
+
+    void cleanup()
+    {
+        m_sse.reset();
+        m_server.reset();
+        m_prefs.reset();
+        ServiceLocator::instance().reset();
+    }
+
+    void failingEndpointGetsBackedOffRequests_data()
+    {
+        QTest::addColumn<double>("random");
+        QTest::addColumn<double>("factor"); // what the jitter makes of every wait
+        QTest::newRow("no jitter") << 0.5 << 1.0;
+        QTest::newRow("longest jitter") << 1.0 << 1.2;
+        QTest::newRow("shortest jitter") << 0.0 << 0.8;
+    }
+
+    void failingEndpointGetsBackedOffRequests()
+    {
+        QFETCH(double, random);
+        QFETCH(double, factor);
+        m_sse->setRandomSource([random] { return random; });
+        m_server->on("GET", kStreamPath, failureReply(500));
+        constexpr int windowMs = 3000;
+        // The waits after each failure: 1, 2, 4 … units, never beyond the limit.
+        std::vector<int> waits;
+        int scheduleEnd = 0;
+        int inWindow = 1;
+        for (int n = 1; n < 40; ++n) {
+            const int wait = static_cast<int>(std::min(kUnitMs << std::min(n - 1, 20), kMaxMs) * factor);
+            waits.push_back(wait);
+            scheduleEnd += wait;
+            if (scheduleEnd <= windowMs)
+                ++inWindow;
+        }
+        // Several layers ask, as the sign-in roads, the coordinator and the manager do.
+        startDetached(m_sse->connect(QStringLiteral("7")), QStringLiteral("test connect"));
+        startDetached(m_sse->updateUserId(QStringLiteral("7")), QStringLiteral("test user"));
+        QTest::qWait(windowMs / 2);
+        startDetached(m_sse->reconnect(), QStringLiteral("test reconnect"));
+        startDetached(m_sse->connect(QStringLiteral("7")), QStringLiteral("test connect again"));
+        QTest::qWait(windowMs / 2);
+        const auto arrivals = m_arrivals;
+        QVERIFY(runTask(m_sse->disconnect()).ok());
+        // A loaded machine only delays attempts, so the count stays at or below the schedule's.
+        QVERIFY2(arrivals.size() >= 3 && int(arrivals.size()) <= inWindow + 1,
+                 qPrintable(QString::number(arrivals.size())));
+        for (std::size_t i = 1; i < arrivals.size(); ++i) {
+            const qint64 gap = arrivals[i] - arrivals[i - 1];
+            QVERIFY2(gap >= waits[i - 1] * 9 / 10,
+                     qPrintable(QStringLiteral("gap %1: %2 ms, wait %3 ms").arg(i).arg(gap).arg(waits[i - 1])));
+        }
+    }
+
+    void layersAskingAtOnceSendOneRequest()
+    {
+        CannedReply slow = openStreamReply();
+        slow.headDelayMs = 300;
+        m_server->on("GET", kStreamPath, slow);
+        startDetached(m_sse->updateToken(QStringLiteral("tok-1")), QStringLiteral("test token"));
+        startDetached(m_sse->updateUserId(QStringLiteral("7")), QStringLiteral("test user"));
+        startDetached(m_sse->reconnect(), QStringLiteral("test reconnect"));
+        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());
+        // The waiter heard the outcome of the one attempt.
+        QVERIFY(m_sse->isConnected());
+        QVERIFY(m_server->waitForStream());
+        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());
+        QCOMPARE(streamRequests(), 1);
+        QCOMPARE(m_server->openStreams().size(), 1);
+    }
+
+    void failuresThenAcceptGiveOneStreamAndEachEventOnce()
+    {
+        m_server->enqueue("GET", kStreamPath, failureReply(500));
+        m_server->enqueue("GET", kStreamPath, failureReply(503));
+        m_server->enqueue("GET", kStreamPath, openStreamReply());
+        startDetached(m_sse->updateUserId(QStringLiteral("7")), QStringLiteral("test user"));
+        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());
+        startDetached(m_sse->reconnect(), QStringLiteral("test reconnect"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_sse->isConnected(), 10000);
+        QVERIFY(m_server->waitForStream());
+        QCOMPARE(streamRequests(), 3);
+        QCOMPARE(m_server->openStreams().size(), 1);
+
+        std::vector<Json> seen;
+        auto sub =
+            GlobalEventBus::instance().getEventStream(QStringLiteral("ORDER_SHIPPED")).listen([&](const Json &e) {
+                seen.push_back(e);
+            });
+        int sentinels = 0;
+        auto flushSub =
+            GlobalEventBus::instance().getEventStream(QStringLiteral("FLUSH_SENTINEL")).listen([&](const Json &) {
+                ++sentinels;
+            });
+        const int stream = m_server->openStreams().first();
+        m_server->pushToStream(stream, "event: ORDER_SHIPPED\ndata: {\"orderId\":\"o1\"}\n\n");
+        m_server->pushToStream(stream, "event: FLUSH_SENTINEL\ndata: {}\n\n");
+        QTRY_COMPARE(sentinels, 1); // everything before the sentinel went through
+        QCOMPARE(seen.size(), std::size_t(1));
+        QCOMPARE(seen[0].value("orderId", std::string()), std::string("o1"));
+        QCOMPARE(m_sse->consecutiveFailures(), 0); // the stream delivered: the back-off starts over
+        QCOMPARE(streamRequests(), 3);
+    }
+
+    void refusedTokenWaitsForANewOne_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::newRow("401") << 401;
+        QTest::newRow("403") << 403;
+    }
+
+    void refusedTokenWaitsForANewOne()
+    {
+        QFETCH(int, status);
+        m_server->on("GET", kStreamPath, failureReply(status));
+        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());
+        QCOMPARE(streamRequests(), 1);
+        QVERIFY(m_sse->isAuthRejected());
+        // Every layer asks again with the same token: nothing is sent and nothing is scheduled.
+        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());
+        QVERIFY(runTask(m_sse->reconnect()).ok());
+        QVERIFY(runTask(m_sse->updateUserId(QStringLiteral("7"))).ok());
+        QVERIFY(runTask(m_sse->updateToken(QStringLiteral("tok-1"))).ok());
+        QVERIFY(!m_sse->isReconnectScheduled());
+        QVERIFY(!m_sse->isConnecting());
+        QCOMPARE(streamRequests(), 1);
+
+        m_server->on("GET", kStreamPath, openStreamReply());
+        QVERIFY(runTask(m_prefs->setToken(QStringLiteral("tok-2"))).ok());
+        QVERIFY(runTask(m_sse->updateToken(QStringLiteral("tok-2"))).ok());
+        QTRY_VERIFY(m_sse->isConnected());
+        QCOMPARE(streamRequests(), 2);
+        QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer tok-2"));
+    }
+
+    void signOutDuringAScheduledRetrySendsNothingMore()
+    {
+        m_server->on("GET", kStreamPath, failureReply(500));
+        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());
+        QVERIFY(m_sse->isReconnectScheduled());
+        const int sent = streamRequests();
+        QCOMPARE(sent, SseService::kMaxAttempts);
+        QVERIFY(runTask(m_sse->disconnect()).ok());
+        QVERIFY(!m_sse->isReconnectScheduled());
+        // Past the longest wait the schedule could have had.
+        QTest::qWait(kMaxMs * 3 / 2);
+        QCOMPARE(streamRequests(), sent);
+        QVERIFY(!m_sse->isReconnectScheduled());
+        QVERIFY(!m_sse->isConnecting());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSseReconnect)
+#include "tst_sse_reconnect.moc"
