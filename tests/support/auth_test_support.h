@@ -173,18 +173,18 @@ struct AuthHarness {
             secure = s.get();
             return s;
         };
-        stores.registerFirst = [this](core::ServiceLocator &locator) {
+        stores.registerFirst = [this](core::ServiceLocator &target) {
             auto ownLauncher = std::make_unique<RecordingUrlLauncher>();
             launcher = ownLauncher.get();
-            locator.registerLazySingleton<core::IUrlLauncher>(
+            target.registerLazySingleton<core::IUrlLauncher>(
                 [l = std::make_shared<std::unique_ptr<RecordingUrlLauncher>>(std::move(ownLauncher))]() mutable {
                     return std::unique_ptr<core::IUrlLauncher>(std::move(*l));
                 });
-            locator.get<core::IUrlLauncher>();
-            locator.registerInstance<core::ISessionStreams>(*streams);
-            locator.registerLazySingleton<core::OAuth2PendingSignIn>([&locator, this] {
-                return std::make_unique<core::OAuth2PendingSignIn>(locator.get<core::ISecureStore>(),
-                                                                   locator.get<core::IKeyValueStore>(),
+            target.get<core::IUrlLauncher>();
+            target.registerInstance<core::ISessionStreams>(*streams);
+            target.registerLazySingleton<core::OAuth2PendingSignIn>([&target, this] {
+                return std::make_unique<core::OAuth2PendingSignIn>(target.get<core::ISecureStore>(),
+                                                                   target.get<core::IKeyValueStore>(),
                                                                    [this] { return pendingNow; });
             });
         };
