@@ -540,12 +540,12 @@ OAuth2CallbackPage::OAuth2CallbackPage(AppRouter &router, QWidget *parent)
     QPointer<AppRouter> r(&m_router);
     connect(back, &QPushButton::clicked, this, [r] {
         startDetached(
-            [](QPointer<AppRouter> router) -> QCoro::Task<> {
-                if (!router)
+            [](QPointer<AppRouter> target) -> QCoro::Task<> {
+                if (!target)
                     co_return;
                 QList<PageRouteInfo> stack;
                 stack.append(LoginRoute());
-                co_await router->replaceAll(stack);
+                co_await target->replaceAll(stack);
             }(r),
             u"oauth callback: back"_qs);
     });
