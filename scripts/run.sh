@@ -1,8 +1,39 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds the program and starts it. Extra arguments go to the program
-# (for example --api-base-url http://127.0.0.1:8080/api).
+# Installs what is missing, builds the program and the sandbox marketplace server, and starts the program.
+# Without a server named by --api-base-url or PORLU_API_BASE_URL it starts the sandbox on a free loopback
+# port, points the program at it, and stops it when the program exits. Extra arguments go to the program.
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$here/scripts/setup-deps.sh"
-bash "$here/scripts/build.sh" "$here/build/release" -DCMAKE_BUILD_TYPE=Release -DPORLU_BUILD_TESTS=OFF
-exec "$here/build/release/app/porlu-market" "$@"
+build="$here/build/release"
+bash "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=Release -DPORLU_BUILD_TESTS=OFF
+program="$build/app/porlu-market"
+
+for arg in "$@"; do
+  case "$arg" in
+    --api-base-url | --api-base-url=*) exec "$program" "$@" ;;
+  esac
+done
+if [[ -n "${PORLU_API_BASE_URL:-}" ]]; then
+  exec "$program" "$@"
+fi
+
+log=$(mktemp "${TMPDIR:-/tmp}/porlu-sandbox.XXXXXX")
+"$build/tools/sandbox-server/porlu-sandbox-server" --port 0 >"$log" 2>&1 &
+sandbox=$!
+trap 'kill "$sandbox" 2>/dev/null || true; wait "$sandbox" 2>/dev/null || true; rm -f "$log"' EXIT
+port=""
+for _ in $(seq 1 100); do
+  port=$(sed -n 's/.*listening on 127\.0\.0\.1:\([0-9]*\).*/\1/p' "$log" | head -n 1)
+  [[ -n "$port" ]] && break
+  kill -0 "$sandbox" 2>/dev/null || break
+  sleep 0.1
+done
+if [[ -z "$port" ]]; then
+  echo "The sandbox marketplace server did not start:" >&2
+  cat "$log" >&2
+  exit 1
+fi
+head -n 3 "$log"
+echo "The sandbox's log (e-mail sign-in codes appear there): $log"
+"$program" --api-base-url "http://127.0.0.1:$port/api" "$@"

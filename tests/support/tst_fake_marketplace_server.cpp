@@ -147,6 +147,7 @@ private Q_SLOTS:
     void requestParsing();
     void pipelinedRequestsAnsweredInOrder();
     void headDelay();
+    void heldReplyWaitsForRelease();
     void abruptClose();
     void malformedInput_data();
     void malformedInput();
@@ -363,6 +364,41 @@ void TestFakeMarketplaceServer::pipelinedRequestsAnsweredInOrder()
     QCOMPARE(requests.at(1).path, QByteArray("/second"));
     QCOMPARE(requests.at(1).body, QByteArray("abcd"));
     QCOMPARE(requests.at(1).connectionId, requests.at(0).connectionId);
+}
+
+// A held reply goes out only when the test releases it, and holds up what was pipelined behind it.
+void TestFakeMarketplaceServer::heldReplyWaitsForRelease()
+{
+    FakeMarketplaceServer server;
+    CannedReply held;
+    held.body = R"({"n":1})";
+    held.held = true;
+    server.on("GET", "/first", held);
+    server.onJson("GET", "/second", R"({"n":2})");
+    server.onJson("GET", "/other", R"({"n":3})");
+
+    QTcpSocket socket;
+    QVERIFY(connectRaw(socket, server));
+    socket.write("GET /first HTTP/1.1\r\nHost: x\r\n\r\nGET /second HTTP/1.1\r\nHost: x\r\n\r\n");
+    QVERIFY(server.waitForHeldReplies(1));
+    QVERIFY(server.waitForRequests(2));
+
+    // Another connection is answered meanwhile; the held one has sent nothing.
+    QNetworkAccessManager nam;
+    const ReplyPtr other = get(nam, server.url("/other"));
+    QCOMPARE(other->readAll(), QByteArray(R"({"n":3})"));
+    QVERIFY(receive(
+                socket, [](const QByteArray &r) { return !r.isEmpty(); }, 200)
+                .isEmpty());
+    QCOMPARE(server.heldReplies(), 1);
+
+    server.releaseHeldReplies();
+    const QByteArray received =
+        receive(socket, [](const QByteArray &r) { return r.count("HTTP/1.1 200 OK") == 2 && r.endsWith("}"); });
+    const qsizetype first = received.indexOf(R"({"n":1})");
+    const qsizetype second = received.indexOf(R"({"n":2})");
+    QVERIFY2(first >= 0 && second > first, received.constData());
+    QCOMPARE(server.heldReplies(), 0);
 }
 
 void TestFakeMarketplaceServer::headDelay()

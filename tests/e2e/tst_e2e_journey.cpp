@@ -1,0 +1,249 @@
+// The buyer's journey through the real program against the sandbox marketplace running as its own
+// process: sign-in through the sign-in page, the home route, live events, sign-out; then a restarted
+// sandbox where the earlier tokens open nothing and a session that runs out sends the program back to
+// its sign-in page.
+#include "auth_test_support.h"
+#include "porlu/config/app_settings.h"
+
+#include "core/error/unified_403_handler.h"
+#include "core/router/router_view.h"
+#include "core/services/device_id_service.h"
+#include "core/services/sse/global_event_bus.h"
+#include "core/services/sse/sse_connection_monitoring.h"
+#include "core/services/sse/sse_service.h"
+#include "core/services/user_preferences.h"
+#include "core/ui_kit/app_text_field.h"
+#include "features/auth/presentation/login_page.h"
+#include "program/program_hooks.h"
+#include "program/startup.h"
+
+#include "localizations_scope.h"
+
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTest>
+
+#include <memory>
+
+using namespace porlu::core;
+using porlu::api::Json;
+using porlu::features::auth::LoginPage;
+using porlu::test::child;
+using porlu::test::currentPath;
+using porlu::test::runTask;
+
+namespace {
+
+LocatorStores memoryStores()
+{
+    LocatorStores stores;
+    stores.openPreferenceStore = [] { return std::make_unique<MemoryKeyValueStore>(); };
+    stores.openSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
+    return stores;
+}
+
+// The sandbox server as a child process, with everything it printed.
+class SandboxProcess
+{
+public:
+    ~SandboxProcess() { stop(); }
+
+    bool start(const QString &password, quint16 port, QStringList extra = {})
+    {
+        const QString program = qEnvironmentVariable("PORLU_SANDBOX_SERVER");
+        if (program.isEmpty())
+            return false;
+        m_output.clear();
+        m_process = std::make_unique<QProcess>();
+        m_process->setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(m_process.get(), &QProcess::readyRead, m_process.get(),
+                         [this] { m_output += QString::fromUtf8(m_process->readAll()); });
+        m_process->start(program, QStringList{u"--port"_qs, QString::number(port), u"--password"_qs, password} + extra);
+        if (!m_process->waitForStarted(10000))
+            return false;
+        static const QRegularExpression listening(u"listening on 127\\.0\\.0\\.1:(\\d+)"_qs);
+        QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired()) {
+            const QRegularExpressionMatch match = listening.match(m_output);
+            if (match.hasMatch()) {
+                m_port = static_cast<quint16>(match.captured(1).toUInt());
+                return true;
+            }
+            QTest::qWait(20);
+        }
+        return false;
+    }
+
+    void stop()
+    {
+        if (!m_process)
+            return;
+        m_process->terminate();
+        if (!m_process->waitForFinished(5000))
+            m_process->kill();
+        m_process->waitForFinished(5000);
+        m_process.reset();
+    }
+
+    quint16 port() const { return m_port; }
+    QString output() const { return m_output; }
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    QString m_output;
+    quint16 m_port = 0;
+};
+
+} // namespace
+
+class EndToEndJourneyTest : public QObject
+{
+    Q_OBJECT
+
+    SandboxProcess m_sandbox;
+    QString m_password;
+    std::unique_ptr<AppStartup> m_startup;
+    QPointer<AppWidget> m_window;
+
+    QWidget *page() const { return m_window ? m_window->routerView()->currentPage() : nullptr; }
+
+    void signInThroughThePage(const QString &username)
+    {
+        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
+        QWidget *login = page();
+        QTest::mouseClick(child<QPushButton>(login, "switchToUsernamePasswordLoginButton"), Qt::LeftButton);
+        QTRY_VERIFY(child<QWidget>(login, "usernamePasswordLoginForm")->isVisible());
+        QLineEdit *name = child<AppTextField>(login, "usernameField")->lineEdit();
+        QLineEdit *password = child<AppTextField>(login, "passwordField")->lineEdit();
+        name->clear();
+        password->clear();
+        QTest::keyClicks(name, username);
+        QTest::keyClicks(password, m_password);
+        QTest::mouseClick(child<QPushButton>(login, "loginButton"), Qt::LeftButton);
+    }
+
+    // A request straight to the sandbox, beside the program.
+    static int statusOf(const QString &url, const QString &token)
+    {
+        QNetworkAccessManager nam;
+        QNetworkRequest request{QUrl(url)};
+        request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+        QNetworkReply *reply = nam.get(request);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        delete reply;
+        return status;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(qEnvironmentVariableIsSet("PORLU_SANDBOX_SERVER"),
+                 "PORLU_SANDBOX_SERVER names the sandbox server program (CTest sets it)");
+        m_password = u"e2e-"_qs + QString::number(QRandomGenerator::system()->generate64(), 36);
+        QVERIFY2(m_sandbox.start(m_password, 0), qPrintable(m_sandbox.output()));
+        QVERIFY(m_sandbox.output().contains(m_password)); // the sign-in details are printed
+        porlu::config::AppSettings::setApiBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port()));
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+        porlu::test::useProgramTestTimings();
+        porlu::test::MessageCapture::install();
+        ServiceLocator::instance().reset();
+
+        m_startup = std::make_unique<AppStartup>(ServiceLocator::instance(), programStartupHooks());
+        m_startup->installUncaughtErrorHandler();
+        m_startup->setQuitWithoutWindow(false);
+        bool backgroundDone = false;
+        connect(m_startup.get(), &AppStartup::backgroundFinished, this, [&backgroundDone] { backgroundDone = true; });
+        QVERIFY(runTask(m_startup->run(memoryStores)).ok());
+        m_window = m_startup->appWidget();
+        QVERIFY(m_window);
+        m_window->resize(1200, 900);
+        QTRY_VERIFY_WITH_TIMEOUT(backgroundDone, AppStartup::kBackgroundDelayMs + 5000);
+        ServiceLocator::instance().get<SseInitializationCoordinator>().setWaits(30, 30);
+        SseTiming timing;
+        timing.reconnectBaseMs = 50;
+        timing.retryDelayUnitMs = 50;
+        ServiceLocator::instance().get<SseService>().setTiming(timing);
+    }
+
+    void cleanupTestCase()
+    {
+        porlu::test::MessageCapture::uninstall();
+        delete m_window.data();
+        QTest::qWait(100); // the stream and the sign-out settle before the services go
+        ServiceLocator::instance().reset();
+        m_startup.reset();
+        m_sandbox.stop();
+    }
+
+    void buyerSignsInReceivesLiveEventsAndSignsOut()
+    {
+        QCOMPARE(currentPath(), u"/login"_qs);
+        QList<Json> logins;
+        EventSubscription onLogin =
+            ServiceLocator::instance().get<GlobalEventBus>().on(u"USER_LOGIN"_qs).listen([&logins](const Json &event) {
+                logins << event;
+            });
+
+        signInThroughThePage(u"buyer"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        auto &sse = ServiceLocator::instance().get<SseService>();
+        QTRY_VERIFY_WITH_TIMEOUT(sse.isConnected(), 10000);
+        QVERIFY(m_sandbox.output().contains(u"event stream"_qs));
+        // The sandbox's notice of the sign-in came over the stream to the bus.
+        QTRY_VERIFY_WITH_TIMEOUT(!logins.isEmpty(), 10000);
+        QCOMPARE(logins.first().value("username", std::string()), std::string("buyer"));
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+
+        QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!sse.isConnected(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/auth/logout -> 200"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"closed"_qs), 10000);
+    }
+
+    // Against a restarted sandbox the journey starts afresh; when the new session runs out, the program's
+    // next request is refused and it shows its sign-in page.
+    void restartedSandboxAndAnExpiredSession()
+    {
+        auto &auth = ServiceLocator::instance().get<IAuthService>();
+        signInThroughThePage(u"buyer"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        const QString oldToken = runTask(ServiceLocator::instance().get<UserPreferences>().getToken())
+                                     .value.value_or(std::nullopt)
+                                     .value_or(QString());
+        QVERIFY(!oldToken.isEmpty());
+
+        const quint16 port = m_sandbox.port();
+        m_sandbox.stop();
+        QVERIFY2(
+            m_sandbox.start(m_password, port, {u"--token-lifetime"_qs, u"2"_qs, u"--session-lifetime"_qs, u"4"_qs}),
+            qPrintable(m_sandbox.output()));
+        const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(port);
+        QCOMPARE(statusOf(api + u"/auth/me"_qs, oldToken), 401);
+
+        // Signed out by the refused token, then in again on the new sandbox.
+        QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        signInThroughThePage(u"buyer"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ServiceLocator::instance().get<SseService>().isConnected(), 10000);
+
+        // The session ends four seconds after the sign-in; nothing can renew it.
+        QTest::qWait(4500);
+        using Profile = std::optional<porlu::api::UserInfo>;
+        QVERIFY(!runTask(ApiWrapper::wrap<Profile>([&auth]() { return auth.getProfile(true); })).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        QVERIFY(m_sandbox.output().contains(u"-> 401"_qs));
+    }
+};
+
+QTEST_MAIN(EndToEndJourneyTest)
+#include "tst_e2e_journey.moc"

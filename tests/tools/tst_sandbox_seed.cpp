@@ -1,0 +1,257 @@
+// The sandbox server answers with its seed files as they are; the client must read them as its own records.
+#include "porlu/api/json_parse.h"
+#include "porlu/api/model/product.h"
+#include "porlu/api/model/public_store_summary_response.h"
+#include "porlu/api/model/user_info.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QHash>
+#include <QSet>
+#include <QTest>
+#include <QUrl>
+
+#include <exception>
+#include <stdexcept>
+
+using namespace porlu::api;
+
+namespace {
+
+Json readSeed(const QString &name)
+{
+    QFile file(QStringLiteral(PORLU_SANDBOX_SEED_DIR "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot open " + file.fileName().toStdString());
+    try {
+        return parseJson(file.readAll());
+    } catch (const std::exception &e) {
+        throw std::runtime_error(name.toStdString() + ": " + e.what());
+    }
+}
+
+// Instants may come back in another ISO form ("…:00Z" as "…:00.000Z"); the seed's text must be a valid
+// date-time naming the same moment.
+bool sameValue(const Json &given, const Json &encoded)
+{
+    if (given == encoded)
+        return true;
+    if (!given.is_string() || !encoded.is_string())
+        return false;
+    const QDateTime a = QDateTime::fromString(jsonString(given), Qt::ISODateWithMs);
+    return a.isValid() && a == QDateTime::fromString(jsonString(encoded), Qt::ISODateWithMs);
+}
+
+// Empty when every member the seed gives comes back from the record unchanged, else the first path that does not.
+QString lostMember(const Json &given, const Json &encoded, const QString &path = {})
+{
+    if (given.is_object()) {
+        if (!encoded.is_object())
+            return path;
+        for (const auto &[key, value] : given.items()) {
+            const QString member = path + u'.' + QString::fromStdString(key);
+            if (!encoded.contains(key))
+                return member;
+            if (auto lost = lostMember(value, encoded.at(key), member); !lost.isEmpty())
+                return lost;
+        }
+        return {};
+    }
+    if (given.is_array()) {
+        if (!encoded.is_array() || encoded.size() != given.size())
+            return path;
+        for (size_t i = 0; i < given.size(); ++i)
+            if (auto lost = lostMember(given[i], encoded[i], path + QStringLiteral("[%1]").arg(qulonglong(i)));
+                !lost.isEmpty())
+                return lost;
+        return {};
+    }
+    return sameValue(given, encoded) ? QString() : path;
+}
+
+// Empty when the entry decodes as R and re-encodes without losing a member, else what went wrong.
+template<typename R>
+QString roundTripFailure(const Json &entry)
+{
+    try {
+        const auto record = R::fromJson(entry);
+        if (!record)
+            return QStringLiteral("not a record");
+        if (auto lost = lostMember(entry, record->toJson()); !lost.isEmpty())
+            return QStringLiteral("lost %1").arg(lost);
+        return {};
+    } catch (const std::exception &e) {
+        return QString::fromUtf8(e.what());
+    }
+}
+
+using RoundTrip = QString (*)(const Json &);
+
+// The entries that decode; the others fail entriesDecodeAndKeepEveryMember with their reason.
+template<typename R>
+QList<R> decodeAll(const Json &entries)
+{
+    QList<R> out;
+    for (const auto &entry : entries) {
+        try {
+            if (auto record = R::fromJson(entry))
+                out.append(std::move(*record));
+        } catch (const std::exception &) {
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(RoundTrip)
+
+class SandboxSeedTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        try {
+            m_accounts = decodeAll<UserInfo>(readSeed(QStringLiteral("accounts.json")));
+            m_stores = decodeAll<PublicStoreSummaryResponse>(readSeed(QStringLiteral("stores.json")));
+            m_products = decodeAll<Product>(readSeed(QStringLiteral("products.json")));
+        } catch (const std::exception &e) {
+            QFAIL(e.what());
+        }
+    }
+
+    void entriesDecodeAndKeepEveryMember_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("idKey");
+        QTest::addColumn<RoundTrip>("roundTrip");
+        QTest::newRow("accounts") << QStringLiteral("accounts.json") << QStringLiteral("id")
+                                  << RoundTrip(&roundTripFailure<UserInfo>);
+        QTest::newRow("stores") << QStringLiteral("stores.json") << QStringLiteral("sellerId")
+                                << RoundTrip(&roundTripFailure<PublicStoreSummaryResponse>);
+        QTest::newRow("products") << QStringLiteral("products.json") << QStringLiteral("id")
+                                  << RoundTrip(&roundTripFailure<Product>);
+    }
+    void entriesDecodeAndKeepEveryMember()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, idKey);
+        QFETCH(RoundTrip, roundTrip);
+        const Json entries = readSeed(file);
+        QVERIFY(entries.is_array());
+        QVERIFY(!entries.empty());
+        QSet<qint64> ids;
+        for (const auto &entry : entries) {
+            const Json id = entry.value(idKey.toStdString(), Json());
+            QVERIFY2(id.is_number_integer(), entry.dump().c_str());
+            const QString failure = roundTrip(entry);
+            QVERIFY2(failure.isEmpty(),
+                     qPrintable(QStringLiteral("%1 %2: %3").arg(idKey).arg(id.get<qint64>()).arg(failure)));
+            QVERIFY2(!ids.contains(id.get<qint64>()),
+                     qPrintable(QStringLiteral("%1 %2 twice").arg(idKey).arg(id.get<qint64>())));
+            ids.insert(id.get<qint64>());
+        }
+    }
+
+    void oneAccountPerDemoRole_data()
+    {
+        QTest::addColumn<QString>("username");
+        QTest::addColumn<QString>("role");
+        QTest::newRow("buyer") << QStringLiteral("buyer") << QStringLiteral("USER");
+        QTest::newRow("seller") << QStringLiteral("seller") << QStringLiteral("SELLER");
+        QTest::newRow("rider") << QStringLiteral("rider") << QStringLiteral("DELIVERYER");
+        QTest::newRow("admin") << QStringLiteral("admin") << QStringLiteral("ADMIN");
+    }
+    void oneAccountPerDemoRole()
+    {
+        QFETCH(QString, username);
+        QFETCH(QString, role);
+        int named = 0;
+        for (const UserInfo &account : std::as_const(m_accounts)) {
+            if (account.username == username) {
+                ++named;
+                QCOMPARE(account.role, std::optional(role));
+            }
+        }
+        QCOMPARE(named, 1);
+    }
+
+    void accountsAreEnabledExampleAddresses()
+    {
+        for (const UserInfo &account : std::as_const(m_accounts)) {
+            QVERIFY2(account.email && account.email->endsWith(QLatin1String("@example.com")),
+                     qPrintable(account.username.value_or(QString())));
+            QCOMPARE(account.emailVerified, std::optional(true));
+            QCOMPARE(account.enabled, std::optional(true));
+        }
+    }
+
+    void productsBelongToSellerStores()
+    {
+        QHash<qint64, PublicStoreSummaryResponse> storeOf;
+        for (const auto &store : std::as_const(m_stores))
+            storeOf.insert(store.sellerId.value_or(0), store);
+        qsizetype sellers = 0;
+        for (const auto &account : std::as_const(m_accounts)) {
+            if (account.role != QLatin1String("SELLER"))
+                continue;
+            ++sellers;
+            QVERIFY2(storeOf.contains(*account.id), qPrintable(*account.username));
+            QCOMPARE(storeOf.value(*account.id).name, account.storeName);
+        }
+        QCOMPARE(m_stores.size(), sellers);
+
+        QHash<qint64, qint64> productCount;
+        for (const Product &product : std::as_const(m_products)) {
+            QVERIFY2(storeOf.contains(product.sellerId), qPrintable(product.title));
+            QCOMPARE(product.store, std::optional(storeOf.value(product.sellerId)));
+            ++productCount[product.sellerId];
+        }
+        for (const auto &store : std::as_const(m_stores))
+            QCOMPARE(store.productCount.value_or(-1), productCount.value(*store.sellerId));
+    }
+
+    void productsUseKnownValuesAndSandboxImages()
+    {
+        const Json entries = readSeed(QStringLiteral("products.json"));
+        QCOMPARE(qsizetype(entries.size()), m_products.size());
+        for (qsizetype i = 0; i < m_products.size(); ++i) {
+            const Product &product = m_products.at(i);
+            const Json &entry = entries.at(size_t(i));
+            const QByteArray titleText = product.title.toUtf8();
+            const char *title = titleText.constData();
+            QVERIFY2(product.category.value() != ProductCategoryEnum::unknown_default_open_api, title);
+            QVERIFY2(product.status.value() != ProductStatusEnum::unknown_default_open_api, title);
+            QVERIFY2(product.productType.value() != ProductProductTypeEnum::unknown_default_open_api, title);
+            QVERIFY2(product.currency && product.currency->value() != ProductCurrencyEnum::unknown_default_open_api,
+                     title);
+            QCOMPARE(qsizetype(entry.value("pickupServiceTypes", Json::array()).size()),
+                     product.pickupServiceTypes.size());
+            for (const auto service : product.pickupServiceTypes)
+                QVERIFY2(service.value() != ProductPickupServiceTypesEnum::unknown_default_open_api, title);
+
+            QVERIFY2(!product.imageUrls.isEmpty(), title);
+            for (const QString &path : product.imageUrls) {
+                const QUrl url(path, QUrl::StrictMode);
+                QVERIFY2(url.isValid() && url.isRelative() && url.host().isEmpty(), qPrintable(path));
+                QVERIFY2(url.path() == path && path.startsWith(QLatin1String("/images/")), qPrintable(path));
+            }
+            QVERIFY2(product.imageUrlsJson, title);
+            QVERIFY2(parseJson(*product.imageUrlsJson) == entry.at("imageUrls"), title);
+        }
+        for (const auto &store : std::as_const(m_stores)) {
+            QVERIFY(store.logoUrl && store.logoUrl->startsWith(QLatin1String("/images/")));
+            QVERIFY(store.coverImageUrl && store.coverImageUrl->startsWith(QLatin1String("/images/")));
+        }
+    }
+
+private:
+    QList<UserInfo> m_accounts;
+    QList<PublicStoreSummaryResponse> m_stores;
+    QList<Product> m_products;
+};
+
+QTEST_GUILESS_MAIN(SandboxSeedTest)
+#include "tst_sandbox_seed.moc"

@@ -1,0 +1,358 @@
+// The sandbox marketplace over loopback HTTP, as the program and the demo run meet it: sign-in roads
+// and their tokens, the event stream, search and drawn images, and bad input that must not hurt it.
+#include "sandbox_marketplace.h"
+
+#include "porlu/api/json_parse.h"
+
+#include <QDateTime>
+#include <QEventLoop>
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using porlu::api::Json;
+using porlu::sandbox::SandboxMarketplace;
+using porlu::sandbox::SandboxOptions;
+
+namespace {
+
+const QString kPassword = QStringLiteral("sandbox-test-pass");
+
+struct Answer {
+    int status = 0;
+    QByteArray body;
+    QByteArray contentType;
+    Json json() const { return porlu::api::tryParseJson(body).value_or(Json()); }
+};
+
+bool isErrorResponse(const Json &json)
+{
+    return json.is_object() && json.contains("code") && json["code"].is_string() && json.contains("message")
+           && json["message"].is_string() && !json["message"].get<std::string>().empty();
+}
+
+Json claimsOf(const QString &token)
+{
+    const QList<QByteArray> parts = token.toLatin1().split('.');
+    if (parts.size() != 3)
+        return {};
+    return porlu::api::tryParseJson(QByteArray::fromBase64(parts[1], QByteArray::Base64UrlEncoding)).value_or(Json());
+}
+
+} // namespace
+
+class SandboxServerTest : public QObject
+{
+    Q_OBJECT
+
+    qint64 m_now = QDateTime::currentSecsSinceEpoch();
+    std::unique_ptr<SandboxMarketplace> m_sandbox;
+    QStringList m_log;
+    QNetworkAccessManager m_nam;
+
+    std::unique_ptr<SandboxMarketplace> makeSandbox()
+    {
+        SandboxOptions options;
+        options.password = kPassword;
+        options.seedDir = QStringLiteral(PORLU_SANDBOX_SEED_DIR);
+        options.accessTokenLifetimeSecs = 600;
+        options.sessionLifetimeSecs = 3600;
+        options.heartbeatIntervalMs = 0;
+        options.now = [this] { return m_now; };
+        auto sandbox = std::make_unique<SandboxMarketplace>(options);
+        QString error;
+        if (!sandbox->loadSeed(&error))
+            qWarning("seed: %s", qPrintable(error));
+        connect(sandbox.get(), &SandboxMarketplace::logLine, this, [this](const QString &line) { m_log << line; });
+        if (!sandbox->listen(0))
+            return nullptr;
+        return sandbox;
+    }
+
+    Answer call(const QByteArray &method, const QString &path, const QByteArray &body = {}, const QString &token = {},
+                const QByteArray &authorization = {})
+    {
+        QNetworkRequest request(QUrl(m_sandbox->origin() + path));
+        if (!body.isNull())
+            request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+        if (!token.isEmpty())
+            request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+        if (!authorization.isEmpty())
+            request.setRawHeader("Authorization", authorization);
+        QNetworkReply *reply = m_nam.sendCustomRequest(request, method, body);
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        Answer answer;
+        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        answer.body = reply->readAll();
+        answer.contentType = reply->header(QNetworkRequest::ContentTypeHeader).toByteArray();
+        reply->deleteLater();
+        return answer;
+    }
+
+    Json signIn(const QByteArray &username)
+    {
+        const Answer answer = call("POST", u"/api/auth/login"_qs,
+                                   "{\"username\":\"" + username + "\",\"password\":\"" + kPassword.toLatin1() + "\"}");
+        return answer.status == 200 ? answer.json() : Json();
+    }
+
+    static QString text(const Json &json, const char *key)
+    {
+        return json.is_object() && json.contains(key) && json[key].is_string()
+                   ? QString::fromStdString(json[key].get<std::string>())
+                   : QString();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_log.clear();
+        m_sandbox = makeSandbox();
+        QVERIFY(m_sandbox);
+    }
+
+    void cleanup() { m_sandbox.reset(); }
+
+    void badInputGetsAnErrorRecord_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("unknown path") << QByteArray("GET") << u"/api/no/such/thing"_qs << QByteArray() << 404;
+        QTest::newRow("outside the API") << QByteArray("GET") << u"/index.html"_qs << QByteArray() << 404;
+        QTest::newRow("wrong method") << QByteArray("GET") << u"/api/auth/login"_qs << QByteArray() << 404;
+        QTest::newRow("wrong method on the stream")
+            << QByteArray("POST") << u"/api/sse/connect/user_1_d"_qs << QByteArray("{}") << 404;
+        QTest::newRow("truncated JSON") << QByteArray("POST") << u"/api/auth/login"_qs << QByteArray("{\"username\":")
+                                        << 400;
+        QTest::newRow("array for an object")
+            << QByteArray("POST") << u"/api/products/search"_qs << QByteArray("[1]") << 400;
+        QTest::newRow("not JSON at all") << QByteArray("POST") << u"/api/auth/email-login/send-code"_qs
+                                         << QByteArray("email=a@b") << 400;
+        QTest::newRow("nested far too deep") << QByteArray("POST") << u"/api/products/search"_qs
+                                             << QByteArray(200000, '[') + QByteArray(200000, ']') << 400;
+        QTest::newRow("login without password")
+            << QByteArray("POST") << u"/api/auth/login"_qs << QByteArray("{\"username\":\"buyer\"}") << 400;
+        QTest::newRow("unknown image") << QByteArray("GET") << u"/images/products/../../etc/passwd"_qs << QByteArray()
+                                       << 404;
+    }
+
+    void badInputGetsAnErrorRecord()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        const Answer answer = call(method, path, body);
+        QCOMPARE(answer.status, status);
+        QVERIFY2(isErrorResponse(answer.json()), answer.body.left(200).constData());
+        // And it goes on serving.
+        QCOMPARE(call("GET", u"/api/auth/login-methods"_qs).status, 200);
+    }
+
+    void wrongTypesInASearchFallBackToDefaults()
+    {
+        const Answer answer = call("POST", u"/api/products/search"_qs, "{\"page\":\"two\",\"size\":{},\"keyword\":5}");
+        QCOMPARE(answer.status, 200);
+        QVERIFY(answer.json()["content"].is_array());
+        QCOMPARE(answer.json()["number"].get<int>(), 0);
+    }
+
+    void passwordSignInGivesTokensTheClientReads()
+    {
+        const Answer refused = call("POST", u"/api/auth/login"_qs, "{\"username\":\"buyer\",\"password\":\"guess\"}");
+        QCOMPARE(refused.status, 401);
+        QVERIFY(isErrorResponse(refused.json()));
+
+        const Json result = signIn("buyer");
+        QCOMPARE(result["success"].get<bool>(), true);
+        const QString token = text(result, "token");
+        const Json claims = claimsOf(token);
+        QVERIFY(claims.is_object());
+        const qint64 userId = result["userId"].get<qint64>();
+        QCOMPARE(claims["sub"].get<std::string>(), std::to_string(userId));
+        QCOMPARE(claims["userId"].get<qint64>(), userId);
+        QCOMPARE(claims["role"].get<std::string>(), std::string("USER"));
+        QCOMPARE(claims["exp"].get<qint64>(), m_now + 600);
+        QCOMPARE(text(result["userInfo"], "username"), u"buyer"_qs);
+
+        const Answer me = call("GET", u"/api/auth/me"_qs, {}, token);
+        QCOMPARE(me.status, 200);
+        QCOMPARE(text(me.json(), "username"), u"buyer"_qs);
+        QCOMPARE(
+            call("GET", u"/api/notifications/list?page=1&size=10"_qs, {}, token).json()["totalElements"].get<int>(), 1);
+
+        // The password and the tokens never reach the log.
+        for (const QString &line : std::as_const(m_log)) {
+            QVERIFY2(!line.contains(kPassword), qPrintable(line));
+            QVERIFY2(!line.contains(token), qPrintable(line));
+        }
+    }
+
+    void missingForgedOrExpiredTokensGet401_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("missing") << u"missing"_qs;
+        QTest::newRow("forged signature") << u"forged"_qs;
+        QTest::newRow("expired") << u"expired"_qs;
+        QTest::newRow("signed out") << u"signed out"_qs;
+        QTest::newRow("refresh token used as access") << u"refresh"_qs;
+    }
+
+    void missingForgedOrExpiredTokensGet401()
+    {
+        QFETCH(QString, kind);
+        const Json result = signIn("seller");
+        QString token = text(result, "token");
+        QVERIFY(!token.isEmpty());
+        QCOMPARE(call("GET", u"/api/auth/me"_qs, {}, token).status, 200);
+        if (kind == u"missing")
+            token.clear();
+        else if (kind == u"forged")
+            token[token.size() - 2] = token[token.size() - 2] == u'A' ? u'B' : u'A';
+        else if (kind == u"expired")
+            m_now += 601;
+        else if (kind == u"signed out")
+            QCOMPARE(call("POST", u"/api/auth/logout"_qs, {}, token).status, 200);
+        else
+            token = text(result, "refreshToken");
+        const Answer answer = call("GET", u"/api/auth/me"_qs, {}, token);
+        QCOMPARE(answer.status, 401);
+        QVERIFY(isErrorResponse(answer.json()));
+    }
+
+    void refreshRenewsWithinTheSession()
+    {
+        const Json result = signIn("rider");
+        m_now += 601; // the access token is over, the session is not
+        const Answer renewed =
+            call("POST", u"/api/auth/refresh-token"_qs, {}, {}, text(result, "refreshToken").toLatin1());
+        QCOMPARE(renewed.status, 200);
+        const QString token = text(renewed.json(), "token");
+        QCOMPARE(call("GET", u"/api/auth/me"_qs, {}, token).status, 200);
+        QCOMPARE(claimsOf(token)["role"].get<std::string>(), std::string("DELIVERYER"));
+
+        m_now += 3600; // past the session's end: nothing renews it
+        QCOMPARE(
+            call("POST", u"/api/auth/refresh-token"_qs, {}, {}, text(renewed.json(), "refreshToken").toLatin1()).status,
+            401);
+        QCOMPARE(call("POST", u"/api/auth/refresh-token"_qs, {}, {}, "not-a-token").status, 401);
+    }
+
+    void emailCodeSignsInOnce()
+    {
+        QCOMPARE(call("POST", u"/api/auth/email-login/send-code"_qs, "{\"email\":\"Admin@Example.com\"}").status, 200);
+        QString code;
+        for (const QString &line : std::as_const(m_log)) {
+            if (line.contains(u"code for admin@example.com: "_qs))
+                code = line.section(u": "_qs, -1);
+        }
+        QCOMPARE(code.size(), 6);
+        const auto verifyBody = [](const QByteArray &given) {
+            return QByteArray("{\"email\":\"admin@example.com\",\"verificationCode\":\"") + given + "\"}";
+        };
+        const Answer refused =
+            call("POST", u"/api/auth/email-login/verify"_qs, verifyBody(code == u"000000" ? "111111" : "000000"));
+        QCOMPARE(refused.status, 401);
+        const QByteArray body = verifyBody(code.toLatin1());
+        const Answer first = call("POST", u"/api/auth/email-login/verify"_qs, body);
+        QCOMPARE(first.status, 200);
+        QCOMPARE(claimsOf(text(first.json(), "token"))["role"].get<std::string>(), std::string("ADMIN"));
+        QCOMPARE(call("POST", u"/api/auth/email-login/verify"_qs, body).status, 401);
+        // An unknown address gets the same answer and no code.
+        const int lines = m_log.size();
+        QCOMPARE(call("POST", u"/api/auth/email-login/send-code"_qs, "{\"email\":\"nobody@example.com\"}").status, 200);
+        for (int i = lines; i < m_log.size(); ++i)
+            QVERIFY(!m_log[i].contains(u"code for"_qs));
+    }
+
+    void eventStreamDeliversTheUsersEvents()
+    {
+        const Json result = signIn("buyer");
+        const QString token = text(result, "token");
+        const QString userId = QString::number(result["userId"].get<qint64>());
+
+        QCOMPARE(call("GET", u"/api/sse/connect/user_999_dev"_qs, {}, token).status, 403);
+        QCOMPARE(call("GET", u"/api/sse/connect/user_"_qs + userId + u"_dev"_qs).status, 401);
+
+        QNetworkRequest request(QUrl(m_sandbox->origin() + u"/api/sse/connect/user_"_qs + userId + u"_desk-1"_qs));
+        request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+        request.setTransferTimeout(0);
+        QPointer<QNetworkReply> stream = m_nam.get(request);
+        QByteArray received;
+        connect(stream, &QNetworkReply::readyRead, this, [&] { received += stream->readAll(); });
+        // The sign-in's own notice waited for the stream.
+        QTRY_VERIFY(received.contains("event: USER_LOGIN\n"));
+        QCOMPARE(stream->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+        QCOMPARE(m_sandbox->openStreamCount(), 1);
+
+        Json data = Json::object();
+        data["orderId"] = "o-7";
+        m_sandbox->pushEvent(result["userId"].get<qint64>(), u"ORDER_SHIPPED"_qs, data);
+        QTRY_VERIFY(received.contains("event: ORDER_SHIPPED\n"));
+        const QByteArray orderField = "\"orderId\":\"o-7\"";
+        QVERIFY(received.contains(orderField));
+
+        // Signing out ends the session's stream.
+        QCOMPARE(call("POST", u"/api/auth/logout"_qs, {}, token).status, 200);
+        QTRY_VERIFY(stream->isFinished());
+        QTRY_COMPARE(m_sandbox->openStreamCount(), 0);
+        stream->deleteLater();
+    }
+
+    void searchPagesProductsWithImagesOnTheSandbox()
+    {
+        const Answer answer = call("POST", u"/api/products/search"_qs, "{\"page\":1,\"size\":24}");
+        QCOMPARE(answer.status, 200);
+        const Json page = answer.json();
+        const Json &content = page["content"];
+        QVERIFY(content.is_array() && !content.empty());
+        QVERIFY(content.size() <= 24);
+        QCOMPARE(page["first"].get<bool>(), true);
+        const std::string origin = m_sandbox->origin().toStdString();
+        QString firstImage;
+        for (const Json &product : content) {
+            QCOMPARE(product["status"].get<std::string>(), std::string("ON_SALE"));
+            for (const Json &url : product["imageUrls"]) {
+                QVERIFY(url.get<std::string>().starts_with(origin + "/images/products/"));
+                if (firstImage.isEmpty())
+                    firstImage = QString::fromStdString(url.get<std::string>()).mid(m_sandbox->origin().size());
+            }
+            QVERIFY(product["imageUrlsJson"].get<std::string>().find(origin) != std::string::npos);
+        }
+        const Answer picture = call("GET", firstImage);
+        QCOMPARE(picture.status, 200);
+        QCOMPARE(picture.contentType, QByteArray("image/png"));
+        QVERIFY(!QImage::fromData(picture.body, "PNG").isNull());
+
+        // A keyword narrows the answer to products that mention it.
+        const std::string title = content[0]["title"].get<std::string>();
+        const QByteArray word = QString::fromStdString(title).section(u' ', 0, 0).toUtf8();
+        const Json narrowed = call("POST", u"/api/products/search"_qs, "{\"keyword\":\"" + word + "\"}").json();
+        QVERIFY(narrowed["totalElements"].get<int>() >= 1);
+        QVERIFY(narrowed["totalElements"].get<int>() <= page["totalElements"].get<int>());
+    }
+
+    // A restart is the reset: the tokens of the earlier run open nothing.
+    void nothingSurvivesARestart()
+    {
+        const QString token = text(signIn("buyer"), "token");
+        QCOMPARE(call("GET", u"/api/auth/me"_qs, {}, token).status, 200);
+        m_sandbox = makeSandbox();
+        QVERIFY(m_sandbox);
+        QCOMPARE(call("GET", u"/api/auth/me"_qs, {}, token).status, 401);
+        QVERIFY(!text(signIn("buyer"), "token").isEmpty());
+    }
+};
+
+QTEST_MAIN(SandboxServerTest)
+#include "tst_sandbox_server.moc"

@@ -1,0 +1,749 @@
+#include "sandbox_marketplace.h"
+
+#include "sandbox_images.h"
+
+#include "porlu/api/json_parse.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QUrlQuery>
+
+#include <algorithm>
+
+namespace porlu::sandbox {
+
+namespace {
+
+using api::Json;
+using http::HttpReply;
+using http::HttpRequest;
+
+constexpr int kMaxQueuedEvents = 50;
+constexpr qint64 kEmailCodeLifetimeSecs = 600;
+const QByteArray kApiPrefix = "/api";
+
+HttpReply jsonReply(const Json &body, int status = 200)
+{
+    HttpReply reply;
+    reply.status = status;
+    reply.body = QByteArray::fromStdString(api::dumpJson(body));
+    return reply;
+}
+
+// The server's error record: a code, a message for people and optional details.
+HttpReply errorReply(int status, const char *code, const QString &message)
+{
+    Json body = Json::object();
+    body["code"] = code;
+    body["message"] = message.toStdString();
+    body["details"] = nullptr;
+    return jsonReply(body, status);
+}
+
+HttpReply unauthorized()
+{
+    return errorReply(401, "UNAUTHORIZED",
+                      QStringLiteral("Sign-in required: the token is missing, unknown or expired"));
+}
+
+QString textOf(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
+}
+
+std::optional<qint64> integerOf(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_number_integer())
+        return std::nullopt;
+    return it->get<qint64>();
+}
+
+double numberOf(const Json &object, const char *key)
+{
+    const auto it = object.find(key);
+    return it != object.end() && it->is_number() ? it->get<double>() : 0.0;
+}
+
+std::string isoTime(qint64 secs)
+{
+    return QDateTime::fromSecsSinceEpoch(secs, Qt::UTC).toString(Qt::ISODate).toStdString();
+}
+
+QString randomHex(int bytes)
+{
+    QByteArray raw(bytes, Qt::Uninitialized);
+    QRandomGenerator::system()->generate(raw.begin(), raw.end());
+    return QString::fromLatin1(raw.toHex());
+}
+
+// Comparison that takes as long for a near miss as for a far one.
+bool sameSecret(const QString &a, const QString &b)
+{
+    const QByteArray x = a.toUtf8();
+    const QByteArray y = b.toUtf8();
+    int difference = x.size() ^ y.size();
+    for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i)
+        difference |= (i < x.size() ? x[i] : 0) ^ (i < y.size() ? y[i] : 0);
+    return difference == 0;
+}
+
+std::optional<Json> readSeedFile(const QString &path, QString *error)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        *error = QStringLiteral("cannot read %1").arg(path);
+        return std::nullopt;
+    }
+    std::optional<Json> value = api::tryParseJson(file.readAll());
+    if (!value || !value->is_array()) {
+        *error = QStringLiteral("%1 is not a JSON array").arg(path);
+        return std::nullopt;
+    }
+    return value;
+}
+
+} // namespace
+
+SandboxMarketplace::SandboxMarketplace(SandboxOptions options, QObject *parent)
+    : QObject(parent)
+    , m_options(std::move(options))
+    , m_http([this](const HttpRequest &request) { return handle(request); })
+{
+    connect(&m_http, &http::HttpServer::streamOpened, this, &SandboxMarketplace::streamOpened);
+    connect(&m_http, &http::HttpServer::streamClosed, this, &SandboxMarketplace::streamClosed);
+    connect(&m_heartbeat, &QTimer::timeout, this, &SandboxMarketplace::heartbeat);
+}
+
+SandboxMarketplace::~SandboxMarketplace() = default;
+
+bool SandboxMarketplace::loadSeed(QString *error)
+{
+    QString ignored;
+    QString &reason = error ? *error : ignored;
+    const auto accounts = readSeedFile(m_options.seedDir + QStringLiteral("/accounts.json"), &reason);
+    const auto stores =
+        accounts ? readSeedFile(m_options.seedDir + QStringLiteral("/stores.json"), &reason) : std::nullopt;
+    const auto products =
+        stores ? readSeedFile(m_options.seedDir + QStringLiteral("/products.json"), &reason) : std::nullopt;
+    if (!products)
+        return false;
+
+    m_accounts.clear();
+    for (const Json &user : *accounts) {
+        Account account;
+        const std::optional<qint64> id = user.is_object() ? integerOf(user, "id") : std::nullopt;
+        account.username = user.is_object() ? textOf(user, "username") : QString();
+        if (!id || account.username.isEmpty()) {
+            reason = QStringLiteral("an account without id or username");
+            return false;
+        }
+        account.id = *id;
+        account.email = textOf(user, "email");
+        account.role = textOf(user, "role");
+        account.user = user;
+        m_accounts[account.id] = std::move(account);
+    }
+
+    m_imageCaptions.clear();
+    for (const Json &store : *stores) {
+        if (!store.is_object())
+            continue;
+        const QString name = textOf(store, "name");
+        for (const char *key : {"logoUrl", "coverImageUrl"}) {
+            const QString url = textOf(store, key);
+            if (url.startsWith(u"/images/"))
+                m_imageCaptions.insert(url, name);
+        }
+    }
+    m_products = Json::array();
+    for (const Json &product : *products) {
+        if (!product.is_object() || !integerOf(product, "id")) {
+            reason = QStringLiteral("a product without id");
+            return false;
+        }
+        const auto urls = product.find("imageUrls");
+        if (urls != product.end() && urls->is_array()) {
+            for (const Json &url : *urls) {
+                if (url.is_string() && url.get<std::string>().starts_with("/images/"))
+                    m_imageCaptions.insert(QString::fromStdString(url.get<std::string>()), textOf(product, "title"));
+            }
+        }
+        m_products.push_back(product);
+    }
+
+    // Every account starts with one unread welcome notice.
+    m_notifications.clear();
+    qint64 notificationId = 1;
+    const std::string created = isoTime(now());
+    for (const auto &[id, account] : m_accounts) {
+        Json notice = Json::object();
+        notice["id"] = notificationId++;
+        notice["userId"] = id;
+        notice["title"] = "歡迎來到 Porlu Market";
+        notice["content"] = "This is the sandbox marketplace: everything here is made up and resets at every start.";
+        notice["type"] = "SYSTEM";
+        notice["status"] = "UNREAD";
+        notice["isRead"] = false;
+        notice["isSystemNotification"] = true;
+        notice["isUrgent"] = false;
+        notice["createdAt"] = created;
+        m_notifications[id] = Json::array({notice});
+    }
+    return true;
+}
+
+bool SandboxMarketplace::listen(quint16 port)
+{
+    if (!m_http.listen(QHostAddress::LocalHost, port))
+        return false;
+    if (m_options.heartbeatIntervalMs > 0)
+        m_heartbeat.start(m_options.heartbeatIntervalMs);
+    return true;
+}
+
+quint16 SandboxMarketplace::port() const
+{
+    return m_http.serverPort();
+}
+
+QString SandboxMarketplace::origin() const
+{
+    return QStringLiteral("http://127.0.0.1:%1").arg(port());
+}
+
+QStringList SandboxMarketplace::accountNames() const
+{
+    QStringList names;
+    for (const auto &entry : m_accounts)
+        names << entry.second.username;
+    return names;
+}
+
+HttpReply SandboxMarketplace::handle(const HttpRequest &request)
+{
+    // Method, path and status only: queries and bodies can carry addresses, codes and passwords.
+    const QString line = QString::fromLatin1(request.method + ' ' + request.path);
+    try {
+        HttpReply reply = route(request, request.path);
+        Q_EMIT logLine(line + QStringLiteral(" -> %1").arg(reply.status));
+        return reply;
+    } catch (const std::exception &e) {
+        Q_EMIT logLine(line + QStringLiteral(" -> 500 (%1)").arg(QString::fromUtf8(e.what())));
+    } catch (...) {
+        Q_EMIT logLine(line + QStringLiteral(" -> 500"));
+    }
+    return errorReply(500, "INTERNAL_ERROR", QStringLiteral("The sandbox could not answer this request"));
+}
+
+HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray &fullPath)
+{
+    if (fullPath.startsWith("/images/"))
+        return request.method == "GET" ? image(fullPath)
+                                       : errorReply(404, "NOT_FOUND", QStringLiteral("No such image"));
+    if (!fullPath.startsWith(kApiPrefix + '/'))
+        return errorReply(404, "NOT_FOUND", QStringLiteral("No such endpoint"));
+    const QByteArray path = fullPath.mid(kApiPrefix.size());
+    const QByteArray &method = request.method;
+
+    using Handler = HttpReply (SandboxMarketplace::*)(const HttpRequest &);
+    struct Route {
+        const char *method;
+        const char *path;
+        Handler handler;
+    };
+    static const Route routes[] = {
+        {"POST", "/auth/login", &SandboxMarketplace::login},
+        {"POST", "/auth/email-login/send-code", &SandboxMarketplace::sendEmailCode},
+        {"POST", "/auth/email-login/verify", &SandboxMarketplace::verifyEmailCode},
+        {"POST", "/auth/refresh-token", &SandboxMarketplace::refreshToken},
+        {"POST", "/auth/logout", &SandboxMarketplace::logout},
+        {"GET", "/auth/me", &SandboxMarketplace::currentUser},
+        {"GET", "/notifications/list", &SandboxMarketplace::notifications},
+        {"POST", "/products/search", &SandboxMarketplace::searchProducts},
+    };
+    for (const Route &entry : routes) {
+        if (path == entry.path && method == entry.method)
+            return (this->*entry.handler)(request);
+    }
+    if (path == "/auth/login-methods" && method == "GET")
+        return loginMethods();
+    static const QByteArray streamPrefix = "/sse/connect/";
+    if (path.startsWith(streamPrefix) && method == "GET")
+        return connectStream(request, path.mid(streamPrefix.size()));
+    return errorReply(404, "NOT_FOUND",
+                      QStringLiteral("No endpoint %1 %2").arg(QString::fromLatin1(method), QString::fromLatin1(path)));
+}
+
+HttpReply SandboxMarketplace::loginMethods()
+{
+    // Only the password and e-mail code roads exist here; the external ones need the real services.
+    Json body = Json::object();
+    body["success"] = true;
+    body["message"] = "OK";
+    body["data"] = Json::array();
+    return jsonReply(body);
+}
+
+namespace {
+
+std::optional<Json> objectBody(const HttpRequest &request)
+{
+    std::optional<Json> body = api::tryParseJson(request.body);
+    if (!body || !body->is_object())
+        return std::nullopt;
+    return body;
+}
+
+HttpReply badBody()
+{
+    return errorReply(400, "BAD_REQUEST", QStringLiteral("The request body is not the expected JSON object"));
+}
+
+} // namespace
+
+HttpReply SandboxMarketplace::login(const HttpRequest &request)
+{
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    const QString name = textOf(*body, "username").trimmed();
+    const QString email = textOf(*body, "email").trimmed();
+    const QString password = textOf(*body, "password");
+    if ((name.isEmpty() && email.isEmpty()) || password.isEmpty())
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("A username or e-mail and a password are needed"));
+    const Account *found = nullptr;
+    for (const auto &entry : m_accounts) {
+        const Account &candidate = entry.second;
+        if ((!name.isEmpty() && candidate.username.compare(name, Qt::CaseInsensitive) == 0)
+            || (!email.isEmpty() && candidate.email.compare(email, Qt::CaseInsensitive) == 0)) {
+            found = &candidate;
+            break;
+        }
+    }
+    if (!found || !sameSecret(password, m_options.password)) {
+        Q_EMIT logLine(QStringLiteral("  sign-in refused"));
+        return errorReply(401, "INVALID_CREDENTIALS", QStringLiteral("Invalid username or password"));
+    }
+    return signedIn(*found);
+}
+
+HttpReply SandboxMarketplace::sendEmailCode(const HttpRequest &request)
+{
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    const QString email = textOf(*body, "email").trimmed().toLower();
+    if (email.isEmpty() || !email.contains(u'@'))
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("An e-mail address is needed"));
+    const bool known = std::any_of(m_accounts.begin(), m_accounts.end(), [&email](const auto &entry) {
+        return entry.second.email.compare(email, Qt::CaseInsensitive) == 0;
+    });
+    if (known) {
+        const QString code = QStringLiteral("%1").arg(QRandomGenerator::system()->bounded(1000000), 6, 10, QChar(u'0'));
+        m_emailCodes.insert(email, {code, now() + kEmailCodeLifetimeSecs});
+        // The sandbox sends no mail: its log is the mailbox.
+        Q_EMIT logLine(QStringLiteral("  e-mail sign-in code for %1: %2").arg(email, code));
+    } else {
+        Q_EMIT logLine(QStringLiteral("  no account has that e-mail address; no code made"));
+    }
+    // The same answer either way, so the road does not tell which addresses have accounts.
+    Json answer = Json::object();
+    answer["success"] = true;
+    answer["message"] = "Verification code sent";
+    answer["remainingSeconds"] = kEmailCodeLifetimeSecs;
+    return jsonReply(answer);
+}
+
+HttpReply SandboxMarketplace::verifyEmailCode(const HttpRequest &request)
+{
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    const QString email = textOf(*body, "email").trimmed().toLower();
+    const QString code = textOf(*body, "verificationCode").trimmed();
+    if (email.isEmpty() || code.isEmpty())
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("An e-mail address and a code are needed"));
+    const auto pending = m_emailCodes.constFind(email);
+    const bool valid =
+        pending != m_emailCodes.constEnd() && pending->expiresAt > now() && sameSecret(code, pending->code);
+    if (!valid)
+        return errorReply(401, "INVALID_CODE", QStringLiteral("Invalid or expired verification code"));
+    m_emailCodes.remove(email); // one use only
+    for (const auto &entry : m_accounts) {
+        if (entry.second.email.compare(email, Qt::CaseInsensitive) == 0)
+            return signedIn(entry.second);
+    }
+    return errorReply(401, "INVALID_CODE", QStringLiteral("Invalid or expired verification code"));
+}
+
+HttpReply SandboxMarketplace::refreshToken(const HttpRequest &request)
+{
+    QByteArray token = request.header("Authorization").trimmed();
+    if (token.startsWith("Bearer "))
+        token = token.mid(7).trimmed();
+    const std::optional<TokenClaims> claims = m_signer.verify(QString::fromLatin1(token), now());
+    if (!claims || claims->kind != u"refresh" || !sessionLive(*claims))
+        return unauthorized();
+    const Account *owner = account(claims->userId);
+    if (!owner)
+        return unauthorized();
+    const qint64 issued = now();
+    const qint64 ends = m_sessions.value(claims->session).endsAt;
+    TokenClaims access{owner->id,       owner->role,
+                       claims->session, QStringLiteral("access"),
+                       issued,          std::min(ends, issued + m_options.accessTokenLifetimeSecs)};
+    TokenClaims renewal = access;
+    renewal.kind = QStringLiteral("refresh");
+    renewal.expiresAt = ends;
+    Json result = Json::object();
+    result["success"] = true;
+    result["message"] = "Token refreshed";
+    result["token"] = m_signer.issue(access).toStdString();
+    result["refreshToken"] = m_signer.issue(renewal).toStdString();
+    result["tokenIssuedAt"] = isoTime(issued);
+    result["tokenExpiration"] = isoTime(access.expiresAt);
+    result["refreshTokenExpiration"] = isoTime(renewal.expiresAt);
+    result["userId"] = owner->id;
+    result["username"] = owner->username.toStdString();
+    result["userInfo"] = withOrigin(owner->user);
+    return jsonReply(result);
+}
+
+HttpReply SandboxMarketplace::logout(const HttpRequest &request)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    if (!claims)
+        return unauthorized();
+    m_sessions.remove(claims->session);
+    // The session's streams end with it, as its token no longer opens anything.
+    QList<int> ending;
+    for (const auto &[id, owner] : m_streams) {
+        if (owner.second == claims->session)
+            ending << id;
+    }
+    for (int id : std::as_const(ending))
+        m_http.closeStream(id);
+    Json body = Json::object();
+    body["success"] = true;
+    body["message"] = "Signed out";
+    return jsonReply(body);
+}
+
+HttpReply SandboxMarketplace::currentUser(const HttpRequest &request)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    const Account *owner = claims ? account(claims->userId) : nullptr;
+    if (!owner)
+        return unauthorized();
+    Json user = withOrigin(owner->user);
+    user["queryTime"] = isoTime(now());
+    return jsonReply(user);
+}
+
+HttpReply SandboxMarketplace::notifications(const HttpRequest &request)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    if (!claims || !account(claims->userId))
+        return unauthorized();
+    const QUrlQuery query(QString::fromLatin1(request.query));
+    bool ok = false;
+    const qint64 size = std::clamp<qint64>(query.queryItemValue(QStringLiteral("size")).toLongLong(&ok), 1, 100);
+    const Json &all = m_notifications[claims->userId];
+    Json page = Json::object();
+    Json content = Json::array();
+    for (std::size_t i = 0; i < all.size() && static_cast<qint64>(i) < (ok ? size : 20); ++i)
+        content.push_back(all[i]);
+    page["content"] = content;
+    page["totalElements"] = all.size();
+    page["totalPages"] = all.empty() ? 0 : 1;
+    page["size"] = ok ? size : 20;
+    page["number"] = 0;
+    page["first"] = true;
+    page["last"] = true;
+    page["numberOfElements"] = content.size();
+    page["empty"] = content.empty();
+    return jsonReply(page);
+}
+
+HttpReply SandboxMarketplace::searchProducts(const HttpRequest &request)
+{
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    const Json &param = *body;
+    // Pages count from 1; anything else asks for the first.
+    const qint64 page = std::max<qint64>(1, integerOf(param, "page").value_or(1));
+    const qint64 size = std::clamp<qint64>(integerOf(param, "size").value_or(20), 1, 100);
+    const QString keyword = textOf(param, "keyword").trimmed();
+    const QString category = textOf(param, "category");
+    const QString status = textOf(param, "status").isEmpty() ? QStringLiteral("ON_SALE") : textOf(param, "status");
+    const std::optional<qint64> sellerId = integerOf(param, "sellerId");
+    const bool inStockOnly = param.contains("inStock") && param["inStock"].is_boolean() && param["inStock"].get<bool>();
+
+    std::vector<const Json *> matches;
+    for (const Json &product : m_products) {
+        if (textOf(product, "status") != status)
+            continue;
+        if (!category.isEmpty() && textOf(product, "category") != category)
+            continue;
+        if (sellerId && integerOf(product, "sellerId") != sellerId)
+            continue;
+        if (inStockOnly && integerOf(product, "stock").value_or(0) <= 0)
+            continue;
+        if (!keyword.isEmpty()) {
+            const QString haystack = textOf(product, "title") + u' ' + textOf(product, "description") + u' '
+                                     + textOf(product, "tags") + u' ' + textOf(product, "brand");
+            if (!haystack.contains(keyword, Qt::CaseInsensitive))
+                continue;
+        }
+        matches.push_back(&product);
+    }
+    const QString sortBy = textOf(param, "sortBy");
+    const bool ascending = textOf(param, "sortDirection").compare(u"asc", Qt::CaseInsensitive) == 0;
+    const auto key = [&sortBy](const Json *product) -> double {
+        if (sortBy == u"price")
+            return numberOf(*product, "price");
+        if (sortBy == u"salesCount")
+            return numberOf(*product, "salesCount");
+        if (sortBy == u"rating")
+            return numberOf(*product, "rating");
+        return QDateTime::fromString(textOf(*product, "createdAt"), Qt::ISODate).toSecsSinceEpoch();
+    };
+    std::stable_sort(matches.begin(), matches.end(),
+                     [&](const Json *a, const Json *b) { return ascending ? key(a) < key(b) : key(a) > key(b); });
+
+    const qint64 total = static_cast<qint64>(matches.size());
+    const qint64 totalPages = (total + size - 1) / size;
+    const bool viewerSignedIn = bearer(request).has_value();
+    Json content = Json::array();
+    for (qint64 i = (page - 1) * size; i < std::min(total, page * size); ++i) {
+        Json product = withOrigin(*matches[static_cast<std::size_t>(i)]);
+        product["viewerLoggedIn"] = viewerSignedIn;
+        content.push_back(std::move(product));
+    }
+    Json result = Json::object();
+    result["numberOfElements"] = content.size();
+    result["content"] = std::move(content);
+    result["totalElements"] = total;
+    result["totalPages"] = totalPages;
+    result["size"] = size;
+    result["number"] = page - 1;
+    result["first"] = page == 1;
+    result["last"] = page >= totalPages;
+    result["empty"] = result["numberOfElements"] == 0;
+    return jsonReply(result);
+}
+
+HttpReply SandboxMarketplace::connectStream(const HttpRequest &request, const QByteArray &clientId)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    if (!claims || !account(claims->userId))
+        return unauthorized();
+    static const QRegularExpression pattern(QStringLiteral("^user_([0-9]+)_[A-Za-z0-9_-]+$"));
+    const QRegularExpressionMatch match = pattern.match(QString::fromLatin1(clientId));
+    if (!match.hasMatch())
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("The client id is not user_<id>_<device>"));
+    if (match.captured(1).toLongLong() != claims->userId)
+        return errorReply(403, "FORBIDDEN", QStringLiteral("The stream belongs to another user"));
+    HttpReply reply;
+    reply.holdOpen = true;
+    reply.contentType = "text/event-stream";
+    return reply;
+}
+
+HttpReply SandboxMarketplace::image(const QByteArray &path)
+{
+    static const QRegularExpression pattern(QStringLiteral("^/images/(products|stores)/[A-Za-z0-9-]+\\.png$"));
+    const QString name = QString::fromLatin1(path);
+    if (!pattern.match(name).hasMatch() || !m_imageCaptions.contains(name))
+        return errorReply(404, "NOT_FOUND", QStringLiteral("No such image"));
+    auto drawn = m_images.constFind(name);
+    if (drawn == m_images.constEnd()) {
+        const bool cover = name.endsWith(u"-cover.png");
+        const bool logo = name.endsWith(u"-logo.png");
+        const int width = cover ? 1200 : logo ? 256 : 600;
+        const int height = cover ? 400 : logo ? 256 : 600;
+        drawn = m_images.insert(name, drawSeedImage(name, m_imageCaptions.value(name), width, height));
+    }
+    HttpReply reply;
+    reply.body = *drawn;
+    reply.contentType = "image/png";
+    reply.headers.append({QByteArray("Cache-Control"), QByteArray("public, max-age=86400")});
+    return reply;
+}
+
+std::optional<TokenClaims> SandboxMarketplace::bearer(const HttpRequest &request) const
+{
+    const QByteArray header = request.header("Authorization").trimmed();
+    if (!header.startsWith("Bearer "))
+        return std::nullopt;
+    std::optional<TokenClaims> claims = m_signer.verify(QString::fromLatin1(header.mid(7).trimmed()), now());
+    if (!claims || claims->kind != u"access" || !sessionLive(*claims))
+        return std::nullopt;
+    return claims;
+}
+
+bool SandboxMarketplace::sessionLive(const TokenClaims &claims) const
+{
+    const auto session = m_sessions.constFind(claims.session);
+    return session != m_sessions.constEnd() && session->userId == claims.userId && session->endsAt > now();
+}
+
+const SandboxMarketplace::Account *SandboxMarketplace::account(qint64 id) const
+{
+    const auto it = m_accounts.find(id);
+    return it == m_accounts.end() ? nullptr : &it->second;
+}
+
+HttpReply SandboxMarketplace::signedIn(const Account &owner)
+{
+    const QString session = randomHex(16);
+    const qint64 issued = now();
+    const qint64 ends = issued + m_options.sessionLifetimeSecs;
+    m_sessions.insert(session, {owner.id, ends});
+    const TokenClaims access{owner.id, owner.role,
+                             session,  QStringLiteral("access"),
+                             issued,   std::min(ends, issued + m_options.accessTokenLifetimeSecs)};
+    TokenClaims refresh = access;
+    refresh.kind = QStringLiteral("refresh");
+    refresh.expiresAt = ends;
+
+    Json result = Json::object();
+    result["success"] = true;
+    result["message"] = "Login successful";
+    result["token"] = m_signer.issue(access).toStdString();
+    result["refreshToken"] = m_signer.issue(refresh).toStdString();
+    result["tokenIssuedAt"] = isoTime(issued);
+    result["tokenExpiration"] = isoTime(access.expiresAt);
+    result["refreshTokenExpiration"] = isoTime(refresh.expiresAt);
+    result["userId"] = owner.id;
+    result["username"] = owner.username.toStdString();
+    if (owner.user.contains("defaultHomePage"))
+        result["defaultHomePage"] = owner.user["defaultHomePage"];
+    result["userInfo"] = withOrigin(owner.user);
+    Q_EMIT logLine(QStringLiteral("  %1 signed in").arg(owner.username));
+
+    Json event = Json::object();
+    event["userId"] = owner.id;
+    event["username"] = owner.username.toStdString();
+    event["message"] = "New sign-in to your account";
+    event["timestamp"] = isoTime(issued);
+    pushEvent(owner.id, QStringLiteral("USER_LOGIN"), std::move(event));
+    return jsonReply(result);
+}
+
+// Image paths of the seed ("/images/...") become addresses on this server, also inside JSON texts.
+Json SandboxMarketplace::withOrigin(Json value) const
+{
+    const std::string prefix = origin().toStdString();
+    std::vector<Json *> pending{&value};
+    while (!pending.empty()) {
+        Json *node = pending.back();
+        pending.pop_back();
+        if (node->is_structured()) {
+            for (Json &child : *node)
+                pending.push_back(&child);
+        } else if (node->is_string()) {
+            std::string &text = node->get_ref<std::string &>();
+            if (text.starts_with("/images/")) {
+                text.insert(0, prefix);
+            } else {
+                for (std::size_t at = text.find("\"/images/"); at != std::string::npos;
+                     at = text.find("\"/images/", at + prefix.size() + 1))
+                    text.insert(at + 1, prefix);
+            }
+        }
+    }
+    return value;
+}
+
+void SandboxMarketplace::pushEvent(qint64 userId, const QString &type, Json data)
+{
+    data["type"] = type.toStdString();
+    data["eventId"] = m_nextEventId++;
+    const QByteArray frame = http::eventFrame(type.toUtf8(), QByteArray::fromStdString(api::dumpJson(data)));
+    const QList<int> streams = streamsOf(userId);
+    for (int id : streams)
+        m_http.pushToStream(id, frame);
+    const bool sent = !streams.isEmpty();
+    if (!sent) {
+        QList<QByteArray> &queue = m_queuedEvents[userId];
+        queue.append(frame);
+        while (queue.size() > kMaxQueuedEvents)
+            queue.removeFirst();
+    }
+    Q_EMIT logLine(QStringLiteral("  event %1 for user %2 %3")
+                       .arg(type)
+                       .arg(userId)
+                       .arg(sent ? QStringLiteral("sent") : QStringLiteral("queued")));
+}
+
+int SandboxMarketplace::openStreamCount() const
+{
+    return static_cast<int>(m_streams.size());
+}
+
+void SandboxMarketplace::streamOpened(int id)
+{
+    const std::optional<TokenClaims> claims = bearer(m_http.streamRequest(id));
+    if (!claims) {
+        m_http.closeStream(id);
+        return;
+    }
+    m_streams[id] = {claims->userId, claims->session};
+    Q_EMIT logLine(QStringLiteral("  event stream %1 open for user %2").arg(id).arg(claims->userId));
+    sendQueued(claims->userId);
+}
+
+void SandboxMarketplace::streamClosed(int id)
+{
+    if (m_streams.erase(id) > 0)
+        Q_EMIT logLine(QStringLiteral("  event stream %1 closed").arg(id));
+}
+
+void SandboxMarketplace::sendQueued(qint64 userId)
+{
+    const QList<QByteArray> queue = m_queuedEvents.contains(userId) ? m_queuedEvents[userId] : QList<QByteArray>();
+    m_queuedEvents.erase(userId);
+    for (const QByteArray &frame : queue) {
+        for (int id : streamsOf(userId))
+            m_http.pushToStream(id, frame);
+    }
+}
+
+void SandboxMarketplace::heartbeat()
+{
+    Json data = Json::object();
+    data["type"] = "HEARTBEAT";
+    data["timestamp"] = isoTime(now());
+    const QByteArray frame = http::eventFrame("HEARTBEAT", QByteArray::fromStdString(api::dumpJson(data)));
+    QList<int> streams;
+    for (const auto &stream : m_streams)
+        streams << stream.first;
+    // A failed write may end a stream while this runs.
+    for (int id : std::as_const(streams)) {
+        if (m_streams.contains(id))
+            m_http.pushToStream(id, frame);
+    }
+}
+
+QList<int> SandboxMarketplace::streamsOf(qint64 userId) const
+{
+    QList<int> ids;
+    for (const auto &[id, owner] : m_streams) {
+        if (owner.first == userId)
+            ids << id;
+    }
+    return ids;
+}
+
+qint64 SandboxMarketplace::now() const
+{
+    return m_options.now ? m_options.now() : QDateTime::currentSecsSinceEpoch();
+}
+
+} // namespace porlu::sandbox

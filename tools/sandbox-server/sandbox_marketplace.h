@@ -1,0 +1,116 @@
+#pragma once
+
+#include "sandbox_tokens.h"
+
+#include "porlu/api/json.h"
+#include "porlu/http/http_server.h"
+
+#include <QHash>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+#include <map>
+#include <optional>
+
+namespace porlu::sandbox {
+
+struct SandboxOptions {
+    QString password; // the one password of every seeded account
+    qint64 accessTokenLifetimeSecs = 3600;
+    // A sign-in's session, and so every refresh token of it, ends this long after the sign-in.
+    qint64 sessionLifetimeSecs = 30 * 24 * 3600;
+    int heartbeatIntervalMs = 30000;
+    QString seedDir = QStringLiteral(":/sandbox/seed"); // accounts.json, stores.json, products.json
+    std::function<qint64()> now;                        // seconds since the epoch; the system clock when empty
+};
+
+// The sandbox marketplace: the REST API under "/api" and the event stream, answered from memory and
+// built from the seed at every start, so a restart is the reset. It binds to loopback only.
+class SandboxMarketplace : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit SandboxMarketplace(SandboxOptions options, QObject *parent = nullptr);
+    ~SandboxMarketplace() override;
+
+    // Reads the seed; false with the reason when a file is missing or not what it should be.
+    bool loadSeed(QString *error);
+    // Port 0 lets the system choose.
+    bool listen(quint16 port);
+    quint16 port() const;
+    QString origin() const; // "http://127.0.0.1:<port>"
+
+    QStringList accountNames() const;
+    http::HttpReply handle(const http::HttpRequest &request);
+    // Queues an event for the user's event streams; it is sent at once to those already open.
+    void pushEvent(qint64 userId, const QString &type, api::Json data);
+    int openStreamCount() const;
+
+Q_SIGNALS:
+    // One line for the log: method and path, or what the sandbox did. Never a token or a password.
+    void logLine(const QString &line);
+
+private:
+    struct Account {
+        qint64 id = 0;
+        QString username;
+        QString email;
+        QString role;
+        api::Json user; // the UserInfo record as the seed gives it
+    };
+    struct Session {
+        qint64 userId = 0;
+        qint64 endsAt = 0;
+    };
+    struct PendingCode {
+        QString code;
+        qint64 expiresAt = 0;
+    };
+
+    using Reply = http::HttpReply;
+
+    Reply route(const http::HttpRequest &request, const QByteArray &path);
+    Reply loginMethods();
+    Reply login(const http::HttpRequest &request);
+    Reply sendEmailCode(const http::HttpRequest &request);
+    Reply verifyEmailCode(const http::HttpRequest &request);
+    Reply refreshToken(const http::HttpRequest &request);
+    Reply logout(const http::HttpRequest &request);
+    Reply currentUser(const http::HttpRequest &request);
+    Reply notifications(const http::HttpRequest &request);
+    Reply searchProducts(const http::HttpRequest &request);
+    Reply connectStream(const http::HttpRequest &request, const QByteArray &clientId);
+    Reply image(const QByteArray &path);
+
+    std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
+    bool sessionLive(const TokenClaims &claims) const;
+    const Account *account(qint64 id) const;
+    Reply signedIn(const Account &account);
+    api::Json withOrigin(api::Json value) const;
+    void streamOpened(int id);
+    void streamClosed(int id);
+    void sendQueued(qint64 userId);
+    void heartbeat();
+    QList<int> streamsOf(qint64 userId) const;
+    qint64 now() const;
+
+    SandboxOptions m_options;
+    TokenSigner m_signer;
+    http::HttpServer m_http;
+    QTimer m_heartbeat;
+    std::map<qint64, Account> m_accounts;
+    api::Json m_products = api::Json::array();
+    std::map<qint64, api::Json> m_notifications;         // per user, an array
+    QHash<QString, PendingCode> m_emailCodes;            // by lower-case e-mail
+    QHash<QString, Session> m_sessions;                  // by session id; gone at sign-out
+    std::map<int, std::pair<qint64, QString>> m_streams; // stream id -> user id, session
+    std::map<qint64, QList<QByteArray>> m_queuedEvents;  // per user, frames not sent yet
+    QHash<QString, QByteArray> m_images;                 // drawn PNGs by path
+    QHash<QString, QString> m_imageCaptions;             // image path -> caption
+    qint64 m_nextEventId = 1;
+};
+
+} // namespace porlu::sandbox
