@@ -1,7 +1,7 @@
 // The live events as the program runs them: its own start-up hooks and every real service against the
 // fake server, sign-in through the sign-in page, events pushed by the server on the held-open stream,
 // a dropped stream, and a sign-out followed by another user's sign-in.
-#include "auth_test_support.h"
+#include "program_test_support.h"
 
 #include "core/auth/auth_interfaces.h"
 #include "core/router/router_view.h"
@@ -35,14 +35,6 @@ using porlu::test::runTask;
 
 namespace {
 
-LocatorStores memoryStores()
-{
-    LocatorStores stores;
-    stores.openPreferenceStore = [] { return std::make_unique<MemoryKeyValueStore>(); };
-    stores.openSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
-    return stores;
-}
-
 QByteArray newMessage(qint64 receiverId, const char *sessionId)
 {
     return R"({"messageId":5,"senderId":99,"receiverId":)" + QByteArray::number(receiverId) + R"(,"sessionId":")"
@@ -56,8 +48,7 @@ class LiveProgramTest : public QObject
     Q_OBJECT
 
     porlu::test::FakeMarketplaceServer m_server;
-    std::unique_ptr<AppStartup> m_startup;
-    QPointer<AppWidget> m_window;
+    porlu::test::RunningProgram m_program;
     QString m_device;
 
     QByteArray streamPath(qint64 userId) const
@@ -76,15 +67,8 @@ class LiveProgramTest : public QObject
         stream.contentType = "text/event-stream";
         m_server.on("GET", streamPath(userId), stream);
 
-        QWidget *page = m_window->routerView()->currentPage();
-        if (!qobject_cast<LoginPage *>(page))
+        if (!porlu::test::signInThroughLoginPage(m_program.currentPage(), u"alice"_qs, u"s3cret"_qs))
             return false;
-        QTest::mouseClick(child<QPushButton>(page, "switchToUsernamePasswordLoginButton"), Qt::LeftButton);
-        if (!QTest::qWaitFor([page] { return child<QWidget>(page, "usernamePasswordLoginForm")->isVisible(); }))
-            return false;
-        QTest::keyClicks(child<AppTextField>(page, "usernameField")->lineEdit(), u"alice"_qs);
-        QTest::keyClicks(child<AppTextField>(page, "passwordField")->lineEdit(), u"s3cret"_qs);
-        QTest::mouseClick(child<QPushButton>(page, "loginButton"), Qt::LeftButton);
         if (!QTest::qWaitFor([] { return currentPath() == u"/home"_qs; }, 5000))
             return false;
         // The background start after sign-in runs to its end: stream, unread subscriptions, services.
@@ -110,19 +94,8 @@ private Q_SLOTS:
         m_server.onJson("GET", "/auth/login-methods", R"({"success":true,"data":[]})");
         m_server.onJson("POST", "/auth/logout", "{}");
         m_server.onJson("GET", "/notifications/list", R"({"content":[],"totalElements":0})");
-        ServiceLocator::instance().reset();
-
-        m_startup = std::make_unique<AppStartup>(ServiceLocator::instance(), programStartupHooks());
-        m_startup->installUncaughtErrorHandler();
-        m_startup->setQuitWithoutWindow(false);
-        bool backgroundDone = false;
-        connect(m_startup.get(), &AppStartup::backgroundFinished, this, [&backgroundDone] { backgroundDone = true; });
-        QVERIFY(runTask(m_startup->run(memoryStores)).ok());
-        m_window = m_startup->appWidget();
-        QVERIFY(m_window);
-        m_window->resize(1200, 900);
-        QTRY_VERIFY(qobject_cast<LoginPage *>(m_window->routerView()->currentPage()));
-        QTRY_VERIFY_WITH_TIMEOUT(backgroundDone, AppStartup::kBackgroundDelayMs + 5000);
+        QVERIFY(m_program.start());
+        QTRY_VERIFY(qobject_cast<LoginPage *>(m_program.currentPage()));
         m_device = *runTask(ServiceLocator::instance().get<DeviceIdService>().getDeviceId()).value;
         ServiceLocator::instance().get<SseInitializationCoordinator>().setWaits(30, 30);
         auto &sse = ServiceLocator::instance().get<SseService>();
@@ -132,12 +105,7 @@ private Q_SLOTS:
         sse.setTiming(timing);
     }
 
-    void cleanupTestCase()
-    {
-        delete m_window.data();
-        QTest::qWait(100); // the stream and the sign-out settle before the services go
-        ServiceLocator::instance().reset();
-    }
+    void cleanupTestCase() { m_program.stop(); }
 
     void serverEventsReachHandlersBusAndCounters()
     {
@@ -206,7 +174,7 @@ private Q_SLOTS:
         QVERIFY(runTask(locator.get<IAuthService>().logout()).ok());
         QVERIFY(m_server.waitForStreamClosed(open, 5000));
         QVERIFY(runTask(locator.get<AppRouter>().replaceAll(QList<PageRouteInfo>() << LoginRoute())).ok());
-        QTRY_VERIFY(qobject_cast<LoginPage *>(m_window->routerView()->currentPage()));
+        QTRY_VERIFY(qobject_cast<LoginPage *>(m_program.currentPage()));
 
         QVERIFY(signInAs(43));
         auto &unread = locator.get<ChatUnreadStateManager>();

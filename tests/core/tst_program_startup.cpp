@@ -1,8 +1,8 @@
 // The program as main() brings it up: its own start-up hooks and every real service against the fake
 // server; the sign-in page as the first page, the background start after the first frame, then a
 // password sign-in through that page to the buyer home with the real event stream connected.
-#include "auth_test_support.h"
 #include "porlu/config/app_settings.h"
+#include "program_test_support.h"
 
 #include "core/async/detached_task.h"
 #include "core/error/unified_403_handler.h"
@@ -27,18 +27,6 @@ using porlu::test::child;
 using porlu::test::currentPath;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
-
-namespace {
-
-LocatorStores memoryStores()
-{
-    LocatorStores stores;
-    stores.openPreferenceStore = [] { return std::make_unique<MemoryKeyValueStore>(); };
-    stores.openSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
-    return stores;
-}
-
-} // namespace
 
 class ProgramStartupTest : public QObject
 {
@@ -70,23 +58,11 @@ private Q_SLOTS:
         m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(42, u"USER"_qs));
         m_server.onJson("POST", "/auth/logout", "{}");
         m_server.onJson("GET", "/notifications/list", R"({"content":[],"totalElements":0})");
-        ServiceLocator::instance().reset();
-
-        AppStartup startup(ServiceLocator::instance(), programStartupHooks());
-        startup.installUncaughtErrorHandler();
-        startup.setQuitWithoutWindow(false);
-        bool backgroundDone = false;
-        connect(&startup, &AppStartup::backgroundFinished, this, [&backgroundDone] { backgroundDone = true; });
-        QVERIFY(runTask(startup.run(memoryStores)).ok());
-        AppWidget *window = startup.appWidget();
-        QVERIFY(window);
-        window->resize(1200, 900);
-
         // Signed out, the first page is the sign-in page; the background start follows the first frame.
-        QTRY_VERIFY(qobject_cast<LoginPage *>(window->routerView()->currentPage()));
+        porlu::test::RunningProgram program;
+        QVERIFY(program.start());
+        QTRY_VERIFY(qobject_cast<LoginPage *>(program.currentPage()));
         QCOMPARE(currentPath(), u"/login"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(backgroundDone, AppStartup::kBackgroundDelayMs + 5000);
-        QVERIFY(startup.backgroundStarted());
 
         const QString device = *runTask(ServiceLocator::instance().get<DeviceIdService>().getDeviceId()).value;
         porlu::test::CannedReply stream;
@@ -96,12 +72,7 @@ private Q_SLOTS:
         m_server.on("GET", streamPath, stream);
 
         ServiceLocator::instance().get<SseInitializationCoordinator>().setWaits(30, 30);
-        QWidget *page = window->routerView()->currentPage();
-        QTest::mouseClick(child<QPushButton>(page, "switchToUsernamePasswordLoginButton"), Qt::LeftButton);
-        QTRY_VERIFY(child<QWidget>(page, "usernamePasswordLoginForm")->isVisible());
-        QTest::keyClicks(child<AppTextField>(page, "usernameField")->lineEdit(), u"alice"_qs);
-        QTest::keyClicks(child<AppTextField>(page, "passwordField")->lineEdit(), u"s3cret"_qs);
-        QTest::mouseClick(child<QPushButton>(page, "loginButton"), Qt::LeftButton);
+        QVERIFY(porlu::test::signInThroughLoginPage(program.currentPage(), u"alice"_qs, u"s3cret"_qs));
 
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 5000);
         QVERIFY(m_server.waitForStream(5000));
@@ -119,10 +90,8 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 5000);
         QVERIFY(m_server.waitForStreamClosed(openStream, 5000));
         QCOMPARE(requestsTo(m_server, "/auth/logout").size(), 1);
-        QTRY_VERIFY(qobject_cast<LoginPage *>(window->routerView()->currentPage()));
-        delete window;
-        QTest::qWait(100); // the stream and the sign-out settle before the services go
-        ServiceLocator::instance().reset();
+        QTRY_VERIFY(qobject_cast<LoginPage *>(program.currentPage()));
+        program.stop();
     }
 };
 

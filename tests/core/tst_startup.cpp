@@ -10,6 +10,7 @@
 #include "program/startup.h"
 
 #include "coro_test.h"
+#include "program_test_support.h"
 
 #include <QTest>
 
@@ -35,13 +36,7 @@ QStringList matching(const QString &part)
     return found;
 }
 
-LocatorStores memoryStores()
-{
-    LocatorStores stores;
-    stores.openPreferenceStore = [] { return std::make_unique<MemoryKeyValueStore>(); };
-    stores.openSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
-    return stores;
-}
+using porlu::test::memoryStores;
 
 QCoro::Task<> startAndReport(AppStartup *startup, std::function<LocatorStores()> stores)
 {

@@ -2,11 +2,10 @@
 // process: sign-in through the sign-in page, the home route, live events, sign-out; then a restarted
 // sandbox where the earlier tokens open nothing and a session that runs out sends the program back to
 // its sign-in page.
-#include "auth_test_support.h"
 #include "porlu/config/app_settings.h"
+#include "program_test_support.h"
 
 #include "core/error/unified_403_handler.h"
-#include "core/router/router_view.h"
 #include "core/services/device_id_service.h"
 #include "core/services/sse/global_event_bus.h"
 #include "core/services/sse/sse_connection_monitoring.h"
@@ -14,8 +13,6 @@
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_text_field.h"
 #include "features/auth/presentation/login_page.h"
-#include "program/program_hooks.h"
-#include "program/startup.h"
 
 #include "localizations_scope.h"
 
@@ -36,14 +33,6 @@ using porlu::test::currentPath;
 using porlu::test::runTask;
 
 namespace {
-
-LocatorStores memoryStores()
-{
-    LocatorStores stores;
-    stores.openPreferenceStore = [] { return std::make_unique<MemoryKeyValueStore>(); };
-    stores.openSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
-    return stores;
-}
 
 // The sandbox server as a child process, with everything it printed.
 class SandboxProcess
@@ -105,24 +94,14 @@ class EndToEndJourneyTest : public QObject
 
     SandboxProcess m_sandbox;
     QString m_password;
-    std::unique_ptr<AppStartup> m_startup;
-    QPointer<AppWidget> m_window;
+    porlu::test::RunningProgram m_program;
 
-    QWidget *page() const { return m_window ? m_window->routerView()->currentPage() : nullptr; }
+    QWidget *page() const { return m_program.currentPage(); }
 
     void signInThroughThePage(const QString &username)
     {
         QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
-        QWidget *login = page();
-        QTest::mouseClick(child<QPushButton>(login, "switchToUsernamePasswordLoginButton"), Qt::LeftButton);
-        QTRY_VERIFY(child<QWidget>(login, "usernamePasswordLoginForm")->isVisible());
-        QLineEdit *name = child<AppTextField>(login, "usernameField")->lineEdit();
-        QLineEdit *password = child<AppTextField>(login, "passwordField")->lineEdit();
-        name->clear();
-        password->clear();
-        QTest::keyClicks(name, username);
-        QTest::keyClicks(password, m_password);
-        QTest::mouseClick(child<QPushButton>(login, "loginButton"), Qt::LeftButton);
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), username, m_password));
     }
 
     // A request straight to the sandbox, beside the program.
@@ -153,18 +132,7 @@ private Q_SLOTS:
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         porlu::test::useProgramTestTimings();
         porlu::test::MessageCapture::install();
-        ServiceLocator::instance().reset();
-
-        m_startup = std::make_unique<AppStartup>(ServiceLocator::instance(), programStartupHooks());
-        m_startup->installUncaughtErrorHandler();
-        m_startup->setQuitWithoutWindow(false);
-        bool backgroundDone = false;
-        connect(m_startup.get(), &AppStartup::backgroundFinished, this, [&backgroundDone] { backgroundDone = true; });
-        QVERIFY(runTask(m_startup->run(memoryStores)).ok());
-        m_window = m_startup->appWidget();
-        QVERIFY(m_window);
-        m_window->resize(1200, 900);
-        QTRY_VERIFY_WITH_TIMEOUT(backgroundDone, AppStartup::kBackgroundDelayMs + 5000);
+        QVERIFY(m_program.start());
         ServiceLocator::instance().get<SseInitializationCoordinator>().setWaits(30, 30);
         SseTiming timing;
         timing.reconnectBaseMs = 50;
@@ -175,10 +143,7 @@ private Q_SLOTS:
     void cleanupTestCase()
     {
         porlu::test::MessageCapture::uninstall();
-        delete m_window.data();
-        QTest::qWait(100); // the stream and the sign-out settle before the services go
-        ServiceLocator::instance().reset();
-        m_startup.reset();
+        m_program.stop();
         m_sandbox.stop();
     }
 

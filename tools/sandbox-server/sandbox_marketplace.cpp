@@ -399,18 +399,7 @@ HttpReply SandboxMarketplace::refreshToken(const HttpRequest &request)
     TokenClaims renewal = access;
     renewal.kind = QStringLiteral("refresh");
     renewal.expiresAt = ends;
-    Json result = Json::object();
-    result["success"] = true;
-    result["message"] = "Token refreshed";
-    result["token"] = m_signer.issue(access).toStdString();
-    result["refreshToken"] = m_signer.issue(renewal).toStdString();
-    result["tokenIssuedAt"] = isoTime(issued);
-    result["tokenExpiration"] = isoTime(access.expiresAt);
-    result["refreshTokenExpiration"] = isoTime(renewal.expiresAt);
-    result["userId"] = owner->id;
-    result["username"] = owner->username.toStdString();
-    result["userInfo"] = withOrigin(owner->user);
-    return jsonReply(result);
+    return jsonReply(loginResult(*owner, access, renewal, "Token refreshed"));
 }
 
 HttpReply SandboxMarketplace::logout(const HttpRequest &request)
@@ -612,19 +601,7 @@ HttpReply SandboxMarketplace::signedIn(const Account &owner)
     refresh.kind = QStringLiteral("refresh");
     refresh.expiresAt = ends;
 
-    Json result = Json::object();
-    result["success"] = true;
-    result["message"] = "Login successful";
-    result["token"] = m_signer.issue(access).toStdString();
-    result["refreshToken"] = m_signer.issue(refresh).toStdString();
-    result["tokenIssuedAt"] = isoTime(issued);
-    result["tokenExpiration"] = isoTime(access.expiresAt);
-    result["refreshTokenExpiration"] = isoTime(refresh.expiresAt);
-    result["userId"] = owner.id;
-    result["username"] = owner.username.toStdString();
-    if (owner.user.contains("defaultHomePage"))
-        result["defaultHomePage"] = owner.user["defaultHomePage"];
-    result["userInfo"] = withOrigin(owner.user);
+    const Json result = loginResult(owner, access, refresh, "Login successful");
     Q_EMIT logLine(QStringLiteral("  %1 signed in").arg(owner.username));
 
     Json event = Json::object();
@@ -634,6 +611,26 @@ HttpReply SandboxMarketplace::signedIn(const Account &owner)
     event["timestamp"] = isoTime(issued);
     pushEvent(owner.id, QStringLiteral("USER_LOGIN"), std::move(event));
     return jsonReply(result);
+}
+
+// The answer of every sign-in road and of a refresh: the token pair, their times and the account.
+Json SandboxMarketplace::loginResult(const Account &owner, const TokenClaims &access, const TokenClaims &refresh,
+                                     const char *message) const
+{
+    Json result = Json::object();
+    result["success"] = true;
+    result["message"] = message;
+    result["token"] = m_signer.issue(access).toStdString();
+    result["refreshToken"] = m_signer.issue(refresh).toStdString();
+    result["tokenIssuedAt"] = isoTime(access.issuedAt);
+    result["tokenExpiration"] = isoTime(access.expiresAt);
+    result["refreshTokenExpiration"] = isoTime(refresh.expiresAt);
+    result["userId"] = owner.id;
+    result["username"] = owner.username.toStdString();
+    if (owner.user.contains("defaultHomePage"))
+        result["defaultHomePage"] = owner.user["defaultHomePage"];
+    result["userInfo"] = withOrigin(owner.user);
+    return result;
 }
 
 // Image paths of the seed ("/images/...") become addresses on this server, also inside JSON texts.

@@ -89,6 +89,8 @@ private:
     bool sessionLive(const TokenClaims &claims) const;
     const Account *account(qint64 id) const;
     Reply signedIn(const Account &account);
+    api::Json loginResult(const Account &owner, const TokenClaims &access, const TokenClaims &refresh,
+                          const char *message) const;
     api::Json withOrigin(api::Json value) const;
     void streamOpened(int id);
     void streamClosed(int id);

@@ -1,0 +1,92 @@
+#pragma once
+
+// The program as main() brings it up, for tests that drive it whole: its own start-up hooks and every real
+// service over in-memory stores.
+
+#include "auth_test_support.h"
+
+#include "core/router/router_view.h"
+#include "core/ui_kit/app_text_field.h"
+#include "features/auth/presentation/login_page.h"
+#include "program/program_hooks.h"
+#include "program/startup.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+#include <memory>
+
+namespace porlu::test {
+
+inline core::LocatorStores memoryStores()
+{
+    core::LocatorStores stores;
+    stores.openPreferenceStore = [] { return std::make_unique<core::MemoryKeyValueStore>(); };
+    stores.openSecureStore = [] { return std::make_unique<core::MemorySecureStore>(); };
+    return stores;
+}
+
+// Types the name and password into the sign-in page's password form and presses the sign-in button; false
+// when the page is not the sign-in page or its form does not show.
+[[nodiscard]] inline bool signInThroughLoginPage(QWidget *page, const QString &username, const QString &password)
+{
+    if (!qobject_cast<features::auth::LoginPage *>(page))
+        return false;
+    QTest::mouseClick(child<QPushButton>(page, "switchToUsernamePasswordLoginButton"), Qt::LeftButton);
+    if (!QTest::qWaitFor([page] { return child<QWidget>(page, "usernamePasswordLoginForm")->isVisible(); }))
+        return false;
+    QLineEdit *name = child<core::AppTextField>(page, "usernameField")->lineEdit();
+    QLineEdit *secret = child<core::AppTextField>(page, "passwordField")->lineEdit();
+    name->clear();
+    secret->clear();
+    QTest::keyClicks(name, username);
+    QTest::keyClicks(secret, password);
+    QTest::mouseClick(child<QPushButton>(page, "loginButton"), Qt::LeftButton);
+    return true;
+}
+
+class RunningProgram
+{
+public:
+    ~RunningProgram() { stop(); }
+
+    // Starts the program and waits for its window and the background start after the first frame.
+    [[nodiscard]] bool start()
+    {
+        core::ServiceLocator::instance().reset();
+        startup = std::make_unique<core::AppStartup>(core::ServiceLocator::instance(), core::programStartupHooks());
+        startup->installUncaughtErrorHandler();
+        startup->setQuitWithoutWindow(false);
+        bool backgroundDone = false;
+        QObject::connect(startup.get(), &core::AppStartup::backgroundFinished, startup.get(),
+                         [&backgroundDone] { backgroundDone = true; });
+        if (!runTask(startup->run(memoryStores)).ok())
+            return false;
+        window = startup->appWidget();
+        if (!window)
+            return false;
+        window->resize(1200, 900);
+        return QTest::qWaitFor([&] { return backgroundDone; }, core::AppStartup::kBackgroundDelayMs + 5000)
+               && startup->backgroundStarted();
+    }
+
+    QWidget *currentPage() const { return window ? window->routerView()->currentPage() : nullptr; }
+
+    // The window first, then the services, once the stream and the sign-out have settled.
+    void stop()
+    {
+        if (!startup)
+            return;
+        delete window.data();
+        QTest::qWait(100);
+        core::ServiceLocator::instance().reset();
+        startup.reset();
+    }
+
+    std::unique_ptr<core::AppStartup> startup;
+    QPointer<core::AppWidget> window;
+};
+
+} // namespace porlu::test
