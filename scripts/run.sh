@@ -34,6 +34,6 @@ if [[ -z "$port" ]]; then
   cat "$log" >&2
   exit 1
 fi
-head -n 3 "$log"
+sed -n '/listening on/,+2p' "$log"
 echo "The sandbox's log (e-mail sign-in codes appear there): $log"
 "$program" --api-base-url "http://127.0.0.1:$port/api" "$@"
