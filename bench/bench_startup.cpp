@@ -1,6 +1,7 @@
 // Process start to the first painted frame of the initial route, and the resident memory then, for the
 // program and for a bare Qt Widgets window, measured side by side in one run (alternating, so both see
-// the same machine). Prints medians and the ratios; the target is at most 1.5x the bare window.
+// the same machine). Prints medians and the ratios; the target is at most 1.5x the bare window. Given a
+// second build of the program, it runs that one in the same rotation, so two builds compare side by side.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -60,24 +61,28 @@ int main(int argc, char *argv[])
     QCoreApplication app(argc, argv);
     const QStringList args = app.arguments();
     if (args.size() < 3) {
-        QTextStream(stderr) << "usage: bench_startup <porlu-market> <bare_window> [runs]\n";
+        QTextStream(stderr) << "usage: bench_startup <porlu-market> <bare_window> [runs] [<other porlu-market>]\n";
         return 2;
     }
     const int runs = args.size() > 3 ? args.at(3).toInt() : 15;
+    const QString other = args.size() > 4 ? args.at(4) : QString();
     QTemporaryDir home; // a fresh preference store for every run of the program
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (!env.contains(QStringLiteral("QT_QPA_PLATFORM")))
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("XDG_CONFIG_HOME"), home.path());
 
-    std::vector<double> programMs, bareMs, textMs, programRss, bareRss, textRss;
+    std::vector<double> programMs, bareMs, textMs, programRss, bareRss, textRss, otherMs, otherRss;
     for (int i = 0; i < runs; ++i) {
-        Sample program, bare, text;
+        Sample program, bare, text, second;
         if (!runOnce(args.at(1), {QStringLiteral("--exit-after-first-frame")}, env, program)
+            || (!other.isEmpty() && !runOnce(other, {QStringLiteral("--exit-after-first-frame")}, env, second))
             || !runOnce(args.at(2), {}, env, bare) || !runOnce(args.at(2), {QStringLiteral("--text")}, env, text)) {
             QTextStream(stderr) << "a run did not report its first frame\n";
             return 1;
         }
+        otherMs.push_back(second.ms);
+        otherRss.push_back(double(second.rssKiB));
         programMs.push_back(program.ms);
         bareMs.push_back(bare.ms);
         textMs.push_back(text.ms);
@@ -93,5 +98,10 @@ int main(int argc, char *argv[])
         << "), bare window with one line of text " << tMs << " ms (ratio " << pMs / tMs << ")\n"
         << "resident memory: program " << pRss / 1024 << " MiB, bare window " << bRss / 1024 << " MiB (ratio "
         << pRss / bRss << "), with text " << tRss / 1024 << " MiB (ratio " << pRss / tRss << ")\n";
+    if (!other.isEmpty()) {
+        const double oMs = median(otherMs), oRss = median(otherRss);
+        out << "other build: first frame " << oMs << " ms (ratio to the bare window " << oMs / bMs
+            << "), resident memory " << oRss / 1024 << " MiB (ratio " << oRss / bRss << ")\n";
+    }
     return 0;
 }
