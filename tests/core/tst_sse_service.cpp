@@ -471,7 +471,8 @@ private Q_SLOTS:
         QCOMPARE(m_server->requests().size(), 1);
         QVERIFY(runTask(m_sse->reconnect()).ok()); // always disconnects first
         QTRY_COMPARE(m_server->requests().size(), 2);
-        QVERIFY(m_sse->isConnected());
+        // The second request is answered a moment after it arrives.
+        QTRY_VERIFY(m_sse->isConnected());
     }
 
     void unreadCountsFollowTheStream()
