@@ -1,5 +1,6 @@
 #include "program/register_auth.h"
 
+#include "core/async/attempt.h"
 #include "core/auth/auth_monitoring.h"
 #include "core/auth/auth_service.h"
 #include "core/auth/auth_state.h"
@@ -43,13 +44,12 @@ void visitOne(ServiceLocator &locator, const char *typeName, const ApiClientVisi
               const ApiClientFailure &failed)
 {
     const QString name = QString::fromLatin1(typeName);
-    try {
-        if (!locator.isRegistered<Api>())
-            return;
-        visit(locator.get<Api>().apiClient, name);
-    } catch (...) {
-        failed(name, std::current_exception());
-    }
+    const auto visited = attemptNow([&locator, &visit, &name] {
+        if (locator.isRegistered<Api>())
+            visit(locator.get<Api>().apiClient, name);
+    });
+    if (!visited)
+        failed(name, visited.failure());
 }
 
 // Every endpoint class's client that carries the bearer header, in a fixed order.

@@ -43,6 +43,8 @@ public:
     QCoro::Task<std::optional<AuthResult>> handleDesktopCallbackWithResult(QString url);
 
 private:
+    QCoro::Task<std::optional<AuthResult>> handleStartupCallback();
+
     OAuth2CallbackServices m_services;
     std::optional<QStringList> m_arguments;
     Logger &m_log;

@@ -57,6 +57,20 @@ const QStringList &textMarkers()
     return markers;
 }
 
+// A coroutine, so that a sign-out that cannot even start fails through its task.
+QCoro::Task<> signOut()
+{
+    co_await ServiceLocator::instance().get<IAuthService>().logout();
+}
+
+QCoro::Task<> showLoginPage()
+{
+    AppRouter &router = ServiceLocator::instance().get<AppRouter>();
+    QList<PageRouteInfo> stack;
+    stack << LoginRoute();
+    co_await router.replaceAll(std::move(stack));
+}
+
 // Escape and the close button do nothing: the button is the only way out.
 class TokenExpiredDialog final : public QDialog
 {
@@ -84,13 +98,9 @@ bool Unified403Handler::is403Error(const std::exception_ptr &error)
 {
     if (!error)
         return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const api::ApiException &e) {
-        if (e.code() == 401 || e.code() == 403)
-            return true;
-    } catch (...) {
-    }
+    const auto *refusal = failureAs<api::ApiException>(error);
+    if (refusal && (refusal->code() == 401 || refusal->code() == 403))
+        return true;
     return is403Text(describeFailure(error));
 }
 
@@ -107,31 +117,27 @@ QCoro::Task<> Unified403Handler::handle403Error(QPointer<QWidget> context, bool 
     }
     g_handling403 = true;
     const bool hadContext = !context.isNull();
-    try {
-        log403().warning(u"Detected authentication error, preparing to navigate to login page"_qs);
-        co_await ServiceLocator::instance().get<IAuthService>().logout();
+    log403().warning(u"Detected authentication error, preparing to navigate to login page"_qs);
+    const auto signedOut = co_await attempt(signOut());
+    if (!signedOut) {
+        log403().severe(u"Exception occurred while handling auth error: "_qs + signedOut.describe());
+    } else {
         log403().info(u"Local authentication information cleared"_qs);
         if (hadContext && showUserMessage && context && context->isVisible())
             showTokenExpiredDialog(context);
         else
             co_await navigateToLogin();
-    } catch (...) {
-        log403().severe(u"Exception occurred while handling auth error: "_qs
-                        + describeFailure(std::current_exception()));
     }
     g_handling403 = false;
 }
 
 QCoro::Task<> Unified403Handler::navigateToLogin()
 {
-    try {
-        AppRouter &router = ServiceLocator::instance().get<AppRouter>();
-        QList<PageRouteInfo> stack;
-        stack << LoginRoute();
-        co_await router.replaceAll(std::move(stack));
+    const auto shown = co_await attempt(showLoginPage());
+    if (shown) {
         log403().info(u"使用AppRouter成功跳轉到登入頁面"_qs);
-    } catch (...) {
-        log403().severe(u"無法使用AppRouter導航: "_qs + describeFailure(std::current_exception()));
+    } else {
+        log403().severe(u"無法使用AppRouter導航: "_qs + shown.describe());
         log403().warning(u"導航器不可用，無法跳轉到登入頁面"_qs);
     }
 }
@@ -183,24 +189,21 @@ QCoro::Task<> UserIdentityMismatchHandler::handleIdentityMismatch(QString cached
         co_return;
     }
     g_handlingMismatch = true;
-    try {
-        logger.warning(u"Detected user identity mismatch"_qs);
-        logger.warning(u"Cached user ID: "_qs + cachedUserId);
-        logger.warning(u"Token user ID: "_qs + tokenUserId);
-        co_await ServiceLocator::instance().get<IAuthService>().logout();
+    logger.warning(u"Detected user identity mismatch"_qs);
+    logger.warning(u"Cached user ID: "_qs + cachedUserId);
+    logger.warning(u"Token user ID: "_qs + tokenUserId);
+    const auto signedOut = co_await attempt(signOut());
+    if (!signedOut) {
+        logger.severe(u"Exception occurred while handling identity mismatch: "_qs + signedOut.describe());
+    } else {
         logger.info(u"Local authentication information cleared due to identity mismatch"_qs);
-        try {
-            QList<PageRouteInfo> stack;
-            stack << LoginRoute();
-            co_await ServiceLocator::instance().get<AppRouter>().replaceAll(std::move(stack));
+        const auto shown = co_await attempt(showLoginPage());
+        if (shown) {
             logger.info(u"Successfully navigated to login page"_qs);
-        } catch (...) {
-            logger.severe(u"Failed to navigate with AppRouter: "_qs + describeFailure(std::current_exception()));
+        } else {
+            logger.severe(u"Failed to navigate with AppRouter: "_qs + shown.describe());
             logger.warning(u"Navigator not available, cannot navigate to login page"_qs);
         }
-    } catch (...) {
-        logger.severe(u"Exception occurred while handling identity mismatch: "_qs
-                      + describeFailure(std::current_exception()));
     }
     g_handlingMismatch = false;
 }
