@@ -12,6 +12,7 @@
 #include "core/auth/token_manager.h"
 #include "core/auth/unified_auth_manager.h"
 #include "core/di/service_locator.h"
+#include "core/error/unified_403_handler.h"
 #include "core/providers/avatar_provider.h"
 #include "core/router/app_router.h"
 #include "core/services/key_value_store.h"
@@ -115,6 +116,22 @@ SessionLinks sessionLinks(ServiceLocator &locator)
     };
 }
 
+// Held by the locator: the funnels keep their services while it does, and lose them when it resets.
+class AuthFailureWiring
+{
+public:
+    explicit AuthFailureWiring(ServiceLocator &locator)
+    {
+        Unified403Handler::configure(AuthFailureServices{
+            .auth = [&locator]() -> IAuthService & { return locator.get<IAuthService>(); },
+            .router = [&locator]() -> AppRouter & { return locator.get<AppRouter>(); },
+        });
+    }
+    ~AuthFailureWiring() { Unified403Handler::configure({}); }
+    AuthFailureWiring(const AuthFailureWiring &) = delete;
+    AuthFailureWiring &operator=(const AuthFailureWiring &) = delete;
+};
+
 } // namespace
 
 void registerAuthServices(ServiceLocator &locator)
@@ -200,6 +217,12 @@ AuthServiceDependencies authServiceDependencies(ServiceLocator &locator)
         // The root window sets the navigator key once it is built.
         .windowShown = [] { return !AppRouter::globalNavigatorKey().isNull(); },
     };
+}
+
+void wireAuthFailureFunnels(ServiceLocator &locator)
+{
+    lazy<AuthFailureWiring>(locator, [&locator] { return std::make_unique<AuthFailureWiring>(locator); });
+    locator.get<AuthFailureWiring>();
 }
 
 OAuth2CallbackServices oauth2CallbackServices(ServiceLocator &locator)

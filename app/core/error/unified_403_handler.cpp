@@ -2,7 +2,6 @@
 
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
-#include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/utils/logger_config.h"
@@ -30,6 +29,12 @@ Logger &log403()
 {
     static Logger &logger = LoggerConfig::getLogger(u"Unified403Handler"_qs);
     return logger;
+}
+
+AuthFailureServices &configured()
+{
+    static AuthFailureServices services;
+    return services;
 }
 
 // The markers after "401" and "403", in their order; the Latin ones lower case.
@@ -60,12 +65,18 @@ const QStringList &textMarkers()
 // A coroutine, so that a sign-out that cannot even start fails through its task.
 QCoro::Task<> signOut()
 {
-    co_await ServiceLocator::instance().get<IAuthService>().logout();
+    const auto &auth = configured().auth;
+    if (!auth)
+        throw std::logic_error("No sign-out service is configured");
+    co_await auth().logout();
 }
 
 QCoro::Task<> showLoginPage()
 {
-    AppRouter &router = ServiceLocator::instance().get<AppRouter>();
+    const auto &findRouter = configured().router;
+    if (!findRouter)
+        throw std::logic_error("No router is configured");
+    AppRouter &router = findRouter();
     QList<PageRouteInfo> stack;
     stack << LoginRoute();
     co_await router.replaceAll(std::move(stack));
@@ -107,6 +118,11 @@ bool Unified403Handler::is403Error(const std::exception_ptr &error)
 bool Unified403Handler::isHandling()
 {
     return g_handling403;
+}
+
+void Unified403Handler::configure(AuthFailureServices services)
+{
+    configured() = std::move(services);
 }
 
 QCoro::Task<> Unified403Handler::handle403Error(QPointer<QWidget> context, bool showUserMessage)
