@@ -9,8 +9,8 @@
 #include "core/router/routes.h"
 #include "core/services/deep_link_channel.h"
 #include "core/utils/logger_config.h"
+#include "porlu/config/startup_links.h"
 
-#include <QCoreApplication>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -77,9 +77,9 @@ QCoro::Task<CheckedCallback> checkCallback(Logger &log, std::function<OAuth2Pend
 
 } // namespace
 
-OAuth2CallbackHandler::OAuth2CallbackHandler(OAuth2CallbackServices services, std::optional<QStringList> arguments)
+OAuth2CallbackHandler::OAuth2CallbackHandler(OAuth2CallbackServices services, std::optional<QStringList> links)
     : m_services(std::move(services))
-    , m_arguments(std::move(arguments))
+    , m_links(std::move(links))
     , m_log(LoggerConfig::getLogger(u"OAuth2CallbackHandler"_qs))
 {}
 
@@ -95,7 +95,7 @@ QCoro::Task<std::optional<AuthResult>> OAuth2CallbackHandler::checkCallbackOnSta
 QCoro::Task<std::optional<AuthResult>> OAuth2CallbackHandler::handleStartupCallback()
 {
     m_log.info(u"🔍 [CALLBACK_HANDLER] checkCallbackOnStartup 開始執行"_qs);
-    const QStringList arguments = m_arguments ? *m_arguments : QCoreApplication::arguments();
+    const QStringList arguments = m_links ? *m_links : config::StartupLinks::links();
     m_log.info(u"🔍 [CALLBACK_HANDLER] arguments: "_qs + QString::number(arguments.size()));
     std::optional<QString> found;
     for (const QString &argument : arguments) {

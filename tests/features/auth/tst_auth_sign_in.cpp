@@ -17,6 +17,7 @@
 #include "features/auth/presentation/widgets/telegram_code_dialog.h"
 
 #include "porlu/config/app_settings.h"
+#include "porlu/config/startup_links.h"
 
 #include "localizations_scope.h"
 
@@ -358,6 +359,36 @@ private Q_SLOTS:
         const auto again = runTask(handler.handleDesktopCallbackWithResult(
             u"com.porlumarket.oauth://oauth2callback?tokenId=tid-2&state="_qs + state));
         QVERIFY(!again.value->has_value());
+    }
+
+    // A callback the system handed over on the command line: main keeps it among the start-up links, and
+    // the start-up check signs in with it and goes to the account's home.
+    void oauth2CallbackGivenAtStartUp()
+    {
+        const QString token = porlu::test::makeJwt(12);
+        m_server.onJson("POST", "/auth/oauth2/authorize/google",
+                        "{\"success\":true,\"data\":{\"authorizationUrl\":\"https://accounts.example.com/auth\"}}");
+        m_server.onJson("POST", "/auth/oauth2/token/by-token-id",
+                        "{\"success\":true,\"data\":{\"accessToken\":\"" + token.toUtf8()
+                            + "\",\"refreshToken\":\"r-12\",\"userId\":12,\"userRole\":\"USER\"}}");
+        m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(12, u"USER"_qs, u"DELIVERYER"_qs));
+        QVERIFY(runTask(ServiceLocator::instance().get<OAuth2Service>().launchOAuth2Flow()).ok());
+        const QString state = bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/authorize/google").value(0))
+                                  .value(u"state"_qs)
+                                  .toString();
+        porlu::config::StartupLinks::setLinks(
+            {u"https://porlu.example/elsewhere"_qs,
+             u"com.porlumarket.oauth://oauth2callback?tokenId=tid-3&state="_qs + state});
+        const auto checked =
+            runTask(checkOAuth2CallbackAndNavigate(oauth2CallbackServices(ServiceLocator::instance())));
+        porlu::config::StartupLinks::setLinks({});
+        QVERIFY(checked.ok());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/delivery"_qs, 5000);
+        QCOMPARE(bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/token/by-token-id").value(0))
+                     .value(u"tokenId"_qs)
+                     .toString(),
+                 u"tid-3"_qs);
+        QCOMPARE(m_harness.secure->value(u"auth_token"_qs), std::optional<QString>(token));
     }
 
     void failuresShowThePartsTexts_data()
