@@ -549,11 +549,7 @@ QCoro::Task<LoginResponse> AuthService::emailCodeLogin(QString email, QString co
         m_log.info(u"✅ [EMAIL_LOGIN] 使用響應中的用戶角色: "_qs + role);
         co_await cacheAndStoreProfile(*result->userInfo);
     } else {
-        const auto profile = co_await attempt(getProfile(true));
-        if (profile)
-            fetched = *profile;
-        else
-            m_log.warning(u"⚠️ 獲取用戶角色失敗，使用默認角色 USER: "_qs + profile.describe());
+        fetched = co_await profileAfterSignIn(u"⚠️ 獲取用戶角色失敗，使用默認角色 USER: "_qs);
         role = roleOf(fetched);
     }
     LoginResponse response;
@@ -563,6 +559,16 @@ QCoro::Task<LoginResponse> AuthService::emailCodeLogin(QString email, QString co
     response.defaultHomePage = homePageOf(result->userInfo);
     response.recoveryAdvisory = fetched ? fetched->recoveryAdvisory : advisoryOf(result->userInfo);
     co_return response;
+}
+
+QCoro::Task<std::optional<api::UserInfo>> AuthService::profileAfterSignIn(QString failureLog)
+{
+    auto profile = co_await attempt(getProfile(true));
+    if (!profile) {
+        m_log.warning(failureLog + profile.describe());
+        co_return std::nullopt;
+    }
+    co_return std::move(*profile);
 }
 
 QCoro::Task<LoginResponse> AuthService::verifyTelegramBotCode(QString loginToken, QString code)
@@ -595,12 +601,7 @@ QCoro::Task<LoginResponse> AuthService::telegramCodeLogin(QString loginToken, QS
     co_await handOver(token, data.refreshToken);
     co_await m_preferences.setUserId(*data.userId);
     const QString id = QString::number(*data.userId);
-    std::optional<api::UserInfo> user;
-    const auto profile = co_await attempt(getProfile(true));
-    if (profile)
-        user = *profile;
-    else
-        m_log.warning(u"Failed to get user profile for role: "_qs + profile.describe());
+    const std::optional<api::UserInfo> user = co_await profileAfterSignIn(u"Failed to get user profile for role: "_qs);
     initializeBackgroundServicesAsync(token, id);
     m_log.info(u"✅ [AUTH_SERVICE] Telegram Bot 驗證碼驗證成功"_qs);
     LoginResponse response;
@@ -637,12 +638,7 @@ QCoro::Task<LoginResponse> AuthService::tokenIdLogin(QString tokenId)
     const QString id = QString::number(token.userId);
     initializeBackgroundServicesAsync(token.accessToken, id);
     m_log.info(u"✅ 通过 tokenId 获取 Token 成功"_qs);
-    std::optional<api::UserInfo> user;
-    const auto profile = co_await attempt(getProfile(true));
-    if (profile)
-        user = *profile;
-    else
-        m_log.warning(u"⚠️ 获取 defaultHomePage 失败: "_qs + profile.describe());
+    const std::optional<api::UserInfo> user = co_await profileAfterSignIn(u"⚠️ 获取 defaultHomePage 失败: "_qs);
     LoginResponse response;
     response.token = token.accessToken;
     response.userRole = token.userRole;

@@ -159,6 +159,8 @@ private:
     QCoro::Task<LoginResponse> telegramCodeLogin(QString loginToken, QString code);
     QCoro::Task<LoginResponse> tokenIdLogin(QString tokenId);
     QCoro::Task<std::optional<api::UserInfo>> fetchProfile();
+    // The new user's record, none when it cannot be had (logged after `failureLog`).
+    QCoro::Task<std::optional<api::UserInfo>> profileAfterSignIn(QString failureLog);
     QCoro::Task<> applyProfileUpdate(api::UserProfileUpdateParam param);
     QCoro::Task<> clearStoredSession();
     QCoro::Task<> clearSessionAfterLogout();

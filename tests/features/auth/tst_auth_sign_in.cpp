@@ -72,6 +72,24 @@ class AuthSignInTest : public QObject
         m_server.onJson("GET", "/notifications/list", R"({"content":[],"totalElements":0})");
     }
 
+    // The server's answers to a Google sign-in's token exchange for `userId`, whose home is the delivery page.
+    void cannedTokenExchange(const QString &token, int userId)
+    {
+        const QByteArray id = QByteArray::number(userId);
+        m_server.onJson("POST", "/auth/oauth2/token/by-token-id",
+                        "{\"success\":true,\"data\":{\"accessToken\":\"" + token.toUtf8() + "\",\"refreshToken\":\"r-"
+                            + id + "\",\"userId\":" + id + ",\"userRole\":\"USER\"}}");
+        m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(userId, u"USER"_qs, u"DELIVERYER"_qs));
+    }
+
+    // The token id the first token exchange asked for.
+    QString exchangedTokenId() const
+    {
+        return bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/token/by-token-id").value(0))
+            .value(u"tokenId"_qs)
+            .toString();
+    }
+
     // The page as the router opens it, shown and done with its start-up loads.
     bool openPage()
     {
@@ -281,10 +299,7 @@ private Q_SLOTS:
         m_server.onJson("POST", "/auth/oauth2/authorize/google",
                         "{\"success\":true,\"data\":{\"authorizationUrl\":\"https://accounts.example.com/o/oauth2/"
                         "auth?client=1\"}}");
-        m_server.onJson("POST", "/auth/oauth2/token/by-token-id",
-                        "{\"success\":true,\"data\":{\"accessToken\":\"" + token.toUtf8()
-                            + "\",\"refreshToken\":\"r-11\",\"userId\":11,\"userRole\":\"USER\"}}");
-        m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(11, u"USER"_qs, u"DELIVERYER"_qs));
+        cannedTokenExchange(token, 11);
         QVERIFY(openPage());
         QTest::mouseClick(child<QPushButton>(m_page.get(), "googleLoginButtonControl"), Qt::LeftButton);
         QTRY_COMPARE(m_harness.launcher->opened.size(), 1);
@@ -306,10 +321,7 @@ private Q_SLOTS:
         DeepLinkChannel sender(serverName);
         QVERIFY(sender.sendToRunningInstance(callback));
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/delivery"_qs, 5000);
-        QCOMPARE(bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/token/by-token-id").value(0))
-                     .value(u"tokenId"_qs)
-                     .toString(),
-                 u"tid-1"_qs);
+        QCOMPARE(exchangedTokenId(), u"tid-1"_qs);
         QCOMPARE(m_harness.secure->value(u"auth_token"_qs), std::optional<QString>(token));
         // The same address a second time changes nothing: the channel reports it and hands it on to no one.
         porlu::test::MessageCapture::messages().clear();
@@ -368,10 +380,7 @@ private Q_SLOTS:
         const QString token = porlu::test::makeJwt(12);
         m_server.onJson("POST", "/auth/oauth2/authorize/google",
                         "{\"success\":true,\"data\":{\"authorizationUrl\":\"https://accounts.example.com/auth\"}}");
-        m_server.onJson("POST", "/auth/oauth2/token/by-token-id",
-                        "{\"success\":true,\"data\":{\"accessToken\":\"" + token.toUtf8()
-                            + "\",\"refreshToken\":\"r-12\",\"userId\":12,\"userRole\":\"USER\"}}");
-        m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(12, u"USER"_qs, u"DELIVERYER"_qs));
+        cannedTokenExchange(token, 12);
         QVERIFY(runTask(ServiceLocator::instance().get<OAuth2Service>().launchOAuth2Flow()).ok());
         const QString state = bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/authorize/google").value(0))
                                   .value(u"state"_qs)
@@ -384,10 +393,7 @@ private Q_SLOTS:
         porlu::config::StartupLinks::setLinks({});
         QVERIFY(checked.ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/delivery"_qs, 5000);
-        QCOMPARE(bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/token/by-token-id").value(0))
-                     .value(u"tokenId"_qs)
-                     .toString(),
-                 u"tid-3"_qs);
+        QCOMPARE(exchangedTokenId(), u"tid-3"_qs);
         QCOMPARE(m_harness.secure->value(u"auth_token"_qs), std::optional<QString>(token));
     }
 
