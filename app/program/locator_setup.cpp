@@ -336,6 +336,7 @@ QCoro::Task<> setupLocator(ServiceLocator &locator, LocatorStores stores)
         hooks->onAvatarUpdated = [avatar](const api::Json &event) { avatar->handleBusEvent(event); };
         return hooks;
     });
+    wireAuthFailureFunnels(locator);
     setupSdkErrorHandler();
     // Created now, started by the background start.
     locator.get<GlobalServiceManager>();

@@ -1,5 +1,6 @@
 #include "program/register_auth.h"
 
+#include "core/async/attempt.h"
 #include "core/auth/auth_monitoring.h"
 #include "core/auth/auth_service.h"
 #include "core/auth/auth_state.h"
@@ -11,6 +12,7 @@
 #include "core/auth/token_manager.h"
 #include "core/auth/unified_auth_manager.h"
 #include "core/di/service_locator.h"
+#include "core/error/unified_403_handler.h"
 #include "core/providers/avatar_provider.h"
 #include "core/router/app_router.h"
 #include "core/services/key_value_store.h"
@@ -43,13 +45,12 @@ void visitOne(ServiceLocator &locator, const char *typeName, const ApiClientVisi
               const ApiClientFailure &failed)
 {
     const QString name = QString::fromLatin1(typeName);
-    try {
-        if (!locator.isRegistered<Api>())
-            return;
-        visit(locator.get<Api>().apiClient, name);
-    } catch (...) {
-        failed(name, std::current_exception());
-    }
+    const auto visited = attemptNow([&locator, &visit, &name] {
+        if (locator.isRegistered<Api>())
+            visit(locator.get<Api>().apiClient, name);
+    });
+    if (!visited)
+        failed(name, visited.failure());
 }
 
 // Every endpoint class's client that carries the bearer header, in a fixed order.
@@ -114,6 +115,22 @@ SessionLinks sessionLinks(ServiceLocator &locator)
         .services = [&locator] { return locator.tryGet<ISessionServices>(); },
     };
 }
+
+// Held by the locator: the funnels keep their services while it does, and lose them when it resets.
+class AuthFailureWiring
+{
+public:
+    explicit AuthFailureWiring(ServiceLocator &locator)
+    {
+        Unified403Handler::configure(AuthFailureServices{
+            .auth = [&locator]() -> IAuthService & { return locator.get<IAuthService>(); },
+            .router = [&locator]() -> AppRouter & { return locator.get<AppRouter>(); },
+        });
+    }
+    ~AuthFailureWiring() { Unified403Handler::configure({}); }
+    AuthFailureWiring(const AuthFailureWiring &) = delete;
+    AuthFailureWiring &operator=(const AuthFailureWiring &) = delete;
+};
 
 } // namespace
 
@@ -200,6 +217,12 @@ AuthServiceDependencies authServiceDependencies(ServiceLocator &locator)
         // The root window sets the navigator key once it is built.
         .windowShown = [] { return !AppRouter::globalNavigatorKey().isNull(); },
     };
+}
+
+void wireAuthFailureFunnels(ServiceLocator &locator)
+{
+    lazy<AuthFailureWiring>(locator, [&locator] { return std::make_unique<AuthFailureWiring>(locator); });
+    locator.get<AuthFailureWiring>();
 }
 
 OAuth2CallbackServices oauth2CallbackServices(ServiceLocator &locator)

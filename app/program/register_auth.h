@@ -17,4 +17,8 @@ AuthServiceDependencies authServiceDependencies(ServiceLocator &locator);
 // What a callback sign-in uses, looked up in the locator once a callback has arrived.
 OAuth2CallbackServices oauth2CallbackServices(ServiceLocator &locator);
 
+// Hands the authorization-failure funnels the locator's IAuthService and AppRouter, looked up when a
+// failure is handled, until the locator is reset.
+void wireAuthFailureFunnels(ServiceLocator &locator);
+
 } // namespace porlu::core

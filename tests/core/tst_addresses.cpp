@@ -2,6 +2,7 @@
 #include "core/di/service_locator.h"
 #include "core/services/address_helper.h"
 #include "core/services/taiwan_address_data.h"
+#include "program/register_auth.h"
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
@@ -62,6 +63,7 @@ struct Fixture {
     {
         ServiceLocator::instance().reset();
         ServiceLocator::instance().registerInstance<IAuthService>(auth);
+        wireAuthFailureFunnels(ServiceLocator::instance());
     }
     ~Fixture() { ServiceLocator::instance().reset(); }
 };

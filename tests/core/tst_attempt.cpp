@@ -157,6 +157,18 @@ private Q_SLOTS:
         QCOMPARE(refused.describe(), u"bad entry"_qs);
     }
 
+    // A caller tells a refusal of its own from any other failure by its type.
+    void failureOfAType()
+    {
+        const Outcome<void> refused = attemptNow([] { throw std::invalid_argument("bad entry"); });
+        QVERIFY(refused.failureAs<std::invalid_argument>());
+        QCOMPARE(QString::fromUtf8(refused.failureAs<std::logic_error>()->what()), u"bad entry"_qs);
+        QVERIFY(!refused.failureAs<std::runtime_error>());
+        const Outcome<int> parsed = attemptNow([] { return 12; });
+        QVERIFY(!parsed.failureAs<std::exception>());
+        QVERIFY(!failureAs<std::exception>(std::exception_ptr()));
+    }
+
     void ownerGoneBeforeTheStepEnds()
     {
         auto *owner = new QObject;

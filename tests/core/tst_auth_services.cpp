@@ -15,6 +15,7 @@
 #include "core/auth/unified_auth_manager.h"
 #include "core/services/user_preferences.h"
 #include "porlu/config/app_settings.h"
+#include "porlu/config/startup_links.h"
 
 #include "localizations_scope.h"
 
@@ -311,9 +312,10 @@ private Q_SLOTS:
     void callbackWithoutQueryOrWrongScheme()
     {
         QFETCH(QString, url);
-        OAuth2CallbackHandler handler(oauth2CallbackServices(ServiceLocator::instance()),
-                                      QStringList{u"porlu-market"_qs, url});
+        porlu::config::StartupLinks::setLinks({url});
+        OAuth2CallbackHandler handler(oauth2CallbackServices(ServiceLocator::instance()));
         const auto outcome = runTask(handler.checkCallbackOnStartup());
+        porlu::config::StartupLinks::setLinks({});
         QVERIFY(outcome.ok());
         QVERIFY(!outcome.value->has_value());
         QVERIFY(m_server.requests().isEmpty());

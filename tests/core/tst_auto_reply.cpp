@@ -10,6 +10,7 @@
 #include "core/services/url_launcher.h"
 #include "core/services/user_preferences.h"
 #include "porlu/config/service_settings.h"
+#include "program/register_auth.h"
 #include "program/register_core_services.h"
 
 #include "coro_test.h"
@@ -61,6 +62,7 @@ struct Fixture {
         locator.reset();
         locator.registerInstance<IAuthService>(auth);
         locator.registerInstance<porlu::api::AutoReplyApi>(api);
+        wireAuthFailureFunnels(locator);
         service = std::make_unique<AutoReplyService>(api);
     }
     ~Fixture() { ServiceLocator::instance().reset(); }

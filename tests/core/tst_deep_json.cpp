@@ -2,12 +2,10 @@
 // service and a held-open stream of the fake server, a stored account record, and a payload built in
 // code handed to the bus. The deep rows crash under AddressSanitizer when a recursive walk sees them.
 #include "core/di/service_locator.h"
-#include "core/services/device_id_service.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
 #include "core/services/sse/global_event_bus.h"
 #include "core/services/sse/sse_event_handler.h"
-#include "core/services/sse/sse_service.h"
 #include "core/services/user_preferences.h"
 #include "core/utils/logger_config.h"
 
@@ -15,6 +13,7 @@
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
+#include "sse_test_support.h"
 
 #include <QTest>
 
@@ -25,13 +24,10 @@
 using namespace porlu::core;
 using porlu::api::Json;
 using porlu::api::kMaxJsonDepth;
-using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
 using porlu::test::runTask;
 
 namespace {
-
-const QByteArray kStreamPath = "/api/sse/connect/user_7_dev-1";
 
 // `levels` arrays nested around the number 1.
 QByteArray arrays(int levels)
@@ -55,12 +51,6 @@ int depthOf(const Json &value)
     return deepest;
 }
 
-class NoDeviceInfo final : public IDeviceInfoReader
-{
-public:
-    DeviceInfo read() const override { return {QStringLiteral("linux"), QStringLiteral("box"), 2}; }
-};
-
 void addDepthRows()
 {
     QTest::addColumn<int>("levels");
@@ -78,30 +68,7 @@ class TestDeepJson : public QObject
 
 private:
     std::unique_ptr<FakeMarketplaceServer> m_server;
-    std::unique_ptr<MemoryKeyValueStore> m_store;
-    std::unique_ptr<MemorySecureStore> m_secure;
-    std::unique_ptr<UserPreferences> m_prefs;
-    std::unique_ptr<DeviceIdService> m_ids;
-    std::unique_ptr<SseService> m_sse;
-
-    void makeService()
-    {
-        m_store = std::make_unique<MemoryKeyValueStore>(
-            QHash<QString, QString>{{QStringLiteral("device_id"), QStringLiteral("dev-1")}});
-        m_secure = std::make_unique<MemorySecureStore>();
-        m_prefs = std::make_unique<UserPreferences>(*m_store, *m_secure, QStringLiteral("tok-1"), std::nullopt);
-        QVERIFY(runTask(m_prefs->setUserId(7)).ok());
-        m_ids = std::make_unique<DeviceIdService>(*m_store, std::make_unique<NoDeviceInfo>());
-        m_sse = std::make_unique<SseService>(*m_prefs, *m_ids, GlobalEventBus::instance(),
-                                             m_server->baseUrl() + QStringLiteral("/api/"));
-        SseTiming timing;
-        timing.headTimeoutMs = 2000;
-        timing.retryDelayUnitMs = 100;
-        timing.reconnectBaseMs = 100;
-        timing.reconnectMaxMs = 400;
-        timing.idleTimeoutMs = 30000;
-        m_sse->setTiming(timing);
-    }
+    porlu::test::TestStream m_stream;
 
 private Q_SLOTS:
     void initTestCase()
@@ -122,8 +89,7 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        m_sse.reset();
-        m_prefs.reset();
+        m_stream.release();
         m_server.reset();
         ServiceLocator::instance().reset();
     }
@@ -135,9 +101,9 @@ private Q_SLOTS:
     {
         QFETCH(int, levels);
         QFETCH(bool, accepted);
-        makeService();
-        m_server->on("GET", kStreamPath, CannedReply{200, {}, "text/event-stream", {}, 0, false, true});
-        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());
+        m_stream.build(*m_server, porlu::test::streamTiming(2000, 400, 30000));
+        m_server->on("GET", porlu::test::kStreamPath, porlu::test::openStreamReply());
+        QVERIFY(runTask(m_stream.sse->connect(QStringLiteral("7"))).ok());
         QVERIFY(m_server->waitForStream());
         const int stream = m_server->openStreams().last();
 
@@ -163,7 +129,7 @@ private Q_SLOTS:
         QCOMPARE(deep.size(), size_t(accepted ? 1 : 0));
         if (accepted)
             QVERIFY(deep.front().contains("items"));
-        QVERIFY(m_sse->isConnected());
+        QVERIFY(m_stream.sse->isConnected());
         QCOMPARE(m_server->openStreams(), QList<int>{stream});
         QCOMPARE(m_server->requests().size(), 1);
 

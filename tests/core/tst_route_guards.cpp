@@ -12,6 +12,7 @@
 #include "core/services/secure_store.h"
 #include "core/services/user_preferences.h"
 #include "core/utils/logger_config.h"
+#include "program/register_auth.h"
 
 #include "porlu/api/api_exception.h"
 
@@ -122,6 +123,7 @@ class RouteGuardsTest : public QObject
             m_guard = guard.get();
             return std::make_unique<AppRouter>(std::move(guard), std::make_unique<AdminRouteGuard>(&preferences));
         });
+        wireAuthFailureFunnels(locator);
         m_tokens = withTokenManager ? static_cast<FakeTokenManager *>(&locator.get<ITokenManager>()) : nullptr;
         m_auth = static_cast<FakeAuthService *>(&locator.get<IAuthService>());
         m_auth->tokens = m_tokens;
@@ -406,6 +408,23 @@ private Q_SLOTS:
         QVERIFY(runTask(std::move(first)).ok());
         QCOMPARE(m_auth->logouts, 1);
         QCOMPARE(router.stackNames(), QStringList{u"LoginRoute"_qs});
+        QVERIFY(!Unified403Handler::isHandling());
+    }
+
+    // The wiring's hand-over ends with the locator: afterwards a failure signs nobody out.
+    void funnelLosesItsServicesWithTheLocator()
+    {
+        ServiceLocator &locator = ServiceLocator::instance();
+        locator.reset();
+        FakeAuthService auth;
+        locator.registerInstance<IAuthService>(auth);
+        wireAuthFailureFunnels(locator);
+        QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
+        QCOMPARE(auth.logouts, 1);
+        locator.reset();
+        locator.registerInstance<IAuthService>(auth);
+        QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
+        QCOMPARE(auth.logouts, 1);
         QVERIFY(!Unified403Handler::isHandling());
     }
 

@@ -2,16 +2,12 @@
 // back-off that spreads them out, one open stream, and no attempts after a refusal or a sign-out.
 #include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
-#include "core/services/device_id_service.h"
-#include "core/services/key_value_store.h"
-#include "core/services/secure_store.h"
 #include "core/services/sse/global_event_bus.h"
 #include "core/services/sse/sse_event_handler.h"
-#include "core/services/sse/sse_service.h"
-#include "core/services/user_preferences.h"
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
+#include "sse_test_support.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -22,24 +18,15 @@ using namespace porlu::core;
 using porlu::api::Json;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
+using porlu::test::kStreamPath;
+using porlu::test::openStreamReply;
 using porlu::test::runTask;
 
 namespace {
 
-const QByteArray kStreamPath = "/api/sse/connect/user_7_dev-1";
-constexpr int kUnitMs = 100;
+constexpr int kUnitMs = porlu::test::kStreamUnitMs;
 constexpr int kMaxMs = 800;
 
-class NoDeviceInfo final : public IDeviceInfoReader
-{
-public:
-    DeviceInfo read() const override { return {QStringLiteral("linux"), QStringLiteral("box"), 2}; }
-};
-
-CannedReply openStreamReply()
-{
-    return CannedReply{200, {}, "text/event-stream", {}, 0, false, true};
-}
 CannedReply failureReply(int status)
 {
     return CannedReply{status, R"({"message":"no"})"};
@@ -53,11 +40,7 @@ class TestSseReconnect : public QObject
 
 private:
     std::unique_ptr<FakeMarketplaceServer> m_server;
-    std::unique_ptr<MemoryKeyValueStore> m_store;
-    std::unique_ptr<MemorySecureStore> m_secure;
-    std::unique_ptr<UserPreferences> m_prefs;
-    std::unique_ptr<DeviceIdService> m_ids;
-    std::unique_ptr<SseService> m_sse;
+    porlu::test::TestStream m_stream;
     QElapsedTimer m_clock;
     std::vector<qint64> m_arrivals; // when each stream request came in
 
@@ -74,22 +57,8 @@ private Q_SLOTS:
     {
         SseEventHandlerFactory::reset();
         m_server = std::make_unique<FakeMarketplaceServer>();
-        m_store = std::make_unique<MemoryKeyValueStore>(
-            QHash<QString, QString>{{QStringLiteral("device_id"), QStringLiteral("dev-1")}});
-        m_secure = std::make_unique<MemorySecureStore>();
-        m_prefs = std::make_unique<UserPreferences>(*m_store, *m_secure, QStringLiteral("tok-1"), std::nullopt);
-        QVERIFY(runTask(m_prefs->setUserId(7)).ok());
-        m_ids = std::make_unique<DeviceIdService>(*m_store, std::make_unique<NoDeviceInfo>());
-        m_sse = std::make_unique<SseService>(*m_prefs, *m_ids, GlobalEventBus::instance(),
-                                             m_server->baseUrl() + QStringLiteral("/api/"));
-        SseTiming timing;
-        timing.headTimeoutMs = 3000;
-        timing.retryDelayUnitMs = kUnitMs;
-        timing.reconnectBaseMs = kUnitMs;
-        timing.reconnectMaxMs = kMaxMs;
-        timing.idleTimeoutMs = 10000;
-        m_sse->setTiming(timing);
-        m_sse->setRandomSource([] { return 0.5; });
+        m_stream.build(*m_server, porlu::test::streamTiming(3000, kMaxMs, 10000));
+        m_stream.sse->setRandomSource([] { return 0.5; });
         m_arrivals.clear();
         m_clock.start();
         connect(m_server.get(), &FakeMarketplaceServer::requestReceived, this,
@@ -98,9 +67,8 @@ private Q_SLOTS:
 
     void cleanup()
     {
-        m_sse.reset();
+        m_stream.release();
         m_server.reset();
-        m_prefs.reset();
         ServiceLocator::instance().reset();
     }
 
@@ -117,7 +85,7 @@ private Q_SLOTS:
     {
         QFETCH(double, random);
         QFETCH(double, factor);
-        m_sse->setRandomSource([random] { return random; });
+        m_stream.sse->setRandomSource([random] { return random; });
         m_server->on("GET", kStreamPath, failureReply(500));
         constexpr int windowMs = 3000;
         // The waits after each failure: 1, 2, 4 … units, never beyond the limit.
@@ -132,14 +100,14 @@ private Q_SLOTS:
                 ++inWindow;
         }
         // Several layers ask, as the sign-in roads, the coordinator and the manager do.
-        startDetached(m_sse->connect(QStringLiteral("7")), QStringLiteral("test connect"));
-        startDetached(m_sse->updateUserId(QStringLiteral("7")), QStringLiteral("test user"));
+        startDetached(m_stream.sse->connect(QStringLiteral("7")), QStringLiteral("test connect"));
+        startDetached(m_stream.sse->updateUserId(QStringLiteral("7")), QStringLiteral("test user"));
         QTest::qWait(windowMs / 2);
-        startDetached(m_sse->reconnect(), QStringLiteral("test reconnect"));
-        startDetached(m_sse->connect(QStringLiteral("7")), QStringLiteral("test connect again"));
+        startDetached(m_stream.sse->reconnect(), QStringLiteral("test reconnect"));
+        startDetached(m_stream.sse->connect(QStringLiteral("7")), QStringLiteral("test connect again"));
         QTest::qWait(windowMs / 2);
         const auto arrivals = m_arrivals;
-        QVERIFY(runTask(m_sse->disconnect()).ok());
+        QVERIFY(runTask(m_stream.sse->disconnect()).ok());
         // A loaded machine only delays attempts, so the count stays at or below the schedule's.
         QVERIFY2(arrivals.size() >= 3 && int(arrivals.size()) <= inWindow + 1,
                  qPrintable(QString::number(arrivals.size())));
@@ -155,14 +123,14 @@ private Q_SLOTS:
         CannedReply slow = openStreamReply();
         slow.headDelayMs = 300;
         m_server->on("GET", kStreamPath, slow);
-        startDetached(m_sse->updateToken(QStringLiteral("tok-1")), QStringLiteral("test token"));
-        startDetached(m_sse->updateUserId(QStringLiteral("7")), QStringLiteral("test user"));
-        startDetached(m_sse->reconnect(), QStringLiteral("test reconnect"));
-        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());
+        startDetached(m_stream.sse->updateToken(QStringLiteral("tok-1")), QStringLiteral("test token"));
+        startDetached(m_stream.sse->updateUserId(QStringLiteral("7")), QStringLiteral("test user"));
+        startDetached(m_stream.sse->reconnect(), QStringLiteral("test reconnect"));
+        QVERIFY(runTask(m_stream.sse->connect(QStringLiteral("7"))).ok());
         // The waiter heard the outcome of the one attempt.
-        QVERIFY(m_sse->isConnected());
+        QVERIFY(m_stream.sse->isConnected());
         QVERIFY(m_server->waitForStream());
-        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());
+        QVERIFY(runTask(m_stream.sse->connect(QStringLiteral("7"))).ok());
         QCOMPARE(streamRequests(), 1);
         QCOMPARE(m_server->openStreams().size(), 1);
     }
@@ -172,10 +140,10 @@ private Q_SLOTS:
         m_server->enqueue("GET", kStreamPath, failureReply(500));
         m_server->enqueue("GET", kStreamPath, failureReply(503));
         m_server->enqueue("GET", kStreamPath, openStreamReply());
-        startDetached(m_sse->updateUserId(QStringLiteral("7")), QStringLiteral("test user"));
-        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());
-        startDetached(m_sse->reconnect(), QStringLiteral("test reconnect"));
-        QTRY_VERIFY_WITH_TIMEOUT(m_sse->isConnected(), 10000);
+        startDetached(m_stream.sse->updateUserId(QStringLiteral("7")), QStringLiteral("test user"));
+        QVERIFY(runTask(m_stream.sse->connect(QStringLiteral("7"))).ok());
+        startDetached(m_stream.sse->reconnect(), QStringLiteral("test reconnect"));
+        QTRY_VERIFY_WITH_TIMEOUT(m_stream.sse->isConnected(), 10000);
         QVERIFY(m_server->waitForStream());
         QCOMPARE(streamRequests(), 3);
         QCOMPARE(m_server->openStreams().size(), 1);
@@ -196,7 +164,7 @@ private Q_SLOTS:
         QTRY_COMPARE(sentinels, 1); // everything before the sentinel went through
         QCOMPARE(seen.size(), std::size_t(1));
         QCOMPARE(seen[0].value("orderId", std::string()), std::string("o1"));
-        QCOMPARE(m_sse->consecutiveFailures(), 0); // the stream delivered: the back-off starts over
+        QCOMPARE(m_stream.sse->consecutiveFailures(), 0); // the stream delivered: the back-off starts over
         QCOMPARE(streamRequests(), 3);
     }
 
@@ -211,22 +179,22 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         m_server->on("GET", kStreamPath, failureReply(status));
-        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());
+        QVERIFY(runTask(m_stream.sse->connect(QStringLiteral("7"))).ok());
         QCOMPARE(streamRequests(), 1);
-        QVERIFY(m_sse->isAuthRejected());
+        QVERIFY(m_stream.sse->isAuthRejected());
         // Every layer asks again with the same token: nothing is sent and nothing is scheduled.
-        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());
-        QVERIFY(runTask(m_sse->reconnect()).ok());
-        QVERIFY(runTask(m_sse->updateUserId(QStringLiteral("7"))).ok());
-        QVERIFY(runTask(m_sse->updateToken(QStringLiteral("tok-1"))).ok());
-        QVERIFY(!m_sse->isReconnectScheduled());
-        QVERIFY(!m_sse->isConnecting());
+        QVERIFY(runTask(m_stream.sse->connect(QStringLiteral("7"))).ok());
+        QVERIFY(runTask(m_stream.sse->reconnect()).ok());
+        QVERIFY(runTask(m_stream.sse->updateUserId(QStringLiteral("7"))).ok());
+        QVERIFY(runTask(m_stream.sse->updateToken(QStringLiteral("tok-1"))).ok());
+        QVERIFY(!m_stream.sse->isReconnectScheduled());
+        QVERIFY(!m_stream.sse->isConnecting());
         QCOMPARE(streamRequests(), 1);
 
         m_server->on("GET", kStreamPath, openStreamReply());
-        QVERIFY(runTask(m_prefs->setToken(QStringLiteral("tok-2"))).ok());
-        QVERIFY(runTask(m_sse->updateToken(QStringLiteral("tok-2"))).ok());
-        QTRY_VERIFY(m_sse->isConnected());
+        QVERIFY(runTask(m_stream.prefs->setToken(QStringLiteral("tok-2"))).ok());
+        QVERIFY(runTask(m_stream.sse->updateToken(QStringLiteral("tok-2"))).ok());
+        QTRY_VERIFY(m_stream.sse->isConnected());
         QCOMPARE(streamRequests(), 2);
         QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer tok-2"));
     }
@@ -234,17 +202,17 @@ private Q_SLOTS:
     void signOutDuringAScheduledRetrySendsNothingMore()
     {
         m_server->on("GET", kStreamPath, failureReply(500));
-        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());
-        QVERIFY(m_sse->isReconnectScheduled());
+        QVERIFY(runTask(m_stream.sse->connect(QStringLiteral("7"))).ok());
+        QVERIFY(m_stream.sse->isReconnectScheduled());
         const int sent = streamRequests();
         QCOMPARE(sent, SseService::kMaxAttempts);
-        QVERIFY(runTask(m_sse->disconnect()).ok());
-        QVERIFY(!m_sse->isReconnectScheduled());
+        QVERIFY(runTask(m_stream.sse->disconnect()).ok());
+        QVERIFY(!m_stream.sse->isReconnectScheduled());
         // Past the longest wait the schedule could have had.
         QTest::qWait(kMaxMs * 3 / 2);
         QCOMPARE(streamRequests(), sent);
-        QVERIFY(!m_sse->isReconnectScheduled());
-        QVERIFY(!m_sse->isConnecting());
+        QVERIFY(!m_stream.sse->isReconnectScheduled());
+        QVERIFY(!m_stream.sse->isConnecting());
     }
 };
 

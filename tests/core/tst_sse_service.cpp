@@ -1,9 +1,6 @@
 // The event stream against a real HTTP server on loopback: request, retries, frames, routing, bus
 // delivery and reconnection.
 #include "core/di/service_locator.h"
-#include "core/services/device_id_service.h"
-#include "core/services/key_value_store.h"
-#include "core/services/secure_store.h"
 #include "core/services/sse/chat_unread_state_manager.h"
 #include "core/services/sse/global_event_bus.h"
 #include "core/services/sse/sse_event_handler.h"
@@ -13,6 +10,7 @@
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
+#include "sse_test_support.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -25,6 +23,8 @@ using namespace porlu::core;
 using porlu::api::Json;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
+using porlu::test::kStreamPath;
+using porlu::test::openStreamReply;
 using porlu::test::runTask;
 
 namespace {
@@ -34,14 +34,6 @@ QString dumpText(const Json &v)
     return QString::fromStdString(porlu::api::dumpJson(v));
 }
 #define COMPARE_JSON(actual, expected) QCOMPARE(dumpText(actual), dumpText(expected))
-
-const QByteArray kStreamPath = "/api/sse/connect/user_7_dev-1";
-
-class NoDeviceInfo final : public IDeviceInfoReader
-{
-public:
-    DeviceInfo read() const override { return {QStringLiteral("linux"), QStringLiteral("box"), 2}; }
-};
 
 struct Captured {
     QString type;
@@ -56,41 +48,21 @@ class TestSseService : public QObject
 
 private:
     std::unique_ptr<FakeMarketplaceServer> m_server;
-    std::unique_ptr<MemoryKeyValueStore> m_store;
-    std::unique_ptr<MemorySecureStore> m_secure;
-    std::unique_ptr<UserPreferences> m_prefs;
-    std::unique_ptr<DeviceIdService> m_ids;
-    std::unique_ptr<SseService> m_sse;
+    porlu::test::TestStream m_stream;
     std::vector<Captured> m_emitted; // every emit made with the source "SSE"
 
     void makeService(std::optional<QString> token = QStringLiteral("tok-1"))
     {
-        m_sse.reset();
-        m_prefs.reset();
-        m_store = std::make_unique<MemoryKeyValueStore>(
-            QHash<QString, QString>{{QStringLiteral("device_id"), QStringLiteral("dev-1")}});
-        m_secure = std::make_unique<MemorySecureStore>();
-        m_prefs = std::make_unique<UserPreferences>(*m_store, *m_secure, token, std::nullopt);
-        QVERIFY(runTask(m_prefs->setUserId(7)).ok());
-        m_ids = std::make_unique<DeviceIdService>(*m_store, std::make_unique<NoDeviceInfo>());
-        m_sse = std::make_unique<SseService>(*m_prefs, *m_ids, GlobalEventBus::instance(),
-                                             m_server->baseUrl() + QStringLiteral("/api/"));
-        SseTiming timing;
-        timing.headTimeoutMs = 2000;
-        timing.retryDelayUnitMs = 100;
-        timing.reconnectBaseMs = 100;
-        timing.reconnectMaxMs = 400;
-        timing.idleTimeoutMs = 3000;
-        m_sse->setTiming(timing);
-        m_sse->setRandomSource([] { return 0.5; }); // no jitter: the waits are exactly the units
+        m_stream.build(*m_server, porlu::test::streamTiming(2000, 400, 3000), token);
+        m_stream.sse->setRandomSource([] { return 0.5; }); // no jitter: the waits are exactly the units
     }
 
     void openStream()
     {
-        m_server->on("GET", kStreamPath, CannedReply{200, {}, "text/event-stream", {}, 0, false, true});
-        const auto outcome = runTask(m_sse->connect(QStringLiteral("7")));
+        m_server->on("GET", kStreamPath, openStreamReply());
+        const auto outcome = runTask(m_stream.sse->connect(QStringLiteral("7")));
         QVERIFY(outcome.ok());
-        QVERIFY(m_sse->isConnected());
+        QVERIFY(m_stream.sse->isConnected());
         QVERIFY(m_server->waitForStream());
     }
 
@@ -125,7 +97,7 @@ private Q_SLOTS:
     void cleanup()
     {
         GlobalEventBus::instance().setEmitProbe({});
-        m_sse.reset();
+        m_stream.release();
         m_server.reset();
         ServiceLocator::instance().reset();
     }
@@ -141,8 +113,8 @@ private Q_SLOTS:
         QCOMPARE(request.header("Cache-Control"), QByteArray("no-cache"));
         QCOMPARE(request.header("Connection").toLower(), QByteArray("keep-alive"));
         QCOMPARE(request.header("User-Agent"), QByteArray("PorluMarket-Tovin/1.0"));
-        QCOMPARE(m_sse->clientId(), std::optional<QString>(QStringLiteral("user_7_dev-1")));
-        const Json health = m_sse->getConnectionHealth();
+        QCOMPARE(m_stream.sse->clientId(), std::optional<QString>(QStringLiteral("user_7_dev-1")));
+        const Json health = m_stream.sse->getConnectionHealth();
         QCOMPARE(QString::fromStdString(porlu::api::dumpJson(health)),
                  QStringLiteral(R"({"isConnected":true,"isConnecting":false,"clientId":"user_7_dev-1"})"));
     }
@@ -166,30 +138,30 @@ private Q_SLOTS:
     {
         // Units long enough that a loaded machine's delays stay well inside one of them.
         constexpr int unit = 1000;
-        SseTiming timing = m_sse->timing();
+        SseTiming timing = m_stream.sse->timing();
         timing.retryDelayUnitMs = unit;
         timing.reconnectMaxMs = unit * 10; // the limit caps every wait
-        m_sse->setTiming(timing);
+        m_stream.sse->setTiming(timing);
         m_server->on("GET", kStreamPath, CannedReply{500, R"({"message":"boom"})"});
         std::vector<qint64> arrivals;
         QElapsedTimer clock;
         clock.start();
         connect(m_server.get(), &FakeMarketplaceServer::requestReceived, this,
                 [&] { arrivals.push_back(clock.elapsed()); });
-        const auto outcome = runTask(m_sse->connect(QStringLiteral("7")));
+        const auto outcome = runTask(m_stream.sse->connect(QStringLiteral("7")));
         QVERIFY(outcome.ok());
         // The attempts ran inside connect; after the third the service's own back-off takes over.
         QCOMPARE(arrivals.size(), std::size_t(3));
-        QCOMPARE(m_sse->consecutiveFailures(), 3);
-        QVERIFY(m_sse->isReconnectScheduled());
+        QCOMPARE(m_stream.sse->consecutiveFailures(), 3);
+        QVERIFY(m_stream.sse->isReconnectScheduled());
         const qint64 first = arrivals[1] - arrivals[0];
         const qint64 second = arrivals[2] - arrivals[1];
         // 1 and 2 units (timers may fire a few percent early).
         QVERIFY2(first >= unit * 9 / 10 && first < unit * 19 / 10, qPrintable(QString::number(first)));
         QVERIFY2(second >= unit * 19 / 10, qPrintable(QString::number(second)));
-        QVERIFY(!m_sse->isConnected());
-        QVERIFY(!m_sse->isConnecting());
-        QVERIFY(!m_sse->isAuthRejected());
+        QVERIFY(!m_stream.sse->isConnected());
+        QVERIFY(!m_stream.sse->isConnecting());
+        QVERIFY(!m_stream.sse->isAuthRejected());
     }
 
     void refusedTokenIsTriedOnce_data()
@@ -203,39 +175,39 @@ private Q_SLOTS:
     {
         QFETCH(int, status);
         m_server->on("GET", kStreamPath, CannedReply{status, R"({"message":"no"})"});
-        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok()); // the attempts run inside connect
+        QVERIFY(runTask(m_stream.sse->connect(QStringLiteral("7"))).ok()); // the attempts run inside connect
         QCOMPARE(m_server->requests().size(), 1);
-        QVERIFY(!m_sse->isReconnectScheduled());
-        QVERIFY(m_sse->isAuthRejected());
-        QVERIFY(!m_sse->isConnected());
+        QVERIFY(!m_stream.sse->isReconnectScheduled());
+        QVERIFY(m_stream.sse->isAuthRejected());
+        QVERIFY(!m_stream.sse->isConnected());
     }
 
     void noTokenNoRequest()
     {
         makeService(std::nullopt);
-        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());
+        QVERIFY(runTask(m_stream.sse->connect(QStringLiteral("7"))).ok());
         QCOMPARE(m_server->requests().size(), 0);
-        QVERIFY(m_sse->isAuthRejected());
+        QVERIFY(m_stream.sse->isAuthRejected());
     }
 
     void emptyUserIdNoRequest()
     {
-        QVERIFY(runTask(m_sse->connect(std::nullopt)).ok());
-        QVERIFY(runTask(m_sse->connect(u"7/../../admin"_qs)).ok());
+        QVERIFY(runTask(m_stream.sse->connect(std::nullopt)).ok());
+        QVERIFY(runTask(m_stream.sse->connect(u"7/../../admin"_qs)).ok());
         QCOMPARE(m_server->requests().size(), 0);
-        QVERIFY(!m_sse->isAuthRejected());
+        QVERIFY(!m_stream.sse->isAuthRejected());
     }
 
     void headTimeoutCountsAsFailedAttempt()
     {
-        SseTiming t = m_sse->timing();
+        SseTiming t = m_stream.sse->timing();
         t.headTimeoutMs = 150;
         t.retryDelayUnitMs = 20;
-        m_sse->setTiming(t);
+        m_stream.sse->setTiming(t);
         m_server->on("GET", kStreamPath, CannedReply{200, {}, "text/event-stream", {}, 2000, false, true});
-        QVERIFY(runTask(m_sse->connect(QStringLiteral("7")), 5000).ok());
+        QVERIFY(runTask(m_stream.sse->connect(QStringLiteral("7")), 5000).ok());
         QCOMPARE(m_server->requests().size(), 3);
-        QVERIFY(!m_sse->isConnected());
+        QVERIFY(!m_stream.sse->isConnected());
     }
 
     void frameTable_data()
@@ -331,8 +303,9 @@ private Q_SLOTS:
     {
         std::vector<Json> seen;
         openStream();
-        auto sub =
-            m_sse->getEventStream(QStringLiteral("ORDER_SHIPPED")).listen([&](const Json &e) { seen.push_back(e); });
+        auto sub = m_stream.sse->getEventStream(QStringLiteral("ORDER_SHIPPED")).listen([&](const Json &e) {
+            seen.push_back(e);
+        });
         m_server->pushEvent(streamId(), "ORDER_SHIPPED", R"({"orderId":"o-9","amount":[1,2],"ok":true})");
         QTRY_COMPARE(seen.size(), std::size_t(1));
         const Json &e = seen[0];
@@ -359,8 +332,9 @@ private Q_SLOTS:
         SseEventHandlerFactory::instance().registerHandler(SseEventType::ORDER_SHIPPED,
                                                            [&](const Json &) { order << u"second"_qs; });
         openStream();
-        auto sub =
-            m_sse->getEventStream(QStringLiteral("ORDER_SHIPPED")).listen([&](const Json &) { order << u"bus"_qs; });
+        auto sub = m_stream.sse->getEventStream(QStringLiteral("ORDER_SHIPPED")).listen([&](const Json &) {
+            order << u"bus"_qs;
+        });
         m_server->pushEvent(streamId(), "ORDER_SHIPPED", R"({"orderId":"o1"})");
         QTRY_COMPARE(order.size(), 3);
         QCOMPARE(order, (QStringList{u"handler o1"_qs, u"second"_qs, u"bus"_qs}));
@@ -376,13 +350,13 @@ private Q_SLOTS:
     void reconnectsAfterTheServerClosesTheStream()
     {
         QFETCH(bool, abrupt);
-        QSignalSpy states(m_sse.get(), &SseService::connectionStateChanged);
+        QSignalSpy states(m_stream.sse.get(), &SseService::connectionStateChanged);
         openStream();
         const int first = streamId();
         m_server->closeStream(first, abrupt);
-        QTRY_VERIFY(!m_sse->isConnected());
+        QTRY_VERIFY(!m_stream.sse->isConnected());
         QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 2, 3000);
-        QTRY_VERIFY(m_sse->isConnected());
+        QTRY_VERIFY(m_stream.sse->isConnected());
         QTRY_VERIFY(streamId() != first && streamId() > 0);
         // Events flow on the new stream.
         QVERIFY(flush());
@@ -391,48 +365,47 @@ private Q_SLOTS:
 
     void silentStreamCountsAsLost()
     {
-        SseTiming t = m_sse->timing();
+        SseTiming t = m_stream.sse->timing();
         t.idleTimeoutMs = 200;
-        m_sse->setTiming(t);
+        m_stream.sse->setTiming(t);
         openStream();
         QTRY_COMPARE_WITH_TIMEOUT(m_server->requests().size(), 2, 3000);
-        QTRY_VERIFY(m_sse->isConnected());
+        QTRY_VERIFY(m_stream.sse->isConnected());
     }
 
     void noReconnectionAfterSignOut()
     {
         openStream();
         const int open = streamId();
-        QVERIFY(runTask(m_sse->disconnect()).ok());
-        QVERIFY(!m_sse->isConnected());
-        QVERIFY(!m_sse->clientId());
-        QVERIFY(!m_sse->isReconnectScheduled());
+        QVERIFY(runTask(m_stream.sse->disconnect()).ok());
+        QVERIFY(!m_stream.sse->isConnected());
+        QVERIFY(!m_stream.sse->clientId());
+        QVERIFY(!m_stream.sse->isReconnectScheduled());
         // The dropped stream ends at the server too; that is no loss to recover from.
         QVERIFY(m_server->waitForStreamClosed(open));
         QCoreApplication::processEvents();
         QCOMPARE(m_server->requests().size(), 1);
-        QVERIFY(!m_sse->isReconnectScheduled());
+        QVERIFY(!m_stream.sse->isReconnectScheduled());
     }
 
     void signOutCancelsPendingRetries()
     {
-        SseTiming t = m_sse->timing();
+        SseTiming t = m_stream.sse->timing();
         t.retryDelayUnitMs = 300;
-        m_sse->setTiming(t);
+        m_stream.sse->setTiming(t);
         m_server->on("GET", kStreamPath, CannedReply{500, "{}"});
-        auto running = m_sse->connect(QStringLiteral("7"));
+        auto running = m_stream.sse->connect(QStringLiteral("7"));
         QVERIFY(m_server->waitForRequests(1));
-        QVERIFY(runTask(m_sse->disconnect()).ok());
-        QVERIFY(!m_sse->isConnecting());
+        QVERIFY(runTask(m_stream.sse->disconnect()).ok());
+        QVERIFY(!m_stream.sse->isConnecting());
         QVERIFY(runTask(std::move(running)).ok()); // its wait before the next attempt was cut short
         QCOMPARE(m_server->requests().size(), 1);
-        QVERIFY(!m_sse->isReconnectScheduled());
+        QVERIFY(!m_stream.sse->isReconnectScheduled());
         // A new sign-in connects at once with its own token.
-        m_server->on("GET", "/api/sse/connect/user_8_dev-1",
-                     CannedReply{200, {}, "text/event-stream", {}, 0, false, true});
-        QVERIFY(runTask(m_prefs->setToken(QStringLiteral("tok-2"))).ok());
-        QVERIFY(runTask(m_sse->connect(QStringLiteral("8"))).ok());
-        QVERIFY(m_sse->isConnected());
+        m_server->on("GET", "/api/sse/connect/user_8_dev-1", openStreamReply());
+        QVERIFY(runTask(m_stream.prefs->setToken(QStringLiteral("tok-2"))).ok());
+        QVERIFY(runTask(m_stream.sse->connect(QStringLiteral("8"))).ok());
+        QVERIFY(m_stream.sse->isConnected());
         QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer tok-2"));
         QCOMPARE(m_server->requests().size(), 2);
     }
@@ -451,36 +424,37 @@ private Q_SLOTS:
         QFETCH(bool, connectAgain);
         CannedReply slow{200, {}, "text/event-stream", {}, 300, false, true};
         m_server->on("GET", kStreamPath, slow);
-        auto first = m_sse->connect(QStringLiteral("7"));
+        auto first = m_stream.sse->connect(QStringLiteral("7"));
         QVERIFY(m_server->waitForRequests(1));
-        QVERIFY(runTask(m_sse->disconnect()).ok());
+        QVERIFY(runTask(m_stream.sse->disconnect()).ok());
         if (connectAgain) {
-            QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());
-            QVERIFY(m_sse->isConnected());
+            QVERIFY(runTask(m_stream.sse->connect(QStringLiteral("7"))).ok());
+            QVERIFY(m_stream.sse->isConnected());
         }
         QVERIFY(runTask(std::move(first)).ok());
         QTest::qWait(100);
-        QCOMPARE(m_sse->isConnected(), connectAgain);
+        QCOMPARE(m_stream.sse->isConnected(), connectAgain);
         QCOMPARE(m_server->requests().size(), connectAgain ? 2 : 1);
     }
 
     void connectWhileConnectedSendsNothing()
     {
         openStream();
-        QVERIFY(runTask(m_sse->connect(QStringLiteral("7"))).ok());
+        QVERIFY(runTask(m_stream.sse->connect(QStringLiteral("7"))).ok());
         QCOMPARE(m_server->requests().size(), 1);
-        QVERIFY(runTask(m_sse->reconnect()).ok()); // always disconnects first
+        QVERIFY(runTask(m_stream.sse->reconnect()).ok()); // always disconnects first
         QTRY_COMPARE(m_server->requests().size(), 2);
-        QVERIFY(m_sse->isConnected());
+        // The second request is answered a moment after it arrives.
+        QTRY_VERIFY(m_stream.sse->isConnected());
     }
 
     void unreadCountsFollowTheStream()
     {
         openStream();
-        ChatUnreadStateManager unread(*m_sse, *m_prefs);
+        ChatUnreadStateManager unread(*m_stream.sse, *m_stream.prefs);
         QVERIFY(runTask(unread.initialize()).ok());
         UnreadMessageSyncService sync;
-        QVERIFY(runTask(sync.initialize(unread, *m_prefs)).ok());
+        QVERIFY(runTask(sync.initialize(unread, *m_stream.prefs)).ok());
         std::vector<Json> states;
         auto sub = unread.stateStream().listen([&](const Json &s) { states.push_back(s); });
 
@@ -491,7 +465,7 @@ private Q_SLOTS:
         QVERIFY(flush());
         QTRY_COMPARE(unread.getSessionUnreadCount(QStringLiteral("s1")), 1);
         QCOMPARE(unread.totalUnreadCount(), 1);
-        QTRY_COMPARE(m_prefs->totalUnreadCount(), 1);
+        QTRY_COMPARE(m_stream.prefs->totalUnreadCount(), 1);
         QTRY_COMPARE(states.size(), std::size_t(2));
         COMPARE_JSON(states[0]["event"], Json("totalUnreadCountChanged"));
         COMPARE_JSON(states[1]["event"], Json("sessionUnreadCountChanged"));
@@ -500,7 +474,7 @@ private Q_SLOTS:
         m_server->pushEvent(streamId(), "MESSAGE_READ", R"({"sessionId":"s1","messageId":1})");
         QVERIFY(flush());
         QTRY_COMPARE(unread.totalUnreadCount(), 0);
-        QTRY_COMPARE(m_prefs->totalUnreadCount(), 0);
+        QTRY_COMPARE(m_stream.prefs->totalUnreadCount(), 0);
         QTRY_COMPARE(states.size(), std::size_t(4));
         COMPARE_JSON(states[3]["unreadCount"], Json(0));
 
@@ -519,8 +493,9 @@ private Q_SLOTS:
         QTRY_COMPARE(states.size(), std::size_t(9));
         COMPARE_JSON(states[8]["action"], Json("user_switched"));
         int delivered = 0; // the manager would hear the event in the same delivery as this listener
-        auto heard =
-            m_sse->getEventStream(QStringLiteral("NEW_MESSAGE")).listen([&delivered](const Json &) { ++delivered; });
+        auto heard = m_stream.sse->getEventStream(QStringLiteral("NEW_MESSAGE")).listen([&delivered](const Json &) {
+            ++delivered;
+        });
         m_server->pushEvent(streamId(), "NEW_MESSAGE", R"({"sessionId":"s1","receiverId":7})");
         QVERIFY(flush());
         QTRY_COMPARE(delivered, 1);

@@ -15,6 +15,44 @@ namespace porlu::core {
 
 using api::describeFailure;
 
+// The failure as an E, or null when there is none or it is of another type. Points into the exception
+// that `failure` keeps alive.
+template<class E>
+const E *failureAs(const std::exception_ptr &failure)
+{
+    if (!failure)
+        return nullptr;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const E &e) {
+        return &e;
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+// The failure side of an Outcome: empty on success.
+class OutcomeFailure
+{
+public:
+    const std::exception_ptr &failure() const { return m_failure; }
+    QString describe() const { return describeFailure(m_failure); }
+    // The failure as an E, or null (see failureAs).
+    template<class E>
+    const E *failureAs() const
+    {
+        return core::failureAs<E>(m_failure);
+    }
+    void rethrowIfFailed() const
+    {
+        if (m_failure)
+            std::rethrow_exception(m_failure);
+    }
+
+protected:
+    std::exception_ptr m_failure;
+};
+
 // What a step that may fail gave: its value, or the failure it raised. Converts to true on success.
 //
 //     auto reply = co_await attempt(m_api.getProduct(id));
@@ -26,7 +64,7 @@ using api::describeFailure;
 //     }
 //     show(*reply);
 template<class T>
-class Outcome
+class Outcome : public OutcomeFailure
 {
 public:
     static Outcome success(T value)
@@ -56,21 +94,12 @@ public:
         return *m_value;
     }
 
-    const std::exception_ptr &failure() const { return m_failure; }
-    QString describe() const { return describeFailure(m_failure); }
-    void rethrowIfFailed() const
-    {
-        if (m_failure)
-            std::rethrow_exception(m_failure);
-    }
-
 private:
     std::optional<T> m_value;
-    std::exception_ptr m_failure;
 };
 
 template<>
-class Outcome<void>
+class Outcome<void> : public OutcomeFailure
 {
 public:
     static Outcome success() { return Outcome(); }
@@ -83,17 +112,6 @@ public:
 
     bool ok() const { return !m_failure; }
     explicit operator bool() const { return ok(); }
-
-    const std::exception_ptr &failure() const { return m_failure; }
-    QString describe() const { return describeFailure(m_failure); }
-    void rethrowIfFailed() const
-    {
-        if (m_failure)
-            std::rethrow_exception(m_failure);
-    }
-
-private:
-    std::exception_ptr m_failure;
 };
 
 // Awaits `task` and hands back its value or its failure, so the caller checks its page is still there

@@ -79,6 +79,17 @@ QString callerFrame()
     return u"Unknown caller"_qs;
 }
 
+// Awaits one account request and logs its success, or its failure, which it passes on.
+QCoro::Task<> loggedCall(Logger &log, QCoro::Task<> call, QString success, QString failure)
+{
+    const auto done = co_await attempt(std::move(call));
+    if (!done) {
+        log.severe(failure + done.describe());
+        done.rethrowIfFailed();
+    }
+    log.info(success);
+}
+
 } // namespace
 
 // ---- ProfileCacheService and AccountBindingService ----
@@ -88,36 +99,37 @@ ProfileCacheService::ProfileCacheService(api::AuthApi &authApi)
     , m_log(LoggerConfig::getLogger(u"ProfileCacheService"_qs))
 {}
 
-#define PORLU_LOGGED_CALL(call, success, failure)                                                                      \
-    try {                                                                                                              \
-        co_await call;                                                                                                 \
-        m_log.info(success);                                                                                           \
-    } catch (...) {                                                                                                    \
-        m_log.severe(failure + describeFailure(std::current_exception()));                                             \
-        throw;                                                                                                         \
-    }
+QCoro::Task<> ProfileCacheService::verifyEmail(QString email, QString code)
+{
+    co_await loggedCall(m_log, m_authApi.verifyEmail(email, code), u"Email verified successfully for "_qs + email,
+                        u"Failed to verify email: "_qs);
+}
 
-QCoro::Task<> ProfileCacheService::verifyEmail(QString email, QString code){
-    PORLU_LOGGED_CALL(m_authApi.verifyEmail(email, code), u"Email verified successfully for "_qs + email,
-                      u"Failed to verify email: "_qs)}
+QCoro::Task<> ProfileCacheService::resendVerificationEmail(QString email)
+{
+    co_await loggedCall(m_log, m_authApi.resendVerificationEmail(email),
+                        u"Verification email resent successfully to "_qs + email,
+                        u"Failed to resend verification email: "_qs);
+}
 
-QCoro::Task<> ProfileCacheService::resendVerificationEmail(QString email){
-    PORLU_LOGGED_CALL(m_authApi.resendVerificationEmail(email),
-                      u"Verification email resent successfully to "_qs + email,
-                      u"Failed to resend verification email: "_qs)}
+QCoro::Task<> ProfileCacheService::sendVerificationCode(QString email)
+{
+    co_await loggedCall(m_log, m_authApi.forgotPassword(email), u"Verification code sent successfully to "_qs + email,
+                        u"Failed to send verification code: "_qs);
+}
 
-QCoro::Task<> ProfileCacheService::sendVerificationCode(QString email){
-    PORLU_LOGGED_CALL(m_authApi.forgotPassword(email), u"Verification code sent successfully to "_qs + email,
-                      u"Failed to send verification code: "_qs)}
+QCoro::Task<> ProfileCacheService::verifyCode(QString email, QString code)
+{
+    co_await loggedCall(m_log, m_authApi.resetPasswordWithCode(email, code),
+                        u"Verification code verified successfully for "_qs + email, u"Failed to verify code: "_qs);
+}
 
-QCoro::Task<> ProfileCacheService::verifyCode(QString email, QString code){
-    PORLU_LOGGED_CALL(m_authApi.resetPasswordWithCode(email, code),
-                      u"Verification code verified successfully for "_qs + email, u"Failed to verify code: "_qs)}
-
-QCoro::Task<> ProfileCacheService::resetPasswordWithCode(QString email, QString code){
-    PORLU_LOGGED_CALL(m_authApi.resetPasswordWithCode(email, code),
-                      u"Password reset successfully with code for "_qs + email,
-                      u"Failed to reset password with code: "_qs)}
+QCoro::Task<> ProfileCacheService::resetPasswordWithCode(QString email, QString code)
+{
+    co_await loggedCall(m_log, m_authApi.resetPasswordWithCode(email, code),
+                        u"Password reset successfully with code for "_qs + email,
+                        u"Failed to reset password with code: "_qs);
+}
 
 QCoro::Task<> ProfileCacheService::resetPassword(QString resetToken, QString newPassword)
 {
@@ -125,8 +137,8 @@ QCoro::Task<> ProfileCacheService::resetPassword(QString resetToken, QString new
     param.oldPassword = resetToken;
     param.newPassword = newPassword;
     param.confirmNewPassword = newPassword;
-    PORLU_LOGGED_CALL(m_authApi.resetPassword(param), u"Password reset successfully"_qs,
-                      u"Failed to reset password: "_qs)
+    co_await loggedCall(m_log, m_authApi.resetPassword(param), u"Password reset successfully"_qs,
+                        u"Failed to reset password: "_qs);
 }
 
 QCoro::Task<> ProfileCacheService::changePassword(QString oldPassword, QString newPassword)
@@ -135,8 +147,8 @@ QCoro::Task<> ProfileCacheService::changePassword(QString oldPassword, QString n
     param.oldPassword = oldPassword;
     param.newPassword = newPassword;
     param.confirmNewPassword = newPassword;
-    PORLU_LOGGED_CALL(m_authApi.changePassword(param), u"Password changed successfully"_qs,
-                      u"Failed to change password: "_qs)
+    co_await loggedCall(m_log, m_authApi.changePassword(param), u"Password changed successfully"_qs,
+                        u"Failed to change password: "_qs);
 }
 
 AccountBindingService::AccountBindingService(api::AuthApi &authApi)
@@ -146,14 +158,13 @@ AccountBindingService::AccountBindingService(api::AuthApi &authApi)
 
 QCoro::Task<std::optional<api::LoginBindingsResponse>> AccountBindingService::getLoginBindings()
 {
-    try {
-        auto bindings = co_await m_authApi.getLoginBindings();
-        m_log.info(u"Login bindings retrieved successfully"_qs);
-        co_return bindings;
-    } catch (...) {
-        m_log.severe(u"Failed to get login bindings: "_qs + describeFailure(std::current_exception()));
-        throw;
+    auto bindings = co_await attempt(m_authApi.getLoginBindings());
+    if (!bindings) {
+        m_log.severe(u"Failed to get login bindings: "_qs + bindings.describe());
+        std::rethrow_exception(bindings.failure());
     }
+    m_log.info(u"Login bindings retrieved successfully"_qs);
+    co_return std::move(*bindings);
 }
 
 QCoro::Task<> AccountBindingService::bindEmail(QString email, QString code)
@@ -161,20 +172,21 @@ QCoro::Task<> AccountBindingService::bindEmail(QString email, QString code)
     api::BindEmailParam param;
     param.email = email;
     param.verificationCode = code;
-    PORLU_LOGGED_CALL(m_authApi.bindEmail(param), u"Email bound successfully"_qs, u"Failed to bind email: "_qs)
+    co_await loggedCall(m_log, m_authApi.bindEmail(param), u"Email bound successfully"_qs,
+                        u"Failed to bind email: "_qs);
 }
 
-QCoro::Task<> AccountBindingService::bindOAuth(api::BindOAuthParam param){
-    PORLU_LOGGED_CALL(m_authApi.bindOAuth(param), u"OAuth account bound successfully"_qs,
-                      u"Failed to bind OAuth account: "_qs)}
+QCoro::Task<> AccountBindingService::bindOAuth(api::BindOAuthParam param)
+{
+    co_await loggedCall(m_log, m_authApi.bindOAuth(param), u"OAuth account bound successfully"_qs,
+                        u"Failed to bind OAuth account: "_qs);
+}
 
 QCoro::Task<> AccountBindingService::unbindOAuth(QString provider)
 {
-    PORLU_LOGGED_CALL(m_authApi.unbindOAuth(provider), u"OAuth account unbound successfully: "_qs + provider,
-                      u"Failed to unbind OAuth account: "_qs)
+    co_await loggedCall(m_log, m_authApi.unbindOAuth(provider), u"OAuth account unbound successfully: "_qs + provider,
+                        u"Failed to unbind OAuth account: "_qs);
 }
-
-#undef PORLU_LOGGED_CALL
 
 // ---- AuthService ----
 
@@ -244,11 +256,9 @@ QCoro::Task<> AuthService::handOver(QString accessToken, std::optional<QString> 
             m_log.warning(u"Failed to refresh avatar provider: "_qs + refreshed.describe());
     }
     if (auto *services = m_deps.session.servicesNow()) {
-        try {
-            services->clearChatUnreadStateOnUserSwitch();
-        } catch (...) {
-            m_log.warning(u"Failed to clear chat unread state: "_qs + describeFailure(std::current_exception()));
-        }
+        const auto cleared = attemptNow([services] { services->clearChatUnreadStateOnUserSwitch(); });
+        if (!cleared)
+            m_log.warning(u"Failed to clear chat unread state: "_qs + cleared.describe());
     }
 }
 
@@ -314,16 +324,17 @@ QCoro::Task<> AuthService::runBackgroundStart(QPointer<AuthService> self, QStrin
                 if (!guard || !self)
                     return;
                 // The tick hands the session to the stream again; the stream only logs a failed connect.
-                try {
+                const auto handed = attemptNow([&] {
                     if (auto *s = self->m_deps.session.streamsNow()) {
                         s->updateToken(token);
                         s->updateUserId(userId);
                     }
                     guard->deleteLater();
+                });
+                if (handed)
                     self->m_log.info(u"✅ SSE重連成功"_qs);
-                } catch (...) {
-                    self->m_log.warning(u"⚠️ SSE重連失敗: "_qs + describeFailure(std::current_exception()));
-                }
+                else
+                    self->m_log.warning(u"⚠️ SSE重連失敗: "_qs + handed.describe());
             });
             timer->start();
         }
@@ -343,81 +354,84 @@ QCoro::Task<> AuthService::runBackgroundStart(QPointer<AuthService> self, QStrin
 
 QCoro::Task<LoginResponse> AuthService::login(QString username, QString password)
 {
-    try {
-        m_log.info(u"Starting login process: "_qs + username);
-        api::LoginParam param;
-        param.username = username;
-        param.password = password;
-        const std::optional<api::LoginResult> result = co_await m_authApi.login1(param);
-        if (!result || !result->token) {
-            m_log.warning(u"Login failed: no token in response"_qs);
-            throw AuthException(u"Login failed: no token received"_qs);
-        }
-        const QString token = *result->token;
-        co_await handOver(token, result->refreshToken);
-
-        LoginResponse fallback;
-        fallback.token = token;
-        bool userStepFailed = false;
-        std::optional<LoginResponse> response;
-        try {
-            std::optional<api::UserInfo> user;
-            const bool fromAnswer = result->userInfo.has_value();
-            if (fromAnswer) {
-                user = result->userInfo;
-                m_log.info(u"✅ 登入響應包含用戶資訊，使用臨時資訊完成登入"_qs);
-                fetchLatestUserInfoAsync();
-            } else {
-                m_log.warning(u"⚠️ 登入響應不包含用戶資訊，降級調用 getProfile()"_qs);
-                user = co_await getProfile(true);
-            }
-            if (user && user->id) {
-                co_await m_preferences.setUserId(*user->id);
-                if (fromAnswer) {
-                    co_await cacheAndStoreProfile(*user);
-                    m_log.info(u"✅ 使用登入響應中的用戶資訊作為臨時緩存"_qs);
-                }
-                const QString id = QString::number(*user->id);
-                initializeBackgroundServicesAsync(token, id);
-                LoginResponse ok;
-                ok.token = token;
-                ok.userRole = roleOf(user);
-                ok.userId = id;
-                ok.defaultHomePage = user->defaultHomePage;
-                ok.recoveryAdvisory = result->recoveryAdvisory ? result->recoveryAdvisory : user->recoveryAdvisory;
-                response = ok;
-            }
-        } catch (...) {
-            userStepFailed = true;
-        }
-        if (userStepFailed) {
-            m_log.warning(u"獲取用戶資訊失敗，使用默認角色"_qs);
-            co_return fallback;
-        }
-        if (response) {
-            const LoginResponse ok = *response;
-            co_return ok;
-        }
-        m_log.warning(u"⚠️ [AUTH_SERVICE] User info retrieval failed, but proceeding with global services "
-                      "reinitialization..."_qs);
-        if (m_deps.windowShown && m_deps.windowShown()) {
-            if (auto *services = m_deps.session.servicesNow()) {
-                const auto restarted = co_await attempt(services->reinitialize());
-                if (!restarted)
-                    m_log.warning(u"⚠️ [AUTH_SERVICE] Global services reinitialization failed (fallback), but "
-                                  "login continues: "_qs
-                                  + restarted.describe());
-            }
-        } else {
-            m_log.warning(
-                u"⚠️ [AUTH_SERVICE] Context is not mounted, skipping global services reinitialization"_qs);
-        }
-        co_return fallback;
-    } catch (...) {
-        const QString text = describeFailure(std::current_exception());
+    auto response = co_await attempt(passwordLogin(username, password));
+    if (!response) {
+        const QString text = response.describe();
         m_log.severe(u"Login failed: "_qs + text);
         throw AuthException(u"Login failed: "_qs + text);
     }
+    co_return std::move(*response);
+}
+
+QCoro::Task<LoginResponse> AuthService::passwordLogin(QString username, QString password)
+{
+    m_log.info(u"Starting login process: "_qs + username);
+    api::LoginParam param;
+    param.username = username;
+    param.password = password;
+    const std::optional<api::LoginResult> result = co_await m_authApi.login1(param);
+    if (!result || !result->token) {
+        m_log.warning(u"Login failed: no token in response"_qs);
+        throw AuthException(u"Login failed: no token received"_qs);
+    }
+    const QString token = *result->token;
+    co_await handOver(token, result->refreshToken);
+
+    LoginResponse fallback;
+    fallback.token = token;
+    const auto response = co_await attempt(passwordLoginUser(*result, token));
+    if (!response) {
+        m_log.warning(u"獲取用戶資訊失敗，使用默認角色"_qs);
+        co_return fallback;
+    }
+    if (*response) {
+        const LoginResponse ok = **response;
+        co_return ok;
+    }
+    m_log.warning(u"⚠️ [AUTH_SERVICE] User info retrieval failed, but proceeding with global services "
+                  "reinitialization..."_qs);
+    if (m_deps.windowShown && m_deps.windowShown()) {
+        if (auto *services = m_deps.session.servicesNow()) {
+            const auto restarted = co_await attempt(services->reinitialize());
+            if (!restarted)
+                m_log.warning(u"⚠️ [AUTH_SERVICE] Global services reinitialization failed (fallback), but "
+                              "login continues: "_qs
+                              + restarted.describe());
+        }
+    } else {
+        m_log.warning(u"⚠️ [AUTH_SERVICE] Context is not mounted, skipping global services reinitialization"_qs);
+    }
+    co_return fallback;
+}
+
+QCoro::Task<std::optional<LoginResponse>> AuthService::passwordLoginUser(api::LoginResult result, QString token)
+{
+    std::optional<api::UserInfo> user;
+    const bool fromAnswer = result.userInfo.has_value();
+    if (fromAnswer) {
+        user = result.userInfo;
+        m_log.info(u"✅ 登入響應包含用戶資訊，使用臨時資訊完成登入"_qs);
+        fetchLatestUserInfoAsync();
+    } else {
+        m_log.warning(u"⚠️ 登入響應不包含用戶資訊，降級調用 getProfile()"_qs);
+        user = co_await getProfile(true);
+    }
+    if (!user || !user->id)
+        co_return std::nullopt;
+    co_await m_preferences.setUserId(*user->id);
+    if (fromAnswer) {
+        co_await cacheAndStoreProfile(*user);
+        m_log.info(u"✅ 使用登入響應中的用戶資訊作為臨時緩存"_qs);
+    }
+    const QString id = QString::number(*user->id);
+    initializeBackgroundServicesAsync(token, id);
+    LoginResponse ok;
+    ok.token = token;
+    ok.userRole = roleOf(user);
+    ok.userId = id;
+    ok.defaultHomePage = user->defaultHomePage;
+    ok.recoveryAdvisory = result.recoveryAdvisory ? result.recoveryAdvisory : user->recoveryAdvisory;
+    co_return ok;
 }
 
 QCoro::Task<> AuthService::sendEmailLoginVerificationCode(QString email)
@@ -425,43 +439,35 @@ QCoro::Task<> AuthService::sendEmailLoginVerificationCode(QString email)
     m_log.info(u"📧 [EMAIL_LOGIN] 傳送信箱登入驗證碼: "_qs + email);
     api::EmailLoginSendCodeRequest request;
     request.email = email;
-    std::exception_ptr failure;
-    try {
-        const api::HttpResponse response = co_await m_authApi.sendEmailLoginCodeWithHttpInfo(request);
-        if (response.statusCode >= 200 && response.statusCode < 300) {
-            m_log.info(u"✅ [EMAIL_LOGIN] 驗證碼傳送成功 (HTTP "_qs + QString::number(response.statusCode) + u")"_qs);
-            co_return;
-        }
-        m_log.warning(u"⚠️ [EMAIL_LOGIN] 驗證碼傳送失敗 (HTTP "_qs + QString::number(response.statusCode)
-                      + u")"_qs);
-        throw AuthException(u"Failed to send verification code (HTTP "_qs + QString::number(response.statusCode)
-                            + u")"_qs);
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    m_log.severe(u"❌ [EMAIL_LOGIN] 傳送驗證碼失敗: "_qs + describeFailure(failure));
-    QString apiMessage;
-    try {
-        std::rethrow_exception(failure);
-    } catch (const api::ApiException &e) {
-        apiMessage = e.message();
-    } catch (...) {
-        throw;
-    }
+    const auto sent = co_await attempt(sendEmailLoginCode(request));
+    if (sent)
+        co_return;
+    m_log.severe(u"❌ [EMAIL_LOGIN] 傳送驗證碼失敗: "_qs + sent.describe());
+    const auto *refusal = sent.failureAs<api::ApiException>();
+    if (!refusal)
+        std::rethrow_exception(sent.failure());
+    const QString apiMessage = refusal->message();
     if (apiMessage.contains(u"deserialization"_qs) || apiMessage.contains(u"Could not find a suitable class"_qs)) {
         m_log.warning(u"⚠️ [EMAIL_LOGIN] 檢測到反序列化錯誤，重新檢查 HTTP 狀態碼"_qs);
-        bool sent = false;
-        try {
-            const api::HttpResponse again = co_await m_authApi.sendEmailLoginCodeWithHttpInfo(request);
-            sent = again.statusCode >= 200 && again.statusCode < 300;
-        } catch (...) {
-        }
-        if (sent) {
+        const auto again = co_await attempt(m_authApi.sendEmailLoginCodeWithHttpInfo(request));
+        if (again && again->statusCode >= 200 && again->statusCode < 300) {
             m_log.info(u"✅ [EMAIL_LOGIN] 驗證碼傳送成功（忽略反序列化錯誤）"_qs);
             co_return;
         }
     }
     throw AuthException(apiMessage);
+}
+
+QCoro::Task<> AuthService::sendEmailLoginCode(api::EmailLoginSendCodeRequest request)
+{
+    const api::HttpResponse response = co_await m_authApi.sendEmailLoginCodeWithHttpInfo(request);
+    if (response.statusCode >= 200 && response.statusCode < 300) {
+        m_log.info(u"✅ [EMAIL_LOGIN] 驗證碼傳送成功 (HTTP "_qs + QString::number(response.statusCode) + u")"_qs);
+        co_return;
+    }
+    m_log.warning(u"⚠️ [EMAIL_LOGIN] 驗證碼傳送失敗 (HTTP "_qs + QString::number(response.statusCode)
+                  + u")"_qs);
+    throw AuthException(u"Failed to send verification code (HTTP "_qs + QString::number(response.statusCode) + u")"_qs);
 }
 
 QString localizeEmailCodeError(const QString &message)
@@ -509,105 +515,102 @@ QString localizeTelegramCodeError(const QString &m)
 
 QCoro::Task<LoginResponse> AuthService::loginWithEmailVerificationCode(QString email, QString code)
 {
-    try {
-        api::EmailLoginRequest request;
-        request.email = email;
-        request.verificationCode = code;
-        const std::optional<api::LoginResult> result = co_await m_authApi.loginWithEmailCode(request);
-        if (!result || !result->token) {
-            m_log.warning(u"⚠️ [EMAIL_LOGIN] 登入失敗: 響應中缺少 token"_qs);
-            throw AuthException(u"Login failed: token is missing from the response"_qs);
-        }
-        const QString token = *result->token;
-        co_await handOver(token, result->refreshToken);
-        const qint64 userId = result->userId.value_or(0);
-        co_await m_preferences.setUserId(userId);
-        const QString id = QString::number(userId);
-        initializeBackgroundServicesAsync(token, id);
-
-        QString role = u"USER"_qs;
-        std::optional<api::UserInfo> fetched;
-        if (result->userInfo && result->userInfo->role) {
-            role = *result->userInfo->role;
-            m_log.info(u"✅ [EMAIL_LOGIN] 使用響應中的用戶角色: "_qs + role);
-            co_await cacheAndStoreProfile(*result->userInfo);
-        } else {
-            std::exception_ptr failure;
-            try {
-                fetched = co_await getProfile(true);
-            } catch (...) {
-                failure = std::current_exception();
-            }
-            if (failure)
-                m_log.warning(u"⚠️ 獲取用戶角色失敗，使用默認角色 USER: "_qs
-                              + describeFailure(failure));
-            role = roleOf(fetched);
-        }
-        LoginResponse response;
-        response.token = token;
-        response.userRole = role;
-        response.userId = id;
-        response.defaultHomePage = homePageOf(result->userInfo);
-        response.recoveryAdvisory = fetched ? fetched->recoveryAdvisory : advisoryOf(result->userInfo);
-        co_return response;
-    } catch (...) {
-        const std::exception_ptr failure = std::current_exception();
-        m_log.severe(u"❌ [EMAIL_LOGIN] 信箱驗證碼登入失敗: "_qs + describeFailure(failure));
-        QString message;
-        try {
-            std::rethrow_exception(failure);
-        } catch (const api::ApiException &e) {
-            message = e.message();
-        } catch (...) {
-            message = stripExceptionPrefix(describeFailure(failure));
-        }
+    auto response = co_await attempt(emailCodeLogin(email, code));
+    if (!response) {
+        m_log.severe(u"❌ [EMAIL_LOGIN] 信箱驗證碼登入失敗: "_qs + response.describe());
+        const auto *refusal = response.failureAs<api::ApiException>();
+        const QString message = refusal ? refusal->message() : stripExceptionPrefix(response.describe());
         throw AuthException(localizeEmailCodeError(message));
     }
+    co_return std::move(*response);
+}
+
+QCoro::Task<LoginResponse> AuthService::emailCodeLogin(QString email, QString code)
+{
+    api::EmailLoginRequest request;
+    request.email = email;
+    request.verificationCode = code;
+    const std::optional<api::LoginResult> result = co_await m_authApi.loginWithEmailCode(request);
+    if (!result || !result->token) {
+        m_log.warning(u"⚠️ [EMAIL_LOGIN] 登入失敗: 響應中缺少 token"_qs);
+        throw AuthException(u"Login failed: token is missing from the response"_qs);
+    }
+    const QString token = *result->token;
+    co_await handOver(token, result->refreshToken);
+    const qint64 userId = result->userId.value_or(0);
+    co_await m_preferences.setUserId(userId);
+    const QString id = QString::number(userId);
+    initializeBackgroundServicesAsync(token, id);
+
+    QString role = u"USER"_qs;
+    std::optional<api::UserInfo> fetched;
+    if (result->userInfo && result->userInfo->role) {
+        role = *result->userInfo->role;
+        m_log.info(u"✅ [EMAIL_LOGIN] 使用響應中的用戶角色: "_qs + role);
+        co_await cacheAndStoreProfile(*result->userInfo);
+    } else {
+        fetched = co_await profileAfterSignIn(u"⚠️ 獲取用戶角色失敗，使用默認角色 USER: "_qs);
+        role = roleOf(fetched);
+    }
+    LoginResponse response;
+    response.token = token;
+    response.userRole = role;
+    response.userId = id;
+    response.defaultHomePage = homePageOf(result->userInfo);
+    response.recoveryAdvisory = fetched ? fetched->recoveryAdvisory : advisoryOf(result->userInfo);
+    co_return response;
+}
+
+QCoro::Task<std::optional<api::UserInfo>> AuthService::profileAfterSignIn(QString failureLog)
+{
+    auto profile = co_await attempt(getProfile(true));
+    if (!profile) {
+        m_log.warning(failureLog + profile.describe());
+        co_return std::nullopt;
+    }
+    co_return std::move(*profile);
 }
 
 QCoro::Task<LoginResponse> AuthService::verifyTelegramBotCode(QString loginToken, QString code)
 {
-    try {
-        api::VerifyCodeRequest request;
-        request.loginToken = loginToken;
-        request.verificationCode = code;
-        auto &api = m_deps.verificationCodeLoginApi();
-        const auto envelope = co_await api.verifyCode(request);
-        if (!envelope || !envelope->data)
-            throw AuthException(u"Verification code validation failed: empty response"_qs);
-        const api::LoginResult &data = *envelope->data;
-        if (!data.token || data.token->isEmpty())
-            throw AuthException(u"Verification code response is missing token"_qs);
-        if (!data.userId)
-            throw AuthException(u"Verification code response is missing userId"_qs);
-        const QString token = *data.token;
-        co_await handOver(token, data.refreshToken);
-        co_await m_preferences.setUserId(*data.userId);
-        const QString id = QString::number(*data.userId);
-        std::optional<api::UserInfo> user;
-        std::exception_ptr failure;
-        try {
-            user = co_await getProfile(true);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure)
-            m_log.warning(u"Failed to get user profile for role: "_qs + describeFailure(failure));
-        initializeBackgroundServicesAsync(token, id);
-        m_log.info(u"✅ [AUTH_SERVICE] Telegram Bot 驗證碼驗證成功"_qs);
-        LoginResponse response;
-        response.token = token;
-        response.userRole = roleOf(user);
-        response.userId = id;
-        response.defaultHomePage = homePageOf(user);
-        response.recoveryAdvisory = advisoryOf(user);
-        co_return response;
-    } catch (const api::ApiException &e) {
-        m_log.severe(u"❌ [AUTH_SERVICE] Telegram Bot 驗證碼驗證失敗: "_qs + e.message());
-        throw AuthException(localizeTelegramCodeError(e.message()));
-    } catch (...) {
-        throw AuthException(u"Verification code check failed: "_qs + describeFailure(std::current_exception()));
+    auto response = co_await attempt(telegramCodeLogin(loginToken, code));
+    if (response)
+        co_return std::move(*response);
+    if (const auto *refusal = response.failureAs<api::ApiException>()) {
+        m_log.severe(u"❌ [AUTH_SERVICE] Telegram Bot 驗證碼驗證失敗: "_qs + refusal->message());
+        throw AuthException(localizeTelegramCodeError(refusal->message()));
     }
+    throw AuthException(u"Verification code check failed: "_qs + response.describe());
+}
+
+QCoro::Task<LoginResponse> AuthService::telegramCodeLogin(QString loginToken, QString code)
+{
+    api::VerifyCodeRequest request;
+    request.loginToken = loginToken;
+    request.verificationCode = code;
+    auto &api = m_deps.verificationCodeLoginApi();
+    const auto envelope = co_await api.verifyCode(request);
+    if (!envelope || !envelope->data)
+        throw AuthException(u"Verification code validation failed: empty response"_qs);
+    const api::LoginResult &data = *envelope->data;
+    if (!data.token || data.token->isEmpty())
+        throw AuthException(u"Verification code response is missing token"_qs);
+    if (!data.userId)
+        throw AuthException(u"Verification code response is missing userId"_qs);
+    const QString token = *data.token;
+    co_await handOver(token, data.refreshToken);
+    co_await m_preferences.setUserId(*data.userId);
+    const QString id = QString::number(*data.userId);
+    const std::optional<api::UserInfo> user = co_await profileAfterSignIn(u"Failed to get user profile for role: "_qs);
+    initializeBackgroundServicesAsync(token, id);
+    m_log.info(u"✅ [AUTH_SERVICE] Telegram Bot 驗證碼驗證成功"_qs);
+    LoginResponse response;
+    response.token = token;
+    response.userRole = roleOf(user);
+    response.userId = id;
+    response.defaultHomePage = homePageOf(user);
+    response.recoveryAdvisory = advisoryOf(user);
+    co_return response;
 }
 
 QCoro::Task<QMap<QString, QString>> AuthService::generateTelegramBotLoginToken(QString redirectUri)
@@ -618,36 +621,31 @@ QCoro::Task<QMap<QString, QString>> AuthService::generateTelegramBotLoginToken(Q
 
 QCoro::Task<LoginResponse> AuthService::getTokenByTokenId(QString tokenId)
 {
-    try {
-        const OAuth2TokenResponse token = co_await m_deps.oauth2().getTokenByTokenId(tokenId);
-        co_await handOver(token.accessToken, token.refreshToken);
-        co_await m_preferences.setUserId(token.userId);
-        const QString id = QString::number(token.userId);
-        initializeBackgroundServicesAsync(token.accessToken, id);
-        m_log.info(u"✅ 通过 tokenId 获取 Token 成功"_qs);
-        std::optional<api::UserInfo> user;
-        std::exception_ptr failure;
-        try {
-            user = co_await getProfile(true);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure) {
-            m_log.warning(u"⚠️ 获取 defaultHomePage 失败: "_qs + describeFailure(failure));
-            user.reset();
-        }
-        LoginResponse response;
-        response.token = token.accessToken;
-        response.userRole = token.userRole;
-        response.userId = id;
-        response.defaultHomePage = homePageOf(user);
-        response.recoveryAdvisory = advisoryOf(user);
-        co_return response;
-    } catch (...) {
-        const QString text = describeFailure(std::current_exception());
+    auto response = co_await attempt(tokenIdLogin(tokenId));
+    if (!response) {
+        const QString text = response.describe();
         m_log.severe(u"❌ 通过 tokenId 获取 Token 失败: "_qs + text);
         throw AuthException(u"Failed to get token: "_qs + text);
     }
+    co_return std::move(*response);
+}
+
+QCoro::Task<LoginResponse> AuthService::tokenIdLogin(QString tokenId)
+{
+    const OAuth2TokenResponse token = co_await m_deps.oauth2().getTokenByTokenId(tokenId);
+    co_await handOver(token.accessToken, token.refreshToken);
+    co_await m_preferences.setUserId(token.userId);
+    const QString id = QString::number(token.userId);
+    initializeBackgroundServicesAsync(token.accessToken, id);
+    m_log.info(u"✅ 通过 tokenId 获取 Token 成功"_qs);
+    const std::optional<api::UserInfo> user = co_await profileAfterSignIn(u"⚠️ 获取 defaultHomePage 失败: "_qs);
+    LoginResponse response;
+    response.token = token.accessToken;
+    response.userRole = token.userRole;
+    response.userId = id;
+    response.defaultHomePage = homePageOf(user);
+    response.recoveryAdvisory = advisoryOf(user);
+    co_return response;
 }
 
 QCoro::Task<LoginResponse> AuthService::signupWithPasskey(std::optional<QString> displayName,
@@ -705,11 +703,11 @@ QCoro::Task<LoginResponse> AuthService::loginWithWallet()
     const std::optional<std::int64_t> userId = WalletLoginHandshake::readInt(map);
     std::optional<api::UserInfo> user;
     if (const auto info = WalletLoginHandshake::readMap(map)) {
-        try {
-            user = api::UserInfo::fromJson(*info);
-        } catch (...) {
-            m_log.warning(u"⚠️ [WALLET] Failed to parse userInfo: "_qs + describeFailure(std::current_exception()));
-        }
+        const auto parsed = attemptNow([&info] { return api::UserInfo::fromJson(*info); });
+        if (parsed)
+            user = *parsed;
+        else
+            m_log.warning(u"⚠️ [WALLET] Failed to parse userInfo: "_qs + parsed.describe());
     }
     QString role = WalletLoginHandshake::readString(map, "userRole").value_or(u"USER"_qs);
     if (user && user->role)
@@ -751,35 +749,10 @@ QCoro::Task<std::optional<api::UserInfo>> AuthService::getProfile(bool forceRefr
         const std::optional<api::UserInfo> cached = m_cachedUser;
         co_return cached;
     }
-    std::exception_ptr failure;
-    try {
-        const std::optional<QString> token = co_await m_preferences.getToken();
-        if (!token) {
-            m_log.warning(u"No token found when getting profile"_qs);
-            throw AuthException(u"Not signed in or the session has expired"_qs);
-        }
-        const std::optional<QString> checked = co_await m_refreshService.checkAndRefreshTokenIfNeeded(*token);
-        if (!checked) {
-            m_log.warning(u"Token refresh failed when getting profile"_qs);
-            throw AuthException(u"Token refresh failed. Please sign in again"_qs);
-        }
-        m_authApi.apiClient.addDefaultHeader(kAuthorization, u"Bearer "_qs + *checked);
-        const std::optional<api::UserInfo> user = co_await m_authApi.getCurrentUser();
-        if (!user) {
-            m_log.warning(u"Profile request returned null response"_qs);
-            throw AuthException(u"Failed to get profile: null response"_qs);
-        }
-        m_log.info(u"Profile retrieved successfully: "_qs + user->username.value_or(QString()));
-        cacheProfile(*user);
-        const auto saved = co_await attempt(m_preferences.setUserInfo(user->toJson()));
-        if (!saved)
-            m_log.warning(u"Failed to save user info to local storage: "_qs + saved.describe());
-        const std::optional<api::UserInfo> result = user;
-        co_return result;
-    } catch (...) {
-        failure = std::current_exception();
-    }
-    const QString text = describeFailure(failure);
+    auto fetched = co_await attempt(fetchProfile());
+    if (fetched)
+        co_return std::move(*fetched);
+    const QString text = fetched.describe();
     m_log.severe(u"Failed to get profile: "_qs + text);
     co_await logProfileDiagnostics();
     if (text.contains(u"403"_qs) || text.contains(u"401"_qs) || text.contains(u"尚未登入"_qs)
@@ -792,7 +765,34 @@ QCoro::Task<std::optional<api::UserInfo>> AuthService::getProfile(bool forceRefr
         m_cachedUser.reset();
         m_cacheTime.reset();
     }
-    std::rethrow_exception(failure);
+    std::rethrow_exception(fetched.failure());
+}
+
+QCoro::Task<std::optional<api::UserInfo>> AuthService::fetchProfile()
+{
+    const std::optional<QString> token = co_await m_preferences.getToken();
+    if (!token) {
+        m_log.warning(u"No token found when getting profile"_qs);
+        throw AuthException(u"Not signed in or the session has expired"_qs);
+    }
+    const std::optional<QString> checked = co_await m_refreshService.checkAndRefreshTokenIfNeeded(*token);
+    if (!checked) {
+        m_log.warning(u"Token refresh failed when getting profile"_qs);
+        throw AuthException(u"Token refresh failed. Please sign in again"_qs);
+    }
+    m_authApi.apiClient.addDefaultHeader(kAuthorization, u"Bearer "_qs + *checked);
+    const std::optional<api::UserInfo> user = co_await m_authApi.getCurrentUser();
+    if (!user) {
+        m_log.warning(u"Profile request returned null response"_qs);
+        throw AuthException(u"Failed to get profile: null response"_qs);
+    }
+    m_log.info(u"Profile retrieved successfully: "_qs + user->username.value_or(QString()));
+    cacheProfile(*user);
+    const auto saved = co_await attempt(m_preferences.setUserInfo(user->toJson()));
+    if (!saved)
+        m_log.warning(u"Failed to save user info to local storage: "_qs + saved.describe());
+    const std::optional<api::UserInfo> result = user;
+    co_return result;
 }
 
 QCoro::Task<> AuthService::logProfileDiagnostics()
@@ -826,18 +826,18 @@ QCoro::Task<> AuthService::logProfileDiagnostics()
 QCoro::Task<> AuthService::refreshUserInfo()
 {
     m_log.info(u"🔄 開始刷新用戶資訊..."_qs);
-    std::exception_ptr failure;
-    try {
-        const std::optional<api::UserInfo> user = co_await getProfile(true);
-        if (user) {
-            co_await cacheAndStoreProfile(*user);
-            m_log.info(u"✅ 用戶資訊已保存到本地偏好設定"_qs);
-        }
-    } catch (...) {
-        failure = std::current_exception();
+    const auto user = co_await attempt(getProfile(true));
+    if (!user) {
+        m_log.warning(u"⚠️ 刷新用戶資訊失敗: "_qs + user.describe());
+        co_return;
     }
-    if (failure)
-        m_log.warning(u"⚠️ 刷新用戶資訊失敗: "_qs + describeFailure(failure));
+    if (!*user)
+        co_return;
+    const auto stored = co_await attempt(cacheAndStoreProfile(**user));
+    if (stored)
+        m_log.info(u"✅ 用戶資訊已保存到本地偏好設定"_qs);
+    else
+        m_log.warning(u"⚠️ 刷新用戶資訊失敗: "_qs + stored.describe());
 }
 
 void AuthService::clearProfileCache()
@@ -851,35 +851,39 @@ void AuthService::clearProfileCache()
 
 QCoro::Task<> AuthService::updateProfile(api::UserProfileUpdateParam param)
 {
-    try {
-        const std::optional<api::UserInfo> user = co_await m_authApi.updateProfile(param);
-        IKeyValueStore &store = m_deps.store();
-        if (user) {
-            co_await m_preferences.setUserInfo(user->toJson());
-            co_await store.setString(u"name"_qs, user->username ? *user->username : param.name.value_or(QString()));
-            co_await store.setString(u"avatar_url"_qs, user->avatar ? *user->avatar : param.avatar.value_or(QString()));
-            if (user->defaultHomePage) {
-                co_await m_preferences.saveDefaultHomePage(user->defaultHomePage->toString());
-                m_log.info(u"DefaultHomePage updated: "_qs + user->defaultHomePage->toString());
-            } else if (param.defaultHomePage) {
-                co_await m_preferences.saveDefaultHomePage(param.defaultHomePage->toString());
-                m_log.info(u"DefaultHomePage saved locally: "_qs + param.defaultHomePage->toString());
-            }
-            m_log.info(u"Profile updated successfully with API response"_qs);
-        } else {
-            co_await store.setString(u"name"_qs, param.name.value_or(QString()));
-            co_await store.setString(u"phone"_qs, param.phone.value_or(QString()));
-            co_await store.setString(u"avatar_url"_qs, param.avatar.value_or(QString()));
-            if (param.defaultHomePage) {
-                co_await m_preferences.saveDefaultHomePage(param.defaultHomePage->toString());
-                m_log.info(u"DefaultHomePage saved locally (fallback): "_qs + param.defaultHomePage->toString());
-            }
-            m_log.info(u"Profile updated successfully with fallback values"_qs);
-        }
-    } catch (...) {
-        const QString text = describeFailure(std::current_exception());
+    const auto updated = co_await attempt(applyProfileUpdate(param));
+    if (!updated) {
+        const QString text = updated.describe();
         m_log.severe(u"更新個人資料失敗: "_qs + text);
         throw AuthException(u"Failed to update profile: "_qs + text);
+    }
+}
+
+QCoro::Task<> AuthService::applyProfileUpdate(api::UserProfileUpdateParam param)
+{
+    const std::optional<api::UserInfo> user = co_await m_authApi.updateProfile(param);
+    IKeyValueStore &store = m_deps.store();
+    if (user) {
+        co_await m_preferences.setUserInfo(user->toJson());
+        co_await store.setString(u"name"_qs, user->username ? *user->username : param.name.value_or(QString()));
+        co_await store.setString(u"avatar_url"_qs, user->avatar ? *user->avatar : param.avatar.value_or(QString()));
+        if (user->defaultHomePage) {
+            co_await m_preferences.saveDefaultHomePage(user->defaultHomePage->toString());
+            m_log.info(u"DefaultHomePage updated: "_qs + user->defaultHomePage->toString());
+        } else if (param.defaultHomePage) {
+            co_await m_preferences.saveDefaultHomePage(param.defaultHomePage->toString());
+            m_log.info(u"DefaultHomePage saved locally: "_qs + param.defaultHomePage->toString());
+        }
+        m_log.info(u"Profile updated successfully with API response"_qs);
+    } else {
+        co_await store.setString(u"name"_qs, param.name.value_or(QString()));
+        co_await store.setString(u"phone"_qs, param.phone.value_or(QString()));
+        co_await store.setString(u"avatar_url"_qs, param.avatar.value_or(QString()));
+        if (param.defaultHomePage) {
+            co_await m_preferences.saveDefaultHomePage(param.defaultHomePage->toString());
+            m_log.info(u"DefaultHomePage saved locally (fallback): "_qs + param.defaultHomePage->toString());
+        }
+        m_log.info(u"Profile updated successfully with fallback values"_qs);
     }
 }
 
@@ -891,12 +895,9 @@ QCoro::Task<> AuthService::clearSessionExtras(QString suffix)
             m_log.warning(u"Failed to clear avatar "_qs + suffix + cleared.describe());
     }
     if (auto *services = m_deps.session.servicesNow()) {
-        try {
-            services->clearChatUnreadStateOnUserSwitch();
-        } catch (...) {
-            m_log.warning(u"Failed to clear chat unread state "_qs + suffix
-                          + describeFailure(std::current_exception()));
-        }
+        const auto cleared = attemptNow([services] { services->clearChatUnreadStateOnUserSwitch(); });
+        if (!cleared)
+            m_log.warning(u"Failed to clear chat unread state "_qs + suffix + cleared.describe());
         const auto disposed = co_await attempt(services->dispose());
         if (!disposed)
             m_log.warning(u"Failed to dispose global services "_qs + suffix + disposed.describe());
@@ -909,21 +910,11 @@ QCoro::Task<> AuthService::logout()
     m_loggingOut = true;
     m_log.info(u"🚨 [RaceConditionFix] 登出進行中，將取消後續API請求"_qs);
     QPointer<AuthService> self(this);
-    std::optional<QString> token;
-    std::exception_ptr readFailure;
-    try {
-        token = co_await m_preferences.getToken();
-    } catch (...) {
-        readFailure = std::current_exception();
-    }
-    if (readFailure) {
-        m_log.severe(u"Logout failed: "_qs + describeFailure(readFailure));
-        try {
-            co_await m_refreshService.clearTokens();
-            co_await m_preferences.clearUserId();
-            co_await m_preferences.clearUserInfo();
-        } catch (...) {
-        }
+    const auto token = co_await attempt(m_preferences.getToken());
+    if (!token) {
+        m_log.severe(u"Logout failed: "_qs + token.describe());
+        // A failure here is dropped: the sign-out fails with the failure of the read.
+        co_await attempt(clearStoredSession());
         m_cachedUser.reset();
         m_cacheTime.reset();
         m_log.info(u"清除緩存的用戶資料（登出失敗後）"_qs);
@@ -935,39 +926,44 @@ QCoro::Task<> AuthService::logout()
         m_log.info(u"Token, cache and SSE connection cleared despite logout failure"_qs);
         m_loggingOut = false;
         m_log.info(u"🔄 [RaceConditionFix] 登出狀態已重置，可以接受新的請求"_qs);
-        std::rethrow_exception(readFailure);
+        token.rethrowIfFailed();
     }
-    if (!token) {
+    if (!*token) {
         m_log.info(u"未找到token，跳過登出API調用"_qs);
     } else {
         m_log.info(u"找到token，嘗試調用登出API"_qs);
         const auto called = co_await attempt(m_authApi.logout());
         if (!called)
             m_log.warning(u"登出API調用失敗，繼續清除本地數據"_qs, called.describe());
-        std::exception_ptr failure;
-        try {
-            m_log.info(u"⏳ [RaceConditionFix] 等待進行中的API請求完成 (200ms)"_qs);
-            co_await sleepMs(AuthTimings::current().logoutSettleMs);
-            co_await m_refreshService.clearTokens();
-            co_await m_preferences.clearUserId();
-            co_await m_preferences.clearUserInfo();
-            co_await clearTokenAcrossApiClients();
-            m_log.info(u"🧹 [RaceConditionFix] 清除緩存的用戶資料"_qs);
-            m_cachedUser.reset();
-            m_cacheTime.reset();
-            m_log.info(u"✅ [RaceConditionFix] 緩存已清除"_qs);
-            co_await clearSessionExtras(u"on logout: "_qs);
-            if (auto *streams = m_deps.session.streamsNow())
-                streams->disconnect();
-            m_log.info(u"🎉 [RaceConditionFix] Logout successful, token, cache and SSE connection cleared"_qs);
-        } catch (...) {
-            failure = std::current_exception();
-        }
-        if (failure)
-            m_log.warning(u"登出API調用失敗，繼續清除本地數據"_qs, describeFailure(failure));
+        const auto cleared = co_await attempt(clearSessionAfterLogout());
+        if (!cleared)
+            m_log.warning(u"登出API調用失敗，繼續清除本地數據"_qs, cleared.describe());
     }
     m_loggingOut = false;
     m_log.info(u"🔄 [RaceConditionFix] 登出狀態已重置，可以接受新的請求"_qs);
+}
+
+QCoro::Task<> AuthService::clearStoredSession()
+{
+    co_await m_refreshService.clearTokens();
+    co_await m_preferences.clearUserId();
+    co_await m_preferences.clearUserInfo();
+}
+
+QCoro::Task<> AuthService::clearSessionAfterLogout()
+{
+    m_log.info(u"⏳ [RaceConditionFix] 等待進行中的API請求完成 (200ms)"_qs);
+    co_await sleepMs(AuthTimings::current().logoutSettleMs);
+    co_await clearStoredSession();
+    co_await clearTokenAcrossApiClients();
+    m_log.info(u"🧹 [RaceConditionFix] 清除緩存的用戶資料"_qs);
+    m_cachedUser.reset();
+    m_cacheTime.reset();
+    m_log.info(u"✅ [RaceConditionFix] 緩存已清除"_qs);
+    co_await clearSessionExtras(u"on logout: "_qs);
+    if (auto *streams = m_deps.session.streamsNow())
+        streams->disconnect();
+    m_log.info(u"🎉 [RaceConditionFix] Logout successful, token, cache and SSE connection cleared"_qs);
 }
 
 QCoro::Task<> AuthService::verifyEmail(QString email, QString code)

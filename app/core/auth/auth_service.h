@@ -21,7 +21,9 @@ class VerificationCodeLoginApi;
 class WalletConnectApi;
 struct UserProfileUpdateParam;
 struct BindOAuthParam;
+struct EmailLoginSendCodeRequest;
 struct LoginBindingsResponse;
+struct LoginResult;
 struct UserInfo;
 } // namespace porlu::api
 
@@ -147,6 +149,22 @@ public:
     bool hasCachedProfile() const { return m_cachedUser.has_value(); }
 
 private:
+    // The steps of the sign-in roads and of the profile calls; the public calls turn their failures into
+    // the failure each road reports.
+    QCoro::Task<LoginResponse> passwordLogin(QString username, QString password);
+    // The signed-in user's response, none when the user has no id.
+    QCoro::Task<std::optional<LoginResponse>> passwordLoginUser(api::LoginResult result, QString token);
+    QCoro::Task<> sendEmailLoginCode(api::EmailLoginSendCodeRequest request);
+    QCoro::Task<LoginResponse> emailCodeLogin(QString email, QString code);
+    QCoro::Task<LoginResponse> telegramCodeLogin(QString loginToken, QString code);
+    QCoro::Task<LoginResponse> tokenIdLogin(QString tokenId);
+    QCoro::Task<std::optional<api::UserInfo>> fetchProfile();
+    // The new user's record, none when it cannot be had (logged after `failureLog`).
+    QCoro::Task<std::optional<api::UserInfo>> profileAfterSignIn(QString failureLog);
+    QCoro::Task<> applyProfileUpdate(api::UserProfileUpdateParam param);
+    QCoro::Task<> clearStoredSession();
+    QCoro::Task<> clearSessionAfterLogout();
+
     QCoro::Task<> handOver(QString accessToken, std::optional<QString> refreshToken);
     QCoro::Task<> syncTokenAcrossApiClients(QString accessToken, QString refreshToken);
     QCoro::Task<> clearTokenAcrossApiClients();

@@ -19,25 +19,26 @@ ExternalRegisterService::ExternalRegisterService(UserPreferences &preferences, I
 
 QCoro::Task<QString> ExternalRegisterService::currentLanguage()
 {
-    try {
-        const QString language = co_await m_preferences.getLanguage();
-        co_return language;
-    } catch (...) {
-        m_log.warning(u"Failed to get current language: "_qs + describeFailure(std::current_exception()));
-    }
+    auto language = co_await attempt(m_preferences.getLanguage());
+    if (language)
+        co_return std::move(*language);
+    m_log.warning(u"Failed to get current language: "_qs + language.describe());
     co_return u"zh-TW"_qs;
 }
 
 QCoro::Task<QString> ExternalRegisterService::currentTheme()
 {
-    try {
-        const bool system = co_await m_preferences.getSystemTheme();
-        const bool dark = co_await m_preferences.getDarkMode();
-        co_return system ? u"system"_qs : (dark ? u"dark"_qs : u"light"_qs);
-    } catch (...) {
-        m_log.warning(u"Failed to get current theme: "_qs + describeFailure(std::current_exception()));
+    const auto system = co_await attempt(m_preferences.getSystemTheme());
+    if (!system) {
+        m_log.warning(u"Failed to get current theme: "_qs + system.describe());
+        co_return u"system"_qs;
     }
-    co_return u"system"_qs;
+    const auto dark = co_await attempt(m_preferences.getDarkMode());
+    if (!dark) {
+        m_log.warning(u"Failed to get current theme: "_qs + dark.describe());
+        co_return u"system"_qs;
+    }
+    co_return *system ? u"system"_qs : (*dark ? u"dark"_qs : u"light"_qs);
 }
 
 QCoro::Task<QUrl> ExternalRegisterService::registerUrl()
@@ -55,23 +56,19 @@ QCoro::Task<QUrl> ExternalRegisterService::registerUrl()
 
 QCoro::Task<bool> ExternalRegisterService::openExternalRegister()
 {
-    QUrl url;
-    try {
-        url = co_await registerUrl();
-        m_log.info(u"Register URL: "_qs + url.toString());
-    } catch (...) {
-        m_log.severe(u"Error opening external register page: "_qs + describeFailure(std::current_exception()));
+    const auto url = co_await attempt(registerUrl());
+    if (!url) {
+        m_log.severe(u"Error opening external register page: "_qs + url.describe());
         co_return false;
     }
-    try {
-        if (!isLaunchableUrl(url, {u"http"_qs, u"https"_qs}) || !m_launcher.canLaunch(url))
-            co_return false;
-        co_return m_launcher.launch(url);
-    } catch (...) {
-        m_log.severe(u"Error opening external register page in mobile: "_qs
-                     + describeFailure(std::current_exception()));
-    }
-    co_return false;
+    m_log.info(u"Register URL: "_qs + url->toString());
+    const auto launched = attemptNow([this, &url] {
+        return isLaunchableUrl(*url, {u"http"_qs, u"https"_qs}) && m_launcher.canLaunch(*url)
+               && m_launcher.launch(*url);
+    });
+    if (!launched)
+        m_log.severe(u"Error opening external register page in mobile: "_qs + launched.describe());
+    co_return launched &&*launched;
 }
 
 OAuthAuthService::OAuthAuthService(ExternalRegisterService &externalRegister)

@@ -9,8 +9,8 @@
 #include "core/router/routes.h"
 #include "core/services/deep_link_channel.h"
 #include "core/utils/logger_config.h"
+#include "porlu/config/startup_links.h"
 
-#include <QCoreApplication>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -29,92 +29,109 @@ QCoro::Task<AuthResult> signInWithToken(std::function<QCoro::Task<AuthResult>(QS
     co_return co_await signIn(std::move(tokenId));
 }
 
+// A callback address checked before the sign-in: the token to sign in with, or else the answer (none when
+// the address is ignored).
+struct CheckedCallback {
+    std::optional<QString> tokenId;
+    std::optional<AuthResult> answer;
+};
+
+QCoro::Task<CheckedCallback> checkCallback(Logger &log, std::function<OAuth2PendingSignIn *()> pendingSignIn,
+                                           QString url)
+{
+    if (!url.startsWith(DeepLinkChannel::kOAuth2Scheme)) {
+        log.warning(u"⚠️ [CALLBACK_HANDLER] URL 格式不正確，不以 com.porlumarket.oauth:// 開頭"_qs);
+        co_return CheckedCallback{};
+    }
+    const QUrl uri(url);
+    const QUrlQuery query(uri);
+    const auto last = [&query](const QString &key) -> std::optional<QString> {
+        const QStringList values = query.allQueryItemValues(key, QUrl::FullyDecoded);
+        if (values.isEmpty())
+            return std::nullopt;
+        return values.last();
+    };
+    const std::optional<QString> token = last(u"tokenId"_qs);
+    const std::optional<QString> error = last(u"error"_qs);
+    const std::optional<QString> state = last(u"state"_qs);
+    log.info(u"🔍 [CALLBACK_HANDLER] "_qs + withoutQuery(uri) + u", tokenId "_qs
+             + (token ? u"present (length "_qs + QString::number(token->size()) + u")"_qs : u"absent"_qs)
+             + u", error: "_qs + error.value_or(u"null"_qs));
+    if (!error && !token) {
+        log.warning(u"⚠️ [CALLBACK_HANDLER] 回调 URL 中没有找到 tokenId"_qs);
+        co_return CheckedCallback{};
+    }
+    // Only the return of a sign-in this program started, within its time, with its state.
+    OAuth2PendingSignIn *pending = pendingSignIn ? pendingSignIn() : nullptr;
+    const bool accepted = pending && state && co_await pending->consume(*state);
+    if (!accepted) {
+        log.warning(u"⚠️ [CALLBACK_HANDLER] OAuth2 callback refused: no matching sign-in is pending"_qs);
+        co_return CheckedCallback{};
+    }
+    if (error) {
+        log.severe(u"❌ [CALLBACK_HANDLER] OAuth2 回撥包含錯誤: "_qs + *error);
+        co_return CheckedCallback{.tokenId = std::nullopt, .answer = AuthResult::failure(u"授權失敗: "_qs + *error)};
+    }
+    co_return CheckedCallback{.tokenId = *token, .answer = std::nullopt};
+}
+
 } // namespace
 
-OAuth2CallbackHandler::OAuth2CallbackHandler(OAuth2CallbackServices services, std::optional<QStringList> arguments)
+OAuth2CallbackHandler::OAuth2CallbackHandler(OAuth2CallbackServices services, std::optional<QStringList> links)
     : m_services(std::move(services))
-    , m_arguments(std::move(arguments))
+    , m_links(std::move(links))
     , m_log(LoggerConfig::getLogger(u"OAuth2CallbackHandler"_qs))
 {}
 
 QCoro::Task<std::optional<AuthResult>> OAuth2CallbackHandler::checkCallbackOnStartup()
 {
-    try {
-        m_log.info(u"🔍 [CALLBACK_HANDLER] checkCallbackOnStartup 開始執行"_qs);
-        const QStringList arguments = m_arguments ? *m_arguments : QCoreApplication::arguments();
-        m_log.info(u"🔍 [CALLBACK_HANDLER] arguments: "_qs + QString::number(arguments.size()));
-        std::optional<QString> found;
-        for (const QString &argument : arguments) {
-            const QString link = DeepLinkChannel::normalizeLink(argument);
-            if (link.startsWith(kScheme)) {
-                found = link;
-                break;
-            }
-        }
-        if (!found) {
-            m_log.info(u"ℹ️ [CALLBACK_HANDLER] 启动时未找到 OAuth2 回调 URL"_qs);
-            co_return std::nullopt;
-        }
-        m_log.info(u"✅ [CALLBACK_HANDLER] 找到深度链接 URL: "_qs + withoutQuery(QUrl(*found)));
-        // The same address may also arrive over the channel, and a resume re-runs this scan.
-        if (!claimOAuth2CallbackOnce(*found)) {
-            m_log.info(u"ℹ️ [CALLBACK_HANDLER] OAuth2 callback already handled"_qs);
-            co_return std::nullopt;
-        }
-        const std::optional<AuthResult> result = co_await handleDesktopCallbackWithResult(*found);
-        m_log.info(u"🔍 [CALLBACK_HANDLER] handleDesktopCallbackWithResult 返回: "_qs
-                   + (result ? (result->isSuccess ? u"成功"_qs : u"失败"_qs) : u"null"_qs));
-        co_return result;
-    } catch (...) {
-        m_log.warning(u"⚠️ [CALLBACK_HANDLER] 檢查啟動回撥引數失敗: "_qs
-                      + describeFailure(std::current_exception()));
-    }
+    auto result = co_await attempt(handleStartupCallback());
+    if (result)
+        co_return std::move(*result);
+    m_log.warning(u"⚠️ [CALLBACK_HANDLER] 檢查啟動回撥引數失敗: "_qs + result.describe());
     co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<AuthResult>> OAuth2CallbackHandler::handleStartupCallback()
+{
+    m_log.info(u"🔍 [CALLBACK_HANDLER] checkCallbackOnStartup 開始執行"_qs);
+    const QStringList arguments = m_links ? *m_links : config::StartupLinks::links();
+    m_log.info(u"🔍 [CALLBACK_HANDLER] arguments: "_qs + QString::number(arguments.size()));
+    std::optional<QString> found;
+    for (const QString &argument : arguments) {
+        const QString link = DeepLinkChannel::normalizeLink(argument);
+        if (link.startsWith(kScheme)) {
+            found = link;
+            break;
+        }
+    }
+    if (!found) {
+        m_log.info(u"ℹ️ [CALLBACK_HANDLER] 启动时未找到 OAuth2 回调 URL"_qs);
+        co_return std::nullopt;
+    }
+    m_log.info(u"✅ [CALLBACK_HANDLER] 找到深度链接 URL: "_qs + withoutQuery(QUrl(*found)));
+    // The same address may also arrive over the channel, and a resume re-runs this scan.
+    if (!claimOAuth2CallbackOnce(*found)) {
+        m_log.info(u"ℹ️ [CALLBACK_HANDLER] OAuth2 callback already handled"_qs);
+        co_return std::nullopt;
+    }
+    const std::optional<AuthResult> result = co_await handleDesktopCallbackWithResult(*found);
+    m_log.info(u"🔍 [CALLBACK_HANDLER] handleDesktopCallbackWithResult 返回: "_qs
+               + (result ? (result->isSuccess ? u"成功"_qs : u"失败"_qs) : u"null"_qs));
+    co_return result;
 }
 
 QCoro::Task<std::optional<AuthResult>> OAuth2CallbackHandler::handleDesktopCallbackWithResult(QString url)
 {
-    QString tokenId;
-    try {
-        if (!url.startsWith(DeepLinkChannel::kOAuth2Scheme)) {
-            m_log.warning(u"⚠️ [CALLBACK_HANDLER] URL 格式不正確，不以 com.porlumarket.oauth:// 開頭"_qs);
-            co_return std::nullopt;
-        }
-        const QUrl uri(url);
-        const QUrlQuery query(uri);
-        const auto last = [&query](const QString &key) -> std::optional<QString> {
-            const QStringList values = query.allQueryItemValues(key, QUrl::FullyDecoded);
-            if (values.isEmpty())
-                return std::nullopt;
-            return values.last();
-        };
-        const std::optional<QString> token = last(u"tokenId"_qs);
-        const std::optional<QString> error = last(u"error"_qs);
-        const std::optional<QString> state = last(u"state"_qs);
-        m_log.info(u"🔍 [CALLBACK_HANDLER] "_qs + withoutQuery(uri) + u", tokenId "_qs
-                   + (token ? u"present (length "_qs + QString::number(token->size()) + u")"_qs : u"absent"_qs)
-                   + u", error: "_qs + error.value_or(u"null"_qs));
-        if (!error && !token) {
-            m_log.warning(u"⚠️ [CALLBACK_HANDLER] 回调 URL 中没有找到 tokenId"_qs);
-            co_return std::nullopt;
-        }
-        // Only the return of a sign-in this program started, within its time, with its state.
-        OAuth2PendingSignIn *pending = m_services.pending ? m_services.pending() : nullptr;
-        const bool accepted = pending && state && co_await pending->consume(*state);
-        if (!accepted) {
-            m_log.warning(u"⚠️ [CALLBACK_HANDLER] OAuth2 callback refused: no matching sign-in is pending"_qs);
-            co_return std::nullopt;
-        }
-        if (error) {
-            m_log.severe(u"❌ [CALLBACK_HANDLER] OAuth2 回撥包含錯誤: "_qs + *error);
-            co_return AuthResult::failure(u"授權失敗: "_qs + *error);
-        }
-        tokenId = *token;
-    } catch (...) {
-        const QString text = describeFailure(std::current_exception());
+    const auto checked = co_await attempt(checkCallback(m_log, m_services.pending, url));
+    if (!checked) {
+        const QString text = checked.describe();
         m_log.severe(u"❌ [CALLBACK_HANDLER] 检查 OAuth2 回调异常: "_qs + text);
         co_return AuthResult::failure(u"检查回调异常: "_qs + text);
     }
+    if (!checked->tokenId)
+        co_return checked->answer;
+    const QString tokenId = *checked->tokenId;
     auto result = co_await attempt(signInWithToken(m_services.signIn, tokenId));
     if (!result) {
         const QString text = result.describe();

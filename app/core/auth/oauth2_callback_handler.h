@@ -35,23 +35,24 @@ class OAuth2CallbackHandler
 public:
     static inline const QString kScheme = QStringLiteral("com.porlumarket.oauth");
 
-    // Without arguments the application's own arguments are scanned.
-    explicit OAuth2CallbackHandler(OAuth2CallbackServices services,
-                                   std::optional<QStringList> arguments = std::nullopt);
+    // Without links the ones the program was started with (porlu::config::StartupLinks) are scanned.
+    explicit OAuth2CallbackHandler(OAuth2CallbackServices services, std::optional<QStringList> links = std::nullopt);
 
     QCoro::Task<std::optional<AuthResult>> checkCallbackOnStartup();
     QCoro::Task<std::optional<AuthResult>> handleDesktopCallbackWithResult(QString url);
 
 private:
+    QCoro::Task<std::optional<AuthResult>> handleStartupCallback();
+
     OAuth2CallbackServices m_services;
-    std::optional<QStringList> m_arguments;
+    std::optional<QStringList> m_links;
     Logger &m_log;
 };
 
 // After a successful callback sign-in: the admin console for an admin, else the account's home.
 QCoro::Task<> navigateAfterCallbackSignIn(AppRouter *router, LoginResponse response);
 
-// For the start-up and the root window's resume: scan the start-up arguments once per address, sign in,
+// For the start-up and the root window's resume: scan the start-up links once per address, sign in,
 // navigate.
 QCoro::Task<> checkOAuth2CallbackAndNavigate(OAuth2CallbackServices services);
 // Every OAuth2 callback the channel receives signs in and navigates.

@@ -32,6 +32,19 @@ QString tokenFailureText(const QString &message)
     return message;
 }
 
+// Passes a failed step on, logged after `label`: a refusal of the server as an OAuth2Exception with the
+// text `explain` gives for its message, anything else unchanged.
+[[noreturn]] void rethrowOAuth2Failure(Logger &log, const OutcomeFailure &failed, const QString &label,
+                                       QString (*explain)(const QString &))
+{
+    if (const auto *refusal = failed.failureAs<api::ApiException>()) {
+        log.severe(label + refusal->toString());
+        throw OAuth2Exception(explain(refusal->message()));
+    }
+    log.severe(label + failed.describe());
+    std::rethrow_exception(failed.failure());
+}
+
 // Compares without an early exit, so the time taken says nothing about the pending value.
 bool sameSecret(const QString &a, const QString &b)
 {
@@ -115,55 +128,54 @@ QString OAuth2Service::generateState()
 
 QCoro::Task<QString> OAuth2Service::getAuthorizationUrl()
 {
-    try {
-        m_log.info(u"🔐 開始獲取 OAuth2 授權 URL"_qs);
-        const QString state = generateState();
-        m_log.info(u"平台: desktop, 重定向 URI: "_qs + kRedirectUri);
-        api::OAuth2AuthorizeRequest request;
-        request.redirectUri = kRedirectUri;
-        request.state = state;
-        request.scope = u"openid email profile"_qs;
-        request.platform = api::OAuth2AuthorizeRequestPlatformEnum::desktop;
-        const auto response = co_await m_api.authorizeGoogle(request);
-        if (response && response->success.value_or(false) && response->data && response->data->authorizationUrl) {
-            m_log.info(u"✅ 成功獲取授權 URL"_qs);
-            if (m_pending)
-                co_await m_pending->begin(state);
-            const QString url = *response->data->authorizationUrl;
-            co_return url;
-        }
-        const QString message =
-            response && response->message ? *response->message : u"Failed to get authorization URL"_qs;
-        m_log.severe(u"❌ 獲取授權 URL 失敗: "_qs + message);
-        throw OAuth2Exception(authorizeFailureText(message));
-    } catch (const OAuth2Exception &) {
-        m_log.severe(u"❌ 獲取授權 URL 異常: "_qs + describeFailure(std::current_exception()));
-        throw;
-    } catch (const api::ApiException &e) {
-        m_log.severe(u"❌ 獲取授權 URL 異常: "_qs + e.toString());
-        throw OAuth2Exception(authorizeFailureText(e.message()));
-    } catch (...) {
-        m_log.severe(u"❌ 獲取授權 URL 異常: "_qs + describeFailure(std::current_exception()));
-        throw;
+    auto url = co_await attempt(requestAuthorizationUrl());
+    if (!url)
+        rethrowOAuth2Failure(m_log, url, u"❌ 獲取授權 URL 異常: "_qs, authorizeFailureText);
+    co_return std::move(*url);
+}
+
+QCoro::Task<QString> OAuth2Service::requestAuthorizationUrl()
+{
+    m_log.info(u"🔐 開始獲取 OAuth2 授權 URL"_qs);
+    const QString state = generateState();
+    m_log.info(u"平台: desktop, 重定向 URI: "_qs + kRedirectUri);
+    api::OAuth2AuthorizeRequest request;
+    request.redirectUri = kRedirectUri;
+    request.state = state;
+    request.scope = u"openid email profile"_qs;
+    request.platform = api::OAuth2AuthorizeRequestPlatformEnum::desktop;
+    const auto response = co_await m_api.authorizeGoogle(request);
+    if (response && response->success.value_or(false) && response->data && response->data->authorizationUrl) {
+        m_log.info(u"✅ 成功獲取授權 URL"_qs);
+        if (m_pending)
+            co_await m_pending->begin(state);
+        const QString url = *response->data->authorizationUrl;
+        co_return url;
     }
+    const QString message = response && response->message ? *response->message : u"Failed to get authorization URL"_qs;
+    m_log.severe(u"❌ 獲取授權 URL 失敗: "_qs + message);
+    throw OAuth2Exception(authorizeFailureText(message));
 }
 
 QCoro::Task<std::optional<QString>> OAuth2Service::launchOAuth2Flow()
 {
-    try {
-        const QString url = co_await getAuthorizationUrl();
-        co_await launchDesktopAuth(url);
-    } catch (...) {
-        m_log.severe(u"❌ OAuth2 流程启动失败: "_qs + describeFailure(std::current_exception()));
-        throw;
+    const auto opened = co_await attempt(openAuthorizationPage());
+    if (!opened) {
+        m_log.severe(u"❌ OAuth2 流程启动失败: "_qs + opened.describe());
+        std::rethrow_exception(opened.failure());
     }
     co_return std::nullopt;
 }
 
+QCoro::Task<> OAuth2Service::openAuthorizationPage()
+{
+    const QString url = co_await getAuthorizationUrl();
+    co_await launchDesktopAuth(url);
+}
+
 QCoro::Task<> OAuth2Service::launchDesktopAuth(QString url)
 {
-    std::exception_ptr failure;
-    try {
+    const auto launched = attemptNow([this, &url] {
         m_log.info(u"🖥️ 启动桌面端 OAuth2 流程"_qs);
         const QUrl address(url);
         // The authorisation page comes from the server: only an https address is opened.
@@ -172,53 +184,48 @@ QCoro::Task<> OAuth2Service::launchDesktopAuth(QString url)
         if (!m_launcher.launch(address))
             throw AuthException(u"Unable to open browser"_qs);
         m_log.info(u"✅ 已開啟瀏覽器進行授權"_qs);
-    } catch (...) {
-        failure = std::current_exception();
-        m_log.severe(u"❌ 桌面端 OAuth2 流程异常: "_qs + describeFailure(failure));
-    }
-    if (failure) {
+    });
+    if (!launched) {
+        m_log.severe(u"❌ 桌面端 OAuth2 流程异常: "_qs + launched.describe());
         // Nothing was opened, so no callback can belong to this attempt.
         if (m_pending)
             co_await m_pending->clear();
-        std::rethrow_exception(failure);
+        launched.rethrowIfFailed();
     }
 }
 
 QCoro::Task<OAuth2TokenResponse> OAuth2Service::getTokenByTokenId(QString tokenId)
 {
-    try {
-        m_log.info(u"🔑 通过 tokenId 获取 Token"_qs);
-        api::OAuth2TokenIdRequest request;
-        request.tokenId = tokenId;
-        const auto response = co_await m_api.getTokenByTokenId(request);
-        if (response && response->success.value_or(false) && response->data) {
-            const api::OAuth2TokenResponse &data = *response->data;
-            if (!data.accessToken || !data.refreshToken || !data.userId || !data.userRole)
-                throw OAuth2Exception(u"Token response is missing required fields"_qs);
-            OAuth2TokenResponse token;
-            token.accessToken = *data.accessToken;
-            token.refreshToken = *data.refreshToken;
-            token.expiresIn = data.expiresIn.value_or(0);
-            token.tokenType = data.tokenType.value_or(u"Bearer"_qs);
-            token.userId = *data.userId;
-            token.username = data.username.value_or(QString());
-            token.userRole = *data.userRole;
-            m_log.info(u"✅ 成功获取 Token"_qs);
-            co_return token;
-        }
-        const QString message = response && response->message ? *response->message : u"Failed to get token"_qs;
-        m_log.severe(u"❌ 获取 Token 失败: "_qs + message);
-        throw OAuth2Exception(tokenFailureText(message));
-    } catch (const OAuth2Exception &) {
-        m_log.severe(u"❌ 获取 Token 异常: "_qs + describeFailure(std::current_exception()));
-        throw;
-    } catch (const api::ApiException &e) {
-        m_log.severe(u"❌ 获取 Token 异常: "_qs + e.toString());
-        throw OAuth2Exception(tokenFailureText(e.message()));
-    } catch (...) {
-        m_log.severe(u"❌ 获取 Token 异常: "_qs + describeFailure(std::current_exception()));
-        throw;
+    auto token = co_await attempt(requestToken(tokenId));
+    if (!token)
+        rethrowOAuth2Failure(m_log, token, u"❌ 获取 Token 异常: "_qs, tokenFailureText);
+    co_return std::move(*token);
+}
+
+QCoro::Task<OAuth2TokenResponse> OAuth2Service::requestToken(QString tokenId)
+{
+    m_log.info(u"🔑 通过 tokenId 获取 Token"_qs);
+    api::OAuth2TokenIdRequest request;
+    request.tokenId = tokenId;
+    const auto response = co_await m_api.getTokenByTokenId(request);
+    if (response && response->success.value_or(false) && response->data) {
+        const api::OAuth2TokenResponse &data = *response->data;
+        if (!data.accessToken || !data.refreshToken || !data.userId || !data.userRole)
+            throw OAuth2Exception(u"Token response is missing required fields"_qs);
+        OAuth2TokenResponse token;
+        token.accessToken = *data.accessToken;
+        token.refreshToken = *data.refreshToken;
+        token.expiresIn = data.expiresIn.value_or(0);
+        token.tokenType = data.tokenType.value_or(u"Bearer"_qs);
+        token.userId = *data.userId;
+        token.username = data.username.value_or(QString());
+        token.userRole = *data.userRole;
+        m_log.info(u"✅ 成功获取 Token"_qs);
+        co_return token;
     }
+    const QString message = response && response->message ? *response->message : u"Failed to get token"_qs;
+    m_log.severe(u"❌ 获取 Token 失败: "_qs + message);
+    throw OAuth2Exception(tokenFailureText(message));
 }
 
 } // namespace porlu::core

@@ -81,6 +81,11 @@ public:
     OAuth2PendingSignIn *pending() const { return m_pending; }
 
 private:
+    // The requests themselves; the public calls log their failures and turn a refusal into an
+    // OAuth2Exception.
+    QCoro::Task<QString> requestAuthorizationUrl();
+    QCoro::Task<OAuth2TokenResponse> requestToken(QString tokenId);
+    QCoro::Task<> openAuthorizationPage();
     QCoro::Task<> launchDesktopAuth(QString url);
 
     api::Oauth2StandardApi &m_api;

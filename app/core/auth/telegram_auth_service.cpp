@@ -43,58 +43,60 @@ QCoro::Task<QString> TelegramAuthService::resolveBotUsername()
 
 QCoro::Task<QMap<QString, QString>> TelegramAuthService::generateTelegramBotLoginToken(QString redirectUri)
 {
-    try {
-        m_log.info(u"📱 [TG_AUTH] 生成 Telegram Bot 登入 Token"_qs);
-        m_log.info(u"📱 [TG_AUTH] redirectUri: "_qs + redirectUri);
-        api::GenerateLoginTokenRequest request;
-        request.redirectUri = redirectUri;
-        const auto response = co_await m_verificationApi.generateLoginToken(request);
-        // The answer holds the one-time login token: only its shape is logged.
-        m_log.info(u"📱 [TG_AUTH] API 響應: "_qs
-                   + (response ? (response->data ? u"data present"_qs : u"data absent"_qs) : u"null"_qs));
-        if (!response || !response->data) {
-            m_log.severe(u"❌ [TG_AUTH] 響應為空或 data 為空"_qs);
-            throw AuthException(u"Failed to generate login token: empty response"_qs);
-        }
-        const api::LoginTokenResponse &data = *response->data;
-        if (!data.loginToken || data.loginToken->isEmpty()) {
-            m_log.severe(u"❌ [TG_AUTH] loginToken 为空"_qs);
-            throw AuthException(u"Login token response is missing loginToken"_qs);
-        }
-        if (!data.deepLink || data.deepLink->isEmpty()) {
-            m_log.warning(u"⚠️ [TG_AUTH] deepLink 為空，嘗試自己構建"_qs);
-            m_log.warning(u"⚠️ [TG_AUTH] 无法构建 deepLink，缺少 bot_username"_qs);
-            throw AuthException(u"Login token response is missing deepLink and it cannot be built automatically"_qs);
-        }
-        QString deepLink = *data.deepLink;
-        if (deepLink.contains(kPlaceholder)) {
-            m_log.warning(u"⚠️ [TG_AUTH] deepLink 包含佔位符 \""_qs + kPlaceholder
-                          + u"\"，嘗試從 LoginMethodsApi 獲取真實的 bot username"_qs);
-            const auto botName = co_await attempt(resolveBotUsername());
-            if (!botName) {
-                m_log.severe(u"❌ [TG_AUTH] 从 LoginMethodsApi 获取 bot username 失败: "_qs + botName.describe());
-                throw AuthException(u"Telegram Bot configuration error: deepLink contains the placeholder \""_qs
-                                    + kPlaceholder
-                                    + u"\", and LoginMethodsApi could not provide a real bot username. Check backend "
-                                      "configuration."_qs);
-            }
-            deepLink.replace(kPlaceholder, *botName);
-            m_log.info(u"✅ [TG_AUTH] 从 LoginMethodsApi 获取到 bot username: "_qs + *botName);
-            m_log.info(u"✅ [TG_AUTH] 已替换占位符"_qs);
-        }
-        m_log.info(u"✅ [TG_AUTH] Telegram Bot 登入 Token 生成成功"_qs);
-        QMap<QString, QString> result;
-        result.insert(u"loginToken"_qs, *data.loginToken);
-        result.insert(u"deepLink"_qs, deepLink);
-        co_return result;
-    } catch (const api::ApiException &e) {
-        m_log.severe(u"❌ [TG_AUTH] 生成 Telegram Bot 登入 Token 失敗: "_qs + e.message());
-        throw AuthException(u"Failed to generate Telegram login token: "_qs + e.message());
-    } catch (...) {
-        const QString text = describeFailure(std::current_exception());
-        m_log.severe(u"❌ [TG_AUTH] 生成 Telegram Bot 登入 Token 失敗: "_qs + text);
-        throw AuthException(u"Failed to generate Telegram login token: "_qs + text);
+    auto result = co_await attempt(requestLoginToken(redirectUri));
+    if (result)
+        co_return std::move(*result);
+    const auto *refusal = result.failureAs<api::ApiException>();
+    const QString text = refusal ? refusal->message() : result.describe();
+    m_log.severe(u"❌ [TG_AUTH] 生成 Telegram Bot 登入 Token 失敗: "_qs + text);
+    throw AuthException(u"Failed to generate Telegram login token: "_qs + text);
+}
+
+QCoro::Task<QMap<QString, QString>> TelegramAuthService::requestLoginToken(QString redirectUri)
+{
+    m_log.info(u"📱 [TG_AUTH] 生成 Telegram Bot 登入 Token"_qs);
+    m_log.info(u"📱 [TG_AUTH] redirectUri: "_qs + redirectUri);
+    api::GenerateLoginTokenRequest request;
+    request.redirectUri = redirectUri;
+    const auto response = co_await m_verificationApi.generateLoginToken(request);
+    // The answer holds the one-time login token: only its shape is logged.
+    m_log.info(u"📱 [TG_AUTH] API 響應: "_qs
+               + (response ? (response->data ? u"data present"_qs : u"data absent"_qs) : u"null"_qs));
+    if (!response || !response->data) {
+        m_log.severe(u"❌ [TG_AUTH] 響應為空或 data 為空"_qs);
+        throw AuthException(u"Failed to generate login token: empty response"_qs);
     }
+    const api::LoginTokenResponse &data = *response->data;
+    if (!data.loginToken || data.loginToken->isEmpty()) {
+        m_log.severe(u"❌ [TG_AUTH] loginToken 为空"_qs);
+        throw AuthException(u"Login token response is missing loginToken"_qs);
+    }
+    if (!data.deepLink || data.deepLink->isEmpty()) {
+        m_log.warning(u"⚠️ [TG_AUTH] deepLink 為空，嘗試自己構建"_qs);
+        m_log.warning(u"⚠️ [TG_AUTH] 无法构建 deepLink，缺少 bot_username"_qs);
+        throw AuthException(u"Login token response is missing deepLink and it cannot be built automatically"_qs);
+    }
+    QString deepLink = *data.deepLink;
+    if (deepLink.contains(kPlaceholder)) {
+        m_log.warning(u"⚠️ [TG_AUTH] deepLink 包含佔位符 \""_qs + kPlaceholder
+                      + u"\"，嘗試從 LoginMethodsApi 獲取真實的 bot username"_qs);
+        const auto botName = co_await attempt(resolveBotUsername());
+        if (!botName) {
+            m_log.severe(u"❌ [TG_AUTH] 从 LoginMethodsApi 获取 bot username 失败: "_qs + botName.describe());
+            throw AuthException(u"Telegram Bot configuration error: deepLink contains the placeholder \""_qs
+                                + kPlaceholder
+                                + u"\", and LoginMethodsApi could not provide a real bot username. Check backend "
+                                  "configuration."_qs);
+        }
+        deepLink.replace(kPlaceholder, *botName);
+        m_log.info(u"✅ [TG_AUTH] 从 LoginMethodsApi 获取到 bot username: "_qs + *botName);
+        m_log.info(u"✅ [TG_AUTH] 已替换占位符"_qs);
+    }
+    m_log.info(u"✅ [TG_AUTH] Telegram Bot 登入 Token 生成成功"_qs);
+    QMap<QString, QString> result;
+    result.insert(u"loginToken"_qs, *data.loginToken);
+    result.insert(u"deepLink"_qs, deepLink);
+    co_return result;
 }
 
 std::optional<QString> TelegramMiniAppAuthService::getInitData() const

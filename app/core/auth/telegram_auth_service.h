@@ -31,6 +31,7 @@ public:
 
 private:
     QCoro::Task<QString> resolveBotUsername();
+    QCoro::Task<QMap<QString, QString>> requestLoginToken(QString redirectUri);
 
     api::VerificationCodeLoginApi &m_verificationApi;
     api::LoginMethodsApi &m_loginMethodsApi;

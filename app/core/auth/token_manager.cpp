@@ -40,46 +40,54 @@ TokenManager::TokenManager(ApiClientWalk apiClients, UserPreferences &preference
 QCoro::Task<> TokenManager::setTokens(QString accessToken, std::optional<QString> refreshToken)
 {
     m_log.info(u"🔑 Setting Token"_qs);
-    try {
-        co_await m_preferences.setToken(accessToken);
-        if (refreshToken)
-            co_await m_preferences.setRefreshToken(*refreshToken);
-        m_log.info(u"✅ Token pair saved to the preference store (refresh token "_qs
-                   + (refreshToken ? u"present"_qs : u"absent"_qs) + u")"_qs);
-        if (refreshToken) {
-            co_await m_refreshService.setTokens(accessToken, *refreshToken);
-            m_log.info(u"✅ Token set to Token refresh service"_qs);
-        }
-    } catch (...) {
-        m_log.severe(u"❌ Token設定失敗: "_qs + describeFailure(std::current_exception()));
-        throw;
+    const auto stored = co_await attempt(storeTokens(accessToken, refreshToken));
+    if (!stored) {
+        m_log.severe(u"❌ Token設定失敗: "_qs + stored.describe());
+        stored.rethrowIfFailed();
     }
     setAllApiClientHeaders(accessToken);
     m_log.info(u"✅ Token設定到所有API客戶端"_qs);
     m_log.info(u"🎉 Token設定完成"_qs);
 }
 
+QCoro::Task<> TokenManager::storeTokens(QString accessToken, std::optional<QString> refreshToken)
+{
+    co_await m_preferences.setToken(accessToken);
+    if (refreshToken)
+        co_await m_preferences.setRefreshToken(*refreshToken);
+    m_log.info(u"✅ Token pair saved to the preference store (refresh token "_qs
+               + (refreshToken ? u"present"_qs : u"absent"_qs) + u")"_qs);
+    if (refreshToken) {
+        co_await m_refreshService.setTokens(accessToken, *refreshToken);
+        m_log.info(u"✅ Token set to Token refresh service"_qs);
+    }
+}
+
 QCoro::Task<> TokenManager::clearTokens()
 {
     m_log.info(u"🧹 清除Token"_qs);
-    try {
-        co_await m_preferences.clearToken();
-        co_await m_preferences.clearRefreshToken();
-        m_log.info(u"✅ Token pair removed from the preference store"_qs);
-        co_await m_refreshService.clearTokens();
-        m_log.info(u"✅ Token刷新服務中的Token已清除"_qs);
-    } catch (...) {
-        m_log.severe(u"❌ Token清除失敗: "_qs + describeFailure(std::current_exception()));
-        throw;
+    const auto removed = co_await attempt(removeTokens());
+    if (!removed) {
+        m_log.severe(u"❌ Token清除失敗: "_qs + removed.describe());
+        removed.rethrowIfFailed();
     }
     clearAllApiClientHeaders();
     m_log.info(u"✅ 所有API客戶端中的Authorization頭已清除"_qs);
     m_log.info(u"🎉 Token清除完成"_qs);
 }
 
+QCoro::Task<> TokenManager::removeTokens()
+{
+    co_await m_preferences.clearToken();
+    co_await m_preferences.clearRefreshToken();
+    m_log.info(u"✅ Token pair removed from the preference store"_qs);
+    co_await m_refreshService.clearTokens();
+    m_log.info(u"✅ Token刷新服務中的Token已清除"_qs);
+}
+
 void TokenManager::setAllApiClientHeaders(const QString &token)
 {
-    try {
+    const auto set = attemptNow([this, &token] {
         const QString value = u"Bearer "_qs + token;
         m_authApi.apiClient.addDefaultHeader(kAuthorization, value);
         m_log.info(u"✅ AuthApi 認證頭已設定"_qs);
@@ -92,15 +100,14 @@ void TokenManager::setAllApiClientHeaders(const QString &token)
             [&log](const QString &typeName, const std::exception_ptr &failure) {
                 log.warning(u"⚠️ 設定 "_qs + typeName + u" 認證頭時出現問題: "_qs + describeFailure(failure));
             });
-    } catch (...) {
-        m_log.warning(u"⚠️ 設定API客戶端認證頭時出現問題: "_qs
-                      + describeFailure(std::current_exception()));
-    }
+    });
+    if (!set)
+        m_log.warning(u"⚠️ 設定API客戶端認證頭時出現問題: "_qs + set.describe());
 }
 
 void TokenManager::clearAllApiClientHeaders()
 {
-    try {
+    const auto cleared = attemptNow([this] {
         m_authApi.apiClient.defaultHeaderMap().remove(kAuthorization);
         m_log.info(u"✅ AuthApi 認證頭已清除"_qs);
         Logger &log = m_log;
@@ -112,76 +119,77 @@ void TokenManager::clearAllApiClientHeaders()
             [&log](const QString &typeName, const std::exception_ptr &failure) {
                 log.warning(u"⚠️ 清除 "_qs + typeName + u" 認證頭時出現問題: "_qs + describeFailure(failure));
             });
-    } catch (...) {
-        m_log.warning(u"⚠️ 清除API客戶端認證頭時出現問題: "_qs
-                      + describeFailure(std::current_exception()));
-    }
+    });
+    if (!cleared)
+        m_log.warning(u"⚠️ 清除API客戶端認證頭時出現問題: "_qs + cleared.describe());
 }
 
 QCoro::Task<std::optional<QString>> TokenManager::getValidToken()
 {
-    try {
-        const std::optional<QString> token = co_await m_preferences.getToken();
-        if (!token) {
-            m_log.info(u"📭 未找到Token"_qs);
-            co_return std::nullopt;
-        }
-        m_log.info(u"🔍 檢查Token有效性"_qs);
-        const std::optional<qint64> storedId = co_await m_preferences.getUserId();
-        if (storedId) {
-            const std::optional<QString> tokenId = JwtTokenService::getUserIdFromToken(*token);
-            if (!tokenId) {
-                m_log.warning(u"⚠️ Token 中未找到使用者ID，跳過身份驗證"_qs);
-                const QString unchanged = *token;
-                co_return unchanged;
-            }
-            const QString stored = QString::number(*storedId);
-            const bool same = co_await compareUserIds(stored, *tokenId);
-            if (!same) {
-                m_log.warning(u"⚠️ Token 用戶身份不匹配，清除緩存"_qs);
-                m_log.warning(u"緩存用戶ID: "_qs + stored);
-                m_log.warning(u"Token 用戶ID: "_qs + *tokenId);
-                co_await clearTokens();
-                try {
-                    co_await UserIdentityMismatchHandler::handleIdentityMismatch(stored, *tokenId);
-                } catch (...) {
-                    m_log.severe(u"處理用戶身份不匹配時出錯: "_qs + describeFailure(std::current_exception()));
-                }
-                co_return std::nullopt;
-            }
-            m_log.info(u"✅ Token 用戶身份驗證通過"_qs);
-        }
-        const std::optional<QString> checked = co_await m_refreshService.checkAndRefreshTokenIfNeeded(*token);
-        if (!checked) {
-            m_log.warning(u"⚠️ Token刷新失敗"_qs);
-            co_return std::nullopt;
-        }
-        if (*checked == *token) {
-            m_log.info(u"✅ Token仍然有效"_qs);
-        } else {
-            m_log.info(u"✅ Token已刷新"_qs);
-            co_await m_preferences.setToken(*checked);
-            setAllApiClientHeaders(*checked);
-        }
-        const QString result = *checked;
-        co_return result;
-    } catch (...) {
-        m_log.severe(u"❌ 獲取有效Token失敗: "_qs + describeFailure(std::current_exception()));
-    }
+    auto token = co_await attempt(checkedValidToken());
+    if (token)
+        co_return std::move(*token);
+    m_log.severe(u"❌ 獲取有效Token失敗: "_qs + token.describe());
     co_return std::nullopt;
+}
+
+QCoro::Task<std::optional<QString>> TokenManager::checkedValidToken()
+{
+    const std::optional<QString> token = co_await m_preferences.getToken();
+    if (!token) {
+        m_log.info(u"📭 未找到Token"_qs);
+        co_return std::nullopt;
+    }
+    m_log.info(u"🔍 檢查Token有效性"_qs);
+    const std::optional<qint64> storedId = co_await m_preferences.getUserId();
+    if (storedId) {
+        const std::optional<QString> tokenId = JwtTokenService::getUserIdFromToken(*token);
+        if (!tokenId) {
+            m_log.warning(u"⚠️ Token 中未找到使用者ID，跳過身份驗證"_qs);
+            const QString unchanged = *token;
+            co_return unchanged;
+        }
+        const QString stored = QString::number(*storedId);
+        const bool same = co_await compareUserIds(stored, *tokenId);
+        if (!same) {
+            m_log.warning(u"⚠️ Token 用戶身份不匹配，清除緩存"_qs);
+            m_log.warning(u"緩存用戶ID: "_qs + stored);
+            m_log.warning(u"Token 用戶ID: "_qs + *tokenId);
+            co_await clearTokens();
+            const auto handled =
+                co_await attempt(UserIdentityMismatchHandler::handleIdentityMismatch(stored, *tokenId));
+            if (!handled)
+                m_log.severe(u"處理用戶身份不匹配時出錯: "_qs + handled.describe());
+            co_return std::nullopt;
+        }
+        m_log.info(u"✅ Token 用戶身份驗證通過"_qs);
+    }
+    const std::optional<QString> checked = co_await m_refreshService.checkAndRefreshTokenIfNeeded(*token);
+    if (!checked) {
+        m_log.warning(u"⚠️ Token刷新失敗"_qs);
+        co_return std::nullopt;
+    }
+    if (*checked == *token) {
+        m_log.info(u"✅ Token仍然有效"_qs);
+    } else {
+        m_log.info(u"✅ Token已刷新"_qs);
+        co_await m_preferences.setToken(*checked);
+        setAllApiClientHeaders(*checked);
+    }
+    const QString result = *checked;
+    co_return result;
 }
 
 QCoro::Task<bool> TokenManager::hasToken()
 {
-    try {
-        const std::optional<QString> token = co_await m_preferences.getToken();
-        const bool present = token && !token->isEmpty();
-        m_log.info(u"📊 Token存在檢查: "_qs + (present ? u"存在"_qs : u"不存在"_qs));
-        co_return present;
-    } catch (...) {
-        m_log.warning(u"⚠️ 檢查Token存在時出錯: "_qs + describeFailure(std::current_exception()));
+    const auto token = co_await attempt(m_preferences.getToken());
+    if (!token) {
+        m_log.warning(u"⚠️ 檢查Token存在時出錯: "_qs + token.describe());
+        co_return false;
     }
-    co_return false;
+    const bool present = *token && !(*token)->isEmpty();
+    m_log.info(u"📊 Token存在檢查: "_qs + (present ? u"存在"_qs : u"不存在"_qs));
+    co_return present;
 }
 
 QCoro::Task<bool> TokenManager::compareUserIds(QString storedUserId, QString tokenUserId)
@@ -196,14 +204,12 @@ QCoro::Task<bool> TokenManager::compareUserIds(QString storedUserId, QString tok
         co_return *stored == *fromToken;
     // The token names the user by user name: a plain password sign-in.
     bool confirmed = false;
-    try {
-        const std::optional<nlohmann::ordered_json> info = co_await m_preferences.getUserInfo();
-        if (info && info->is_object() && info->contains("username") && (*info)["username"].is_string())
-            confirmed = QString::fromStdString((*info)["username"].get<std::string>()) == tokenUserId;
-    } catch (...) {
-        m_log.warning(u"⚠️ 透過使用者資訊驗證使用者身份時出錯: "_qs
-                      + describeFailure(std::current_exception()));
-    }
+    const auto read = co_await attempt(m_preferences.getUserInfo());
+    if (!read)
+        m_log.warning(u"⚠️ 透過使用者資訊驗證使用者身份時出錯: "_qs + read.describe());
+    const std::optional<nlohmann::ordered_json> info = read ? *read : std::nullopt;
+    if (info && info->is_object() && info->contains("username") && (*info)["username"].is_string())
+        confirmed = QString::fromStdString((*info)["username"].get<std::string>()) == tokenUserId;
     if (confirmed)
         m_log.info(u"ℹ️ 使用者身份驗證：快取的使用者ID ("_qs + storedUserId
                    + u") 與 Token 使用者名稱一致"_qs);

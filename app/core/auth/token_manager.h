@@ -46,6 +46,9 @@ public:
     QCoro::Task<bool> compareUserIds(QString storedUserId, QString tokenUserId);
 
 private:
+    QCoro::Task<> storeTokens(QString accessToken, std::optional<QString> refreshToken);
+    QCoro::Task<> removeTokens();
+    QCoro::Task<std::optional<QString>> checkedValidToken();
     void setAllApiClientHeaders(const QString &token);
     void clearAllApiClientHeaders();
 

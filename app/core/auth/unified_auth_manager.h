@@ -36,6 +36,8 @@ public:
     QCoro::Task<> connect(QString token, QString userId);
 
 private:
+    QCoro::Task<> establish(QString token, QString userId);
+
     SessionLinks m_session;
     Logger &m_log;
 };
@@ -82,10 +84,18 @@ private:
     static const RoadNames &namesOf(Road road);
 
     QCoro::Task<AuthResult> signIn(Road road, QString first, QString second);
+    // The road's sign-in and state update; signIn reports its failure.
+    QCoro::Task<AuthResult> signInSteps(Road road, QString first, QString second);
     QCoro::Task<LoginResponse> callService(Road road, QString first, QString second);
     QCoro::Task<int> updateAllStates(LoginResponse response); // gives 0
+    QCoro::Task<> storeSignInStates(LoginResponse response);
+    QCoro::Task<> clearPreviousUserRecord();
+    QCoro::Task<> storeRoleAndProfile(QString role);
     QCoro::Task<> handleLoginError();
+    QCoro::Task<> clearLoginState();
     QCoro::Task<> logAuthState(QString label);
+    QCoro::Task<QString> tokenStateLine();
+    QCoro::Task<QString> storedStateLine();
     void initializeBackgroundServices(LoginResponse response);
     static QCoro::Task<> runBackground(QPointer<UnifiedAuthManager> self, QString token, QString userId);
     static QCoro::Task<> retryTick(QPointer<UnifiedAuthManager> self, QPointer<QTimer> timer, QString token,

@@ -134,26 +134,32 @@ ErrorLogUploadService::ErrorLogUploadService(api::ApiClient &apiClient, UserPref
 
 QCoro::Task<> ErrorLogUploadService::initialize()
 {
-    try {
+    const auto started = attemptNow([this] {
         m_log.info(u"🚀 初始化錯誤日誌上傳服務"_qs);
-        try {
-            const QString version = QCoreApplication::applicationVersion();
-            m_appVersion = version.isEmpty() ? std::nullopt : std::optional<QString>(version);
-            Json info = Json::object();
-            info["platform"] = "windows";
-            info["version"] = "unknown";
-            m_deviceInfo = std::move(info);
-        } catch (...) {
-            m_log.warning(u"⚠️ 載入設備資訊失敗: "_qs + describeFailure(std::current_exception()));
-            m_deviceInfo.reset();
-            m_appVersion.reset();
-        }
+        loadDeviceInfo();
         m_timer.stop();
         m_timer.start(m_intervalMs);
-    } catch (...) {
-        m_log.severe(u"❌ 錯誤日誌上傳服務初始化失敗: "_qs + describeFailure(std::current_exception()));
-    }
+    });
+    if (!started)
+        m_log.severe(u"❌ 錯誤日誌上傳服務初始化失敗: "_qs + started.describe());
     co_return;
+}
+
+void ErrorLogUploadService::loadDeviceInfo()
+{
+    const auto loaded = attemptNow([this] {
+        const QString version = QCoreApplication::applicationVersion();
+        m_appVersion = version.isEmpty() ? std::nullopt : std::optional<QString>(version);
+        Json info = Json::object();
+        info["platform"] = "windows";
+        info["version"] = "unknown";
+        m_deviceInfo = std::move(info);
+    });
+    if (!loaded) {
+        m_log.warning(u"⚠️ 載入設備資訊失敗: "_qs + loaded.describe());
+        m_deviceInfo.reset();
+        m_appVersion.reset();
+    }
 }
 
 QCoro::Task<> ErrorLogUploadService::addError(std::optional<Json> context, QString errorType, QString message,
@@ -176,18 +182,23 @@ QCoro::Task<> ErrorLogUploadService::addError(std::optional<Json> context, QStri
 
 QCoro::Task<> ErrorLogUploadService::addErrorLog(ErrorLogModel record)
 {
-    try {
+    const auto queued = attemptNow([this, &record] {
         if (int(m_queue.size()) >= kMaxQueue) {
             m_log.warning(u"⚠️ 日誌隊列已滿，移除最舊的日誌"_qs);
             m_queue.pop_front();
         }
         m_log.fine(u"📝 添加錯誤日誌到隊列: "_qs + record.errorId);
         m_queue.push_back(std::move(record));
-        if (int(m_queue.size()) >= kBatchThreshold)
-            co_await uploadLogs();
-    } catch (...) {
-        m_log.severe(u"❌ 添加錯誤日誌失敗: "_qs + describeFailure(std::current_exception()));
+    });
+    if (!queued) {
+        m_log.severe(u"❌ 添加錯誤日誌失敗: "_qs + queued.describe());
+        co_return;
     }
+    if (int(m_queue.size()) < kBatchThreshold)
+        co_return;
+    const auto uploaded = co_await attempt(uploadLogs());
+    if (!uploaded)
+        m_log.severe(u"❌ 添加錯誤日誌失敗: "_qs + uploaded.describe());
 }
 
 QCoro::Task<> ErrorLogUploadService::uploadLogs()

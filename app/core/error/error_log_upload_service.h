@@ -75,6 +75,7 @@ public:
     void setUploadInterval(int ms) { m_intervalMs = ms; }
 
 private:
+    void loadDeviceInfo();
     QCoro::Task<> uploadBatch(std::vector<ErrorLogModel> batch);
 
     Logger &m_log;

@@ -2,7 +2,6 @@
 
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
-#include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/utils/logger_config.h"
@@ -32,6 +31,12 @@ Logger &log403()
     return logger;
 }
 
+AuthFailureServices &configured()
+{
+    static AuthFailureServices services;
+    return services;
+}
+
 // The markers after "401" and "403", in their order; the Latin ones lower case.
 const QStringList &textMarkers()
 {
@@ -55,6 +60,26 @@ const QStringList &textMarkers()
         u"authentication failed"_qs,
     };
     return markers;
+}
+
+// A coroutine, so that a sign-out that cannot even start fails through its task.
+QCoro::Task<> signOut()
+{
+    const auto &auth = configured().auth;
+    if (!auth)
+        throw std::logic_error("No sign-out service is configured");
+    co_await auth().logout();
+}
+
+QCoro::Task<> showLoginPage()
+{
+    const auto &findRouter = configured().router;
+    if (!findRouter)
+        throw std::logic_error("No router is configured");
+    AppRouter &router = findRouter();
+    QList<PageRouteInfo> stack;
+    stack << LoginRoute();
+    co_await router.replaceAll(std::move(stack));
 }
 
 // Escape and the close button do nothing: the button is the only way out.
@@ -84,19 +109,20 @@ bool Unified403Handler::is403Error(const std::exception_ptr &error)
 {
     if (!error)
         return false;
-    try {
-        std::rethrow_exception(error);
-    } catch (const api::ApiException &e) {
-        if (e.code() == 401 || e.code() == 403)
-            return true;
-    } catch (...) {
-    }
+    const auto *refusal = failureAs<api::ApiException>(error);
+    if (refusal && (refusal->code() == 401 || refusal->code() == 403))
+        return true;
     return is403Text(describeFailure(error));
 }
 
 bool Unified403Handler::isHandling()
 {
     return g_handling403;
+}
+
+void Unified403Handler::configure(AuthFailureServices services)
+{
+    configured() = std::move(services);
 }
 
 QCoro::Task<> Unified403Handler::handle403Error(QPointer<QWidget> context, bool showUserMessage)
@@ -107,31 +133,27 @@ QCoro::Task<> Unified403Handler::handle403Error(QPointer<QWidget> context, bool 
     }
     g_handling403 = true;
     const bool hadContext = !context.isNull();
-    try {
-        log403().warning(u"Detected authentication error, preparing to navigate to login page"_qs);
-        co_await ServiceLocator::instance().get<IAuthService>().logout();
+    log403().warning(u"Detected authentication error, preparing to navigate to login page"_qs);
+    const auto signedOut = co_await attempt(signOut());
+    if (!signedOut) {
+        log403().severe(u"Exception occurred while handling auth error: "_qs + signedOut.describe());
+    } else {
         log403().info(u"Local authentication information cleared"_qs);
         if (hadContext && showUserMessage && context && context->isVisible())
             showTokenExpiredDialog(context);
         else
             co_await navigateToLogin();
-    } catch (...) {
-        log403().severe(u"Exception occurred while handling auth error: "_qs
-                        + describeFailure(std::current_exception()));
     }
     g_handling403 = false;
 }
 
 QCoro::Task<> Unified403Handler::navigateToLogin()
 {
-    try {
-        AppRouter &router = ServiceLocator::instance().get<AppRouter>();
-        QList<PageRouteInfo> stack;
-        stack << LoginRoute();
-        co_await router.replaceAll(std::move(stack));
+    const auto shown = co_await attempt(showLoginPage());
+    if (shown) {
         log403().info(u"使用AppRouter成功跳轉到登入頁面"_qs);
-    } catch (...) {
-        log403().severe(u"無法使用AppRouter導航: "_qs + describeFailure(std::current_exception()));
+    } else {
+        log403().severe(u"無法使用AppRouter導航: "_qs + shown.describe());
         log403().warning(u"導航器不可用，無法跳轉到登入頁面"_qs);
     }
 }
@@ -183,24 +205,21 @@ QCoro::Task<> UserIdentityMismatchHandler::handleIdentityMismatch(QString cached
         co_return;
     }
     g_handlingMismatch = true;
-    try {
-        logger.warning(u"Detected user identity mismatch"_qs);
-        logger.warning(u"Cached user ID: "_qs + cachedUserId);
-        logger.warning(u"Token user ID: "_qs + tokenUserId);
-        co_await ServiceLocator::instance().get<IAuthService>().logout();
+    logger.warning(u"Detected user identity mismatch"_qs);
+    logger.warning(u"Cached user ID: "_qs + cachedUserId);
+    logger.warning(u"Token user ID: "_qs + tokenUserId);
+    const auto signedOut = co_await attempt(signOut());
+    if (!signedOut) {
+        logger.severe(u"Exception occurred while handling identity mismatch: "_qs + signedOut.describe());
+    } else {
         logger.info(u"Local authentication information cleared due to identity mismatch"_qs);
-        try {
-            QList<PageRouteInfo> stack;
-            stack << LoginRoute();
-            co_await ServiceLocator::instance().get<AppRouter>().replaceAll(std::move(stack));
+        const auto shown = co_await attempt(showLoginPage());
+        if (shown) {
             logger.info(u"Successfully navigated to login page"_qs);
-        } catch (...) {
-            logger.severe(u"Failed to navigate with AppRouter: "_qs + describeFailure(std::current_exception()));
+        } else {
+            logger.severe(u"Failed to navigate with AppRouter: "_qs + shown.describe());
             logger.warning(u"Navigator not available, cannot navigate to login page"_qs);
         }
-    } catch (...) {
-        logger.severe(u"Exception occurred while handling identity mismatch: "_qs
-                      + describeFailure(std::current_exception()));
     }
     g_handlingMismatch = false;
 }

@@ -14,6 +14,16 @@
 
 namespace porlu::core {
 
+class AppRouter;
+class IAuthService;
+
+// What the authorization-failure funnels use, handed over by the wiring. Each is looked up when a failure
+// is handled; one that is missing or cannot be had fails that handling, which is logged.
+struct AuthFailureServices {
+    std::function<IAuthService &()> auth; // signs the user out
+    std::function<AppRouter &()> router;  // goes to the sign-in page
+};
+
 // The one funnel of authorization failures: signs the user out, then shows the session-expired dialog on
 // the caller's page or goes straight to the sign-in page. One handling at a time.
 class Unified403Handler
@@ -29,6 +39,9 @@ public:
     static QCoro::Task<> handle403Error(QPointer<QWidget> context = nullptr, bool showUserMessage = true);
 
     static bool isHandling();
+
+    // The services of this funnel and of the identity-mismatch one; none until the wiring sets them.
+    static void configure(AuthFailureServices services);
 
 private:
     static QCoro::Task<> navigateToLogin();

@@ -17,6 +17,7 @@
 #include "features/auth/presentation/widgets/telegram_code_dialog.h"
 
 #include "porlu/config/app_settings.h"
+#include "porlu/config/startup_links.h"
 
 #include "localizations_scope.h"
 
@@ -69,6 +70,24 @@ class AuthSignInTest : public QObject
         m_server.on("GET", "/sse/connect", stream);
         m_server.onJson("POST", "/auth/logout", "{}");
         m_server.onJson("GET", "/notifications/list", R"({"content":[],"totalElements":0})");
+    }
+
+    // The server's answers to a Google sign-in's token exchange for `userId`, whose home is the delivery page.
+    void cannedTokenExchange(const QString &token, int userId)
+    {
+        const QByteArray id = QByteArray::number(userId);
+        m_server.onJson("POST", "/auth/oauth2/token/by-token-id",
+                        "{\"success\":true,\"data\":{\"accessToken\":\"" + token.toUtf8() + "\",\"refreshToken\":\"r-"
+                            + id + "\",\"userId\":" + id + ",\"userRole\":\"USER\"}}");
+        m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(userId, u"USER"_qs, u"DELIVERYER"_qs));
+    }
+
+    // The token id the first token exchange asked for.
+    QString exchangedTokenId() const
+    {
+        return bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/token/by-token-id").value(0))
+            .value(u"tokenId"_qs)
+            .toString();
     }
 
     // The page as the router opens it, shown and done with its start-up loads.
@@ -280,10 +299,7 @@ private Q_SLOTS:
         m_server.onJson("POST", "/auth/oauth2/authorize/google",
                         "{\"success\":true,\"data\":{\"authorizationUrl\":\"https://accounts.example.com/o/oauth2/"
                         "auth?client=1\"}}");
-        m_server.onJson("POST", "/auth/oauth2/token/by-token-id",
-                        "{\"success\":true,\"data\":{\"accessToken\":\"" + token.toUtf8()
-                            + "\",\"refreshToken\":\"r-11\",\"userId\":11,\"userRole\":\"USER\"}}");
-        m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(11, u"USER"_qs, u"DELIVERYER"_qs));
+        cannedTokenExchange(token, 11);
         QVERIFY(openPage());
         QTest::mouseClick(child<QPushButton>(m_page.get(), "googleLoginButtonControl"), Qt::LeftButton);
         QTRY_COMPARE(m_harness.launcher->opened.size(), 1);
@@ -305,10 +321,7 @@ private Q_SLOTS:
         DeepLinkChannel sender(serverName);
         QVERIFY(sender.sendToRunningInstance(callback));
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/delivery"_qs, 5000);
-        QCOMPARE(bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/token/by-token-id").value(0))
-                     .value(u"tokenId"_qs)
-                     .toString(),
-                 u"tid-1"_qs);
+        QCOMPARE(exchangedTokenId(), u"tid-1"_qs);
         QCOMPARE(m_harness.secure->value(u"auth_token"_qs), std::optional<QString>(token));
         // The same address a second time changes nothing: the channel reports it and hands it on to no one.
         porlu::test::MessageCapture::messages().clear();
@@ -358,6 +371,30 @@ private Q_SLOTS:
         const auto again = runTask(handler.handleDesktopCallbackWithResult(
             u"com.porlumarket.oauth://oauth2callback?tokenId=tid-2&state="_qs + state));
         QVERIFY(!again.value->has_value());
+    }
+
+    // A callback the system handed over on the command line: main keeps it among the start-up links, and
+    // the start-up check signs in with it and goes to the account's home.
+    void oauth2CallbackGivenAtStartUp()
+    {
+        const QString token = porlu::test::makeJwt(12);
+        m_server.onJson("POST", "/auth/oauth2/authorize/google",
+                        "{\"success\":true,\"data\":{\"authorizationUrl\":\"https://accounts.example.com/auth\"}}");
+        cannedTokenExchange(token, 12);
+        QVERIFY(runTask(ServiceLocator::instance().get<OAuth2Service>().launchOAuth2Flow()).ok());
+        const QString state = bodyOf(porlu::test::requestsTo(m_server, "/auth/oauth2/authorize/google").value(0))
+                                  .value(u"state"_qs)
+                                  .toString();
+        porlu::config::StartupLinks::setLinks(
+            {u"https://porlu.example/elsewhere"_qs,
+             u"com.porlumarket.oauth://oauth2callback?tokenId=tid-3&state="_qs + state});
+        const auto checked =
+            runTask(checkOAuth2CallbackAndNavigate(oauth2CallbackServices(ServiceLocator::instance())));
+        porlu::config::StartupLinks::setLinks({});
+        QVERIFY(checked.ok());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/delivery"_qs, 5000);
+        QCOMPARE(exchangedTokenId(), u"tid-3"_qs);
+        QCOMPARE(m_harness.secure->value(u"auth_token"_qs), std::optional<QString>(token));
     }
 
     void failuresShowThePartsTexts_data()

@@ -138,15 +138,16 @@ QCoro::Task<> GlobalServiceManager::dispose()
         co_return;
     }
     m_log.info(u"🧹 [GlobalServiceManager] Disposing all global services..."_qs);
-    try {
+    const auto stopped = attemptNow([this] {
         if (m_services.contains(u"SseModule"_qs)) {
             if (m_steps.stopSseModule)
                 m_steps.stopSseModule();
             m_log.info(u"✅ [GlobalServiceManager] SseModule disposed"_qs);
         }
         m_log.info(u"✅ [GlobalServiceManager] Services cleanup completed"_qs);
-    } catch (...) {
-        const QString text = describeFailure(std::current_exception());
+    });
+    if (!stopped) {
+        const QString text = stopped.describe();
         m_log.severe(u"❌ [GlobalServiceManager] Error during services cleanup: "_qs + text);
         m_log.severe(u"❌ [GlobalServiceManager] Error disposing services: "_qs + text);
         m_log.severe(u"📍 [GlobalServiceManager] Error details: "_qs + text);

@@ -128,7 +128,7 @@ QCoro::Task<> ChatUnreadStateManager::forceInitialize()
 
 QCoro::Task<> ChatUnreadStateManager::clearStateOnUserSwitch()
 {
-    try {
+    const auto cleared = attemptNow([this] {
         m_log.info(u"🔔 [CHAT_UNREAD] User switched, clearing all chat state..."_qs);
         m_sessionCounts.clear();
         m_totalUnreadCount = 0;
@@ -144,10 +144,9 @@ QCoro::Task<> ChatUnreadStateManager::clearStateOnUserSwitch()
         if (m_stateChannel)
             m_stateChannel->post(std::move(map));
         m_log.info(u"🔔 [CHAT_UNREAD] Chat state cleared for user switch"_qs);
-    } catch (...) {
-        m_log.severe(u"🔔 [CHAT_UNREAD] Failed to clear state on user switch: "_qs
-                     + describeFailure(std::current_exception()));
-    }
+    });
+    if (!cleared)
+        m_log.severe(u"🔔 [CHAT_UNREAD] Failed to clear state on user switch: "_qs + cleared.describe());
     co_return;
 }
 
@@ -329,7 +328,7 @@ QCoro::Task<> UnreadMessageSyncService::initialize(ChatUnreadStateManager &manag
         co_return;
     }
     m_log.info(u"Initializing UnreadMessageSyncService..."_qs);
-    try {
+    const auto subscribed = attemptNow([this, &manager, &preferences] {
         UserPreferences *prefs = &preferences;
         Logger *log = &m_log;
         m_subscription = manager.stateStream().listen(
@@ -345,9 +344,10 @@ QCoro::Task<> UnreadMessageSyncService::initialize(ChatUnreadStateManager &manag
         preferences.updateUnreadMessageCount(manager.totalUnreadCount());
         m_initialized = true;
         m_log.info(u"UnreadMessageSyncService initialized successfully"_qs);
-    } catch (...) {
-        m_log.severe(u"Failed to initialize UnreadMessageSyncService: "_qs + describeFailure(std::current_exception()));
-        throw;
+    });
+    if (!subscribed) {
+        m_log.severe(u"Failed to initialize UnreadMessageSyncService: "_qs + subscribed.describe());
+        subscribed.rethrowIfFailed();
     }
 }
 

@@ -27,6 +27,31 @@ QCoro::Task<> pause(int ms)
     timer.start(std::max(0, ms));
     co_await timer;
 }
+
+// Whether an answer's "sseStatus" says the stream went offline; a status that is not text is refused.
+bool reportsOffline(const Json &response)
+{
+    const auto it = response.find("sseStatus");
+    if (it == response.end() || it->is_null())
+        return false;
+    if (!it->is_string())
+        throw std::invalid_argument("\"sseStatus\" is not text");
+    return it->get_ref<const std::string &>() == "AUTO_REPLY_OFFLINE";
+}
+
+// Whether the object inside an error text carries the offline status.
+bool errorTextConfirmsOffline(const QString &errorText)
+{
+    static const QRegularExpression objectPattern(QStringLiteral("\\{.*\\}"));
+    const auto match = objectPattern.match(errorText);
+    if (!match.hasMatch())
+        return false;
+    const Json parsed = api::parseJson(match.captured(0));
+    if (!parsed.is_object())
+        return false;
+    const auto it = parsed.find("sseStatus");
+    return it != parsed.end() && it->is_string() && it->get_ref<const std::string &>() == "AUTO_REPLY_OFFLINE";
+}
 } // namespace
 
 SseInitializationCoordinator::SseInitializationCoordinator(SseCoordinatorLinks links, QObject *parent)
@@ -192,19 +217,24 @@ QString SseConnectionDetector::getConnectionIssueDescription() const
 
 QCoro::Task<bool> SseConnectionDetector::forceReconnect()
 {
-    try {
-        m_log.info(u"Force reconnecting SSE connection..."_qs);
-        co_await m_sse.forceResetConnection();
-        co_await pause(m_afterResetMs);
-        co_await m_sse.reconnect();
-        co_await pause(m_afterReconnectMs);
-        const bool ok = m_sse.isConnected();
-        m_log.info(u"Force reconnect result: "_qs + (ok ? u"success"_qs : u"failed"_qs));
-        co_return ok;
-    } catch (...) {
-        m_log.severe(u"Force reconnect failed: "_qs + describeFailure(std::current_exception()));
+    const auto reconnected = co_await attempt(resetAndReconnect());
+    if (!reconnected) {
+        m_log.severe(u"Force reconnect failed: "_qs + reconnected.describe());
         co_return false;
     }
+    co_return *reconnected;
+}
+
+QCoro::Task<bool> SseConnectionDetector::resetAndReconnect()
+{
+    m_log.info(u"Force reconnecting SSE connection..."_qs);
+    co_await m_sse.forceResetConnection();
+    co_await pause(m_afterResetMs);
+    co_await m_sse.reconnect();
+    co_await pause(m_afterReconnectMs);
+    const bool ok = m_sse.isConnected();
+    m_log.info(u"Force reconnect result: "_qs + (ok ? u"success"_qs : u"failed"_qs));
+    co_return ok;
 }
 
 SseConnectionManager::SseConnectionManager(SseService &sse)
@@ -220,70 +250,59 @@ void SseConnectionManager::setWaits(int afterDisconnectMs, int afterReconnectMs)
 
 QCoro::Task<> SseConnectionManager::reconnectSse()
 {
-    try {
-        m_log.info(u"開始重新發起 SSE 連接..."_qs);
-        co_await m_sse.disconnect();
-        co_await pause(m_afterDisconnectMs);
-        co_await m_sse.reconnect();
-        co_await pause(m_afterReconnectMs);
-        if (m_sse.isConnected())
-            m_log.info(u"SSE 重新連接成功"_qs);
-        else
-            m_log.warning(u"SSE 重新連接失敗"_qs);
-    } catch (...) {
-        m_log.severe(u"重新發起 SSE 連接時發生錯誤: "_qs + describeFailure(std::current_exception()));
-    }
+    const auto reconnected = co_await attempt(disconnectAndReconnect());
+    if (!reconnected)
+        m_log.severe(u"重新發起 SSE 連接時發生錯誤: "_qs + reconnected.describe());
+}
+
+QCoro::Task<> SseConnectionManager::disconnectAndReconnect()
+{
+    m_log.info(u"開始重新發起 SSE 連接..."_qs);
+    co_await m_sse.disconnect();
+    co_await pause(m_afterDisconnectMs);
+    co_await m_sse.reconnect();
+    co_await pause(m_afterReconnectMs);
+    if (m_sse.isConnected())
+        m_log.info(u"SSE 重新連接成功"_qs);
+    else
+        m_log.warning(u"SSE 重新連接失敗"_qs);
 }
 
 QCoro::Task<bool> SseConnectionManager::handleMessageResponse(Json response)
 {
-    try {
-        const auto it = response.find("sseStatus");
-        if (it == response.end() || it->is_null())
-            co_return false;
-        if (!it->is_string())
-            throw std::invalid_argument("\"sseStatus\" is not text");
-        if (it->get_ref<const std::string &>() != "AUTO_REPLY_OFFLINE")
-            co_return false;
-        m_log.warning(u"Detected AUTO_REPLY_OFFLINE status, need to reconnect SSE"_qs);
-        co_await reconnectSse();
-        co_return true;
-    } catch (...) {
-        m_log.warning(u"處理訊息響應時發生錯誤: "_qs + describeFailure(std::current_exception()));
+    const auto offline = attemptNow([&response] { return reportsOffline(response); });
+    if (!offline) {
+        m_log.warning(u"處理訊息響應時發生錯誤: "_qs + offline.describe());
         co_return false;
     }
+    if (!*offline)
+        co_return false;
+    m_log.warning(u"Detected AUTO_REPLY_OFFLINE status, need to reconnect SSE"_qs);
+    const auto reconnected = co_await attempt(reconnectSse());
+    if (!reconnected) {
+        m_log.warning(u"處理訊息響應時發生錯誤: "_qs + reconnected.describe());
+        co_return false;
+    }
+    co_return true;
 }
 
 QCoro::Task<bool> SseConnectionManager::handleErrorResponse(QString errorText)
 {
-    try {
-        if (!errorText.contains(u"AUTO_REPLY_OFFLINE"_qs))
-            co_return false;
-        m_log.warning(u"錯誤響應中包含 AUTO_REPLY_OFFLINE 狀態"_qs);
-        bool confirmed = false;
-        try {
-            static const QRegularExpression objectPattern(QStringLiteral("\\{.*\\}"));
-            const auto match = objectPattern.match(errorText);
-            if (match.hasMatch()) {
-                const Json parsed = api::parseJson(match.captured(0));
-                if (parsed.is_object()) {
-                    const auto it = parsed.find("sseStatus");
-                    confirmed = it != parsed.end() && it->is_string()
-                                && it->get_ref<const std::string &>() == "AUTO_REPLY_OFFLINE";
-                }
-            }
-        } catch (...) {
-            m_log.warning(u"解析錯誤響應失敗: "_qs + describeFailure(std::current_exception()));
-        }
-        if (!confirmed)
-            co_return false;
-        m_log.warning(u"確認需要重新連接 SSE"_qs);
-        co_await reconnectSse();
-        co_return true;
-    } catch (...) {
-        m_log.warning(u"處理錯誤響應時發生錯誤: "_qs + describeFailure(std::current_exception()));
+    if (!errorText.contains(u"AUTO_REPLY_OFFLINE"_qs))
+        co_return false;
+    m_log.warning(u"錯誤響應中包含 AUTO_REPLY_OFFLINE 狀態"_qs);
+    const auto confirmed = attemptNow([&errorText] { return errorTextConfirmsOffline(errorText); });
+    if (!confirmed)
+        m_log.warning(u"解析錯誤響應失敗: "_qs + confirmed.describe());
+    if (!confirmed || !*confirmed)
+        co_return false;
+    m_log.warning(u"確認需要重新連接 SSE"_qs);
+    const auto reconnected = co_await attempt(reconnectSse());
+    if (!reconnected) {
+        m_log.warning(u"處理錯誤響應時發生錯誤: "_qs + reconnected.describe());
         co_return false;
     }
+    co_return true;
 }
 
 } // namespace porlu::core

@@ -78,6 +78,8 @@ public:
     void setWaits(int afterResetMs, int afterReconnectMs);
 
 private:
+    QCoro::Task<bool> resetAndReconnect();
+
     Logger &m_log;
     SseService &m_sse;
     int m_afterResetMs = 500;
@@ -94,6 +96,7 @@ public:
 
 private:
     QCoro::Task<> reconnectSse();
+    QCoro::Task<> disconnectAndReconnect();
 
     Logger &m_log;
     SseService &m_sse;

@@ -482,7 +482,7 @@ void SseService::setConnected(bool connected)
 
 QCoro::Task<> SseService::disconnect()
 {
-    try {
+    const auto stopped = attemptNow([this] {
         ++m_generation; // running attempts and waits see this and stop
         m_disconnectedOnPurpose = true;
         m_reconnectTimer.stop();
@@ -497,9 +497,9 @@ QCoro::Task<> SseService::disconnect()
         setConnected(false);
         finishAttempt(); // whoever waits for the ended attempt hears "not connected"
         m_log.info(u"SSE disconnected"_qs);
-    } catch (...) {
-        m_log.severe(u"Error disconnecting SSE: "_qs + describeFailure(std::current_exception()));
-    }
+    });
+    if (!stopped)
+        m_log.severe(u"Error disconnecting SSE: "_qs + stopped.describe());
     co_return;
 }
 

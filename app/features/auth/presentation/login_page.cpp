@@ -99,19 +99,6 @@ QWidget *thirdPartyButton(const QString &viewName, const QString &controlName, c
     return view;
 }
 
-// Whether the failure is of type E (the sign-in flows tell their own refusals from the server's).
-template<class E>
-bool failedWith(const std::exception_ptr &failure)
-{
-    try {
-        std::rethrow_exception(failure);
-    } catch (const E &) {
-        return true;
-    } catch (...) {
-        return false;
-    }
-}
-
 QCoro::Task<> openAccountBindings(QPointer<AppRouter> router)
 {
     if (router)
@@ -857,7 +844,7 @@ QCoro::Task<> LoginPage::runPasskeyLogin(QPointer<LoginPage> self)
         co_return;
     }
     const std::exception_ptr failure = response.failure();
-    if (failedWith<PasskeyAuthException>(failure)) {
+    if (response.failureAs<PasskeyAuthException>()) {
         self->m_log.warning(u"⚠️ [LOGIN_PAGE] Passkey flow failed: "_qs + response.describe());
     } else {
         self->m_log.severe(u"❌ [LOGIN_PAGE] Passkey login failed: "_qs + response.describe());
@@ -972,7 +959,7 @@ QCoro::Task<> LoginPage::runWalletLogin(QPointer<LoginPage> self)
         co_return;
     }
     const std::exception_ptr failure = response.failure();
-    if (failedWith<WalletConnectException>(failure)) {
+    if (response.failureAs<WalletConnectException>()) {
         self->m_log.warning(u"⚠️ [LOGIN_PAGE] Wallet flow failed: "_qs + response.describe());
         self->handleLoginError(failure, l10n::catalogue().walletConnectUnsupportedPlatform(), false);
     } else {
