@@ -257,6 +257,9 @@ private Q_SLOTS:
         QTest::newRow("unreadable fragment query keeps the address's")
             << site + u"?keyword=tea#/home?keyword=%FF&category=BEAUTY"_qs << false << u"tea"_qs << kNone << kNone
             << kNone << kNone << false << QStringList{u"Failed to parse route query"_qs};
+        QTest::newRow("unreadable address query keeps the fragment's")
+            << site + u"?keyword=%FF#/home?category=BEAUTY"_qs << false << kNone << u"BEAUTY"_qs << kNone << kNone
+            << kNone << false << QStringList{u"Failed to parse launch query"_qs};
         QTest::newRow("address that cannot be read") << u"http://[::1/?keyword=tea"_qs << true << kNone << kNone
                                                      << kNone << kNone << kNone << false << QStringList();
         QTest::newRow("desktop working folder")

@@ -225,7 +225,15 @@ void ProductSearchPage::buildBody()
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(0);
 
-    // History: title and clear action, then the chips; 24 below.
+    column->addWidget(buildHistorySection());
+    column->addWidget(buildHotSection());
+    buildCategoriesSection(column);
+    column->addStretch(1);
+}
+
+// The history: its title and clear action, then the chips; 24 below. Hidden while the history is empty.
+QWidget *ProductSearchPage::buildHistorySection()
+{
     m_historySection = new QWidget(m_content);
     m_historySection->setObjectName(QStringLiteral("productSearchHistorySection"));
     auto *history = new QVBoxLayout(m_historySection);
@@ -247,9 +255,12 @@ void ProductSearchPage::buildBody()
     m_historyChips->setObjectName(QStringLiteral("productSearchHistoryChips"));
     new FlowLayout(m_historyChips, 8, 8, false);
     history->addWidget(m_historyChips);
-    column->addWidget(m_historySection);
+    return m_historySection;
+}
 
-    // Hot keywords: title, then the chips in the server's order; 24 below.
+// The hot keywords: the title, then the chips in the server's order; 24 below. Hidden while there are none.
+QWidget *ProductSearchPage::buildHotSection()
+{
     m_hotSection = new QWidget(m_content);
     m_hotSection->setObjectName(QStringLiteral("productSearchHotSection"));
     auto *hot = new QVBoxLayout(m_hotSection);
@@ -262,16 +273,18 @@ void ProductSearchPage::buildBody()
     m_hotChips->setObjectName(QStringLiteral("productSearchHotChips"));
     new FlowLayout(m_hotChips, 8, 8, false);
     hot->addWidget(m_hotChips);
-    column->addWidget(m_hotSection);
+    return m_hotSection;
+}
 
-    // Categories, always.
+// The categories, always: the title, 16, the grid.
+void ProductSearchPage::buildCategoriesSection(QVBoxLayout *column)
+{
     m_categoriesTitle = sectionTitle(m_content, QStringLiteral("productSearchCategoriesTitle"));
     column->addWidget(m_categoriesTitle);
     column->addSpacing(16);
     m_categoriesColumn = new QVBoxLayout();
     m_categoriesColumn->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_categoriesColumn);
-    column->addStretch(1);
 }
 
 void ProductSearchPage::retranslate()

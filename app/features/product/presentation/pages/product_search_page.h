@@ -78,6 +78,9 @@ protected:
 private:
     void buildAppBar();
     void buildBody();
+    QWidget *buildHistorySection();
+    QWidget *buildHotSection();
+    void buildCategoriesSection(QVBoxLayout *column);
     void retranslate();
     void rebuildCategories();
     void showHistory();
