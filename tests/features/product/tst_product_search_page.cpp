@@ -405,6 +405,29 @@ private Q_SLOTS:
         }
     }
 
+    void eachVisitReadsTheHistoryAndTheSavedLocationAgain()
+    {
+        QVERIFY(runTask(store().setDouble(u"latitude"_qs, 25.0330)).ok());
+        QVERIFY(runTask(store().setDouble(u"longitude"_qs, 121.5654)).ok());
+        QVERIFY(runTask(store().setString(u"city"_qs, u"Taipei"_qs)).ok());
+        ProductSearchPage *page = openSearch();
+        QVERIFY(page);
+        QTRY_VERIFY(page->notifier().state().currentLocation().has_value());
+        const UserLocation location = *page->notifier().state().currentLocation();
+        QCOMPARE(location.latitude, 25.0330);
+        QCOMPARE(location.longitude, 121.5654);
+        QCOMPARE(location.city, std::optional<QString>(u"Taipei"_qs));
+        QVERIFY(page->notifier().state().searchHistory().isEmpty());
+        QTest::mouseClick(page->findChild<QPushButton *>(u"productSearchSubmitButton"_qs), Qt::LeftButton);
+        QTRY_VERIFY(m_outcome->done);
+
+        // Written meanwhile by someone else: the next visit shows it.
+        QVERIFY(runTask(store().setStringList(kHistoryKey, {u"later"_qs})).ok());
+        ProductSearchPage *again = openSearch();
+        QVERIFY(again);
+        QCOMPARE(chipTexts(again, "productSearchHistoryChips"), QStringList{u"later"_qs});
+    }
+
     void withoutHistoryAndHotKeywordsOnlyTheCategoriesShow()
     {
         m_server.onJson("GET", "/products/hot-keywords", "[]");
