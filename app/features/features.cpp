@@ -1,12 +1,14 @@
 #include "features/features.h"
 
 #include "features/auth/auth_feature.h"
+#include "features/product/product_feature.h"
 
 namespace porlu::features {
 
 void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
 {
     auth::registerAuth(locator, pages);
+    product::registerProduct(locator, pages);
 }
 
 } // namespace porlu::features

@@ -1,11 +1,14 @@
 // The buyer's journey through the real program against the sandbox marketplace running as its own
-// process: sign-in through the sign-in page, the home route, live events, sign-out; then a restarted
+// process: sign-in through the sign-in page, the home route, live events, the search page with the
+// sandbox's hot keywords, sign-out; then a restarted
 // sandbox where the earlier tokens open nothing and a session that runs out sends the program back to
 // its sign-in page.
 #include "porlu/config/app_settings.h"
 #include "program_test_support.h"
 
+#include "core/async/detached_task.h"
 #include "core/error/unified_403_handler.h"
+#include "core/router/routes.h"
 #include "core/services/device_id_service.h"
 #include "core/services/sse/global_event_bus.h"
 #include "core/services/sse/sse_connection_monitoring.h"
@@ -13,9 +16,11 @@
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_text_field.h"
 #include "features/auth/presentation/login_page.h"
+#include "features/product/presentation/pages/product_search_page.h"
 
 #include "localizations_scope.h"
 
+#include <QLayout>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -28,11 +33,24 @@
 using namespace porlu::core;
 using porlu::api::Json;
 using porlu::features::auth::LoginPage;
+using porlu::features::product::ProductSearchPage;
+using porlu::features::product::SearchFiltersPtr;
 using porlu::test::child;
 using porlu::test::currentPath;
 using porlu::test::runTask;
 
 namespace {
+
+struct SearchOutcome {
+    bool done = false;
+    QVariant value;
+};
+
+QCoro::Task<> pushSearch(AppRouter *router, std::shared_ptr<SearchOutcome> outcome)
+{
+    outcome->value = co_await router->push(ProductSearchRoute());
+    outcome->done = true;
+}
 
 // The sandbox server as a child process, with everything it printed.
 class SandboxProcess
@@ -164,6 +182,20 @@ private Q_SLOTS:
         // The sandbox's notice of the sign-in came over the stream to the bus.
         QTRY_VERIFY_WITH_TIMEOUT(!logins.isEmpty(), 10000);
         QCOMPARE(logins.first().value("username", std::string()), std::string("buyer"));
+
+        // The feed's search page: the sandbox's hot keywords, one of them chosen, back on the home route.
+        auto searched = std::make_shared<SearchOutcome>();
+        startDetached(pushSearch(&ServiceLocator::instance().get<AppRouter>(), searched), u"journey search"_qs);
+        QTRY_VERIFY(qobject_cast<ProductSearchPage *>(page()));
+        auto *search = qobject_cast<ProductSearchPage *>(page());
+        QTRY_VERIFY_WITH_TIMEOUT(!search->hotKeywords().isEmpty(), 10000);
+        QVERIFY(m_sandbox.output().contains(u"GET /api/products/hot-keywords -> 200"_qs));
+        const QString chosen = search->hotKeywords().first().query;
+        QWidget *chip = search->findChild<QWidget *>(u"productSearchHotChips"_qs)->layout()->itemAt(0)->widget();
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QTRY_VERIFY(searched->done);
+        QCOMPARE(searched->value.value<SearchFiltersPtr>()->keyword, std::optional<QString>(chosen));
+        QCOMPARE(currentPath(), u"/home"_qs);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
 

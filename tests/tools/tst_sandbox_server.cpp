@@ -13,6 +13,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <limits>
 #include <memory>
 
 using porlu::api::Json;
@@ -142,6 +143,14 @@ private Q_SLOTS:
                                              << QByteArray(200000, '[') + QByteArray(200000, ']') << 400;
         QTest::newRow("login without password")
             << QByteArray("POST") << u"/api/auth/login"_qs << QByteArray("{\"username\":\"buyer\"}") << 400;
+        QTest::newRow("hot keywords without limit")
+            << QByteArray("GET") << u"/api/products/hot-keywords"_qs << QByteArray() << 400;
+        QTest::newRow("hot keywords with a word for limit")
+            << QByteArray("GET") << u"/api/products/hot-keywords?limit=ten"_qs << QByteArray() << 400;
+        QTest::newRow("hot keywords with limit 0")
+            << QByteArray("GET") << u"/api/products/hot-keywords?limit=0"_qs << QByteArray() << 400;
+        QTest::newRow("hot keywords posted")
+            << QByteArray("POST") << u"/api/products/hot-keywords?limit=3"_qs << QByteArray("{}") << 404;
         QTest::newRow("unknown image") << QByteArray("GET") << u"/images/products/../../etc/passwd"_qs << QByteArray()
                                        << 404;
     }
@@ -340,6 +349,32 @@ private Q_SLOTS:
         const Json narrowed = call("POST", u"/api/products/search"_qs, "{\"keyword\":\"" + word + "\"}").json();
         QVERIFY(narrowed["totalElements"].get<int>() >= 1);
         QVERIFY(narrowed["totalElements"].get<int>() <= page["totalElements"].get<int>());
+    }
+
+    void hotKeywordsAreTheSeedsMostUsedTags()
+    {
+        const Answer answer = call("GET", u"/api/products/hot-keywords?limit=3"_qs);
+        QCOMPARE(answer.status, 200);
+        const Json list = answer.json();
+        QVERIFY(list.is_array());
+        QCOMPARE(list.size(), std::size_t(3));
+        qint64 previous = std::numeric_limits<qint64>::max();
+        for (const Json &item : list) {
+            const QString keyword = text(item, "keyword");
+            QVERIFY(!keyword.isEmpty());
+            QCOMPARE(text(item, "sampleQuery"), keyword);
+            const qint64 count = item["searchCount"].get<qint64>();
+            QVERIFY(count >= 1 && count <= previous);
+            previous = count;
+            // Every product carrying the tag is found by searching for it.
+            const Json found =
+                call("POST", u"/api/products/search"_qs, "{\"keyword\":\"" + keyword.toUtf8() + "\",\"size\":100}")
+                    .json();
+            QVERIFY(found["totalElements"].get<qint64>() >= count);
+        }
+        // A large limit is capped, not refused.
+        const Json many = call("GET", u"/api/products/hot-keywords?limit=500"_qs).json();
+        QVERIFY(many.is_array() && many.size() > 3 && many.size() <= 50);
     }
 
     // A restart is the reset: the tokens of the earlier run open nothing.

@@ -22,6 +22,7 @@ using http::HttpRequest;
 
 constexpr int kMaxQueuedEvents = 50;
 constexpr qint64 kEmailCodeLifetimeSecs = 600;
+constexpr qint64 kMaxHotKeywords = 50;
 const QByteArray kApiPrefix = "/api";
 
 HttpReply jsonReply(const Json &body, int status = 200)
@@ -264,6 +265,7 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"GET", "/auth/me", &SandboxMarketplace::currentUser},
         {"GET", "/notifications/list", &SandboxMarketplace::notifications},
         {"POST", "/products/search", &SandboxMarketplace::searchProducts},
+        {"GET", "/products/hot-keywords", &SandboxMarketplace::hotKeywords},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)
@@ -525,6 +527,46 @@ HttpReply SandboxMarketplace::searchProducts(const HttpRequest &request)
     result["last"] = page >= totalPages;
     result["empty"] = result["numberOfElements"] == 0;
     return jsonReply(result);
+}
+
+// The seed's most used product tags stand for what people search, most used first (ties in seed order);
+// at most 50.
+HttpReply SandboxMarketplace::hotKeywords(const HttpRequest &request)
+{
+    const QUrlQuery query(QString::fromLatin1(request.query));
+    bool ok = false;
+    const qint64 asked = query.queryItemValue(QStringLiteral("limit")).toLongLong(&ok);
+    if (!ok || asked < 1)
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("limit must be a whole number of at least 1"));
+    const qint64 limit = std::min(asked, kMaxHotKeywords);
+    QStringList order;
+    QHash<QString, qint64> uses;
+    for (const Json &product : m_products) {
+        if (textOf(product, "status") != u"ON_SALE")
+            continue;
+        for (const QString &tag : textOf(product, "tags").split(u',', Qt::SkipEmptyParts)) {
+            const QString keyword = tag.trimmed();
+            if (keyword.isEmpty())
+                continue;
+            if (!uses.contains(keyword))
+                order << keyword;
+            ++uses[keyword];
+        }
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&uses](const QString &a, const QString &b) { return uses.value(a) > uses.value(b); });
+    Json answer = Json::array();
+    const std::string seen = isoTime(now());
+    for (qsizetype i = 0; i < order.size() && i < limit; ++i) {
+        Json item = Json::object();
+        item["keyword"] = order[i].toStdString();
+        item["sampleQuery"] = order[i].toStdString();
+        item["searchCount"] = uses.value(order[i]);
+        item["zeroResultCount"] = 0;
+        item["lastSeenAt"] = seen;
+        answer.push_back(std::move(item));
+    }
+    return jsonReply(answer);
 }
 
 HttpReply SandboxMarketplace::connectStream(const HttpRequest &request, const QByteArray &clientId)

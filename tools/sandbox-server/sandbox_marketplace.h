@@ -82,6 +82,7 @@ private:
     Reply currentUser(const http::HttpRequest &request);
     Reply notifications(const http::HttpRequest &request);
     Reply searchProducts(const http::HttpRequest &request);
+    Reply hotKeywords(const http::HttpRequest &request);
     Reply connectStream(const http::HttpRequest &request, const QByteArray &clientId);
     Reply image(const QByteArray &path);
 

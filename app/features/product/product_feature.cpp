@@ -1,0 +1,37 @@
+#include "features/product/product_feature.h"
+
+#include "core/data/repositories/product_repository.h"
+#include "core/di/service_locator.h"
+#include "core/router/page_registry.h"
+#include "core/router/routes.h"
+#include "core/services/key_value_store.h"
+#include "core/services/location_service.h"
+#include "features/product/presentation/pages/product_search_page.h"
+#include "features/product/services/launch_address.h"
+
+#include "porlu/api/api/products_api.h"
+
+namespace porlu::features::product {
+
+using namespace core;
+
+void registerProduct(ServiceLocator &locator, PageRegistry &pages)
+{
+    if (!locator.isRegistered<ILaunchAddress>())
+        locator.registerLazySingleton<ILaunchAddress>([] { return std::make_unique<DesktopLaunchAddress>(); });
+    pages.registerPage<ProductSearchRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
+                                                      AppRouter &router, QWidget *parent) -> QWidget * {
+        // A repository of its own for each visit, as the page's state is.
+        std::shared_ptr<ProductRepository> repository = ProductRepository::create(locator.get<api::ProductsApi>());
+        return new ProductSearchPage(router,
+                                     ProductSearchPageServices{
+                                         .repository = std::move(repository),
+                                         .store = locator.get<IKeyValueStore>(),
+                                         .location = locator.tryGet<LocationService>(),
+                                         .launchAddress = &locator.get<ILaunchAddress>(),
+                                     },
+                                     parent);
+    });
+}
+
+} // namespace porlu::features::product

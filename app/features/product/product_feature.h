@@ -1,0 +1,14 @@
+#pragma once
+
+namespace porlu::core {
+class PageRegistry;
+class ServiceLocator;
+} // namespace porlu::core
+
+namespace porlu::features::product {
+
+// Registers the launch address (the desktop one, unless one is registered already) and the product
+// search page.
+void registerProduct(core::ServiceLocator &locator, core::PageRegistry &pages);
+
+} // namespace porlu::features::product
