@@ -69,6 +69,8 @@ private Q_SLOTS:
         m_server.onJson("GET", "/auth/login-methods", R"({"success":true,"data":[]})");
         m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(42, u"USER"_qs));
         m_server.onJson("GET", "/notifications/list", R"({"content":[],"totalElements":0})");
+        // The buyer home's feed asks for its first page.
+        m_server.onJson("POST", "/products/search", R"({"content":[],"last":true,"number":0,"size":24})");
         QCoreApplication::setApplicationVersion(u"1.0.0"_qs);
         porlu::test::MessageCapture::install();
     }
@@ -186,10 +188,11 @@ private Q_SLOTS:
 
     void notFoundPageRetranslates()
     {
-        AppWidget *window = startSignedIn(u"USER"_qs, QString());
+        // The seller workspace has no page yet: its home is the not-found page.
+        AppWidget *window = startSignedIn(u"SELLER"_qs, QString());
         QVERIFY(window);
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        QTRY_COMPARE(router.stackNames(), QStringList{u"UserHomeRoute"_qs});
+        QTRY_COMPARE(router.stackNames(), QStringList{u"SellerHomeRoute"_qs});
         auto *page = qobject_cast<NotFoundPage *>(window->routerView()->currentPage());
         QVERIFY(page);
         auto &language = ServiceLocator::instance().get<LanguageProvider>();

@@ -48,6 +48,33 @@ void LazyListView::resetRows(int count)
     setScrollOffset(offset);
 }
 
+void LazyListView::resetRowsFrom(int count, int firstChangedRow)
+{
+    const int offset = scrollOffset();
+    const int keep = qBound(0, firstChangedRow, qMax(0, count));
+    for (auto it = m_live.begin(); it != m_live.end();) {
+        if (it->first >= keep) {
+            delete it->second;
+            it = m_live.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_count = qMax(0, count);
+    m_heights.resize(static_cast<std::size_t>(m_count), -1);
+    std::fill(m_heights.begin() + keep, m_heights.end(), -1);
+    m_offsetsDirty = true;
+    relayout();
+    setScrollOffset(offset);
+}
+
+void LazyListView::setRowHeightHint(RowHeightHint hint)
+{
+    m_heightHint = std::move(hint);
+    m_offsetsDirty = true;
+    relayout();
+}
+
 void LazyListView::setPadding(QMargins padding)
 {
     m_padding = padding;
@@ -74,7 +101,14 @@ QWidget *LazyListView::liveRow(int row) const
 int LazyListView::rowHeight(int row) const
 {
     const int h = m_heights[static_cast<std::size_t>(row)];
-    return h >= 0 ? h : m_estimate;
+    if (h >= 0)
+        return h;
+    if (m_heightHint) {
+        const int hinted = m_heightHint(row);
+        if (hinted >= 0)
+            return hinted;
+    }
+    return m_estimate;
 }
 
 void LazyListView::recomputeOffsets() const

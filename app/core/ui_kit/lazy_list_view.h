@@ -17,6 +17,8 @@ class LazyListView : public QAbstractScrollArea
 
 public:
     using RowBuilder = std::function<QWidget *(int row)>;
+    // The height a row will have, for rows not built yet; below 0: not known, the list estimates it.
+    using RowHeightHint = std::function<int(int row)>;
 
     explicit LazyListView(QWidget *parent = nullptr);
 
@@ -25,6 +27,10 @@ public:
     void setRowCount(int count);
     // New row contents and count, keeping the measured heights of rows that stay and the scroll offset.
     void resetRows(int count);
+    // As resetRows, but rows before firstChangedRow keep their live widgets as well: only the rows from it on
+    // are built anew, so appending to a long list costs what the rows near the viewport cost.
+    void resetRowsFrom(int count, int firstChangedRow);
+    void setRowHeightHint(RowHeightHint hint);
     int rowCount() const { return m_count; }
     void setPadding(QMargins padding);
     QMargins padding() const { return m_padding; }
@@ -65,6 +71,7 @@ private:
     void layoutRows();
 
     RowBuilder m_builder;
+    RowHeightHint m_heightHint;
     int m_count = 0;
     QMargins m_padding;
     bool m_reversed = false;

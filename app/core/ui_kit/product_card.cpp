@@ -155,6 +155,8 @@ UIProductCard::UIProductCard(UIProductCardData data, QWidget *parent)
     textColumn->addSpacing(4);
     textColumn->addWidget(buildTrustMetadata());
     column->addWidget(text);
+    // A grid tile taller than the card leaves its room below the text, the picture stays square.
+    column->addStretch(1);
     if (m_data.onTap)
         setCursor(Qt::PointingHandCursor);
     setAccessibleName(m_data.name);
@@ -289,21 +291,19 @@ QWidget *UIProductCard::buildTrustMetadata()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setWidgetResizable(false);
+    // The row takes the card's width and shows the facts that fit it whole.
+    scroll->setWidgetResizable(true);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setAutoFillBackground(false);
     scroll->setFocusPolicy(Qt::NoFocus);
-    auto *row = new QWidget;
+    auto *row = new ProductTrustMetadataRow;
     row->setAutoFillBackground(false);
-    auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, 0);
-    layout->setSpacing(6);
     for (const ProductMetadataItem &item : trustMetadata(m_data)) {
         const QColor colour = item.highlighted ? scheme.error : withOpacity(scheme.onSurface, 0.48);
         auto *fact = new QWidget(row);
         fact->setObjectName(u"productMetadataItem"_qs);
         fact->setAccessibleName(item.label);
-        fact->setMaximumWidth(92);
+        fact->setMaximumWidth(ProductTrustMetadataRow::kMaxFactWidth);
         auto *factRow = new QHBoxLayout(fact);
         factRow->setContentsMargins(0, 0, 0, 0);
         factRow->setSpacing(3);
@@ -312,12 +312,77 @@ QWidget *UIProductCard::buildTrustMetadata()
         label->setObjectName(u"productMetadataLabel"_qs);
         applyTextStyle(label, sized(11, item.highlighted ? 600 : 400, colour));
         factRow->addWidget(label);
-        layout->addWidget(fact);
+        row->addFact(fact);
     }
-    row->adjustSize();
     scroll->setWidget(row);
     scroll->setFixedHeight(row->sizeHint().height());
     return scroll;
+}
+
+ProductTrustMetadataRow::ProductTrustMetadataRow(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"productTrustMetadataRow"_qs);
+}
+
+void ProductTrustMetadataRow::addFact(QWidget *fact)
+{
+    fact->setParent(this);
+    m_facts.append(fact);
+    place();
+    updateGeometry();
+}
+
+int ProductTrustMetadataRow::factWidth(const QWidget *fact)
+{
+    return qMin(kMaxFactWidth, fact->sizeHint().width());
+}
+
+QSize ProductTrustMetadataRow::sizeHint() const
+{
+    int width = 0;
+    int height = 0;
+    for (const QWidget *fact : m_facts) {
+        width += (width > 0 ? kGap : 0) + factWidth(fact);
+        height = qMax(height, fact->sizeHint().height());
+    }
+    return QSize(width, height);
+}
+
+QSize ProductTrustMetadataRow::minimumSizeHint() const
+{
+    return QSize(0, sizeHint().height());
+}
+
+int ProductTrustMetadataRow::shownCount() const
+{
+    int shown = 0;
+    for (const QWidget *fact : m_facts)
+        shown += fact->isVisibleTo(this) ? 1 : 0;
+    return shown;
+}
+
+void ProductTrustMetadataRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    place();
+}
+
+// In order, each fact at its own width (at most 92); the first one that would not fit whole and every
+// one after it are left out, so the row never ends in a cut fact.
+void ProductTrustMetadataRow::place()
+{
+    int x = 0;
+    bool fits = true;
+    for (QWidget *fact : std::as_const(m_facts)) {
+        const int w = factWidth(fact);
+        fits = fits && x + w <= width();
+        fact->setVisible(fits);
+        if (!fits)
+            continue;
+        fact->setGeometry(x, 0, w, height());
+        x += w + kGap;
+    }
 }
 
 int UIProductCard::heightForWidth(int width) const

@@ -16,6 +16,34 @@ namespace porlu::core {
 
 class ProductCachedImage;
 
+// The card's row of trust facts: in order, each at its own width up to 92, 6 apart; the facts that do not
+// fit the row's width whole are left out from the first such one on.
+class ProductTrustMetadataRow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kMaxFactWidth = 92;
+    static constexpr int kGap = 6;
+
+    explicit ProductTrustMetadataRow(QWidget *parent = nullptr);
+    void addFact(QWidget *fact);
+    const QList<QWidget *> &facts() const { return m_facts; }
+    int shownCount() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    static int factWidth(const QWidget *fact);
+    void place();
+
+    QList<QWidget *> m_facts;
+};
+
 struct UIProductCardData {
     QString name;
     std::optional<QString> imageUrl;

@@ -4,8 +4,12 @@
 #include "core/di/service_locator.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
+#include "core/services/favorite_service.h"
 #include "core/services/key_value_store.h"
 #include "core/services/location_service.h"
+#include "core/services/user_preferences.h"
+#include "core/ui_kit/kit_services.h"
+#include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
 #include "features/product/services/launch_address.h"
 
@@ -31,6 +35,20 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
                                          .launchAddress = &locator.get<ILaunchAddress>(),
                                      },
                                      parent);
+    });
+    // The buyer home shows the feed alone until the home shell, whose first tab it is, takes the route over.
+    pages.registerPage<UserHomeRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
+                                                 AppRouter &router, QWidget *parent) -> QWidget * {
+        return new ProductListPage(router,
+                                   ProductListPageServices{
+                                       .productsApi = locator.get<api::ProductsApi>(),
+                                       .preferences = locator.get<UserPreferences>(),
+                                       .favorites = locator.get<FavoriteService>(),
+                                       .kit = locator.get<KitServices>(),
+                                       .location = locator.tryGet<LocationService>(),
+                                       .launchAddress = &locator.get<ILaunchAddress>(),
+                                   },
+                                   parent);
     });
 }
 

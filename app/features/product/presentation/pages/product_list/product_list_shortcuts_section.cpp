@@ -1,0 +1,169 @@
+#include "features/product/presentation/pages/product_list/product_list_shortcuts_section.h"
+
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/text_styles.h"
+
+#include "localizations_scope.h"
+
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace porlu::features::product {
+
+using namespace core;
+
+namespace {
+
+constexpr int kPillHeight = 34;
+constexpr int kPillMinWidth = 54;
+constexpr int kPillPadding = 12;
+constexpr int kChipGap = 8;
+
+using ShortLabel = QString (l10n::AppLocalizations::*)() const;
+
+std::optional<ShortLabel> shortLabelOf(ProductCategoryEnum value)
+{
+    using L = l10n::AppLocalizations;
+    switch (value.value()) {
+    case ProductCategoryEnum::ELECTRONICS: return &L::productCategoryShortElectronics;
+    case ProductCategoryEnum::MOBILE: return &L::productCategoryShortMobile;
+    case ProductCategoryEnum::CLOTHING: return &L::productCategoryShortClothing;
+    case ProductCategoryEnum::SHOES: return &L::productCategoryShortShoes;
+    case ProductCategoryEnum::BAGS: return &L::productCategoryShortBags;
+    case ProductCategoryEnum::BEAUTY: return &L::productCategoryShortBeauty;
+    case ProductCategoryEnum::HEALTH: return &L::productCategoryShortHealth;
+    case ProductCategoryEnum::FOOD: return &L::productCategoryShortFood;
+    case ProductCategoryEnum::HOME: return &L::productCategoryShortHome;
+    case ProductCategoryEnum::FURNITURE: return &L::productCategoryShortFurniture;
+    case ProductCategoryEnum::BABY: return &L::productCategoryShortBaby;
+    case ProductCategoryEnum::TOYS: return &L::productCategoryShortToys;
+    case ProductCategoryEnum::PET_SUPPLIES: return &L::productCategoryShortPets;
+    case ProductCategoryEnum::SPORTS: return &L::productCategoryShortSports;
+    case ProductCategoryEnum::OUTDOOR: return &L::productCategoryShortOutdoor;
+    case ProductCategoryEnum::AUTOMOTIVE: return &L::productCategoryShortAutomotive;
+    case ProductCategoryEnum::BOOKS: return &L::productCategoryShortBooks;
+    case ProductCategoryEnum::SECOND_HAND: return &L::productCategoryShortSecondHand;
+    case ProductCategoryEnum::CREATOR_SUBSCRIPTION: return &L::productCategoryShortSubscription;
+    case ProductCategoryEnum::OTHER: return &L::productCategoryShortOther;
+    default: return std::nullopt;
+    }
+}
+
+TextStyleSpec pillTextStyle(const QWidget *context, const QColor &colour)
+{
+    return themeTextStyle(context, TextStyle::labelMedium, 700, colour);
+}
+
+} // namespace
+
+QString productListShortcutLabel(const ProductCategory &category)
+{
+    if (!category.enumValue)
+        return category.displayName;
+    if (const std::optional<ShortLabel> label = shortLabelOf(*category.enumValue))
+        return (l10n::catalogue().**label)();
+    return category.displayName;
+}
+
+bool productListShortcutSelected(const ProductCategory &category, const std::optional<QString> &selected)
+{
+    if (!category.enumValue && !selected)
+        return true;
+    return selected && *selected == category.name;
+}
+
+ShortcutPillColors ProductListShortcutPill::colorsFor(const QWidget *context, bool selected)
+{
+    const AppColorScheme &scheme = kitScheme(context);
+    if (selected)
+        return {withOpacity(scheme.primary, 0.22), scheme.primary, withOpacity(scheme.primary, 0.62)};
+    const QColor container = scheme.surfaceContainerHighest.isValid() ? scheme.surfaceContainerHighest : scheme.surface;
+    const QColor label = scheme.onSurfaceVariant.isValid() ? scheme.onSurfaceVariant : scheme.onSurface;
+    const QColor outline = scheme.outline.isValid() ? scheme.outline : scheme.onSurface;
+    return {withOpacity(container, 0.18), label, withOpacity(outline, 0.30)};
+}
+
+ProductListShortcutPill::ProductListShortcutPill(const QString &label, bool selected, QWidget *parent)
+    : QPushButton(label, parent)
+    , m_selected(selected)
+{
+    const ShortcutPillColors colours = colorsFor(parent ? parent : this, selected);
+    applyTextStyle(this, pillTextStyle(parent ? parent : this, colours.label));
+    setCursor(Qt::PointingHandCursor);
+    setCheckable(true);
+    setChecked(selected);
+    setAutoDefault(false);
+    setFixedHeight(kPillHeight);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %3; "
+                                 "border-radius: 8px; padding: 0px %4px; }")
+                      .arg(cssColor(colours.fill), cssColor(colours.label), cssColor(colours.border))
+                      .arg(kPillPadding));
+}
+
+QSize ProductListShortcutPill::sizeHint() const
+{
+    // The whole label on one line: a long one widens the chip.
+    const int textWidth = QFontMetrics(font()).horizontalAdvance(text());
+    return QSize(qMax(kPillMinWidth, textWidth + 2 * kPillPadding + 2), kPillHeight);
+}
+
+ProductListShortcutsSection::ProductListShortcutsSection(
+    QList<ProductCategory> categories, std::optional<QString> selectedCategory,
+    std::function<void(const ProductCategory &)> onCategorySelected, QWidget *parent)
+    : QWidget(parent)
+    , m_categories(std::move(categories))
+    , m_onCategorySelected(std::move(onCategorySelected))
+{
+    setObjectName(QStringLiteral("productListShortcutsSection"));
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto *box = new QWidget(this);
+    box->setObjectName(QStringLiteral("productCategoryShortcutChips"));
+    outer->addWidget(box);
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(12, 8, 12, 8);
+
+    auto *scroll = new QScrollArea(box);
+    scroll->setObjectName(QStringLiteral("productCategoryShortcutScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setFixedHeight(kPillHeight);
+    scroll->viewport()->setAutoFillBackground(false);
+    scroll->setAutoFillBackground(false);
+    boxLayout->addWidget(scroll);
+
+    auto *line = new QWidget;
+    line->setAutoFillBackground(false);
+    auto *row = new QHBoxLayout(line);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    for (const ProductCategory &category : std::as_const(m_categories)) {
+        const QString label = productListShortcutLabel(category);
+        auto *pill = new ProductListShortcutPill(label, productListShortcutSelected(category, selectedCategory), line);
+        pill->setObjectName(QStringLiteral("productCategoryChip_") + category.name);
+        pill->setAccessibleName(l10n::catalogue().productListCategorySemantic(label));
+        const ProductCategory tapped = category;
+        connect(pill, &QPushButton::clicked, this, [this, tapped, pill] {
+            // The chip shows the feed's selection, not its own toggling.
+            pill->setChecked(pill->isSelectedChip());
+            if (m_onCategorySelected)
+                m_onCategorySelected(tapped);
+        });
+        row->addWidget(pill);
+        row->addSpacing(kChipGap);
+    }
+    row->addStretch(1);
+    scroll->setWidget(line);
+}
+
+ProductListShortcutPill *ProductListShortcutsSection::chipFor(const QString &categoryName) const
+{
+    return findChild<ProductListShortcutPill *>(QStringLiteral("productCategoryChip_") + categoryName);
+}
+
+} // namespace porlu::features::product

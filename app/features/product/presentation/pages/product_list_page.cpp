@@ -1,0 +1,737 @@
+#include "features/product/presentation/pages/product_list_page.h"
+
+#include "core/async/attempt.h"
+#include "core/async/detached_task.h"
+#include "core/error/unified_403_handler.h"
+#include "core/router/app_router.h"
+#include "core/router/routes.h"
+#include "core/services/placeholder_platform_services.h"
+#include "core/theme/app_theme.h"
+#include "core/ui_kit/app_bar_buttons.h"
+#include "core/ui_kit/base_scaffold.h"
+#include "core/ui_kit/lazy_list_view.h"
+#include "core/ui_kit/refresh_indicator.h"
+#include "core/utils/error_display_helper.h"
+#include "core/utils/logger_config.h"
+#include "features/product/presentation/pages/product_list/active_filters_chips.h"
+#include "features/product/presentation/pages/product_list/product_list_deep_link_filters.h"
+#include "features/product/presentation/pages/product_list/product_list_desktop_overview_section.h"
+#include "features/product/presentation/pages/product_list/product_list_parser.h"
+#include "features/product/presentation/pages/product_list/product_list_query_builder.h"
+#include "features/product/presentation/pages/product_list/product_list_shortcuts_section.h"
+#include "features/product/presentation/pages/product_list/product_list_sliver_app_bar.h"
+#include "features/product/presentation/utils/product_deduper.h"
+#include "features/product/services/launch_address.h"
+
+#include "porlu/api/api/products_api.h"
+
+#include "localizations_scope.h"
+
+#include <QEvent>
+#include <QScrollBar>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QVariantAnimation>
+
+#include <algorithm>
+#include <cmath>
+
+namespace porlu::features::product {
+
+using namespace core;
+
+namespace {
+
+const QString kLogPrefix = QStringLiteral("[ProductListPage] ");
+constexpr int kBarSnapMs = 160;
+
+Logger &feedLog()
+{
+    return LoggerConfig::getLogger(QStringLiteral("ProductListPage"));
+}
+
+QString optionalText(const std::optional<QString> &text)
+{
+    // A unit separator cannot be typed, so an absent text never equals a given one.
+    return text ? *text : QStringLiteral("\x1f");
+}
+
+QCoro::Task<> pushRoute(QPointer<AppRouter> router, PageRouteInfo route)
+{
+    if (!router)
+        co_return;
+    co_await router->push(std::move(route));
+}
+
+SearchFiltersPtr filtersWithCategory(const SearchFilters *base, std::optional<QString> category)
+{
+    return std::make_shared<const SearchFilters>(SearchFilters{
+        .keyword = base ? base->keyword : std::nullopt,
+        .category = std::move(category),
+        .inStock = base ? base->inStock : std::nullopt,
+        .productType = base ? base->productType : std::nullopt,
+        .sourceRegion = base ? base->sourceRegion : std::nullopt,
+        .sourcePlatform = base ? base->sourcePlatform : std::nullopt,
+    });
+}
+
+} // namespace
+
+int ProductListPage::pageSizeForWidth(int windowWidth)
+{
+    if (windowWidth >= 1100)
+        return 24;
+    if (windowWidth >= 650)
+        return 16;
+    return 10;
+}
+
+double ProductListPage::loadMoreThreshold(double viewportHeight)
+{
+    return std::clamp(viewportHeight * 2.2, 900.0, 2400.0);
+}
+
+ProductListPage::ProductListPage(AppRouter &router, ProductListPageServices services, QWidget *parent)
+    : QWidget(parent)
+    , m_router(router)
+    , m_services(std::move(services))
+    , _cacheService(m_services.cache ? *m_services.cache : ProductListCacheService::instance())
+    , m_log(feedLog())
+{
+    setObjectName(QStringLiteral("testProductListPage"));
+    setProperty("class", QStringLiteral("page"));
+    setAutoFillBackground(true);
+    QPalette background = palette();
+    background.setColor(QPalette::Window, ThemeHelper::getSurfaceColor(parent ? parent : this));
+    setPalette(background);
+
+    m_list = new LazyListView;
+    m_list->setObjectName(QStringLiteral("productListBody"));
+    m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_list->setPadding(QMargins(0, ProductListSliverAppBar::kToolbarHeight, 0, 0));
+    m_list->setOverscan(kNarrowOverscan);
+    m_list->setRowBuilder([this](int row) { return buildRow(row); });
+    m_list->setRowHeightHint([this](int row) { return rowHeightHint(row); });
+    m_list->viewport()->installEventFilter(this);
+    m_list->installEventFilter(this);
+    m_refresh = new RefreshIndicator(
+        m_list, [this] { return refresh(); }, this, 2.5);
+    m_refresh->setObjectName(QStringLiteral("productListRefreshIndicator"));
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(m_refresh);
+
+    m_barSnap = new QVariantAnimation(this);
+    m_barSnap->setDuration(kBarSnapMs);
+    m_barSnap->setEasingCurve(QEasingCurve::OutCubic);
+    connect(m_barSnap, &QVariantAnimation::valueChanged, this, [this](const QVariant &value) {
+        m_barShift = value.toInt();
+        placeAppBar();
+    });
+
+    _initializeDeepLinkFilters();
+    buildAppBar();
+    _syncPwaInstalledState();
+    // The activity banners and the recommendation rows take their places here once they exist.
+    if (m_services.location)
+        startDetached(_initializeLocation(), QStringLiteral("ProductListPage._initializeLocation"));
+    connect(m_list, &LazyListView::scrolled, this, [this](int offset, int) { _onScroll(offset); });
+    connect(&l10n::LocalizationsScope::instance(), &l10n::LocalizationsScope::localeChanged, this,
+            &ProductListPage::retranslate);
+    rebuildRows();
+}
+
+ProductListPage::~ProductListPage()
+{
+    m_list->disconnect(this);
+    if (m_window)
+        m_window->removeEventFilter(this);
+}
+
+int ProductListPage::offeredWidth() const
+{
+    return m_list->viewport()->width() - m_list->padding().left() - m_list->padding().right();
+}
+
+int ProductListPage::gridColumns() const
+{
+    return ProductListGridGeometry::columnsFor(offeredWidth());
+}
+
+// ---- header ----
+
+void ProductListPage::buildAppBar()
+{
+    delete m_appBar;
+    m_appBar = new ProductListSliverAppBar(
+        ProductListAppBarServices{m_services.preferences, m_services.favorites, m_services.kit}, _currentFilters,
+        _cartIconKey(),
+        [this] { startDetached(_navigateToSearch(), QStringLiteral("ProductListPage._navigateToSearch")); },
+        [this] { _clearSearchKeyword(); }, [this] { openChats(); }, m_list);
+    m_appBar->show();
+    placeAppBar();
+}
+
+void ProductListPage::placeAppBar()
+{
+    if (!m_appBar)
+        return;
+    const QRect viewport = m_list->viewport()->geometry();
+    m_appBar->setGeometry(viewport.x(), viewport.y() - m_barShift, viewport.width(),
+                          ProductListSliverAppBar::kToolbarHeight);
+    m_appBar->raise();
+}
+
+void ProductListPage::slideAppBar(int shift, bool animated)
+{
+    shift = std::clamp(shift, 0, static_cast<int>(ProductListSliverAppBar::kToolbarHeight));
+    if (!animated) {
+        m_barSnap->stop();
+        m_barShift = shift;
+        placeAppBar();
+        return;
+    }
+    if (m_barShift == shift || (m_barSnap->state() == QAbstractAnimation::Running && m_barSnap->endValue() == shift))
+        return;
+    m_barSnap->stop();
+    m_barSnap->setStartValue(m_barShift);
+    m_barSnap->setEndValue(shift);
+    m_barSnap->start();
+}
+
+void ProductListPage::retranslate()
+{
+    buildAppBar();
+    // Every row reads the catalogue: all are built anew.
+    m_rowSignatures.clear();
+    ++m_productsGeneration;
+    rebuildRows();
+}
+
+// ---- rows ----
+
+void ProductListPage::rebuildRows()
+{
+    const int columns = gridColumns();
+    if (columns != m_gridColumns) {
+        m_gridColumns = columns;
+        ++m_productsGeneration;
+    }
+    QPointer<ProductListPage> self(this);
+    m_grid.emplace(_products, _pagination.isLoading, _pagination.isFetching, _pagination.hasMore, _quickAddHooks(),
+                   [self](const api::Product &product) {
+                       if (self)
+                           self->openProduct(product.id);
+                   });
+
+    std::vector<RowSignature> rows;
+    rows.push_back({RowKind::shortcuts, optionalText(_currentFilters ? _currentFilters->category : std::nullopt)});
+    rows.push_back(
+        {RowKind::overview, QStringList{QString::number(_products.size()), _pagination.isLoading ? u"1"_qs : u"0"_qs,
+                                        optionalText(_currentFilters ? _currentFilters->keyword : std::nullopt),
+                                        optionalText(_currentFilters ? _currentFilters->category : std::nullopt)}
+                                .join(u'\x1e')});
+    if (_currentFilters && _currentFilters->inStock == true)
+        rows.push_back({RowKind::filterChips, optionalText(_currentFilters->sourcePlatform)});
+    m_gridFirstRow = static_cast<int>(rows.size());
+    switch (m_grid->content()) {
+    case ProductListGridSection::Content::skeleton:
+        rows.push_back({RowKind::grid, u"skeleton"_qs, 0, 0, m_productsGeneration});
+        break;
+    case ProductListGridSection::Content::empty:
+        rows.push_back({RowKind::grid, u"empty"_qs, 0, 0, m_productsGeneration});
+        break;
+    case ProductListGridSection::Content::products: {
+        const int productRows = m_grid->productRowCount(columns);
+        const int total = static_cast<int>(_products.size());
+        for (int r = 0; r < productRows; ++r) {
+            // A row is the same while it holds the same products and keeps its place (the last has no gap).
+            const int first = r * columns;
+            rows.push_back({RowKind::grid, r + 1 == productRows ? u"last"_qs : QString(), first,
+                            qMin(columns, total - first), m_productsGeneration});
+        }
+        rows.push_back(
+            {RowKind::grid,
+             u"footer:"_qs + (_pagination.hasMore ? u"1"_qs : u"0"_qs) + (_pagination.isFetching ? u"1"_qs : u"0"_qs),
+             0, 0, m_productsGeneration});
+        break;
+    }
+    }
+
+    std::size_t firstChanged = 0;
+    while (firstChanged < rows.size() && firstChanged < m_rowSignatures.size()
+           && rows[firstChanged] == m_rowSignatures[firstChanged])
+        ++firstChanged;
+    m_rowSignatures = std::move(rows);
+    const bool nested = m_rebuilding;
+    m_rebuilding = true;
+    m_list->resetRowsFrom(static_cast<int>(m_rowSignatures.size()), static_cast<int>(firstChanged));
+    m_rebuilding = nested;
+    placeAppBar();
+}
+
+QWidget *ProductListPage::buildRow(int row)
+{
+    if (row < 0 || row >= static_cast<int>(m_rowSignatures.size()))
+        return nullptr;
+    QPointer<ProductListPage> self(this);
+    switch (m_rowSignatures[static_cast<std::size_t>(row)].kind) {
+    case RowKind::shortcuts: {
+        const QList<ProductCategory> all = ProductCategories::getLocalizedCategories(l10n::catalogue());
+        // A tap rebuilds the rows, the tapped chip's among them: it is applied once the tap has ended.
+        return new ProductListShortcutsSection(all.mid(0, kShortcutCount),
+                                               _currentFilters ? _currentFilters->category : std::nullopt,
+                                               [self](const ProductCategory &category) {
+                                                   QTimer::singleShot(0, self, [self, category] {
+                                                       if (self)
+                                                           self->_applyCategoryShortcut(category);
+                                                   });
+                                               });
+    }
+    case RowKind::overview:
+        return new ProductListDesktopOverviewSection(
+            ProductListOverviewState{
+                .loadedCount = static_cast<int>(_products.size()),
+                .isUpdating = _pagination.isLoading,
+                .keyword = _currentFilters ? _currentFilters->keyword : std::nullopt,
+                .category = _currentFilters ? _currentFilters->category : std::nullopt,
+            },
+            [self] {
+                if (self)
+                    startDetached(self->_navigateToSearch(), QStringLiteral("ProductListPage._navigateToSearch"));
+            });
+    case RowKind::filterChips: {
+        // `_buildActiveFiltersChips`: inset 12 left and right and 4 above and below.
+        auto *box = new QWidget;
+        box->setObjectName(QStringLiteral("activeFiltersContainer"));
+        auto *column = new QVBoxLayout(box);
+        column->setContentsMargins(12, 4, 12, 4);
+        column->addWidget(new ActiveFiltersChips(_currentFilters, [self](SearchFiltersPtr filters) {
+            QTimer::singleShot(0, self, [self, filters] {
+                if (self)
+                    self->applyFilters(filters);
+            });
+        }));
+        return box;
+    }
+    case RowKind::grid: return m_grid->buildRow(row - m_gridFirstRow, offeredWidth(), m_windowWidth);
+    }
+    return nullptr;
+}
+
+int ProductListPage::rowHeightHint(int row) const
+{
+    if (!m_grid || row < m_gridFirstRow)
+        return -1;
+    return m_grid->rowHeightHint(row - m_gridFirstRow, offeredWidth(), m_windowWidth);
+}
+
+// ---- start-up and window ----
+
+void ProductListPage::_initializeDeepLinkFilters()
+{
+    if (!m_services.launchAddress)
+        return;
+    _currentFilters = productListFiltersFromUri(m_services.launchAddress->launchAddress(), [](const QString &warning) {
+        feedLog().warning(kLogPrefix + warning);
+    });
+}
+
+void ProductListPage::_syncPwaInstalledState()
+{
+    // The home-screen install service has nothing to report on the desktop; it is only brought up.
+    if (!PwaInstallService::instance().isInitialized())
+        startDetached(PwaInstallService::instance().initialize(),
+                      QStringLiteral("ProductListPage._syncPwaInstalledState"));
+}
+
+void ProductListPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    watchWindow();
+    _didChangeDependencies();
+}
+
+void ProductListPage::watchWindow()
+{
+    QWidget *top = window();
+    if (top == m_window)
+        return;
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = top;
+    if (m_window && m_window != this)
+        m_window->installEventFilter(this);
+}
+
+bool ProductListPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window && event->type() == QEvent::Resize && m_window != this) {
+        _didChangeDependencies();
+    } else if (watched == m_list->viewport() && event->type() == QEvent::Resize) {
+        placeAppBar();
+        // A new column count regroups the products into new rows.
+        if (gridColumns() != m_gridColumns && !m_rebuilding)
+            rebuildRows();
+    } else if (watched == m_list && event->type() == QEvent::Resize) {
+        placeAppBar();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The window's width: the page size, the list's overscan and the grid's bottom inset.
+void ProductListPage::_didChangeDependencies()
+{
+    if (!isVisible())
+        return;
+    const int windowWidth = window()->width();
+    const bool wideBefore = m_windowWidth > kWideWindow;
+    m_windowWidth = windowWidth;
+    m_list->setOverscan(windowWidth > kWideWindow ? kWideOverscan : kNarrowOverscan);
+    if (wideBefore != (windowWidth > kWideWindow)) {
+        // The grid's bottom inset follows the window.
+        ++m_productsGeneration;
+        rebuildRows();
+    }
+    const int previous = _pageSize;
+    _pageSize = pageSizeForWidth(windowWidth);
+    if (!_initialLoadStarted) {
+        _initialLoadStarted = true;
+        startLoad(false);
+        return;
+    }
+    if (_pageSize == previous)
+        return;
+    m_log.info(kLogPrefix + QStringLiteral("Page size changed to ") + QString::number(_pageSize));
+    if (!_products.isEmpty() && !_pagination.isLoading && !_pagination.isFetching)
+        startLoad(true);
+}
+
+// ---- loading ----
+
+ProductListCacheKey ProductListPage::_createCacheKey() const
+{
+    return buildProductListCacheKey(_currentFilters, _userLocation, _pageSize);
+}
+
+void ProductListPage::startLoad(bool refresh)
+{
+    startDetached(_loadProducts(refresh), QStringLiteral("ProductListPage._loadProducts"));
+}
+
+QCoro::Task<> ProductListPage::refresh()
+{
+    return _loadProducts(true);
+}
+
+QCoro::Task<> ProductListPage::_loadProducts(bool refresh)
+{
+    QPointer<ProductListPage> self(this);
+    const ProductListCacheKey requestKey = _createCacheKey();
+    const bool filtersChanged = _currentCacheKey && !(*_currentCacheKey == requestKey);
+    const bool isFirstLoad = !_currentCacheKey && _products.isEmpty();
+    const bool isReset = refresh || filtersChanged;
+    const bool newQuery = isReset || isFirstLoad;
+    if (!newQuery && (!_pagination.hasMore || _pagination.isLoading || _pagination.isFetching))
+        co_return;
+
+    const int token = ++_requestToken;
+    if (newQuery) {
+        _pagination.resetForNewQuery();
+        _hasUserScrolled = false;
+        _lastLoadMoreOffset = -std::numeric_limits<double>::infinity();
+        _currentCacheKey = requestKey;
+        if (refresh)
+            _cacheService.clearCache();
+    }
+    const int page = _pagination.beginLoad(newQuery);
+    if (isReset) {
+        // The grid shows its placeholders until the new query answers.
+        _products.clear();
+        ++m_productsGeneration;
+    }
+    rebuildRows();
+
+    const api::ProductSeachParam request = buildProductListSearchParam(_currentFilters, _userLocation, page, _pageSize);
+    std::optional<api::PageProduct> answer;
+    if (page == 1 && !refresh)
+        answer = _cacheService.getCachedProductList(requestKey);
+    if (!answer) {
+        api::ProductsApi *productsApi = &m_services.productsApi;
+        // Built apart from the co_await: g++ 12 frees a capturing lambda inside one twice.
+        std::function<QCoro::Task<std::optional<api::PageProduct>>()> search = [productsApi, request] {
+            return productsApi->searchProducts(request);
+        };
+        Outcome<std::optional<api::PageProduct>> reply =
+            co_await attempt(ApiWrapper::wrap<std::optional<api::PageProduct>>(std::move(search)));
+        if (!reply) {
+            feedLog().severe(kLogPrefix + QStringLiteral("API call failed: ") + reply.describe());
+            if (!self || token != self->_requestToken)
+                co_return;
+            // Read as an empty answer: the list stays as it was and paging stops until a new query.
+            _pagination.currentPage = page;
+        } else {
+            if (!self || token != self->_requestToken) {
+                feedLog().warning(kLogPrefix + QStringLiteral("Request token 已過期，忽略 response (token: ")
+                                  + QString::number(token) + QStringLiteral(", current: ")
+                                  + (self ? QString::number(self->_requestToken) : QStringLiteral("none"))
+                                  + QStringLiteral(")"));
+                co_return;
+            }
+            if (!(_currentCacheKey == requestKey)) {
+                m_log.warning(kLogPrefix + QStringLiteral("Cache key 已改變，忽略 response"));
+                co_return;
+            }
+            if (page == 1 && *reply)
+                _cacheService.setCachedProductList(**reply, requestKey);
+            answer = std::move(*reply);
+        }
+    }
+
+    // Checked again before the answer is read and shown: nothing above waits now, but a cached page
+    // comes through the same road.
+    if (!(token == _requestToken && _currentCacheKey == requestKey)) {
+        m_log.warning(kLogPrefix + QStringLiteral("請求已過期，忽略 response"));
+        co_return;
+    }
+    const Outcome<void> shown = attemptNow([&] {
+        QList<ProductListItem> items;
+        if (answer) {
+            items.reserve(answer->content.size());
+            for (const api::Product &product : std::as_const(answer->content))
+                items.append(product);
+        }
+        const QList<api::Product> read = parseProductListItems(
+            items,
+            [this](const QString &message, std::exception_ptr error) {
+                m_log.severe(kLogPrefix + message + QStringLiteral(": ") + describeFailure(error));
+            },
+            [this](const QString &message) { m_log.warning(kLogPrefix + message); });
+        if (newQuery) {
+            _products = read;
+            m_lastAppendedCount = static_cast<int>(read.size());
+            ++m_productsGeneration;
+        } else {
+            const QList<api::Product> fresh = filterNewProductsById(_products, read);
+            if (fresh.size() < read.size())
+                m_log.warning(kLogPrefix
+                              + QStringLiteral("忽略重複分頁商品：page=%1, received=%2, unique=%3")
+                                    .arg(page)
+                                    .arg(read.size())
+                                    .arg(fresh.size()));
+            _products.append(fresh);
+            m_lastAppendedCount = static_cast<int>(fresh.size());
+        }
+        _pagination.finishSuccess(static_cast<int>(read.size()), answer ? answer->last : std::nullopt, _pageSize);
+        rebuildRows();
+        _completePendingLocationCacheKeySync();
+        _scheduleLoadMoreCheck();
+    });
+    if (!shown) {
+        _pagination.finishFailure(page);
+        rebuildRows();
+        m_log.severe(kLogPrefix + QStringLiteral("Exception: ") + shown.describe());
+    }
+    Q_EMIT productsShown(static_cast<int>(_products.size()));
+}
+
+// ---- paging while scrolling ----
+
+void ProductListPage::_onScroll(int offsetPx)
+{
+    const double offset = offsetPx;
+    if (m_rebuilding) {
+        // The list moved because its rows changed, not because the user scrolled.
+        if (offset < m_barShift)
+            slideAppBar(offsetPx, false);
+        _lastScrollOffset = offset;
+        return;
+    }
+    const bool scrollingDown = offset > _lastScrollOffset;
+    const double step = std::abs(offset - _lastScrollOffset);
+    if (scrollingDown)
+        slideAppBar(m_barShift + static_cast<int>(step), false);
+    else if (offset < _lastScrollOffset)
+        slideAppBar(0, true);
+    if (offset > kScrolledPastPx)
+        _hasUserScrolled = true;
+    _maybeLoadMoreProducts();
+    if (step >= kBottomNavStepPx)
+        _updateBottomNavVisibility(scrollingDown, offset);
+    _lastScrollOffset = offset;
+}
+
+void ProductListPage::_maybeLoadMoreProducts(bool afterFrame)
+{
+    if (m_rebuilding || !_pagination.hasMore || _pagination.isLoading || _pagination.isFetching)
+        return;
+    const double offset = m_list->scrollOffset();
+    // Products that do not fill the list leave nothing to scroll: the next page is asked for without
+    // waiting for the user, as long as pages keep adding products.
+    if (afterFrame && m_list->maxScrollOffset() <= 0 && isVisible() && m_list->viewport()->height() > 0
+        && !_products.isEmpty() && m_lastAppendedCount > 0) {
+        _lastLoadMoreOffset = offset;
+        startLoad(false);
+        return;
+    }
+    if (!_hasUserScrolled || offset < _lastLoadMoreOffset + kLoadMoreStepPx)
+        return;
+    const double remaining = std::max(0.0, m_list->maxScrollOffset() - offset);
+    if (remaining < loadMoreThreshold(m_list->viewport()->height())) {
+        _lastLoadMoreOffset = offset;
+        startLoad(false);
+    }
+}
+
+void ProductListPage::_scheduleLoadMoreCheck()
+{
+    if (_loadMoreCheckScheduled)
+        return;
+    _loadMoreCheckScheduled = true;
+    // After the frame that shows the new rows, when the list's extent is known.
+    QTimer::singleShot(0, this, [this] {
+        _loadMoreCheckScheduled = false;
+        _maybeLoadMoreProducts(true);
+    });
+}
+
+void ProductListPage::_updateBottomNavVisibility(bool scrollingDown, double offset)
+{
+    BottomNavVisibility *navigation = BottomNavVisibility::of(this);
+    if (!navigation)
+        return;
+    if (offset <= kScrolledPastPx) {
+        if (!navigation->visible())
+            navigation->setVisible(true);
+        _lastBottomNavToggleOffset = offset;
+        return;
+    }
+    const bool wanted = !scrollingDown;
+    if (navigation->visible() == wanted || std::abs(offset - _lastBottomNavToggleOffset) < kBottomNavDistancePx)
+        return;
+    navigation->setVisible(wanted);
+    _lastBottomNavToggleOffset = offset;
+}
+
+// ---- location ----
+
+QCoro::Task<> ProductListPage::_initializeLocation()
+{
+    QPointer<ProductListPage> self(this);
+    LocationService *location = m_services.location;
+    Outcome<std::optional<UserLocation>> found = co_await attempt(location->getSavedLocation());
+    if (found && !*found)
+        found = co_await attempt(location->getCurrentLocation());
+    if (!found) {
+        if (!self) {
+            feedLog().warning(kLogPrefix + QStringLiteral("Location init failed"));
+            co_return;
+        }
+        _userLocation.reset();
+        const l10n::AppLocalizations &l10n = l10n::catalogue();
+        m_log.warning(kLogPrefix
+                      + l10n.productInitLocationFailed(ErrorDisplayHelper::getErrorMessage(
+                          found.failure(), l10n.locationUnavailableCheckGpsNetwork())));
+        co_return;
+    }
+    if (!self)
+        co_return;
+    _userLocation = *found;
+    _syncLocationCacheKeyWithoutReload();
+    rebuildRows();
+}
+
+void ProductListPage::_syncLocationCacheKeyWithoutReload()
+{
+    if (!_currentCacheKey)
+        return; // the first load carries the location
+    if (_pagination.isLoading || _pagination.isFetching) {
+        _pendingLocationCacheKeySync = true;
+        return;
+    }
+    // The shown list stays; the next pages are asked with the location.
+    _currentCacheKey = _createCacheKey();
+}
+
+void ProductListPage::_completePendingLocationCacheKeySync()
+{
+    if (!_pendingLocationCacheKeySync)
+        return;
+    _pendingLocationCacheKeySync = false;
+    _currentCacheKey = _createCacheKey();
+}
+
+// ---- filters and navigation ----
+
+void ProductListPage::applyFilters(SearchFiltersPtr filters)
+{
+    _currentFilters = std::move(filters);
+    m_appBar->setFilters(_currentFilters);
+    startLoad(true);
+}
+
+QCoro::Task<> ProductListPage::_navigateToSearch()
+{
+    QPointer<ProductListPage> self(this);
+    QPointer<AppRouter> router(&m_router);
+    Outcome<QVariant> result = co_await attempt(router->push(ProductSearchRoute()));
+    if (!result) {
+        feedLog().severe(kLogPrefix + QStringLiteral("導航到搜尋頁面時發生錯誤: ") + result.describe());
+        feedLog().severe(kLogPrefix + QStringLiteral("錯誤堆疊: ") + result.describe());
+        co_return;
+    }
+    if (!self || !result->canConvert<SearchFiltersPtr>())
+        co_return;
+    SearchFiltersPtr filters = result->value<SearchFiltersPtr>();
+    if (!filters)
+        co_return;
+    applyFilters(std::move(filters));
+}
+
+void ProductListPage::_clearSearchKeyword()
+{
+    const SearchFilters *current = _currentFilters.get();
+    applyFilters(std::make_shared<const SearchFilters>(SearchFilters{
+        .category = current ? current->category : std::nullopt,
+        .inStock = current ? current->inStock : std::nullopt,
+        .productType = current ? current->productType : std::nullopt,
+        .sourceRegion = current ? current->sourceRegion : std::nullopt,
+        .sourcePlatform = current ? current->sourcePlatform : std::nullopt,
+    }));
+}
+
+void ProductListPage::_applyCategoryShortcut(const ProductCategory &category)
+{
+    applyFilters(filtersWithCategory(_currentFilters.get(),
+                                     category.enumValue ? std::optional<QString>(category.name) : std::nullopt));
+}
+
+void ProductListPage::openProduct(qint64 productId)
+{
+    startDetached(pushRoute(QPointer<AppRouter>(&m_router), UserProductDetailRoute(productId)),
+                  QStringLiteral("ProductListPage open product"));
+}
+
+void ProductListPage::openChats()
+{
+    startDetached(pushRoute(QPointer<AppRouter>(&m_router), ChatSessionListRoute()),
+                  QStringLiteral("ProductListPage open chats"));
+}
+
+// ---- quick add ----
+
+ProductListGridQuickAdd ProductListPage::_quickAddHooks()
+{
+    ProductListGridQuickAdd hooks;
+    hooks.quickAddButtonKeyFor = [](const api::Product &product) {
+        return QStringLiteral("productQuickAdd_%1").arg(product.id);
+    };
+    return hooks;
+}
+
+QString ProductListPage::_cartIconKey() const
+{
+    return QStringLiteral("productListCartButton");
+}
+
+} // namespace porlu::features::product

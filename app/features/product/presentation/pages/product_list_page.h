@@ -1,0 +1,199 @@
+#pragma once
+
+#include "core/constants/product_categories.h"
+#include "core/services/location_service.h"
+#include "core/services/product_list_cache.h"
+#include "core/ui_kit/kit_services.h"
+#include "features/product/presentation/pages/product_list/product_list_grid_section.h"
+#include "features/product/presentation/pages/product_list/product_list_pagination_state.h"
+#include "features/product/presentation/pages/product_search_filters.h"
+
+#include "porlu/api/model/product.h"
+
+#include <QCoroTask>
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <limits>
+#include <optional>
+#include <vector>
+
+class QVariantAnimation;
+
+namespace porlu::api {
+class ProductsApi;
+}
+
+namespace porlu::core {
+class AppRouter;
+class FavoriteService;
+class LazyListView;
+class Logger;
+class RefreshIndicator;
+class UserPreferences;
+} // namespace porlu::core
+
+namespace porlu::features::product {
+
+class ILaunchAddress;
+class ProductListSliverAppBar;
+
+struct ProductListPageServices {
+    api::ProductsApi &productsApi;
+    core::UserPreferences &preferences;
+    core::FavoriteService &favorites;
+    core::KitServices kit;
+    core::LocationService *location = nullptr;      // none: the feed asks without a position
+    const ILaunchAddress *launchAddress = nullptr;  // none: the feed starts unfiltered
+    core::ProductListCacheService *cache = nullptr; // none: the process-wide one
+};
+
+// The buyer's home feed: the catalogue page by page in one lazily built list (the header over it, the
+// category shortcuts, the desktop overview, the filter chips, the product rows and the paging footer).
+// The page size follows the window's width, the next page loads as the user nears the end, page 1 of an
+// unchanged query comes from the 5-minute cache, and the answers of a query that is no longer current are
+// dropped. The search pill, the shortcuts and the chips change the filters.
+class ProductListPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kWideWindow = 768;
+    static constexpr int kWideOverscan = 1800;
+    static constexpr int kNarrowOverscan = 720;
+    static constexpr int kScrolledPastPx = 24;
+    static constexpr int kLoadMoreStepPx = 160;
+    static constexpr int kBottomNavStepPx = 12;
+    static constexpr int kBottomNavDistancePx = 96;
+    static constexpr int kShortcutCount = 9;
+
+    // 24 from a window width of 1100, 16 from 650, else 10.
+    static int pageSizeForWidth(int windowWidth);
+    // How close to the end the next page is asked for: 2.2 viewports, kept between 900 and 2400.
+    static double loadMoreThreshold(double viewportHeight);
+
+    ProductListPage(core::AppRouter &router, ProductListPageServices services, QWidget *parent = nullptr);
+    ~ProductListPage() override;
+
+    const QList<api::Product> &products() const { return _products; }
+    int pageSize() const { return _pageSize; }
+    const ProductListPaginationState &pagination() const { return _pagination; }
+    SearchFiltersPtr currentFilters() const { return _currentFilters; }
+    const std::optional<core::UserLocation> &userLocation() const { return _userLocation; }
+    const std::optional<core::ProductListCacheKey> &currentCacheKey() const { return _currentCacheKey; }
+    int requestToken() const { return _requestToken; }
+    bool hasUserScrolled() const { return _hasUserScrolled; }
+    bool isLoadMoreCheckScheduled() const { return _loadMoreCheckScheduled; }
+
+    core::LazyListView *listView() const { return m_list; }
+    core::RefreshIndicator *refreshIndicator() const { return m_refresh; }
+    ProductListSliverAppBar *appBar() const { return m_appBar; }
+    // The width the list offers its rows, which the sections lay out by.
+    int offeredWidth() const;
+    int gridColumns() const;
+    // How far the header has slid up out of view, 0 to its height.
+    int appBarShift() const { return m_barShift; }
+
+    // Pull to refresh: the same filters from page 1, past the cache.
+    QCoro::Task<> refresh();
+
+Q_SIGNALS:
+    // After the answer of a page (or its failure) was applied to the list.
+    void productsShown(int count);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    enum class RowKind {
+        shortcuts,
+        overview,
+        filterChips,
+        grid,
+    };
+    struct RowSignature {
+        RowKind kind = RowKind::grid;
+        QString text;
+        int first = 0;
+        int count = 0;
+        quint64 generation = 0;
+        friend bool operator==(const RowSignature &, const RowSignature &) = default;
+    };
+
+    void buildAppBar();
+    void retranslate();
+    void rebuildRows();
+    QWidget *buildRow(int row);
+    int rowHeightHint(int row) const;
+    void placeAppBar();
+    void slideAppBar(int shift, bool animated);
+    void watchWindow();
+
+    void _initializeDeepLinkFilters();
+    void _syncPwaInstalledState();
+    void _didChangeDependencies();
+    core::ProductListCacheKey _createCacheKey() const;
+    void startLoad(bool refresh);
+    QCoro::Task<> _loadProducts(bool refresh = false);
+    void _onScroll(int offset);
+    void _maybeLoadMoreProducts(bool afterFrame = false);
+    void _scheduleLoadMoreCheck();
+    void _updateBottomNavVisibility(bool scrollingDown, double offset);
+    QCoro::Task<> _initializeLocation();
+    void _syncLocationCacheKeyWithoutReload();
+    void _completePendingLocationCacheKeySync();
+    QCoro::Task<> _navigateToSearch();
+    void _clearSearchKeyword();
+    void _applyCategoryShortcut(const core::ProductCategory &category);
+    void applyFilters(SearchFiltersPtr filters);
+    void openProduct(qint64 productId);
+    void openChats();
+
+    // The grid cards' quick add. The quick-add controller fills this in; until then the cards show their
+    // button without an action.
+    ProductListGridQuickAdd _quickAddHooks();
+    QString _cartIconKey() const;
+
+    core::AppRouter &m_router;
+    ProductListPageServices m_services;
+    core::ProductListCacheService &_cacheService;
+    core::Logger &m_log;
+
+    QList<api::Product> _products;
+    int _pageSize = 10;
+    ProductListPaginationState _pagination;
+    int _requestToken = 0;
+    std::optional<core::ProductListCacheKey> _currentCacheKey;
+    SearchFiltersPtr _currentFilters;
+    std::optional<core::UserLocation> _userLocation;
+    bool _initialLoadStarted = false;
+    bool _hasUserScrolled = false;
+    double _lastScrollOffset = 0;
+    double _lastBottomNavToggleOffset = 0;
+    double _lastLoadMoreOffset = -std::numeric_limits<double>::infinity();
+    bool _loadMoreCheckScheduled = false;
+    bool _pendingLocationCacheKeySync = false;
+    // Products the last page added: a page that added none does not pull the next by itself.
+    int m_lastAppendedCount = 0;
+
+    core::RefreshIndicator *m_refresh = nullptr;
+    core::LazyListView *m_list = nullptr;
+    ProductListSliverAppBar *m_appBar = nullptr;
+    QVariantAnimation *m_barSnap = nullptr;
+    int m_barShift = 0;
+    QPointer<QWidget> m_window;
+    int m_windowWidth = 0;
+
+    std::optional<ProductListGridSection> m_grid;
+    std::vector<RowSignature> m_rowSignatures;
+    int m_gridFirstRow = 0;
+    int m_gridColumns = 0;
+    quint64 m_productsGeneration = 0;
+    bool m_rebuilding = false;
+};
+
+} // namespace porlu::features::product
