@@ -31,6 +31,7 @@
 #include <QUrl>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 namespace porlu::test {
@@ -144,6 +145,8 @@ struct AuthHarness {
     RecordingUrlLauncher *launcher = nullptr;
     std::unique_ptr<StreamTwin> streams;
     QDateTime pendingNow = QDateTime::currentDateTimeUtc();
+    // Registers the test's own twins before the program's services, which then take them.
+    std::function<void(core::ServiceLocator &)> prepare;
 
     // A fresh locator with the authentication services; `prepare` registers extra twins first.
     bool setUp(FakeMarketplaceServer &server, QHash<QString, QString> secrets = {})
@@ -174,6 +177,8 @@ struct AuthHarness {
             return s;
         };
         stores.registerFirst = [this](core::ServiceLocator &target) {
+            if (prepare)
+                prepare(target);
             auto ownLauncher = std::make_unique<RecordingUrlLauncher>();
             launcher = ownLauncher.get();
             target.registerLazySingleton<core::IUrlLauncher>(

@@ -315,6 +315,7 @@ QWidget *UIProductCard::buildTrustMetadata()
         row->addFact(fact);
     }
     scroll->setWidget(row);
+    row->setAutoFillBackground(false); // the card shows through
     scroll->setFixedHeight(row->sizeHint().height());
     return scroll;
 }

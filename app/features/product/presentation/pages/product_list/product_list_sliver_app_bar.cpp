@@ -61,6 +61,7 @@ ProductListSearchPill::ProductListSearchPill(std::function<void()> onTap, std::f
     m_label->setFont(font);
     m_label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_label->setAttribute(Qt::WA_TransparentForMouseEvents);
+    m_label->installEventFilter(this);
     inside->addWidget(m_label, 1);
     connect(m_button, &QPushButton::clicked, this, [this] {
         if (m_onTap)
@@ -105,10 +106,12 @@ void ProductListSearchPill::showText()
     m_label->setText(QFontMetrics(m_label->font()).elidedText(m_text, Qt::ElideRight, qMax(0, m_label->width())));
 }
 
-void ProductListSearchPill::resizeEvent(QResizeEvent *event)
+bool ProductListSearchPill::eventFilter(QObject *watched, QEvent *event)
 {
-    QWidget::resizeEvent(event);
-    showText();
+    // The text is cut to the width the label is given.
+    if (watched == m_label && event->type() == QEvent::Resize)
+        showText();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ProductListSearchPill::mouseReleaseEvent(QMouseEvent *event)
