@@ -1,0 +1,155 @@
+// The kit's lazy list when rows are appended (rows above keep their widgets and heights, rows not built
+// yet take the height the list is told) and the product card's trust row, which shows only whole facts.
+#include "core/ui_kit/lazy_list_view.h"
+#include "core/ui_kit/product_card.h"
+
+#include "localizations_scope.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPointer>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace porlu::core;
+
+namespace {
+
+// Rows of a fixed height each, counting what was built.
+struct RowFactory {
+    int height = 40;
+    QList<int> built;
+
+    QWidget *operator()(int row)
+    {
+        built.append(row);
+        auto *label = new QLabel(QString::number(row));
+        label->setFixedHeight(height);
+        return label;
+    }
+};
+
+} // namespace
+
+class TstUiLazyRows : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+    }
+
+    void appendingKeepsTheRowsAboveAndTheOffset()
+    {
+        auto factory = std::make_shared<RowFactory>();
+        LazyListView list;
+        list.resize(300, 400);
+        list.setOverscan(100);
+        list.setRowBuilder([factory](int row) { return (*factory)(row); });
+        list.setRowCount(30);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setScrollOffset(list.maxScrollOffset());
+        const int offset = list.scrollOffset();
+        QPointer<QWidget> above = list.liveRow(27);
+        QVERIFY(above);
+        factory->built.clear();
+
+        // Row 29 changes (say, the footer) and ten rows come after it.
+        list.resetRowsFrom(40, 29);
+        QCOMPARE(list.rowCount(), 40);
+        QCOMPARE(list.scrollOffset(), offset);
+        QVERIFY(above);
+        QCOMPARE(list.liveRow(27), above.data());
+        QVERIFY(!factory->built.contains(27));
+        QVERIFY(factory->built.contains(29));
+        // Plain resetRows builds every live row again.
+        factory->built.clear();
+        list.resetRows(40);
+        QVERIFY(!above);
+        QVERIFY(factory->built.contains(27));
+    }
+
+    void rowsNotBuiltTakeTheHintedHeight()
+    {
+        auto factory = std::make_shared<RowFactory>();
+        factory->height = 50;
+        LazyListView list;
+        list.resize(300, 400);
+        list.setOverscan(0);
+        list.setRowBuilder([factory](int row) { return (*factory)(row); });
+        // Before any hint the list guesses from the first row it measured; with it, it knows.
+        list.setRowHeightHint([](int) { return 50; });
+        list.setRowCount(1000);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QVERIFY(list.liveRowCount() < 20);
+        QCOMPARE(list.contentHeight(), 1000 * 50);
+        QCOMPARE(list.rowTop(900), 900 * 50);
+        // A hint below 0 leaves the row to the list's own estimate.
+        list.setRowHeightHint([](int row) { return row < 500 ? 50 : -1; });
+        QCOMPARE(list.rowTop(600), 600 * 50);
+    }
+
+    // The row shows the facts in order, each whole, and leaves out the first that would not fit and all
+    // after it.
+    void trustRowShowsWholeFactsOnly_data()
+    {
+        QTest::addColumn<int>("width");
+        for (int width : {420, 340, 260, 200, 160, 120})
+            QTest::newRow(qPrintable(QString::number(width))) << width;
+    }
+    void trustRowShowsWholeFactsOnly()
+    {
+        QFETCH(int, width);
+        UIProductCardData data;
+        data.name = u"Ceramic pour-over kettle"_qs;
+        data.price = porlu::api::Number(12.5);
+        data.viewCount = 123456;
+        data.salesCount = 88;
+        data.stock = 0;
+        data.enablePlatformDelivery = true;
+        data.isDigitalService = true;
+        UIProductCard card(data);
+        card.resize(width, card.heightForWidth(width));
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        auto *row = card.findChild<ProductTrustMetadataRow *>();
+        QVERIFY(row);
+        QCOMPARE(row->facts().size(), 5);
+        QVERIFY(row->width() > 0);
+        int shown = 0;
+        int right = -1;
+        bool gap = false;
+        for (QWidget *fact : row->facts()) {
+            if (!fact->isVisibleTo(row)) {
+                gap = true;
+                continue;
+            }
+            QVERIFY2(!gap, "a shown fact after a left-out one");
+            ++shown;
+            QVERIFY(fact->width() <= ProductTrustMetadataRow::kMaxFactWidth);
+            QCOMPARE(fact->width(), qMin(ProductTrustMetadataRow::kMaxFactWidth, fact->sizeHint().width()));
+            QVERIFY(fact->x() > right);
+            right = fact->geometry().right();
+            QVERIFY2(right < row->width(), qPrintable(u"fact ends at %1 of %2"_qs.arg(right).arg(row->width())));
+        }
+        QCOMPARE(row->shownCount(), shown);
+        QVERIFY(shown >= 1);
+        // The first one left out would not have fitted whole.
+        if (shown < row->facts().size()) {
+            QWidget *next = row->facts().at(shown);
+            const int nextWidth = qMin(ProductTrustMetadataRow::kMaxFactWidth, next->sizeHint().width());
+            QVERIFY(right + 1 + ProductTrustMetadataRow::kGap + nextWidth > row->width());
+        }
+        // Wider cards never show fewer facts.
+        card.resize(width + 200, card.heightForWidth(width + 200));
+        QTRY_VERIFY(row->shownCount() >= shown);
+    }
+};
+
+QTEST_MAIN(TstUiLazyRows)
+#include "tst_ui_lazy_rows.moc"
