@@ -213,6 +213,20 @@ private Q_SLOTS:
             QCOMPARE(store.productCount.value_or(-1), productCount.value(*store.sellerId));
     }
 
+    // About two hundred products, the feed's shortcut categories each with a few.
+    void theCatalogueFillsTheFeed()
+    {
+        QVERIFY(m_products.size() >= 190);
+        QHash<QString, int> perCategory;
+        for (const Product &product : std::as_const(m_products))
+            ++perCategory[product.category.wireText()];
+        for (const char *category : {"ELECTRONICS", "MOBILE", "CLOTHING", "SHOES", "BAGS", "BEAUTY", "HEALTH", "FOOD"})
+            QVERIFY2(perCategory.value(QString::fromLatin1(category)) >= 5, category);
+        // The first sixty keep their ids.
+        for (qsizetype i = 0; i < 60; ++i)
+            QCOMPARE(m_products.at(i).id, 5001 + i);
+    }
+
     void productsUseKnownValuesAndSandboxImages()
     {
         const Json entries = readSeed(QStringLiteral("products.json"));

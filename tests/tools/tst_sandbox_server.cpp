@@ -351,6 +351,52 @@ private Q_SLOTS:
         QVERIFY(narrowed["totalElements"].get<int>() <= page["totalElements"].get<int>());
     }
 
+    // The feed pages through the whole catalogue; the last page says so.
+    void theCataloguePagesToItsLastPage()
+    {
+        const Json first = call("POST", u"/api/products/search"_qs, "{\"page\":1,\"size\":24}").json();
+        const qint64 total = first["totalElements"].get<qint64>();
+        QVERIFY(total >= 190);
+        const qint64 pages = first["totalPages"].get<qint64>();
+        QCOMPARE(pages, (total + 23) / 24);
+        QCOMPARE(first["last"].get<bool>(), false);
+        QCOMPARE(first["content"].size(), std::size_t(24));
+        const Json last =
+            call("POST", u"/api/products/search"_qs, "{\"page\":" + QByteArray::number(pages) + ",\"size\":24}").json();
+        QCOMPARE(last["last"].get<bool>(), true);
+        QCOMPARE(qint64(last["content"].size()), total - (pages - 1) * 24);
+        QVERIFY(last["content"][0]["id"] != first["content"][0]["id"]);
+    }
+
+    // A catalogue link's retailer, region and product type narrow the answer.
+    void searchNarrowsToARetailerRegionOrType_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("value");
+        QTest::newRow("Makro in stock") << QByteArray(R"({"sourcePlatform":"MAKRO_TH","inStock":true,"size":100})")
+                                        << u"sourcePlatform"_qs << u"MAKRO_TH"_qs;
+        QTest::newRow("Taiwan") << QByteArray(R"({"sourceRegion":"TW","size":100})") << u"sourceRegion"_qs << u"TW"_qs;
+        QTest::newRow("digital services") << QByteArray(R"({"productType":"DIGITAL_SERVICE","size":100})")
+                                          << u"productType"_qs << u"DIGITAL_SERVICE"_qs;
+    }
+    void searchNarrowsToARetailerRegionOrType()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, key);
+        QFETCH(QString, value);
+        const Json page = call("POST", u"/api/products/search"_qs, body).json();
+        const Json &content = page["content"];
+        QVERIFY(content.is_array() && !content.empty());
+        QVERIFY(page["totalElements"].get<qint64>() < 100);
+        const bool inStock = body.contains("inStock");
+        for (const Json &product : content) {
+            QCOMPARE(text(product, key.toUtf8().constData()), value);
+            if (inStock)
+                QVERIFY(product["stock"].get<qint64>() > 0);
+        }
+    }
+
     void hotKeywordsAreTheSeedsMostUsedTags()
     {
         const Answer answer = call("GET", u"/api/products/hot-keywords?limit=3"_qs);

@@ -474,6 +474,10 @@ HttpReply SandboxMarketplace::searchProducts(const HttpRequest &request)
     const QString status = textOf(param, "status").isEmpty() ? QStringLiteral("ON_SALE") : textOf(param, "status");
     const std::optional<qint64> sellerId = integerOf(param, "sellerId");
     const bool inStockOnly = param.contains("inStock") && param["inStock"].is_boolean() && param["inStock"].get<bool>();
+    // The feed's catalogue links name an outside retailer's offer, and the search page a product type.
+    const QString productType = textOf(param, "productType");
+    const QString sourceRegion = textOf(param, "sourceRegion");
+    const QString sourcePlatform = textOf(param, "sourcePlatform");
 
     std::vector<const Json *> matches;
     for (const Json &product : m_products) {
@@ -484,6 +488,12 @@ HttpReply SandboxMarketplace::searchProducts(const HttpRequest &request)
         if (sellerId && integerOf(product, "sellerId") != sellerId)
             continue;
         if (inStockOnly && integerOf(product, "stock").value_or(0) <= 0)
+            continue;
+        if (!productType.isEmpty() && textOf(product, "productType") != productType)
+            continue;
+        if (!sourceRegion.isEmpty() && textOf(product, "sourceRegion") != sourceRegion)
+            continue;
+        if (!sourcePlatform.isEmpty() && textOf(product, "sourcePlatform") != sourcePlatform)
             continue;
         if (!keyword.isEmpty()) {
             const QString haystack = textOf(product, "title") + u' ' + textOf(product, "description") + u' '
