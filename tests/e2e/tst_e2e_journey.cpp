@@ -1,6 +1,6 @@
 // The buyer's journey through the real program against the sandbox marketplace running as its own
-// process: sign-in through the sign-in page, the home route, live events, the search page with the
-// sandbox's hot keywords, sign-out; then a restarted
+// process: sign-in through the sign-in page, the home route's product feed and its second page, live events,
+// the search page with the sandbox's hot keywords, sign-out; then a restarted
 // sandbox where the earlier tokens open nothing and a session that runs out sends the program back to
 // its sign-in page.
 #include "porlu/config/app_settings.h"
@@ -15,7 +15,11 @@
 #include "core/services/sse/sse_service.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/lazy_list_view.h"
+#include "core/ui_kit/product_cached_image.h"
+#include "core/ui_kit/product_card.h"
 #include "features/auth/presentation/login_page.h"
+#include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
 
 #include "localizations_scope.h"
@@ -33,6 +37,7 @@
 using namespace porlu::core;
 using porlu::api::Json;
 using porlu::features::auth::LoginPage;
+using porlu::features::product::ProductListPage;
 using porlu::features::product::ProductSearchPage;
 using porlu::features::product::SearchFiltersPtr;
 using porlu::test::child;
@@ -182,6 +187,26 @@ private Q_SLOTS:
         // The sandbox's notice of the sign-in came over the stream to the bus.
         QTRY_VERIFY_WITH_TIMEOUT(!logins.isEmpty(), 10000);
         QCOMPARE(logins.first().value("username", std::string()), std::string("buyer"));
+
+        // The buyer home is the product feed: a full first page with the sandbox's pictures, and a scroll
+        // down brings the second page.
+        auto *feed = qobject_cast<ProductListPage *>(page());
+        QVERIFY(feed);
+        QTRY_COMPARE_WITH_TIMEOUT(feed->products().size(), feed->pageSize(), 10000);
+        QCOMPARE(feed->pageSize(), 24);
+        QVERIFY(m_sandbox.output().contains(u"POST /api/products/search -> 200"_qs));
+        const qint64 firstId = feed->products().first().id;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [feed] {
+                auto *card =
+                    feed->findChild<UIProductCard *>(u"productItem_"_qs + QString::number(feed->products().first().id));
+                return card && card->image() && card->image()->state() == CachedNetworkImage::State::loaded;
+            }(),
+            10000);
+        feed->listView()->setScrollOffset(feed->listView()->maxScrollOffset());
+        QTRY_COMPARE_WITH_TIMEOUT(feed->products().size(), 2 * feed->pageSize(), 10000);
+        QCOMPARE(feed->products().first().id, firstId);
+        QCOMPARE(feed->pagination().currentPage, 3);
 
         // The feed's search page: the sandbox's hot keywords, one of them chosen, back on the home route.
         auto searched = std::make_shared<SearchOutcome>();
