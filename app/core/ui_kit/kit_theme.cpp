@@ -61,6 +61,11 @@ bool kitIconExists(const QString &name)
 QPixmap kitIconPixmap(const QString &name, const QColor &colour, int size, qreal devicePixelRatio)
 {
     const int px = qMax(1, qRound(size * devicePixelRatio));
+    // Lists build the same few icons for every row: each tinted size is drawn from its SVG once.
+    static QCache<QString, QPixmap> drawn(512);
+    const QString key = u"%1 %2 %3 @%4"_qs.arg(name).arg(colour.rgba()).arg(px).arg(devicePixelRatio);
+    if (const QPixmap *kept = drawn.object(key))
+        return *kept;
     QPixmap pixmap = QIcon(iconPath(name)).pixmap(QSize(px, px));
     if (pixmap.isNull()) {
         pixmap = QPixmap(px, px);
@@ -71,6 +76,7 @@ QPixmap kitIconPixmap(const QString &name, const QColor &colour, int size, qreal
     painter.fillRect(pixmap.rect(), colour);
     painter.end();
     pixmap.setDevicePixelRatio(devicePixelRatio);
+    drawn.insert(key, new QPixmap(pixmap));
     return pixmap;
 }
 

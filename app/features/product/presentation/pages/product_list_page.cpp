@@ -314,7 +314,7 @@ QWidget *ProductListPage::buildRow(int row)
         }));
         return box;
     }
-    case RowKind::grid: return m_grid->buildRow(row - m_gridFirstRow, offeredWidth(), m_windowWidth);
+    case RowKind::grid: return m_grid ? m_grid->buildRow(row - m_gridFirstRow, offeredWidth(), m_windowWidth) : nullptr;
     }
     return nullptr;
 }
@@ -447,6 +447,7 @@ QCoro::Task<> ProductListPage::_loadProducts(bool refresh)
     const int page = _pagination.beginLoad(newQuery);
     if (isReset) {
         // The grid shows its placeholders until the new query answers.
+        m_grid.reset();
         _products.clear();
         ++m_productsGeneration;
     }
@@ -507,6 +508,8 @@ QCoro::Task<> ProductListPage::_loadProducts(bool refresh)
                 m_log.severe(kLogPrefix + message + QStringLiteral(": ") + describeFailure(error));
             },
             [this](const QString &message) { m_log.warning(kLogPrefix + message); });
+        // The grid shares the shown list; let go of it so that appending does not copy every product.
+        m_grid.reset();
         if (newQuery) {
             _products = read;
             m_lastAppendedCount = static_cast<int>(read.size());
