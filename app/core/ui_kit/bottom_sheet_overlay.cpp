@@ -47,7 +47,7 @@ BottomSheetOverlay::~BottomSheetOverlay()
     }
 }
 
-QCoro::Task<std::optional<QVariant>> BottomSheetOverlay::show(QWidget *context, QWidget *panel, qreal maxHeightFraction)
+QCoro::Task<std::optional<QVariant>> BottomSheetOverlay::open(QWidget *context, QWidget *panel, qreal maxHeightFraction)
 {
     if (!context || !panel) {
         delete panel;

@@ -1,6 +1,7 @@
 #include "features/product/presentation/widgets/purchase_confirm_popup.h"
 
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_colors.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -78,7 +79,9 @@ PurchaseConfirmPopup::PurchaseConfirmPopup(api::Product product, bool isAddToCar
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->viewport()->setAutoFillBackground(false);
+    // The panel's surface shows through the scrolling part.
+    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget, QWidget#purchaseConfirmContent"
+                          " { background: transparent; }"_qs);
     auto *content = new QWidget(scroll);
     content->setObjectName(u"purchaseConfirmContent"_qs);
     content->setAutoFillBackground(false);
@@ -180,9 +183,8 @@ QWidget *PurchaseConfirmPopup::_buildSkuSelection()
         layout->addWidget(
             label(specification, textStyle(12, std::nullopt, core::UIColors::getTextSecondaryColor(this)), block));
         auto *chips = new QWidget(block);
-        auto *flow = new QHBoxLayout(chips);
+        auto *flow = new core::FlowLayout(chips, 8, 8, false);
         flow->setContentsMargins(0, 0, 0, 0);
-        flow->setSpacing(8);
         for (const QString &value : it.value()) {
             auto *chip = new QPushButton(value, chips);
             chip->setObjectName(u"purchaseSkuChip_"_qs + value);
@@ -192,7 +194,7 @@ QWidget *PurchaseConfirmPopup::_buildSkuSelection()
             chip->setStyleSheet(
                 u"QPushButton { background: transparent; color: %1; border: 1px solid %2; border-radius: 8px;"
                 " padding: 6px 12px; }"
-                " QPushButton:checked { background: %3; color: %4; border-color: %3; font-weight: 600; }"_qs.arg(
+                " QPushButton:checked { background: %3; color: %4; border-color: %3; }"_qs.arg(
                     core::cssColor(scheme.onSurface), core::cssColor(scheme.outlineVariant),
                     core::cssColor(scheme.secondaryContainer), core::cssColor(scheme.onSecondaryContainer)));
             connect(chip, &QPushButton::clicked, this,
@@ -200,7 +202,6 @@ QWidget *PurchaseConfirmPopup::_buildSkuSelection()
             flow->addWidget(chip);
             m_chips.append({specification, value, chip});
         }
-        flow->addStretch(1);
         layout->addWidget(chips);
     }
     return block;

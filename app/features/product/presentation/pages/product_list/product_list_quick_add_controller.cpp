@@ -194,7 +194,7 @@ QCoro::Task<std::optional<QuickAddSkuSelection>> ProductListQuickAddController::
     *popupHolder = popup;
     // Desktops have no on-screen keyboard to pad the sheet for.
     const std::optional<QVariant> result =
-        co_await core::BottomSheetOverlay::show(context, popup, kSheetHeightFraction);
+        co_await core::BottomSheetOverlay::open(context, popup, kSheetHeightFraction);
     if (!result || !result->canConvert<ProductSelection>())
         co_return std::nullopt;
     QuickAddSkuSelection chosen;
