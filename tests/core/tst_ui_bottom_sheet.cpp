@@ -154,6 +154,24 @@ private Q_SLOTS:
         QVERIFY(!m_closing->result);
     }
 
+    void itGoesWithTheViewThatOpenedIt()
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(400, 500);
+        auto *view = new QWidget(m_window.get());
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_closing = std::make_shared<Closing>();
+        m_panel = new TallPanel(100);
+        porlu::core::startDetached(openSheet(view, m_panel, 0.82, m_closing), u"openSheet"_qs);
+        QPointer<BottomSheetOverlay> sheet = m_window->findChild<BottomSheetOverlay *>();
+        QVERIFY(sheet);
+        delete view;
+        QTRY_VERIFY(m_closing->done);
+        QVERIFY(!m_closing->result);
+        QTRY_VERIFY(!sheet);
+    }
+
     void withoutAContextNothingOpens()
     {
         auto closing = std::make_shared<Closing>();

@@ -54,6 +54,8 @@ QCoro::Task<std::optional<QVariant>> BottomSheetOverlay::open(QWidget *context, 
         co_return std::nullopt;
     }
     auto *overlay = new BottomSheetOverlay(context->window(), panel, maxHeightFraction);
+    // The sheet belongs to the view that opened it and goes with it.
+    connect(context, &QObject::destroyed, overlay, &BottomSheetOverlay::dismiss);
     overlay->QWidget::show();
     overlay->raise();
     overlay->setFocus();

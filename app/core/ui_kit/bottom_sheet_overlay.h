@@ -29,7 +29,8 @@ public:
     ~BottomSheetOverlay() override;
 
     // Shows the panel over the window of `context`; completes with the result it is finished with, none when
-    // it is dismissed. Completes from the event loop, never from inside the click that closed it.
+    // it is dismissed or `context` is destroyed. Completes from the event loop, never from inside the click
+    // that closed it.
     static QCoro::Task<std::optional<QVariant>> open(QWidget *context, QWidget *panel, qreal maxHeightFraction);
     // The overlay that holds a widget, or null.
     static BottomSheetOverlay *of(const QWidget *widget);
