@@ -340,7 +340,7 @@ private Q_SLOTS:
         // The panel stands on the bottom edge, on the surface colour, below the scrim.
         QVERIFY(popup->geometry().bottom() == window.height() - 1);
         QVERIFY(popup->height() <= int(window.height() * 0.82));
-        const QColor panel = image.pixelColor(popup->geometry().center().x(), popup->geometry().top() + 4);
+        const QColor panel = image.pixelColor(popup->geometry().center().x(), popup->geometry().top() + 12);
         QCOMPARE(panel.rgb(), kitScheme(popup).surface.rgb());
         qApp->setStyleSheet(QString());
         QApplication::setPalette(QPalette());

@@ -16,6 +16,7 @@
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -31,6 +32,8 @@ namespace {
 
 constexpr int kBlockSpacing = 16;
 constexpr int kPadding = 16;
+// The soft shadow above the panel's top edge, drawn in a strip of the popup's own.
+constexpr int kShadowHeight = 6;
 
 core::TextStyleSpec textStyle(qreal size, std::optional<int> weight, QColor colour)
 {
@@ -69,7 +72,7 @@ PurchaseConfirmPopup::PurchaseConfirmPopup(api::Product product, bool isAddToCar
 
     const core::AppColorScheme &scheme = core::kitScheme(this);
     auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(kPadding, kPadding, kPadding, kPadding);
+    column->setContentsMargins(kPadding, kShadowHeight + kPadding, kPadding, kPadding);
     column->setSpacing(kBlockSpacing);
     column->addWidget(
         label(_getLocalizedTitle(), textStyle(16, 600, scheme.onSurface), this, u"purchaseConfirmTitle"_qs));
@@ -355,8 +358,12 @@ void PurchaseConfirmPopup::paintEvent(QPaintEvent *)
     const core::AppColorScheme &scheme = core::kitScheme(this);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient shadow(0, 0, 0, kShadowHeight);
+    shadow.setColorAt(0, Qt::transparent);
+    shadow.setColorAt(1, core::withOpacity(scheme.shadow, 0.16));
+    painter.fillRect(QRectF(0, 0, width(), kShadowHeight + 1), shadow);
     // Top corners rounded; the panel stands on the window's bottom edge.
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, 0.5);
+    const QRectF box = QRectF(rect()).adjusted(0.5, kShadowHeight + 0.5, -0.5, 0.5);
     constexpr qreal r = 8;
     QPainterPath path;
     path.moveTo(box.left(), box.bottom());
