@@ -574,6 +574,8 @@ HttpReply SandboxMarketplace::hotKeywords(const HttpRequest &request)
         answer.push_back(std::move(item));
     }
     return jsonReply(answer);
+}
+
 HttpReply SandboxMarketplace::addToCart(const HttpRequest &request)
 {
     constexpr qint64 kMaxQuantity = 9999;
