@@ -119,6 +119,123 @@ QString digestKeyOf(const QString &text)
            + QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(10));
 }
 
+// Texts kept exactly as given, per locale. For zh_TW the text is what a Taiwan user sees: the Taiwan
+// catalogue's own text, or the Simplified one it falls back to.
+struct KeptText {
+    const char *key;
+    const char *locale;
+    const char *text;
+};
+
+constexpr KeptText kTextsKeptAsGiven[] = {
+    {"adminColdWalletCreatedAt", "zh_TW", "創建時間"},
+    {"adminColdWalletSuspended", "zh_TW", "暫停"},
+    {"adminFileCleanupSemantics", "zh_TW", "清理未使用文件"},
+    {"adminNavSlotBetRecords", "zh", "Slot 投注記錄"},
+    {"adminNavSlotBetRecords", "zh_TW", "Slot 投注記錄"},
+    {"adminNavSlotPaytableConfig", "zh", "Slot 賠率設定"},
+    {"adminNavSlotPaytableConfig", "zh_TW", "Slot 賠率設定"},
+    {"adminNavSlotRevenue", "zh", "Slot 收益統計"},
+    {"adminNavSlotRevenue", "zh_TW", "Slot 收益統計"},
+    {"adminPageBettingMarkets", "zh_TW", "投注市場管理"},
+    {"adminPageBettingRecords", "zh_TW", "投注記錄管理"},
+    {"adminPageCustomerIssues", "zh_TW", "客戶問題管理"},
+    {"adminPageExchangeRate", "zh_TW", "匯率範圍管理"},
+    {"adminPageInterestRecords", "zh_TW", "收益發放記錄"},
+    {"adminPageProducts", "zh_TW", "產品管理"},
+    {"adminPageStaking", "zh_TW", "質押訂單管理"},
+    {"adminStakeDateRangeHint", "zh_TW", "請選擇日期區間"},
+    {"adminStakeEarnedRewards", "zh_TW", "累計收益"},
+    {"adminStakeLoadApiError", "zh_TW", "API 調用失敗，請檢查網路連線"},
+    {"adminStakeLoadFailed", "zh_TW", "載入質押訂單列表失敗"},
+    {"adminStakeLoadFormatError", "zh_TW", "資料格式錯誤，請聯繫技術支援"},
+    {"adminStakeLoadServerError", "zh_TW", "伺服器內部錯誤，請稍後重試"},
+    {"answerCall", "th", "ตอบ"},
+    {"answerCall", "zh", "接听"},
+    {"answerCall", "zh_TW", "接聽"},
+    {"authRelogin", "th", "ลงชื่อเข้าใช้อีกครั้ง"},
+    {"authRelogin", "zh", "重新登录"},
+    {"authRelogin", "zh_TW", "重新登入"},
+    {"authSessionExpiredMessage", "th", "เซสชันของคุณหมดอายุแล้ว โปรดลงชื่อเข้าใช้อีกครั้งเพื่อปกป้องบัญชีของคุณ"},
+    {"authSessionExpiredMessage", "zh", "您的登录会话已过期，为了保护您的账户安全，请重新登录。"},
+    {"authSessionExpiredMessage", "zh_TW", "您的登入會話已過期，為了保護您的帳戶安全，請重新登入。"},
+    {"authSessionExpiredTitle", "th", "เซสชั่นหมดอายุแล้ว"},
+    {"authSessionExpiredTitle", "zh", "登录已过期"},
+    {"authSessionExpiredTitle", "zh_TW", "登入已過期"},
+    {"bettingStatusLost", "zh_TW", "已輸"},
+    {"bettingStatusWon", "zh_TW", "已贏"},
+    {"buyerNextStepReturnRejectedTitle", "th", "กลับถูกปฏิเสธ"},
+    {"buyerNextStepReturnRejectedTitle", "zh", "退货被拒绝"},
+    {"buyerNextStepReturnRejectedTitle", "zh_TW", "退貨被拒絕"},
+    {"categoryBaby", "zh_TW", "嬰兒用品"},
+    {"changeStatusAction", "th", "เปลี่ยนสถานะ"},
+    {"changeStatusAction", "zh", "修改状态"},
+    {"changeStatusAction", "zh_TW", "修改狀態"},
+    {"coldWalletMaintenance", "th", "การบำรุงรักษา"},
+    {"coldWalletMaintenance", "zh", "維護中"},
+    {"coldWalletMaintenance", "zh_TW", "維護中"},
+    {"earnings", "zh_TW", "收入"},
+    {"enabled", "zh", "激活"},
+    {"enabled", "zh_TW", "激活"},
+    {"finished", "zh_TW", "已完成"},
+    {"hangUp", "th", "วางสาย"},
+    {"hangUp", "zh", "挂断"},
+    {"hangUp", "zh_TW", "掛斷"},
+    {"homePageBuyer", "th", "บ้านผู้ซื้อ"},
+    {"homePageBuyer", "zh", "买家首页"},
+    {"homePageBuyer", "zh_TW", "買家首頁"},
+    {"homePageDeliveryer", "th", "จัดส่งถึงบ้าน"},
+    {"homePageDeliveryer", "zh", "配送员首页"},
+    {"homePageDeliveryer", "zh_TW", "外送員首頁"},
+    {"orderDelivered", "th", "จัดส่งแล้ว"},
+    {"orderDelivered", "zh", "已送达"},
+    {"orderDelivered", "zh_TW", "已送達"},
+    {"orderRefundRequested", "th", "ร้องขอการส่งคืน"},
+    {"orderRefundRequested", "zh", "退货申请中"},
+    {"orderRefundRequested", "zh_TW", "退貨申請中"},
+    {"orderStatusDeliveryAssigned", "th", "จัดส่งที่ได้รับมอบหมาย"},
+    {"orderStatusDeliveryAssigned", "zh", "已指派配送员/物流"},
+    {"orderStatusDeliveryAssigned", "zh_TW", "已指派配送員/物流"},
+    {"orderStatusPendingShipment", "th", "รอจัดส่ง"},
+    {"orderStatusPendingShipment", "zh", "待卖家发货"},
+    {"orderStatusPendingShipment", "zh_TW", "待賣家出貨"},
+    {"orderStatusShipped", "th", "จัดส่งแล้ว"},
+    {"orderStatusShipped", "zh", "卖家已发货"},
+    {"orderStatusShipped", "zh_TW", "賣家已出貨"},
+    {"pickupServiceHomeDelivery", "th", "จัดส่งถึงบ้าน"},
+    {"pickupServiceHomeDelivery", "zh", "宅配到府"},
+    {"pickupServiceHomeDelivery", "zh_TW", "宅配到府"},
+    {"productId", "th", "รหัสผลิตภัณฑ์"},
+    {"productId", "zh", "商品ID"},
+    {"productId", "zh_TW", "商品ID"},
+    {"pushEnableOneTap", "th", "เปิดใช้งานการแจ้งเตือนแบบพุช"},
+    {"pushEnableOneTap", "zh", "一键启用推送通知"},
+    {"pushEnableOneTap", "zh_TW", "一鍵啟用推送通知"},
+    {"pushProcessing", "th", "กำลังประมวลผล..."},
+    {"pushProcessing", "zh", "处理中..."},
+    {"pushProcessing", "zh_TW", "處理中..."},
+    {"reviewContentLabel", "th", "ตรวจสอบเนื้อหา"},
+    {"reviewContentLabel", "zh", "评价内容"},
+    {"reviewContentLabel", "zh_TW", "評價內容"},
+    {"shippingDescription", "zh_TW", "運送說明"},
+    {"temporarilyUnavailableAction", "th", "ไม่สามารถใช้งานได้ชั่วคราว"},
+    {"temporarilyUnavailableAction", "zh", "暂不可操作"},
+    {"temporarilyUnavailableAction", "zh_TW", "暫不可操作"},
+    {"transactionBetRefund", "zh_TW", "投注退款"},
+    {"transactionBetWin", "zh_TW", "投注中獎"},
+    {"transactionManualAdjust", "zh_TW", "人工調帳"},
+    {"transactionMarketCreation", "zh_TW", "市場建立"},
+    {"transactionUnknown", "zh_TW", "交易類型待更新"},
+    {"userHomeOrderPendingShipment", "th", "รอจัดส่ง"},
+    {"userHomeOrderPendingShipment", "zh", "待出货"},
+    {"userHomeOrderPendingShipment", "zh_TW", "待出貨"},
+    {"userId", "zh_TW", "用戶ID"},
+    {"videoCall", "th", "แฮงเอาท์วิดีโอ"},
+    {"videoCall", "zh", "视频通话"},
+    {"videoCall", "zh_TW", "視訊通話"},
+    {"withdrawId", "zh_TW", "提款ID"},
+};
+
 const AppLocalizations &catalogue(QStringView localeName)
 {
     static const AppLocalizationsEn en;
@@ -175,6 +292,8 @@ private Q_SLOTS:
     void zhTwFallsBackToSimplifiedChinese();
     void givenTexts_data();
     void givenTexts();
+    void textsKeptAsGiven_data();
+    void textsKeptAsGiven();
     void accessorsPlaceArguments();
     void oneByOneSubstitution();
     void noMissingTexts_data();
@@ -387,6 +506,25 @@ void TestAppLocalizations::givenTexts()
     QCOMPARE(text(AppLocalizationsTh(), k.constData()), th);
     QCOMPARE(text(AppLocalizationsZh(), k.constData()), zh);
     QCOMPARE(text(AppLocalizationsZhTw(), k.constData()), zhTw);
+}
+
+void TestAppLocalizations::textsKeptAsGiven_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    for (const KeptText &kept : kTextsKeptAsGiven)
+        QTest::addRow("%s %s", kept.key, kept.locale)
+            << QString::fromLatin1(kept.key) << QString::fromLatin1(kept.locale) << QString::fromUtf8(kept.text);
+}
+
+void TestAppLocalizations::textsKeptAsGiven()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QVERIFY2(AppLocalizations::indexOf(key) >= 0, qPrintable(key));
+    QCOMPARE(textOf(locale, key), text);
 }
 
 void TestAppLocalizations::accessorsPlaceArguments()
