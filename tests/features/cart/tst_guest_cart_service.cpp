@@ -488,6 +488,7 @@ private Q_SLOTS:
         QTest::newRow("specifications that are not an object")
             << line({{"id", -5}, {"selectedSpecifications", Json::array({"Red"})}})
             << QStringList{u"-1|1|A|"_qs, u"-5|1|-|"_qs, u"-2|3|B|"_qs};
+        QTest::newRow("a price beyond any double") << u"{\"id\":-5,\"unitPrice\":1e400}"_qs << dropped;
         QTest::newRow("unknown keys are ignored") << line({{"id", -5}, {"storeId", 9}, {"note", "x"}})
                                                   << QStringList{u"-1|1|A|"_qs, u"-5|1|-|"_qs, u"-2|3|B|"_qs};
     }
