@@ -107,6 +107,30 @@ private Q_SLOTS:
             QCOMPARE(parsed->toString(), exact);
     }
 
+    void backToTheWire_data()
+    {
+        QTest::addColumn<QString>("exact");
+        QTest::addColumn<bool>("integer");
+        QTest::addColumn<double>("value");
+        QTest::newRow("integral") << u"59"_qs << true << 59.0;
+        QTest::newRow("a zero fraction is dropped") << u"10.0"_qs << true << 10.0;
+        QTest::newRow("decimal") << u"0.3"_qs << false << 0.3;
+        QTest::newRow("most negative integer") << u"-9223372036854775808"_qs << true << -9223372036854775808.0;
+        QTest::newRow("beyond 64 bits") << u"9223372036854775808"_qs << false << 9223372036854775808.0;
+    }
+    void backToTheWire()
+    {
+        QFETCH(QString, exact);
+        QFETCH(bool, integer);
+        QFETCH(double, value);
+        const Number number = DecimalAmount::parse(exact)->toNumber();
+        QCOMPARE(number.isInteger(), integer);
+        QCOMPARE(number.toDouble(), value);
+        if (integer)
+            QCOMPARE(number.toString(), DecimalAmount::parse(exact)->toString());
+        QVERIFY(std::isnan(DecimalAmount::from(Number(std::nan(""))).toNumber().toDouble()));
+    }
+
     void comparisonAndSigns()
     {
         QVERIFY(text("1.50") == text("1.5"));

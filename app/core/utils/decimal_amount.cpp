@@ -283,6 +283,20 @@ double DecimalAmount::toDouble() const
     return value;
 }
 
+api::Number DecimalAmount::toNumber() const
+{
+    if (m_nonFinite)
+        return api::Number(*m_nonFinite);
+    if (m_scale == 0) {
+        const std::string text = (m_negative ? "-" : "") + m_digits;
+        qint64 value = 0;
+        const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (parsed.ec == std::errc() && parsed.ptr == text.data() + text.size())
+            return api::Number(value);
+    }
+    return api::Number(toDouble());
+}
+
 QString DecimalAmount::toString() const
 {
     if (m_nonFinite) {

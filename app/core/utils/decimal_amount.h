@@ -47,6 +47,9 @@ public:
     double toDouble() const;
     // The exact text: "3.345", "-0.5", "12"; "NaN", "Infinity", "-Infinity".
     QString toString() const;
+    // Back to a wire number by its text: an integral amount that fits 64 bits gives an integer, any other
+    // amount the decimal nearest to it.
+    api::Number toNumber() const;
 
 private:
     void normalize();
