@@ -1,6 +1,7 @@
 #include "features/features.h"
 
 #include "features/auth/auth_feature.h"
+#include "features/cart/cart_feature.h"
 #include "features/product/product_feature.h"
 
 namespace porlu::features {
@@ -8,6 +9,7 @@ namespace porlu::features {
 void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
 {
     auth::registerAuth(locator, pages);
+    cart::registerCart(locator, pages);
     product::registerProduct(locator, pages);
 }
 

@@ -39,10 +39,17 @@ class RecordingGuestCart final : public IGuestCartService
 public:
     int count = 0;
     int calls = 0;
+    QList<std::pair<qint64, QMap<QString, QString>>> added;
     QCoro::Task<int> getItemCount() override
     {
         ++calls;
         co_return count;
+    }
+    QCoro::Task<> addProduct(porlu::api::Product product, QMap<QString, QString> selection) override
+    {
+        added.append({product.id, selection});
+        ++count;
+        co_return;
     }
 };
 

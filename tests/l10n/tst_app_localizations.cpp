@@ -1,7 +1,8 @@
 // The message catalogue: locale resolution, the fallbacks between locale classes, given texts, and rules
 // that hold across the data (every text present, placeholders, digest keys, the texts the two Chinese
-// catalogues share or keep apart, texts pages map back to values). The Chinese rules are data in
-// message_rules.json next to this file.
+// catalogues share or keep apart, each catalogue's script, punctuation and words, texts pages map back to
+// values). The Chinese rules are data in message_rules.json next to this file; the texts kept as given
+// although they step outside those rules are listed in verbatim_keys.json beside the catalogue.
 #include "app_localizations.h"
 #include "localizations_scope.h"
 #include "message_format.h"
@@ -75,6 +76,37 @@ QStringList confirmedTxtKeys()
     return out;
 }
 
+// The keys whose text, as the locale shows it, is kept exactly as given even where it breaks a rule below.
+QStringList keptAsGiven(const char *locale)
+{
+    QStringList out;
+    const auto doc = readDocument(qEnvironmentVariable("PORLU_L10N_DIR") + QStringLiteral("/verbatim_keys.json"));
+    for (const auto &v : doc.object().value(QLatin1String(locale)).toArray())
+        out.append(v.toString());
+    return out;
+}
+
+// Common characters that the two Chinese scripts write apart, as (Simplified, Traditional) pairs. The
+// rules' character lists hold every such character the catalogue uses today; these keep guarding the
+// common ones a new text may bring. The table stays partial on purpose: a full one runs to thousands of
+// pairs, most of which no shop text ever meets.
+constexpr char16_t kScriptPairs[][2] = {
+    {u'订', u'訂'}, {u'载', u'載'}, {u'这', u'這'}, {u'为', u'為'}, {u'说', u'說'}, {u'实', u'實'}, {u'现', u'現'},
+    {u'运', u'運'}, {u'营', u'營'}, {u'级', u'級'}, {u'输', u'輸'}, {u'赢', u'贏'}, {u'单', u'單'}, {u'价', u'價'},
+    {u'货', u'貨'}, {u'买', u'買'}, {u'卖', u'賣'}, {u'发', u'發'}, {u'开', u'開'}, {u'关', u'關'}, {u'门', u'門'},
+    {u'员', u'員'}, {u'时', u'時'}, {u'间', u'間'}, {u'电', u'電'}, {u'话', u'話'}, {u'讯', u'訊'}, {u'号', u'號'},
+    {u'务', u'務'}, {u'户', u'戶'}, {u'帐', u'帳'}, {u'钱', u'錢'}, {u'银', u'銀'}, {u'费', u'費'}, {u'优', u'優'},
+    {u'码', u'碼'}, {u'网', u'網'}, {u'页', u'頁'}, {u'图', u'圖'}, {u'东', u'東'}, {u'乐', u'樂'}, {u'馆', u'館'},
+    {u'层', u'層'}, {u'厅', u'廳'}, {u'确', u'確'}, {u'认', u'認'}, {u'仅', u'僅'}, {u'让', u'讓'}, {u'还', u'還'}};
+
+QString scriptPairSide(int side)
+{
+    QString out;
+    for (const auto &pair : kScriptPairs)
+        out.append(QChar(pair[side]));
+    return out;
+}
+
 bool isDigestKey(QStringView key)
 {
     static const QRegularExpression pattern(QStringLiteral("^txt[0-9a-f]{10}$"));
@@ -86,6 +118,123 @@ QString digestKeyOf(const QString &text)
     return QLatin1String("txt")
            + QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(10));
 }
+
+// Texts kept exactly as given, per locale. For zh_TW the text is what a Taiwan user sees: the Taiwan
+// catalogue's own text, or the Simplified one it falls back to.
+struct KeptText {
+    const char *key;
+    const char *locale;
+    const char *text;
+};
+
+constexpr KeptText kTextsKeptAsGiven[] = {
+    {"adminColdWalletCreatedAt", "zh_TW", "創建時間"},
+    {"adminColdWalletSuspended", "zh_TW", "暫停"},
+    {"adminFileCleanupSemantics", "zh_TW", "清理未使用文件"},
+    {"adminNavSlotBetRecords", "zh", "Slot 投注記錄"},
+    {"adminNavSlotBetRecords", "zh_TW", "Slot 投注記錄"},
+    {"adminNavSlotPaytableConfig", "zh", "Slot 賠率設定"},
+    {"adminNavSlotPaytableConfig", "zh_TW", "Slot 賠率設定"},
+    {"adminNavSlotRevenue", "zh", "Slot 收益統計"},
+    {"adminNavSlotRevenue", "zh_TW", "Slot 收益統計"},
+    {"adminPageBettingMarkets", "zh_TW", "投注市場管理"},
+    {"adminPageBettingRecords", "zh_TW", "投注記錄管理"},
+    {"adminPageCustomerIssues", "zh_TW", "客戶問題管理"},
+    {"adminPageExchangeRate", "zh_TW", "匯率範圍管理"},
+    {"adminPageInterestRecords", "zh_TW", "收益發放記錄"},
+    {"adminPageProducts", "zh_TW", "產品管理"},
+    {"adminPageStaking", "zh_TW", "質押訂單管理"},
+    {"adminStakeDateRangeHint", "zh_TW", "請選擇日期區間"},
+    {"adminStakeEarnedRewards", "zh_TW", "累計收益"},
+    {"adminStakeLoadApiError", "zh_TW", "API 調用失敗，請檢查網路連線"},
+    {"adminStakeLoadFailed", "zh_TW", "載入質押訂單列表失敗"},
+    {"adminStakeLoadFormatError", "zh_TW", "資料格式錯誤，請聯繫技術支援"},
+    {"adminStakeLoadServerError", "zh_TW", "伺服器內部錯誤，請稍後重試"},
+    {"answerCall", "th", "ตอบ"},
+    {"answerCall", "zh", "接听"},
+    {"answerCall", "zh_TW", "接聽"},
+    {"authRelogin", "th", "ลงชื่อเข้าใช้อีกครั้ง"},
+    {"authRelogin", "zh", "重新登录"},
+    {"authRelogin", "zh_TW", "重新登入"},
+    {"authSessionExpiredMessage", "th", "เซสชันของคุณหมดอายุแล้ว โปรดลงชื่อเข้าใช้อีกครั้งเพื่อปกป้องบัญชีของคุณ"},
+    {"authSessionExpiredMessage", "zh", "您的登录会话已过期，为了保护您的账户安全，请重新登录。"},
+    {"authSessionExpiredMessage", "zh_TW", "您的登入會話已過期，為了保護您的帳戶安全，請重新登入。"},
+    {"authSessionExpiredTitle", "th", "เซสชั่นหมดอายุแล้ว"},
+    {"authSessionExpiredTitle", "zh", "登录已过期"},
+    {"authSessionExpiredTitle", "zh_TW", "登入已過期"},
+    {"bettingStatusLost", "zh_TW", "已輸"},
+    {"bettingStatusWon", "zh_TW", "已贏"},
+    {"buyerNextStepReturnRejectedTitle", "th", "กลับถูกปฏิเสธ"},
+    {"buyerNextStepReturnRejectedTitle", "zh", "退货被拒绝"},
+    {"buyerNextStepReturnRejectedTitle", "zh_TW", "退貨被拒絕"},
+    {"categoryBaby", "zh_TW", "嬰兒用品"},
+    {"changeStatusAction", "th", "เปลี่ยนสถานะ"},
+    {"changeStatusAction", "zh", "修改状态"},
+    {"changeStatusAction", "zh_TW", "修改狀態"},
+    {"coldWalletMaintenance", "th", "การบำรุงรักษา"},
+    {"coldWalletMaintenance", "zh", "維護中"},
+    {"coldWalletMaintenance", "zh_TW", "維護中"},
+    {"earnings", "zh_TW", "收入"},
+    {"enabled", "zh", "激活"},
+    {"enabled", "zh_TW", "激活"},
+    {"finished", "zh_TW", "已完成"},
+    {"hangUp", "th", "วางสาย"},
+    {"hangUp", "zh", "挂断"},
+    {"hangUp", "zh_TW", "掛斷"},
+    {"homePageBuyer", "th", "บ้านผู้ซื้อ"},
+    {"homePageBuyer", "zh", "买家首页"},
+    {"homePageBuyer", "zh_TW", "買家首頁"},
+    {"homePageDeliveryer", "th", "จัดส่งถึงบ้าน"},
+    {"homePageDeliveryer", "zh", "配送员首页"},
+    {"homePageDeliveryer", "zh_TW", "外送員首頁"},
+    {"orderDelivered", "th", "จัดส่งแล้ว"},
+    {"orderDelivered", "zh", "已送达"},
+    {"orderDelivered", "zh_TW", "已送達"},
+    {"orderRefundRequested", "th", "ร้องขอการส่งคืน"},
+    {"orderRefundRequested", "zh", "退货申请中"},
+    {"orderRefundRequested", "zh_TW", "退貨申請中"},
+    {"orderStatusDeliveryAssigned", "th", "จัดส่งที่ได้รับมอบหมาย"},
+    {"orderStatusDeliveryAssigned", "zh", "已指派配送员/物流"},
+    {"orderStatusDeliveryAssigned", "zh_TW", "已指派配送員/物流"},
+    {"orderStatusPendingShipment", "th", "รอจัดส่ง"},
+    {"orderStatusPendingShipment", "zh", "待卖家发货"},
+    {"orderStatusPendingShipment", "zh_TW", "待賣家出貨"},
+    {"orderStatusShipped", "th", "จัดส่งแล้ว"},
+    {"orderStatusShipped", "zh", "卖家已发货"},
+    {"orderStatusShipped", "zh_TW", "賣家已出貨"},
+    {"pickupServiceHomeDelivery", "th", "จัดส่งถึงบ้าน"},
+    {"pickupServiceHomeDelivery", "zh", "宅配到府"},
+    {"pickupServiceHomeDelivery", "zh_TW", "宅配到府"},
+    {"productId", "th", "รหัสผลิตภัณฑ์"},
+    {"productId", "zh", "商品ID"},
+    {"productId", "zh_TW", "商品ID"},
+    {"pushEnableOneTap", "th", "เปิดใช้งานการแจ้งเตือนแบบพุช"},
+    {"pushEnableOneTap", "zh", "一键启用推送通知"},
+    {"pushEnableOneTap", "zh_TW", "一鍵啟用推送通知"},
+    {"pushProcessing", "th", "กำลังประมวลผล..."},
+    {"pushProcessing", "zh", "处理中..."},
+    {"pushProcessing", "zh_TW", "處理中..."},
+    {"reviewContentLabel", "th", "ตรวจสอบเนื้อหา"},
+    {"reviewContentLabel", "zh", "评价内容"},
+    {"reviewContentLabel", "zh_TW", "評價內容"},
+    {"shippingDescription", "zh_TW", "運送說明"},
+    {"temporarilyUnavailableAction", "th", "ไม่สามารถใช้งานได้ชั่วคราว"},
+    {"temporarilyUnavailableAction", "zh", "暂不可操作"},
+    {"temporarilyUnavailableAction", "zh_TW", "暫不可操作"},
+    {"transactionBetRefund", "zh_TW", "投注退款"},
+    {"transactionBetWin", "zh_TW", "投注中獎"},
+    {"transactionManualAdjust", "zh_TW", "人工調帳"},
+    {"transactionMarketCreation", "zh_TW", "市場建立"},
+    {"transactionUnknown", "zh_TW", "交易類型待更新"},
+    {"userHomeOrderPendingShipment", "th", "รอจัดส่ง"},
+    {"userHomeOrderPendingShipment", "zh", "待出货"},
+    {"userHomeOrderPendingShipment", "zh_TW", "待出貨"},
+    {"userId", "zh_TW", "用戶ID"},
+    {"videoCall", "th", "แฮงเอาท์วิดีโอ"},
+    {"videoCall", "zh", "视频通话"},
+    {"videoCall", "zh_TW", "視訊通話"},
+    {"withdrawId", "zh_TW", "提款ID"},
+};
 
 const AppLocalizations &catalogue(QStringView localeName)
 {
@@ -143,6 +292,8 @@ private Q_SLOTS:
     void zhTwFallsBackToSimplifiedChinese();
     void givenTexts_data();
     void givenTexts();
+    void textsKeptAsGiven_data();
+    void textsKeptAsGiven();
     void accessorsPlaceArguments();
     void oneByOneSubstitution();
     void noMissingTexts_data();
@@ -164,6 +315,13 @@ private Q_SLOTS:
     void chineseCataloguesKeepTheirScript_data();
     void chineseCataloguesKeepTheirScript();
     void thaiPutsNoBlankAfterAColonBeforeAnArgument();
+    void thaiUnknownStatusLabelsSayUnknown_data();
+    void thaiUnknownStatusLabelsSayUnknown();
+    void chineseLabelsEndInAFullWidthColon_data();
+    void chineseLabelsEndInAFullWidthColon();
+    void taiwanTextsQuoteInCornerBrackets();
+    void taiwanTextsAvoidConvertedWords_data();
+    void taiwanTextsAvoidConvertedWords();
     void chatTimeWordsAreBareWords_data();
     void chatTimeWordsAreBareWords();
     void mappedTextsDifferWithinEachLanguage_data();
@@ -348,6 +506,25 @@ void TestAppLocalizations::givenTexts()
     QCOMPARE(text(AppLocalizationsTh(), k.constData()), th);
     QCOMPARE(text(AppLocalizationsZh(), k.constData()), zh);
     QCOMPARE(text(AppLocalizationsZhTw(), k.constData()), zhTw);
+}
+
+void TestAppLocalizations::textsKeptAsGiven_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("text");
+    for (const KeptText &kept : kTextsKeptAsGiven)
+        QTest::addRow("%s %s", kept.key, kept.locale)
+            << QString::fromLatin1(kept.key) << QString::fromLatin1(kept.locale) << QString::fromUtf8(kept.text);
+}
+
+void TestAppLocalizations::textsKeptAsGiven()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, locale);
+    QFETCH(QString, text);
+    QVERIFY2(AppLocalizations::indexOf(key) >= 0, qPrintable(key));
+    QCOMPARE(textOf(locale, key), text);
 }
 
 void TestAppLocalizations::accessorsPlaceArguments()
@@ -579,9 +756,11 @@ void TestAppLocalizations::chineseCataloguesKeepTheirScript_data()
     QStringList traditionalInSimplified = ruleKeys("sharedChinese") + sharedByPrefix()
                                           + ruleKeys("mixedScriptSimplified")
                                           + r.value(QStringLiteral("taiwanWords")).toObject().keys();
-    QTest::newRow("zh") << "zh" << r.value(QStringLiteral("traditionalOnlyCharacters")).toString()
+    QTest::newRow("zh") << "zh" << r.value(QStringLiteral("traditionalOnlyCharacters")).toString() + scriptPairSide(1)
                         << traditionalInSimplified;
-    QTest::newRow("zh_TW") << "zh_TW" << r.value(QStringLiteral("simplifiedOnlyCharacters")).toString()
+    // What a Taiwan user sees: the Taiwan text, or the Simplified one it falls back to.
+    QTest::newRow("zh_TW") << "zh_TW"
+                           << r.value(QStringLiteral("simplifiedOnlyCharacters")).toString() + scriptPairSide(0)
                            << r.value(QStringLiteral("simplifiedInBoth")).toObject().keys()
                                   + ruleKeys("mixedScriptTaiwan");
 }
@@ -617,6 +796,110 @@ void TestAppLocalizations::thaiPutsNoBlankAfterAColonBeforeAnArgument()
             found.append(AppLocalizations::keyAt(i).toString());
     // The one Thai text given with the blank.
     QCOMPARE(found, QStringList{QStringLiteral("productImportTestProductTitle")});
+}
+
+void TestAppLocalizations::thaiUnknownStatusLabelsSayUnknown_data()
+{
+    QTest::addColumn<QString>("key");
+    for (const char *key : {"orderUnknownStatus", "unknownStatus", "transactionUnknown", "depositStatusUnknown",
+                            "withdrawStatusUnknown", "stakeStatusUnknown"})
+        QTest::newRow(key) << QString::fromLatin1(key);
+}
+
+void TestAppLocalizations::thaiUnknownStatusLabelsSayUnknown()
+{
+    QFETCH(QString, key);
+    // Shown for a status the page does not know, so it must not read like the real pending status.
+    const QString label = textOf(u"th", key);
+    QVERIFY2(label.contains(textOf(u"th", QStringLiteral("unknown"))), qPrintable(label));
+    const AppLocalizations &en = catalogue(u"en");
+    const AppLocalizations &th = catalogue(u"th");
+    int pendingLabels = 0;
+    for (int i = 0; i < AppLocalizations::messageCount; ++i) {
+        if (en.rawText(i) != u"Pending")
+            continue;
+        ++pendingLabels;
+        QVERIFY2(!label.contains(th.rawText(i)),
+                 qPrintable(label + QStringLiteral(" reads like ") + AppLocalizations::keyAt(i).toString()));
+    }
+    QVERIFY(pendingLabels >= 5);
+}
+
+void TestAppLocalizations::chineseLabelsEndInAFullWidthColon_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : {"zh", "zh_TW"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+void TestAppLocalizations::chineseLabelsEndInAFullWidthColon()
+{
+    QFETCH(QString, locale);
+    static const QRegularExpression plainColonAtEnd(QStringLiteral(":\\s*$"));
+    static const QRegularExpression han(QStringLiteral("\\p{Han}"));
+    const QStringList given = keptAsGiven(qPrintable(locale));
+    QVERIFY(!given.isEmpty());
+    for (const QString &key : given)
+        QVERIFY2(AppLocalizations::indexOf(key) >= 0, qPrintable(key));
+    const AppLocalizations &l = catalogue(locale);
+    QStringList wrong;
+    for (int i = 0; i < AppLocalizations::messageCount; ++i) {
+        const QString key = AppLocalizations::keyAt(i).toString();
+        const QString text = l.rawText(i).toString();
+        if (!given.contains(key) && han.match(text).hasMatch() && plainColonAtEnd.match(text).hasMatch())
+            wrong.append(key);
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+}
+
+void TestAppLocalizations::taiwanTextsQuoteInCornerBrackets()
+{
+    const QStringList given = keptAsGiven("zh_TW");
+    const AppLocalizations &tw = catalogue(u"zh_TW");
+    QStringList wrong;
+    for (int i = 0; i < AppLocalizations::messageCount; ++i) {
+        const QString key = AppLocalizations::keyAt(i).toString();
+        if (given.contains(key))
+            continue;
+        for (const QChar c : tw.rawText(i))
+            if (c == u'\u201C' || c == u'\u201D' || c == u'\u2018' || c == u'\u2019') {
+                wrong.append(key);
+                break;
+            }
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+}
+
+void TestAppLocalizations::taiwanTextsAvoidConvertedWords_data()
+{
+    QTest::addColumn<QString>("word");
+    QTest::addColumn<QString>("taiwanWord");
+    // Words a script converter leaves behind or makes up, and what Taiwan says instead.
+    QTest::newRow("postal code") << QString::fromUtf8("郵政編碼") << QString::fromUtf8("郵遞區號");
+    QTest::newRow("source code") << QString::fromUtf8("來原始碼") << QString::fromUtf8("來源代碼");
+    QTest::newRow("information security") << QString::fromUtf8("資訊保安") << QString::fromUtf8("資訊安全");
+    QTest::newRow("request parameters") << QString::fromUtf8("請求引數") << QString::fromUtf8("請求參數");
+    QTest::newRow("confidence") << QString::fromUtf8("置信度") << QString::fromUtf8("信賴度");
+    QTest::newRow("operations") << QString::fromUtf8("運營") << QString::fromUtf8("營運");
+    QTest::newRow("address bar") << QString::fromUtf8("位址列") << QString::fromUtf8("網址列");
+}
+
+void TestAppLocalizations::taiwanTextsAvoidConvertedWords()
+{
+    QFETCH(QString, word);
+    QFETCH(QString, taiwanWord);
+    const QStringList given = keptAsGiven("zh_TW");
+    const AppLocalizations &tw = catalogue(u"zh_TW");
+    QStringList wrong;
+    bool taiwanWordUsed = false;
+    for (int i = 0; i < AppLocalizations::messageCount; ++i) {
+        const QStringView text = tw.rawText(i);
+        taiwanWordUsed = taiwanWordUsed || text.contains(taiwanWord);
+        if (text.contains(word) && !given.contains(AppLocalizations::keyAt(i).toString()))
+            wrong.append(AppLocalizations::keyAt(i).toString());
+    }
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+    QVERIFY(taiwanWordUsed);
 }
 
 void TestAppLocalizations::chatTimeWordsAreBareWords_data()

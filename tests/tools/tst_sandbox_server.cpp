@@ -3,6 +3,7 @@
 #include "sandbox_marketplace.h"
 
 #include "porlu/api/json_parse.h"
+#include "porlu/api/model/cart_item_response.h"
 
 #include <QDateTime>
 #include <QEventLoop>
@@ -432,6 +433,79 @@ private Q_SLOTS:
         QVERIFY(m_sandbox);
         QCOMPARE(call("GET", u"/api/auth/me"_qs, {}, token).status, 401);
         QVERIFY(!text(signIn("buyer"), "token").isEmpty());
+    }
+
+    // A signed-in buyer's cart add answers the cart line and counts the units into the account record.
+    void cartAddKeepsTheCartCount()
+    {
+        const QString token = text(signIn("buyer"), "token");
+        const auto cartCount = [this](const QString &owner) {
+            const Json me = call("GET", u"/api/auth/me"_qs, {}, owner).json();
+            return me.is_object() && me.contains("cartItemCount") ? me["cartItemCount"].get<qint64>() : qint64(-1);
+        };
+        QCOMPARE(cartCount(token), qint64(0));
+
+        Answer answer = call("POST", u"/api/cart/add"_qs, R"({"productId":5001,"quantity":1,"sku":"5001"})", token);
+        QCOMPARE(answer.status, 200);
+        // The program's own reader takes the line.
+        const std::optional<porlu::api::CartItemResponse> line = porlu::api::CartItemResponse::fromJson(answer.json());
+        QVERIFY(line);
+        QCOMPARE(line->productId, std::optional<qint64>(5001));
+        QCOMPARE(line->quantity, std::optional<qint64>(1));
+        QCOMPARE(line->sku, std::optional<QString>(u"5001"_qs));
+        QVERIFY(line->productTitle && !line->productTitle->isEmpty());
+        QVERIFY(line->productImage && line->productImage->startsWith(m_sandbox->origin()));
+        QCOMPARE(cartCount(token), qint64(1));
+
+        // The same product and SKU again: the same line, one more unit.
+        answer = call("POST", u"/api/cart/add"_qs, R"({"productId":5001,"quantity":1,"sku":"5001"})", token);
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(porlu::api::CartItemResponse::fromJson(answer.json())->id, line->id);
+        QCOMPARE(porlu::api::CartItemResponse::fromJson(answer.json())->quantity, std::optional<qint64>(2));
+        answer = call("POST", u"/api/cart/add"_qs, R"({"productId":5007,"quantity":1,"sku":"Grey / 180cm"})", token);
+        QCOMPARE(answer.status, 200);
+        QVERIFY(porlu::api::CartItemResponse::fromJson(answer.json())->id != line->id);
+        QCOMPARE(cartCount(token), qint64(3));
+        // Another account's cart is its own.
+        QCOMPARE(cartCount(text(signIn("seller"), "token")), qint64(0));
+    }
+
+    void cartAddRefusals_data()
+    {
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("no token") << false << QByteArray(R"({"productId":5001,"quantity":1})") << 401
+                                  << u"UNAUTHORIZED"_qs;
+        QTest::newRow("truncated JSON") << true << QByteArray(R"({"productId":)") << 400 << u"BAD_REQUEST"_qs;
+        QTest::newRow("array for an object") << true << QByteArray("[1]") << 400 << u"BAD_REQUEST"_qs;
+        QTest::newRow("product id as text")
+            << true << QByteArray(R"({"productId":"5001","quantity":1})") << 400 << u"BAD_REQUEST"_qs;
+        QTest::newRow("no quantity") << true << QByteArray(R"({"productId":5001})") << 400 << u"BAD_REQUEST"_qs;
+        QTest::newRow("quantity 0") << true << QByteArray(R"({"productId":5001,"quantity":0})") << 400
+                                    << u"BAD_REQUEST"_qs;
+        QTest::newRow("sku of another type")
+            << true << QByteArray(R"({"productId":5001,"quantity":1,"sku":7})") << 400 << u"BAD_REQUEST"_qs;
+        QTest::newRow("unknown product") << true << QByteArray(R"({"productId":999999,"quantity":1})") << 400
+                                         << u"PRODUCT_NOT_FOUND"_qs;
+        QTest::newRow("SKU outside the product's")
+            << true << QByteArray(R"({"productId":5007,"quantity":1,"sku":"Pink"})") << 400 << u"INVALID_SKU"_qs;
+        QTest::newRow("more than the stock")
+            << true << QByteArray(R"({"productId":5003,"quantity":2,"sku":"5003"})") << 400 << u"INSUFFICIENT_STOCK"_qs;
+    }
+    void cartAddRefusals()
+    {
+        QFETCH(bool, signedIn);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, code);
+        const QString token = text(signIn("buyer"), "token");
+        const Answer answer = call("POST", u"/api/cart/add"_qs, body, signedIn ? token : QString());
+        QCOMPARE(answer.status, status);
+        QVERIFY(isErrorResponse(answer.json()));
+        QCOMPARE(text(answer.json(), "code"), code);
+        QCOMPARE(call("GET", u"/api/auth/me"_qs, {}, token).json()["cartItemCount"].get<qint64>(), qint64(0));
     }
 };
 

@@ -83,6 +83,7 @@ private:
     Reply notifications(const http::HttpRequest &request);
     Reply searchProducts(const http::HttpRequest &request);
     Reply hotKeywords(const http::HttpRequest &request);
+    Reply addToCart(const http::HttpRequest &request);
     Reply connectStream(const http::HttpRequest &request, const QByteArray &clientId);
     Reply image(const QByteArray &path);
 
@@ -106,7 +107,9 @@ private:
     QTimer m_heartbeat;
     std::map<qint64, Account> m_accounts;
     api::Json m_products = api::Json::array();
-    std::map<qint64, api::Json> m_notifications;         // per user, an array
+    std::map<qint64, api::Json> m_notifications; // per user, an array
+    std::map<qint64, api::Json> m_carts;         // per user, an array of cart lines
+    qint64 m_nextCartItemId = 1;
     QHash<QString, PendingCode> m_emailCodes;            // by lower-case e-mail
     QHash<QString, Session> m_sessions;                  // by session id; gone at sign-out
     std::map<int, std::pair<qint64, QString>> m_streams; // stream id -> user id, session

@@ -4,6 +4,9 @@
 
 #include "core/utils/error_display_helper.h"
 
+#include "porlu/api/model/product.h"
+
+#include <QMap>
 #include <QString>
 
 #include <functional>
@@ -26,6 +29,10 @@ public:
     virtual ~IGuestCartService() = default;
     // The sum of the quantities in the guest cart.
     virtual QCoro::Task<int> getItemCount() = 0;
+    // One more unit of the product with the chosen specification (name to value; at most the entry
+    // "SKU"): the line of the same product and SKU grows by one, else a new line of one unit at the
+    // product's USDT price. The cart is saved before it completes.
+    virtual QCoro::Task<> addProduct(api::Product product, QMap<QString, QString> selection) = 0;
 };
 
 // The system share sheet: takes a text to share.

@@ -26,27 +26,13 @@ void increment(std::string &digits)
     digits.insert(digits.begin(), '1');
 }
 
-// Rounds the shortest decimal text that reads back as the double; that text is what the amount was
-// written as, so its decimal digits decide the rounding.
-Rounded roundToCents(double value)
+// Rounds d0.d1d2... × 10^exponent to cents, ties away from zero.
+Rounded roundDigits(bool negative, const std::string &digits, long exponent)
 {
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
-    std::string text(buffer, result.ptr);
     Rounded out;
-    if (!text.empty() && text.front() == '-') {
-        out.negative = true;
-        text.erase(0, 1);
-    }
-    const auto e = text.find('e');
-    const int exponent = std::stoi(text.substr(e + 1));
-    std::string digits;
-    for (char c : text.substr(0, e))
-        if (c != '.')
-            digits += c;
-
-    // digits d0 d1 ... stand for d0.d1... * 10^exponent; cents keep exponent + 3 leading digits.
-    const long keep = long(exponent) + 3;
+    out.negative = negative;
+    // cents keep exponent + 3 leading digits.
+    const long keep = exponent + 3;
     std::string cents;
     if (keep <= 0) {
         cents = (keep == 0 && digits.front() >= '5') ? "1" : "0";
@@ -60,6 +46,34 @@ Rounded roundToCents(double value)
     const auto firstNonZero = cents.find_first_not_of('0');
     out.cents = firstNonZero == std::string::npos ? "0" : cents.substr(firstNonZero);
     return out;
+}
+
+// Rounds the shortest decimal text that reads back as the double; that text is what the amount was
+// written as, so its decimal digits decide the rounding.
+Rounded roundToCents(double value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+    std::string text(buffer, result.ptr);
+    bool negative = false;
+    if (!text.empty() && text.front() == '-') {
+        negative = true;
+        text.erase(0, 1);
+    }
+    const auto e = text.find('e');
+    const int exponent = std::stoi(text.substr(e + 1));
+    std::string digits;
+    for (char c : text.substr(0, e))
+        if (c != '.')
+            digits += c;
+    return roundDigits(negative, digits, exponent);
+}
+
+Rounded roundToCents(const DecimalAmount &amount)
+{
+    // digits × 10^-scale is d0.d1... × 10^(digits - 1 - scale).
+    const std::string &digits = amount.digits();
+    return roundDigits(amount.isNegative(), digits, long(digits.size()) - 1 - amount.scale());
 }
 
 QString write(const Rounded &r)
@@ -122,6 +136,18 @@ QString PurchaseMoneyFormatter::signedAmount(const api::Number &number, const st
     else if (const Rounded r = roundToCents(number); !r.negative && r.cents != "0")
         positive = true;
     return (positive ? QStringLiteral("+") : QString()) + amount(number, currency);
+}
+
+QString PurchaseMoneyFormatter::value(const DecimalAmount &amount)
+{
+    if (!amount.isFinite())
+        return amount.toString();
+    return write(roundToCents(amount));
+}
+
+QString PurchaseMoneyFormatter::amount(const DecimalAmount &amount, const std::optional<QString> &currency)
+{
+    return value(amount) + u' ' + normalizedCurrency(currency);
 }
 
 QString PurchaseMoneyFormatter::normalizedCurrency(const std::optional<QString> &currency)

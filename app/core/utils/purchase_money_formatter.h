@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/utils/decimal_amount.h"
+
 #include "porlu/api/wire_values.h"
 
 #include <QString>
@@ -19,6 +21,9 @@ public:
     static QString amount(const api::Number &number, const std::optional<QString> &currency = std::nullopt);
     // amount with "+" before a positive amount; a negative one keeps its own minus.
     static QString signedAmount(const api::Number &number, const std::optional<QString> &currency = std::nullopt);
+    // The same for an exact sum or product: 1.115 × 3 shows 3.35, 0.2 + 0.1 shows 0.30.
+    static QString value(const DecimalAmount &amount);
+    static QString amount(const DecimalAmount &amount, const std::optional<QString> &currency = std::nullopt);
 
     static QString normalizedCurrency(const std::optional<QString> &currency);
 };
