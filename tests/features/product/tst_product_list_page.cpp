@@ -23,14 +23,15 @@
 #include "core/ui_kit/product_card.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/utils/logger_config.h"
+#include "features/features.h"
 #include "features/product/presentation/pages/product_list/product_list_desktop_overview_section.h"
 #include "features/product/presentation/pages/product_list/product_list_grid_section.h"
 #include "features/product/presentation/pages/product_list/product_list_query_builder.h"
+#include "features/product/presentation/pages/product_list/product_list_quick_add_controller.h"
 #include "features/product/presentation/pages/product_list/product_list_shortcuts_section.h"
 #include "features/product/presentation/pages/product_list/product_list_sliver_app_bar.h"
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
-#include "features/product/product_feature.h"
 #include "features/product/services/launch_address.h"
 
 #include "porlu/config/app_settings.h"
@@ -294,7 +295,7 @@ private Q_SLOTS:
             locator.registerInstance<ILaunchAddress>(m_launch);
         };
         QVERIFY(m_harness.setUp(m_server));
-        registerProduct(ServiceLocator::instance(), PageRegistry::instance());
+        porlu::features::registerFeatures(ServiceLocator::instance(), PageRegistry::instance());
         cache().clearCache();
         cache().setClock([this] { return m_now; });
         m_view = std::make_unique<RouterView>(router());
@@ -993,6 +994,44 @@ private Q_SLOTS:
         QCOMPARE(card->data().price, porlu::api::Number(6.25));
         QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(20, 20));
         QTRY_COMPARE(currentPath(), u"/products/3"_qs);
+    }
+
+    // ---- quick add ----
+
+    // The cart button and each card's quick-add button carry the controller's keys, and a guest's tap puts
+    // one unit into the guest cart; the card is built again with its busy mark and without it.
+    void aCardQuickAddsThroughTheController()
+    {
+        m_server.on("POST", "/products/search", pageReply(idRange(1, 8), true));
+        ProductListPage *page = openFeed(1200);
+        QVERIFY(page);
+        QTRY_VERIFY(liveWidget<UIProductCard>(page, u"productItem_2"_qs));
+        ProductListQuickAddController *controller = page->quickAddController();
+        QVERIFY(controller);
+        CartButton *cart = page->appBar()->cartButton();
+        QCOMPARE(cart->objectName(), controller->cartIconKey().name());
+        QCOMPARE(controller->cartIconKey().view(), cart);
+        const porlu::api::Product product = page->products().at(1);
+        QCOMPARE(product.id, 2);
+        UIProductCard *card = liveWidget<UIProductCard>(page, u"productItem_2"_qs);
+        QToolButton *button = card->quickAddButton();
+        QVERIFY(button && button->isEnabled());
+        QCOMPARE(button->objectName(), controller->buttonKeyFor(product).name());
+        QCOMPARE(controller->buttonKeyFor(product).view(), button);
+        // A product without stock keeps a button that only warns.
+        UIProductCard *soldOut = liveWidget<UIProductCard>(page, u"productItem_5"_qs);
+        QVERIFY(soldOut && !soldOut->data().canQuickAdd);
+
+        QTest::mouseClick(button, Qt::LeftButton);
+        QTRY_COMPARE(runTask(ServiceLocator::instance().get<IGuestCartService>().getItemCount()).value,
+                     std::optional<int>(1));
+        QTRY_VERIFY(!controller->isAdding(product));
+        QTRY_COMPARE(cart->badge()->count(), 1);
+        UIProductCard *rebuilt = liveWidget<UIProductCard>(page, u"productItem_2"_qs);
+        QVERIFY(rebuilt && !rebuilt->data().isQuickAdding);
+        QCOMPARE(controller->buttonKeyFor(product).view(), rebuilt->quickAddButton());
+        QVERIFY(!sent(searches().last(), u"keyword"_qs));
+        QCOMPARE(searches().size(), 1); // a quick add reloads nothing
     }
 
     // ---- renders ----

@@ -18,6 +18,7 @@
 #include "features/product/presentation/pages/product_list/product_list_desktop_overview_section.h"
 #include "features/product/presentation/pages/product_list/product_list_parser.h"
 #include "features/product/presentation/pages/product_list/product_list_query_builder.h"
+#include "features/product/presentation/pages/product_list/product_list_quick_add_controller.h"
 #include "features/product/presentation/pages/product_list/product_list_shortcuts_section.h"
 #include "features/product/presentation/pages/product_list/product_list_sliver_app_bar.h"
 #include "features/product/presentation/utils/product_deduper.h"
@@ -129,6 +130,14 @@ ProductListPage::ProductListPage(AppRouter &router, ProductListPageServices serv
         placeAppBar();
     });
 
+    QPointer<ProductListPage> self(this);
+    _quickAddController = new ProductListQuickAddController([self] { return !self.isNull(); },
+                                                            [self] {
+                                                                // The cards show their busy marks by being built again.
+                                                                if (self)
+                                                                    self->rebuildRows();
+                                                            },
+                                                            m_services.kit, this);
     _initializeDeepLinkFilters();
     buildAppBar();
     _syncPwaInstalledState();
@@ -165,9 +174,11 @@ void ProductListPage::buildAppBar()
     delete m_appBar;
     m_appBar = new ProductListSliverAppBar(
         ProductListAppBarServices{m_services.preferences, m_services.favorites, m_services.kit}, _currentFilters,
-        _cartIconKey(),
+        _quickAddController->cartIconKey().name(),
         [this] { startDetached(_navigateToSearch(), QStringLiteral("ProductListPage._navigateToSearch")); },
         [this] { _clearSearchKeyword(); }, [this] { openChats(); }, m_list);
+    // The flying ball of a quick add lands on the cart button.
+    _quickAddController->cartIconKey().attach(m_appBar->cartButton());
     m_appBar->show();
     placeAppBar();
 }
@@ -245,10 +256,16 @@ void ProductListPage::rebuildRows()
         const int productRows = m_grid->productRowCount(columns);
         const int total = static_cast<int>(_products.size());
         for (int r = 0; r < productRows; ++r) {
-            // A row is the same while it holds the same products and keeps its place (the last has no gap).
+            // A row is the same while it holds the same products, keeps its place (the last has no gap) and
+            // none of its products starts or ends a quick add.
             const int first = r * columns;
-            rows.push_back({RowKind::grid, r + 1 == productRows ? u"last"_qs : QString(), first,
-                            qMin(columns, total - first), m_productsGeneration});
+            const int count = qMin(columns, total - first);
+            QString text = r + 1 == productRows ? u"last"_qs : QString();
+            for (int i = first; i < first + count; ++i) {
+                if (_quickAddController->isAdding(_products.at(i)))
+                    text += u':' + QString::number(_products.at(i).id);
+            }
+            rows.push_back({RowKind::grid, text, first, count, m_productsGeneration});
         }
         rows.push_back(
             {RowKind::grid,
@@ -725,16 +742,52 @@ void ProductListPage::openChats()
 
 ProductListGridQuickAdd ProductListPage::_quickAddHooks()
 {
+    ProductListQuickAddController *controller = _quickAddController;
+    QPointer<ProductListPage> self(this);
     ProductListGridQuickAdd hooks;
-    hooks.quickAddButtonKeyFor = [](const api::Product &product) {
-        return QStringLiteral("productQuickAdd_%1").arg(product.id);
+    hooks.canQuickPurchase = [controller](const api::Product &product) {
+        return controller->canQuickPurchase(product);
+    };
+    hooks.requiresSkuSelection = [controller](const api::Product &product) {
+        return controller->requiresSkuSelection(product);
+    };
+    hooks.isAdding = [controller](const api::Product &product) { return controller->isAdding(product); };
+    hooks.quickAddButtonKeyFor = [self](const api::Product &product) {
+        return self ? self->_quickAddButtonKeyFor(product) : QString();
+    };
+    hooks.quickAddButtonBuilt = [controller](const api::Product &product, QWidget *button) {
+        controller->buttonKeyFor(product).attach(button);
+    };
+    // A press rebuilds the card that is handling it: the add starts once the press has ended.
+    hooks.onQuickAdd = [self](const api::Product &product) {
+        QTimer::singleShot(0, self, [self, product] {
+            if (self)
+                self->_handleQuickAddToCart(product);
+        });
+    };
+    hooks.onQuickAddUnavailable = [self] {
+        QTimer::singleShot(0, self, [self] {
+            if (self)
+                self->_showQuickAddUnavailable();
+        });
     };
     return hooks;
 }
 
-QString ProductListPage::_cartIconKey() const
+void ProductListPage::_handleQuickAddToCart(const api::Product &product)
 {
-    return QStringLiteral("productListCartButton");
+    startDetached(_quickAddController->handleQuickAddToCart(this, product),
+                  QStringLiteral("ProductListPage._handleQuickAddToCart"));
+}
+
+void ProductListPage::_showQuickAddUnavailable()
+{
+    _quickAddController->showQuickAddUnavailable(this);
+}
+
+QString ProductListPage::_quickAddButtonKeyFor(const api::Product &product)
+{
+    return _quickAddController->buttonKeyFor(product).name();
 }
 
 } // namespace porlu::features::product

@@ -39,6 +39,7 @@ class UserPreferences;
 namespace porlu::features::product {
 
 class ILaunchAddress;
+class ProductListQuickAddController;
 class ProductListSliverAppBar;
 
 struct ProductListPageServices {
@@ -96,6 +97,7 @@ public:
     int gridColumns() const;
     // How far the header has slid up out of view, 0 to its height.
     int appBarShift() const { return m_barShift; }
+    ProductListQuickAddController *quickAddController() const { return _quickAddController; }
 
     // Pull to refresh: the same filters from page 1, past the cache.
     QCoro::Task<> refresh();
@@ -153,15 +155,17 @@ private:
     void openProduct(qint64 productId);
     void openChats();
 
-    // The grid cards' quick add. The quick-add controller fills this in; until then the cards show their
-    // button without an action.
+    // The grid cards' quick add, through the page's quick-add controller.
     ProductListGridQuickAdd _quickAddHooks();
-    QString _cartIconKey() const;
+    void _handleQuickAddToCart(const api::Product &product);
+    void _showQuickAddUnavailable();
+    QString _quickAddButtonKeyFor(const api::Product &product);
 
     core::AppRouter &m_router;
     ProductListPageServices m_services;
     core::ProductListCacheService &_cacheService;
     core::Logger &m_log;
+    ProductListQuickAddController *_quickAddController = nullptr;
 
     QList<api::Product> _products;
     int _pageSize = 10;

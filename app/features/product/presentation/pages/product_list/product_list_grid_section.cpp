@@ -3,6 +3,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/product_card.h"
+#include "features/product/utils/product_price_helper.h"
 
 #include <QToolButton>
 
@@ -78,11 +79,6 @@ private:
 QMargins rounded(const QMarginsF &margins)
 {
     return QMargins(qRound(margins.left()), qRound(margins.top()), qRound(margins.right()), qRound(margins.bottom()));
-}
-
-api::Number usdtPriceOf(const api::Product &product)
-{
-    return product.priceUsdt ? *product.priceUsdt : product.price;
 }
 
 } // namespace
@@ -244,7 +240,7 @@ UIProductCard *ProductListGridSection::buildTile(const api::Product &product) co
     data.name = product.title;
     if (!product.imageUrls.isEmpty())
         data.imageUrl = product.imageUrls.items().first();
-    data.price = usdtPriceOf(product);
+    data.price = ProductPriceHelper::getUsdtPrice(product);
     if (product.rating)
         data.rating = product.rating->toDouble();
     data.reviewCount = product.reviewCount;

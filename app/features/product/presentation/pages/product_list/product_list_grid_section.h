@@ -35,8 +35,7 @@ struct ProductListGridGeometry {
     int tileHeightPx() const;
 };
 
-// What the grid's cards need of the quick add. Empty functions leave a card's quick-add button shown but
-// without an action.
+// What the grid's cards need of the quick add: the answers and actions of the feed's quick-add controller.
 struct ProductListGridQuickAdd {
     std::function<bool(const api::Product &)> canQuickPurchase;
     std::function<bool(const api::Product &)> requiresSkuSelection;
