@@ -296,6 +296,7 @@ QWidget *ProductListGridSection::buildEmptyState(qreal offeredWidth, int windowW
     panel->setObjectName(QStringLiteral("productListEmptyStatePanel"));
     auto *card = new FrontstageCard(panel, box);
     card->setObjectName(QStringLiteral("productListEmptyStateCard"));
+    card->setPadding(QMargins(16, 24, 16, 24));
     column->addWidget(card);
     return box;
 }

@@ -159,6 +159,7 @@ ProductListShortcutsSection::ProductListShortcutsSection(
     }
     row->addStretch(1);
     scroll->setWidget(line);
+    line->setAutoFillBackground(false); // the feed shows through
 }
 
 ProductListShortcutPill *ProductListShortcutsSection::chipFor(const QString &categoryName) const
