@@ -1,8 +1,9 @@
 // The home product feed filled page by page up to 2,400 products against a loopback server, as the user
 // scrolls to the end again and again. Each page's answer is held until the rows the scroll brought have
 // their pictures; the time from its release to the shown page is the append, taken for the 2nd and the
-// 100th page side by side in one run (the median of several fills). Also the live cards after page 2 and
-// after page 100, and one pass down the whole filled list counting the requests per image address.
+// 100th page side by side in one run (the median of several fills), beside the time from the scroll to the
+// search reaching the server. Also the live cards after page 2 and after page 100, and one pass down the
+// whole filled list counting the requests per image address.
 // Built only with -DPORLU_BUILD_BENCH=ON.
 #include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
