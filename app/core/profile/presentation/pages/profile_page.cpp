@@ -113,6 +113,8 @@ ProfilePage::ProfilePage(Home shellRole, ProfilePageServices services, ProfilePa
 
 ProfilePage::~ProfilePage()
 {
+    disconnect(&m_services.profile, nullptr, this, nullptr);
+    disconnect(&m_services.displaySettings, nullptr, this, nullptr);
     m_animationController->stop();
 }
 
@@ -198,8 +200,11 @@ void ProfilePage::rebuildSettings()
     in.onShowVersionDialog = m_actions.onShowVersionDialog;
     in.onCheckForUpdates = m_actions.onCheckForUpdates;
     // The old list may be the sender of the tap that led here.
-    if (m_settings)
+    if (m_settings) {
+        m_settings->hide();
+        m_settings->setParent(nullptr);
         m_settings->deleteLater();
+    }
     m_settings = new ProfileAccountSettingsList(std::move(in), m_services.router, m_services.language);
     m_settingsPlace->addWidget(m_settings);
 }

@@ -251,6 +251,12 @@ ProfileAccountHeader::ProfileAccountHeader(ProfileDataProvider &profile, QString
     rebuild();
 }
 
+ProfileAccountHeader::~ProfileAccountHeader()
+{
+    disconnect(&m_profile, nullptr, this, nullptr);
+    m_profile.unwatch(this);
+}
+
 void ProfileAccountHeader::rebuild()
 {
     delete m_content;

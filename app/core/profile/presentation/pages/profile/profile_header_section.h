@@ -70,6 +70,7 @@ class ProfileAccountHeader : public QWidget
 public:
     ProfileAccountHeader(ProfileDataProvider &profile, QString roleLabel, QString roleIcon, ProfileHeaderLinks links,
                          QWidget *parent = nullptr);
+    ~ProfileAccountHeader() override;
 
     ProfileHeaderSection *section() const { return m_section; }
 
