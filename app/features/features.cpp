@@ -3,6 +3,7 @@
 #include "features/auth/auth_feature.h"
 #include "features/cart/cart_feature.h"
 #include "features/product/product_feature.h"
+#include "features/profile/profile_feature.h"
 
 namespace porlu::features {
 
@@ -11,6 +12,7 @@ void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
     auth::registerAuth(locator, pages);
     cart::registerCart(locator, pages);
     product::registerProduct(locator, pages);
+    profile::registerProfile(locator, pages);
 }
 
 } // namespace porlu::features

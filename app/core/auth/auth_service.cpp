@@ -865,8 +865,11 @@ QCoro::Task<> AuthService::applyProfileUpdate(api::UserProfileUpdateParam param)
     IKeyValueStore &store = m_deps.store();
     if (user) {
         co_await m_preferences.setUserInfo(user->toJson());
-        co_await store.setString(u"name"_qs, user->username ? *user->username : param.name.value_or(QString()));
-        co_await store.setString(u"avatar_url"_qs, user->avatar ? *user->avatar : param.avatar.value_or(QString()));
+        // Named first: g++ 12 mishandles a conditional's temporary inside a co_await expression.
+        const QString name = user->username.value_or(param.name.value_or(QString()));
+        const QString avatar = user->avatar.value_or(param.avatar.value_or(QString()));
+        co_await store.setString(u"name"_qs, name);
+        co_await store.setString(u"avatar_url"_qs, avatar);
         if (user->defaultHomePage) {
             co_await m_preferences.saveDefaultHomePage(user->defaultHomePage->toString());
             m_log.info(u"DefaultHomePage updated: "_qs + user->defaultHomePage->toString());

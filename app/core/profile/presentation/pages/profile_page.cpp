@@ -1,0 +1,272 @@
+#include "core/profile/presentation/pages/profile_page.h"
+
+#include "core/async/attempt.h"
+#include "core/async/detached_task.h"
+#include "core/auth/auth_interfaces.h"
+#include "core/profile/presentation/pages/profile/profile_settings_section.h"
+#include "core/profile/presentation/pages/profile_widgets/profile_settings_dialogs.h"
+#include "core/profile/presentation/state/display_settings.h"
+#include "core/profile/presentation/state/profile_data.h"
+#include "core/providers/avatar_provider.h"
+#include "core/providers/language_provider.h"
+#include "core/services/key_value_store.h"
+#include "core/services/user_preferences.h"
+#include "core/theme/app_theme.h"
+#include "core/ui_kit/frontstage_list_padding.h"
+#include "core/utils/logger_config.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
+#include <QGraphicsOpacityEffect>
+#include <QPropertyAnimation>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace porlu::core {
+
+using Home = api::UserInfoDefaultHomePageEnum;
+
+namespace {
+
+Logger &logger()
+{
+    static Logger &instance = LoggerConfig::getLogger(u"ProfilePage"_qs);
+    return instance;
+}
+
+QVBoxLayout *place(QWidget *parent, const QString &name, QVBoxLayout *column)
+{
+    auto *holder = new QWidget(parent);
+    holder->setObjectName(name);
+    auto *layout = new QVBoxLayout(holder);
+    layout->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(holder);
+    return layout;
+}
+
+} // namespace
+
+ProfilePage::ProfilePage(Home shellRole, ProfilePageServices services, ProfilePageActions actions, QWidget *parent)
+    : QWidget(parent)
+    , m_shellRole(shellRole)
+    , m_services(services)
+    , m_actions(std::move(actions))
+    , m_avatarState(std::make_unique<AvatarProviderState>(services.avatars))
+{
+    setObjectName(u"testProfilePage"_qs);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, ThemeHelper::getSurfaceColor(this));
+    setPalette(palette);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(u"profileScrollView"_qs);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(frontstageListPadding(this, 0, 0));
+    column->setSpacing(0);
+    column->setAlignment(Qt::AlignTop);
+
+    QPointer<ProfilePage> self(this);
+    ProfileHeaderLinks links;
+    links.avatarState = m_avatarState.get();
+    links.avatarProvider = &services.avatars;
+    links.router = &services.router;
+    links.onAvatarUpdated = [self](QString url) -> QCoro::Task<> {
+        return self ? self->_updateAvatarUrl(std::move(url)) : []() -> QCoro::Task<> { co_return; }();
+    };
+    m_header = new ProfileAccountHeader(services.profile, _getHomePageDisplayName(shellRole), _getRoleIcon(shellRole),
+                                        links, content);
+    column->addWidget(m_header);
+    column->addSpacing(24);
+    m_roleSwitchPlace = place(content, u"roleSwitchPlace"_qs, column);
+    column->addSpacing(24);
+    m_roleContextPlace = place(content, u"roleContextPlace"_qs, column);
+    column->addSpacing(24);
+    m_settingsPlace = place(content, u"settingsPlace"_qs, column);
+    m_logoutPlace = place(content, u"logoutPlace"_qs, column);
+    column->addStretch(1);
+    m_scroll->setWidget(content);
+    outer->addWidget(m_scroll);
+
+    m_fade = new QGraphicsOpacityEffect(m_scroll);
+    m_fade->setOpacity(0);
+    m_scroll->setGraphicsEffect(m_fade);
+    m_animationController = new QPropertyAnimation(m_fade, "opacity", this);
+    m_animationController->setDuration(300);
+    m_animationController->setEasingCurve(QEasingCurve::InOutCubic);
+    m_animationController->setStartValue(0.0);
+    m_animationController->setEndValue(1.0);
+    connect(m_animationController, &QPropertyAnimation::finished, this,
+            [this] { m_scroll->setGraphicsEffect(nullptr); });
+    m_animationController->start();
+
+    connect(&services.profile, &ProfileDataProvider::changed, this, &ProfilePage::rebuildSettings);
+    connect(&services.displaySettings, &DisplaySettingsNotifier::changed, this, &ProfilePage::rebuildSettings);
+    rebuildSettings();
+}
+
+ProfilePage::~ProfilePage()
+{
+    disconnect(&m_services.profile, nullptr, this, nullptr);
+    disconnect(&m_services.displaySettings, nullptr, this, nullptr);
+    m_animationController->stop();
+}
+
+QString ProfilePage::_getHomePageDisplayName(std::optional<Home> page)
+{
+    const auto &l = l10n::catalogue();
+    if (!page)
+        return l.homePageUnset();
+    switch (page->value()) {
+    case Home::BUYER: return l.homePageBuyer();
+    case Home::SELLER: return l.homePageSeller();
+    case Home::DELIVERYER: return l.homePageDeliveryer();
+    case Home::ADMIN: return l.homePageAdmin();
+    default: return l.homePageUnset();
+    }
+}
+
+QString ProfilePage::_getRoleIcon(std::optional<Home> page)
+{
+    if (page && page->value() == Home::SELLER)
+        return u"storefront"_qs;
+    if (page && page->value() == Home::DELIVERYER)
+        return u"electric_scooter"_qs;
+    if (page && page->value() == Home::ADMIN)
+        return u"admin_panel_settings"_qs;
+    return u"shopping_bag_outlined"_qs;
+}
+
+std::optional<Home> ProfilePage::defaultHomePage() const
+{
+    const auto &value = m_services.profile.value();
+    return value ? value->defaultHomePage : std::nullopt;
+}
+
+void ProfilePage::setUpdatingHomePage(bool value)
+{
+    m_isUpdatingHomePage = value;
+    rebuildSettings();
+}
+
+void ProfilePage::setClearingCache(bool value)
+{
+    m_isClearingCache = value;
+    rebuildSettings();
+}
+
+void ProfilePage::setAppVersion(const QString &version)
+{
+    m_appVersion = version;
+    rebuildSettings();
+}
+
+void ProfilePage::rebuildSettings()
+{
+    const auto &l = l10n::catalogue();
+    const DisplaySettingsState &display = m_services.displaySettings.state();
+    ProfileSettingsInputs in;
+    in.isUpdatingHomePage = m_isUpdatingHomePage;
+    in.defaultHomePage = defaultHomePage();
+    in.homePageDisplayName = &ProfilePage::_getHomePageDisplayName;
+    in.onShowHomePageDialog = [this] { showHomePageDialog(); };
+    in.notificationsEnabled = display.enableNotifications;
+    in.onNotificationsChanged = m_actions.onNotificationsChanged;
+    if (display.isSystemTheme) {
+        in.themeIcon = kIconBrightnessAuto.toString();
+        in.themeSubtitle = l.systemThemeDisplay();
+    } else if (display.isDarkMode) {
+        in.themeIcon = kIconDarkMode.toString();
+        in.themeSubtitle = l.darkThemeDisplay();
+    } else {
+        in.themeIcon = kIconLightMode.toString();
+        in.themeSubtitle = l.lightThemeDisplay();
+    }
+    in.onShowThemeDialog = [this] { showThemeDialog(); };
+    in.onShowLanguageDialog = m_actions.onShowLanguageDialog;
+    in.isClearingCache = m_isClearingCache;
+    in.onShowClearCacheDialog = [this] { showClearCacheDialog(); };
+    in.onShowClearAllSettingsDialog = [this] { showClearAllSettingsDialog(); };
+    in.appVersion = m_appVersion;
+    in.logCountText = m_actions.logCountText;
+    in.onCopyLogs = m_actions.onCopyLogs;
+    in.onClearLogs = m_actions.onClearLogs;
+    in.onShowVersionDialog = m_actions.onShowVersionDialog;
+    in.onCheckForUpdates = m_actions.onCheckForUpdates;
+    // The old list may be the sender of the tap that led here.
+    if (m_settings) {
+        m_settings->hide();
+        m_settings->setParent(nullptr);
+        m_settings->deleteLater();
+    }
+    m_settings = new ProfileAccountSettingsList(std::move(in), m_services.router, m_services.language);
+    m_settingsPlace->addWidget(m_settings);
+}
+
+void ProfilePage::showThemeDialog()
+{
+    const DisplaySettingsState &display = m_services.displaySettings.state();
+    QPointer<ProfilePage> self(this);
+    core::showThemeDialog(this, display.isSystemTheme, display.isDarkMode, [self](bool system, bool dark) {
+        if (self)
+            startDetached(self->setTheme(system, dark), u"profilePage.setTheme"_qs);
+    });
+}
+
+QCoro::Task<> ProfilePage::setTheme(bool isSystemTheme, bool isDarkMode)
+{
+    co_await m_services.displaySettings.setTheme(isDarkMode, isSystemTheme);
+}
+
+void ProfilePage::showHomePageDialog()
+{
+    core::showHomePageDialog(this, defaultHomePage(), m_actions.onHomePageSelected);
+}
+
+void ProfilePage::showClearCacheDialog()
+{
+    core::showClearCacheDialog(this, m_actions.onClearCache);
+}
+
+void ProfilePage::showClearAllSettingsDialog()
+{
+    core::showClearAllSettingsDialog(this, m_actions.onClearAllSettings);
+}
+
+QCoro::Task<> ProfilePage::_updateAvatarUrl(QString url)
+{
+    QPointer<ProfilePage> self(this);
+    ProfileDataProvider &profile = m_services.profile;
+    UserPreferences &preferences = m_services.preferences;
+    IAuthService &auth = m_services.auth;
+    const bool hasRecord = profile.value() && profile.value()->userInfoJson;
+    co_await m_services.avatars.updateAvatar(url);
+    if (!self)
+        co_return;
+    co_await m_services.store.setString(u"avatar_url"_qs, url);
+    if (!self)
+        co_return;
+    if (hasRecord) {
+        const auto account = co_await attempt(auth.getProfile(false));
+        if (!self)
+            co_return;
+        if (!account) {
+            logger().warning(u"更新用戶資訊失敗: "_qs + account.describe());
+        } else if (*account) {
+            const auto stored = co_await attempt(preferences.setUserInfo((*account)->toJson()));
+            if (!self)
+                co_return;
+            if (!stored)
+                logger().warning(u"更新用戶資訊失敗: "_qs + stored.describe());
+        }
+    }
+    co_await profile.updateAvatar(url);
+}
+
+} // namespace porlu::core

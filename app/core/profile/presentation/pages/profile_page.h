@@ -1,0 +1,115 @@
+#pragma once
+
+#include "core/profile/presentation/pages/profile/profile_header_section.h"
+
+#include "porlu/api/model/user_info.h"
+
+#include <QCoroTask>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QGraphicsOpacityEffect;
+class QPropertyAnimation;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace porlu::core {
+
+class AppRouter;
+class AvatarProvider;
+class DisplaySettingsNotifier;
+class IAuthService;
+class IKeyValueStore;
+class LanguageProvider;
+class ProfileDataProvider;
+class UserPreferences;
+
+struct ProfilePageServices {
+    UserPreferences &preferences;
+    IKeyValueStore &store;
+    IAuthService &auth;
+    AvatarProvider &avatars;
+    ProfileDataProvider &profile;
+    DisplaySettingsNotifier &displaySettings;
+    LanguageProvider &language;
+    AppRouter &router;
+};
+
+// What the page does with a choice of its settings dialogs and rows; unset entries do nothing.
+struct ProfilePageActions {
+    std::function<void(api::UserInfoDefaultHomePageEnum)> onHomePageSelected;
+    std::function<void(bool)> onNotificationsChanged;
+    std::function<void()> onClearCache;
+    std::function<void()> onClearAllSettings;
+    std::function<QString()> logCountText;
+    std::function<void()> onCopyLogs;
+    std::function<void()> onClearLogs;
+    std::function<void()> onShowVersionDialog;
+    std::function<void()> onCheckForUpdates;
+    std::function<void()> onShowLanguageDialog;
+};
+
+// The profile tab of the buyer, seller and rider shells. Every decision about the current role uses the
+// shell's role, never the account's stored default home page.
+class ProfilePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ProfilePage(api::UserInfoDefaultHomePageEnum shellRole, ProfilePageServices services,
+                ProfilePageActions actions = {}, QWidget *parent = nullptr);
+    ~ProfilePage() override;
+
+    api::UserInfoDefaultHomePageEnum _effectiveRole() const { return m_shellRole; }
+    static QString _getHomePageDisplayName(std::optional<api::UserInfoDefaultHomePageEnum> page);
+    static QString _getRoleIcon(std::optional<api::UserInfoDefaultHomePageEnum> page);
+    QCoro::Task<> _updateAvatarUrl(QString url);
+
+    // The settings state the list shows; the settings actions change it.
+    bool isUpdatingHomePage() const { return m_isUpdatingHomePage; }
+    void setUpdatingHomePage(bool value);
+    bool isClearingCache() const { return m_isClearingCache; }
+    void setClearingCache(bool value);
+    void setAppVersion(const QString &version);
+
+    // Where the role switching, the role context panel and the sign-out place their parts.
+    QVBoxLayout *roleSwitchPlace() const { return m_roleSwitchPlace; }
+    QVBoxLayout *roleContextPlace() const { return m_roleContextPlace; }
+    QVBoxLayout *logoutPlace() const { return m_logoutPlace; }
+
+    ProfileAccountHeader *header() const { return m_header; }
+
+    void showThemeDialog();
+    void showHomePageDialog();
+    void showClearCacheDialog();
+    void showClearAllSettingsDialog();
+
+private:
+    void rebuildSettings();
+    std::optional<api::UserInfoDefaultHomePageEnum> defaultHomePage() const;
+    QCoro::Task<> setTheme(bool isSystemTheme, bool isDarkMode);
+
+    api::UserInfoDefaultHomePageEnum m_shellRole;
+    ProfilePageServices m_services;
+    ProfilePageActions m_actions;
+    std::unique_ptr<AvatarProviderState> m_avatarState;
+    bool m_isUpdatingHomePage = false;
+    bool m_isClearingCache = false;
+    QString m_appVersion = QStringLiteral("v1.0.0");
+    QScrollArea *m_scroll = nullptr;
+    ProfileAccountHeader *m_header = nullptr;
+    QVBoxLayout *m_roleSwitchPlace = nullptr;
+    QVBoxLayout *m_roleContextPlace = nullptr;
+    QVBoxLayout *m_settingsPlace = nullptr;
+    QVBoxLayout *m_logoutPlace = nullptr;
+    QPointer<QWidget> m_settings;
+    QGraphicsOpacityEffect *m_fade = nullptr;
+    QPropertyAnimation *m_animationController = nullptr;
+};
+
+} // namespace porlu::core

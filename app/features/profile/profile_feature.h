@@ -1,0 +1,13 @@
+#pragma once
+
+namespace porlu::core {
+class PageRegistry;
+class ServiceLocator;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
+
+// Registers the profile state (the loaded profile, the display settings) and the avatar edit page.
+void registerProfile(core::ServiceLocator &locator, core::PageRegistry &pages);
+
+} // namespace porlu::features::profile

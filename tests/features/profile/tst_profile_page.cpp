@@ -1,0 +1,534 @@
+// The profile page in a role shell: the header, the settings list with its rows and dialogs, against the
+// fake marketplace server over in-memory stores.
+#include "auth_test_support.h"
+
+#include "core/auth/auth_interfaces.h"
+#include "core/profile/presentation/pages/profile/profile_header_section.h"
+#include "core/profile/presentation/pages/profile/profile_settings_section.h"
+#include "core/profile/presentation/pages/profile_page.h"
+#include "core/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
+#include "core/profile/presentation/pages/profile_widgets/profile_settings_dialogs.h"
+#include "core/profile/presentation/state/display_settings.h"
+#include "core/profile/presentation/state/profile_data.h"
+#include "core/providers/avatar_provider.h"
+#include "core/providers/language_provider.h"
+#include "core/services/key_value_store.h"
+#include "core/services/user_preferences.h"
+#include "core/theme/app_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/utils/logger_config.h"
+
+#include "porlu/config/app_settings.h"
+
+#include <QCheckBox>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace porlu::core;
+using porlu::api::UserInfoDefaultHomePageEnum;
+using porlu::test::runTask;
+using Home = UserInfoDefaultHomePageEnum;
+
+namespace {
+
+const porlu::l10n::AppLocalizations &l()
+{
+    return porlu::l10n::catalogue();
+}
+
+QLabel *labelNamed(QWidget *root, const char *name)
+{
+    return root->findChild<QLabel *>(QString::fromLatin1(name));
+}
+
+void clickCentre(QWidget *widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, QPoint(widget->width() / 3, widget->height() / 3));
+}
+
+} // namespace
+
+class ProfilePageTest : public QObject
+{
+    Q_OBJECT
+
+    porlu::test::FakeMarketplaceServer m_server;
+    porlu::test::AuthHarness m_harness;
+    std::unique_ptr<ProfileDataProvider> m_profile;
+    std::unique_ptr<DisplaySettingsNotifier> m_display;
+    std::unique_ptr<QWidget> m_window;
+    QPointer<ProfilePage> m_page;
+    QList<Home> m_selectedHomes;
+    int m_clearCacheCalls = 0;
+    int m_clearAllCalls = 0;
+
+    ServiceLocator &locator() { return ServiceLocator::instance(); }
+    AppRouter &router() { return locator().get<AppRouter>(); }
+
+    bool start(Home shellRole, QByteArray me = porlu::test::userInfoJson(42, u"USER"_qs, u"BUYER"_qs), int width = 400)
+    {
+        m_server.onJson("GET", "/auth/me", me, me.startsWith("{\"message") ? 500 : 200);
+        QHash<QString, QString> secrets;
+        secrets.insert(u"auth_token"_qs, porlu::test::makeJwt(42));
+        if (!m_harness.setUp(m_server, secrets))
+            return false;
+        const bool accountAnswers = !me.startsWith("{\"message");
+        if (accountAnswers && !runTask(locator().get<UserPreferences>().setUserId(42)).ok())
+            return false;
+        m_profile = std::make_unique<ProfileDataProvider>(
+            locator().get<IAuthService>(), locator().get<UserPreferences>(), *m_harness.store, QString());
+        m_display = std::make_unique<DisplaySettingsNotifier>(locator().get<UserPreferences>(), *m_harness.store);
+        m_selectedHomes.clear();
+        m_clearCacheCalls = 0;
+        m_clearAllCalls = 0;
+        ProfilePageActions actions;
+        actions.onHomePageSelected = [this](Home home) { m_selectedHomes.append(home); };
+        actions.onClearCache = [this] { ++m_clearCacheCalls; };
+        actions.onClearAllSettings = [this] { ++m_clearAllCalls; };
+        actions.logCountText = [] { return u"3 lines"_qs; };
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(width, 900);
+        auto *layout = new QVBoxLayout(m_window.get());
+        layout->setContentsMargins(0, 0, 0, 0);
+        m_page = new ProfilePage(shellRole,
+                                 ProfilePageServices{
+                                     .preferences = locator().get<UserPreferences>(),
+                                     .store = *m_harness.store,
+                                     .auth = locator().get<IAuthService>(),
+                                     .avatars = locator().get<AvatarProvider>(),
+                                     .profile = *m_profile,
+                                     .displaySettings = *m_display,
+                                     .language = locator().get<LanguageProvider>(),
+                                     .router = router(),
+                                 },
+                                 actions, m_window.get());
+        layout->addWidget(m_page);
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            return false;
+        return QTest::qWaitFor([this] { return m_profile->status() != ProfileDataProvider::Status::Loading; });
+    }
+
+    // The row, scrolled into view.
+    SecurityListTile *tile(const QString &key) const
+    {
+        auto *row = m_page->findChild<SecurityListTile *>(key);
+        if (row) {
+            m_page->findChild<QScrollArea *>(u"profileScrollView"_qs)->ensureWidgetVisible(row, 0, 0);
+            QCoreApplication::processEvents();
+        }
+        return row;
+    }
+
+    QDialog *openDialog() const { return m_window->findChild<QDialog *>(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY(m_server.listen());
+        porlu::config::AppSettings::setApiBaseUrl(m_server.baseUrl());
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+        LoggerConfig::configure();
+        LoggerConfig::setLogRing(&PwaLogUploadService::instance());
+    }
+
+    void cleanup()
+    {
+        m_window.reset();
+        m_display.reset();
+        m_profile.reset();
+        m_harness.tearDown(0);
+    }
+
+    void headerWithoutAccount()
+    {
+        QVERIFY(start(Home::BUYER, "{\"message\":\"down\"}"));
+        QTRY_VERIFY(m_page->header()->section());
+        QWidget *header = m_page->header();
+        QCOMPARE(labelNamed(header, "usernameText")->text(), u"Username"_qs);
+        QCOMPARE(labelNamed(header, "userIdText")->text(), u"ID: 888888"_qs);
+        QCOMPARE(labelNamed(header, "memberLevelText")->text(), l().generalMember());
+        QCOMPARE(labelNamed(header, "creditScoreText")->text(), u"5.0"_qs);
+        QCOMPARE(labelNamed(header, "activeRoleLabel")->text(), l().homePageBuyer());
+        QVERIFY(m_page->findChild<QWidget *>(u"profileScrollView"_qs));
+        QVERIFY(m_page->findChild<QWidget *>(u"avatarContainer"_qs));
+        QVERIFY(m_page->findChild<QWidget *>(u"avatarEditIcon"_qs));
+        QVERIFY(m_page->findChild<QWidget *>(u"userStatsRow"_qs));
+    }
+
+    void badgeFollowsTheShell_data()
+    {
+        QTest::addColumn<int>("shell");
+        QTest::addColumn<QString>("label");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("seller") << int(Home::SELLER) << l().homePageSeller() << u"storefront"_qs;
+        QTest::newRow("rider") << int(Home::DELIVERYER) << l().homePageDeliveryer() << u"electric_scooter"_qs;
+        QTest::newRow("buyer") << int(Home::BUYER) << l().homePageBuyer() << u"shopping_bag_outlined"_qs;
+    }
+
+    void badgeFollowsTheShell()
+    {
+        QFETCH(int, shell);
+        QVERIFY(start(Home(static_cast<Home::Value>(shell))));
+        QTRY_VERIFY(m_page->header()->section());
+        QCOMPARE(m_profile->value()->defaultHomePage, Home(Home::BUYER));
+        QCOMPARE(m_profile->value()->username, u"alice"_qs);
+        QTEST(labelNamed(m_page->header(), "activeRoleLabel")->text(), "label");
+        QTEST(m_page->header()->findChild<IconLabel *>(u"activeRoleIcon"_qs)->iconName(), "icon");
+        QCOMPARE(labelNamed(m_page->header(), "userIdText")->text(), u"42"_qs);
+    }
+
+    void everyRowHasItsTitleAndSubtitle_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("subtitle");
+        const auto row = [](const char *key, const QString &title, const QString &subtitle) {
+            QTest::newRow(key) << QString::fromLatin1(key) << title << subtitle;
+        };
+        row("editProfileTile", l().editProfile(), l().editProfileDesc());
+        row("defaultHomePageTile", l().txt30a889bcc2(), l().homePageBuyer());
+        row("securitySettingsTile", l().accountSecurity(), l().accountSecurityDescription());
+        row("myAddressesTile", l().txt29d55949e3(), l().txt022b590d76());
+        row("myPromoCodeTile", l().myPromoCode(), l().myPromoCodeSettingsSubtitle());
+        row("bettingMarketsTile", l().predictionMarket(), l().predictionMarketSubtitle());
+        row("myBetsTile", l().myBets(), l().myBetsSubtitle());
+        row("messageCenterTile", l().messageCenter(), l().messageCenterDesc());
+        row("themeSettingTile", l().theme(), l().systemThemeDisplay());
+        row("languageSettingTile", l().language(), l().traditionalChinese());
+        row("pushNotificationTile", l().pushNotifications(), l().receiveImportantMessagesAndUpdates());
+        row("notificationSettingsTile", l().txtbe6ede655d(), l().txt05c57c96a6());
+        row("privacyPolicyTile", l().privacyPolicy(), l().txt02939e0ac1());
+        row("userAgreementTile", l().userAgreement(), l().txtfea6b3c2ae());
+        row("clearCacheTile", l().clearCache(), l().clearAppCache());
+        row("clearAllSettingsTile", l().clearAllSettings(), l().clearAllSettingsDescription());
+        row("copyLogsTile", l().txt7b0cd5489a(), u"3 lines"_qs);
+        row("helpCenterTile", l().serviceSupport(), l().serviceSupportDesc());
+        row("versionInfoTile", l().versionInfo(), u"v1.0.0"_qs);
+        row("aboutUsTile", l().aboutUs(), l().aboutUsDesc());
+        row("appDownloadTile", l().txtc4bf59d639(), l().txt88d1b1195c());
+        row("checkUpdateTile", l().checkForUpdates(), l().txt8829010121());
+    }
+
+    void everyRowHasItsTitleAndSubtitle()
+    {
+        QFETCH(QString, key);
+        QVERIFY(start(Home::BUYER));
+        QVERIFY(runTask(m_display->load()).ok());
+        SecurityListTile *row = tile(key);
+        QVERIFY(row);
+        QTEST(row->title(), "title");
+        QTEST(row->subtitle(), "subtitle");
+        QVERIFY(row->isTappable());
+    }
+
+    void everySectionHasItsTitle_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("account") << u"myAccountSection"_qs << l().txt7c4af32394();
+        QTest::newRow("games") << u"activityGamesSection"_qs << l().activityAndGames();
+        QTest::newRow("messages") << u"messageNotificationSection"_qs << l().txt4cfc2a36de();
+        QTest::newRow("display") << u"displayNotificationSection"_qs << l().txt0966b4d4d9();
+        QTest::newRow("privacy") << u"privacySecuritySection"_qs << l().privacyAndSecurity();
+        QTest::newRow("help") << u"helpSupportSection"_qs << l().txt0f77ecde35();
+        QTest::newRow("about") << u"aboutSection"_qs << l().about();
+    }
+
+    void everySectionHasItsTitle()
+    {
+        QFETCH(QString, key);
+        QVERIFY(start(Home::BUYER));
+        auto *section = m_page->findChild<MenuSection *>(key);
+        QVERIFY(section);
+        QTEST(section->title(), "title");
+        QCOMPARE(labelNamed(m_page, "accountSecurityTitle")->text(), l().accountSecurity());
+    }
+
+    void pageRowsPushTheirRoutes_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("route");
+        const auto row = [](const char *key, const char *route) {
+            QTest::newRow(key) << QString::fromLatin1(key) << QString::fromLatin1(route);
+        };
+        row("editProfileTile", "EditProfileRoute");
+        row("securitySettingsTile", "SecuritySettingsRoute");
+        row("myAddressesTile", "MyAddressesRoute");
+        row("myPromoCodeTile", "MyPromoCodeRoute");
+        row("bettingMarketsTile", "BettingMarketsRoute");
+        row("myBetsTile", "MyBetsRoute");
+        row("messageCenterTile", "MessageCenterRoute");
+        row("notificationSettingsTile", "WebPushSettingsRoute");
+        row("privacyPolicyTile", "PrivacyPolicyRoute");
+        row("userAgreementTile", "UserAgreementRoute");
+        row("helpCenterTile", "HelpCenterRoute");
+        row("aboutUsTile", "AboutUsRoute");
+        row("appDownloadTile", "AppDownloadRoute");
+    }
+
+    void pageRowsPushTheirRoutes()
+    {
+        QFETCH(QString, key);
+        QFETCH(QString, route);
+        QVERIFY(start(Home::BUYER));
+        const qsizetype before = router().stack().size();
+        clickCentre(tile(key));
+        QTRY_COMPARE(router().stack().size(), before + 1);
+        QCOMPARE(router().stackNames().last(), route);
+    }
+
+    void homePageRowWhileSaving()
+    {
+        QVERIFY(start(Home::BUYER));
+        m_page->setUpdatingHomePage(true);
+        SecurityListTile *row = tile(u"defaultHomePageTile"_qs);
+        QCOMPARE(row->subtitle(), l().loadingProfile());
+        QVERIFY(row->findChild<ProgressSpinner *>());
+        QVERIFY(!row->isTappable());
+        clickCentre(row);
+        QTest::qWait(0);
+        QVERIFY(!openDialog());
+
+        m_page->setUpdatingHomePage(false);
+        row = tile(u"defaultHomePageTile"_qs);
+        QCOMPARE(row->subtitle(), l().homePageBuyer());
+        clickCentre(row);
+        QTRY_VERIFY(openDialog());
+        QCOMPARE(openDialog()->objectName(), u"homePageDialog"_qs);
+    }
+
+    void languageRowNamesTheLanguage_data()
+    {
+        QTest::addColumn<QString>("code");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("zh-TW") << u"zh-TW"_qs << l().traditionalChinese();
+        QTest::newRow("zh-CN") << u"zh-CN"_qs << l().simplifiedChinese();
+        QTest::newRow("th-TH") << u"th-TH"_qs << l().thai();
+        QTest::newRow("en-US") << u"en-US"_qs << l().english();
+        QTest::newRow("unknown") << u"fr-FR"_qs << l().traditionalChinese();
+    }
+
+    void languageRowNamesTheLanguage()
+    {
+        QFETCH(QString, code);
+        QVERIFY(start(Home::BUYER));
+        LanguageProvider &language = locator().get<LanguageProvider>();
+        QVERIFY(runTask(language.setLanguage(u"en-US"_qs)).ok());
+        QCOMPARE(tile(u"languageSettingTile"_qs)->subtitle(), l().english());
+        QVERIFY(runTask(language.setLanguage(code)).ok());
+        // The row names the code the provider holds; an unknown code is read as Traditional Chinese.
+        QCOMPARE(tile(u"languageSettingTile"_qs)->subtitle(),
+                 LanguageProvider::getLocalizedLanguageName(language.currentCode()));
+        QTEST(LanguageProvider::getLocalizedLanguageName(code), "name");
+    }
+
+    void clearingRowsIgnoreTapsWhileClearing_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::newRow("cache") << u"clearCacheTile"_qs;
+        QTest::newRow("all settings") << u"clearAllSettingsTile"_qs;
+    }
+
+    void clearingRowsIgnoreTapsWhileClearing()
+    {
+        QFETCH(QString, key);
+        QVERIFY(start(Home::BUYER));
+        m_page->setClearingCache(true);
+        QCOMPARE(tile(u"clearCacheTile"_qs)->subtitle(), l().clearing());
+        SecurityListTile *row = tile(key);
+        QVERIFY(row->isTappable());
+        QVERIFY(row->isEnabled());
+        clickCentre(row);
+        QTest::qWait(0);
+        QVERIFY(!openDialog());
+
+        m_page->setClearingCache(false);
+        clickCentre(tile(key));
+        QTRY_VERIFY(openDialog());
+        QPushButton *confirm = openDialog()->findChild<QPushButton *>(u"confirmButton"_qs);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_COMPARE(m_clearCacheCalls + m_clearAllCalls, 1);
+        QCOMPARE(m_clearCacheCalls, key == u"clearCacheTile" ? 1 : 0);
+    }
+
+    void pushRowTapBesideTheSwitchFlipsIt()
+    {
+        QWidget host;
+        QList<bool> changes;
+        auto *row = new ProfileSwitchListTile(
+            u"notifications"_qs, u"Push"_qs, u"sub"_qs, true, [&](bool value) { changes.append(value); }, &host);
+        host.resize(400, 80);
+        row->resize(400, 80);
+        host.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&host));
+        QTest::mouseClick(row, Qt::LeftButton, {}, QPoint(60, 20));
+        QCOMPARE(changes, QList<bool>{false});
+        QTest::mouseClick(row->switchControl(), Qt::LeftButton);
+        QCOMPARE(changes, (QList<bool>{false, false}));
+    }
+
+    void themeDialogHandsOverTheChoice_data()
+    {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<bool>("system");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("system") << u"systemOption"_qs << true << false;
+        QTest::newRow("dark") << u"darkOption"_qs << false << true;
+        QTest::newRow("light") << u"lightOption"_qs << false << false;
+    }
+
+    void themeDialogHandsOverTheChoice()
+    {
+        QFETCH(QString, option);
+        QWidget host;
+        host.resize(400, 400);
+        host.show();
+        QList<QPair<bool, bool>> calls;
+        bool closedFirst = false;
+        QPointer<QDialog> dialog = showThemeDialog(&host, false, true, [&](bool system, bool dark) {
+            closedFirst = !dialog || !dialog->isVisible();
+            calls.append({system, dark});
+        });
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(dialog->findChild<QWidget *>(u"darkOption"_qs)->findChild<QRadioButton *>()->isChecked());
+        QTest::mouseClick(dialog->findChild<QWidget *>(option), Qt::LeftButton, {}, QPoint(100, 10));
+        QFETCH(bool, system);
+        QFETCH(bool, dark);
+        QCOMPARE(calls, (QList<QPair<bool, bool>>{{system, dark}}));
+        QVERIFY(closedFirst);
+    }
+
+    void homePageDialogChoices()
+    {
+        QWidget host;
+        host.resize(400, 400);
+        host.show();
+        QList<Home> chosen;
+        QPointer<QDialog> dialog = showHomePageDialog(&host, std::nullopt, [&](Home home) { chosen.append(home); });
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        const QList<QRadioButton *> radios = dialog->findChildren<QRadioButton *>();
+        QCOMPARE(radios.size(), 3);
+        for (QRadioButton *radio : radios)
+            QVERIFY(!radio->isChecked());
+        QVERIFY(!dialog->findChild<QWidget *>(u"ADMINOption"_qs));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"cancelButton"_qs), Qt::LeftButton);
+        QTRY_VERIFY(!dialog);
+        QVERIFY(chosen.isEmpty());
+
+        dialog = showHomePageDialog(&host, Home(Home::SELLER), [&](Home home) { chosen.append(home); });
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QVERIFY(dialog->findChild<QWidget *>(u"SELLEROption"_qs)->findChild<QRadioButton *>()->isChecked());
+        QTest::mouseClick(dialog->findChild<QWidget *>(u"SELLEROption"_qs), Qt::LeftButton, {}, QPoint(100, 10));
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(chosen, QList<Home>{Home(Home::SELLER)});
+    }
+
+    void dismissingADialogCallsNothing_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("theme") << 0;
+        QTest::newRow("home page") << 1;
+        QTest::newRow("clear cache") << 2;
+        QTest::newRow("clear all settings") << 3;
+    }
+
+    void dismissingADialogCallsNothing()
+    {
+        QFETCH(int, kind);
+        QWidget host;
+        host.resize(400, 400);
+        host.show();
+        int calls = 0;
+        QPointer<QDialog> dialog;
+        switch (kind) {
+        case 0: dialog = showThemeDialog(&host, true, false, [&](bool, bool) { ++calls; }); break;
+        case 1: dialog = showHomePageDialog(&host, Home(Home::BUYER), [&](Home) { ++calls; }); break;
+        case 2: dialog = showClearCacheDialog(&host, [&] { ++calls; }); break;
+        default: dialog = showClearAllSettingsDialog(&host, [&] { ++calls; }); break;
+        }
+        QVERIFY(QTest::qWaitForWindowExposed(dialog));
+        QTest::keyClick(dialog, Qt::Key_Escape);
+        QTRY_VERIFY(!dialog);
+        QCOMPARE(calls, 0);
+    }
+
+    void brokenAvatarIsLoggedWithoutItsQuery()
+    {
+        porlu::test::CannedReply missing;
+        missing.status = 404;
+        missing.body = "nope";
+        m_server.on("GET", "/files/avatar.png", missing);
+        const QString address = m_server.baseUrl() + u"/files/avatar.png?X-Signature=secret123"_qs;
+        const QByteArray me = "{\"id\":42,\"username\":\"alice\",\"avatar\":\"" + address.toUtf8() + "\"}";
+        PwaLogUploadService::instance().clearLogs();
+        QVERIFY(start(Home::BUYER, me));
+        const QString expected = u"Avatar loading failed: "_qs + m_server.baseUrl() + u"/files/avatar.png"_qs;
+        QTRY_VERIFY(PwaLogUploadService::instance().getLogsAsString().contains(expected));
+        QVERIFY(!PwaLogUploadService::instance().getLogsAsString().contains(u"secret123"_qs));
+        QCOMPARE(avatarAddressForLog(u"https://s.test/a.png?sig=1#x"_qs), u"https://s.test/a.png"_qs);
+    }
+
+    void rendersToPng_data()
+    {
+        QTest::addColumn<int>("shell");
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (int shell : {int(Home::BUYER), int(Home::SELLER), int(Home::DELIVERYER)}) {
+            for (bool dark : {false, true}) {
+                for (int width : {400, 1200}) {
+                    const QByteArray name = Home(static_cast<Home::Value>(shell)).wireText().toLatin1()
+                                            + (dark ? "-dark-" : "-light-") + QByteArray::number(width);
+                    QTest::newRow(name.constData()) << shell << dark << width;
+                }
+            }
+        }
+    }
+
+    void rendersToPng()
+    {
+        QFETCH(int, shell);
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        qApp->setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet());
+        QVERIFY(start(Home(static_cast<Home::Value>(shell)), porlu::test::userInfoJson(42, u"USER"_qs, u"BUYER"_qs),
+                      width));
+        QTRY_VERIFY(m_page->header()->section());
+        QTest::qWait(350); // the fade-in
+        const QString dir = QDir::currentPath() + u"/profile_renders"_qs;
+        QDir().mkpath(dir);
+        const QString file = dir + u"/profile-"_qs + QString::fromLatin1(QTest::currentDataTag()) + u".png"_qs;
+        QVERIFY(m_window->grab().save(file));
+        qApp->setStyleSheet(QString());
+        qApp->setPalette(QPalette());
+    }
+
+    void dialogsRenderToPng()
+    {
+        QWidget host;
+        host.resize(400, 500);
+        host.show();
+        const QString dir = QDir::currentPath() + u"/profile_renders"_qs;
+        QDir().mkpath(dir);
+        const QList<QPair<QString, QDialog *>> dialogs = {
+            {u"theme"_qs, showThemeDialog(&host, false, true, {})},
+            {u"home-page"_qs, showHomePageDialog(&host, Home(Home::BUYER), {})},
+            {u"clear-cache"_qs, showClearCacheDialog(&host, {})},
+            {u"clear-all-settings"_qs, showClearAllSettingsDialog(&host, {})},
+        };
+        for (const auto &[name, dialog] : dialogs) {
+            QVERIFY(dialog->grab().save(dir + u"/dialog-"_qs + name + u".png"_qs));
+            dialog->reject();
+        }
+    }
+};
+
+QTEST_MAIN(ProfilePageTest)
+#include "tst_profile_page.moc"
