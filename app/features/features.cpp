@@ -2,6 +2,7 @@
 
 #include "features/auth/auth_feature.h"
 #include "features/product/product_feature.h"
+#include "features/store/store_feature.h"
 
 namespace porlu::features {
 
@@ -9,6 +10,7 @@ void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
 {
     auth::registerAuth(locator, pages);
     product::registerProduct(locator, pages);
+    store::registerStore(locator, pages);
 }
 
 } // namespace porlu::features

@@ -7,8 +7,8 @@ class ServiceLocator;
 
 namespace porlu::features::product {
 
-// Registers the launch address (the desktop one, unless one is registered already) and the product
-// search page.
+// Registers the launch address (the desktop one, unless one is registered already), the product
+// search page, and the purchase views the store pages show.
 void registerProduct(core::ServiceLocator &locator, core::PageRegistry &pages);
 
 } // namespace porlu::features::product

@@ -1,0 +1,44 @@
+#include "features/store/presentation/widgets/sliver_tab_delegate.h"
+
+#include "core/ui_kit/kit_theme.h"
+
+#include <QPainter>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace porlu::features::store {
+
+SliverTabDelegate::SliverTabDelegate(QTabBar *tabBar, QWidget *parent)
+    : QWidget(parent)
+    , m_tabBar(tabBar)
+{
+    setObjectName(u"storeTabBarHeader"_qs);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tabBar);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFixedHeight(maxExtent());
+}
+
+int SliverTabDelegate::minExtent() const
+{
+    return m_tabBar->sizeHint().height();
+}
+
+int SliverTabDelegate::maxExtent() const
+{
+    return m_tabBar->sizeHint().height();
+}
+
+QSize SliverTabDelegate::sizeHint() const
+{
+    return QSize(m_tabBar->sizeHint().width(), maxExtent());
+}
+
+void SliverTabDelegate::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), core::kitTheme(this).scaffoldBackground);
+}
+
+} // namespace porlu::features::store
