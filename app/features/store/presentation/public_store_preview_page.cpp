@@ -35,9 +35,11 @@
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPointer>
+
 #include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <functional>
 
 #include <stdexcept>
 
@@ -179,10 +181,15 @@ QCoro::Task<> PublicStorePreviewPage::_loadStoreData()
     const qint64 sellerId = m_sellerId;
     using Answer = std::optional<api::StoreResponseDTO>;
     // An authorization failure is only reported here: a visitor is never signed out by a preview.
-    auto answer = co_await core::attempt(
-        core::ApiWrapper::wrap<Answer>([stores, sellerId] { return stores->getStoreBySellerId(sellerId); }, false));
-    if (!self || generation != m_storeGeneration)
+    // g++ 12 mishandles lambda temporaries inside a co_await expression, so the call is a local.
+    std::function<QCoro::Task<Answer>()> call = [stores, sellerId] { return stores->getStoreBySellerId(sellerId); };
+    auto answer = co_await core::attempt(core::ApiWrapper::wrap<Answer>(std::move(call), false));
+    if (!self)
         co_return;
+    if (generation != m_storeGeneration) {
+        Q_EMIT storeAnswerDropped();
+        co_return;
+    }
     if (answer && !*answer)
         answer = core::Outcome<Answer>::failed(std::make_exception_ptr(std::runtime_error("No store data returned")));
     if (!answer) {
@@ -211,13 +218,16 @@ QCoro::Task<> PublicStorePreviewPage::_loadProducts()
     param.sellerId = m_sellerId;
     api::ProductsApi *products = &m_services.products;
     using Answer = std::optional<api::PageProduct>;
-    const auto answer = co_await core::attempt(
-        core::ApiWrapper::wrap<Answer>([products, param] { return products->searchProducts(param); }, false));
+    // g++ 12 mishandles lambda temporaries inside a co_await expression, so the call is a local.
+    std::function<QCoro::Task<Answer>()> call = [products, param] { return products->searchProducts(param); };
+    const auto answer = co_await core::attempt(core::ApiWrapper::wrap<Answer>(std::move(call), false));
     if (!self)
         co_return;
     // A reload started later (another page size) has the last word.
-    if (generation != m_productGeneration)
+    if (generation != m_productGeneration) {
+        Q_EMIT productAnswerDropped();
         co_return;
+    }
     if (!answer) {
         m_log.warning(u"Failed to load products"_qs, answer.describe());
         m_productLoading = false;
@@ -253,6 +263,13 @@ void PublicStorePreviewPage::showView(QWidget *view)
         m_view->hide();
         m_view->deleteLater();
     }
+    m_view = view;
+    m_layout->addWidget(m_view);
+}
+
+// The parts of the view that goes; the next view sets those it has.
+void PublicStorePreviewPage::resetParts()
+{
     m_scroll = nullptr;
     m_back = nullptr;
     m_share = nullptr;
@@ -268,23 +285,21 @@ void PublicStorePreviewPage::showView(QWidget *view)
     m_productsContent = nullptr;
     m_productColumns = 0;
     m_posts = nullptr;
-    m_view = view;
-    m_layout->addWidget(m_view);
 }
 
 void PublicStorePreviewPage::render()
 {
     if (m_loading) {
-        if (!qobject_cast<PublicStorePreviewSkeleton *>(m_view))
+        if (!qobject_cast<PublicStorePreviewSkeleton *>(m_view)) {
+            resetParts();
             showView(new PublicStorePreviewSkeleton(this));
+        }
         return;
     }
-    if (m_errorText) {
-        showView(buildErrorBody());
+    if (!m_errorText && !m_store)
         return;
-    }
-    if (m_store)
-        showView(buildLoaded());
+    resetParts();
+    showView(m_errorText ? buildErrorBody() : buildLoaded());
 }
 
 QWidget *PublicStorePreviewPage::buildErrorBody()

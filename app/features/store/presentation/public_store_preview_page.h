@@ -84,6 +84,11 @@ public:
     void _navigateToLogin();
     QCoro::Task<> _navigateToRegister();
 
+Q_SIGNALS:
+    // An answer came for a load that a newer one had replaced, and was dropped.
+    void storeAnswerDropped();
+    void productAnswerDropped();
+
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
@@ -93,6 +98,7 @@ private:
     void didChangeDependencies();
     void render();
     void showView(QWidget *view);
+    void resetParts();
     QWidget *buildLoaded();
     QWidget *buildHeader(const api::StoreResponseDTO &store);
     QWidget *buildSignInCard(QWidget *parent);

@@ -139,6 +139,13 @@ void UserStorePage::showView(QWidget *view)
         m_view->hide();
         m_view->deleteLater();
     }
+    m_view = view;
+    m_layout->addWidget(m_view);
+}
+
+// The parts of the view that goes; the next view sets those it has.
+void UserStorePage::resetParts()
+{
     m_scroll = nullptr;
     m_back = nullptr;
     m_contact = nullptr;
@@ -152,23 +159,21 @@ void UserStorePage::showView(QWidget *view)
     m_categoriesTab = nullptr;
     m_postsHolder = nullptr;
     m_posts = nullptr;
-    m_view = view;
-    m_layout->addWidget(m_view);
 }
 
 void UserStorePage::onStoreStateChanged()
 {
     if (m_vm->isLoading()) {
-        if (!skeleton())
+        if (!skeleton()) {
+            resetParts();
             showView(new UserStoreSkeleton(this));
+        }
         return;
     }
-    if (m_vm->hasError()) {
-        showView(buildErrorPanel());
+    if (!m_vm->hasError() && !m_vm->store())
         return;
-    }
-    if (m_vm->store())
-        showView(buildLoaded());
+    resetParts();
+    showView(m_vm->hasError() ? buildErrorPanel() : buildLoaded());
 }
 
 QWidget *UserStorePage::buildErrorPanel()

@@ -125,6 +125,7 @@ private:
     void onIdentityChanged();
     void onCategorySelected();
     void showView(QWidget *view);
+    void resetParts();
     QWidget *buildLoaded();
     QWidget *buildErrorPanel();
     QWidget *buildTabs();

@@ -13,6 +13,8 @@
 #include <QDateTime>
 #include <QPointer>
 
+#include <functional>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -124,13 +126,16 @@ QCoro::Task<> UserStoreViewModel::_loadStoreData()
     api::StoresApi *stores = &m_services.stores;
     const qint64 sellerId = m_sellerId;
     using Answer = std::optional<api::StoreResponseDTO>;
-    auto answer = co_await core::attempt(
-        core::ApiWrapper::wrap<Answer>([stores, sellerId] { return stores->getStoreBySellerId(sellerId); }));
+    // g++ 12 mishandles lambda temporaries inside a co_await expression, so the call is a local.
+    std::function<QCoro::Task<Answer>()> call = [stores, sellerId] { return stores->getStoreBySellerId(sellerId); };
+    auto answer = co_await core::attempt(core::ApiWrapper::wrap<Answer>(std::move(call)));
     if (!self)
         co_return;
     // A retry started while this load ran has the last word.
-    if (generation != m_storeGeneration)
+    if (generation != m_storeGeneration) {
+        Q_EMIT storeAnswerDropped();
         co_return;
+    }
     if (answer && !*answer)
         answer = core::Outcome<Answer>::failed(std::make_exception_ptr(std::runtime_error("No store data returned")));
     if (!answer) {
@@ -197,13 +202,15 @@ QCoro::Task<> UserStoreViewModel::_loadProducts()
 
     api::ProductsApi *products = &m_services.products;
     using Answer = std::optional<api::PageProduct>;
-    const auto answer = co_await core::attempt(
-        core::ApiWrapper::wrap<Answer>([products, param] { return products->searchProducts(param); }));
+    // g++ 12 mishandles lambda temporaries inside a co_await expression, so the call is a local.
+    std::function<QCoro::Task<Answer>()> call = [products, param] { return products->searchProducts(param); };
+    const auto answer = co_await core::attempt(core::ApiWrapper::wrap<Answer>(std::move(call)));
     if (!self)
         co_return;
     // The answer of a query that a newer one replaced is neither shown nor kept.
     if (generation != m_productGeneration) {
         m_log.fine(u"Dropped the answer of an older product query: "_qs + key);
+        Q_EMIT productAnswerDropped(key);
         co_return;
     }
     if (!answer) {

@@ -109,6 +109,9 @@ Q_SIGNALS:
     void productsChanged();
     void identityChanged();
     void categorySelected();
+    // An answer came for a load or a query that a newer one had replaced, and was dropped.
+    void storeAnswerDropped();
+    void productAnswerDropped(const QString &queryKey);
 
 private:
     void startProducts();
