@@ -12,6 +12,7 @@
 #include "features/store/presentation/user_store_view_model.h"
 #include "features/store/presentation/widgets/collapsing_app_bar.h"
 #include "features/store/presentation/widgets/store_flexible_space.h"
+#include "features/store/presentation/widgets/store_products_tab.h"
 #include "features/store/presentation/widgets/store_stats_card.h"
 #include "features/store/presentation/widgets/user_store_skeleton.h"
 

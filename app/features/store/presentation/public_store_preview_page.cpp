@@ -519,8 +519,7 @@ void PublicStorePreviewPage::renderProducts()
         }
         column->addWidget(makeStoreProductGrid(cards, m_productColumns, section));
     } else if (m_productLoading) {
-        column->addWidget(
-            core::makeProductGridSkeleton(m_productColumns >= 4 ? 8 : 6, m_productColumns, QMarginsF(), section));
+        column->addWidget(makeStoreProductGridSkeleton(m_productColumns >= 4 ? 8 : 6, m_productColumns, section));
     } else {
         auto *panel = new core::FrontstageStatePanel(u"inventory_2_outlined"_qs, l.productNoResults(),
                                                      l.storeNoPublicProducts(), std::nullopt, nullptr, {}, section);

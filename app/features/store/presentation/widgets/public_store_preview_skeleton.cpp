@@ -6,6 +6,7 @@
 #include "core/ui_kit/product_card.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "features/store/presentation/widgets/collapsing_app_bar.h"
+#include "features/store/presentation/widgets/store_product_grid.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -95,7 +96,7 @@ PublicStorePreviewSkeleton::PublicStorePreviewSkeleton(QWidget *parent)
     inner->setSpacing(24);
     inner->addWidget(new PublicStoreAuthPromptSkeleton(box));
     inner->addWidget(new core::SkeletonLoading(140, 20, 4), 0, Qt::AlignLeft);
-    inner->addWidget(core::makeProductGridSkeleton(6, 2, QMarginsF(), box));
+    inner->addWidget(makeStoreProductGridSkeleton(6, 2, box));
     auto *centre = new QHBoxLayout;
     centre->addStretch(0);
     centre->addWidget(box, 1);

@@ -24,7 +24,30 @@ int storeProductGridColumns(int availableWidth);
 core::UIProductCardData storeProductCardData(const api::Product &product, std::function<void()> onTap);
 
 // The cards of the products in the order given, in a grid that leaves the scrolling to its page.
-core::MasonryGrid *makeStoreProductGrid(const QList<core::UIProductCardData> &cards, int columns,
-                                        QWidget *parent = nullptr);
+QWidget *makeStoreProductGrid(const QList<core::UIProductCardData> &cards, int columns, QWidget *parent = nullptr);
+// Product-card placeholders in such a grid.
+QWidget *makeStoreProductGridSkeleton(int count, int columns, QWidget *parent = nullptr);
+
+// Holds a grid that does not scroll by itself inside a page's column: as high as the grid is for the width
+// the column gives, which the column's layout asks of it.
+class GridHeightBox : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit GridHeightBox(core::MasonryGrid *grid, QWidget *parent = nullptr);
+    core::MasonryGrid *grid() const { return m_grid; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+
+private:
+    core::MasonryGrid *m_grid;
+};
 
 } // namespace porlu::features::store

@@ -257,8 +257,7 @@ void StoreProductsTab::rebuildArea()
     const bool hasProducts = m_state.page && !m_state.page->content.isEmpty();
     if (m_state.loading) {
         m_shown = Shown::placeholders;
-        m_areaContent =
-            core::makeProductGridSkeleton(placeholderCountFor(availableWidth()), m_columns, QMarginsF(), m_content);
+        m_areaContent = makeStoreProductGridSkeleton(placeholderCountFor(availableWidth()), m_columns, m_content);
     } else if (hasProducts) {
         m_shown = Shown::products;
         QList<core::UIProductCardData> cards;

@@ -150,7 +150,7 @@ void UserStoreSkeleton::rebuildGrid()
         m_grid->hide();
         m_grid->deleteLater();
     }
-    m_grid = core::makeProductGridSkeleton(placeholderCountFor(columns), columns, QMarginsF(), m_content);
+    m_grid = makeStoreProductGridSkeleton(placeholderCountFor(columns), columns, m_content);
     m_gridHolder->addWidget(m_grid);
 }
 
