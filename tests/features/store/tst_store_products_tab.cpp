@@ -6,9 +6,11 @@
 #include "../product/product_test_support.h"
 
 #include "core/constants/product_categories.h"
+#include "core/ui_kit/bottom_sheet_overlay.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/product_card.h"
 #include "core/utils/logger_config.h"
+#include "features/product/presentation/widgets/purchase_confirm_popup.h"
 #include "features/store/presentation/user_store_page.h"
 #include "features/store/presentation/user_store_view_model.h"
 #include "features/store/presentation/widgets/store_categories_tab.h"
@@ -408,6 +410,26 @@ private Q_SLOTS:
         QCOMPARE(m_pages.toast()->message(), u"Product is out of stock"_qs);
         QVERIFY(m_page->quickAddingIds().isEmpty());
         QVERIFY(requestsTo(m_server, "/cart/add").isEmpty());
+    }
+
+    // A product with several SKUs asks for one in the product pages' sheet; the choice goes into the add.
+    void theSpecificationSheetChoosesTheSku()
+    {
+        m_server.onJson("POST", "/products/search",
+                        productPage({productWire(5007, {{"skus", Json::array({"Red", "Blue"})}})}));
+        QVERIFY(openStore(1001));
+        QVERIFY(card(5007)->data().requiresSkuSelection);
+        QTest::mouseClick(card(5007)->quickAddButton(), Qt::LeftButton);
+        BottomSheetOverlay *sheet = nullptr;
+        QTRY_VERIFY(sheet = m_pages.view->findChild<BottomSheetOverlay *>());
+        QVERIFY(sheet->findChild<porlu::features::product::PurchaseConfirmPopup *>());
+        QTest::mouseClick(sheet->findChild<QPushButton *>(u"purchaseSkuChip_Blue"_qs), Qt::LeftButton);
+        QTest::mouseClick(sheet->findChild<QPushButton *>(u"purchaseConfirmButton"_qs), Qt::LeftButton);
+        QTRY_COMPARE(requestsTo(m_server, "/cart/add").size(), qsizetype(1));
+        const Json body = bodyOf(requestsTo(m_server, "/cart/add").first());
+        QCOMPARE(body["sku"].get<std::string>(), std::string("Blue"));
+        QCOMPARE(body["quantity"].get<int>(), 1);
+        QTRY_VERIFY(m_pages.toast() && m_pages.toast()->kind() == ToastKind::success);
     }
 
     void aGuestsQuickAddGoesToTheGuestCart()

@@ -381,7 +381,8 @@ void SellerPostsList::refreshCard(qint64 postId)
         QWidget *box = old->parentWidget();
         SellerPostCard *card = makeCard(_posts.at(i));
         card->setMaximumWidth(kShellMaxWidth);
-        box->layout()->replaceWidget(old, card);
+        // The layout hands back the old card's item, which is ours to delete.
+        delete box->layout()->replaceWidget(old, card);
         old->hide();
         old->deleteLater();
         m_cards[i] = card;

@@ -50,6 +50,7 @@ public:
     bool hasMore() const { return _hasMore; }
     int nextPage() const { return _page; }
     QList<SellerPostCard *> cards() const { return m_cards; }
+    bool isLikePending(qint64 postId) const { return _likePending.contains(postId); }
     QPushButton *loadMoreButton() const { return m_loadMore; }
     core::RefreshIndicator *refreshIndicator() const { return m_refresh; }
 
