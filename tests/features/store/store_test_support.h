@@ -170,7 +170,7 @@ public:
     std::unique_ptr<core::RouterView> view;
     core::AppToastErrorPresenter errorPresenter;
 
-    // `token`: the signed-in user's access token, none for a guest; `userId` stored as the user's id.
+    // `signedInUser`: signed in with a valid token and stored as the user, none for a guest (1002 is a seller).
     bool setUp(FakeMarketplaceServer &server, std::optional<qint64> signedInUser, QSize size = QSize(900, 800))
     {
         QHash<QString, QString> secrets;

@@ -8,7 +8,7 @@ class ServiceLocator;
 
 namespace porlu::features::product {
 
-// The store page's view of the product pages' purchase pieces: PurchaseConfirmPopup on the kit's bottom sheet
+// What the store page shows of the product pages' purchase views: PurchaseConfirmPopup on the kit's bottom sheet
 // and the product sign-in prompt.
 class ProductStorePurchaseViews final : public store::IStorePurchaseViews
 {

@@ -170,8 +170,8 @@ QWidget *StoreFlexibleSpace::buildAvatar()
         options.width = kAvatarSize;
         options.height = kAvatarSize;
         options.circular = true;
-        auto *placeholder = new core::AppImageLoadingPlaceholder(kAvatarSize, kAvatarSize, kAvatarSize / 2.0,
-                                                                 u"store_mall_directory_outlined"_qs, 24);
+        auto *placeholder =
+            new core::AppImageLoadingPlaceholder(kAvatarSize, kAvatarSize, kAvatarSize / 2.0, u"store"_qs, 24);
         m_logo = new core::CachedNetworkImage(options, placeholder,
                                               centredIcon(u"store"_qs, 30, scheme.onPrimary, nullptr), disc);
         m_logo->setObjectName(u"storeLogoImage"_qs);
