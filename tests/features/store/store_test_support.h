@@ -200,7 +200,7 @@ public:
     {
         core::ErrorDisplayHelper::setPresenter(nullptr);
         view.reset();
-        auth.tearDown(50);
+        auth.tearDown();
     }
 
     core::AppRouter &router() { return core::ServiceLocator::instance().get<core::AppRouter>(); }

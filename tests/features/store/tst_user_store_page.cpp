@@ -286,6 +286,27 @@ private Q_SLOTS:
         QCOMPARE(requestsTo(m_server, "/products/search").size(), qsizetype(1));
     }
 
+    // A page closed while its store is on the way takes the late answer without touching anything.
+    void aPageClosedMidLoadIgnoresTheAnswer()
+    {
+        QVERIFY(m_pages.setUp(m_server, std::nullopt));
+        m_server.on("GET", kStorePath, porlu::test::heldJson(porlu::test::wire(porlu::test::storeWire())));
+        m_pages.open(u"/store/1002"_qs);
+        QPointer<UserStorePage> page;
+        QTRY_VERIFY(page = m_pages.page<UserStorePage>());
+        QVERIFY(m_server.waitForHeldReplies(1));
+        QVERIFY(runTask(router().replaceAll(homeStack())).ok());
+        QTRY_VERIFY(!page);
+        m_server.releaseHeldReplies();
+        QTRY_COMPARE(m_server.heldReplies(), 0);
+        QVERIFY(!m_pages.toast());
+        QCOMPARE(currentPath(), u"/home"_qs);
+        // Opened again, the store loads once: the closed page's answer started no product load.
+        m_server.onJson("GET", kStorePath, porlu::test::wire(porlu::test::storeWire()));
+        QVERIFY(openStore(u"/store/1002"_qs));
+        QCOMPARE(requestsTo(m_server, "/products/search").size(), qsizetype(1));
+    }
+
     void theHeaderShowsTheStoreAndCollapses()
     {
         m_server.onJson("GET", kStorePath,
