@@ -4,6 +4,7 @@
 #include "features/cart/cart_feature.h"
 #include "features/product/product_feature.h"
 #include "features/profile/profile_feature.h"
+#include "features/store/store_feature.h"
 
 namespace porlu::features {
 
@@ -13,6 +14,7 @@ void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
     cart::registerCart(locator, pages);
     product::registerProduct(locator, pages);
     profile::registerProfile(locator, pages);
+    store::registerStore(locator, pages);
 }
 
 } // namespace porlu::features

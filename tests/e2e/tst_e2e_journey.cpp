@@ -21,6 +21,8 @@
 #include "features/auth/presentation/login_page.h"
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
+#include "features/store/presentation/user_store_page.h"
+#include "features/store/presentation/user_store_view_model.h"
 
 #include "localizations_scope.h"
 
@@ -31,6 +33,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 
 #include <memory>
 
@@ -265,6 +268,46 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
         QVERIFY(m_sandbox.output().contains(u"-> 401"_qs));
     }
+
+    // From a product page the buyer opens the seller's store, as the product page does with "?from=product";
+    // its back button returns to the buyer home on its products tab.
+    void buyerOpensTheSellersStoreAndGoesBackHome()
+    {
+        const quint16 port = m_sandbox.port();
+        m_sandbox.stop();
+        QVERIFY2(m_sandbox.start(m_password, port), qPrintable(m_sandbox.output()));
+        if (currentPath() != u"/login"_qs) {
+            QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
+            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        }
+        signInThroughThePage(u"buyer"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        startDetached(openPath(&router, u"/store/1002?from=product"_qs), u"journey store"_qs);
+        porlu::features::store::UserStorePage *store = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (store = page() ? page()->findChild<porlu::features::store::UserStorePage *>() : nullptr)
+                && store->viewModel().shownPage() && store->backButton(),
+            10000);
+        QCOMPARE(store->origin(), std::optional<QString>(u"product"_qs));
+        QCOMPARE(store->viewModel().store()->name, std::optional<QString>(u"木木選物 Mumu Select"_qs));
+        QVERIFY(!store->viewModel().shownPage()->content.isEmpty());
+        for (const porlu::api::Product &product : store->viewModel().shownPage()->content)
+            QCOMPARE(product.sellerId, qint64(1002));
+        QVERIFY(m_sandbox.output().contains(u"GET /api/stores/1002 -> 200"_qs));
+
+        QTest::mouseClick(store->backButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QCOMPARE(router.stack().size(), qsizetype(1));
+        const auto *home = router.stack().last().data.route.argsAs<UserHomeRouteArgs>();
+        QVERIFY(home && home->initialTab == UnifiedTabType::product);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+private:
+    static QCoro::Task<> openPath(AppRouter *router, QString path) { co_await router->pushPath(std::move(path)); }
 };
 
 QTEST_MAIN(EndToEndJourneyTest)

@@ -2,8 +2,12 @@
 // and their tokens, the event stream, search and drawn images, and bad input that must not hurt it.
 #include "sandbox_marketplace.h"
 
+#include "porlu/api/api/default_api.h"
+#include "porlu/api/api/stores_api.h"
 #include "porlu/api/json_parse.h"
 #include "porlu/api/model/cart_item_response.h"
+
+#include "coro_test.h"
 
 #include <QDateTime>
 #include <QEventLoop>
@@ -506,6 +510,133 @@ private Q_SLOTS:
         QVERIFY(isErrorResponse(answer.json()));
         QCOMPARE(text(answer.json(), "code"), code);
         QCOMPARE(call("GET", u"/api/auth/me"_qs, {}, token).json()["cartItemCount"].get<qint64>(), qint64(0));
+    }
+
+    // The store of a seed seller through the program's own client, as the store pages read it, and the
+    // store's products by the seller's id from page 0 on.
+    void aSellersStoreAndItsProducts()
+    {
+        porlu::api::ApiClient client(m_sandbox->origin() + u"/api"_qs);
+        const porlu::api::StoresApi stores(client);
+        const auto store = porlu::test::runTask(stores.getStoreBySellerId(1002));
+        QVERIFY2(store.ok(), qPrintable(store.errorText()));
+        QVERIFY(store.value && *store.value);
+        const porlu::api::StoreResponseDTO &shown = **store.value;
+        QCOMPARE(shown.id, std::optional<qint64>(1002));
+        QCOMPARE(shown.name, std::optional<QString>(u"木木選物 Mumu Select"_qs));
+        QCOMPARE(shown.isActive, std::optional<bool>(true));
+        QCOMPARE(shown.ratingCount, std::optional<qint64>(212));
+        QVERIFY(shown.coverImageUrl && shown.coverImageUrl->startsWith(m_sandbox->origin() + u"/images/stores/"_qs));
+        QCOMPARE(call("GET", shown.logoUrl->mid(m_sandbox->origin().size())).contentType, QByteArray("image/png"));
+
+        const Json page = call("POST", u"/api/products/search"_qs, R"({"page":0,"size":10,"sellerId":1005})").json();
+        QCOMPARE(page["number"].get<int>(), 0);
+        QVERIFY(!page["content"].empty() && page["content"].size() <= 10);
+        for (const Json &product : page["content"])
+            QCOMPARE(product["sellerId"].get<qint64>(), qint64(1005));
+    }
+
+    void storeAndPostRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<int>("status");
+        const QString firstPage = u"param=PostSearchParam%5Bpage%3D1%2C+size%3D10%5D"_qs;
+        QTest::newRow("seller without a store") << QByteArray("GET") << u"/api/stores/1001"_qs << false << 404;
+        QTest::newRow("seller id as a word") << QByteArray("GET") << u"/api/stores/mumu"_qs << false << 400;
+        QTest::newRow("store posted to") << QByteArray("POST") << u"/api/stores/1002"_qs << false << 404;
+        QTest::newRow("posts without the search record")
+            << QByteArray("GET") << u"/api/posts/store/1002"_qs << false << 400;
+        QTest::newRow("posts with a foreign record")
+            << QByteArray("GET") << u"/api/posts/store/1002?param=Pageable%5Bpage%3D1%5D"_qs << false << 400;
+        QTest::newRow("posts from page 0")
+            << QByteArray("GET") << u"/api/posts/store/1002?param=PostSearchParam%5Bpage%3D0%5D"_qs << false << 400;
+        QTest::newRow("posts of an unknown store")
+            << QByteArray("GET") << u"/api/posts/store/42?"_qs + firstPage << false << 404;
+        QTest::newRow("like without a token") << QByteArray("POST") << u"/api/posts/9001/like"_qs << false << 401;
+        QTest::newRow("unlike without a token") << QByteArray("POST") << u"/api/posts/9001/unlike"_qs << false << 401;
+        QTest::newRow("like of an unknown post") << QByteArray("POST") << u"/api/posts/1/like"_qs << true << 404;
+        QTest::newRow("unlike with a word for the id")
+            << QByteArray("POST") << u"/api/posts/first/unlike"_qs << true << 400;
+    }
+    void storeAndPostRefusals()
+    {
+        QFETCH(QByteArray, method);
+        QFETCH(QString, path);
+        QFETCH(bool, signedIn);
+        QFETCH(int, status);
+        const QString token = signedIn ? text(signIn("buyer"), "token") : QString();
+        const Answer answer = call(method, path, method == "POST" ? QByteArray("") : QByteArray(), token);
+        QCOMPARE(answer.status, status);
+        QVERIFY2(isErrorResponse(answer.json()), answer.body.left(200).constData());
+    }
+
+    // Ten posts a page, newest first, asked for with the search record's text form as the client sends it.
+    void storePostsPageByTheSearchRecord()
+    {
+        porlu::api::ApiClient client(m_sandbox->origin() + u"/api"_qs);
+        const porlu::api::DefaultApi posts(client);
+        porlu::api::PostSearchParam param;
+        param.page = 1;
+        param.size = 10;
+        const auto first = porlu::test::runTask(posts.getStorePosts(1002, param));
+        QVERIFY2(first.ok(), qPrintable(first.errorText()));
+        QVERIFY(first.value && *first.value);
+        const porlu::api::PagePostResponse &one = **first.value;
+        QCOMPARE(one.content.size(), 10);
+        QCOMPARE(one.last, std::optional<bool>(false));
+        QCOMPARE(one.totalElements, std::optional<qint64>(12));
+        for (qsizetype i = 1; i < one.content.size(); ++i)
+            QVERIFY(one.content[i - 1].createdAt->microsecondsSinceEpoch()
+                    >= one.content[i].createdAt->microsecondsSinceEpoch());
+        QCOMPARE(one.content[0].storeId, std::optional<qint64>(1002));
+        QCOMPARE(one.content[0].isLikedByCurrentUser, std::optional<bool>(false));
+        QVERIFY(one.content[0].storeLogo->startsWith(m_sandbox->origin()));
+
+        param.page = 2;
+        const auto second = porlu::test::runTask(posts.getStorePosts(1002, param));
+        QVERIFY2(second.ok(), qPrintable(second.errorText()));
+        QCOMPARE((*second.value)->content.size(), 2);
+        QCOMPARE((*second.value)->last, std::optional<bool>(true));
+        QVERIFY((*second.value)->content[0].id != one.content[0].id);
+    }
+
+    // A like counts once per buyer, is the buyer's own, and an unlike takes it back.
+    void likesCountOncePerBuyer()
+    {
+        porlu::api::ApiClient buyerClient(m_sandbox->origin() + u"/api"_qs);
+        buyerClient.addDefaultHeader(u"Authorization"_qs, u"Bearer "_qs + text(signIn("buyer"), "token"));
+        porlu::api::ApiClient sellerClient(m_sandbox->origin() + u"/api"_qs);
+        sellerClient.addDefaultHeader(u"Authorization"_qs, u"Bearer "_qs + text(signIn("seller2"), "token"));
+        const porlu::api::DefaultApi buyer(buyerClient);
+        const porlu::api::DefaultApi other(sellerClient);
+        porlu::api::PostSearchParam param;
+        param.page = 1;
+        param.size = 10;
+        const auto postOf = [&param](const porlu::api::DefaultApi &api) {
+            const auto page = porlu::test::runTask(api.getStorePosts(1002, param));
+            return page.value && *page.value ? (*page.value)->content.value(0) : porlu::api::PostResponse();
+        };
+        const porlu::api::PostResponse before = postOf(buyer);
+        QCOMPARE(before.id, std::optional<qint64>(9001));
+        const qint64 likes = before.likeCount.value_or(-1);
+
+        for (int i = 0; i < 2; ++i) {
+            const auto liked = porlu::test::runTask(buyer.likePost1(9001));
+            QVERIFY2(liked.ok(), qPrintable(liked.errorText()));
+            QCOMPARE((*liked.value)->success, std::optional<bool>(true));
+        }
+        QCOMPARE(postOf(buyer).likeCount, std::optional<qint64>(likes + 1));
+        QCOMPARE(postOf(buyer).isLikedByCurrentUser, std::optional<bool>(true));
+        QCOMPARE(postOf(other).likeCount, std::optional<qint64>(likes + 1));
+        QCOMPARE(postOf(other).isLikedByCurrentUser, std::optional<bool>(false));
+
+        QVERIFY(porlu::test::runTask(other.unlikePost(9001)).ok()); // not liked by them: nothing changes
+        QCOMPARE(postOf(buyer).likeCount, std::optional<qint64>(likes + 1));
+        QVERIFY(porlu::test::runTask(buyer.unlikePost(9001)).ok());
+        QCOMPARE(postOf(buyer).likeCount, std::optional<qint64>(likes));
+        QCOMPARE(postOf(buyer).isLikedByCurrentUser, std::optional<bool>(false));
     }
 };
 

@@ -107,6 +107,63 @@ std::optional<Json> readSeedFile(const QString &path, QString *error)
     return value;
 }
 
+QList<QByteArray> segmentsOf(const QByteArray &path)
+{
+    QList<QByteArray> segments = path.split('/');
+    segments.removeAll(QByteArray());
+    return segments;
+}
+
+// A "{name}" segment of the pattern stands for any one segment of the path.
+bool matchesPattern(const char *pattern, const QByteArray &path)
+{
+    const QList<QByteArray> wanted = segmentsOf(pattern);
+    const QList<QByteArray> given = segmentsOf(path);
+    if (wanted.size() != given.size())
+        return false;
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (!wanted[i].startsWith('{') && wanted[i] != given[i])
+            return false;
+    }
+    return true;
+}
+
+// The id in the given segment of an API path ("/api/posts/7/like": segment 1 is 7); none unless it is a
+// whole number.
+std::optional<qint64> idSegment(const HttpRequest &request, qsizetype index)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
+    const QList<QByteArray> segments = segmentsOf(request.path.mid(kApiPrefix.size()));
+    if (index >= segments.size() || !digits.match(QString::fromLatin1(segments[index])).hasMatch())
+        return std::nullopt;
+    return segments[index].toLongLong();
+}
+
+// One query value, decoded as a form value ("+" is a blank); none when the key is absent.
+std::optional<QString> queryValue(const HttpRequest &request, const QByteArray &name)
+{
+    for (QByteArray pair : request.query.split('&')) {
+        const qsizetype equals = pair.indexOf('=');
+        const QByteArray key = QByteArray::fromPercentEncoding(pair.left(equals < 0 ? pair.size() : equals));
+        if (key != name)
+            continue;
+        QByteArray value = equals < 0 ? QByteArray() : pair.mid(equals + 1);
+        value.replace('+', ' ');
+        return QString::fromUtf8(QByteArray::fromPercentEncoding(value));
+    }
+    return std::nullopt;
+}
+
+// A field of a record's text form ("PostSearchParam[page=1, size=10, ...]"); none when it is absent.
+std::optional<QString> recordTextField(const QString &text, const QString &name)
+{
+    const QRegularExpression field(QStringLiteral("(?:\\[|, )%1=([^,\\]]*)").arg(QRegularExpression::escape(name)));
+    const QRegularExpressionMatch match = field.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return match.captured(1);
+}
+
 } // namespace
 
 SandboxMarketplace::SandboxMarketplace(SandboxOptions options, QObject *parent)
@@ -130,7 +187,9 @@ bool SandboxMarketplace::loadSeed(QString *error)
         accounts ? readSeedFile(m_options.seedDir + QStringLiteral("/stores.json"), &reason) : std::nullopt;
     const auto products =
         stores ? readSeedFile(m_options.seedDir + QStringLiteral("/products.json"), &reason) : std::nullopt;
-    if (!products)
+    const auto posts =
+        products ? readSeedFile(m_options.seedDir + QStringLiteral("/posts.json"), &reason) : std::nullopt;
+    if (!posts)
         return false;
 
     m_accounts.clear();
@@ -150,9 +209,15 @@ bool SandboxMarketplace::loadSeed(QString *error)
     }
 
     m_imageCaptions.clear();
+    m_stores = Json::array();
     for (const Json &store : *stores) {
         if (!store.is_object())
             continue;
+        if (!integerOf(store, "sellerId")) {
+            reason = QStringLiteral("a store without sellerId");
+            return false;
+        }
+        m_stores.push_back(store);
         const QString name = textOf(store, "name");
         for (const char *key : {"logoUrl", "coverImageUrl"}) {
             const QString url = textOf(store, key);
@@ -174,6 +239,15 @@ bool SandboxMarketplace::loadSeed(QString *error)
             }
         }
         m_products.push_back(product);
+    }
+    m_posts = Json::array();
+    m_postLikes.clear();
+    for (const Json &post : *posts) {
+        if (!post.is_object() || !integerOf(post, "id") || !integerOf(post, "sellerId")) {
+            reason = QStringLiteral("a post without id or sellerId");
+            return false;
+        }
+        m_posts.push_back(post);
     }
 
     // Every cart starts empty.
@@ -273,9 +347,18 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/products/search", &SandboxMarketplace::searchProducts},
         {"GET", "/products/hot-keywords", &SandboxMarketplace::hotKeywords},
         {"POST", "/cart/add", &SandboxMarketplace::addToCart},
+        {"GET", "/stores/{sellerId}", &SandboxMarketplace::storeBySellerId},
+        {"GET", "/posts/store/{storeId}", &SandboxMarketplace::storePosts},
+        {"POST", "/posts/{id}/like", &SandboxMarketplace::likePost},
+        {"POST", "/posts/{id}/unlike", &SandboxMarketplace::unlikePost},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)
+            return (this->*entry.handler)(request);
+    }
+    // Fixed paths first, so that one such as "/stores/my-store" never falls to a "{...}" segment.
+    for (const Route &entry : routes) {
+        if (method == entry.method && matchesPattern(entry.path, path))
             return (this->*entry.handler)(request);
     }
     if (path == "/auth/login-methods" && method == "GET")
@@ -674,6 +757,135 @@ HttpReply SandboxMarketplace::addToCart(const HttpRequest &request)
     owner->second.user["cartItemCount"] = units;
     Q_EMIT logLine(QStringLiteral("  cart of user %1 holds %2 units").arg(owner->first).arg(units));
     return jsonReply(withOrigin(*line));
+}
+
+// In the sandbox a store's id is its seller's id, which is also how the program names it in the paths of
+// the store and its posts.
+HttpReply SandboxMarketplace::storeBySellerId(const HttpRequest &request)
+{
+    const std::optional<qint64> sellerId = idSegment(request, 1);
+    if (!sellerId)
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("The seller id must be a whole number"));
+    for (const Json &store : m_stores) {
+        if (integerOf(store, "sellerId") != sellerId)
+            continue;
+        Json answer = store;
+        answer.erase("sellerId");
+        answer["id"] = *sellerId;
+        return jsonReply(withOrigin(std::move(answer)));
+    }
+    return errorReply(404, "NOT_FOUND", QStringLiteral("Seller %1 has no store").arg(*sellerId));
+}
+
+HttpReply SandboxMarketplace::storePosts(const HttpRequest &request)
+{
+    const std::optional<qint64> storeId = idSegment(request, 2);
+    if (!storeId)
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("The store id must be a whole number"));
+    const bool known = std::any_of(m_stores.begin(), m_stores.end(),
+                                   [&storeId](const Json &store) { return integerOf(store, "sellerId") == storeId; });
+    if (!known)
+        return errorReply(404, "NOT_FOUND", QStringLiteral("Store %1 does not exist").arg(*storeId));
+    const std::optional<QString> param = queryValue(request, "param");
+    if (!param || !param->startsWith(u"PostSearchParam["))
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("The query value param must be a PostSearchParam"));
+    // Pages count from 1; a field left null takes its default.
+    const auto number = [&param](const char *name, qint64 fallback) -> std::optional<qint64> {
+        const std::optional<QString> text = recordTextField(*param, QString::fromLatin1(name));
+        if (!text || *text == u"null")
+            return fallback;
+        bool ok = false;
+        const qint64 value = text->toLongLong(&ok);
+        return ok ? std::optional<qint64>(value) : std::nullopt;
+    };
+    const std::optional<qint64> page = number("page", 1);
+    const std::optional<qint64> size = number("size", 10);
+    if (!page || *page < 1 || !size || *size < 1 || *size > 100)
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("page must be at least 1 and size from 1 to 100"));
+    const bool ascending = recordTextField(*param, QStringLiteral("sortDirection")) == u"asc";
+
+    std::vector<const Json *> matches;
+    for (const Json &post : m_posts) {
+        if (integerOf(post, "sellerId") == storeId && textOf(post, "status") == u"PUBLISHED")
+            matches.push_back(&post);
+    }
+    const auto created = [](const Json *post) {
+        return QDateTime::fromString(textOf(*post, "createdAt"), Qt::ISODate).toSecsSinceEpoch();
+    };
+    std::stable_sort(matches.begin(), matches.end(), [&](const Json *a, const Json *b) {
+        return ascending ? created(a) < created(b) : created(a) > created(b);
+    });
+
+    const std::optional<TokenClaims> viewer = bearer(request);
+    const qint64 total = static_cast<qint64>(matches.size());
+    const qint64 totalPages = (total + *size - 1) / *size;
+    Json content = Json::array();
+    for (qint64 i = (*page - 1) * *size; i < std::min(total, *page * *size); ++i) {
+        const Json &seed = *matches[static_cast<std::size_t>(i)];
+        const qint64 id = integerOf(seed, "id").value_or(0);
+        const QSet<qint64> likers = m_postLikes.contains(id) ? m_postLikes.at(id) : QSet<qint64>();
+        Json post = seed;
+        post.erase("sellerId");
+        post["storeId"] = *storeId;
+        post["likeCount"] = integerOf(seed, "likeCount").value_or(0) + likers.size();
+        post["isLikedByCurrentUser"] = viewer && likers.contains(viewer->userId);
+        content.push_back(withOrigin(std::move(post)));
+    }
+    Json result = Json::object();
+    result["numberOfElements"] = content.size();
+    result["content"] = std::move(content);
+    result["totalElements"] = total;
+    result["totalPages"] = totalPages;
+    result["size"] = *size;
+    result["number"] = *page - 1;
+    result["first"] = *page == 1;
+    result["last"] = *page >= totalPages;
+    result["empty"] = result["numberOfElements"] == 0;
+    return jsonReply(result);
+}
+
+HttpReply SandboxMarketplace::likePost(const HttpRequest &request)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    if (!claims || !account(claims->userId))
+        return unauthorized();
+    const std::optional<qint64> id = idSegment(request, 1);
+    if (!id)
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("The post id must be a whole number"));
+    const bool known =
+        std::any_of(m_posts.begin(), m_posts.end(), [&id](const Json &post) { return integerOf(post, "id") == id; });
+    if (!known)
+        return errorReply(404, "NOT_FOUND", QStringLiteral("Post %1 does not exist").arg(*id));
+    // Liking twice changes nothing.
+    m_postLikes[*id].insert(claims->userId);
+    Json body = Json::object();
+    body["success"] = true;
+    body["message"] = "Post liked";
+    body["code"] = "SUCCESS";
+    body["data"] = nullptr;
+    return jsonReply(body);
+}
+
+HttpReply SandboxMarketplace::unlikePost(const HttpRequest &request)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    if (!claims || !account(claims->userId))
+        return unauthorized();
+    const std::optional<qint64> id = idSegment(request, 1);
+    if (!id)
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("The post id must be a whole number"));
+    const bool known =
+        std::any_of(m_posts.begin(), m_posts.end(), [&id](const Json &post) { return integerOf(post, "id") == id; });
+    if (!known)
+        return errorReply(404, "NOT_FOUND", QStringLiteral("Post %1 does not exist").arg(*id));
+    if (const auto likers = m_postLikes.find(*id); likers != m_postLikes.end())
+        likers->second.remove(claims->userId);
+    Json body = Json::object();
+    body["success"] = true;
+    body["message"] = "Post unliked";
+    body["code"] = "SUCCESS";
+    body["data"] = nullptr;
+    return jsonReply(body);
 }
 
 HttpReply SandboxMarketplace::connectStream(const HttpRequest &request, const QByteArray &clientId)

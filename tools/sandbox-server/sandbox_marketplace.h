@@ -7,6 +7,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 
@@ -22,7 +23,7 @@ struct SandboxOptions {
     // A sign-in's session, and so every refresh token of it, ends this long after the sign-in.
     qint64 sessionLifetimeSecs = 30 * 24 * 3600;
     int heartbeatIntervalMs = 30000;
-    QString seedDir = QStringLiteral(":/sandbox/seed"); // accounts.json, stores.json, products.json
+    QString seedDir = QStringLiteral(":/sandbox/seed"); // accounts.json, stores.json, products.json, posts.json
     std::function<qint64()> now;                        // seconds since the epoch; the system clock when empty
 };
 
@@ -84,6 +85,10 @@ private:
     Reply searchProducts(const http::HttpRequest &request);
     Reply hotKeywords(const http::HttpRequest &request);
     Reply addToCart(const http::HttpRequest &request);
+    Reply storeBySellerId(const http::HttpRequest &request);
+    Reply storePosts(const http::HttpRequest &request);
+    Reply likePost(const http::HttpRequest &request);
+    Reply unlikePost(const http::HttpRequest &request);
     Reply connectStream(const http::HttpRequest &request, const QByteArray &clientId);
     Reply image(const QByteArray &path);
 
@@ -107,6 +112,9 @@ private:
     QTimer m_heartbeat;
     std::map<qint64, Account> m_accounts;
     api::Json m_products = api::Json::array();
+    api::Json m_stores = api::Json::array();     // as the seed gives them, each with its "sellerId"
+    api::Json m_posts = api::Json::array();      // each with the "sellerId" of its store
+    std::map<qint64, QSet<qint64>> m_postLikes;  // post id -> the users who like it
     std::map<qint64, api::Json> m_notifications; // per user, an array
     std::map<qint64, api::Json> m_carts;         // per user, an array of cart lines
     qint64 m_nextCartItemId = 1;

@@ -11,6 +11,7 @@
 #include "core/ui_kit/kit_services.h"
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
+#include "features/product/presentation/store_purchase_views.h"
 #include "features/product/services/launch_address.h"
 
 #include "porlu/api/api/products_api.h"
@@ -23,6 +24,7 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
 {
     if (!locator.isRegistered<ILaunchAddress>())
         locator.registerLazySingleton<ILaunchAddress>([] { return std::make_unique<DesktopLaunchAddress>(); });
+    registerStorePurchaseViews(locator);
     pages.registerPage<ProductSearchRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
                                                       AppRouter &router, QWidget *parent) -> QWidget * {
         // A repository of its own for each visit, as the page's state is.

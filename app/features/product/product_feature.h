@@ -8,7 +8,7 @@ class ServiceLocator;
 namespace porlu::features::product {
 
 // Registers the launch address (the desktop one, unless one is registered already), the product search
-// page and the home feed on the buyer home's route.
+// page, the home feed on the buyer home's route, and the purchase views the store pages show.
 void registerProduct(core::ServiceLocator &locator, core::PageRegistry &pages);
 
 } // namespace porlu::features::product

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "core/ui_kit/kit_services.h"
+#include "features/product/utils/product_sku_helper.h"
+
+#include "porlu/api/model/cart_item_response.h"
+#include "porlu/api/model/product.h"
+
+#include <QCoroTask>
+
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QStackedWidget;
+class QTabBar;
+class QToolButton;
+class QVBoxLayout;
+
+namespace porlu::api {
+class DefaultApi;
+class ProductsApi;
+class StoresApi;
+} // namespace porlu::api
+namespace porlu::core {
+class AppRouter;
+class ITokenManager;
+class StoreShareButton;
+class UserPreferences;
+} // namespace porlu::core
+namespace porlu::features::product {
+class ProductQuickActionService;
+}
+
+namespace porlu::features::store {
+
+class CollapsingHeaderScrollArea;
+class IStorePurchaseViews;
+class SellerPostsList;
+class SliverTabDelegate;
+class StoreCategoriesTab;
+class StoreFlexibleSpace;
+class StoreProductsTab;
+class StoreStatsCard;
+class UserStoreSkeleton;
+class UserStoreViewModel;
+
+struct UserStorePageServices {
+    api::StoresApi &stores;
+    api::ProductsApi &products;
+    api::DefaultApi &posts;
+    core::UserPreferences &preferences;
+    core::ITokenManager *tokens = nullptr;        // none: the stored token decides
+    IStorePurchaseViews *purchaseViews = nullptr; // none: no specification sheet, plain sign-in toasts
+    core::KitServices kit;                        // the share button's services
+    std::function<std::shared_ptr<product::ProductQuickActionService>()> quickActions; // made on first use
+};
+
+// What the specification sheet of a quick add gives back: always one unit, and a copy of the choice.
+struct QuickAddSkuSelection {
+    int quantity = 1;
+    product::ProductSelection selectedSku;
+};
+
+// "/store/:sellerId": one seller's store for a buyer: the collapsing header with cover, logo, name and
+// status, the figures card, and the products, categories and posts tabs; contact needs a sign-in. Back
+// leads where the store was opened from ("from": "seller" or "product"), and the program's back action is
+// intercepted for those origins and for one's own store.
+class UserStorePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `stackEntryId`: the router entry that shows the page, whose back action the page may intercept.
+    UserStorePage(core::AppRouter &router, qint64 sellerId, std::optional<QString> origin,
+                  UserStorePageServices services, std::optional<quint64> stackEntryId = std::nullopt,
+                  QWidget *parent = nullptr);
+    ~UserStorePage() override;
+
+    qint64 sellerId() const { return m_sellerId; }
+    const std::optional<QString> &origin() const { return m_origin; }
+    UserStoreViewModel &viewModel() const { return *m_vm; }
+    // Whether the program's back action runs the page's own back rules instead of a plain pop.
+    bool interceptsBack() const;
+    const QSet<qint64> &quickAddingIds() const { return _quickAddingProductIds; }
+
+    QWidget *currentView() const { return m_view; }
+    UserStoreSkeleton *skeleton() const;
+    QWidget *errorPanel() const;
+    CollapsingHeaderScrollArea *scrollArea() const { return m_scroll; }
+    QToolButton *backButton() const { return m_back; }
+    QToolButton *contactButton() const { return m_contact; }
+    core::StoreShareButton *shareButton() const { return m_share; }
+    StoreFlexibleSpace *flexibleSpace() const { return m_flexible; }
+    StoreStatsCard *statsCard() const { return m_stats; }
+    QTabBar *tabBar() const { return m_tabBar; }
+    StoreProductsTab *productsTab() const { return m_productsTab; }
+    StoreCategoriesTab *categoriesTab() const { return m_categoriesTab; }
+    SellerPostsList *postsList() const { return m_posts; }
+
+    QCoro::Task<> _handleBackNavigation();
+    QCoro::Task<> _contactSeller();
+    // True when a token is at hand; otherwise shows the sign-in prompt naming the action.
+    QCoro::Task<bool> _ensureStoreActionAuth(QString actionLabel);
+    QCoro::Task<std::optional<QString>> _getValidActionToken();
+    void _navigateToProduct(qint64 productId);
+    QCoro::Task<> _handleQuickAddToCart(api::Product product);
+    QCoro::Task<> _quickAddToCart(api::Product product, std::optional<product::ProductSelection> selectedSku = {});
+    QCoro::Task<std::optional<QuickAddSkuSelection>> _showQuickAddSkuSheet(api::Product product);
+    void _showQuickAddUnavailable();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    void didChangeDependencies();
+    void onStoreStateChanged();
+    void onProductsChanged();
+    void onIdentityChanged();
+    void onCategorySelected();
+    void showView(QWidget *view);
+    void resetParts();
+    QWidget *buildLoaded();
+    QWidget *buildErrorPanel();
+    QWidget *buildTabs();
+    void ensurePostsList();
+    void updateProductsTab();
+    void updateBackInterception();
+    void showSignInPrompt(const QString &actionLabel);
+    std::shared_ptr<product::ProductQuickActionService> quickActions();
+
+    core::AppRouter &m_router;
+    qint64 m_sellerId;
+    std::optional<QString> m_origin;
+    UserStorePageServices m_services;
+    std::optional<quint64> m_stackEntryId;
+    UserStoreViewModel *m_vm;
+    QSet<qint64> _quickAddingProductIds;
+    std::shared_ptr<product::ProductQuickActionService> _quickActionService;
+    bool m_interceptsBack = false;
+
+    QVBoxLayout *m_layout;
+    QWidget *m_view = nullptr;
+    CollapsingHeaderScrollArea *m_scroll = nullptr;
+    QToolButton *m_back = nullptr;
+    QToolButton *m_contact = nullptr;
+    core::StoreShareButton *m_share = nullptr;
+    StoreFlexibleSpace *m_flexible = nullptr;
+    StoreStatsCard *m_stats = nullptr;
+    QTabBar *m_tabBar = nullptr;
+    SliverTabDelegate *m_tabHeader = nullptr;
+    QStackedWidget *m_tabs = nullptr;
+    StoreProductsTab *m_productsTab = nullptr;
+    StoreCategoriesTab *m_categoriesTab = nullptr;
+    QWidget *m_postsHolder = nullptr;
+    SellerPostsList *m_posts = nullptr;
+};
+
+} // namespace porlu::features::store

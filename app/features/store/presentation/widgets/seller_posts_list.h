@@ -1,0 +1,94 @@
+#pragma once
+
+#include "features/store/presentation/widgets/seller_post_card.h"
+
+#include "porlu/api/model/post_response.h"
+
+#include <QCoroTask>
+
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QWidget>
+
+class QPushButton;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace porlu::api {
+class DefaultApi;
+}
+namespace porlu::core {
+class RefreshIndicator;
+}
+
+namespace porlu::features::store {
+
+// A store's posts, newest first, ten a page with a "load more" button, pull-to-refresh, an optimistic like
+// and unlike, and a sheet with a post's text. It loads its first page as soon as it is made.
+class SellerPostsList : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kPageSize = 10;
+
+    enum class Shown {
+        skeleton,
+        posts,
+        empty
+    };
+
+    // The two further options of the store pages are both off: they change nothing here.
+    SellerPostsList(qint64 sellerId, api::DefaultApi &api, bool showHeader = false, bool embedded = false,
+                    QWidget *parent = nullptr);
+
+    qint64 sellerId() const { return m_sellerId; }
+    Shown shown() const { return m_shown; }
+    const QList<api::PostResponse> &posts() const { return _posts; }
+    bool isLoading() const { return _isLoading; }
+    bool hasMore() const { return _hasMore; }
+    int nextPage() const { return _page; }
+    QList<SellerPostCard *> cards() const { return m_cards; }
+    bool isLikePending(qint64 postId) const { return _likePending.contains(postId); }
+    QPushButton *loadMoreButton() const { return m_loadMore; }
+    core::RefreshIndicator *refreshIndicator() const { return m_refresh; }
+
+    QCoro::Task<> _loadPosts(bool refresh = false);
+    QCoro::Task<> _onRefresh();
+    void _onLoadMore();
+    QCoro::Task<> _toggleLike(api::PostResponse post);
+    void _openPostDetail(const api::PostResponse &post);
+    SellerPost _convertToSellerPost(const api::PostResponse &post) const;
+    bool isLiked(const api::PostResponse &post) const;
+
+private:
+    void render();
+    void renderCards();
+    void refreshCard(qint64 postId);
+    SellerPostCard *makeCard(const api::PostResponse &post);
+    void updateLoadMore();
+    QWidget *shell(QWidget *child);
+
+    qint64 m_sellerId;
+    api::DefaultApi &_defaultApi;
+    QList<api::PostResponse> _posts;
+    bool _isLoading = false;
+    bool _hasMore = true;
+    int _page = 1;
+    QHash<qint64, bool> _likedOverrides;
+    QHash<qint64, qint64> _likeCountOverrides;
+    QSet<qint64> _likePending;
+
+    Shown m_shown = Shown::skeleton;
+    QVBoxLayout *m_layout;
+    QWidget *m_view = nullptr;
+    core::RefreshIndicator *m_refresh = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    QList<SellerPostCard *> m_cards;
+    QWidget *m_loadMoreShell = nullptr;
+    QPushButton *m_loadMore = nullptr;
+};
+
+} // namespace porlu::features::store

@@ -1,0 +1,50 @@
+#include "features/store/presentation/widgets/sliver_tab_delegate.h"
+
+#include "core/ui_kit/kit_theme.h"
+
+#include <QPainter>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace porlu::features::store {
+
+SliverTabDelegate::SliverTabDelegate(QTabBar *tabBar, QWidget *parent)
+    : QWidget(parent)
+    , m_tabBar(tabBar)
+{
+    setObjectName(u"storeTabBarHeader"_qs);
+    const core::AppColorScheme &scheme = core::kitScheme(this);
+    m_tabBar->setStyleSheet(
+        u"QTabBar::tab { background: transparent; border: none; border-bottom: 2px solid transparent; "
+        "padding: 12px 16px; color: %1; font-weight: 600; }"
+        "QTabBar::tab:selected { color: %2; border-bottom: 2px solid %2; }"_qs.arg(
+            core::cssColor(scheme.onSurfaceVariant), core::cssColor(scheme.primary)));
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(m_tabBar);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setFixedHeight(maxExtent());
+}
+
+int SliverTabDelegate::minExtent() const
+{
+    return m_tabBar->sizeHint().height();
+}
+
+int SliverTabDelegate::maxExtent() const
+{
+    return m_tabBar->sizeHint().height();
+}
+
+QSize SliverTabDelegate::sizeHint() const
+{
+    return QSize(m_tabBar->sizeHint().width(), maxExtent());
+}
+
+void SliverTabDelegate::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), core::kitTheme(this).scaffoldBackground);
+}
+
+} // namespace porlu::features::store

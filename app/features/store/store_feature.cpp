@@ -1,0 +1,81 @@
+#include "features/store/store_feature.h"
+
+#include "core/auth/auth_interfaces.h"
+#include "core/di/service_locator.h"
+#include "core/router/page_registry.h"
+#include "core/router/routes.h"
+#include "core/services/user_preferences.h"
+#include "core/ui_kit/kit_services.h"
+#include "features/product/services/product_quick_action_service.h"
+#include "features/store/presentation/public_store_preview_route_page.h"
+#include "features/store/presentation/user_store_route_page.h"
+#include "features/store/store_purchase_views.h"
+
+#include "porlu/api/api/default_api.h"
+#include "porlu/api/api/products_api.h"
+#include "porlu/api/api/stores_api.h"
+
+#include <stdexcept>
+
+namespace porlu::features::store {
+
+using namespace core;
+
+namespace {
+
+KitServices kitServicesOf(ServiceLocator &locator)
+{
+    const KitServices *kit = locator.tryGet<KitServices>();
+    return kit ? *kit : KitServices{};
+}
+
+UserStorePageServices userStoreServices(ServiceLocator &locator)
+{
+    return UserStorePageServices{
+        .stores = locator.get<api::StoresApi>(),
+        .products = locator.get<api::ProductsApi>(),
+        .posts = locator.get<api::DefaultApi>(),
+        .preferences = locator.get<UserPreferences>(),
+        .tokens = locator.tryGet<ITokenManager>(),
+        .purchaseViews = locator.tryGet<IStorePurchaseViews>(),
+        .kit = kitServicesOf(locator),
+        // Over the locator's cart, preferences, sign-in and guest cart, made at the first quick add.
+        .quickActions = [] { return std::make_shared<product::ProductQuickActionService>(); },
+    };
+}
+
+template<class Args>
+const Args &argsOf(const std::shared_ptr<const RouteArgs> &args)
+{
+    const auto *given = dynamic_cast<const Args *>(args.get());
+    if (!given)
+        throw std::invalid_argument("the store route came without its seller");
+    return *given;
+}
+
+} // namespace
+
+void registerStore(ServiceLocator &locator, PageRegistry &pages)
+{
+    pages.registerPage<UserStoreRoute>([&locator](const RouteData &data, const std::shared_ptr<const RouteArgs> &args,
+                                                  AppRouter &router, QWidget *parent) -> QWidget * {
+        const qint64 sellerId = argsOf<UserStoreRouteArgs>(args).sellerId;
+        return new UserStoreRoutePage(router, data, sellerId, userStoreServices(locator), parent);
+    });
+    pages.registerPage<PublicStorePreviewRoute>([&locator](const RouteData &,
+                                                           const std::shared_ptr<const RouteArgs> &args,
+                                                           AppRouter &router, QWidget *parent) -> QWidget * {
+        const qint64 sellerId = argsOf<PublicStorePreviewRouteArgs>(args).sellerId;
+        return new PublicStorePreviewRoutePage(router, sellerId,
+                                               PublicStorePreviewPageServices{
+                                                   .stores = locator.get<api::StoresApi>(),
+                                                   .products = locator.get<api::ProductsApi>(),
+                                                   .posts = locator.get<api::DefaultApi>(),
+                                                   .auth = locator.tryGet<IAuthService>(),
+                                                   .kit = kitServicesOf(locator),
+                                               },
+                                               parent);
+    });
+}
+
+} // namespace porlu::features::store
