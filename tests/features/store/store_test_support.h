@@ -221,4 +221,17 @@ public:
     core::AppToastWidget *toast() const { return core::AppToast::current(view.get()); }
 };
 
+// The searches of store 1002's pages; the buyer home's feed under them searches too.
+inline QList<RecordedRequest> storeSearches(const FakeMarketplaceServer &server)
+{
+    QList<RecordedRequest> found;
+    for (const RecordedRequest &request : requestsTo(server, "/products/search")) {
+        const auto body = bodyOf(request);
+        const auto seller = body.is_object() ? body.find("sellerId") : body.end();
+        if (seller != body.end() && seller->is_number_integer() && seller->get<qint64>() == 1002)
+            found << request;
+    }
+    return found;
+}
+
 } // namespace porlu::test

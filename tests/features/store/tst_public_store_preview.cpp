@@ -65,7 +65,7 @@ class PublicStorePreviewTest : public QObject
     PublicStorePreviewPage *m_page = nullptr;
 
     QString url(const char *path) const { return m_server.baseUrl() + QLatin1String(path); }
-    QList<porlu::test::RecordedRequest> searches() const { return requestsTo(m_server, "/products/search"); }
+    QList<porlu::test::RecordedRequest> searches() const { return porlu::test::storeSearches(m_server); }
 
     bool openPreview(std::optional<qint64> signedInUser = std::nullopt, QSize size = QSize(900, 800))
     {

@@ -70,7 +70,7 @@ class StoreProductsTabTest : public QObject
     porlu::test::RecordingGuestCart m_guestCart;
     UserStorePage *m_page = nullptr;
 
-    QList<porlu::test::RecordedRequest> searches() const { return requestsTo(m_server, "/products/search"); }
+    QList<porlu::test::RecordedRequest> searches() const { return porlu::test::storeSearches(m_server); }
     StoreProductsTab *tab() const { return m_page->productsTab(); }
 
     bool openStore(std::optional<qint64> signedInUser = std::nullopt)

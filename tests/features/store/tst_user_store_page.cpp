@@ -222,7 +222,7 @@ private Q_SLOTS:
         QCOMPARE(panel->findChild<QLabel *>(u"frontstageStatePanelTitle"_qs)->text(), catalog().storeLoadFailedTitle());
         QCOMPARE(panel->findChild<QLabel *>(u"frontstageStatePanelMessage"_qs)->text(),
                  catalog().storeLoadFailedDescription());
-        QVERIFY(requestsTo(m_server, "/products/search").isEmpty());
+        QVERIFY(porlu::test::storeSearches(m_server).isEmpty());
         QVERIFY(!page->viewModel().isOwnStore());
 
         // The retry runs the identity check again: the stored account is now the seller's own.
@@ -234,7 +234,7 @@ private Q_SLOTS:
         QCOMPARE(requestsTo(m_server, kStorePath).size(), qsizetype(2));
         QVERIFY(page->viewModel().isOwnStore());
         QVERIFY(page->contactButton()->isHidden());
-        QTRY_COMPARE(requestsTo(m_server, "/products/search").size(), qsizetype(1));
+        QTRY_COMPARE(porlu::test::storeSearches(m_server).size(), qsizetype(1));
     }
 
     // Across 650 or 1100 the products load again with the new page size; the store does not.
@@ -245,7 +245,7 @@ private Q_SLOTS:
         QVERIFY(page);
         const auto sizes = [this] {
             QList<qint64> asked;
-            for (const auto &request : requestsTo(m_server, "/products/search"))
+            for (const auto &request : porlu::test::storeSearches(m_server))
                 asked << porlu::test::bodyOf(request)["size"].get<qint64>();
             return asked;
         };
@@ -283,7 +283,7 @@ private Q_SLOTS:
         QTRY_COMPARE(dropped.count(), 1);
         QCOMPARE(page->viewModel().store()->name, std::optional<QString>(u"New name"_qs));
         QCOMPARE(page->flexibleSpace()->nameLabel()->text(), u"New name"_qs);
-        QCOMPARE(requestsTo(m_server, "/products/search").size(), qsizetype(1));
+        QCOMPARE(porlu::test::storeSearches(m_server).size(), qsizetype(1));
     }
 
     // A page closed while its store is on the way takes the late answer without touching anything.
@@ -304,7 +304,7 @@ private Q_SLOTS:
         // Opened again, the store loads once: the closed page's answer started no product load.
         m_server.onJson("GET", kStorePath, porlu::test::wire(porlu::test::storeWire()));
         QVERIFY(openStore(u"/store/1002"_qs));
-        QCOMPARE(requestsTo(m_server, "/products/search").size(), qsizetype(1));
+        QCOMPARE(porlu::test::storeSearches(m_server).size(), qsizetype(1));
     }
 
     void theHeaderShowsTheStoreAndCollapses()
