@@ -15,14 +15,14 @@ class QWidget;
 
 namespace porlu::features::store {
 
-// What the store page's quick add and contact button show of the product pages: the specification sheet
+// What the store page's quick add and contact button show of the product pages: the SKU picker sheet
 // and the sign-in prompt of product actions. The product area registers the implementation.
 class IStorePurchaseViews
 {
 public:
     virtual ~IStorePurchaseViews() = default;
 
-    // The product's specification sheet in its add-to-cart mode, over the window of `context`; completes with
+    // The product's SKU picker sheet in its add-to-cart mode, over the window of `context`; completes with
     // a copy of the chosen specification, or none when the sheet is dismissed.
     virtual QCoro::Task<std::optional<product::ProductSelection>> chooseSpecification(QWidget *context,
                                                                                       api::Product product) = 0;

@@ -1,5 +1,5 @@
 // Quick add from product cards in a small host with real cards and a cart button, against the fake
-// marketplace server: one add per product at a time, the specification sheet, the toasts of every outcome,
+// marketplace server: one add per product at a time, the SKU picker sheet, the toasts of every outcome,
 // the fly-to-cart ball driven through its animation's clock, and a host that closes while an add runs.
 #include "auth_test_support.h"
 #include "product_test_support.h"

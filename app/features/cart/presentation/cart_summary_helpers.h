@@ -57,7 +57,7 @@ QString cartGroupCurrency(const api::CartGroupBySeller &group);
 // The settlement subtotal; else the seller subtotal when in USDT; else the total of the group's lines.
 core::DecimalAmount cartGroupSubtotal(const api::CartGroupBySeller &group);
 
-// The specification description, else the chosen values as "Name: value" (a value alone for an entry
+// The line's SKU description, else the chosen values as "Name: value" (a value alone for an entry
 // named SKU or without a name) joined by " / "; empty when there is nothing to show.
 QString cartItemVisibleSpecification(const api::CartItemResponse &item);
 

@@ -56,12 +56,12 @@ struct UserStorePageServices {
     api::DefaultApi &posts;
     core::UserPreferences &preferences;
     core::ITokenManager *tokens = nullptr;        // none: the stored token decides
-    IStorePurchaseViews *purchaseViews = nullptr; // none: no specification sheet, plain sign-in toasts
+    IStorePurchaseViews *purchaseViews = nullptr; // none: no SKU picker sheet, plain sign-in toasts
     core::KitServices kit;                        // the share button's services
     std::function<std::shared_ptr<product::ProductQuickActionService>()> quickActions; // made on first use
 };
 
-// What the specification sheet of a quick add gives back: always one unit, and a copy of the choice.
+// What the SKU picker sheet of a quick add gives back: always one unit, and a copy of the choice.
 struct QuickAddSkuSelection {
     int quantity = 1;
     product::ProductSelection selectedSku;

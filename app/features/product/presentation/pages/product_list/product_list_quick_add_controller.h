@@ -46,7 +46,7 @@ private:
     QPointer<QWidget> m_view;
 };
 
-// What the specification sheet gives back: always one unit, and the host's own copy of the selection.
+// What the SKU picker sheet gives back: always one unit, and the host's own copy of the selection.
 struct QuickAddSkuSelection {
     int quantity = 1;
     ProductSelection selectedSku;
@@ -91,7 +91,7 @@ private:
 };
 
 // Everything behind the quick-add button of product cards: whether a product can be quick-added, the
-// specification sheet for a product with several SKUs, one unit to the cart (server or guest cart), a
+// SKU picker sheet for a product with several SKUs, one unit to the cart (server or guest cart), a
 // per-product busy mark so a card cannot add twice, the ball that flies into the cart icon, and the toast
 // of the outcome. One controller belongs to one host view and lives as long as it; the host gives each
 // card's quick-add button the name and the key of buttonKeyFor, and its cart icon cartIconKey.
