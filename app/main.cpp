@@ -73,6 +73,10 @@ int main(int argc, char *argv[])
     const QCommandLineOption mapService(QStringLiteral("map-service-url"),
                                         QStringLiteral("Map service whose search page opens an address."),
                                         QStringLiteral("url"));
+    const QCommandLineOption placeholderAvatar(
+        QStringLiteral("placeholder-avatar-url"),
+        QStringLiteral("Picture of an account without an avatar (none by default: the person icon)."),
+        QStringLiteral("url"));
     const QCommandLineOption carrierHost(QStringLiteral("carrier-host"),
                                          QStringLiteral("Web host of a carrier's tracking page (repeatable)."),
                                          QStringLiteral("CARRIER=HOST"));
@@ -82,6 +86,7 @@ int main(int argc, char *argv[])
     parser.addOption(repository);
     parser.addOption(geocoder);
     parser.addOption(mapService);
+    parser.addOption(placeholderAvatar);
     parser.addOption(carrierHost);
     parser.addOption(firstFrame);
     parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("An address handed over by the system."));
@@ -99,6 +104,8 @@ int main(int argc, char *argv[])
         ServiceSettings::setGeocoderUrl(parser.value(geocoder));
     if (parser.isSet(mapService))
         ServiceSettings::setMapServiceUrl(parser.value(mapService));
+    if (parser.isSet(placeholderAvatar))
+        ServiceSettings::setPlaceholderAvatarUrl(parser.value(placeholderAvatar));
     for (const QString &assignment : parser.values(carrierHost)) {
         if (!ServiceSettings::applyCarrierHostOption(assignment)) {
             QTextStream(stderr) << "Unknown carrier or host in --carrier-host " << assignment << Qt::endl;

@@ -15,6 +15,9 @@
 #ifndef PORLU_DEFAULT_MAP_SERVICE_URL
 #define PORLU_DEFAULT_MAP_SERVICE_URL "https://www.google.com"
 #endif
+#ifndef PORLU_DEFAULT_PLACEHOLDER_AVATAR_URL
+#define PORLU_DEFAULT_PLACEHOLDER_AVATAR_URL ""
+#endif
 #ifndef PORLU_DEFAULT_CARRIER_HOST_BLACK_CAT
 #define PORLU_DEFAULT_CARRIER_HOST_BLACK_CAT "www.t-cat.com.tw"
 #endif
@@ -53,6 +56,7 @@ struct Overrides {
     std::optional<QString> geocoderUrl;
     std::optional<QString> mapServiceUrl;
     std::optional<QString> objectStorageHost;
+    std::optional<QString> placeholderAvatarUrl;
     QHash<QString, QString> carrierHosts;
 };
 
@@ -145,6 +149,17 @@ QString ServiceSettings::mapServiceUrl()
 void ServiceSettings::setMapServiceUrl(std::optional<QString> url)
 {
     overrides().mapServiceUrl = normalised(std::move(url));
+}
+
+QString ServiceSettings::placeholderAvatarUrl()
+{
+    return resolve(overrides().placeholderAvatarUrl, "PORLU_PLACEHOLDER_AVATAR_URL",
+                   PORLU_DEFAULT_PLACEHOLDER_AVATAR_URL);
+}
+
+void ServiceSettings::setPlaceholderAvatarUrl(std::optional<QString> url)
+{
+    overrides().placeholderAvatarUrl = normalised(std::move(url));
 }
 
 QString ServiceSettings::objectStorageHost()

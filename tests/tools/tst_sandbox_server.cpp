@@ -2,8 +2,10 @@
 // and their tokens, the event stream, search and drawn images, and bad input that must not hurt it.
 #include "sandbox_marketplace.h"
 
+#include "porlu/api/api/auth_api.h"
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/stores_api.h"
+#include "porlu/api/file_upload_api.h"
 #include "porlu/api/json_parse.h"
 #include "porlu/api/model/cart_item_response.h"
 
@@ -11,10 +13,13 @@
 
 #include <QDateTime>
 #include <QEventLoop>
+#include <QFile>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 
@@ -637,6 +642,109 @@ private Q_SLOTS:
         QVERIFY(porlu::test::runTask(buyer.unlikePost(9001)).ok());
         QCOMPARE(postOf(buyer).likeCount, std::optional<qint64>(likes));
         QCOMPARE(postOf(buyer).isLikedByCurrentUser, std::optional<bool>(false));
+    }
+
+    // A picture goes up through the program's own upload client, is served back as sent, and becomes the
+    // account's avatar.
+    void anUploadedPictureBecomesTheAvatar()
+    {
+        const QString token = text(signIn("buyer"), "token");
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QImage picture(16, 16, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        const QString path = dir.filePath(u"..%2Fme.png"_qs);
+        QVERIFY(picture.save(path, "PNG"));
+        QFile stored(path);
+        QVERIFY(stored.open(QIODevice::ReadOnly));
+        const QByteArray bytes = stored.readAll();
+
+        porlu::api::ApiClient client(m_sandbox->origin() + u"/api"_qs);
+        porlu::api::FileUploadApi uploads(client);
+        uploads.setAccessToken(token);
+        const porlu::api::FileUploadResult result = porlu::test::runTask(uploads.uploadFile(
+            {.file = path, .businessType = u"user"_qs, .tags = u"user,avatar,profile"_qs, .isPublic = true})).value.value();
+        QVERIFY2(result.isSuccess, qPrintable(result.errorMessage));
+        QCOMPARE(result.fileSize, bytes.size());
+        QCOMPARE(result.businessType, std::optional<QString>(u"user"_qs));
+        const QString address = result.presignedUrl.value_or(QString());
+        // The stored name is the sandbox's own, whatever the file was called.
+        QVERIFY2(QRegularExpression(u"^"_qs + QRegularExpression::escape(m_sandbox->origin())
+                                    + u"/images/uploads/1001-[0-9]+\\.png$"_qs)
+                     .match(address)
+                     .hasMatch(),
+                 qPrintable(address));
+        const Answer served = call("GET", QUrl(address).path());
+        QCOMPARE(served.status, 200);
+        QCOMPARE(served.contentType, QByteArray("image/png"));
+        QCOMPARE(served.body, bytes);
+
+        client.addDefaultHeader(u"Authorization"_qs, u"Bearer "_qs + token);
+        porlu::api::UserProfileUpdateParam update;
+        update.name = u"Bea"_qs;
+        update.avatar = address;
+        update.avatarUpdate = false;
+        const auto updated = porlu::test::runTask(porlu::api::AuthApi(client).updateProfile(update));
+        QVERIFY2(updated.ok(), qPrintable(updated.errorText()));
+        QCOMPARE((*updated.value)->avatar, std::optional<QString>(address));
+        QCOMPARE(text(call("GET", u"/api/auth/me"_qs, {}, token).json(), "avatar"), address);
+        QCOMPARE(text(call("GET", u"/api/auth/me"_qs, {}, token).json(), "name"), u"Bea"_qs);
+    }
+
+    void profileAndUploadRefusals_data()
+    {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<int>("status");
+        const QByteArray form = "multipart/form-data; boundary=XyZ";
+        const QByteArray textFile = "--XyZ\r\nContent-Disposition: form-data; name=\"businessType\"\r\n\r\nuser\r\n"
+                                    "--XyZ\r\nContent-Disposition: form-data; name=\"file\"; filename=\"a.png\"\r\n"
+                                    "Content-Type: application/octet-stream\r\n\r\nnot a picture\r\n--XyZ--\r\n";
+        QTest::newRow("upload without a token") << QByteArray("/api/files/upload") << form << textFile << false << 401;
+        QTest::newRow("upload of a text") << QByteArray("/api/files/upload") << form << textFile << true << 400;
+        QTest::newRow("upload that is no form")
+            << QByteArray("/api/files/upload") << QByteArray("application/json") << QByteArray("{}") << true << 400;
+        QTest::newRow("upload cut short") << QByteArray("/api/files/upload") << form << textFile.left(60) << true
+                                          << 400;
+        QTest::newRow("profile without a token") << QByteArray("/api/auth/update-profile")
+                                                 << QByteArray("application/json") << QByteArray("{}") << false << 401;
+        QTest::newRow("avatar that is a number")
+            << QByteArray("/api/auth/update-profile") << QByteArray("application/json")
+            << QByteArray("{\"avatar\":5}") << true << 400;
+        QTest::newRow("unknown home page")
+            << QByteArray("/api/auth/update-profile") << QByteArray("application/json")
+            << QByteArray("{\"defaultHomePage\":\"FOO\"}") << true << 400;
+        QTest::newRow("profile that is no object") << QByteArray("/api/auth/update-profile")
+                                                   << QByteArray("application/json") << QByteArray("[1]") << true
+                                                   << 400;
+    }
+
+    void profileAndUploadRefusals()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, signedIn);
+        QFETCH(int, status);
+        const QString token = text(signIn("buyer"), "token");
+        const Json before = call("GET", u"/api/auth/me"_qs, {}, token).json();
+        QNetworkRequest request(QUrl(m_sandbox->origin() + QString::fromLatin1(path)));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, contentType);
+        if (signedIn)
+            request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+        QNetworkReply *reply = m_nam.post(request, body);
+        QTRY_VERIFY(reply->isFinished());
+        QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), status);
+        const Json answer = porlu::api::tryParseJson(reply->readAll()).value_or(Json());
+        reply->deleteLater();
+        QVERIFY(answer.is_object() && answer.contains("message"));
+        Json after = call("GET", u"/api/auth/me"_qs, {}, token).json();
+        after.erase("queryTime");
+        Json unchanged = before;
+        unchanged.erase("queryTime");
+        QCOMPARE(QByteArray::fromStdString(after.dump()), QByteArray::fromStdString(unchanged.dump()));
     }
 };
 

@@ -1,6 +1,7 @@
 #include "sandbox_marketplace.h"
 
 #include "sandbox_images.h"
+#include "sandbox_support.h"
 
 #include "porlu/api/json_parse.h"
 
@@ -23,146 +24,6 @@ using http::HttpRequest;
 constexpr int kMaxQueuedEvents = 50;
 constexpr qint64 kEmailCodeLifetimeSecs = 600;
 constexpr qint64 kMaxHotKeywords = 50;
-const QByteArray kApiPrefix = "/api";
-
-HttpReply jsonReply(const Json &body, int status = 200)
-{
-    HttpReply reply;
-    reply.status = status;
-    reply.body = QByteArray::fromStdString(api::dumpJson(body));
-    return reply;
-}
-
-// The server's error record: a code, a message for people and optional details.
-HttpReply errorReply(int status, const char *code, const QString &message)
-{
-    Json body = Json::object();
-    body["code"] = code;
-    body["message"] = message.toStdString();
-    body["details"] = nullptr;
-    return jsonReply(body, status);
-}
-
-HttpReply unauthorized()
-{
-    return errorReply(401, "UNAUTHORIZED",
-                      QStringLiteral("Sign-in required: the token is missing, unknown or expired"));
-}
-
-QString textOf(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    return it != object.end() && it->is_string() ? QString::fromStdString(it->get<std::string>()) : QString();
-}
-
-std::optional<qint64> integerOf(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_number_integer())
-        return std::nullopt;
-    return it->get<qint64>();
-}
-
-double numberOf(const Json &object, const char *key)
-{
-    const auto it = object.find(key);
-    return it != object.end() && it->is_number() ? it->get<double>() : 0.0;
-}
-
-std::string isoTime(qint64 secs)
-{
-    return QDateTime::fromSecsSinceEpoch(secs, Qt::UTC).toString(Qt::ISODate).toStdString();
-}
-
-QString randomHex(int bytes)
-{
-    QByteArray raw(bytes, Qt::Uninitialized);
-    QRandomGenerator::system()->generate(raw.begin(), raw.end());
-    return QString::fromLatin1(raw.toHex());
-}
-
-// Comparison that takes as long for a near miss as for a far one.
-bool sameSecret(const QString &a, const QString &b)
-{
-    const QByteArray x = a.toUtf8();
-    const QByteArray y = b.toUtf8();
-    int difference = x.size() ^ y.size();
-    for (qsizetype i = 0; i < std::max(x.size(), y.size()); ++i)
-        difference |= (i < x.size() ? x[i] : 0) ^ (i < y.size() ? y[i] : 0);
-    return difference == 0;
-}
-
-std::optional<Json> readSeedFile(const QString &path, QString *error)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        *error = QStringLiteral("cannot read %1").arg(path);
-        return std::nullopt;
-    }
-    std::optional<Json> value = api::tryParseJson(file.readAll());
-    if (!value || !value->is_array()) {
-        *error = QStringLiteral("%1 is not a JSON array").arg(path);
-        return std::nullopt;
-    }
-    return value;
-}
-
-QList<QByteArray> segmentsOf(const QByteArray &path)
-{
-    QList<QByteArray> segments = path.split('/');
-    segments.removeAll(QByteArray());
-    return segments;
-}
-
-// A "{name}" segment of the pattern stands for any one segment of the path.
-bool matchesPattern(const char *pattern, const QByteArray &path)
-{
-    const QList<QByteArray> wanted = segmentsOf(pattern);
-    const QList<QByteArray> given = segmentsOf(path);
-    if (wanted.size() != given.size())
-        return false;
-    for (qsizetype i = 0; i < wanted.size(); ++i) {
-        if (!wanted[i].startsWith('{') && wanted[i] != given[i])
-            return false;
-    }
-    return true;
-}
-
-// The id in the given segment of an API path ("/api/posts/7/like": segment 1 is 7); none unless it is a
-// whole number.
-std::optional<qint64> idSegment(const HttpRequest &request, qsizetype index)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,18}$"));
-    const QList<QByteArray> segments = segmentsOf(request.path.mid(kApiPrefix.size()));
-    if (index >= segments.size() || !digits.match(QString::fromLatin1(segments[index])).hasMatch())
-        return std::nullopt;
-    return segments[index].toLongLong();
-}
-
-// One query value, decoded as a form value ("+" is a blank); none when the key is absent.
-std::optional<QString> queryValue(const HttpRequest &request, const QByteArray &name)
-{
-    for (QByteArray pair : request.query.split('&')) {
-        const qsizetype equals = pair.indexOf('=');
-        const QByteArray key = QByteArray::fromPercentEncoding(pair.left(equals < 0 ? pair.size() : equals));
-        if (key != name)
-            continue;
-        QByteArray value = equals < 0 ? QByteArray() : pair.mid(equals + 1);
-        value.replace('+', ' ');
-        return QString::fromUtf8(QByteArray::fromPercentEncoding(value));
-    }
-    return std::nullopt;
-}
-
-// A field of a record's text form ("PostSearchParam[page=1, size=10, ...]"); none when it is absent.
-std::optional<QString> recordTextField(const QString &text, const QString &name)
-{
-    const QRegularExpression field(QStringLiteral("(?:\\[|, )%1=([^,\\]]*)").arg(QRegularExpression::escape(name)));
-    const QRegularExpressionMatch match = field.match(text);
-    if (!match.hasMatch())
-        return std::nullopt;
-    return match.captured(1);
-}
 
 } // namespace
 
@@ -322,9 +183,11 @@ HttpReply SandboxMarketplace::handle(const HttpRequest &request)
 
 HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray &fullPath)
 {
-    if (fullPath.startsWith("/images/"))
-        return request.method == "GET" ? image(fullPath)
-                                       : errorReply(404, "NOT_FOUND", QStringLiteral("No such image"));
+    if (fullPath.startsWith("/images/")) {
+        if (request.method != "GET")
+            return errorReply(404, "NOT_FOUND", QStringLiteral("No such image"));
+        return fullPath.startsWith("/images/uploads/") ? uploadedImage(fullPath) : image(fullPath);
+    }
     if (!fullPath.startsWith(kApiPrefix + '/'))
         return errorReply(404, "NOT_FOUND", QStringLiteral("No such endpoint"));
     const QByteArray path = fullPath.mid(kApiPrefix.size());
@@ -351,6 +214,8 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"GET", "/posts/store/{storeId}", &SandboxMarketplace::storePosts},
         {"POST", "/posts/{id}/like", &SandboxMarketplace::likePost},
         {"POST", "/posts/{id}/unlike", &SandboxMarketplace::unlikePost},
+        {"POST", "/auth/update-profile", &SandboxMarketplace::updateProfile},
+        {"POST", "/files/upload", &SandboxMarketplace::uploadFile},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)
@@ -379,23 +244,6 @@ HttpReply SandboxMarketplace::loginMethods()
     body["data"] = Json::array();
     return jsonReply(body);
 }
-
-namespace {
-
-std::optional<Json> objectBody(const HttpRequest &request)
-{
-    std::optional<Json> body = api::tryParseJson(request.body);
-    if (!body || !body->is_object())
-        return std::nullopt;
-    return body;
-}
-
-HttpReply badBody()
-{
-    return errorReply(400, "BAD_REQUEST", QStringLiteral("The request body is not the expected JSON object"));
-}
-
-} // namespace
 
 HttpReply SandboxMarketplace::login(const HttpRequest &request)
 {

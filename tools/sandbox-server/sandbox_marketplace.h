@@ -92,6 +92,11 @@ private:
     Reply connectStream(const http::HttpRequest &request, const QByteArray &clientId);
     Reply image(const QByteArray &path);
 
+    // The account's profile and uploads.
+    Reply updateProfile(const http::HttpRequest &request);
+    Reply uploadFile(const http::HttpRequest &request);
+    Reply uploadedImage(const QByteArray &path) const;
+
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;
     const Account *account(qint64 id) const;
@@ -125,6 +130,12 @@ private:
     QHash<QString, QByteArray> m_images;                 // drawn PNGs by path
     QHash<QString, QString> m_imageCaptions;             // image path -> caption
     qint64 m_nextEventId = 1;
+    struct Upload {
+        QByteArray bytes;
+        QByteArray contentType;
+    };
+    QHash<QString, Upload> m_uploads; // by path, "/images/uploads/..."
+    qint64 m_nextUploadId = 1;
 };
 
 } // namespace porlu::sandbox

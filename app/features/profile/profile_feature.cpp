@@ -16,6 +16,8 @@
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_text_field.h"
 
+#include "porlu/config/service_settings.h"
+
 namespace porlu::features::profile {
 
 using namespace core;
@@ -24,9 +26,9 @@ void registerProfile(ServiceLocator &locator, PageRegistry &pages)
 {
     if (!locator.isRegistered<ProfileDataProvider>()) {
         locator.registerLazySingleton<ProfileDataProvider>([&locator] {
-            // No placeholder service is asked by default: an empty address shows the person icon.
             return std::make_unique<ProfileDataProvider>(locator.get<IAuthService>(), locator.get<UserPreferences>(),
-                                                         locator.get<IKeyValueStore>(), QString());
+                                                         locator.get<IKeyValueStore>(),
+                                                         config::ServiceSettings::placeholderAvatarUrl());
         });
     }
     if (!locator.isRegistered<DisplaySettingsNotifier>()) {

@@ -6,12 +6,16 @@
 #include "core/auth/auth_service.h"
 #include "core/profile/presentation/pages/avatar_edit_page.h"
 #include "core/providers/avatar_provider.h"
+#include "core/router/page_registry.h"
+#include "core/router/router_view.h"
 #include "core/router/routes.h"
 #include "core/services/file_upload_service.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_clock.h"
+
+#include "features/profile/profile_feature.h"
 
 #include "porlu/api/json_parse.h"
 
@@ -69,6 +73,12 @@ QMap<QByteArray, QByteArray> formFields(const porlu::test::RecordedRequest &requ
         from = next;
     }
     return fields;
+}
+
+// Opens the avatar page the way the profile header does and keeps what it hands back.
+QCoro::Task<> pushAvatarPage(AppRouter *router, std::optional<QVariant> *result)
+{
+    *result = co_await router->push(AvatarEditRoute(u"https://img.test/old.png"_qs));
 }
 
 } // namespace
@@ -144,6 +154,7 @@ private Q_SLOTS:
     {
         m_window.reset();
         m_server.clearReplies();
+        m_harness.prepare = nullptr;
         m_harness.tearDown(0);
     }
 
@@ -224,6 +235,53 @@ private Q_SLOTS:
         QVERIFY(m_server.requests().isEmpty());
         QDir().mkpath(QDir::currentPath() + u"/profile_renders"_qs);
         QVERIFY(m_page->grab().save(QDir::currentPath() + u"/profile_renders/avatar-edit.png"_qs));
+    }
+
+    // Through the registered route: a saved avatar reaches the opener one second later, back hands back nothing.
+    void openedThroughItsRouteAnswersItsOpener_data()
+    {
+        QTest::addColumn<bool>("save");
+        QTest::newRow("saved") << true;
+        QTest::newRow("back") << false;
+    }
+
+    void openedThroughItsRouteAnswersItsOpener()
+    {
+        QFETCH(bool, save);
+        m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(42, u"USER"_qs));
+        m_server.onJson("POST", "/files/upload", uploadEnvelope("https://cdn.test/route.png"));
+        m_server.onJson("POST", "/auth/update-profile", porlu::test::userInfoJson(42, u"USER"_qs));
+        // The registered page takes the locator's picker.
+        m_harness.prepare = [this](ServiceLocator &target) { target.registerInstance<IImageFilePicker>(m_picker); };
+        QVERIFY(start(true));
+        m_window.reset();
+        porlu::features::profile::registerProfile(locator(), PageRegistry::instance());
+        auto &router = locator().get<AppRouter>();
+        QList<PageRouteInfo> root;
+        root.append(UserHomeRoute());
+        QVERIFY(runTask(router.replaceAll(root)).ok());
+        RouterView view(router);
+        view.resize(500, 900);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        std::optional<QVariant> result;
+        startDetached(pushAvatarPage(&router, &result), u"avatar page"_qs);
+        QTRY_VERIFY(qobject_cast<AvatarEditPage *>(view.currentPage()));
+        m_page = qobject_cast<AvatarEditPage *>(view.currentPage());
+        if (save) {
+            pickAndUpload();
+            QTRY_COMPARE(porlu::test::requestsTo(m_server, "/auth/update-profile").size(), 1);
+            QVERIFY(!result.has_value()); // the page stays a moment to show its success
+            QTRY_VERIFY_WITH_TIMEOUT(result.has_value(), 5000);
+            QCOMPARE(result->toString(), u"https://cdn.test/route.png"_qs);
+        } else {
+            QTest::mouseClick(m_page->findChild<QPushButton *>(u"backButton"_qs), Qt::LeftButton);
+            QTRY_VERIFY(result.has_value());
+            QVERIFY(result->toString().isEmpty());
+            QVERIFY(porlu::test::requestsTo(m_server, "/files/upload").isEmpty());
+            QVERIFY(porlu::test::requestsTo(m_server, "/auth/update-profile").isEmpty());
+        }
+        QTRY_VERIFY(!qobject_cast<AvatarEditPage *>(view.currentPage()));
     }
 };
 

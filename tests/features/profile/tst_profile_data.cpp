@@ -6,11 +6,14 @@
 #include "core/profile/presentation/state/display_settings.h"
 #include "core/profile/presentation/state/profile_data.h"
 #include "core/services/key_value_store.h"
+#include "core/router/page_registry.h"
 #include "core/services/user_preferences.h"
+#include "features/profile/profile_feature.h"
 
 #include "porlu/api/json_parse.h"
 
 #include "porlu/config/app_settings.h"
+#include "porlu/config/service_settings.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -37,7 +40,11 @@ private Q_SLOTS:
         porlu::config::AppSettings::setApiBaseUrl(m_server.baseUrl());
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
     }
-    void cleanup() { m_harness.tearDown(0); }
+    void cleanup()
+    {
+        m_harness.tearDown(0);
+        porlu::config::ServiceSettings::resetOverrides();
+    }
 
     void loadsTheProfile_data()
     {
@@ -172,6 +179,33 @@ private Q_SLOTS:
         QVERIFY(runTask(settings.setNotifications(false)).ok());
         QCOMPARE(settings.state().enableNotifications, false);
         QCOMPARE(store.getBool(u"notifications"_qs), std::optional<bool>(false));
+    }
+
+    // The profile area hands the placeholder setting to the provider: shipped empty (the person icon, no
+    // outside request), an address when one is configured.
+    void theRegisteredProviderTakesThePlaceholderSetting_data()
+    {
+        QTest::addColumn<QString>("configured");
+        QTest::newRow("shipped") << QString();
+        QTest::newRow("configured") << u"https://placeholder.test/p.png"_qs;
+    }
+
+    void theRegisteredProviderTakesThePlaceholderSetting()
+    {
+        QFETCH(QString, configured);
+        if (qEnvironmentVariableIsSet("PORLU_PLACEHOLDER_AVATAR_URL"))
+            QSKIP("PORLU_PLACEHOLDER_AVATAR_URL is set in this environment");
+        porlu::config::ServiceSettings::setPlaceholderAvatarUrl(configured);
+        QVERIFY(m_harness.setUp(m_server));
+        m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(42, u"USER"_qs));
+        porlu::features::profile::registerProfile(locator(), PageRegistry::instance());
+        ProfileDataProvider &provider = locator().get<ProfileDataProvider>();
+        QCOMPARE(provider.placeholderAvatarUrl(), configured);
+        QObject watcher;
+        provider.watch(&watcher);
+        QTRY_COMPARE(provider.status(), ProfileDataProvider::Status::Data);
+        QCOMPARE(provider.value()->avatarUrl, configured);
+        provider.unwatch(&watcher);
     }
 };
 

@@ -18,6 +18,7 @@ namespace porlu::config {
 //   reverse geocoder        --geocoder-url URL         PORLU_GEOCODER_URL (empty everywhere: no geocoder)
 //   map search service      --map-service-url URL      PORLU_MAP_SERVICE_URL
 //   object-storage host     (none)                     PORLU_OBJECT_STORAGE_HOST
+//   placeholder avatar      --placeholder-avatar-url URL   PORLU_PLACEHOLDER_AVATAR_URL (empty: the person icon)
 //   a carrier's web host    --carrier-host CARRIER=HOST (repeatable)   PORLU_CARRIER_HOST_<CARRIER>
 class ServiceSettings
 {
@@ -37,6 +38,11 @@ public:
     // Without trailing "/".
     static QString mapServiceUrl();
     static void setMapServiceUrl(std::optional<QString> url);
+
+    // The picture shown for an account without an avatar; empty by default, which shows the person icon
+    // and asks no outside service.
+    static QString placeholderAvatarUrl();
+    static void setPlaceholderAvatarUrl(std::optional<QString> url);
 
     // The part of an image address that marks the object store, which wants its own request headers.
     static QString objectStorageHost();

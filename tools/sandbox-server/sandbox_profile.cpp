@@ -1,0 +1,204 @@
+// The account's own profile: its update and the uploads it (and every other page) sends pictures through.
+#include "sandbox_marketplace.h"
+#include "sandbox_support.h"
+
+#include <QRegularExpression>
+
+namespace porlu::sandbox {
+
+using api::Json;
+using http::HttpReply;
+using http::HttpRequest;
+
+namespace {
+
+constexpr qsizetype kMaxUploadBytes = 10 * 1024 * 1024;
+
+struct FormPart {
+    QByteArray name;
+    QByteArray fileName;
+    QByteArray body;
+};
+
+QByteArray headerParameter(const QByteArray &header, const QByteArray &name)
+{
+    const QByteArray key = name + "=";
+    for (QByteArray piece : header.split(';')) {
+        piece = piece.trimmed();
+        if (!piece.startsWith(key))
+            continue;
+        QByteArray value = piece.mid(key.size());
+        if (value.size() >= 2 && value.startsWith('"') && value.endsWith('"'))
+            value = value.mid(1, value.size() - 2);
+        return value;
+    }
+    return {};
+}
+
+// The parts of a multipart/form-data body; none when the body is not one.
+std::optional<QList<FormPart>> formParts(const HttpRequest &request)
+{
+    const QByteArray type = request.header("Content-Type");
+    if (!type.trimmed().toLower().startsWith("multipart/form-data"))
+        return std::nullopt;
+    const QByteArray boundary = headerParameter(type, "boundary");
+    if (boundary.isEmpty())
+        return std::nullopt;
+    const QByteArray delimiter = "--" + boundary;
+    QList<FormPart> parts;
+    qsizetype at = request.body.indexOf(delimiter);
+    while (at >= 0) {
+        const qsizetype start = at + delimiter.size();
+        if (request.body.mid(start, 2) == "--")
+            return parts; // the closing delimiter
+        const qsizetype next = request.body.indexOf("\r\n" + delimiter, start);
+        if (next < 0)
+            return std::nullopt;
+        const QByteArray part = request.body.mid(start, next - start);
+        const qsizetype split = part.indexOf("\r\n\r\n");
+        if (split < 0)
+            return std::nullopt;
+        FormPart field;
+        for (const QByteArray &line : part.left(split).split('\n')) {
+            const QByteArray trimmed = line.trimmed();
+            if (trimmed.toLower().startsWith("content-disposition:")) {
+                field.name = headerParameter(trimmed, "name");
+                field.fileName = headerParameter(trimmed, "filename");
+            }
+        }
+        field.body = part.mid(split + 4);
+        parts.append(field);
+        at = next + 2;
+    }
+    return std::nullopt;
+}
+
+// The picture formats the sandbox keeps, by their first bytes; empty for anything else.
+QByteArray imageType(const QByteArray &bytes)
+{
+    if (bytes.startsWith("\x89PNG\r\n\x1a\n"))
+        return "image/png";
+    if (bytes.startsWith("\xff\xd8\xff"))
+        return "image/jpeg";
+    if (bytes.startsWith("GIF87a") || bytes.startsWith("GIF89a"))
+        return "image/gif";
+    if (bytes.startsWith("RIFF") && bytes.mid(8, 4) == "WEBP")
+        return "image/webp";
+    return {};
+}
+
+const char *extensionOf(const QByteArray &type)
+{
+    if (type == "image/jpeg")
+        return "jpg";
+    if (type == "image/gif")
+        return "gif";
+    if (type == "image/webp")
+        return "webp";
+    return "png";
+}
+
+HttpReply uploadRefused(int status, const char *code, const QString &message)
+{
+    Json body = Json::object();
+    body["success"] = false;
+    body["code"] = code;
+    body["message"] = message.toStdString();
+    body["data"] = nullptr;
+    return jsonReply(body, status);
+}
+
+} // namespace
+
+HttpReply SandboxMarketplace::updateProfile(const HttpRequest &request)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    auto owner = claims ? m_accounts.find(claims->userId) : m_accounts.end();
+    if (owner == m_accounts.end())
+        return unauthorized();
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    static const QStringList homePages{QStringLiteral("BUYER"), QStringLiteral("SELLER"), QStringLiteral("DELIVERYER"),
+                                        QStringLiteral("ADMIN")};
+    Json changed = owner->second.user;
+    for (const char *key : {"name", "phone", "avatar", "defaultHomePage"}) {
+        const auto it = body->find(key);
+        if (it == body->end() || it->is_null())
+            continue;
+        if (!it->is_string())
+            return errorReply(400, "BAD_REQUEST", QStringLiteral("%1 must be a text").arg(QLatin1String(key)));
+        const QString value = QString::fromStdString(it->get<std::string>());
+        if (std::string_view(key) == "defaultHomePage" && !homePages.contains(value))
+            return errorReply(400, "BAD_REQUEST", QStringLiteral("Unknown home page"));
+        changed[key] = *it;
+    }
+    owner->second.user = changed;
+    Q_EMIT logLine(QStringLiteral("profile of %1 updated").arg(owner->second.username));
+    Json user = withOrigin(changed);
+    user["queryTime"] = isoTime(now());
+    return jsonReply(user);
+}
+
+HttpReply SandboxMarketplace::uploadFile(const HttpRequest &request)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    if (!claims || !account(claims->userId))
+        return unauthorized();
+    if (request.body.size() > kMaxUploadBytes + 64 * 1024)
+        return uploadRefused(413, "413", QStringLiteral("The file is larger than 10 MB"));
+    const std::optional<QList<FormPart>> parts = formParts(request);
+    if (!parts)
+        return uploadRefused(400, "400", QStringLiteral("The request is not a multipart form"));
+    const FormPart *file = nullptr;
+    QByteArray businessType;
+    bool isPublic = true;
+    for (const FormPart &part : *parts) {
+        if (part.name == "file")
+            file = &part;
+        else if (part.name == "businessType")
+            businessType = part.body.trimmed();
+        else if (part.name == "isPublic")
+            isPublic = part.body.trimmed() != "false";
+    }
+    if (!file || file->body.isEmpty() || businessType.isEmpty())
+        return uploadRefused(400, "400", QStringLiteral("A file and its business type are required"));
+    const QByteArray type = imageType(file->body);
+    if (type.isEmpty())
+        return uploadRefused(400, "400", QStringLiteral("The sandbox keeps pictures only (PNG, JPEG, GIF, WebP)"));
+    // The stored name is ours, so the uploader's file name never reaches a path.
+    const QString objectName = QStringLiteral("%1-%2.%3").arg(claims->userId).arg(m_nextUploadId++).arg(
+        QLatin1String(extensionOf(type)));
+    const QString path = QStringLiteral("/images/uploads/") + objectName;
+    m_uploads.insert(path, {file->body, type});
+    Json data = Json::object();
+    data["originalFileName"] = QString::fromUtf8(file->fileName).toStdString();
+    data["objectName"] = objectName.toStdString();
+    data["fileSize"] = file->body.size();
+    data["fileUrl"] = (origin() + path).toStdString();
+    data["contentType"] = type.toStdString();
+    data["businessType"] = businessType.toStdString();
+    data["isPublic"] = isPublic;
+    data["uploadTime"] = isoTime(now());
+    Json envelope = Json::object();
+    envelope["success"] = true;
+    envelope["code"] = "200";
+    envelope["message"] = "ok";
+    envelope["data"] = data;
+    Q_EMIT logLine(QStringLiteral("upload %1 (%2 bytes)").arg(path).arg(file->body.size()));
+    return jsonReply(envelope);
+}
+
+HttpReply SandboxMarketplace::uploadedImage(const QByteArray &path) const
+{
+    const auto found = m_uploads.constFind(QString::fromLatin1(path));
+    if (found == m_uploads.constEnd())
+        return errorReply(404, "NOT_FOUND", QStringLiteral("No such image"));
+    HttpReply reply;
+    reply.body = found->bytes;
+    reply.contentType = found->contentType;
+    reply.headers.append({QByteArray("Cache-Control"), QByteArray("public, max-age=86400")});
+    return reply;
+}
+
+} // namespace porlu::sandbox
