@@ -662,8 +662,11 @@ private Q_SLOTS:
         porlu::api::ApiClient client(m_sandbox->origin() + u"/api"_qs);
         porlu::api::FileUploadApi uploads(client);
         uploads.setAccessToken(token);
-        const porlu::api::FileUploadResult result = porlu::test::runTask(uploads.uploadFile(
-            {.file = path, .businessType = u"user"_qs, .tags = u"user,avatar,profile"_qs, .isPublic = true})).value.value();
+        const porlu::api::FileUploadResult result =
+            porlu::test::runTask(
+                uploads.uploadFile(
+                    {.file = path, .businessType = u"user"_qs, .tags = u"user,avatar,profile"_qs, .isPublic = true}))
+                .value.value();
         QVERIFY2(result.isSuccess, qPrintable(result.errorMessage));
         QCOMPARE(result.fileSize, bytes.size());
         QCOMPARE(result.businessType, std::optional<QString>(u"user"_qs));
@@ -706,19 +709,18 @@ private Q_SLOTS:
         QTest::newRow("upload of a text") << QByteArray("/api/files/upload") << form << textFile << true << 400;
         QTest::newRow("upload that is no form")
             << QByteArray("/api/files/upload") << QByteArray("application/json") << QByteArray("{}") << true << 400;
-        QTest::newRow("upload cut short") << QByteArray("/api/files/upload") << form << textFile.left(60) << true
-                                          << 400;
+        QTest::newRow("upload cut short")
+            << QByteArray("/api/files/upload") << form << textFile.left(60) << true << 400;
         QTest::newRow("profile without a token") << QByteArray("/api/auth/update-profile")
                                                  << QByteArray("application/json") << QByteArray("{}") << false << 401;
         QTest::newRow("avatar that is a number")
-            << QByteArray("/api/auth/update-profile") << QByteArray("application/json")
-            << QByteArray("{\"avatar\":5}") << true << 400;
-        QTest::newRow("unknown home page")
-            << QByteArray("/api/auth/update-profile") << QByteArray("application/json")
-            << QByteArray("{\"defaultHomePage\":\"FOO\"}") << true << 400;
-        QTest::newRow("profile that is no object") << QByteArray("/api/auth/update-profile")
-                                                   << QByteArray("application/json") << QByteArray("[1]") << true
-                                                   << 400;
+            << QByteArray("/api/auth/update-profile") << QByteArray("application/json") << QByteArray("{\"avatar\":5}")
+            << true << 400;
+        QTest::newRow("unknown home page") << QByteArray("/api/auth/update-profile") << QByteArray("application/json")
+                                           << QByteArray("{\"defaultHomePage\":\"FOO\"}") << true << 400;
+        QTest::newRow("profile that is no object")
+            << QByteArray("/api/auth/update-profile") << QByteArray("application/json") << QByteArray("[1]") << true
+            << 400;
     }
 
     void profileAndUploadRefusals()

@@ -120,7 +120,7 @@ HttpReply SandboxMarketplace::updateProfile(const HttpRequest &request)
     if (!body)
         return badBody();
     static const QStringList homePages{QStringLiteral("BUYER"), QStringLiteral("SELLER"), QStringLiteral("DELIVERYER"),
-                                        QStringLiteral("ADMIN")};
+                                       QStringLiteral("ADMIN")};
     Json changed = owner->second.user;
     for (const char *key : {"name", "phone", "avatar", "defaultHomePage"}) {
         const auto it = body->find(key);
@@ -167,8 +167,8 @@ HttpReply SandboxMarketplace::uploadFile(const HttpRequest &request)
     if (type.isEmpty())
         return uploadRefused(400, "400", QStringLiteral("The sandbox keeps pictures only (PNG, JPEG, GIF, WebP)"));
     // The stored name is ours, so the uploader's file name never reaches a path.
-    const QString objectName = QStringLiteral("%1-%2.%3").arg(claims->userId).arg(m_nextUploadId++).arg(
-        QLatin1String(extensionOf(type)));
+    const QString objectName =
+        QStringLiteral("%1-%2.%3").arg(claims->userId).arg(m_nextUploadId++).arg(QLatin1String(extensionOf(type)));
     const QString path = QStringLiteral("/images/uploads/") + objectName;
     m_uploads.insert(path, {file->body, type});
     Json data = Json::object();

@@ -17,7 +17,6 @@ using http::HttpRequest;
 
 const QByteArray kApiPrefix = "/api";
 
-
 HttpReply jsonReply(const Json &body, int status)
 {
     HttpReply reply;
@@ -149,7 +148,6 @@ std::optional<QString> recordTextField(const QString &text, const QString &name)
         return std::nullopt;
     return match.captured(1);
 }
-
 
 std::optional<Json> objectBody(const HttpRequest &request)
 {

@@ -5,8 +5,8 @@
 #include "core/auth/auth_interfaces.h"
 #include "core/profile/presentation/state/display_settings.h"
 #include "core/profile/presentation/state/profile_data.h"
-#include "core/services/key_value_store.h"
 #include "core/router/page_registry.h"
+#include "core/services/key_value_store.h"
 #include "core/services/user_preferences.h"
 #include "features/profile/profile_feature.h"
 

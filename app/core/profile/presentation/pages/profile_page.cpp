@@ -12,6 +12,7 @@
 #include "core/services/key_value_store.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
+#include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/utils/logger_config.h"
 
@@ -167,6 +168,12 @@ void ProfilePage::setAppVersion(const QString &version)
     rebuildSettings();
 }
 
+void ProfilePage::setActions(ProfilePageActions actions)
+{
+    m_actions = std::move(actions);
+    rebuildSettings();
+}
+
 void ProfilePage::rebuildSettings()
 {
     const auto &l = l10n::catalogue();
@@ -221,7 +228,14 @@ void ProfilePage::showThemeDialog()
 
 QCoro::Task<> ProfilePage::setTheme(bool isSystemTheme, bool isDarkMode)
 {
+    QPointer<ProfilePage> self(this);
     co_await m_services.displaySettings.setTheme(isDarkMode, isSystemTheme);
+    if (!self)
+        co_return;
+    const auto &l = l10n::catalogue();
+    AppToast::info(this, isSystemTheme ? l.switchedToSystemTheme()
+                         : isDarkMode  ? l.switchedToDarkTheme()
+                                       : l.switchedToLightTheme());
 }
 
 void ProfilePage::showHomePageDialog()

@@ -76,6 +76,11 @@ public:
     bool isClearingCache() const { return m_isClearingCache; }
     void setClearingCache(bool value);
     void setAppVersion(const QString &version);
+    const QString &appVersion() const { return m_appVersion; }
+    // The settings actions; the list is built again with them.
+    void setActions(ProfilePageActions actions);
+    // Builds the settings list again, so its computed texts (the log count) read afresh.
+    void refreshSettings() { rebuildSettings(); }
 
     // Where the role switching, the role context panel and the sign-out place their parts.
     QVBoxLayout *roleSwitchPlace() const { return m_roleSwitchPlace; }

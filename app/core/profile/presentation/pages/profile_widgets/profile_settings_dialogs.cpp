@@ -1,5 +1,7 @@
 #include "core/profile/presentation/pages/profile_widgets/profile_settings_dialogs.h"
 
+#include "core/profile/presentation/pages/profile_widgets/profile_dialog_parts.h"
+
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 
@@ -17,51 +19,6 @@
 namespace porlu::core {
 
 namespace {
-
-QDialog *makeDialog(QWidget *context, const QString &objectName, const QString &title)
-{
-    auto *dialog = new QDialog(context);
-    dialog->setObjectName(objectName);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setModal(true);
-    dialog->setWindowTitle(title);
-    auto *layout = new QVBoxLayout(dialog);
-    auto *heading = new QLabel(title, dialog);
-    heading->setObjectName(u"dialogTitle"_qs);
-    heading->setTextFormat(Qt::PlainText);
-    QFont font = heading->font();
-    font.setPixelSize(18);
-    font.setBold(true);
-    heading->setFont(font);
-    layout->addWidget(heading);
-    return dialog;
-}
-
-QPushButton *addButton(QDialog *dialog, QHBoxLayout *row, const QString &objectName, const QString &text,
-                       const QString &semanticLabel)
-{
-    QPushButton *button = makeTextButton(text, dialog);
-    button->setObjectName(objectName);
-    button->setAccessibleName(semanticLabel);
-    row->addWidget(button);
-    return button;
-}
-
-QHBoxLayout *buttonRow(QDialog *dialog)
-{
-    auto *row = new QHBoxLayout;
-    row->addStretch(1);
-    static_cast<QVBoxLayout *>(dialog->layout())->addLayout(row);
-    return row;
-}
-
-// Closes the dialog, then runs the action.
-void closeThen(QDialog *dialog, const std::function<void()> &action)
-{
-    dialog->accept();
-    if (action)
-        action();
-}
 
 struct ChoiceRow {
     QString key;
