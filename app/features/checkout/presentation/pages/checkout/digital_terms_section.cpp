@@ -145,6 +145,7 @@ DigitalTermsSection::DigitalTermsSection(DigitalTermsSectionData content, QWidge
         row->addWidget(new IconLabel(u"info_outline"_qs, 18, tint), 0, Qt::AlignTop);
         auto *text = makePlainLabel(product.title + u':' + notice,
                                     themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurface));
+        text->setObjectName(u"checkoutDataResidencyNoticeText"_qs);
         text->setWordWrap(true);
         row->addWidget(text, 1);
         column->addWidget(box);
