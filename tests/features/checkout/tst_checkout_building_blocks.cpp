@@ -34,6 +34,8 @@
 #include <QTimeZone>
 #include <QVBoxLayout>
 
+#include <functional>
+
 using namespace porlu::features::checkout;
 using porlu::api::CartItemResponse;
 using porlu::api::CheckoutPreflightResponse;
@@ -53,20 +55,13 @@ CheckoutPreflightResponse preview(const Json &wire)
 
 porlu::api::Product product(const Json &extra)
 {
-    Json json = {{"id", 901},
-                 {"title", "Game top-up"},
-                 {"description", "d"},
-                 {"price", 5},
-                 {"stock", 9},
-                 {"category", "FOOD"},
-                 {"sellerId", 7},
-                 {"enablePlatformDelivery", false},
-                 {"status", "ON_SALE"},
-                 {"reviewCount", 0},
-                 {"viewCount", 0},
-                 {"salesCount", 0},
-                 {"minStock", 0},
-                 {"productType", "DIGITAL_SERVICE"},
+    Json json = {{"id", 901},           {"title", "Game top-up"},
+                 {"description", "d"},  {"price", 5},
+                 {"stock", 9},          {"category", "FOOD"},
+                 {"sellerId", 7},       {"enablePlatformDelivery", false},
+                 {"status", "ON_SALE"}, {"reviewCount", 0},
+                 {"viewCount", 0},      {"salesCount", 0},
+                 {"minStock", 0},       {"productType", "DIGITAL_SERVICE"},
                  {"reportCount", 0}};
     for (const auto &[key, value] : extra.items())
         json[key] = value;
@@ -97,7 +92,8 @@ QStringList textsOf(const QWidget *root, const QString &name)
     return texts;
 }
 
-void saveRender(QWidget *content, const QString &name, bool dark)
+// The view is built once the theme is in place, as the program builds its pages.
+void saveRender(const std::function<QWidget *()> &build, const QString &name, bool dark)
 {
     const porlu::core::AppThemeData theme =
         dark ? porlu::core::AppTheme::darkTheme() : porlu::core::AppTheme::lightTheme();
@@ -108,6 +104,7 @@ void saveRender(QWidget *content, const QString &name, bool dark)
     window.setAutoFillBackground(true);
     auto *layout = new QVBoxLayout(&window);
     layout->setContentsMargins(16, 16, 16, 16);
+    QWidget *content = build();
     content->setParent(&window);
     layout->addWidget(content);
     layout->addStretch(1);
@@ -116,8 +113,7 @@ void saveRender(QWidget *content, const QString &name, bool dark)
     QVERIFY(QTest::qWaitForWindowExposed(&window));
     const QString out = QDir(QCoreApplication::applicationDirPath()).filePath(u"checkout_renders"_qs);
     QDir().mkpath(out);
-    QVERIFY(window.grab().toImage().save(
-        QDir(out).filePath(name + (dark ? u"_dark.png"_qs : u"_light.png"_qs))));
+    QVERIFY(window.grab().toImage().save(QDir(out).filePath(name + (dark ? u"_dark.png"_qs : u"_light.png"_qs))));
     qApp->setStyleSheet(QString());
     QApplication::setPalette(QPalette());
 }
@@ -131,10 +127,7 @@ class CheckoutBuildingBlocksTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        porlu::core::DateTimeFormatter::setTimeZone(QTimeZone("Asia/Taipei"));
-    }
+    void initTestCase() { porlu::core::DateTimeFormatter::setTimeZone(QTimeZone("Asia/Taipei")); }
 
     // ---- keys ----
 
@@ -142,10 +135,14 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("wire");
         QTest::addColumn<QString>("key");
-        QTest::newRow("cart line id wins") << R"({"id":12,"productId":5,"sku":"A1"})" << "cart:12";
-        QTest::newRow("padded sku trimmed") << R"({"productId":5,"sku":"  A1  "})" << "product:5:sku:A1";
-        QTest::newRow("blank sku") << R"({"productId":5,"sku":"   "})" << "product:5";
-        QTest::newRow("no sku") << R"({"productId":5})" << "product:5";
+        QTest::newRow("cart line id wins") << R"({"id":12,"productId":5,"sku":"A1"})"
+                                           << "cart:12";
+        QTest::newRow("padded sku trimmed") << R"({"productId":5,"sku":"  A1  "})"
+                                            << "product:5:sku:A1";
+        QTest::newRow("blank sku") << R"({"productId":5,"sku":"   "})"
+                                   << "product:5";
+        QTest::newRow("no sku") << R"({"productId":5})"
+                                << "product:5";
     }
     void itemKey()
     {
@@ -175,11 +172,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QString>("fallback");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("server details, one fallback") << 0 << "Checkout failed" << "Stock ran out";
-        QTest::newRow("server details, another fallback") << 0 << "Other" << "Stock ran out";
-        QTest::newRow("own wording") << 1 << "Checkout failed" << "Please select a delivery address";
-        QTest::newRow("any other error") << 2 << "Checkout failed" << "Checkout failed";
-        QTest::newRow("server body without text") << 3 << "Checkout failed" << "Checkout failed";
+        QTest::newRow("server details, one fallback") << 0 << "Checkout failed"
+                                                      << "Stock ran out";
+        QTest::newRow("server details, another fallback") << 0 << "Other"
+                                                          << "Stock ran out";
+        QTest::newRow("own wording") << 1 << "Checkout failed"
+                                     << "Please select a delivery address";
+        QTest::newRow("any other error") << 2 << "Checkout failed"
+                                         << "Checkout failed";
+        QTest::newRow("server body without text") << 3 << "Checkout failed"
+                                                  << "Checkout failed";
     }
     void errorMessage()
     {
@@ -212,11 +214,10 @@ private Q_SLOTS:
 
     void itemParams()
     {
-        const CartCheckoutGroup group(
-            3, 44,
-            {line(Json::parse(R"({"id":1,"productId":5,"quantity":2})")),
-             line(Json::parse(R"({"id":2,"productId":6,"sku":"Red","quantity":1})")),
-             line(Json::parse(R"({"id":3,"productId":5})"))});
+        const CartCheckoutGroup group(3, 44,
+                                      {line(Json::parse(R"({"id":1,"productId":5,"quantity":2})")),
+                                       line(Json::parse(R"({"id":2,"productId":6,"sku":"Red","quantity":1})")),
+                                       line(Json::parse(R"({"id":3,"productId":5})"))});
         QCOMPARE(group.productIds(), (QList<qint64>{5, 6, 5}));
         CartCheckoutDigitalItems digital;
         digital.insert(5, CartCheckoutDigitalItemData{u"{\"a\":\"1\"}"_qs, true, false});
@@ -277,8 +278,8 @@ private Q_SLOTS:
     void lineWithoutIdsFailsTheBuild()
     {
         QFETCH(QString, wire);
-        const CartCheckoutGroup group(1, std::nullopt,
-                                      {line(Json::parse(R"({"id":1,"productId":2})")), line(Json::parse(wire.toStdString()))});
+        const CartCheckoutGroup group(
+            1, std::nullopt, {line(Json::parse(R"({"id":1,"productId":2})")), line(Json::parse(wire.toStdString()))});
         QVERIFY_THROWS_EXCEPTION(CheckoutItemParamException, group.toParam({}));
         QVERIFY_THROWS_EXCEPTION(CheckoutItemParamException, cartCheckoutSubmitParamForGroups({group}, 1, {}));
         // The pages show the failure with their own text.
@@ -306,9 +307,8 @@ private Q_SLOTS:
             << item << R"({"canSubmit":false})" << QStringList{u"Kettle: cannot be submitted yet"_qs};
         QTest::newRow("canCheckout true wins over canSubmit")
             << item << R"({"canCheckout":true,"canSubmit":false})" << QStringList{};
-        QTest::newRow("two reasons")
-            << item << R"({"canCheckout":false,"blockingReasons":["No stock","Seller away"]})"
-            << QStringList{u"Kettle: No stock"_qs, u"Kettle: Seller away"_qs};
+        QTest::newRow("two reasons") << item << R"({"canCheckout":false,"blockingReasons":["No stock","Seller away"]})"
+                                     << QStringList{u"Kettle: No stock"_qs, u"Kettle: Seller away"_qs};
         QTest::newRow("country required")
             << item << R"({"address":{"deliveryEligible":false,"requiredDeliveryCountry":"TH"}})"
             << QStringList{u"Kettle: delivery country does not meet requirements (TH)"_qs};
@@ -427,7 +427,8 @@ private Q_SLOTS:
         QCOMPARE(read.value(u"city"_qs).toString(), QString::fromUtf8("台北市"));
         // Keys in field order; the repeated key stays first.
         const int account = int(text->indexOf(u"\"account\""_qs));
-        QVERIFY(account < text->indexOf(u"\"note\""_qs) && text->indexOf(u"\"note\""_qs) < text->indexOf(u"\"city\""_qs));
+        QVERIFY(account < text->indexOf(u"\"note\""_qs)
+                && text->indexOf(u"\"note\""_qs) < text->indexOf(u"\"city\""_qs));
         QCOMPARE(text->count(u"\"account\""_qs), 1);
 
         QHash<QString, QString> blank;
@@ -486,8 +487,9 @@ private Q_SLOTS:
         } else {
             QCOMPARE(textOf(&summary, u"checkoutOrderGroupSummarySubtitle"_qs),
                      u"3 items will be split by delivery and product conditions"_qs);
-            QCOMPARE(textsOf(&summary, u"checkoutOrderGroupTitle"_qs),
-                     (QStringList{u"Shop A · Single order"_qs, u"Store · Single order"_qs, u"Store · Single order"_qs}));
+            QCOMPARE(
+                textsOf(&summary, u"checkoutOrderGroupTitle"_qs),
+                (QStringList{u"Shop A · Single order"_qs, u"Store · Single order"_qs, u"Store · Single order"_qs}));
             QCOMPARE(textsOf(&summary, u"checkoutOrderGroupItemQuantity"_qs),
                      (QStringList{u"x2"_qs, u"x1"_qs, u"x0"_qs}));
             QCOMPARE(textsOf(&summary, u"checkoutOrderGroupItemTitle"_qs),
@@ -512,11 +514,12 @@ private Q_SLOTS:
     {
         CheckoutOrderSummaryData data;
         data.items = withCheckoutIdentities({line(Json::parse(R"({"id":1,"productId":5})"))});
-        data.unmergeableItems = {*porlu::api::UnmergeableItem::fromJson(Json::parse(R"({"reasonMessage":"Sold out"})")),
-                                 *porlu::api::UnmergeableItem::fromJson(Json::parse(R"({"reasonCode":"NO_ADDRESS"})")),
-                                 *porlu::api::UnmergeableItem::fromJson(Json::parse(R"({"cartItemId":8,"productId":9})")),
-                                 *porlu::api::UnmergeableItem::fromJson(Json::parse(R"({"cartItemId":8})")),
-                                 *porlu::api::UnmergeableItem::fromJson(Json::parse(R"({})"))};
+        data.unmergeableItems = {
+            *porlu::api::UnmergeableItem::fromJson(Json::parse(R"({"reasonMessage":"Sold out"})")),
+            *porlu::api::UnmergeableItem::fromJson(Json::parse(R"({"reasonCode":"NO_ADDRESS"})")),
+            *porlu::api::UnmergeableItem::fromJson(Json::parse(R"({"cartItemId":8,"productId":9})")),
+            *porlu::api::UnmergeableItem::fromJson(Json::parse(R"({"cartItemId":8})")),
+            *porlu::api::UnmergeableItem::fromJson(Json::parse(R"({})"))};
         CheckoutOrderSummary summary(data);
         auto *block = summary.findChild<CheckoutTintedBox *>(u"checkoutUnmergeableItems"_qs);
         QVERIFY(block);
@@ -540,15 +543,16 @@ private Q_SLOTS:
                                         << QStringList{};
         QTest::newRow("only hidden warnings")
             << R"({"warnings":["Price drift"],"pricing":{"priceUsdt":1}})" << false << QStringList{};
-        QTest::newRow("blank warning shown") << R"({"warnings":[" "],"pricing":{"priceUsdt":1}})" << true
-                                             << QStringList{u" "_qs};
+        QTest::newRow("blank warning shown")
+            << R"({"warnings":[" "],"pricing":{"priceUsdt":1}})" << true << QStringList{u" "_qs};
     }
     void proxyBox()
     {
         QFETCH(QString, wire);
         QFETCH(bool, alert);
         QFETCH(QStringList, warnings);
-        ProxyCheckoutPriceBreakdown box(line(Json::parse(R"({"productId":5})")), preview(Json::parse(wire.toStdString())));
+        ProxyCheckoutPriceBreakdown box(line(Json::parse(R"({"productId":5})")),
+                                        preview(Json::parse(wire.toStdString())));
         QCOMPARE(box.objectName(), u"proxyCheckoutBreakdown_5"_qs);
         QVERIFY(!box.isEmpty());
         QCOMPARE(box.isAlert(), alert);
@@ -584,10 +588,12 @@ private Q_SLOTS:
         QVERIFY(textsOf(&titleOnly, u"proxyCheckoutValue"_qs).isEmpty());
         ProxyCheckoutPriceBreakdown fromBreakdown(
             line(Json::parse(R"({"productId":6})")),
-            preview(Json::parse(R"({"proxyOrder":{"pricingBreakdown":{"externalPlatform":"","priceCheckedAt":"2023-01-01T00:00:00Z"}}})")));
+            preview(Json::parse(
+                R"({"proxyOrder":{"pricingBreakdown":{"externalPlatform":"","priceCheckedAt":"2023-01-01T00:00:00Z"}}})")));
         QCOMPARE(textOf(&fromBreakdown, u"proxyCheckoutTitle"_qs), u"Proxy platform proxy quote"_qs);
         QCOMPARE(textsOf(&fromBreakdown, u"proxyCheckoutValue"_qs), QStringList{u"2023-01-01 08:00"_qs});
-        ProxyCheckoutPriceBreakdown nothing(line(Json::parse(R"({"productId":6})")), preview(Json::parse(R"({"warnings":["x"]})")));
+        ProxyCheckoutPriceBreakdown nothing(line(Json::parse(R"({"productId":6})")),
+                                            preview(Json::parse(R"({"warnings":["x"]})")));
         QVERIFY(nothing.isEmpty());
         QVERIFY(nothing.findChildren<QLabel *>().isEmpty());
     }
@@ -639,11 +645,10 @@ private Q_SLOTS:
         QList<QPair<QString, QString>> answers;
         QStringList freeTexts;
         DigitalTermsSectionData data;
-        data.digitalProducts = {product({{"id", 1}, {"title", "No schema one"}, {"dataResidencyNotice", "   "}}),
-                                product({{"id", 2},
-                                         {"title", "Account top-up"},
-                                         {"dataResidencyNotice", "Data kept in <b>SG</b>"}}),
-                                product({{"id", 3}, {"title", "No schema two"}})};
+        data.digitalProducts = {
+            product({{"id", 1}, {"title", "No schema one"}, {"dataResidencyNotice", "   "}}),
+            product({{"id", 2}, {"title", "Account top-up"}, {"dataResidencyNotice", "Data kept in <b>SG</b>"}}),
+            product({{"id", 3}, {"title", "No schema two"}})};
         data.buyerInfoSpecs.insert(2, BuyerInfoFieldSpec::parseSchema(
                                           uR"([{"key":"mail","label":"<b>E-mail</b>","required":true,"type":"email"},
                                                {"key":"region"}])"_qs));
@@ -730,22 +735,27 @@ private Q_SLOTS:
                                  preview(Json::parse(R"({"warnings":["Limited stock"],"pricing":{"priceUsdt":9.5,
                                      "shippingFeeUsdt":1,"orderAmountUsdt":10.5},"proxyOrder":{"sourcePlatform":"COSTCO_TW",
                                      "priceCheckedAt":"2024-03-05T01:07:00Z","fulfillmentNote":"Bought within 24h"}})")));
-            saveRender(new CheckoutOrderSummary(data), u"checkout_order_summary"_qs, dark);
+            saveRender([&] { return new CheckoutOrderSummary(data); }, u"checkout_order_summary"_qs, dark);
         }
-        saveRender(new ProxyCheckoutPriceBreakdown(
-                       line(Json::parse(R"({"productId":6})")),
-                       preview(Json::parse(R"({"pricing":{"priceUsdt":9.5,"shippingFeeUsdt":1,"orderAmountUsdt":10.5},
+        saveRender(
+            [] {
+                return new ProxyCheckoutPriceBreakdown(
+                    line(Json::parse(R"({"productId":6})")),
+                    preview(Json::parse(R"({"pricing":{"priceUsdt":9.5,"shippingFeeUsdt":1,"orderAmountUsdt":10.5},
                            "address":{"buyerMessage":"Ships from Taoyuan"},"proxyOrder":{"sourcePlatform":"MAKRO_TH",
-                           "priceCheckedAt":"2024-03-05T01:07:00Z","marginStatus":"OK"}})"))),
-                   u"proxy_checkout_breakdown"_qs, dark);
+                           "priceCheckedAt":"2024-03-05T01:07:00Z","marginStatus":"OK"}})")));
+            },
+            u"proxy_checkout_breakdown"_qs, dark);
         {
             DigitalTermsSectionData data;
-            data.digitalProducts = {product({{"id", 2}, {"title", "Account top-up"}, {"dataResidencyNotice", "Kept in SG"}}),
-                                    product({{"id", 3}, {"title", "Gift card"}})};
-            data.buyerInfoSpecs.insert(
-                2, BuyerInfoFieldSpec::parseSchema(uR"([{"key":"mail","label":"E-mail","required":true,"type":"email"}])"_qs));
+            data.digitalProducts = {
+                product({{"id", 2}, {"title", "Account top-up"}, {"dataResidencyNotice", "Kept in SG"}}),
+                product({{"id", 3}, {"title", "Gift card"}})};
+            data.buyerInfoSpecs.insert(2,
+                                       BuyerInfoFieldSpec::parseSchema(
+                                           uR"([{"key":"mail","label":"E-mail","required":true,"type":"email"}])"_qs));
             data.acceptedDataResidency = true;
-            saveRender(new DigitalTermsSection(data), u"digital_terms_section"_qs, dark);
+            saveRender([&] { return new DigitalTermsSection(data); }, u"digital_terms_section"_qs, dark);
         }
     }
 };

@@ -42,8 +42,7 @@ CartCheckoutGroup::CartCheckoutGroup(qint64 sellerId, std::optional<qint64> addr
     : m_sellerId(sellerId)
     , m_addressId(addressId)
     , m_items(std::move(items))
-{
-}
+{}
 
 const QList<qint64> &CartCheckoutGroup::productIds() const
 {

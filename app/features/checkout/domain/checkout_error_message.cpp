@@ -18,8 +18,7 @@ const QString &fallbackMarker()
 
 CheckoutUserFacingException::CheckoutUserFacingException(QString message)
     : m_message(std::move(message))
-{
-}
+{}
 
 const char *CheckoutUserFacingException::what() const noexcept
 {

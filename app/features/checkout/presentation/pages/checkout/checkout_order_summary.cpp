@@ -60,10 +60,9 @@ public:
         title->setObjectName(u"checkoutOrderGroupSummaryTitle"_qs);
         title->setWordWrap(true);
         column->addWidget(title);
-        auto *subtitle =
-            makePlainLabel(merged == 0 ? l.checkoutSeparateOrderSummary(quantity)
-                                       : l.checkoutMergedOrderSummary(quantity, merged),
-                           themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
+        auto *subtitle = makePlainLabel(
+            merged == 0 ? l.checkoutSeparateOrderSummary(quantity) : l.checkoutMergedOrderSummary(quantity, merged),
+            themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
         subtitle->setObjectName(u"checkoutOrderGroupSummarySubtitle"_qs);
         subtitle->setWordWrap(true);
         column->addWidget(subtitle);
@@ -224,8 +223,8 @@ CheckoutOrderSummary::CheckoutOrderSummary(CheckoutOrderSummaryData content, QWi
     column->addWidget(divider);
     column->addSpacing(10);
     auto *totalRow = new QHBoxLayout;
-    auto *label =
-        makePlainLabel(l.productImportStatTotal(), themeTextStyle(this, TextStyle::titleMedium, 700, scheme.onSurface), this);
+    auto *label = makePlainLabel(l.productImportStatTotal(),
+                                 themeTextStyle(this, TextStyle::titleMedium, 700, scheme.onSurface), this);
     label->setObjectName(u"checkoutOrderSummaryTotalLabel"_qs);
     totalRow->addWidget(label, 1);
     auto *amount = makePlainLabel(PurchaseMoneyFormatter::amount(content.total),

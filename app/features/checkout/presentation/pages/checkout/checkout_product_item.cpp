@@ -76,9 +76,9 @@ CheckoutProductItem::CheckoutProductItem(const api::CartItemResponse &item, QWid
         applyTextStyle(shown, themeTextStyle(this, TextStyle::bodySmall, 600, scheme.primary));
         column->addWidget(shown);
     }
-    auto *subtotal = makePlainLabel(
-        PurchaseMoneyFormatter::amount(cart::cartItemSubtotal(item), cart::cartItemCurrency(item)),
-        themeTextStyle(this, TextStyle::bodyMedium, 700, scheme.primary));
+    auto *subtotal =
+        makePlainLabel(PurchaseMoneyFormatter::amount(cart::cartItemSubtotal(item), cart::cartItemCurrency(item)),
+                       themeTextStyle(this, TextStyle::bodyMedium, 700, scheme.primary));
     subtotal->setObjectName(u"checkoutProductItemSubtotal"_qs);
     column->addWidget(subtotal);
     row->addLayout(column, 1);

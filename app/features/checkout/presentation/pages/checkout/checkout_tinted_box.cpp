@@ -10,8 +10,7 @@ CheckoutTintedBox::CheckoutTintedBox(QColor fill, QColor border, QWidget *parent
     : QWidget(parent)
     , m_fill(fill)
     , m_border(border)
-{
-}
+{}
 
 void CheckoutTintedBox::setColors(QColor fill, QColor border)
 {

@@ -182,7 +182,8 @@ void DigitalTermsSection::edited(const QString &bindingKey, AppTextField *source
     }
 }
 
-std::optional<QString> DigitalTermsSection::serializeBuyerInfo(qint64 productId, const QList<BuyerInfoFieldSpec> &fields,
+std::optional<QString> DigitalTermsSection::serializeBuyerInfo(qint64 productId,
+                                                               const QList<BuyerInfoFieldSpec> &fields,
                                                                const QHash<QString, QString> &answers)
 {
     api::Json object = api::Json::object();

@@ -32,8 +32,7 @@ QWidget *_row(const QString &label, const QString &value, QWidget *context, bool
     layout->setContentsMargins(0, 2, 0, 2);
     layout->setSpacing(8);
     layout->addWidget(
-        makePlainLabel(label, themeTextStyle(context, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant)),
-        1);
+        makePlainLabel(label, themeTextStyle(context, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant)), 1);
     auto *shown = new CheckoutElidedLine(value, Qt::AlignRight);
     shown->setObjectName(u"proxyCheckoutValue"_qs);
     applyTextStyle(shown, strong ? themeTextStyle(context, TextStyle::bodyMedium, 700, scheme.primary)
@@ -48,8 +47,7 @@ ProxyCheckoutPriceBreakdown::ProxyCheckoutPriceBreakdown(const api::CartItemResp
                                                          const api::CheckoutPreflightResponse &preview, QWidget *parent)
     : CheckoutTintedBox(QColor(), QColor(), parent)
 {
-    setObjectName(u"proxyCheckoutBreakdown_"_qs
-                  + (item.productId ? QString::number(*item.productId) : QString()));
+    setObjectName(u"proxyCheckoutBreakdown_"_qs + (item.productId ? QString::number(*item.productId) : QString()));
     const std::optional<api::ProxyOrderState> &proxy = preview.proxyOrder;
     const std::optional<api::ProxyPricingBreakdown> breakdown =
         proxy ? proxy->pricingBreakdown : std::optional<api::ProxyPricingBreakdown>();
@@ -74,9 +72,9 @@ ProxyCheckoutPriceBreakdown::ProxyCheckoutPriceBreakdown(const api::CartItemResp
     auto *title = new QHBoxLayout;
     title->setSpacing(6);
     title->addWidget(new IconLabel(u"receipt_long_outlined"_qs, 18, scheme.primary));
-    const std::optional<QString> code =
-        proxy && proxy->sourcePlatform ? proxy->sourcePlatform
-                                       : (breakdown ? breakdown->externalPlatform : std::optional<QString>());
+    const std::optional<QString> code = proxy && proxy->sourcePlatform
+                                            ? proxy->sourcePlatform
+                                            : (breakdown ? breakdown->externalPlatform : std::optional<QString>());
     auto *titleLabel = makePlainLabel(l.checkoutProxyQuoteTitle(platformName(code, l)),
                                       themeTextStyle(this, TextStyle::bodyMedium, 700, scheme.onSurface));
     titleLabel->setObjectName(u"proxyCheckoutTitle"_qs);
@@ -92,8 +90,9 @@ ProxyCheckoutPriceBreakdown::ProxyCheckoutPriceBreakdown(const api::CartItemResp
         column->addWidget(note);
     }
     if (preview.address && hasText(preview.address->buyerMessage)) {
-        auto *message = makePlainLabel(*preview.address->buyerMessage,
-                                       themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
+        auto *message =
+            makePlainLabel(*preview.address->buyerMessage,
+                           themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
         message->setObjectName(u"proxyCheckoutBuyerMessage"_qs);
         message->setWordWrap(true);
         column->addWidget(message);
