@@ -8,7 +8,7 @@
 
 namespace porlu::features::checkout {
 
-// One piece of information a digital product's seller asks the buyer for.
+// One answer a digital product's seller asks the buyer for.
 struct BuyerInfoFieldSpec {
     // Never empty: the answer's key in the buyer information and part of its answer key.
     QString key;
