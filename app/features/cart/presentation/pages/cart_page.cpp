@@ -238,8 +238,10 @@ QCoro::Task<> CartPage::loadCartItems(bool refresh)
     core::Completer<bool> mine;
     m_runningLoad = mine;
     const bool failed = co_await runLoad(refresh);
-    if (self)
+    if (self) {
         m_runningLoad.reset();
+        ++m_finishedLoads;
+    }
     mine.complete(failed);
 }
 
@@ -936,6 +938,7 @@ void CartPage::renderList()
             std::move(content), cards, [this, copy] { _toggleGroupSelection(copy); },
             [this, items = group.items] { _checkoutItems(items); }, column);
         m_rowsLayout->insertWidget(index++, row);
+        row->show();
         m_rows.append(row);
     }
     for (CartGroupRow *row : oldRows) {
@@ -950,6 +953,7 @@ void CartPage::renderList()
     }
     m_footer = buildFooter();
     m_footerHolder->addWidget(m_footer);
+    m_footer->show();
 }
 
 QWidget *CartPage::buildFooter()

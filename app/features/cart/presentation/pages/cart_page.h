@@ -82,6 +82,8 @@ public:
     const std::optional<QString> &loadError() const { return m_loadError; }
     Body body() const { return m_bodyKind; }
     bool isLoadRunning() const { return m_runningLoad.has_value(); }
+    // How many loads have ended, in any way.
+    int finishedLoads() const { return m_finishedLoads; }
 
     // The shown parts.
     QToolButton *backButton() const { return m_back; }
@@ -161,6 +163,7 @@ private:
     std::optional<core::Completer<bool>> m_runningLoad;
     // Counts the lists that loads put in place, so a failed change never puts back an older list.
     quint64 m_listGeneration = 0;
+    int m_finishedLoads = 0;
 
     QVBoxLayout *m_layout = nullptr;
     QToolButton *m_back = nullptr;
