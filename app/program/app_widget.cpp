@@ -19,8 +19,8 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QTimer>
-#include <QWindowStateChangeEvent>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 
 namespace porlu::core {
 
@@ -186,14 +186,15 @@ void AppWidget::changeEvent(QEvent *event)
 void AppWidget::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (m_services.foreground)
+    // Leaving and restoring minimised come as window-state changes.
+    if (m_services.foreground && !isMinimized() && !event->spontaneous())
         m_services.foreground->windowCameBack();
 }
 
 void AppWidget::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    if (m_services.foreground)
+    if (m_services.foreground && !isMinimized() && !event->spontaneous())
         m_services.foreground->windowWentAway();
 }
 

@@ -83,12 +83,8 @@ Json group(qint64 storeId, const QList<Json> &items, std::initializer_list<std::
     Json list = Json::array();
     for (const Json &item : items)
         list.push_back(item);
-    Json json = {{"sellerId", storeId + 1000},
-                 {"storeId", storeId},
-                 {"storeName", "Store " + std::to_string(storeId)},
-                 {"storeCanCheckout", true},
-                 {"currency", "USDT"},
-                 {"items", list}};
+    Json json = {{"sellerId", storeId + 1000}, {"storeId", storeId}, {"storeName", "Store " + std::to_string(storeId)},
+                 {"storeCanCheckout", true},   {"currency", "USDT"}, {"items", list}};
     for (const auto &[key, value] : keys) {
         if (value.is_null())
             json.erase(key);
@@ -334,8 +330,11 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<QString>, token);
         QVERIFY(setUp(token));
-        QVERIFY(storeGuestLines(
-            {line(-5, {{"storeId", nullptr}, {"storeName", nullptr}, {"currency", nullptr}, {"unitPrice", 3}, {"quantity", 3}})}));
+        QVERIFY(storeGuestLines({line(-5, {{"storeId", nullptr},
+                                           {"storeName", nullptr},
+                                           {"currency", nullptr},
+                                           {"unitPrice", 3},
+                                           {"quantity", 3}})}));
         CartPage *cart = openCart();
         QVERIFY(cart);
         QVERIFY(cart->isGuest());
@@ -472,7 +471,8 @@ private Q_SLOTS:
     void removingSelectedLinesStopsAtTheFirstFailure()
     {
         QVERIFY(signIn());
-        m_server.onJson("GET", "/cart/grouped-by-seller", groups({group(77, {line(11), line(12), line(13), line(14)})}));
+        m_server.onJson("GET", "/cart/grouped-by-seller",
+                        groups({group(77, {line(11), line(12), line(13), line(14)})}));
         m_server.onJson("DELETE", "/cart/11", "");
         m_server.onJson("DELETE", "/cart/12", R"({"message":"Line is locked"})", 409);
         m_server.onJson("DELETE", "/cart/13", "");
@@ -687,8 +687,9 @@ private Q_SLOTS:
             qApp->setStyleSheet(theme.styleSheet());
             const QString suffix = dark ? u"dark"_qs : u"light"_qs;
             m_server.onJson("GET", "/cart/grouped-by-seller",
-                            groups({group(77, {line(11, {{"productDescription", "Stoneware, 350 ml"}}),
-                                               line(12, {{"quantity", 5}, {"availableStock", 2}})},
+                            groups({group(77,
+                                          {line(11, {{"productDescription", "Stoneware, 350 ml"}}),
+                                           line(12, {{"quantity", 5}, {"availableStock", 2}})},
                                           {{"storeCheckoutWarning", "Closed until Monday"}}),
                                     group(78, {line(21, {{"storeId", 78}})})}));
             CartPage *cart = openCart();

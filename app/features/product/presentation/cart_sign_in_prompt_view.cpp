@@ -13,7 +13,8 @@ void ProductCartSignInPrompt::showSignInPrompt(QWidget *context, const QString &
 void registerCartSignInPrompt(core::ServiceLocator &locator)
 {
     if (!locator.isRegistered<cart::ICartSignInPrompt>())
-        locator.registerLazySingleton<cart::ICartSignInPrompt>([] { return std::make_unique<ProductCartSignInPrompt>(); });
+        locator.registerLazySingleton<cart::ICartSignInPrompt>(
+            [] { return std::make_unique<ProductCartSignInPrompt>(); });
 }
 
 } // namespace porlu::features::product

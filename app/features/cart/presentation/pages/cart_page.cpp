@@ -172,9 +172,10 @@ CartPage::CartPage(core::AppRouter &router, CartPageServices services, QWidget *
     m_layout->addWidget(core::AppBarBase::build(
         this, core::AppBarOptions{.titles = l.cart(), .leading = m_back, .actions = {m_selectionButton}}));
 
-    m_bar = new CartSelectionBar([this] { _toggleSelectAll(); },
-                                 [this] { core::startDetached(_handleRemoveSelectedItems(), u"CartPage.removeSelected"_qs); },
-                                 [this] { _checkoutSelectedItems(); }, this);
+    m_bar = new CartSelectionBar(
+        [this] { _toggleSelectAll(); },
+        [this] { core::startDetached(_handleRemoveSelectedItems(), u"CartPage.removeSelected"_qs); },
+        [this] { _checkoutSelectedItems(); }, this);
     m_layout->addWidget(m_bar);
 
     if (m_services.foreground)
@@ -360,9 +361,8 @@ std::optional<QString> CartPage::_firstGroupCheckoutWarning(const QList<api::Car
     if (ids.isEmpty())
         return std::nullopt;
     for (const api::CartGroupBySeller &group : m_groups) {
-        const bool holds = std::any_of(group.items.begin(), group.items.end(), [&ids](const api::CartItemResponse &i) {
-            return i.id && ids.contains(*i.id);
-        });
+        const bool holds = std::any_of(group.items.begin(), group.items.end(),
+                                       [&ids](const api::CartItemResponse &i) { return i.id && ids.contains(*i.id); });
         if (!holds)
             continue;
         if (const std::optional<QString> warning = _groupCheckoutWarning(group))
@@ -1008,8 +1008,7 @@ void CartPage::renderSelectionBar()
     if (!m_selected.isEmpty()) {
         const CartCheckoutPrecheckResult precheck = cartCheckoutPrecheck(selected, l);
         if (!precheck.canCheckout())
-            state.precheckText =
-                l.cartCheckoutIssuesAttention(precheck.issues().size(), precheck.firstMessageText(l));
+            state.precheckText = l.cartCheckoutIssuesAttention(precheck.issues().size(), precheck.firstMessageText(l));
     }
     m_bar->setState(state);
 }

@@ -43,9 +43,9 @@ struct CartPageServices {
     api::DefaultApi &cartApi;
     core::UserPreferences &preferences;
     GuestCartService &guestCart;
-    core::IAuthService *auth = nullptr;                  // none: no badge refresh after a change
-    core::AppForegroundNotifier *foreground = nullptr;   // none: no reload on a return to the foreground
-    ICartSignInPrompt *signInPrompt = nullptr;           // none: a plain warning toast
+    core::IAuthService *auth = nullptr;                // none: no badge refresh after a change
+    core::AppForegroundNotifier *foreground = nullptr; // none: no reload on a return to the foreground
+    ICartSignInPrompt *signInPrompt = nullptr;         // none: a plain warning toast
 };
 
 // "/cart": the server cart grouped by store when a sign-in token is stored, else the guest cart on this

@@ -44,8 +44,8 @@ CartGroupRow::CartGroupRow(CartGroupRowContent content, const QList<CartItemCard
     header->addWidget(new core::IconLabel(u"storefront"_qs, 22, scheme.primary, this));
     auto *titles = new QVBoxLayout;
     titles->setSpacing(2);
-    m_title = core::makePlainLabel(m_content.title,
-                                   core::themeTextStyle(this, core::TextStyle::titleSmall, 600, scheme.onSurface), this);
+    m_title = core::makePlainLabel(
+        m_content.title, core::themeTextStyle(this, core::TextStyle::titleSmall, 600, scheme.onSurface), this);
     m_title->setObjectName(u"cartGroupTitle"_qs);
     m_title->setMinimumWidth(1);
     m_title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);

@@ -124,8 +124,8 @@ CartItemCard::CartItemCard(api::CartItemResponse item, CartItemCardFlags flags, 
         auto *specRow = new QHBoxLayout(line);
         specRow->setContentsMargins(0, 0, 0, 0);
         specRow->setSpacing(0);
-        core::TextStyleSpec small = core::themeTextStyle(this, core::TextStyle::bodySmall, std::nullopt,
-                                                         scheme.onSurfaceVariant);
+        core::TextStyleSpec small =
+            core::themeTextStyle(this, core::TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant);
         small.size = 12;
         specRow->addWidget(core::makePlainLabel(l.cartProductStyle() + u": "_qs, small, line));
         small.colour = scheme.primary;
@@ -221,8 +221,9 @@ QWidget *CartItemCard::buildQuantityControls(QWidget *parent)
     m_quantity->setAlignment(Qt::AlignCenter);
     m_quantity->setMinimumWidth(36);
     m_quantity->setFont(weighted(this, 14, 600));
-    m_quantity->setStyleSheet(u"QLabel#cartItemQuantity { border: 1px solid %1; border-radius: 4px; padding: 2px 8px; }"_qs.arg(
-        core::cssColor(scheme.outlineVariant)));
+    m_quantity->setStyleSheet(
+        u"QLabel#cartItemQuantity { border: 1px solid %1; border-radius: 4px; padding: 2px 8px; }"_qs.arg(
+            core::cssColor(scheme.outlineVariant)));
     row->addWidget(m_quantity);
     m_increase = quantityButton(u"add_circle_outline"_qs, l.increaseQuantity(), l.cartIncreaseItemQuantity(),
                                 u"cartItemIncreaseButton"_qs, controls);
