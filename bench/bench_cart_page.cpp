@@ -118,9 +118,8 @@ struct Fixture {
         };
         bool done = false;
         core::startDetached(setUpLocator(&locator, stores, &done), QStringLiteral("bench locator"));
-        QTest::qWaitFor([&done] { return done; }, 10000);
+        ready = QTest::qWaitFor([&done] { return done; }, 10000);
         features::cart::registerCart(locator, core::PageRegistry::instance());
-        ready = done;
     }
 };
 
@@ -132,9 +131,9 @@ features::cart::CartPage *loadedPage(Fixture &fixture, QWidget &window)
         new features::cart::CartPage(core::ServiceLocator::instance().get<core::AppRouter>(), services, &window);
     window.layout()->addWidget(page);
     page->show();
-    QTest::qWaitFor([page] { return page->finishedLoads() > 0 && !page->isLoadRunning(); }, 60000);
-    (void)fixture;
-    return page;
+    const bool loaded =
+        fixture.ready && QTest::qWaitFor([page] { return page->finishedLoads() > 0 && !page->isLoadRunning(); }, 60000);
+    return loaded ? page : nullptr;
 }
 
 void BM_CartPageFromAnswer(benchmark::State &state)
@@ -148,6 +147,10 @@ void BM_CartPageFromAnswer(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         features::cart::CartPage *page = loadedPage(fixture, window);
+        if (!page) {
+            state.SkipWithError("the cart did not load");
+            break;
+        }
         window.grab();
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
         state.counters["lines"] = static_cast<double>(page->items().size());
@@ -188,6 +191,10 @@ void BM_QuantityChange(benchmark::State &state)
     window.resize(900, 900);
     window.show();
     features::cart::CartPage *page = loadedPage(fixture, window);
+    if (!page) {
+        state.SkipWithError("the cart did not load");
+        return;
+    }
     window.grab();
     qint64 quantity = 2;
     for (auto _ : state) {
@@ -195,7 +202,10 @@ void BM_QuantityChange(benchmark::State &state)
         clock.start();
         ++quantity;
         core::startDetached(page->_handleQuantityChange(2505, quantity), QStringLiteral("bench change"));
-        QTest::qWaitFor([page] { return !page->isUpdating(); }, 60000);
+        if (!QTest::qWaitFor([page] { return !page->isUpdating(); }, 60000)) {
+            state.SkipWithError("the change did not end");
+            break;
+        }
         window.grab();
         state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
     }
