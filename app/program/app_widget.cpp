@@ -1,5 +1,6 @@
 #include "program/app_widget.h"
 
+#include "core/app/app_foreground_notifier.h"
 #include "core/async/detached_task.h"
 #include "core/providers/avatar_provider.h"
 #include "core/providers/language_provider.h"
@@ -19,6 +20,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWindowStateChangeEvent>
 
 namespace porlu::core {
 
@@ -171,6 +173,29 @@ void AppWidget::rebuild()
         else if (!chinese && m_translatorInstalled)
             m_translatorInstalled = !QCoreApplication::removeTranslator(m_toolkitTranslator.get());
     }
+}
+
+void AppWidget::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && m_services.foreground)
+        m_services.foreground->windowStateChanged(static_cast<QWindowStateChangeEvent *>(event)->oldState(),
+                                                  windowState());
+}
+
+void AppWidget::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    // Leaving and restoring minimised come as window-state changes.
+    if (m_services.foreground && !isMinimized() && !event->spontaneous())
+        m_services.foreground->windowCameBack();
+}
+
+void AppWidget::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (m_services.foreground && !isMinimized() && !event->spontaneous())
+        m_services.foreground->windowWentAway();
 }
 
 void AppWidget::onApplicationStateChanged(Qt::ApplicationState state)

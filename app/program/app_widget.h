@@ -14,6 +14,7 @@
 
 namespace porlu::core {
 
+class AppForegroundNotifier;
 class AppRouter;
 class AvatarProvider;
 class GlobalServiceManager;
@@ -59,6 +60,8 @@ struct AppWidgetServices {
     SseService *eventStream = nullptr;
     // Disposed with the window.
     GlobalServiceManager *globalServices = nullptr;
+    // Told when the window is restored from minimised or shown again after being hidden.
+    AppForegroundNotifier *foreground = nullptr;
     // Makes the window the process-wide root navigator; true when this registered it for the first time.
     std::function<bool()> registerNavigatorKey;
 };
@@ -89,6 +92,11 @@ public:
     // Applies the current theme mode and language; runs on every change of the preferences, the language
     // and the avatar.
     void rebuild();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     void onApplicationStateChanged(Qt::ApplicationState state);

@@ -1,5 +1,6 @@
 #include "program/locator_setup.h"
 
+#include "core/app/app_foreground_notifier.h"
 #include "core/async/attempt.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/di/service_locator.h"
@@ -232,6 +233,7 @@ void registerOtherServices(ServiceLocator &locator)
     locator.registerLazySingleton<PasskeyAuthService>([] { return createPasskeyAuthService(); });
     locator.registerLazySingleton<UserIdentityMismatchHandler>(
         [] { return std::make_unique<UserIdentityMismatchHandler>(); });
+    locator.registerLazySingleton<AppForegroundNotifier>([] { return std::make_unique<AppForegroundNotifier>(); });
     locator.registerLazySingleton<AppRouter>([&locator] {
         return std::make_unique<AppRouter>(
             AppRouter::GuardServices{locator.tryGet<ITokenManager>(), locator.tryGet<UserPreferences>()});

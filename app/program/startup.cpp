@@ -1,5 +1,6 @@
 #include "program/startup.h"
 
+#include "core/app/app_foreground_notifier.h"
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
@@ -53,6 +54,7 @@ AppWidgetServices appWidgetServices(ServiceLocator &locator)
     services.avatar = locator.tryGet<AvatarProvider>();
     services.eventStream = locator.tryGet<SseService>();
     services.globalServices = locator.tryGet<GlobalServiceManager>();
+    services.foreground = locator.tryGet<AppForegroundNotifier>();
     services.registerNavigatorKey = [&locator] {
         if (locator.isRegistered<RootNavigatorKey>())
             return false;

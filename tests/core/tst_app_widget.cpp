@@ -1,5 +1,6 @@
 // The root window offscreen: both themes, a language switch that retitles the open page, the root
 // navigator key, the lifecycle actions on the event stream, and the OAuth2 re-check on resume.
+#include "core/app/app_foreground_notifier.h"
 #include "core/di/service_locator.h"
 #include "core/providers/language_provider.h"
 #include "core/router/app_router.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
@@ -183,6 +185,45 @@ private Q_SLOTS:
         QCOMPARE(checksAtEarlierTimer, 0);
         window.handleLifecycleState(AppLifecycleState::detached);
         QCOMPARE(disconnects, 1);
+    }
+
+    void foregroundNotifierFollowsTheWindow_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("returns");
+        QTest::newRow("restored from minimised") << u"minimise"_qs << 1;
+        QTest::newRow("shown again after being hidden") << u"hide"_qs << 1;
+        QTest::newRow("another window takes the focus") << u"focus"_qs << 0;
+    }
+    void foregroundNotifierFollowsTheWindow()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, returns);
+        AppWidget &window = open();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        AppForegroundNotifier &notifier = ServiceLocator::instance().get<AppForegroundNotifier>();
+        QSignalSpy spy(&notifier, &AppForegroundNotifier::returnedToForeground);
+        // The first show is no return.
+        QCOMPARE(spy.count(), 0);
+        QWidget other;
+        if (change == u"minimise"_qs) {
+            // The platform answers each change in turn, as it does when a person minimises and restores.
+            window.showMinimized();
+            QCoreApplication::processEvents();
+            window.showNormal();
+        } else if (change == u"hide"_qs) {
+            window.hide();
+            QCoreApplication::processEvents();
+            window.show();
+        } else {
+            other.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&other));
+            QApplication::setActiveWindow(&other);
+            QApplication::setActiveWindow(&window);
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(spy.count(), returns);
+        QCOMPARE(notifier.isAway(), false);
     }
 
     void leanLocalizations_data()

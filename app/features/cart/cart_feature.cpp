@@ -1,20 +1,44 @@
 #include "features/cart/cart_feature.h"
 
+#include "core/app/app_foreground_notifier.h"
+#include "core/auth/auth_interfaces.h"
 #include "core/di/service_locator.h"
+#include "core/router/page_registry.h"
+#include "core/router/routes.h"
 #include "core/services/key_value_store.h"
+#include "core/services/user_preferences.h"
 #include "core/ui_kit/kit_services.h"
+#include "features/cart/cart_sign_in_prompt.h"
 #include "features/cart/domain/services/guest_cart_service.h"
+#include "features/cart/presentation/pages/cart_page.h"
+
+#include "porlu/api/api/default_api.h"
 
 namespace porlu::features::cart {
 
 using namespace core;
 
-void registerCart(ServiceLocator &locator, PageRegistry &)
+CartPageServices cartPageServices(ServiceLocator &locator)
+{
+    return CartPageServices{
+        .cartApi = locator.get<api::DefaultApi>(),
+        .preferences = locator.get<UserPreferences>(),
+        .guestCart = locator.get<GuestCartService>(),
+        .auth = locator.tryGet<IAuthService>(),
+        .foreground = locator.tryGet<AppForegroundNotifier>(),
+        .signInPrompt = locator.tryGet<ICartSignInPrompt>(),
+    };
+}
+
+void registerCart(ServiceLocator &locator, PageRegistry &pages)
 {
     locator.registerLazySingleton<GuestCartService>(
         [&locator] { return std::make_unique<GuestCartService>(locator.get<IKeyValueStore>()); });
     locator.registerLazyReference<IGuestCartService>(
         [&locator]() -> IGuestCartService & { return locator.get<GuestCartService>(); });
+    pages.registerPage<CartRoute>(
+        [&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &router,
+                   QWidget *parent) -> QWidget * { return new CartPage(router, cartPageServices(locator), parent); });
 }
 
 } // namespace porlu::features::cart

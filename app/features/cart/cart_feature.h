@@ -7,7 +7,12 @@ class ServiceLocator;
 
 namespace porlu::features::cart {
 
-// Registers the guest cart, created on first use over the preference store, as itself and as the kit's
+struct CartPageServices;
+
+// What the cart page uses, taken from the locator.
+CartPageServices cartPageServices(core::ServiceLocator &locator);
+
+// Registers the cart page for "/cart" and the guest cart, created on first use over the preference store, as itself and as the kit's
 // IGuestCartService (the cart button and the quick add find it there).
 void registerCart(core::ServiceLocator &locator, core::PageRegistry &pages);
 

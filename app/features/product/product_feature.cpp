@@ -9,6 +9,7 @@
 #include "core/services/location_service.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/kit_services.h"
+#include "features/product/presentation/cart_sign_in_prompt_view.h"
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
 #include "features/product/presentation/store_purchase_views.h"
@@ -25,6 +26,7 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
     if (!locator.isRegistered<ILaunchAddress>())
         locator.registerLazySingleton<ILaunchAddress>([] { return std::make_unique<DesktopLaunchAddress>(); });
     registerStorePurchaseViews(locator);
+    registerCartSignInPrompt(locator);
     pages.registerPage<ProductSearchRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
                                                       AppRouter &router, QWidget *parent) -> QWidget * {
         // A repository of its own for each visit, as the page's state is.

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "core/async/completer.h"
+#include "features/cart/presentation/widgets/cart_item_card.h"
+
+#include "porlu/api/model/cart_group_by_seller.h"
+#include "porlu/api/model/cart_item_response.h"
+
+#include <QCoroTask>
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <optional>
+
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace porlu::api {
+class DefaultApi;
+}
+namespace porlu::core {
+class AppForegroundNotifier;
+class AppRouter;
+class DecimalAmount;
+class IAuthService;
+class RefreshIndicator;
+class UserPreferences;
+} // namespace porlu::core
+
+namespace porlu::features::cart {
+
+class CartGroupRow;
+class CartSelectionBar;
+class GuestCartService;
+class ICartSignInPrompt;
+
+struct CartPageServices {
+    api::DefaultApi &cartApi;
+    core::UserPreferences &preferences;
+    GuestCartService &guestCart;
+    core::IAuthService *auth = nullptr;                // none: no badge refresh after a change
+    core::AppForegroundNotifier *foreground = nullptr; // none: no reload on a return to the foreground
+    ICartSignInPrompt *signInPrompt = nullptr;         // none: a plain warning toast
+};
+
+// "/cart": the server cart grouped by store when a sign-in token is stored, else the guest cart on this
+// device. Quantities change and lines go at once and come back when the change fails; selection mode
+// selects lines one by one, per store or all at once, shows the selection's subtotal and what blocks its
+// checkout; "Checkout" hands one store's lines to the checkout page.
+class CartPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Body {
+        none,
+        placeholder,
+        error,
+        empty,
+        list
+    };
+
+    CartPage(core::AppRouter &router, CartPageServices services, QWidget *parent = nullptr);
+    ~CartPage() override;
+
+    // State, for the page's sections and tests.
+    const QList<api::CartItemResponse> &items() const { return m_items; }
+    const QList<api::CartGroupBySeller> &groups() const { return m_groups; }
+    const QList<qint64> &selectedIds() const { return m_selected; }
+    bool isSelectAll() const { return m_selectAll; }
+    bool isSelectionMode() const { return m_selectionMode; }
+    bool isLoading() const { return m_loading; }
+    bool hasMore() const { return m_hasMore; }
+    bool isUpdating() const { return m_updating; }
+    bool isRemoving() const { return m_removing; }
+    bool isGuest() const { return m_guest; }
+    const std::optional<QString> &loadError() const { return m_loadError; }
+    Body body() const { return m_bodyKind; }
+    bool isLoadRunning() const { return m_runningLoad.has_value(); }
+    // How many loads have ended, in any way.
+    int finishedLoads() const { return m_finishedLoads; }
+
+    // The shown parts.
+    QToolButton *backButton() const { return m_back; }
+    QToolButton *selectionModeButton() const { return m_selectionButton; }
+    QScrollArea *itemsList() const { return m_list; }
+    core::RefreshIndicator *refreshIndicator() const { return m_refresh; }
+    QList<CartGroupRow *> groupRows() const { return m_rows; }
+    CartItemCard *card(qint64 itemId) const { return m_cards.value(itemId); }
+    CartSelectionBar *selectionBar() const { return m_bar; }
+    QWidget *listFooter() const { return m_footer; }
+
+    QList<api::CartItemResponse> selectedCartItems() const;
+    core::DecimalAmount selectedTotalAmount() const;
+    QString currency() const;
+
+    QCoro::Task<> loadCartItems(bool refresh = false);
+    void toggleSelectionMode();
+    void _toggleItemSelection(qint64 itemId);
+    void _toggleGroupSelection(const api::CartGroupBySeller &group);
+    void _toggleSelectAll();
+    void _checkoutItems(const QList<api::CartItemResponse> &items);
+    void _checkoutSelectedItems();
+    QCoro::Task<> _handleQuantityChange(qint64 itemId, qint64 quantity);
+    QCoro::Task<> _handleRemoveItem(qint64 itemId);
+    QCoro::Task<> _handleRemoveSelectedItems();
+
+    static QString _cartItemStoreKey(const api::CartItemResponse &item);
+    static bool _itemsBelongToSingleStore(const QList<api::CartItemResponse> &items);
+    static QString _cartGroupTitle(const api::CartGroupBySeller &group);
+    static std::optional<QString> _groupCheckoutWarning(const api::CartGroupBySeller &group);
+    std::optional<QString> _firstGroupCheckoutWarning(const QList<api::CartItemResponse> &items) const;
+    std::optional<QString> _selectedItemsCrossStoreWarning() const;
+    // "cartSellerGroup_" and "checkoutSellerGroup_" end with this.
+    static QString groupKey(const api::CartGroupBySeller &group);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // Whether the load failed (for whoever waited for it).
+    QCoro::Task<bool> runLoad(bool refresh);
+    QCoro::Task<bool> _hasAuthToken();
+    QCoro::Task<> _updateQuantity(qint64 itemId, qint64 quantity);
+    QCoro::Task<> _removeItem(qint64 itemId);
+    QCoro::Task<> _removeSelectedItems();
+    void _refreshCartBadgeCount();
+    void _applyCartItems(QList<api::CartItemResponse> items);
+    void startFirstLoad();
+    void onReturnedToForeground();
+    void closePage();
+    void recomputeSelectAll();
+
+    void render();
+    void showBody(Body kind);
+    QWidget *buildErrorPanel();
+    QWidget *buildEmptyPanel();
+    QWidget *buildList();
+    void renderList();
+    QWidget *buildFooter();
+    void renderSelectionBar();
+
+    core::AppRouter &m_router;
+    CartPageServices m_services;
+
+    QList<api::CartItemResponse> m_items;
+    QList<api::CartGroupBySeller> m_groups;
+    QList<qint64> m_selected; // in the order of selection
+    bool m_selectAll = false;
+    bool m_selectionMode = false;
+    bool m_loading = false;
+    std::optional<QString> m_loadError;
+    bool m_hasMore = true;
+    bool m_updating = false;
+    bool m_removing = false;
+    bool m_guest = false;
+    bool m_firstLoadStarted = false;
+    std::optional<core::Completer<bool>> m_runningLoad;
+    // Counts the lists that loads put in place, so a failed change never puts back an older list.
+    quint64 m_listGeneration = 0;
+    int m_finishedLoads = 0;
+
+    QVBoxLayout *m_layout = nullptr;
+    QToolButton *m_back = nullptr;
+    QToolButton *m_selectionButton = nullptr;
+    Body m_bodyKind = Body::none;
+    QString m_shownError;
+    QWidget *m_body = nullptr;
+    core::RefreshIndicator *m_refresh = nullptr;
+    QScrollArea *m_list = nullptr;
+    QVBoxLayout *m_rowsLayout = nullptr;
+    QList<CartGroupRow *> m_rows;
+    QHash<qint64, CartItemCard *> m_cards;
+    QWidget *m_footer = nullptr;
+    QVBoxLayout *m_footerHolder = nullptr;
+    CartSelectionBar *m_bar = nullptr;
+};
+
+} // namespace porlu::features::cart
