@@ -2,6 +2,7 @@
 
 #include "features/auth/auth_feature.h"
 #include "features/cart/cart_feature.h"
+#include "features/orders/orders_feature.h"
 #include "features/product/product_feature.h"
 #include "features/profile/profile_feature.h"
 #include "features/store/store_feature.h"
@@ -12,6 +13,7 @@ void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
 {
     auth::registerAuth(locator, pages);
     cart::registerCart(locator, pages);
+    orders::registerOrders(locator, pages);
     product::registerProduct(locator, pages);
     profile::registerProfile(locator, pages);
     store::registerStore(locator, pages);
