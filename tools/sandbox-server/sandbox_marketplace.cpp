@@ -274,7 +274,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
         notice["createdAt"] = created;
         m_notifications[id] = Json::array({notice});
     }
-    return true;
+    return loadOrderSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -351,6 +351,9 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"GET", "/posts/store/{storeId}", &SandboxMarketplace::storePosts},
         {"POST", "/posts/{id}/like", &SandboxMarketplace::likePost},
         {"POST", "/posts/{id}/unlike", &SandboxMarketplace::unlikePost},
+        {"POST", "/orders/buyer/search", &SandboxMarketplace::searchBuyerOrders},
+        {"POST", "/orders/cancel", &SandboxMarketplace::cancelBuyerOrder},
+        {"POST", "/orders/confirm", &SandboxMarketplace::confirmBuyerOrder},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

@@ -92,6 +92,13 @@ private:
     Reply connectStream(const http::HttpRequest &request, const QByteArray &clientId);
     Reply image(const QByteArray &path);
 
+    // The buyer's orders (sandbox_orders.cpp), seeded from orders.json.
+    bool loadOrderSeed(QString *error);
+    Reply searchBuyerOrders(const http::HttpRequest &request);
+    Reply cancelBuyerOrder(const http::HttpRequest &request);
+    Reply confirmBuyerOrder(const http::HttpRequest &request);
+    api::Json m_orders = api::Json::array();
+
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;
     const Account *account(qint64 id) const;
