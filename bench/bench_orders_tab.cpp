@@ -78,7 +78,7 @@ Tab tabWith(int pageIndex)
     tab.content->show();
     tab.state.orders = loadedBefore(pageIndex);
     tab.state.isLoading = true;
-    tab.content->show(tab.state);
+    tab.content->display(tab.state);
     if (porlu::core::LazyListView *list = tab.content->listView())
         list->setScrollOffset(list->maxScrollOffset());
     QCoreApplication::processEvents();
@@ -97,7 +97,7 @@ void BM_AppendPage(benchmark::State &state)
         tab.state.orders = mergeUniqueBy(tab.state.orders, incoming, keyOf);
         tab.state.isLoading = false;
         tab.state.hasMore = true;
-        tab.content->show(tab.state);
+        tab.content->display(tab.state);
         state.PauseTiming();
         live = tab.content->listView() ? tab.content->listView()->liveRowCount() : 0;
         tab.content.reset();

@@ -87,7 +87,7 @@ OrdersTabPage::OrdersTabPage(AppRouter &router, OrdersTabPageServices services, 
         startDetached(m_viewModel->loadTab(index, true), u"OrdersTabPage.tabChanged"_qs);
     });
     connect(m_viewModel, &OrdersTabViewModel::tabChanged, this,
-            [this](int index) { m_contents[static_cast<std::size_t>(index)]->show(m_viewModel->tab(index)); });
+            [this](int index) { m_contents[static_cast<std::size_t>(index)]->display(m_viewModel->tab(index)); });
     connect(m_viewModel, &OrdersTabViewModel::authorizationFailed, this, [this] {
         startDetached(Unified403Handler::handle403Error(QPointer<QWidget>(this)), u"OrdersTabPage.handle403"_qs);
     });

@@ -113,7 +113,7 @@ void OrdersTabContent::setView(QWidget *view, Shown shown)
     view->show();
 }
 
-void OrdersTabContent::show(const OrdersTabState &state)
+void OrdersTabContent::display(const OrdersTabState &state)
 {
     const bool sameLoad = state.generation == m_generation;
     const qsizetype shownCount = m_orders.size();

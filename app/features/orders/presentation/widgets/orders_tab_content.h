@@ -43,7 +43,7 @@ public:
     OrdersTabContent(int tabIndex, Hooks hooks, QWidget *parent = nullptr);
 
     // Shows the state; an append to the shown list builds only the rows from the old end on.
-    void show(const OrdersTabState &state);
+    void display(const OrdersTabState &state);
     Shown shown() const { return m_shown; }
     core::LazyListView *listView() const { return m_list; }
     int tabIndex() const { return m_tab; }
