@@ -225,7 +225,10 @@ QWidget *OrderCardWidget::buildActions(OrderCardActions actions)
         break;
     case OrderCardActions::cancelAndContact: {
         QPushButton *cancel = makeOutlinedButton(l10n.cancelOrder(), this);
-        cancel->setStyleSheet(u"QPushButton { color: %1; }"_qs.arg(cssColor(UIColors::getTextSecondaryColor(this))));
+        // Muted, so that contacting the seller reads as the main action.
+        QPalette muted = cancel->palette();
+        muted.setColor(QPalette::ButtonText, UIColors::getTextSecondaryColor(this));
+        cancel->setPalette(muted);
         addButton(cancel, u"orderCardCancelButton"_qs, m_callbacks.onCancel);
         [[fallthrough]];
     }
