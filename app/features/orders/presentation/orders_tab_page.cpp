@@ -124,7 +124,7 @@ void OrdersTabPage::showEvent(QShowEvent *event)
     if (m_shownOnce)
         return;
     m_shownOnce = true;
-    QPointer<OrdersTabPage> self(this);
+    // After the first frame, so the window's width is known for the page size.
     QTimer::singleShot(
         0, this, [this] { startDetached(m_viewModel->loadTab(currentTab(), true), u"OrdersTabPage.firstLoad"_qs); });
 }
