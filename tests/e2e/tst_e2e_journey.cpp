@@ -19,6 +19,8 @@
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/product_card.h"
 #include "features/auth/presentation/login_page.h"
+#include "features/orders/presentation/orders_tab_page.h"
+#include "features/orders/presentation/widgets/order_card_widget.h"
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
 #include "features/store/presentation/user_store_page.h"
@@ -26,6 +28,7 @@
 
 #include "localizations_scope.h"
 
+#include <QDialog>
 #include <QLayout>
 #include <QLineEdit>
 #include <QProcess>
@@ -302,6 +305,47 @@ private Q_SLOTS:
         QCOMPARE(router.stack().size(), qsizetype(1));
         const auto *home = router.stack().last().data.route.argsAs<UserHomeRouteArgs>();
         QVERIFY(home && home->initialTab == UnifiedTabType::product);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // The buyer opens the orders tab on its pending shipments, cancels one after confirming, finds it among
+    // the cancelled orders and goes back home.
+    void buyerCancelsAnOrderFromTheOrdersTab()
+    {
+        using porlu::features::orders::OrdersTabPage;
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        startDetached(openPath(&router, u"/orders"_qs), u"journey orders"_qs);
+        OrdersTabPage *orders = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((orders = qobject_cast<OrdersTabPage *>(page()))
+                                     || (orders = page() ? page()->findChild<OrdersTabPage *>() : nullptr),
+                                 10000);
+        QCOMPARE(orders->currentTab(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(!orders->viewModel().tab(1).isLoading && !orders->viewModel().tab(1).orders.isEmpty(),
+                                 10000);
+        const qsizetype pending = orders->viewModel().tab(1).orders.size();
+        const QString orderId = orders->viewModel().tab(1).orders.first().id;
+        QPushButton *cancel = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (cancel = orders->findChild<QPushButton *>(u"orderCardCancelButton"_qs)) && cancel->isVisible(), 10000);
+        auto *card = orders->findChild<porlu::features::orders::OrderCardWidget *>(u"orderCard_1_"_qs + orderId);
+        QVERIFY(card);
+        QTest::mouseClick(card->findChild<QPushButton *>(u"orderCardCancelButton"_qs), Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = orders->findChild<QDialog *>(u"cancelOrderDialog"_qs)));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"cancelOrderDialogConfirmButton"_qs), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/orders/cancel -> 200"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !orders->viewModel().tab(1).isLoading && orders->viewModel().tab(1).orders.size() == pending - 1, 10000);
+        orders->selectTab(5);
+        QTRY_VERIFY_WITH_TIMEOUT(!orders->viewModel().tab(5).isLoading
+                                     && std::any_of(orders->viewModel().tab(5).orders.begin(),
+                                                    orders->viewModel().tab(5).orders.end(),
+                                                    [&](const porlu::api::Order &o) { return o.id == orderId; }),
+                                 10000);
+        QVERIFY(runTask(router.maybePop()).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }

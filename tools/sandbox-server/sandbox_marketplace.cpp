@@ -135,7 +135,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
         notice["createdAt"] = created;
         m_notifications[id] = Json::array({notice});
     }
-    return true;
+    return loadOrderSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -216,6 +216,9 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/posts/{id}/unlike", &SandboxMarketplace::unlikePost},
         {"POST", "/auth/update-profile", &SandboxMarketplace::updateProfile},
         {"POST", "/files/upload", &SandboxMarketplace::uploadFile},
+        {"POST", "/orders/buyer/search", &SandboxMarketplace::searchBuyerOrders},
+        {"POST", "/orders/cancel", &SandboxMarketplace::cancelBuyerOrder},
+        {"POST", "/orders/confirm", &SandboxMarketplace::confirmBuyerOrder},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

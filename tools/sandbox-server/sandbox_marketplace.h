@@ -96,6 +96,12 @@ private:
     Reply updateProfile(const http::HttpRequest &request);
     Reply uploadFile(const http::HttpRequest &request);
     Reply uploadedImage(const QByteArray &path) const;
+    // The buyer's orders (sandbox_orders.cpp), seeded from orders.json.
+    bool loadOrderSeed(QString *error);
+    Reply searchBuyerOrders(const http::HttpRequest &request);
+    Reply cancelBuyerOrder(const http::HttpRequest &request);
+    Reply confirmBuyerOrder(const http::HttpRequest &request);
+    api::Json m_orders = api::Json::array();
 
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;

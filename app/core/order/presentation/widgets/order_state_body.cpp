@@ -1,0 +1,33 @@
+#include "core/order/presentation/widgets/order_state_body.h"
+
+#include "core/ui_kit/frontstage_list_padding.h"
+#include "core/ui_kit/frontstage_state_panel.h"
+
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace porlu::core {
+
+OrderStateBody::OrderStateBody(FrontstageStatePanel *panel, double maxWidth, QWidget *parent)
+    : QScrollArea(parent)
+    , m_panel(panel)
+{
+    setObjectName(u"orderStateBody"_qs);
+    setWidgetResizable(true);
+    setFrameShape(QFrame::NoFrame);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(frontstageListPadding(parent, 24, 24, 24));
+    column->addStretch(1);
+    auto *row = new QHBoxLayout;
+    row->addStretch(1);
+    panel->setMaximumWidth(static_cast<int>(maxWidth));
+    row->addWidget(panel, 100);
+    row->addStretch(1);
+    column->addLayout(row);
+    column->addStretch(1);
+    setWidget(content);
+}
+
+} // namespace porlu::core

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace porlu::core {
+class PageRegistry;
+class ServiceLocator;
+} // namespace porlu::core
+
+namespace porlu::features::orders {
+
+// Registers the buyer's orders tab ("/orders").
+void registerOrders(core::ServiceLocator &locator, core::PageRegistry &pages);
+
+} // namespace porlu::features::orders

@@ -1,0 +1,690 @@
+// The buyer's orders tab offscreen against the fake marketplace server: the requests of its six tabs,
+// window-sized pages, paging and its end, the empty state and error panel, format failures, an expired
+// session, live order events, cancel and confirm receipt, a refresh that supersedes an older load, the
+// order card's buttons and texts, and renders in light and dark.
+#include "auth_test_support.h"
+#include "orders_test_support.h"
+#include "sse_test_support.h"
+
+#include "core/async/detached_task.h"
+#include "core/router/app_router.h"
+#include "core/router/page_registry.h"
+#include "core/router/router_view.h"
+#include "core/router/routes.h"
+#include "core/services/chat/quick_message_store.h"
+#include "core/services/user_preferences.h"
+#include "core/theme/app_theme.h"
+#include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/frontstage_state_panel.h"
+#include "core/ui_kit/kit_services.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/lazy_list_view.h"
+#include "core/ui_kit/product_cached_image.h"
+#include "core/utils/error_display_helper.h"
+#include "features/orders/orders_feature.h"
+#include "features/orders/presentation/orders_tab_page.h"
+#include "features/orders/presentation/widgets/order_card_widget.h"
+#include "features/orders/presentation/widgets/order_dialogs.h"
+#include "features/orders/presentation/widgets/orders_tab_content.h"
+
+#include "porlu/api/api/member_orders_api.h"
+#include "porlu/config/app_settings.h"
+
+#include "localizations_scope.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTabBar>
+#include <QTest>
+
+#include <memory>
+
+using namespace porlu::core;
+using namespace porlu::features::orders;
+using porlu::api::Json;
+using porlu::test::orderPage;
+using porlu::test::orderWire;
+using porlu::test::requestsTo;
+using porlu::test::runTask;
+
+namespace {
+
+const QByteArray kSearch = "/orders/buyer/search";
+
+QList<Json> orders(int count, int first = 1, porlu::test::OrderKeys keys = {})
+{
+    QList<Json> list;
+    for (int i = 0; i < count; ++i)
+        list << orderWire("A" + std::to_string(first + i), keys);
+    return list;
+}
+
+Json bodyOf(const porlu::test::RecordedRequest &request)
+{
+    return porlu::api::tryParseJson(request.body).value_or(Json());
+}
+
+porlu::test::CannedReply jsonReply(QByteArray body, int status = 200, bool held = false)
+{
+    porlu::test::CannedReply reply;
+    reply.status = status;
+    reply.body = std::move(body);
+    reply.held = held;
+    return reply;
+}
+
+QStringList statusesOf(const Json &body)
+{
+    QStringList statuses;
+    if (body.contains("status") && body["status"].is_array())
+        for (const Json &s : body["status"])
+            statuses << QString::fromStdString(s.get<std::string>());
+    return statuses;
+}
+
+QCoro::Task<> pushOrders(AppRouter *router)
+{
+    co_await router->pushPath(u"/orders"_qs);
+}
+
+} // namespace
+
+class OrdersTabPageTest : public QObject
+{
+    Q_OBJECT
+
+    porlu::test::FakeMarketplaceServer m_server;
+    porlu::test::AuthHarness m_auth;
+    AppToastErrorPresenter m_presenter;
+    std::unique_ptr<OrdersTabPage> m_page;
+    porlu::test::TestStream m_stream;
+
+    AppRouter &router() { return ServiceLocator::instance().get<AppRouter>(); }
+    QList<porlu::test::RecordedRequest> searches() const { return requestsTo(m_server, kSearch); }
+
+    OrdersTabPage *openPage(int width = 1200, SseService *events = nullptr)
+    {
+        ServiceLocator &locator = ServiceLocator::instance();
+        m_page = std::make_unique<OrdersTabPage>(router(), OrdersTabPageServices{
+                                                               .orders = locator.get<porlu::api::MemberOrdersApi>(),
+                                                               .auth = locator.get<IAuthService>(),
+                                                               .events = events,
+                                                           });
+        m_page->resize(width, 900);
+        m_page->show();
+        if (!QTest::qWaitForWindowExposed(m_page.get()))
+            return nullptr;
+        return m_page.get();
+    }
+
+    bool waitIdle(int tab)
+    {
+        return QTest::qWaitFor([&] { return m_page && !m_page->viewModel().tab(tab).isLoading; });
+    }
+
+    QString toastText() const
+    {
+        AppToastWidget *toast = m_page ? AppToast::current(m_page.get()) : nullptr;
+        return toast ? toast->message() : QString();
+    }
+
+    OrderCardWidget *card(int tab, const QString &id) const
+    {
+        return m_page->findChild<OrderCardWidget *>(u"orderCard_"_qs + QString::number(tab) + u'_' + id);
+    }
+
+    // The sign-in's answer alone, for tests that queue their own searches.
+    void onlySignIn()
+    {
+        m_server.clearReplies();
+        m_server.onJson("GET", "/auth/me", R"({"id":7,"username":"buyer","role":"USER"})");
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_server.listen());
+        porlu::config::AppSettings::setApiBaseUrl(m_server.baseUrl());
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+    }
+
+    void init()
+    {
+        m_server.clearReplies();
+        m_server.onJson("GET", "/auth/me", R"({"id":7,"username":"buyer","role":"USER"})");
+        m_server.onJson("POST", kSearch, orderPage(orders(2), true));
+        QHash<QString, QString> secrets{{u"auth_token"_qs, porlu::test::makeJwt(7)}};
+        QVERIFY(m_auth.setUp(m_server, secrets));
+        QVERIFY(runTask(ServiceLocator::instance().get<UserPreferences>().setUserId(7)).ok());
+        ErrorDisplayHelper::setPresenter(&m_presenter);
+        ErrorDisplayHelper::clearRecentMessages();
+        QList<PageRouteInfo> home;
+        home.append(UserHomeRoute());
+        QVERIFY(runTask(router().replaceAll(home)).ok());
+        m_server.clearRequests();
+    }
+
+    void cleanup()
+    {
+        m_server.releaseHeldReplies();
+        m_page.reset();
+        m_stream.release();
+        ErrorDisplayHelper::setPresenter(nullptr);
+        m_auth.tearDown();
+    }
+
+    void openingAsksForTheSecondTab_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("size");
+        QTest::newRow("1100 wide") << 1100 << 24;
+        QTest::newRow("1099 wide") << 1099 << 16;
+        QTest::newRow("649 wide") << 649 << 10;
+    }
+
+    void openingAsksForTheSecondTab()
+    {
+        QFETCH(int, width);
+        QFETCH(int, size);
+        QVERIFY(openPage(width));
+        QCOMPARE(m_page->tabBar()->currentIndex(), 1);
+        QCOMPARE(m_page->tabBar()->count(), 6);
+        QVERIFY(m_server.waitForRequests(2));
+        QTRY_COMPARE(searches().size(), 1);
+        const Json body = bodyOf(searches().first());
+        QCOMPARE(body["page"].get<int>(), 0);
+        QCOMPARE(body["size"].get<int>(), size);
+        QCOMPARE(body["buyerId"].get<qint64>(), 7);
+        QCOMPARE(statusesOf(body), QStringList{u"PENDING_SHIPMENT"_qs});
+        for (const char *key : {"sortBy", "sortDirection", "keyword", "sellerId"})
+            QVERIFY(!body.contains(key) || body[key].is_null());
+        QTRY_VERIFY(card(1, u"A1"_qs));
+        QCOMPARE(m_page->tabContent(0)->shown(), OrdersTabContent::Shown::empty);
+    }
+
+    void tabsSendTheirStatuses_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QStringList>("statuses");
+        QTest::newRow("all") << 0 << QStringList();
+        QTest::newRow("pending receipt") << 2 << QStringList{u"SHIPPED"_qs};
+        QTest::newRow("completed") << 3 << QStringList{u"DELIVERY_COMPLETED"_qs};
+        QTest::newRow("after-sales") << 4
+                                     << QStringList{u"RETURN_REQUESTED"_qs,
+                                                    u"RETURN_REJECTED"_qs,
+                                                    u"RETURN_APPROVED"_qs,
+                                                    u"RETURN_SHIPPED_BY_BUYER"_qs,
+                                                    u"RETURN_SHIPPING_DELAYED"_qs,
+                                                    u"RETURN_RECEIVED"_qs,
+                                                    u"REFUND_NO_RETURN_OFFERED"_qs,
+                                                    u"REFUND_NO_RETURN_PARTIAL_OFFERED"_qs,
+                                                    u"REFUNDED"_qs,
+                                                    u"DISPUTE_OPENED"_qs,
+                                                    u"DISPUTE_RESPONDED"_qs,
+                                                    u"DISPUTE_RESOLVED"_qs};
+        QTest::newRow("cancelled") << 5 << QStringList{u"CANCELLED_BY_BUYER"_qs};
+    }
+
+    void tabsSendTheirStatuses()
+    {
+        QFETCH(int, tab);
+        QFETCH(QStringList, statuses);
+        QVERIFY(openPage());
+        QTRY_COMPARE(searches().size(), 1);
+        QVERIFY(waitIdle(1));
+        m_page->selectTab(tab);
+        QTRY_COMPARE(searches().size(), 2);
+        QCOMPARE(statusesOf(bodyOf(searches().last())), statuses);
+        QCOMPARE(bodyOf(searches().last())["page"].get<int>(), 0);
+    }
+
+    void pagingFollowsTheAnswer_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("last"); // -1: absent
+        QTest::addColumn<bool>("hasMore");
+        QTest::newRow("24 of 24 without last") << 24 << -1 << true;
+        QTest::newRow("23 of 24 without last") << 23 << -1 << false;
+        QTest::newRow("24 with last") << 24 << 1 << false;
+        QTest::newRow("2 with last false") << 2 << 0 << true;
+    }
+
+    void pagingFollowsTheAnswer()
+    {
+        QFETCH(int, count);
+        QFETCH(int, last);
+        QFETCH(bool, hasMore);
+        m_server.onJson("POST", kSearch,
+                        orderPage(orders(count), last < 0 ? std::optional<bool>() : std::optional<bool>(last == 1)));
+        QVERIFY(openPage(1100));
+        QTRY_COMPARE(searches().size(), 1);
+        QVERIFY(waitIdle(1));
+        QTRY_COMPARE(m_page->viewModel().tab(1).orders.size(), count);
+        QCOMPARE(m_page->viewModel().tab(1).hasMore, hasMore);
+        QCOMPARE(m_page->viewModel().tab(1).page, 1);
+    }
+
+    void loadMoreAsksTheNextPageAndDuplicatesEndIt()
+    {
+        onlySignIn();
+        m_server.enqueue("POST", kSearch, jsonReply(orderPage(orders(24))));
+        m_server.enqueue("POST", kSearch, jsonReply(orderPage(orders(24))));
+        QVERIFY(openPage(1100));
+        QTRY_COMPARE(m_page->viewModel().tab(1).orders.size(), 24);
+        QVERIFY(waitIdle(1));
+        LazyListView *list = m_page->tabContent(1)->listView();
+        QVERIFY(list);
+        QVERIFY(list->maxScrollOffset() > 200);
+        // Short of the last 200 pixels nothing is asked.
+        list->setScrollOffset(list->maxScrollOffset() - 400);
+        QTest::qWait(50);
+        QCOMPARE(searches().size(), 1);
+        list->setScrollOffset(list->maxScrollOffset() - 150);
+        QTRY_COMPARE(searches().size(), 2);
+        QCOMPARE(bodyOf(searches().last())["page"].get<int>(), 1);
+        QVERIFY(waitIdle(1));
+        // The second page held only orders already shown: the paging ends although it reported more.
+        QCOMPARE(m_page->viewModel().tab(1).orders.size(), 24);
+        QVERIFY(!m_page->viewModel().tab(1).hasMore);
+        QTRY_VERIFY(m_page->findChild<FrontstageListEndState *>(u"ordersEndState_1"_qs));
+        // Live rows stay near the viewport, not the whole list.
+        QVERIFY(list->liveRowCount() < 24);
+    }
+
+    void noAnswer_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<int>("shown");
+        QTest::newRow("after-sales: the empty state") << 4 << static_cast<int>(OrdersTabContent::Shown::empty);
+        QTest::newRow("pending receipt: the error panel") << 2 << static_cast<int>(OrdersTabContent::Shown::error);
+    }
+
+    void noAnswer()
+    {
+        QFETCH(int, tab);
+        QFETCH(int, shown);
+        QVERIFY(openPage());
+        QTRY_COMPARE(searches().size(), 1);
+        QVERIFY(waitIdle(1));
+        m_server.on("POST", kSearch, jsonReply({}, 204));
+        m_page->selectTab(tab);
+        QTRY_COMPARE(searches().size(), 2);
+        QVERIFY(waitIdle(tab));
+        QTRY_COMPARE(static_cast<int>(m_page->tabContent(tab)->shown()), shown);
+        if (tab == 2) {
+            QCOMPARE(m_page->viewModel().tab(2).error.value_or(QString()), u"Cannot load order data"_qs);
+            // The retry button reloads the tab.
+            auto *retry = m_page->findChild<QPushButton *>(u"ordersRetryButton_2"_qs);
+            QVERIFY(retry);
+            QTest::mouseClick(retry, Qt::LeftButton);
+            QTRY_COMPARE(searches().size(), 3);
+        } else {
+            QVERIFY(!m_page->viewModel().tab(4).error);
+        }
+    }
+
+    void failuresShowTheirText_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        const QString format = u"Order data format error. Contact support or try again later."_qs;
+        QTest::newRow("a failure holding null") << 500 << QByteArray(R"({"message":"value was null"})") << format;
+        QTest::newRow("an answer that does not decode") << 200 << QByteArray(R"({"content":[{"id":5}]})") << format;
+        QTest::newRow("the server's message")
+            << 500 << QByteArray(R"({"message":"Search is down"})") << u"Search is down"_qs;
+    }
+
+    void failuresShowTheirText()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        m_server.on("POST", kSearch, jsonReply(body, status));
+        QVERIFY(openPage());
+        QTRY_COMPARE(searches().size(), 1);
+        QVERIFY(waitIdle(1));
+        QCOMPARE(m_page->viewModel().tab(1).error.value_or(QString()), error);
+        QTRY_COMPARE(m_page->tabContent(1)->shown(), OrdersTabContent::Shown::error);
+        auto *panel = m_page->findChild<FrontstageStatePanel *>(u"ordersErrorPanel_1"_qs);
+        QVERIFY(panel);
+        QVERIFY(panel->accessibleName().contains(error) || !panel->findChildren<QLabel *>().isEmpty());
+    }
+
+    void anExpiredSessionSignsOut()
+    {
+        m_server.on("POST", kSearch, jsonReply(R"({"message":"Unauthorized"})", 401));
+        QVERIFY(openPage());
+        QTRY_COMPARE(searches().size(), 1);
+        QTRY_VERIFY(m_page->window()->findChild<QDialog *>(u"tokenExpiredDialog"_qs));
+        QTRY_VERIFY(!ServiceLocator::instance().get<UserPreferences>().getTokenSync().has_value());
+        QVERIFY(!m_page->viewModel().tab(1).error);
+    }
+
+    void anOrderEventReloadsEverySixTabs()
+    {
+        m_server.on("GET", "/api/sse/connect/user_7_dev-1", porlu::test::openStreamReply());
+        m_stream.build(m_server, porlu::test::streamTiming(2000, 1000, 60000));
+        QVERIFY(runTask(m_stream.sse->connect(u"7"_qs)).ok());
+        QVERIFY(m_server.waitForStream());
+        QVERIFY(openPage(1200, m_stream.sse.get()));
+        QTRY_COMPARE(searches().size(), 1);
+        QVERIFY(waitIdle(1));
+        m_server.clearRequests();
+        m_server.pushToAllStreams(porlu::http::eventFrame("ORDER_SHIPPED", R"({"orderId":"A1"})"));
+        QTRY_COMPARE(searches().size(), 6);
+        QStringList pages;
+        for (const auto &request : searches())
+            pages << QString::number(bodyOf(request)["page"].get<int>());
+        QCOMPARE(pages, QStringList(6, u"0"_qs));
+        for (int tab = 0; tab < 6; ++tab)
+            QVERIFY(waitIdle(tab));
+        m_page.reset();
+        m_server.clearRequests();
+        m_server.pushToAllStreams(porlu::http::eventFrame("ORDER_SHIPPED", R"({"orderId":"A1"})"));
+        QTest::qWait(200);
+        QCOMPARE(searches().size(), 0);
+    }
+
+    void cancelAsksFirst()
+    {
+        m_server.onJson("POST", "/orders/cancel", orderWire("A1", {{"status", "CANCELLED_BY_BUYER"}}).dump().c_str());
+        QVERIFY(openPage());
+        QTRY_VERIFY(card(1, u"A1"_qs));
+        auto *cancel = card(1, u"A1"_qs)->findChild<QPushButton *>(u"orderCardCancelButton"_qs);
+        QVERIFY(cancel);
+        QTest::mouseClick(cancel, Qt::LeftButton);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = m_page->findChild<QDialog *>(u"cancelOrderDialog"_qs)));
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"cancelOrderDialogKeepButton"_qs), Qt::LeftButton);
+        QTest::qWait(100);
+        QVERIFY(requestsTo(m_server, "/orders/cancel").isEmpty());
+
+        QTRY_VERIFY(!m_page->findChild<QDialog *>(u"cancelOrderDialog"_qs));
+        QTest::mouseClick(card(1, u"A1"_qs)->findChild<QPushButton *>(u"orderCardCancelButton"_qs), Qt::LeftButton);
+        QTRY_VERIFY((dialog = m_page->findChild<QDialog *>(u"cancelOrderDialog"_qs)));
+        const int before = static_cast<int>(searches().size());
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"cancelOrderDialogConfirmButton"_qs), Qt::LeftButton);
+        QTRY_COMPARE(requestsTo(m_server, "/orders/cancel").size(), 1);
+        const Json body = bodyOf(requestsTo(m_server, "/orders/cancel").first());
+        QCOMPARE(QString::fromStdString(body["orderId"].get<std::string>()), u"A1"_qs);
+        QCOMPARE(QString::fromStdString(body["reason"].get<std::string>()), u"User cancelled order"_qs);
+        QTRY_COMPARE(searches().size(), before + 1);
+        QTRY_COMPARE(toastText(), u"Order cancelled"_qs);
+    }
+
+    void confirmReceipt_data()
+    {
+        QTest::addColumn<QString>("carrier");
+        QTest::addColumn<QString>("typed"); // empty: no dialog
+        QTest::addColumn<QString>("sent");  // "null": no code
+        QTest::newRow("platform delivery, blanks around six digits")
+            << u"PLATFORM_DELIVERY"_qs << u" 123456 "_qs << u"123456"_qs;
+        QTest::newRow("another carrier: at once without a code") << u"BLACK_CAT"_qs << QString() << u"null"_qs;
+    }
+
+    void confirmReceipt()
+    {
+        QFETCH(QString, carrier);
+        QFETCH(QString, typed);
+        QFETCH(QString, sent);
+        m_server.onJson(
+            "POST", kSearch,
+            orderPage({orderWire("A1", {{"status", "SHIPPED"}, {"shippingCompany", carrier.toStdString()}})}, true));
+        m_server.on("POST", "/orders/confirm", jsonReply({}, 200));
+        QVERIFY(openPage());
+        QTRY_VERIFY(card(1, u"A1"_qs));
+        QTest::mouseClick(card(1, u"A1"_qs)->findChild<QPushButton *>(u"orderCardConfirmReceiptButton"_qs),
+                          Qt::LeftButton);
+        if (!typed.isEmpty()) {
+            VerifyCodeDialog *dialog = nullptr;
+            QTRY_VERIFY((dialog = m_page->findChild<VerifyCodeDialog *>()));
+            QLineEdit *field = dialog->field()->lineEdit();
+            QTest::keyClicks(field, u"12345"_qs);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(u"verifyCodeDialogConfirmButton"_qs), Qt::LeftButton);
+            QCOMPARE(toastText(), u"Enter a 6-digit verification code"_qs);
+            QVERIFY(dialog->isVisible());
+            QVERIFY(requestsTo(m_server, "/orders/confirm").isEmpty());
+            field->clear();
+            QTest::keyClicks(field, typed);
+            QTest::mouseClick(dialog->findChild<QPushButton *>(u"verifyCodeDialogConfirmButton"_qs), Qt::LeftButton);
+        }
+        QTRY_COMPARE(requestsTo(m_server, "/orders/confirm").size(), 1);
+        const Json body = bodyOf(requestsTo(m_server, "/orders/confirm").first());
+        QCOMPARE(QString::fromStdString(body["verifyCode"].dump()),
+                 sent == u"null"_qs ? u"null"_qs : u"\""_qs + sent + u"\""_qs);
+        QCOMPARE(QString::fromStdString(body["remark"].get<std::string>()), u"買家確認收貨"_qs);
+        QTRY_COMPARE(toastText(), u"Order received. Order completed."_qs);
+    }
+
+    void actionFailuresToast_data()
+    {
+        QTest::addColumn<bool>("cancel");
+        QTest::newRow("cancel") << true;
+        QTest::newRow("confirm") << false;
+    }
+
+    void actionFailuresToast()
+    {
+        QFETCH(bool, cancel);
+        m_server.onJson("POST", kSearch,
+                        orderPage({orderWire("A1", {{"status", cancel ? "PENDING_SHIPMENT" : "SHIPPED"},
+                                                    {"shippingCompany", "HCT"}})},
+                                  true));
+        m_server.on("POST", cancel ? "/orders/cancel" : "/orders/confirm",
+                    jsonReply(R"({"message":"Order is locked"})", 409));
+        QVERIFY(openPage());
+        QTRY_VERIFY(card(1, u"A1"_qs));
+        const int before = static_cast<int>(searches().size());
+        if (cancel) {
+            QTest::mouseClick(card(1, u"A1"_qs)->findChild<QPushButton *>(u"orderCardCancelButton"_qs), Qt::LeftButton);
+            QDialog *dialog = nullptr;
+            QTRY_VERIFY((dialog = m_page->findChild<QDialog *>(u"cancelOrderDialog"_qs)));
+            QTest::mouseClick(dialog->findChild<QPushButton *>(u"cancelOrderDialogConfirmButton"_qs), Qt::LeftButton);
+            QTRY_VERIFY(toastText().startsWith(u"Cancel order failed: "_qs));
+        } else {
+            QTest::mouseClick(card(1, u"A1"_qs)->findChild<QPushButton *>(u"orderCardConfirmReceiptButton"_qs),
+                              Qt::LeftButton);
+            QTRY_VERIFY(toastText().startsWith(u"Failed to confirm receipt: "_qs));
+        }
+        QVERIFY(toastText().contains(u"Order is locked"_qs));
+        QTest::qWait(100);
+        QCOMPARE(searches().size(), before);
+    }
+
+    void aRefreshSupersedesAnOlderLoad()
+    {
+        // The opening load waits at the server while a pull starts the tab over.
+        onlySignIn();
+        m_server.enqueue("POST", kSearch, jsonReply(orderPage(orders(24, 1)), 200, true));
+        m_server.enqueue("POST", kSearch, jsonReply(orderPage(orders(24, 101))));
+        m_server.enqueue("POST", kSearch, jsonReply(orderPage(orders(2, 201), true)));
+        QVERIFY(openPage(1100));
+        QVERIFY(m_server.waitForHeldReplies(1));
+        startDetached(m_page->viewModel().loadTab(1, true), u"test refresh"_qs);
+        QTRY_COMPARE(m_page->viewModel().tab(1).orders.size(), 24);
+        QVERIFY(waitIdle(1));
+        m_server.releaseHeldReplies();
+        QTest::qWait(200);
+        const OrdersTabState &tab = m_page->viewModel().tab(1);
+        QCOMPARE(tab.orders.size(), 24);
+        QCOMPARE(tab.orders.first().id, u"A101"_qs);
+        QCOMPARE(tab.page, 1);
+        startDetached(m_page->viewModel().loadTab(1), u"test load more"_qs);
+        QTRY_COMPARE(searches().size(), 3);
+        QCOMPARE(bodyOf(searches().last())["page"].get<int>(), 1);
+    }
+
+    void rateReloadsItsTabWhenTheRatingCloses()
+    {
+        m_server.onJson("POST", kSearch, orderPage({orderWire("A1", {{"status", "DELIVERY_COMPLETED"}})}, true));
+        QVERIFY(openPage());
+        QTRY_VERIFY(card(1, u"A1"_qs));
+        const int before = static_cast<int>(searches().size());
+        QTest::mouseClick(card(1, u"A1"_qs)->findChild<QPushButton *>(u"orderCardRateButton"_qs), Qt::LeftButton);
+        QTRY_COMPARE(porlu::test::currentPath(), u"/orders/A1/rating"_qs);
+        QCOMPARE(searches().size(), before);
+        QVERIFY(runTask(router().maybePop()).ok());
+        QTRY_COMPARE(searches().size(), before + 1);
+    }
+
+    void cardButtons_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("carrier"); // empty: none
+        QTest::addColumn<bool>("reviewed");
+        QTest::addColumn<QStringList>("buttons");
+        const QString rate = u"orderCardRateButton"_qs, confirm = u"orderCardConfirmReceiptButton"_qs,
+                      cancel = u"orderCardCancelButton"_qs, contact = u"orderCardContactSellerButton"_qs;
+        QTest::newRow("delivered, not rated") << u"DELIVERY_COMPLETED"_qs << QString() << false << QStringList{rate};
+        QTest::newRow("delivered, rated") << u"DELIVERY_COMPLETED"_qs << QString() << true << QStringList{contact};
+        QTest::newRow("shipped with a carrier") << u"SHIPPED"_qs << u"HCT"_qs << false << QStringList{confirm};
+        QTest::newRow("shipped without a carrier") << u"SHIPPED"_qs << QString() << false << QStringList{contact};
+        QTest::newRow("pending shipment")
+            << u"PENDING_SHIPMENT"_qs << QString() << false << QStringList{cancel, contact};
+        QTest::newRow("buyer confirmed") << u"BUYER_CONFIRMED"_qs << QString() << false << QStringList{contact};
+        for (const char *closed : {"REFUNDED", "COMPLETED_FINAL", "DISPUTE_RESOLVED", "CANCELLED_BY_BUYER",
+                                   "CANCELLED_BY_SELLER", "CANCELLED_BY_PLATFORM"})
+            QTest::newRow(closed) << QString::fromLatin1(closed) << u"HCT"_qs << false << QStringList();
+    }
+
+    void cardButtons()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, carrier);
+        QFETCH(bool, reviewed);
+        QFETCH(QStringList, buttons);
+        Json json = orderWire("C1", {{"status", status.toStdString()}});
+        if (!carrier.isEmpty())
+            json["shippingCompany"] = carrier.toStdString();
+        if (reviewed)
+            json["reviewedAt"] = "2026-01-22T10:00:00Z";
+        const porlu::api::Order order = porlu::test::orderOf(json);
+        OrderCardWidget widget(order, {}, &router());
+        QStringList shown;
+        for (QPushButton *button : widget.findChildren<QPushButton *>())
+            shown << button->objectName();
+        QCOMPARE(shown, buttons);
+        QCOMPARE(OrderCardWidget::hasVisibleAction(order), !buttons.isEmpty());
+        QCOMPARE(widget.findChild<QWidget *>(u"orderCardActions"_qs) != nullptr, !buttons.isEmpty());
+    }
+
+    void cardTexts()
+    {
+        const porlu::api::Order order = porlu::test::orderOf(orderWire(
+            "C2", {{"status", "BUYER_CONFIRMED"}, {"currency", "TWD"}, {"orderAmount", 12.5}, {"sellerId", 1002}}));
+        OrderCardWidget widget(order, {}, &router());
+        QCOMPARE(widget.findChild<QLabel *>(u"orderStatusBadge"_qs)->text(), u"Status pending"_qs);
+        QCOMPARE(widget.findChild<QLabel *>(u"orderCardAmount"_qs)->text(), u"12.50"_qs);
+        QCOMPARE(widget.findChild<QLabel *>(u"orderCardCurrency"_qs)->text(), u"USDT"_qs);
+        QCOMPARE(widget.findChild<ElidedLabel *>(u"orderCardStoreText"_qs)->text(), u"Store #1002"_qs);
+        QCOMPARE(widget.findChild<ElidedLabel *>(u"orderCardQuantityText"_qs)->text(), u"Quantity 1"_qs);
+        QCOMPARE(widget.findChild<ElidedLabel *>(u"orderCardTitle"_qs)->text(), u"Order Number #C2"_qs);
+        // No image on the first line: no thumbnail and no gap.
+        QVERIFY(!widget.findChild<ProductThumbnailImage *>());
+
+        const porlu::api::Order named =
+            porlu::test::orderOf(orderWire("C3", {{"store", Json{{"id", 1},
+                                                                 {"name", "Mumu"},
+                                                                 {"description", "d"},
+                                                                 {"address", "a"},
+                                                                 {"phone", "p"},
+                                                                 {"businessHours", "h"},
+                                                                 {"isActive", true},
+                                                                 {"rating", 4.8},
+                                                                 {"ratingCount", 1},
+                                                                 {"responseRate", 98},
+                                                                 {"productCount", 1},
+                                                                 {"viewCount", 1},
+                                                                 {"creditLevel", 1},
+                                                                 {"orderCount", 1},
+                                                                 {"totalSales", 1.5},
+                                                                 {"averageRating", 4.5},
+                                                                 {"createdAt", "2026-01-01T00:00:00Z"},
+                                                                 {"updatedAt", "2026-01-01T00:00:00Z"}}},
+                                                  {"orderCoverImage", "https://img/c.png"}}));
+        OrderCardWidget withStore(named, {}, &router());
+        QCOMPARE(withStore.findChild<ElidedLabel *>(u"orderCardStoreText"_qs)->text(), u"Mumu"_qs);
+        QVERIFY(withStore.findChild<ProductThumbnailImage *>());
+    }
+
+    void contactSellerLeavesTheQuickMessages()
+    {
+        const porlu::api::Order order = porlu::test::orderOf(orderWire("C4", {{"sellerId", 4242}}));
+        QuickMessageStore::instance().removeQuickMessages(4242);
+        OrderCardWidget widget(order, {}, &router());
+        widget.show();
+        QTest::mouseClick(widget.findChild<QPushButton *>(u"orderCardContactSellerButton"_qs), Qt::LeftButton);
+        QTRY_COMPARE(porlu::test::currentPath(), u"/chat/new/4242"_qs);
+        const QStringList expected = {
+            u"Question about order #C4"_qs,
+            u"When will order #C4 be shipped?"_qs,
+            u"The shipping address for order #C4 needs to be updated."_qs,
+            u"Product question about order #C4"_qs,
+            u"Refund request for order #C4"_qs,
+        };
+        QCOMPARE(QuickMessageStore::instance().getQuickMessages(4242).value_or(QStringList()), expected);
+    }
+
+    void theRouteShowsThePage()
+    {
+        porlu::features::orders::registerOrders(ServiceLocator::instance(), PageRegistry::instance());
+        RouterView view(router());
+        view.resize(900, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        startDetached(pushOrders(&router()), u"test push"_qs);
+        QTRY_VERIFY(qobject_cast<OrdersTabPage *>(view.currentPage())
+                    || (view.currentPage() && view.currentPage()->findChild<OrdersTabPage *>()));
+        QTRY_COMPARE(searches().size(), 1);
+        runTask(router().maybePop());
+    }
+
+    void renders_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        QTest::newRow("light 600") << false << 600;
+        QTest::newRow("light 1200") << false << 1200;
+        QTest::newRow("dark 600") << true << 600;
+        QTest::newRow("dark 1200") << true << 1200;
+    }
+
+    void renders()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        m_server.onJson("POST", kSearch,
+                        orderPage({orderWire("R1", {{"status", "PENDING_SHIPMENT"}}),
+                                   orderWire("R2", {{"status", "SHIPPED"}, {"shippingCompany", "HCT"}}),
+                                   orderWire("R3", {{"status", "DELIVERY_COMPLETED"}, {"currency", "TWD"}}),
+                                   orderWire("R4", {{"status", "REFUNDED"}})},
+                                  true));
+        const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        qApp->setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet());
+        QVERIFY(openPage(width));
+        QTRY_VERIFY(card(1, u"R4"_qs));
+        QTest::qWait(100);
+        const QImage image = m_page->grab().toImage();
+        QVERIFY(!image.isNull());
+        QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders"));
+        const QString path = QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/orders_tab_%1_%2.png")
+                                 .arg(dark ? u"dark"_qs : u"light"_qs)
+                                 .arg(width);
+        QVERIFY(image.save(path));
+        QCOMPARE(kitIsDark(card(1, u"R1"_qs)), dark);
+        qApp->setPalette(AppTheme::lightTheme().palette());
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+    }
+};
+
+QTEST_MAIN(OrdersTabPageTest)
+#include "tst_orders_tab_page.moc"
