@@ -131,7 +131,9 @@ void ProductListPage::_openCarouselEntry(const ProductListCarouselEntry &entry)
         const QString scheme = url.scheme().toLower();
         if (!url.isValid() || (scheme != u"http" && scheme != u"https"))
             return;
-        if (!m_services.urlLauncher || !m_services.urlLauncher->launch(url))
+        IUrlLauncher *launcher = m_services.urlLauncher;
+        const Outcome<bool> launched = attemptNow([launcher, &url] { return launcher && launcher->launch(url); });
+        if (!launched || !*launched)
             feedLog().warning(QStringLiteral("Failed to open carousel external URL: ") + *value);
         return;
     }
