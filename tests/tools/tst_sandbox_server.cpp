@@ -2,10 +2,12 @@
 // and their tokens, the event stream, search and drawn images, and bad input that must not hurt it.
 #include "sandbox_marketplace.h"
 
+
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/stores_api.h"
 #include "porlu/api/json_parse.h"
 #include "porlu/api/model/cart_item_response.h"
+#include "porlu/api/model/product_recommendation_response.h"
 
 #include "coro_test.h"
 
@@ -637,6 +639,31 @@ private Q_SLOTS:
         QVERIFY(porlu::test::runTask(buyer.unlikePost(9001)).ok());
         QCOMPARE(postOf(buyer).likeCount, std::optional<qint64>(likes));
         QCOMPARE(postOf(buyer).isLikedByCurrentUser, std::optional<bool>(false));
+    }
+
+    void recommendationsPerSceneAndTheBuyersBanners()
+    {
+        const Answer home = call("GET", u"/api/products/recommendations?scene=HOME&limit=12"_qs);
+        QCOMPARE(home.status, 200);
+        const auto decoded = porlu::api::ProductRecommendationResponse::fromJson(home.json());
+        QVERIFY(decoded);
+        QCOMPARE(decoded->scene, std::optional<QString>(u"HOME"_qs));
+        QCOMPARE(decoded->fallbackUsed, std::optional<bool>(false));
+        QCOMPARE(decoded->items.size(), 12);
+        QVERIFY(decoded->items.first().product.has_value());
+        const Answer empty = call("GET", u"/api/products/recommendations?scene=SEARCH_EMPTY&limit=3"_qs);
+        QCOMPARE(int(empty.json()["items"].size()), 3);
+        QVERIFY(empty.json()["fallbackUsed"] == Json(true));
+        QCOMPARE(call("GET", u"/api/products/recommendations?scene=ELSEWHERE&limit=3"_qs).status, 400);
+        QCOMPARE(call("GET", u"/api/products/recommendations?scene=HOME&limit=0"_qs).status, 400);
+
+        const QString token = text(signIn("buyer"), "token");
+        const Json carousel = call("GET", u"/api/auth/me"_qs, {}, token).json()["marketplaceUi"]["productListCarousel"];
+        QVERIFY(carousel["enabled"] == Json(true));
+        QStringList kinds;
+        for (const Json &item : carousel["items"])
+            kinds << QString::fromStdString(item["type"].get<std::string>());
+        QCOMPARE(kinds, (QStringList{u"APP_INSTALL"_qs, u"GAME_ENTRY"_qs, u"ACTIVITY_ENTRY"_qs, u"ADVERTISEMENT"_qs}));
     }
 };
 

@@ -351,6 +351,7 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"GET", "/posts/store/{storeId}", &SandboxMarketplace::storePosts},
         {"POST", "/posts/{id}/like", &SandboxMarketplace::likePost},
         {"POST", "/posts/{id}/unlike", &SandboxMarketplace::unlikePost},
+        {"GET", "/products/recommendations", &SandboxMarketplace::listRecommendations},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

@@ -312,7 +312,7 @@ protected:
 class ActivityBannerCard : public BannerCardBase
 {
 public:
-    ActivityBannerCard(const ProductListCarouselEntry &entry, std::function<void()> onTap)
+    ActivityBannerCard(const ProductListCarouselEntry &entry, std::function<void()> onTap, bool dark)
         : BannerCardBase(entry, std::move(onTap),
                          entry.type == ProductListCarouselEntryType::appInstall
                              ? _displayTitleFor(entry)
@@ -320,7 +320,6 @@ public:
     {
         setObjectName(QStringLiteral("productActivityBanner_") + entry.id);
         setFixedHeight(ProductListActivityBannerSection::kCarouselCardHeight);
-        const bool dark = kitIsDark(this);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(56, 10, 56, 10);
         row->setSpacing(12);
@@ -365,12 +364,11 @@ protected:
 class DesktopActivityBannerCard : public BannerCardBase
 {
 public:
-    DesktopActivityBannerCard(const ProductListCarouselEntry &entry, std::function<void()> onTap)
+    DesktopActivityBannerCard(const ProductListCarouselEntry &entry, std::function<void()> onTap, bool dark)
         : BannerCardBase(entry, std::move(onTap), _displayTitleFor(entry))
     {
         setObjectName(QStringLiteral("productActivityBannerDesktop_") + entry.id);
         setFixedSize(ProductListActivityBannerSection::kRailCardWidth, ProductListActivityBannerSection::kRailCardHeight);
-        const bool dark = kitIsDark(this);
         const QColor accent = QColor::fromRgba(entry.accentColor);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(3, 3, 10, 3);
@@ -524,7 +522,7 @@ QWidget *ProductListActivityBannerSection::buildCarousel()
         cards.append(new ActivityBannerCard(entry, [self, entry] {
             if (self && self->m_onEntryTap)
                 self->m_onEntryTap(entry);
-        }));
+        }, kitIsDark(this)));
     }
     _pageController->setPages(cards);
     _pageController->goTo(_currentIndex, false);
@@ -614,6 +612,8 @@ QWidget *ProductListActivityBannerSection::buildRail()
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A thin bar under the cards, in the room the box leaves below them.
+    scroll->horizontalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:horizontal { height: 6px; }"));
     scroll->setWidgetResizable(false);
     scroll->viewport()->setAutoFillBackground(false);
     auto *strip = new QWidget;
@@ -626,7 +626,7 @@ QWidget *ProductListActivityBannerSection::buildRail()
         cards->addWidget(new DesktopActivityBannerCard(entry, [self, entry] {
             if (self && self->m_onEntryTap)
                 self->m_onEntryTap(entry);
-        }));
+        }, kitIsDark(this)));
     }
     strip->adjustSize();
     scroll->setWidget(strip);
