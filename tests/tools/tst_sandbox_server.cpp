@@ -2,7 +2,6 @@
 // and their tokens, the event stream, search and drawn images, and bad input that must not hurt it.
 #include "sandbox_marketplace.h"
 
-
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/stores_api.h"
 #include "porlu/api/json_parse.h"
@@ -660,10 +659,13 @@ private Q_SLOTS:
         const QString token = text(signIn("buyer"), "token");
         const Json carousel = call("GET", u"/api/auth/me"_qs, {}, token).json()["marketplaceUi"]["productListCarousel"];
         QVERIFY(carousel["enabled"] == Json(true));
+        // Only the wire vocabulary's kinds: an install entry and activity entries with each kind of action.
         QStringList kinds;
         for (const Json &item : carousel["items"])
-            kinds << QString::fromStdString(item["type"].get<std::string>());
-        QCOMPARE(kinds, (QStringList{u"APP_INSTALL"_qs, u"GAME_ENTRY"_qs, u"ACTIVITY_ENTRY"_qs, u"ADVERTISEMENT"_qs}));
+            kinds << QString::fromStdString(item["type"].get<std::string>() + "/"
+                                            + item["actionType"].get<std::string>());
+        QCOMPARE(kinds, (QStringList{u"APP_INSTALL/INTERNAL_PATH"_qs, u"ACTIVITY_ENTRY/INTERNAL_PATH"_qs,
+                                     u"ACTIVITY_ENTRY/EXTERNAL_URL"_qs, u"ACTIVITY_ENTRY/NONE"_qs}));
     }
 };
 

@@ -46,7 +46,8 @@ HttpReply SandboxMarketplace::listRecommendations(const HttpRequest &request)
         return recommendationError(QStringLiteral("limit must be a whole number of at least 1"));
 
     QFile file(m_options.seedDir + QStringLiteral("/recommendations.json"));
-    const std::optional<Json> seed = file.open(QIODevice::ReadOnly) ? api::tryParseJson(file.readAll().toStdString()) : std::nullopt;
+    const std::optional<Json> seed =
+        file.open(QIODevice::ReadOnly) ? api::tryParseJson(file.readAll().toStdString()) : std::nullopt;
     Json answer = Json::object();
     answer["scene"] = scene.toStdString();
     answer["fallbackUsed"] = true;

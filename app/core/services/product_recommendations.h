@@ -30,7 +30,7 @@ class IProductRecommendationService
 public:
     virtual ~IProductRecommendationService() = default;
     virtual QCoro::Task<ProductRecommendationResult> listRecommendations(QString scene, int limit,
-                                                                          QSet<qint64> excludeProductIds = {}) = 0;
+                                                                         QSet<qint64> excludeProductIds = {}) = 0;
 };
 
 } // namespace porlu::core

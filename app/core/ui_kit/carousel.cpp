@@ -173,7 +173,8 @@ bool Carousel::pointerReleased(QPointF global)
     const qreal dx = global.x() - m_pressAt.x();
     int target = static_cast<int>(std::lround(m_position));
     if (std::abs(dx) > width() * 0.2)
-        target = dx < 0 ? static_cast<int>(std::ceil(m_pressPosition + 0.01)) : static_cast<int>(std::floor(m_pressPosition - 0.01));
+        target = dx < 0 ? static_cast<int>(std::ceil(m_pressPosition + 0.01))
+                        : static_cast<int>(std::floor(m_pressPosition - 0.01));
     goTo(target, true);
     // The press that became a swipe is no tap of the page below it.
     return true;

@@ -42,8 +42,8 @@ public:
 
     // scrollMemory keeps the row's scroll position across rebuilds of the section (the host holds it).
     ProductRecommendationSection(QString title, QString subtitle, QList<api::Product> products,
-                                 std::function<void(const api::Product &)> onProductTap, QString key,
-                                 PriceOf priceOf, std::shared_ptr<int> scrollMemory = {}, QWidget *parent = nullptr);
+                                 std::function<void(const api::Product &)> onProductTap, QString key, PriceOf priceOf,
+                                 std::shared_ptr<int> scrollMemory = {}, QWidget *parent = nullptr);
 
     const QList<api::Product> &products() const { return m_products; }
     QList<UIProductCard *> cards() const { return m_cards; }

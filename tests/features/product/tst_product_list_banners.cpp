@@ -71,8 +71,7 @@ public:
 
 QByteArray productJson(qint64 id)
 {
-    return QByteArray(R"({"id":)") + QByteArray::number(id)
-           + R"(,"title":"Item )" + QByteArray::number(id)
+    return QByteArray(R"({"id":)") + QByteArray::number(id) + R"(,"title":"Item )" + QByteArray::number(id)
            + R"(","description":"d","price":10,"priceUsdt":1.5,"stock":3,"category":"HOME","sellerId":1002,)"
              R"("enablePlatformDelivery":false,"status":"ON_SALE","reviewCount":0,"viewCount":0,"salesCount":0,)"
              R"("minStock":0,"productType":"PHYSICAL","reportCount":0})";
@@ -90,7 +89,8 @@ QByteArray recommendationsOf(QList<qint64> ids, const QByteArray &extra = {})
 {
     QByteArray items;
     for (qint64 id : ids)
-        items += (items.isEmpty() ? "" : ",") + (id < 0 ? QByteArray(R"({"score":1})") : "{\"product\":" + productJson(id) + "}");
+        items += (items.isEmpty() ? "" : ",")
+                 + (id < 0 ? QByteArray(R"({"score":1})") : "{\"product\":" + productJson(id) + "}");
     return "{" + extra + (extra.isEmpty() ? "" : ",") + "\"items\":[" + items + "]}";
 }
 
@@ -240,9 +240,9 @@ private Q_SLOTS:
         QTest::newRow("no marketplaceUi") << userInfoWith(R"("x":1)") << false << false << QStringList();
         QTest::newRow("carousel no object")
             << userInfoWith(R"("marketplaceUi":{"productListCarousel":[1]})") << false << false << QStringList();
-        QTest::newRow("enabled as text")
-            << userInfoWith(R"("marketplaceUi":{"productListCarousel":{"enabled":"true","items":[]}})") << true
-            << false << QStringList();
+        QTest::newRow("enabled as text") << userInfoWith(
+            R"("marketplaceUi":{"productListCarousel":{"enabled":"true","items":[]}})")
+                                         << true << false << QStringList();
         QTest::newRow("bad items dropped, positions counted")
             << userInfoWith(R"("marketplaceUi":{"productListCarousel":{"enabled":true,"items":[)"
                             R"({"type":"ACTIVITY_ENTRY"},{"type":"PROMO","title":"t"},)"
@@ -270,9 +270,10 @@ private Q_SLOTS:
 
     void entriesFollowTheirRules()
     {
-        cacheUser(userInfoWith(R"("marketplaceUi":{"productListCarousel":{"enabled":true,"items":[)"
-                               R"({"type":"GAME_ENTRY","actionType":"ROUTE","title":"  Spin  ","actionValue":"#/games"},)"
-                               R"({"id":"promo-Install-1","type":"ACTIVITY_ENTRY","title":"Get it"}]}})"));
+        cacheUser(
+            userInfoWith(R"("marketplaceUi":{"productListCarousel":{"enabled":true,"items":[)"
+                         R"({"type":"GAME_ENTRY","actionType":"ROUTE","title":"  Spin  ","actionValue":"#/games"},)"
+                         R"({"id":"promo-Install-1","type":"ACTIVITY_ENTRY","title":"Get it"}]}})"));
         const ProductListCarouselConfig config = ProductListCarouselConfig::fromUserInfoJson(
             ServiceLocator::instance().get<UserPreferences>().getUserInfoSync(false));
         QCOMPARE(config.items.size(), 2);
@@ -305,19 +306,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("userInfo");
         QTest::addColumn<QStringList>("ids");
         QTest::newRow("no setting") << QString() << QStringList{u"install-porlumarket"_qs, u"lantern_reel"_qs};
-        QTest::newRow("disabled")
-            << userInfoWith(R"("marketplaceUi":{"productListCarousel":{"enabled":false,"items":[{"id":"a","type":"ADVERTISEMENT","title":"A"}]}})")
-            << QStringList{u"install-porlumarket"_qs};
-        QTest::newRow("empty")
-            << userInfoWith(R"("marketplaceUi":{"productListCarousel":{"enabled":true,"items":[]}})")
-            << QStringList{u"install-porlumarket"_qs};
-        QTest::newRow("own install entry")
-            << userInfoWith(R"("marketplaceUi":{"productListCarousel":{"enabled":true,"items":[)"
-                            R"({"id":"a","type":"ADVERTISEMENT","title":"A"},{"id":"b","type":"APP_INSTALL","title":"B"}]}})")
-            << QStringList{u"a"_qs, u"b"_qs};
-        QTest::newRow("configured")
-            << userInfoWith(R"("marketplaceUi":{"productListCarousel":{"enabled":true,"items":[{"id":"a","type":"ADVERTISEMENT","title":"A"}]}})")
-            << QStringList{u"install-porlumarket"_qs, u"a"_qs};
+        QTest::newRow("disabled") << userInfoWith(
+            R"("marketplaceUi":{"productListCarousel":{"enabled":false,"items":[{"id":"a","type":"ADVERTISEMENT","title":"A"}]}})")
+                                  << QStringList{u"install-porlumarket"_qs};
+        QTest::newRow("empty") << userInfoWith(R"("marketplaceUi":{"productListCarousel":{"enabled":true,"items":[]}})")
+                               << QStringList{u"install-porlumarket"_qs};
+        QTest::newRow("own install entry") << userInfoWith(
+            R"("marketplaceUi":{"productListCarousel":{"enabled":true,"items":[)"
+            R"({"id":"a","type":"ADVERTISEMENT","title":"A"},{"id":"b","type":"APP_INSTALL","title":"B"}]}})")
+                                           << QStringList{u"a"_qs, u"b"_qs};
+        QTest::newRow("configured") << userInfoWith(
+            R"("marketplaceUi":{"productListCarousel":{"enabled":true,"items":[{"id":"a","type":"ADVERTISEMENT","title":"A"}]}})")
+                                    << QStringList{u"install-porlumarket"_qs, u"a"_qs};
     }
     void entryListsOnTheFeed()
     {
@@ -361,16 +361,20 @@ private Q_SLOTS:
         const int external = int(ProductListCarouselActionType::externalUrl);
         const int none = int(ProductListCarouselActionType::none);
         QTest::newRow("pwaInstall") << pwa << QString() << u"AppDownloadRoute"_qs << u"/app-download"_qs << QString();
-        QTest::newRow("#/app-download") << internal << u"#/app-download"_qs << QString() << u"/app-download"_qs << QString();
-        QTest::newRow("/#/app-download") << internal << u"/#/app-download"_qs << QString() << u"/app-download"_qs << QString();
+        QTest::newRow("#/app-download") << internal << u"#/app-download"_qs << QString() << u"/app-download"_qs
+                                        << QString();
+        QTest::newRow("/#/app-download") << internal << u"/#/app-download"_qs << QString() << u"/app-download"_qs
+                                         << QString();
         QTest::newRow("https") << external << u"https://porlu.example/event"_qs << QString() << QString()
                                << u"https://porlu.example/event"_qs;
         QTest::newRow("ftp") << external << u"ftp://porlu.example/x"_qs << QString() << QString() << QString();
         QTest::newRow("javascript") << external << u"javascript:alert(1)"_qs << QString() << QString() << QString();
-        QTest::newRow("/games") << internal << u"/games"_qs << u"SlotGameRoute"_qs << u"/games/lantern_reel"_qs << QString();
+        QTest::newRow("/games") << internal << u"/games"_qs << u"SlotGameRoute"_qs << u"/games/lantern_reel"_qs
+                                << QString();
         QTest::newRow("/games/lantern_reel?x=1") << internal << u"/games/lantern_reel?x=1"_qs << u"SlotGameRoute"_qs
                                                  << u"/games/lantern_reel"_qs << QString();
-        QTest::newRow("/games/unknown") << internal << u"/games/unknown"_qs << u"SlotGameRoute"_qs << QString() << QString();
+        QTest::newRow("/games/unknown") << internal << u"/games/unknown"_qs << u"SlotGameRoute"_qs << QString()
+                                        << QString();
         QTest::newRow("none") << none << u"/app-download"_qs << QString() << QString() << QString();
     }
     void clickingABannerOpensItsTarget()
@@ -625,7 +629,8 @@ private Q_SLOTS:
         QList<porlu::api::Product> products{porlu::test::productFromWire({{"id", 1}}),
                                             porlu::test::productFromWire({{"id", 2}})};
         auto scroll = std::make_shared<int>(0);
-        ProductRecommendationSection section(u"T"_qs, u" "_qs, products, {}, u"homeRecommendationSection"_qs, {}, scroll);
+        ProductRecommendationSection section(u"T"_qs, u" "_qs, products, {}, u"homeRecommendationSection"_qs, {},
+                                             scroll);
         section.resize(width, section.heightForWidth(width));
         section.show();
         QCOMPARE(section.rail()->height(), row);
@@ -645,7 +650,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, dark);
         QList<ProductListCarouselEntry> all{
-            entry(u"install"_qs, ProductListCarouselEntryType::appInstall, ProductListCarouselActionType::pwaInstall, {}),
+            entry(u"install"_qs, ProductListCarouselEntryType::appInstall, ProductListCarouselActionType::pwaInstall,
+                  {}),
             entry(u"tg"_qs, ProductListCarouselEntryType::activityEntry, ProductListCarouselActionType::externalUrl,
                   u"https://t.me/porlu"_qs, u"Telegram 社群"_qs),
             entry(u"lantern_reel"_qs, ProductListCarouselEntryType::gameEntry,
@@ -658,7 +664,8 @@ private Q_SLOTS:
         frame.setPalette(dark ? AppTheme::darkTheme().palette() : AppTheme::lightTheme().palette());
         const QString dir = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(u"renders"_qs);
         QDir().mkpath(dir);
-        for (auto layout : {ProductListActivityBannerLayout::mobileOnly, ProductListActivityBannerLayout::desktopOnly}) {
+        for (auto layout :
+             {ProductListActivityBannerLayout::mobileOnly, ProductListActivityBannerLayout::desktopOnly}) {
             const int width = layout == ProductListActivityBannerLayout::mobileOnly ? 600 : 1600;
             auto *section = new ProductListActivityBannerSection(all, {}, layout, &frame);
             frame.resize(width, section->heightForWidth(width));

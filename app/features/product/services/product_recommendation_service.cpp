@@ -6,14 +6,14 @@ namespace porlu::features::product {
 
 ProductRecommendationService::ProductRecommendationService(api::ProductsApi &productsApi)
     : m_productsApi(productsApi)
-{
-}
+{}
 
-QCoro::Task<core::ProductRecommendationResult>
-ProductRecommendationService::listRecommendations(QString scene, int limit, QSet<qint64> excludeProductIds)
+QCoro::Task<core::ProductRecommendationResult> ProductRecommendationService::listRecommendations(
+    QString scene, int limit, QSet<qint64> excludeProductIds)
 {
     // The limit is the server's to honour; the list is not cut here.
-    std::optional<api::ProductRecommendationResponse> response = co_await m_productsApi.listRecommendations(scene, limit);
+    std::optional<api::ProductRecommendationResponse> response =
+        co_await m_productsApi.listRecommendations(scene, limit);
     if (!response)
         co_return core::ProductRecommendationResult::empty();
     core::ProductRecommendationResult result;

@@ -17,7 +17,7 @@ public:
     explicit ProductRecommendationService(api::ProductsApi &productsApi);
 
     QCoro::Task<core::ProductRecommendationResult> listRecommendations(QString scene, int limit,
-                                                                        QSet<qint64> excludeProductIds = {}) override;
+                                                                       QSet<qint64> excludeProductIds = {}) override;
 
     // The items' products in order, skipping items without one, excluded ids and ids already taken.
     static QList<api::Product> _parseRecommendedProducts(const api::ProductRecommendationResponse &response,

@@ -9,10 +9,10 @@ namespace porlu::features::slot_game {
 
 // One built-in game of the catalogue.
 struct SlotGameModel {
-    QString id;          // the game id of the routes and the slot endpoints
-    QString title;       // display name
-    QString description; // one line, shown under the title in the feed's banners
-    QString htmlAsset;   // the game's web page among the application's assets
+    QString id;             // the game id of the routes and the slot endpoints
+    QString title;          // display name
+    QString description;    // one line, shown under the title in the feed's banners
+    QString htmlAsset;      // the game's web page among the application's assets
     quint32 themeColor = 0; // ARGB
     QString iconEmoji;
     QString badgeText;

@@ -109,10 +109,7 @@ public:
     ProductListQuickAddController *quickAddController() const { return _quickAddController; }
 
     const ProductListCarouselConfig &carouselConfig() const { return _carouselConfig; }
-    const std::optional<core::ProductRecommendationResult> &homeRecommendations() const
-    {
-        return _homeRecommendations;
-    }
+    const std::optional<core::ProductRecommendationResult> &homeRecommendations() const { return _homeRecommendations; }
     const std::optional<core::ProductRecommendationResult> &searchEmptyRecommendations() const
     {
         return _searchEmptyRecommendations;

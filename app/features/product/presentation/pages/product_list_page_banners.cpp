@@ -83,8 +83,9 @@ QList<ProductListCarouselEntry> ProductListPage::_productListCarouselEntries() c
         entries.append(installEntry());
         return entries;
     }
-    const bool hasInstall = std::any_of(_carouselConfig.items.begin(), _carouselConfig.items.end(),
-                                        [](const ProductListCarouselEntry &entry) { return _isPwaInstallEntry(entry); });
+    const bool hasInstall =
+        std::any_of(_carouselConfig.items.begin(), _carouselConfig.items.end(),
+                    [](const ProductListCarouselEntry &entry) { return _isPwaInstallEntry(entry); });
     if (!hasInstall)
         entries.append(installEntry());
     entries.append(_carouselConfig.items);

@@ -12,9 +12,9 @@
 #include <QImageReader>
 #include <QLabel>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QPainter>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QToolButton>
@@ -60,9 +60,9 @@ QImage decodedAsset(const QString &path)
     QImageReader reader(path);
     const QSize size = reader.size();
     if (size.isValid() && size.width() > 0)
-        reader.setScaledSize(QSize(ProductListActivityBannerSection::kPictureDecodeWidth,
-                                   size.height() * ProductListActivityBannerSection::kPictureDecodeWidth
-                                       / size.width()));
+        reader.setScaledSize(
+            QSize(ProductListActivityBannerSection::kPictureDecodeWidth,
+                  size.height() * ProductListActivityBannerSection::kPictureDecodeWidth / size.width()));
     return reader.read();
 }
 
@@ -189,7 +189,8 @@ QWidget *buildGameVisual(const ProductListCarouselEntry &entry)
 {
     auto *frame = new QWidget;
     frame->setObjectName(QStringLiteral("productActivityBannerVisual_") + entry.id);
-    frame->setFixedSize(ProductListActivityBannerSection::kVisualWidth, ProductListActivityBannerSection::kVisualHeight);
+    frame->setFixedSize(ProductListActivityBannerSection::kVisualWidth,
+                        ProductListActivityBannerSection::kVisualHeight);
     frame->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *stack = new QVBoxLayout(frame);
     stack->setContentsMargins(0, 0, 0, 0);
@@ -230,10 +231,10 @@ QWidget *buildPwaBadge(const QColor &accent)
     badge->setObjectName(QStringLiteral("productActivityBannerPwaBadge"));
     badge->setTextFormat(Qt::PlainText);
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    badge->setStyleSheet(QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px;"
-                                        " padding: 0px 6px; font-size: 10px; font-weight: 900; }")
-                             .arg(cssColor(accent), cssColor(withOpacity(accent, 0.14)),
-                                  cssColor(withOpacity(accent, 0.45))));
+    badge->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px;"
+                       " padding: 0px 6px; font-size: 10px; font-weight: 900; }")
+            .arg(cssColor(accent), cssColor(withOpacity(accent, 0.14)), cssColor(withOpacity(accent, 0.45))));
     return badge;
 }
 
@@ -341,8 +342,8 @@ protected:
         QLinearGradient gradient(box.topLeft(), box.bottomRight());
         gradient.setColorAt(0, dark ? QColor(0xFF221E2E) : QColor(0xFFFFFFFF));
         gradient.setColorAt(1, dark ? QColor(0xFF141219) : QColor(0xFFF1F3FB));
-        paintRoundedFrame(painter, box, kCardRadius, Qt::white, withOpacity(accent, 0.35), 1,
-                          withOpacity(accent, 0.18), 2, 6);
+        paintRoundedFrame(painter, box, kCardRadius, Qt::white, withOpacity(accent, 0.35), 1, withOpacity(accent, 0.18),
+                          2, 6);
         QPainterPath clip;
         clip.addRoundedRect(box, kCardRadius, kCardRadius);
         painter.fillPath(clip, gradient);
@@ -368,7 +369,8 @@ public:
         : BannerCardBase(entry, std::move(onTap), _displayTitleFor(entry))
     {
         setObjectName(QStringLiteral("productActivityBannerDesktop_") + entry.id);
-        setFixedSize(ProductListActivityBannerSection::kRailCardWidth, ProductListActivityBannerSection::kRailCardHeight);
+        setFixedSize(ProductListActivityBannerSection::kRailCardWidth,
+                     ProductListActivityBannerSection::kRailCardHeight);
         const QColor accent = QColor::fromRgba(entry.accentColor);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(3, 3, 10, 3);
@@ -429,8 +431,8 @@ ProductListActivityBannerSection::ProductListActivityBannerSection(
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
 }
 
-ProductListActivityBannerSection::Shown
-ProductListActivityBannerSection::shownAt(int offeredWidth, ProductListActivityBannerLayout layout, int entryCount)
+ProductListActivityBannerSection::Shown ProductListActivityBannerSection::shownAt(
+    int offeredWidth, ProductListActivityBannerLayout layout, int entryCount)
 {
     if (entryCount <= 0)
         return Shown::nothing;
@@ -519,10 +521,13 @@ QWidget *ProductListActivityBannerSection::buildCarousel()
     QList<QWidget *> cards;
     QPointer<ProductListActivityBannerSection> self(this);
     for (const ProductListCarouselEntry &entry : std::as_const(m_entries)) {
-        cards.append(new ActivityBannerCard(entry, [self, entry] {
-            if (self && self->m_onEntryTap)
-                self->m_onEntryTap(entry);
-        }, kitIsDark(this)));
+        cards.append(new ActivityBannerCard(
+            entry,
+            [self, entry] {
+                if (self && self->m_onEntryTap)
+                    self->m_onEntryTap(entry);
+            },
+            kitIsDark(this)));
     }
     _pageController->setPages(cards);
     _pageController->goTo(_currentIndex, false);
@@ -532,8 +537,8 @@ QWidget *ProductListActivityBannerSection::buildCarousel()
     if (m_entries.size() > 1) {
         QToolButton *previous =
             navButton(QStringLiteral("chevron_left_rounded"), QStringLiteral("productActivityBannerPrevButton"), stack);
-        QToolButton *next =
-            navButton(QStringLiteral("chevron_right_rounded"), QStringLiteral("productActivityBannerNextButton"), stack);
+        QToolButton *next = navButton(QStringLiteral("chevron_right_rounded"),
+                                      QStringLiteral("productActivityBannerNextButton"), stack);
         connect(previous, &QToolButton::clicked, this, [this] { _goToEntry(-1); });
         connect(next, &QToolButton::clicked, this, [this] { _goToEntry(1); });
         // Over the page view: 10 from either side, 42 from the top.
@@ -623,10 +628,13 @@ QWidget *ProductListActivityBannerSection::buildRail()
     cards->setSpacing(12);
     QPointer<ProductListActivityBannerSection> self(this);
     for (const ProductListCarouselEntry &entry : std::as_const(m_entries)) {
-        cards->addWidget(new DesktopActivityBannerCard(entry, [self, entry] {
-            if (self && self->m_onEntryTap)
-                self->m_onEntryTap(entry);
-        }, kitIsDark(this)));
+        cards->addWidget(new DesktopActivityBannerCard(
+            entry,
+            [self, entry] {
+                if (self && self->m_onEntryTap)
+                    self->m_onEntryTap(entry);
+            },
+            kitIsDark(this)));
     }
     strip->adjustSize();
     scroll->setWidget(strip);

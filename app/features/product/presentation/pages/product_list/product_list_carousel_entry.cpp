@@ -204,9 +204,9 @@ bool _isCommunityActivityEntry(const ProductListCarouselEntry &entry)
 {
     const QString text =
         QStringList{entry.id, entry.title, entry.subtitle, entry.actionValue.value_or(QString())}.join(u' ').toLower();
-    for (const QString &marker : {QStringLiteral("telegram"), QStringLiteral("t.me"), QStringLiteral("tg "),
-                                  QStringLiteral("tg群"), QStringLiteral("tg 群"), QStringLiteral("community"),
-                                  QStringLiteral("社群")}) {
+    for (const QString &marker :
+         {QStringLiteral("telegram"), QStringLiteral("t.me"), QStringLiteral("tg "), QStringLiteral("tg群"),
+          QStringLiteral("tg 群"), QStringLiteral("community"), QStringLiteral("社群")}) {
         if (text.contains(marker))
             return true;
     }

@@ -35,7 +35,7 @@ quint32 accentColorFor(ProductListCarouselEntryType type);
 
 // One banner of the home feed's activity strip.
 struct ProductListCarouselEntry {
-    QString id;    // never empty
+    QString id; // never empty
     ProductListCarouselEntryType type = ProductListCarouselEntryType::activityEntry;
     QString title; // never empty
     QString subtitle;
