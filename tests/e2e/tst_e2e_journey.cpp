@@ -350,6 +350,32 @@ private Q_SLOTS:
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
 
+    void buyerSeesTheServersBannersAndRecommendations()
+    {
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        using porlu::features::product::ProductListPage;
+        ProductListPage *feed = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((feed = qobject_cast<ProductListPage *>(page()))
+                                     || (feed = page() ? page()->findChild<ProductListPage *>() : nullptr),
+                                 10000);
+        // The signed-in buyer's record carries the server's banners, its own install entry among them.
+        QStringList ids;
+        for (const auto &entry : feed->_productListCarouselEntries())
+            ids << entry.id;
+        QCOMPARE(ids, (QStringList{u"install-app"_qs, u"lantern-reel"_qs, u"community"_qs, u"spring-sale"_qs}));
+        QTRY_VERIFY_WITH_TIMEOUT(feed->homeRecommendations() && !feed->products().isEmpty(), 10000);
+        QCOMPARE(feed->homeRecommendations()->products.size(), 12);
+        QVERIFY(m_sandbox.output().contains(u"GET /api/products/recommendations -> 200"_qs));
+
+        // The game banner opens the slot game's address.
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        const auto entries = feed->_productListCarouselEntries();
+        feed->_openCarouselEntry(entries.at(1));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/games/lantern_reel"_qs, 10000);
+        QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+    }
+
 private:
     static QCoro::Task<> openPath(AppRouter *router, QString path) { co_await router->pushPath(std::move(path)); }
 };

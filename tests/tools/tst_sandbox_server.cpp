@@ -8,6 +8,7 @@
 #include "porlu/api/file_upload_api.h"
 #include "porlu/api/json_parse.h"
 #include "porlu/api/model/cart_item_response.h"
+#include "porlu/api/model/product_recommendation_response.h"
 
 #include "coro_test.h"
 
@@ -747,6 +748,34 @@ private Q_SLOTS:
         Json unchanged = before;
         unchanged.erase("queryTime");
         QCOMPARE(QByteArray::fromStdString(after.dump()), QByteArray::fromStdString(unchanged.dump()));
+    }
+
+    void recommendationsPerSceneAndTheBuyersBanners()
+    {
+        const Answer home = call("GET", u"/api/products/recommendations?scene=HOME&limit=12"_qs);
+        QCOMPARE(home.status, 200);
+        const auto decoded = porlu::api::ProductRecommendationResponse::fromJson(home.json());
+        QVERIFY(decoded);
+        QCOMPARE(decoded->scene, std::optional<QString>(u"HOME"_qs));
+        QCOMPARE(decoded->fallbackUsed, std::optional<bool>(false));
+        QCOMPARE(decoded->items.size(), 12);
+        QVERIFY(decoded->items.first().product.has_value());
+        const Answer empty = call("GET", u"/api/products/recommendations?scene=SEARCH_EMPTY&limit=3"_qs);
+        QCOMPARE(int(empty.json()["items"].size()), 3);
+        QVERIFY(empty.json()["fallbackUsed"] == Json(true));
+        QCOMPARE(call("GET", u"/api/products/recommendations?scene=ELSEWHERE&limit=3"_qs).status, 400);
+        QCOMPARE(call("GET", u"/api/products/recommendations?scene=HOME&limit=0"_qs).status, 400);
+
+        const QString token = text(signIn("buyer"), "token");
+        const Json carousel = call("GET", u"/api/auth/me"_qs, {}, token).json()["marketplaceUi"]["productListCarousel"];
+        QVERIFY(carousel["enabled"] == Json(true));
+        // Only the wire vocabulary's kinds: an install entry and activity entries with each kind of action.
+        QStringList kinds;
+        for (const Json &item : carousel["items"])
+            kinds << QString::fromStdString(item["type"].get<std::string>() + "/"
+                                            + item["actionType"].get<std::string>());
+        QCOMPARE(kinds, (QStringList{u"APP_INSTALL/INTERNAL_PATH"_qs, u"ACTIVITY_ENTRY/INTERNAL_PATH"_qs,
+                                     u"ACTIVITY_ENTRY/EXTERNAL_URL"_qs, u"ACTIVITY_ENTRY/NONE"_qs}));
     }
 };
 

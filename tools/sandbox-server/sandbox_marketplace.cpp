@@ -219,6 +219,7 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/orders/buyer/search", &SandboxMarketplace::searchBuyerOrders},
         {"POST", "/orders/cancel", &SandboxMarketplace::cancelBuyerOrder},
         {"POST", "/orders/confirm", &SandboxMarketplace::confirmBuyerOrder},
+        {"GET", "/products/recommendations", &SandboxMarketplace::listRecommendations},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

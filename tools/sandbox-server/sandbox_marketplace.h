@@ -91,6 +91,8 @@ private:
     Reply unlikePost(const http::HttpRequest &request);
     Reply connectStream(const http::HttpRequest &request, const QByteArray &clientId);
     Reply image(const QByteArray &path);
+    // Product recommendations (sandbox_product.cpp).
+    Reply listRecommendations(const http::HttpRequest &request);
 
     // The account's profile and uploads.
     Reply updateProfile(const http::HttpRequest &request);

@@ -848,6 +848,10 @@ public:
     explicit SlotGameRoute(std::optional<QString> key = {})
         : RouteWithArgs(Args(QStringLiteral("lantern_reel"), std::move(key)))
     {}
+    // The game of that id.
+    explicit SlotGameRoute(QString gameId, std::optional<QString> key = {})
+        : RouteWithArgs(Args(std::move(gameId), std::move(key)))
+    {}
 };
 
 class PickupAddressSettingRouteArgs final : public RouteArgsBase<PickupAddressSettingRouteArgs>

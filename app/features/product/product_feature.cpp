@@ -7,6 +7,7 @@
 #include "core/services/favorite_service.h"
 #include "core/services/key_value_store.h"
 #include "core/services/location_service.h"
+#include "core/services/url_launcher.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/kit_services.h"
 #include "features/product/presentation/cart_sign_in_prompt_view.h"
@@ -14,6 +15,7 @@
 #include "features/product/presentation/pages/product_search_page.h"
 #include "features/product/presentation/store_purchase_views.h"
 #include "features/product/services/launch_address.h"
+#include "features/product/services/product_recommendation_service.h"
 
 #include "porlu/api/api/products_api.h"
 
@@ -27,6 +29,10 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
         locator.registerLazySingleton<ILaunchAddress>([] { return std::make_unique<DesktopLaunchAddress>(); });
     registerStorePurchaseViews(locator);
     registerCartSignInPrompt(locator);
+    // The recommendations of any page that shows a recommendation row (the product page among them).
+    if (!locator.isRegistered<IProductRecommendationService>())
+        locator.registerLazySingleton<IProductRecommendationService>(
+            [&locator] { return std::make_unique<ProductRecommendationService>(locator.get<api::ProductsApi>()); });
     pages.registerPage<ProductSearchRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
                                                       AppRouter &router, QWidget *parent) -> QWidget * {
         // A repository of its own for each visit, as the page's state is.
@@ -51,6 +57,7 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
                                        .kit = locator.get<KitServices>(),
                                        .location = locator.tryGet<LocationService>(),
                                        .launchAddress = &locator.get<ILaunchAddress>(),
+                                       .urlLauncher = locator.tryGet<IUrlLauncher>(),
                                    },
                                    parent);
     });

@@ -470,8 +470,11 @@ private Q_SLOTS:
         // Typing never asks the server anything.
         QTest::keyClicks(field, u"tea"_qs);
         QTRY_VERIFY(!page->debouncer().isPending());
-        // The only request is the page's hot keywords; the buyer home's feed below asks for products alone.
-        QCOMPARE(m_server.requests().size() - requestsTo(m_server, "/products/search").size(), 1);
+        // The only request is the page's hot keywords; the buyer home's feed below asks for products and its
+        // recommendations alone.
+        QCOMPARE(m_server.requests().size() - requestsTo(m_server, "/products/search").size()
+                     - requestsTo(m_server, "/products/recommendations").size(),
+                 1);
         auto *submit = page->findChild<QPushButton *>(u"productSearchSubmitButton"_qs);
         QCOMPARE(submit->text(), catalog().search());
         QCOMPARE(submit->accessibleName(), catalog().productSearchSubmit());

@@ -6,14 +6,18 @@
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/services/placeholder_platform_services.h"
+#include "core/services/url_launcher.h"
+#include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/lazy_list_view.h"
+#include "core/ui_kit/product_recommendation_section.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 #include "features/product/presentation/pages/product_list/active_filters_chips.h"
+#include "features/product/presentation/pages/product_list/product_list_activity_banner_section.h"
 #include "features/product/presentation/pages/product_list/product_list_deep_link_filters.h"
 #include "features/product/presentation/pages/product_list/product_list_desktop_overview_section.h"
 #include "features/product/presentation/pages/product_list/product_list_parser.h"
@@ -23,6 +27,9 @@
 #include "features/product/presentation/pages/product_list/product_list_sliver_app_bar.h"
 #include "features/product/presentation/utils/product_deduper.h"
 #include "features/product/services/launch_address.h"
+#include "features/product/services/product_recommendation_service.h"
+#include "features/product/utils/product_price_helper.h"
+#include "features/slot_game/domain/slot_game_catalog.h"
 
 #include "porlu/api/api/products_api.h"
 
@@ -138,10 +145,13 @@ ProductListPage::ProductListPage(AppRouter &router, ProductListPageServices serv
                                                                     self->rebuildRows();
                                                             },
                                                             m_services.kit, this);
+    _recommendationService = std::make_unique<ProductRecommendationService>(m_services.productsApi);
+    connect(&m_services.preferences, &UserPreferences::changed, this, &ProductListPage::_onUserPreferencesChanged);
     _initializeDeepLinkFilters();
     buildAppBar();
     _syncPwaInstalledState();
-    // The activity banners and the recommendation rows take their places here once they exist.
+    startDetached(_loadHomeRecommendations(), QStringLiteral("ProductListPage._loadHomeRecommendations"));
+    _loadProductListCarouselConfig(false);
     if (m_services.location)
         startDetached(_initializeLocation(), QStringLiteral("ProductListPage._initializeLocation"));
     connect(m_list, &LazyListView::scrolled, this, [this](int offset, int) { _onScroll(offset); });
@@ -236,7 +246,10 @@ void ProductListPage::rebuildRows()
                    });
 
     std::vector<RowSignature> rows;
+    const QString banners = bannerSignature();
+    rows.push_back({RowKind::bannersMobile, banners});
     rows.push_back({RowKind::shortcuts, optionalText(_currentFilters ? _currentFilters->category : std::nullopt)});
+    rows.push_back({RowKind::bannersDesktop, banners});
     rows.push_back(
         {RowKind::overview, QStringList{QString::number(_products.size()), _pagination.isLoading ? u"1"_qs : u"0"_qs,
                                         optionalText(_currentFilters ? _currentFilters->keyword : std::nullopt),
@@ -244,6 +257,8 @@ void ProductListPage::rebuildRows()
                                 .join(u'\x1e')});
     if (_currentFilters && _currentFilters->inStock == true)
         rows.push_back({RowKind::filterChips, optionalText(_currentFilters->sourcePlatform)});
+    if (_shouldShowHomeRecommendations())
+        rows.push_back({RowKind::homeRecommendations, _recommendationTitle(*_homeRecommendations)});
     m_gridFirstRow = static_cast<int>(rows.size());
     switch (m_grid->content()) {
     case ProductListGridSection::Content::skeleton:
@@ -274,6 +289,8 @@ void ProductListPage::rebuildRows()
         break;
     }
     }
+    if (_shouldShowSearchEmptyRecommendations())
+        rows.push_back({RowKind::searchEmptyRecommendations, QString(), 0, 0, m_productsGeneration});
 
     std::size_t firstChanged = 0;
     while (firstChanged < rows.size() && firstChanged < m_rowSignatures.size()
@@ -293,6 +310,39 @@ QWidget *ProductListPage::buildRow(int row)
         return nullptr;
     QPointer<ProductListPage> self(this);
     switch (m_rowSignatures[static_cast<std::size_t>(row)].kind) {
+    case RowKind::bannersMobile:
+    case RowKind::bannersDesktop:
+        return new ProductListActivityBannerSection(
+            _productListCarouselEntries(),
+            [self](const ProductListCarouselEntry &entry) {
+                // A push replaces the rows, the tapped banner's among them: it opens once the tap has ended.
+                QTimer::singleShot(0, self, [self, entry] {
+                    if (self)
+                        self->_openCarouselEntry(entry);
+                });
+            },
+            m_rowSignatures[static_cast<std::size_t>(row)].kind == RowKind::bannersMobile
+                ? ProductListActivityBannerLayout::mobileOnly
+                : ProductListActivityBannerLayout::desktopOnly);
+    case RowKind::homeRecommendations:
+        return new ProductRecommendationSection(
+            _recommendationTitle(*_homeRecommendations), _recommendationSubtitle(*_homeRecommendations),
+            _homeRecommendations->products,
+            [self](const api::Product &product) {
+                if (self)
+                    self->_openRecommendedProduct(product);
+            },
+            QStringLiteral("homeRecommendationSection"), &ProductPriceHelper::getUsdtPrice, m_homeRecommendationScroll);
+    case RowKind::searchEmptyRecommendations:
+        return new ProductRecommendationSection(
+            QStringLiteral("也許你會想看"), QStringLiteral("目前搜尋沒有結果，先看看其他可購買商品"),
+            _searchEmptyRecommendations->products,
+            [self](const api::Product &product) {
+                if (self)
+                    self->_openRecommendedProduct(product);
+            },
+            QStringLiteral("searchEmptyRecommendationSection"), &ProductPriceHelper::getUsdtPrice,
+            m_searchEmptyRecommendationScroll);
     case RowKind::shortcuts: {
         const QList<ProductCategory> all = ProductCategories::getLocalizedCategories(l10n::catalogue());
         // A tap rebuilds the rows, the tapped chip's among them: it is applied once the tap has ended.
@@ -338,7 +388,8 @@ QWidget *ProductListPage::buildRow(int row)
 
 int ProductListPage::rowHeightHint(int row) const
 {
-    if (!m_grid || row < m_gridFirstRow)
+    if (!m_grid || row < m_gridFirstRow || row >= static_cast<int>(m_rowSignatures.size())
+        || m_rowSignatures[static_cast<std::size_t>(row)].kind != RowKind::grid)
         return -1;
     return m_grid->rowHeightHint(row - m_gridFirstRow, offeredWidth(), m_windowWidth);
 }
@@ -465,6 +516,7 @@ QCoro::Task<> ProductListPage::_loadProducts(bool refresh)
     if (isReset) {
         // The grid shows its placeholders until the new query answers.
         m_grid.reset();
+        _forgetSearchEmptyRecommendations();
         _products.clear();
         ++m_productsGeneration;
     }
@@ -546,6 +598,7 @@ QCoro::Task<> ProductListPage::_loadProducts(bool refresh)
         rebuildRows();
         _completePendingLocationCacheKeySync();
         _scheduleLoadMoreCheck();
+        _maybeLoadSearchEmptyRecommendations();
     });
     if (!shown) {
         _pagination.finishFailure(page);
@@ -724,6 +777,11 @@ void ProductListPage::_applyCategoryShortcut(const ProductCategory &category)
 {
     applyFilters(filtersWithCategory(_currentFilters.get(),
                                      category.enumValue ? std::optional<QString>(category.name) : std::nullopt));
+}
+
+void ProductListPage::_openRecommendedProduct(const api::Product &product)
+{
+    openProduct(product.id);
 }
 
 void ProductListPage::openProduct(qint64 productId)

@@ -3,7 +3,9 @@
 #include "core/constants/product_categories.h"
 #include "core/services/location_service.h"
 #include "core/services/product_list_cache.h"
+#include "core/services/product_recommendations.h"
 #include "core/ui_kit/kit_services.h"
+#include "features/product/presentation/pages/product_list/product_list_carousel_entry.h"
 #include "features/product/presentation/pages/product_list/product_list_grid_section.h"
 #include "features/product/presentation/pages/product_list/product_list_pagination_state.h"
 #include "features/product/presentation/pages/product_search_filters.h"
@@ -18,6 +20,7 @@
 #include <QWidget>
 
 #include <limits>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -30,11 +33,16 @@ class ProductsApi;
 namespace porlu::core {
 class AppRouter;
 class FavoriteService;
+class IUrlLauncher;
 class LazyListView;
 class Logger;
 class RefreshIndicator;
 class UserPreferences;
 } // namespace porlu::core
+
+namespace porlu::features::slot_game {
+struct SlotGameModel;
+}
 
 namespace porlu::features::product {
 
@@ -50,6 +58,7 @@ struct ProductListPageServices {
     core::LocationService *location = nullptr;      // none: the feed asks without a position
     const ILaunchAddress *launchAddress = nullptr;  // none: the feed starts unfiltered
     core::ProductListCacheService *cache = nullptr; // none: the process-wide one
+    core::IUrlLauncher *urlLauncher = nullptr;      // none: web banners open nothing
 };
 
 // The buyer's home feed: the catalogue page by page in one lazily built list (the header over it, the
@@ -99,6 +108,26 @@ public:
     int appBarShift() const { return m_barShift; }
     ProductListQuickAddController *quickAddController() const { return _quickAddController; }
 
+    const ProductListCarouselConfig &carouselConfig() const { return _carouselConfig; }
+    const std::optional<core::ProductRecommendationResult> &homeRecommendations() const { return _homeRecommendations; }
+    const std::optional<core::ProductRecommendationResult> &searchEmptyRecommendations() const
+    {
+        return _searchEmptyRecommendations;
+    }
+    // The entries both banner sections show.
+    QList<ProductListCarouselEntry> _productListCarouselEntries() const;
+    bool _shouldShowHomeRecommendations() const;
+    bool _shouldShowSearchEmptyRecommendations() const;
+    // "為你推薦" when the server knows the buyer well enough (confidence 0.2 or more, no fallback), else "推薦商品".
+    static QString _recommendationTitle(const core::ProductRecommendationResult &result);
+    static QString _recommendationSubtitle(const core::ProductRecommendationResult &result);
+    static bool _isPwaInstallEntry(const ProductListCarouselEntry &entry);
+    static std::optional<QString> _normalizeCarouselActionValue(const std::optional<QString> &value);
+    // The built-in install banner, shown unless the server's settings carry their own.
+    static const ProductListCarouselEntry &installEntry();
+    // What a tapped banner opens.
+    void _openCarouselEntry(const ProductListCarouselEntry &entry);
+
     // Pull to refresh: the same filters from page 1, past the cache.
     QCoro::Task<> refresh();
 
@@ -112,10 +141,14 @@ protected:
 
 private:
     enum class RowKind {
+        bannersMobile,
         shortcuts,
+        bannersDesktop,
         overview,
         filterChips,
+        homeRecommendations,
         grid,
+        searchEmptyRecommendations,
     };
     struct RowSignature {
         RowKind kind = RowKind::grid;
@@ -161,11 +194,34 @@ private:
     void _showQuickAddUnavailable();
     QString _quickAddButtonKeyFor(const api::Product &product);
 
+    // Banners and recommendations.
+    QCoro::Task<> _loadHomeRecommendations();
+    void _maybeLoadSearchEmptyRecommendations();
+    QCoro::Task<> _loadSearchEmptyRecommendations();
+    void _forgetSearchEmptyRecommendations();
+    void _loadProductListCarouselConfig(bool notify = true);
+    void _onUserPreferencesChanged();
+    void _openGameShortcut(const slot_game::SlotGameModel &game);
+    void _openRecommendedProduct(const api::Product &product);
+    QString bannerSignature() const;
+
     core::AppRouter &m_router;
     ProductListPageServices m_services;
     core::ProductListCacheService &_cacheService;
     core::Logger &m_log;
     ProductListQuickAddController *_quickAddController = nullptr;
+    std::unique_ptr<core::IProductRecommendationService> _recommendationService;
+
+    ProductListCarouselConfig _carouselConfig;
+    std::optional<core::ProductRecommendationResult> _homeRecommendations;
+    bool _isLoadingHomeRecommendations = false;
+    std::optional<core::ProductRecommendationResult> _searchEmptyRecommendations;
+    std::optional<core::ProductListCacheKey> _searchEmptyRecommendationsKey;
+    bool _isLoadingSearchEmptyRecommendations = false;
+    quint64 m_searchEmptyRequest = 0;
+    // The rows' horizontal scroll positions, kept while their rows are built again.
+    std::shared_ptr<int> m_homeRecommendationScroll = std::make_shared<int>(0);
+    std::shared_ptr<int> m_searchEmptyRecommendationScroll = std::make_shared<int>(0);
 
     QList<api::Product> _products;
     int _pageSize = 10;

@@ -1,0 +1,645 @@
+#include "features/product/presentation/pages/product_list/product_list_activity_banner_section.h"
+
+#include "core/ui_kit/carousel.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/product_cached_image.h"
+#include "core/ui_kit/text_styles.h"
+
+#include "localizations_scope.h"
+
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace porlu::features::product {
+
+using namespace core;
+
+namespace {
+
+constexpr int kCardRadius = 8;
+constexpr QRgb kFallbackBox = 0xFF19151F;
+
+QColor tintOf(const QColor &accent, bool dark)
+{
+    return dark ? accent.lighter(135) : accent.darker(135);
+}
+
+// Two wide, light strokes that rise from below the card's bottom edge past its top toward the right.
+void paintActivityBannerBackdrop(QPainter &painter, const QRectF &rect, const QColor &colour)
+{
+    painter.save();
+    painter.setClipRect(rect);
+    painter.setBrush(Qt::NoBrush);
+    for (int i = 0; i < 2; ++i) {
+        QPainterPath curve;
+        const qreal startX = rect.left() + rect.width() * (0.30 + 0.16 * i);
+        curve.moveTo(startX, rect.bottom() + 12);
+        curve.cubicTo(startX + rect.width() * 0.18, rect.bottom() - rect.height() * 0.55,
+                      rect.right() - rect.width() * (0.22 - 0.08 * i), rect.top() + rect.height() * 0.25,
+                      rect.right() + 16, rect.top() - 14);
+        painter.setPen(QPen(withOpacity(colour, i == 0 ? 0.16 : 0.10), 14 - 4 * i, Qt::SolidLine, Qt::RoundCap));
+        painter.drawPath(curve);
+    }
+    painter.restore();
+}
+
+// The picture of a resource decoded at the picture width.
+QImage decodedAsset(const QString &path)
+{
+    QImageReader reader(path);
+    const QSize size = reader.size();
+    if (size.isValid() && size.width() > 0)
+        reader.setScaledSize(
+            QSize(ProductListActivityBannerSection::kPictureDecodeWidth,
+                  size.height() * ProductListActivityBannerSection::kPictureDecodeWidth / size.width()));
+    return reader.read();
+}
+
+bool isWebAddress(const QString &address)
+{
+    const QUrl url(address);
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+}
+
+// The dark box with the icon of the entry's kind, for an entry without a picture.
+class FallbackVisual : public QWidget
+{
+public:
+    FallbackVisual(const ProductListCarouselEntry &entry, QWidget *parent = nullptr)
+        : QWidget(parent)
+    {
+        setObjectName(QStringLiteral("productActivityBannerFallback_") + entry.id);
+        QString icon = QStringLiteral("campaign_rounded");
+        if (entry.type == ProductListCarouselEntryType::gameEntry
+            || entry.type == ProductListCarouselEntryType::activityEntry)
+            icon = QStringLiteral("casino_rounded");
+        else if (entry.type == ProductListCarouselEntryType::appInstall)
+            icon = QStringLiteral("install_mobile_rounded");
+        m_icon = icon;
+        m_accent = QColor::fromRgba(entry.accentColor);
+        setProperty("iconName", icon);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath box;
+        box.addRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
+        painter.fillPath(box, QColor::fromRgba(kFallbackBox));
+        const QPixmap pixmap = kitIconPixmap(m_icon, m_accent, 32, devicePixelRatioF());
+        painter.drawPixmap(QPointF((width() - 32) / 2.0, (height() - 32) / 2.0), pixmap);
+    }
+
+private:
+    QString m_icon;
+    QColor m_accent;
+};
+
+// A phone outline with a storefront badge and a plus marker, for when the install picture is missing.
+class DrawnInstallVisual : public QWidget
+{
+public:
+    DrawnInstallVisual(QColor accent, QWidget *parent = nullptr)
+        : QWidget(parent)
+        , m_accent(accent)
+    {
+        setObjectName(QStringLiteral("productAppInstallDrawing"));
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QLinearGradient gradient(0, 0, width(), height());
+        gradient.setColorAt(0, m_accent);
+        gradient.setColorAt(1, kitScheme(this).surface);
+        QPainterPath box;
+        box.addRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
+        painter.fillPath(box, gradient);
+        const QRectF phone(width() / 2.0 - 14, 8, 28, height() - 16);
+        painter.setPen(QPen(Qt::white, 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(phone, 5, 5);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(Qt::white);
+        painter.drawRect(QRectF(phone.left() + 7, phone.top() + 16, 14, 12));
+        painter.setBrush(m_accent.darker(140));
+        painter.drawRect(QRectF(phone.left() + 6, phone.top() + 12, 16, 4));
+        painter.setBrush(QColor(0xFF3BD17A));
+        const QPointF plus(phone.right() + 4, phone.bottom() - 6);
+        painter.drawEllipse(plus, 9, 9);
+        painter.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        painter.drawLine(plus - QPointF(0, 4), plus + QPointF(0, 4));
+        painter.drawLine(plus - QPointF(4, 0), plus + QPointF(4, 0));
+    }
+
+private:
+    QColor m_accent;
+};
+
+// A picture that covers its box with rounded corners.
+class PictureBox : public QWidget
+{
+public:
+    PictureBox(QImage image, QString key, QWidget *parent = nullptr)
+        : QWidget(parent)
+        , m_image(std::move(image))
+    {
+        setObjectName(key);
+    }
+    const QImage &image() const { return m_image; }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        QPainterPath box;
+        box.addRoundedRect(QRectF(rect()), kCardRadius, kCardRadius);
+        painter.setClipPath(box);
+        // Cover: scaled to fill, centred, the overflow cut.
+        const QSizeF target = QSizeF(m_image.size()).scaled(size(), Qt::KeepAspectRatioByExpanding);
+        const QRectF place((width() - target.width()) / 2, (height() - target.height()) / 2, target.width(),
+                           target.height());
+        painter.drawImage(place, m_image);
+    }
+
+private:
+    QImage m_image;
+};
+
+// The 104 by 66 picture of a banner, or its fall-back drawing.
+QWidget *buildGameVisual(const ProductListCarouselEntry &entry)
+{
+    auto *frame = new QWidget;
+    frame->setObjectName(QStringLiteral("productActivityBannerVisual_") + entry.id);
+    frame->setFixedSize(ProductListActivityBannerSection::kVisualWidth,
+                        ProductListActivityBannerSection::kVisualHeight);
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *stack = new QVBoxLayout(frame);
+    stack->setContentsMargins(0, 0, 0, 0);
+    const QColor accent = QColor::fromRgba(entry.accentColor);
+    QWidget *shown = nullptr;
+    if (entry.type == ProductListCarouselEntryType::appInstall) {
+        const QImage image = decodedAsset(kAppInstallAsset.toString());
+        shown = image.isNull() ? static_cast<QWidget *>(new DrawnInstallVisual(accent))
+                               : new PictureBox(image, QStringLiteral("productAppInstallIcon"));
+    } else if (entry.type == ProductListCarouselEntryType::gameEntry
+               || entry.type == ProductListCarouselEntryType::activityEntry) {
+        const QImage image = decodedAsset(_assetForActivityEntry(entry));
+        if (!image.isNull())
+            shown = new PictureBox(image, QStringLiteral("productActivityBannerIcon_") + entry.id);
+    } else if (entry.imageUrl && isWebAddress(*entry.imageUrl)) {
+        // Only web addresses are asked for: a "file:" or other address never makes the program read it.
+        CachedNetworkImage::Options options;
+        options.url = *entry.imageUrl;
+        options.fit = ImageFit::cover;
+        options.decodeWidth = ProductListActivityBannerSection::kPictureDecodeWidth;
+        options.diskWidth = ProductListActivityBannerSection::kPictureDecodeWidth;
+        options.objectStorageHeaders = false;
+        options.borderRadius = kCardRadius;
+        auto *image = new CachedNetworkImage(options, new FallbackVisual(entry), new FallbackVisual(entry));
+        image->setObjectName(QStringLiteral("productActivityBannerIcon_") + entry.id);
+        shown = image;
+    }
+    if (!shown)
+        shown = new FallbackVisual(entry);
+    shown->setAttribute(Qt::WA_TransparentForMouseEvents);
+    stack->addWidget(shown);
+    return frame;
+}
+
+QWidget *buildPwaBadge(const QColor &accent)
+{
+    auto *badge = new QLabel(QStringLiteral("PWA"));
+    badge->setObjectName(QStringLiteral("productActivityBannerPwaBadge"));
+    badge->setTextFormat(Qt::PlainText);
+    badge->setAttribute(Qt::WA_TransparentForMouseEvents);
+    badge->setStyleSheet(
+        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px;"
+                       " padding: 0px 6px; font-size: 10px; font-weight: 900; }")
+            .arg(cssColor(accent), cssColor(withOpacity(accent, 0.14)), cssColor(withOpacity(accent, 0.45))));
+    return badge;
+}
+
+// The title line (with the "PWA" badge for an install entry) over the subtitle line.
+QWidget *buildTexts(const ProductListCarouselEntry &entry, QWidget *context, const QColor &titleColour,
+                    const QColor &subtitleColour)
+{
+    auto *column = new QWidget;
+    column->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto *lines = new QVBoxLayout(column);
+    lines->setContentsMargins(0, 0, 0, 0);
+    lines->setSpacing(3);
+    lines->addStretch(1);
+    auto *titleRow = new QHBoxLayout;
+    titleRow->setSpacing(8);
+    auto *title = new ElidedLabel(_displayTitleFor(entry), 1);
+    title->setObjectName(QStringLiteral("productActivityBannerTitle"));
+    applyTextStyle(title, themeTextStyle(context, TextStyle::titleSmall, 800, titleColour));
+    titleRow->addWidget(title, 1);
+    if (entry.type == ProductListCarouselEntryType::appInstall)
+        titleRow->addWidget(buildPwaBadge(QColor::fromRgba(entry.accentColor)));
+    lines->addLayout(titleRow);
+    auto *subtitle = new ElidedLabel(_displaySubtitleFor(entry), 1);
+    subtitle->setObjectName(QStringLiteral("productActivityBannerSubtitle"));
+    applyTextStyle(subtitle, themeTextStyle(context, TextStyle::bodySmall, std::nullopt, subtitleColour));
+    lines->addWidget(subtitle);
+    lines->addStretch(1);
+    return column;
+}
+
+// What the two card kinds share: the tap of an actionable entry and its accessibility node.
+class BannerCardBase : public QWidget
+{
+public:
+    BannerCardBase(ProductListCarouselEntry entry, std::function<void()> onTap, QString semanticLabel)
+        : m_entry(std::move(entry))
+        , m_onTap(std::move(onTap))
+    {
+        const bool actionable = m_entry.isActionable();
+        setAccessibleName(semanticLabel);
+        // Announced as a button only when it reacts.
+        setProperty("semanticButton", actionable);
+        setFocusPolicy(actionable ? Qt::StrongFocus : Qt::NoFocus);
+        setCursor(actionable ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    }
+    const ProductListCarouselEntry &entry() const { return m_entry; }
+
+protected:
+    void mousePressEvent(QMouseEvent *event) override
+    {
+        m_pressed = event->button() == Qt::LeftButton;
+        event->accept();
+    }
+    void mouseReleaseEvent(QMouseEvent *event) override
+    {
+        const bool tapped = m_pressed && event->button() == Qt::LeftButton && rect().contains(event->pos());
+        m_pressed = false;
+        if (tapped && m_entry.isActionable() && m_onTap)
+            m_onTap();
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)
+            && m_entry.isActionable() && m_onTap) {
+            m_onTap();
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
+    ProductListCarouselEntry m_entry;
+    std::function<void()> m_onTap;
+    bool m_pressed = false;
+};
+
+class ActivityBannerCard : public BannerCardBase
+{
+public:
+    ActivityBannerCard(const ProductListCarouselEntry &entry, std::function<void()> onTap, bool dark)
+        : BannerCardBase(entry, std::move(onTap),
+                         entry.type == ProductListCarouselEntryType::appInstall
+                             ? _displayTitleFor(entry)
+                             : l10n::catalogue().slotGameStartGameWithTitle(entry.title))
+    {
+        setObjectName(QStringLiteral("productActivityBanner_") + entry.id);
+        setFixedHeight(ProductListActivityBannerSection::kCarouselCardHeight);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(56, 10, 56, 10);
+        row->setSpacing(12);
+        row->addWidget(buildGameVisual(entry), 0, Qt::AlignVCenter);
+        row->addWidget(buildTexts(entry, this, dark ? QColor(Qt::white) : QColor(0xFF1B1B24),
+                                  dark ? QColor(0xB3FFFFFF) : QColor(0xFF5B5B6B)),
+                       1);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool dark = kitIsDark(this);
+        const QColor accent = QColor::fromRgba(m_entry.accentColor);
+        const QColor tint = tintOf(accent, dark);
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -3);
+        QLinearGradient gradient(box.topLeft(), box.bottomRight());
+        gradient.setColorAt(0, dark ? QColor(0xFF221E2E) : QColor(0xFFFFFFFF));
+        gradient.setColorAt(1, dark ? QColor(0xFF141219) : QColor(0xFFF1F3FB));
+        paintRoundedFrame(painter, box, kCardRadius, Qt::white, withOpacity(accent, 0.35), 1, withOpacity(accent, 0.18),
+                          2, 6);
+        QPainterPath clip;
+        clip.addRoundedRect(box, kCardRadius, kCardRadius);
+        painter.fillPath(clip, gradient);
+        painter.setPen(QPen(withOpacity(accent, 0.35), 1));
+        painter.drawPath(clip);
+        painter.setClipPath(clip);
+        paintActivityBannerBackdrop(painter, box, tint);
+        // Two glow rings near the top right and a small sparkle near the top left.
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(withOpacity(tint, 0.22), 2));
+        painter.drawEllipse(QPointF(box.right() - 40, box.top() + 18), 26, 26);
+        painter.setPen(QPen(withOpacity(tint, 0.14), 2));
+        painter.drawEllipse(QPointF(box.right() - 40, box.top() + 18), 40, 40);
+        painter.drawPixmap(QPointF(box.left() + 16, box.top() + 10),
+                           kitIconPixmap(QStringLiteral("auto_awesome_rounded"), accent, 14, devicePixelRatioF()));
+    }
+};
+
+class DesktopActivityBannerCard : public BannerCardBase
+{
+public:
+    DesktopActivityBannerCard(const ProductListCarouselEntry &entry, std::function<void()> onTap, bool dark)
+        : BannerCardBase(entry, std::move(onTap), _displayTitleFor(entry))
+    {
+        setObjectName(QStringLiteral("productActivityBannerDesktop_") + entry.id);
+        setFixedSize(ProductListActivityBannerSection::kRailCardWidth,
+                     ProductListActivityBannerSection::kRailCardHeight);
+        const QColor accent = QColor::fromRgba(entry.accentColor);
+        auto *row = new QHBoxLayout(this);
+        row->setContentsMargins(3, 3, 10, 3);
+        row->setSpacing(10);
+        row->addWidget(buildGameVisual(entry), 0, Qt::AlignVCenter);
+        row->addWidget(buildTexts(entry, this, dark ? QColor(Qt::white) : QColor(0xFF1B1B24),
+                                  dark ? QColor(0xB3FFFFFF) : QColor(0xFF5B5B6B)),
+                       1);
+        auto *chevron = new IconLabel(QStringLiteral("chevron_right_rounded"), 20, accent);
+        chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+        row->addWidget(chevron, 0, Qt::AlignVCenter);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QColor accent = QColor::fromRgba(m_entry.accentColor);
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        const QColor base = kitIsDark(this) ? QColor(0xFF1E1E1E) : QColor(0xFFFFFFFF);
+        paintRoundedFrame(painter, box, kCardRadius, blendOver(base, withOpacity(accent, 0.08)),
+                          withOpacity(accent, 0.35), 1);
+        QPainterPath clip;
+        clip.addRoundedRect(box, kCardRadius, kCardRadius);
+        painter.setClipPath(clip);
+        paintActivityBannerBackdrop(painter, box, accent);
+    }
+};
+
+QToolButton *navButton(const QString &icon, const QString &key, QWidget *parent)
+{
+    auto *button = new QToolButton(parent);
+    button->setObjectName(key);
+    button->setFixedSize(42, 42);
+    button->setIconSize(QSize(24, 24));
+    button->setIcon(kitIcon(icon, kitScheme(parent).onSurface, 24));
+    button->setProperty("iconName", icon);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 21px; background: %1; }")
+                              .arg(cssColor(withOpacity(kitScheme(parent).surface, 0.86))));
+    return button;
+}
+
+} // namespace
+
+ProductListActivityBannerSection::ProductListActivityBannerSection(
+    QList<ProductListCarouselEntry> entries, std::function<void(const ProductListCarouselEntry &)> onEntryTap,
+    ProductListActivityBannerLayout layout, QWidget *parent)
+    : QWidget(parent)
+    , m_entries(std::move(entries))
+    , m_onEntryTap(std::move(onEntryTap))
+    , m_layout(layout)
+{
+    setObjectName(layout == ProductListActivityBannerLayout::mobileOnly
+                      ? QStringLiteral("productActivityBannerSectionMobile")
+                      : QStringLiteral("productActivityBannerSectionDesktop"));
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+}
+
+ProductListActivityBannerSection::Shown ProductListActivityBannerSection::shownAt(
+    int offeredWidth, ProductListActivityBannerLayout layout, int entryCount)
+{
+    if (entryCount <= 0)
+        return Shown::nothing;
+    const bool wide = offeredWidth >= kWideFrom;
+    if (wide != (layout == ProductListActivityBannerLayout::desktopOnly))
+        return Shown::nothing;
+    return wide ? Shown::rail : Shown::carousel;
+}
+
+int ProductListActivityBannerSection::heightForWidth(int width) const
+{
+    switch (shownAt(width, m_layout, static_cast<int>(m_entries.size()))) {
+    case Shown::nothing: return 0;
+    case Shown::carousel: return 8 + kCarouselBoxHeight + 2;
+    case Shown::rail: return 4 + kRailBoxHeight + 8;
+    }
+    return 0;
+}
+
+QSize ProductListActivityBannerSection::sizeHint() const
+{
+    return QSize(width(), heightForWidth(width()));
+}
+
+void ProductListActivityBannerSection::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (shownAt(width(), m_layout, static_cast<int>(m_entries.size())) != m_shown)
+        rebuild();
+}
+
+void ProductListActivityBannerSection::setEntries(QList<ProductListCarouselEntry> entries)
+{
+    m_entries = std::move(entries);
+    if (_currentIndex >= m_entries.size())
+        _currentIndex = 0;
+    rebuild();
+}
+
+void ProductListActivityBannerSection::rebuild()
+{
+    delete m_content;
+    m_content = nullptr;
+    _pageController = nullptr;
+    m_dots = nullptr;
+    m_shown = shownAt(width(), m_layout, static_cast<int>(m_entries.size()));
+    switch (m_shown) {
+    case Shown::nothing: break;
+    case Shown::carousel: m_content = buildCarousel(); break;
+    case Shown::rail: m_content = buildRail(); break;
+    }
+    if (m_content) {
+        m_content->setParent(this);
+        m_content->setGeometry(rect());
+        m_content->show();
+    }
+    updateGeometry();
+}
+
+void ProductListActivityBannerSection::_goToEntry(int step)
+{
+    if (m_entries.size() <= 1 || !_pageController)
+        return;
+    _pageController->step(step);
+}
+
+QWidget *ProductListActivityBannerSection::buildCarousel()
+{
+    auto *outer = new QWidget;
+    auto *outerColumn = new QVBoxLayout(outer);
+    outerColumn->setContentsMargins(12, 8, 12, 2);
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("productActivityBannerRail"));
+    box->setFixedHeight(kCarouselBoxHeight);
+    outerColumn->addWidget(box);
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+
+    auto *stack = new QWidget;
+    stack->setFixedHeight(kCarouselCardHeight);
+    auto *stackLayout = new QVBoxLayout(stack);
+    stackLayout->setContentsMargins(0, 0, 0, 0);
+    _pageController = new Carousel;
+    _pageController->setObjectName(QStringLiteral("productActivityBannerPageView"));
+    QList<QWidget *> cards;
+    QPointer<ProductListActivityBannerSection> self(this);
+    for (const ProductListCarouselEntry &entry : std::as_const(m_entries)) {
+        cards.append(new ActivityBannerCard(
+            entry,
+            [self, entry] {
+                if (self && self->m_onEntryTap)
+                    self->m_onEntryTap(entry);
+            },
+            kitIsDark(this)));
+    }
+    _pageController->setPages(cards);
+    _pageController->goTo(_currentIndex, false);
+    stackLayout->addWidget(_pageController);
+    column->addWidget(stack);
+
+    if (m_entries.size() > 1) {
+        QToolButton *previous =
+            navButton(QStringLiteral("chevron_left_rounded"), QStringLiteral("productActivityBannerPrevButton"), stack);
+        QToolButton *next = navButton(QStringLiteral("chevron_right_rounded"),
+                                      QStringLiteral("productActivityBannerNextButton"), stack);
+        connect(previous, &QToolButton::clicked, this, [this] { _goToEntry(-1); });
+        connect(next, &QToolButton::clicked, this, [this] { _goToEntry(1); });
+        // Over the page view: 10 from either side, 42 from the top.
+        auto place = [stack, previous, next] {
+            previous->move(10, 42);
+            next->move(stack->width() - 10 - next->width(), 42);
+            previous->raise();
+            next->raise();
+        };
+        struct Placer : QObject {
+            std::function<void()> place;
+            bool eventFilter(QObject *, QEvent *event) override
+            {
+                if (event->type() == QEvent::Resize)
+                    place();
+                return false;
+            }
+        };
+        auto *placer = new Placer;
+        placer->setParent(stack);
+        placer->place = place;
+        stack->installEventFilter(placer);
+        place();
+        m_dots = new CarouselDots(static_cast<int>(m_entries.size()), _currentIndex,
+                                  QStringLiteral("productActivityBannerDot_"));
+        m_dots->setObjectName(QStringLiteral("productActivityBannerDots"));
+        column->addWidget(m_dots);
+    } else {
+        auto *strip = new QWidget;
+        strip->setObjectName(QStringLiteral("productActivityBannerDotsPlaceholder"));
+        strip->setFixedHeight(CarouselDots::kHeight);
+        column->addWidget(strip);
+    }
+    connect(_pageController, &Carousel::currentChanged, this, [this](int index) {
+        _currentIndex = index;
+        if (m_dots)
+            m_dots->setCurrent(index);
+    });
+    return outer;
+}
+
+QWidget *ProductListActivityBannerSection::buildRail()
+{
+    auto *outer = new QWidget;
+    auto *outerColumn = new QVBoxLayout(outer);
+    outerColumn->setContentsMargins(16, 4, 16, 8);
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("productActivityBannerDesktopRail"));
+    box->setFixedHeight(kRailBoxHeight);
+    outerColumn->addWidget(box);
+    auto *row = new QHBoxLayout(box);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    auto *label = new QWidget;
+    label->setFixedWidth(kRailLabelWidth);
+    auto *labelColumn = new QVBoxLayout(label);
+    labelColumn->setContentsMargins(0, 0, 0, 0);
+    labelColumn->setSpacing(4);
+    labelColumn->addStretch(1);
+    auto *heading = new QLabel(QStringLiteral("活動捷徑"));
+    heading->setObjectName(QStringLiteral("productActivityBannerDesktopHeading"));
+    heading->setTextFormat(Qt::PlainText);
+    applyTextStyle(heading, themeTextStyle(this, TextStyle::titleSmall, 800));
+    labelColumn->addWidget(heading);
+    auto *count = new QLabel(QString::number(m_entries.size()) + QStringLiteral(" 個入口"));
+    count->setObjectName(QStringLiteral("productActivityBannerDesktopCount"));
+    count->setTextFormat(Qt::PlainText);
+    applyTextStyle(count, themeTextStyle(this, TextStyle::bodySmall, std::nullopt, kitScheme(this).onSurfaceVariant));
+    labelColumn->addWidget(count);
+    labelColumn->addStretch(1);
+    row->addWidget(label);
+
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(QStringLiteral("productActivityBannerDesktopScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A thin bar under the cards, in the room the box leaves below them.
+    scroll->horizontalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:horizontal { height: 6px; }"));
+    scroll->setWidgetResizable(false);
+    scroll->viewport()->setAutoFillBackground(false);
+    auto *strip = new QWidget;
+    strip->setAutoFillBackground(false);
+    auto *cards = new QHBoxLayout(strip);
+    cards->setContentsMargins(0, (kRailBoxHeight - kRailCardHeight) / 2, 0, (kRailBoxHeight - kRailCardHeight) / 2);
+    cards->setSpacing(12);
+    QPointer<ProductListActivityBannerSection> self(this);
+    for (const ProductListCarouselEntry &entry : std::as_const(m_entries)) {
+        cards->addWidget(new DesktopActivityBannerCard(
+            entry,
+            [self, entry] {
+                if (self && self->m_onEntryTap)
+                    self->m_onEntryTap(entry);
+            },
+            kitIsDark(this)));
+    }
+    strip->adjustSize();
+    scroll->setWidget(strip);
+    row->addWidget(scroll, 1);
+    return outer;
+}
+
+} // namespace porlu::features::product

@@ -1,0 +1,250 @@
+// The feed's activity banners and its two recommendation rows.
+#include "features/product/presentation/pages/product_list_page.h"
+
+#include "core/async/attempt.h"
+#include "core/async/detached_task.h"
+#include "core/router/app_router.h"
+#include "core/router/routes.h"
+#include "core/services/url_launcher.h"
+#include "core/services/user_preferences.h"
+#include "core/utils/logger_config.h"
+#include "features/slot_game/domain/slot_game_catalog.h"
+
+#include <QUrl>
+
+namespace porlu::features::product {
+
+using namespace core;
+
+namespace {
+
+const QString kLogPrefix = QStringLiteral("[ProductListPage] ");
+
+Logger &feedLog()
+{
+    return LoggerConfig::getLogger(QStringLiteral("ProductListPage"));
+}
+
+QCoro::Task<> pushBannerRoute(QPointer<AppRouter> router, PageRouteInfo route)
+{
+    if (!router)
+        co_return;
+    co_await router->push(std::move(route));
+}
+
+QCoro::Task<> pushBannerPath(QPointer<AppRouter> router, QString path)
+{
+    if (!router)
+        co_return;
+    co_await router->pushPath(path);
+}
+
+} // namespace
+
+const ProductListCarouselEntry &ProductListPage::installEntry()
+{
+    static const ProductListCarouselEntry entry{
+        .id = QStringLiteral("install-porlumarket"),
+        .type = ProductListCarouselEntryType::appInstall,
+        .title = QStringLiteral("安裝 PorluMarket"),
+        .subtitle = QStringLiteral("加入主畫面，快速回到市場"),
+        .imageUrl = std::nullopt,
+        .actionType = ProductListCarouselActionType::internalPath,
+        .actionValue = QStringLiteral("/app-download"),
+        .accentColor = 0xFF70B7FF,
+    };
+    return entry;
+}
+
+// ---- banners ----
+
+void ProductListPage::_loadProductListCarouselConfig(bool notify)
+{
+    _carouselConfig = ProductListCarouselConfig::fromUserInfoJson(m_services.preferences.getUserInfoSync(false));
+    if (notify)
+        rebuildRows();
+}
+
+void ProductListPage::_onUserPreferencesChanged()
+{
+    _loadProductListCarouselConfig(true);
+}
+
+QList<ProductListCarouselEntry> ProductListPage::_productListCarouselEntries() const
+{
+    QList<ProductListCarouselEntry> entries;
+    if (!_carouselConfig.configured) {
+        entries.append(installEntry());
+        for (const slot_game::SlotGameModel &game : slot_game::SlotGameCatalog::games())
+            entries.append(ProductListCarouselEntry::fromGame(game));
+        return entries;
+    }
+    if (!_carouselConfig.shouldShow()) {
+        entries.append(installEntry());
+        return entries;
+    }
+    const bool hasInstall =
+        std::any_of(_carouselConfig.items.begin(), _carouselConfig.items.end(),
+                    [](const ProductListCarouselEntry &entry) { return _isPwaInstallEntry(entry); });
+    if (!hasInstall)
+        entries.append(installEntry());
+    entries.append(_carouselConfig.items);
+    return entries;
+}
+
+QString ProductListPage::bannerSignature() const
+{
+    QStringList parts;
+    for (const ProductListCarouselEntry &entry : _productListCarouselEntries())
+        parts << entry.id << entryTypeName(entry.type) << entry.title << entry.subtitle
+              << entry.imageUrl.value_or(QStringLiteral("\x1f")) << QString::number(static_cast<int>(entry.actionType))
+              << entry.actionValue.value_or(QStringLiteral("\x1f")) << QString::number(entry.accentColor);
+    return parts.join(u'\x1e');
+}
+
+bool ProductListPage::_isPwaInstallEntry(const ProductListCarouselEntry &entry)
+{
+    return entry.type == ProductListCarouselEntryType::appInstall
+           || entry.actionType == ProductListCarouselActionType::pwaInstall || entry.id.toLower().contains(u"install")
+           || _normalizeCarouselActionValue(entry.actionValue) == QStringLiteral("/app-download")
+           || entry.title.trimmed() == QStringLiteral("安裝 PorluMarket");
+}
+
+std::optional<QString> ProductListPage::_normalizeCarouselActionValue(const std::optional<QString> &value)
+{
+    return _normalizeActivityActionValue(value);
+}
+
+void ProductListPage::_openCarouselEntry(const ProductListCarouselEntry &entry)
+{
+    if (!entry.isActionable())
+        return;
+    QPointer<AppRouter> router(&m_router);
+    if (entry.actionType == ProductListCarouselActionType::pwaInstall) {
+        startDetached(pushBannerRoute(router, AppDownloadRoute()), QStringLiteral("ProductListPage open banner"));
+        return;
+    }
+    const std::optional<QString> value = _normalizeCarouselActionValue(entry.actionValue);
+    if (!value)
+        return;
+    if (entry.actionType == ProductListCarouselActionType::externalUrl) {
+        const QUrl url(*value, QUrl::StrictMode);
+        const QString scheme = url.scheme().toLower();
+        if (!url.isValid() || (scheme != u"http" && scheme != u"https"))
+            return;
+        IUrlLauncher *launcher = m_services.urlLauncher;
+        const Outcome<bool> launched = attemptNow([launcher, &url] { return launcher && launcher->launch(url); });
+        if (!launched || !*launched)
+            feedLog().warning(QStringLiteral("Failed to open carousel external URL: ") + *value);
+        return;
+    }
+    if (*value == u"/games") {
+        if (const std::optional<slot_game::SlotGameModel> game =
+                slot_game::SlotGameCatalog::findById(QStringLiteral("lantern_reel")))
+            _openGameShortcut(*game);
+        return;
+    }
+    if (value->startsWith(u"/games/")) {
+        const QString gameId = value->mid(7).section(u'?', 0, 0);
+        if (const std::optional<slot_game::SlotGameModel> game = slot_game::SlotGameCatalog::findById(gameId)) {
+            _openGameShortcut(*game);
+            return;
+        }
+    }
+    startDetached(pushBannerPath(router, *value), QStringLiteral("ProductListPage open banner"));
+}
+
+void ProductListPage::_openGameShortcut(const slot_game::SlotGameModel &game)
+{
+    startDetached(pushBannerRoute(QPointer<AppRouter>(&m_router), SlotGameRoute(game.id)),
+                  QStringLiteral("ProductListPage open game"));
+}
+
+// ---- recommendations ----
+
+QString ProductListPage::_recommendationTitle(const ProductRecommendationResult &result)
+{
+    if (!result.fallbackUsed && result.profileConfidence.value_or(0) >= 0.2)
+        return QStringLiteral("為你推薦");
+    return QStringLiteral("推薦商品");
+}
+
+QString ProductListPage::_recommendationSubtitle(const ProductRecommendationResult &result)
+{
+    if (!result.fallbackUsed && result.profileConfidence.value_or(0) >= 0.2)
+        return QStringLiteral("依照你的偏好排列");
+    return QStringLiteral("近期可購買商品");
+}
+
+bool ProductListPage::_shouldShowHomeRecommendations() const
+{
+    return !_currentFilters && !_products.isEmpty() && _homeRecommendations
+           && !_homeRecommendations->products.isEmpty();
+}
+
+bool ProductListPage::_shouldShowSearchEmptyRecommendations() const
+{
+    return _currentFilters && _products.isEmpty() && !_pagination.isLoading && _searchEmptyRecommendations
+           && !_searchEmptyRecommendations->products.isEmpty();
+}
+
+QCoro::Task<> ProductListPage::_loadHomeRecommendations()
+{
+    if (_isLoadingHomeRecommendations || _homeRecommendations)
+        co_return;
+    QPointer<ProductListPage> self(this);
+    _isLoadingHomeRecommendations = true;
+    IProductRecommendationService *service = _recommendationService.get();
+    Outcome<ProductRecommendationResult> result =
+        co_await attempt(service->listRecommendations(QStringLiteral("HOME"), 12));
+    if (!self)
+        co_return;
+    _isLoadingHomeRecommendations = false;
+    if (!result) {
+        feedLog().fine(kLogPrefix + QStringLiteral("Failed to load home recommendations"));
+        _homeRecommendations = ProductRecommendationResult::empty();
+    } else {
+        _homeRecommendations = std::move(*result);
+    }
+    rebuildRows();
+}
+
+void ProductListPage::_maybeLoadSearchEmptyRecommendations()
+{
+    if (_currentFilters && _products.isEmpty() && !_pagination.isLoading && !_pagination.isFetching)
+        startDetached(_loadSearchEmptyRecommendations(),
+                      QStringLiteral("ProductListPage._loadSearchEmptyRecommendations"));
+}
+
+void ProductListPage::_forgetSearchEmptyRecommendations()
+{
+    _searchEmptyRecommendations.reset();
+    _searchEmptyRecommendationsKey.reset();
+}
+
+QCoro::Task<> ProductListPage::_loadSearchEmptyRecommendations()
+{
+    const ProductListCacheKey key = _createCacheKey();
+    if (_searchEmptyRecommendationsKey == key && (_isLoadingSearchEmptyRecommendations || _searchEmptyRecommendations))
+        co_return;
+    QPointer<ProductListPage> self(this);
+    _isLoadingSearchEmptyRecommendations = true;
+    _searchEmptyRecommendationsKey = key;
+    const quint64 request = ++m_searchEmptyRequest;
+    IProductRecommendationService *service = _recommendationService.get();
+    Outcome<ProductRecommendationResult> result =
+        co_await attempt(service->listRecommendations(QStringLiteral("SEARCH_EMPTY"), 8));
+    if (!result)
+        feedLog().fine(kLogPrefix + QStringLiteral("Failed to load search empty recommendations"));
+    if (!self)
+        co_return;
+    if (request == m_searchEmptyRequest)
+        _isLoadingSearchEmptyRecommendations = false;
+    // An answer for a query that is no longer current is dropped.
+    if (!(_createCacheKey() == key) || !(_searchEmptyRecommendationsKey == key))
+        co_return;
+    _searchEmptyRecommendations = result ? std::move(*result) : ProductRecommendationResult::empty();
+    rebuildRows();
+}
+
+} // namespace porlu::features::product
