@@ -73,6 +73,9 @@ int main(int argc, char *argv[])
     const QCommandLineOption mapService(QStringLiteral("map-service-url"),
                                         QStringLiteral("Map service whose search page opens an address."),
                                         QStringLiteral("url"));
+    const QCommandLineOption mapTiles(QStringLiteral("map-tile-url"),
+                                      QStringLiteral("Address template of the map tiles, with {z}, {x} and {y}."),
+                                      QStringLiteral("template"));
     const QCommandLineOption carrierHost(QStringLiteral("carrier-host"),
                                          QStringLiteral("Web host of a carrier's tracking page (repeatable)."),
                                          QStringLiteral("CARRIER=HOST"));
@@ -82,6 +85,7 @@ int main(int argc, char *argv[])
     parser.addOption(repository);
     parser.addOption(geocoder);
     parser.addOption(mapService);
+    parser.addOption(mapTiles);
     parser.addOption(carrierHost);
     parser.addOption(firstFrame);
     parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("An address handed over by the system."));
@@ -99,6 +103,8 @@ int main(int argc, char *argv[])
         ServiceSettings::setGeocoderUrl(parser.value(geocoder));
     if (parser.isSet(mapService))
         ServiceSettings::setMapServiceUrl(parser.value(mapService));
+    if (parser.isSet(mapTiles))
+        ServiceSettings::setMapTileUrl(parser.value(mapTiles));
     for (const QString &assignment : parser.values(carrierHost)) {
         if (!ServiceSettings::applyCarrierHostOption(assignment)) {
             QTextStream(stderr) << "Unknown carrier or host in --carrier-host " << assignment << Qt::endl;

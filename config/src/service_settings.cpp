@@ -15,6 +15,9 @@
 #ifndef PORLU_DEFAULT_MAP_SERVICE_URL
 #define PORLU_DEFAULT_MAP_SERVICE_URL "https://www.google.com"
 #endif
+#ifndef PORLU_DEFAULT_MAP_TILE_URL
+#define PORLU_DEFAULT_MAP_TILE_URL "https://tile.openstreetmap.org/{z}/{x}/{y}.png"
+#endif
 #ifndef PORLU_DEFAULT_CARRIER_HOST_BLACK_CAT
 #define PORLU_DEFAULT_CARRIER_HOST_BLACK_CAT "www.t-cat.com.tw"
 #endif
@@ -52,6 +55,7 @@ struct Overrides {
     std::optional<QString> releaseRepository;
     std::optional<QString> geocoderUrl;
     std::optional<QString> mapServiceUrl;
+    std::optional<QString> mapTileUrl;
     std::optional<QString> objectStorageHost;
     QHash<QString, QString> carrierHosts;
 };
@@ -145,6 +149,16 @@ QString ServiceSettings::mapServiceUrl()
 void ServiceSettings::setMapServiceUrl(std::optional<QString> url)
 {
     overrides().mapServiceUrl = normalised(std::move(url));
+}
+
+QString ServiceSettings::mapTileUrl()
+{
+    return resolve(overrides().mapTileUrl, "PORLU_MAP_TILE_URL", PORLU_DEFAULT_MAP_TILE_URL);
+}
+
+void ServiceSettings::setMapTileUrl(std::optional<QString> urlTemplate)
+{
+    overrides().mapTileUrl = normalised(std::move(urlTemplate));
 }
 
 QString ServiceSettings::objectStorageHost()
