@@ -325,6 +325,8 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
     if (fullPath.startsWith("/images/"))
         return request.method == "GET" ? image(fullPath)
                                        : errorReply(404, "NOT_FOUND", QStringLiteral("No such image"));
+    if (fullPath.startsWith("/tiles/") && request.method == "GET")
+        return mapTile(fullPath);
     if (!fullPath.startsWith(kApiPrefix + '/'))
         return errorReply(404, "NOT_FOUND", QStringLiteral("No such endpoint"));
     const QByteArray path = fullPath.mid(kApiPrefix.size());

@@ -91,6 +91,8 @@ private:
     Reply unlikePost(const http::HttpRequest &request);
     Reply connectStream(const http::HttpRequest &request, const QByteArray &clientId);
     Reply image(const QByteArray &path);
+    // Map tiles: GET /tiles/{z}/{x}/{y}.png, drawn on request.
+    Reply mapTile(const QByteArray &path);
 
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;
