@@ -77,6 +77,9 @@ int main(int argc, char *argv[])
         QStringLiteral("placeholder-avatar-url"),
         QStringLiteral("Picture of an account without an avatar (none by default: the person icon)."),
         QStringLiteral("url"));
+    const QCommandLineOption mapTiles(QStringLiteral("map-tile-url"),
+                                      QStringLiteral("Address template of the map tiles, with {z}, {x} and {y}."),
+                                      QStringLiteral("template"));
     const QCommandLineOption carrierHost(QStringLiteral("carrier-host"),
                                          QStringLiteral("Web host of a carrier's tracking page (repeatable)."),
                                          QStringLiteral("CARRIER=HOST"));
@@ -87,6 +90,7 @@ int main(int argc, char *argv[])
     parser.addOption(geocoder);
     parser.addOption(mapService);
     parser.addOption(placeholderAvatar);
+    parser.addOption(mapTiles);
     parser.addOption(carrierHost);
     parser.addOption(firstFrame);
     parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("An address handed over by the system."));
@@ -106,6 +110,8 @@ int main(int argc, char *argv[])
         ServiceSettings::setMapServiceUrl(parser.value(mapService));
     if (parser.isSet(placeholderAvatar))
         ServiceSettings::setPlaceholderAvatarUrl(parser.value(placeholderAvatar));
+    if (parser.isSet(mapTiles))
+        ServiceSettings::setMapTileUrl(parser.value(mapTiles));
     for (const QString &assignment : parser.values(carrierHost)) {
         if (!ServiceSettings::applyCarrierHostOption(assignment)) {
             QTextStream(stderr) << "Unknown carrier or host in --carrier-host " << assignment << Qt::endl;

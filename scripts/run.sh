@@ -36,4 +36,9 @@ if [[ -z "$port" ]]; then
 fi
 sed -n '/listening on/,+2p' "$log"
 echo "The sandbox's log (e-mail sign-in codes appear there): $log"
-"$program" --api-base-url "http://127.0.0.1:$port/api" "$@"
+tiles=()
+# The sandbox draws the map tiles too, unless a tile address is given.
+if [[ -z "${PORLU_MAP_TILE_URL:-}" && " $* " != *" --map-tile-url"* ]]; then
+  tiles=(--map-tile-url "http://127.0.0.1:$port/tiles/{z}/{x}/{y}.png")
+fi
+"$program" --api-base-url "http://127.0.0.1:$port/api" "${tiles[@]}" "$@"

@@ -33,11 +33,19 @@ void registerCoreServices(ServiceLocator &locator)
 
     locator.registerLazySingleton<IUrlLauncher>([] { return std::make_unique<DesktopUrlLauncher>(); });
     locator.registerLazySingleton<IPositionSource>([] { return std::make_unique<QtPositionSource>(); });
-    locator.registerLazySingleton<IReverseGeocoder>([]() -> std::unique_ptr<IReverseGeocoder> {
+    // The configured geocoder's one request a second holds for both kinds of lookup together.
+    auto geocoderLimiter = std::make_shared<GeocoderRateLimiter>();
+    locator.registerLazySingleton<IReverseGeocoder>([geocoderLimiter]() -> std::unique_ptr<IReverseGeocoder> {
         const QString url = config::ServiceSettings::geocoderUrl();
         if (url.isEmpty())
             return std::make_unique<NoReverseGeocoder>();
-        return std::make_unique<HttpReverseGeocoder>(url);
+        return std::make_unique<HttpReverseGeocoder>(url, std::chrono::seconds(10), geocoderLimiter);
+    });
+    locator.registerLazySingleton<IForwardGeocoder>([geocoderLimiter]() -> std::unique_ptr<IForwardGeocoder> {
+        const QString url = config::ServiceSettings::geocoderUrl();
+        if (url.isEmpty())
+            return std::make_unique<NoForwardGeocoder>();
+        return std::make_unique<HttpForwardGeocoder>(url, std::chrono::seconds(10), geocoderLimiter);
     });
     locator.registerLazySingleton<LocationService>([&locator] {
         return std::make_unique<LocationService>(locator.get<IPositionSource>(), locator.get<IReverseGeocoder>(),

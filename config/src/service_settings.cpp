@@ -18,6 +18,9 @@
 #ifndef PORLU_DEFAULT_PLACEHOLDER_AVATAR_URL
 #define PORLU_DEFAULT_PLACEHOLDER_AVATAR_URL ""
 #endif
+#ifndef PORLU_DEFAULT_MAP_TILE_URL
+#define PORLU_DEFAULT_MAP_TILE_URL "https://tile.openstreetmap.org/{z}/{x}/{y}.png"
+#endif
 #ifndef PORLU_DEFAULT_CARRIER_HOST_BLACK_CAT
 #define PORLU_DEFAULT_CARRIER_HOST_BLACK_CAT "www.t-cat.com.tw"
 #endif
@@ -55,6 +58,7 @@ struct Overrides {
     std::optional<QString> releaseRepository;
     std::optional<QString> geocoderUrl;
     std::optional<QString> mapServiceUrl;
+    std::optional<QString> mapTileUrl;
     std::optional<QString> objectStorageHost;
     std::optional<QString> placeholderAvatarUrl;
     QHash<QString, QString> carrierHosts;
@@ -160,6 +164,16 @@ QString ServiceSettings::placeholderAvatarUrl()
 void ServiceSettings::setPlaceholderAvatarUrl(std::optional<QString> url)
 {
     overrides().placeholderAvatarUrl = normalised(std::move(url));
+}
+
+QString ServiceSettings::mapTileUrl()
+{
+    return resolve(overrides().mapTileUrl, "PORLU_MAP_TILE_URL", PORLU_DEFAULT_MAP_TILE_URL);
+}
+
+void ServiceSettings::setMapTileUrl(std::optional<QString> urlTemplate)
+{
+    overrides().mapTileUrl = normalised(std::move(urlTemplate));
 }
 
 QString ServiceSettings::objectStorageHost()

@@ -250,6 +250,11 @@ private Q_SLOTS:
             QVERIFY(dynamic_cast<NoReverseGeocoder *>(&geocoder));
         else
             QVERIFY(dynamic_cast<HttpReverseGeocoder *>(&geocoder));
+        IForwardGeocoder &search = locator.get<IForwardGeocoder>();
+        if (porlu::config::ServiceSettings::geocoderUrl().isEmpty())
+            QVERIFY(dynamic_cast<NoForwardGeocoder *>(&search));
+        else
+            QVERIFY(dynamic_cast<HttpForwardGeocoder *>(&search));
     }
 };
 

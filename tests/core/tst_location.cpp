@@ -6,6 +6,7 @@
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
+#include "fake_position_source.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -19,52 +20,9 @@ using namespace porlu::core;
 using namespace std::chrono_literals;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
+using porlu::test::FakePositionSource;
 
 namespace {
-
-// A position source the test scripts: what it answers, and what it was asked.
-class FakePositionSource final : public IPositionSource
-{
-public:
-    enum class Answer {
-        Position,
-        Failure,
-        Never
-    };
-
-    LocationPermission permission = LocationPermission::Granted;
-    LocationPermission afterRequest = LocationPermission::Granted;
-    bool enabled = true;
-    Answer answer = Answer::Position;
-    GeoPosition position{25.033, 121.5654};
-    std::optional<GeoPosition> lastKnown;
-
-    int permissionRequests = 0;
-    int positionRequests = 0;
-    bool cancelled = false;
-    std::chrono::milliseconds askedLimit{0};
-
-    LocationPermission checkPermission() override { return permission; }
-    QCoro::Task<LocationPermission> requestPermission() override
-    {
-        ++permissionRequests;
-        co_return afterRequest;
-    }
-    bool isLocationServiceEnabled() override { return enabled; }
-    void requestPosition(std::chrono::milliseconds timeLimit,
-                         std::function<void(std::optional<GeoPosition>)> done) override
-    {
-        ++positionRequests;
-        askedLimit = timeLimit;
-        // Answers on the event loop, as a real source does.
-        if (answer == Answer::Position)
-            QTimer::singleShot(0, [done, p = position] { done(p); });
-        else if (answer == Answer::Failure)
-            QTimer::singleShot(0, [done] { done(std::nullopt); });
-    }
-    void cancel() override { cancelled = true; }
-    std::optional<GeoPosition> lastKnownPosition() override { return lastKnown; }
-};
 
 class FakeGeocoder final : public IReverseGeocoder
 {

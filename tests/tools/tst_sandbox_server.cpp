@@ -777,6 +777,30 @@ private Q_SLOTS:
         QCOMPARE(kinds, (QStringList{u"APP_INSTALL/INTERNAL_PATH"_qs, u"ACTIVITY_ENTRY/INTERNAL_PATH"_qs,
                                      u"ACTIVITY_ENTRY/EXTERNAL_URL"_qs, u"ACTIVITY_ENTRY/NONE"_qs}));
     }
+
+    void mapTilesAreDrawnPngs_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<int>("status");
+        QTest::newRow("a tile of Taipei") << u"/tiles/15/27449/14018.png"_qs << 200;
+        QTest::newRow("the world") << u"/tiles/0/0/0.png"_qs << 200;
+        QTest::newRow("outside its zoom level") << u"/tiles/3/8/0.png"_qs << 404;
+        QTest::newRow("too deep") << u"/tiles/25/0/0.png"_qs << 404;
+        QTest::newRow("not numbers") << u"/tiles/a/b/c.png"_qs << 404;
+        QTest::newRow("climbing out") << u"/tiles/../images/x.png"_qs << 404;
+    }
+    void mapTilesAreDrawnPngs()
+    {
+        QFETCH(QString, path);
+        QFETCH(int, status);
+        const Answer answer = call("GET", path);
+        QCOMPARE(answer.status, status);
+        if (status != 200)
+            return;
+        QCOMPARE(answer.contentType, QByteArray("image/png"));
+        const QImage tile = QImage::fromData(answer.body, "PNG");
+        QCOMPARE(tile.size(), QSize(256, 256));
+    }
 };
 
 QTEST_MAIN(SandboxServerTest)

@@ -188,6 +188,8 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
             return errorReply(404, "NOT_FOUND", QStringLiteral("No such image"));
         return fullPath.startsWith("/images/uploads/") ? uploadedImage(fullPath) : image(fullPath);
     }
+    if (fullPath.startsWith("/tiles/") && request.method == "GET")
+        return mapTile(fullPath);
     if (!fullPath.startsWith(kApiPrefix + '/'))
         return errorReply(404, "NOT_FOUND", QStringLiteral("No such endpoint"));
     const QByteArray path = fullPath.mid(kApiPrefix.size());

@@ -103,7 +103,8 @@ private:
     Reply searchBuyerOrders(const http::HttpRequest &request);
     Reply cancelBuyerOrder(const http::HttpRequest &request);
     Reply confirmBuyerOrder(const http::HttpRequest &request);
-    api::Json m_orders = api::Json::array();
+    // Map tiles: GET /tiles/{z}/{x}/{y}.png, drawn on request.
+    Reply mapTile(const QByteArray &path);
 
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;
@@ -143,6 +144,7 @@ private:
         QByteArray contentType;
     };
     QHash<QString, Upload> m_uploads; // by path, "/images/uploads/..."
+    api::Json m_orders = api::Json::array();
     qint64 m_nextUploadId = 1;
 };
 

@@ -104,9 +104,12 @@ public:
     std::chrono::milliseconds positionTimeLimit() const { return m_timeLimit; }
     void setPositionTimeLimit(std::chrono::milliseconds limit) { m_timeLimit = limit; }
 
-private:
+    // One position request that gives up (and cancels the source) after the limit: no value then, or when
+    // the source failed.
     static QCoro::Task<std::optional<GeoPosition>> requestWithinLimit(IPositionSource *source,
                                                                       std::chrono::milliseconds limit);
+
+private:
     QCoro::Task<std::optional<UserLocation>> locate();
     QCoro::Task<void> storeLocation(UserLocation location);
 

@@ -17,6 +17,7 @@ namespace porlu::config {
 //   release repository      --release-repository O/N   PORLU_RELEASE_REPOSITORY
 //   reverse geocoder        --geocoder-url URL         PORLU_GEOCODER_URL (empty everywhere: no geocoder)
 //   map search service      --map-service-url URL      PORLU_MAP_SERVICE_URL
+//   map tiles               --map-tile-url TEMPLATE    PORLU_MAP_TILE_URL
 //   object-storage host     (none)                     PORLU_OBJECT_STORAGE_HOST
 //   placeholder avatar      --placeholder-avatar-url URL   PORLU_PLACEHOLDER_AVATAR_URL (empty: the person icon)
 //   a carrier's web host    --carrier-host CARRIER=HOST (repeatable)   PORLU_CARRIER_HOST_<CARRIER>
@@ -43,6 +44,10 @@ public:
     // and asks no outside service.
     static QString placeholderAvatarUrl();
     static void setPlaceholderAvatarUrl(std::optional<QString> url);
+
+    // The tile address template with "{z}", "{x}" and "{y}" placeholders.
+    static QString mapTileUrl();
+    static void setMapTileUrl(std::optional<QString> urlTemplate);
 
     // The part of an image address that marks the object store, which wants its own request headers.
     static QString objectStorageHost();
