@@ -216,6 +216,13 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/posts/{id}/unlike", &SandboxMarketplace::unlikePost},
         {"POST", "/auth/update-profile", &SandboxMarketplace::updateProfile},
         {"POST", "/files/upload", &SandboxMarketplace::uploadFile},
+        {"GET", "/auth/bindings", &SandboxMarketplace::loginBindings},
+        {"POST", "/auth/forgot-password", &SandboxMarketplace::sendBindingCode},
+        {"POST", "/auth/bind-email", &SandboxMarketplace::bindEmail},
+        {"POST", "/auth/email-verification/resend", &SandboxMarketplace::resendVerification},
+        {"POST", "/auth/email-verification/verify", &SandboxMarketplace::verifyEmail},
+        {"DELETE", "/auth/unbind-oauth/{provider}", &SandboxMarketplace::unbindOAuth},
+        {"POST", "/auth/change-password", &SandboxMarketplace::changePassword},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)
@@ -264,7 +271,7 @@ HttpReply SandboxMarketplace::login(const HttpRequest &request)
             break;
         }
     }
-    if (!found || !sameSecret(password, m_options.password)) {
+    if (!found || !sameSecret(password, passwordOf(found->id))) {
         Q_EMIT logLine(QStringLiteral("  sign-in refused"));
         return errorReply(401, "INVALID_CREDENTIALS", QStringLiteral("Invalid username or password"));
     }
