@@ -2,12 +2,17 @@
 // process: sign-in through the sign-in page, the home route's product feed and its second page, live events,
 // the search page with the sandbox's hot keywords, sign-out; then a restarted
 // sandbox where the earlier tokens open nothing and a session that runs out sends the program back to
-// its sign-in page.
+// its sign-in page; then the buyer binds an e-mail address with the code from the sandbox's log and changes
+// the password.
 #include "porlu/config/app_settings.h"
 #include "program_test_support.h"
 
 #include "core/async/detached_task.h"
 #include "core/error/unified_403_handler.h"
+#include "core/profile/presentation/pages/account_bindings/account_binding_dialogs.h"
+#include "core/profile/presentation/pages/account_bindings_page.h"
+#include "core/profile/presentation/pages/security_settings_page.h"
+#include "core/router/route_guard.h"
 #include "core/router/routes.h"
 #include "core/services/device_id_service.h"
 #include "core/services/sse/global_event_bus.h"
@@ -26,6 +31,7 @@
 
 #include "localizations_scope.h"
 
+#include <QDialog>
 #include <QLayout>
 #include <QLineEdit>
 #include <QProcess>
@@ -304,6 +310,55 @@ private Q_SLOTS:
         QVERIFY(home && home->initialTab == UnifiedTabType::product);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    void buyerBindsAnEmailAndChangesThePassword()
+    {
+        if (currentPath() != u"/home"_qs) {
+            signInThroughThePage(u"buyer"_qs);
+            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        }
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        startDetached(openPath(&router, u"/account-bindings"_qs), u"journey bindings"_qs);
+        AccountBindingsPage *bindings = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((bindings = qobject_cast<AccountBindingsPage *>(page())) && !bindings->isLoading()
+                                     && bindings->findChild<QPushButton *>(u"bindEmailButton"_qs),
+                                 10000);
+        QTest::mouseClick(bindings->findChild<QPushButton *>(u"bindEmailButton"_qs), Qt::LeftButton);
+        QPointer<EmailCodeDialog> dialog;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = bindings->findChild<EmailCodeDialog *>()), 5000);
+        if (dialog->emailField()->text().isEmpty())
+            dialog->emailField()->setText(u"journey@ex.com"_qs);
+        const QString address = dialog->emailField()->text();
+        QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
+        const QRegularExpression mailbox(u"binding code for "_qs + QRegularExpression::escape(address)
+                                         + u": (\\d{6})"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(mailbox.match(m_sandbox.output()).hasMatch(), 10000);
+        dialog->codeField()->setText(mailbox.match(m_sandbox.output()).captured(1));
+        QTRY_VERIFY(dialog->confirmButton()->isEnabled());
+        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!bindings->isLoading() && bindings->findChild<QWidget *>(u"emailLoginCase"_qs), 10000);
+
+        QTest::mouseClick(bindings->findChild<QWidget *>(u"backButton"_qs), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        startDetached(openPath(&router, u"/security"_qs), u"journey security"_qs);
+        SecuritySettingsPage *security = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((security = qobject_cast<SecuritySettingsPage *>(page())), 10000);
+        QTest::mouseClick(security->findChild<QWidget *>(u"changePasswordRow"_qs), Qt::LeftButton);
+        QPointer<QDialog> change = security->passwordDialog();
+        QVERIFY(change);
+        const QString fresh = m_password + u"-2"_qs;
+        change->findChild<AppTextField *>(u"currentPasswordField"_qs)->setText(m_password);
+        change->findChild<AppTextField *>(u"newPasswordField"_qs)->setText(fresh);
+        change->findChild<AppTextField *>(u"confirmPasswordField"_qs)->setText(fresh);
+        QTest::mouseClick(change->findChild<QPushButton *>(u"submitButton"_qs), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!change || !change->isVisible(), 10000);
+        QVERIFY(m_sandbox.output().contains(u"password of buyer changed"_qs));
+        QVERIFY(!m_sandbox.output().contains(fresh));
+        m_password = fresh;
     }
 
 private:
