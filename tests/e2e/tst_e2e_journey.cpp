@@ -2,14 +2,13 @@
 // process: sign-in through the sign-in page, the home route's product feed and its second page, live events,
 // the search page with the sandbox's hot keywords, sign-out; then a restarted
 // sandbox where the earlier tokens open nothing and a session that runs out sends the program back to
-// its sign-in page; then the buyer binds an e-mail address with the code from the sandbox's log and changes
-// the password.
+// its sign-in page; then the buyer's sign-in methods and a change of the
+// password.
 #include "porlu/config/app_settings.h"
 #include "program_test_support.h"
 
 #include "core/async/detached_task.h"
 #include "core/error/unified_403_handler.h"
-#include "core/profile/presentation/pages/account_bindings/account_binding_dialogs.h"
 #include "core/profile/presentation/pages/account_bindings_page.h"
 #include "core/profile/presentation/pages/security_settings_page.h"
 #include "core/router/route_guard.h"
@@ -32,6 +31,7 @@
 #include "localizations_scope.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QProcess>
@@ -129,6 +129,18 @@ class EndToEndJourneyTest : public QObject
     porlu::test::RunningProgram m_program;
 
     QWidget *page() const { return m_program.currentPage(); }
+
+    // The shown page of that class, whether it is the routed widget itself or inside it.
+    template<class Page>
+    Page *shown() const
+    {
+        QWidget *current = page();
+        if (!current)
+            return nullptr;
+        if (auto *direct = qobject_cast<Page *>(current))
+            return direct;
+        return current->findChild<Page *>();
+    }
 
     void signInThroughThePage(const QString &username)
     {
@@ -312,7 +324,7 @@ private Q_SLOTS:
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
 
-    void buyerBindsAnEmailAndChangesThePassword()
+    void buyerSeesTheSignInMethodsAndChangesThePassword()
     {
         if (currentPath() != u"/home"_qs) {
             signInThroughThePage(u"buyer"_qs);
@@ -322,31 +334,22 @@ private Q_SLOTS:
         auto &router = ServiceLocator::instance().get<AppRouter>();
         startDetached(openPath(&router, u"/account-bindings"_qs), u"journey bindings"_qs);
         AccountBindingsPage *bindings = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((bindings = qobject_cast<AccountBindingsPage *>(page())) && !bindings->isLoading()
-                                     && bindings->findChild<QPushButton *>(u"bindEmailButton"_qs),
-                                 10000);
-        QTest::mouseClick(bindings->findChild<QPushButton *>(u"bindEmailButton"_qs), Qt::LeftButton);
-        QPointer<EmailCodeDialog> dialog;
-        QTRY_VERIFY_WITH_TIMEOUT((dialog = bindings->findChild<EmailCodeDialog *>()), 5000);
-        if (dialog->emailField()->text().isEmpty())
-            dialog->emailField()->setText(u"journey@ex.com"_qs);
-        const QString address = dialog->emailField()->text();
-        QTest::mouseClick(dialog->sendButton(), Qt::LeftButton);
-        const QRegularExpression mailbox(u"binding code for "_qs + QRegularExpression::escape(address)
-                                         + u": (\\d{6})"_qs);
-        QTRY_VERIFY_WITH_TIMEOUT(mailbox.match(m_sandbox.output()).hasMatch(), 10000);
-        dialog->codeField()->setText(mailbox.match(m_sandbox.output()).captured(1));
-        QTRY_VERIFY(dialog->confirmButton()->isEnabled());
-        QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(!dialog, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(!bindings->isLoading() && bindings->findChild<QWidget *>(u"emailLoginCase"_qs), 10000);
+        // The seeded buyer signs in with a verified e-mail address and has no other method bound.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (bindings = shown<AccountBindingsPage>()) && !bindings->isLoading() && bindings->profileEmail(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(bindings->findChild<QWidget *>(u"emailLoginCase"_qs), 10000);
+        QCOMPARE(bindings->findChild<QLabel *>(u"emailTitle"_qs)->text(), u"buyer@example.com"_qs);
+        QCOMPARE(bindings->findChild<QLabel *>(u"emailStatus"_qs)->text(), porlu::test::catalog().verified());
+        QVERIFY(bindings->findChild<QWidget *>(u"walletBindingUnavailableState"_qs));
+        QVERIFY(!bindings->findChild<QWidget *>(u"accountRecoveryAdvisoryBanner"_qs));
+        QVERIFY(m_sandbox.output().contains(u"GET /api/auth/bindings -> 200"_qs));
 
         QTest::mouseClick(bindings->findChild<QWidget *>(u"backButton"_qs), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         QTest::qWait(RouteGuard::kMinIntervalMs + 50);
         startDetached(openPath(&router, u"/security"_qs), u"journey security"_qs);
         SecuritySettingsPage *security = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((security = qobject_cast<SecuritySettingsPage *>(page())), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((security = shown<SecuritySettingsPage>()), 10000);
         QTest::mouseClick(security->findChild<QWidget *>(u"changePasswordRow"_qs), Qt::LeftButton);
         QPointer<QDialog> change = security->passwordDialog();
         QVERIFY(change);

@@ -21,6 +21,7 @@
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_clock.h"
+#include "core/ui_kit/refresh_indicator.h"
 #include "core/utils/email_pattern.h"
 #include "core/utils/logger_config.h"
 
@@ -543,6 +544,12 @@ private Q_SLOTS:
         QTRY_VERIFY(page->findChild<QWidget *>(u"walletBindingUnavailableState"_qs));
         QVERIFY(!page->error());
         QCOMPARE(requestsTo(m_server, "/auth/bindings").size(), 2);
+        // The list's pull-to-refresh loads again.
+        auto *refresh = page->findChild<RefreshIndicator *>(u"accountBindingsRefresh"_qs);
+        QVERIFY(refresh);
+        refresh->refresh();
+        QTRY_COMPARE(requestsTo(m_server, "/auth/bindings").size(), 3);
+        QTRY_VERIFY(page->findChild<QWidget *>(u"walletBindingUnavailableState"_qs));
     }
 
     // ---- E-mail dialogs ----

@@ -21,6 +21,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/utils/error_display_helper.h"
@@ -273,6 +274,12 @@ QWidget *skeletonSection(const QString &icon, qreal titleWidth, int rows)
     return new SecondarySectionCard(QString(), icon, std::nullopt, body);
 }
 
+QCoro::Task<> refreshBindings(QPointer<AccountBindingsPage> page)
+{
+    if (page)
+        co_await page->_loadBindings();
+}
+
 } // namespace
 
 QList<api::OAuthBindingInfo> walletOAuthBindingsFrom(const QList<api::OAuthBindingInfo> &bindings)
@@ -448,7 +455,10 @@ QWidget *AccountBindingsPage::buildContent()
     row->addWidget(column, 100);
     row->addStretch(1);
     scroll->setWidget(body);
-    return scroll;
+    QPointer<AccountBindingsPage> self(this);
+    auto *refresh = new RefreshIndicator(scroll, [self] { return refreshBindings(self); });
+    refresh->setObjectName(u"accountBindingsRefresh"_qs);
+    return refresh;
 }
 
 QWidget *AccountBindingsPage::buildEmailSection()
