@@ -2,12 +2,16 @@
 // process: sign-in through the sign-in page, the home route's product feed and its second page, live events,
 // the search page with the sandbox's hot keywords, sign-out; then a restarted
 // sandbox where the earlier tokens open nothing and a session that runs out sends the program back to
-// its sign-in page.
+// its sign-in page; then the buyer's sign-in methods and a change of the
+// password.
 #include "porlu/config/app_settings.h"
 #include "program_test_support.h"
 
 #include "core/async/detached_task.h"
 #include "core/error/unified_403_handler.h"
+#include "core/profile/presentation/pages/account_bindings_page.h"
+#include "core/profile/presentation/pages/security_settings_page.h"
+#include "core/router/route_guard.h"
 #include "core/router/routes.h"
 #include "core/services/device_id_service.h"
 #include "core/services/sse/global_event_bus.h"
@@ -29,6 +33,7 @@
 #include "localizations_scope.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QProcess>
@@ -126,6 +131,18 @@ class EndToEndJourneyTest : public QObject
     porlu::test::RunningProgram m_program;
 
     QWidget *page() const { return m_program.currentPage(); }
+
+    // The shown page of that class, whether it is the routed widget itself or inside it.
+    template<class Page>
+    Page *shown() const
+    {
+        QWidget *current = page();
+        if (!current)
+            return nullptr;
+        if (auto *direct = qobject_cast<Page *>(current))
+            return direct;
+        return current->findChild<Page *>();
+    }
 
     void signInThroughThePage(const QString &username)
     {
@@ -374,6 +391,46 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/games/lantern_reel"_qs, 10000);
         QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+    }
+
+    void buyerSeesTheSignInMethodsAndChangesThePassword()
+    {
+        if (currentPath() != u"/home"_qs) {
+            signInThroughThePage(u"buyer"_qs);
+            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        }
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        startDetached(openPath(&router, u"/account-bindings"_qs), u"journey bindings"_qs);
+        AccountBindingsPage *bindings = nullptr;
+        // The seeded buyer signs in with a verified e-mail address and has no other method bound.
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (bindings = shown<AccountBindingsPage>()) && !bindings->isLoading() && bindings->profileEmail(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(bindings->findChild<QWidget *>(u"emailLoginCase"_qs), 10000);
+        QCOMPARE(bindings->findChild<QLabel *>(u"emailTitle"_qs)->text(), u"buyer@example.com"_qs);
+        QCOMPARE(bindings->findChild<QLabel *>(u"emailStatus"_qs)->text(), porlu::test::catalog().verified());
+        QVERIFY(bindings->findChild<QWidget *>(u"walletBindingUnavailableState"_qs));
+        QVERIFY(!bindings->findChild<QWidget *>(u"accountRecoveryAdvisoryBanner"_qs));
+        QVERIFY(m_sandbox.output().contains(u"GET /api/auth/bindings -> 200"_qs));
+
+        QTest::mouseClick(bindings->findChild<QWidget *>(u"backButton"_qs), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        startDetached(openPath(&router, u"/security"_qs), u"journey security"_qs);
+        SecuritySettingsPage *security = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((security = shown<SecuritySettingsPage>()), 10000);
+        QTest::mouseClick(security->findChild<QWidget *>(u"changePasswordRow"_qs), Qt::LeftButton);
+        QPointer<QDialog> change = security->passwordDialog();
+        QVERIFY(change);
+        const QString fresh = m_password + u"-2"_qs;
+        change->findChild<AppTextField *>(u"currentPasswordField"_qs)->setText(m_password);
+        change->findChild<AppTextField *>(u"newPasswordField"_qs)->setText(fresh);
+        change->findChild<AppTextField *>(u"confirmPasswordField"_qs)->setText(fresh);
+        QTest::mouseClick(change->findChild<QPushButton *>(u"submitButton"_qs), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(!change || !change->isVisible(), 10000);
+        QVERIFY(m_sandbox.output().contains(u"password of buyer changed"_qs));
+        QVERIFY(!m_sandbox.output().contains(fresh));
+        m_password = fresh;
     }
 
 private:

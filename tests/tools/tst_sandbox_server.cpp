@@ -695,6 +695,54 @@ private Q_SLOTS:
         QCOMPARE(text(call("GET", u"/api/auth/me"_qs, {}, token).json(), "name"), u"Bea"_qs);
     }
 
+    void accountBindingsAndPassword()
+    {
+        const QString token = text(signIn("buyer"), "token");
+        Answer bindings = call("GET", u"/api/auth/bindings"_qs, {}, token);
+        QCOMPARE(bindings.status, 200);
+        QVERIFY(bindings.json()["oauthBindings"].is_array());
+        QCOMPARE(call("GET", u"/api/auth/bindings"_qs).status, 401);
+
+        // A code for a new address, read from the log that stands in for the mailbox.
+        QCOMPARE(call("POST", u"/api/auth/forgot-password?email=new%40ex.com"_qs, {}, token).status, 200);
+        const QString line = m_log.filter(u"binding code for new@ex.com"_qs).value(0);
+        const QString code = line.section(u": "_qs, -1).trimmed();
+        QCOMPARE(code.size(), 6);
+        const QByteArray wrong = code == u"000000"_qs ? "111111" : "000000";
+        QCOMPARE(call("POST", u"/api/auth/bind-email"_qs,
+                      "{\"email\":\"new@ex.com\",\"verificationCode\":\"" + wrong + "\"}", token)
+                     .status,
+                 400);
+        QCOMPARE(call("POST", u"/api/auth/bind-email"_qs,
+                      "{\"email\":\"new@ex.com\",\"verificationCode\":\"" + code.toLatin1() + "\"}", token)
+                     .status,
+                 200);
+        bindings = call("GET", u"/api/auth/bindings"_qs, {}, token);
+        QVERIFY(bindings.json()["hasEmail"] == true);
+        QVERIFY(bindings.json()["canUseEmailLogin"] == true);
+        QCOMPARE(text(call("GET", u"/api/auth/me"_qs, {}, token).json(), "email"), u"new@ex.com"_qs);
+        // The code is used up.
+        QCOMPARE(call("POST", u"/api/auth/bind-email"_qs,
+                      "{\"email\":\"new@ex.com\",\"verificationCode\":\"" + code.toLatin1() + "\"}", token)
+                     .status,
+                 400);
+        QCOMPARE(call("DELETE", u"/api/auth/unbind-oauth/TRON"_qs, {}, token).status, 404);
+
+        const QByteArray wrongOld = "{\"oldPassword\":\"nope\",\"newPassword\":\"fresh-pass-1\","
+                                    "\"confirmNewPassword\":\"fresh-pass-1\"}";
+        QCOMPARE(call("POST", u"/api/auth/change-password"_qs, wrongOld, token).status, 400);
+        const QByteArray shortNew = "{\"oldPassword\":\"" + kPassword.toLatin1()
+                                    + "\",\"newPassword\":\"short\",\"confirmNewPassword\":\"short\"}";
+        QCOMPARE(call("POST", u"/api/auth/change-password"_qs, shortNew, token).status, 400);
+        const QByteArray change = "{\"oldPassword\":\"" + kPassword.toLatin1()
+                                  + "\",\"newPassword\":\"fresh-pass-1\",\"confirmNewPassword\":\"fresh-pass-1\"}";
+        QCOMPARE(call("POST", u"/api/auth/change-password"_qs, change, token).status, 200);
+        QVERIFY(signIn("buyer").is_null());
+        QCOMPARE(call("POST", u"/api/auth/login"_qs, "{\"username\":\"buyer\",\"password\":\"fresh-pass-1\"}").status,
+                 200);
+        QVERIFY(!m_log.join(u'\n').contains(u"fresh-pass-1"_qs));
+    }
+
     void profileAndUploadRefusals_data()
     {
         QTest::addColumn<QByteArray>("path");

@@ -222,6 +222,13 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/orders/cancel", &SandboxMarketplace::cancelBuyerOrder},
         {"POST", "/orders/confirm", &SandboxMarketplace::confirmBuyerOrder},
         {"GET", "/products/recommendations", &SandboxMarketplace::listRecommendations},
+        {"GET", "/auth/bindings", &SandboxMarketplace::loginBindings},
+        {"POST", "/auth/forgot-password", &SandboxMarketplace::sendBindingCode},
+        {"POST", "/auth/bind-email", &SandboxMarketplace::bindEmail},
+        {"POST", "/auth/email-verification/resend", &SandboxMarketplace::resendVerification},
+        {"POST", "/auth/email-verification/verify", &SandboxMarketplace::verifyEmail},
+        {"DELETE", "/auth/unbind-oauth/{provider}", &SandboxMarketplace::unbindOAuth},
+        {"POST", "/auth/change-password", &SandboxMarketplace::changePassword},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)
@@ -270,7 +277,7 @@ HttpReply SandboxMarketplace::login(const HttpRequest &request)
             break;
         }
     }
-    if (!found || !sameSecret(password, m_options.password)) {
+    if (!found || !sameSecret(password, passwordOf(found->id))) {
         Q_EMIT logLine(QStringLiteral("  sign-in refused"));
         return errorReply(401, "INVALID_CREDENTIALS", QStringLiteral("Invalid username or password"));
     }

@@ -106,6 +106,23 @@ private:
     // Map tiles: GET /tiles/{z}/{x}/{y}.png, drawn on request.
     Reply mapTile(const QByteArray &path);
 
+    // The account's sign-in methods and password.
+    Reply loginBindings(const http::HttpRequest &request);
+    Reply sendBindingCode(const http::HttpRequest &request);
+    Reply bindEmail(const http::HttpRequest &request);
+    Reply resendVerification(const http::HttpRequest &request);
+    Reply verifyEmail(const http::HttpRequest &request);
+    Reply unbindOAuth(const http::HttpRequest &request);
+    Reply changePassword(const http::HttpRequest &request);
+    QString passwordOf(qint64 userId) const;
+    Account *signedInAccount(const http::HttpRequest &request);
+    QString makeBindingCode(const QString &email);
+    bool takeBindingCode(const QString &email, const QString &code);
+    QHash<qint64, QString> m_passwords;          // changed passwords; the others are the sandbox's one
+    QHash<QString, PendingCode> m_bindingCodes;  // by lower-case e-mail
+    QSet<qint64> m_verifiedEmails;               // accounts whose e-mail address is verified
+    std::map<qint64, api::Json> m_oauthBindings; // per user, an array of OAuthBindingInfo records
+
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;
     const Account *account(qint64 id) const;

@@ -3,8 +3,13 @@
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/auth_service.h"
+#include "core/auth/oauth2_service.h"
+#include "core/auth/unified_auth_manager.h"
 #include "core/di/service_locator.h"
+#include "core/profile/presentation/pages/account_bindings_page.h"
 #include "core/profile/presentation/pages/avatar_edit_page.h"
+#include "core/profile/presentation/pages/edit_profile_page.h"
+#include "core/profile/presentation/pages/security_settings_page.h"
 #include "core/profile/presentation/state/display_settings.h"
 #include "core/profile/presentation/state/profile_data.h"
 #include "core/providers/avatar_provider.h"
@@ -13,6 +18,7 @@
 #include "core/router/routes.h"
 #include "core/services/file_upload_service.h"
 #include "core/services/key_value_store.h"
+#include "core/services/url_launcher.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_text_field.h"
 
@@ -53,6 +59,27 @@ void registerProfile(ServiceLocator &locator, PageRegistry &pages)
                                       .clock = nullptr,
                                   },
                                   parent);
+    });
+    pages.registerPage<SecuritySettingsRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
+                                                         AppRouter &router, QWidget *parent) -> QWidget * {
+        return new SecuritySettingsPage(locator.get<AuthService>(), router, parent);
+    });
+    pages.registerPage<EditProfileRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
+                                                    AppRouter &router, QWidget *parent) -> QWidget * {
+        return new EditProfilePage(locator.get<AuthService>(), router, parent);
+    });
+    pages.registerPage<AccountBindingsRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
+                                                        AppRouter &router, QWidget *parent) -> QWidget * {
+        return new AccountBindingsPage(
+            AccountBindingsServices{
+                .auth = locator.get<AuthService>(),
+                .unifiedAuth = locator.get<UnifiedAuthManager>(),
+                .oauth2 = locator.get<OAuth2Service>(),
+                .urlLauncher = locator.get<IUrlLauncher>(),
+                .router = router,
+                .clock = nullptr,
+            },
+            parent);
     });
 }
 

@@ -2,9 +2,9 @@
 // state, the offered sign-in methods against the fake server and the account-recovery texts.
 #include "auth_test_support.h"
 
+#include "core/auth/presentation/account_recovery_banner.h"
 #include "features/auth/presentation/login_controllers.h"
 #include "features/auth/presentation/login_page.h"
-#include "features/auth/presentation/widgets/account_recovery_banner.h"
 
 #include "porlu/api/api/login_methods_api.h"
 

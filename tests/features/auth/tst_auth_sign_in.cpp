@@ -5,6 +5,7 @@
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/auth_state.h"
 #include "core/auth/oauth2_callback_handler.h"
+#include "core/auth/presentation/telegram_code_dialog.h"
 #include "core/error/unified_403_handler.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
@@ -14,7 +15,6 @@
 #include "core/ui_kit/app_text_field.h"
 #include "features/auth/auth_feature.h"
 #include "features/auth/presentation/login_page.h"
-#include "features/auth/presentation/widgets/telegram_code_dialog.h"
 
 #include "porlu/config/app_settings.h"
 #include "porlu/config/startup_links.h"

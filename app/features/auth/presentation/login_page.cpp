@@ -4,6 +4,8 @@
 #include "core/async/detached_task.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/auth_interfaces.h"
+#include "core/auth/presentation/account_recovery_banner.h"
+#include "core/auth/presentation/telegram_code_dialog.h"
 #include "core/auth/session_services.h"
 #include "core/providers/language_provider.h"
 #include "core/router/app_router.h"
@@ -18,8 +20,6 @@
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 #include "core/utils/responsive_helper.h"
-#include "features/auth/presentation/widgets/account_recovery_banner.h"
-#include "features/auth/presentation/widgets/telegram_code_dialog.h"
 #include "porlu/config/app_settings.h"
 
 #include "localizations_scope.h"

@@ -1,8 +1,9 @@
 #pragma once
 
 #include "core/auth/login_response.h"
+#include "core/auth/presentation/telegram_code_dialog.h"
+#include "core/utils/email_pattern.h"
 #include "features/auth/presentation/login_controllers.h"
-#include "features/auth/presentation/widgets/telegram_code_dialog.h"
 
 #include <QCoroTask>
 
@@ -31,7 +32,7 @@ class Logger;
 
 namespace porlu::features::auth {
 
-class TelegramVerificationCodeDialog;
+using core::TelegramVerificationCodeDialog;
 
 // What the sign-in page uses; the language and theme switches show only where their provider is given.
 struct LoginPageServices {
@@ -50,7 +51,7 @@ class LoginPage : public QWidget
     Q_OBJECT
 
 public:
-    static inline const QString kEmailPattern = QStringLiteral("^[\\w\\-\\.]+@([\\w-]+\\.)+[\\w-]{2,4}$");
+    static inline const QString kEmailPattern = core::kEmailPattern;
 
     LoginPage(core::AppRouter &router, LoginPageServices services, QWidget *parent = nullptr);
     ~LoginPage() override;

@@ -1,4 +1,4 @@
-#include "features/auth/presentation/widgets/account_recovery_banner.h"
+#include "core/auth/presentation/account_recovery_banner.h"
 
 #include "core/theme/app_theme.h"
 
@@ -9,9 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace porlu::features::auth {
-
-using namespace core;
+namespace porlu::core {
 
 namespace {
 
@@ -96,4 +94,4 @@ AccountRecoveryAdvisoryBanner::AccountRecoveryAdvisoryBanner(std::optional<api::
     row->addLayout(column, 1);
 }
 
-} // namespace porlu::features::auth
+} // namespace porlu::core

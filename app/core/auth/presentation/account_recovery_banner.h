@@ -12,7 +12,7 @@ namespace porlu::l10n {
 class AppLocalizations;
 }
 
-namespace porlu::features::auth {
+namespace porlu::core {
 
 QString accountRecoveryAdvisoryMessage(const api::AccountRecoveryAdvisory &advisory, const l10n::AppLocalizations &l);
 QString accountRecoveryRecommendedMethodsLabel(const api::AccountRecoveryAdvisory &advisory,
@@ -29,4 +29,4 @@ public:
                                   QWidget *parent = nullptr);
 };
 
-} // namespace porlu::features::auth
+} // namespace porlu::core

@@ -1,4 +1,4 @@
-#include "features/auth/presentation/widgets/telegram_code_dialog.h"
+#include "core/auth/presentation/telegram_code_dialog.h"
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
@@ -16,9 +16,7 @@
 #include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
-namespace porlu::features::auth {
-
-using namespace core;
+namespace porlu::core {
 
 TelegramVerificationCodeDialog::TelegramVerificationCodeDialog(Actions actions, QWidget *parent)
     : QDialog(parent)
@@ -42,7 +40,8 @@ TelegramVerificationCodeDialog::TelegramVerificationCodeDialog(Actions actions, 
     m_field = new QLineEdit(this);
     m_field->setObjectName(u"telegramVerificationCodeField"_qs);
     m_field->setPlaceholderText(l.enterFourDigitCode());
-    m_field->setMaxLength(4);
+    // Four characters, with room for the spaces around a pasted code, which the confirmation trims.
+    m_field->setMaxLength(6);
     m_field->setAlignment(Qt::AlignCenter);
     QFont big = m_field->font();
     big.setPointSizeF(big.pointSizeF() * 1.6);
@@ -122,6 +121,19 @@ QCoro::Task<> TelegramVerificationCodeDialog::runVerify(QPointer<TelegramVerific
         co_return;
     }
     const std::exception_ptr failure = verified.failure();
+    std::optional<QString> flowEnded;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const TelegramCodeFlowEnded &ended) {
+        flowEnded = ended.message();
+    } catch (...) {
+    }
+    if (flowEnded) {
+        if (self->m_actions.onError)
+            self->m_actions.onError(*flowEnded);
+        self->reject();
+        co_return;
+    }
     const QString text = stripExceptionPrefix(verified.describe());
     const QString message = ErrorDisplayHelper::getErrorMessage(failure, l10n::catalogue().operationFailed());
     // The service hands the server's Chinese texts on in English, so both forms end the dialog.
@@ -156,4 +168,4 @@ void TelegramVerificationCodeDialog::cancel()
     reject();
 }
 
-} // namespace porlu::features::auth
+} // namespace porlu::core

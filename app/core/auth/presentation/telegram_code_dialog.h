@@ -13,7 +13,17 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 
-namespace porlu::features::auth {
+#include "core/auth/auth_errors.h"
+
+namespace porlu::core {
+
+// A refusal after which a new code cannot help (the flow the code belongs to is gone): the dialog closes
+// through `onError` with this message, whatever the language.
+class TelegramCodeFlowEnded : public AuthException
+{
+public:
+    using AuthException::AuthException;
+};
 
 // The 4-digit code from the Telegram bot. `onVerify` is awaited and throws when the code is refused.
 class TelegramVerificationCodeDialog : public QDialog
@@ -51,4 +61,4 @@ private:
     std::optional<QString> m_errorText;
 };
 
-} // namespace porlu::features::auth
+} // namespace porlu::core

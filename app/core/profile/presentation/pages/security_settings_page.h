@@ -1,0 +1,45 @@
+#pragma once
+
+#include "porlu/api/model/account_recovery_advisory.h"
+
+#include <QCoroTask>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <optional>
+
+class QDialog;
+class QVBoxLayout;
+
+namespace porlu::core {
+
+class AppRouter;
+class AppTextField;
+class AuthService;
+
+// The account's security: the recovery advisory, the (unavailable) passkey sign-in, the way to the sign-in
+// method bindings and the change of the sign-in password.
+class SecuritySettingsPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    SecuritySettingsPage(AuthService &auth, AppRouter &router, QWidget *parent = nullptr);
+
+    // The change-password dialog, fresh at every opening.
+    QDialog *_showChangePasswordDialog();
+    QDialog *passwordDialog() const;
+
+private:
+    QCoro::Task<> _loadRecoveryAdvisory();
+    void showAdvisory(const api::AccountRecoveryAdvisory &advisory);
+    QCoro::Task<> submitPasswordChange(QPointer<QDialog> dialog);
+
+    AuthService &m_auth;
+    AppRouter &m_router;
+    QVBoxLayout *m_advisoryArea = nullptr;
+    QPointer<QDialog> m_dialog;
+};
+
+} // namespace porlu::core
