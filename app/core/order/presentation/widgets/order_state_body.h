@@ -1,26 +1,19 @@
 #pragma once
 
-#include <QScrollArea>
+#include "core/ui_kit/centred_state_body.h"
 
 namespace porlu::core {
 
-class FrontstageStatePanel;
-
 inline constexpr double kOrderStatePanelMaxWidth = 520;
 
-// The frame in which order pages show one state panel (loading, empty, failure): centred in a scrolling
-// view with the user screens' list padding, no wider than `maxWidth`.
-class OrderStateBody : public QScrollArea
+// The frame in which order pages show one state panel (loading, empty, failure).
+class OrderStateBody : public CentredStateBody
 {
-    Q_OBJECT
-
 public:
     explicit OrderStateBody(FrontstageStatePanel *panel, double maxWidth = kOrderStatePanelMaxWidth,
-                            QWidget *parent = nullptr);
-    FrontstageStatePanel *panel() const { return m_panel; }
-
-private:
-    FrontstageStatePanel *m_panel;
+                            QWidget *parent = nullptr)
+        : CentredStateBody(panel, maxWidth, QStringLiteral("orderStateBody"), parent)
+    {}
 };
 
 } // namespace porlu::core

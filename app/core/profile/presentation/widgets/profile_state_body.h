@@ -1,22 +1,16 @@
 #pragma once
 
-#include <QScrollArea>
+#include "core/ui_kit/centred_state_body.h"
 
 namespace porlu::core {
 
-class FrontstageStatePanel;
-
-// One state panel (loading, empty, failure) centred in a scrolling frame, no wider than `maxWidth`.
-class ProfileStateBody : public QScrollArea
+// The frame in which profile-area pages show one state panel.
+class ProfileStateBody : public CentredStateBody
 {
-    Q_OBJECT
-
 public:
-    ProfileStateBody(FrontstageStatePanel *panel, double maxWidth, QWidget *parent = nullptr);
-    FrontstageStatePanel *panel() const { return m_panel; }
-
-private:
-    FrontstageStatePanel *m_panel;
+    ProfileStateBody(FrontstageStatePanel *panel, double maxWidth, QWidget *parent = nullptr)
+        : CentredStateBody(panel, maxWidth, QStringLiteral("profileStateBody"), parent)
+    {}
 };
 
 } // namespace porlu::core

@@ -1,4 +1,4 @@
-#include "core/order/presentation/widgets/order_state_body.h"
+#include "core/ui_kit/centred_state_body.h"
 
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/frontstage_state_panel.h"
@@ -8,11 +8,12 @@
 
 namespace porlu::core {
 
-OrderStateBody::OrderStateBody(FrontstageStatePanel *panel, double maxWidth, QWidget *parent)
+CentredStateBody::CentredStateBody(FrontstageStatePanel *panel, double maxWidth, const QString &objectName,
+                                   QWidget *parent)
     : QScrollArea(parent)
     , m_panel(panel)
 {
-    setObjectName(u"orderStateBody"_qs);
+    setObjectName(objectName);
     setWidgetResizable(true);
     setFrameShape(QFrame::NoFrame);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
