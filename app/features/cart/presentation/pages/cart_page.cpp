@@ -100,6 +100,23 @@ QCoro::Task<> refreshBadge(core::IAuthService *auth)
         cartLog().warning(u"Failed to refresh cart badge count after cart update: "_qs + refreshed.describe());
 }
 
+// The badge follows the server cart; without a sign-in service there is none to refresh.
+void startBadgeRefresh(core::IAuthService *auth)
+{
+    if (auth)
+        core::startDetached(refreshBadge(auth), u"CartPage.refreshBadge"_qs);
+}
+
+// The badge after a kept guest change; a count that cannot be read leaves the badge as it was.
+QCoro::Task<> recountGuestBadge(GuestCartService &cart, core::UserPreferences &preferences)
+{
+    auto count = co_await core::attempt(cart.getItemCount());
+    if (count)
+        preferences.updateCartItemCount(*count);
+    else
+        cartLog().warning(u"Failed to count the guest cart: "_qs + count.describe());
+}
+
 QCoro::Task<> pushRoute(QPointer<core::AppRouter> router, core::PageRouteInfo route)
 {
     if (router)
@@ -513,8 +530,7 @@ void CartPage::_checkoutSelectedItems()
 
 void CartPage::_refreshCartBadgeCount()
 {
-    if (m_services.auth)
-        core::startDetached(refreshBadge(m_services.auth), u"CartPage.refreshBadge"_qs);
+    startBadgeRefresh(m_services.auth);
 }
 
 QCoro::Task<> CartPage::_handleQuantityChange(qint64 itemId, qint64 quantity)
@@ -554,12 +570,7 @@ QCoro::Task<> CartPage::_updateQuantity(qint64 itemId, qint64 quantity)
     if (m_guest) {
         auto updated = co_await core::attempt(services.guestCart.updateQuantity(itemId, quantity));
         if (updated) {
-            // The change is kept; a count that cannot be read leaves the badge as it was.
-            auto count = co_await core::attempt(services.guestCart.getItemCount());
-            if (count)
-                services.preferences.updateCartItemCount(*count);
-            else
-                cartLog().warning(u"Failed to count the guest cart: "_qs + count.describe());
+            co_await recountGuestBadge(services.guestCart, services.preferences);
             if (self)
                 _applyCartItems(std::move(*updated));
         } else {
@@ -569,12 +580,10 @@ QCoro::Task<> CartPage::_updateQuantity(qint64 itemId, qint64 quantity)
         api::CartItemUpdateParam param;
         param.quantity = quantity;
         auto sent = co_await core::attempt(services.cartApi.updateCartItem(itemId, param));
-        if (sent) {
-            if (services.auth)
-                core::startDetached(refreshBadge(services.auth), u"CartPage.refreshBadge"_qs);
-        } else {
+        if (sent)
+            startBadgeRefresh(services.auth);
+        else
             failure = sent.failure();
-        }
     }
     if (self) {
         // A load that replaced the lines meanwhile wins over the copy kept here.
@@ -626,12 +635,7 @@ QCoro::Task<> CartPage::_removeItem(qint64 itemId)
     if (m_guest) {
         auto remaining = co_await core::attempt(services.guestCart.removeItem(itemId));
         if (remaining) {
-            // The change is kept; a count that cannot be read leaves the badge as it was.
-            auto count = co_await core::attempt(services.guestCart.getItemCount());
-            if (count)
-                services.preferences.updateCartItemCount(*count);
-            else
-                cartLog().warning(u"Failed to count the guest cart: "_qs + count.describe());
+            co_await recountGuestBadge(services.guestCart, services.preferences);
             if (self)
                 _applyCartItems(std::move(*remaining));
         } else {
@@ -639,12 +643,10 @@ QCoro::Task<> CartPage::_removeItem(qint64 itemId)
         }
     } else {
         auto sent = co_await core::attempt(services.cartApi.removeFromCart(itemId));
-        if (sent) {
-            if (services.auth)
-                core::startDetached(refreshBadge(services.auth), u"CartPage.refreshBadge"_qs);
-        } else {
+        if (sent)
+            startBadgeRefresh(services.auth);
+        else
             failure = sent.failure();
-        }
     }
     if (self) {
         if (failure && m_listGeneration == generation) {
@@ -702,12 +704,7 @@ QCoro::Task<> CartPage::_removeSelectedItems()
     if (m_guest) {
         auto remaining = co_await core::attempt(services.guestCart.removeItems(idSet));
         if (remaining) {
-            // The change is kept; a count that cannot be read leaves the badge as it was.
-            auto count = co_await core::attempt(services.guestCart.getItemCount());
-            if (count)
-                services.preferences.updateCartItemCount(*count);
-            else
-                cartLog().warning(u"Failed to count the guest cart: "_qs + count.describe());
+            co_await recountGuestBadge(services.guestCart, services.preferences);
             if (self)
                 _applyCartItems(std::move(*remaining));
         } else {
@@ -718,8 +715,8 @@ QCoro::Task<> CartPage::_removeSelectedItems()
         if (!sent)
             failure = sent.failure();
         // The server cart changed also when a later line failed.
-        if ((sent || !deleted->isEmpty()) && services.auth)
-            core::startDetached(refreshBadge(services.auth), u"CartPage.refreshBadge"_qs);
+        if (sent || !deleted->isEmpty())
+            startBadgeRefresh(services.auth);
     }
     if (self) {
         if (failure && m_listGeneration == generation) {
