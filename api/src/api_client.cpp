@@ -7,6 +7,7 @@
 
 #include <QCoroNetworkReply>
 #include <QCoroTimer>
+#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -162,11 +163,7 @@ ApiClient::ApiClient()
 
 ApiClient::ApiClient(QString basePath)
     : m_basePath(trimTrailingSlash(std::move(basePath)))
-    , m_network(std::make_unique<QNetworkAccessManager>())
-{
-    // The client sets no timeouts of its own and never retries.
-    m_network->setTransferTimeout(0);
-}
+{}
 
 ApiClient::~ApiClient() = default;
 
@@ -174,8 +171,28 @@ ApiClient &ApiClient::defaultApiClient()
 {
     // Shared by every endpoint class for the life of the process; deliberately never destroyed, so no
     // endpoint class outlives it during shutdown.
-    static ApiClient *instance = new ApiClient();
+    static ApiClient *instance = [] {
+        qAddPostRoutine(&ApiClient::releaseDefaultNetwork);
+        return new ApiClient();
+    }();
     return *instance;
+}
+
+void ApiClient::releaseDefaultNetwork()
+{
+    // The manager's connection thread must end while the application still exists: left to the exit of the
+    // process it can still be handling a closed socket when the application object is gone.
+    defaultApiClient().m_network.reset();
+}
+
+QNetworkAccessManager *ApiClient::networkAccessManager()
+{
+    if (!m_network) {
+        m_network = std::make_unique<QNetworkAccessManager>();
+        // The client sets no timeouts of its own and never retries.
+        m_network->setTransferTimeout(0);
+    }
+    return m_network.get();
 }
 
 QCoro::Task<HttpResponse> ApiClient::invokeAPI(QString path, QString method, QList<QueryParam> queryParams,
@@ -225,15 +242,15 @@ QCoro::Task<HttpResponse> ApiClient::invokeAPI(QString path, QString method, QLi
 
     QNetworkReply *reply = nullptr;
     if (method == u"POST")
-        reply = m_network->post(request, bodyText);
+        reply = networkAccessManager()->post(request, bodyText);
     else if (method == u"PUT")
-        reply = m_network->put(request, bodyText);
+        reply = networkAccessManager()->put(request, bodyText);
     else if (sendsBody)
-        reply = m_network->sendCustomRequest(request, method.toLatin1(), bodyText);
+        reply = networkAccessManager()->sendCustomRequest(request, method.toLatin1(), bodyText);
     else if (method == u"GET")
-        reply = m_network->get(request);
+        reply = networkAccessManager()->get(request);
     else
-        reply = m_network->head(request);
+        reply = networkAccessManager()->head(request);
 
     const QPointer<QNetworkReply> guard(reply);
     co_await reply;

@@ -79,9 +79,12 @@ public:
     QCoro::Task<std::any> deserializeAsync(QString text, QString typeName) const;
     static std::any fromJson(const Json &value, const QString &typeName);
 
-    QNetworkAccessManager *networkAccessManager() const { return m_network.get(); }
+    // Made on first use, so a client whose manager was released at application exit can still be asked.
+    QNetworkAccessManager *networkAccessManager();
 
 private:
+    static void releaseDefaultNetwork();
+
     QString m_basePath;
     HeaderMap m_defaultHeaderMap;
     std::unique_ptr<QNetworkAccessManager> m_network;
