@@ -5,9 +5,9 @@
 #include "porlu/api/record_registry.h"
 #include "porlu/config/app_settings.h"
 
+#include <QCoreApplication>
 #include <QCoroNetworkReply>
 #include <QCoroTimer>
-#include <QCoreApplication>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>

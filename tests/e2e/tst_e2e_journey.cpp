@@ -3,7 +3,8 @@
 // the search page with the sandbox's hot keywords, sign-out; then a restarted
 // sandbox where the earlier tokens open nothing and a session that runs out sends the program back to
 // its sign-in page; then the buyer's sign-in methods and a change of the
-// password.
+// password; then a quantity change and a removal in the cart.
+#include "porlu/api/api/default_api.h"
 #include "porlu/config/app_settings.h"
 #include "program_test_support.h"
 
@@ -23,6 +24,8 @@
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/product_card.h"
 #include "features/auth/presentation/login_page.h"
+#include "features/cart/presentation/pages/cart_page.h"
+#include "features/cart/presentation/widgets/cart_item_card.h"
 #include "features/orders/presentation/orders_tab_page.h"
 #include "features/orders/presentation/widgets/order_card_widget.h"
 #include "features/product/presentation/pages/product_list_page.h"
@@ -431,6 +434,50 @@ private Q_SLOTS:
         QVERIFY(m_sandbox.output().contains(u"password of buyer changed"_qs));
         QVERIFY(!m_sandbox.output().contains(fresh));
         m_password = fresh;
+    }
+
+    // The buyer's cart holds lines of two stores; on the cart page one line gets one more unit and the other
+    // is removed, and the server's cart and badge count follow.
+    void buyerChangesAQuantityAndRemovesALineInTheCart()
+    {
+        using porlu::features::cart::CartPage;
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        while (router.stack().size() > 1)
+            QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        // Put in as the product pages do, through the program's own client.
+        auto &api = ServiceLocator::instance().get<porlu::api::DefaultApi>();
+        for (const qint64 productId : {qint64(5001), qint64(5018)}) {
+            porlu::api::CartItemCreateParam line;
+            line.productId = productId;
+            line.quantity = 1;
+            QVERIFY(runTask(api.addToCart(line)).ok());
+        }
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        startDetached(openPath(&router, u"/cart"_qs), u"journey cart"_qs);
+        CartPage *cart = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((cart = shown<CartPage>()) && cart->body() == CartPage::Body::list, 10000);
+        QVERIFY(m_sandbox.output().contains(u"GET /api/cart/grouped-by-seller -> 200"_qs));
+        QCOMPARE(cart->groups().size(), 2);
+        qint64 kept = 0;
+        qint64 dropped = 0;
+        for (const porlu::api::CartItemResponse &item : cart->items())
+            (item.productId == qint64(5001) ? kept : dropped) = item.id.value_or(0);
+        QVERIFY(kept > 0 && dropped > 0);
+
+        QTest::mouseClick(cart->card(kept)->increaseButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"PUT /api/cart/%1 -> 200"_qs.arg(kept)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!cart->isUpdating(), 10000);
+        QTest::mouseClick(cart->card(dropped)->deleteButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"DELETE /api/cart/%1 -> 200"_qs.arg(dropped)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!cart->isRemoving() && cart->items().size() == 1, 10000);
+        QCOMPARE(cart->items().first().quantity, std::optional<qint64>(2));
+        QVERIFY(m_sandbox.output().contains(u"cart of user 1001 holds 2 units"_qs));
+
+        QTest::mouseClick(cart->backButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
 
 private:

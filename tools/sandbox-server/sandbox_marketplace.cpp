@@ -212,6 +212,10 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/products/search", &SandboxMarketplace::searchProducts},
         {"GET", "/products/hot-keywords", &SandboxMarketplace::hotKeywords},
         {"POST", "/cart/add", &SandboxMarketplace::addToCart},
+        {"GET", "/cart/grouped-by-seller", &SandboxMarketplace::cartGroupedBySeller},
+        {"GET", "/cart", &SandboxMarketplace::cartPage},
+        {"PUT", "/cart/{id}", &SandboxMarketplace::updateCartItem},
+        {"DELETE", "/cart/{id}", &SandboxMarketplace::removeCartItem},
         {"GET", "/stores/{sellerId}", &SandboxMarketplace::storeBySellerId},
         {"GET", "/posts/store/{storeId}", &SandboxMarketplace::storePosts},
         {"POST", "/posts/{id}/like", &SandboxMarketplace::likePost},
@@ -528,96 +532,6 @@ HttpReply SandboxMarketplace::hotKeywords(const HttpRequest &request)
         answer.push_back(std::move(item));
     }
     return jsonReply(answer);
-}
-
-HttpReply SandboxMarketplace::addToCart(const HttpRequest &request)
-{
-    constexpr qint64 kMaxQuantity = 9999;
-    const std::optional<TokenClaims> claims = bearer(request);
-    const auto owner = claims ? m_accounts.find(claims->userId) : m_accounts.end();
-    if (owner == m_accounts.end())
-        return unauthorized();
-    const std::optional<Json> body = objectBody(request);
-    if (!body)
-        return badBody();
-    const std::optional<qint64> productId = integerOf(*body, "productId");
-    const std::optional<qint64> quantity = integerOf(*body, "quantity");
-    const auto skuValue = body->find("sku");
-    if (!productId || !quantity || *quantity < 1 || *quantity > kMaxQuantity
-        || (skuValue != body->end() && !skuValue->is_null() && !skuValue->is_string()))
-        return errorReply(400, "BAD_REQUEST",
-                          QStringLiteral("A productId, a quantity from 1 to %1 and an optional sku text are needed")
-                              .arg(kMaxQuantity));
-    const Json *product = nullptr;
-    for (const Json &candidate : m_products) {
-        if (integerOf(candidate, "id") == productId) {
-            product = &candidate;
-            break;
-        }
-    }
-    if (!product)
-        return errorReply(400, "PRODUCT_NOT_FOUND", QStringLiteral("商品不存在: %1").arg(*productId));
-    const QString sku = textOf(*body, "sku");
-    const auto skus = product->find("skus");
-    if (skus != product->end() && skus->is_array() && !skus->empty()
-        && std::none_of(skus->begin(), skus->end(), [&sku](const Json &item) {
-               return item.is_string() && QString::fromStdString(item.get<std::string>()) == sku;
-           }))
-        return errorReply(400, "INVALID_SKU", QStringLiteral("選擇的SKU不存在或無效"));
-
-    Json &cart = m_carts.try_emplace(owner->first, Json::array()).first->second;
-    Json *line = nullptr;
-    for (Json &candidate : cart) {
-        if (integerOf(candidate, "productId") == productId && textOf(candidate, "sku") == sku)
-            line = &candidate;
-    }
-    const qint64 inCart = line ? integerOf(*line, "quantity").value_or(0) : 0;
-    const bool negativeStock = product->contains("allowNegativeStock") && (*product)["allowNegativeStock"].is_boolean()
-                               && (*product)["allowNegativeStock"].get<bool>();
-    if (!negativeStock && inCart + *quantity > integerOf(*product, "stock").value_or(0))
-        return errorReply(400, "INSUFFICIENT_STOCK", QStringLiteral("商品庫存不足"));
-
-    const std::string stamp = isoTime(now());
-    if (!line) {
-        Json created = Json::object();
-        created["id"] = m_nextCartItemId++;
-        created["productId"] = *productId;
-        created["quantity"] = 0;
-        created["sku"] = sku.toStdString();
-        created["createdAt"] = stamp;
-        cart.push_back(std::move(created));
-        line = &cart.back();
-    }
-    const qint64 total = inCart + *quantity;
-    const double unitPrice = numberOf(*product, "price");
-    const auto images = product->find("imageUrls");
-    const auto store = product->find("store");
-    (*line)["productTitle"] = textOf(*product, "title").toStdString();
-    (*line)["productDescription"] = textOf(*product, "description").toStdString();
-    if (images != product->end() && images->is_array() && !images->empty())
-        (*line)["productImage"] = images->front();
-    (*line)["quantity"] = total;
-    (*line)["unitPrice"] = (*product)["price"];
-    (*line)["currency"] = textOf(*product, "currency").toStdString();
-    (*line)["shippingFee"] = 0;
-    (*line)["subtotal"] = unitPrice * double(total);
-    (*line)["totalPrice"] = unitPrice * double(total);
-    (*line)["sellerId"] = integerOf(*product, "sellerId").value_or(0);
-    if (store != product->end() && store->is_object())
-        (*line)["storeName"] = textOf(*store, "name").toStdString();
-    (*line)["brand"] = textOf(*product, "brand").toStdString();
-    (*line)["availableStock"] = integerOf(*product, "stock").value_or(0);
-    (*line)["isInStock"] = integerOf(*product, "stock").value_or(0) > 0;
-    (*line)["canPurchase"] = true;
-    (*line)["updatedAt"] = stamp;
-
-    // The account record carries the count the cart badge shows: the units in the cart.
-    qint64 units = 0;
-    for (const Json &each : cart)
-        units += integerOf(each, "quantity").value_or(0);
-    owner->second.user["cartItemCount"] = units;
-    Q_EMIT logLine(QStringLiteral("  cart of user %1 holds %2 units").arg(owner->first).arg(units));
-    return jsonReply(withOrigin(*line));
 }
 
 // In the sandbox a store's id is its seller's id, which is also how the program names it in the paths of

@@ -84,7 +84,14 @@ private:
     Reply notifications(const http::HttpRequest &request);
     Reply searchProducts(const http::HttpRequest &request);
     Reply hotKeywords(const http::HttpRequest &request);
+    // The signed-in account's cart (sandbox_cart.cpp).
     Reply addToCart(const http::HttpRequest &request);
+    Reply cartGroupedBySeller(const http::HttpRequest &request);
+    Reply cartPage(const http::HttpRequest &request);
+    Reply updateCartItem(const http::HttpRequest &request);
+    Reply removeCartItem(const http::HttpRequest &request);
+    const api::Json *productById(qint64 id) const;
+    void recountCart(Account &owner);
     Reply storeBySellerId(const http::HttpRequest &request);
     Reply storePosts(const http::HttpRequest &request);
     Reply likePost(const http::HttpRequest &request);
