@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
-#include <QPainter>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -407,45 +406,6 @@ private Q_SLOTS:
             QVERIFY(offlineImage.save(directory + u"/tile_map_offline.png"_qs));
             QVERIFY(onlineImage.save(directory + u"/tile_map_tiles.png"_qs));
         }
-    }
-
-    // Panning a screen width with every tile in memory, beside drawing those tiles as plain images.
-    void panningBenchmark()
-    {
-        FakeMarketplaceServer server;
-        const QPointF world = TileMapWidget::project(kTaipei, 15);
-        const int tx = int(world.x() / 256);
-        const int ty = int(world.y() / 256);
-        serveTiles(server, 15, tx - 4, tx + 8, ty - 3, ty + 3, tileReply());
-        QTemporaryDir cache;
-        MapFixture f(tileTemplate(server), cache.path(), {800, 600});
-        f.map.moveTo(kTaipei, 15);
-        QTRY_VERIFY(allVisibleLoaded(f.map));
-        f.map.moveTo(TileMapWidget::unproject(world + QPointF(800, 0), 15), 15);
-        QTRY_VERIFY(allVisibleLoaded(f.map));
-        f.map.moveTo(kTaipei, 15);
-
-        QImage canvas(800, 600, QImage::Format_ARGB32_Premultiplied);
-        const QImage tile = QImage::fromData(tilePng(QColor(0xB5, 0xD0, 0xD0)));
-        constexpr int kSteps = 80;
-        QElapsedTimer timer;
-        timer.start();
-        for (int step = 0; step < kSteps; ++step) {
-            f.map.moveTo(TileMapWidget::unproject(world + QPointF(800.0 * step / kSteps, 0), 15), 15);
-            f.map.render(&canvas);
-        }
-        const qint64 mapTime = timer.nsecsElapsed();
-        timer.restart();
-        for (int step = 0; step < kSteps; ++step) {
-            QPainter painter(&canvas);
-            const int offset = (800 * step / kSteps) % 256;
-            for (int y = -256; y < 600; y += 256)
-                for (int x = -offset; x < 800; x += 256)
-                    painter.drawImage(QPoint(x, y), tile);
-        }
-        const qint64 plainTime = timer.nsecsElapsed();
-        qInfo("Panning a screen width: map %.2f ms, plain images %.2f ms, ratio %.2f", mapTime / 1e6, plainTime / 1e6,
-              double(mapTime) / double(plainTime));
     }
 };
 

@@ -32,8 +32,10 @@
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QSet>
@@ -785,6 +787,7 @@ void CartPage::showBody(Body kind)
     }
     m_refresh = nullptr;
     m_list = nullptr;
+    m_rowsHost = nullptr;
     m_rowsLayout = nullptr;
     m_footerHolder = nullptr;
     m_footer = nullptr;
@@ -852,14 +855,19 @@ QWidget *CartPage::buildList()
     outer->addStretch(1);
     auto *columnLayout = new QVBoxLayout(column);
     columnLayout->setContentsMargins(0, 0, 0, 0);
-    columnLayout->setSpacing(12);
+    m_rowsHost = new QWidget(column);
+    m_rowsHost->setObjectName(u"cartItemsRows"_qs);
+    auto *hostLayout = new QVBoxLayout(m_rowsHost);
+    hostLayout->setContentsMargins(0, 0, 0, 0);
+    hostLayout->setSpacing(12);
     m_rowsLayout = new QVBoxLayout;
     m_rowsLayout->setContentsMargins(0, 0, 0, 0);
     m_rowsLayout->setSpacing(12);
-    columnLayout->addLayout(m_rowsLayout);
+    hostLayout->addLayout(m_rowsLayout);
     m_footerHolder = new QVBoxLayout;
     m_footerHolder->setContentsMargins(0, 8, 0, 8);
-    columnLayout->addLayout(m_footerHolder);
+    hostLayout->addLayout(m_footerHolder);
+    columnLayout->addWidget(m_rowsHost);
     columnLayout->addStretch(1);
     m_list->setWidget(content);
     m_refresh = new core::RefreshIndicator(m_list, [this] { return loadCartItems(true); });
@@ -870,7 +878,12 @@ QWidget *CartPage::buildList()
 void CartPage::renderList()
 {
     const auto &l = l10n::catalogue();
-    QWidget *column = m_rowsLayout->parentWidget();
+    QWidget *column = m_rowsHost;
+    // A row shown inside a visible list lays the whole list out again, so fifty rows shown one by one cost
+    // fifty layouts of everything above them; hidden, the list is laid out once when it shows again.
+    QPointer<QWidget> focused =
+        column->isAncestorOf(QApplication::focusWidget()) ? QApplication::focusWidget() : nullptr;
+    column->hide();
     const QList<CartGroupRow *> oldRows = m_rows;
     QHash<qint64, CartItemCard *> previous = std::move(m_cards);
     m_cards.clear();
@@ -951,14 +964,16 @@ void CartPage::renderList()
     m_footer = buildFooter();
     m_footerHolder->addWidget(m_footer);
     m_footer->show();
+    column->show();
+    if (focused && focused->isVisible())
+        focused->setFocus(Qt::OtherFocusReason);
 }
 
 QWidget *CartPage::buildFooter()
 {
     const auto &l = l10n::catalogue();
     const core::AppColorScheme &scheme = core::kitScheme(this);
-    QWidget *column = m_rowsLayout->parentWidget();
-    auto *footer = new QWidget(column);
+    auto *footer = new QWidget(m_rowsHost);
     footer->setObjectName(u"cartListFooter"_qs);
     auto *row = new QHBoxLayout(footer);
     row->setContentsMargins(0, 0, 0, 0);

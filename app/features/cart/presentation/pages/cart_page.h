@@ -173,6 +173,8 @@ private:
     QWidget *m_body = nullptr;
     core::RefreshIndicator *m_refresh = nullptr;
     QScrollArea *m_list = nullptr;
+    // Holds the store rows and the footer; hidden while they are rebuilt so the list is laid out once.
+    QWidget *m_rowsHost = nullptr;
     QVBoxLayout *m_rowsLayout = nullptr;
     QList<CartGroupRow *> m_rows;
     QHash<qint64, CartItemCard *> m_cards;
