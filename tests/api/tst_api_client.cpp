@@ -3,6 +3,7 @@
 #include "porlu/api/api_client.h"
 #include "porlu/api/api_exception.h"
 #include "porlu/api/errors.h"
+#include "porlu/config/app_settings.h"
 
 #include "api_test_support.h"
 #include "coro_test.h"
@@ -73,6 +74,7 @@ private Q_SLOTS:
     void abruptCloseIsATransportFailure();
     void unknownMethodIsRejected();
     void defaultApiMergesDocuments();
+    void sharedClientReleasesItsManagerWithTheApplication();
 
 private:
     std::unique_ptr<FakeMarketplaceServer> m_server;
@@ -416,5 +418,49 @@ void TestApiClient::defaultApiMergesDocuments()
     QCOMPARE(&empty.apiClient, m_client.get());
 }
 
-QTEST_GUILESS_MAIN(TestApiClient)
+namespace {
+
+constexpr const char *kExitCheckArgument = "--shared-client-exit-check";
+
+// Run as a child: a request through the shared client, then the application goes. Its network manager must go
+// with it, or the manager's connection thread outlives the application (a crash at exit when a connection closes).
+int sharedClientExitCheck(int argc, char **argv)
+{
+    QPointer<QNetworkAccessManager> manager;
+    {
+        QCoreApplication app(argc, argv);
+        FakeMarketplaceServer server;
+        if (!server.listen())
+            return 2;
+        server.onJson("GET", "/api/ping", R"({"success": true, "data": "pong"})");
+        porlu::config::AppSettings::setApiBaseUrl(server.baseUrl() + QStringLiteral("/api"));
+        ApiClient &shared = ApiClient::defaultApiClient();
+        manager = shared.networkAccessManager();
+        if (!runTask(DefaultApi(shared).ping()).ok())
+            return 3;
+    }
+    return manager.isNull() ? 0 : 1;
+}
+
+} // namespace
+
+void TestApiClient::sharedClientReleasesItsManagerWithTheApplication()
+{
+    QProcess child;
+    child.start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(kExitCheckArgument)});
+    QVERIFY(child.waitForFinished(30000));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+}
+
+int main(int argc, char **argv)
+{
+    if (argc == 2 && qstrcmp(argv[1], kExitCheckArgument) == 0)
+        return sharedClientExitCheck(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestApiClient test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_api_client.moc"
