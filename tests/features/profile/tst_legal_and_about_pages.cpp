@@ -13,6 +13,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QPixmap>
 #include <QPushButton>
 #include <QTest>
 
@@ -141,6 +142,10 @@ private Q_SLOTS:
         QCOMPARE(build->text(), catalog().buildNumberLabel(QString()));
         QTRY_COMPARE(version->text(), catalog().versionLabel(u"2.4.1"_qs));
         QCOMPARE(build->text(), catalog().buildNumberLabel(u"77"_qs));
+        // The application icon comes from the resources; the storefront stands in only without it.
+        QVERIFY(!QPixmap(QString::fromLatin1(AboutUsPage::kIconResource)).isNull());
+        QVERIFY(page.findChild<QWidget *>(u"aboutAppIcon"_qs));
+        QVERIFY(!page.findChild<QWidget *>(u"aboutAppIconFallback"_qs));
         page.resize(700, 1800);
         render(&page, u"about_us"_qs);
     }
