@@ -49,7 +49,8 @@ HttpReply SandboxMarketplace::registerRider(const HttpRequest &request)
     rider["id"] = static_cast<qint64>(m_riderApplications.size() + 1);
     rider["userId"] = owner->id;
     rider["displayName"] = displayName.toStdString();
-    rider["enabled"] = body->value("enabled", true) == true;
+    const auto enabled = body->find("enabled");
+    rider["enabled"] = enabled == body->end() || !enabled->is_boolean() || enabled->get<bool>();
     rider["deliveryAreas"] = areaList;
     rider["deliveryAreasJson"] = areaList.dump();
     rider["createdAt"] = created;
@@ -78,9 +79,9 @@ HttpReply SandboxMarketplace::publishedApps(const HttpRequest &request)
         if (latestOnly && platformsSeen.contains(own))
             continue;
         platformsSeen.insert(own);
-        const std::string address = version.value("downloadUrl", std::string());
-        if (address.starts_with("/downloads/"))
-            version["downloadUrl"] = prefix + address;
+        const QString address = textOf(version, "downloadUrl");
+        if (address.startsWith(u"/downloads/"))
+            version["downloadUrl"] = prefix + address.toStdString();
         answer.push_back(std::move(version));
     }
     return jsonReply(answer);
