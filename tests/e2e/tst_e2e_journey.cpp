@@ -459,8 +459,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((download = shown<AppDownloadPage>()), 10000);
         download->_handleInstallMenuAction(AppDownloadMenuAction::windows);
         QTRY_VERIFY_WITH_TIMEOUT(download->findChild<QPushButton *>(u"windowsZipDownloadButton"_qs), 10000);
-        QCOMPARE(download->findChild<QWidget *>(u"windowsZipVersionChip"_qs)->findChild<QLabel *>()->text(),
-                 u"版本 1.3.0"_qs);
+        QCOMPARE(
+            download->findChild<QWidget *>(u"windowsZipVersionChip"_qs)->findChild<QLabel *>(u"chipText"_qs)->text(),
+            u"版本 1.3.0"_qs);
         QCOMPARE(download->findChildren<QWidget *>(u"windowsZipHistoryItem"_qs).size(), 2);
         QVERIFY(m_sandbox.output().contains(u"POST /api/tovin/deployment/apps -> 200"_qs));
         QTest::mouseClick(download->findChild<QWidget *>(u"backButton"_qs), Qt::LeftButton);

@@ -374,8 +374,10 @@ private Q_SLOTS:
         AppDownloadPage *p = page(listJson({createdLater, unreleased, android, released}));
         p->_selectInstallKind(InstallDeviceKind::windows);
         QTRY_VERIFY(downloadButton(p));
-        QCOMPARE(p->findChild<QWidget *>(u"windowsZipVersionChip"_qs)->findChild<QLabel *>()->text(), u"版本 1.5.0"_qs);
-        QCOMPARE(p->findChild<QWidget *>(u"windowsZipSizeChip"_qs)->findChild<QLabel *>()->text(), u"1.0 MB"_qs);
+        QCOMPARE(p->findChild<QWidget *>(u"windowsZipVersionChip"_qs)->findChild<QLabel *>(u"chipText"_qs)->text(),
+                 u"版本 1.5.0"_qs);
+        QCOMPARE(p->findChild<QWidget *>(u"windowsZipSizeChip"_qs)->findChild<QLabel *>(u"chipText"_qs)->text(),
+                 u"1.0 MB"_qs);
         QVERIFY(p->findChild<QWidget *>(u"windowsZipDateChip"_qs));
         QVERIFY(p->findChild<SemanticExpansionTile *>(u"windowsZipHistory"_qs));
         QCOMPARE(texts(p, u"historyVersion"_qs), (QStringList{u"Version 1.4.0"_qs, u"Version 1.3.0"_qs}));

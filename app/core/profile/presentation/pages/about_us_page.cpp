@@ -168,11 +168,6 @@ QWidget *missionCard(const QString &name, const QString &icon, const QString &ti
     return box;
 }
 
-QCoro::Task<> noWait()
-{
-    co_return;
-}
-
 QFrame *divider()
 {
     auto *line = new QFrame;
@@ -357,9 +352,13 @@ QCoro::Task<> AboutUsPage::_loadPackageInfo()
 {
     QPointer<AboutUsPage> self(this);
     AppVersionService &versions = m_services.versions;
-    auto ready = co_await attempt(versions.isInitialized() ? noWait() : versions.initialize());
-    if (!self)
-        co_return;
+    bool ready = true;
+    if (!versions.isInitialized()) {
+        auto initialized = co_await attempt(versions.initialize());
+        if (!self)
+            co_return;
+        ready = initialized.ok();
+    }
     if (ready) {
         m_versionText = versions.getVersion();
         m_buildNumberText = versions.getBuildNumber();

@@ -205,8 +205,11 @@ AppDownloadPage::AppDownloadPage(AppDownloadServices services, QWidget *parent)
     m_column->setContentsMargins(0, 0, 0, 0);
     m_canvas->addWidget(column, 1);
     scroll->setWidget(canvas);
-    auto *refresh =
-        new RefreshIndicator(scroll, [self]() -> QCoro::Task<> { return self ? self->_refreshPage() : nothingToDo(); });
+    auto *refresh = new RefreshIndicator(scroll, [self]() -> QCoro::Task<> {
+        if (self)
+            return self->_refreshPage();
+        return nothingToDo();
+    });
     outer->addWidget(refresh, 1);
     updatePadding();
     rebuild();
