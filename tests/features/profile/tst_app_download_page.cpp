@@ -196,6 +196,9 @@ private Q_SLOTS:
         // The iPhone tile carries the Safari hint; the Windows tile the ZIP section.
         QVERIFY(p->findChild<QWidget *>(u"appDownloadIosSafariHint"_qs));
         QTRY_VERIFY(downloadButton(p));
+        // The card built after the answer is on the screen, not only among the children.
+        QVERIFY(p->findChild<QWidget *>(u"appDownloadHeroCard"_qs)->isVisible());
+        QVERIFY(downloadButton(p)->isVisible());
         render(p, u"app_download_unknown"_qs);
     }
 

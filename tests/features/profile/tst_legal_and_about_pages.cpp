@@ -126,6 +126,7 @@ private Q_SLOTS:
         porlu::l10n::LocalizationsScope::instance().setLocale(u"zh_TW"_qs);
         QTRY_VERIFY(page.sectionTitles().first() != english);
         QCOMPARE(page.sectionTitles().first(), catalog().agreementSectionScopeTitle());
+        QVERIFY(page.findChild<QWidget *>(u"legalCard"_qs)->isVisible());
         // The date line is worked out again at the rebuild.
         QCOMPARE(cardSubtitle(&page), u"最後更新日期：2026年5月2日"_qs);
     }

@@ -446,6 +446,8 @@ void AppDownloadPage::rebuild()
     card->setObjectName(u"appDownloadHeroCard"_qs);
     card->setPadding(QMargins(20, 20, 20, 20));
     m_column->addWidget(card);
+    // A widget added to a shown page stays hidden until it is shown itself.
+    card->show();
     m_card = card;
 }
 
@@ -585,6 +587,7 @@ QWidget *AppDownloadPage::buildWindowsZipSection()
         titleRow->setContentsMargins(0, 0, 0, 0);
         titleRow->addWidget(new IconLabel(u"history"_qs, 20, accent, title));
         titleRow->addWidget(makePlainLabel(u"歷史版本"_qs, UIText::headingSmall(this), title), 1);
+        title->setLayoutDirection(Qt::LeftToRight);
         auto *history = new SemanticExpansionTile(u"Windows 歷史版本"_qs, title, items, false, false);
         history->setObjectName(u"windowsZipHistory"_qs);
         column->addWidget(history);

@@ -91,6 +91,8 @@ void LegalPage::rebuild()
     };
     m_content = new SecondaryFlowScaffold(std::move(options), this);
     m_layout->addWidget(m_content);
+    // A widget added to a shown page stays hidden until it is shown itself.
+    m_content->show();
 }
 
 QStringList LegalPage::sectionTitles() const

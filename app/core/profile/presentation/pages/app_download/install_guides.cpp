@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QResizeEvent>
+#include <QToolButton>
 
 namespace porlu::core {
 
@@ -385,8 +386,11 @@ QWidget *buildInstallPlanTile(InstallPlanTile tile, QWidget *context)
         texts->addWidget(preview);
     }
     row->addLayout(texts, 1);
+    // The kit's header runs right to left for its arrow; the title reads left to right at its full height.
+    title->setLayoutDirection(Qt::LeftToRight);
     auto *expansion = new SemanticExpansionTile(tile.semanticLabel, title, tile.content, tile.initiallyExpanded, true);
     expansion->setObjectName(u"installPlanTile"_qs);
+    expansion->header()->setMinimumHeight(title->sizeHint().height() + 16);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(4, 4, 4, 4);
     layout->addWidget(expansion);
