@@ -438,9 +438,12 @@ private Q_SLOTS:
 
     void buyerAppliesAsARiderAndFindsTheWindowsDownload()
     {
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        // The step before ends on the security page.
+        if (currentPath() != u"/home"_qs)
+            QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         QTest::qWait(RouteGuard::kMinIntervalMs + 50);
-        auto &router = ServiceLocator::instance().get<AppRouter>();
         startDetached(openPath(&router, u"/delivery/register"_qs), u"journey rider"_qs);
         DeliveryRegisterPage *rider = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((rider = shown<DeliveryRegisterPage>()), 10000);
