@@ -77,6 +77,9 @@ int main(int argc, char *argv[])
         QStringLiteral("placeholder-avatar-url"),
         QStringLiteral("Picture of an account without an avatar (none by default: the person icon)."),
         QStringLiteral("url"));
+    const QCommandLineOption contactEmail(QStringLiteral("contact-email"),
+                                          QStringLiteral("Contact e-mail address shown on the about page."),
+                                          QStringLiteral("address"));
     const QCommandLineOption mapTiles(QStringLiteral("map-tile-url"),
                                       QStringLiteral("Address template of the map tiles, with {z}, {x} and {y}."),
                                       QStringLiteral("template"));
@@ -90,6 +93,7 @@ int main(int argc, char *argv[])
     parser.addOption(geocoder);
     parser.addOption(mapService);
     parser.addOption(placeholderAvatar);
+    parser.addOption(contactEmail);
     parser.addOption(mapTiles);
     parser.addOption(carrierHost);
     parser.addOption(firstFrame);
@@ -110,6 +114,8 @@ int main(int argc, char *argv[])
         ServiceSettings::setMapServiceUrl(parser.value(mapService));
     if (parser.isSet(placeholderAvatar))
         ServiceSettings::setPlaceholderAvatarUrl(parser.value(placeholderAvatar));
+    if (parser.isSet(contactEmail))
+        ServiceSettings::setContactEmail(parser.value(contactEmail));
     if (parser.isSet(mapTiles))
         ServiceSettings::setMapTileUrl(parser.value(mapTiles));
     for (const QString &assignment : parser.values(carrierHost)) {

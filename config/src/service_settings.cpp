@@ -18,6 +18,9 @@
 #ifndef PORLU_DEFAULT_PLACEHOLDER_AVATAR_URL
 #define PORLU_DEFAULT_PLACEHOLDER_AVATAR_URL ""
 #endif
+#ifndef PORLU_DEFAULT_CONTACT_EMAIL
+#define PORLU_DEFAULT_CONTACT_EMAIL "support@porlumarket.com"
+#endif
 #ifndef PORLU_DEFAULT_MAP_TILE_URL
 #define PORLU_DEFAULT_MAP_TILE_URL "https://tile.openstreetmap.org/{z}/{x}/{y}.png"
 #endif
@@ -61,6 +64,7 @@ struct Overrides {
     std::optional<QString> mapTileUrl;
     std::optional<QString> objectStorageHost;
     std::optional<QString> placeholderAvatarUrl;
+    std::optional<QString> contactEmail;
     QHash<QString, QString> carrierHosts;
 };
 
@@ -226,6 +230,16 @@ bool ServiceSettings::applyCarrierHostOption(const QString &assignment)
         return false;
     setCarrierHost(carrier, assignment.mid(equals + 1));
     return true;
+}
+
+QString ServiceSettings::contactEmail()
+{
+    return resolve(overrides().contactEmail, "PORLU_CONTACT_EMAIL", PORLU_DEFAULT_CONTACT_EMAIL);
+}
+
+void ServiceSettings::setContactEmail(std::optional<QString> address)
+{
+    overrides().contactEmail = normalised(std::move(address));
 }
 
 void ServiceSettings::resetOverrides()

@@ -137,6 +137,22 @@ private Q_SLOTS:
         QVERIFY(after.ok());
         QCOMPARE(*after.value, false);
     }
+
+    void webPushRefusesUnsubscribeAndPermissionResult()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral("WEB_PUSH")));
+        WebPushService service;
+        for (int i = 0; i < 2; ++i) {
+            QTest::ignoreMessage(QtWarningMsg, "❌ [WEB_PUSH] 非 Web 環境，不支援推送通知");
+            auto removed = runTask(service.unsubscribe());
+            QVERIFY(removed.ok());
+            QCOMPARE(*removed.value, false);
+            QTest::ignoreMessage(QtWarningMsg, "❌ [WEB_PUSH] 非 Web 環境，不支援推送通知");
+            auto granted = runTask(service.checkPermissionResult());
+            QVERIFY(granted.ok());
+            QCOMPARE(*granted.value, false);
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestPlaceholderServices)

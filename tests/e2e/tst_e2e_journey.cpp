@@ -3,7 +3,8 @@
 // the search page with the sandbox's hot keywords, sign-out; then a restarted
 // sandbox where the earlier tokens open nothing and a session that runs out sends the program back to
 // its sign-in page; then the buyer's sign-in methods and a change of the
-// password; then a quantity change and a removal in the cart.
+// password; then a quantity change and a removal in the cart; then a rider application and the Windows
+// download.
 #include "porlu/api/api/default_api.h"
 #include "porlu/config/app_settings.h"
 #include "program_test_support.h"
@@ -11,6 +12,8 @@
 #include "core/async/detached_task.h"
 #include "core/error/unified_403_handler.h"
 #include "core/profile/presentation/pages/account_bindings_page.h"
+#include "core/profile/presentation/pages/app_download_page.h"
+#include "core/profile/presentation/pages/delivery_register_page.h"
 #include "core/profile/presentation/pages/security_settings_page.h"
 #include "core/router/route_guard.h"
 #include "core/router/routes.h"
@@ -35,6 +38,7 @@
 
 #include "localizations_scope.h"
 
+#include <QCheckBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLayout>
@@ -478,6 +482,40 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    void buyerAppliesAsARiderAndFindsTheWindowsDownload()
+    {
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        while (router.stack().size() > 1)
+            QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        startDetached(openPath(&router, u"/delivery/register"_qs), u"journey rider"_qs);
+        DeliveryRegisterPage *rider = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((rider = shown<DeliveryRegisterPage>()), 10000);
+        rider->findChild<AppTextField *>(u"deliveryNameField"_qs)->setText(u"  Buyer Rider  "_qs);
+        rider->findChild<QCheckBox *>(u"deliveryAgreeBox"_qs)->click();
+        QTest::mouseClick(rider->findChild<QPushButton *>(u"submitDeliveryApplicationButton"_qs), Qt::LeftButton);
+        QDialog *submitted = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((submitted = rider->submittedDialog()), 10000);
+        QVERIFY(m_sandbox.output().contains(u"rider application of buyer received"_qs));
+        QTest::mouseClick(submitted->findChild<QPushButton *>(u"confirmButton"_qs), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        startDetached(openPath(&router, u"/app-download"_qs), u"journey download"_qs);
+        AppDownloadPage *download = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((download = shown<AppDownloadPage>()), 10000);
+        download->_handleInstallMenuAction(AppDownloadMenuAction::windows);
+        QTRY_VERIFY_WITH_TIMEOUT(download->findChild<QPushButton *>(u"windowsZipDownloadButton"_qs), 10000);
+        QCOMPARE(
+            download->findChild<QWidget *>(u"windowsZipVersionChip"_qs)->findChild<QLabel *>(u"chipText"_qs)->text(),
+            u"版本 1.3.0"_qs);
+        QCOMPARE(download->findChildren<QWidget *>(u"windowsZipHistoryItem"_qs).size(), 2);
+        QVERIFY(m_sandbox.output().contains(u"POST /api/tovin/deployment/apps -> 200"_qs));
+        QTest::mouseClick(download->findChild<QWidget *>(u"backButton"_qs), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
     }
 
 private:

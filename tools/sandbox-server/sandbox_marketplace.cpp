@@ -233,6 +233,8 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/auth/email-verification/verify", &SandboxMarketplace::verifyEmail},
         {"DELETE", "/auth/unbind-oauth/{provider}", &SandboxMarketplace::unbindOAuth},
         {"POST", "/auth/change-password", &SandboxMarketplace::changePassword},
+        {"POST", "/delivery/register", &SandboxMarketplace::registerRider},
+        {"POST", "/tovin/deployment/apps", &SandboxMarketplace::publishedApps},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

@@ -130,6 +130,11 @@ private:
     QSet<qint64> m_verifiedEmails;               // accounts whose e-mail address is verified
     std::map<qint64, api::Json> m_oauthBindings; // per user, an array of OAuthBindingInfo records
 
+    // The rider application and the published application versions (sandbox_rider_and_apps.cpp).
+    Reply registerRider(const http::HttpRequest &request);
+    Reply publishedApps(const http::HttpRequest &request);
+    std::map<qint64, api::Json> m_riderApplications; // per user, the Deliveryer record
+
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;
     const Account *account(qint64 id) const;

@@ -6,7 +6,12 @@ namespace porlu::core {
 
 namespace {
 Q_LOGGING_CATEGORY(lcWebPush, "WebPushService")
+
+void warnUnsupported()
+{
+    qCWarning(lcWebPush) << "❌ [WEB_PUSH] 非 Web 環境，不支援推送通知";
 }
+} // namespace
 
 QCoro::Task<bool> WebPushService::isSubscribed()
 {
@@ -15,7 +20,19 @@ QCoro::Task<bool> WebPushService::isSubscribed()
 
 QCoro::Task<bool> WebPushService::subscribe()
 {
-    qCWarning(lcWebPush) << "❌ [WEB_PUSH] 非 Web 環境，不支援推送通知";
+    warnUnsupported();
+    co_return false;
+}
+
+QCoro::Task<bool> WebPushService::unsubscribe()
+{
+    warnUnsupported();
+    co_return false;
+}
+
+QCoro::Task<bool> WebPushService::checkPermissionResult()
+{
+    warnUnsupported();
     co_return false;
 }
 

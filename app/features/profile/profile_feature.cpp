@@ -10,6 +10,13 @@
 #include "core/profile/presentation/pages/avatar_edit_page.h"
 #include "core/profile/presentation/pages/edit_profile_page.h"
 #include "core/profile/presentation/pages/security_settings_page.h"
+// The rider application, push settings, legal, download and about pages.
+#include "core/app/app_foreground_notifier.h"
+#include "core/profile/presentation/pages/about_us_page.h"
+#include "core/profile/presentation/pages/app_download_page.h"
+#include "core/profile/presentation/pages/delivery_register_page.h"
+#include "core/profile/presentation/pages/legal_pages.h"
+#include "core/profile/presentation/pages/web_push_settings_page.h"
 #include "core/profile/presentation/state/display_settings.h"
 #include "core/profile/presentation/state/profile_data.h"
 #include "core/providers/avatar_provider.h"
@@ -20,7 +27,10 @@
 #include "core/services/key_value_store.h"
 #include "core/services/url_launcher.h"
 #include "core/services/user_preferences.h"
+#include "core/services/version_check_service.h"
 #include "core/ui_kit/app_text_field.h"
+#include "porlu/api/api/delivery_api.h"
+#include "porlu/api/api/tovin_deployment_api.h"
 
 #include "porlu/config/service_settings.h"
 
@@ -78,6 +88,50 @@ void registerProfile(ServiceLocator &locator, PageRegistry &pages)
                 .urlLauncher = locator.get<IUrlLauncher>(),
                 .router = router,
                 .clock = nullptr,
+            },
+            parent);
+    });
+
+    // The rider application, push settings, legal, download and about pages.
+    pages.registerPage<DeliveryRegisterRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
+                                                         AppRouter &router, QWidget *parent) -> QWidget * {
+        return new DeliveryRegisterPage(locator.get<api::DeliveryApi>(), router, parent);
+    });
+    pages.registerPage<WebPushSettingsRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
+                                                        AppRouter &router, QWidget *parent) -> QWidget * {
+        return new WebPushSettingsPage(
+            WebPushSettingsServices{
+                .router = router,
+                .service = nullptr,
+                .foreground = locator.tryGet<AppForegroundNotifier>(),
+                .clock = nullptr,
+            },
+            parent);
+    });
+    pages.registerPage<PrivacyPolicyRoute>(
+        [](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &router,
+           QWidget *parent) -> QWidget * { return new PrivacyPolicyPage(router, {}, parent); });
+    pages.registerPage<UserAgreementRoute>(
+        [](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &router,
+           QWidget *parent) -> QWidget * { return new UserAgreementPage(router, {}, parent); });
+    pages.registerPage<AppDownloadRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
+                                                    AppRouter &router, QWidget *parent) -> QWidget * {
+        return new AppDownloadPage(
+            AppDownloadServices{
+                .router = router,
+                .deployment = locator.get<api::TovinDeploymentApi>(),
+                .urlLauncher = locator.get<IUrlLauncher>(),
+                .userAgent = QString(),
+            },
+            parent);
+    });
+    pages.registerPage<AboutUsRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
+                                                AppRouter &router, QWidget *parent) -> QWidget * {
+        return new AboutUsPage(
+            AboutUsServices{
+                .router = router,
+                .urlLauncher = locator.get<IUrlLauncher>(),
+                .versions = AppVersionService::instance(),
             },
             parent);
     });

@@ -20,6 +20,7 @@ namespace porlu::config {
 //   map tiles               --map-tile-url TEMPLATE    PORLU_MAP_TILE_URL
 //   object-storage host     (none)                     PORLU_OBJECT_STORAGE_HOST
 //   placeholder avatar      --placeholder-avatar-url URL   PORLU_PLACEHOLDER_AVATAR_URL (empty: the person icon)
+//   contact e-mail address  --contact-email ADDRESS    PORLU_CONTACT_EMAIL
 //   a carrier's web host    --carrier-host CARRIER=HOST (repeatable)   PORLU_CARRIER_HOST_<CARRIER>
 class ServiceSettings
 {
@@ -44,6 +45,10 @@ public:
     // and asks no outside service.
     static QString placeholderAvatarUrl();
     static void setPlaceholderAvatarUrl(std::optional<QString> url);
+
+    // The address the about page gives for questions; shown only, never opened.
+    static QString contactEmail();
+    static void setContactEmail(std::optional<QString> address);
 
     // The tile address template with "{z}", "{x}" and "{y}" placeholders.
     static QString mapTileUrl();
