@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace porlu::core;
 using porlu::api::Dispute;
