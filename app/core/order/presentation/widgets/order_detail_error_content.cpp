@@ -22,19 +22,6 @@
 
 namespace porlu::core {
 
-namespace {
-
-// The panel centres its footer at the footer's preferred width; this one asks for the whole width, so
-// a long message wraps over the panel's width instead of a narrow column.
-class FullWidthFooter : public QWidget
-{
-public:
-    using QWidget::QWidget;
-    QSize sizeHint() const override { return QSize(QWIDGETSIZE_MAX / 2, QWidget::sizeHint().height()); }
-};
-
-} // namespace
-
 OrderDetailErrorContent::OrderDetailErrorContent(QString message, std::function<void()> onRetry, QWidget *parent)
     : QWidget(parent)
     , m_message(std::move(message))
@@ -52,10 +39,6 @@ OrderDetailErrorContent::OrderDetailErrorContent(QString message, std::function<
     text->setWordWrap(true);
     text->setAlignment(Qt::AlignCenter);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto *footer = new FullWidthFooter;
-    auto *footerLayout = new QVBoxLayout(footer);
-    footerLayout->setContentsMargins(0, 0, 0, 0);
-    footerLayout->addWidget(text);
 
     QPushButton *copy = makeFilledButton(l10n.copyErrorMessage(), this, u"content_copy"_qs);
     copy->setObjectName(u"orderDetailCopyErrorButton"_qs);
@@ -66,9 +49,8 @@ OrderDetailErrorContent::OrderDetailErrorContent(QString message, std::function<
         if (m_onRetry)
             m_onRetry();
     });
-    auto *panel =
-        new FrontstageStatePanel(u"error"_qs, l10n.orderDetailLoadFailed(), l10n.orderDetailLoadFailedDescription(),
-                                 scheme.error, footer, {copy, retry});
+    auto *panel = new FrontstageStatePanel(u"error"_qs, l10n.orderDetailLoadFailed(),
+                                           l10n.orderDetailLoadFailedDescription(), scheme.error, text, {copy, retry});
     panel->setObjectName(u"orderDetailErrorPanel"_qs);
     m_body = new OrderStateBody(panel, kOrderStatePanelMaxWidth, this);
     auto *layout = new QVBoxLayout(this);
