@@ -60,4 +60,76 @@ inline QByteArray orderPage(const QList<api::Json> &orders, std::optional<bool> 
     return QByteArray::fromStdString(api::dumpJson(page));
 }
 
+inline api::Json withKeys(api::Json json, OrderKeys keys)
+{
+    for (const auto &[key, value] : keys) {
+        if (value.is_null())
+            json.erase(key);
+        else
+            json[key] = value;
+    }
+    return json;
+}
+
+// A product with the record's required keys; a null value removes a key.
+inline api::Json orderProductWire(qint64 id, OrderKeys keys = {})
+{
+    api::Json json = {{"id", id},
+                      {"title", "Product " + std::to_string(id)},
+                      {"description", "d"},
+                      {"price", 100},
+                      {"stock", 5},
+                      {"category", "HOME"},
+                      {"sellerId", 1002},
+                      {"enablePlatformDelivery", false},
+                      {"status", "ON_SALE"},
+                      {"reviewCount", 0},
+                      {"viewCount", 0},
+                      {"salesCount", 0},
+                      {"minStock", 0},
+                      {"productType", "PHYSICAL"},
+                      {"reportCount", 0}};
+    return withKeys(std::move(json), keys);
+}
+
+inline api::Json deliveryDetailWire(OrderKeys keys = {})
+{
+    api::Json json = {{"orderId", "1"},
+                      {"shippingAddress", "No. 1, Zhongshan Rd, Taipei"},
+                      {"createdAt", "2026-01-20T10:00:00Z"},
+                      {"updatedAt", "2026-01-20T10:00:00Z"},
+                      {"status", "PENDING"}};
+    return withKeys(std::move(json), keys);
+}
+
+inline api::Json returnRecordWire(OrderKeys keys = {})
+{
+    api::Json json = {{"id", "r1"},
+                      {"buyerId", 7},
+                      {"sellerId", 1002},
+                      {"reason", "NOT_AS_DESCRIBED"},
+                      {"requestedAt", "2026-01-21T10:00:00Z"},
+                      {"updatedAt", "2026-01-21T10:00:00Z"}};
+    return withKeys(std::move(json), keys);
+}
+
+inline api::Json disputeWire(OrderKeys keys = {})
+{
+    api::Json json = {{"id", "d1"},
+                      {"version", 1},
+                      {"buyerId", 7},
+                      {"sellerId", 1002},
+                      {"status", "PENDING"},
+                      {"description", "The parcel arrived empty."},
+                      {"createdAt", "2026-01-22T02:30:00Z"},
+                      {"updatedAt", "2026-01-23T04:45:00Z"}};
+    return withKeys(std::move(json), keys);
+}
+
+template<typename Record>
+Record recordOf(const api::Json &json)
+{
+    return Record::fromJson(json).value();
+}
+
 } // namespace porlu::test
