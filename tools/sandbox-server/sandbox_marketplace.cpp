@@ -229,6 +229,7 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/auth/email-verification/verify", &SandboxMarketplace::verifyEmail},
         {"DELETE", "/auth/unbind-oauth/{provider}", &SandboxMarketplace::unbindOAuth},
         {"POST", "/auth/change-password", &SandboxMarketplace::changePassword},
+        {"GET", "/products/{id}", &SandboxMarketplace::productById},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

@@ -93,6 +93,8 @@ private:
     Reply image(const QByteArray &path);
     // Product recommendations (sandbox_product.cpp).
     Reply listRecommendations(const http::HttpRequest &request);
+    // One product with its store, SKUs, shipping terms and the viewer's sign-in (sandbox_product_detail.cpp).
+    Reply productById(const http::HttpRequest &request);
 
     // The account's profile and uploads.
     Reply updateProfile(const http::HttpRequest &request);
