@@ -22,7 +22,8 @@ using namespace core;
 
 namespace {
 
-QCoro::Task<> runSheet(QPointer<ProgressiveShippingInfoWidget> owner, QWidget *context, ShippingOptionsPopup *sheet)
+QCoro::Task<> runSheet(QPointer<ProgressiveShippingInfoWidget> owner, QWidget *context, ShippingOptionsPopup *sheet,
+                       quint64 generation)
 {
     BottomSheetStyle style;
     style.scrimOpacity = ProgressiveShippingInfoWidget::kScrimOpacity;
@@ -30,9 +31,9 @@ QCoro::Task<> runSheet(QPointer<ProgressiveShippingInfoWidget> owner, QWidget *c
     style.anyClickCloses = true;
     style.slideInMs = ProgressiveShippingInfoWidget::kSlideMs;
     co_await BottomSheetOverlay::open(context, sheet, ProgressiveShippingInfoWidget::kMaxHeightFraction, style);
-    // Closed by a click on the scrim or the sheet: the summary follows.
-    if (owner && owner->isExpanded())
-        owner->_closeOverlay();
+    // Closed by a click on the scrim or the sheet: the summary follows, unless a newer sheet is open.
+    if (owner)
+        owner->sheetClosed(generation);
 }
 
 } // namespace
@@ -134,7 +135,7 @@ void ProgressiveShippingInfoWidget::_showOverlay()
     // The range is read from the clock each time the sheet is built.
     m_delivery->setText(_getLocalizedDeliveryText());
     auto *sheet = new ShippingOptionsPopup(m_product, m_formatPrice, [this] { _closeOverlay(); });
-    startDetached(runSheet(QPointer<ProgressiveShippingInfoWidget>(this), this, sheet),
+    startDetached(runSheet(QPointer<ProgressiveShippingInfoWidget>(this), this, sheet, ++m_sheetGeneration),
                   u"ProgressiveShippingInfoWidget.sheet"_qs);
     _overlayEntry = BottomSheetOverlay::of(sheet);
 }
@@ -149,6 +150,12 @@ void ProgressiveShippingInfoWidget::_closeOverlay()
     if (BottomSheetOverlay *overlay = _overlayEntry.data())
         overlay->dismiss();
     _overlayEntry.clear();
+}
+
+void ProgressiveShippingInfoWidget::sheetClosed(quint64 generation)
+{
+    if (generation == m_sheetGeneration)
+        _closeOverlay();
 }
 
 void ProgressiveShippingInfoWidget::turnArrow(bool open)

@@ -45,6 +45,8 @@ public:
     void _toggleExpansion();
     void _showOverlay();
     void _closeOverlay();
+    // The sheet of that opening has gone.
+    void sheetClosed(quint64 generation);
 
 private:
     void turnArrow(bool open);
@@ -58,6 +60,7 @@ private:
     QLabel *m_fee = nullptr;
     QLabel *m_arrow = nullptr;
     qreal m_turn = 0;
+    quint64 m_sheetGeneration = 0;
     QVariantAnimation *m_arrowAnimation = nullptr;
 };
 

@@ -288,13 +288,14 @@ ProductDescriptionAndSpecsSection::ProductDescriptionAndSpecsSection(const api::
     const QList<std::pair<QString, QString>> rows = specRows(product);
     if (!rows.isEmpty()) {
         column->addWidget(makePlainLabel(u"商品規格"_qs, themeTextStyle(this, TextStyle::titleMedium, 800), inner));
-        auto *table = new AppCard(nullptr, withOpacity(scheme.outlineVariant, 0.6), inner, QMargins(0, 0, 0, 0));
-        table->setObjectName(u"productSpecTable"_qs);
-        auto *tableLayout = new QVBoxLayout(table);
+        auto *rowsBox = new QWidget;
+        auto *tableLayout = new QVBoxLayout(rowsBox);
         tableLayout->setContentsMargins(0, 0, 0, 0);
         tableLayout->setSpacing(0);
         for (int i = 0; i < rows.size(); ++i)
-            tableLayout->addWidget(new ProductSpecRow(rows[i].first, rows[i].second, i + 1 < rows.size(), table));
+            tableLayout->addWidget(new ProductSpecRow(rows[i].first, rows[i].second, i + 1 < rows.size(), rowsBox));
+        auto *table = new AppCard(rowsBox, withOpacity(scheme.outlineVariant, 0.6), inner, QMargins(0, 0, 0, 0));
+        table->setObjectName(u"productSpecTable"_qs);
         column->addWidget(table);
     }
     auto *layout = new QVBoxLayout(this);
