@@ -209,11 +209,13 @@ QCoro::Task<> UserProductDetailPage::_loadProduct()
     if (!reply) {
         log().severe(u"Failed to load product: "_qs + reply.describe());
         m_notifier->setError(l10n::catalogue().loadProductInfoFailed());
+        ++m_finishedLoads;
         Q_EMIT productLoadFinished();
         co_return;
     }
     if (!*reply) {
         m_notifier->setError(u"Product does not exist"_qs);
+        ++m_finishedLoads;
         Q_EMIT productLoadFinished();
         co_return;
     }
@@ -223,6 +225,7 @@ QCoro::Task<> UserProductDetailPage::_loadProduct()
     if (!self || generation != m_loadGeneration)
         co_return;
     scheduleDeferredCheck();
+    ++m_finishedLoads;
     Q_EMIT productLoadFinished();
 }
 

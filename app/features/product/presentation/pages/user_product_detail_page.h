@@ -82,6 +82,8 @@ public:
     bool boardSectionRequested() const { return _boardSectionRequested; }
     bool recommendationsRequested() const { return _recommendationsRequested; }
     const QList<api::Product> &recommendedProducts() const { return _recommendedProducts; }
+    // How many loads have ended (applied or failed), favourite state included.
+    int finishedLoads() const { return m_finishedLoads; }
 
     QCoro::Task<> _loadProduct();
     QCoro::Task<> _loadFavoriteState(api::Product product);
@@ -140,6 +142,7 @@ private:
     bool _recommendationsRequested = false;
     quint64 m_loadGeneration = 0;
     bool m_loadScheduled = false;
+    int m_finishedLoads = 0;
 
     QVBoxLayout *m_layout;
     QWidget *m_screen = nullptr;
