@@ -27,6 +27,7 @@
 #include "features/orders/presentation/widgets/order_card_widget.h"
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
+#include "features/product/presentation/pages/user_product_detail_page.h"
 #include "features/store/presentation/user_store_page.h"
 #include "features/store/presentation/user_store_view_model.h"
 
@@ -431,6 +432,56 @@ private Q_SLOTS:
         QVERIFY(m_sandbox.output().contains(u"password of buyer changed"_qs));
         QVERIFY(!m_sandbox.output().contains(fresh));
         m_password = fresh;
+    }
+
+    // The buyer opens a product of the feed: the product page shows the sandbox's record, signed in, with its
+    // store; back leads home.
+    void buyerOpensAProductFromTheFeed()
+    {
+        if (currentPath() != u"/home"_qs) {
+            signInThroughThePage(u"buyer"_qs);
+            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        }
+        using porlu::features::product::ProductListPage;
+        using porlu::features::product::UserProductDetailPage;
+        ProductListPage *feed = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(((feed = qobject_cast<ProductListPage *>(page()))
+                                  || (feed = page() ? page()->findChild<ProductListPage *>() : nullptr))
+                                     && !feed->products().isEmpty(),
+                                 10000);
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        porlu::core::UIProductCard *card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (auto *candidate : feed->findChildren<porlu::core::UIProductCard *>()) {
+                    if (candidate->objectName().startsWith(u"productItem_"_qs) && candidate->isVisible()) {
+                        card = candidate;
+                        return true;
+                    }
+                }
+                return false;
+            }(),
+            10000);
+        const qint64 chosenId = card->objectName().mid(QStringLiteral("productItem_").size()).toLongLong();
+        porlu::api::Product chosen;
+        for (const porlu::api::Product &product : feed->products())
+            if (product.id == chosenId)
+                chosen = product;
+        QCOMPARE(chosen.id, chosenId);
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 20));
+        UserProductDetailPage *detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (detail = shown<UserProductDetailPage>()) && detail->state().product && !detail->state().isLoading, 10000);
+        QCOMPARE(detail->state().product->id, chosen.id);
+        QCOMPARE(detail->state().product->title, chosen.title);
+        QCOMPARE(detail->state().product->viewerLoggedIn, std::optional<bool>(true));
+        QVERIFY(detail->state().product->store);
+        QVERIFY(m_sandbox.output().contains(u"GET /api/products/%1 -> 200"_qs.arg(chosen.id)));
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
 
 private:
