@@ -438,10 +438,11 @@ private Q_SLOTS:
     // store; back leads home.
     void buyerOpensAProductFromTheFeed()
     {
-        if (currentPath() != u"/home"_qs) {
-            signInThroughThePage(u"buyer"_qs);
-            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-        }
+        // Back home from where the last step left the buyer, still signed in.
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        while (currentPath() != u"/home"_qs && router.canPop())
+            QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         using porlu::features::product::ProductListPage;
         using porlu::features::product::UserProductDetailPage;
         ProductListPage *feed = nullptr;
@@ -477,7 +478,6 @@ private Q_SLOTS:
         QCOMPARE(detail->state().product->viewerLoggedIn, std::optional<bool>(true));
         QVERIFY(detail->state().product->store);
         QVERIFY(m_sandbox.output().contains(u"GET /api/products/%1 -> 200"_qs.arg(chosen.id)));
-        auto &router = ServiceLocator::instance().get<AppRouter>();
         QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))

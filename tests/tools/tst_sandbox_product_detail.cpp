@@ -126,7 +126,7 @@ private Q_SLOTS:
         QCOMPARE(forged.status, 200);
         QCOMPARE(forged.json().value("viewerLoggedIn", true), false);
         // The fixed paths under /products are not taken for an id.
-        QCOMPARE(call("GET", u"/api/products/hot-keywords"_qs, {}, {}).status, 200);
+        QCOMPARE(call("GET", u"/api/products/recommendations?scene=DETAIL&limit=2"_qs, {}, {}).status, 200);
     }
 };
 
