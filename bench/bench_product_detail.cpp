@@ -107,8 +107,14 @@ public:
     }
 };
 
+// One server for the run: the shared API client keeps the address it was first given.
+ProductServer &server()
+{
+    static ProductServer instance;
+    return instance;
+}
+
 struct Fixture {
-    ProductServer server;
     core::MemoryKeyValueStore favoritesStore;
     std::unique_ptr<core::FavoriteService> favorites;
     QWidget window;
@@ -116,7 +122,7 @@ struct Fixture {
 
     Fixture()
     {
-        config::AppSettings::setApiBaseUrl(server.base());
+        config::AppSettings::setApiBaseUrl(server().base());
         l10n::LocalizationsScope::instance().setLocale(QStringLiteral("en"));
         core::ServiceLocator &locator = core::ServiceLocator::instance();
         locator.reset();
