@@ -16,6 +16,8 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace porlu::features::product {
 
 using namespace core;
@@ -270,8 +272,9 @@ int ShippingOptionsPopup::heightForWidth(int width) const
 {
     const QMargins margins = layout()->contentsMargins();
     const int inner = width - margins.left() - margins.right();
-    const int content = m_content->layout()->hasHeightForWidth() ? m_content->layout()->heightForWidth(inner)
-                                                                 : m_content->sizeHint().height();
+    // The cards' wrapped texts decide, and never less than the content asks for.
+    const int wrapped = m_content->layout()->hasHeightForWidth() ? m_content->layout()->heightForWidth(inner) : 0;
+    const int content = std::max(wrapped, m_content->sizeHint().height());
     return margins.top() + m_title->sizeHint().height() + 12 + content + 12 + m_confirm->sizeHint().height()
            + margins.bottom();
 }
