@@ -3,8 +3,8 @@
 // the search page with the sandbox's hot keywords, sign-out; then a restarted
 // sandbox where the earlier tokens open nothing and a session that runs out sends the program back to
 // its sign-in page; then the buyer's sign-in methods and a change of the
-// password; then a quantity change and a removal in the cart; then a rider application and the Windows
-// download.
+// password; then a quantity change and a removal in the cart, a product opened from the feed, a rider
+// application and the Windows download.
 #include "porlu/api/api/default_api.h"
 #include "porlu/config/app_settings.h"
 #include "program_test_support.h"
@@ -33,6 +33,7 @@
 #include "features/orders/presentation/widgets/order_card_widget.h"
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
+#include "features/product/presentation/pages/user_product_detail_page.h"
 #include "features/store/presentation/user_store_page.h"
 #include "features/store/presentation/user_store_view_model.h"
 
@@ -479,6 +480,56 @@ private Q_SLOTS:
         QVERIFY(m_sandbox.output().contains(u"cart of user 1001 holds 2 units"_qs));
 
         QTest::mouseClick(cart->backButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // The buyer opens a product of the feed: the product page shows the sandbox's record, signed in, with its
+    // store; back leads home.
+    void buyerOpensAProductFromTheFeed()
+    {
+        // Back home from where the last step left the buyer, still signed in.
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        while (currentPath() != u"/home"_qs && router.canPop())
+            QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        using porlu::features::product::ProductListPage;
+        using porlu::features::product::UserProductDetailPage;
+        ProductListPage *feed = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(((feed = qobject_cast<ProductListPage *>(page()))
+                                  || (feed = page() ? page()->findChild<ProductListPage *>() : nullptr))
+                                     && !feed->products().isEmpty(),
+                                 10000);
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        porlu::core::UIProductCard *card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            [&] {
+                for (auto *candidate : feed->findChildren<porlu::core::UIProductCard *>()) {
+                    if (candidate->objectName().startsWith(u"productItem_"_qs) && candidate->isVisible()) {
+                        card = candidate;
+                        return true;
+                    }
+                }
+                return false;
+            }(),
+            10000);
+        const qint64 chosenId = card->objectName().mid(QStringLiteral("productItem_").size()).toLongLong();
+        porlu::api::Product chosen;
+        for (const porlu::api::Product &product : feed->products())
+            if (product.id == chosenId)
+                chosen = product;
+        QCOMPARE(chosen.id, chosenId);
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 20));
+        UserProductDetailPage *detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (detail = shown<UserProductDetailPage>()) && detail->state().product && !detail->state().isLoading, 10000);
+        QCOMPARE(detail->state().product->id, chosen.id);
+        QCOMPARE(detail->state().product->title, chosen.title);
+        QCOMPARE(detail->state().product->viewerLoggedIn, std::optional<bool>(true));
+        QVERIFY(detail->state().product->store);
+        QVERIFY(m_sandbox.output().contains(u"GET /api/products/%1 -> 200"_qs.arg(chosen.id)));
+        QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));

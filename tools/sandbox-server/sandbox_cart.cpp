@@ -59,7 +59,7 @@ void fillLine(Json &line, const Json &product, qint64 quantity, const std::strin
 
 } // namespace
 
-const Json *SandboxMarketplace::productById(qint64 id) const
+const Json *SandboxMarketplace::findProduct(qint64 id) const
 {
     for (const Json &candidate : m_products) {
         if (integerOf(candidate, "id") == id)
@@ -94,7 +94,7 @@ HttpReply SandboxMarketplace::addToCart(const HttpRequest &request)
         return errorReply(400, "BAD_REQUEST",
                           QStringLiteral("A productId, a quantity from 1 to %1 and an optional sku text are needed")
                               .arg(kMaxQuantity));
-    const Json *product = productById(*productId);
+    const Json *product = findProduct(*productId);
     if (!product)
         return errorReply(400, "PRODUCT_NOT_FOUND", QStringLiteral("商品不存在: %1").arg(*productId));
     const QString sku = textOf(*body, "sku");
@@ -210,7 +210,7 @@ HttpReply SandboxMarketplace::updateCartItem(const HttpRequest &request)
         std::find_if(cart.begin(), cart.end(), [id](const Json &each) { return integerOf(each, "id") == id; });
     if (line == cart.end())
         return errorReply(404, "CART_ITEM_NOT_FOUND", QStringLiteral("購物車項目不存在"));
-    const Json *product = productById(integerOf(*line, "productId").value_or(0));
+    const Json *product = findProduct(integerOf(*line, "productId").value_or(0));
     if (!product)
         return errorReply(400, "PRODUCT_NOT_FOUND", QStringLiteral("商品不存在"));
     if (!allowsNegativeStock(*product) && *quantity > integerOf(*product, "stock").value_or(0))

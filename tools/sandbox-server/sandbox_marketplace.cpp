@@ -235,6 +235,7 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/auth/change-password", &SandboxMarketplace::changePassword},
         {"POST", "/delivery/register", &SandboxMarketplace::registerRider},
         {"POST", "/tovin/deployment/apps", &SandboxMarketplace::publishedApps},
+        {"GET", "/products/{id}", &SandboxMarketplace::productById},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

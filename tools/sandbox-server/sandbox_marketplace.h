@@ -90,7 +90,7 @@ private:
     Reply cartPage(const http::HttpRequest &request);
     Reply updateCartItem(const http::HttpRequest &request);
     Reply removeCartItem(const http::HttpRequest &request);
-    const api::Json *productById(qint64 id) const;
+    const api::Json *findProduct(qint64 id) const;
     void recountCart(Account &owner);
     Reply storeBySellerId(const http::HttpRequest &request);
     Reply storePosts(const http::HttpRequest &request);
@@ -100,6 +100,8 @@ private:
     Reply image(const QByteArray &path);
     // Product recommendations (sandbox_product.cpp).
     Reply listRecommendations(const http::HttpRequest &request);
+    // One product with its store, SKUs, shipping terms and the viewer's sign-in (sandbox_product_detail.cpp).
+    Reply productById(const http::HttpRequest &request);
 
     // The account's profile and uploads.
     Reply updateProfile(const http::HttpRequest &request);

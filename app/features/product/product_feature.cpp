@@ -1,5 +1,6 @@
 #include "features/product/product_feature.h"
 
+#include "core/auth/auth_interfaces.h"
 #include "core/data/repositories/product_repository.h"
 #include "core/di/service_locator.h"
 #include "core/router/page_registry.h"
@@ -13,11 +14,15 @@
 #include "features/product/presentation/cart_sign_in_prompt_view.h"
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
+#include "features/product/presentation/pages/user_product_detail_page.h"
+#include "features/product/presentation/product_detail_views.h"
 #include "features/product/presentation/store_purchase_views.h"
 #include "features/product/services/launch_address.h"
 #include "features/product/services/product_recommendation_service.h"
 
 #include "porlu/api/api/products_api.h"
+
+#include <stdexcept>
 
 namespace porlu::features::product {
 
@@ -29,6 +34,7 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
         locator.registerLazySingleton<ILaunchAddress>([] { return std::make_unique<DesktopLaunchAddress>(); });
     registerStorePurchaseViews(locator);
     registerCartSignInPrompt(locator);
+    registerProductDetailViews(locator);
     // The recommendations of any page that shows a recommendation row (the product page among them).
     if (!locator.isRegistered<IProductRecommendationService>())
         locator.registerLazySingleton<IProductRecommendationService>(
@@ -45,6 +51,23 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
                                          .launchAddress = &locator.get<ILaunchAddress>(),
                                      },
                                      parent);
+    });
+    pages.registerPage<UserProductDetailRoute>([&locator](const RouteData &,
+                                                          const std::shared_ptr<const RouteArgs> &args,
+                                                          AppRouter &router, QWidget *parent) -> QWidget * {
+        const auto *given = dynamic_cast<const UserProductDetailRouteArgs *>(args.get());
+        if (!given)
+            throw std::invalid_argument("the product route came without its product");
+        const KitServices *kit = locator.tryGet<KitServices>();
+        return new UserProductDetailPage(router, given->productId, given->isFromSellerManagement,
+                                         UserProductDetailPageServices{
+                                             .products = locator.get<api::ProductsApi>(),
+                                             .preferences = locator.get<UserPreferences>(),
+                                             .favorites = locator.get<FavoriteService>(),
+                                             .tokens = locator.tryGet<ITokenManager>(),
+                                             .kit = kit ? *kit : KitServices{},
+                                         },
+                                         parent);
     });
     // The buyer home shows the feed alone until the home shell, whose first tab it is, takes the route over.
     pages.registerPage<UserHomeRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,

@@ -1,0 +1,721 @@
+#include "features/product/presentation/pages/user_product_detail_page.h"
+
+#include "core/async/attempt.h"
+#include "core/async/detached_task.h"
+#include "core/auth/auth_interfaces.h"
+#include "core/router/app_router.h"
+#include "core/router/route_loop_fixer.h"
+#include "core/router/routes.h"
+#include "core/services/favorite_service.h"
+#include "core/services/product_recommendations.h"
+#include "core/services/user_preferences.h"
+#include "core/ui_kit/app_bar_buttons.h"
+#include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/frontstage_card.h"
+#include "core/ui_kit/frontstage_state_panel.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/product_recommendation_section.h"
+#include "core/ui_kit/skeleton_loading.h"
+#include "core/utils/logger_config.h"
+#include "features/product/presentation/pages/product_detail/product_detail_sections.h"
+#include "features/product/presentation/utils/product_auth_prompt.h"
+#include "features/product/presentation/widgets/product_images_widget.h"
+#include "features/product/presentation/widgets/progressive_shipping_info_widget.h"
+#include "features/product/services/product_recommendation_service.h"
+#include "features/product/utils/product_price_helper.h"
+
+#include "porlu/api/api/products_api.h"
+
+#include "localizations_scope.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace porlu::features::product {
+
+using namespace core;
+
+namespace {
+
+Logger &log()
+{
+    return LoggerConfig::getLogger(u"UserProductDetailPage"_qs);
+}
+
+QCoro::Task<> pushOn(QPointer<AppRouter> router, PageRouteInfo route)
+{
+    if (router)
+        co_await router->push(std::move(route));
+}
+
+QCoro::Task<> backToProducts(QPointer<AppRouter> router)
+{
+    if (router)
+        co_await DetailBackNavigation::toBuyerProducts(*router);
+}
+
+// The gallery with the overlay row laid over its top edge; as tall as the gallery.
+class ImageSection : public QWidget
+{
+public:
+    ImageSection(ProductImagesWidget *gallery, QWidget *row, QWidget *parent = nullptr)
+        : QWidget(parent)
+        , m_gallery(gallery)
+        , m_row(row)
+    {
+        setObjectName(u"productImageSection"_qs);
+        gallery->setParent(this);
+        row->setParent(this);
+        row->raise();
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return m_gallery->heightForWidth(width); }
+    QSize sizeHint() const override { return m_gallery->sizeHint(); }
+    QSize minimumSizeHint() const override { return QSize(0, ProductImagesWidget::kMinHeight); }
+
+protected:
+    void resizeEvent(QResizeEvent *) override
+    {
+        m_gallery->setGeometry(rect());
+        m_row->setGeometry(12, 12, std::max(0, width() - 24), 44);
+    }
+
+private:
+    ProductImagesWidget *m_gallery;
+    QWidget *m_row;
+};
+
+// A scroll area whose content keeps at most a width, centred.
+QWidget *centred(QWidget *content, int maxWidth)
+{
+    auto *frame = new QWidget;
+    auto *row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    content->setMaximumWidth(maxWidth);
+    row->addStretch(0);
+    row->addWidget(content, 1);
+    row->addStretch(0);
+    return frame;
+}
+
+QWidget *slot(const QString &key)
+{
+    auto *box = new QWidget;
+    box->setObjectName(key);
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    return box;
+}
+
+} // namespace
+
+UserProductDetailPage::UserProductDetailPage(AppRouter &router, qint64 productId,
+                                             std::optional<bool> isFromSellerManagement,
+                                             UserProductDetailPageServices services, QWidget *parent)
+    : QWidget(parent)
+    , m_router(router)
+    , m_productId(productId)
+    , m_isFromSellerManagement(isFromSellerManagement.value_or(false))
+    , m_services(std::move(services))
+    , m_notifier(productDetailProvider())
+    , _recommendationService(std::make_unique<ProductRecommendationService>(m_services.products))
+    , m_layout(new QVBoxLayout(this))
+{
+    setObjectName(u"userProductDetailPage"_qs);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kitScheme(this).surface);
+    setPalette(palette);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    connect(m_notifier.get(), &ProductDetailNotifier::screenChanged, this, &UserProductDetailPage::build);
+    connect(m_notifier.get(), &ProductDetailNotifier::changed, this, &UserProductDetailPage::onStateChanged);
+    build();
+}
+
+UserProductDetailPage::~UserProductDetailPage() = default;
+
+QString UserProductDetailPage::_formatPrice(const api::Number &amount)
+{
+    return formatProductPrice(amount);
+}
+
+void UserProductDetailPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (window() != m_watchedWindow) {
+        if (m_watchedWindow)
+            m_watchedWindow->removeEventFilter(this);
+        m_watchedWindow = window();
+        m_watchedWindow->installEventFilter(this);
+    }
+    if (!m_loadScheduled) {
+        m_loadScheduled = true;
+        // After the first paint: the loading screen is on screen before the request goes out.
+        QTimer::singleShot(0, this,
+                           [this] { startDetached(_loadProduct(), u"UserProductDetailPage._loadProduct"_qs); });
+    }
+}
+
+bool UserProductDetailPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_watchedWindow && event->type() == QEvent::Resize) {
+        const ProductDetailState &s = state();
+        if (!s.isLoading && !s.error && s.product && _usesDesktopDetailLayout() != m_wideShown)
+            build();
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+bool UserProductDetailPage::_usesDesktopDetailLayout() const
+{
+    const QWidget *w = window();
+    return (w ? w->width() : width()) >= kWideFrom;
+}
+
+// ---- loading ----
+
+QCoro::Task<> UserProductDetailPage::_loadProduct()
+{
+    QPointer<UserProductDetailPage> self(this);
+    const quint64 generation = ++m_loadGeneration;
+    m_notifier->setLoading();
+    _boardSectionRequested = false;
+    _recommendationsRequested = false;
+    _recommendationProductId.reset();
+    _recommendedProducts.clear();
+
+    auto userId = co_await attempt(m_services.preferences.getUserId());
+    if (!self)
+        co_return;
+    _currentUserId = userId ? *userId : std::nullopt;
+    auto reply = co_await attempt(m_services.products.getProductById(m_productId));
+    // Only the latest of overlapping loads applies its answer.
+    if (!self || generation != m_loadGeneration)
+        co_return;
+    if (!reply) {
+        log().severe(u"Failed to load product: "_qs + reply.describe());
+        m_notifier->setError(l10n::catalogue().loadProductInfoFailed());
+        ++m_finishedLoads;
+        Q_EMIT productLoadFinished();
+        co_return;
+    }
+    if (!*reply) {
+        m_notifier->setError(u"Product does not exist"_qs);
+        ++m_finishedLoads;
+        Q_EMIT productLoadFinished();
+        co_return;
+    }
+    const api::Product product = **reply;
+    m_notifier->setProduct(product);
+    co_await _loadFavoriteState(product);
+    if (!self || generation != m_loadGeneration)
+        co_return;
+    scheduleDeferredCheck();
+    ++m_finishedLoads;
+    Q_EMIT productLoadFinished();
+}
+
+void UserProductDetailPage::scheduleDeferredCheck()
+{
+    // After the next frame, so sections already on screen load without a scroll.
+    QTimer::singleShot(0, this, [this] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        _maybeRequestDeferredSections();
+    });
+}
+
+QCoro::Task<std::optional<QString>> UserProductDetailPage::_getValidActionToken()
+{
+    if (m_services.tokens) {
+        const auto token = co_await attempt(m_services.tokens->getValidToken());
+        co_return token ? *token : std::nullopt;
+    }
+    const auto token = co_await attempt(m_services.preferences.getToken());
+    co_return token ? *token : std::nullopt;
+}
+
+QCoro::Task<> UserProductDetailPage::_loadFavoriteState(api::Product product)
+{
+    QPointer<UserProductDetailPage> self(this);
+    if (product.viewerLoggedIn == false) {
+        m_notifier->setFavorite(false);
+        co_return;
+    }
+    if (product.viewerLoggedIn != true) {
+        const std::optional<QString> token = co_await _getValidActionToken();
+        if (!self)
+            co_return;
+        if (!token || token->trimmed().isEmpty()) {
+            m_notifier->setFavorite(false);
+            co_return;
+        }
+    }
+    const bool favourite = co_await m_services.favorites.isFavorite(product.id);
+    if (!self)
+        co_return;
+    m_notifier->setFavorite(favourite);
+}
+
+QCoro::Task<bool> UserProductDetailPage::_ensureProductActionAuth(QString actionLabel,
+                                                                  std::optional<api::Product> product)
+{
+    QPointer<UserProductDetailPage> self(this);
+    if (product && product->viewerLoggedIn == false) {
+        showProductAuthRequiredToast(this, actionLabel, &m_router);
+        co_return false;
+    }
+    if (product && product->viewerLoggedIn == true)
+        co_return true;
+    const std::optional<QString> token = co_await _getValidActionToken();
+    if (!self)
+        co_return false;
+    if (token && !token->trimmed().isEmpty())
+        co_return true;
+    showProductAuthRequiredToast(this, actionLabel, &m_router);
+    co_return false;
+}
+
+QCoro::Task<> UserProductDetailPage::_toggleFavorite()
+{
+    QPointer<UserProductDetailPage> self(this);
+    const ProductDetailState before = state();
+    if (!before.product)
+        co_return;
+    const bool allowed = co_await _ensureProductActionAuth(l10n::catalogue().favorite(), before.product);
+    if (!self || !allowed)
+        co_return;
+    const bool stored = before.isFavorite ? co_await m_services.favorites.removeFavorite(before.product->id)
+                                          : co_await m_services.favorites.addFavorite(*before.product);
+    if (!self)
+        co_return;
+    // A write the store refused leaves the heart as it was: it never shows a favourite not kept.
+    if (!stored) {
+        log().severe(u"Failed to toggle favorite: the favourites were not stored"_qs);
+        AppToast::error(this, l10n::catalogue().operationFailed());
+        co_return;
+    }
+    m_notifier->setFavorite(!before.isFavorite);
+}
+
+// ---- deferred sections ----
+
+QWidget *UserProductDetailPage::boardAnchor() const
+{
+    return m_wideShown ? _desktopBoardKey.data() : _mobileBoardKey.data();
+}
+
+QWidget *UserProductDetailPage::recommendationSection() const
+{
+    return m_recommendationSlot ? m_recommendationSlot->findChild<ProductRecommendationSection *>() : nullptr;
+}
+
+bool UserProductDetailPage::_isSectionNearViewport(const QWidget *section) const
+{
+    if (!section || !section->isVisible() || !section->window())
+        return false;
+    const QWidget *w = section->window();
+    const int top = section->mapTo(w, QPoint(0, 0)).y();
+    return top <= w->height() + kLookAhead && top + section->height() >= -kLookAhead;
+}
+
+void UserProductDetailPage::_maybeRequestDeferredSections()
+{
+    const ProductDetailState &s = state();
+    if (!s.product || s.isLoading || s.error)
+        return;
+    const bool boardWanted = !_boardSectionRequested
+                             && (_isSectionNearViewport(_mobileBoardKey) || _isSectionNearViewport(_desktopBoardKey));
+    const bool recommendationsWanted = !_recommendationsRequested && _isSectionNearViewport(_recommendationAnchorKey);
+    if (boardWanted)
+        _boardSectionRequested = true;
+    if (recommendationsWanted) {
+        _recommendationsRequested = true;
+        startDetached(_loadDetailRecommendations(s.product->id), u"UserProductDetailPage.recommendations"_qs);
+    }
+}
+
+QCoro::Task<> UserProductDetailPage::_loadDetailRecommendations(qint64 productId)
+{
+    if (_isLoadingRecommendations && _recommendationProductId == productId)
+        co_return;
+    QPointer<UserProductDetailPage> self(this);
+    _recommendationProductId = productId;
+    _isLoadingRecommendations = true;
+    const QString scene = QStringLiteral("DETAIL");
+    QSet<qint64> excluded;
+    excluded.insert(productId);
+    auto result = co_await attempt(_recommendationService->listRecommendations(scene, kRecommendationLimit, excluded));
+    // A page closed meanwhile, or a newer load, drops the answer.
+    if (!self)
+        co_return;
+    _isLoadingRecommendations = false;
+    if (_recommendationProductId != productId)
+        co_return;
+    if (!result) {
+        log().fine(u"Failed to load product detail recommendations: "_qs + result.describe());
+        _recommendedProducts.clear();
+    } else {
+        _recommendedProducts = result->products;
+    }
+    showRecommendations();
+}
+
+void UserProductDetailPage::showRecommendations()
+{
+    if (!m_recommendationSlot)
+        return;
+    QLayout *layout = m_recommendationSlot->layout();
+    while (QLayoutItem *item = layout->takeAt(0)) {
+        delete item->widget();
+        delete item;
+    }
+    if (_recommendedProducts.isEmpty())
+        return;
+    const QString key =
+        m_wideShown ? u"productDetailDesktopRecommendationSection"_qs : u"productDetailRecommendationSection"_qs;
+    QPointer<UserProductDetailPage> self(this);
+    auto *section = new ProductRecommendationSection(
+        u"相關推薦"_qs, u"你可能也會想看"_qs, _recommendedProducts,
+        [self](const api::Product &product) {
+            if (self)
+                self->_openRecommendedProduct(product);
+        },
+        key, [](const api::Product &product) { return ProductPriceHelper::getUsdtPrice(product); });
+    section->setObjectName(key);
+    layout->addWidget(section);
+    Q_EMIT recommendationsShown();
+}
+
+void UserProductDetailPage::_openRecommendedProduct(const api::Product &product)
+{
+    startDetached(pushOn(QPointer<AppRouter>(&m_router), UserProductDetailRoute(product.id)),
+                  u"UserProductDetailPage._openRecommendedProduct"_qs);
+}
+
+void UserProductDetailPage::_handleBackNavigation()
+{
+    if (m_router.canPop()) {
+        m_router.pop();
+        return;
+    }
+    startDetached(backToProducts(QPointer<AppRouter>(&m_router)), u"UserProductDetailPage.back"_qs);
+}
+
+// ---- screens ----
+
+void UserProductDetailPage::onStateChanged()
+{
+    const ProductDetailState &s = state();
+    if (m_gallery)
+        m_gallery->setCurrentIndex(s.currentImageIndex);
+    updateFavoriteButton();
+}
+
+void UserProductDetailPage::updateFavoriteButton()
+{
+    if (!m_favoriteButton)
+        return;
+    const bool favourite = state().isFavorite;
+    if (m_shownFavorite == favourite)
+        return;
+    m_shownFavorite = favourite;
+    const AppColorScheme &scheme = kitScheme(this);
+    m_favoriteButton->setIcon(
+        kitIcon(favourite ? u"favorite"_qs : u"favorite_border"_qs, favourite ? scheme.error : scheme.onSurface, 22));
+    m_favoriteButton->setAccessibleDescription(favourite ? u"selected"_qs : QString());
+}
+
+void UserProductDetailPage::build()
+{
+    const ProductDetailState &s = state();
+    if (s.isLoading)
+        showScreen(_buildLoadingScreen());
+    else if (s.error)
+        showScreen(_buildErrorScreen());
+    else if (!s.product)
+        showScreen(_buildProductNotFoundScreen());
+    else
+        showScreen(_buildProductDetailScreen(*s.product));
+}
+
+void UserProductDetailPage::showScreen(QWidget *screen)
+{
+    if (m_screen) {
+        m_layout->removeWidget(m_screen);
+        m_screen->hide();
+        m_screen->deleteLater();
+    }
+    m_screen = screen;
+    m_layout->addWidget(screen);
+    screen->show();
+    if (state().product && !state().isLoading && !state().error)
+        scheduleDeferredCheck();
+}
+
+QWidget *UserProductDetailPage::makeScrollArea(QWidget *content, const QString &key)
+{
+    auto *scroll = new QScrollArea;
+    scroll->setObjectName(key);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setWidget(content);
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { _maybeRequestDeferredSections(); });
+    m_scroll = scroll;
+    return scroll;
+}
+
+QWidget *UserProductDetailPage::makeSentinel()
+{
+    auto *sentinel = new QWidget;
+    sentinel->setObjectName(u"productRecommendationAnchor"_qs);
+    sentinel->setFixedHeight(1);
+    _recommendationAnchorKey = sentinel;
+    return sentinel;
+}
+
+QWidget *UserProductDetailPage::_buildLoadingScreen()
+{
+    m_gallery = nullptr;
+    m_favoriteButton = nullptr;
+    m_scroll = nullptr;
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto *image = new SkeletonLoading(kInfinite, 0, 8);
+    image->setObjectName(u"productLoadingImage"_qs);
+    image->setMinimumHeight(300);
+    column->addWidget(image);
+    column->addWidget(new SkeletonLoading(kInfinite, 24, 6));
+    column->addWidget(new SkeletonLoading(kInfinite, 18, 6, QMargins(0, 0, 160, 0)));
+    column->addWidget(new SkeletonLoading(140, 28, 6));
+    QWidget *card = wrapInCard(inner, 16);
+    auto *content = new QWidget;
+    auto *layout = new QVBoxLayout(content);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(card);
+    layout->addStretch();
+    QWidget *screen = centred(content, kMaxWidth);
+    screen->setObjectName(u"productLoadingScreen"_qs);
+    return screen;
+}
+
+QWidget *UserProductDetailPage::_buildErrorScreen()
+{
+    m_gallery = nullptr;
+    m_favoriteButton = nullptr;
+    m_scroll = nullptr;
+    const auto &l = l10n::catalogue();
+    QPushButton *retry = makeFilledButton(l.retry(), this, u"refresh"_qs);
+    retry->setObjectName(u"productRetryButton"_qs);
+    connect(retry, &QPushButton::clicked, this,
+            [this] { startDetached(_loadProduct(), u"UserProductDetailPage.retry"_qs); });
+    auto *panel =
+        new FrontstageStatePanel(u"shopping_bag_outlined"_qs, l.loadFailed(), state().error.value_or(l.loadFailed()),
+                                 kitScheme(this).error, nullptr, {retry});
+    panel->setObjectName(u"productErrorScreen"_qs);
+    return panel;
+}
+
+QWidget *UserProductDetailPage::_buildProductNotFoundScreen()
+{
+    m_gallery = nullptr;
+    m_favoriteButton = nullptr;
+    m_scroll = nullptr;
+    const auto &l = l10n::catalogue();
+    QPushButton *back = makeFilledButton(l.backToProductList(), this, u"arrow_back"_qs);
+    back->setObjectName(u"productNotFoundBackButton"_qs);
+    connect(back, &QPushButton::clicked, this, [this] { _handleBackNavigation(); });
+    auto *panel = new FrontstageStatePanel(u"search_off"_qs, l.productNotExist(), l.productNotFoundDescription(),
+                                           kitScheme(this).onSurfaceVariant, nullptr, {back});
+    panel->setObjectName(u"productNotFoundScreen"_qs);
+    return panel;
+}
+
+QWidget *UserProductDetailPage::_buildProductDetailScreen(const api::Product &product)
+{
+    m_shownFavorite.reset();
+    m_wideShown = _usesDesktopDetailLayout();
+    QWidget *body = m_wideShown ? _buildDesktopProductDetailScreen(product) : _buildMobileProductDetailScreen(product);
+    QWidget *scaffold = body;
+    if (!m_wideShown) {
+        scaffold = new QWidget;
+        auto *column = new QVBoxLayout(scaffold);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        column->addWidget(body, 1);
+        // The bottom action bar's place; its buttons come with the purchase actions.
+        column->addWidget(slot(u"productBottomActionBar"_qs));
+    }
+    auto *animation = new AddToCartAnimation(scaffold, _cartButtonKey);
+    animation->setObjectName(u"productAddToCartAnimation"_qs);
+    _addToCartAnimationKey = animation;
+    updateFavoriteButton();
+    return animation;
+}
+
+QWidget *UserProductDetailPage::_buildMobileProductDetailScreen(const api::Product &product)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(16, 0, 16, 16);
+    column->setSpacing(0);
+    column->addWidget(_buildImageSection(product));
+    column->addSpacing(24);
+    column->addWidget(new ProductSummaryPanel(product));
+    column->addSpacing(16);
+    column->addWidget(slot(u"mobileProductInlineActionPanel"_qs));
+    if (isCreatorProduct(product)) {
+        column->addWidget(_buildCreatorContentSection(product));
+        column->addSpacing(16);
+    } else {
+        column->addWidget(new ProgressiveShippingInfoWidget(product, &UserProductDetailPage::_formatPrice));
+    }
+    column->addWidget(makeProductSellerInfoSlot(product, &m_router));
+    column->addSpacing(16);
+    column->addWidget(new ProductDescriptionAndSpecsSection(product));
+    column->addSpacing(16);
+    QWidget *board = slot(u"productBoardSection"_qs);
+    board->setMinimumHeight(1);
+    _mobileBoardKey = board;
+    _desktopBoardKey.clear();
+    column->addWidget(board);
+    column->addWidget(makeSentinel());
+    auto *recommendations = slot(u"productRecommendationSlot"_qs);
+    m_recommendationSlot = recommendations;
+    column->addWidget(recommendations);
+    column->addStretch();
+    QWidget *scroll = makeScrollArea(content, u"userProductDetailMobileLayout"_qs);
+    showRecommendations();
+    return scroll;
+}
+
+QWidget *UserProductDetailPage::_buildDesktopProductDetailScreen(const api::Product &product)
+{
+    auto *content = new QWidget;
+    auto *column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(0);
+    auto *top = new QHBoxLayout;
+    top->setSpacing(24);
+    top->addWidget(_buildImageSection(product), 6, Qt::AlignTop);
+    auto *right = new QWidget;
+    right->setObjectName(u"productDesktopSummaryColumn"_qs);
+    auto *rightColumn = new QVBoxLayout(right);
+    rightColumn->setContentsMargins(0, 0, 0, 0);
+    rightColumn->setSpacing(16);
+    rightColumn->addWidget(new ProductSummaryPanel(product));
+    rightColumn->addWidget(slot(u"desktopProductActionPanel"_qs));
+    rightColumn->addStretch();
+    top->addWidget(right, 5);
+    column->addLayout(top);
+    column->addSpacing(24);
+    column->addWidget(new DesktopProductInformationGrid(product, &UserProductDetailPage::_formatPrice, &m_router));
+    if (isCreatorProduct(product)) {
+        column->addSpacing(24);
+        column->addWidget(_buildCreatorContentSection(product));
+    }
+    column->addSpacing(24);
+    QWidget *board = slot(u"productBoardSection"_qs);
+    board->setMinimumHeight(1);
+    _desktopBoardKey = board;
+    _mobileBoardKey.clear();
+    column->addWidget(board);
+    column->addWidget(makeSentinel());
+    auto *recommendations = slot(u"productRecommendationSlot"_qs);
+    m_recommendationSlot = recommendations;
+    column->addWidget(recommendations);
+    column->addStretch();
+    QWidget *frame = centred(content, kMaxWidth);
+    frame->setObjectName(u"userProductDetailDesktopContent"_qs);
+    QWidget *scroll = makeScrollArea(frame, u"userProductDetailDesktopLayout"_qs);
+    showRecommendations();
+    return scroll;
+}
+
+QWidget *UserProductDetailPage::_buildCreatorContentSection(const api::Product &product)
+{
+    // The creator content preview's place; its contents come with the creator extras.
+    if (!isCreatorProduct(product))
+        return new QWidget;
+    return slot(u"creatorContentPreviewSection"_qs);
+}
+
+QWidget *UserProductDetailPage::_buildImageActionButton(const QString &icon, const QString &key, const QString &label,
+                                                        QColor colour)
+{
+    const AppColorScheme &scheme = kitScheme(this);
+    auto *button = new QToolButton;
+    button->setObjectName(key);
+    button->setIcon(kitIcon(icon, colour.isValid() ? colour : scheme.onSurface, 22));
+    button->setIconSize(QSize(22, 22));
+    button->setMinimumSize(40, 40);
+    button->setToolTip(label);
+    button->setAccessibleName(label);
+    button->setCursor(Qt::PointingHandCursor);
+    button->setStyleSheet(u"QToolButton { background: %1; border: none; border-radius: 12px; }"_qs.arg(
+        cssColor(withOpacity(scheme.surface, 0.92))));
+    return button;
+}
+
+QWidget *UserProductDetailPage::_buildBackButton()
+{
+    QWidget *back = _buildImageActionButton(u"arrow_back"_qs, u"userProductDetailBackButton"_qs,
+                                            l10n::catalogue().back(), QColor());
+    connect(static_cast<QToolButton *>(back), &QToolButton::clicked, this, [this] { _handleBackNavigation(); });
+    return back;
+}
+
+QWidget *UserProductDetailPage::_buildImageSection(const api::Product &product)
+{
+    const AppColorScheme &scheme = kitScheme(this);
+    QPointer<ProductDetailNotifier> notifier(m_notifier.get());
+    m_gallery = new ProductImagesWidget(product, state().currentImageIndex, [notifier](int index) {
+        if (notifier)
+            notifier->setCurrentImageIndex(index);
+    });
+    auto *row = new QWidget;
+    row->setObjectName(u"productImageActions"_qs);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    layout->addWidget(_buildBackButton());
+    layout->addStretch();
+    m_favoriteButton = static_cast<QToolButton *>(
+        _buildImageActionButton(u"favorite_border"_qs, u"favoriteButton"_qs, l10n::catalogue().favorite(), QColor()));
+    connect(m_favoriteButton, &QToolButton::clicked, this,
+            [this] { startDetached(_toggleFavorite(), u"UserProductDetailPage._toggleFavorite"_qs); });
+    layout->addWidget(m_favoriteButton);
+    auto *cart = new CartButton(m_services.preferences, m_services.kit, 24, scheme.onSurface);
+    cart->setObjectName(u"productDetailCartButton"_qs);
+    cart->setStyleSheet(u"background: %1; border-radius: 12px;"_qs.arg(cssColor(withOpacity(scheme.surface, 0.92))));
+    _cartButtonKey = cart;
+    layout->addWidget(cart);
+    ShareButton::Options share;
+    share.type = ShareType::product;
+    share.title = state().product ? state().product->title : l10n::catalogue().product();
+    share.id = product.id;
+    auto *shareButton = new ShareButton(share, m_services.kit);
+    shareButton->setStyleSheet(u"QToolButton { background: %1; border: none; border-radius: 12px; }"_qs.arg(
+        cssColor(withOpacity(scheme.surface, 0.92))));
+    shareButton->setMinimumSize(40, 40);
+    layout->addWidget(shareButton);
+    return new ImageSection(m_gallery, row);
+}
+
+} // namespace porlu::features::product

@@ -1,0 +1,163 @@
+#pragma once
+
+#include "core/ui_kit/app_bar_buttons.h"
+#include "core/ui_kit/kit_services.h"
+#include "features/product/presentation/state/product_detail_state.h"
+
+#include "porlu/api/model/product.h"
+
+#include <QCoroTask>
+
+#include <QList>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QScrollArea;
+class QToolButton;
+class QVBoxLayout;
+
+namespace porlu::api {
+class ProductsApi;
+}
+namespace porlu::core {
+class AddToCartAnimation;
+class AppRouter;
+class FavoriteService;
+class IProductRecommendationService;
+class ITokenManager;
+class UserPreferences;
+} // namespace porlu::core
+
+namespace porlu::features::product {
+
+class ProductImagesWidget;
+
+struct UserProductDetailPageServices {
+    api::ProductsApi &products;
+    core::UserPreferences &preferences;
+    core::FavoriteService &favorites;
+    core::ITokenManager *tokens = nullptr; // none: the stored token decides
+    core::KitServices kit;                 // the cart and share buttons' services
+};
+
+// "/products/:productId": one product for a buyer or a guest. It loads after its first paint into a record
+// of its own; shows the loading, failure, not-found or product screen, the latter narrow below a window
+// width of 900 and wide (at most 1180, gallery and summary 6 : 5) from it; keeps the favourite on the
+// device; and asks for the discussion board and the recommendations only once they come within 480 pixels
+// of the window.
+class UserProductDetailPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kWideFrom = 900;
+    static constexpr int kMaxWidth = 1180;
+    static constexpr int kLookAhead = 480;
+    static constexpr int kRecommendationLimit = 8;
+
+    UserProductDetailPage(core::AppRouter &router, qint64 productId, std::optional<bool> isFromSellerManagement,
+                          UserProductDetailPageServices services, QWidget *parent = nullptr);
+    ~UserProductDetailPage() override;
+
+    qint64 productId() const { return m_productId; }
+    bool isFromSellerManagement() const { return m_isFromSellerManagement; }
+    ProductDetailNotifier &notifier() const { return *m_notifier; }
+    const ProductDetailState &state() const { return m_notifier->state(); }
+
+    // What the screens show, for the layouts and their tests.
+    QWidget *currentScreen() const { return m_screen; }
+    QScrollArea *scrollArea() const { return m_scroll; }
+    bool usesWideLayout() const { return m_wideShown; }
+    ProductImagesWidget *gallery() const { return m_gallery; }
+    QToolButton *favoriteButton() const { return m_favoriteButton; }
+    QWidget *cartButton() const { return _cartButtonKey; }
+    core::AddToCartAnimation *addToCartAnimation() const { return _addToCartAnimationKey; }
+    QWidget *boardAnchor() const;
+    QWidget *recommendationAnchor() const { return _recommendationAnchorKey; }
+    QWidget *recommendationSection() const;
+    bool boardSectionRequested() const { return _boardSectionRequested; }
+    bool recommendationsRequested() const { return _recommendationsRequested; }
+    const QList<api::Product> &recommendedProducts() const { return _recommendedProducts; }
+    // How many loads have ended (applied or failed), favourite state included.
+    int finishedLoads() const { return m_finishedLoads; }
+
+    QCoro::Task<> _loadProduct();
+    QCoro::Task<> _loadFavoriteState(api::Product product);
+    QCoro::Task<> _toggleFavorite();
+    QCoro::Task<bool> _ensureProductActionAuth(QString actionLabel, std::optional<api::Product> product);
+    QCoro::Task<std::optional<QString>> _getValidActionToken();
+    void _maybeRequestDeferredSections();
+    bool _isSectionNearViewport(const QWidget *section) const;
+    QCoro::Task<> _loadDetailRecommendations(qint64 productId);
+    void _openRecommendedProduct(const api::Product &product);
+    void _handleBackNavigation();
+    static QString _formatPrice(const api::Number &amount);
+    bool _usesDesktopDetailLayout() const;
+
+Q_SIGNALS:
+    // A load ended (applied or failed); for tests and the deferred sections.
+    void productLoadFinished();
+    void recommendationsShown();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void build();
+    void showScreen(QWidget *screen);
+    QWidget *_buildLoadingScreen();
+    QWidget *_buildErrorScreen();
+    QWidget *_buildProductNotFoundScreen();
+    QWidget *_buildProductDetailScreen(const api::Product &product);
+    QWidget *_buildMobileProductDetailScreen(const api::Product &product);
+    QWidget *_buildDesktopProductDetailScreen(const api::Product &product);
+    QWidget *_buildImageSection(const api::Product &product);
+    QWidget *_buildImageActionButton(const QString &icon, const QString &key, const QString &label, QColor colour);
+    QWidget *_buildBackButton();
+    QWidget *_buildCreatorContentSection(const api::Product &product);
+    QWidget *makeScrollArea(QWidget *content, const QString &key);
+    QWidget *makeSentinel();
+    void showRecommendations();
+    void onStateChanged();
+    void updateFavoriteButton();
+    void scheduleDeferredCheck();
+
+    core::AppRouter &m_router;
+    qint64 m_productId;
+    bool m_isFromSellerManagement;
+    UserProductDetailPageServices m_services;
+    std::shared_ptr<ProductDetailNotifier> m_notifier;
+    std::unique_ptr<core::IProductRecommendationService> _recommendationService;
+
+    std::optional<qint64> _currentUserId;
+    std::optional<qint64> _recommendationProductId;
+    bool _isLoadingRecommendations = false;
+    QList<api::Product> _recommendedProducts;
+    bool _boardSectionRequested = false;
+    bool _recommendationsRequested = false;
+    quint64 m_loadGeneration = 0;
+    bool m_loadScheduled = false;
+    int m_finishedLoads = 0;
+
+    QVBoxLayout *m_layout;
+    QWidget *m_screen = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    bool m_wideShown = false;
+    ProductImagesWidget *m_gallery = nullptr;
+    QToolButton *m_favoriteButton = nullptr;
+    QPointer<QWidget> _cartButtonKey;
+    QPointer<core::AddToCartAnimation> _addToCartAnimationKey;
+    QPointer<QWidget> _mobileBoardKey;
+    QPointer<QWidget> _desktopBoardKey;
+    QPointer<QWidget> _recommendationAnchorKey;
+    QPointer<QWidget> m_recommendationSlot;
+    QPointer<QWidget> m_watchedWindow;
+    std::optional<bool> m_shownFavorite;
+};
+
+} // namespace porlu::features::product

@@ -1,0 +1,66 @@
+// One product of the seed as the product page reads it: GET /products/{id}.
+#include "sandbox_marketplace.h"
+#include "sandbox_support.h"
+
+namespace porlu::sandbox {
+
+using api::Json;
+using http::HttpReply;
+using http::HttpRequest;
+
+namespace {
+
+// The sandbox's delivery terms for a product whose seed names none: a fee per service type it offers, the
+// lowest one as its fee, three days to deliver after a day of preparation, free from 1500.
+void addShippingTerms(Json &product)
+{
+    static const std::pair<const char *, int> fees[] = {
+        {"HOME_DELIVERY", 100}, {"SEVEN_ELEVEN", 60}, {"FAMILY_MART", 60},
+        {"HILIFE", 60},         {"OK_MART", 60},      {"PLATFORM_DELIVERY", 80},
+    };
+    if (!product.contains("pickupServiceTypeFees")) {
+        Json table = Json::object();
+        for (const Json &type : product.value("pickupServiceTypes", Json::array())) {
+            for (const auto &[name, fee] : fees) {
+                if (type.is_string() && type.get<std::string>() == name)
+                    table[name] = fee;
+            }
+        }
+        product["pickupServiceTypeFees"] = table;
+    }
+    if (!product.contains("shippingFee")) {
+        std::optional<int> lowest;
+        for (const auto &[key, fee] : product["pickupServiceTypeFees"].items()) {
+            if (fee.is_number_integer() && (!lowest || fee.get<int>() < *lowest))
+                lowest = fee.get<int>();
+        }
+        product["shippingFee"] = lowest.value_or(60);
+    }
+    if (!product.contains("estimatedDeliveryDays"))
+        product["estimatedDeliveryDays"] = 3;
+    if (!product.contains("shippingPreparationHours"))
+        product["shippingPreparationHours"] = 24;
+    if (!product.contains("freeShippingThreshold"))
+        product["freeShippingThreshold"] = 1500;
+}
+
+} // namespace
+
+HttpReply SandboxMarketplace::productById(const HttpRequest &request)
+{
+    const std::optional<qint64> id = idSegment(request, 1);
+    if (!id)
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("The product id must be a whole number"));
+    if (const Json *product = findProduct(*id)) {
+        Json answer = *product;
+        addShippingTerms(answer);
+        // The server's view of the request: a live session's token means a signed-in viewer.
+        const std::optional<TokenClaims> claims = bearer(request);
+        answer["viewerLoggedIn"] =
+            claims && claims->kind == u"access" && sessionLive(*claims) && account(claims->userId);
+        return jsonReply(withOrigin(std::move(answer)));
+    }
+    return errorReply(404, "NOT_FOUND", QStringLiteral("Product %1 does not exist").arg(*id));
+}
+
+} // namespace porlu::sandbox
