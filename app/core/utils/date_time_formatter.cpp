@@ -143,6 +143,16 @@ QString DateTimeFormatter::formatSmart(const WireDateTime &value)
     return formatRelative(local);
 }
 
+api::WireDateTime DateTimeFormatter::now()
+{
+    return core::now();
+}
+
+QTimeZone DateTimeFormatter::localTimeZone()
+{
+    return localZone();
+}
+
 void DateTimeFormatter::setClock(Clock clock)
 {
     clockOverride() = std::move(clock);

@@ -39,6 +39,10 @@ public:
     static QString formatRelative(const api::WireDateTime &value, const std::optional<QString> &locale = std::nullopt);
     static QString formatSmart(const api::WireDateTime &value);
 
+    // The clock's current instant and the zone of local times (the system's unless replaced).
+    static api::WireDateTime now();
+    static QTimeZone localTimeZone();
+
     // Empty clock: the system clock. Invalid zone: the system's zone.
     static void setClock(Clock clock);
     static void setTimeZone(const QTimeZone &zone);
