@@ -4,6 +4,7 @@
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/frontstage_state_panel.h"
+#include "core/ui_kit/kit_widgets.h"
 #include "core/utils/date_time_formatter.h"
 #include "core/widgets/shipping_selector.h"
 
@@ -245,6 +246,39 @@ private Q_SLOTS:
         QCOMPARE(labelText(seven, u"shippingRecipient"_qs), u"Ann・0912345678"_qs);
         QCOMPARE(labelText(family, u"shippingRecipient"_qs), u"Ann"_qs);
         QCOMPARE(labelText(seven, u"shippingEstimatedArrival"_qs), u"Estimated arrival Mar 4 - Mar 6"_qs);
+    }
+
+    void theHeaderAndServerTexts()
+    {
+        ShippingSelector *selector =
+            show(mapOf(R"({"sevenEleven":[{"shippingFee":60,"addresses":[{"addressId":1,"recipientName":"<b>Ann</b>",
+                "fullAddress":"<a href='x'>Road</a>"}]}],"okMart":[{"needsAddress":true,"message":"<i>Add</i>"}]})"));
+        QVERIFY(selector);
+        auto *title = selector->findChild<QLabel *>(u"shippingMethodTitle"_qs);
+        QVERIFY(title);
+        QCOMPARE(title->text(), u"Shipping method"_qs);
+        auto *viewAll = selector->findChild<QPushButton *>(u"viewAllShippingMethodsButton"_qs);
+        QVERIFY(viewAll);
+        QCOMPARE(viewAll->text(), u"View All"_qs);
+        QCOMPARE(viewAll->accessibleName(), u"View all shipping methods"_qs);
+        QVERIFY(viewAll->isEnabled());
+        const QStringList before = describeCards(selector);
+        QTest::mouseClick(viewAll, Qt::LeftButton);
+        QCOMPARE(describeCards(selector), before);
+        QVERIFY(m_told.isEmpty());
+        QCOMPARE(m_router.stack().size(), 1);
+        // What the server wrote is shown as it stands, never as markup.
+        ShippingOptionCard *card = addressCard(selector, u"SEVEN_ELEVEN"_qs, 1);
+        auto *recipient = card->findChild<QLabel *>(u"shippingRecipient"_qs);
+        QCOMPARE(recipient->text(), u"<b>Ann</b>"_qs);
+        QCOMPARE(recipient->textFormat(), Qt::PlainText);
+        auto *address = card->findChild<ElidedLabel *>(u"shippingFullAddress"_qs);
+        QVERIFY(address);
+        QCOMPARE(address->text(), u"<a href='x'>Road</a>"_qs);
+        auto *remark = cardsOf(selector).first()->findChild<QLabel *>(u"shippingNeedsAddressRemark"_qs);
+        QVERIFY(remark);
+        QCOMPARE(remark->text(), u"<i>Add</i>"_qs);
+        QCOMPARE(remark->textFormat(), Qt::PlainText);
     }
 
     void aTapChoosesAndTellsThePageEachTime()
