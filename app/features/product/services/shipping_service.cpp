@@ -1,0 +1,296 @@
+#include "features/product/services/shipping_service.h"
+
+#include "core/async/attempt.h"
+#include "core/utils/error_display_helper.h"
+#include "core/utils/logger_config.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
+#include "porlu/api/api/products_api.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <exception>
+#include <memory>
+#include <utility>
+
+namespace porlu::features::product {
+
+using api::Json;
+using api::ShippingAddressOption;
+using ServiceType = api::ShippingAddressOptionServiceTypeEnum;
+
+namespace {
+
+template<class T>
+Json orNull(const std::optional<T> &value)
+{
+    return value ? api::codec::toJsonValue(*value) : Json(nullptr);
+}
+
+Json textOrNull(const std::optional<QString> &value)
+{
+    return value ? Json(value->toStdString()) : Json(nullptr);
+}
+
+// The service keys of the map, in its order, with their lists.
+struct KeyedList {
+    const char *key;
+    const QList<api::ShippingServiceGroup> *groups;
+};
+
+QList<KeyedList> mapOrder(const api::ShippingOptions &options)
+{
+    return {{"sevenEleven", &options.sevenEleven},
+            {"familyMart", &options.familyMart},
+            {"hilife", &options.hilife},
+            {"okMart", &options.okMart},
+            {"homeDelivery", &options.homeDelivery}};
+}
+
+bool qualifies(const api::ShippingServiceGroup &group)
+{
+    return !group.addresses.isEmpty() || group.needsAddress.value_or(false);
+}
+
+ShippingResult failedResult(const std::exception_ptr &failure, const core::DecimalAmount &fee)
+{
+    return ShippingResult{
+        .selectedOption = std::nullopt,
+        .shippingFee = fee,
+        .errorMessage =
+            core::ErrorDisplayHelper::getErrorMessage(failure, l10n::catalogue().deliveryOptionsInitializeFailed()),
+    };
+}
+
+} // namespace
+
+ShippingService::ShippingService(api::ProductsApi &productsApi)
+    : m_productsApi(&productsApi)
+    , m_log(core::LoggerConfig::getLogger(u"ShippingService"_qs))
+{}
+
+core::ShippingOptionsMap ShippingService::convertShippingOptionsToMap(
+    const std::optional<api::ShippingOptions> &options) const
+{
+    if (!options) {
+        m_log.info(u"shippingOptions 為 null，返回 null"_qs);
+        return nullptr;
+    }
+    m_log.info(u"開始轉換 ShippingOptions 為 Map"_qs);
+    auto map = std::make_shared<Json>(Json::object());
+    QStringList keys;
+    for (const KeyedList &each : mapOrder(*options)) {
+        if (!std::any_of(each.groups->begin(), each.groups->end(), qualifies))
+            continue;
+        Json groups = Json::array();
+        for (const api::ShippingServiceGroup &group : *each.groups)
+            groups.push_back(_convertShippingServiceGroupToMap(group));
+        (*map)[each.key] = std::move(groups);
+        keys.append(QString::fromLatin1(each.key));
+    }
+    m_log.info(u"轉換完成，有效選項: "_qs + keys.join(u", "_qs));
+    return map;
+}
+
+Json ShippingService::_convertShippingServiceGroupToMap(const api::ShippingServiceGroup &group)
+{
+    Json addresses = Json::array();
+    for (const api::ShippingAddress &address : group.addresses)
+        addresses.push_back(_convertShippingAddressToMap(address));
+    Json map = Json::object();
+    map["shippingCompany"] = group.shippingCompany ? Json(group.shippingCompany->wireText().toStdString()) : Json();
+    map["shippingFee"] = orNull(group.shippingFee);
+    map["estimatedDays"] = orNull(group.estimatedDays);
+    map["addresses"] = std::move(addresses);
+    map["needsAddress"] = orNull(group.needsAddress);
+    map["message"] = textOrNull(group.message);
+    return map;
+}
+
+Json ShippingService::_convertShippingAddressToMap(const api::ShippingAddress &address)
+{
+    Json map = Json::object();
+    map["addressId"] = orNull(address.addressId);
+    map["recipientName"] = textOrNull(address.recipientName);
+    map["recipientPhone"] = textOrNull(address.recipientPhone);
+    map["fullAddress"] = textOrNull(address.fullAddress);
+    map["storeName"] = textOrNull(address.storeName);
+    map["storeAddress"] = textOrNull(address.storeAddress);
+    map["isAvailable"] = orNull(address.isAvailable);
+    map["isDefault"] = orNull(address.isDefault);
+    map["remark"] = textOrNull(address.remark);
+    return map;
+}
+
+QList<ShippingAddressOption> ShippingService::getAllAvailableShippingOptionsFromShippingOptions(
+    const std::optional<api::ShippingOptions> &options, const l10n::AppLocalizations &l)
+{
+    if (!options)
+        return {};
+    QList<ShippingAddressOption> all;
+    all += _convertServiceGroupsToOptions(options->sevenEleven, ServiceType::SEVEN_ELEVEN,
+                                          l.pleaseAddSevenElevenPickupAddress());
+    all += _convertServiceGroupsToOptions(options->homeDelivery, ServiceType::HOME_DELIVERY,
+                                          l.pleaseAddHomeDeliveryAddress());
+    all += _convertServiceGroupsToOptions(options->familyMart, ServiceType::FAMILY_MART,
+                                          l.pleaseAddFamilyMartPickupAddress());
+    all += _convertServiceGroupsToOptions(options->hilife, ServiceType::HILIFE, l.pleaseAddHiLifePickupAddress());
+    all += _convertServiceGroupsToOptions(options->okMart, ServiceType::OK_MART, l.pleaseAddOkMartPickupAddress());
+    return all;
+}
+
+QList<ShippingAddressOption> ShippingService::_convertServiceGroupsToOptions(
+    const QList<api::ShippingServiceGroup> &groups, ServiceType serviceType, const QString &message)
+{
+    QList<ShippingAddressOption> options;
+    for (const api::ShippingServiceGroup &group : groups) {
+        if (!group.addresses.isEmpty()) {
+            for (const api::ShippingAddress &address : group.addresses) {
+                ShippingAddressOption option;
+                option.addressId = address.addressId;
+                option.recipientName = address.recipientName;
+                option.recipientPhone = address.recipientPhone;
+                option.fullAddress = address.fullAddress;
+                option.serviceType = serviceType;
+                option.storeName = address.storeName;
+                option.storeAddress = address.storeAddress;
+                option.shippingFee = group.shippingFee;
+                option.estimatedDays = group.estimatedDays;
+                option.isAvailable = address.isAvailable;
+                option.isDefault = address.isDefault;
+                option.remark = address.remark;
+                options.append(std::move(option));
+            }
+        } else if (group.needsAddress.value_or(false)) {
+            ShippingAddressOption option;
+            option.serviceType = serviceType;
+            option.shippingFee = group.shippingFee;
+            option.estimatedDays = group.estimatedDays;
+            option.isAvailable = true;
+            option.isDefault = false;
+            option.remark = group.message ? *group.message : message;
+            options.append(std::move(option));
+        }
+    }
+    return options;
+}
+
+QCoro::Task<ShippingResult> ShippingService::initializeShippingOptions(api::Product product, bool forceRefresh) const
+{
+    // Only what lives as long as the process is carried into the wait, not the service itself.
+    api::ProductsApi *productsApi = m_productsApi;
+    const core::Logger *log = &m_log;
+    const core::DecimalAmount fallbackFee = _calculateDefaultShippingFee(product);
+    auto outcome = co_await core::attempt(initializeSteps(productsApi, std::move(product), forceRefresh, log));
+    if (outcome)
+        co_return std::move(*outcome);
+    log->severe(u"初始化配送選項失敗"_qs, outcome.describe());
+    co_return failedResult(outcome.failure(), fallbackFee);
+}
+
+QCoro::Task<ShippingResult> ShippingService::initializeSteps(api::ProductsApi *productsApi, api::Product product,
+                                                             bool forceRefresh, const core::Logger *log)
+{
+    log->info(u"Initialize shipping options, product ID: "_qs + QString::number(product.id));
+    if (forceRefresh) {
+        log->info(u"強制刷新產品資訊"_qs);
+        std::optional<api::Product> updated = co_await _getUpdatedProduct(productsApi, product.id, log);
+        if (updated)
+            product = std::move(*updated);
+        else
+            log->warning(u"無法獲取更新的產品資訊，使用原始產品資訊"_qs);
+    } else {
+        log->info(u"使用傳入的產品資訊，跳過 API 調用"_qs);
+    }
+    if (_hasShippingOptions(product))
+        co_return _handleProductWithShippingOptions(product, *log);
+    log->warning(u"商品沒有配送選項，返回錯誤"_qs);
+    co_return ShippingResult{
+        .selectedOption = std::nullopt,
+        .shippingFee = _calculateDefaultShippingFee(product),
+        .errorMessage = l10n::catalogue().productNoDeliveryOptions(),
+    };
+}
+
+bool ShippingService::_hasShippingOptions(const api::Product &product)
+{
+    if (!product.shippingOptions)
+        return false;
+    const auto lists = mapOrder(*product.shippingOptions);
+    return std::any_of(lists.begin(), lists.end(), [](const KeyedList &each) { return !each.groups->isEmpty(); });
+}
+
+QCoro::Task<std::optional<api::Product>> ShippingService::_getUpdatedProduct(api::ProductsApi *productsApi, qint64 id,
+                                                                             const core::Logger *log)
+{
+    auto fetched = co_await core::attempt(productsApi->getProductById(id));
+    if (!fetched) {
+        log->warning(u"獲取產品資訊失敗: "_qs + fetched.describe());
+        co_return std::nullopt;
+    }
+    co_return std::move(*fetched);
+}
+
+ShippingResult ShippingService::_handleProductWithShippingOptions(const api::Product &product, const core::Logger &log)
+{
+    try {
+        const QList<ShippingAddressOption> options =
+            getAllAvailableShippingOptionsFromShippingOptions(product.shippingOptions, l10n::catalogue());
+        std::optional<ShippingAddressOption> chosen = _selectDefaultShippingOption(options, log);
+        const core::DecimalAmount fee = chosen ? core::DecimalAmount::from(chosen->shippingFee) : core::DecimalAmount();
+        return ShippingResult{.selectedOption = std::move(chosen), .shippingFee = fee, .errorMessage = std::nullopt};
+    } catch (...) {
+        const std::exception_ptr failure = std::current_exception();
+        log.severe(u"處理有配送選項的產品失敗: "_qs + core::describeFailure(failure));
+        const l10n::AppLocalizations &l = l10n::catalogue();
+        return ShippingResult{
+            .selectedOption = std::nullopt,
+            .shippingFee = core::DecimalAmount(),
+            .errorMessage = l.processDeliveryOptionsFailed(
+                core::ErrorDisplayHelper::getErrorMessage(failure, u"Failed to process delivery options"_qs)),
+        };
+    }
+}
+
+std::optional<ShippingAddressOption> ShippingService::_selectDefaultShippingOption(
+    const QList<ShippingAddressOption> &options, const core::Logger &log)
+{
+    if (options.isEmpty()) {
+        log.warning(u"商品沒有配送選項"_qs);
+        return std::nullopt;
+    }
+    for (const ShippingAddressOption &option : options) {
+        if (option.isDefault.value_or(false) && _isShippingOptionSelectable(option)) {
+            log.info(u"找到預設且可用的配送選項: "_qs + option.serviceType->wireText());
+            return option;
+        }
+    }
+    for (const ShippingAddressOption &option : options) {
+        if (_isShippingOptionSelectable(option)) {
+            log.info(u"選擇第一個可用的配送選項: "_qs + option.serviceType->wireText());
+            return option;
+        }
+    }
+    log.warning(u"沒有可提交的配送地址，等待使用者新增符合要求的地址"_qs);
+    return std::nullopt;
+}
+
+bool ShippingService::_isShippingOptionSelectable(const ShippingAddressOption &option)
+{
+    return option.addressId.has_value() && option.shippingFee.has_value() && option.fullAddress.has_value()
+           && !option.fullAddress->isEmpty() && option.isAvailable.value_or(true);
+}
+
+core::DecimalAmount ShippingService::_calculateDefaultShippingFee(const api::Product &product)
+{
+    if (product.defaultShippingFee)
+        return core::DecimalAmount::from(*product.defaultShippingFee);
+    if (product.shippingFee)
+        return core::DecimalAmount::from(*product.shippingFee);
+    return {};
+}
+
+} // namespace porlu::features::product
