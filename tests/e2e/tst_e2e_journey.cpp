@@ -22,6 +22,7 @@
 #include "core/services/sse/sse_service.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/product_card.h"
@@ -442,12 +443,14 @@ private Q_SLOTS:
     // signs in again.
     void buyerOpensTheStoreApplicationAndSignsOutFromTheProfile()
     {
-        if (currentPath() != u"/home"_qs) {
-            signInThroughThePage(u"buyer"_qs);
-            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-        }
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
         auto &router = ServiceLocator::instance().get<AppRouter>();
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        if (currentPath() == u"/login"_qs)
+            signInThroughThePage(u"buyer"_qs);
+        else if (currentPath() != u"/home"_qs)
+            QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
         auto *home = shown<porlu::features::home::UserHomePage>();
         QVERIFY(home);
         home->scaffold()->selectDestination(3);

@@ -100,7 +100,6 @@ ProfilePage::ProfilePage(Home shellRole, ProfilePageServices services, ProfilePa
     m_roleContextPlace = place(content, u"roleContextPlace"_qs, column);
     column->addSpacing(24);
     m_settingsPlace = place(content, u"settingsPlace"_qs, column);
-    column->addSpacing(24);
     m_logoutPlace = place(content, u"logoutPlace"_qs, column);
     column->addStretch(1);
     m_scroll->setWidget(content);

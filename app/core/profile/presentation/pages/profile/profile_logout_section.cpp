@@ -20,7 +20,7 @@ ProfileLogoutSection::ProfileLogoutSection(bool isLoading, std::function<void()>
     QColor background = error;
     background.setAlphaF(0.1);
     auto *layout = new QVBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(0, 24, 0, 0);
     m_button = new QPushButton(this);
     m_button->setObjectName(u"logoutButton"_qs);
     m_button->setAccessibleName(l.logout());
