@@ -232,7 +232,7 @@ ProfileRoleSwitchSection::ProfileRoleSwitchSection(ProfileRoleSwitchInputs in, Q
     containerLayout->addWidget(m_scroller);
     m_scroller->hide();
     for (RoleCard *card : std::as_const(m_cards))
-        rowLayout->addWidget(card, 1, Qt::AlignTop);
+        rowLayout->addWidget(card, 1);
     m_isRow = true;
 }
 
@@ -250,6 +250,20 @@ RoleCard *ProfileRoleSwitchSection::card(const QString &objectName) const
     return nullptr;
 }
 
+void ProfileRoleSwitchSection::sizeStrip(int cardWidth)
+{
+    // Wrapped subtitles need the height their width gives them; the cards share the tallest.
+    int height = 0;
+    for (RoleCard *card : std::as_const(m_cards)) {
+        card->setFixedWidth(cardWidth);
+        height =
+            std::max(height, card->hasHeightForWidth() ? card->heightForWidth(cardWidth) : card->sizeHint().height());
+    }
+    const auto count = static_cast<int>(m_cards.size());
+    m_strip->setFixedSize(count * cardWidth + (count - 1) * kGap, height);
+    m_scroller->setFixedHeight(height + m_scroller->horizontalScrollBar()->sizeHint().height());
+}
+
 void ProfileRoleSwitchSection::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -260,13 +274,8 @@ void ProfileRoleSwitchSection::arrange(int width)
 {
     const bool row = width >= kRowFromWidth;
     if (m_arranged && row == m_isRow) {
-        if (!row) {
-            const int cardWidth = scrollerCardWidth(width);
-            for (RoleCard *card : std::as_const(m_cards))
-                card->setFixedWidth(cardWidth);
-            m_strip->adjustSize();
-            m_scroller->setFixedHeight(m_strip->height() + m_scroller->horizontalScrollBar()->sizeHint().height());
-        }
+        if (!row)
+            sizeStrip(scrollerCardWidth(width));
         return;
     }
     m_arranged = true;
@@ -276,20 +285,16 @@ void ProfileRoleSwitchSection::arrange(int width)
         for (RoleCard *card : std::as_const(m_cards)) {
             card->setMinimumWidth(0);
             card->setMaximumWidth(QWIDGETSIZE_MAX);
-            rowLayout->addWidget(card, 1, Qt::AlignTop);
+            rowLayout->addWidget(card, 1);
         }
         m_scroller->hide();
         m_row->show();
         return;
     }
     auto *stripLayout = static_cast<QHBoxLayout *>(m_strip->layout());
-    const int cardWidth = scrollerCardWidth(width);
-    for (RoleCard *card : std::as_const(m_cards)) {
-        card->setFixedWidth(cardWidth);
-        stripLayout->addWidget(card, 0, Qt::AlignTop);
-    }
-    m_strip->adjustSize();
-    m_scroller->setFixedHeight(m_strip->height() + m_scroller->horizontalScrollBar()->sizeHint().height());
+    for (RoleCard *card : std::as_const(m_cards))
+        stripLayout->addWidget(card, 0);
+    sizeStrip(scrollerCardWidth(width));
     m_row->hide();
     m_scroller->show();
 }

@@ -89,6 +89,7 @@ protected:
 
 private:
     void arrange(int width);
+    void sizeStrip(int cardWidth);
 
     QList<RoleCard *> m_cards;
     QWidget *m_container = nullptr;
