@@ -3,6 +3,7 @@
 #include "features/auth/auth_feature.h"
 #include "features/cart/cart_feature.h"
 #include "features/checkout/checkout_feature.h"
+#include "features/home/home_feature.h"
 #include "features/orders/orders_feature.h"
 #include "features/product/product_feature.h"
 #include "features/profile/profile_feature.h"
@@ -15,6 +16,7 @@ void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
     auth::registerAuth(locator, pages);
     cart::registerCart(locator, pages);
     checkout::registerCheckout(locator, pages);
+    home::registerHome(locator, pages);
     orders::registerOrders(locator, pages);
     product::registerProduct(locator, pages);
     profile::registerProfile(locator, pages);

@@ -4,7 +4,7 @@
 // sandbox where the earlier tokens open nothing and a session that runs out sends the program back to
 // its sign-in page; then the buyer's sign-in methods and a change of the
 // password; then a quantity change and a removal in the cart, a product opened from the feed, a rider
-// application and the Windows download.
+// application and the Windows download; then the profile tab's store application and sign-out.
 #include "porlu/api/api/default_api.h"
 #include "porlu/config/app_settings.h"
 #include "program_test_support.h"
@@ -14,21 +14,26 @@
 #include "core/profile/presentation/pages/account_bindings_page.h"
 #include "core/profile/presentation/pages/app_download_page.h"
 #include "core/profile/presentation/pages/delivery_register_page.h"
+#include "core/profile/presentation/pages/profile/profile_role_switch_section.h"
+#include "core/profile/presentation/pages/profile_page.h"
 #include "core/profile/presentation/pages/security_settings_page.h"
 #include "core/router/route_guard.h"
 #include "core/router/routes.h"
 #include "core/services/device_id_service.h"
+#include "core/services/key_value_store.h"
 #include "core/services/sse/global_event_bus.h"
 #include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/product_card.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/cart/presentation/pages/cart_page.h"
 #include "features/cart/presentation/widgets/cart_item_card.h"
+#include "features/home/presentation/user_home_page.h"
 #include "features/orders/presentation/orders_tab_page.h"
 #include "features/orders/presentation/widgets/order_card_widget.h"
 #include "features/product/presentation/pages/product_list_page.h"
@@ -219,9 +224,9 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!logins.isEmpty(), 10000);
         QCOMPARE(logins.first().value("username", std::string()), std::string("buyer"));
 
-        // The buyer home is the product feed: a full first page with the sandbox's pictures, and a scroll
-        // down brings the second page.
-        auto *feed = qobject_cast<ProductListPage *>(page());
+        // The buyer home opens on the product feed: a full first page with the sandbox's pictures, and a
+        // scroll down brings the second page.
+        auto *feed = shown<ProductListPage>();
         QVERIFY(feed);
         QTRY_COMPARE_WITH_TIMEOUT(feed->products().size(), feed->pageSize(), 10000);
         QCOMPARE(feed->pageSize(), 24);
@@ -567,6 +572,57 @@ private Q_SLOTS:
         QVERIFY(m_sandbox.output().contains(u"POST /api/tovin/deployment/apps -> 200"_qs));
         QTest::mouseClick(download->findChild<QWidget *>(u"backButton"_qs), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+    }
+
+    // On the buyer home's profile tab: the seeded buyer has no store, so the seller card opens the store
+    // application; the sign-out ends the session at the sandbox and keeps only the sign-in hints; the buyer
+    // signs in again.
+    void buyerOpensTheStoreApplicationAndSignsOutFromTheProfile()
+    {
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        if (currentPath() == u"/login"_qs)
+            signInThroughThePage(u"buyer"_qs);
+        else if (currentPath() != u"/home"_qs)
+            QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        auto *home = shown<porlu::features::home::UserHomePage>();
+        QVERIFY(home);
+        home->scaffold()->selectDestination(3);
+        ProfilePage *profile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((profile = home->findChild<ProfilePage *>()) && profile->isVisible(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(profile->findChild<QLabel *>(u"usernameText"_qs)->text(), u"buyer"_qs, 10000);
+        const auto sellerCard = [profile] { return profile->findChild<RoleCard *>(u"sellerRoleCard"_qs); };
+        QTRY_VERIFY(sellerCard() && sellerCard()->isVisible() && sellerCard()->isEnabled());
+        QCOMPARE(sellerCard()->subtitle(), porlu::test::catalog().needCreateStore());
+        QTest::mouseClick(sellerCard(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/seller/application"_qs, 10000);
+        QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+
+        const qsizetype logoutsBefore = m_sandbox.output().count(u"POST /api/auth/logout -> 200"_qs);
+        QPushButton *logout = profile->findChild<QPushButton *>(u"logoutButton"_qs);
+        QTRY_VERIFY(logout && logout->isVisible());
+        QTest::mouseClick(logout, Qt::LeftButton);
+        QDialog *confirm = nullptr;
+        QTRY_VERIFY((confirm = profile->findChild<QDialog *>(u"logoutDialog"_qs)));
+        QTest::mouseClick(confirm->findChild<QPushButton *>(u"confirmButton"_qs), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().count(u"POST /api/auth/logout -> 200"_qs) > logoutsBefore, 10000);
+        const QStringList survivors{u"saved_email"_qs, u"last_username"_qs, u"passkey_quick_login_hint_v1"_qs,
+                                    u"passkey_setup_prompt_dismissed_v1"_qs, u"passkey_quick_login_account_v1"_qs};
+        for (const QString &key : ServiceLocator::instance().get<IKeyValueStore>().keys())
+            QVERIFY2(survivors.contains(key), qPrintable(key));
+        QVERIFY(!runTask(ServiceLocator::instance().get<UserPreferences>().getToken())
+                     .value.value_or(std::nullopt)
+                     .has_value());
+
+        signInThroughThePage(u"buyer"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
 
 private:

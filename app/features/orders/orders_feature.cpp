@@ -4,6 +4,7 @@
 
 #include "core/auth/auth_interfaces.h"
 #include "core/di/service_locator.h"
+#include "core/navigation/home_tab_pages.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
 #include "core/services/sse/sse_service.h"
@@ -26,6 +27,20 @@ void registerOrders(ServiceLocator &locator, PageRegistry &pages)
                                  },
                                  parent);
     });
+    // The second tab of every buyer home shell.
+    if (!locator.isRegistered<IOrdersTabPage>()) {
+        locator.registerLazySingleton<IOrdersTabPage>([&locator] {
+            return std::make_unique<HomeTabPageBuilder<IOrdersTabPage>>([&locator](AppRouter &router, QWidget *parent) {
+                return new OrdersTabPage(router,
+                                         OrdersTabPageServices{
+                                             .orders = locator.get<api::MemberOrdersApi>(),
+                                             .auth = locator.get<IAuthService>(),
+                                             .events = locator.tryGet<SseService>(),
+                                         },
+                                         parent);
+            });
+        });
+    }
 }
 
 } // namespace porlu::features::orders

@@ -3,6 +3,7 @@
 #include "core/auth/auth_interfaces.h"
 #include "core/data/repositories/product_repository.h"
 #include "core/di/service_locator.h"
+#include "core/navigation/home_tab_pages.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
 #include "core/services/favorite_service.h"
@@ -69,21 +70,25 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
                                          },
                                          parent);
     });
-    // The buyer home shows the feed alone until the home shell, whose first tab it is, takes the route over.
-    pages.registerPage<UserHomeRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
-                                                 AppRouter &router, QWidget *parent) -> QWidget * {
-        return new ProductListPage(router,
-                                   ProductListPageServices{
-                                       .productsApi = locator.get<api::ProductsApi>(),
-                                       .preferences = locator.get<UserPreferences>(),
-                                       .favorites = locator.get<FavoriteService>(),
-                                       .kit = locator.get<KitServices>(),
-                                       .location = locator.tryGet<LocationService>(),
-                                       .launchAddress = &locator.get<ILaunchAddress>(),
-                                       .urlLauncher = locator.tryGet<IUrlLauncher>(),
-                                   },
-                                   parent);
-    });
+    // The first tab of every buyer home shell.
+    if (!locator.isRegistered<IProductFeedTabPage>()) {
+        locator.registerLazySingleton<IProductFeedTabPage>([&locator] {
+            return std::make_unique<HomeTabPageBuilder<IProductFeedTabPage>>(
+                [&locator](AppRouter &router, QWidget *parent) {
+                    return new ProductListPage(router,
+                                               ProductListPageServices{
+                                                   .productsApi = locator.get<api::ProductsApi>(),
+                                                   .preferences = locator.get<UserPreferences>(),
+                                                   .favorites = locator.get<FavoriteService>(),
+                                                   .kit = locator.get<KitServices>(),
+                                                   .location = locator.tryGet<LocationService>(),
+                                                   .launchAddress = &locator.get<ILaunchAddress>(),
+                                                   .urlLauncher = locator.tryGet<IUrlLauncher>(),
+                                               },
+                                               parent);
+                });
+        });
+    }
 }
 
 } // namespace porlu::features::product

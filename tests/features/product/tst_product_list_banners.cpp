@@ -4,6 +4,7 @@
 #include "auth_test_support.h"
 #include "product_test_support.h"
 
+#include "core/navigation/home_tab_pages.h"
 #include "core/router/app_router.h"
 #include "core/router/page_registry.h"
 #include "core/router/router_view.h"
@@ -216,6 +217,11 @@ private Q_SLOTS:
         QVERIFY(m_harness.setUp(m_server, secrets));
         QVERIFY(runTask(ServiceLocator::instance().get<UserPreferences>().setUserId(7)).ok());
         porlu::features::registerFeatures(ServiceLocator::instance(), PageRegistry::instance());
+        // The feed alone on the home route, without the buyer shell around it.
+        PageRegistry::instance().registerPage<UserHomeRoute>(
+            [](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &router, QWidget *parent) {
+                return ServiceLocator::instance().get<IProductFeedTabPage>().createTabPage(router, parent);
+            });
         ProductListCacheService::instance().clearCache();
         m_view = std::make_unique<RouterView>(router());
     }

@@ -3,12 +3,17 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
+#include "core/profile/presentation/pages/profile/profile_actions.h"
+#include "core/profile/presentation/pages/profile/profile_logout_section.h"
+#include "core/profile/presentation/pages/profile/profile_role_context_panel.h"
+#include "core/profile/presentation/pages/profile/profile_role_switch_section.h"
 #include "core/profile/presentation/pages/profile/profile_settings_section.h"
 #include "core/profile/presentation/pages/profile_widgets/profile_settings_dialogs.h"
 #include "core/profile/presentation/state/display_settings.h"
 #include "core/profile/presentation/state/profile_data.h"
 #include "core/providers/avatar_provider.h"
 #include "core/providers/language_provider.h"
+#include "core/router/app_router.h"
 #include "core/services/key_value_store.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
@@ -44,6 +49,11 @@ QVBoxLayout *place(QWidget *parent, const QString &name, QVBoxLayout *column)
     layout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(holder);
     return layout;
+}
+
+QCoro::Task<> openRoute(AppRouter *router, PageRouteInfo route)
+{
+    co_await router->push(std::move(route));
 }
 
 } // namespace
@@ -108,6 +118,7 @@ ProfilePage::ProfilePage(Home shellRole, ProfilePageServices services, ProfilePa
     m_animationController->start();
 
     connect(&services.profile, &ProfileDataProvider::changed, this, &ProfilePage::rebuildSettings);
+    connect(&services.profile, &ProfileDataProvider::changed, this, &ProfilePage::rebuildRoleParts);
     connect(&services.displaySettings, &DisplaySettingsNotifier::changed, this, &ProfilePage::rebuildSettings);
     rebuildSettings();
 }
@@ -214,6 +225,181 @@ void ProfilePage::rebuildSettings()
     }
     m_settings = new ProfileAccountSettingsList(std::move(in), m_services.router, m_services.language);
     m_settingsPlace->addWidget(m_settings);
+}
+
+ProfileData ProfilePage::loadedOrEmpty() const
+{
+    const auto &value = m_services.profile.value();
+    return value ? *value : ProfileData::empty(m_services.profile.placeholderAvatarUrl());
+}
+
+QString ProfilePage::_getCurrentRole() const
+{
+    if (m_shellRole.value() == Home::SELLER)
+        return u"seller"_qs;
+    if (m_shellRole.value() == Home::DELIVERYER)
+        return u"delivery"_qs;
+    return u"user"_qs;
+}
+
+RoleState ProfilePage::_getRoleState(const QString &role) const
+{
+    const ProfileData profile = loadedOrEmpty();
+    if (role == u"seller"_qs)
+        return {profile.hasStore, profile.hasStore && profile.sellerMaintenance, m_shellRole.value() == Home::SELLER};
+    if (role == u"delivery"_qs)
+        return {profile.isDeliveryer, profile.deliveryMaintenance, m_shellRole.value() == Home::DELIVERYER};
+    return {true, false, m_shellRole.value() == Home::BUYER};
+}
+
+QString ProfilePage::_getRoleDisplayName(const QString &role)
+{
+    const auto &l = l10n::catalogue();
+    if (role == u"user"_qs)
+        return l.buyer();
+    if (role == u"seller"_qs)
+        return l.seller();
+    if (role == u"delivery"_qs)
+        return l.delivery();
+    return l.member();
+}
+
+bool ProfilePage::_isRoleInMaintenance(const QString &role) const
+{
+    const ProfileData profile = loadedOrEmpty();
+    if (role == u"seller"_qs)
+        return profile.hasStore && profile.sellerMaintenance;
+    if (role == u"delivery"_qs)
+        return profile.deliveryMaintenance;
+    return false;
+}
+
+QString ProfilePage::_getMaintenanceMessage(const QString &role)
+{
+    const auto &l = l10n::catalogue();
+    if (role == u"seller"_qs)
+        return l.sellerEntryMaintenanceMessage();
+    if (role == u"delivery"_qs)
+        return l.deliveryEntryMaintenanceMessage();
+    return l.roleEntryMaintenanceMessage();
+}
+
+QString ProfilePage::_getRoleSubtitle(const QString &role) const
+{
+    const auto &l = l10n::catalogue();
+    const RoleState state = _getRoleState(role);
+    if (state.isCurrent)
+        return l.currentRole();
+    if (state.isInMaintenance)
+        return l.maintenanceStatus();
+    if (role == u"seller"_qs)
+        return state.isAvailable ? l.startSelling() : l.needCreateStore();
+    if (role == u"delivery"_qs)
+        return state.isAvailable ? l.startDelivery() : l.needRegisterDelivery();
+    return l.browseProducts();
+}
+
+void ProfilePage::_showProfileActionToast(const QString &message, const QString &icon,
+                                          std::optional<QColor> backgroundColor, int durationMs)
+{
+    AppToast::show(this, message, backgroundColor.value_or(ThemeHelper::themeOf(this).colorScheme.inverseSurface),
+                   durationMs, std::nullopt, icon);
+}
+
+void ProfilePage::_showMaintenanceToast(const QString &message)
+{
+    AppToast::error(this, message);
+}
+
+QCoro::Task<> ProfilePage::_switchRole(QString role)
+{
+    if (!m_roleServices)
+        co_return;
+    ProfileActions actions(
+        ProfileActionsServices{
+            .auth = m_roleServices->auth,
+            .preferences = m_services.preferences,
+            .store = m_services.store,
+            .secureStore = m_roleServices->secureStore,
+            .profile = m_services.profile,
+            .router = m_services.router,
+        },
+        this);
+    co_await actions.switchRole(std::move(role));
+}
+
+QCoro::Task<> ProfilePage::_logout()
+{
+    if (!m_roleServices)
+        co_return;
+    ProfileActions actions(
+        ProfileActionsServices{
+            .auth = m_roleServices->auth,
+            .preferences = m_services.preferences,
+            .store = m_services.store,
+            .secureStore = m_roleServices->secureStore,
+            .profile = m_services.profile,
+            .router = m_services.router,
+        },
+        this);
+    co_await actions.logout();
+}
+
+void ProfilePage::setRoleServices(ProfileRoleServices services)
+{
+    m_roleServices.emplace(services);
+    if (!m_roleContext) {
+        m_roleContext = new ProfileRoleContextPanel(m_shellRole, m_services.router);
+        m_roleContextPlace->addWidget(m_roleContext);
+    }
+    rebuildRoleParts();
+}
+
+void ProfilePage::setLoading(bool value)
+{
+    m_isLoading = value;
+    rebuildRoleParts();
+}
+
+void ProfilePage::setSwitchingRole(bool value)
+{
+    m_isSwitchingRole = value;
+    rebuildRoleParts();
+}
+
+void ProfilePage::rebuildRoleParts()
+{
+    if (!m_roleServices)
+        return;
+    // The old parts may be the sender of the tap that led here.
+    for (QPointer<QWidget> *part : {&m_roleSwitch, &m_logout}) {
+        if (*part) {
+            (*part)->hide();
+            (*part)->setParent(nullptr);
+            (*part)->deleteLater();
+        }
+    }
+    QPointer<ProfilePage> self(this);
+    ProfileRoleSwitchInputs in;
+    in.isLoading = m_isLoading;
+    in.isSwitchingRole = m_isSwitchingRole;
+    in.getRoleState = [this](const QString &role) { return _getRoleState(role); };
+    in.getRoleSubtitle = [this](const QString &role) { return _getRoleSubtitle(role); };
+    in.onSwitchRole = [self](const QString &role) {
+        if (self)
+            startDetached(self->_switchRole(role), u"profilePage.switchRole"_qs);
+    };
+    in.onOpenApplication = [self](const PageRouteInfo &route) {
+        if (self)
+            startDetached(openRoute(&self->m_services.router, route), u"profilePage.openApplication"_qs);
+    };
+    m_roleSwitch = new ProfileRoleSwitchSection(std::move(in));
+    m_roleSwitchPlace->addWidget(m_roleSwitch);
+    m_logout = new ProfileLogoutSection(m_isLoading, [self] {
+        if (self)
+            startDetached(self->_logout(), u"profilePage.logout"_qs);
+    });
+    m_logoutPlace->addWidget(m_logout);
 }
 
 void ProfilePage::showThemeDialog()

@@ -1,11 +1,13 @@
 #pragma once
 
 #include "core/profile/presentation/pages/profile/profile_header_section.h"
+#include "core/profile/presentation/state/profile_data.h"
 
 #include "porlu/api/model/user_info.h"
 
 #include <QCoroTask>
 
+#include <QColor>
 #include <QPointer>
 #include <QWidget>
 
@@ -21,10 +23,12 @@ class QVBoxLayout;
 namespace porlu::core {
 
 class AppRouter;
+class AuthService;
 class AvatarProvider;
 class DisplaySettingsNotifier;
 class IAuthService;
 class IKeyValueStore;
+class ISecureStore;
 class LanguageProvider;
 class ProfileDataProvider;
 class UserPreferences;
@@ -52,6 +56,20 @@ struct ProfilePageActions {
     std::function<void()> onShowVersionDialog;
     std::function<void()> onCheckForUpdates;
     std::function<void()> onShowLanguageDialog;
+};
+
+// What the role switching and the sign-out use beyond the page's own services.
+struct ProfileRoleServices {
+    AuthService &auth;
+    ISecureStore &secureStore;
+};
+
+// How the page stands in one role ("user", "seller", "delivery").
+struct RoleState {
+    bool isAvailable = false;
+    bool isInMaintenance = false;
+    bool isCurrent = false;
+    friend bool operator==(const RoleState &, const RoleState &) = default;
 };
 
 // The profile tab of the buyer, seller and rider shells. Every decision about the current role uses the
@@ -89,6 +107,27 @@ public:
 
     ProfileAccountHeader *header() const { return m_header; }
 
+    // The role vocabulary of the page, judged from the loaded profile (the empty one while none is loaded).
+    RoleState _getRoleState(const QString &role) const;
+    QString _getCurrentRole() const;
+    static QString _getRoleDisplayName(const QString &role);
+    bool _isRoleInMaintenance(const QString &role) const;
+    static QString _getMaintenanceMessage(const QString &role);
+    QString _getRoleSubtitle(const QString &role) const;
+    void _showProfileActionToast(const QString &message, const QString &icon = QStringLiteral("info"),
+                                 std::optional<QColor> backgroundColor = std::nullopt, int durationMs = 2000);
+    void _showMaintenanceToast(const QString &message);
+    QCoro::Task<> _switchRole(QString role);
+    QCoro::Task<> _logout();
+
+    // Shows the role cards, the shortcuts of the shell's role and the sign-out button.
+    void setRoleServices(ProfileRoleServices services);
+    bool isLoading() const { return m_isLoading; }
+    bool isSwitchingRole() const { return m_isSwitchingRole; }
+    bool isBusy() const { return m_isLoading || m_isSwitchingRole; }
+    void setLoading(bool value);
+    void setSwitchingRole(bool value);
+
     void showThemeDialog();
     void showHomePageDialog();
     void showClearCacheDialog();
@@ -96,6 +135,8 @@ public:
 
 private:
     void rebuildSettings();
+    void rebuildRoleParts();
+    ProfileData loadedOrEmpty() const;
     std::optional<api::UserInfoDefaultHomePageEnum> defaultHomePage() const;
     QCoro::Task<> setTheme(bool isSystemTheme, bool isDarkMode);
 
@@ -105,6 +146,12 @@ private:
     std::unique_ptr<AvatarProviderState> m_avatarState;
     bool m_isUpdatingHomePage = false;
     bool m_isClearingCache = false;
+    bool m_isLoading = false;
+    bool m_isSwitchingRole = false;
+    std::optional<ProfileRoleServices> m_roleServices;
+    QPointer<QWidget> m_roleSwitch;
+    QPointer<QWidget> m_roleContext;
+    QPointer<QWidget> m_logout;
     QString m_appVersion = QStringLiteral("v1.0.0");
     QScrollArea *m_scroll = nullptr;
     ProfileAccountHeader *m_header = nullptr;

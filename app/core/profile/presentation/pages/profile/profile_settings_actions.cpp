@@ -356,6 +356,8 @@ ProfilePage *createProfilePage(Home shellRole, ProfilePageServices pageServices,
                                ProfileSettingsServices settingsServices, QWidget *parent)
 {
     auto *page = new ProfilePage(shellRole, pageServices, {}, parent);
+    page->setRoleServices(
+        ProfileRoleServices{.auth = settingsServices.auth, .secureStore = settingsServices.secureStore});
     auto *actions = new ProfileSettingsActions(*page, pageServices, std::move(settingsServices));
     page->setActions(actions->callbacks());
     startDetached(actions->_checkVersion(false), u"profile.versionAtOpening"_qs);

@@ -1,0 +1,93 @@
+#include "features/home/presentation/user_home_page.h"
+
+#include "core/async/attempt.h"
+#include "core/async/detached_task.h"
+#include "core/auth/auth_interfaces.h"
+#include "core/navigation/unified_navigation_config.h"
+#include "core/services/key_value_store.h"
+#include "core/ui_kit/base_scaffold.h"
+
+#include <QVBoxLayout>
+
+namespace porlu::features::home {
+
+using namespace core;
+
+UserHomePage::UserHomePage(std::optional<UnifiedTabType> initialTab, UserHomePageServices services, QWidget *parent)
+    : QWidget(parent)
+    , m_services(std::move(services))
+    , m_selectedIndex(indexForTab(initialTab))
+{
+    setObjectName(u"userHomePage"_qs);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    buildFrame();
+}
+
+int UserHomePage::indexForTab(std::optional<UnifiedTabType> tab)
+{
+    return UnifiedNavigationConfig::indexOfTab(UnifiedNavigationConfig::userTabs(),
+                                               tab.value_or(UnifiedTabType::product));
+}
+
+BaseScaffold *UserHomePage::scaffold() const
+{
+    return m_scaffold;
+}
+
+void UserHomePage::setInitialTab(std::optional<UnifiedTabType> initialTab)
+{
+    const int index = indexForTab(initialTab);
+    if (index == m_selectedIndex)
+        return;
+    m_selectedIndex = index;
+    buildFrame();
+}
+
+void UserHomePage::buildFrame()
+{
+    if (m_scaffold) {
+        m_scaffold->hide();
+        m_scaffold->setParent(nullptr);
+        m_scaffold->deleteLater();
+    }
+    std::function<QWidget *(UnifiedTabType)> buildTab = m_services.buildTab;
+    const UnifiedNavigationConfig::Config config =
+        UnifiedNavigationConfig::createUserNavigation(m_selectedIndex, [buildTab](UnifiedTabType tab) -> QWidget * {
+            QWidget *page = buildTab ? buildTab(tab) : nullptr;
+            if (!page) {
+                page = new QWidget;
+                page->setObjectName(u"emptyTabPage"_qs);
+            }
+            return page;
+        });
+    m_scaffold = new BaseScaffold(config.pages(), config.destinations(), config.initialIndex(),
+                                  FrontstageRoleVisualStyle::localized(this, FrontstageRole::buyer), {}, this);
+    m_scaffold->setObjectName(u"userHomeScaffold_"_qs + QString::number(m_selectedIndex));
+    layout()->addWidget(m_scaffold);
+}
+
+void UserHomePage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_shown)
+        return;
+    m_shown = true;
+    startDetached(_updateRolePreference(), u"UserHomePage.rolePreference"_qs);
+}
+
+QCoro::Task<> UserHomePage::_updateRolePreference()
+{
+    IAuthService &auth = m_services.auth;
+    IKeyValueStore &store = m_services.store;
+    const auto account = co_await attempt(auth.getProfile(false));
+    if (!account || !*account)
+        co_return;
+    const api::Json record = (*account)->toJson();
+    const auto role = record.find("role");
+    const bool isAdmin = role != record.end() && role->is_string()
+                         && QString::fromStdString(role->get<std::string>()).toUpper() == u"ADMIN"_qs;
+    co_await attempt(store.setString(u"role"_qs, isAdmin ? u"admin"_qs : u"user"_qs));
+}
+
+} // namespace porlu::features::home

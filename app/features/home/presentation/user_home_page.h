@@ -1,0 +1,63 @@
+#pragma once
+
+#include "core/navigation/unified_tab_type.h"
+
+#include <QCoroTask>
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+namespace porlu::core {
+class BaseScaffold;
+class IAuthService;
+class IKeyValueStore;
+} // namespace porlu::core
+
+namespace porlu::features::home {
+
+struct UserHomePageServices {
+    core::IAuthService &auth;
+    core::IKeyValueStore &store;
+    // A new page of the tab for every frame the shell builds.
+    std::function<QWidget *(core::UnifiedTabType)> buildTab;
+};
+
+// The buyer's home on "/home": the product feed, the orders, the wallet and the profile in the buyer's
+// navigation. When first shown it records under the preference "role" whether the account is an
+// administrator.
+class UserHomePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    UserHomePage(std::optional<core::UnifiedTabType> initialTab, UserHomePageServices services,
+                 QWidget *parent = nullptr);
+
+    // The shell's index of a tab: its place among the buyer's tabs, 0 for none or another role's tab.
+    static int indexForTab(std::optional<core::UnifiedTabType> tab);
+
+    // The route shows the page again with this tab: only another index builds a new frame on it.
+    void setInitialTab(std::optional<core::UnifiedTabType> initialTab);
+
+    int selectedIndex() const { return m_selectedIndex; }
+    core::BaseScaffold *scaffold() const;
+
+    // Stores "admin" or "user" under "role" from the account's role; any failure is ignored.
+    QCoro::Task<> _updateRolePreference();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void buildFrame();
+
+    UserHomePageServices m_services;
+    int m_selectedIndex = 0;
+    bool m_shown = false;
+    QPointer<core::BaseScaffold> m_scaffold;
+};
+
+} // namespace porlu::features::home

@@ -1,0 +1,234 @@
+// The buyer home on "/home" as the router opens it: the tab it opens on, its frame's rebuild rule, the
+// "role" preference it records, and the shell at a narrow and a wide window rendered to PNG.
+#include "auth_test_support.h"
+
+#include "core/async/detached_task.h"
+#include "core/auth/auth_interfaces.h"
+#include "core/navigation/unified_navigation_config.h"
+#include "core/profile/presentation/pages/profile_page.h"
+#include "core/router/page_registry.h"
+#include "core/router/router_view.h"
+#include "core/router/routes.h"
+#include "core/services/key_value_store.h"
+#include "core/services/user_preferences.h"
+#include "core/ui_kit/base_scaffold.h"
+#include "features/features.h"
+#include "features/home/presentation/user_home_page.h"
+#include "features/orders/presentation/orders_tab_page.h"
+#include "features/product/presentation/pages/product_list_page.h"
+
+#include "porlu/config/app_settings.h"
+
+#include <QDir>
+#include <QImage>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace porlu::core;
+using porlu::features::home::UserHomePage;
+using porlu::test::runTask;
+
+namespace {
+
+QList<PageRouteInfo> homeWith(std::optional<UnifiedTabType> tab)
+{
+    QList<PageRouteInfo> stack;
+    stack.append(UserHomeRoute(tab));
+    return stack;
+}
+
+// The tab page the frame shows.
+QWidget *shownTab(BaseScaffold *frame)
+{
+    auto *pages = qobject_cast<QStackedWidget *>(frame->currentPageView());
+    return pages ? pages->currentWidget() : nullptr;
+}
+
+} // namespace
+
+class UserHomePageTest : public QObject
+{
+    Q_OBJECT
+
+    porlu::test::FakeMarketplaceServer m_server;
+    porlu::test::AuthHarness m_harness;
+    std::unique_ptr<RouterView> m_view;
+
+    ServiceLocator &locator() { return ServiceLocator::instance(); }
+    AppRouter &router() { return locator().get<AppRouter>(); }
+    UserHomePage *home() const { return m_view ? qobject_cast<UserHomePage *>(m_view->currentPage()) : nullptr; }
+
+    bool start(const QByteArray &record, int width = 1200)
+    {
+        m_server.onJson("GET", "/auth/me", record);
+        m_server.onJson("POST", "/orders/buyer/search", R"({"content":[],"last":true})");
+        m_server.onJson("POST", "/products/search", R"({"content":[],"last":true})");
+        m_server.onJson("GET", "/products/hot-keywords", "[]");
+        QHash<QString, QString> secrets;
+        secrets.insert(u"auth_token"_qs, porlu::test::makeJwt(42));
+        if (!m_harness.setUp(m_server, secrets))
+            return false;
+        if (!runTask(locator().get<UserPreferences>().setUserId(42)).ok())
+            return false;
+        porlu::features::registerFeatures(locator(), PageRegistry::instance());
+        m_view = std::make_unique<RouterView>(router());
+        m_view->resize(width, 900);
+        m_view->show();
+        return QTest::qWaitForWindowExposed(m_view.get());
+    }
+
+    bool open(std::optional<UnifiedTabType> tab)
+    {
+        return runTask(router().replaceAll(homeWith(tab))).ok() && QTest::qWaitFor([this] { return home(); });
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_server.listen());
+        porlu::config::AppSettings::setApiBaseUrl(m_server.baseUrl());
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+    }
+
+    void cleanup()
+    {
+        m_view.reset();
+        m_server.releaseHeldReplies();
+        m_server.clearReplies();
+        m_harness.tearDown(300);
+    }
+
+    void opensOnTheAskedTab_data()
+    {
+        QTest::addColumn<std::optional<UnifiedTabType>>("tab");
+        QTest::addColumn<int>("index");
+        QTest::newRow("no arguments") << std::optional<UnifiedTabType>() << 0;
+        QTest::newRow("product") << std::optional<UnifiedTabType>(UnifiedTabType::product) << 0;
+        QTest::newRow("orders") << std::optional<UnifiedTabType>(UnifiedTabType::orders) << 1;
+        QTest::newRow("wallet") << std::optional<UnifiedTabType>(UnifiedTabType::wallet) << 2;
+        QTest::newRow("profile") << std::optional<UnifiedTabType>(UnifiedTabType::profile) << 3;
+        QTest::newRow("a seller tab") << std::optional<UnifiedTabType>(UnifiedTabType::sellerOrders) << 0;
+        QTest::newRow("a rider tab") << std::optional<UnifiedTabType>(UnifiedTabType::earnings) << 0;
+    }
+
+    void opensOnTheAskedTab()
+    {
+        QFETCH(std::optional<UnifiedTabType>, tab);
+        QFETCH(int, index);
+        QVERIFY(start(porlu::test::userInfoJson(42, u"USER"_qs)));
+        QVERIFY(open(tab));
+        QCOMPARE(home()->selectedIndex(), index);
+        BaseScaffold *frame = home()->scaffold();
+        QCOMPARE(frame->objectName(), u"userHomeScaffold_"_qs + QString::number(index));
+        QCOMPARE(frame->selectedIndex(), index);
+        QWidget *current = shownTab(frame);
+        switch (index) {
+        case 0: QVERIFY(qobject_cast<porlu::features::product::ProductListPage *>(current)); break;
+        case 1: QVERIFY(qobject_cast<porlu::features::orders::OrdersTabPage *>(current)); break;
+        case 2: QCOMPARE(current->objectName(), u"emptyTabPage"_qs); break;
+        default: {
+            auto *profile = qobject_cast<ProfilePage *>(current);
+            QVERIFY(profile);
+            QCOMPARE(profile->_getCurrentRole(), u"user"_qs);
+        }
+        }
+        // Each tab page exists once in the frame.
+        QCOMPARE(frame->findChildren<porlu::features::product::ProductListPage *>().size(), qsizetype(1));
+        QCOMPARE(frame->findChildren<porlu::features::orders::OrdersTabPage *>().size(), qsizetype(1));
+        QCOMPARE(frame->findChildren<ProfilePage *>().size(), qsizetype(1));
+    }
+
+    void theOrdersTabSearchesAtTheServer()
+    {
+        QVERIFY(start(porlu::test::userInfoJson(42, u"USER"_qs)));
+        QVERIFY(open(UnifiedTabType::orders));
+        QTRY_VERIFY(!porlu::test::requestsTo(m_server, "/orders/buyer/search").isEmpty());
+        QVERIFY(porlu::test::requestsTo(m_server, "/orders/buyer/search")
+                    .first()
+                    .header("authorization")
+                    .startsWith("Bearer "));
+    }
+
+    void aNewInitialTabRebuildsOnlyForAnotherIndex()
+    {
+        QVERIFY(start(porlu::test::userInfoJson(42, u"USER"_qs)));
+        QVERIFY(open(UnifiedTabType::orders));
+        QPointer<BaseScaffold> first = home()->scaffold();
+        // The user picks the wallet in the frame; the shell keeps its own index.
+        first->selectDestination(2);
+        QCOMPARE(first->selectedIndex(), 2);
+        QCOMPARE(home()->selectedIndex(), 1);
+        home()->setInitialTab(UnifiedTabType::orders);
+        QCoreApplication::processEvents();
+        QCOMPARE(home()->scaffold(), first.data());
+        QCOMPARE(first->selectedIndex(), 2);
+
+        home()->setInitialTab(UnifiedTabType::profile);
+        QTRY_VERIFY(!first);
+        QCOMPARE(home()->selectedIndex(), 3);
+        QCOMPARE(home()->scaffold()->objectName(), u"userHomeScaffold_3"_qs);
+        QCOMPARE(home()->scaffold()->selectedIndex(), 3);
+        QVERIFY(qobject_cast<ProfilePage *>(shownTab(home()->scaffold())));
+    }
+
+    void recordsWhetherTheAccountIsAnAdministrator_data()
+    {
+        QTest::addColumn<QByteArray>("record");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<std::optional<QString>>("stored");
+        QTest::newRow("admin in lower case")
+            << porlu::test::userInfoJson(42, u"admin"_qs) << 200 << std::optional<QString>(u"admin"_qs);
+        QTest::newRow("ADMIN") << porlu::test::userInfoJson(42, u"ADMIN"_qs) << 200
+                               << std::optional<QString>(u"admin"_qs);
+        QTest::newRow("seller") << porlu::test::userInfoJson(42, u"SELLER"_qs) << 200
+                                << std::optional<QString>(u"user"_qs);
+        QTest::newRow("no role") << QByteArray(R"({"id":42,"username":"alice"})") << 200
+                                 << std::optional<QString>(u"user"_qs);
+        QTest::newRow("failed read") << QByteArray(R"({"message":"boom"})") << 500
+                                     << std::optional<QString>(u"delivery"_qs);
+    }
+
+    void recordsWhetherTheAccountIsAnAdministrator()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(int, status);
+        QFETCH(std::optional<QString>, stored);
+        QVERIFY(start(record));
+        m_server.onJson("GET", "/auth/me", record, status);
+        QVERIFY(runTask(m_harness.store->setString(u"role"_qs, u"delivery"_qs)).ok());
+        const qsizetype before = porlu::test::requestsTo(m_server, "/auth/me").size();
+        QVERIFY(open(UnifiedTabType::product));
+        QTRY_VERIFY(porlu::test::requestsTo(m_server, "/auth/me").size() > before);
+        QTRY_COMPARE(m_harness.store->getString(u"role"_qs), stored);
+        QTest::qWait(100);
+        QCOMPARE(m_harness.store->getString(u"role"_qs), stored);
+    }
+
+    void renders_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("wide");
+        QTest::newRow("700") << 700 << false;
+        QTest::newRow("1200") << 1200 << true;
+    }
+
+    void renders()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, wide);
+        QVERIFY(start(porlu::test::userInfoJson(42, u"USER"_qs), width));
+        QVERIFY(open(UnifiedTabType::product));
+        QTRY_COMPARE(home()->scaffold()->lastLayout(), std::optional<bool>(wide));
+        QTest::qWait(100);
+        QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders"));
+        const QImage image = m_view->grab().toImage();
+        QVERIFY(!image.isNull());
+        QCOMPARE(image.width() / image.devicePixelRatio(), width);
+        QVERIFY(image.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/user_home_%1.png").arg(width)));
+    }
+};
+
+QTEST_MAIN(UserHomePageTest)
+#include "tst_user_home_page.moc"

@@ -1,0 +1,709 @@
+// The profile page's role cards, role switch, role shortcuts and sign-out against the fake marketplace
+// server, with in-memory preference and protected stores and the router's stack inspected; the buyer's
+// profile is the one the home shell shows on "/home".
+#include "auth_test_support.h"
+#include "sse_test_support.h"
+
+#include "core/async/detached_task.h"
+#include "core/auth/auth_interfaces.h"
+#include "core/auth/auth_service.h"
+#include "core/profile/presentation/pages/profile/profile_actions.h"
+#include "core/profile/presentation/pages/profile/profile_logout_section.h"
+#include "core/profile/presentation/pages/profile/profile_role_context_panel.h"
+#include "core/profile/presentation/pages/profile/profile_role_switch_section.h"
+#include "core/profile/presentation/pages/profile/profile_settings_actions.h"
+#include "core/profile/presentation/pages/profile_page.h"
+#include "core/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
+#include "core/profile/presentation/state/display_settings.h"
+#include "core/profile/presentation/state/profile_data.h"
+#include "core/providers/avatar_provider.h"
+#include "core/providers/language_provider.h"
+#include "core/router/page_registry.h"
+#include "core/router/route_guard.h"
+#include "core/router/router_view.h"
+#include "core/router/routes.h"
+#include "core/services/key_value_store.h"
+#include "core/services/secure_store.h"
+#include "core/services/sse/sse_service.h"
+#include "core/services/user_preferences.h"
+#include "core/services/version_check_service.h"
+#include "core/ui_kit/app_toast.h"
+#include "core/utils/logger_config.h"
+#include "features/auth/presentation/login_page.h"
+#include "features/features.h"
+#include "features/home/presentation/user_home_page.h"
+#include "features/orders/presentation/orders_tab_page.h"
+
+#include "porlu/config/app_settings.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStandardPaths>
+#include <QTest>
+#include <QVBoxLayout>
+
+using namespace porlu::core;
+using porlu::api::Json;
+using porlu::test::runTask;
+using Home = porlu::api::UserInfoDefaultHomePageEnum;
+
+namespace {
+
+const porlu::l10n::AppLocalizations &l()
+{
+    return porlu::l10n::catalogue();
+}
+
+// The account record of user 42 with the role keys that are set.
+QByteArray account(const std::optional<QString> &storeName, const std::optional<QString> &riderName,
+                   bool sellerMaintenance = false, bool deliveryMaintenance = false, qint64 id = 42,
+                   const QString &name = u"alice"_qs)
+{
+    Json record = {{"id", id}, {"username", name.toStdString()}, {"role", "USER"}, {"defaultHomePage", "BUYER"}};
+    if (storeName)
+        record["storeName"] = storeName->toStdString();
+    if (riderName)
+        record["displayDeliveryerName"] = riderName->toStdString();
+    record["sellerMaintenance"] = sellerMaintenance;
+    record["deliveryMaintenance"] = deliveryMaintenance;
+    return QByteArray::fromStdString(record.dump());
+}
+
+Home homeOf(const QString &shell)
+{
+    return shell == u"SELLER"_qs       ? Home(Home::SELLER)
+           : shell == u"DELIVERYER"_qs ? Home(Home::DELIVERYER)
+                                       : Home(Home::BUYER);
+}
+
+QString lookText(RoleCard::Look look)
+{
+    switch (look) {
+    case RoleCard::Look::selected: return u"selected"_qs;
+    case RoleCard::Look::disabled: return u"disabled"_qs;
+    case RoleCard::Look::plain: break;
+    }
+    return u"plain"_qs;
+}
+
+} // namespace
+
+class ProfileRoleSwitchingTest : public QObject
+{
+    Q_OBJECT
+
+    porlu::test::FakeMarketplaceServer m_server;
+    porlu::test::AuthHarness m_harness;
+    PwaLogUploadService m_logs;
+    std::unique_ptr<RouterView> m_view;
+    std::unique_ptr<QWidget> m_window;
+    QPointer<ProfilePage> m_page;
+
+    ServiceLocator &locator() { return ServiceLocator::instance(); }
+    AppRouter &router() { return locator().get<AppRouter>(); }
+    IKeyValueStore &store() { return *m_harness.store; }
+
+    // Signed in as user 42 with this record at "/auth/me"; the router shows the buyer home.
+    bool start(const QByteArray &record)
+    {
+        m_server.onJson("GET", "/auth/me", record);
+        m_server.onJson("POST", "/orders/buyer/search", R"({"content":[],"last":true})");
+        m_server.onJson("POST", "/auth/logout", "{}");
+        QHash<QString, QString> secrets;
+        secrets.insert(u"auth_token"_qs, porlu::test::makeJwt(42));
+        secrets.insert(u"refresh_token"_qs, u"r"_qs);
+        secrets.insert(u"password"_qs, u"p"_qs);
+        if (!m_harness.setUp(m_server, secrets))
+            return false;
+        if (!runTask(locator().get<UserPreferences>().setUserId(42)).ok())
+            return false;
+        porlu::features::registerFeatures(locator(), PageRegistry::instance());
+        m_view = std::make_unique<RouterView>(router());
+        m_view->resize(1200, 900);
+        m_view->show();
+        return QTest::qWaitForWindowExposed(m_view.get()) && runTask(router().replaceAll({UserHomeRoute()})).ok();
+    }
+
+    // A profile page of that shell in a window of its own, its profile loaded.
+    ProfilePage *openProfile(Home shell, int width = 420)
+    {
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(width, 1400);
+        auto *layout = new QVBoxLayout(m_window.get());
+        IKeyValueStore *kv = m_harness.store;
+        m_page = createProfilePage(shell,
+                                   ProfilePageServices{
+                                       .preferences = locator().get<UserPreferences>(),
+                                       .store = *kv,
+                                       .auth = locator().get<IAuthService>(),
+                                       .avatars = locator().get<AvatarProvider>(),
+                                       .profile = locator().get<ProfileDataProvider>(),
+                                       .displaySettings = locator().get<DisplaySettingsNotifier>(),
+                                       .language = locator().get<LanguageProvider>(),
+                                       .router = router(),
+                                   },
+                                   ProfileSettingsServices{
+                                       .auth = locator().get<AuthService>(),
+                                       .secureStore = *m_harness.secure,
+                                       .logs = m_logs,
+                                       .appVersion = AppVersionService::instance(),
+                                       .makeVersionService = [kv] { return std::make_unique<VersionService>(kv); },
+                                   },
+                                   m_window.get());
+        layout->addWidget(m_page);
+        m_window->show();
+        if (!QTest::qWaitForWindowExposed(m_window.get()))
+            return nullptr;
+        ProfileDataProvider &profile = locator().get<ProfileDataProvider>();
+        if (!QTest::qWaitFor([&profile] { return profile.status() != ProfileDataProvider::Status::Loading; }))
+            return nullptr;
+        QCoreApplication::processEvents();
+        return m_page;
+    }
+
+    // The buyer's profile inside the home shell that the router shows.
+    ProfilePage *homeProfile() const
+    {
+        QWidget *current = m_view ? m_view->currentPage() : nullptr;
+        return current ? current->findChild<ProfilePage *>() : nullptr;
+    }
+
+    RoleCard *card(const char *name) const
+    {
+        auto *section = m_page ? m_page->findChild<ProfileRoleSwitchSection *>() : nullptr;
+        return section ? section->card(QString::fromLatin1(name)) : nullptr;
+    }
+
+    QDialog *dialog(const char *name) const
+    {
+        if (!m_page)
+            return nullptr;
+        for (QDialog *open : m_page->findChildren<QDialog *>()) {
+            if (open->objectName() == QLatin1String(name) && open->isVisible())
+                return open;
+        }
+        return nullptr;
+    }
+
+    bool answer(const char *dialogName, const char *button)
+    {
+        QDialog *open = nullptr;
+        if (!QTest::qWaitFor([&] { return (open = dialog(dialogName)) != nullptr; }))
+            return false;
+        QTest::mouseClick(open->findChild<QPushButton *>(QString::fromLatin1(button)), Qt::LeftButton);
+        return true;
+    }
+
+    QString toastText() const
+    {
+        AppToastWidget *toast = m_page ? AppToast::current(m_page) : nullptr;
+        return toast ? toast->message() : QString();
+    }
+
+    // Navigations closer together than the guard's interval are dropped.
+    static void settle() { QTest::qWait(RouteGuard::kMinIntervalMs + 50); }
+
+    QString shownUsername() const
+    {
+        auto *name = m_page ? m_page->findChild<QLabel *>(u"usernameText"_qs) : nullptr;
+        return name ? name->text() : QString();
+    }
+
+    // The protected store holds the tokens and the remembered password, and nothing else here.
+    bool protectedStoreIsEmpty() const
+    {
+        for (const QStringView key :
+             {UserPreferences::kAuthTokenKey, UserPreferences::kRefreshTokenKey, UserPreferences::kPasswordKey}) {
+            if (m_harness.secure->contains(key.toString()))
+                return false;
+        }
+        return true;
+    }
+
+    qsizetype profileReads() const { return porlu::test::requestsTo(m_server, "/auth/me").size(); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_server.listen());
+        porlu::config::AppSettings::setApiBaseUrl(m_server.baseUrl());
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+        AppVersionService::instance().setPackageInfoReader([] { return PackageInfo{u"1.0.0"_qs, u"1"_qs}; });
+    }
+
+    void cleanup()
+    {
+        for (QDialog *open : m_page ? m_page->findChildren<QDialog *>() : QList<QDialog *>{})
+            open->reject();
+        m_window.reset();
+        m_view.reset();
+        m_server.releaseHeldReplies();
+        m_server.clearReplies();
+        m_harness.tearDown(300);
+    }
+
+    void roleTable_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<bool>("hasStore");
+        QTest::addColumn<bool>("hasRider");
+        QTest::addColumn<bool>("sellerMaintenance");
+        QTest::addColumn<bool>("deliveryMaintenance");
+        // Per card: look, subtitle, what a tap does ("none", "switch" or the route it opens).
+        QTest::addColumn<QStringList>("buyer");
+        QTest::addColumn<QStringList>("seller");
+        QTest::addColumn<QStringList>("delivery");
+        const QStringList currentBuyer{u"selected"_qs, l().currentRole(), u"none"_qs};
+        const QStringList buyerSwitch{u"plain"_qs, l().browseProducts(), u"switch"_qs};
+        const QStringList sellerApply{u"plain"_qs, l().needCreateStore(), u"SellerApplicationRoute"_qs};
+        const QStringList riderApply{u"plain"_qs, l().needRegisterDelivery(), u"DeliveryRegisterRoute"_qs};
+        const QStringList closed{u"disabled"_qs, l().maintenanceStatus(), u"none"_qs};
+        QTest::newRow("buyer without roles")
+            << u"BUYER"_qs << false << false << false << false << currentBuyer << sellerApply << riderApply;
+        QTest::newRow("buyer with both") << u"BUYER"_qs << true << true << false << false << currentBuyer
+                                         << QStringList{u"plain"_qs, l().startSelling(), u"switch"_qs}
+                                         << QStringList{u"plain"_qs, l().startDelivery(), u"switch"_qs};
+        QTest::newRow("store in seller maintenance")
+            << u"BUYER"_qs << true << false << true << false << currentBuyer << closed << riderApply;
+        QTest::newRow("no store in seller maintenance")
+            << u"BUYER"_qs << false << false << true << false << currentBuyer << sellerApply << riderApply;
+        QTest::newRow("rider maintenance, no rider")
+            << u"BUYER"_qs << false << false << false << true << currentBuyer << sellerApply << closed;
+        QTest::newRow("rider maintenance, rider")
+            << u"BUYER"_qs << true << true << false << true << currentBuyer
+            << QStringList{u"plain"_qs, l().startSelling(), u"switch"_qs} << closed;
+        QTest::newRow("seller shell") << u"SELLER"_qs << true << false << false << false << buyerSwitch
+                                      << QStringList{u"selected"_qs, l().currentRole(), u"none"_qs} << riderApply;
+        QTest::newRow("seller shell in maintenance")
+            << u"SELLER"_qs << true << false << true << false << buyerSwitch
+            << QStringList{u"disabled"_qs, l().currentRole(), u"none"_qs} << riderApply;
+        QTest::newRow("rider shell") << u"DELIVERYER"_qs << false << true << false << false << buyerSwitch
+                                     << sellerApply << QStringList{u"selected"_qs, l().currentRole(), u"none"_qs};
+    }
+
+    void roleTable()
+    {
+        QFETCH(QString, shell);
+        QFETCH(bool, hasStore);
+        QFETCH(bool, hasRider);
+        QFETCH(bool, sellerMaintenance);
+        QFETCH(bool, deliveryMaintenance);
+        QFETCH(QStringList, buyer);
+        QFETCH(QStringList, seller);
+        QFETCH(QStringList, delivery);
+        QVERIFY(start(account(hasStore ? std::optional<QString>(u"Shop"_qs) : std::nullopt,
+                              hasRider ? std::optional<QString>(u"Jay"_qs) : std::nullopt, sellerMaintenance,
+                              deliveryMaintenance)));
+        QVERIFY(openProfile(homeOf(shell)));
+        const QList<std::pair<const char *, QStringList>> expected{
+            {"buyerRoleCard", buyer}, {"sellerRoleCard", seller}, {"deliveryRoleCard", delivery}};
+        for (const auto &[name, want] : expected) {
+            RoleCard *roleCard = card(name);
+            QVERIFY2(roleCard, name);
+            QCOMPARE(lookText(roleCard->look()), want[0]);
+            QCOMPARE(roleCard->markIcon(), want[0] == u"selected"_qs   ? u"check_circle"_qs
+                                           : want[0] == u"disabled"_qs ? u"cancel"_qs
+                                                                       : QString());
+            QCOMPARE(roleCard->subtitle(), want[1]);
+            QCOMPARE(roleCard->accessibleName(), roleCard->title());
+            QCOMPARE(roleCard->accessibleDescription(), want[1]);
+            QCOMPARE(roleCard->isEnabled(), want[2] != u"none"_qs);
+            settle();
+            const QStringList stackBefore = router().stackNames();
+            QTest::mouseClick(roleCard, Qt::LeftButton);
+            if (want[2] == u"none"_qs) {
+                QTest::qWait(50);
+                QVERIFY(!dialog("switchRoleDialog"));
+                QCOMPARE(router().stackNames(), stackBefore);
+            } else if (want[2] == u"switch"_qs) {
+                QVERIFY(answer("switchRoleDialog", "cancelButton"));
+                QTRY_VERIFY(!m_page->isSwitchingRole());
+            } else {
+                QTRY_COMPARE(router().currentRouteName(), want[2]);
+                QVERIFY(router().pop());
+                QTRY_COMPARE(router().stackNames(), stackBefore);
+            }
+        }
+    }
+
+    void switchRoutesByTheRefreshedAccount_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QByteArray>("refreshed");
+        QTest::addColumn<QStringList>("stack");
+        QTest::newRow("seller with a store")
+            << u"BUYER"_qs << u"seller"_qs << account(u"Shop"_qs, std::nullopt) << QStringList{u"SellerHomeRoute"_qs};
+        QTest::newRow("store name emptied") << u"BUYER"_qs << u"seller"_qs << account(u""_qs, std::nullopt)
+                                            << QStringList{u"UserHomeRoute"_qs, u"SellerApplicationRoute"_qs};
+        QTest::newRow("rider") << u"BUYER"_qs << u"delivery"_qs << account(std::nullopt, u"Jay"_qs)
+                               << QStringList{u"DeliveryRoute"_qs};
+        QTest::newRow("rider name gone") << u"BUYER"_qs << u"delivery"_qs << account(std::nullopt, std::nullopt)
+                                         << QStringList{u"UserHomeRoute"_qs, u"DeliveryRegisterRoute"_qs};
+        QTest::newRow("buyer") << u"SELLER"_qs << u"user"_qs << account(u"Shop"_qs, u"Jay"_qs)
+                               << QStringList{u"UserHomeRoute"_qs};
+    }
+
+    void switchRoutesByTheRefreshedAccount()
+    {
+        QFETCH(QString, shell);
+        QFETCH(QString, target);
+        QFETCH(QByteArray, refreshed);
+        QFETCH(QStringList, stack);
+        QVERIFY(start(account(u"Shop"_qs, u"Jay"_qs)));
+        QVERIFY(openProfile(homeOf(shell)));
+        settle();
+        m_server.onJson("GET", "/auth/me", refreshed);
+        const qsizetype readsBefore = profileReads();
+        const QPointer<QWidget> shownBefore = m_view->currentPage();
+        RoleCard *roleCard = card(target == u"user"_qs     ? "buyerRoleCard"
+                                  : target == u"seller"_qs ? "sellerRoleCard"
+                                                           : "deliveryRoleCard");
+        QTest::mouseClick(roleCard, Qt::LeftButton);
+        QTRY_VERIFY(m_page->isSwitchingRole());
+        QVERIFY(!card("buyerRoleCard")->isEnabled() && !card("sellerRoleCard")->isEnabled());
+        QVERIFY(dialog("switchRoleDialog")->findChild<QLabel *>(u"switchRoleQuestion"_qs)->text()
+                == l().confirmSwitchRole(ProfilePage::_getRoleDisplayName(target)));
+        QVERIFY(answer("switchRoleDialog", "confirmButton"));
+        QTRY_VERIFY(m_view->currentPage() != shownBefore);
+        QCOMPARE(router().stackNames(), stack);
+        QCOMPARE(store().getString(u"role"_qs), std::optional<QString>(target));
+        QVERIFY(profileReads() > readsBefore); // forced past the five-minute copy
+        if (m_page) {
+            QVERIFY(!m_page->isSwitchingRole() && !m_page->isLoading());
+            QCOMPARE(toastText(), l().roleSwitchSuccess());
+        }
+    }
+
+    void cancellingChangesNothing()
+    {
+        QVERIFY(start(account(u"Shop"_qs, std::nullopt)));
+        QVERIFY(openProfile(Home::BUYER));
+        QVERIFY(runTask(store().setString(u"role"_qs, u"user"_qs)).ok());
+        const std::optional<ProfileData> before = locator().get<ProfileDataProvider>().value();
+        QVERIFY(before);
+        m_server.clearRequests();
+        QTest::mouseClick(card("sellerRoleCard"), Qt::LeftButton);
+        QVERIFY(answer("switchRoleDialog", "cancelButton"));
+        QTRY_VERIFY(!m_page->isSwitchingRole());
+        QTest::qWait(100);
+        QCOMPARE(store().getString(u"role"_qs), std::optional<QString>(u"user"_qs));
+        QVERIFY(locator().get<ProfileDataProvider>().value());
+        QCOMPARE(locator().get<ProfileDataProvider>().value()->username, before->username);
+        QCOMPARE(locator().get<ProfileDataProvider>().status(), ProfileDataProvider::Status::Data);
+        QVERIFY(m_server.requests().isEmpty());
+        QCOMPARE(router().stackNames(), QStringList{u"UserHomeRoute"_qs});
+        QVERIFY(card("sellerRoleCard")->isEnabled());
+    }
+
+    void theCurrentRoleIsInert()
+    {
+        QVERIFY(start(account(u"Shop"_qs, std::nullopt)));
+        QVERIFY(openProfile(Home::SELLER));
+        QVERIFY(!card("sellerRoleCard")->isEnabled());
+        QVERIFY(!card("sellerRoleCard")->hasTapAction());
+        // Asked anyway, the switch only says so.
+        startDetached(m_page->_switchRole(u"seller"_qs), u"test switch"_qs);
+        QTRY_COMPARE(toastText(), l().alreadyInRole(l().seller()));
+        QVERIFY(!dialog("switchRoleDialog"));
+        QVERIFY(!m_page->isSwitchingRole());
+    }
+
+    void aFailedRefreshRoutesByTheLoadedProfile_data()
+    {
+        QTest::addColumn<bool>("loaded");
+        QTest::addColumn<QString>("target");
+        QTest::addColumn<QStringList>("stack");
+        QTest::newRow("store loaded") << true << u"seller"_qs << QStringList{u"SellerHomeRoute"_qs};
+        QTest::newRow("rider loaded") << true << u"delivery"_qs << QStringList{u"DeliveryRoute"_qs};
+        QTest::newRow("nothing loaded, seller")
+            << false << u"seller"_qs << QStringList{u"UserHomeRoute"_qs, u"SellerApplicationRoute"_qs};
+        QTest::newRow("nothing loaded, rider")
+            << false << u"delivery"_qs << QStringList{u"UserHomeRoute"_qs, u"DeliveryRegisterRoute"_qs};
+    }
+
+    void aFailedRefreshRoutesByTheLoadedProfile()
+    {
+        QFETCH(bool, loaded);
+        QFETCH(QString, target);
+        QFETCH(QStringList, stack);
+        QVERIFY(start(account(u"Shop"_qs, u"Jay"_qs)));
+        if (!loaded)
+            m_server.onJson("GET", "/auth/me", R"({"message":"boom"})", 500);
+        QVERIFY(openProfile(Home::BUYER));
+        QCOMPARE(locator().get<ProfileDataProvider>().value()
+                     && locator().get<ProfileDataProvider>().value()->userInfoJson,
+                 loaded);
+        m_server.onJson("GET", "/auth/me", R"({"message":"boom"})", 500);
+        settle();
+        startDetached(m_page->_switchRole(target), u"test switch"_qs);
+        QVERIFY(answer("switchRoleDialog", "confirmButton"));
+        QTRY_COMPARE(router().stackNames(), stack);
+        QCOMPARE(store().getString(u"role"_qs), std::optional<QString>(target));
+    }
+
+    void aFailingSwitchClearsBothFlags()
+    {
+        QVERIFY(start(account(u"Shop"_qs, std::nullopt)));
+        QVERIFY(openProfile(Home::BUYER));
+        m_harness.store->setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Throws, u"role"_qs);
+        QTest::mouseClick(card("sellerRoleCard"), Qt::LeftButton);
+        QVERIFY(answer("switchRoleDialog", "confirmButton"));
+        QTRY_COMPARE(toastText(), l().roleSwitchFailed());
+        QVERIFY(!m_page->isSwitchingRole());
+        QVERIFY(!m_page->isLoading());
+        QVERIFY(card("sellerRoleCard")->isEnabled());
+        QCOMPARE(router().stackNames(), QStringList{u"UserHomeRoute"_qs});
+    }
+
+    void cardWidths_data()
+    {
+        QTest::addColumn<int>("available");
+        QTest::addColumn<int>("cardWidth");
+        QTest::newRow("300") << 300 << 156;
+        QTest::newRow("400") << 400 << 168;
+        QTest::newRow("500") << 500 << 188;
+        QTest::newRow("519") << 519 << 188;
+    }
+
+    void cardWidths()
+    {
+        QFETCH(int, available);
+        QFETCH(int, cardWidth);
+        QCOMPARE(ProfileRoleSwitchSection::scrollerCardWidth(available), cardWidth);
+        ProfileRoleSwitchInputs in;
+        in.getRoleState = [](const QString &role) { return RoleState{true, false, role == u"user"_qs}; };
+        in.getRoleSubtitle = [](const QString &) { return u"x"_qs; };
+        ProfileRoleSwitchSection section(in);
+        section.resize(available, 200);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        QVERIFY(!section.isRow());
+        auto *scroller = section.findChild<QScrollArea *>(u"roleCardsHorizontalScroller"_qs);
+        QVERIFY(scroller && scroller->isVisible());
+        for (RoleCard *roleCard : section.cards()) {
+            QCOMPARE(roleCard->width(), cardWidth);
+            QCOMPARE(roleCard->parentWidget(), scroller->widget());
+        }
+        QCOMPARE(section.cards()[1]->x() - section.cards()[0]->geometry().right() - 1, 12);
+
+        section.resize(520, 200);
+        QTRY_VERIFY(section.isRow());
+        QVERIFY(!scroller->isVisible());
+        QTRY_COMPARE(section.cards()[0]->width(), section.cards()[2]->width());
+        const int total = section.cards()[2]->geometry().right() + 1 - section.cards()[0]->x();
+        QCOMPARE(total, 520);
+        QCOMPARE(section.cards()[0]->y(), section.cards()[1]->y());
+    }
+
+    void contextPanelEntries_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QStringList>("opens");
+        QTest::newRow("seller") << u"SELLER"_qs
+                                << QStringList{u"sellerStoreContextAction"_qs, u"sellerRatingContextAction"_qs,
+                                               u"sellerPublicDemandPoolContextAction"_qs}
+                                << QStringList{u"/seller/store-settings"_qs, u"/seller/rating"_qs,
+                                               u"/demands?view=open&role=seller"_qs};
+        QTest::newRow("rider") << u"DELIVERYER"_qs
+                               << QStringList{u"deliveryHistoryContextAction"_qs, u"deliveryRegisterContextAction"_qs}
+                               << QStringList{u"/delivery/history-orders"_qs, u"/delivery/register"_qs};
+        QTest::newRow("buyer") << u"BUYER"_qs
+                               << QStringList{u"buyerFavoritesContextAction"_qs,
+                                              u"buyerPublicDemandPoolContextAction"_qs,
+                                              u"buyerAddressesContextAction"_qs, u"buyerPromoContextAction"_qs}
+                               << QStringList{u"/favorites"_qs, u"/demands?view=open&role=buyer"_qs, u"/address"_qs,
+                                              u"/promo-code"_qs};
+    }
+
+    void contextPanelEntries()
+    {
+        QFETCH(QString, shell);
+        QFETCH(QStringList, ids);
+        QFETCH(QStringList, opens);
+        QVERIFY(start(account(u"Shop"_qs, u"Jay"_qs)));
+        QVERIFY(openProfile(homeOf(shell)));
+        auto *panel = m_page->findChild<ProfileRoleContextPanel *>(u"profileRoleContextPanel"_qs);
+        QVERIFY(panel);
+        QStringList shown;
+        for (SecurityListTile *tile : panel->findChildren<SecurityListTile *>())
+            shown << tile->objectName();
+        QCOMPARE(shown, ids);
+        for (qsizetype i = 0; i < ids.size(); ++i) {
+            auto *tile = panel->findChild<SecurityListTile *>(ids[i]);
+            QCOMPARE(tile->hasDivider(), i + 1 < ids.size());
+            settle();
+            QTest::mouseClick(tile, Qt::LeftButton);
+            QTRY_COMPARE(router().stack().size(), qsizetype(2));
+            const RouteData &top = router().stack().last().data;
+            QString opened = top.path;
+            QStringList query;
+            for (auto it = top.route.queryParams().cbegin(); it != top.route.queryParams().cend(); ++it)
+                query << it.key() + u'=' + it.value().toString();
+            if (opens[i].contains(u'?')) {
+                QCOMPARE(opened, opens[i].section(u'?', 0, 0));
+                const QStringList wanted = opens[i].section(u'?', 1).split(u'&');
+                for (const QString &pair : wanted)
+                    QVERIFY2(query.contains(pair), qPrintable(query.join(u',')));
+            } else {
+                QCOMPARE(opened, opens[i]);
+            }
+            QVERIFY(router().pop());
+            QTRY_COMPARE(router().stack().size(), qsizetype(1));
+        }
+    }
+
+    void logoutKeepsOnlyTheSurvivors()
+    {
+        QVERIFY(start(account(u"Shop"_qs, std::nullopt)));
+        auto &preferences = locator().get<UserPreferences>();
+        QVERIFY(runTask(preferences.saveEmail(u"alice@example.com"_qs)).ok());
+        QVERIFY(runTask(preferences.saveLastUsername(u"alice"_qs)).ok());
+        QVERIFY(runTask(store().setBool(u"passkey_quick_login_hint_v1"_qs, false)).ok());
+        QVERIFY(runTask(store().setBool(u"passkey_setup_prompt_dismissed_v1"_qs, true)).ok());
+        QVERIFY(runTask(store().setString(u"passkey_quick_login_account_v1"_qs, u"alice"_qs)).ok());
+        QVERIFY(runTask(store().setString(u"role"_qs, u"seller"_qs)).ok());
+        QVERIFY(runTask(store().setBool(u"dark_mode"_qs, true)).ok());
+        QVERIFY(runTask(store().setString(u"rememberMe"_qs, u"true"_qs)).ok());
+        QVERIFY(runTask(preferences.saveDefaultHomePage(u"SELLER"_qs)).ok());
+        QVERIFY(runTask(router().replaceAll({UserHomeRoute(UnifiedTabType::profile)})).ok());
+        QTRY_VERIFY((m_page = homeProfile()));
+        QTRY_VERIFY(m_page->findChild<ProfileLogoutSection *>());
+
+        // Cancelled: nothing happens.
+        QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
+        QVERIFY(answer("logoutDialog", "cancelButton"));
+        QTest::qWait(100);
+        QVERIFY(porlu::test::requestsTo(m_server, "/auth/logout").isEmpty());
+        QVERIFY(store().getString(u"role"_qs));
+        QVERIFY(m_harness.secure->value(u"password"_qs));
+
+        settle();
+        QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
+        QVERIFY(answer("logoutDialog", "confirmButton"));
+        QTRY_COMPARE(router().stackNames(), QStringList{u"LoginRoute"_qs});
+        QCOMPARE(porlu::test::requestsTo(m_server, "/auth/logout").size(), 1);
+        QTRY_VERIFY(qobject_cast<porlu::features::auth::LoginPage *>(m_view->currentPage()));
+        QStringList keys = store().keys();
+        keys.sort();
+        QCOMPARE(keys, (QStringList{u"last_username"_qs, u"passkey_quick_login_account_v1"_qs,
+                                    u"passkey_quick_login_hint_v1"_qs, u"passkey_setup_prompt_dismissed_v1"_qs,
+                                    u"saved_email"_qs}));
+        QCOMPARE(runTask(preferences.getSavedEmail()).value.value_or(std::nullopt),
+                 std::optional<QString>(u"alice@example.com"_qs));
+        QCOMPARE(runTask(preferences.getLastUsername()).value.value_or(std::nullopt),
+                 std::optional<QString>(u"alice"_qs));
+        QCOMPARE(store().getBool(u"passkey_quick_login_hint_v1"_qs), std::optional<bool>(false));
+        QCOMPARE(store().getBool(u"passkey_setup_prompt_dismissed_v1"_qs), std::optional<bool>(true));
+        QCOMPARE(store().getString(u"passkey_quick_login_account_v1"_qs), std::optional<QString>(u"alice"_qs));
+        QVERIFY(protectedStoreIsEmpty());
+    }
+
+    void logoutWithoutSurvivorsLeavesAnEmptyStore()
+    {
+        QVERIFY(start(account(std::nullopt, std::nullopt)));
+        QVERIFY(runTask(store().setString(u"role"_qs, u"user"_qs)).ok());
+        QVERIFY(openProfile(Home::BUYER));
+        settle();
+        QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
+        QVERIFY(answer("logoutDialog", "confirmButton"));
+        QTRY_COMPARE(router().stackNames(), QStringList{u"LoginRoute"_qs});
+        QCOMPARE(store().keys(), QStringList{});
+        QVERIFY(protectedStoreIsEmpty());
+    }
+
+    void aFailingLogoutSaysSo()
+    {
+        QVERIFY(start(account(std::nullopt, std::nullopt)));
+        QVERIFY(openProfile(Home::BUYER));
+        settle();
+        m_harness.store->setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Refused);
+        QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
+        QVERIFY(answer("logoutDialog", "confirmButton"));
+        QTRY_COMPARE(toastText(), l().logoutFailed());
+        QCOMPARE(router().stackNames(), QStringList{u"UserHomeRoute"_qs});
+        m_harness.store->setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Kept);
+    }
+
+    void aSecondUserSeesTheirOwnProfile()
+    {
+        QVERIFY(start(account(std::nullopt, std::nullopt, false, false, 42, u"alice"_qs)));
+        QVERIFY(runTask(router().replaceAll({UserHomeRoute(UnifiedTabType::profile)})).ok());
+        QTRY_VERIFY((m_page = homeProfile()));
+        QTRY_COMPARE(shownUsername(), u"alice"_qs);
+        settle();
+        QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
+        QVERIFY(answer("logoutDialog", "confirmButton"));
+        QTRY_COMPARE(router().stackNames(), QStringList{u"LoginRoute"_qs});
+
+        // The next user signs in during the same run.
+        m_server.onJson("GET", "/auth/me", account(std::nullopt, std::nullopt, false, false, 43, u"bob"_qs));
+        QVERIFY(runTask(locator().get<UserPreferences>().setToken(porlu::test::makeJwt(43))).ok());
+        QVERIFY(runTask(locator().get<UserPreferences>().setUserId(43)).ok());
+        settle();
+        QVERIFY(runTask(router().replaceAll({UserHomeRoute(UnifiedTabType::profile)})).ok());
+        QTRY_VERIFY((m_page = homeProfile()));
+        QTRY_COMPARE(shownUsername(), u"bob"_qs);
+    }
+
+    void noBuyerSearchAfterSwitchingToTheSellerWorkspace()
+    {
+        QVERIFY(start(account(u"Shop"_qs, std::nullopt)));
+        QVERIFY(runTask(store().setString(u"device_id"_qs, u"dev-1"_qs)).ok());
+        m_server.on("GET", "/sse/connect/user_42_dev-1", porlu::test::openStreamReply());
+        auto &events = locator().get<SseService>();
+        QVERIFY(runTask(events.connect(u"42"_qs)).ok());
+        QVERIFY(m_server.waitForStream());
+        QVERIFY(runTask(router().replaceAll({UserHomeRoute(UnifiedTabType::orders)})).ok());
+        QPointer<porlu::features::orders::OrdersTabPage> orders;
+        QTRY_VERIFY((orders = m_view->currentPage()->findChild<porlu::features::orders::OrdersTabPage *>()));
+        QTRY_VERIFY(!porlu::test::requestsTo(m_server, "/orders/buyer/search").isEmpty());
+        // The home's orders follow the stream while the home is shown.
+        QTRY_VERIFY(!orders->viewModel().tab(1).isLoading);
+        m_server.clearRequests();
+        m_server.pushToAllStreams(porlu::http::eventFrame("ORDER_SHIPPED", R"({"orderId":"A1"})"));
+        QTRY_VERIFY(!porlu::test::requestsTo(m_server, "/orders/buyer/search").isEmpty());
+
+        QTRY_VERIFY((m_page = homeProfile()));
+        settle();
+        startDetached(m_page->_switchRole(u"seller"_qs), u"test switch"_qs);
+        QVERIFY(answer("switchRoleDialog", "confirmButton"));
+        QTRY_COMPARE(router().stackNames(), QStringList{u"SellerHomeRoute"_qs});
+        QTRY_VERIFY(!orders);
+        QTest::qWait(100);
+        m_server.clearRequests();
+        m_server.pushToAllStreams(porlu::http::eventFrame("ORDER_SHIPPED", R"({"orderId":"A1"})"));
+        QTest::qWait(300);
+        QVERIFY(porlu::test::requestsTo(m_server, "/orders/buyer/search").isEmpty());
+        events.disconnect();
+    }
+
+    void rolesRender()
+    {
+        QVERIFY(start(account(u"Shop"_qs, std::nullopt, true, false)));
+        QVERIFY(openProfile(Home::BUYER, 600));
+        QVERIFY(card("buyerRoleCard")->look() == RoleCard::Look::selected);
+        QVERIFY(card("sellerRoleCard")->look() == RoleCard::Look::disabled);
+        QVERIFY(card("deliveryRoleCard")->look() == RoleCard::Look::plain);
+        auto *section = m_page->findChild<ProfileRoleSwitchSection *>();
+        QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders"));
+        const QImage image = section->grab().toImage();
+        QVERIFY(!image.isNull());
+        // The three looks differ from one another in the picture too.
+        const auto pixelOf = [&](RoleCard *roleCard) {
+            const QPoint at = roleCard->mapTo(section, QPoint(4, roleCard->height() / 2));
+            return image.pixelColor(at * image.devicePixelRatio());
+        };
+        QVERIFY(pixelOf(card("buyerRoleCard")) != pixelOf(card("sellerRoleCard")));
+        QVERIFY(pixelOf(card("sellerRoleCard")) != pixelOf(card("deliveryRoleCard")));
+        QVERIFY(image.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/profile_role_cards.png")));
+    }
+};
+
+QTEST_MAIN(ProfileRoleSwitchingTest)
+#include "tst_profile_role_switching.moc"
