@@ -1,88 +1,37 @@
 // The sandbox's cart over loopback HTTP: lines added by the product pages, the grouped view the cart page
 // asks first, the flat fall-back view, quantity changes within the stock, removal, the badge count in the
 // account record, and refusals.
-#include "sandbox_marketplace.h"
+#include "sandbox_test_support.h"
 
-#include "porlu/api/json_parse.h"
 #include "porlu/api/model/cart_group_by_seller.h"
 #include "porlu/api/model/page_cart_item_response.h"
 
-#include <QDateTime>
-#include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTest>
-#include <QTimer>
-
-#include <memory>
 
 using porlu::api::Json;
-using porlu::sandbox::SandboxMarketplace;
-using porlu::sandbox::SandboxOptions;
-
-namespace {
-
-const QString kPassword = QStringLiteral("sandbox-test-pass");
-
-struct Answer {
-    int status = 0;
-    QByteArray body;
-    Json json() const { return porlu::api::tryParseJson(body).value_or(Json()); }
-    QString code() const
-    {
-        const Json value = json();
-        return value.is_object() && value.contains("code") && value["code"].is_string()
-                   ? QString::fromStdString(value["code"].get<std::string>())
-                   : QString();
-    }
-};
-
-} // namespace
+using porlu::test::SandboxAnswer;
+using porlu::test::SandboxSession;
 
 class SandboxCartTest : public QObject
 {
     Q_OBJECT
 
-    std::unique_ptr<SandboxMarketplace> m_sandbox;
-    QNetworkAccessManager m_nam;
+    SandboxSession m_session;
     QString m_token;
 
-    Answer call(const QByteArray &method, const QString &path, const QByteArray &body = {},
-                std::optional<QString> token = std::nullopt)
+    // Signed in as the buyer unless another token is given.
+    SandboxAnswer call(const QByteArray &method, const QString &path, const QByteArray &body = {},
+                       std::optional<QString> token = std::nullopt)
     {
-        QNetworkRequest request(QUrl(m_sandbox->origin() + path));
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
-        const QString bearer = token.value_or(m_token);
-        if (!bearer.isEmpty())
-            request.setRawHeader("Authorization", "Bearer " + bearer.toLatin1());
-        QNetworkReply *reply = m_nam.sendCustomRequest(request, method, body);
-        QEventLoop loop;
-        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
-        loop.exec();
-        Answer answer;
-        answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        answer.body = reply->readAll();
-        reply->deleteLater();
-        return answer;
-    }
-
-    QString signIn(const QByteArray &username)
-    {
-        const Json json =
-            call("POST", u"/api/auth/login"_qs,
-                 "{\"username\":\"" + username + "\",\"password\":\"" + kPassword.toLatin1() + "\"}", QString())
-                .json();
-        const Json &data = json.contains("data") ? json["data"] : json;
-        return data.contains("token") ? QString::fromStdString(data["token"].get<std::string>()) : QString();
+        return m_session.call(method, path, body, token.value_or(m_token));
     }
 
     qint64 add(qint64 productId, qint64 quantity, const QByteArray &sku = {})
     {
         const QByteArray skuField = sku.isEmpty() ? QByteArray() : ",\"sku\":\"" + sku + "\"";
-        const Answer answer = call("POST", u"/api/cart/add"_qs,
-                                   "{\"productId\":" + QByteArray::number(productId)
-                                       + ",\"quantity\":" + QByteArray::number(quantity) + skuField + "}");
+        const SandboxAnswer answer = call("POST", u"/api/cart/add"_qs,
+                                          "{\"productId\":" + QByteArray::number(productId)
+                                              + ",\"quantity\":" + QByteArray::number(quantity) + skuField + "}");
         const Json json = answer.json();
         return answer.status == 200 && json.contains("id") ? json["id"].get<qint64>() : -1;
     }
@@ -95,7 +44,7 @@ class SandboxCartTest : public QObject
 
     QList<porlu::api::CartGroupBySeller> groups()
     {
-        const Answer answer = call("GET", u"/api/cart/grouped-by-seller"_qs);
+        const SandboxAnswer answer = call("GET", u"/api/cart/grouped-by-seller"_qs);
         QList<porlu::api::CartGroupBySeller> found;
         const Json json = answer.json();
         if (answer.status != 200 || !json.is_array())
@@ -108,19 +57,13 @@ class SandboxCartTest : public QObject
 private Q_SLOTS:
     void init()
     {
-        SandboxOptions options;
-        options.password = kPassword;
-        options.seedDir = QStringLiteral(PORLU_SANDBOX_SEED_DIR);
-        options.heartbeatIntervalMs = 0;
-        m_sandbox = std::make_unique<SandboxMarketplace>(options);
         QString error;
-        QVERIFY2(m_sandbox->loadSeed(&error), qPrintable(error));
-        QVERIFY(m_sandbox->listen(0));
-        m_token = signIn("buyer");
+        QVERIFY2(m_session.start(&error), qPrintable(error));
+        m_token = m_session.signIn("buyer");
         QVERIFY(!m_token.isEmpty());
     }
 
-    void cleanup() { m_sandbox.reset(); }
+    void cleanup() { m_session.stop(); }
 
     void linesAreGroupedBySellerAndCounted()
     {
@@ -144,7 +87,7 @@ private Q_SLOTS:
         double subtotal = 0;
         for (const porlu::api::CartItemResponse &line : grouped[0].items) {
             QCOMPARE(line.subtotal->toDouble(), line.unitPrice->toDouble() * double(*line.quantity));
-            QVERIFY(line.productImage.value_or(QString()).startsWith(m_sandbox->origin()));
+            QVERIFY(line.productImage.value_or(QString()).startsWith(m_session.origin()));
             subtotal += line.subtotal->toDouble();
         }
         QCOMPARE(grouped[0].sellerSubtotal->toDouble(), subtotal);
@@ -152,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(grouped[1].items.size(), 1);
         QCOMPARE(grouped[1].items[0].sku, std::optional<QString>(u"Black / 100cm"_qs));
 
-        const Answer flat = call("GET", u"/api/cart?page=1&size=100"_qs);
+        const SandboxAnswer flat = call("GET", u"/api/cart?page=1&size=100"_qs);
         QCOMPARE(flat.status, 200);
         const auto page = porlu::api::PageCartItemResponse::fromJson(flat.json());
         QVERIFY(page);
@@ -160,9 +103,9 @@ private Q_SLOTS:
         QCOMPARE(page->totalElements, std::optional<qint64>(3));
 
         // Another account's cart is its own.
-        const QString other = signIn("seller");
+        const QString other = m_session.signIn("seller");
         QVERIFY(!other.isEmpty());
-        const Answer theirs = call("GET", u"/api/cart/grouped-by-seller"_qs, {}, other);
+        const SandboxAnswer theirs = call("GET", u"/api/cart/grouped-by-seller"_qs, {}, other);
         QCOMPARE(theirs.status, 200);
         QVERIFY(theirs.json().is_array() && theirs.json().empty());
     }
@@ -196,8 +139,8 @@ private Q_SLOTS:
         QFETCH(qint64, quantityAfter);
         const qint64 line = add(5001, 2);
         QVERIFY(line > 0);
-        const QString token = ownLine ? m_token : signIn("seller");
-        const Answer answer = call("PUT", u"/api/cart/%1"_qs.arg(line), body, token);
+        const QString token = ownLine ? m_token : m_session.signIn("seller");
+        const SandboxAnswer answer = call("PUT", u"/api/cart/%1"_qs.arg(line), body, token);
         QCOMPARE(answer.status, status);
         if (!code.isEmpty())
             QCOMPARE(answer.code(), code);
@@ -222,7 +165,7 @@ private Q_SLOTS:
         const QList<porlu::api::CartGroupBySeller> grouped = groups();
         QCOMPARE(grouped.size(), 1);
         QCOMPARE(grouped[0].sellerId, std::optional<qint64>(1005));
-        const Answer again = call("DELETE", u"/api/cart/%1"_qs.arg(first));
+        const SandboxAnswer again = call("DELETE", u"/api/cart/%1"_qs.arg(first));
         QCOMPARE(again.status, 404);
         QCOMPARE(again.code(), u"CART_ITEM_NOT_FOUND"_qs);
         // A later line gets a new id, never the removed one's.
