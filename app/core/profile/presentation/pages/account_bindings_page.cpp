@@ -1,4 +1,5 @@
 #include "core/profile/presentation/pages/account_bindings_page.h"
+#include "core/profile/presentation/pages/profile_widgets/subpage_frame.h"
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
@@ -311,13 +312,7 @@ AccountBindingsPage::AccountBindingsPage(AccountBindingsServices services, QWidg
 {
     setObjectName(u"accountBindingsPage"_qs);
     const auto &l = l10n::catalogue();
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeHelper::getBackgroundColor(this));
-    setPalette(palette);
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    QVBoxLayout *outer = subpageColumn(this);
     QToolButton *back = iconButton(u"arrow_back_ios_new"_qs, l.cartBackSemantics(),
                                    ThemeHelper::themeOf(this).colorScheme.onSurface, this);
     back->setObjectName(u"backButton"_qs);

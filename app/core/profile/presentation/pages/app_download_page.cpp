@@ -1,4 +1,5 @@
 #include "core/profile/presentation/pages/app_download_page.h"
+#include "core/profile/presentation/pages/profile_widgets/subpage_frame.h"
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
@@ -156,24 +157,9 @@ AppDownloadPage::AppDownloadPage(AppDownloadServices services, QWidget *parent)
 {
     setObjectName(u"appDownloadPage"_qs);
     const auto &l = l10n::catalogue();
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeHelper::getBackgroundColor(this));
-    setPalette(palette);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto *back = new QToolButton(this);
-    back->setObjectName(u"backButton"_qs);
-    back->setIcon(materialIcon(u"arrow_back_ios_new"_qs));
-    back->setToolTip(l.notFoundBackButton());
-    back->setAccessibleName(l.notFoundBackButton());
+    QVBoxLayout *outer = subpageColumn(this);
+    QToolButton *back = subpageBackButton(this, l.notFoundBackButton(), [this] { m_services.router.pop(); });
     QPointer<AppDownloadPage> self(this);
-    connect(back, &QToolButton::clicked, this, [self] {
-        if (self)
-            self->m_services.router.pop();
-    });
     m_title = makePlainLabel(QString(), themeTextStyle(this, TextStyle::titleMedium, 500), this);
     m_title->setObjectName(u"appDownloadTitle"_qs);
     m_menuButton = new QToolButton(this);

@@ -1,4 +1,5 @@
 #include "core/profile/presentation/pages/avatar_edit_page.h"
+#include "core/profile/presentation/pages/profile_widgets/subpage_frame.h"
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
@@ -70,19 +71,13 @@ AvatarEditPage::AvatarEditPage(std::optional<QString> currentAvatarUrl, AvatarEd
     setObjectName(u"avatarEditPage"_qs);
     if (m_currentAvatarUrl && m_currentAvatarUrl->isEmpty())
         m_currentAvatarUrl.reset();
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeHelper::getBackgroundColor(this));
-    setPalette(palette);
     m_closeTimer = (services.clock ? services.clock : &KitClock::system())->createTimer(this);
     connect(m_closeTimer, &KitTimer::timeout, this, [this] {
         m_closeTimer->stop();
         m_services.router.pop(QVariant(m_savedAddress));
     });
 
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    QVBoxLayout *outer = subpageColumn(this);
     const auto &l = l10n::catalogue();
     auto *back = new QPushButton(this);
     back->setObjectName(u"backButton"_qs);

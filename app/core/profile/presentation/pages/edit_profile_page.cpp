@@ -1,4 +1,5 @@
 #include "core/profile/presentation/pages/edit_profile_page.h"
+#include "core/profile/presentation/pages/profile_widgets/subpage_frame.h"
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
@@ -64,14 +65,7 @@ EditProfilePage::EditProfilePage(AuthService &auth, AppRouter &router, QWidget *
 {
     setObjectName(u"editProfilePage"_qs);
     const auto &l = l10n::catalogue();
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeHelper::getBackgroundColor(this));
-    setPalette(palette);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
+    QVBoxLayout *outer = subpageColumn(this);
     auto *back = new QPushButton(this);
     back->setObjectName(u"backButton"_qs);
     back->setIcon(materialIcon(u"arrow_back_ios_new"_qs));

@@ -1,4 +1,5 @@
 #include "core/profile/presentation/pages/web_push_settings_page.h"
+#include "core/profile/presentation/pages/profile_widgets/subpage_frame.h"
 
 #include "core/app/app_foreground_notifier.h"
 #include "core/async/attempt.h"
@@ -60,24 +61,9 @@ WebPushSettingsPage::WebPushSettingsPage(WebPushSettingsServices services, QWidg
     }
     const auto &l = l10n::catalogue();
     const AppThemeData theme = ThemeHelper::themeOf(this);
-    setAutoFillBackground(true);
-    QPalette palette = this->palette();
-    palette.setColor(QPalette::Window, ThemeHelper::getBackgroundColor(this));
-    setPalette(palette);
-
-    auto *outer = new QVBoxLayout(this);
-    outer->setContentsMargins(0, 0, 0, 0);
-    outer->setSpacing(0);
-    auto *back = new QToolButton(this);
-    back->setObjectName(u"backButton"_qs);
-    back->setIcon(materialIcon(u"arrow_back_ios_new"_qs));
-    back->setToolTip(l.cartBackSemantics());
-    back->setAccessibleName(l.cartBackSemantics());
+    QVBoxLayout *outer = subpageColumn(this);
+    QToolButton *back = subpageBackButton(this, l.cartBackSemantics(), [this] { m_services.router.pop(); });
     QPointer<WebPushSettingsPage> self(this);
-    connect(back, &QToolButton::clicked, this, [self] {
-        if (self)
-            self->m_services.router.pop();
-    });
     outer->addWidget(AppBarBase::build(this, AppBarOptions{.titles = l.pushSettingsTitle(), .leading = back}));
 
     auto *scroll = new QScrollArea(this);
