@@ -1,7 +1,7 @@
 // The account pages behind the profile's settings: security and password, profile editing and the sign-in
 // method bindings with their dialogs, routed as the program routes them, against the fake marketplace server,
 // with a recording URL launcher and a clock the test drives.
-#include "auth_test_support.h"
+#include "profile_routes_fixture.h"
 
 #include "core/async/detached_task.h"
 #include "core/auth/auth_errors.h"
@@ -43,6 +43,7 @@ using namespace porlu::core;
 using porlu::test::catalog;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
+using porlu::test::toastText;
 
 namespace {
 
@@ -62,17 +63,6 @@ QByteArray me(const QByteArray &extra = {})
     return "{\"id\":42,\"username\":\"alice\",\"role\":\"USER\"" + extra + "}";
 }
 
-QString toastText(QWidget *context)
-{
-    AppToastWidget *toast = AppToast::current(context);
-    return toast ? toast->message() : QString();
-}
-
-QCoro::Task<> pushRoute(AppRouter *router, PageRouteInfo route)
-{
-    co_await router->push(std::move(route));
-}
-
 QString labelText(QWidget *root, const char *name)
 {
     auto *label = root->findChild<QLabel *>(QString::fromLatin1(name));
@@ -86,46 +76,13 @@ void setField(AppTextField *field, const QString &value)
 
 } // namespace
 
-class AccountPagesTest : public QObject
+class AccountPagesTest
+    : public QObject
+    , protected porlu::test::ProfileRoutesFixture
 {
     Q_OBJECT
 
-    porlu::test::FakeMarketplaceServer m_server;
-    porlu::test::AuthHarness m_harness;
     ManualKitClock m_clock;
-    std::unique_ptr<RouterView> m_view;
-
-    ServiceLocator &locator() { return ServiceLocator::instance(); }
-    AppRouter &router() { return locator().get<AppRouter>(); }
-
-    bool start()
-    {
-        QHash<QString, QString> secrets;
-        secrets.insert(u"auth_token"_qs, porlu::test::makeJwt(42));
-        if (!m_harness.setUp(m_server, secrets))
-            return false;
-        porlu::features::profile::registerProfile(locator(), PageRegistry::instance());
-        QList<PageRouteInfo> root;
-        root.append(UserHomeRoute());
-        if (!runTask(router().replaceAll(root)).ok())
-            return false;
-        m_view = std::make_unique<RouterView>(router());
-        m_view->resize(600, 1000);
-        m_view->show();
-        m_server.clearRequests();
-        return QTest::qWaitForWindowExposed(m_view.get());
-    }
-
-    template<class Page>
-    Page *open(PageRouteInfo route)
-    {
-        startDetached(pushRoute(&router(), std::move(route)), u"test push"_qs);
-        if (!QTest::qWaitFor([this] { return qobject_cast<Page *>(m_view->currentPage()) != nullptr; }, 5000))
-            return nullptr;
-        // The route guard refuses a second navigation that follows this closely.
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
-        return qobject_cast<Page *>(m_view->currentPage());
-    }
 
     // A bindings page built by hand, for the clock the test drives.
     AccountBindingsPage *bindingsPage()

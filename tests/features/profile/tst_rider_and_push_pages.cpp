@@ -1,7 +1,7 @@
 // The rider application and the push settings page: the application routed as the program routes it and sent
 // to the fake marketplace server; the push page on the desktop's own service and with service twins that
 // answer when the test says, a foreground notifier the test drives and a clock it moves.
-#include "auth_test_support.h"
+#include "profile_routes_fixture.h"
 
 #include "core/app/app_foreground_notifier.h"
 #include "core/async/detached_task.h"
@@ -35,19 +35,9 @@ using namespace porlu::core;
 using porlu::test::catalog;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
+using porlu::test::toastText;
 
 namespace {
-
-QString toastText(QWidget *context)
-{
-    AppToastWidget *toast = AppToast::current(context);
-    return toast ? toast->message() : QString();
-}
-
-QCoro::Task<> pushRoute(AppRouter *router, PageRouteInfo route)
-{
-    co_await router->push(std::move(route));
-}
 
 // Opens when told; until then every operation that waits on it waits.
 class Gate : public QObject
@@ -110,45 +100,13 @@ private:
 
 } // namespace
 
-class RiderAndPushPagesTest : public QObject
+class RiderAndPushPagesTest
+    : public QObject
+    , protected porlu::test::ProfileRoutesFixture
 {
     Q_OBJECT
 
-    porlu::test::FakeMarketplaceServer m_server;
-    porlu::test::AuthHarness m_harness;
     ManualKitClock m_clock;
-    std::unique_ptr<RouterView> m_view;
-
-    ServiceLocator &locator() { return ServiceLocator::instance(); }
-    AppRouter &router() { return locator().get<AppRouter>(); }
-
-    bool start()
-    {
-        QHash<QString, QString> secrets;
-        secrets.insert(u"auth_token"_qs, porlu::test::makeJwt(42));
-        if (!m_harness.setUp(m_server, secrets))
-            return false;
-        porlu::features::profile::registerProfile(locator(), PageRegistry::instance());
-        QList<PageRouteInfo> root;
-        root.append(UserHomeRoute());
-        if (!runTask(router().replaceAll(root)).ok())
-            return false;
-        m_view = std::make_unique<RouterView>(router());
-        m_view->resize(600, 1000);
-        m_view->show();
-        m_server.clearRequests();
-        return QTest::qWaitForWindowExposed(m_view.get());
-    }
-
-    template<class Page>
-    Page *open(PageRouteInfo route)
-    {
-        startDetached(pushRoute(&router(), std::move(route)), u"test push"_qs);
-        if (!QTest::qWaitFor([this] { return qobject_cast<Page *>(m_view->currentPage()) != nullptr; }, 5000))
-            return nullptr;
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
-        return qobject_cast<Page *>(m_view->currentPage());
-    }
 
     DeliveryRegisterPage *riderPage()
     {
