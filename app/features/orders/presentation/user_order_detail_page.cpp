@@ -28,6 +28,7 @@
 
 #include "porlu/api/api/member_disputes_api.h"
 #include "porlu/api/api/member_orders_api.h"
+#include "porlu/api/endpoint_support.h"
 #include "porlu/api/model/order_cancel_param.h"
 #include "porlu/api/model/order_confirm_param.h"
 #include "porlu/api/model/refund_offer_response_param.h"
@@ -70,10 +71,10 @@ bool statusIn(const std::optional<api::Order> &order, std::initializer_list<Stat
 
 bool inTransit(const std::optional<api::Order> &order)
 {
-    return statusIn(order, {Status::SHIPPED, Status::DELIVERY_ASSIGNING, Status::DELIVERY_ASSIGNED,
-                            Status::DELIVERY_EN_ROUTE_TO_PICKUP, Status::DELIVERY_PICKUP_DELAYED,
-                            Status::DELIVERY_PICKED_UP, Status::DELIVERY_EN_ROUTE_TO_BUYER,
-                            Status::DELIVERY_DELIVERY_DELAYED});
+    return statusIn(order,
+                    {Status::SHIPPED, Status::DELIVERY_ASSIGNING, Status::DELIVERY_ASSIGNED,
+                     Status::DELIVERY_EN_ROUTE_TO_PICKUP, Status::DELIVERY_PICKUP_DELAYED, Status::DELIVERY_PICKED_UP,
+                     Status::DELIVERY_EN_ROUTE_TO_BUYER, Status::DELIVERY_DELIVERY_DELAYED});
 }
 
 bool confirmReceiptSet(const std::optional<api::Order> &order)
@@ -92,6 +93,12 @@ QToolButton *iconButton(QWidget *context, const QString &name, const QString &ic
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
     return button;
+}
+
+QCoro::Task<> refreshOrder(QPointer<UserOrderDetailPage> page)
+{
+    if (page)
+        co_await page->_fetchOrder();
 }
 
 QCoro::Task<> goBack(QPointer<AppRouter> router)
@@ -185,9 +192,7 @@ void UserOrderDetailPage::render()
     m_groups = nullptr;
     m_actionsCard = nullptr;
     switch (next) {
-    case Shown::loading:
-        body = new OrderDetailLoadingView;
-        break;
+    case Shown::loading: body = new OrderDetailLoadingView; break;
     case Shown::error: {
         QPointer<UserOrderDetailPage> self(this);
         body = new OrderDetailErrorView(*m_error, [self] {
@@ -196,12 +201,8 @@ void UserOrderDetailPage::render()
         });
         break;
     }
-    case Shown::notFound:
-        body = new OrderDetailNotFoundView;
-        break;
-    case Shown::page:
-        body = buildOrderPage();
-        break;
+    case Shown::notFound: body = new OrderDetailNotFoundView; break;
+    case Shown::page: body = buildOrderPage(); break;
     }
     m_shown = next;
     auto *column = static_cast<QVBoxLayout *>(layout());
@@ -237,14 +238,14 @@ QWidget *UserOrderDetailPage::buildOrderPage()
     m_content->setObjectName(u"orderDetailContent"_qs);
     m_content->setMaximumWidth(kMaxContentWidth);
     m_content->installEventFilter(this);
-    centred->addWidget(m_content, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // Full width up to the maximum, centred beyond it.
+    centred->addStretch(0);
+    centred->addWidget(m_content, 1, Qt::AlignTop);
+    centred->addStretch(0);
     m_scroll->setWidget(viewport);
-    auto *refresh = new RefreshIndicator(m_scroll, [self]() -> QCoro::Task<> {
-        if (self)
-            co_await self->_fetchOrder();
-    });
-    Q_UNUSED(refresh);
-    holderColumn->addWidget(m_scroll);
+    auto *refresh = new RefreshIndicator(m_scroll, [self] { return refreshOrder(self); });
+    refresh->setObjectName(u"orderDetailRefreshIndicator"_qs);
+    holderColumn->addWidget(refresh);
 
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
@@ -283,8 +284,8 @@ QWidget *UserOrderDetailPage::buildOrderPage()
     mainColumn->setContentsMargins(0, 0, 0, 0);
     mainColumn->setSpacing(16);
     mainColumn->addWidget(buildOrderItems(order, this, m_result->orderItems, order.product));
-    const bool settled = statusIn(m_order, {Status::COMPLETED_FINAL, Status::DELIVERY_COMPLETED,
-                                            Status::BUYER_CONFIRMED, Status::REFUNDED});
+    const bool settled = statusIn(
+        m_order, {Status::COMPLETED_FINAL, Status::DELIVERY_COMPLETED, Status::BUYER_CONFIRMED, Status::REFUNDED});
     mainColumn->addWidget(new OrderSummaryCard(order, settled, copyOrderNumber));
     mainColumn->addStretch(1);
 
@@ -396,8 +397,7 @@ QColor UserOrderDetailPage::tertiary() const
     return OrderActionsCard::tertiaryOf(kitScheme(this));
 }
 
-void UserOrderDetailPage::_showOrderToast(const QString &message, std::optional<QColor> backgroundColor,
-                                          int durationMs)
+void UserOrderDetailPage::_showOrderToast(const QString &message, std::optional<QColor> backgroundColor, int durationMs)
 {
     if (backgroundColor)
         AppToast::show(this, message, *backgroundColor, durationMs);
@@ -488,7 +488,8 @@ QCoro::Task<> UserOrderDetailPage::runSimpleAction(int action, std::optional<QSt
         api::OrderCancelParam param;
         param.orderId = m_orderId;
         param.reason = u"用戶取消訂單"_qs;
-        auto answer = co_await attempt(m_services.orders.cancelOrder(std::move(param)));
+        auto answer = co_await attempt(
+            api::endpoint::expectNoResult(m_services.orders.cancelOrderWithHttpInfo(std::move(param))));
         if (!answer)
             sent = Outcome<void>::failed(answer.failure());
         log = u"取消訂單時發生錯誤"_qs;
@@ -497,7 +498,8 @@ QCoro::Task<> UserOrderDetailPage::runSimpleAction(int action, std::optional<QSt
         break;
     }
     case kCancelDigital: {
-        auto answer = co_await attempt(m_services.orders.cancelDigitalOrder(m_orderId));
+        auto answer = co_await attempt(
+            api::endpoint::expectNoResult(m_services.orders.cancelDigitalOrderWithHttpInfo(m_orderId)));
         if (!answer)
             sent = Outcome<void>::failed(answer.failure());
         log = u"取消數位訂單時發生錯誤"_qs;
@@ -506,7 +508,8 @@ QCoro::Task<> UserOrderDetailPage::runSimpleAction(int action, std::optional<QSt
         break;
     }
     case kConfirmProof: {
-        auto answer = co_await attempt(m_services.orders.confirmDeliveryProof(m_orderId));
+        auto answer = co_await attempt(
+            api::endpoint::expectNoResult(m_services.orders.confirmDeliveryProofWithHttpInfo(m_orderId)));
         if (!answer)
             sent = Outcome<void>::failed(answer.failure());
         log = u"確認交付證明時發生錯誤"_qs;
@@ -515,7 +518,8 @@ QCoro::Task<> UserOrderDetailPage::runSimpleAction(int action, std::optional<QSt
         break;
     }
     default: {
-        auto answer = co_await attempt(m_services.orders.rejectDeliveryProof(m_orderId, std::move(reason)));
+        auto answer = co_await attempt(api::endpoint::expectNoResult(
+            m_services.orders.rejectDeliveryProofWithHttpInfo(m_orderId, std::move(reason))));
         if (!answer)
             sent = Outcome<void>::failed(answer.failure());
         log = u"拒絕交付證明時發生錯誤"_qs;
@@ -577,12 +581,12 @@ void UserOrderDetailPage::_viewPartialRefundOffer()
     if (!m_order)
         return;
     const double amount = (m_order->refundAmount ? *m_order->refundAmount : m_order->orderAmount).toDouble();
-    const api::WireDateTime expiry = m_order->refundOfferExpiresAt
-                                         ? *m_order->refundOfferExpiresAt
-                                         : api::WireDateTime::fromMicrosecondsSinceEpoch(
-                                             m_order->updatedAt.microsecondsSinceEpoch()
-                                                 + kDisputeWindowSeconds * 1000 * 1000,
-                                             m_order->updatedAt.isUtc());
+    const api::WireDateTime expiry =
+        m_order->refundOfferExpiresAt
+            ? *m_order->refundOfferExpiresAt
+            : api::WireDateTime::fromMicrosecondsSinceEpoch(m_order->updatedAt.microsecondsSinceEpoch()
+                                                                + kDisputeWindowSeconds * 1000 * 1000,
+                                                            m_order->updatedAt.isUtc());
     QPointer<UserOrderDetailPage> self(this);
     showPartialRefundOfferDialog(this, expiry, amount, [self](std::optional<bool> accepted) {
         if (self && accepted)
@@ -636,8 +640,12 @@ void UserOrderDetailPage::_createDispute()
 QCoro::Task<> UserOrderDetailPage::runCreateDispute()
 {
     QPointer<UserOrderDetailPage> self(this);
-    const bool allowed = co_await canCreateDispute(m_order, m_result ? m_result->returnRecord : std::nullopt,
-                                                   m_services.disputes, m_orderId);
+    // Arguments built before the wait: no temporary lives across it.
+    std::optional<api::OrderReturnRecord> record;
+    if (m_result)
+        record = m_result->returnRecord;
+    auto check = canCreateDispute(m_order, std::move(record), m_services.disputes, m_orderId);
+    const bool allowed = co_await std::move(check);
     if (!self)
         co_return;
     if (!allowed) {
@@ -645,7 +653,8 @@ QCoro::Task<> UserOrderDetailPage::runCreateDispute()
         co_return;
     }
     QPointer<AppRouter> router(&m_router);
-    auto result = co_await attempt(router->push(DisputeRequestRoute(m_orderId)));
+    PageRouteInfo route = DisputeRequestRoute(m_orderId);
+    auto result = co_await attempt(router->push(std::move(route)));
     if (!self)
         co_return;
     if (!result) {
@@ -675,7 +684,8 @@ QCoro::Task<> UserOrderDetailPage::runRateOrder()
 {
     QPointer<UserOrderDetailPage> self(this);
     QPointer<AppRouter> router(&m_router);
-    auto closed = co_await attempt(router->push(OrderRatingRoute(m_order->id)));
+    PageRouteInfo route = OrderRatingRoute(m_order->id);
+    auto closed = co_await attempt(router->push(std::move(route)));
     if (!self)
         co_return;
     if (!closed) {
@@ -736,7 +746,8 @@ QCoro::Task<> UserOrderDetailPage::runHelpCenter()
 {
     QPointer<UserOrderDetailPage> self(this);
     QPointer<AppRouter> router(&m_router);
-    auto pushed = co_await attempt(router->push(HelpCenterRoute()));
+    PageRouteInfo route = HelpCenterRoute();
+    auto pushed = co_await attempt(router->push(std::move(route)));
     if (!pushed && self)
         AppToast::error(this, l10n::catalogue().customerSupportUnavailable());
 }

@@ -178,8 +178,8 @@ OrderActionsCard::OrderActionsCard(api::Order order, bool canCreateDispute, Orde
     auto *iconBox = new QFrame;
     iconBox->setObjectName(u"orderNextStepIconBox"_qs);
     iconBox->setFixedSize(44, 44);
-    iconBox->setStyleSheet(
-        u"#orderNextStepIconBox { background: %1; border-radius: 8px; }"_qs.arg(cssColor(withOpacity(step.colour, 0.14))));
+    iconBox->setStyleSheet(u"#orderNextStepIconBox { background: %1; border-radius: 8px; }"_qs.arg(
+        cssColor(withOpacity(step.colour, 0.14))));
     auto *iconLayout = new QVBoxLayout(iconBox);
     iconLayout->setContentsMargins(0, 0, 0, 0);
     auto *icon = new IconLabel(step.icon, 24, step.colour);
@@ -193,7 +193,8 @@ OrderActionsCard::OrderActionsCard(api::Order order, bool canCreateDispute, Orde
     title->setObjectName(u"orderNextStepTitle"_qs);
     title->setWordWrap(true);
     texts->addWidget(title);
-    auto *description = makePlainLabel(step.description, themeTextStyle(this, TextStyle::bodySmall, std::nullopt, muted));
+    auto *description =
+        makePlainLabel(step.description, themeTextStyle(this, TextStyle::bodySmall, std::nullopt, muted));
     description->setObjectName(u"orderNextStepDescription"_qs);
     description->setWordWrap(true);
     texts->addWidget(description);
@@ -206,7 +207,7 @@ OrderActionsCard::OrderActionsCard(api::Order order, bool canCreateDispute, Orde
     pill->setStyleSheet(pill->styleSheet()
                         + u" QLabel#orderStatusPill { background: %1; border: 1px solid %2; border-radius: 12px;"
                           " padding: 4px 8px; }"_qs.arg(cssColor(withOpacity(statusColour, 0.12)),
-                                                       cssColor(withOpacity(statusColour, 0.24))));
+                                                        cssColor(withOpacity(statusColour, 0.24))));
     header->addWidget(pill, 0, Qt::AlignTop);
     column->addLayout(header);
 
@@ -229,8 +230,8 @@ OrderActionsCard::OrderActionsCard(api::Order order, bool canCreateDispute, Orde
                                                                 emphasised ? scheme.primary : scheme.onSurface));
         valueLabel->setObjectName(name + u"Value"_qs);
         line->addWidget(valueLabel, 1);
-        QWidget *box = boxOf(row, withOpacity(scheme.surfaceContainerHighest, 0.55),
-                             withOpacity(scheme.outlineVariant, 0.55), 8);
+        QWidget *box =
+            boxOf(row, withOpacity(scheme.surfaceContainerHighest, 0.55), withOpacity(scheme.outlineVariant, 0.55), 8);
         box->setObjectName(name);
         box->setStyleSheet(box->styleSheet().replace(u"#orderActionsBox"_qs, u"#"_qs + name));
         box->setMaximumWidth(360);
@@ -238,8 +239,8 @@ OrderActionsCard::OrderActionsCard(api::Order order, bool canCreateDispute, Orde
         flow->addWidget(box);
     };
     chip(u"orderNumberChip"_qs, u"receipt"_qs, l10n.orderNumber(), m_order.id, false);
-    chip(u"orderTotalChip"_qs, u"payments"_qs, l10n.orderTotalAmount(), PurchaseMoneyFormatter::amount(m_order.orderAmount),
-         true);
+    chip(u"orderTotalChip"_qs, u"payments"_qs, l10n.orderTotalAmount(),
+         PurchaseMoneyFormatter::amount(m_order.orderAmount), true);
     column->addWidget(chips);
 
     QList<QPushButton *> buttons;
@@ -254,8 +255,8 @@ OrderActionsCard::OrderActionsCard(api::Order order, bool canCreateDispute, Orde
 
     if (!buttons.isEmpty()) {
         column->addSpacing(16);
-        auto *heading = makePlainLabel(l10n.availableActions(),
-                                       themeTextStyle(this, TextStyle::bodyMedium, 700, scheme.onSurface));
+        auto *heading =
+            makePlainLabel(l10n.availableActions(), themeTextStyle(this, TextStyle::bodyMedium, 700, scheme.onSurface));
         heading->setObjectName(u"availableActionsHeading"_qs);
         column->addWidget(heading);
         column->addSpacing(8);
@@ -362,10 +363,10 @@ _BuyerNextStep OrderActionsCard::_buyerNextStep(const QWidget *context, std::opt
     if (statusIn(status, {Status::PROOF_SUBMITTED}))
         return {l10n.buyerNextStepReviewProofTitle(), l10n.buyerNextStepReviewProofDescription(), u"checklist"_qs,
                 tertiaryOf(scheme)};
-    if (statusIn(status, {Status::SHIPPED, Status::DELIVERY_ASSIGNING, Status::DELIVERY_ASSIGNED,
-                          Status::DELIVERY_EN_ROUTE_TO_PICKUP, Status::DELIVERY_PICKUP_DELAYED,
-                          Status::DELIVERY_PICKED_UP, Status::DELIVERY_EN_ROUTE_TO_BUYER,
-                          Status::DELIVERY_DELIVERY_DELAYED}))
+    if (statusIn(status,
+                 {Status::SHIPPED, Status::DELIVERY_ASSIGNING, Status::DELIVERY_ASSIGNED,
+                  Status::DELIVERY_EN_ROUTE_TO_PICKUP, Status::DELIVERY_PICKUP_DELAYED, Status::DELIVERY_PICKED_UP,
+                  Status::DELIVERY_EN_ROUTE_TO_BUYER, Status::DELIVERY_DELIVERY_DELAYED}))
         return {l10n.sellerOrderNextStepTrackShippingTitle(), l10n.buyerNextStepTrackDeliveryDescription(),
                 u"local_shipping"_qs, scheme.primary};
     if (statusIn(status, {Status::DELIVERY_COMPLETED}))
@@ -383,7 +384,8 @@ _BuyerNextStep OrderActionsCard::_buyerNextStep(const QWidget *context, std::opt
     if (statusIn(status, {Status::DISPUTE_OPENED, Status::DISPUTE_RESPONDED}))
         return {l10n.buyerNextStepHandleDisputeTitle(), l10n.buyerNextStepHandleDisputeDescription(), u"gavel"_qs,
                 scheme.error};
-    if (statusIn(status, {Status::COMPLETED_FINAL, Status::BUYER_CONFIRMED, Status::REFUNDED, Status::DISPUTE_RESOLVED}))
+    if (statusIn(status,
+                 {Status::COMPLETED_FINAL, Status::BUYER_CONFIRMED, Status::REFUNDED, Status::DISPUTE_RESOLVED}))
         return {l10n.buyerNextStepOrderCompletedTitle(), l10n.buyerNextStepOrderCompletedDescription(),
                 u"check_circle"_qs, scheme.primary};
     return {l10n.buyerNextStepKeepTrackingTitle(), l10n.buyerNextStepKeepTrackingDescription(), u"info"_qs,
@@ -452,8 +454,7 @@ QPushButton *OrderActionsCard::_buildBackendActionButton(const api::OrderActionS
     case Code::RESPOND_REFUND_OFFER:
         return _buildActionButton(name, u"payment"_qs, _actionLabel(action, l10n.viewRefundPlan()),
                                   m_handlers.viewPartialRefundOffer, scheme.secondary);
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 
@@ -492,10 +493,10 @@ QList<QPushButton *> OrderActionsCard::statusButtons()
     if (statusIn(status, {Status::RETURN_APPROVED}))
         add(u"updateReturnShipping"_qs, u"local_shipping"_qs, l10n.fillReturnLogistics(),
             m_handlers.updateReturnShipping, scheme.primary);
-    if (statusIn(status, {Status::RETURN_REQUESTED, Status::RETURN_REJECTED, Status::RETURN_APPROVED,
-                          Status::RETURN_SHIPPED_BY_BUYER, Status::RETURN_SHIPPING_DELAYED, Status::RETURN_RECEIVED,
-                          Status::REFUND_NO_RETURN_OFFERED, Status::REFUND_NO_RETURN_PARTIAL_OFFERED,
-                          Status::REFUNDED}))
+    if (statusIn(status,
+                 {Status::RETURN_REQUESTED, Status::RETURN_REJECTED, Status::RETURN_APPROVED,
+                  Status::RETURN_SHIPPED_BY_BUYER, Status::RETURN_SHIPPING_DELAYED, Status::RETURN_RECEIVED,
+                  Status::REFUND_NO_RETURN_OFFERED, Status::REFUND_NO_RETURN_PARTIAL_OFFERED, Status::REFUNDED}))
         add(u"viewRefundDetail"_qs, u"info"_qs, l10n.viewReturnDetails(), m_handlers.viewRefundDetail, scheme.primary);
     if (statusIn(status, {Status::RETURN_REJECTED}))
         add(u"createDispute"_qs, u"gavel"_qs, l10n.createDispute(),
@@ -514,15 +515,16 @@ QPushButton *OrderActionsCard::_buildActionButton(const QString &name, const QSt
     auto *button = new OrderActionButton(icon, label, this);
     button->setObjectName(name);
     const QColor background = backgroundColor.value_or(scheme.primary);
-    const QColor foreground =
-        backgroundColor ? _foregroundForActionColor(scheme, *backgroundColor) : scheme.onPrimary;
-    const QColor disabledBackground = backgroundColor ? withOpacity(background, 0.45) : withOpacity(scheme.onSurface, 0.12);
-    const QColor disabledForeground = backgroundColor ? withOpacity(foreground, 0.72) : withOpacity(scheme.onSurface, 0.38);
-    button->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
-                          " padding: 10px 20px; font-weight: 600; text-align: center; }"
-                          " QPushButton:disabled { background: %3; color: %4; }"_qs.arg(
-                              cssColor(background), cssColor(foreground), cssColor(disabledBackground),
-                              cssColor(disabledForeground)));
+    const QColor foreground = backgroundColor ? _foregroundForActionColor(scheme, *backgroundColor) : scheme.onPrimary;
+    const QColor disabledBackground =
+        backgroundColor ? withOpacity(background, 0.45) : withOpacity(scheme.onSurface, 0.12);
+    const QColor disabledForeground =
+        backgroundColor ? withOpacity(foreground, 0.72) : withOpacity(scheme.onSurface, 0.38);
+    button->setStyleSheet(
+        u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
+        " padding: 10px 20px; font-weight: 600; text-align: center; }"
+        " QPushButton:disabled { background: %3; color: %4; }"_qs.arg(
+            cssColor(background), cssColor(foreground), cssColor(disabledBackground), cssColor(disabledForeground)));
     const bool enabled = static_cast<bool>(handler);
     button->setIcon(kitIcon(icon, enabled ? foreground : disabledForeground, 18));
     button->setEnabled(enabled);

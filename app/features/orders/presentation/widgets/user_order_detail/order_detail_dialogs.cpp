@@ -108,11 +108,12 @@ QDialog *showRejectDeliveryProofDialog(QWidget *context, std::function<void(std:
     QPushButton *cancel = named(makeTextButton(l10n.cancel(), dialog), u"rejectDeliveryProofCancelButton"_qs);
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     buttons->addWidget(cancel);
-    QPushButton *confirm = named(makeFilledButton(l10n.confirmReject(), dialog), u"rejectDeliveryProofConfirmButton"_qs);
+    QPushButton *confirm =
+        named(makeFilledButton(l10n.confirmReject(), dialog), u"rejectDeliveryProofConfirmButton"_qs);
     const AppColorScheme &scheme = kitScheme(context);
-    confirm->setStyleSheet(u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
-                           " padding: 10px 20px; font-weight: 600; }"_qs.arg(cssColor(scheme.error),
-                                                                             cssColor(scheme.onError)));
+    confirm->setStyleSheet(
+        u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px;"
+        " padding: 10px 20px; font-weight: 600; }"_qs.arg(cssColor(scheme.error), cssColor(scheme.onError)));
     QObject::connect(confirm, &QPushButton::clicked, dialog, [dialog, field, done] {
         const QString reason = field->text().trimmed();
         auto answer = *done;
@@ -188,16 +189,16 @@ QDialog *showPartialRefundOfferDialog(QWidget *context, std::optional<api::WireD
     auto *inBox = new QVBoxLayout(box);
     inBox->setContentsMargins(16, 16, 16, 16);
     inBox->setSpacing(0);
-    auto *amountLabel = makePlainLabel(
-        l10n.partialRefundAmountValue(u"$"_qs + QString::number(amount, 'f', 2) + u" USDT"_qs),
-        themeTextStyle(context, TextStyle::bodyLarge, 700, scheme.secondary));
+    auto *amountLabel =
+        makePlainLabel(l10n.partialRefundAmountValue(u"$"_qs + QString::number(amount, 'f', 2) + u" USDT"_qs),
+                       themeTextStyle(context, TextStyle::bodyLarge, 700, scheme.secondary));
     amountLabel->setObjectName(u"partialRefundAmount"_qs);
     inBox->addWidget(amountLabel);
     if (expiry) {
         inBox->addSpacing(8);
-        auto *expiresAt = makePlainLabel(
-            l10n.refundOfferExpiresAt(DateTimeFormatter::format(*expiry, DateTimeFormatType::dateTime)),
-            UIText::bodySmall(context));
+        auto *expiresAt =
+            makePlainLabel(l10n.refundOfferExpiresAt(DateTimeFormatter::format(*expiry, DateTimeFormatType::dateTime)),
+                           UIText::bodySmall(context));
         expiresAt->setObjectName(u"partialRefundExpiresAt"_qs);
         inBox->addWidget(expiresAt);
         inBox->addSpacing(8);
@@ -255,16 +256,13 @@ RecommendationStyle _recommendationStyleLocal(const AppColorScheme &scheme, std:
 {
     const auto &l10n = l10n::catalogue();
     switch (value ? value->value() : Recommendation::unknown_default_open_api) {
-    case Recommendation::ACCEPT:
-        return {l10n.aiRecommendationAccept(), scheme.primary, u"check_circle"_qs};
+    case Recommendation::ACCEPT: return {l10n.aiRecommendationAccept(), scheme.primary, u"check_circle"_qs};
     case Recommendation::ASK_CLARIFICATION:
         return {l10n.aiRecommendationAskClarification(), scheme.secondary, u"question_mark"_qs};
-    case Recommendation::REJECT:
-        return {l10n.aiRecommendationReject(), scheme.error, u"highlight_off"_qs};
+    case Recommendation::REJECT: return {l10n.aiRecommendationReject(), scheme.error, u"highlight_off"_qs};
     case Recommendation::MANUAL_REVIEW:
         return {l10n.aiRecommendationManualReview(), OrderActionsCard::tertiaryOf(scheme), u"visibility"_qs};
-    default:
-        return {l10n.aiRecommendationNoConclusion(), OrderActionsCard::mutedOf(scheme), u"question_mark"_qs};
+    default: return {l10n.aiRecommendationNoConclusion(), OrderActionsCard::mutedOf(scheme), u"question_mark"_qs};
     }
 }
 
@@ -306,10 +304,10 @@ QDialog *showAiValidationResultDialog(QWidget *context, const api::ProofAiValida
         line->setSpacing(6);
         line->addWidget(new IconLabel(u"warning"_qs, 16, scheme.onTertiaryContainer));
         const QString provider = response.aiProvider.value_or(QString());
-        auto *text = sized(makePlainLabel(l10n.aiValidationFallback(provider.isEmpty() ? u"-"_qs : provider),
-                                          themeTextStyle(context, TextStyle::bodySmall, std::nullopt,
-                                                         scheme.onTertiaryContainer)),
-                           12);
+        auto *text = sized(
+            makePlainLabel(l10n.aiValidationFallback(provider.isEmpty() ? u"-"_qs : provider),
+                           themeTextStyle(context, TextStyle::bodySmall, std::nullopt, scheme.onTertiaryContainer)),
+            12);
         text->setObjectName(u"aiValidationFallback"_qs);
         text->setWordWrap(true);
         line->addWidget(text, 1);
@@ -321,7 +319,7 @@ QDialog *showAiValidationResultDialog(QWidget *context, const api::ProofAiValida
     badge->setStyleSheet(badge->styleSheet()
                          + u" QLabel#aiRecommendationBadge { background: %1; border: 1px solid %2;"
                            " border-radius: 8px; padding: 6px 10px; }"_qs.arg(cssColor(withOpacity(style.colour, 0.15)),
-                                                                               cssColor(style.colour)));
+                                                                              cssColor(style.colour)));
     badge->setProperty("recommendationColor", style.colour);
     column->addWidget(badge, 0, Qt::AlignLeft);
     column->addSpacing(8);
@@ -353,10 +351,10 @@ QDialog *showAiValidationResultDialog(QWidget *context, const api::ProofAiValida
         }
     }
     column->addSpacing(12);
-    auto *advisory = sized(makePlainLabel(l10n.aiValidationAdvisory(),
-                                          themeTextStyle(context, TextStyle::bodySmall, std::nullopt,
-                                                         withOpacity(scheme.onSurface, 0.5))),
-                           11);
+    auto *advisory =
+        sized(makePlainLabel(l10n.aiValidationAdvisory(), themeTextStyle(context, TextStyle::bodySmall, std::nullopt,
+                                                                         withOpacity(scheme.onSurface, 0.5))),
+              11);
     advisory->setWordWrap(true);
     column->addWidget(advisory);
     column->addStretch(1);
