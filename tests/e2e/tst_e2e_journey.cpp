@@ -3,7 +3,7 @@
 // the search page with the sandbox's hot keywords, sign-out; then a restarted
 // sandbox where the earlier tokens open nothing and a session that runs out sends the program back to
 // its sign-in page; then the buyer's sign-in methods and a change of the
-// password.
+// password; then one order's detail, where the buyer confirms receipt.
 #include "porlu/config/app_settings.h"
 #include "program_test_support.h"
 
@@ -24,7 +24,9 @@
 #include "core/ui_kit/product_card.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/orders/presentation/orders_tab_page.h"
+#include "features/orders/presentation/user_order_detail_page.h"
 #include "features/orders/presentation/widgets/order_card_widget.h"
+#include "features/orders/presentation/widgets/user_order_detail/order_actions_card.h"
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
 #include "features/store/presentation/user_store_page.h"
@@ -431,6 +433,33 @@ private Q_SLOTS:
         QVERIFY(m_sandbox.output().contains(u"password of buyer changed"_qs));
         QVERIFY(!m_sandbox.output().contains(fresh));
         m_password = fresh;
+    }
+
+    void buyerConfirmsReceiptOnTheOrderDetail()
+    {
+        using porlu::features::orders::UserOrderDetailPage;
+        if (currentPath() == u"/login"_qs)
+            signInThroughThePage(u"buyer"_qs);
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        // A seeded order on its way with a carrier of its own: receipt is confirmed without a code.
+        startDetached(openPath(&router, u"/orders/SO20274"_qs), u"journey order detail"_qs);
+        UserOrderDetailPage *detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (detail = shown<UserOrderDetailPage>()) && detail->shown() == UserOrderDetailPage::Shown::page, 10000);
+        QVERIFY(m_sandbox.output().contains(u"GET /api/orders/buyer/SO20274 -> 200"_qs));
+        QCOMPARE(detail->order()->status, porlu::api::OrderStatusEnum::SHIPPED);
+        QPushButton *confirm = detail->actionsCard()->findChild<QPushButton *>(u"orderAction_confirmReceive"_qs);
+        QVERIFY(confirm);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/orders/confirm -> 200"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(detail->shown() == UserOrderDetailPage::Shown::page && detail->order()
+                                     && detail->order()->status == porlu::api::OrderStatusEnum::DELIVERY_COMPLETED,
+                                 10000);
+        QTest::mouseClick(detail->findChild<QWidget *>(u"orderDetailBackButton"_qs), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
 
 private:

@@ -144,6 +144,10 @@ private Q_SLOTS:
             << QByteArray(R"([{"code":"CONFIRM_DELIVERY_PROOF","label":" Confirm "},{"label":"No code"}])")
             << QByteArray() << false << QStringList{u"orderAction_CONFIRM_DELIVERY_PROOF"_qs}
             << QStringList{u"Confirm"_qs} << false << QStringList();
+        QTest::newRow("server: label as plain text")
+            << QByteArray("DELIVERY_COMPLETED") << QByteArray()
+            << QByteArray(R"([{"code":"REQUEST_RETURN","label":"<b>R&D</b>"}])") << QByteArray() << false
+            << QStringList{u"orderAction_REQUEST_RETURN"_qs} << QStringList{u"<b>R&D</b>"_qs} << false << QStringList();
         QTest::newRow("blocked only: status buttons and notices")
             << QByteArray("SHIPPED") << QByteArray(R"({"shippingCompany":"HCT"})") << QByteArray("[]")
             << QByteArray(R"([{"code":"CANCEL_ORDER","label":" Cancel ","reasonMessage":" Already shipped "}])") << true
@@ -225,6 +229,9 @@ private Q_SLOTS:
         for (QPushButton *button : actions->actionButtons()) {
             QVERIFY(button->isEnabled());
             QCOMPARE(button->accessibleName(), static_cast<OrderActionButton *>(button)->fullText());
+            // Shown as it stands: no "&" turns into a shortcut.
+            QCOMPARE(QString(button->text()).replace(u"&&"_qs, u"&"_qs),
+                     static_cast<OrderActionButton *>(button)->fullText());
             button->click();
         }
         QCOMPARE(m_presses, names.size());

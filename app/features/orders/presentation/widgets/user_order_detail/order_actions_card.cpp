@@ -63,21 +63,33 @@ OrderActionButton::OrderActionButton(const QString &icon, const QString &label, 
     , m_icon(icon)
 {
     Q_UNUSED(context);
-    setText(label);
+    // Server labels are plain text: an "&" is no shortcut marker.
+    setText(QString(label).replace(u'&', u"&&"_qs));
     setCursor(Qt::PointingHandCursor);
     setAccessibleName(label);
-    setToolTip(label);
     setIconSize(QSize(18, 18));
     setProperty("iconName", icon);
     setMinimumWidth(0);
 }
 
+QSize OrderActionButton::sizeHint() const
+{
+    QSize hint = QPushButton::sizeHint();
+    const QString shown = QString(text()).replace(u"&&"_qs, u"&"_qs);
+    hint.setWidth(hint.width() - fontMetrics().horizontalAdvance(shown) + fontMetrics().horizontalAdvance(m_full));
+    return hint;
+}
+
 void OrderActionButton::resizeEvent(QResizeEvent *event)
 {
     QPushButton::resizeEvent(event);
-    // Room for the icon, its gap and the padding of the style.
-    const int room = width() - 18 - 8 - 40;
-    setText(fontMetrics().elidedText(m_full, Qt::ElideRight, qMax(0, room)));
+    // Room for the label: the width less the icon, its gap and the style's padding.
+    const int overhead = sizeHint().width() - fontMetrics().horizontalAdvance(m_full);
+    const int room = width() - overhead;
+    const QString shown = room >= fontMetrics().horizontalAdvance(m_full)
+                              ? m_full
+                              : fontMetrics().elidedText(m_full, Qt::ElideRight, qMax(0, room));
+    setText(QString(shown).replace(u'&', u"&&"_qs));
 }
 
 OrderActionButtonsArea::OrderActionButtonsArea(QList<QPushButton *> buttons, QWidget *parent)

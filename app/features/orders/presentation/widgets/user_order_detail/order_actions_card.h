@@ -55,6 +55,8 @@ public:
     OrderActionButton(const QString &icon, const QString &label, QWidget *context);
     QString fullText() const { return m_full; }
     QString iconName() const { return m_icon; }
+    // The size the whole label needs, whatever is shown now.
+    QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
