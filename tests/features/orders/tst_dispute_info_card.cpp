@@ -23,6 +23,7 @@
 #include <QTest>
 #include <QTimeZone>
 #include <QToolButton>
+#include <QVBoxLayout>
 
 using namespace porlu::core;
 using porlu::api::Dispute;
@@ -269,9 +270,14 @@ private Q_SLOTS:
         QCOMPARE(preview->squareRect().width(), 700 - 2 * DisputeImagePreview::kInset);
         QTRY_VERIFY(preview->view()->isVisible());
         QCOMPARE(preview->zoom(), 1.0);
+        QCOMPARE(preview->view()->dragMode(), QGraphicsView::ScrollHandDrag);
+        // Fitted whole: the 120 by 90 picture fills the square's width.
+        const qreal fitted = preview->view()->transform().m11();
+        QCOMPARE(qRound(120 * fitted), preview->view()->viewport()->width());
         for (int i = 0; i < 20; ++i)
             preview->zoomBy(1.5);
         QCOMPARE(preview->zoom(), DisputeImagePreview::kMaxZoom);
+        QCOMPARE(preview->view()->transform().m11(), fitted * DisputeImagePreview::kMaxZoom);
         for (int i = 0; i < 20; ++i)
             preview->zoomBy(0.5);
         QCOMPARE(preview->zoom(), DisputeImagePreview::kMinZoom);

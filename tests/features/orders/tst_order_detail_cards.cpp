@@ -78,7 +78,10 @@ QStringList texts(const QWidget *root, const QString &name)
 
 Json items(std::initializer_list<Json> list)
 {
-    return Json::array(list);
+    Json array = Json::array();
+    for (const Json &item : list)
+        array.push_back(item);
+    return array;
 }
 
 porlu::api::Order order(const std::string &id, porlu::test::OrderKeys keys = {})

@@ -392,10 +392,11 @@ void DisputeImagePreview::zoomBy(qreal factor)
 
 void DisputeImagePreview::applyZoom()
 {
-    if (!m_item || m_item->boundingRect().isEmpty() || m_view->viewport()->width() <= 0)
+    // The view's own size less its frame: its viewport follows only once the view is shown.
+    const QSize port = m_view->maximumViewportSize();
+    if (!m_item || m_item->boundingRect().isEmpty() || port.isEmpty())
         return;
     const QRectF bounds = m_item->boundingRect();
-    const QSize port = m_view->viewport()->size();
     const qreal fit = qMin(port.width() / bounds.width(), port.height() / bounds.height());
     m_view->setTransform(QTransform::fromScale(fit * m_zoom, fit * m_zoom));
 }

@@ -96,6 +96,26 @@ private:
     QColor m_colour;
 };
 
+// At most two lines cut with an ellipsis, each line centred.
+class CentredElidedLabel : public ElidedLabel
+{
+public:
+    using ElidedLabel::ElidedLabel;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QFontMetrics metrics(font());
+        int y = 0;
+        for (const QString &line : linesFor(width())) {
+            painter.drawText(QRect(0, y, width(), metrics.lineSpacing()), Qt::AlignHCenter | Qt::AlignTop, line);
+            y += metrics.lineSpacing();
+        }
+    }
+};
+
 QLabel *stepLabel(const QWidget *context, const BuyerProgressStep &step, QColor colour, TextStyle style)
 {
     const AppColorScheme &scheme = kitScheme(context);
@@ -117,7 +137,7 @@ QWidget *horizontalStep(const QWidget *context, const BuyerProgressStep &step)
     column->setSpacing(8);
     column->addWidget(new StepMarker(step, colour, 38, 19, step.state == ProgressStepState::active ? 0.75 : 0.45, box),
                       0, Qt::AlignHCenter);
-    auto *label = new ElidedLabel(step.label, 2, box);
+    auto *label = new CentredElidedLabel(step.label, 2, box);
     label->setObjectName(u"progressStepLabel"_qs);
     const AppColorScheme &scheme = kitScheme(context);
     const bool active = step.state == ProgressStepState::active;
