@@ -4,7 +4,8 @@
 // sandbox where the earlier tokens open nothing and a session that runs out sends the program back to
 // its sign-in page; then the buyer's sign-in methods and a change of the
 // password; then a quantity change and a removal in the cart, a product opened from the feed, a rider
-// application and the Windows download; then the profile tab's store application and sign-out.
+// application and the Windows download; then the profile tab's store application and sign-out; then one
+// order's detail, where the buyer confirms receipt.
 #include "porlu/api/api/default_api.h"
 #include "porlu/config/app_settings.h"
 #include "program_test_support.h"
@@ -35,7 +36,9 @@
 #include "features/cart/presentation/widgets/cart_item_card.h"
 #include "features/home/presentation/user_home_page.h"
 #include "features/orders/presentation/orders_tab_page.h"
+#include "features/orders/presentation/user_order_detail_page.h"
 #include "features/orders/presentation/widgets/order_card_widget.h"
+#include "features/orders/presentation/widgets/user_order_detail/order_actions_card.h"
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
 #include "features/product/presentation/pages/user_product_detail_page.h"
@@ -620,6 +623,33 @@ private Q_SLOTS:
                      .has_value());
 
         signInThroughThePage(u"buyer"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    void buyerConfirmsReceiptOnTheOrderDetail()
+    {
+        using porlu::features::orders::UserOrderDetailPage;
+        if (currentPath() == u"/login"_qs)
+            signInThroughThePage(u"buyer"_qs);
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        // A seeded order on its way with a carrier of its own: receipt is confirmed without a code.
+        startDetached(openPath(&router, u"/orders/SO20274"_qs), u"journey order detail"_qs);
+        UserOrderDetailPage *detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (detail = shown<UserOrderDetailPage>()) && detail->shown() == UserOrderDetailPage::Shown::page, 10000);
+        QVERIFY(m_sandbox.output().contains(u"GET /api/orders/buyer/SO20274 -> 200"_qs));
+        QCOMPARE(detail->order()->status, porlu::api::OrderStatusEnum::SHIPPED);
+        QPushButton *confirm = detail->actionsCard()->findChild<QPushButton *>(u"orderAction_confirmReceive"_qs);
+        QVERIFY(confirm);
+        QTest::mouseClick(confirm, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/orders/confirm -> 200"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(detail->shown() == UserOrderDetailPage::Shown::page && detail->order()
+                                     && detail->order()->status == porlu::api::OrderStatusEnum::DELIVERY_COMPLETED,
+                                 10000);
+        QTest::mouseClick(detail->findChild<QWidget *>(u"orderDetailBackButton"_qs), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));

@@ -112,6 +112,10 @@ private:
     Reply searchBuyerOrders(const http::HttpRequest &request);
     Reply cancelBuyerOrder(const http::HttpRequest &request);
     Reply confirmBuyerOrder(const http::HttpRequest &request);
+    // One order in full, a refund offer's answer and the dispute search (sandbox_order_detail.cpp).
+    Reply buyerOrderDetail(const http::HttpRequest &request);
+    Reply respondBuyerRefundOffer(const http::HttpRequest &request);
+    Reply searchBuyerDisputes(const http::HttpRequest &request);
     // Map tiles: GET /tiles/{z}/{x}/{y}.png, drawn on request.
     Reply mapTile(const QByteArray &path);
 

@@ -6,6 +6,7 @@
 #include "core/auth/external_register_service.h"
 #include "core/auth/oauth2_service.h"
 #include "core/auth/session_services.h"
+#include "core/auth/sign_out_clean_ups.h"
 #include "core/auth/telegram_auth_service.h"
 #include "core/auth/token_manager.h"
 #include "core/providers/avatar_provider.h"
@@ -892,6 +893,9 @@ QCoro::Task<> AuthService::applyProfileUpdate(api::UserProfileUpdateParam param)
 
 QCoro::Task<> AuthService::clearSessionExtras(QString suffix)
 {
+    const auto areas = attemptNow([] { runSignOutCleanUps(); });
+    if (!areas)
+        m_log.warning(u"Failed to clear session state "_qs + suffix + areas.describe());
     if (auto *avatar = lookUp(m_deps.avatar)) {
         const auto cleared = co_await attempt(avatar->clearAvatar());
         if (!cleared)

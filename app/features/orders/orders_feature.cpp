@@ -1,15 +1,22 @@
 #include "features/orders/orders_feature.h"
 
 #include "features/orders/presentation/orders_tab_page.h"
+#include "features/orders/presentation/user_order_detail_page.h"
+#include "features/orders/presentation/widgets/user_order_detail/user_order_detail_helpers.h"
 
 #include "core/auth/auth_interfaces.h"
+#include "core/auth/sign_out_clean_ups.h"
 #include "core/di/service_locator.h"
 #include "core/navigation/home_tab_pages.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
+#include "core/services/logistics_tracking.h"
 #include "core/services/sse/sse_service.h"
 
+#include "porlu/api/api/member_disputes_api.h"
 #include "porlu/api/api/member_orders_api.h"
+
+#include <stdexcept>
 
 namespace porlu::features::orders {
 
@@ -41,6 +48,21 @@ void registerOrders(ServiceLocator &locator, PageRegistry &pages)
             });
         });
     }
+    pages.registerPage<UserOrderDetailRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &args,
+                                                        AppRouter &router, QWidget *parent) -> QWidget * {
+        const auto *given = dynamic_cast<const UserOrderDetailRouteArgs *>(args.get());
+        if (!given)
+            throw std::invalid_argument("the order detail route came without its order");
+        return new UserOrderDetailPage(router,
+                                       UserOrderDetailPageServices{
+                                           .orders = locator.get<api::MemberOrdersApi>(),
+                                           .disputes = locator.get<api::MemberDisputesApi>(),
+                                           .tracking = locator.get<LogisticsTrackingService>(),
+                                       },
+                                       given->orderId, parent);
+    });
+    // A refund detail handed over but never opened must not reach the next user.
+    setSignOutCleanUp(u"RefundDetailCache"_qs, [] { RefundDetailCache::clearAll(); });
 }
 
 } // namespace porlu::features::orders

@@ -7,7 +7,7 @@ class ServiceLocator;
 
 namespace porlu::features::orders {
 
-// Registers the buyer's orders tab ("/orders").
+// Registers the buyer's orders tab ("/orders") and order detail ("/orders/:orderId").
 void registerOrders(core::ServiceLocator &locator, core::PageRegistry &pages);
 
 } // namespace porlu::features::orders

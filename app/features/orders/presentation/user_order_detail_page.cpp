@@ -1,0 +1,783 @@
+#include "features/orders/presentation/user_order_detail_page.h"
+
+#include "features/orders/presentation/widgets/order_dialogs.h"
+#include "features/orders/presentation/widgets/user_order_detail/order_actions_card.h"
+#include "features/orders/presentation/widgets/user_order_detail/order_detail_dialogs.h"
+#include "features/orders/presentation/widgets/user_order_detail/order_detail_info_cards.h"
+#include "features/orders/presentation/widgets/user_order_detail/order_detail_state_views.h"
+#include "features/orders/presentation/widgets/user_order_detail/order_status_card.h"
+#include "features/orders/presentation/widgets/user_order_detail/user_order_detail_helpers.h"
+
+#include "core/async/attempt.h"
+#include "core/async/detached_task.h"
+#include "core/order/presentation/widgets/dispute_info_card.h"
+#include "core/order/presentation/widgets/order_detail_common.h"
+#include "core/order/presentation/widgets/order_items_card.h"
+#include "core/router/app_router.h"
+#include "core/router/route_loop_fixer.h"
+#include "core/router/routes.h"
+#include "core/services/chat/quick_message_store.h"
+#include "core/services/logistics_tracking.h"
+#include "core/ui_kit/app_bar_base.h"
+#include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/frontstage_list_padding.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/refresh_indicator.h"
+#include "core/utils/error_display_helper.h"
+#include "core/utils/logger_config.h"
+
+#include "porlu/api/api/member_disputes_api.h"
+#include "porlu/api/api/member_orders_api.h"
+#include "porlu/api/endpoint_support.h"
+#include "porlu/api/model/order_cancel_param.h"
+#include "porlu/api/model/order_confirm_param.h"
+#include "porlu/api/model/refund_offer_response_param.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
+#include <QBoxLayout>
+#include <QClipboard>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace porlu::features::orders {
+
+using namespace core;
+using Status = api::OrderStatusEnum;
+
+namespace {
+
+enum SimpleAction {
+    kCancel,
+    kCancelDigital,
+    kConfirmProof,
+    kRejectProof,
+};
+
+bool statusIn(const std::optional<api::Order> &order, std::initializer_list<Status::Value> set)
+{
+    if (!order)
+        return false;
+    for (auto value : set) {
+        if (order->status.value() == value)
+            return true;
+    }
+    return false;
+}
+
+bool inTransit(const std::optional<api::Order> &order)
+{
+    return statusIn(order,
+                    {Status::SHIPPED, Status::DELIVERY_ASSIGNING, Status::DELIVERY_ASSIGNED,
+                     Status::DELIVERY_EN_ROUTE_TO_PICKUP, Status::DELIVERY_PICKUP_DELAYED, Status::DELIVERY_PICKED_UP,
+                     Status::DELIVERY_EN_ROUTE_TO_BUYER, Status::DELIVERY_DELIVERY_DELAYED});
+}
+
+bool confirmReceiptSet(const std::optional<api::Order> &order)
+{
+    return inTransit(order) || statusIn(order, {Status::DELIVERY_COMPLETED});
+}
+
+QToolButton *iconButton(QWidget *context, const QString &name, const QString &icon, const QString &tooltip)
+{
+    auto *button = new QToolButton;
+    button->setObjectName(name);
+    button->setIcon(kitIcon(icon, kitTheme(context).appBarIcon, 24));
+    button->setIconSize(QSize(24, 24));
+    button->setToolTip(tooltip);
+    button->setAccessibleName(tooltip);
+    button->setAutoRaise(true);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+QCoro::Task<> refreshOrder(QPointer<UserOrderDetailPage> page)
+{
+    if (page)
+        co_await page->_fetchOrder();
+}
+
+QCoro::Task<> goBack(QPointer<AppRouter> router)
+{
+    if (router)
+        co_await DetailBackNavigation::toBuyerOrders(*router);
+}
+
+} // namespace
+
+UserOrderDetailPage::UserOrderDetailPage(AppRouter &router, UserOrderDetailPageServices services, QString orderId,
+                                         QWidget *parent)
+    : QWidget(parent)
+    , m_router(router)
+    , m_services(services)
+    , m_orderId(std::move(orderId))
+    , m_log(LoggerConfig::getLogger(u"UserOrderDetailPage"_qs))
+{
+    setObjectName(u"userOrderDetailPage"_qs);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, kitScheme(this).surface);
+    setPalette(palette);
+    const auto &l10n = l10n::catalogue();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    QToolButton *back = iconButton(this, u"orderDetailBackButton"_qs, u"arrow_back"_qs, l10n.backToOrderList());
+    connect(back, &QToolButton::clicked, this,
+            [this] { startDetached(goBack(QPointer<AppRouter>(&m_router)), u"UserOrderDetailPage.back"_qs); });
+    QToolButton *support = iconButton(this, u"orderDetailSupportButton"_qs, u"headset_mic"_qs, l10n.contactSupport());
+    connect(support, &QToolButton::clicked, this, &UserOrderDetailPage::_openHelpCenter);
+    column->addWidget(AppBarBase::build(this, AppBarOptions{
+                                                  .titles = l10n.txt979a332955(),
+                                                  .leading = back,
+                                                  .actions = {support},
+                                              }));
+    render();
+}
+
+void UserOrderDetailPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    startDetached(_fetchOrder(), u"UserOrderDetailPage.fetchOrder"_qs);
+}
+
+int UserOrderDetailPage::availableContentWidth() const
+{
+    return m_content ? m_content->width() : 0;
+}
+
+QCoro::Task<> UserOrderDetailPage::_fetchOrder()
+{
+    QPointer<UserOrderDetailPage> self(this);
+    const quint64 generation = ++m_generation;
+    m_loading = true;
+    m_error.reset();
+    render();
+    auto answer = co_await attempt(m_services.orders.getOrderByBuyer(m_orderId));
+    if (!self || generation != m_generation)
+        co_return;
+    if (!answer) {
+        m_log.severe(u"載入訂單詳情失敗"_qs, answer.describe());
+        m_error = ErrorDisplayHelper::getErrorMessage(answer.failure(), l10n::catalogue().loadOrderDetailFailed());
+    } else if (!*answer) {
+        m_error = l10n::catalogue().orderNotExist();
+    } else {
+        m_result = **answer;
+        m_order = m_result->order;
+    }
+    m_loading = false;
+    render();
+}
+
+void UserOrderDetailPage::render()
+{
+    Shown next = Shown::page;
+    if (m_loading)
+        next = Shown::loading;
+    else if (m_error)
+        next = Shown::error;
+    else if (!m_order)
+        next = Shown::notFound;
+
+    QWidget *body = nullptr;
+    m_scroll = nullptr;
+    m_content = nullptr;
+    m_groups = nullptr;
+    m_actionsCard = nullptr;
+    switch (next) {
+    case Shown::loading: body = new OrderDetailLoadingView; break;
+    case Shown::error: {
+        QPointer<UserOrderDetailPage> self(this);
+        body = new OrderDetailErrorView(*m_error, [self] {
+            if (self)
+                startDetached(self->_fetchOrder(), u"UserOrderDetailPage.retry"_qs);
+        });
+        break;
+    }
+    case Shown::notFound: body = new OrderDetailNotFoundView; break;
+    case Shown::page: body = buildOrderPage(); break;
+    }
+    m_shown = next;
+    auto *column = static_cast<QVBoxLayout *>(layout());
+    if (m_body) {
+        column->removeWidget(m_body);
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_body = body;
+    column->addWidget(m_body, 1);
+}
+
+QWidget *UserOrderDetailPage::buildOrderPage()
+{
+    const api::Order &order = *m_order;
+    QPointer<UserOrderDetailPage> self(this);
+    const auto copyOrderNumber = [self] {
+        if (self && self->m_order)
+            self->_copyToClipboard(self->m_order->id, l10n::catalogue().orderNumber());
+    };
+
+    auto *holder = new QWidget;
+    auto *holderColumn = new QVBoxLayout(holder);
+    holderColumn->setContentsMargins(0, 0, 0, 0);
+    m_scroll = new QScrollArea;
+    m_scroll->setObjectName(u"orderDetailScroll"_qs);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    auto *viewport = new QWidget;
+    auto *centred = new QHBoxLayout(viewport);
+    centred->setContentsMargins(frontstageListPadding(this));
+    m_content = new QWidget;
+    m_content->setObjectName(u"orderDetailContent"_qs);
+    m_content->setMaximumWidth(kMaxContentWidth);
+    m_content->installEventFilter(this);
+    // Full width up to the maximum, centred beyond it.
+    centred->addStretch(0);
+    centred->addWidget(m_content, 1, Qt::AlignTop);
+    centred->addStretch(0);
+    m_scroll->setWidget(viewport);
+    auto *refresh = new RefreshIndicator(m_scroll, [self] { return refreshOrder(self); });
+    refresh->setObjectName(u"orderDetailRefreshIndicator"_qs);
+    holderColumn->addWidget(refresh);
+
+    auto *column = new QVBoxLayout(m_content);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(16);
+
+    const auto handler = [self](void (UserOrderDetailPage::*member)()) -> std::function<void()> {
+        return [self, member] {
+            if (self)
+                (self.data()->*member)();
+        };
+    };
+    m_actionsCard = new OrderActionsCard(
+        order, canCreateDisputeWithin7Days(m_order, m_result->returnRecord),
+        OrderActionHandlers{
+            .openSellerChat = handler(&UserOrderDetailPage::_openSellerChat),
+            .cancelOrder = handler(&UserOrderDetailPage::_cancelOrder),
+            .cancelDigitalOrder = handler(&UserOrderDetailPage::_cancelDigitalOrder),
+            .runAiProofValidation = handler(&UserOrderDetailPage::_runAiProofValidation),
+            .confirmDeliveryProof = handler(&UserOrderDetailPage::_confirmDeliveryProof),
+            .rejectDeliveryProof = handler(&UserOrderDetailPage::_rejectDeliveryProof),
+            .rateOrder = handler(&UserOrderDetailPage::_rateOrder),
+            .confirmReceive = handler(&UserOrderDetailPage::_confirmReceive),
+            .requestReturn = handler(&UserOrderDetailPage::_requestReturn),
+            .updateReturnShipping = handler(&UserOrderDetailPage::_updateReturnShipping),
+            .viewRefundDetail = handler(&UserOrderDetailPage::_viewRefundDetail),
+            .createDispute = handler(&UserOrderDetailPage::_createDispute),
+            .viewPartialRefundOffer = handler(&UserOrderDetailPage::_viewPartialRefundOffer),
+        },
+        _shouldShowConfirmReceiveButton(), m_result->availableActions, m_result->blockedActions, m_result->nextStep);
+    column->addWidget(m_actionsCard);
+    column->addWidget(new OrderStatusCard(order, copyOrderNumber));
+
+    auto *main = new QWidget;
+    main->setObjectName(u"orderDetailMainGroup"_qs);
+    auto *mainColumn = new QVBoxLayout(main);
+    mainColumn->setContentsMargins(0, 0, 0, 0);
+    mainColumn->setSpacing(16);
+    mainColumn->addWidget(buildOrderItems(order, this, m_result->orderItems, order.product));
+    const bool settled = statusIn(
+        m_order, {Status::COMPLETED_FINAL, Status::DELIVERY_COMPLETED, Status::BUYER_CONFIRMED, Status::REFUNDED});
+    mainColumn->addWidget(new OrderSummaryCard(order, settled, copyOrderNumber));
+    mainColumn->addStretch(1);
+
+    auto *side = new QWidget;
+    side->setObjectName(u"orderDetailSideGroup"_qs);
+    auto *sideColumn = new QVBoxLayout(side);
+    sideColumn->setContentsMargins(0, 0, 0, 0);
+    sideColumn->setSpacing(0);
+    sideColumn->addWidget(_buildDisputeAndAddressSection(m_result->deliveryDetail));
+    sideColumn->addWidget(_buildShippingSection(order));
+    sideColumn->addStretch(1);
+
+    m_groups = new QBoxLayout(QBoxLayout::TopToBottom);
+    m_groups->setSpacing(16);
+    m_groups->addWidget(main, 0, Qt::AlignTop);
+    m_groups->addWidget(side, 0, Qt::AlignTop);
+    column->addLayout(m_groups);
+    column->addStretch(1);
+    m_sideBySide = false;
+    return holder;
+}
+
+QWidget *UserOrderDetailPage::_buildDisputeAndAddressSection(const std::optional<api::DeliveryDetail> &deliveryDetail)
+{
+    auto *section = new QWidget;
+    section->setObjectName(u"orderDisputeAndAddressSection"_qs);
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    const auto add = [column](QWidget *card) {
+        column->addWidget(card);
+        column->addSpacing(16);
+    };
+    if (statusIn(m_order, {Status::DISPUTE_OPENED, Status::DISPUTE_RESPONDED, Status::DISPUTE_RESOLVED})
+        && m_result->dispute) {
+        QPointer<UserOrderDetailPage> self(this);
+        add(new DisputeInfoCard(*m_result->dispute, false, [self](const QString &label, const QString &value) {
+            return OrderDetailCommon::buildInfoRow(self, label, value);
+        }));
+    }
+    if (statusIn(m_order, {Status::RETURN_APPROVED})) {
+        add(new SellerReturnAddressCard(m_result->returnRecord));
+        return section;
+    }
+    add(new ReceiverInfoCard(deliveryDetail, m_order->pickupServiceType));
+    if (deliveryDetail)
+        add(new DeliveryInfoCard(deliveryDetail, m_order->shippingCompany));
+    return section;
+}
+
+QWidget *UserOrderDetailPage::_buildShippingSection(const api::Order &order)
+{
+    auto *section = new QWidget;
+    section->setObjectName(u"orderShippingSection"_qs);
+    auto *column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    if (!confirmReceiptSet(m_order) && !statusIn(m_order, {Status::COMPLETED_FINAL}))
+        return section;
+    QPointer<UserOrderDetailPage> self(this);
+    const QString number = order.trackingNumber.value_or(QString()).trimmed();
+    column->addWidget(new ShippingInfoCard(
+        order.shippingCompany, order.trackingNumber,
+        [self, number] {
+            if (self)
+                self->_copyToClipboard(number, l10n::catalogue().trackingNumber());
+        },
+        [self](std::optional<api::OrderShippingCompanyEnum> carrier, const QString &trackingNumber) {
+            if (self)
+                self->_openShippingTracking(carrier, trackingNumber);
+        }));
+    column->addSpacing(16);
+    return section;
+}
+
+bool UserOrderDetailPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content && event->type() == QEvent::Resize)
+        arrangeGroups();
+    return QWidget::eventFilter(watched, event);
+}
+
+void UserOrderDetailPage::arrangeGroups()
+{
+    if (!m_groups || !m_content)
+        return;
+    const bool row = m_content->width() >= kSideBySideFrom;
+    if (row == m_sideBySide && m_groups->direction() == (row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom))
+        return;
+    m_sideBySide = row;
+    m_groups->setDirection(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
+    m_groups->setStretch(0, row ? 6 : 0);
+    m_groups->setStretch(1, row ? 5 : 0);
+    // Stacked, the groups take the full width; side by side, they split it.
+    for (int i = 0; i < 2; ++i) {
+        if (QLayoutItem *item = m_groups->itemAt(i))
+            item->setAlignment(row ? Qt::AlignTop : Qt::Alignment());
+    }
+    m_groups->invalidate();
+}
+
+bool UserOrderDetailPage::_shouldShowConfirmReceiveButton() const
+{
+    return m_order && m_order->shippingCompany && confirmReceiptSet(m_order);
+}
+
+QColor UserOrderDetailPage::tertiary() const
+{
+    return OrderActionsCard::tertiaryOf(kitScheme(this));
+}
+
+void UserOrderDetailPage::_showOrderToast(const QString &message, std::optional<QColor> backgroundColor, int durationMs)
+{
+    if (backgroundColor)
+        AppToast::show(this, message, *backgroundColor, durationMs);
+    else
+        AppToast::info(this, message);
+}
+
+void UserOrderDetailPage::_showNavError(const std::exception_ptr &error)
+{
+    ErrorDisplayHelper::showError(this, error, l10n::catalogue().navigationFailed());
+}
+
+// Confirm receipt: the courier's code first for a platform delivery.
+void UserOrderDetailPage::_confirmReceive()
+{
+    if (!m_order)
+        return;
+    if (m_order->shippingCompany != api::OrderShippingCompanyEnum::PLATFORM_DELIVERY) {
+        startDetached(runConfirmReceive(std::nullopt), u"UserOrderDetailPage.confirmReceive"_qs);
+        return;
+    }
+    QPointer<UserOrderDetailPage> self(this);
+    auto *dialog = new VerifyCodeDialog(this, [self](QString code) {
+        if (self && !code.isEmpty())
+            startDetached(self->runConfirmReceive(std::move(code)), u"UserOrderDetailPage.confirmReceive"_qs);
+    });
+    dialog->open();
+}
+
+QCoro::Task<> UserOrderDetailPage::runConfirmReceive(std::optional<QString> verifyCode)
+{
+    QPointer<UserOrderDetailPage> self(this);
+    api::OrderConfirmParam param;
+    param.orderId = m_order ? m_order->id : m_orderId;
+    param.verifyCode = std::move(verifyCode);
+    param.remark = u"買家確認收貨"_qs;
+    auto sent = co_await attempt(m_services.orders.confirmOrder(std::move(param)));
+    if (!self)
+        co_return;
+    if (!sent) {
+        m_log.severe(u"確認收貨失敗"_qs, sent.describe());
+        ErrorDisplayHelper::showError(this, sent.failure(), u"Failed to confirm receipt"_qs);
+        co_return;
+    }
+    co_await _fetchOrder();
+    if (self)
+        _showOrderToast(l10n::catalogue().orderReceivedCompleted(), kitScheme(this).primary);
+}
+
+void UserOrderDetailPage::_cancelOrder()
+{
+    startDetached(runSimpleAction(kCancel, std::nullopt), u"UserOrderDetailPage.cancelOrder"_qs);
+}
+
+void UserOrderDetailPage::_cancelDigitalOrder()
+{
+    startDetached(runSimpleAction(kCancelDigital, std::nullopt), u"UserOrderDetailPage.cancelDigitalOrder"_qs);
+}
+
+void UserOrderDetailPage::_confirmDeliveryProof()
+{
+    startDetached(runSimpleAction(kConfirmProof, std::nullopt), u"UserOrderDetailPage.confirmDeliveryProof"_qs);
+}
+
+void UserOrderDetailPage::_rejectDeliveryProof()
+{
+    QPointer<UserOrderDetailPage> self(this);
+    showRejectDeliveryProofDialog(this, [self](std::optional<QString> reason) {
+        if (!self || !reason)
+            return;
+        std::optional<QString> sent;
+        if (!reason->isEmpty())
+            sent = *reason;
+        startDetached(self->runSimpleAction(kRejectProof, std::move(sent)), u"UserOrderDetailPage.rejectProof"_qs);
+    });
+}
+
+QCoro::Task<> UserOrderDetailPage::runSimpleAction(int action, std::optional<QString> reason)
+{
+    QPointer<UserOrderDetailPage> self(this);
+    const auto &l10n = l10n::catalogue();
+    Outcome<void> sent = Outcome<void>::success();
+    QString log;
+    QString fallback;
+    QString toast;
+    switch (action) {
+    case kCancel: {
+        api::OrderCancelParam param;
+        param.orderId = m_orderId;
+        param.reason = u"用戶取消訂單"_qs;
+        auto answer = co_await attempt(
+            api::endpoint::expectNoResult(m_services.orders.cancelOrderWithHttpInfo(std::move(param))));
+        if (!answer)
+            sent = Outcome<void>::failed(answer.failure());
+        log = u"取消訂單時發生錯誤"_qs;
+        fallback = u"Failed to cancel order"_qs;
+        toast = l10n.orderCancelled();
+        break;
+    }
+    case kCancelDigital: {
+        auto answer = co_await attempt(
+            api::endpoint::expectNoResult(m_services.orders.cancelDigitalOrderWithHttpInfo(m_orderId)));
+        if (!answer)
+            sent = Outcome<void>::failed(answer.failure());
+        log = u"取消數位訂單時發生錯誤"_qs;
+        fallback = u"Failed to cancel order"_qs;
+        toast = l10n.orderCancelled();
+        break;
+    }
+    case kConfirmProof: {
+        auto answer = co_await attempt(
+            api::endpoint::expectNoResult(m_services.orders.confirmDeliveryProofWithHttpInfo(m_orderId)));
+        if (!answer)
+            sent = Outcome<void>::failed(answer.failure());
+        log = u"確認交付證明時發生錯誤"_qs;
+        fallback = u"Confirmation failed"_qs;
+        toast = l10n.orderDetailDeliveryProofConfirmed();
+        break;
+    }
+    default: {
+        auto answer = co_await attempt(api::endpoint::expectNoResult(
+            m_services.orders.rejectDeliveryProofWithHttpInfo(m_orderId, std::move(reason))));
+        if (!answer)
+            sent = Outcome<void>::failed(answer.failure());
+        log = u"拒絕交付證明時發生錯誤"_qs;
+        fallback = u"Rejection failed"_qs;
+        toast = l10n.orderDetailDeliveryProofRejected();
+        break;
+    }
+    }
+    if (!self)
+        co_return;
+    if (!sent) {
+        m_log.severe(log, sent.describe());
+        ErrorDisplayHelper::showError(this, sent.failure(), fallback);
+        co_return;
+    }
+    co_await _fetchOrder();
+    if (self)
+        _showOrderToast(toast);
+}
+
+void UserOrderDetailPage::_runAiProofValidation()
+{
+    if (!m_order || !m_order->latestProofId) {
+        _showOrderToast(l10n::catalogue().orderDetailNoDeliveryProofToValidate());
+        return;
+    }
+    startDetached(runAiProofValidation(*m_order->latestProofId), u"UserOrderDetailPage.aiProofValidation"_qs);
+}
+
+QCoro::Task<> UserOrderDetailPage::runAiProofValidation(qint64 proofId)
+{
+    QPointer<UserOrderDetailPage> self(this);
+    // Closed as this dialog, never by popping a navigator: a page beneath must not go with it.
+    QPointer<QDialog> loading = showAiProofLoadingDialog(this);
+    const auto close = [&loading] {
+        if (loading) {
+            loading->done(QDialog::Accepted);
+            loading->deleteLater();
+        }
+    };
+    auto answer = co_await attempt(m_services.orders.aiValidateProof(m_orderId, proofId));
+    if (!self)
+        co_return;
+    close();
+    if (!answer) {
+        m_log.severe(u"AI proof validation failed"_qs, answer.describe());
+        ErrorDisplayHelper::showError(this, answer.failure(), u"AI verification failed"_qs);
+        co_return;
+    }
+    if (!*answer) {
+        _showOrderToast(u"AI verification failed. Please try again later."_qs);
+        co_return;
+    }
+    showAiValidationResultDialog(this, **answer);
+}
+
+void UserOrderDetailPage::_viewPartialRefundOffer()
+{
+    if (!m_order)
+        return;
+    const double amount = (m_order->refundAmount ? *m_order->refundAmount : m_order->orderAmount).toDouble();
+    const api::WireDateTime expiry =
+        m_order->refundOfferExpiresAt
+            ? *m_order->refundOfferExpiresAt
+            : api::WireDateTime::fromMicrosecondsSinceEpoch(m_order->updatedAt.microsecondsSinceEpoch()
+                                                                + kDisputeWindowSeconds * 1000 * 1000,
+                                                            m_order->updatedAt.isUtc());
+    QPointer<UserOrderDetailPage> self(this);
+    showPartialRefundOfferDialog(this, expiry, amount, [self](std::optional<bool> accepted) {
+        if (self && accepted)
+            startDetached(self->runRefundOfferAnswer(*accepted), u"UserOrderDetailPage.refundOffer"_qs);
+    });
+}
+
+QCoro::Task<> UserOrderDetailPage::runRefundOfferAnswer(bool accepted)
+{
+    QPointer<UserOrderDetailPage> self(this);
+    m_loading = true;
+    render();
+    api::RefundOfferResponseParam param;
+    param.accepted = accepted;
+    auto sent = co_await attempt(m_services.orders.respondToRefundOffer(m_orderId, param));
+    if (!self)
+        co_return;
+    const auto &l10n = l10n::catalogue();
+    if (sent) {
+        if (accepted)
+            _showOrderToast(l10n.refundOfferAccepted(), kitScheme(this).primary);
+        else
+            _showOrderToast(l10n.refundOfferRejected(), tertiary());
+        co_await _fetchOrder();
+        if (!self)
+            co_return;
+    } else {
+        m_log.severe(u"Failed to respond to partial refund offer"_qs, sent.describe());
+        AppToast::error(this, refundOfferErrorMessage(sent.failure(), l10n),
+                        ToastAction{
+                            .label = l10n.walletRetry(),
+                            .onPressed =
+                                [self] {
+                                    if (self)
+                                        self->_viewPartialRefundOffer();
+                                },
+                            .textColor = kitScheme(this).onError,
+                        });
+    }
+    if (m_loading) {
+        m_loading = false;
+        render();
+    }
+}
+
+void UserOrderDetailPage::_createDispute()
+{
+    startDetached(runCreateDispute(), u"UserOrderDetailPage.createDispute"_qs);
+}
+
+QCoro::Task<> UserOrderDetailPage::runCreateDispute()
+{
+    QPointer<UserOrderDetailPage> self(this);
+    // Arguments built before the wait: no temporary lives across it.
+    std::optional<api::OrderReturnRecord> record;
+    if (m_result)
+        record = m_result->returnRecord;
+    auto check = canCreateDispute(m_order, std::move(record), m_services.disputes, m_orderId);
+    const bool allowed = co_await std::move(check);
+    if (!self)
+        co_return;
+    if (!allowed) {
+        _showOrderToast(l10n::catalogue().disputeCreateUnavailable(), tertiary());
+        co_return;
+    }
+    QPointer<AppRouter> router(&m_router);
+    PageRouteInfo route = DisputeRequestRoute(m_orderId);
+    auto result = co_await attempt(router->push(std::move(route)));
+    if (!self)
+        co_return;
+    if (!result) {
+        _showNavError(result.failure());
+        co_return;
+    }
+    if (result->typeId() == QMetaType::Bool && result->toBool()) {
+        auto reloaded = co_await attempt(_fetchOrder());
+        if (!self)
+            co_return;
+        if (!reloaded) {
+            _showNavError(reloaded.failure());
+            co_return;
+        }
+        _showOrderToast(l10n::catalogue().disputeCreatedSuccessfully(), kitScheme(this).primary);
+    }
+}
+
+void UserOrderDetailPage::_rateOrder()
+{
+    if (!m_order)
+        return;
+    startDetached(runRateOrder(), u"UserOrderDetailPage.rateOrder"_qs);
+}
+
+QCoro::Task<> UserOrderDetailPage::runRateOrder()
+{
+    QPointer<UserOrderDetailPage> self(this);
+    QPointer<AppRouter> router(&m_router);
+    PageRouteInfo route = OrderRatingRoute(m_order->id);
+    auto closed = co_await attempt(router->push(std::move(route)));
+    if (!self)
+        co_return;
+    if (!closed) {
+        _showNavError(closed.failure());
+        co_return;
+    }
+    co_await _fetchOrder();
+}
+
+QCoro::Task<> UserOrderDetailPage::runPush(PageRouteInfo route, QString failureLog)
+{
+    QPointer<UserOrderDetailPage> self(this);
+    QPointer<AppRouter> router(&m_router);
+    auto pushed = co_await attempt(router->push(std::move(route)));
+    if (pushed)
+        co_return;
+    if (!failureLog.isEmpty())
+        LoggerConfig::getLogger(u"UserOrderDetailPage"_qs).severe(failureLog, pushed.describe());
+    if (self)
+        _showNavError(pushed.failure());
+}
+
+void UserOrderDetailPage::_requestReturn()
+{
+    startDetached(runPush(RefundRequestRoute(m_orderId), u"導航到退貨申請頁面失敗"_qs),
+                  u"UserOrderDetailPage.requestReturn"_qs);
+}
+
+void UserOrderDetailPage::_updateReturnShipping()
+{
+    startDetached(runPush(ReturnShippingRoute(m_orderId), QString()), u"UserOrderDetailPage.returnShipping"_qs);
+}
+
+void UserOrderDetailPage::_viewRefundDetail()
+{
+    // The refund detail page opens on this result without asking the server again.
+    if (m_result)
+        RefundDetailCache::set(m_orderId, *m_result);
+    startDetached(runPush(RefundDetailRoute(m_orderId), QString()), u"UserOrderDetailPage.refundDetail"_qs);
+}
+
+void UserOrderDetailPage::_openSellerChat()
+{
+    if (!m_order)
+        return;
+    QuickMessageStore::instance().setQuickMessages(
+        m_order->sellerId, QuickMessages::getOrderQuickMessages(l10n::catalogue(), m_order->id));
+    startDetached(runPush(NewChatRoute(QString::number(m_order->sellerId)), QString()),
+                  u"UserOrderDetailPage.sellerChat"_qs);
+}
+
+void UserOrderDetailPage::_openHelpCenter()
+{
+    startDetached(runHelpCenter(), u"UserOrderDetailPage.helpCenter"_qs);
+}
+
+QCoro::Task<> UserOrderDetailPage::runHelpCenter()
+{
+    QPointer<UserOrderDetailPage> self(this);
+    QPointer<AppRouter> router(&m_router);
+    PageRouteInfo route = HelpCenterRoute();
+    auto pushed = co_await attempt(router->push(std::move(route)));
+    if (!pushed && self)
+        AppToast::error(this, l10n::catalogue().customerSupportUnavailable());
+}
+
+void UserOrderDetailPage::_openShippingTracking(std::optional<api::OrderShippingCompanyEnum> carrier,
+                                                QString trackingNumber)
+{
+    startDetached(runShippingTracking(carrier, std::move(trackingNumber)), u"UserOrderDetailPage.tracking"_qs);
+}
+
+QCoro::Task<> UserOrderDetailPage::runShippingTracking(std::optional<api::OrderShippingCompanyEnum> carrier,
+                                                       QString trackingNumber)
+{
+    QPointer<UserOrderDetailPage> self(this);
+    const CarrierValue value = carrier ? CarrierValue(*carrier) : CarrierValue();
+    const bool opened = co_await m_services.tracking.queryTracking(value, std::move(trackingNumber));
+    if (!opened && self)
+        _showOrderToast(LogisticsTrackingService::getTrackingHint(value), tertiary());
+}
+
+void UserOrderDetailPage::_copyToClipboard(const QString &text, const QString &label)
+{
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    if (!clipboard) {
+        m_log.warning(u"複製到剪貼板失敗: "_qs + u"no clipboard"_qs);
+        ErrorDisplayHelper::showErrorMessage(this, u"Copy failed"_qs);
+        return;
+    }
+    clipboard->setText(text);
+    AppToast::success(this, l10n::catalogue().copiedLabelToClipboard(label));
+}
+
+} // namespace porlu::features::orders

@@ -1,0 +1,138 @@
+#pragma once
+
+#include "porlu/api/model/order.h"
+#include "porlu/api/model/order_query_result.h"
+
+#include <QCoroTask>
+
+#include <QColor>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <exception>
+#include <optional>
+
+class QBoxLayout;
+class QScrollArea;
+
+namespace porlu::api {
+class MemberDisputesApi;
+class MemberOrdersApi;
+} // namespace porlu::api
+
+namespace porlu::core {
+class AppRouter;
+class LogisticsTrackingService;
+class Logger;
+class PageRouteInfo;
+} // namespace porlu::core
+
+namespace porlu::features::orders {
+
+class OrderActionsCard;
+
+struct UserOrderDetailPageServices {
+    api::MemberOrdersApi &orders;
+    api::MemberDisputesApi &disputes;
+    core::LogisticsTrackingService &tracking;
+};
+
+// One of the buyer's own orders ("/orders/:orderId"): the next step and the actions the server (or the
+// status) allows, the progress, the items and the parties. It loads on opening, on a pull and after each
+// of its own actions that changed the order; it subscribes to no events.
+class UserOrderDetailPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Shown {
+        loading,
+        error,
+        notFound,
+        page,
+    };
+
+    static constexpr int kSideBySideFrom = 960;
+    static constexpr int kMaxContentWidth = 1180;
+
+    UserOrderDetailPage(core::AppRouter &router, UserOrderDetailPageServices services, QString orderId,
+                        QWidget *parent = nullptr);
+
+    const QString &orderId() const { return m_orderId; }
+    Shown shown() const { return m_shown; }
+    bool isLoading() const { return m_loading; }
+    const std::optional<QString> &errorText() const { return m_error; }
+    const std::optional<api::Order> &order() const { return m_order; }
+    const std::optional<api::OrderQueryResult> &queryResult() const { return m_result; }
+    OrderActionsCard *actionsCard() const { return m_actionsCard; }
+    // Whether the main and side card groups stand side by side, and the width they share.
+    bool detailGroupsSideBySide() const { return m_sideBySide; }
+    int availableContentWidth() const;
+
+    QCoro::Task<> _fetchOrder();
+
+    void _confirmReceive();
+    void _confirmDeliveryProof();
+    void _rejectDeliveryProof();
+    void _runAiProofValidation();
+    void _cancelOrder();
+    void _cancelDigitalOrder();
+    void _requestReturn();
+    void _updateReturnShipping();
+    void _viewRefundDetail();
+    void _viewPartialRefundOffer();
+    void _createDispute();
+    void _rateOrder();
+    void _openSellerChat();
+    void _openHelpCenter();
+    void _openShippingTracking(std::optional<api::OrderShippingCompanyEnum> carrier, QString trackingNumber);
+    void _copyToClipboard(const QString &text, const QString &label);
+    bool _shouldShowConfirmReceiveButton() const;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void render();
+    QWidget *buildOrderPage();
+    QWidget *_buildDisputeAndAddressSection(const std::optional<api::DeliveryDetail> &deliveryDetail);
+    QWidget *_buildShippingSection(const api::Order &order);
+    void arrangeGroups();
+    void _showOrderToast(const QString &message, std::optional<QColor> backgroundColor = std::nullopt,
+                         int durationMs = 3000);
+    void _showNavError(const std::exception_ptr &error);
+    QColor tertiary() const;
+
+    QCoro::Task<> runConfirmReceive(std::optional<QString> verifyCode);
+    QCoro::Task<> runSimpleAction(int action, std::optional<QString> reason);
+    QCoro::Task<> runAiProofValidation(qint64 proofId);
+    QCoro::Task<> runRefundOfferAnswer(bool accepted);
+    QCoro::Task<> runCreateDispute();
+    QCoro::Task<> runRateOrder();
+    QCoro::Task<> runPush(core::PageRouteInfo route, QString failureLog);
+    QCoro::Task<> runHelpCenter();
+    QCoro::Task<> runShippingTracking(std::optional<api::OrderShippingCompanyEnum> carrier, QString trackingNumber);
+
+    core::AppRouter &m_router;
+    UserOrderDetailPageServices m_services;
+    QString m_orderId;
+    core::Logger &m_log;
+    std::optional<api::Order> m_order;
+    std::optional<api::OrderQueryResult> m_result;
+    bool m_loading = true;
+    std::optional<QString> m_error;
+    quint64 m_generation = 0;
+    bool m_started = false;
+
+    Shown m_shown = Shown::loading;
+    QWidget *m_body = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    QWidget *m_content = nullptr;
+    QBoxLayout *m_groups = nullptr;
+    OrderActionsCard *m_actionsCard = nullptr;
+    bool m_sideBySide = false;
+};
+
+} // namespace porlu::features::orders

@@ -1,0 +1,788 @@
+// The buyer's order detail page offscreen, opened through the router against the fake marketplace server:
+// its load states, every action's request as the server saw it with the reload and toast that follow, the
+// confirm-receipt code, the reject reason, the AI check, the partial-refund answer, the dispute window
+// and search, the refund detail hand-over and its end at sign-out, the layout breakpoints and renders.
+#include "auth_test_support.h"
+#include "orders_test_support.h"
+
+#include "core/async/detached_task.h"
+#include "core/auth/auth_interfaces.h"
+#include "core/router/app_router.h"
+#include "core/router/page_registry.h"
+#include "core/router/route_guard.h"
+#include "core/router/router_view.h"
+#include "core/router/routes.h"
+#include "core/theme/app_theme.h"
+#include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_clock.h"
+#include "core/ui_kit/kit_services.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/utils/date_time_formatter.h"
+#include "core/utils/error_display_helper.h"
+#include "features/orders/orders_feature.h"
+#include "features/orders/presentation/user_order_detail_page.h"
+#include "features/orders/presentation/widgets/order_dialogs.h"
+#include "features/orders/presentation/widgets/user_order_detail/order_actions_card.h"
+#include "features/orders/presentation/widgets/user_order_detail/order_detail_dialogs.h"
+#include "features/orders/presentation/widgets/user_order_detail/order_detail_info_cards.h"
+#include "features/orders/presentation/widgets/user_order_detail/order_detail_state_views.h"
+#include "features/orders/presentation/widgets/user_order_detail/user_order_detail_helpers.h"
+
+#include "core/order/presentation/widgets/order_detail_error_content.h"
+
+#include "porlu/config/app_settings.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+
+#include <memory>
+
+using namespace porlu::core;
+using namespace porlu::features::orders;
+using porlu::api::Json;
+using porlu::test::orderWire;
+using porlu::test::requestsTo;
+using porlu::test::runTask;
+using Shown = UserOrderDetailPage::Shown;
+
+namespace {
+
+const QByteArray kDetail = "/orders/buyer/O1";
+
+const porlu::l10n::AppLocalizations &l10n()
+{
+    return porlu::l10n::catalogue();
+}
+
+QByteArray resultOf(const Json &order, const Json &extra = Json::object())
+{
+    Json result = {{"order", order}};
+    for (auto it = extra.begin(); it != extra.end(); ++it)
+        result[it.key()] = it.value();
+    return QByteArray::fromStdString(porlu::api::dumpJson(result));
+}
+
+porlu::test::CannedReply reply(QByteArray body, int status = 200)
+{
+    porlu::test::CannedReply canned;
+    canned.status = status;
+    canned.body = std::move(body);
+    return canned;
+}
+
+Json bodyOf(const porlu::test::RecordedRequest &request)
+{
+    return porlu::api::tryParseJson(request.body).value_or(Json());
+}
+
+// The same JSON whatever the key order, a null value counting as an absent key.
+nlohmann::json plain(const Json &value)
+{
+    nlohmann::json out = nlohmann::json::parse(value.dump());
+    if (out.is_object()) {
+        for (auto it = out.begin(); it != out.end();) {
+            if (it->is_null())
+                it = out.erase(it);
+            else
+                ++it;
+        }
+    }
+    return out;
+}
+
+bool sameJson(const Json &a, const Json &b)
+{
+    return plain(a) == plain(b);
+}
+
+QString queryValue(const porlu::test::RecordedRequest &request, const QString &key)
+{
+    // As a server reads a form-encoded query: "+" is a blank.
+    for (const auto &[name, value] : request.rawQueryPairs()) {
+        if (QString::fromUtf8(QByteArray::fromPercentEncoding(name)) == key)
+            return QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray(value).replace('+', ' ')));
+    }
+    return QString();
+}
+
+QCoro::Task<> pushDetail(AppRouter *router, QString orderId)
+{
+    co_await router->push(UserOrderDetailRoute(std::move(orderId)));
+}
+
+// A stand-in for the dispute request page: it completes its route with what the test asks.
+class StandInPage final : public QLabel
+{
+public:
+    using QLabel::QLabel;
+};
+
+} // namespace
+
+class UserOrderDetailPageTest : public QObject
+{
+    Q_OBJECT
+
+    porlu::test::FakeMarketplaceServer m_server;
+    porlu::test::AuthHarness m_auth;
+    AppToastErrorPresenter m_presenter;
+    std::unique_ptr<RouterView> m_view;
+    QDateTime m_now = QDateTime::fromString(u"2026-02-01T12:00:00Z"_qs, Qt::ISODate);
+    ManualKitClock m_ticks;
+
+    AppRouter &router() { return ServiceLocator::instance().get<AppRouter>(); }
+    UserOrderDetailPage *page() const { return m_view ? m_view->findChild<UserOrderDetailPage *>() : nullptr; }
+    QList<porlu::test::RecordedRequest> loads() const { return requestsTo(m_server, kDetail); }
+
+    QString toastText() const
+    {
+        AppToastWidget *toast = page() ? AppToast::current(page()) : nullptr;
+        return toast ? toast->message() : QString();
+    }
+
+    UserOrderDetailPage *openPage(int width = 1200, const QString &id = u"O1"_qs)
+    {
+        m_view = std::make_unique<RouterView>(router());
+        m_view->resize(width, 900);
+        m_view->show();
+        if (!QTest::qWaitForWindowExposed(m_view.get()))
+            return nullptr;
+        startDetached(pushDetail(&router(), id), u"test push"_qs);
+        if (!QTest::qWaitFor([this] { return page() && page()->isVisible(); }))
+            return nullptr;
+        return page();
+    }
+
+    // The page shown with the order loaded.
+    UserOrderDetailPage *openLoaded(const QByteArray &result, int width = 1200)
+    {
+        m_server.onJson("GET", kDetail, result);
+        UserOrderDetailPage *opened = openPage(width);
+        if (!opened || !QTest::qWaitFor([opened] { return opened->shown() == Shown::page; }))
+            return nullptr;
+        m_server.clearRequests();
+        return opened;
+    }
+
+    // The guard refuses a navigation that follows the last one too closely.
+    static void letTheGuardRest() { QTest::qWait(RouteGuard::kMinIntervalMs + 50); }
+
+    QPushButton *button(const QString &name) const
+    {
+        return page() && page()->actionsCard() ? page()->actionsCard()->findChild<QPushButton *>(name) : nullptr;
+    }
+
+    template<class Dialog = QDialog>
+    Dialog *dialog(const QString &name) const
+    {
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (auto *found = qobject_cast<Dialog *>(widget);
+                found && found->objectName() == name && found->isVisible())
+                return found;
+        }
+        return page() ? page()->findChild<Dialog *>(name) : nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        QVERIFY(m_server.listen());
+        porlu::config::AppSettings::setApiBaseUrl(m_server.baseUrl());
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+        OrderDetailClock::set([this] { return m_now; }, &m_ticks);
+        PageRegistry::instance().registerPage<DisputeRequestRoute>(
+            [](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &, QWidget *parent) -> QWidget * {
+                auto *standIn = new StandInPage(u"dispute request"_qs, parent);
+                standIn->setObjectName(u"disputeStandIn"_qs);
+                return standIn;
+            });
+    }
+
+    void cleanupTestCase() { OrderDetailClock::set({}); }
+
+    void init()
+    {
+        m_server.clearReplies();
+        m_server.onJson("GET", "/auth/me", R"({"id":7,"username":"buyer","role":"USER"})");
+        QHash<QString, QString> secrets{{u"auth_token"_qs, porlu::test::makeJwt(7)}};
+        QVERIFY(m_auth.setUp(m_server, secrets));
+        registerOrders(ServiceLocator::instance(), PageRegistry::instance());
+        ErrorDisplayHelper::setPresenter(&m_presenter);
+        ErrorDisplayHelper::clearRecentMessages();
+        QList<PageRouteInfo> home;
+        home.append(UserHomeRoute());
+        QVERIFY(runTask(router().replaceAll(home)).ok());
+        m_server.clearRequests();
+        RefundDetailCache::clearAll();
+    }
+
+    void cleanup()
+    {
+        m_server.releaseHeldReplies();
+        for (QWidget *widget : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QDialog *>(widget))
+                widget->deleteLater();
+        }
+        QList<PageRouteInfo> home;
+        home.append(UserHomeRoute());
+        runTask(router().replaceAll(home));
+        m_view.reset();
+        ErrorDisplayHelper::setPresenter(nullptr);
+        m_auth.tearDown();
+    }
+
+    void states_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<QString>("error");
+        QTest::newRow("empty body") << 200 << QByteArray() << int(Shown::error) << l10n().orderNotExist();
+        QTest::newRow("204") << 204 << QByteArray() << int(Shown::error) << l10n().orderNotExist();
+        QTest::newRow("result without order")
+            << 200 << QByteArray(R"({"availableActions":[]})") << int(Shown::notFound) << QString();
+        QTest::newRow("server failure") << 500 << QByteArray(R"({"details":"Order store offline"})")
+                                        << int(Shown::error) << u"Order store offline"_qs;
+        QTest::newRow("malformed") << 200 << QByteArray(R"({"order":{"id":5}})") << int(Shown::error) << QString();
+        QTest::newRow("order") << 200 << resultOf(orderWire("O1")) << int(Shown::page) << QString();
+    }
+
+    void states()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(int, shown);
+        QFETCH(QString, error);
+        m_server.on("GET", kDetail, reply(body, status));
+        QVERIFY(openPage());
+        QTRY_COMPARE(int(page()->shown()), shown);
+        QCOMPARE(loads().size(), 1);
+        QCOMPARE(loads().first().method, QByteArray("GET"));
+        if (shown == int(Shown::error)) {
+            auto *view = page()->findChild<OrderDetailErrorView *>();
+            QVERIFY(view);
+            if (!error.isEmpty())
+                QCOMPARE(page()->errorText().value_or(QString()), error);
+            else
+                QVERIFY(!page()->errorText().value_or(QString()).isEmpty());
+            // The retry asks again.
+            m_server.on("GET", kDetail, reply(resultOf(orderWire("O1"))));
+            auto *retry = view->findChild<QPushButton *>(u"orderDetailRetryButton"_qs);
+            QVERIFY(retry);
+            retry->click();
+            QTRY_COMPARE(page()->shown(), Shown::page);
+            QCOMPARE(loads().size(), 2);
+        }
+        if (shown == int(Shown::notFound))
+            QVERIFY(page()->findChild<OrderDetailNotFoundView *>());
+    }
+
+    void theOrderIdIsOneEncodedSegment()
+    {
+        m_server.on("GET", "/orders/buyer/A%2FB%201", reply(resultOf(orderWire("A/B 1"))));
+        QVERIFY(openPage(1200, u"A/B 1"_qs));
+        QTRY_COMPARE(page()->shown(), Shown::page);
+        QCOMPARE(requestsTo(m_server, "/orders/buyer/A%2FB%201").size(), 1);
+    }
+
+    void closingWhileTheServerHoldsTheAnswer()
+    {
+        porlu::test::CannedReply slow = reply(resultOf(orderWire("O1")));
+        slow.headDelayMs = 300;
+        m_server.on("GET", kDetail, slow);
+        QVERIFY(openPage());
+        QTRY_COMPARE(loads().size(), 1);
+        QPointer<UserOrderDetailPage> gone = page();
+        QCOMPARE(gone->shown(), Shown::loading);
+        QVERIFY(runTask(router().replaceAll({UserHomeRoute()})).ok());
+        QTRY_VERIFY(!gone);
+        QTest::qWait(500);
+        QVERIFY(!AppToast::current(m_view.get()));
+    }
+
+    void actions_data()
+    {
+        QTest::addColumn<QByteArray>("order");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("body"); // expected JSON body; empty: none
+        QTest::addColumn<QString>("reason");  // expected `reason` query value; empty: no query
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("cancel") << QByteArray::fromStdString(orderWire("O1").dump()) << u"orderAction_cancelOrder"_qs
+                                << QByteArray("/orders/cancel")
+                                << QByteArray(R"({"orderId":"O1","reason":"用戶取消訂單"})") << QString()
+                                << l10n().orderCancelled();
+        QTest::newRow("cancel digital") << QByteArray::fromStdString(
+            orderWire("O1", {{"status", "PURCHASE_IN_PROGRESS"}}).dump())
+                                        << u"orderAction_cancelDigitalOrder"_qs
+                                        << QByteArray("/orders/O1/cancel-digital") << QByteArray() << u"用戶取消"_qs
+                                        << l10n().orderCancelled();
+        QTest::newRow("confirm proof") << QByteArray::fromStdString(
+            orderWire("O1", {{"status", "PROOF_SUBMITTED"}}).dump())
+                                       << u"orderAction_confirmDeliveryProof"_qs
+                                       << QByteArray("/orders/O1/delivery-proof/confirm") << QByteArray() << QString()
+                                       << l10n().orderDetailDeliveryProofConfirmed();
+        QTest::newRow("confirm receipt, another carrier")
+            << QByteArray::fromStdString(orderWire("O1", {{"status", "SHIPPED"}, {"shippingCompany", "HCT"}}).dump())
+            << u"orderAction_confirmReceive"_qs << QByteArray("/orders/confirm")
+            << QByteArray(R"({"orderId":"O1","remark":"買家確認收貨"})") << QString()
+            << l10n().orderReceivedCompleted();
+    }
+
+    void actions()
+    {
+        QFETCH(QByteArray, order);
+        QFETCH(QString, button);
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, reason);
+        QFETCH(QString, toast);
+        m_server.onJson("POST", path, "{}");
+        QVERIFY(openLoaded(resultOf(Json::parse(order.toStdString()))));
+        QVERIFY(this->button(button));
+        this->button(button)->click();
+        QTRY_COMPARE(requestsTo(m_server, path).size(), 1);
+        const auto sent = requestsTo(m_server, path).first();
+        QCOMPARE(sent.method, QByteArray("POST"));
+        if (body.isEmpty())
+            QVERIFY(sent.body.isEmpty());
+        else
+            QVERIFY2(sameJson(bodyOf(sent), Json::parse(body.toStdString())), sent.body.constData());
+        QCOMPARE(sent.hasQuery, !reason.isEmpty());
+        if (!reason.isEmpty())
+            QCOMPARE(queryValue(sent, u"reason"_qs), reason);
+        // The reload follows, then the toast.
+        QTRY_COMPARE(loads().size(), 1);
+        QTRY_COMPARE(toastText(), toast);
+        QCOMPARE(page()->shown(), Shown::page);
+    }
+
+    void aFailedActionKeepsTheOrder()
+    {
+        m_server.onJson("POST", "/orders/cancel", R"({"details":"Order locked by the seller"})", 409);
+        QVERIFY(openLoaded(resultOf(orderWire("O1"))));
+        button(u"orderAction_cancelOrder"_qs)->click();
+        QTRY_COMPARE(toastText(), u"Order locked by the seller"_qs);
+        QCOMPARE(loads().size(), 0);
+        QCOMPARE(page()->shown(), Shown::page);
+        QCOMPARE(page()->order()->id, u"O1"_qs);
+    }
+
+    void confirmReceiptAsksTheCourierCode()
+    {
+        m_server.onJson("POST", "/orders/confirm", "{}");
+        QVERIFY(
+            openLoaded(resultOf(orderWire("O1", {{"status", "SHIPPED"}, {"shippingCompany", "PLATFORM_DELIVERY"}}))));
+        // Cancelled: nothing is sent.
+        button(u"orderAction_confirmReceive"_qs)->click();
+        QTRY_VERIFY(dialog<VerifyCodeDialog>(u"verifyCodeDialog"_qs));
+        dialog<VerifyCodeDialog>(u"verifyCodeDialog"_qs)
+            ->findChild<QPushButton *>(u"verifyCodeDialogCancelButton"_qs)
+            ->click();
+        QTRY_VERIFY(!dialog<VerifyCodeDialog>(u"verifyCodeDialog"_qs));
+        QTest::qWait(50);
+        QCOMPARE(requestsTo(m_server, "/orders/confirm").size(), 0);
+        // Five characters: a warning, the dialog stays.
+        button(u"orderAction_confirmReceive"_qs)->click();
+        QTRY_VERIFY(dialog<VerifyCodeDialog>(u"verifyCodeDialog"_qs));
+        VerifyCodeDialog *code = dialog<VerifyCodeDialog>(u"verifyCodeDialog"_qs);
+        code->field()->setText(u"12345"_qs);
+        code->submit();
+        QTRY_COMPARE(toastText(), l10n().sixDigitVerificationRequired());
+        QVERIFY(code->isVisible());
+        // Six letters are sent: only the length counts.
+        code->field()->setText(u"abcdef"_qs);
+        code->submit();
+        QTRY_COMPARE(requestsTo(m_server, "/orders/confirm").size(), 1);
+        const Json sent = bodyOf(requestsTo(m_server, "/orders/confirm").first());
+        QVERIFY(sameJson(sent, Json::parse(R"({"orderId":"O1","verifyCode":"abcdef","remark":"買家確認收貨"})")));
+        QTRY_COMPARE(toastText(), l10n().orderReceivedCompleted());
+    }
+
+    void rejectingAProof_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("reason"); // empty: no query
+        QTest::newRow("blank reason") << u"   "_qs << QString();
+        QTest::newRow("reason") << u" Wrong parcel "_qs << u"Wrong parcel"_qs;
+    }
+
+    void rejectingAProof()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, reason);
+        const QByteArray path = "/orders/O1/delivery-proof/reject";
+        m_server.onJson("POST", path, "{}");
+        QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", "PROOF_SUBMITTED"}}))));
+        button(u"orderAction_rejectDeliveryProof"_qs)->click();
+        QTRY_VERIFY(dialog(u"rejectDeliveryProofDialog"_qs));
+        QDialog *reject = dialog(u"rejectDeliveryProofDialog"_qs);
+        reject->findChild<AppTextField *>(u"rejectionReasonField"_qs)->setText(typed);
+        reject->findChild<QPushButton *>(u"rejectDeliveryProofConfirmButton"_qs)->click();
+        QTRY_COMPARE(requestsTo(m_server, path).size(), 1);
+        const auto sent = requestsTo(m_server, path).first();
+        QCOMPARE(sent.hasQuery, !reason.isEmpty());
+        QCOMPARE(queryValue(sent, u"reason"_qs), reason);
+        QVERIFY(sent.body.isEmpty());
+        QTRY_COMPARE(toastText(), l10n().orderDetailDeliveryProofRejected());
+    }
+
+    void aiCheckWithoutProof()
+    {
+        QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", "PROOF_SUBMITTED"}}))));
+        button(u"orderAction_aiAssistValidation"_qs)->click();
+        QTRY_COMPARE(toastText(), l10n().orderDetailNoDeliveryProofToValidate());
+        QTest::qWait(50);
+        QCOMPARE(m_server.requests().size(), 0);
+    }
+
+    void aiCheck_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("toast"); // empty: the result dialog
+        QTest::newRow("no answer") << 204 << QByteArray() << u"AI verification failed. Please try again later."_qs;
+        QTest::newRow("failure") << 500 << QByteArray(R"({"details":"AI offline"})") << u"AI offline"_qs;
+        QTest::newRow("verdict") << 200 << QByteArray(R"({"recommendation":"ACCEPT","confidence":0.876})") << QString();
+    }
+
+    void aiCheck()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, toast);
+        const QByteArray path = "/orders/O1/proofs/77/ai-validate";
+        porlu::test::CannedReply answer = reply(body, status);
+        answer.held = true;
+        m_server.on("POST", path, answer);
+        QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", "PROOF_SUBMITTED"}, {"latestProofId", 77}}))));
+        const QStringList stack = router().stackNames();
+        button(u"orderAction_aiAssistValidation"_qs)->click();
+        QTRY_VERIFY(dialog(u"aiProofLoadingDialog"_qs));
+        QPointer<QDialog> loading = dialog(u"aiProofLoadingDialog"_qs);
+        QVERIFY(m_server.waitForHeldReplies(1));
+        m_server.releaseHeldReplies();
+        QTRY_VERIFY(!loading || !loading->isVisible());
+        if (toast.isEmpty()) {
+            QTRY_VERIFY(dialog(u"aiValidationResultDialog"_qs));
+            QCOMPARE(dialog(u"aiValidationResultDialog"_qs)->findChild<QLabel *>(u"aiValidationConfidence"_qs)->text(),
+                     l10n().aiValidationConfidence(u"88"_qs));
+        } else {
+            QTRY_COMPARE(toastText(), toast);
+        }
+        // Closing the waiting dialog took nothing else with it, and nothing was reloaded.
+        QCOMPARE(router().stackNames(), stack);
+        QVERIFY(page());
+        QCOMPARE(loads().size(), 0);
+    }
+
+    void partialRefundOffer_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("accept");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("accept") << 200 << QByteArray("{}") << true << l10n().refundOfferAccepted();
+        QTest::newRow("reject") << 200 << QByteArray("{}") << false << l10n().refundOfferRejected();
+        QTest::newRow("403") << 403 << QByteArray(R"({"message":"not yours"})") << true
+                             << l10n().refundOfferPermissionDenied();
+        QTest::newRow("500 naming order 14030")
+            << 500 << QByteArray(R"({"message":"Order 14030 failed"})") << true << QString();
+    }
+
+    void partialRefundOffer()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, accept);
+        QFETCH(QString, toast);
+        const QByteArray path = "/orders/O1/refund-offer/respond";
+        m_server.on("POST", path, reply(body, status));
+        // No expiry and no refund amount: the update plus 7 days and the order amount.
+        QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", "REFUND_NO_RETURN_PARTIAL_OFFERED"},
+                                                     {"orderAmount", 12.5},
+                                                     {"updatedAt", "2026-01-30T12:00:00Z"}}))));
+        button(u"orderAction_viewPartialRefundOffer"_qs)->click();
+        QTRY_VERIFY(dialog(u"partialRefundOfferDialog"_qs));
+        QDialog *offer = dialog(u"partialRefundOfferDialog"_qs);
+        QCOMPARE(offer->findChild<QLabel *>(u"partialRefundAmount"_qs)->text(),
+                 l10n().partialRefundAmountValue(u"$12.50 USDT"_qs));
+        const auto expiry = porlu::api::WireDateTime::parse(u"2026-02-06T12:00:00Z"_qs);
+        QCOMPARE(offer->findChild<QLabel *>(u"partialRefundExpiresAt"_qs)->text(),
+                 l10n().refundOfferExpiresAt(DateTimeFormatter::format(expiry, DateTimeFormatType::dateTime)));
+        // Five days left at the test's clock.
+        QCOMPARE(offer->findChild<CountdownTimerWidget *>()->text(), l10n().partialRefundOfferExpiresIn(5, 0, 0));
+        offer->findChild<QPushButton *>(accept ? u"partialRefundAcceptButton"_qs : u"partialRefundRejectButton"_qs)
+            ->click();
+        QTRY_COMPARE(requestsTo(m_server, path).size(), 1);
+        QVERIFY(sameJson(bodyOf(requestsTo(m_server, path).first()), Json({{"accepted", accept}})));
+        if (status == 200) {
+            QTRY_COMPARE(loads().size(), 1);
+            QTRY_COMPARE(page()->shown(), Shown::page);
+            QCOMPARE(toastText(), toast);
+            return;
+        }
+        QTRY_COMPARE(page()->shown(), Shown::page);
+        AppToastWidget *shown = AppToast::current(page());
+        QVERIFY(shown);
+        QCOMPARE(shown->kind(), ToastKind::error);
+        if (toast.isEmpty()) {
+            // The order number in the server's text is no status: the generic text with the failure.
+            QVERIFY(shown->message().contains(u"14030"_qs));
+            for (const QString &specific : {l10n().refundOfferBadRequest(), l10n().refundOfferPermissionDenied(),
+                                            l10n().refundOfferOrderNotFound()})
+                QVERIFY(shown->message() != specific);
+        } else {
+            QCOMPARE(shown->message(), toast);
+        }
+        QCOMPARE(loads().size(), 0);
+        // Retry opens the offer again.
+        auto *retry = shown->findChild<QPushButton *>(u"appToastAction"_qs);
+        QVERIFY(retry);
+        QCOMPARE(retry->text(), l10n().walletRetry());
+        retry->click();
+        QTRY_VERIFY(dialog(u"partialRefundOfferDialog"_qs));
+    }
+
+    void disputeWindowOnTheButton_data()
+    {
+        QTest::addColumn<int>("secondsAgo");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("exactly 7 days") << 604800 << true;
+        QTest::newRow("a second later") << 604801 << false;
+    }
+
+    void disputeWindowOnTheButton()
+    {
+        QFETCH(int, secondsAgo);
+        QFETCH(bool, enabled);
+        const std::string processed = m_now.addSecs(-secondsAgo).toString(Qt::ISODate).toStdString();
+        QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", "RETURN_REJECTED"}}),
+                                    {{"returnRecord", porlu::test::returnRecordWire({{"processedAt", processed}})}})));
+        QVERIFY(button(u"orderAction_createDispute"_qs));
+        QCOMPARE(button(u"orderAction_createDispute"_qs)->isEnabled(), enabled);
+    }
+
+    void disputeSearch_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("opens");
+        QTest::newRow("search fails") << 500 << QByteArray("{}") << true;
+        const auto pageOf = [](const char *id) {
+            Json page = {{"content", Json::array({porlu::test::disputeWire({{"id", id}})})}};
+            return QByteArray::fromStdString(page.dump());
+        };
+        QTest::newRow("another order's pending dispute") << 200 << pageOf("O2") << true;
+        QTest::newRow("this order's pending dispute") << 200 << pageOf("O1") << false;
+    }
+
+    void disputeSearch()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, opens);
+        m_server.on("POST", "/disputes/buyer/search", reply(body, status));
+        QVERIFY(openLoaded(
+            resultOf(orderWire("O1", {{"status", "RETURN_REJECTED"}}),
+                     {{"returnRecord", porlu::test::returnRecordWire({{"processedAt", "2026-01-31T12:00:00Z"}})}})));
+        letTheGuardRest();
+        button(u"orderAction_createDispute"_qs)->click();
+        QTRY_COMPARE(requestsTo(m_server, "/disputes/buyer/search").size(), 1);
+        QVERIFY(sameJson(bodyOf(requestsTo(m_server, "/disputes/buyer/search").first()),
+                         Json::parse(R"({"page":0,"size":1,"status":"PENDING"})")));
+        if (opens) {
+            QTRY_COMPARE(router().currentRouteName(), u"DisputeRequestRoute"_qs);
+            QCOMPARE(porlu::test::currentPath(), u"/orders/O1/dispute/request"_qs);
+        } else {
+            QTRY_COMPARE(toastText(), l10n().disputeCreateUnavailable());
+            QCOMPARE(router().currentRouteName(), u"UserOrderDetailRoute"_qs);
+        }
+    }
+
+    void aDisputeCreatedReloads_data()
+    {
+        QTest::addColumn<bool>("created");
+        QTest::newRow("true") << true;
+        QTest::newRow("no result") << false;
+    }
+
+    void aDisputeCreatedReloads()
+    {
+        QFETCH(bool, created);
+        m_server.onJson("POST", "/disputes/buyer/search", R"({"content":[]})");
+        QVERIFY(openLoaded(
+            resultOf(orderWire("O1", {{"status", "RETURN_REJECTED"}}),
+                     {{"returnRecord", porlu::test::returnRecordWire({{"processedAt", "2026-01-31T12:00:00Z"}})}})));
+        letTheGuardRest();
+        button(u"orderAction_createDispute"_qs)->click();
+        QTRY_COMPARE(router().currentRouteName(), u"DisputeRequestRoute"_qs);
+        QVERIFY(router().pop(created ? QVariant(true) : QVariant()));
+        if (created) {
+            QTRY_COMPARE(loads().size(), 1);
+            QTRY_COMPARE(toastText(), l10n().disputeCreatedSuccessfully());
+        } else {
+            QTest::qWait(100);
+            QCOMPARE(loads().size(), 0);
+        }
+    }
+
+    void refundDetailHandOverEndsAtSignOut()
+    {
+        QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", "RETURN_REQUESTED"}}))));
+        letTheGuardRest();
+        button(u"orderAction_viewRefundDetail"_qs)->click();
+        QCOMPARE(RefundDetailCache::get(u"O1"_qs).value().order->id, u"O1"_qs);
+        QTRY_COMPARE(porlu::test::currentPath(), u"/orders/O1/refund"_qs);
+        QCOMPARE(loads().size(), 0);
+        QVERIFY(runTask(ServiceLocator::instance().get<IAuthService>().logout()).ok());
+        QCOMPARE(RefundDetailCache::size(), 0);
+    }
+
+    void navigation_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("request return") << QByteArray("DELIVERY_COMPLETED") << u"orderAction_requestReturn"_qs
+                                        << u"/orders/O1/refund/request"_qs;
+        QTest::newRow("return shipping") << QByteArray("RETURN_APPROVED") << u"orderAction_updateReturnShipping"_qs
+                                         << u"/orders/O1/refund/shipping"_qs;
+        QTest::newRow("rate") << QByteArray("DELIVERY_COMPLETED") << u"orderAction_productReview"_qs
+                              << u"/orders/O1/rating"_qs;
+        QTest::newRow("seller chat") << QByteArray("PENDING_SHIPMENT") << u"orderAction_contactSeller"_qs
+                                     << u"/chat/new/1002"_qs;
+    }
+
+    void navigation()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(QString, button);
+        QFETCH(QString, path);
+        QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", status.toStdString()}}))));
+        letTheGuardRest();
+        this->button(button)->click();
+        QTRY_COMPARE(porlu::test::currentPath(), path);
+        QVERIFY(router().pop());
+        // Only the rating page's close reloads.
+        if (path.endsWith(u"/rating"_qs))
+            QTRY_COMPARE(loads().size(), 1);
+        else
+            QCOMPARE(loads().size(), 0);
+    }
+
+    void backGoesToTheBuyerOrders()
+    {
+        QVERIFY(openLoaded(resultOf(orderWire("O1"))));
+        page()->findChild<QWidget *>(u"orderDetailBackButton"_qs)->setFocus();
+        static_cast<QAbstractButton *>(page()->findChild<QWidget *>(u"orderDetailBackButton"_qs))->click();
+        QTRY_COMPARE(router().stackNames(), QStringList{u"UserHomeRoute"_qs});
+    }
+
+    void detailGroups_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("sideBySide");
+        QTest::newRow("959") << 959 << false;
+        QTest::newRow("960") << 960 << true;
+    }
+
+    void detailGroups()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, sideBySide);
+        QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", "SHIPPED"}, {"shippingCompany", "HCT"}}),
+                                    {{"deliveryDetail", porlu::test::deliveryDetailWire()}})));
+        // Below the maximum content width the content follows the window: measure the frame, then size.
+        m_view->resize(1000, 900);
+        QTRY_VERIFY(page()->availableContentWidth() > 0 && page()->availableContentWidth() < 1000);
+        QTest::qWait(50);
+        const int frame = m_view->width() - page()->availableContentWidth();
+        m_view->resize(frame + width, 900);
+        QTRY_COMPARE(page()->availableContentWidth(), width);
+        QTRY_COMPARE(page()->detailGroupsSideBySide(), sideBySide);
+        QWidget *main = page()->findChild<QWidget *>(u"orderDetailMainGroup"_qs);
+        QWidget *side = page()->findChild<QWidget *>(u"orderDetailSideGroup"_qs);
+        if (sideBySide) {
+            QTRY_COMPARE(main->y(), side->y());
+            QVERIFY(main->width() > side->width());
+        } else {
+            QTRY_VERIFY(side->y() > main->y());
+        }
+        QVERIFY(page()->findChild<ShippingInfoCard *>());
+        QVERIFY(page()->findChild<DeliveryInfoCard *>());
+    }
+
+    void returnApprovedShowsTheReturnAddressOnly()
+    {
+        QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", "RETURN_APPROVED"}}),
+                                    {{"deliveryDetail", porlu::test::deliveryDetailWire()},
+                                     {"returnRecord", porlu::test::returnRecordWire()}})));
+        QVERIFY(page()->findChild<SellerReturnAddressCard *>());
+        QVERIFY(!page()->findChild<ReceiverInfoCard *>());
+        QVERIFY(!page()->findChild<DeliveryInfoCard *>());
+    }
+
+    void renders_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("server");
+        for (bool dark : {false, true}) {
+            for (int width : {700, 1300}) {
+                for (bool server : {false, true}) {
+                    const QString name = u"%1 %2 %3"_qs.arg(dark ? u"dark"_qs : u"light"_qs)
+                                             .arg(width)
+                                             .arg(server ? u"server"_qs : u"status"_qs);
+                    QTest::newRow(name.toUtf8().constData()) << dark << width << server;
+                }
+            }
+        }
+    }
+
+    void renders()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        QFETCH(bool, server);
+        const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        qApp->setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet());
+        const Json order = orderWire(
+            "O1", {{"status", "DELIVERY_COMPLETED"}, {"shippingCompany", "HCT"}, {"trackingNumber", "HCT123456"}});
+        Json extra = {{"deliveryDetail", porlu::test::deliveryDetailWire()}};
+        if (server) {
+            extra["availableActions"] = Json::parse(R"([{"code":"CONFIRM_RECEIVED"},{"code":"REQUEST_RETURN"}])");
+            extra["blockedActions"] = Json::parse(
+                R"([{"code":"OPEN_DISPUTE","label":"Open a dispute","reasonMessage":"Only after a rejected return"}])");
+            extra["nextStep"] = Json::parse(R"({"message":"Check the parcel, then confirm or return it."})");
+        }
+        QVERIFY(openLoaded(resultOf(order, extra), width));
+        QTest::qWait(100);
+        const QImage image = m_view->grab().toImage();
+        QVERIFY(!image.isNull());
+        QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders"));
+        const QString path = QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/user_order_detail_%1_%2_%3.png")
+                                 .arg(server ? u"server"_qs : u"status"_qs)
+                                 .arg(width)
+                                 .arg(dark ? u"dark"_qs : u"light"_qs);
+        QVERIFY(image.save(path));
+        QCOMPARE(kitIsDark(page()), dark);
+        QCOMPARE(page()->actionsCard()->serverMode(), server);
+        qApp->setPalette(AppTheme::lightTheme().palette());
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+    }
+};
+
+QTEST_MAIN(UserOrderDetailPageTest)
+#include "tst_user_order_detail_page.moc"
