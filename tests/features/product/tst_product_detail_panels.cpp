@@ -1,4 +1,4 @@
-// The product page's views alone, offscreen: the summary's stock, tags and rating, the specification
+// The product page's views alone, offscreen: the summary's stock, tags and rating, the specifications
 // table, the description, the information grid, the info block, the gallery's sizes, rail, autoplay and
 // preview, and the shipping summary and sheet with a fixed clock in three languages.
 #include "product_test_support.h"

@@ -77,7 +77,7 @@ private:
     QLabel *m_price = nullptr;
 };
 
-// One candidate row of the specification table.
+// One candidate row of the product's specifications table.
 struct ProductSpecData {
     QString label;
     std::optional<QString> value;
@@ -97,7 +97,7 @@ private:
     bool m_divider;
 };
 
-// The description card with the specification table.
+// The description card with the product's specifications table.
 class ProductDescriptionAndSpecsSection : public QWidget
 {
     Q_OBJECT
