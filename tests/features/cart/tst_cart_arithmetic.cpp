@@ -4,7 +4,7 @@
 #include "core/utils/purchase_money_formatter.h"
 #include "features/cart/presentation/cart_checkout_precheck.h"
 #include "features/cart/presentation/cart_grouping_helpers.h"
-#include "features/cart/presentation/cart_summary_helpers.h"
+#include "features/cart/domain/cart_summary_helpers.h"
 
 #include "porlu/api/json_parse.h"
 

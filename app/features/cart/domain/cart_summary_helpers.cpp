@@ -1,4 +1,4 @@
-#include "features/cart/presentation/cart_summary_helpers.h"
+#include "features/cart/domain/cart_summary_helpers.h"
 
 #include "core/utils/purchase_money_formatter.h"
 

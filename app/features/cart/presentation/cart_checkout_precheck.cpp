@@ -1,6 +1,6 @@
 #include "features/cart/presentation/cart_checkout_precheck.h"
 
-#include "features/cart/presentation/cart_summary_helpers.h"
+#include "features/cart/domain/cart_summary_helpers.h"
 
 #include "app_localizations.h"
 

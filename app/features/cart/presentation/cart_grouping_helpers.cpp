@@ -1,6 +1,6 @@
 #include "features/cart/presentation/cart_grouping_helpers.h"
 
-#include "features/cart/presentation/cart_summary_helpers.h"
+#include "features/cart/domain/cart_summary_helpers.h"
 
 #include <QHash>
 

@@ -22,7 +22,7 @@
 #include "features/cart/domain/services/guest_cart_service.h"
 #include "features/cart/presentation/cart_checkout_precheck.h"
 #include "features/cart/presentation/cart_grouping_helpers.h"
-#include "features/cart/presentation/cart_summary_helpers.h"
+#include "features/cart/domain/cart_summary_helpers.h"
 #include "features/cart/presentation/widgets/cart_group_row.h"
 #include "features/cart/presentation/widgets/cart_loading_placeholder.h"
 #include "features/cart/presentation/widgets/cart_selection_bar.h"

@@ -5,7 +5,7 @@
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/purchase_money_formatter.h"
-#include "features/cart/presentation/cart_summary_helpers.h"
+#include "features/cart/domain/cart_summary_helpers.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
