@@ -21,6 +21,9 @@
 #include "features/product/services/launch_address.h"
 #include "features/product/services/product_recommendation_service.h"
 
+#include "porlu/api/api/creator_content_controller_api.h"
+#include "porlu/api/api/creator_subscription_controller_api.h"
+#include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 
 #include <stdexcept>
@@ -60,15 +63,20 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
         if (!given)
             throw std::invalid_argument("the product route came without its product");
         const KitServices *kit = locator.tryGet<KitServices>();
-        return new UserProductDetailPage(router, given->productId, given->isFromSellerManagement,
-                                         UserProductDetailPageServices{
-                                             .products = locator.get<api::ProductsApi>(),
-                                             .preferences = locator.get<UserPreferences>(),
-                                             .favorites = locator.get<FavoriteService>(),
-                                             .tokens = locator.tryGet<ITokenManager>(),
-                                             .kit = kit ? *kit : KitServices{},
-                                         },
-                                         parent);
+        return new UserProductDetailPage(
+            router, given->productId, given->isFromSellerManagement,
+            UserProductDetailPageServices{
+                .products = locator.get<api::ProductsApi>(),
+                .preferences = locator.get<UserPreferences>(),
+                .favorites = locator.get<FavoriteService>(),
+                .tokens = locator.tryGet<ITokenManager>(),
+                .kit = kit ? *kit : KitServices{},
+                .cartApi = &locator.get<api::DefaultApi>(),
+                .auth = locator.tryGet<IAuthService>(),
+                .creatorSubscriptions = &locator.get<api::CreatorSubscriptionControllerApi>(),
+                .creatorContents = &locator.get<api::CreatorContentControllerApi>(),
+            },
+            parent);
     });
     // The first tab of every buyer home shell.
     if (!locator.isRegistered<IProductFeedTabPage>()) {

@@ -11,25 +11,40 @@
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/bottom_sheet_overlay.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/product_recommendation_section.h"
 #include "core/ui_kit/skeleton_loading.h"
+#include "core/ui_kit/text_styles.h"
+#include "core/utils/error_display_helper.h"
+#include "core/utils/locale_date_format.h"
 #include "core/utils/logger_config.h"
+#include "features/chat/domain/constants/quick_messages.h"
+#include "features/chat/domain/services/quick_message_store.h"
+#include "features/product/presentation/pages/product_detail/product_action_panels.h"
 #include "features/product/presentation/pages/product_detail/product_detail_sections.h"
 #include "features/product/presentation/utils/product_auth_prompt.h"
+#include "features/product/presentation/widgets/product_bottom_action_bar.h"
 #include "features/product/presentation/widgets/product_images_widget.h"
 #include "features/product/presentation/widgets/progressive_shipping_info_widget.h"
+#include "features/product/presentation/widgets/purchase_confirm_popup.h"
+#include "features/product/services/product_quick_action_service.h"
 #include "features/product/services/product_recommendation_service.h"
 #include "features/product/utils/product_price_helper.h"
 
+#include "porlu/api/api/creator_content_controller_api.h"
+#include "porlu/api/api/creator_subscription_controller_api.h"
+#include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 
 #include "localizations_scope.h"
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,6 +78,12 @@ QCoro::Task<> backToProducts(QPointer<AppRouter> router)
 {
     if (router)
         co_await DetailBackNavigation::toBuyerProducts(*router);
+}
+
+QCoro::Task<> backToSellerProducts(QPointer<AppRouter> router)
+{
+    if (router)
+        co_await DetailBackNavigation::toSellerProducts(*router);
 }
 
 // The gallery with the overlay row laid over its top edge; as tall as the gallery.
@@ -146,7 +167,12 @@ UserProductDetailPage::UserProductDetailPage(AppRouter &router, qint64 productId
     build();
 }
 
-UserProductDetailPage::~UserProductDetailPage() = default;
+UserProductDetailPage::~UserProductDetailPage()
+{
+    // The purchase overlay belongs to the page and goes with it.
+    if (_purchaseOverlayEntry)
+        _purchaseOverlayEntry->dismiss();
+}
 
 QString UserProductDetailPage::_formatPrice(const api::Number &amount)
 {
@@ -224,6 +250,8 @@ QCoro::Task<> UserProductDetailPage::_loadProduct()
     co_await _loadFavoriteState(product);
     if (!self || generation != m_loadGeneration)
         co_return;
+    if (isCreatorProduct(product))
+        startDetached(_loadCreatorSubscriptionExtras(product), u"UserProductDetailPage.creatorExtras"_qs);
     scheduleDeferredCheck();
     ++m_finishedLoads;
     Q_EMIT productLoadFinished();
@@ -408,11 +436,11 @@ void UserProductDetailPage::_openRecommendedProduct(const api::Product &product)
 
 void UserProductDetailPage::_handleBackNavigation()
 {
-    if (m_router.canPop()) {
-        m_router.pop();
-        return;
-    }
-    startDetached(backToProducts(QPointer<AppRouter>(&m_router)), u"UserProductDetailPage.back"_qs);
+    // Back replaces the navigation with the list the page belongs to, rather than popping it.
+    if (m_isFromSellerManagement)
+        startDetached(backToSellerProducts(QPointer<AppRouter>(&m_router)), u"UserProductDetailPage.back"_qs);
+    else
+        startDetached(backToProducts(QPointer<AppRouter>(&m_router)), u"UserProductDetailPage.back"_qs);
 }
 
 // ---- screens ----
@@ -423,6 +451,7 @@ void UserProductDetailPage::onStateChanged()
     if (m_gallery)
         m_gallery->setCurrentIndex(s.currentImageIndex);
     updateFavoriteButton();
+    updateActionViews();
 }
 
 void UserProductDetailPage::updateFavoriteButton()
@@ -559,8 +588,7 @@ QWidget *UserProductDetailPage::_buildProductDetailScreen(const api::Product &pr
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         column->addWidget(body, 1);
-        // The bottom action bar's place; its buttons come with the purchase actions.
-        column->addWidget(slot(u"productBottomActionBar"_qs));
+        column->addWidget(_buildBottomActionBar(product));
     }
     auto *animation = new AddToCartAnimation(scaffold, _cartButtonKey);
     animation->setObjectName(u"productAddToCartAnimation"_qs);
@@ -579,7 +607,7 @@ QWidget *UserProductDetailPage::_buildMobileProductDetailScreen(const api::Produ
     column->addSpacing(24);
     column->addWidget(new ProductSummaryPanel(product));
     column->addSpacing(16);
-    column->addWidget(slot(u"mobileProductInlineActionPanel"_qs));
+    column->addWidget(_buildMobileInlineActionPanel());
     if (isCreatorProduct(product)) {
         column->addWidget(_buildCreatorContentSection(product));
         column->addSpacing(16);
@@ -620,7 +648,7 @@ QWidget *UserProductDetailPage::_buildDesktopProductDetailScreen(const api::Prod
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->setSpacing(16);
     rightColumn->addWidget(new ProductSummaryPanel(product));
-    rightColumn->addWidget(slot(u"desktopProductActionPanel"_qs));
+    rightColumn->addWidget(_buildDesktopActionPanel(product));
     rightColumn->addStretch();
     top->addWidget(right, 5);
     column->addLayout(top);
@@ -650,10 +678,11 @@ QWidget *UserProductDetailPage::_buildDesktopProductDetailScreen(const api::Prod
 
 QWidget *UserProductDetailPage::_buildCreatorContentSection(const api::Product &product)
 {
-    // The creator content preview's place; its contents come with the creator extras.
     if (!isCreatorProduct(product))
         return new QWidget;
-    return slot(u"creatorContentPreviewSection"_qs);
+    m_creatorSection = new CreatorContentPreviewSection(CreatorContentPreviewSection::Inputs{});
+    updateCreatorViews();
+    return m_creatorSection;
 }
 
 QWidget *UserProductDetailPage::_buildImageActionButton(const QString &icon, const QString &key, const QString &label,
@@ -716,6 +745,557 @@ QWidget *UserProductDetailPage::_buildImageSection(const api::Product &product)
     shareButton->setMinimumSize(40, 40);
     layout->addWidget(shareButton);
     return new ImageSection(m_gallery, row);
+}
+
+// ---- the action views ----
+
+namespace {
+
+QCoro::Task<> pushLoginOn(QPointer<AppRouter> router)
+{
+    if (router)
+        co_await router->push(LoginRoute());
+}
+
+QCoro::Task<> pushDepositOn(QPointer<AppRouter> router)
+{
+    if (router)
+        co_await router->push(DepositRoute());
+}
+
+QString selectionText(const ProductSelection &selection)
+{
+    QStringList entries;
+    for (auto it = selection.cbegin(); it != selection.cend(); ++it)
+        entries << it.key() + u": "_qs + it.value();
+    return u"{"_qs + entries.join(u", "_qs) + u"}"_qs;
+}
+
+QString skuListText(const api::Product &product)
+{
+    return u"["_qs + QStringList(product.skus.begin(), product.skus.end()).join(u", "_qs) + u"]"_qs;
+}
+
+// Where one unit goes: the server cart with a stored token, else the guest cart on the device.
+struct CartRoad {
+    api::DefaultApi *cartApi = nullptr;
+    UserPreferences *preferences = nullptr;
+    std::function<IGuestCartService *()> guestCart;
+};
+
+// True when the unit went to the server cart. The guest count is set here, whatever becomes of the page.
+QCoro::Task<bool> sendToCart(CartRoad road, api::Product product, QString sku, ProductSelection selection)
+{
+    const std::optional<QString> token = co_await road.preferences->getToken();
+    if (token && !token->trimmed().isEmpty()) {
+        if (!road.cartApi)
+            throw std::runtime_error("The cart is not available");
+        api::CartItemCreateParam param;
+        param.productId = product.id;
+        param.quantity = 1;
+        param.sku = sku;
+        co_await road.cartApi->addToCart(std::move(param));
+        co_return true;
+    }
+    IGuestCartService *guest = road.guestCart ? road.guestCart() : nullptr;
+    if (!guest)
+        throw std::runtime_error("The guest cart is not available");
+    co_await guest->addProduct(std::move(product), std::move(selection));
+    const int count = co_await guest->getItemCount();
+    road.preferences->updateCartItemCount(count);
+    co_return false;
+}
+
+// The subscription refusals that mean the wallet is short, by the server's words.
+bool isInsufficientWallet(const QString &failure)
+{
+    const QString lower = failure.toLower();
+    for (QStringView word : {u"insufficient", u"wallet", u"balance", u"餘額", u"余额"}) {
+        if (lower.contains(word))
+            return true;
+    }
+    return false;
+}
+
+QCoro::Task<std::optional<api::CreatorSubscriptionAccessResponse>> accessOf(
+    api::CreatorSubscriptionControllerApi *subscriptions, qint64 productId)
+{
+    if (!subscriptions)
+        throw std::runtime_error("The creator subscriptions are not available");
+    co_return co_await subscriptions->getAccess(productId);
+}
+
+QCoro::Task<std::optional<api::PageCreatorContentResponse>> publishedOf(api::CreatorContentControllerApi *contents,
+                                                                        qint64 productId, api::Pageable pageable)
+{
+    if (!contents)
+        throw std::runtime_error("The creator contents are not available");
+    co_return co_await contents->listPublished(productId, std::move(pageable));
+}
+
+QCoro::Task<std::optional<api::CreatorSubscriptionResponse>> subscribeTo(
+    api::CreatorSubscriptionControllerApi *subscriptions, qint64 productId)
+{
+    if (!subscriptions)
+        throw std::runtime_error("The creator subscriptions are not available");
+    co_return co_await subscriptions->subscribe1(productId);
+}
+
+QCoro::Task<std::optional<api::CreatorContentResponse>> detailOf(api::CreatorContentControllerApi *contents,
+                                                                 qint64 contentId)
+{
+    if (!contents)
+        throw std::runtime_error("The creator contents are not available");
+    co_return co_await contents->getDetail(contentId);
+}
+
+} // namespace
+
+bool UserProductDetailPage::canContactSeller() const
+{
+    const ProductDetailState &s = state();
+    return !s.product || !_currentUserId || *_currentUserId != s.product->sellerId;
+}
+
+ProductActionInputs UserProductDetailPage::actionInputs(const api::Product &product)
+{
+    QPointer<UserProductDetailPage> self(this);
+    ProductActionInputs inputs;
+    inputs.product = product;
+    inputs.isFromSellerManagement = m_isFromSellerManagement;
+    inputs.isAddingToCart = state().isAddingToCart;
+    inputs.isSubscribing = _isSubscribing;
+    inputs.hasCreatorAccess = _creatorAccess && _creatorAccess->hasAccess == true;
+    inputs.canContactSeller = canContactSeller();
+    inputs.onAddToCart = [self] {
+        if (self)
+            startDetached(self->_handleAddToCart(), u"UserProductDetailPage._handleAddToCart"_qs);
+    };
+    inputs.onBuyNow = [self] {
+        if (self)
+            startDetached(self->_handleBuy(), u"UserProductDetailPage._handleBuy"_qs);
+    };
+    inputs.onSubscribe = [self] {
+        if (self)
+            startDetached(self->_handleCreatorSubscribe(), u"UserProductDetailPage._handleCreatorSubscribe"_qs);
+    };
+    inputs.onContactSeller = [self] {
+        if (self)
+            startDetached(self->_handleContact(), u"UserProductDetailPage._handleContact"_qs);
+    };
+    inputs.onEditProduct = [self] {
+        if (self)
+            self->_handleEdit();
+    };
+    return inputs;
+}
+
+QWidget *UserProductDetailPage::_buildBottomActionBar(const api::Product &product)
+{
+    auto *bar = new ProductBottomActionBar(actionInputs(product));
+    m_bottomBar = bar;
+    m_desktopPanel.clear();
+    return bar;
+}
+
+QWidget *UserProductDetailPage::_buildDesktopActionPanel(const api::Product &product)
+{
+    auto *panel = new DesktopProductActionPanel(actionInputs(product));
+    m_desktopPanel = panel;
+    m_bottomBar.clear();
+    return panel;
+}
+
+QWidget *UserProductDetailPage::_buildMobileInlineActionPanel()
+{
+    QPointer<UserProductDetailPage> self(this);
+    return new MobileProductInlineActionPanel(m_isFromSellerManagement, [self] {
+        if (self)
+            self->_handleEdit();
+    });
+}
+
+void UserProductDetailPage::updateActionViews()
+{
+    const bool adding = state().isAddingToCart;
+    const bool access = _creatorAccess && _creatorAccess->hasAccess == true;
+    if (m_bottomBar)
+        m_bottomBar->setBusy(adding, _isSubscribing, access);
+    if (m_desktopPanel)
+        m_desktopPanel->setBusy(adding, _isSubscribing, access);
+}
+
+void UserProductDetailPage::updateCreatorViews()
+{
+    updateActionViews();
+    if (!m_creatorSection)
+        return;
+    QPointer<UserProductDetailPage> self(this);
+    const std::optional<api::Product> product = state().product;
+    CreatorContentPreviewSection::Inputs inputs;
+    inputs.contents = _creatorContents;
+    inputs.isLoading = _isLoadingCreatorContents;
+    inputs.errorText = _creatorContentError;
+    inputs.hasAccess = _creatorAccess && _creatorAccess->hasAccess == true;
+    inputs.onRefresh = [self, product] {
+        if (self && product)
+            startDetached(self->_loadCreatorSubscriptionExtras(*product), u"UserProductDetailPage.creatorRefresh"_qs);
+    };
+    inputs.onOpen = [self](const api::CreatorContentResponse &content) {
+        if (self)
+            startDetached(self->_openCreatorContentDetail(content), u"UserProductDetailPage.creatorContent"_qs);
+    };
+    m_creatorSection->setInputs(std::move(inputs));
+}
+
+// ---- add to cart ----
+
+QCoro::Task<> UserProductDetailPage::_handleAddToCart()
+{
+    if (!state().product) {
+        ErrorDisplayHelper::showErrorMessage(this, l10n::catalogue().productDataIncomplete());
+        co_return;
+    }
+    // The product page always adds the first SKU and never asks for a choice.
+    co_await _addToCart(ProductSkuHelper::defaultSelection(*state().product));
+}
+
+QCoro::Task<> UserProductDetailPage::_addToCart(ProductSelection selection)
+{
+    QPointer<UserProductDetailPage> self(this);
+    if (!state().product)
+        co_return;
+    const api::Product product = *state().product;
+    const auto &l = l10n::catalogue();
+    m_notifier->setAddingToCart(true);
+    if (!product.skus.isEmpty() && selection.isEmpty())
+        selection = ProductSkuHelper::defaultSelection(product);
+    if (!selection.isEmpty() && !product.skus.contains(selection.first())) {
+        log().warning(u"Selected SKU is not in product SKU list: selected="_qs + selection.first() + u", available="_qs
+                      + skuListText(product));
+        ErrorDisplayHelper::showErrorMessage(this, l.quickAddInvalidSku());
+        m_notifier->setAddingToCart(false);
+        co_return;
+    }
+    QString sku = ProductSkuHelper::selectedOrDefaultSku(product, selection);
+    if (sku.isEmpty()) {
+        log().severe(u"SKU string is empty; using product ID as fallback"_qs);
+        sku = QString::number(product.id);
+    }
+    log().info(u"SKU processing: selectedSku="_qs + selectionText(selection) + u", productSkus="_qs
+               + skuListText(product) + u", finalSkuString="_qs + sku);
+    log().info(u"Sending cart request: productId="_qs + QString::number(product.id) + u", quantity=1, sku="_qs + sku);
+    CartRoad road{m_services.cartApi, &m_services.preferences, m_services.kit.guestCart};
+    const Outcome<bool> sent = co_await attempt(sendToCart(std::move(road), product, sku, selection));
+    // The page's state is its own: an add that ends after the page closed touches nothing of it.
+    if (!self)
+        co_return;
+    if (sent) {
+        if (*sent) {
+            m_services.preferences.updateCartItemCount(m_services.preferences.cartItemCount() + 1);
+            if (m_services.auth)
+                startDetached(m_services.auth->refreshUserInfo(), u"UserProductDetailPage.refreshUserInfo"_qs);
+        }
+        _triggerAddToCartAnimation();
+        ErrorDisplayHelper::showSuccessMessage(this, l.quickAddSuccess());
+    } else {
+        log().severe(u"Failed to add to cart: "_qs + sent.describe());
+        if (isProductAuthRequiredError(sent.failure()))
+            showProductAuthRequiredToast(this, u"add to cart"_qs, &m_router);
+        else
+            ErrorDisplayHelper::showErrorMessage(this, ProductQuickActionService::messageForError(sent.failure(), l));
+    }
+    m_notifier->setAddingToCart(false);
+}
+
+void UserProductDetailPage::_triggerAddToCartAnimation()
+{
+    // The kit's flight draws the cart badge from the wrapped screen's centre into the cart button.
+    if (_addToCartAnimationKey)
+        _addToCartAnimationKey->triggerAnimation();
+}
+
+// ---- buy now ----
+
+QCoro::Task<> UserProductDetailPage::_handleBuy()
+{
+    QPointer<UserProductDetailPage> self(this);
+    const std::optional<api::Product> product = state().product;
+    if (!product) {
+        ErrorDisplayHelper::showErrorMessage(this, l10n::catalogue().productDataIncomplete());
+        co_return;
+    }
+    if (product->viewerLoggedIn == false) {
+        startDetached(pushLoginOn(QPointer<AppRouter>(&m_router)), u"UserProductDetailPage.login"_qs);
+        co_return;
+    }
+    const bool allowed = co_await _ensureProductActionAuth(l10n::catalogue().buy(), product);
+    if (!self || !allowed)
+        co_return;
+    _showPurchaseConfirmDialog();
+}
+
+void UserProductDetailPage::_showPurchaseConfirmDialog()
+{
+    if (!state().product)
+        return;
+    const api::Product product = *state().product;
+    const ProductSelection selection = ProductSkuHelper::defaultSelection(product);
+    if (!selection.isEmpty())
+        log().info(u"Auto-selected first SKU: "_qs + selectionText(selection));
+    if (_purchaseOverlayEntry)
+        _purchaseOverlayEntry->dismiss();
+    BottomSheetStyle style;
+    style.scrimOpacity = 0.1;
+    auto *overlay = new BottomSheetOverlay(window(), _buildPurchaseOverlayContent(product, selection), 0.8, style);
+    overlay->setObjectName(u"productPurchaseOverlay"_qs);
+    overlay->show();
+    overlay->raise();
+    overlay->setFocus();
+    _purchaseOverlayEntry = overlay;
+}
+
+QWidget *UserProductDetailPage::_buildPurchaseOverlayContent(const api::Product &product,
+                                                             const ProductSelection &selection)
+{
+    QPointer<UserProductDetailPage> self(this);
+    const auto onConfirm = [self](int quantity, ProductSelection chosen) {
+        if (self)
+            startDetached(self->confirmPurchase(quantity, std::move(chosen)), u"UserProductDetailPage.confirm"_qs);
+    };
+    return new PurchaseConfirmPopup(product, false, onConfirm, selection, true, true);
+}
+
+QCoro::Task<> UserProductDetailPage::confirmPurchase(int quantity, ProductSelection selection)
+{
+    QPointer<UserProductDetailPage> self(this);
+    co_await _proceedToPurchase(quantity, std::move(selection));
+    if (!self)
+        co_return;
+    if (_purchaseOverlayEntry)
+        _purchaseOverlayEntry->dismiss();
+    _purchaseOverlayEntry.clear();
+}
+
+QCoro::Task<> UserProductDetailPage::_proceedToPurchase(int quantity, ProductSelection selection)
+{
+    QPointer<UserProductDetailPage> self(this);
+    const std::optional<api::Product> product = state().product;
+    if (!product)
+        co_return;
+    const bool allowed = co_await _ensureProductActionAuth(u"buy"_qs, product);
+    if (!self || !allowed)
+        co_return;
+    // Not awaited: the push ends only when the confirmation page closes.
+    startDetached(pushOn(QPointer<AppRouter>(&m_router),
+                         ProductPurchaseConfirmRoute(product->toJson(), std::move(selection), quantity)),
+                  u"UserProductDetailPage._proceedToPurchase"_qs);
+}
+
+// ---- contact, edit ----
+
+QCoro::Task<> UserProductDetailPage::_handleContact()
+{
+    QPointer<UserProductDetailPage> self(this);
+    const auto &l = l10n::catalogue();
+    const std::optional<api::Product> product = state().product;
+    if (!product) {
+        ErrorDisplayHelper::showErrorMessage(this, l.unableToGetSellerInfo());
+        co_return;
+    }
+    const bool allowed = co_await _ensureProductActionAuth(l.contactSeller(), product);
+    if (!self || !allowed)
+        co_return;
+    const auto userId = co_await attempt(m_services.preferences.getUserId());
+    if (!self)
+        co_return;
+    if (userId && *userId && **userId == product->sellerId) {
+        ErrorDisplayHelper::showErrorMessage(this, l.cannotChatWithSelf());
+        co_return;
+    }
+    const auto prepared = attemptNow([&product, &l] {
+        chat::QuickMessageStore &store = chat::QuickMessageStore::instance();
+        store.setQuickMessages(product->sellerId, chat::QuickMessages::generalQuickMessages(l));
+        if (!product->title.isEmpty())
+            store.setProductInfo(product->sellerId, product->id, product->title);
+        return true;
+    });
+    if (!prepared) {
+        ErrorDisplayHelper::showError(this, prepared.failure(), u"Unable to contact seller"_qs);
+        co_return;
+    }
+    startDetached(pushOn(QPointer<AppRouter>(&m_router), NewChatRoute(QString::number(product->sellerId))),
+                  u"UserProductDetailPage._handleContact"_qs);
+}
+
+void UserProductDetailPage::_handleEdit()
+{
+    const std::optional<api::Product> &product = state().product;
+    if (!product) {
+        ErrorDisplayHelper::showErrorMessage(this, l10n::catalogue().unableToGetProductId());
+        return;
+    }
+    startDetached(pushOn(QPointer<AppRouter>(&m_router), SellerProductRoute(QString::number(product->id))),
+                  u"UserProductDetailPage._handleEdit"_qs);
+}
+
+// ---- creator subscription ----
+
+QString UserProductDetailPage::_formatDate(const api::WireDateTime &value)
+{
+    return formatDateSkeleton(value, u"yMMMd") + u' ' + formatDateSkeleton(value, u"Hm");
+}
+
+QCoro::Task<> UserProductDetailPage::_loadCreatorSubscriptionExtras(api::Product product)
+{
+    if (!isCreatorProduct(product))
+        co_return;
+    QPointer<UserProductDetailPage> self(this);
+    // Of overlapping loads only the latest applies its answer and ends the loading state.
+    const quint64 generation = ++m_creatorGeneration;
+    _isLoadingCreatorContents = true;
+    _creatorContentError.reset();
+    updateCreatorViews();
+    api::Pageable pageable;
+    pageable.page = 0;
+    pageable.size = 20;
+    // Both requests leave before either is awaited.
+    auto accessTask = attempt(accessOf(m_services.creatorSubscriptions, product.id));
+    auto contentsTask = attempt(publishedOf(m_services.creatorContents, product.id, pageable));
+    const auto access = co_await std::move(accessTask);
+    const auto page = co_await std::move(contentsTask);
+    if (!self || generation != m_creatorGeneration)
+        co_return;
+    if (page) {
+        // A failed access request counts as no answer.
+        _creatorAccess = access ? *access : std::nullopt;
+        _creatorContents = *page ? (*page)->content : QList<api::CreatorContentResponse>();
+    } else {
+        _creatorContentError = l10n::catalogue().creatorContentLoadFailed();
+        log().warning(u"Failed to load creator subscription extras: "_qs + page.describe());
+    }
+    _isLoadingCreatorContents = false;
+    updateCreatorViews();
+    Q_EMIT creatorExtrasFinished();
+}
+
+QCoro::Task<> UserProductDetailPage::_handleCreatorSubscribe()
+{
+    QPointer<UserProductDetailPage> self(this);
+    const auto &l = l10n::catalogue();
+    const std::optional<api::Product> product = state().product;
+    if (!product) {
+        ErrorDisplayHelper::showErrorMessage(this, l.productDataIncomplete());
+        co_return;
+    }
+    if (product->viewerLoggedIn == false) {
+        startDetached(pushLoginOn(QPointer<AppRouter>(&m_router)), u"UserProductDetailPage.login"_qs);
+        co_return;
+    }
+    const bool allowed = co_await _ensureProductActionAuth(l.creatorSubscriptionSubscribe(), product);
+    if (!self || !allowed)
+        co_return;
+    _isSubscribing = true;
+    updateActionViews();
+    const auto answer = co_await attempt(subscribeTo(m_services.creatorSubscriptions, product->id));
+    if (!self)
+        co_return;
+    if (answer) {
+        api::CreatorSubscriptionAccessResponse access;
+        access.productId = product->id;
+        access.hasAccess = true;
+        access.validUntil = *answer ? (*answer)->validUntil : std::nullopt;
+        _creatorAccess = access;
+        AppToast::success(this, access.validUntil ? l.creatorSubscriptionOpenedUntil(_formatDate(*access.validUntil))
+                                                  : l.creatorSubscriptionOpened());
+        startDetached(_loadCreatorSubscriptionExtras(*product), u"UserProductDetailPage.creatorExtras"_qs);
+    } else if (isInsufficientWallet(answer.describe())) {
+        QPointer<AppRouter> router(&m_router);
+        AppToast::warning(
+            this, l.creatorSubscriptionInsufficientWallet(),
+            ToastAction{l.creatorDepositAction(),
+                        [router] { startDetached(pushDepositOn(router), u"UserProductDetailPage.deposit"_qs); },
+                        QColor(Qt::white)});
+    } else {
+        ErrorDisplayHelper::showError(this, answer.failure(), l.creatorSubscriptionFailed());
+    }
+    _isSubscribing = false;
+    updateActionViews();
+}
+
+QCoro::Task<> UserProductDetailPage::_openCreatorContentDetail(api::CreatorContentResponse content)
+{
+    if (!content.id)
+        co_return;
+    QPointer<UserProductDetailPage> self(this);
+    const auto &l = l10n::catalogue();
+    const auto detail = co_await attempt(detailOf(m_services.creatorContents, *content.id));
+    if (!self)
+        co_return;
+    if (!detail) {
+        AppToast::warning(this, l.creatorContentLockedToast());
+        co_return;
+    }
+    if (!*detail)
+        co_return;
+    const api::CreatorContentResponse &shown = **detail;
+    const AppColorScheme &scheme = kitScheme(this);
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(u"creatorContentDialog"_qs);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    const QString title = shown.title.value_or(QString()).trimmed();
+    dialog->setWindowTitle(title.isEmpty() ? l.creatorContentDialogTitle() : title);
+    auto *column = new QVBoxLayout(dialog);
+    QLabel *heading = makePlainLabel(dialog->windowTitle(), themeTextStyle(this, TextStyle::titleLarge, 700), dialog);
+    heading->setObjectName(u"creatorContentDialogTitle"_qs);
+    heading->setWordWrap(true);
+    column->addWidget(heading);
+    auto *scroll = new QScrollArea(dialog);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    auto *body = new QWidget;
+    auto *texts = new QVBoxLayout(body);
+    texts->setContentsMargins(0, 0, 0, 0);
+    texts->setSpacing(0);
+    const QString summary = shown.summary.value_or(QString()).trimmed();
+    if (!summary.isEmpty()) {
+        QLabel *label =
+            makePlainLabel(summary, themeTextStyle(this, TextStyle::bodyMedium, 600, scheme.onSurfaceVariant), body);
+        label->setObjectName(u"creatorContentDialogSummary"_qs);
+        label->setWordWrap(true);
+        texts->addWidget(label);
+        texts->addSpacing(16);
+    }
+    const QString text = shown.body.value_or(QString()).trimmed();
+    QLabel *bodyLabel = makePlainLabel(text.isEmpty() ? l.creatorContentLockedBody() : text,
+                                       themeTextStyle(this, TextStyle::bodyMedium), body);
+    bodyLabel->setObjectName(u"creatorContentDialogBody"_qs);
+    bodyLabel->setWordWrap(true);
+    texts->addWidget(bodyLabel);
+    const QString media = shown.mediaUrl.value_or(QString()).trimmed();
+    if (!media.isEmpty()) {
+        texts->addSpacing(16);
+        // Shown to copy, never opened.
+        QLabel *address =
+            makePlainLabel(media, themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.primary), body);
+        address->setObjectName(u"creatorContentDialogMedia"_qs);
+        address->setWordWrap(true);
+        address->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        address->setOpenExternalLinks(false);
+        texts->addWidget(address);
+    }
+    texts->addStretch();
+    scroll->setWidget(body);
+    column->addWidget(scroll, 1);
+    auto *buttons = new QDialogButtonBox(dialog);
+    QPushButton *close = makeTextButton(l.close(), dialog);
+    close->setObjectName(u"creatorContentDialogClose"_qs);
+    buttons->addButton(close, QDialogButtonBox::RejectRole);
+    connect(buttons, &QDialogButtonBox::rejected, dialog, &QDialog::reject);
+    column->addWidget(buttons);
+    dialog->resize(520, 480);
+    dialog->open();
+    Q_EMIT creatorContentDialogShown(dialog);
 }
 
 } // namespace porlu::features::product

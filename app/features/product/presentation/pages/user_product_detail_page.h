@@ -1,9 +1,15 @@
 #pragma once
 
 #include "core/ui_kit/app_bar_buttons.h"
+#include "core/ui_kit/bottom_sheet_overlay.h"
 #include "core/ui_kit/kit_services.h"
+#include "features/product/presentation/pages/product_detail/product_action_panels.h"
 #include "features/product/presentation/state/product_detail_state.h"
+#include "features/product/presentation/widgets/product_bottom_action_bar.h"
+#include "features/product/utils/product_sku_helper.h"
 
+#include "porlu/api/model/creator_content_response.h"
+#include "porlu/api/model/creator_subscription_access_response.h"
 #include "porlu/api/model/product.h"
 
 #include <QCoroTask>
@@ -21,12 +27,16 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace porlu::api {
+class CreatorContentControllerApi;
+class CreatorSubscriptionControllerApi;
+class DefaultApi;
 class ProductsApi;
-}
+} // namespace porlu::api
 namespace porlu::core {
 class AddToCartAnimation;
 class AppRouter;
 class FavoriteService;
+class IAuthService;
 class IProductRecommendationService;
 class ITokenManager;
 class UserPreferences;
@@ -42,6 +52,11 @@ struct UserProductDetailPageServices {
     core::FavoriteService &favorites;
     core::ITokenManager *tokens = nullptr; // none: the stored token decides
     core::KitServices kit;                 // the cart and share buttons' services
+    // The buying actions and the creator extras; a missing one fails its action with a clear error.
+    api::DefaultApi *cartApi = nullptr;
+    core::IAuthService *auth = nullptr;
+    api::CreatorSubscriptionControllerApi *creatorSubscriptions = nullptr;
+    api::CreatorContentControllerApi *creatorContents = nullptr;
 };
 
 // "/products/:productId": one product for a buyer or a guest. It loads after its first paint into a record
@@ -96,11 +111,43 @@ public:
     void _openRecommendedProduct(const api::Product &product);
     void _handleBackNavigation();
     static QString _formatPrice(const api::Number &amount);
+
+    // The buying actions: one unit to the cart, buy now through the purchase overlay, contact, edit.
+    QCoro::Task<> _handleAddToCart();
+    QCoro::Task<> _addToCart(ProductSelection selection);
+    void _triggerAddToCartAnimation();
+    QCoro::Task<> _handleBuy();
+    void _showPurchaseConfirmDialog();
+    QWidget *_buildPurchaseOverlayContent(const api::Product &product, const ProductSelection &selection);
+    QCoro::Task<> _proceedToPurchase(int quantity, ProductSelection selection);
+    QCoro::Task<> _handleContact();
+    void _handleEdit();
+    core::BottomSheetOverlay *purchaseOverlay() const { return _purchaseOverlayEntry; }
+
+    // A creator subscription's access, its published contents, subscribing and one content's dialog.
+    QCoro::Task<> _loadCreatorSubscriptionExtras(api::Product product);
+    QCoro::Task<> _handleCreatorSubscribe();
+    QCoro::Task<> _openCreatorContentDetail(api::CreatorContentResponse content);
+    // "yMMMd" then "Hm" in the catalogue's locale, on the Gregorian calendar.
+    static QString _formatDate(const api::WireDateTime &value);
+    const std::optional<api::CreatorSubscriptionAccessResponse> &creatorAccess() const { return _creatorAccess; }
+    const QList<api::CreatorContentResponse> &creatorContents() const { return _creatorContents; }
+    bool isLoadingCreatorContents() const { return _isLoadingCreatorContents; }
+    const std::optional<QString> &creatorContentError() const { return _creatorContentError; }
+    bool isSubscribing() const { return _isSubscribing; }
+    bool canContactSeller() const;
+    ProductBottomActionBar *bottomActionBar() const { return m_bottomBar; }
+    DesktopProductActionPanel *desktopActionPanel() const { return m_desktopPanel; }
+    CreatorContentPreviewSection *creatorContentSection() const { return m_creatorSection; }
     bool _usesDesktopDetailLayout() const;
 
 Q_SIGNALS:
     // A load ended (applied or failed); for tests and the deferred sections.
     void productLoadFinished();
+    // A creator extras load applied its answer or its failure.
+    void creatorExtrasFinished();
+    // A content's dialog is shown (for tests: it waits until it closes).
+    void creatorContentDialogShown(QWidget *dialog);
     void recommendationsShown();
 
 protected:
@@ -120,6 +167,13 @@ private:
     QWidget *_buildImageActionButton(const QString &icon, const QString &key, const QString &label, QColor colour);
     QWidget *_buildBackButton();
     QWidget *_buildCreatorContentSection(const api::Product &product);
+    QWidget *_buildBottomActionBar(const api::Product &product);
+    QWidget *_buildDesktopActionPanel(const api::Product &product);
+    QWidget *_buildMobileInlineActionPanel();
+    ProductActionInputs actionInputs(const api::Product &product);
+    void updateActionViews();
+    void updateCreatorViews();
+    QCoro::Task<> confirmPurchase(int quantity, ProductSelection selection);
     QWidget *makeScrollArea(QWidget *content, const QString &key);
     QWidget *makeSentinel();
     void showRecommendations();
@@ -158,6 +212,17 @@ private:
     QPointer<QWidget> m_recommendationSlot;
     QPointer<QWidget> m_watchedWindow;
     std::optional<bool> m_shownFavorite;
+
+    std::optional<api::CreatorSubscriptionAccessResponse> _creatorAccess;
+    QList<api::CreatorContentResponse> _creatorContents;
+    bool _isLoadingCreatorContents = false;
+    std::optional<QString> _creatorContentError;
+    bool _isSubscribing = false;
+    quint64 m_creatorGeneration = 0;
+    QPointer<core::BottomSheetOverlay> _purchaseOverlayEntry;
+    QPointer<ProductBottomActionBar> m_bottomBar;
+    QPointer<DesktopProductActionPanel> m_desktopPanel;
+    QPointer<CreatorContentPreviewSection> m_creatorSection;
 };
 
 } // namespace porlu::features::product
