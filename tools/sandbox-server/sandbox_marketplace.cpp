@@ -135,7 +135,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
         notice["createdAt"] = created;
         m_notifications[id] = Json::array({notice});
     }
-    return loadOrderSeed(error);
+    return loadOrderSeed(error) && loadCreatorSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -239,6 +239,10 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/delivery/register", &SandboxMarketplace::registerRider},
         {"POST", "/tovin/deployment/apps", &SandboxMarketplace::publishedApps},
         {"GET", "/products/{id}", &SandboxMarketplace::productById},
+        {"GET", "/creator-subscriptions/products/{productId}/access", &SandboxMarketplace::creatorAccess},
+        {"POST", "/creator-subscriptions/products/{productId}/subscribe", &SandboxMarketplace::subscribeCreator},
+        {"GET", "/creator-contents", &SandboxMarketplace::publishedCreatorContents},
+        {"GET", "/creator-contents/{contentId}", &SandboxMarketplace::creatorContentDetail},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

@@ -141,6 +141,18 @@ private:
     Reply publishedApps(const http::HttpRequest &request);
     std::map<qint64, api::Json> m_riderApplications; // per user, the Deliveryer record
 
+    // Creator subscriptions: access, subscribing from the wallet, published contents (sandbox_creator.cpp).
+    bool loadCreatorSeed(QString *error);
+    const Account *creatorViewer(const http::HttpRequest &request) const;
+    bool hasCreatorAccess(qint64 userId, qint64 productId) const;
+    Reply creatorAccess(const http::HttpRequest &request);
+    Reply subscribeCreator(const http::HttpRequest &request);
+    Reply publishedCreatorContents(const http::HttpRequest &request);
+    Reply creatorContentDetail(const http::HttpRequest &request);
+    api::Json m_creatorContents = api::Json::array();
+    std::map<qint64, double> m_creatorWallets;                          // per user, USDT
+    std::map<std::pair<qint64, qint64>, qint64> m_creatorSubscriptions; // (user, product) -> valid until
+
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;
     const Account *account(qint64 id) const;
