@@ -5,7 +5,7 @@
 // its sign-in page; then the buyer's sign-in methods and a change of the
 // password; then a quantity change and a removal in the cart, a product opened from the feed, a rider
 // application and the Windows download; then the profile tab's store application and sign-out; then one
-// order's detail, where the buyer confirms receipt.
+// order's detail, where the buyer confirms receipt; then a product added to the cart from its page.
 #include "porlu/api/api/default_api.h"
 #include "porlu/config/app_settings.h"
 #include "program_test_support.h"
@@ -650,6 +650,40 @@ private Q_SLOTS:
                                      && detail->order()->status == porlu::api::OrderStatusEnum::DELIVERY_COMPLETED,
                                  10000);
         QTest::mouseClick(detail->findChild<QWidget *>(u"orderDetailBackButton"_qs), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    void buyerAddsAProductToTheCartFromItsPage()
+    {
+        using porlu::features::product::ProductActionButton;
+        using porlu::features::product::UserProductDetailPage;
+        if (currentPath() == u"/login"_qs)
+            signInThroughThePage(u"buyer"_qs);
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        // A product of three SKUs: the page adds the first without asking.
+        startDetached(openPath(&router, u"/products/5024"_qs), u"journey product page"_qs);
+        UserProductDetailPage *detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (detail = shown<UserProductDetailPage>()) && detail->state().product && !detail->state().isLoading, 10000);
+        auto *cart = qobject_cast<CartButton *>(detail->cartButton());
+        QVERIFY(cart);
+        ProductActionButton *add = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((add = detail->findChild<ProductActionButton *>(u"addToCartButton"_qs))
+                                     || (add = detail->findChild<ProductActionButton *>(u"desktopAddToCartButton"_qs)),
+                                 10000);
+        const int before = cart->badge()->count();
+        QTest::mouseClick(add, Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/cart/add -> 200"_qs), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(cart->badge()->count(), before + 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!detail->state().isAddingToCart, 10000);
+        // The refreshed account brings the sandbox's own count, one unit more.
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"GET /api/auth/me -> 200"_qs), 10000);
+        QTest::qWait(200);
+        QCOMPARE(cart->badge()->count(), before + 1);
+        QTest::mouseClick(detail->findChild<QWidget *>(u"userProductDetailBackButton"_qs), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));

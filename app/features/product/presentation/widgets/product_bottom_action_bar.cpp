@@ -122,9 +122,8 @@ void ProductActionButton::refresh()
     m_iconLabel->setVisible(!m_loading);
     m_spinner->setColor(m_foreground);
     m_spinner->setVisible(m_loading);
-    QPalette palette = m_caption->palette();
-    palette.setColor(QPalette::WindowText, m_foreground);
-    m_caption->setPalette(palette);
+    // A style sheet: the theme's label colour would win over a palette.
+    m_caption->setStyleSheet(u"QLabel { color: %1; background: transparent; }"_qs.arg(cssColor(m_foreground)));
     const int room = std::max(0, width() - 2 * kInset - kIconSize - kGap);
     m_caption->setText(QFontMetrics(m_caption->font()).elidedText(m_label, Qt::ElideRight, room));
     update();

@@ -40,13 +40,15 @@ public:
         , m_full(std::move(text))
     {
         setTextFormat(Qt::PlainText);
-        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         setText(m_full);
     }
     QSize sizeHint() const override
     {
-        return QSize(fontMetrics().horizontalAdvance(m_full), QLabel::sizeHint().height());
+        return QSize(fontMetrics().horizontalAdvance(m_full) + 2, QLabel::sizeHint().height());
     }
+    // It may shrink to nothing; the ellipsis then cuts it.
+    QSize minimumSizeHint() const override { return QSize(0, QLabel::minimumSizeHint().height()); }
 
 protected:
     void resizeEvent(QResizeEvent *event) override
