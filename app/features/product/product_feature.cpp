@@ -21,6 +21,7 @@
 #include "features/product/services/launch_address.h"
 #include "features/product/services/product_recommendation_service.h"
 
+#include "porlu/api/api/product_board_api.h"
 #include "porlu/api/api/products_api.h"
 
 #include <stdexcept>
@@ -67,6 +68,7 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
                                              .favorites = locator.get<FavoriteService>(),
                                              .tokens = locator.tryGet<ITokenManager>(),
                                              .kit = kit ? *kit : KitServices{},
+                                             .boardApi = [&locator] { return locator.tryGet<api::ProductBoardApi>(); },
                                          },
                                          parent);
     });

@@ -13,6 +13,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -21,8 +22,9 @@ class QToolButton;
 class QVBoxLayout;
 
 namespace porlu::api {
+class ProductBoardApi;
 class ProductsApi;
-}
+} // namespace porlu::api
 namespace porlu::core {
 class AddToCartAnimation;
 class AppRouter;
@@ -34,6 +36,7 @@ class UserPreferences;
 
 namespace porlu::features::product {
 
+class ProductBoardSection;
 class ProductImagesWidget;
 
 struct UserProductDetailPageServices {
@@ -42,6 +45,8 @@ struct UserProductDetailPageServices {
     core::FavoriteService &favorites;
     core::ITokenManager *tokens = nullptr; // none: the stored token decides
     core::KitServices kit;                 // the cart and share buttons' services
+    // The board's endpoint class, asked for when the board is first shown.
+    std::function<api::ProductBoardApi *()> boardApi;
 };
 
 // "/products/:productId": one product for a buyer or a guest. It loads after its first paint into a record
@@ -77,6 +82,7 @@ public:
     QWidget *cartButton() const { return _cartButtonKey; }
     core::AddToCartAnimation *addToCartAnimation() const { return _addToCartAnimationKey; }
     QWidget *boardAnchor() const;
+    ProductBoardSection *boardSection() const;
     QWidget *recommendationAnchor() const { return _recommendationAnchorKey; }
     QWidget *recommendationSection() const;
     bool boardSectionRequested() const { return _boardSectionRequested; }
@@ -122,6 +128,7 @@ private:
     QWidget *_buildCreatorContentSection(const api::Product &product);
     QWidget *makeScrollArea(QWidget *content, const QString &key);
     QWidget *makeSentinel();
+    QWidget *placeBoard(bool wide, const api::Product &product);
     void showRecommendations();
     void onStateChanged();
     void updateFavoriteButton();
@@ -154,6 +161,9 @@ private:
     QPointer<core::AddToCartAnimation> _addToCartAnimationKey;
     QPointer<QWidget> _mobileBoardKey;
     QPointer<QWidget> _desktopBoardKey;
+    // One board a layout, kept while the page lives so its state survives rebuilds.
+    QPointer<ProductBoardSection> m_mobileBoard;
+    QPointer<ProductBoardSection> m_desktopBoard;
     QPointer<QWidget> _recommendationAnchorKey;
     QPointer<QWidget> m_recommendationSlot;
     QPointer<QWidget> m_watchedWindow;
