@@ -214,7 +214,7 @@ BadgeChip::BadgeChip(const QString &label, QWidget *parent)
     setText(label);
     const AppColorScheme &scheme = kitScheme(this);
     applyTextStyle(this, themeTextStyle(this, TextStyle::labelSmall, kExtraBold, scheme.primary));
-    setStyleSheet(u"QLabel#boardBadgeChip { background: %1; color: %2; border-radius: 9px; padding: 2px 8px; }"_qs.arg(
+    setStyleSheet(u"background: %1; color: %2; border-radius: 9px; padding: 2px 8px;"_qs.arg(
         cssColor(withOpacity(scheme.primary, 0.12)), cssColor(scheme.primary)));
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
