@@ -42,6 +42,7 @@
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
 #include "features/product/presentation/pages/user_product_detail_page.h"
+#include "features/product/presentation/widgets/product_board_section.h"
 #include "features/store/presentation/user_store_page.h"
 #include "features/store/presentation/user_store_view_model.h"
 
@@ -56,6 +57,8 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -684,6 +687,41 @@ private Q_SLOTS:
         QTest::qWait(200);
         QCOMPARE(cart->badge()->count(), before + 1);
         QTest::mouseClick(detail->findChild<QWidget *>(u"userProductDetailBackButton"_qs), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    void buyerReadsLikesAndWritesOnAProductsBoard()
+    {
+        using porlu::features::product::ProductBoardSection;
+        using porlu::features::product::UserProductDetailPage;
+        if (currentPath() == u"/login"_qs)
+            signInThroughThePage(u"buyer"_qs);
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        startDetached(openPath(&router, u"/products/5001"_qs), u"journey product board"_qs);
+        UserProductDetailPage *detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (detail = shown<UserProductDetailPage>()) && detail->state().product && !detail->state().isLoading, 10000);
+        // Scrolled down to the board, which loads its first page there.
+        QTRY_VERIFY_WITH_TIMEOUT(detail->scrollArea(), 10000);
+        QScrollBar *bar = detail->scrollArea()->verticalScrollBar();
+        bar->setValue(bar->maximum());
+        ProductBoardSection *board = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((board = detail->boardSection()) && board->postCards().size() == 5, 10000);
+        QVERIFY(m_sandbox.output().contains(u"GET /api/products/5001/board/posts -> 200"_qs));
+        QCOMPARE(board->posts().first().pinned, std::optional<bool>(true));
+        const qint64 liked = *board->posts().at(1).id;
+        QTest::mouseClick(board->cardFor(liked)->likeButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            m_sandbox.output().contains(u"POST /api/product-board/posts/%1/like -> 200"_qs.arg(liked)), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(board->posts().at(1).viewerLiked, std::optional<bool>(true), 10000);
+        board->composerController()->setPlainText(u"從旅程留下的問題"_qs);
+        board->postButton()->click();
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/products/5001/board/posts -> 200"_qs), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(board->posts().first().body, std::optional<QString>(u"從旅程留下的問題"_qs), 10000);
+        QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));

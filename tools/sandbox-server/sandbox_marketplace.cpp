@@ -243,6 +243,14 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/creator-subscriptions/products/{productId}/subscribe", &SandboxMarketplace::subscribeCreator},
         {"GET", "/creator-contents", &SandboxMarketplace::publishedCreatorContents},
         {"GET", "/creator-contents/{contentId}", &SandboxMarketplace::creatorContentDetail},
+        {"GET", "/products/{id}/board/posts", &SandboxMarketplace::boardPosts},
+        {"POST", "/products/{id}/board/posts", &SandboxMarketplace::createBoardPost},
+        {"GET", "/product-board/posts/{id}/replies", &SandboxMarketplace::boardReplies},
+        {"POST", "/product-board/posts/{id}/replies", &SandboxMarketplace::createBoardReply},
+        {"POST", "/product-board/posts/{id}/like", &SandboxMarketplace::likeBoardPost},
+        {"POST", "/product-board/replies/{id}/like", &SandboxMarketplace::likeBoardReply},
+        {"POST", "/product-board/posts/{id}/report", &SandboxMarketplace::reportBoardPost},
+        {"POST", "/product-board/replies/{id}/report", &SandboxMarketplace::reportBoardReply},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

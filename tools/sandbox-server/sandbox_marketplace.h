@@ -152,6 +152,28 @@ private:
     api::Json m_creatorContents = api::Json::array();
     std::map<qint64, double> m_creatorWallets;                          // per user, USDT
     std::map<std::pair<qint64, qint64>, qint64> m_creatorSubscriptions; // (user, product) -> valid until
+    // The products' discussion boards (sandbox_board.cpp), seeded from board.json on first use.
+    Reply boardPosts(const http::HttpRequest &request);
+    Reply createBoardPost(const http::HttpRequest &request);
+    Reply boardReplies(const http::HttpRequest &request);
+    Reply createBoardReply(const http::HttpRequest &request);
+    Reply likeBoardPost(const http::HttpRequest &request);
+    Reply likeBoardReply(const http::HttpRequest &request);
+    Reply reportBoardPost(const http::HttpRequest &request);
+    Reply reportBoardReply(const http::HttpRequest &request);
+    Reply reportBoardItem(const http::HttpRequest &request, bool reply);
+    bool ensureBoard();
+    const Account *boardViewer(const http::HttpRequest &request) const;
+    api::Json boardPostView(const api::Json &post, const Account *viewer) const;
+    api::Json boardReplyView(const api::Json &reply, const Account *viewer) const;
+    api::Json *boardPost(qint64 id);
+    bool m_boardLoaded = false;
+    api::Json m_boardPosts = api::Json::array();
+    api::Json m_boardReplies = api::Json::array();
+    api::Json m_boardReports = api::Json::array();
+    std::map<qint64, QSet<qint64>> m_boardLikes;      // post id -> the users who like it
+    std::map<qint64, QSet<qint64>> m_boardReplyLikes; // reply id -> the users who like it
+    qint64 m_nextBoardId = 1;
 
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;

@@ -24,6 +24,7 @@
 #include "porlu/api/api/creator_content_controller_api.h"
 #include "porlu/api/api/creator_subscription_controller_api.h"
 #include "porlu/api/api/default_api.h"
+#include "porlu/api/api/product_board_api.h"
 #include "porlu/api/api/products_api.h"
 
 #include <stdexcept>
@@ -75,6 +76,7 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
                 .auth = locator.tryGet<IAuthService>(),
                 .creatorSubscriptions = &locator.get<api::CreatorSubscriptionControllerApi>(),
                 .creatorContents = &locator.get<api::CreatorContentControllerApi>(),
+                .boardApi = [&locator] { return locator.tryGet<api::ProductBoardApi>(); },
             },
             parent);
     });

@@ -27,6 +27,7 @@
 #include "features/product/presentation/pages/product_detail/product_action_panels.h"
 #include "features/product/presentation/pages/product_detail/product_detail_sections.h"
 #include "features/product/presentation/utils/product_auth_prompt.h"
+#include "features/product/presentation/widgets/product_board_section.h"
 #include "features/product/presentation/widgets/product_bottom_action_bar.h"
 #include "features/product/presentation/widgets/product_images_widget.h"
 #include "features/product/presentation/widgets/progressive_shipping_info_widget.h"
@@ -346,6 +347,26 @@ QWidget *UserProductDetailPage::boardAnchor() const
     return m_wideShown ? _desktopBoardKey.data() : _mobileBoardKey.data();
 }
 
+ProductBoardSection *UserProductDetailPage::boardSection() const
+{
+    return m_wideShown ? m_desktopBoard.data() : m_mobileBoard.data();
+}
+
+QWidget *UserProductDetailPage::placeBoard(bool wide, const api::Product &product)
+{
+    QWidget *box = slot(u"productBoardSection"_qs);
+    box->setMinimumHeight(1);
+    QPointer<ProductBoardSection> &board = wide ? m_desktopBoard : m_mobileBoard;
+    const ProductBoardSection::Inputs inputs{product.id, product.viewerLoggedIn == true, _boardSectionRequested};
+    if (!board)
+        board = new ProductBoardSection(m_router, m_services.boardApi, inputs);
+    else
+        board->setInputs(inputs);
+    box->layout()->addWidget(board);
+    board->show();
+    return box;
+}
+
 QWidget *UserProductDetailPage::recommendationSection() const
 {
     return m_recommendationSlot ? m_recommendationSlot->findChild<ProductRecommendationSection *>() : nullptr;
@@ -368,8 +389,11 @@ void UserProductDetailPage::_maybeRequestDeferredSections()
     const bool boardWanted = !_boardSectionRequested
                              && (_isSectionNearViewport(_mobileBoardKey) || _isSectionNearViewport(_desktopBoardKey));
     const bool recommendationsWanted = !_recommendationsRequested && _isSectionNearViewport(_recommendationAnchorKey);
-    if (boardWanted)
+    if (boardWanted) {
         _boardSectionRequested = true;
+        if (ProductBoardSection *board = boardSection())
+            board->setInputs({s.product->id, s.product->viewerLoggedIn == true, true});
+    }
     if (recommendationsWanted) {
         _recommendationsRequested = true;
         startDetached(_loadDetailRecommendations(s.product->id), u"UserProductDetailPage.recommendations"_qs);
@@ -483,6 +507,13 @@ void UserProductDetailPage::build()
 
 void UserProductDetailPage::showScreen(QWidget *screen)
 {
+    // The boards outlive the screens they sit in.
+    for (ProductBoardSection *board : {m_mobileBoard.data(), m_desktopBoard.data()}) {
+        if (board && m_screen && m_screen->isAncestorOf(board)) {
+            board->hide();
+            board->setParent(this);
+        }
+    }
     if (m_screen) {
         m_layout->removeWidget(m_screen);
         m_screen->hide();
@@ -618,8 +649,7 @@ QWidget *UserProductDetailPage::_buildMobileProductDetailScreen(const api::Produ
     column->addSpacing(16);
     column->addWidget(new ProductDescriptionAndSpecsSection(product));
     column->addSpacing(16);
-    QWidget *board = slot(u"productBoardSection"_qs);
-    board->setMinimumHeight(1);
+    QWidget *board = placeBoard(false, product);
     _mobileBoardKey = board;
     _desktopBoardKey.clear();
     column->addWidget(board);
@@ -659,8 +689,7 @@ QWidget *UserProductDetailPage::_buildDesktopProductDetailScreen(const api::Prod
         column->addWidget(_buildCreatorContentSection(product));
     }
     column->addSpacing(24);
-    QWidget *board = slot(u"productBoardSection"_qs);
-    board->setMinimumHeight(1);
+    QWidget *board = placeBoard(true, product);
     _desktopBoardKey = board;
     _mobileBoardKey.clear();
     column->addWidget(board);

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -30,6 +31,7 @@ namespace porlu::api {
 class CreatorContentControllerApi;
 class CreatorSubscriptionControllerApi;
 class DefaultApi;
+class ProductBoardApi;
 class ProductsApi;
 } // namespace porlu::api
 namespace porlu::core {
@@ -44,6 +46,7 @@ class UserPreferences;
 
 namespace porlu::features::product {
 
+class ProductBoardSection;
 class ProductImagesWidget;
 
 struct UserProductDetailPageServices {
@@ -57,6 +60,8 @@ struct UserProductDetailPageServices {
     core::IAuthService *auth = nullptr;
     api::CreatorSubscriptionControllerApi *creatorSubscriptions = nullptr;
     api::CreatorContentControllerApi *creatorContents = nullptr;
+    // The board's endpoint class, asked for when the board is first shown.
+    std::function<api::ProductBoardApi *()> boardApi;
 };
 
 // "/products/:productId": one product for a buyer or a guest. It loads after its first paint into a record
@@ -92,6 +97,7 @@ public:
     QWidget *cartButton() const { return _cartButtonKey; }
     core::AddToCartAnimation *addToCartAnimation() const { return _addToCartAnimationKey; }
     QWidget *boardAnchor() const;
+    ProductBoardSection *boardSection() const;
     QWidget *recommendationAnchor() const { return _recommendationAnchorKey; }
     QWidget *recommendationSection() const;
     bool boardSectionRequested() const { return _boardSectionRequested; }
@@ -176,6 +182,7 @@ private:
     QCoro::Task<> confirmPurchase(int quantity, ProductSelection selection);
     QWidget *makeScrollArea(QWidget *content, const QString &key);
     QWidget *makeSentinel();
+    QWidget *placeBoard(bool wide, const api::Product &product);
     void showRecommendations();
     void onStateChanged();
     void updateFavoriteButton();
@@ -208,6 +215,9 @@ private:
     QPointer<core::AddToCartAnimation> _addToCartAnimationKey;
     QPointer<QWidget> _mobileBoardKey;
     QPointer<QWidget> _desktopBoardKey;
+    // One board a layout, kept while the page lives so its state survives rebuilds.
+    QPointer<ProductBoardSection> m_mobileBoard;
+    QPointer<ProductBoardSection> m_desktopBoard;
     QPointer<QWidget> _recommendationAnchorKey;
     QPointer<QWidget> m_recommendationSlot;
     QPointer<QWidget> m_watchedWindow;

@@ -1,0 +1,184 @@
+#pragma once
+
+#include "features/product/presentation/widgets/product_board_views.h"
+
+#include "porlu/api/model/product_board_post_response.h"
+#include "porlu/api/model/product_board_reply_response.h"
+
+#include <QCoroTask>
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QDialog;
+class QTextDocument;
+class QVBoxLayout;
+
+namespace porlu::api {
+class ProductBoardApi;
+}
+namespace porlu::core {
+class AppRouter;
+}
+
+namespace porlu::features::product {
+
+class BoardTextEditor;
+
+// What the report dialog gives: "OTHER", "SPAM" or "ABUSE" and the trimmed note, possibly empty.
+struct BoardReportPayload {
+    QString reason;
+    QString description;
+};
+
+// The product's public discussion board: posts five a page by latest or hot, replies under each post, likes,
+// reports and new posts. Nothing is fetched until the host sets shouldLoad or the viewer asks; a signed-out
+// viewer is sent to the sign-in page instead of acting.
+class ProductBoardSection : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Post = api::ProductBoardPostResponse;
+    using Reply = api::ProductBoardReplyResponse;
+    // Gives the one endpoint class; asked once, when the board is first shown.
+    using ApiProvider = std::function<api::ProductBoardApi *()>;
+
+    static constexpr int kPageSize = 5;
+    static constexpr int kReplyPageSize = 20;
+    static constexpr int kMaxPostLength = 500;
+
+    struct Inputs {
+        qint64 productId = 0;
+        bool viewerLoggedIn = false;
+        bool shouldLoad = false;
+    };
+
+    ProductBoardSection(core::AppRouter &router, ApiProvider api, Inputs inputs, QWidget *parent = nullptr);
+    ~ProductBoardSection() override;
+
+    // The host's rebuild with new inputs.
+    void setInputs(Inputs inputs);
+    const Inputs &inputs() const { return m_inputs; }
+
+    // The state, for the views and the tests.
+    const QList<Post> &posts() const { return _posts; }
+    const QString &sort() const { return _sort; }
+    int page() const { return _page; }
+    bool initialLoadRequested() const { return _initialLoadRequested; }
+    bool loading() const { return _loading; }
+    bool loadingMore() const { return _loadingMore; }
+    bool isLastPage() const { return _isLastPage; }
+    bool posting() const { return _posting; }
+    const std::optional<QString> &errorMessage() const { return _errorMessage; }
+    const QSet<QString> &pendingActions() const { return _pendingActions; }
+    const QHash<qint64, QList<Reply>> &repliesByPost() const { return _repliesByPost; }
+    const QSet<qint64> &expandedPostIds() const { return _expandedPostIds; }
+    const QHash<qint64, QTextDocument *> &replyControllers() const { return _replyControllers; }
+    QTextDocument *composerController() const { return _composerController; }
+
+    // The views shown now.
+    BoardSectionHeader *header() const { return m_header; }
+    BoardTextEditor *composerEditor() const { return m_composerEditor; }
+    QPushButton *postButton() const { return m_postButton; }
+    QPushButton *signInButton() const { return m_signInButton; }
+    QWidget *postsArea() const { return m_postsArea; }
+    QList<PostCard *> postCards() const;
+    PostCard *cardFor(qint64 postId) const;
+    QPushButton *loadMoreButton() const { return m_loadMore; }
+    // How many post cards were built since the board was made.
+    int builtCardCount() const { return m_builtCards; }
+
+    // Operations.
+    void _requestInitialLoad();
+    void _refreshPosts();
+    void _changeSort(const QString &sort);
+    QCoro::Task<> _loadPosts(bool reset);
+    void _clearPostState();
+    void _toggleReplies(const Post &post);
+    QCoro::Task<> _loadReplies(qint64 postId);
+    QCoro::Task<> _likePost(Post post);
+    QCoro::Task<> _likeReply(qint64 postId, Reply reply);
+    void _replacePost(qint64 postId, const std::function<Post(const Post &)> &change);
+    void _replaceReply(qint64 postId, qint64 replyId, const Reply &reply);
+    QCoro::Task<> _createPost();
+    QCoro::Task<> _createReply(qint64 postId);
+    QCoro::Task<> _reportPost(qint64 postId);
+    QCoro::Task<> _reportReply(qint64 replyId);
+    QCoro::Task<std::optional<BoardReportPayload>> _showReportDialog();
+    bool _ensureLoggedIn();
+    QTextDocument *_replyControllerFor(qint64 postId);
+
+Q_SIGNALS:
+    // Every state update, after the views show it.
+    void stateChanged();
+    // The report dialog is open (for tests: it is modal).
+    void reportDialogOpened(QDialog *dialog);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    // One state update: the views follow the state.
+    void applyState();
+    QWidget *_buildComposer();
+    void _buildPosts();
+    void syncCards();
+    PostCardModel cardModel(const Post &post);
+    PostCardCallbacks cardCallbacks(const Post &post);
+    void showPanel(QWidget *panel);
+    api::ProductBoardApi *api();
+
+    core::AppRouter &m_router;
+    ApiProvider m_apiProvider;
+    Inputs m_inputs;
+
+    api::ProductBoardApi *_api = nullptr;
+    QTextDocument *_composerController;
+    QHash<qint64, QTextDocument *> _replyControllers;
+    QHash<qint64, QList<Reply>> _repliesByPost;
+    QSet<qint64> _expandedPostIds;
+    QHash<qint64, bool> _loadingReplies;
+    QSet<QString> _pendingActions;
+    QList<Post> _posts;
+    QString _sort = QStringLiteral("latest");
+    int _page = 1;
+    bool _initialLoadRequested = false;
+    bool _loading = false;
+    bool _loadingMore = false;
+    bool _isLastPage = true;
+    bool _posting = false;
+    std::optional<QString> _errorMessage;
+
+    // Bumped by every page-1 load and every change of product: answers of an older one are dropped.
+    quint64 m_loadGeneration = 0;
+    // Bumped by every change of product: reply answers for the old product are dropped.
+    quint64 m_productGeneration = 0;
+
+    BoardSectionHeader *m_header = nullptr;
+    QWidget *m_composerBox = nullptr;
+    BoardTextEditor *m_composerEditor = nullptr;
+    QPushButton *m_postButton = nullptr;
+    QPushButton *m_signInButton = nullptr;
+    std::optional<bool> m_composerSignedIn;
+    std::optional<bool> m_composerPosting;
+    QWidget *m_postsArea = nullptr;
+    QVBoxLayout *m_postsLayout = nullptr;
+    QPointer<QWidget> m_panel;
+    QString m_panelKind;
+    QWidget *m_list = nullptr;
+    QVBoxLayout *m_cardsLayout = nullptr;
+    QList<PostCard *> m_cards;
+    QPushButton *m_loadMore = nullptr;
+    std::optional<bool> m_loadMoreBusy;
+    int m_builtCards = 0;
+};
+
+} // namespace porlu::features::product
