@@ -239,6 +239,8 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/delivery/register", &SandboxMarketplace::registerRider},
         {"POST", "/tovin/deployment/apps", &SandboxMarketplace::publishedApps},
         {"GET", "/products/{id}", &SandboxMarketplace::productById},
+        {"GET", "/storefront/home/{sellerId}", &SandboxMarketplace::publishedStorefrontHome},
+        {"GET", "/creator-subscriptions/me", &SandboxMarketplace::myCreatorSubscriptions},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

@@ -141,6 +141,10 @@ private:
     Reply publishedApps(const http::HttpRequest &request);
     std::map<qint64, api::Json> m_riderApplications; // per user, the Deliveryer record
 
+    // The public storefront homes and the buyer's creator subscriptions (sandbox_storefront.cpp).
+    Reply publishedStorefrontHome(const http::HttpRequest &request);
+    Reply myCreatorSubscriptions(const http::HttpRequest &request);
+
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;
     const Account *account(qint64 id) const;

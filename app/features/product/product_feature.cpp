@@ -15,9 +15,9 @@
 #include "features/product/presentation/cart_sign_in_prompt_view.h"
 #include "features/product/presentation/pages/creator_subscriptions_page.h"
 #include "features/product/presentation/pages/favorites_page.h"
-#include "features/product/presentation/pages/public_product_preview_route_page.h"
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
+#include "features/product/presentation/pages/public_product_preview_route_page.h"
 #include "features/product/presentation/pages/user_product_detail_page.h"
 #include "features/product/presentation/product_detail_views.h"
 #include "features/product/presentation/store_purchase_views.h"
@@ -94,7 +94,8 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
                                                  },
                                                  parent);
     });
-    pages.registerPage<CreatorSubscriptionsRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
+    pages.registerPage<CreatorSubscriptionsRoute>([&locator](const RouteData &,
+                                                             const std::shared_ptr<const RouteArgs> &,
                                                              AppRouter &router, QWidget *parent) -> QWidget * {
         return new CreatorSubscriptionsPage(
             router,

@@ -83,8 +83,8 @@ void registerStore(ServiceLocator &locator, PageRegistry &pages)
                                                              AppRouter &router, QWidget *parent) -> QWidget * {
         const qint64 sellerId = argsOf<PublicStorefrontHomeRouteArgs>(args).sellerId;
         return new PublicStorefrontHomePage(
-            router, sellerId, PublicStorefrontHomePageServices{.storefrontHomes = locator.get<api::StorefrontHomeApi>()},
-            parent);
+            router, sellerId,
+            PublicStorefrontHomePageServices{.storefrontHomes = locator.get<api::StorefrontHomeApi>()}, parent);
     });
 }
 

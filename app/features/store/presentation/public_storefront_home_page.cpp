@@ -142,10 +142,9 @@ QWidget *PublicStorefrontHomePage::buildNotPublished()
     m_reload->setAccessibleName(l.reload());
     connect(m_reload, &QPushButton::clicked, this,
             [this] { core::startDetached(_loadHome(), u"PublicStorefrontHomePage._loadHome"_qs); });
-    auto *panel =
-        new core::FrontstageStatePanel(u"storefront"_qs, l.storefrontHomeNotPublishedTitle(),
-                                       m_error.value_or(l.storefrontHomeNotPublishedDescription()), std::nullopt, nullptr,
-                                       {m_reload}, body);
+    auto *panel = new core::FrontstageStatePanel(u"storefront"_qs, l.storefrontHomeNotPublishedTitle(),
+                                                 m_error.value_or(l.storefrontHomeNotPublishedDescription()),
+                                                 std::nullopt, nullptr, {m_reload}, body);
     auto *holder = new QVBoxLayout;
     holder->setContentsMargins(24, 24, 24, 24);
     holder->addStretch(1);

@@ -75,7 +75,8 @@ CreatorSubscriptionsPage::CreatorSubscriptionsPage(core::AppRouter &router, Crea
     m_column->setSpacing(0);
     m_column->addStretch(1);
     scroll->setWidget(inner);
-    m_refresh = new core::RefreshIndicator(scroll, [this] { return _load(); }, this, 2.5);
+    m_refresh = new core::RefreshIndicator(
+        scroll, [this] { return _load(); }, this, 2.5);
     outer->addWidget(m_refresh, 1);
 
     render();
@@ -129,9 +130,9 @@ QCoro::Task<> CreatorSubscriptionsPage::_load()
     render();
 }
 
-QWidget *CreatorSubscriptionsPage::buildStatePanel(const QString &objectName, const QString &icon,
-                                                   const QString &title, const QString &message,
-                                                   std::optional<QColor> iconColor, QList<QWidget *> actions)
+QWidget *CreatorSubscriptionsPage::buildStatePanel(const QString &objectName, const QString &icon, const QString &title,
+                                                   const QString &message, std::optional<QColor> iconColor,
+                                                   QList<QWidget *> actions)
 {
     auto *panel = new core::FrontstageStatePanel(icon, title, message, iconColor, nullptr, std::move(actions));
     auto *card = new core::FrontstageCard(panel);
@@ -170,10 +171,9 @@ void CreatorSubscriptionsPage::render()
         retry->setIconSize(QSize(18, 18));
         connect(retry, &QPushButton::clicked, this,
                 [this] { core::startDetached(_load(), u"CreatorSubscriptionsPage._load"_qs); });
-        column->addWidget(buildStatePanel(u"creatorSubscriptionsErrorStatePanel"_qs, u"error_outline"_qs,
-                                          l.creatorSubscriptionsLoadFailed(),
-                                          l.creatorSubscriptionsLoadFailedDescription(), core::kitScheme(this).error,
-                                          {retry}));
+        column->addWidget(buildStatePanel(
+            u"creatorSubscriptionsErrorStatePanel"_qs, u"error_outline"_qs, l.creatorSubscriptionsLoadFailed(),
+            l.creatorSubscriptionsLoadFailedDescription(), core::kitScheme(this).error, {retry}));
     } else if (m_subscriptions.isEmpty()) {
         m_shown = Shown::empty;
         content->setObjectName(u"creatorSubscriptionsEmpty"_qs);

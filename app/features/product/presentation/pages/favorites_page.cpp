@@ -80,7 +80,8 @@ FavoritesPage::FavoritesPage(core::AppRouter &router, FavoritesPageServices serv
     m_list->setObjectName(u"favoritesList"_qs);
     m_list->setPadding(QMargins(16, 16, 16, 16));
     m_list->setRowBuilder([this](int row) { return buildRow(row); });
-    m_refresh = new core::RefreshIndicator(m_list, [this] { return _loadFavorites(true); }, this);
+    m_refresh = new core::RefreshIndicator(
+        m_list, [this] { return _loadFavorites(true); }, this);
     column->addWidget(m_refresh, 1);
 
     render();
@@ -232,8 +233,10 @@ void FavoritesPage::render()
     m_rendered = true;
     // The list's rows are the favourites and the end marker; the other views are one row each.
     m_list->setRowCount(shown == Shown::list ? static_cast<int>(m_favorites.size()) + 1 : 1);
-    if (changed)
+    if (changed) {
+        m_history.append(shown);
         Q_EMIT shownChanged(shown);
+    }
 }
 
 QWidget *FavoritesPage::buildRow(int row)

@@ -46,6 +46,8 @@ public:
     bool hasMore() const { return m_hasMore; }
     const QList<api::Product> &favorites() const { return m_favorites; }
     Shown shown() const { return m_shown; }
+    // Every view the body took, in order, from the first on.
+    const QList<Shown> &shownHistory() const { return m_history; }
 
     QToolButton *clearButton() const { return m_clear; }
     core::LazyListView *list() const { return m_list; }
@@ -78,6 +80,7 @@ private:
     bool m_hasMore = true;
     QList<api::Product> m_favorites;
     Shown m_shown = Shown::skeleton;
+    QList<Shown> m_history;
     bool m_rendered = false;
 
     QWidget *m_bar = nullptr;

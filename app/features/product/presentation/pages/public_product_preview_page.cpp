@@ -25,9 +25,9 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QResizeEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QResizeEvent>
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -342,10 +342,10 @@ QWidget *PublicProductPreviewPage::buildProduct(const api::Product &product)
         sectionColumn->setSpacing(8);
         sectionColumn->addWidget(core::makePlainLabel(
             l.productDescription(), core::themeTextStyle(this, core::TextStyle::titleMedium, 600), section));
-        auto *text = core::makePlainLabel(
-            product.description,
-            core::themeTextStyle(this, core::TextStyle::bodyMedium, std::nullopt, core::withOpacity(scheme.onSurface, 0.7)),
-            section);
+        auto *text = core::makePlainLabel(product.description,
+                                          core::themeTextStyle(this, core::TextStyle::bodyMedium, std::nullopt,
+                                                               core::withOpacity(scheme.onSurface, 0.7)),
+                                          section);
         text->setObjectName(u"publicProductPreviewDescriptionText"_qs);
         text->setWordWrap(true);
         sectionColumn->addWidget(text);
@@ -422,8 +422,8 @@ QWidget *PublicProductPreviewPage::buildSignInPrompt(QWidget *parent)
     const QColor ink = scheme.onPrimaryContainer.isValid() ? scheme.onPrimaryContainer : scheme.onPrimary;
     auto *box = new QFrame(parent);
     box->setObjectName(u"publicProductSignInPrompt"_qs);
-    box->setStyleSheet(u"QFrame#publicProductSignInPrompt { background: %1; border-radius: 12px; }"_qs.arg(
-        core::cssColor(fill)));
+    box->setStyleSheet(
+        u"QFrame#publicProductSignInPrompt { background: %1; border-radius: 12px; }"_qs.arg(core::cssColor(fill)));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(0);
@@ -435,10 +435,9 @@ QWidget *PublicProductPreviewPage::buildSignInPrompt(QWidget *parent)
     title->setWordWrap(true);
     column->addWidget(title);
     column->addSpacing(8);
-    auto *text = core::makePlainLabel(l.loginForProductActionsDescription(),
-                                      core::themeTextStyle(this, core::TextStyle::bodyMedium, std::nullopt,
-                                                           core::withOpacity(ink, 0.7)),
-                                      box);
+    auto *text = core::makePlainLabel(
+        l.loginForProductActionsDescription(),
+        core::themeTextStyle(this, core::TextStyle::bodyMedium, std::nullopt, core::withOpacity(ink, 0.7)), box);
     text->setAlignment(Qt::AlignCenter);
     text->setWordWrap(true);
     column->addWidget(text);
@@ -452,11 +451,11 @@ QWidget *PublicProductPreviewPage::buildSignInPrompt(QWidget *parent)
     m_register = core::makeFilledButton(l.register_(), box);
     m_register->setObjectName(u"publicProductRegisterButton"_qs);
     m_register->setAccessibleName(l.register_());
-    m_register->setStyleSheet(u"QPushButton { background: %1; color: %2; border-radius: 8px; padding: 12px 16px; }"_qs.arg(
-        core::cssColor(ink), core::cssColor(fill)));
-    connect(m_register, &QPushButton::clicked, this, [this] {
-        core::startDetached(_navigateToRegister(), u"PublicProductPreviewPage._navigateToRegister"_qs);
-    });
+    m_register->setStyleSheet(
+        u"QPushButton { background: %1; color: %2; border-radius: 8px; padding: 12px 16px; }"_qs.arg(
+            core::cssColor(ink), core::cssColor(fill)));
+    connect(m_register, &QPushButton::clicked, this,
+            [this] { core::startDetached(_navigateToRegister(), u"PublicProductPreviewPage._navigateToRegister"_qs); });
     buttons->addWidget(m_login, 1);
     buttons->addWidget(m_register, 1);
     column->addLayout(buttons);

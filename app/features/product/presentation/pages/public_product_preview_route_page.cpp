@@ -5,8 +5,7 @@
 namespace porlu::features::product {
 
 PublicProductPreviewRoutePage::PublicProductPreviewRoutePage(core::AppRouter &router, qint64 productId,
-                                                             PublicProductPreviewPageServices services,
-                                                             QWidget *parent)
+                                                             PublicProductPreviewPageServices services, QWidget *parent)
     : QWidget(parent)
     , m_productId(productId)
     , m_page(new PublicProductPreviewPage(router, productId, std::move(services), this))

@@ -12,8 +12,8 @@ class PublicProductPreviewRoutePage : public QWidget
     Q_OBJECT
 
 public:
-    PublicProductPreviewRoutePage(core::AppRouter &router, qint64 productId,
-                                  PublicProductPreviewPageServices services, QWidget *parent = nullptr);
+    PublicProductPreviewRoutePage(core::AppRouter &router, qint64 productId, PublicProductPreviewPageServices services,
+                                  QWidget *parent = nullptr);
 
     qint64 productId() const { return m_productId; }
     PublicProductPreviewPage *page() const { return m_page; }

@@ -12,9 +12,8 @@
 namespace porlu::features::store {
 
 StorefrontHomePlatformRenderer::StorefrontHomePlatformRenderer(QString html, qreal minHeight,
-                                                               std::optional<qint64> sellerId,
-                                                               QList<qint64> productIds, bool scrollable,
-                                                               QWidget *parent)
+                                                               std::optional<qint64> sellerId, QList<qint64> productIds,
+                                                               bool scrollable, QWidget *parent)
     : QWidget(parent)
     , m_html(std::move(html))
     , m_minHeight(minHeight)

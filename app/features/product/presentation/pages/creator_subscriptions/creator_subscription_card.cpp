@@ -63,7 +63,8 @@ CreatorSubscriptionCard::CreatorSubscriptionCard(const api::CreatorSubscriptionR
     m_chip->setProperty("active", active);
     m_chip->setContentsMargins(8, 2, 8, 2);
     m_chip->setStyleSheet(u"QLabel { background: %1; border: 1px solid %2; border-radius: 8px; }"_qs.arg(
-        core::cssColor(active ? scheme.primaryContainer : scheme.surfaceContainerHigh), core::cssColor(scheme.outlineVariant)));
+        core::cssColor(active ? scheme.primaryContainer : scheme.surfaceContainerHigh),
+        core::cssColor(scheme.outlineVariant)));
     header->addWidget(m_chip);
     column->addLayout(header);
     column->addSpacing(4);
@@ -80,9 +81,9 @@ CreatorSubscriptionCard::CreatorSubscriptionCard(const api::CreatorSubscriptionR
     m_renewals = line(l.creatorSubscriptionsRenewalCount(subscription.renewalCount.value_or(0)),
                       u"creatorSubscriptionRenewals"_qs);
     // The amount as the server wrote it, without rounding.
-    m_paid = line(l.creatorSubscriptionsPaidAmount(subscription.paidAmountUsdt ? subscription.paidAmountUsdt->toString()
-                                                                               : kNone),
-                  u"creatorSubscriptionPaidAmount"_qs);
+    m_paid = line(
+        l.creatorSubscriptionsPaidAmount(subscription.paidAmountUsdt ? subscription.paidAmountUsdt->toString() : kNone),
+        u"creatorSubscriptionPaidAmount"_qs);
     m_validUntil = line(l.creatorSubscriptionsValidUntil(validUntilText(subscription.validUntil)),
                         u"creatorSubscriptionValidUntil"_qs);
     column->addSpacing(4);

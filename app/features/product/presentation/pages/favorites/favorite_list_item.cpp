@@ -101,8 +101,8 @@ FavoriteListItem::FavoriteListItem(const api::Product &product, std::function<vo
     texts->addWidget(price);
     m_seller = l.sellerId() + u": "_qs + QString::number(product.sellerId);
     auto *seller = core::makePlainLabel(
-        m_seller, core::themeTextStyle(this, core::TextStyle::bodySmall, std::nullopt,
-                                       core::withOpacity(scheme.onSurface, 0.6)),
+        m_seller,
+        core::themeTextStyle(this, core::TextStyle::bodySmall, std::nullopt, core::withOpacity(scheme.onSurface, 0.6)),
         body);
     seller->setObjectName(u"favoriteSeller"_qs);
     texts->addWidget(seller);
@@ -124,7 +124,8 @@ FavoriteListItem::FavoriteListItem(const api::Product &product, std::function<vo
     });
     row->addWidget(m_remove, 0, Qt::AlignVCenter);
     row->addSpacing(4);
-    auto *chevron = new core::IconLabel(u"chevron_right"_qs, 24, core::withOpacity(scheme.onSurfaceVariant, 0.72), body);
+    auto *chevron =
+        new core::IconLabel(u"chevron_right"_qs, 24, core::withOpacity(scheme.onSurfaceVariant, 0.72), body);
     chevron->setObjectName(u"favoriteChevron"_qs);
     chevron->setAccessibleName(QString());
     row->addWidget(chevron, 0, Qt::AlignVCenter);
