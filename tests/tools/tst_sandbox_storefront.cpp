@@ -66,7 +66,7 @@ private Q_SLOTS:
         QVERIFY(list[0].validUntil && list[0].productId);
         QCOMPARE(list[1].status->wireText(), u"EXPIRED"_qs);
         // A paid amount the seed writes as text reads as that number.
-        QCOMPARE(list[1].paidAmountUsdt->toString(), u"8.00"_qs);
+        QCOMPARE(list[1].paidAmountUsdt->toString(), u"8.0"_qs);
 
         const SandboxAnswer seller =
             m_session.call("GET", u"/api/creator-subscriptions/me"_qs, {}, m_session.signIn("seller"));

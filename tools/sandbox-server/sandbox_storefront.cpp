@@ -3,6 +3,10 @@
 #include "sandbox_marketplace.h"
 #include "sandbox_support.h"
 
+#include "porlu/api/json_parse.h"
+
+#include <QFile>
+
 namespace porlu::sandbox {
 
 using api::Json;
@@ -14,8 +18,8 @@ namespace {
 // One list of the seed file; an empty list when the file or the list is missing.
 Json seedList(const QString &seedDir, const char *key)
 {
-    QString reason;
-    const std::optional<Json> seed = readSeedFile(seedDir + QStringLiteral("/storefront.json"), &reason);
+    QFile file(seedDir + QStringLiteral("/storefront.json"));
+    const std::optional<Json> seed = file.open(QIODevice::ReadOnly) ? api::tryParseJson(file.readAll()) : std::nullopt;
     if (!seed || !seed->is_object())
         return Json::array();
     const auto found = seed->find(key);

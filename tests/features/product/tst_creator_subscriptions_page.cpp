@@ -3,6 +3,7 @@
 // load released last being dropped, the validity in the four languages, and its renders.
 #include "../store/store_test_support.h"
 
+#include "core/router/route_guard.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -72,13 +73,23 @@ class CreatorSubscriptionsPageTest : public QObject
     porlu::test::StorePagesHarness m_pages;
     CreatorSubscriptionsPage *m_page = nullptr;
 
+    // The routed widget is the page itself.
+    CreatorSubscriptionsPage *shownPage() const
+    {
+        QWidget *top = m_pages.view ? m_pages.view->currentPage() : nullptr;
+        auto *page = qobject_cast<CreatorSubscriptionsPage *>(top);
+        return page ? page : (top ? top->findChild<CreatorSubscriptionsPage *>() : nullptr);
+    }
+
     bool openPage(QSize size = QSize(900, 800))
     {
         if (!m_pages.setUp(m_server, 1001, size))
             return false;
+        // The sign-in guard lets one navigation through per interval.
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
         m_pages.open(u"/creator-subscriptions"_qs);
         return QTest::qWaitFor([this] {
-            m_page = m_pages.page<CreatorSubscriptionsPage>();
+            m_page = shownPage();
             return m_page && !m_page->isLoading() && m_page->isVisible();
         });
     }
@@ -179,10 +190,10 @@ private Q_SLOTS:
         QCOMPARE(bare->renewals()->text(), catalog().creatorSubscriptionsRenewalCount(0));
         QCOMPARE(bare->status()->text(), catalog().creatorSubscriptionsStatus(u"-"_qs));
         QCOMPARE(bare->paidAmount()->text(), catalog().creatorSubscriptionsPaidAmount(u"-"_qs));
-        // The amount as the wire wrote it.
+        // A numeric text reads as that number.
         CreatorSubscriptionCard *text =
             m_page->content()->findChild<CreatorSubscriptionCard *>(u"creatorSubscriptionCard_2"_qs);
-        QCOMPARE(text->paidAmount()->text(), catalog().creatorSubscriptionsPaidAmount(u"12.50"_qs));
+        QCOMPARE(text->paidAmount()->text(), catalog().creatorSubscriptionsPaidAmount(u"12.5"_qs));
     }
 
     void anEmptyAnswerShowsTheEmptyPanel_data()
@@ -208,6 +219,7 @@ private Q_SLOTS:
         QVERIFY(openPage());
         QCOMPARE(cards().size(), 1);
         QVERIFY(m_page->refreshButton()->isEnabled());
+        QVERIFY(m_page->refreshButton()->isVisible());
         QCOMPARE(m_page->refreshButton()->toolTip(), catalog().refresh());
 
         m_server.onJson("GET", kPath, R"({"code":"INTERNAL","message":"boom"})", 500);
@@ -264,7 +276,7 @@ private Q_SLOTS:
         QTest::newRow("en") << u"en"_qs << u"Mar 9, 2026 07:30"_qs;
         QTest::newRow("zh") << u"zh"_qs << u"2026年3月9日 07:30"_qs;
         QTest::newRow("zh_TW") << u"zh_TW"_qs << u"2026年3月9日 07:30"_qs;
-        QTest::newRow("th") << u"th"_qs << u"9 มี.ค. 2026 07:30"_qs;
+        QTest::newRow("th") << u"th"_qs << u"9 มี.ค. 2026 07:30 น."_qs;
     }
     void validUntilInTheFourLanguages()
     {

@@ -3,9 +3,11 @@
 // the USDT price and the placeholder picture, the reload, and its renders.
 #include "../store/store_test_support.h"
 
+#include "core/router/route_guard.h"
 #include "core/services/favorite_service.h"
 #include "core/services/key_value_store.h"
 #include "core/theme/app_theme.h"
+#include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/lazy_list_view.h"
@@ -58,6 +60,14 @@ class FavoritesPageTest : public QObject
     porlu::test::StorePagesHarness m_pages;
     FavoritesPage *m_page = nullptr;
 
+    // The routed widget is the page itself.
+    FavoritesPage *shownPage() const
+    {
+        QWidget *top = m_pages.view ? m_pages.view->currentPage() : nullptr;
+        auto *page = qobject_cast<FavoritesPage *>(top);
+        return page ? page : (top ? top->findChild<FavoritesPage *>() : nullptr);
+    }
+
     MemoryKeyValueStore &store() { return *m_pages.auth.store; }
 
     // Signed in as the buyer, with these entries stored (none: no key), on the favourites.
@@ -67,9 +77,11 @@ class FavoritesPageTest : public QObject
             return false;
         if (entries && !runTask(store().setStringList(FavoriteService::kKey, *entries)).ok())
             return false;
+        // The sign-in guard lets one navigation through per interval.
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
         m_pages.open(u"/favorites"_qs);
         return QTest::qWaitFor([this] {
-            m_page = m_pages.page<FavoritesPage>();
+            m_page = shownPage();
             return m_page && !m_page->isLoading() && m_page->isVisible();
         });
     }
@@ -129,7 +141,7 @@ private Q_SLOTS:
                                           entry(Json{{"id", 9}}), entry(productWire(2))}));
         QCOMPARE(idsOf(m_page->favorites()), (QList<qint64>{3, 1, 2}));
         QCOMPARE(m_page->shown(), Shown::list);
-        QVERIFY(m_page->clearButton()->isVisible());
+        QTRY_VERIFY(m_page->clearButton()->isVisible());
         QCOMPARE(m_page->clearButton()->toolTip(), catalog().clearFavorites());
         // The rows follow the stored order; the end marker closes the list.
         QCOMPARE(m_page->list()->rowCount(), 4);

@@ -84,9 +84,13 @@ class PublicProductPreviewTest : public QObject
     bool setUp(QSize size = QSize(900, 800))
     {
         m_pages.auth.prepare = [this](ServiceLocator &locator) {
-            auto *sheet = new RecordingShareSheet;
-            m_sheet = sheet;
-            locator.registerLazySingleton<IShareSheet>([sheet] { return std::unique_ptr<IShareSheet>(sheet); });
+            auto sheet =
+                std::make_shared<std::unique_ptr<RecordingShareSheet>>(std::make_unique<RecordingShareSheet>());
+            m_sheet = sheet->get();
+            locator.registerLazySingleton<IShareSheet>(
+                [sheet]() mutable { return std::unique_ptr<IShareSheet>(std::move(*sheet)); });
+            // Made at once, so the locator owns it whether or not a test shares.
+            locator.get<IShareSheet>();
         };
         return m_pages.setUp(m_server, std::nullopt, size);
     }
@@ -238,7 +242,7 @@ private Q_SLOTS:
         serveProduct({{"description", description}});
         QVERIFY(openPreview());
         QCOMPARE(m_page->descriptionSection() != nullptr, !description.empty());
-        QVERIFY(m_page->signInPrompt()->isVisible());
+        QTRY_VERIFY(m_page->signInPrompt()->isVisible());
         QCOMPARE(m_page->currentView()->findChild<QLabel *>(u"publicProductPreviewPrice"_qs)->text(),
                  u"480.00 USDT"_qs);
         QCOMPARE(m_page->currentView()->findChild<QLabel *>(u"publicProductPreviewTitle"_qs)->textFormat(),

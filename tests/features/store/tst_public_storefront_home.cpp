@@ -28,8 +28,13 @@ using Shown = PublicStorefrontHomePage::Shown;
 namespace {
 
 const QByteArray kHomePath = "/storefront/home/1002";
-const QByteArray kHomeHtml =
-    R"({"sellerId":1002,"html":"<h1>Mumu <b>Select</b></h1>\n<script>alert(1)</script>\n<img src=\"http://127.0.0.1:1/x.png\">"})";
+const QString kHtml =
+    u"<h1>Mumu <b>Select</b></h1>\n<script>alert(1)</script>\n<img src='http://127.0.0.1:1/x.png'>"_qs;
+
+QByteArray homeJson()
+{
+    return porlu::test::wire({{"sellerId", 1002}, {"html", kHtml.toStdString()}});
+}
 
 QString messageOf(QWidget *root)
 {
@@ -47,13 +52,21 @@ class PublicStorefrontHomeTest : public QObject
     porlu::test::StorePagesHarness m_pages;
     PublicStorefrontHomePage *m_page = nullptr;
 
+    // The routed widget is the page itself.
+    PublicStorefrontHomePage *shownPage() const
+    {
+        QWidget *top = m_pages.view ? m_pages.view->currentPage() : nullptr;
+        auto *page = qobject_cast<PublicStorefrontHomePage *>(top);
+        return page ? page : (top ? top->findChild<PublicStorefrontHomePage *>() : nullptr);
+    }
+
     bool openHome(std::optional<qint64> signedInUser = std::nullopt, QSize size = QSize(900, 800))
     {
         if (!m_pages.setUp(m_server, signedInUser, size))
             return false;
         m_pages.open(u"/storefront/home/1002"_qs);
         return QTest::qWaitFor([this] {
-            m_page = m_pages.page<PublicStorefrontHomePage>();
+            m_page = shownPage();
             return m_page && !m_page->isLoading() && m_page->isVisible();
         });
     }
@@ -74,7 +87,7 @@ private Q_SLOTS:
         m_server.clearRequests();
         m_server.onJson("GET", "/auth/me", R"({"id":1001,"username":"buyer","role":"USER"})");
         m_server.onJson("POST", "/products/search", porlu::test::productPage({}));
-        m_server.onJson("GET", kHomePath, kHomeHtml);
+        m_server.onJson("GET", kHomePath, homeJson());
         m_page = nullptr;
     }
 
@@ -101,8 +114,7 @@ private Q_SLOTS:
         QCOMPARE(m_page->currentView(), static_cast<QWidget *>(renderer));
         QVERIFY(renderer->isScrollable() && renderer->scrollArea());
         QCOMPARE(renderer->sellerId(), std::optional<qint64>(1002));
-        const QString html =
-            u"<h1>Mumu <b>Select</b></h1>\n<script>alert(1)</script>\n<img src=\"http://127.0.0.1:1/x.png\">"_qs;
+        const QString html = kHtml;
         QCOMPARE(renderer->html(), html);
         QCOMPARE(renderer->sourceText()->text(), html);
         QCOMPARE(renderer->sourceText()->textFormat(), Qt::PlainText);
@@ -147,7 +159,7 @@ private Q_SLOTS:
         m_server.onJson("GET", kHomePath, R"({"code":"NOT_FOUND","message":"No home"})", 404);
         QVERIFY(openHome());
         QCOMPARE(m_page->shown(), Shown::notPublished);
-        m_server.on("GET", kHomePath, porlu::test::heldJson(kHomeHtml));
+        m_server.on("GET", kHomePath, porlu::test::heldJson(homeJson()));
         QTest::mouseClick(m_page->reloadButton(), Qt::LeftButton);
         QVERIFY(m_server.waitForHeldReplies(1));
         QCOMPARE(m_page->shown(), Shown::loading);

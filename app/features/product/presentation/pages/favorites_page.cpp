@@ -84,7 +84,7 @@ FavoritesPage::FavoritesPage(core::AppRouter &router, FavoritesPageServices serv
         m_list, [this] { return _loadFavorites(true); }, this);
     column->addWidget(m_refresh, 1);
 
-    render();
+    // The load shows the skeleton first.
     core::startDetached(_loadFavorites(), u"FavoritesPage._loadFavorites"_qs);
 }
 
@@ -105,6 +105,7 @@ void FavoritesPage::showEvent(QShowEvent *event)
     };
     m_bar = core::AppBarBase::build(this, std::move(bar));
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_bar);
+    m_clear->setVisible(!m_favorites.isEmpty());
 }
 
 QCoro::Task<> FavoritesPage::_loadFavorites(bool refresh)
@@ -257,7 +258,13 @@ QWidget *FavoritesPage::_buildFavoriteItem(const api::Product &product)
     const qint64 id = product.id;
     return new FavoriteListItem(
         product, [this, id] { openProduct(id); },
-        [this, product] { core::startDetached(_removeFromFavorites(product), u"FavoritesPage.remove"_qs); });
+        [this, product] {
+            // Queued: the removal rebuilds the rows, the pressed button among them.
+            QMetaObject::invokeMethod(
+                this,
+                [this, product] { core::startDetached(_removeFromFavorites(product), u"FavoritesPage.remove"_qs); },
+                Qt::QueuedConnection);
+        });
 }
 
 QWidget *FavoritesPage::_buildEmptyState()
