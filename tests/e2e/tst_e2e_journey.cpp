@@ -39,12 +39,16 @@
 #include "features/orders/presentation/user_order_detail_page.h"
 #include "features/orders/presentation/widgets/order_card_widget.h"
 #include "features/orders/presentation/widgets/user_order_detail/order_actions_card.h"
+#include "features/product/presentation/pages/creator_subscriptions/creator_subscription_card.h"
+#include "features/product/presentation/pages/creator_subscriptions_page.h"
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
 #include "features/product/presentation/pages/user_product_detail_page.h"
 #include "features/product/presentation/widgets/product_board_section.h"
+#include "features/store/presentation/public_storefront_home_page.h"
 #include "features/store/presentation/user_store_page.h"
 #include "features/store/presentation/user_store_view_model.h"
+#include "features/store/presentation/widgets/storefront_home_platform_renderer.h"
 
 #include "localizations_scope.h"
 
@@ -722,6 +726,45 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/products/5001/board/posts -> 200"_qs), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(board->posts().first().body, std::optional<QString>(u"從旅程留下的問題"_qs), 10000);
         QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // The buyer lists their creator subscriptions, opens one's product, then a seller's published storefront
+    // home, and goes back home.
+    void buyerListsCreatorSubscriptionsAndOpensAStorefrontHome()
+    {
+        using porlu::features::product::CreatorSubscriptionCard;
+        using porlu::features::product::CreatorSubscriptionsPage;
+        using porlu::features::store::PublicStorefrontHomePage;
+        if (currentPath() == u"/login"_qs)
+            signInThroughThePage(u"buyer"_qs);
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        startDetached(openPath(&router, u"/creator-subscriptions"_qs), u"journey creator subscriptions"_qs);
+        CreatorSubscriptionsPage *subscriptions = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((subscriptions = shown<CreatorSubscriptionsPage>())
+                                     && subscriptions->shown() == CreatorSubscriptionsPage::Shown::cards,
+                                 10000);
+        QVERIFY(m_sandbox.output().contains(u"GET /api/creator-subscriptions/me -> 200"_qs));
+        const QList<CreatorSubscriptionCard *> cards =
+            subscriptions->content()->findChildren<CreatorSubscriptionCard *>();
+        QCOMPARE(cards.size(), qsizetype(2));
+        QTest::mouseClick(cards.first()->viewProductButton(), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/products/5087"_qs, 10000);
+
+        startDetached(openPath(&router, u"/storefront/home/1002"_qs), u"journey storefront home"_qs);
+        PublicStorefrontHomePage *home = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((home = shown<PublicStorefrontHomePage>())
+                                     && home->shown() == PublicStorefrontHomePage::Shown::home,
+                                 10000);
+        QVERIFY(m_sandbox.output().contains(u"GET /api/storefront/home/1002 -> 200"_qs));
+        QVERIFY(home->renderer()->sourceText()->text().contains(u"Mumu Select"_qs));
+
+        QList<PageRouteInfo> back;
+        back.append(UserHomeRoute());
+        QVERIFY(runTask(router.replaceAll(back)).ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));

@@ -251,6 +251,8 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/product-board/replies/{id}/like", &SandboxMarketplace::likeBoardReply},
         {"POST", "/product-board/posts/{id}/report", &SandboxMarketplace::reportBoardPost},
         {"POST", "/product-board/replies/{id}/report", &SandboxMarketplace::reportBoardReply},
+        {"GET", "/storefront/home/{sellerId}", &SandboxMarketplace::publishedStorefrontHome},
+        {"GET", "/creator-subscriptions/me", &SandboxMarketplace::myCreatorSubscriptions},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

@@ -174,6 +174,9 @@ private:
     std::map<qint64, QSet<qint64>> m_boardLikes;      // post id -> the users who like it
     std::map<qint64, QSet<qint64>> m_boardReplyLikes; // reply id -> the users who like it
     qint64 m_nextBoardId = 1;
+    // The public storefront homes and the buyer's creator subscriptions (sandbox_storefront.cpp).
+    Reply publishedStorefrontHome(const http::HttpRequest &request);
+    Reply myCreatorSubscriptions(const http::HttpRequest &request);
 
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;

@@ -13,8 +13,11 @@
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/kit_services.h"
 #include "features/product/presentation/cart_sign_in_prompt_view.h"
+#include "features/product/presentation/pages/creator_subscriptions_page.h"
+#include "features/product/presentation/pages/favorites_page.h"
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
+#include "features/product/presentation/pages/public_product_preview_route_page.h"
 #include "features/product/presentation/pages/user_product_detail_page.h"
 #include "features/product/presentation/product_detail_views.h"
 #include "features/product/presentation/store_purchase_views.h"
@@ -78,6 +81,34 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
                 .creatorContents = &locator.get<api::CreatorContentControllerApi>(),
                 .boardApi = [&locator] { return locator.tryGet<api::ProductBoardApi>(); },
             },
+            parent);
+    });
+    // The favourites, the public product preview and the creator subscriptions.
+    pages.registerPage<FavoritesRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
+                                                  AppRouter &router, QWidget *parent) -> QWidget * {
+        return new FavoritesPage(router, FavoritesPageServices{.favorites = locator.get<FavoriteService>()}, parent);
+    });
+    pages.registerPage<PublicProductPreviewRoute>([&locator](const RouteData &,
+                                                             const std::shared_ptr<const RouteArgs> &args,
+                                                             AppRouter &router, QWidget *parent) -> QWidget * {
+        const auto *given = dynamic_cast<const PublicProductPreviewRouteArgs *>(args.get());
+        if (!given)
+            throw std::invalid_argument("the product preview route came without its product");
+        const KitServices *kit = locator.tryGet<KitServices>();
+        return new PublicProductPreviewRoutePage(router, given->productId,
+                                                 PublicProductPreviewPageServices{
+                                                     .products = locator.get<api::ProductsApi>(),
+                                                     .auth = locator.tryGet<IAuthService>(),
+                                                     .kit = kit ? *kit : KitServices{},
+                                                 },
+                                                 parent);
+    });
+    pages.registerPage<CreatorSubscriptionsRoute>([&locator](const RouteData &,
+                                                             const std::shared_ptr<const RouteArgs> &,
+                                                             AppRouter &router, QWidget *parent) -> QWidget * {
+        return new CreatorSubscriptionsPage(
+            router,
+            CreatorSubscriptionsPageServices{.subscriptions = locator.get<api::CreatorSubscriptionControllerApi>()},
             parent);
     });
     // The first tab of every buyer home shell.

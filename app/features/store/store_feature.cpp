@@ -8,11 +8,13 @@
 #include "core/ui_kit/kit_services.h"
 #include "features/product/services/product_quick_action_service.h"
 #include "features/store/presentation/public_store_preview_route_page.h"
+#include "features/store/presentation/public_storefront_home_page.h"
 #include "features/store/presentation/user_store_route_page.h"
 #include "features/store/store_purchase_views.h"
 
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
+#include "porlu/api/api/storefront_home_api.h"
 #include "porlu/api/api/stores_api.h"
 
 #include <stdexcept>
@@ -75,6 +77,14 @@ void registerStore(ServiceLocator &locator, PageRegistry &pages)
                                                    .kit = kitServicesOf(locator),
                                                },
                                                parent);
+    });
+    pages.registerPage<PublicStorefrontHomeRoute>([&locator](const RouteData &,
+                                                             const std::shared_ptr<const RouteArgs> &args,
+                                                             AppRouter &router, QWidget *parent) -> QWidget * {
+        const qint64 sellerId = argsOf<PublicStorefrontHomeRouteArgs>(args).sellerId;
+        return new PublicStorefrontHomePage(
+            router, sellerId,
+            PublicStorefrontHomePageServices{.storefrontHomes = locator.get<api::StorefrontHomeApi>()}, parent);
     });
 }
 

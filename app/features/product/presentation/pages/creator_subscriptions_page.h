@@ -1,0 +1,89 @@
+#pragma once
+
+#include "porlu/api/model/creator_subscription_response.h"
+
+#include <QCoroTask>
+
+#include <QList>
+#include <QWidget>
+
+#include <optional>
+
+class QProgressBar;
+class QToolButton;
+class QVBoxLayout;
+
+namespace porlu::api {
+class CreatorSubscriptionControllerApi;
+}
+namespace porlu::core {
+class AppRouter;
+class Logger;
+class RefreshIndicator;
+} // namespace porlu::core
+
+namespace porlu::features::product {
+
+struct CreatorSubscriptionsPageServices {
+    api::CreatorSubscriptionControllerApi &subscriptions;
+};
+
+// "/creator-subscriptions": the signed-in buyer's creator subscriptions, one card each with the product,
+// whether it is active, its status, renewals, paid amount and validity, and a way to the product. It
+// reloads from the app bar, by a pull and from the error panel; of overlapping loads only the newest counts.
+class CreatorSubscriptionsPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Shown {
+        loading,
+        error,
+        empty,
+        cards
+    };
+
+    CreatorSubscriptionsPage(core::AppRouter &router, CreatorSubscriptionsPageServices services,
+                             QWidget *parent = nullptr);
+
+    bool isLoading() const { return m_loading; }
+    const std::optional<QString> &errorText() const { return m_error; }
+    const QList<api::CreatorSubscriptionResponse> &subscriptions() const { return m_subscriptions; }
+    Shown shown() const { return m_shown; }
+
+    QToolButton *refreshButton() const { return m_refreshButton; }
+    core::RefreshIndicator *refreshIndicator() const { return m_refresh; }
+    QWidget *content() const { return m_content; }
+
+    QCoro::Task<> _load();
+
+Q_SIGNALS:
+    // An answer came for a load that a newer one had replaced, and was dropped.
+    void answerDropped();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    void render();
+    QWidget *buildStatePanel(const QString &objectName, const QString &icon, const QString &title,
+                             const QString &message, std::optional<QColor> iconColor, QList<QWidget *> actions);
+
+    core::AppRouter &m_router;
+    CreatorSubscriptionsPageServices m_services;
+    core::Logger &m_log;
+
+    bool m_loading = true;
+    std::optional<QString> m_error;
+    QList<api::CreatorSubscriptionResponse> m_subscriptions;
+    Shown m_shown = Shown::loading;
+    quint64 m_generation = 0;
+
+    QWidget *m_bar = nullptr;
+    QToolButton *m_refreshButton = nullptr;
+    core::RefreshIndicator *m_refresh = nullptr;
+    QVBoxLayout *m_column = nullptr;
+    QWidget *m_content = nullptr;
+};
+
+} // namespace porlu::features::product

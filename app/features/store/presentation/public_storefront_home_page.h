@@ -1,0 +1,88 @@
+#pragma once
+
+#include "porlu/api/model/public_storefront_home_response.h"
+
+#include <QCoroTask>
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QPushButton;
+class QVBoxLayout;
+
+namespace porlu::api {
+class StorefrontHomeApi;
+}
+namespace porlu::core {
+class AppRouter;
+class Logger;
+class StorefrontHomeRepository;
+} // namespace porlu::core
+
+namespace porlu::features::store {
+
+class StorefrontHomePlatformRenderer;
+
+struct PublicStorefrontHomePageServices {
+    api::StorefrontHomeApi &storefrontHomes;
+};
+
+// "/storefront/home/:sellerId": a seller's published storefront home, for anybody. It loads once; when there
+// is nothing to show it says so and offers a reload. No failure here ever signs anybody out.
+class PublicStorefrontHomePage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Shown {
+        loading,
+        home,
+        notPublished
+    };
+
+    PublicStorefrontHomePage(core::AppRouter &router, qint64 sellerId, PublicStorefrontHomePageServices services,
+                             QWidget *parent = nullptr);
+    ~PublicStorefrontHomePage() override;
+
+    qint64 sellerId() const { return m_sellerId; }
+    bool isLoading() const { return m_loading; }
+    const std::optional<QString> &errorText() const { return m_error; }
+    const std::optional<api::PublicStorefrontHomeResponse> &home() const { return m_home; }
+    Shown shown() const { return m_shown; }
+
+    QWidget *currentView() const { return m_view; }
+    QWidget *appBar() const { return m_appBar; }
+    StorefrontHomePlatformRenderer *renderer() const { return m_renderer; }
+    QPushButton *reloadButton() const { return m_reload; }
+
+    QCoro::Task<> _loadHome();
+
+Q_SIGNALS:
+    void shownChanged(porlu::features::store::PublicStorefrontHomePage::Shown shown);
+
+private:
+    void render();
+    void showView(QWidget *view);
+    QWidget *buildNotPublished();
+
+    core::AppRouter &m_router;
+    qint64 m_sellerId;
+    core::Logger &m_log;
+    std::unique_ptr<core::StorefrontHomeRepository> m_repository;
+
+    bool m_loading = true;
+    std::optional<QString> m_error;
+    std::optional<api::PublicStorefrontHomeResponse> m_home;
+    Shown m_shown = Shown::loading;
+
+    QVBoxLayout *m_layout;
+    QWidget *m_view = nullptr;
+    QWidget *m_appBar = nullptr;
+    StorefrontHomePlatformRenderer *m_renderer = nullptr;
+    QPushButton *m_reload = nullptr;
+};
+
+} // namespace porlu::features::store
