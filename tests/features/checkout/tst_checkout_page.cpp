@@ -520,6 +520,9 @@ private Q_SLOTS:
         QTest::newRow("plan failed") << QList<Json>{line(1)} << physical << 503
                                      << QByteArray(R"({"message":"m","details":"Planner is down"})") << false
                                      << QStringList{u"Planner is down"_qs};
+        QTest::newRow("a line without its product")
+            << QList<Json>{line(1, {{"productId", nullptr}})} << physical << 200 << goodPlan << false
+            << QStringList{catalog().checkoutProductMissingInformation(u"Product 1"_qs)};
         QTest::newRow("no option") << QList<Json>{line(1, {{"shippingOptions", nullptr}})} << physical << 200
                                    << goodPlan << false
                                    << QStringList{catalog().checkoutProductNoDeliveryMethodSelected(u"Product 1"_qs)};
@@ -558,6 +561,9 @@ private Q_SLOTS:
         QTRY_COMPARE(checkout->_collectCheckoutReadinessIssues(), issues);
         QCOMPARE(readinessText(checkout), catalog().checkoutReadinessIssues(issues.size(), issues.first()));
         QVERIFY(!confirmButton(checkout)->isEnabled());
+        // At most the first plan and the one after the selector's own first choice.
+        QTest::qWait(300);
+        QVERIFY(requestsTo(m_server, "/orders/cart-checkout/plan").size() <= 2);
         if (!issues.first().startsWith(u"Agree"_qs))
             return;
         // Ticking both agreements and answering leaves nothing pending.
@@ -649,6 +655,21 @@ private Q_SLOTS:
         QCOMPARE(requestsTo(m_server, "/orders").size(), orderStatuses.size());
         if (!orderStatuses.isEmpty())
             QVERIFY(bodyOf(requestsTo(m_server, "/orders").first())["remark"] == Json("Order note"));
+    }
+
+    void aFailingGroupPreviewIsTold()
+    {
+        QVERIFY(setUp());
+        cannedRoad();
+        m_server.on("POST", "/orders/cart-checkout/preview",
+                    reply(R"({"message":"m","details":"Merging is paused"})", 503));
+        CheckoutPage *checkout = open({line(1), line(2)});
+        QVERIFY(checkout);
+        QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
+        QTRY_COMPARE(toastText(), u"Merging is paused"_qs);
+        QTRY_VERIFY(!checkout->isPlacingOrder());
+        QVERIFY(confirmButton(checkout)->isEnabled());
+        QCOMPARE(requestsTo(m_server, "/orders/cart-checkout/submit").size(), 0);
     }
 
     // ---- late answers

@@ -37,6 +37,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <vector>
 
 namespace porlu::features::checkout {
@@ -299,6 +300,10 @@ void CheckoutPage::_updateShippingFee()
 
 void CheckoutPage::_onShippingGroupChanged(const ShippingGroup &group, const api::ShippingAddressOption &option)
 {
+    // A group of lines without products keeps no choice; asking again would only repeat the selector's choice.
+    if (std::none_of(group.items.begin(), group.items.end(),
+                     [](const CheckoutItem &line) { return line.item.productId.has_value(); }))
+        return;
     for (const CheckoutItem &line : group.items) {
         if (!line.item.productId)
             continue;
