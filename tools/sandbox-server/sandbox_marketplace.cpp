@@ -136,6 +136,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
         m_notifications[id] = Json::array({notice});
     }
     return loadOrderSeed(error) && loadCreatorSeed(error);
+    return loadOrderSeed(error) && loadCheckoutSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -253,6 +254,11 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/product-board/replies/{id}/report", &SandboxMarketplace::reportBoardReply},
         {"GET", "/storefront/home/{sellerId}", &SandboxMarketplace::publishedStorefrontHome},
         {"GET", "/creator-subscriptions/me", &SandboxMarketplace::myCreatorSubscriptions},
+        {"POST", "/orders/cart-checkout/plan", &SandboxMarketplace::cartCheckoutPlan},
+        {"POST", "/orders/cart-checkout/preview", &SandboxMarketplace::cartCheckoutPreview},
+        {"POST", "/orders/cart-checkout/submit", &SandboxMarketplace::cartCheckoutSubmit},
+        {"POST", "/orders/checkout-preview", &SandboxMarketplace::checkoutPreview},
+        {"POST", "/orders", &SandboxMarketplace::submitOrder},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

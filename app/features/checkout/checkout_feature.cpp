@@ -1,7 +1,33 @@
 #include "features/checkout/checkout_feature.h"
 
+#include "core/di/service_locator.h"
+#include "core/router/page_registry.h"
+#include "core/router/routes.h"
+#include "features/checkout/presentation/pages/checkout_page.h"
+
+#include "porlu/api/api/member_orders_api.h"
+#include "porlu/api/api/products_api.h"
+
+#include <stdexcept>
+
 namespace porlu::features::checkout {
 
-void registerCheckout(core::ServiceLocator &, core::PageRegistry &) {}
+using namespace core;
+
+void registerCheckout(ServiceLocator &locator, PageRegistry &pages)
+{
+    pages.registerPage<CheckoutRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &args,
+                                                 AppRouter &router, QWidget *parent) -> QWidget * {
+        const auto *given = dynamic_cast<const CheckoutRouteArgs *>(args.get());
+        if (!given)
+            throw std::invalid_argument("the checkout route came without its lines");
+        return new CheckoutPage(router,
+                                CheckoutPageServices{
+                                    .orders = locator.get<api::MemberOrdersApi>(),
+                                    .products = locator.get<api::ProductsApi>(),
+                                },
+                                CheckoutPage::decodeRouteItems(given->items), parent);
+    });
+}
 
 } // namespace porlu::features::checkout

@@ -1,0 +1,1245 @@
+#include "features/checkout/presentation/pages/checkout_page.h"
+
+#include "core/async/attempt.h"
+#include "core/async/detached_task.h"
+#include "core/navigation/unified_tab_type.h"
+#include "core/router/app_router.h"
+#include "core/router/routes.h"
+#include "core/ui_kit/app_bar_base.h"
+#include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/cart_checkout_state_body.h"
+#include "core/ui_kit/frontstage_card.h"
+#include "core/ui_kit/frontstage_state_panel.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/text_styles.h"
+#include "core/utils/error_display_helper.h"
+#include "core/utils/logger_config.h"
+#include "features/cart/domain/cart_summary_helpers.h"
+#include "features/checkout/domain/checkout_error_message.h"
+#include "features/checkout/presentation/pages/checkout/checkout_bottom_bar.h"
+#include "features/checkout/presentation/pages/checkout/checkout_order_summary.h"
+#include "features/checkout/presentation/pages/checkout/checkout_product_item.h"
+#include "features/checkout/presentation/pages/checkout/digital_terms_section.h"
+
+#include "porlu/api/api/member_orders_api.h"
+#include "porlu/api/api/products_api.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
+
+namespace porlu::features::checkout {
+
+namespace {
+
+constexpr int kMaxContentWidth = 980;
+
+core::Logger &checkoutLog()
+{
+    static core::Logger &logger = core::LoggerConfig::getLogger(u"CheckoutPage"_qs);
+    return logger;
+}
+
+// One product as the lookup of digital products sees it: a failure or no content is no product.
+QCoro::Task<std::optional<api::Product>> fetchProduct(api::ProductsApi *products, qint64 id)
+{
+    auto product = co_await core::attempt(products->getProductById(id));
+    if (!product) {
+        checkoutLog().fine(u"Product lookup failed for "_qs + QString::number(id) + u": "_qs + product.describe());
+        co_return std::nullopt;
+    }
+    co_return *product;
+}
+
+QCoro::Task<> replaceStack(QPointer<core::AppRouter> router, QList<core::PageRouteInfo> routes)
+{
+    if (router)
+        co_await router->replaceAll(std::move(routes));
+}
+
+// A plan group needs an explicit yes.
+bool planGroupReady(const api::Group &group)
+{
+    return group.canCheckout ? *group.canCheckout : group.canSubmit.value_or(false);
+}
+
+QString trimmedOr(const std::optional<QString> &text, const QString &fallback)
+{
+    const QString trimmed = text.value_or(QString()).trimmed();
+    return trimmed.isEmpty() ? fallback : trimmed;
+}
+
+QString selectedSkuOf(const api::CartItemResponse &item, qint64 productId)
+{
+    return item.sku ? *item.sku : QString::number(productId);
+}
+
+QLabel *boldTitle(const QString &text, QWidget *context)
+{
+    QLabel *label =
+        core::makePlainLabel(text, core::themeTextStyle(context, core::TextStyle::titleMedium, QFont::Bold), context);
+    label->setWordWrap(true);
+    return label;
+}
+
+} // namespace
+
+QString checkoutShippingCardKey(const QString &groupId)
+{
+    return u"checkoutShippingInfo_"_qs + QString::number(qHash(groupId, 0));
+}
+
+QString CheckoutPage::ShippingGroup::displaySellerName() const
+{
+    const QString own = sellerName.value_or(QString()).trimmed();
+    if (!own.isEmpty())
+        return own;
+    for (const CheckoutItem &line : items) {
+        const QString name = line.item.sellerName.value_or(QString()).trimmed();
+        if (!name.isEmpty())
+            return name;
+    }
+    return l10n::catalogue().checkoutSameStore();
+}
+
+CheckoutPage::CheckoutPage(core::AppRouter &router, CheckoutPageServices services, QList<api::CartItemResponse> items,
+                           QWidget *parent)
+    : QWidget(parent)
+    , m_router(router)
+    , m_services(services)
+    , _shippingService(services.products)
+    , m_items(withCheckoutIdentities(items))
+{
+    const auto &l = l10n::catalogue();
+    setObjectName(u"checkoutPage"_qs);
+    m_layout = new QVBoxLayout(this);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+    m_layout->setSpacing(0);
+
+    auto *back = new QToolButton(this);
+    back->setObjectName(u"checkoutBackButton"_qs);
+    back->setIcon(core::kitIcon(u"arrow_back"_qs, core::kitScheme(this).onSurface, 22));
+    back->setIconSize(QSize(22, 22));
+    back->setAutoRaise(true);
+    back->setToolTip(l.checkoutBackToCart());
+    back->setAccessibleName(l.checkoutBackToCart());
+    back->setCursor(Qt::PointingHandCursor);
+    connect(back, &QToolButton::clicked, this, &CheckoutPage::closePage);
+    m_layout->addWidget(
+        core::AppBarBase::build(this, core::AppBarOptions{.titles = l.checkoutTitle(), .leading = back}));
+
+    if (m_items.isEmpty()) {
+        m_body = buildEmptyState();
+        m_layout->addWidget(m_body, 1);
+        return;
+    }
+    m_body = buildContent();
+    m_layout->addWidget(m_body, 1);
+    m_bar = new CheckoutBottomBar([this] { core::startDetached(_placeOrder(), u"CheckoutPage.placeOrder"_qs); }, this);
+    m_layout->addWidget(m_bar);
+
+    if (!_shippingInitialized) {
+        _shippingInitialized = true;
+        _initializeShipping();
+    }
+    core::startDetached(_fetchDigitalProducts(), u"CheckoutPage.digitalProducts"_qs);
+    render();
+}
+
+CheckoutPage::~CheckoutPage() = default;
+
+QList<api::CartItemResponse> CheckoutPage::decodeRouteItems(const QList<api::Json> &items)
+{
+    QList<api::CartItemResponse> decoded;
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        std::optional<api::CartItemResponse> item = api::CartItemResponse::fromJson(items[i]);
+        if (item)
+            decoded.append(std::move(*item));
+        else
+            checkoutLog().warning(u"Checkout line "_qs + QString::number(i) + u" is not a cart line; left out"_qs);
+    }
+    return decoded;
+}
+
+void CheckoutPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_firstPlanStarted || m_items.isEmpty())
+        return;
+    // After the first frame.
+    QTimer::singleShot(0, this, &CheckoutPage::startFirstPlan);
+}
+
+void CheckoutPage::startFirstPlan()
+{
+    if (m_firstPlanStarted)
+        return;
+    m_firstPlanStarted = true;
+    core::startDetached(_refreshCheckoutPlan(), u"CheckoutPage.plan"_qs);
+}
+
+void CheckoutPage::closePage()
+{
+    if (m_router.canPop()) {
+        m_router.pop();
+        return;
+    }
+    QList<core::PageRouteInfo> home;
+    home.append(core::UserHomeRoute());
+    core::startDetached(replaceStack(QPointer<core::AppRouter>(&m_router), std::move(home)), u"CheckoutPage.close"_qs);
+}
+
+QList<core::ShippingSelector *> CheckoutPage::shippingSelectors() const
+{
+    QList<core::ShippingSelector *> shown;
+    for (const QPointer<core::ShippingSelector> &selector : m_selectors) {
+        if (selector)
+            shown.append(selector);
+    }
+    return shown;
+}
+
+// ---- digital products
+
+QCoro::Task<> CheckoutPage::_fetchDigitalProducts()
+{
+    QPointer<CheckoutPage> self(this);
+    QList<qint64> ids;
+    for (const CheckoutItem &line : m_items) {
+        if (line.item.productId && !ids.contains(*line.item.productId))
+            ids.append(*line.item.productId);
+    }
+    // Every lookup starts before the first is awaited, so they run together.
+    std::vector<QCoro::Task<std::optional<api::Product>>> lookups;
+    lookups.reserve(std::size_t(ids.size()));
+    for (const qint64 id : ids)
+        lookups.push_back(fetchProduct(&m_services.products, id));
+    QList<api::Product> found;
+    for (auto &lookup : lookups) {
+        std::optional<api::Product> product = co_await std::move(lookup);
+        if (product && product->productType == api::ProductProductTypeEnum::DIGITAL_SERVICE)
+            found.append(std::move(*product));
+    }
+    if (!self)
+        co_return;
+    for (const api::Product &product : found) {
+        if (!_digitalProducts.contains(product.id))
+            m_digitalOrder.append(product.id);
+        _digitalProducts.insert(product.id, product);
+        const QList<BuyerInfoFieldSpec> fields = BuyerInfoFieldSpec::parseSchema(product.buyerInfoRequiredJson);
+        _buyerInfoSpecs.insert(product.id, fields);
+        for (const BuyerInfoFieldSpec &field : fields)
+            _buyerInfoAnswers.insert(buyerInfoAnswerKey(product.id, field.key), QString());
+    }
+    m_digitalLookupsDone = true;
+    m_termsShown = false;
+    render();
+}
+
+// ---- delivery options
+
+void CheckoutPage::_initializeShipping()
+{
+    const auto &l = l10n::catalogue();
+    _shippingFee = core::DecimalAmount();
+    for (const CheckoutItem &line : m_items) {
+        const QList<api::ShippingAddressOption> options =
+            product::ShippingService::getAllAvailableShippingOptionsFromShippingOptions(line.item.shippingOptions, l);
+        if (options.isEmpty())
+            continue;
+        std::optional<api::ShippingAddressOption> chosen;
+        for (const api::ShippingAddressOption &option : options) {
+            if (option.isDefault.value_or(false) && option.isAvailable.value_or(false) && option.addressId) {
+                chosen = option;
+                break;
+            }
+        }
+        if (!chosen) {
+            for (const api::ShippingAddressOption &option : options) {
+                if (option.isAvailable.value_or(false) && option.addressId) {
+                    chosen = option;
+                    break;
+                }
+            }
+        }
+        if (!chosen)
+            continue;
+        const QString key = checkoutItemKey(line);
+        _selectedShippingOptions.insert(key, *chosen);
+        if (chosen->recipientName)
+            _selectedAddresses.insert(key, *chosen);
+    }
+    _updateShippingFee();
+}
+
+void CheckoutPage::_updateShippingFee()
+{
+    core::DecimalAmount fee;
+    for (const ShippingGroup &group : _buildShippingSelectionGroups()) {
+        const CheckoutItem &primary = group.primaryItem();
+        if (!primary.item.productId)
+            continue;
+        const auto chosen = _selectedShippingOptions.constFind(checkoutItemKey(primary));
+        if (chosen != _selectedShippingOptions.constEnd())
+            fee += core::DecimalAmount::from(chosen->shippingFee);
+    }
+    _shippingFee = fee;
+}
+
+void CheckoutPage::_onShippingGroupChanged(const ShippingGroup &group, const api::ShippingAddressOption &option)
+{
+    // A group of lines without products keeps no choice; asking again would only repeat the selector's choice.
+    if (std::none_of(group.items.begin(), group.items.end(),
+                     [](const CheckoutItem &line) { return line.item.productId.has_value(); }))
+        return;
+    for (const CheckoutItem &line : group.items) {
+        if (!line.item.productId)
+            continue;
+        _selectedAddresses.insert(checkoutItemKey(line), option);
+        _selectedShippingOptions.insert(checkoutItemKey(line), option);
+    }
+    _itemPreviews.clear();
+    _checkoutPlan.reset();
+    _previewPlanTotal = core::DecimalAmount();
+    _previewCoveredProductIds.clear();
+    _updateShippingFee();
+    render();
+    core::startDetached(_refreshCheckoutPlan(), u"CheckoutPage.plan"_qs);
+}
+
+void CheckoutPage::onAddressAdded()
+{
+    setPlacing(true);
+    try {
+        _initializeShipping();
+    } catch (const std::exception &error) {
+        core::ErrorDisplayHelper::showError(this, error, l10n::catalogue().checkoutRefreshDeliveryOptionsFailed());
+    }
+    setPlacing(false);
+}
+
+// ---- plan
+
+QCoro::Task<> CheckoutPage::_refreshCheckoutPlan()
+{
+    QPointer<CheckoutPage> self(this);
+    const quint64 generation = ++m_planGeneration;
+    _isLoadingPlan = true;
+    _planError.reset();
+    render();
+    auto plan = co_await core::attempt(_loadCheckoutPlan());
+    // A newer request (another option, or the pre-payment check) has overtaken this one.
+    if (!self || generation != m_planGeneration)
+        co_return;
+    if (plan) {
+        _checkoutPlan = *plan;
+    } else {
+        _checkoutPlan.reset();
+        _planError =
+            core::ErrorDisplayHelper::getErrorMessage(plan.failure(), l10n::catalogue().checkoutPlanLoadFailed());
+    }
+    _isLoadingPlan = false;
+    ++m_appliedPlans;
+    render();
+}
+
+QCoro::Task<std::optional<api::CartCheckoutPlanResponse>> CheckoutPage::_loadCheckoutPlan()
+{
+    api::CartCheckoutPlanParam param = _buildCartCheckoutPlanParam();
+    co_return co_await m_services.orders.cartCheckoutPlan(std::move(param));
+}
+
+api::CartCheckoutPlanParam CheckoutPage::_buildCartCheckoutPlanParam() const
+{
+    api::CartCheckoutPlanParam param;
+    param.addressId = _firstSelectedAddressId();
+    for (const CheckoutItem &line : m_items) {
+        if (!line.item.id || !line.item.productId)
+            continue;
+        const qint64 productId = *line.item.productId;
+        api::CartCheckoutItemParam item;
+        item.cartItemId = *line.item.id;
+        item.productId = productId;
+        item.quantity = line.item.quantity;
+        item.selectedSku = selectedSkuOf(line.item, productId);
+        item.buyerProvidedInfoJson = _buyerProvidedInfoJsonForProduct(productId);
+        if (_digitalProducts.contains(productId)) {
+            item.acceptedDataResidency = _acceptedDataResidency;
+            item.acceptedNoRefundAfterProof = _acceptedNoRefundAfterProof;
+        }
+        param.items.append(std::move(item));
+    }
+    return param;
+}
+
+std::optional<qint64> CheckoutPage::_addressIdOf(const CheckoutItem &line) const
+{
+    const QString key = checkoutItemKey(line);
+    const auto address = _selectedAddresses.constFind(key);
+    if (address != _selectedAddresses.constEnd() && address->addressId)
+        return address->addressId;
+    const auto option = _selectedShippingOptions.constFind(key);
+    if (option != _selectedShippingOptions.constEnd() && option->addressId)
+        return option->addressId;
+    return std::nullopt;
+}
+
+std::optional<qint64> CheckoutPage::_firstSelectedAddressId() const
+{
+    for (const CheckoutItem &line : m_items) {
+        if (!line.item.productId)
+            continue;
+        if (const std::optional<qint64> id = _addressIdOf(line))
+            return id;
+    }
+    return std::nullopt;
+}
+
+std::optional<QString> CheckoutPage::_buyerProvidedInfoJsonForProduct(qint64 productId) const
+{
+    const QList<BuyerInfoFieldSpec> fields = _buyerInfoSpecs.value(productId);
+    if (!fields.isEmpty())
+        return DigitalTermsSection::serializeBuyerInfo(productId, fields, _buyerInfoAnswers);
+    const QString text = _buyerInfoJson.trimmed();
+    return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
+}
+
+CartCheckoutDigitalItems CheckoutPage::_digitalItemsOf(const QList<qint64> &productIds) const
+{
+    CartCheckoutDigitalItems digital;
+    for (const qint64 id : productIds) {
+        if (_digitalProducts.contains(id))
+            digital.insert(id, CartCheckoutDigitalItemData{_buyerProvidedInfoJsonForProduct(id), _acceptedDataResidency,
+                                                           _acceptedNoRefundAfterProof});
+    }
+    return digital;
+}
+
+// ---- groups
+
+QList<CheckoutItem> CheckoutPage::_itemsForPlanGroup(const api::Group &group) const
+{
+    QSet<qint64> cartItemIds;
+    QSet<qint64> productIds;
+    for (const api::Item &item : group.items) {
+        if (item.cartItemId)
+            cartItemIds.insert(*item.cartItemId);
+        if (item.productId)
+            productIds.insert(*item.productId);
+    }
+    QList<CheckoutItem> matched;
+    for (const CheckoutItem &line : m_items) {
+        if ((line.item.id && cartItemIds.contains(*line.item.id))
+            || (line.item.productId && productIds.contains(*line.item.productId)))
+            matched.append(line);
+    }
+    return matched;
+}
+
+QList<CheckoutPage::ShippingGroup> CheckoutPage::_buildShippingSelectionGroupsFromPlan(
+    const api::CartCheckoutPlanResponse &plan) const
+{
+    QList<ShippingGroup> groups;
+    for (const api::Group &group : plan.groups) {
+        QList<CheckoutItem> matched = _itemsForPlanGroup(group);
+        if (matched.isEmpty())
+            continue;
+        ShippingGroup made;
+        made.id = group.groupId ? *group.groupId : u"plan_"_qs + QString::number(groups.size());
+        made.items = std::move(matched);
+        made.sellerName = group.sellerName;
+        groups.append(std::move(made));
+    }
+    return groups;
+}
+
+QList<CheckoutPage::ShippingGroup> CheckoutPage::_buildShippingSelectionGroups() const
+{
+    if (_checkoutPlan && !_checkoutPlan->groups.isEmpty()) {
+        QList<ShippingGroup> fromPlan = _buildShippingSelectionGroupsFromPlan(*_checkoutPlan);
+        if (!fromPlan.isEmpty())
+            return fromPlan;
+    }
+    QList<ShippingGroup> groups;
+    for (const CheckoutItem &line : m_items) {
+        ShippingGroup single;
+        const std::optional<qint64> id = line.item.id ? line.item.id : line.item.productId;
+        single.id = u"single_"_qs + (id ? QString::number(*id) : QString());
+        single.items = {line};
+        single.sellerName = line.item.sellerName;
+        groups.append(std::move(single));
+    }
+    return groups;
+}
+
+QList<CheckoutOrderGroupView> CheckoutPage::_buildCheckoutOrderGroupViews() const
+{
+    QList<CheckoutOrderGroupView> views;
+    if (_checkoutPlan) {
+        for (const api::Group &group : _checkoutPlan->groups) {
+            QList<CheckoutItem> matched = _itemsForPlanGroup(group);
+            if (matched.isEmpty())
+                continue;
+            CheckoutOrderGroupView view;
+            view.id = group.groupId ? *group.groupId : u"plan_"_qs + QString::number(views.size());
+            view.isMerged = group.canMerge.value_or(false) && matched.size() > 1;
+            view.items = std::move(matched);
+            view.sellerName = group.sellerName;
+            views.append(std::move(view));
+        }
+    }
+    if (!views.isEmpty())
+        return views;
+    for (const CheckoutItem &line : m_items) {
+        CheckoutOrderGroupView view;
+        const std::optional<qint64> id = line.item.id ? line.item.id : line.item.productId;
+        view.id = u"single_"_qs + (id ? QString::number(*id) : QString());
+        view.items = {line};
+        view.sellerName = line.item.sellerName;
+        views.append(std::move(view));
+    }
+    return views;
+}
+
+QList<CartCheckoutGroup> CheckoutPage::_buildSubmittableCartCheckoutGroupsFromPlan(
+    const std::optional<api::CartCheckoutPlanResponse> &plan) const
+{
+    QList<CartCheckoutGroup> groups;
+    if (!plan)
+        return groups;
+    for (const api::Group &group : plan->groups) {
+        if (!group.sellerId || !planGroupReady(group))
+            continue;
+        const QList<CheckoutItem> matched = _itemsForPlanGroup(group);
+        if (matched.isEmpty())
+            continue;
+        groups.append(CartCheckoutGroup(*group.sellerId, group.addressId, checkoutItemRecords(matched)));
+    }
+    return groups;
+}
+
+// ---- previews
+
+api::OrderSumbitParam CheckoutPage::_buildOrderSubmitParam(const CheckoutItem &line,
+                                                           std::optional<qint64> addressId) const
+{
+    if (!line.item.productId || !line.item.quantity)
+        throw CheckoutItemParamException("a checkout line needs its product and quantity");
+    const qint64 productId = *line.item.productId;
+    api::OrderSumbitParam param;
+    param.productId = productId;
+    param.quantity = line.item.quantity;
+    param.selectedSku = selectedSkuOf(line.item, productId);
+    param.cartItemId = line.item.id;
+    param.addressId = addressId;
+    param.remark = cartCheckoutRemark();
+    param.buyerProvidedInfoJson = _buyerProvidedInfoJsonForProduct(productId);
+    param.acceptedDataResidency = _acceptedDataResidency;
+    param.acceptedNoRefundAfterProof = _acceptedNoRefundAfterProof;
+    return param;
+}
+
+api::CartCheckoutParam CheckoutPage::_buildCartCheckoutParam(const CartCheckoutGroup &group) const
+{
+    return group.toParam(_digitalItemsOf(group.productIds()));
+}
+
+QCoro::Task<api::CheckoutPreflightResponse> CheckoutPage::_checkoutPreviewSafely(api::OrderSumbitParam param)
+{
+    api::MemberOrdersApi &orders = m_services.orders;
+    std::optional<api::CheckoutPreflightResponse> preview = co_await orders.checkoutPreview(std::move(param));
+    if (!preview)
+        throw CheckoutUserFacingException(l10n::catalogue().checkoutPreviewNoContent());
+    co_return *preview;
+}
+
+QCoro::Task<api::CartCheckoutPreflightResponse> CheckoutPage::_cartCheckoutPreviewSafely(api::CartCheckoutParam param)
+{
+    api::MemberOrdersApi &orders = m_services.orders;
+    std::optional<api::CartCheckoutPreflightResponse> preview = co_await orders.cartCheckoutPreview(std::move(param));
+    if (!preview)
+        throw CheckoutUserFacingException(l10n::catalogue().checkoutMergedPreviewNoContent());
+    co_return *preview;
+}
+
+QCoro::Task<std::optional<CheckoutPage::PreviewBundle>> CheckoutPage::_loadCheckoutPreviews()
+{
+    QPointer<CheckoutPage> self(this);
+    const auto &l = l10n::catalogue();
+    PreviewBundle bundle;
+    const QList<CheckoutItem> lines = m_items;
+    for (const CheckoutItem &line : lines) {
+        const std::optional<qint64> addressId = _addressIdOf(line);
+        if (!addressId)
+            throw CheckoutUserFacingException(l.checkoutProductInvalidDeliveryAddress(titleOf(line)));
+        api::CheckoutPreflightResponse preview =
+            co_await _checkoutPreviewSafely(_buildOrderSubmitParam(line, addressId));
+        if (!self)
+            co_return std::nullopt;
+        bundle.previews.insert(checkoutItemKey(line), std::move(preview));
+    }
+    // The plan of the check is the newest: an option change's request still out no longer applies.
+    const quint64 generation = ++m_planGeneration;
+    bundle.plan = co_await _loadCheckoutPlan();
+    if (!self)
+        co_return std::nullopt;
+    if (generation == m_planGeneration)
+        _isLoadingPlan = false;
+    const QList<CartCheckoutGroup> groups = _buildSubmittableCartCheckoutGroupsFromPlan(bundle.plan);
+    bundle.planTotal = bundle.plan ? core::DecimalAmount::from(bundle.plan->totalAmountUsdt) : core::DecimalAmount();
+    for (const CartCheckoutGroup &group : groups) {
+        api::CartCheckoutPreflightResponse preview =
+            co_await _cartCheckoutPreviewSafely(_buildCartCheckoutParam(group));
+        if (!self)
+            co_return std::nullopt;
+        bundle.cartPreviews.append(std::move(preview));
+        for (const qint64 id : group.productIds())
+            bundle.coveredProductIds.insert(id);
+    }
+    co_return bundle;
+}
+
+// ---- totals
+
+core::DecimalAmount CheckoutPage::_subtotal() const
+{
+    return cart::cartItemsTotal(checkoutItemRecords(m_items));
+}
+
+core::DecimalAmount CheckoutPage::_total() const
+{
+    return _subtotal() + _shippingFee;
+}
+
+core::DecimalAmount CheckoutPage::_localItemTotal(const CheckoutItem &line) const
+{
+    core::DecimalAmount total = cart::cartItemSubtotal(line.item);
+    const auto option = _selectedShippingOptions.constFind(checkoutItemKey(line));
+    if (option != _selectedShippingOptions.constEnd())
+        total += core::DecimalAmount::from(option->shippingFee);
+    return total;
+}
+
+core::DecimalAmount CheckoutPage::previewAmount(const CheckoutItem &line) const
+{
+    const auto preview = _itemPreviews.constFind(checkoutItemKey(line));
+    if (preview != _itemPreviews.constEnd() && preview->pricing && preview->pricing->orderAmountUsdt)
+        return core::DecimalAmount::from(*preview->pricing->orderAmountUsdt);
+    return _localItemTotal(line);
+}
+
+core::DecimalAmount CheckoutPage::_displayTotal() const
+{
+    if (_checkoutPlan && _checkoutPlan->totalAmountUsdt)
+        return core::DecimalAmount::from(*_checkoutPlan->totalAmountUsdt);
+    if (_previewCoveredProductIds.isEmpty()) {
+        if (_itemPreviews.size() != m_items.size())
+            return _total();
+        core::DecimalAmount sum;
+        for (const CheckoutItem &line : m_items)
+            sum += previewAmount(line);
+        return sum;
+    }
+    core::DecimalAmount sum = _previewPlanTotal;
+    for (const CheckoutItem &line : m_items) {
+        if (!line.item.productId || !_previewCoveredProductIds.contains(*line.item.productId))
+            sum += previewAmount(line);
+    }
+    return sum;
+}
+
+// ---- readiness and placing the order
+
+QString CheckoutPage::titleOf(const CheckoutItem &line) const
+{
+    return line.item.productTitle ? *line.item.productTitle : l10n::catalogue().unknownProduct();
+}
+
+QStringList CheckoutPage::_collectCheckoutReadinessIssues() const
+{
+    const auto &l = l10n::catalogue();
+    QStringList issues;
+    if (_isLoadingPlan)
+        issues << l.checkoutPlanLoadingTryAgain();
+    else if (!_checkoutPlan)
+        issues << _planError.value_or(l.checkoutPlanNotLoadedTryAgain());
+    for (const CheckoutItem &line : m_items) {
+        const QString title = titleOf(line);
+        if (!line.item.productId) {
+            issues << l.checkoutProductMissingInformation(title);
+            continue;
+        }
+        const QString key = checkoutItemKey(line);
+        const auto option = _selectedShippingOptions.constFind(key);
+        if (option == _selectedShippingOptions.constEnd()) {
+            issues << l.checkoutProductNoDeliveryMethodSelected(title);
+            continue;
+        }
+        if (!_addressIdOf(line))
+            issues << title + u' ' + (option->remark ? *option->remark : l.checkoutNoAddressMatchesDeliveryCountry());
+    }
+    if (!_digitalProducts.isEmpty()) {
+        if (!_acceptedDataResidency)
+            issues << l.checkoutAgreeDataResidencyRequired();
+        if (!_acceptedNoRefundAfterProof)
+            issues << l.checkoutAgreeNoRefundAfterProofRequired();
+        for (const qint64 productId : m_digitalOrder) {
+            const api::Product product = _digitalProducts.value(productId);
+            for (const BuyerInfoFieldSpec &field : _buyerInfoSpecs.value(productId)) {
+                if (field.required
+                    && _buyerInfoAnswers.value(buyerInfoAnswerKey(productId, field.key)).trimmed().isEmpty())
+                    issues << l.checkoutDigitalProductRequiresField(
+                        product.title.isEmpty() ? l.product() : product.title, field.label);
+            }
+        }
+    }
+    return issues;
+}
+
+QString CheckoutPage::_cartItemStoreKey(const api::CartItemResponse &item)
+{
+    if (item.storeId)
+        return u"store:"_qs + QString::number(*item.storeId);
+    if (item.sellerId)
+        return u"seller:"_qs + QString::number(*item.sellerId);
+    if (const QString name = item.storeName.value_or(QString()).trimmed(); !name.isEmpty())
+        return u"storeName:"_qs + name;
+    if (const QString name = item.sellerName.value_or(QString()).trimmed(); !name.isEmpty())
+        return u"sellerName:"_qs + name;
+    if (item.id)
+        return u"item:"_qs + QString::number(*item.id);
+    if (item.productId)
+        return u"item:"_qs + QString::number(*item.productId);
+    return u"item:"_qs + QString::number(quintptr(&item));
+}
+
+bool CheckoutPage::_checkoutItemsBelongToSingleStore() const
+{
+    QSet<QString> keys;
+    for (const CheckoutItem &line : m_items)
+        keys.insert(line.item.id || line.item.productId || line.item.storeId || line.item.sellerId
+                            || !line.item.storeName.value_or(QString()).trimmed().isEmpty()
+                            || !line.item.sellerName.value_or(QString()).trimmed().isEmpty()
+                        ? _cartItemStoreKey(line.item)
+                        : u"item:"_qs + QString::number(line.identity));
+    return keys.size() <= 1;
+}
+
+QStringList CheckoutPage::_collectCheckoutPlanBlockingMessages(const std::optional<api::CartCheckoutPlanResponse> &plan)
+{
+    const auto &l = l10n::catalogue();
+    QStringList messages;
+    if (!plan)
+        return messages;
+    for (const api::Group &group : plan->groups) {
+        if (planGroupReady(group))
+            continue;
+        if (!group.blockingReasons.isEmpty())
+            messages << group.blockingReasons;
+        else
+            messages << l.checkoutSameStoreOrderCannotSubmitYet(group.sellerName.value_or(l.checkoutSameStore()));
+    }
+    for (const api::UnmergeableItem &item : plan->unmergeableItems) {
+        const QString reason = item.reasonMessage.value_or(QString()).trimmed();
+        if (!reason.isEmpty())
+            messages << reason;
+    }
+    return messages;
+}
+
+QStringList CheckoutPage::_collectCartPreviewBlockingMessages(const QList<api::CartCheckoutPreflightResponse> &previews)
+{
+    QStringList messages;
+    for (const api::CartCheckoutPreflightResponse &preview : previews) {
+        // A preview blocks only on an explicit no.
+        const bool blocks = preview.canCheckout ? !*preview.canCheckout : preview.canSubmit == false;
+        if (!blocks)
+            continue;
+        if (!preview.blockingReasons.isEmpty())
+            messages << preview.blockingReasons;
+        else
+            messages << l10n::catalogue().checkoutMergedOrderCannotSubmitYet();
+    }
+    return messages;
+}
+
+api::CartCheckoutSubmitParam CheckoutPage::_buildCartCheckoutSubmitParam(const QList<CartCheckoutGroup> &groups) const
+{
+    QSet<qint64> sellers;
+    QList<qint64> productIds;
+    for (const CartCheckoutGroup &group : groups) {
+        sellers.insert(group.sellerId());
+        productIds += group.productIds();
+    }
+    if (sellers.size() > 1)
+        throw CheckoutUserFacingException(l10n::catalogue().checkoutSingleStoreOnly());
+    return cartCheckoutSubmitParamForGroups(groups, _firstSelectedAddressId(), _digitalItemsOf(productIds));
+}
+
+QStringList CheckoutPage::_cartCheckoutSuccessMessages(const api::CartCheckoutSubmitResponse &response)
+{
+    const auto &l = l10n::catalogue();
+    QStringList labels;
+    for (const api::SubmittedOrder &order : response.orders) {
+        QStringList parts{trimmedOr(order.sellerName, l.checkoutOrderLabel())};
+        if (const QString id = order.orderId.value_or(QString()).trimmed(); !id.isEmpty())
+            parts << u'#' + id;
+        if (order.itemCount)
+            parts << l.checkoutOrderItemsCount(*order.itemCount);
+        labels << parts.join(u' ');
+    }
+    return labels;
+}
+
+QString CheckoutPage::_checkoutSuccessMessage(const QStringList &labels)
+{
+    const auto &l = l10n::catalogue();
+    const QString joined = labels.mid(0, 3).join(u", "_qs);
+    const QString more = labels.size() > 3 ? l.checkoutAndMore(labels.size() - 3) : QString();
+    if (labels.size() == 1)
+        return l.checkoutOrderCreatedMessage(joined);
+    return l.checkoutOrdersCreatedMessage(labels.size(), joined, more);
+}
+
+void CheckoutPage::setPlacing(bool placing)
+{
+    _isPlacingOrder = placing;
+    render();
+}
+
+QCoro::Task<> CheckoutPage::_placeOrder()
+{
+    QPointer<CheckoutPage> self(this);
+    const auto &l = l10n::catalogue();
+    if (_isPlacingOrder)
+        co_return;
+    if (!_checkoutItemsBelongToSingleStore()) {
+        core::AppToast::error(this, l.checkoutSingleStoreOnly());
+        co_return;
+    }
+    if (const QStringList issues = _collectCheckoutReadinessIssues(); !issues.isEmpty()) {
+        core::AppToast::error(this, issues.first());
+        co_return;
+    }
+    for (const CheckoutItem &line : m_items) {
+        if (!_selectedShippingOptions.contains(checkoutItemKey(line))) {
+            core::AppToast::error(this, l.checkoutSelectDeliveryForProduct(titleOf(line)));
+            co_return;
+        }
+        if (!_addressIdOf(line)) {
+            core::AppToast::error(this, l.checkoutProductInvalidDeliveryAddress(titleOf(line)));
+            co_return;
+        }
+    }
+    setPlacing(true);
+
+    auto loaded = co_await core::attempt(_loadCheckoutPreviews());
+    if (!self)
+        co_return;
+    if (!loaded) {
+        core::AppToast::error(this, checkoutErrorMessage(loaded.failure(), l.checkoutPreviewFailed()));
+        setPlacing(false);
+        co_return;
+    }
+    if (!*loaded)
+        co_return;
+    PreviewBundle bundle = std::move(**loaded);
+    _itemPreviews = bundle.previews;
+    _checkoutPlan = bundle.plan;
+    _previewPlanTotal = bundle.planTotal;
+    _previewCoveredProductIds = bundle.coveredProductIds;
+    setPlacing(false);
+
+    QStringList blocking = collectCheckoutPreflightBlockingMessages(m_items, l, bundle.previews);
+    blocking += _collectCartPreviewBlockingMessages(bundle.cartPreviews);
+    blocking += _collectCheckoutPlanBlockingMessages(bundle.plan);
+    if (!blocking.isEmpty()) {
+        _showCheckoutPreviewBlockDialog(blocking);
+        co_return;
+    }
+
+    setPlacing(true);
+    QStringList successes;
+    QStringList failures;
+    bool gone = false;
+    try {
+        if (_checkoutPlan) {
+            const QList<CartCheckoutGroup> groups = _buildSubmittableCartCheckoutGroupsFromPlan(_checkoutPlan);
+            if (groups.isEmpty()) {
+                failures << l.checkoutBackendPlanNoSubmittableOrders();
+            } else {
+                std::optional<api::CartCheckoutSubmitParam> param;
+                try {
+                    param = _buildCartCheckoutSubmitParam(groups);
+                } catch (const std::exception &error) {
+                    failures << checkoutErrorMessage(error, l.checkoutSubmitOrderFailed());
+                }
+                if (param) {
+                    auto submitted = co_await core::attempt(m_services.orders.cartCheckoutSubmit(std::move(*param)));
+                    gone = !self;
+                    if (gone)
+                        co_return;
+                    if (!submitted)
+                        failures << checkoutErrorMessage(submitted.failure(), l.checkoutSubmitOrderFailed());
+                    else if (!*submitted || (*submitted)->success == false)
+                        failures << l.checkoutBackendInvalidCheckoutResult();
+                    else if (!(*submitted)->orders.isEmpty())
+                        successes = _cartCheckoutSuccessMessages(**submitted);
+                    else
+                        failures << l.checkoutBackendNoCreatedOrders();
+                }
+            }
+        } else {
+            const QList<CheckoutItem> lines = m_items;
+            for (const CheckoutItem &line : lines) {
+                const QString title = titleOf(line);
+                const std::optional<qint64> addressId = _addressIdOf(line);
+                if (!addressId) {
+                    failures << l.checkoutProductInvalidDeliveryAddress(title);
+                    continue;
+                }
+                std::optional<api::OrderSumbitParam> param;
+                try {
+                    param = _buildOrderSubmitParam(line, addressId);
+                } catch (const std::exception &error) {
+                    failures << title + u": "_qs + checkoutErrorMessage(error, l.checkoutSubmitOrderFailed());
+                    continue;
+                }
+                auto placed = co_await core::attempt(m_services.orders.submitOrder(std::move(*param)));
+                if (!self) {
+                    gone = true;
+                    break;
+                }
+                if (placed)
+                    successes << title;
+                else
+                    failures << title + u": "_qs
+                                    + checkoutErrorMessage(placed.failure(), l.checkoutSubmitOrderFailed());
+            }
+        }
+        if (gone || !self)
+            co_return;
+        if (!successes.isEmpty() && failures.isEmpty()) {
+            core::AppToast::success(this, _checkoutSuccessMessage(successes));
+        } else if (successes.isEmpty()) {
+            core::AppToast::error(this, l.checkoutOrderCreateFailed(failures.join(u'\n')));
+        } else {
+            core::AppToast::warning(
+                this, l.checkoutPartialOrdersCreated(successes.size(), failures.size(), failures.join(u'\n')));
+        }
+        if (!successes.isEmpty()) {
+            QList<core::PageRouteInfo> home;
+            home.append(core::UserHomeRoute(core::UnifiedTabType::orders));
+            core::startDetached(replaceStack(QPointer<core::AppRouter>(&m_router), std::move(home)),
+                                u"CheckoutPage.toOrders"_qs);
+            _isPlacingOrder = false;
+            co_return;
+        }
+    } catch (const std::exception &error) {
+        if (self)
+            core::AppToast::error(this, checkoutErrorMessage(error, l.checkoutPaymentFailed()));
+    }
+    if (self)
+        setPlacing(false);
+}
+
+void CheckoutPage::_showCheckoutPreviewBlockDialog(const QStringList &messages)
+{
+    const auto &l = l10n::catalogue();
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(u"checkoutPrePaymentCheckFailed"_qs);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(l.checkoutPrePaymentCheckFailed());
+    auto *layout = new QVBoxLayout(dialog);
+    layout->addWidget(boldTitle(l.checkoutPrePaymentCheckFailed(), dialog));
+    auto *scroll = new QScrollArea(dialog);
+    scroll->setObjectName(u"checkoutPrePaymentCheckMessages"_qs);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto *list = new QWidget(scroll);
+    auto *lines = new QVBoxLayout(list);
+    lines->setContentsMargins(0, 0, 0, 0);
+    for (const QString &message : messages) {
+        QLabel *line = core::makePlainLabel(u"• "_qs + message, core::UIText::bodyMedium(dialog), list);
+        line->setObjectName(u"checkoutPrePaymentCheckMessage"_qs);
+        line->setWordWrap(true);
+        lines->addWidget(line);
+    }
+    lines->addStretch(1);
+    scroll->setWidget(list);
+    layout->addWidget(scroll, 1);
+    QPushButton *gotIt = core::makeTextButton(l.gotIt(), dialog);
+    gotIt->setObjectName(u"checkoutPrePaymentCheckGotIt"_qs);
+    gotIt->setAccessibleName(l.checkoutClosePrePaymentCheckResult());
+    connect(gotIt, &QPushButton::clicked, dialog, &QDialog::accept);
+    layout->addWidget(gotIt, 0, Qt::AlignRight);
+    dialog->resize(420, 320);
+    dialog->open();
+}
+
+// ---- the screen
+
+QWidget *CheckoutPage::buildEmptyState()
+{
+    const auto &l = l10n::catalogue();
+    QPushButton *back = core::makeFilledButton(l.checkoutBackToCart(), this, u"arrow_back"_qs);
+    back->setObjectName(u"checkoutEmptyBackButton"_qs);
+    connect(back, &QPushButton::clicked, this, &CheckoutPage::closePage);
+    auto *panel = new core::FrontstageStatePanel(u"shopping_cart_checkout"_qs, l.checkoutEmptyTitle(),
+                                                 l.checkoutEmptyDescription(), std::nullopt, nullptr, {back}, this);
+    panel->setObjectName(u"checkoutEmptyStatePanel"_qs);
+    return new core::CartCheckoutStateBody(panel);
+}
+
+QWidget *CheckoutPage::buildContent()
+{
+    const auto &l = l10n::catalogue();
+    auto *body = new QWidget(this);
+    auto *bodyLayout = new QVBoxLayout(body);
+    bodyLayout->setContentsMargins(0, 0, 0, 0);
+    m_loading = new core::ProgressSpinner(36, 4, body);
+    m_loading->setObjectName(u"checkoutLoadingIndicator"_qs);
+    m_loading->hide();
+    bodyLayout->addWidget(m_loading, 1, Qt::AlignCenter);
+
+    m_scroll = new QScrollArea(body);
+    m_scroll->setObjectName(u"checkoutScrollView"_qs);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *content = new QWidget;
+    auto *outer = new QHBoxLayout(content);
+    outer->setContentsMargins(16, 16, 16, 16);
+    auto *column = new QWidget(content);
+    column->setMaximumWidth(kMaxContentWidth);
+    outer->addStretch(1);
+    outer->addWidget(column, 100);
+    outer->addStretch(1);
+    auto *columnLayout = new QVBoxLayout(column);
+    columnLayout->setContentsMargins(0, 0, 0, 0);
+    columnLayout->setSpacing(12);
+
+    auto *products = new QWidget;
+    auto *productsLayout = new QVBoxLayout(products);
+    productsLayout->setContentsMargins(0, 0, 0, 0);
+    productsLayout->setSpacing(8);
+    productsLayout->addWidget(boldTitle(l.checkoutProductListTitle(), products));
+    for (const CheckoutItem &line : m_items)
+        productsLayout->addWidget(new CheckoutProductItem(line.item, products));
+    auto *productCard = new core::FrontstageCard(products, column);
+    productCard->setObjectName(u"checkoutProductList"_qs);
+    columnLayout->addWidget(productCard);
+
+    m_shippingLayout = new QVBoxLayout;
+    m_shippingLayout->setSpacing(12);
+    columnLayout->addLayout(m_shippingLayout);
+    m_termsLayout = new QVBoxLayout;
+    columnLayout->addLayout(m_termsLayout);
+    m_summaryLayout = new QVBoxLayout;
+    columnLayout->addLayout(m_summaryLayout);
+    columnLayout->addStretch(1);
+    m_scroll->setWidget(content);
+    bodyLayout->addWidget(m_scroll, 1);
+    return body;
+}
+
+core::ShippingSelector::Inputs CheckoutPage::selectorInputs(const ShippingGroup &group)
+{
+    core::ShippingSelector::Inputs inputs;
+    const QString key = checkoutItemKey(group.primaryItem());
+    if (const auto chosen = _selectedShippingOptions.constFind(key); chosen != _selectedShippingOptions.constEnd())
+        inputs.selectedOption = *chosen;
+    // A new map object every time, so a group without a choice gets the selector's first option.
+    inputs.shippingOptionsMap = _shippingService.convertShippingOptionsToMap(group.primaryItem().item.shippingOptions);
+    QPointer<CheckoutPage> self(this);
+    inputs.onOptionSelected = [self, group](const api::ShippingAddressOption &option) {
+        if (self)
+            self->_onShippingGroupChanged(group, option);
+    };
+    inputs.onAddressAdded = [self] {
+        if (self)
+            self->onAddressAdded();
+    };
+    return inputs;
+}
+
+QWidget *CheckoutPage::buildShippingCard(const ShippingGroup &group, core::ShippingSelector **selector)
+{
+    const auto &l = l10n::catalogue();
+    auto *inner = new QWidget;
+    auto *layout = new QVBoxLayout(inner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(6);
+    const QString title =
+        group.isShared() ? l.checkoutSharedShippingTitle(group.displaySellerName(), group.items.size())
+                         : l.checkoutProductShippingTitle(group.primaryItem().item.productTitle.value_or(l.product()));
+    QLabel *titleLabel = boldTitle(title, inner);
+    titleLabel->setObjectName(u"checkoutShippingTitle"_qs);
+    layout->addWidget(titleLabel);
+    if (group.isShared()) {
+        QStringList titles;
+        for (const CheckoutItem &line : group.items)
+            titles << titleOf(line);
+        QLabel *names = core::makePlainLabel(titles.join(u", "_qs),
+                                             core::themeTextStyle(inner, core::TextStyle::bodySmall, std::nullopt,
+                                                                  core::kitScheme(inner).onSurfaceVariant),
+                                             inner);
+        names->setObjectName(u"checkoutSharedShippingItems"_qs);
+        names->setWordWrap(true);
+        names->setMaximumHeight(names->fontMetrics().lineSpacing() * 2 + 2);
+        layout->addWidget(names);
+    }
+    *selector = new core::ShippingSelector(m_router, selectorInputs(group), inner);
+    layout->addWidget(*selector);
+    auto *card = new core::FrontstageCard(inner);
+    card->setObjectName(checkoutShippingCardKey(group.id));
+    return card;
+}
+
+void CheckoutPage::renderShippingCards()
+{
+    const QList<ShippingGroup> groups = _buildShippingSelectionGroups();
+    QStringList ids;
+    for (const ShippingGroup &group : groups) {
+        QString signature = group.id;
+        for (const CheckoutItem &line : group.items)
+            signature += u'|' + checkoutItemKey(line);
+        ids << signature;
+    }
+    if (ids == m_shownGroupIds && m_selectors.size() == groups.size()) {
+        // The same cards: each selector gets its inputs anew.
+        for (qsizetype i = 0; i < groups.size(); ++i) {
+            if (m_selectors[i])
+                m_selectors[i]->setInputs(selectorInputs(groups[i]));
+        }
+        return;
+    }
+    for (QWidget *card : std::as_const(m_shippingCards)) {
+        card->hide();
+        card->setParent(nullptr);
+        card->deleteLater();
+    }
+    m_shippingCards.clear();
+    m_selectors.clear();
+    m_shownGroupIds = ids;
+    for (const ShippingGroup &group : groups) {
+        core::ShippingSelector *selector = nullptr;
+        QWidget *card = buildShippingCard(group, &selector);
+        m_shippingLayout->addWidget(card);
+        m_shippingCards.append(card);
+        m_selectors.append(selector);
+    }
+}
+
+void CheckoutPage::renderDigitalTerms()
+{
+    // Built again only when the digital products change, so typing keeps its field.
+    if (m_termsShown)
+        return;
+    m_termsShown = true;
+    if (m_termsCard) {
+        m_termsCard->hide();
+        m_termsCard->setParent(nullptr);
+        m_termsCard->deleteLater();
+        m_termsCard = nullptr;
+    }
+    if (!_hasDigitalItems())
+        return;
+    DigitalTermsSectionData section;
+    for (const qint64 id : m_digitalOrder)
+        section.digitalProducts.append(_digitalProducts.value(id));
+    section.buyerInfoSpecs = _buyerInfoSpecs;
+    section.buyerInfoAnswers = _buyerInfoAnswers;
+    section.buyerInfoJson = _buyerInfoJson;
+    section.acceptedDataResidency = _acceptedDataResidency;
+    section.acceptedNoRefundAfterProof = _acceptedNoRefundAfterProof;
+    QPointer<CheckoutPage> self(this);
+    section.onDataResidencyChanged = [self](bool accepted) {
+        if (self) {
+            self->_acceptedDataResidency = accepted;
+            self->render();
+        }
+    };
+    section.onNoRefundAfterProofChanged = [self](bool accepted) {
+        if (self) {
+            self->_acceptedNoRefundAfterProof = accepted;
+            self->render();
+        }
+    };
+    section.onBuyerInfoAnswerChanged = [self](const QString &answerKey, const QString &text) {
+        if (self) {
+            self->_buyerInfoAnswers.insert(answerKey, text);
+            self->render();
+        }
+    };
+    section.onBuyerInfoJsonChanged = [self](const QString &text) {
+        if (self) {
+            self->_buyerInfoJson = text;
+            self->render();
+        }
+    };
+    auto *card = new core::FrontstageCard(new DigitalTermsSection(std::move(section)));
+    card->setObjectName(u"checkoutDigitalTerms"_qs);
+    m_termsCard = card;
+    m_termsLayout->addWidget(card);
+}
+
+void CheckoutPage::renderSummary()
+{
+    const auto &l = l10n::catalogue();
+    if (m_summary) {
+        m_summary->hide();
+        m_summary->setParent(nullptr);
+        m_summary->deleteLater();
+    }
+    CheckoutOrderSummaryData section;
+    section.items = m_items;
+    section.groups = _buildCheckoutOrderGroupViews();
+    if (_checkoutPlan) {
+        section.unmergeableItems = _checkoutPlan->unmergeableItems;
+        section.totalOrderCount = _checkoutPlan->totalOrderCount;
+    }
+    section.total = _displayTotal();
+    section.previews = _itemPreviews;
+    auto *inner = new QWidget;
+    auto *layout = new QVBoxLayout(inner);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(boldTitle(l.checkoutOrderSummaryTitle(), inner));
+    layout->addWidget(new CheckoutOrderSummary(std::move(section), inner));
+    auto *card = new core::FrontstageCard(inner);
+    card->setObjectName(u"checkoutOrderSummary"_qs);
+    m_summary = card;
+    m_summaryLayout->addWidget(card);
+}
+
+void CheckoutPage::render()
+{
+    if (m_items.isEmpty())
+        return;
+    m_loading->setVisible(_isPlacingOrder);
+    m_scroll->setVisible(!_isPlacingOrder);
+    renderShippingCards();
+    renderDigitalTerms();
+    renderSummary();
+    m_bar->setData(CheckoutBottomBarData{
+        .total = _displayTotal(),
+        .shippingFee = _shippingFee,
+        .isLoading = _isPlacingOrder,
+        .itemCount = int(m_items.size()),
+        .readinessIssues = _collectCheckoutReadinessIssues(),
+    });
+}
+
+} // namespace porlu::features::checkout

@@ -1,0 +1,226 @@
+#pragma once
+
+#include "core/utils/decimal_amount.h"
+#include "core/widgets/shipping_selector.h"
+#include "features/checkout/domain/cart_checkout_groups.h"
+#include "features/checkout/domain/checkout_item_key.h"
+#include "features/checkout/domain/checkout_preflight_blocking_messages.h"
+#include "features/checkout/presentation/pages/checkout/buyer_info_field_spec.h"
+#include "features/checkout/presentation/pages/checkout/checkout_order_group_view.h"
+#include "features/product/services/shipping_service.h"
+
+#include "porlu/api/model/cart_checkout_plan_param.h"
+#include "porlu/api/model/cart_checkout_plan_response.h"
+#include "porlu/api/model/cart_checkout_preflight_response.h"
+#include "porlu/api/model/cart_checkout_submit_param.h"
+#include "porlu/api/model/cart_checkout_submit_response.h"
+#include "porlu/api/model/cart_item_response.h"
+#include "porlu/api/model/order_sumbit_param.h"
+#include "porlu/api/model/product.h"
+#include "porlu/api/model/shipping_address_option.h"
+
+#include <QCoroTask>
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <optional>
+
+class QLabel;
+class QScrollArea;
+class QVBoxLayout;
+
+namespace porlu::api {
+class MemberOrdersApi;
+class ProductsApi;
+} // namespace porlu::api
+
+namespace porlu::core {
+class AppRouter;
+class FrontstageCard;
+class ProgressSpinner;
+} // namespace porlu::core
+
+namespace porlu::features::checkout {
+
+class CheckoutBottomBar;
+class DigitalTermsSection;
+
+struct CheckoutPageServices {
+    api::MemberOrdersApi &orders;
+    api::ProductsApi &products;
+};
+
+// The key of a shipping group's card: "checkoutShippingInfo_" and a hash of the group's id.
+QString checkoutShippingCardKey(const QString &groupId);
+
+// "/checkout": one store's cart lines. It asks the server for a checkout plan, offers a delivery choice per
+// shipping group, collects the digital-service terms and says what still blocks payment. "Confirm payment"
+// previews every line and every group the plan can submit, shows the server's blocking reasons in one dialog,
+// or submits one cart checkout (one order per line when the plan came back empty) and leaves for the orders
+// tab of the buyer home.
+class CheckoutPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // The lines that share one delivery choice.
+    struct ShippingGroup {
+        QString id;
+        QList<CheckoutItem> items;
+        std::optional<QString> sellerName;
+        const CheckoutItem &primaryItem() const { return items.first(); }
+        bool isShared() const { return items.size() > 1; }
+        QString displaySellerName() const;
+    };
+
+    // What one pre-payment check found.
+    struct PreviewBundle {
+        CheckoutPreviews previews;
+        std::optional<api::CartCheckoutPlanResponse> plan;
+        QList<api::CartCheckoutPreflightResponse> cartPreviews;
+        core::DecimalAmount planTotal;
+        QSet<qint64> coveredProductIds;
+    };
+
+    CheckoutPage(core::AppRouter &router, CheckoutPageServices services, QList<api::CartItemResponse> items,
+                 QWidget *parent = nullptr);
+    ~CheckoutPage() override;
+
+    // The lines as the route handed them over, each line that did not decode left out.
+    static QList<api::CartItemResponse> decodeRouteItems(const QList<api::Json> &items);
+
+    // State, for the page's sections and tests.
+    const QList<CheckoutItem> &items() const { return m_items; }
+    bool isPlacingOrder() const { return _isPlacingOrder; }
+    bool isLoadingPlan() const { return _isLoadingPlan; }
+    const std::optional<api::CartCheckoutPlanResponse> &checkoutPlan() const { return _checkoutPlan; }
+    const std::optional<QString> &planError() const { return _planError; }
+    const CheckoutPreviews &itemPreviews() const { return _itemPreviews; }
+    const QHash<QString, api::ShippingAddressOption> &selectedShippingOptions() const
+    {
+        return _selectedShippingOptions;
+    }
+    const QHash<qint64, api::Product> &digitalProducts() const { return _digitalProducts; }
+    bool digitalLookupsDone() const { return m_digitalLookupsDone; }
+    const core::DecimalAmount &shippingFee() const { return _shippingFee; }
+    // How many plan answers (or failures) the page has taken in.
+    int appliedPlanCount() const { return m_appliedPlans; }
+    CheckoutBottomBar *bottomBar() const { return m_bar; }
+    QList<core::ShippingSelector *> shippingSelectors() const;
+
+    core::DecimalAmount _subtotal() const;
+    core::DecimalAmount _total() const;
+    core::DecimalAmount _displayTotal() const;
+    bool _hasDigitalItems() const { return !_digitalProducts.isEmpty(); }
+    QStringList _collectCheckoutReadinessIssues() const;
+    QList<ShippingGroup> _buildShippingSelectionGroups() const;
+    QList<CheckoutOrderGroupView> _buildCheckoutOrderGroupViews() const;
+
+    QCoro::Task<> _placeOrder();
+    void _onShippingGroupChanged(const ShippingGroup &group, const api::ShippingAddressOption &option);
+
+    static QString _cartItemStoreKey(const api::CartItemResponse &item);
+    static QStringList _collectCheckoutPlanBlockingMessages(const std::optional<api::CartCheckoutPlanResponse> &plan);
+    static QStringList _collectCartPreviewBlockingMessages(const QList<api::CartCheckoutPreflightResponse> &previews);
+    static QStringList _cartCheckoutSuccessMessages(const api::CartCheckoutSubmitResponse &response);
+    static QString _checkoutSuccessMessage(const QStringList &labels);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    QCoro::Task<> _fetchDigitalProducts();
+    QCoro::Task<> _refreshCheckoutPlan();
+    QCoro::Task<std::optional<api::CartCheckoutPlanResponse>> _loadCheckoutPlan();
+    // None when the page went away on the way.
+    QCoro::Task<std::optional<PreviewBundle>> _loadCheckoutPreviews();
+    QCoro::Task<api::CheckoutPreflightResponse> _checkoutPreviewSafely(api::OrderSumbitParam param);
+    QCoro::Task<api::CartCheckoutPreflightResponse> _cartCheckoutPreviewSafely(api::CartCheckoutParam param);
+
+    api::CartCheckoutPlanParam _buildCartCheckoutPlanParam() const;
+    std::optional<qint64> _firstSelectedAddressId() const;
+    std::optional<qint64> _addressIdOf(const CheckoutItem &line) const;
+    std::optional<QString> _buyerProvidedInfoJsonForProduct(qint64 productId) const;
+    CartCheckoutDigitalItems _digitalItemsOf(const QList<qint64> &productIds) const;
+    QList<ShippingGroup> _buildShippingSelectionGroupsFromPlan(const api::CartCheckoutPlanResponse &plan) const;
+    QList<CheckoutItem> _itemsForPlanGroup(const api::Group &group) const;
+    QList<CartCheckoutGroup> _buildSubmittableCartCheckoutGroupsFromPlan(
+        const std::optional<api::CartCheckoutPlanResponse> &plan) const;
+    api::OrderSumbitParam _buildOrderSubmitParam(const CheckoutItem &line, std::optional<qint64> addressId) const;
+    api::CartCheckoutParam _buildCartCheckoutParam(const CartCheckoutGroup &group) const;
+    api::CartCheckoutSubmitParam _buildCartCheckoutSubmitParam(const QList<CartCheckoutGroup> &groups) const;
+    bool _checkoutItemsBelongToSingleStore() const;
+    core::DecimalAmount _localItemTotal(const CheckoutItem &line) const;
+    core::DecimalAmount previewAmount(const CheckoutItem &line) const;
+    QString titleOf(const CheckoutItem &line) const;
+
+    void _initializeShipping();
+    void _updateShippingFee();
+    void onAddressAdded();
+    void _showCheckoutPreviewBlockDialog(const QStringList &messages);
+    void startFirstPlan();
+    void closePage();
+    void setPlacing(bool placing);
+
+    void render();
+    QWidget *buildEmptyState();
+    QWidget *buildContent();
+    void renderShippingCards();
+    QWidget *buildShippingCard(const ShippingGroup &group, core::ShippingSelector **selector);
+    core::ShippingSelector::Inputs selectorInputs(const ShippingGroup &group);
+    void renderDigitalTerms();
+    void renderSummary();
+
+    core::AppRouter &m_router;
+    CheckoutPageServices m_services;
+    product::ShippingService _shippingService;
+    QList<CheckoutItem> m_items;
+
+    bool _isPlacingOrder = false;
+    CheckoutPreviews _itemPreviews;
+    std::optional<api::CartCheckoutPlanResponse> _checkoutPlan;
+    bool _isLoadingPlan = false;
+    std::optional<QString> _planError;
+    core::DecimalAmount _previewPlanTotal;
+    QSet<qint64> _previewCoveredProductIds;
+    bool _shippingInitialized = false;
+    QHash<QString, api::ShippingAddressOption> _selectedShippingOptions;
+    QHash<QString, api::ShippingAddressOption> _selectedAddresses;
+    core::DecimalAmount _shippingFee;
+    QHash<qint64, api::Product> _digitalProducts;
+    QList<qint64> m_digitalOrder; // the digital products in the order they were added
+    QHash<qint64, QList<BuyerInfoFieldSpec>> _buyerInfoSpecs;
+    QHash<QString, QString> _buyerInfoAnswers; // under buyerInfoAnswerKey
+    QString _buyerInfoJson;
+    bool _acceptedDataResidency = false;
+    bool _acceptedNoRefundAfterProof = false;
+
+    // Only the newest plan request applies its answer.
+    quint64 m_planGeneration = 0;
+    int m_appliedPlans = 0;
+    bool m_firstPlanStarted = false;
+    bool m_digitalLookupsDone = false;
+
+    QVBoxLayout *m_layout = nullptr;
+    QWidget *m_body = nullptr;
+    QScrollArea *m_scroll = nullptr;
+    core::ProgressSpinner *m_loading = nullptr;
+    QVBoxLayout *m_shippingLayout = nullptr;
+    QVBoxLayout *m_termsLayout = nullptr;
+    QVBoxLayout *m_summaryLayout = nullptr;
+    QWidget *m_termsCard = nullptr;
+    QWidget *m_summary = nullptr;
+    QStringList m_shownGroupIds;
+    QList<QWidget *> m_shippingCards;
+    QList<QPointer<core::ShippingSelector>> m_selectors;
+    bool m_termsShown = false;
+    CheckoutBottomBar *m_bar = nullptr;
+};
+
+} // namespace porlu::features::checkout

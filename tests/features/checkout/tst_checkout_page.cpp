@@ -1,0 +1,833 @@
+// The checkout page offscreen through the router against the fake marketplace server, driven as a buyer
+// would: the road from opening to a placed order, the pre-payment check's blocks, readiness, the outcomes of
+// a submission, late answers, the bottom bar's layouts, the empty state, and its renders.
+#include "auth_test_support.h"
+
+#include "core/async/detached_task.h"
+#include "core/router/app_router.h"
+#include "core/router/page_registry.h"
+#include "core/router/router_view.h"
+#include "core/router/routes.h"
+#include "core/services/user_preferences.h"
+#include "core/theme/app_theme.h"
+#include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_services.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/utils/error_display_helper.h"
+#include "core/utils/logger_config.h"
+#include "features/checkout/checkout_feature.h"
+#include "features/checkout/presentation/pages/checkout/checkout_bottom_bar.h"
+#include "features/checkout/presentation/pages/checkout_page.h"
+
+#include "porlu/api/json.h"
+#include "porlu/api/json_parse.h"
+
+#include "porlu/config/app_settings.h"
+
+#include "localizations_scope.h"
+
+#include <QApplication>
+#include <QBoxLayout>
+#include <QCheckBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTest>
+
+using namespace porlu::core;
+using namespace porlu::features::checkout;
+using porlu::api::Json;
+using porlu::test::catalog;
+using porlu::test::requestsTo;
+using porlu::test::runTask;
+
+namespace {
+
+QByteArray wire(const Json &json)
+{
+    return QByteArray::fromStdString(porlu::api::dumpJson(json));
+}
+
+Json address(qint64 id, bool isDefault)
+{
+    return {{"addressId", id},
+            {"recipientName", "Lin"},
+            {"fullAddress", "Taipei " + std::to_string(id)},
+            {"isAvailable", true},
+            {"isDefault", isDefault}};
+}
+
+// Home delivery to 7101 (the default, fee 2) and 7-Eleven pickup at 7102 (fee 1).
+Json deliveryOffers()
+{
+    return {
+        {"homeDelivery",
+         Json::array({{{"shippingFee", 2}, {"estimatedDays", 3}, {"addresses", Json::array({address(7101, true)})}}})},
+        {"sevenEleven",
+         Json::array(
+             {{{"shippingFee", 1}, {"estimatedDays", 2}, {"addresses", Json::array({address(7102, false)})}}})}};
+}
+
+// A line of seller 1002 (store 77) priced in USDT; a null value removes the key.
+Json line(qint64 id, std::initializer_list<std::pair<const char *, Json>> keys = {})
+{
+    Json json = {{"id", id},
+                 {"productId", 500 + id},
+                 {"productTitle", "Product " + std::to_string(id)},
+                 {"quantity", 1},
+                 {"unitPrice", 5},
+                 {"currency", "USDT"},
+                 {"sellerId", 1002},
+                 {"sellerName", "Mumu"},
+                 {"storeId", 77},
+                 {"shippingOptions", deliveryOffers()}};
+    for (const auto &[key, value] : keys) {
+        if (value.is_null())
+            json.erase(key);
+        else
+            json[key] = value;
+    }
+    return json;
+}
+
+Json product(qint64 id, bool digital = false, const char *schema = nullptr)
+{
+    Json json = {{"id", id},
+                 {"title", "Product " + std::to_string(id - 500)},
+                 {"description", ""},
+                 {"price", 5},
+                 {"stock", 10},
+                 {"category", digital ? "DIGITAL_SERVICE" : "HOME"},
+                 {"sellerId", 1002},
+                 {"enablePlatformDelivery", false},
+                 {"status", "ON_SALE"},
+                 {"reviewCount", 0},
+                 {"viewCount", 0},
+                 {"salesCount", 0},
+                 {"minStock", 0},
+                 {"productType", digital ? "DIGITAL_SERVICE" : "PHYSICAL"},
+                 {"reportCount", 0}};
+    if (schema)
+        json["buyerInfoRequiredJson"] = schema;
+    return json;
+}
+
+Json planItem(qint64 id)
+{
+    return {{"cartItemId", id}, {"productId", 500 + id}};
+}
+
+// One group of seller 1002 holding the lines; a null value removes the key.
+Json planGroup(const QString &groupId, const QList<qint64> &ids,
+               std::initializer_list<std::pair<const char *, Json>> keys = {})
+{
+    Json items = Json::array();
+    for (const qint64 id : ids)
+        items.push_back(planItem(id));
+    Json json = {{"groupId", groupId.toStdString()},
+                 {"sellerId", 1002},
+                 {"sellerName", "Mumu"},
+                 {"addressId", 7101},
+                 {"canSubmit", true},
+                 {"canCheckout", true},
+                 {"canMerge", ids.size() > 1},
+                 {"items", items}};
+    for (const auto &[key, value] : keys) {
+        if (value.is_null())
+            json.erase(key);
+        else
+            json[key] = value;
+    }
+    return json;
+}
+
+QByteArray plan(const QList<Json> &groups, double total, const Json &unmergeable = Json::array())
+{
+    Json list = Json::array();
+    for (const Json &group : groups)
+        list.push_back(group);
+    return wire({{"groups", list},
+                 {"unmergeableItems", unmergeable},
+                 {"totalOrderCount", groups.size()},
+                 {"totalAmountUsdt", total}});
+}
+
+QByteArray preview(double amount, const Json &extra = Json::object())
+{
+    Json json = {{"canSubmit", true},
+                 {"canCheckout", true},
+                 {"blockingReasons", Json::array()},
+                 {"warnings", Json::array()},
+                 {"pricing", {{"settlementCurrency", "USDT"}, {"orderAmountUsdt", amount}}}};
+    for (const auto &[key, value] : extra.items())
+        json[key] = value;
+    return wire(json);
+}
+
+QByteArray groupPreview(const Json &extra = Json::object())
+{
+    Json json = {{"canSubmit", true}, {"canCheckout", true}, {"sellerId", 1002}, {"blockingReasons", Json::array()}};
+    for (const auto &[key, value] : extra.items())
+        json[key] = value;
+    return wire(json);
+}
+
+porlu::test::CannedReply reply(QByteArray body, int status = 200, bool held = false, int delayMs = 0)
+{
+    porlu::test::CannedReply canned;
+    canned.status = status;
+    canned.body = std::move(body);
+    canned.held = held;
+    canned.headDelayMs = delayMs;
+    return canned;
+}
+
+Json bodyOf(const porlu::test::RecordedRequest &request)
+{
+    return porlu::api::tryParseJson(request.body).value_or(Json());
+}
+
+QCoro::Task<> pushRoute(AppRouter *router, PageRouteInfo route)
+{
+    co_await router->push(std::move(route));
+}
+
+} // namespace
+
+class CheckoutPageTest : public QObject
+{
+    Q_OBJECT
+
+    porlu::test::FakeMarketplaceServer m_server;
+    porlu::test::AuthHarness m_auth;
+    std::unique_ptr<RouterView> m_view;
+    AppToastErrorPresenter m_errorPresenter;
+    QString m_renders;
+
+    AppRouter &router() { return ServiceLocator::instance().get<AppRouter>(); }
+    CheckoutPage *page() const
+    {
+        QWidget *top = m_view ? m_view->currentPage() : nullptr;
+        if (!top)
+            return nullptr;
+        if (auto *checkout = qobject_cast<CheckoutPage *>(top))
+            return checkout;
+        return top->findChild<CheckoutPage *>();
+    }
+    QString toastText() const
+    {
+        AppToastWidget *toast = AppToast::current(m_view.get());
+        return toast ? toast->message() : QString();
+    }
+
+    bool setUp(int width = 900)
+    {
+        if (!m_auth.setUp(m_server, {{u"auth_token"_qs, porlu::test::makeJwt(1001)}}))
+            return false;
+        ServiceLocator &locator = ServiceLocator::instance();
+        if (!runTask(locator.get<UserPreferences>().setUserId(1001)).ok())
+            return false;
+        registerCheckout(locator, PageRegistry::instance());
+        ErrorDisplayHelper::setPresenter(&m_errorPresenter);
+        ErrorDisplayHelper::clearRecentMessages();
+        QList<PageRouteInfo> start;
+        start.append(UserHomeRoute());
+        start.append(CartRoute());
+        if (!runTask(router().replaceAll(start)).ok())
+            return false;
+        m_view = std::make_unique<RouterView>(router());
+        m_view->resize(width, 1400);
+        m_view->show();
+        return QTest::qWaitForWindowExposed(m_view.get());
+    }
+
+    // Opens "/checkout" with the lines and waits until the first plan and the product lookups are in.
+    CheckoutPage *open(const QList<Json> &lines, bool waitForPlan = true)
+    {
+        QList<Json> items(lines.begin(), lines.end());
+        startDetached(pushRoute(&router(), CheckoutRoute(items)), u"test push"_qs);
+        CheckoutPage *checkout = nullptr;
+        const bool opened = QTest::qWaitFor([&] {
+            checkout = page();
+            return checkout && (!waitForPlan || (checkout->appliedPlanCount() > 0 && checkout->digitalLookupsDone()));
+        });
+        return opened ? checkout : nullptr;
+    }
+
+    // The default road's replies: products 501 and 502, one shared plan group, previews and a submit.
+    // Without `withPlan` the test queues the plans itself.
+    void cannedRoad(bool withPlan = true)
+    {
+        m_server.onJson("GET", "/products/501", wire(product(501)));
+        m_server.onJson("GET", "/products/502", wire(product(502)));
+        if (withPlan)
+            m_server.onJson("POST", "/orders/cart-checkout/plan", plan({planGroup(u"G1"_qs, {1, 2})}, 12.5));
+        m_server.onJson("POST", "/orders/checkout-preview", preview(6));
+        m_server.onJson("POST", "/orders/cart-checkout/preview", groupPreview());
+        m_server.onJson(
+            "POST", "/orders/cart-checkout/submit",
+            wire({{"success", true},
+                  {"orders", Json::array({{{"orderId", "SO1"}, {"sellerName", "Mumu"}, {"itemCount", 2}}})}}));
+    }
+
+    static QPushButton *confirmButton(CheckoutPage *checkout)
+    {
+        return checkout->findChild<QPushButton *>(u"checkoutConfirmPaymentButton"_qs);
+    }
+    static QString readinessText(CheckoutPage *checkout)
+    {
+        return checkout->findChild<QLabel *>(u"checkoutReadinessText"_qs)->text();
+    }
+    static QString totalText(CheckoutPage *checkout)
+    {
+        return checkout->findChild<QLabel *>(u"checkoutTotalAmount"_qs)->text();
+    }
+    QStringList paths() const
+    {
+        QStringList found;
+        for (const porlu::test::RecordedRequest &request : m_server.requests())
+            if (request.path != "/auth/me")
+                found << QString::fromLatin1(request.method + ' ' + request.path);
+        return found;
+    }
+    QDialog *blockDialog(CheckoutPage *checkout) const
+    {
+        return checkout ? checkout->findChild<QDialog *>(u"checkoutPrePaymentCheckFailed"_qs) : nullptr;
+    }
+    static QStringList dialogLines(QDialog *dialog)
+    {
+        QStringList lines;
+        for (QLabel *label : dialog->findChildren<QLabel *>(u"checkoutPrePaymentCheckMessage"_qs))
+            lines << label->text();
+        return lines;
+    }
+    // Chooses the card of the option with this address id in the selector.
+    static bool chooseAddress(ShippingSelector *selector, qint64 addressId)
+    {
+        const QList<porlu::api::ShippingAddressOption> options = selector->_getAvailableOptions();
+        const QList<ShippingOptionCard *> cards = selector->findChildren<ShippingOptionCard *>();
+        for (qsizetype i = 0; i < options.size() && i < cards.size(); ++i) {
+            if (options[i].addressId == addressId) {
+                cards[i]->choose();
+                return true;
+            }
+        }
+        return false;
+    }
+    bool onOrdersTab()
+    {
+        const QList<AppRouter::StackEntry> &stack = router().stack();
+        if (stack.size() != 1 || stack.first().data.name() != UserHomeRoute::name)
+            return false;
+        const auto *args = stack.first().data.route.argsAs<UserHomeRouteArgs>();
+        return args && args->initialTab == UnifiedTabType::orders;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QStandardPaths::setTestModeEnabled(true);
+        LoggerConfig::configure();
+        QVERIFY(m_server.listen());
+        porlu::config::AppSettings::setApiBaseUrl(m_server.baseUrl());
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+        m_renders = QDir(QCoreApplication::applicationDirPath()).filePath(u"checkout_page_renders"_qs);
+        QVERIFY(QDir().mkpath(m_renders));
+    }
+
+    void init()
+    {
+        m_server.clearReplies();
+        m_server.clearRequests();
+        m_server.onJson("GET", "/auth/me", R"({"id":1001,"username":"buyer","role":"USER"})");
+    }
+
+    void cleanup()
+    {
+        m_server.clearReplies();
+        m_server.releaseHeldReplies();
+        if (m_view) {
+            for (QDialog *dialog : m_view->findChildren<QDialog *>())
+                dialog->reject();
+        }
+        if (m_view) {
+            QList<PageRouteInfo> home;
+            home.append(UserHomeRoute());
+            runTask(router().replaceAll(home));
+        }
+        ErrorDisplayHelper::setPresenter(nullptr);
+        m_view.reset();
+        m_auth.tearDown();
+        QApplication::setPalette(AppTheme::lightTheme().palette());
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+    }
+
+    // ---- the road
+
+    void road()
+    {
+        QVERIFY(setUp());
+        cannedRoad();
+        CheckoutPage *checkout = open({line(1), line(2)});
+        QVERIFY(checkout);
+        // One lookup per product, then the plan for the default choice.
+        QCOMPARE(requestsTo(m_server, "/products/501").size(), 1);
+        QCOMPARE(requestsTo(m_server, "/products/502").size(), 1);
+        const QList<porlu::test::RecordedRequest> plans = requestsTo(m_server, "/orders/cart-checkout/plan");
+        QCOMPARE(plans.size(), 1);
+        const Json planBody = bodyOf(plans.first());
+        QVERIFY(planBody["addressId"] == Json(7101));
+        QCOMPARE(planBody["items"].size(), std::size_t(2));
+        QVERIFY(planBody["items"][0]["cartItemId"] == Json(1));
+        QVERIFY(planBody["items"][0]["productId"] == Json(501));
+        QVERIFY(planBody["items"][0]["quantity"] == Json(1));
+        QVERIFY(planBody["items"][0]["selectedSku"] == Json("501"));
+        QVERIFY(planBody["items"][0]["acceptedDataResidency"].is_null());
+        // One card for the plan's group, with the store's name and the count.
+        QWidget *card = checkout->findChild<QWidget *>(checkoutShippingCardKey(u"G1"_qs));
+        QVERIFY(card);
+        QCOMPARE(checkout->shippingSelectors().size(), 1);
+        QCOMPARE(card->findChild<QLabel *>(u"checkoutShippingTitle"_qs)->text(),
+                 u"Mumu · 2 items - delivery method"_qs);
+        QCOMPARE(card->findChild<QLabel *>(u"checkoutSharedShippingItems"_qs)->text(), u"Product 1, Product 2"_qs);
+        QCOMPARE(totalText(checkout), u"12.50 USDT"_qs);
+        QCOMPARE(readinessText(checkout), catalog().checkoutReadinessReady());
+        QCOMPARE(checkout->findChild<QLabel *>(u"checkoutShippingFeeIncluded"_qs)->text(),
+                 u"(Includes shipping 4.00 USDT)"_qs);
+
+        // Another option in the shared card: one new plan for both lines, previews dropped.
+        QVERIFY(chooseAddress(checkout->shippingSelectors().first(), 7102));
+        QTRY_COMPARE(checkout->appliedPlanCount(), 2);
+        QCOMPARE(requestsTo(m_server, "/orders/cart-checkout/plan").size(), 2);
+        QVERIFY(bodyOf(requestsTo(m_server, "/orders/cart-checkout/plan").last())["addressId"] == Json(7102));
+        QVERIFY(checkout->itemPreviews().isEmpty());
+        QCOMPARE(checkout->shippingFee(), DecimalAmount(2));
+
+        m_server.clearRequests();
+        QVERIFY(confirmButton(checkout)->isEnabled());
+        QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
+        QTRY_VERIFY(onOrdersTab());
+        QCOMPARE(paths(), (QStringList{u"POST /orders/checkout-preview"_qs, u"POST /orders/checkout-preview"_qs,
+                                       u"POST /orders/cart-checkout/plan"_qs, u"POST /orders/cart-checkout/preview"_qs,
+                                       u"POST /orders/cart-checkout/submit"_qs}));
+        const QList<porlu::test::RecordedRequest> previews = requestsTo(m_server, "/orders/checkout-preview");
+        const Json first = bodyOf(previews[0]);
+        QVERIFY(first["productId"] == Json(501));
+        QVERIFY(first["cartItemId"] == Json(1));
+        QVERIFY(first["addressId"] == Json(7102));
+        QVERIFY(first["remark"] == Json("Order note"));
+        QVERIFY(bodyOf(previews[1])["productId"] == Json(502));
+        const Json group = bodyOf(requestsTo(m_server, "/orders/cart-checkout/preview").first());
+        QVERIFY(group["sellerId"] == Json(1002));
+        QVERIFY(group["addressId"] == Json(7101));
+        QCOMPARE(group["items"].size(), std::size_t(2));
+        const Json submit = bodyOf(requestsTo(m_server, "/orders/cart-checkout/submit").first());
+        QVERIFY(submit["addressId"] == Json(7102));
+        QCOMPARE(submit["items"].size(), std::size_t(2));
+        QVERIFY(submit["items"][1]["cartItemId"] == Json(2));
+        QCOMPARE(toastText(), u"Order created: Mumu #SO1 2 items"_qs);
+    }
+
+    // ---- blocking
+
+    void blocking_data()
+    {
+        QTest::addColumn<QByteArray>("itemPreview");
+        QTest::addColumn<QByteArray>("cartPreview");
+        QTest::addColumn<QByteArray>("checkPlan");
+        QTest::addColumn<QString>("message");
+        const QByteArray good = preview(6);
+        const QByteArray checked = plan({planGroup(u"G1"_qs, {1, 2})}, 20);
+        QTest::newRow("a line's reasons carry its title")
+            << preview(6, {{"canCheckout", false}, {"blockingReasons", Json::array({"Out of stock"})}})
+            << groupPreview() << checked << u"• Product 1: Out of stock"_qs;
+        QTest::newRow("a group preview's USDT shortfall has no prefix")
+            << good
+            << groupPreview(
+                   {{"canCheckout", false}, {"blockingReasons", Json::array({"USDT balance 1.00 is short of 12.00"})}})
+            << checked << u"• USDT balance 1.00 is short of 12.00"_qs;
+        QTest::newRow("a plan group with both flags absent")
+            << good << groupPreview()
+            << plan({planGroup(u"G1"_qs, {1, 2}, {{"canSubmit", nullptr}, {"canCheckout", nullptr}})}, 20)
+            << u"• Mumu cannot be submitted yet"_qs;
+        QTest::newRow("unmergeable reasons")
+            << good << groupPreview()
+            << plan({planGroup(u"G1"_qs, {1, 2})}, 20,
+                    Json::array({{{"cartItemId", 2}, {"reasonMessage", "  Ships from abroad  "}},
+                                 {{"cartItemId", 1}, {"reasonMessage", "   "}}}))
+            << u"• Ships from abroad"_qs;
+        QTest::newRow("a delivery country mismatch")
+            << preview(6, {{"address", {{"deliveryEligible", false}, {"requiredDeliveryCountry", "TH"}}}})
+            << groupPreview() << checked << u"TH"_qs;
+        QTest::newRow("a proxy preview without price breakdown")
+            << wire({{"canCheckout", true}, {"proxyOrder", {{"sourcePlatform", "COSTCO_TW"}}}}) << groupPreview()
+            << checked << catalog().checkoutMissingProxyPriceBreakdown(u"Product 1"_qs);
+    }
+    void blocking()
+    {
+        QFETCH(QByteArray, itemPreview);
+        QFETCH(QByteArray, cartPreview);
+        QFETCH(QByteArray, checkPlan);
+        QFETCH(QString, message);
+        QVERIFY(setUp());
+        cannedRoad(false);
+        m_server.enqueue("POST", "/orders/cart-checkout/plan", reply(plan({planGroup(u"G1"_qs, {1, 2})}, 12.5)));
+        m_server.enqueue("POST", "/orders/cart-checkout/plan", reply(checkPlan));
+        m_server.onJson("POST", "/orders/checkout-preview", itemPreview);
+        m_server.onJson("POST", "/orders/cart-checkout/preview", cartPreview);
+        QPointer<CheckoutPage> checkout = open({line(1), line(2)});
+        QVERIFY(checkout);
+        QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
+        QTRY_VERIFY(!checkout || blockDialog(checkout));
+        QVERIFY(checkout);
+        QDialog *dialog = blockDialog(checkout);
+        QCOMPARE(dialog->windowTitle(), catalog().checkoutPrePaymentCheckFailed());
+        const QStringList lines = dialogLines(dialog);
+        QVERIFY2(!lines.isEmpty() && lines.join(u'\n').contains(message), qPrintable(lines.join(u'\n')));
+        for (const QString &each : lines)
+            QVERIFY(each.startsWith(u"• "_qs));
+        QCOMPARE(requestsTo(m_server, "/orders/cart-checkout/submit").size(), 0);
+        // Totals from the check's answers; the buyer closes the dialog and may try again.
+        QCOMPARE(totalText(checkout), u"20.00 USDT"_qs);
+        QPushButton *gotIt = dialog->findChild<QPushButton *>(u"checkoutPrePaymentCheckGotIt"_qs);
+        QCOMPARE(gotIt->text(), catalog().gotIt());
+        QCOMPARE(gotIt->accessibleName(), catalog().checkoutClosePrePaymentCheckResult());
+        QTest::mouseClick(gotIt, Qt::LeftButton);
+        QTRY_VERIFY(!blockDialog(checkout));
+        QVERIFY(confirmButton(checkout)->isEnabled());
+        QVERIFY(!checkout->isPlacingOrder());
+    }
+
+    // ---- readiness
+
+    void readiness_data()
+    {
+        QTest::addColumn<QList<Json>>("lines");
+        QTest::addColumn<QByteArray>("product");
+        QTest::addColumn<int>("planStatus");
+        QTest::addColumn<QByteArray>("planBody");
+        QTest::addColumn<bool>("held");
+        QTest::addColumn<QStringList>("issues");
+        const QByteArray goodPlan = plan({planGroup(u"G1"_qs, {1})}, 5);
+        const QByteArray physical = wire(product(501));
+        QTest::newRow("plan loading") << QList<Json>{line(1)} << physical << 200 << goodPlan << true
+                                      << QStringList{catalog().checkoutPlanLoadingTryAgain()};
+        QTest::newRow("plan not loaded") << QList<Json>{line(1)} << physical << 200 << QByteArray() << false
+                                         << QStringList{catalog().checkoutPlanNotLoadedTryAgain()};
+        QTest::newRow("plan failed") << QList<Json>{line(1)} << physical << 503
+                                     << QByteArray(R"({"message":"m","details":"Planner is down"})") << false
+                                     << QStringList{u"Planner is down"_qs};
+        QTest::newRow("a line without its product")
+            << QList<Json>{line(1, {{"productId", nullptr}})} << physical << 200 << goodPlan << false
+            << QStringList{catalog().checkoutProductMissingInformation(u"Product 1"_qs)};
+        QTest::newRow("no option") << QList<Json>{line(1, {{"shippingOptions", nullptr}})} << physical << 200
+                                   << goodPlan << false
+                                   << QStringList{catalog().checkoutProductNoDeliveryMethodSelected(u"Product 1"_qs)};
+        QTest::newRow("an option needing an address")
+            << QList<Json>{line(1, {{"shippingOptions",
+                                     {{"familyMart", Json::array({{{"shippingFee", 1},
+                                                                   {"needsAddress", true},
+                                                                   {"message", "Add a FamilyMart store first"}}})}}}})}
+            << physical << 200 << goodPlan << false << QStringList{u"Product 1 Add a FamilyMart store first"_qs};
+        QTest::newRow("digital agreements and a field of blanks")
+            << QList<Json>{line(1)} << wire(product(501, true, R"([{"key":"mail","label":"E-mail","required":true}])"))
+            << 200 << goodPlan << false
+            << QStringList{catalog().checkoutAgreeDataResidencyRequired(),
+                           catalog().checkoutAgreeNoRefundAfterProofRequired(),
+                           catalog().checkoutDigitalProductRequiresField(u"Product 1"_qs, u"E-mail"_qs)};
+    }
+    void readiness()
+    {
+        QFETCH(QList<Json>, lines);
+        QFETCH(QByteArray, product);
+        QFETCH(int, planStatus);
+        QFETCH(QByteArray, planBody);
+        QFETCH(bool, held);
+        QFETCH(QStringList, issues);
+        QVERIFY(setUp());
+        m_server.onJson("GET", "/products/501", product);
+        m_server.on("POST", "/orders/cart-checkout/plan", reply(planBody, planStatus, held));
+        CheckoutPage *checkout = open(lines, !held);
+        QVERIFY(checkout);
+        if (held) {
+            QVERIFY(m_server.waitForHeldReplies(1));
+            QTRY_VERIFY(checkout->isLoadingPlan());
+        }
+        if (QLineEdit *field = checkout->findChild<QLineEdit *>())
+            QTest::keyClicks(field, u"   "_qs);
+        QTRY_COMPARE(checkout->_collectCheckoutReadinessIssues(), issues);
+        QCOMPARE(readinessText(checkout), catalog().checkoutReadinessIssues(issues.size(), issues.first()));
+        QVERIFY(!confirmButton(checkout)->isEnabled());
+        // At most the first plan and the one after the selector's own first choice.
+        QTest::qWait(300);
+        QVERIFY(requestsTo(m_server, "/orders/cart-checkout/plan").size() <= 2);
+        if (!issues.first().startsWith(u"Agree"_qs))
+            return;
+        // Ticking both agreements and answering leaves nothing pending.
+        for (QCheckBox *box : checkout->findChildren<QCheckBox *>())
+            box->click();
+        QLineEdit *field = checkout->findChild<QLineEdit *>();
+        QVERIFY(field);
+        QTest::keyClicks(field, u"me@example.com"_qs);
+        QTRY_VERIFY(checkout->_collectCheckoutReadinessIssues().isEmpty());
+        QVERIFY(confirmButton(checkout)->isEnabled());
+    }
+
+    // ---- outcomes
+
+    void outcomes_data()
+    {
+        QTest::addColumn<QByteArray>("checkPlan");
+        QTest::addColumn<QByteArray>("submit");
+        QTest::addColumn<QList<int>>("orderStatuses"); // per-line submissions when the plan comes back empty
+        QTest::addColumn<QByteArray>("itemPreview");
+        QTest::addColumn<int>("previewStatus");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<bool>("leaves");
+        const QByteArray checked = plan({planGroup(u"G1"_qs, {1, 2})}, 12.5);
+        const Json order1 = {{"orderId", "SO1"}, {"sellerName", "Mumu"}, {"itemCount", 1}};
+        const Json order2 = {{"orderId", " SO2 "}, {"sellerName", " "}, {"itemCount", 1}};
+        QTest::newRow("success absent with two orders")
+            << checked << wire({{"orders", Json::array({order1, order2})}}) << QList<int>() << preview(6) << 200
+            << u"2 orders created: Mumu #SO1 1 items, Order #SO2 1 items"_qs << true;
+        QTest::newRow("success false") << checked << wire({{"success", false}, {"orders", Json::array({order1})}})
+                                       << QList<int>() << preview(6) << 200
+                                       << catalog().checkoutOrderCreateFailed(
+                                              catalog().checkoutBackendInvalidCheckoutResult())
+                                       << false;
+        QTest::newRow("no orders") << checked << wire({{"success", true}}) << QList<int>() << preview(6) << 200
+                                   << catalog().checkoutOrderCreateFailed(catalog().checkoutBackendNoCreatedOrders())
+                                   << false;
+        QTest::newRow("no submittable group")
+            << plan({planGroup(u"G1"_qs, {1, 2}, {{"sellerId", nullptr}})}, 12.5) << QByteArray() << QList<int>()
+            << preview(6) << 200
+            << catalog().checkoutOrderCreateFailed(catalog().checkoutBackendPlanNoSubmittableOrders()) << false;
+        QTest::newRow("empty plan, one line failing")
+            << QByteArray() << QByteArray() << QList<int>{200, 400} << preview(6) << 200
+            << catalog().checkoutPartialOrdersCreated(1, 1, u"Product 2: Sold out"_qs) << true;
+        QTest::newRow("empty plan, every line failing")
+            << QByteArray() << QByteArray() << QList<int>{400, 400} << preview(6) << 200
+            << catalog().checkoutOrderCreateFailed(u"Product 1: Sold out\nProduct 2: Sold out"_qs) << false;
+        QTest::newRow("a preview failing with details")
+            << checked << QByteArray() << QList<int>()
+            << QByteArray(R"({"code":"X","message":"m","details":"Price changed, look again"})") << 409
+            << u"Price changed, look again"_qs << false;
+        QTest::newRow("an empty preview") << checked << QByteArray() << QList<int>() << QByteArray() << 200
+                                          << catalog().checkoutPreviewNoContent() << false;
+    }
+    void outcomes()
+    {
+        QFETCH(QByteArray, checkPlan);
+        QFETCH(QByteArray, submit);
+        QFETCH(QList<int>, orderStatuses);
+        QFETCH(QByteArray, itemPreview);
+        QFETCH(int, previewStatus);
+        QFETCH(QString, toast);
+        QFETCH(bool, leaves);
+        QVERIFY(setUp());
+        cannedRoad(false);
+        m_server.enqueue("POST", "/orders/cart-checkout/plan", reply(plan({planGroup(u"G1"_qs, {1, 2})}, 12.5)));
+        m_server.enqueue("POST", "/orders/cart-checkout/plan", reply(checkPlan));
+        m_server.on("POST", "/orders/checkout-preview", reply(itemPreview, previewStatus));
+        m_server.onJson("POST", "/orders/cart-checkout/submit", submit);
+        for (const int status : orderStatuses)
+            m_server.enqueue("POST", "/orders",
+                             reply(status == 200 ? QByteArray() : QByteArray(R"({"message":"Sold out"})"), status));
+        CheckoutPage *checkout = open({line(1), line(2)});
+        QVERIFY(checkout);
+        QPointer<CheckoutPage> guard(checkout);
+        QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
+        QTRY_COMPARE(toastText(), toast);
+        if (leaves) {
+            QTRY_VERIFY(onOrdersTab());
+            QTRY_VERIFY(!guard);
+        } else {
+            QTRY_VERIFY(!checkout->isPlacingOrder());
+            QCOMPARE(page(), checkout);
+            // Enabled again unless a readiness issue is left (an empty plan is one).
+            QCOMPARE(confirmButton(checkout)->isEnabled(), checkout->_collectCheckoutReadinessIssues().isEmpty());
+            QCOMPARE(checkout->_collectCheckoutReadinessIssues().isEmpty(), !checkPlan.isEmpty());
+            QCOMPARE(router().stack().size(), 3);
+        }
+        QCOMPARE(requestsTo(m_server, "/orders").size(), orderStatuses.size());
+        if (!orderStatuses.isEmpty())
+            QVERIFY(bodyOf(requestsTo(m_server, "/orders").first())["remark"] == Json("Order note"));
+    }
+
+    void aFailingGroupPreviewIsTold()
+    {
+        QVERIFY(setUp());
+        cannedRoad();
+        m_server.on("POST", "/orders/cart-checkout/preview",
+                    reply(R"({"message":"m","details":"Merging is paused"})", 503));
+        CheckoutPage *checkout = open({line(1), line(2)});
+        QVERIFY(checkout);
+        QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
+        QTRY_COMPARE(toastText(), u"Merging is paused"_qs);
+        QTRY_VERIFY(!checkout->isPlacingOrder());
+        QVERIFY(confirmButton(checkout)->isEnabled());
+        QCOMPARE(requestsTo(m_server, "/orders/cart-checkout/submit").size(), 0);
+    }
+
+    // ---- late answers
+
+    void onlyTheNewestPlanApplies()
+    {
+        QVERIFY(setUp());
+        cannedRoad(false);
+        m_server.enqueue("POST", "/orders/cart-checkout/plan", reply(plan({planGroup(u"G1"_qs, {1})}, 5)));
+        // The first change's answer comes late, after the second's.
+        m_server.enqueue("POST", "/orders/cart-checkout/plan",
+                         reply(plan({planGroup(u"G1"_qs, {1})}, 1), 200, false, 1500));
+        m_server.enqueue("POST", "/orders/cart-checkout/plan", reply(plan({planGroup(u"G1"_qs, {1})}, 2)));
+        CheckoutPage *checkout = open({line(1)});
+        QVERIFY(checkout);
+        QVERIFY(chooseAddress(checkout->shippingSelectors().first(), 7102));
+        QVERIFY(m_server.waitForRequests(3));
+        QVERIFY(chooseAddress(checkout->shippingSelectors().first(), 7101));
+        QTRY_COMPARE(checkout->appliedPlanCount(), 2);
+        QCOMPARE(totalText(checkout), u"2.00 USDT"_qs);
+        // The overtaken answer arrives and changes nothing.
+        QTest::qWait(2000);
+        QCOMPARE(checkout->appliedPlanCount(), 2);
+        QVERIFY(!checkout->isLoadingPlan());
+        QCOMPARE(totalText(checkout), u"2.00 USDT"_qs);
+        QVERIFY(bodyOf(requestsTo(m_server, "/orders/cart-checkout/plan").last())["addressId"] == Json(7101));
+    }
+
+    void closingWhilePreviewsRun()
+    {
+        QVERIFY(setUp());
+        cannedRoad();
+        m_server.on("POST", "/orders/checkout-preview", reply(preview(6), 200, true));
+        CheckoutPage *checkout = open({line(1), line(2)});
+        QVERIFY(checkout);
+        QPointer<CheckoutPage> guard(checkout);
+        QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
+        QVERIFY(m_server.waitForHeldReplies(1));
+        QVERIFY(checkout->isPlacingOrder());
+        QVERIFY(checkout->findChild<QWidget *>(u"checkoutLoadingIndicator"_qs)->isVisible());
+        QVERIFY(router().pop());
+        QTRY_VERIFY(!guard);
+        m_server.releaseHeldReplies();
+        QTest::qWait(300);
+        m_server.releaseHeldReplies();
+        QTest::qWait(300);
+        QCOMPARE(toastText(), QString());
+        QCOMPARE(router().stack().size(), 2);
+        QCOMPARE(router().stack().last().data.name(), CartRoute::name);
+        QCOMPARE(requestsTo(m_server, "/orders/cart-checkout/submit").size(), 0);
+    }
+
+    // ---- the bar and the empty state
+
+    void barLayouts_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<QString>("layout");
+        QTest::newRow("419") << 419 << u"checkoutBottomBarColumn"_qs;
+        QTest::newRow("420") << 420 << u"checkoutBottomBarRow"_qs;
+    }
+    void barLayouts()
+    {
+        QFETCH(int, width);
+        QFETCH(QString, layout);
+        int placed = 0;
+        CheckoutBottomBar bar([&placed] { ++placed; });
+        bar.setData({.total = DecimalAmount(7), .shippingFee = DecimalAmount(), .itemCount = 0, .readinessIssues = {}});
+        bar.resize(width, 160);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        QVERIFY(bar.findChild<QBoxLayout *>(layout));
+        QCOMPARE(bar.isRowLayout(), width >= 420);
+        QCOMPARE(bar.findChild<QLabel *>(u"checkoutTotalLabel"_qs)->text(), catalog().productImportStatTotal());
+        QVERIFY(bar.findChild<QLabel *>(u"checkoutShippingFeeIncluded"_qs)->isHidden());
+        QPushButton *button = bar.confirmButton();
+        QVERIFY(button->width() >= 144 && button->height() >= 44);
+        if (width < 420)
+            QVERIFY(button->width() > width / 2);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QCOMPARE(placed, 1);
+        bar.setData({.total = DecimalAmount(7), .isLoading = true, .itemCount = 2, .readinessIssues = {}});
+        QVERIFY(!button->isEnabled());
+        QCOMPARE(bar.findChild<QLabel *>(u"checkoutTotalLabel"_qs)->text(), catalog().checkoutItemTotal(2));
+    }
+
+    void emptyState_data()
+    {
+        QTest::addColumn<QList<Json>>("lines");
+        QTest::newRow("no lines") << QList<Json>();
+        QTest::newRow("lines that do not decode") << QList<Json>{Json::array({1, 2}), Json("a line")};
+    }
+    void emptyState()
+    {
+        QFETCH(QList<Json>, lines);
+        QVERIFY(setUp());
+        CheckoutPage *checkout = open(lines, false);
+        QVERIFY(checkout);
+        QVERIFY(checkout->findChild<QWidget *>(u"checkoutEmptyStatePanel"_qs));
+        QVERIFY(!checkout->findChild<CheckoutBottomBar *>());
+        QTest::qWait(200);
+        QCOMPARE(paths(), QStringList());
+        QTest::mouseClick(checkout->findChild<QPushButton *>(u"checkoutEmptyBackButton"_qs), Qt::LeftButton);
+        QTRY_COMPARE(router().stack().last().data.name(), CartRoute::name);
+    }
+
+    // ---- renders
+
+    void renders_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::addColumn<int>("width");
+        for (const bool dark : {false, true})
+            for (const int width : {400, 1000})
+                QTest::newRow(qPrintable(u"%1 %2"_qs.arg(dark ? u"dark"_qs : u"light"_qs).arg(width))) << dark << width;
+    }
+    void renders()
+    {
+        QFETCH(bool, dark);
+        QFETCH(int, width);
+        const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        QApplication::setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet());
+        QVERIFY(setUp(width));
+        m_server.onJson("GET", "/products/501", wire(product(501, true)));
+        m_server.onJson("GET", "/products/502", wire(product(502)));
+        m_server.onJson("GET", "/products/503", wire(product(503)));
+        m_server.onJson("POST", "/orders/cart-checkout/plan",
+                        plan({planGroup(u"D1"_qs, {1}), planGroup(u"P1"_qs, {2, 3})}, 31.4));
+        m_server.onJson(
+            "POST", "/orders/checkout-preview",
+            preview(10.5, {{"canCheckout", false},
+                           {"blockingReasons", Json::array({"The quote expires soon"})},
+                           {"proxyOrder",
+                            {{"sourcePlatform", "COSTCO_TW"},
+                             {"pricingBreakdown", {{"externalPlatform", "COSTCO_TW"}, {"expectedTotalCost", 9.8}}}}}}));
+        m_server.onJson("POST", "/orders/cart-checkout/preview", groupPreview());
+        CheckoutPage *checkout = open({line(1), line(2), line(3)});
+        QVERIFY(checkout);
+        QCOMPARE(kitIsDark(checkout), dark);
+        QVERIFY(checkout->findChild<QWidget *>(u"checkoutDigitalTerms"_qs));
+        QCOMPARE(checkout->shippingSelectors().size(), 2);
+        // The check's quotes show under the lines once the buyer has confirmed.
+        for (QCheckBox *box : checkout->findChildren<QCheckBox *>())
+            box->click();
+        QTRY_VERIFY(confirmButton(checkout)->isEnabled());
+        QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
+        QTRY_VERIFY(blockDialog(checkout));
+        blockDialog(checkout)->accept();
+        QTRY_VERIFY(!blockDialog(checkout));
+        QTest::qWait(50);
+        const QImage image = m_view->grab().toImage();
+        const QString file =
+            QDir(m_renders).filePath(u"checkout_%1_%2.png"_qs.arg(dark ? u"dark"_qs : u"light"_qs).arg(width));
+        QVERIFY(image.save(file));
+        QCOMPARE(image.width(), width);
+    }
+};
+
+QTEST_MAIN(CheckoutPageTest)
+#include "tst_checkout_page.moc"
