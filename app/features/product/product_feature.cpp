@@ -14,6 +14,7 @@
 #include "core/ui_kit/kit_services.h"
 #include "features/product/presentation/cart_sign_in_prompt_view.h"
 #include "features/product/presentation/pages/product_list_page.h"
+#include "features/product/presentation/pages/product_purchase_confirm_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
 #include "features/product/presentation/pages/user_product_detail_page.h"
 #include "features/product/presentation/product_detail_views.h"
@@ -21,6 +22,7 @@
 #include "features/product/services/launch_address.h"
 #include "features/product/services/product_recommendation_service.h"
 
+#include "porlu/api/api/member_orders_api.h"
 #include "porlu/api/api/products_api.h"
 
 #include <stdexcept>
@@ -69,6 +71,22 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
                                              .kit = kit ? *kit : KitServices{},
                                          },
                                          parent);
+    });
+    // Buy now: the product page opens it with the product, the chosen specification and the quantity.
+    pages.registerPage<ProductPurchaseConfirmRoute>([&locator](const RouteData &,
+                                                               const std::shared_ptr<const RouteArgs> &args,
+                                                               AppRouter &router, QWidget *parent) -> QWidget * {
+        const auto *given = dynamic_cast<const ProductPurchaseConfirmRouteArgs *>(args.get());
+        if (!given)
+            throw std::invalid_argument("the purchase route came without its product");
+        return new ProductPurchaseConfirmPage(router, given->product, given->selectedSku, given->quantity,
+                                              ProductPurchaseConfirmPageServices{
+                                                  .ordersApi = locator.get<api::MemberOrdersApi>(),
+                                                  .productsApi = locator.get<api::ProductsApi>(),
+                                                  .auth = locator.get<IAuthService>(),
+                                                  .preferences = locator.get<IKeyValueStore>(),
+                                              },
+                                              parent);
     });
     // The first tab of every buyer home shell.
     if (!locator.isRegistered<IProductFeedTabPage>()) {
