@@ -157,7 +157,7 @@ HttpReply SandboxMarketplace::cartGroupedBySeller(const HttpRequest &request)
             groups.push_back(std::move(created));
             group = groups.end() - 1;
         }
-        (*group)["items"].push_back(line);
+        (*group)["items"].push_back(withDeliveryOffers(owner->id, line));
         const double subtotal = (*group)["sellerSubtotal"].get<double>() + numberOf(line, "subtotal");
         (*group)["sellerSubtotal"] = subtotal;
         (*group)["sellerTotal"] = subtotal;
@@ -179,7 +179,7 @@ HttpReply SandboxMarketplace::cartPage(const HttpRequest &request)
     const qint64 totalPages = total == 0 ? 0 : (total + size - 1) / size;
     Json content = Json::array();
     for (qint64 i = (page - 1) * size; i < std::min(total, page * size); ++i)
-        content.push_back(lines[std::size_t(i)]);
+        content.push_back(withDeliveryOffers(owner->id, lines[std::size_t(i)]));
     Json result = Json::object();
     result["numberOfElements"] = content.size();
     result["content"] = withOrigin(std::move(content));

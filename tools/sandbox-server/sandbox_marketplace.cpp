@@ -135,7 +135,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
         notice["createdAt"] = created;
         m_notifications[id] = Json::array({notice});
     }
-    return loadOrderSeed(error);
+    return loadOrderSeed(error) && loadCheckoutSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -239,6 +239,11 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/delivery/register", &SandboxMarketplace::registerRider},
         {"POST", "/tovin/deployment/apps", &SandboxMarketplace::publishedApps},
         {"GET", "/products/{id}", &SandboxMarketplace::productById},
+        {"POST", "/orders/cart-checkout/plan", &SandboxMarketplace::cartCheckoutPlan},
+        {"POST", "/orders/cart-checkout/preview", &SandboxMarketplace::cartCheckoutPreview},
+        {"POST", "/orders/cart-checkout/submit", &SandboxMarketplace::cartCheckoutSubmit},
+        {"POST", "/orders/checkout-preview", &SandboxMarketplace::checkoutPreview},
+        {"POST", "/orders", &SandboxMarketplace::submitOrder},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

@@ -141,6 +141,20 @@ private:
     Reply publishedApps(const http::HttpRequest &request);
     std::map<qint64, api::Json> m_riderApplications; // per user, the Deliveryer record
 
+    // Checkout: the plan, the previews and the placing of orders (sandbox_checkout.cpp), with the buyers'
+    // addresses and USDT balances seeded from checkout.json.
+    bool loadCheckoutSeed(QString *error);
+    Reply cartCheckoutPlan(const http::HttpRequest &request);
+    Reply cartCheckoutPreview(const http::HttpRequest &request);
+    Reply cartCheckoutSubmit(const http::HttpRequest &request);
+    Reply checkoutPreview(const http::HttpRequest &request);
+    Reply submitOrder(const http::HttpRequest &request);
+    // A cart line with its product's delivery offers to the buyer's addresses ("shippingOptions").
+    api::Json withDeliveryOffers(qint64 buyerId, api::Json line) const;
+    api::Json m_checkoutSeed = api::Json::array();
+    std::map<qint64, double> m_usdtBalances; // per user
+    qint64 m_nextOrderNumber = 1;
+
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;
     const Account *account(qint64 id) const;
