@@ -81,6 +81,42 @@ private Q_SLOTS:
         QCOMPARE(password.lineEdit()->echoMode(), QLineEdit::Password);
     }
 
+    void aMultiLineLimitCountsCharacters_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("counter");
+        const QString emoji = QString::fromUtf8("\xF0\x9F\x91\x8D");
+        // A letter with a combining accent: two code points, one character.
+        const QString accented = u"e\u0301"_qs;
+        QTest::newRow("at the limit") << QString(5, u'a') << QString(5, u'a') << u"5/5"_qs;
+        QTest::newRow("one over") << QString(6, u'a') << QString(5, u'a') << u"5/5"_qs;
+        QTest::newRow("an emoji is one") << QString(4, u'a') + emoji << QString(4, u'a') + emoji << u"5/5"_qs;
+        QTest::newRow("an emoji over the limit goes whole")
+            << QString(5, u'a') + emoji << QString(5, u'a') << u"5/5"_qs;
+        QTest::newRow("an emoji across the cut goes whole")
+            << QString(4, u'a') + emoji + emoji << QString(4, u'a') + emoji << u"5/5"_qs;
+        QTest::newRow("accented letters") << accented.repeated(6) << accented.repeated(5) << u"5/5"_qs;
+        QTest::newRow("under") << emoji + emoji << emoji + emoji << u"2/5"_qs;
+    }
+    void aMultiLineLimitCountsCharacters()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, kept);
+        QFETCH(QString, counter);
+        AppTextField::Options options;
+        options.label = u"Remark"_qs;
+        options.maxLines = 3;
+        options.maxLength = 5;
+        AppTextField field(options);
+        field.setText(text);
+        QCOMPARE(field.text(), kept);
+        QCOMPARE(field.counter()->text(), counter);
+        // Never half a surrogate pair.
+        QVERIFY(field.text().isEmpty() || !field.text().back().isHighSurrogate());
+        QCOMPARE(AppTextField::characterCount(kept), int(counter.section(u'/', 0, 0).toInt()));
+    }
+
     void validatorShowsErrorColour()
     {
         AppTextField::Options options;

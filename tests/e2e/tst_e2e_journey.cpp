@@ -7,6 +7,7 @@
 // application and the Windows download; then the profile tab's store application and sign-out; then one
 // order's detail, where the buyer confirms receipt; then a product added to the cart from its page.
 #include "porlu/api/api/default_api.h"
+#include "porlu/api/api/products_api.h"
 #include "porlu/config/app_settings.h"
 #include "program_test_support.h"
 
@@ -42,6 +43,7 @@
 #include "features/product/presentation/pages/creator_subscriptions/creator_subscription_card.h"
 #include "features/product/presentation/pages/creator_subscriptions_page.h"
 #include "features/product/presentation/pages/product_list_page.h"
+#include "features/product/presentation/pages/product_purchase_confirm_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
 #include "features/product/presentation/pages/user_product_detail_page.h"
 #include "features/product/presentation/widgets/product_board_section.h"
@@ -770,8 +772,46 @@ private Q_SLOTS:
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
 
+    // Buy now: the product as the sandbox gives it to the signed-in buyer, with the default home address, one
+    // preview and one order; the page then returns to where it was opened from.
+    void buyerBuysAProductNow()
+    {
+        using porlu::features::product::ProductPurchaseConfirmPage;
+        if (currentPath() == u"/login"_qs)
+            signInThroughThePage(u"buyer"_qs);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        while (router.stack().size() > 1)
+            QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        auto &products = ServiceLocator::instance().get<porlu::api::ProductsApi>();
+        const auto fetched = runTask(products.getProductById(5001));
+        QVERIFY(fetched.ok() && fetched.value && *fetched.value);
+        const porlu::api::Product product = **fetched.value;
+        QVERIFY(product.shippingOptions);
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        startDetached(openPurchase(&router, product.toJson()), u"journey buy now"_qs);
+        ProductPurchaseConfirmPage *purchase = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((purchase = shown<ProductPurchaseConfirmPage>())
+                                     && purchase->body() == ProductPurchaseConfirmPage::Body::content
+                                     && purchase->checkoutPreview() && !purchase->isPreviewLoading(),
+                                 10000);
+        QCOMPARE(purchase->selectedShippingOption()->addressId, std::optional<qint64>(7101));
+        QVERIFY(m_sandbox.output().contains(u"POST /api/orders/checkout-preview -> 200"_qs));
+        const qsizetype placedBefore = m_sandbox.output().count(u"POST /api/orders -> 200"_qs);
+        purchase->remarkField()->setText(u"Journey order"_qs);
+        QTest::mouseClick(purchase->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().count(u"POST /api/orders -> 200"_qs) > placedBefore, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
 private:
     static QCoro::Task<> openPath(AppRouter *router, QString path) { co_await router->pushPath(std::move(path)); }
+    static QCoro::Task<> openPurchase(AppRouter *router, Json product)
+    {
+        co_await router->push(ProductPurchaseConfirmRoute(std::move(product), {}, 1));
+    }
 };
 
 QTEST_MAIN(EndToEndJourneyTest)

@@ -56,8 +56,12 @@ HttpReply SandboxMarketplace::productById(const HttpRequest &request)
         addShippingTerms(answer);
         // The server's view of the request: a live session's token means a signed-in viewer.
         const std::optional<TokenClaims> claims = bearer(request);
-        answer["viewerLoggedIn"] =
-            claims && claims->kind == u"access" && sessionLive(*claims) && account(claims->userId);
+        const bool signedIn = claims && claims->kind == u"access" && sessionLive(*claims) && account(claims->userId);
+        answer["viewerLoggedIn"] = signedIn;
+        // A signed-in viewer gets the delivery offers for their own addresses, as a cart line does.
+        if (signedIn)
+            answer["shippingOptions"] =
+                withDeliveryOffers(claims->userId, Json{{"productId", *id}}).value("shippingOptions", Json());
         return jsonReply(withOrigin(std::move(answer)));
     }
     return errorReply(404, "NOT_FOUND", QStringLiteral("Product %1 does not exist").arg(*id));

@@ -18,6 +18,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
+#include <QTextBoundaryFinder>
 #include <QVBoxLayout>
 
 namespace porlu::core {
@@ -154,16 +155,42 @@ void AppTextField::showError(std::optional<QString> error)
     restyle();
 }
 
+int AppTextField::characterCount(const QString &text)
+{
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    int count = 0;
+    while (finder.toNextBoundary() != -1)
+        ++count;
+    return count;
+}
+
+QString AppTextField::firstCharacters(const QString &text, int count)
+{
+    if (count <= 0)
+        return QString();
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
+    qsizetype end = 0;
+    for (int taken = 0; taken < count; ++taken) {
+        const qsizetype next = finder.toNextBoundary();
+        if (next == -1)
+            return text;
+        end = next;
+    }
+    return text.left(end);
+}
+
 void AppTextField::changed()
 {
-    if (m_multi && m_options.maxLength && m_multi->toPlainText().size() > *m_options.maxLength) {
+    // Counted and cut as the buyer sees characters: an emoji or an accented letter is one, and never cut in half.
+    if (m_multi && m_options.maxLength && characterCount(m_multi->toPlainText()) > *m_options.maxLength) {
         const QSignalBlocker block(m_multi);
-        m_multi->setPlainText(m_multi->toPlainText().left(*m_options.maxLength));
+        m_multi->setPlainText(firstCharacters(m_multi->toPlainText(), *m_options.maxLength));
         m_multi->moveCursor(QTextCursor::End);
     }
     const QString current = text();
     if (m_counter)
-        m_counter->setText(u"%1/%2"_qs.arg(current.size()).arg(*m_options.maxLength));
+        m_counter->setText(
+            u"%1/%2"_qs.arg(m_multi ? characterCount(current) : current.size()).arg(*m_options.maxLength));
     if (m_options.onChanged)
         m_options.onChanged(current);
 }

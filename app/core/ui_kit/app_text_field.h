@@ -66,6 +66,10 @@ public:
     QPlainTextEdit *textEdit() const { return m_multi; }
     QLabel *counter() const { return m_counter; }
 
+    // Characters as a reader counts them (grapheme clusters), and the text cut to its first `count` of them.
+    static int characterCount(const QString &text);
+    static QString firstCharacters(const QString &text, int count);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 

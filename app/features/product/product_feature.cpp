@@ -16,6 +16,7 @@
 #include "features/product/presentation/pages/creator_subscriptions_page.h"
 #include "features/product/presentation/pages/favorites_page.h"
 #include "features/product/presentation/pages/product_list_page.h"
+#include "features/product/presentation/pages/product_purchase_confirm_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
 #include "features/product/presentation/pages/public_product_preview_route_page.h"
 #include "features/product/presentation/pages/user_product_detail_page.h"
@@ -28,6 +29,7 @@
 #include "porlu/api/api/creator_subscription_controller_api.h"
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/product_board_api.h"
+#include "porlu/api/api/member_orders_api.h"
 #include "porlu/api/api/products_api.h"
 
 #include <stdexcept>
@@ -110,6 +112,22 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
             router,
             CreatorSubscriptionsPageServices{.subscriptions = locator.get<api::CreatorSubscriptionControllerApi>()},
             parent);
+    });
+    // Buy now: the product page opens it with the product, the chosen specification and the quantity.
+    pages.registerPage<ProductPurchaseConfirmRoute>([&locator](const RouteData &,
+                                                               const std::shared_ptr<const RouteArgs> &args,
+                                                               AppRouter &router, QWidget *parent) -> QWidget * {
+        const auto *given = dynamic_cast<const ProductPurchaseConfirmRouteArgs *>(args.get());
+        if (!given)
+            throw std::invalid_argument("the purchase route came without its product");
+        return new ProductPurchaseConfirmPage(router, given->product, given->selectedSku, given->quantity,
+                                              ProductPurchaseConfirmPageServices{
+                                                  .ordersApi = locator.get<api::MemberOrdersApi>(),
+                                                  .productsApi = locator.get<api::ProductsApi>(),
+                                                  .auth = locator.get<IAuthService>(),
+                                                  .preferences = locator.get<IKeyValueStore>(),
+                                              },
+                                              parent);
     });
     // The first tab of every buyer home shell.
     if (!locator.isRegistered<IProductFeedTabPage>()) {

@@ -205,13 +205,18 @@ QCoro::Task<ShippingResult> ShippingService::initializeSteps(api::ProductsApi *p
     } else {
         log->info(u"使用傳入的產品資訊，跳過 API 調用"_qs);
     }
-    if (_hasShippingOptions(product))
-        co_return _handleProductWithShippingOptions(product, *log);
+    if (_hasShippingOptions(product)) {
+        ShippingResult result = _handleProductWithShippingOptions(product, *log);
+        if (!result.errorMessage)
+            result.productInUse = std::move(product);
+        co_return result;
+    }
     log->warning(u"商品沒有配送選項，返回錯誤"_qs);
     co_return ShippingResult{
         .selectedOption = std::nullopt,
         .shippingFee = _calculateDefaultShippingFee(product),
         .errorMessage = l10n::catalogue().productNoDeliveryOptions(),
+        .productInUse = product,
     };
 }
 

@@ -35,6 +35,9 @@ struct ShippingResult {
     std::optional<api::ShippingAddressOption> selectedOption;
     core::DecimalAmount shippingFee;
     std::optional<QString> errorMessage;
+    // The product the result was worked out from: the server's record after a forced refresh that got one,
+    // else the given one; none when the work failed.
+    std::optional<api::Product> productInUse;
 
     friend bool operator==(const ShippingResult &, const ShippingResult &) = default;
 };
