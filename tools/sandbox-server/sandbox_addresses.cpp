@@ -1,5 +1,5 @@
 // The signed-in account's delivery addresses and the convenience-store search, seeded from
-// user_addresses.json (by username) and pickup_stores.json.
+// user_addresses.json (one address book per username) and pickup_stores.json.
 #include "sandbox_marketplace.h"
 #include "sandbox_support.h"
 
@@ -54,15 +54,20 @@ Json &SandboxMarketplace::addressesOf(const Account &owner)
         QString reason;
         const std::optional<Json> seed =
             readSeedFile(m_options.seedDir + QStringLiteral("/user_addresses.json"), &reason);
-        if (seed && seed->is_object()) {
-            for (const auto &entry : m_accounts) {
-                const auto listed = seed->find(entry.second.username.toStdString());
-                if (listed == seed->end() || !listed->is_array())
+        if (seed) {
+            for (const Json &book : *seed) {
+                const QString username = book.is_object() ? textOf(book, "username") : QString();
+                const auto listed = book.is_object() ? book.find("addresses") : book.end();
+                if (listed == book.end() || !listed->is_array())
                     continue;
-                Json addresses = Json::array();
-                for (Json address : *listed)
-                    addresses.push_back(storedAddress(std::move(address), entry.first, m_nextAddressId++));
-                m_userAddresses[entry.first] = std::move(addresses);
+                for (const auto &entry : m_accounts) {
+                    if (entry.second.username != username)
+                        continue;
+                    Json addresses = Json::array();
+                    for (Json address : *listed)
+                        addresses.push_back(storedAddress(std::move(address), entry.first, m_nextAddressId++));
+                    m_userAddresses[entry.first] = std::move(addresses);
+                }
             }
         } else {
             Q_EMIT logLine(QStringLiteral("  no seeded addresses: %1").arg(reason));
@@ -83,7 +88,8 @@ Json SandboxMarketplace::storedAddress(Json given, qint64 userId, qint64 id) con
     address["userId"] = userId;
     for (const char *key : {"recipientName", "recipientPhone", "postalCode", "city", "district", "detailedAddress"})
         address[key] = textOf(given, key).toStdString();
-    for (const char *key : {"remark", "longitude", "latitude", "serviceType", "storeName", "storeCode", "storeAddress"}) {
+    for (const char *key :
+         {"remark", "longitude", "latitude", "serviceType", "storeName", "storeCode", "storeAddress"}) {
         const auto found = given.find(key);
         address[key] = found == given.end() ? Json() : *found;
     }

@@ -127,8 +127,8 @@ PickupStoreSearchDialog::PickupStoreSearchDialog(api::PickupStoresApi &api, Serv
     auto *errorColumn = new QVBoxLayout(error);
     errorColumn->addStretch(1);
     errorColumn->addWidget(new IconLabel(u"error_outline"_qs, 48, scheme.error, error), 0, Qt::AlignHCenter);
-    m_errorLabel = makePlainLabel(QString(), themeTextStyle(this, TextStyle::bodyMedium, std::nullopt, scheme.error),
-                                  error);
+    m_errorLabel =
+        makePlainLabel(QString(), themeTextStyle(this, TextStyle::bodyMedium, std::nullopt, scheme.error), error);
     m_errorLabel->setObjectName(u"pickupStoreSearchError"_qs);
     m_errorLabel->setAlignment(Qt::AlignCenter);
     m_errorLabel->setWordWrap(true);
@@ -144,6 +144,9 @@ PickupStoreSearchDialog::PickupStoreSearchDialog(api::PickupStoresApi &api, Serv
     m_cardsColumn = new QVBoxLayout(cards);
     m_cardsColumn->setContentsMargins(0, 0, 0, 0);
     m_cardsColumn->setSpacing(8);
+    scroll->viewport()->setAutoFillBackground(false);
+    cards->setAutoFillBackground(false);
+    scroll->setStyleSheet(u"QScrollArea { background: transparent; }"_qs);
     scroll->setWidget(cards);
     m_resultsArea->addWidget(scroll);
 
@@ -334,8 +337,8 @@ QCoro::Task<> PickupStoreSearchDialog::runSearch(QPointer<PickupStoreSearchDialo
             co_return;
         const auto &l = l10n::catalogue();
         self->m_searching = false;
-        self->m_error = l.pickupStoreSearchFailed(
-            ErrorDisplayHelper::getErrorMessage(answer.failure(), l.operationFailed()));
+        self->m_error =
+            l.pickupStoreSearchFailed(ErrorDisplayHelper::getErrorMessage(answer.failure(), l.operationFailed()));
         self->showState();
         co_return;
     }

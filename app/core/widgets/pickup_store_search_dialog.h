@@ -83,8 +83,8 @@ private:
                                    api::PickupStoreSearchParam param, bool byCode, QString code, bool hasKeyword,
                                    quint64 generation);
     QWidget *buildForm();
-    AppTextField *buildSearchField(const QString &name, const QString &label, const QString &hint,
-                                   const QString &icon, const QString &clearName, const QString &clearLabel);
+    AppTextField *buildSearchField(const QString &name, const QString &label, const QString &hint, const QString &icon,
+                                   const QString &clearName, const QString &clearLabel);
     void rebuildDistrictBox();
     void showState();
     QWidget *buildResultCard(const api::PickupStore &store, int index);

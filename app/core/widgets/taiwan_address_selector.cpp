@@ -80,9 +80,9 @@ TaiwanAddressSelector::TaiwanAddressSelector(Args args, QWidget *parent)
     connect(m_postalField->lineEdit(), &QLineEdit::textEdited, this, &TaiwanAddressSelector::postalCodeTyped);
     connect(m_postalField->lineEdit(), &QLineEdit::editingFinished, this, &TaiwanAddressSelector::postalCodeFinished);
     postalColumn->addWidget(m_postalField);
-    m_tip = makePlainLabel(l.postalCodeAutoFillHint(),
-                           themeTextStyle(this, TextStyle::bodySmall, std::nullopt, kitScheme(this).primary),
-                           postalBlock);
+    m_tip =
+        makePlainLabel(l.postalCodeAutoFillHint(),
+                       themeTextStyle(this, TextStyle::bodySmall, std::nullopt, kitScheme(this).primary), postalBlock);
     m_tip->setObjectName(u"taiwanPostalCodeTip"_qs);
     m_tip->setWordWrap(true);
     postalColumn->addWidget(m_tip);
@@ -109,18 +109,19 @@ void TaiwanAddressSelector::setArgs(Args args)
             self.m_districtField->setText(district.value_or(QString()));
             self.updatePostalCode();
         }
-        if (postalCode != self.m_postalCode) {
+        if (postalCode != self.m_postalCode)
             self.m_postalCode = postalCode;
-            self.m_postalField->setText(postalCode.value_or(QString()));
-        }
+        // The fields show the values the steps above settled on, also those a new city reset.
+        self.m_cityField->setText(self.m_city.value_or(QString()));
+        self.m_districtField->setText(self.m_district.value_or(QString()));
+        self.m_postalField->setText(self.m_postalCode.value_or(QString()));
         self.refreshTip();
     });
 }
 
 bool TaiwanAddressSelector::eventFilter(QObject *watched, QEvent *event)
 {
-    if (event->type() == QEvent::MouseButtonRelease
-        && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+    if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         if (watched == m_cityField->lineEdit())
             openCitySearch();
         else if (watched == m_districtField->lineEdit())
@@ -167,7 +168,9 @@ void TaiwanAddressSelector::openSearch(Search kind)
     column->addWidget(title);
     column->addSpacing(16);
 
-    AppTextField *source = kind == Search::city ? m_cityField : kind == Search::district ? m_districtField : m_postalField;
+    AppTextField *source = kind == Search::city       ? m_cityField
+                           : kind == Search::district ? m_districtField
+                                                      : m_postalField;
     m_dialogSearch = new QLineEdit(dialog);
     m_dialogSearch->setObjectName(u"taiwanSearchField"_qs);
     m_dialogSearch->setPlaceholderText(postal ? l.searchPostalCode() : l.search());
@@ -186,9 +189,8 @@ void TaiwanAddressSelector::openSearch(Search kind)
     m_dialogList = new QListWidget(dialog);
     m_dialogList->setObjectName(u"taiwanSearchResults"_qs);
     m_dialogList->setMinimumHeight(240);
-    connect(m_dialogList, &QListWidget::itemClicked, this, [this, kind](QListWidgetItem *item) {
-        dialogRowChosen(kind, m_dialogList->row(item));
-    });
+    connect(m_dialogList, &QListWidget::itemClicked, this,
+            [this, kind](QListWidgetItem *item) { dialogRowChosen(kind, m_dialogList->row(item)); });
     column->addWidget(m_dialogList, 1);
     m_dialogEmpty = makePlainLabel(l.noResultsFound(), themeTextStyle(this, TextStyle::bodyMedium), dialog);
     m_dialogEmpty->setObjectName(u"taiwanSearchNoResults"_qs);

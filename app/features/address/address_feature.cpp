@@ -19,8 +19,8 @@ void registerAddress(ServiceLocator &locator, PageRegistry &pages)
     pages.registerPage<AddAddressRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &args,
                                                    AppRouter &router, QWidget *parent) -> QWidget * {
         const auto *given = dynamic_cast<const AddAddressRouteArgs *>(args.get());
-        AddAddressPageArgs pageArgs = given ? AddAddressPageArgs::fromWire(given->editAddress, given->initialServiceType)
-                                            : AddAddressPageArgs{};
+        AddAddressPageArgs pageArgs =
+            given ? AddAddressPageArgs::fromWire(given->editAddress, given->initialServiceType) : AddAddressPageArgs{};
         AddAddressPageServices services{
             .router = router,
             .pickupStores = locator.get<api::PickupStoresApi>(),

@@ -250,11 +250,11 @@ AddAddressPage::AddAddressPage(AddAddressPageServices services, AddAddressPageAr
     column->addWidget(scroll, 1);
 
     sections->addWidget(buildSection(u"basicInfoSection"_qs, l.basicInfo(), {buildBasicFields()}));
-    QWidget *logistics = m_args.editAddress || !m_args.initialServiceType ? buildServiceTypeCards()
-                                                                           : buildServiceTypeDisplayCard();
+    QWidget *logistics =
+        m_args.editAddress || !m_args.initialServiceType ? buildServiceTypeCards() : buildServiceTypeDisplayCard();
     sections->addWidget(buildSection(u"logisticsServiceSection"_qs, l.logisticsService(), {logistics}));
-    m_storeSection = buildSection(u"convenienceStoreSection"_qs, l.convenienceStoreInfo(),
-                                  {buildConvenienceStoreFields()});
+    m_storeSection =
+        buildSection(u"convenienceStoreSection"_qs, l.convenienceStoreInfo(), {buildConvenienceStoreFields()});
     sections->addWidget(m_storeSection);
     m_homeSection = buildSection(u"addressInfoSection"_qs, l.addressInfo(), {buildHomeAddressFields()});
     sections->addWidget(m_homeSection);
@@ -265,9 +265,9 @@ AddAddressPage::AddAddressPage(AddAddressPageServices services, AddAddressPageAr
     auto *defaultTexts = new QVBoxLayout();
     defaultTexts->setSpacing(2);
     defaultTexts->addWidget(makePlainLabel(l.setAsDefaultAddress(), themeTextStyle(this, TextStyle::bodyLarge)));
-    defaultTexts->addWidget(makePlainLabel(
-        l.defaultAddressDescription(),
-        themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant)));
+    defaultTexts->addWidget(
+        makePlainLabel(l.defaultAddressDescription(),
+                       themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant)));
     defaultLayout->addLayout(defaultTexts, 1);
     m_default = new QCheckBox(defaultRow);
     m_default->setObjectName(u"defaultAddressSwitch"_qs);
@@ -371,22 +371,21 @@ QWidget *AddAddressPage::serviceRow(ServiceType type, bool chosen, bool muted, Q
     mark->setObjectName(u"serviceTypeMark"_qs);
     mark->setFixedSize(20, 20);
     mark->setAlignment(Qt::AlignCenter);
-    mark->setStyleSheet(
-        u"QLabel { border: 2px solid %1; border-radius: 10px; background: %2; }"_qs.arg(
-            cssColor(markColour), chosen && !muted ? cssColor(scheme.primary) : u"transparent"_qs));
+    mark->setStyleSheet(u"QLabel { border: 2px solid %1; border-radius: 10px; background: %2; }"_qs.arg(
+        cssColor(markColour), chosen && !muted ? cssColor(scheme.primary) : u"transparent"_qs));
     if (chosen)
         mark->setPixmap(kitIconPixmap(u"check"_qs, muted ? markColour : scheme.onPrimary, 14, devicePixelRatioF()));
     layout->addWidget(mark);
     layout->addSpacing(16);
-    const QColor iconColour = muted ? withOpacity(scheme.onSurface, 0.5)
+    const QColor iconColour = muted    ? withOpacity(scheme.onSurface, 0.5)
                               : chosen ? scheme.primary
                                        : scheme.onSurfaceVariant;
     layout->addWidget(new IconLabel(serviceTypeIcon(type), 24, iconColour, row));
     layout->addSpacing(12);
     auto *texts = new QVBoxLayout();
     texts->setSpacing(4);
-    TextStyleSpec nameStyle = themeTextStyle(this, TextStyle::bodyLarge, 600,
-                                             muted ? withOpacity(scheme.onSurface, 0.6) : scheme.onSurface);
+    TextStyleSpec nameStyle =
+        themeTextStyle(this, TextStyle::bodyLarge, 600, muted ? withOpacity(scheme.onSurface, 0.6) : scheme.onSurface);
     nameStyle.size = 16;
     auto *name = makePlainLabel(serviceTypeName(type), nameStyle, row);
     name->setObjectName(u"serviceTypeName"_qs);
@@ -443,18 +442,18 @@ QWidget *AddAddressPage::buildHomeAddressFields()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
     const AppColorScheme &scheme = kitScheme(this);
-    auto *help = makePlainLabel(l.homeDeliveryRegionHelp(),
-                                themeTextStyle(this, TextStyle::bodySmall, std::nullopt,
-                                               withOpacity(scheme.onSurface, 0.72)),
-                                box);
+    auto *help = makePlainLabel(
+        l.homeDeliveryRegionHelp(),
+        themeTextStyle(this, TextStyle::bodySmall, std::nullopt, withOpacity(scheme.onSurface, 0.72)), box);
     help->setObjectName(u"homeDeliveryRegionHelp"_qs);
     help->setWordWrap(true);
     column->addWidget(help);
     QPushButton *preset = makeFilledButton(l.useBangkokThailandExample(), box, u"auto_fix_high"_qs);
     preset->setObjectName(u"useBangkokThailandExampleButton"_qs);
     preset->setAccessibleName(l.useBangkokThailandExample());
-    preset->setStyleSheet(u"QPushButton { background: %1; color: %2; }"_qs.arg(cssColor(scheme.secondaryContainer),
-                                                                               cssColor(scheme.onSecondaryContainer)));
+    preset->setStyleSheet(
+        u"QPushButton { background: %1; color: %2; border: none; border-radius: 8px; padding: 8px 16px; }"_qs.arg(
+            cssColor(scheme.secondaryContainer), cssColor(scheme.onSecondaryContainer)));
     connect(preset, &QPushButton::clicked, this, &AddAddressPage::fillBangkokHomeDeliveryAddress);
     column->addWidget(preset, 0, Qt::AlignLeft);
 
@@ -539,8 +538,8 @@ QWidget *AddAddressPage::buildHomeAddressFields()
     m_taiwanBox->setObjectName(u"taiwanSelectorBox"_qs);
     auto *taiwanColumn = new QVBoxLayout(m_taiwanBox);
     taiwanColumn->setContentsMargins(0, 8, 0, 8);
-    m_taiwanTile = new SemanticExpansionTile(l.traditionalAddressSelection(), tileTitle, {m_taiwanBox}, false, false,
-                                             box);
+    m_taiwanTile =
+        new SemanticExpansionTile(l.traditionalAddressSelection(), tileTitle, {m_taiwanBox}, false, false, box);
     m_taiwanTile->setObjectName(u"traditionalAddressSelectionTile"_qs);
     m_taiwanTile->setExpanded(false);
     connect(m_taiwanTile->header(), &QToolButton::clicked, this, &AddAddressPage::syncTaiwanSelector);
@@ -759,9 +758,9 @@ UserAddress AddAddressPage::buildAddress() const
     address.isActive = true;
     address.createdAt = api::WireDateTime::fromQDateTime(QDateTime::currentDateTime());
     address.updatedAt = api::WireDateTime::fromQDateTime(QDateTime::currentDateTime());
-    address.fullAddress = store ? m_storeName->text() + u" ("_qs + m_storeCode->text() + u")\n"_qs
-                                      + m_storeAddress->text()
-                                : m_street->text().trimmed();
+    address.fullAddress =
+        store ? m_storeName->text() + u" ("_qs + m_storeCode->text() + u")\n"_qs + m_storeAddress->text()
+              : m_street->text().trimmed();
     return address;
 }
 
