@@ -6,6 +6,7 @@
 #include "core/services/geocoder.h"
 #include "core/services/location_service.h"
 #include "features/address/presentation/add_address_page.h"
+#include "features/address/presentation/my_addresses_page.h"
 
 #include "porlu/api/api/pickup_stores_api.h"
 #include "porlu/config/service_settings.h"
@@ -32,6 +33,10 @@ void registerAddress(ServiceLocator &locator, PageRegistry &pages)
         };
         return new AddAddressPage(std::move(services), std::move(pageArgs), parent);
     });
+    // The route's shipping-company arguments are not used by the address book.
+    pages.registerPage<MyAddressesRoute>(
+        [](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &router,
+           QWidget *parent) -> QWidget * { return new MyAddressesPage(router, parent); });
 }
 
 } // namespace porlu::features::address

@@ -7,7 +7,7 @@ class ServiceLocator;
 
 namespace porlu::features::address {
 
-// Registers the address pages: the form that adds or edits a delivery address.
+// Registers the address pages: the address book and the form that adds or edits a delivery address.
 void registerAddress(core::ServiceLocator &locator, core::PageRegistry &pages);
 
 } // namespace porlu::features::address
