@@ -1,5 +1,6 @@
 #include "features/features.h"
 
+#include "features/address/address_feature.h"
 #include "features/auth/auth_feature.h"
 #include "features/cart/cart_feature.h"
 #include "features/checkout/checkout_feature.h"
@@ -13,6 +14,7 @@ namespace porlu::features {
 
 void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
 {
+    address::registerAddress(locator, pages);
     auth::registerAuth(locator, pages);
     cart::registerCart(locator, pages);
     checkout::registerCheckout(locator, pages);

@@ -32,6 +32,7 @@
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/product_card.h"
+#include "features/address/presentation/add_address_page.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/cart/presentation/pages/cart_page.h"
 #include "features/cart/presentation/widgets/cart_item_card.h"
@@ -806,11 +807,45 @@ private Q_SLOTS:
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
 
+    void buyerSavesAPickupAddressWithAStoreFromTheSearch()
+    {
+        using porlu::features::address::AddAddressPage;
+        if (currentPath() == u"/login"_qs)
+            signInThroughThePage(u"buyer"_qs);
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        startDetached(openAddAddress(&router, u"SEVEN_ELEVEN"_qs), u"journey add address"_qs);
+        AddAddressPage *form = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((form = shown<AddAddressPage>()) && form->isVisible(), 10000);
+        QCOMPARE(currentPath(), u"/address/add"_qs);
+        QVERIFY(form->displayCard());
+        QTest::keyClicks(form->nameField()->lineEdit(), u"Journey Buyer"_qs);
+        QTest::mouseClick(form->findChild<QPushButton *>(u"searchPickupStoreButton"_qs), Qt::LeftButton);
+        QTRY_VERIFY(form->storeSearchDialog());
+        PickupStoreSearchDialog *search = form->storeSearchDialog();
+        QTest::keyClicks(search->storeCodeField()->lineEdit(), u"886001"_qs);
+        QTest::keyClick(search->storeCodeField()->lineEdit(), Qt::Key_Return);
+        QTRY_COMPARE_WITH_TIMEOUT(search->resultCards().size(), 1, 10000);
+        QVERIFY(m_sandbox.output().contains(u"POST /api/pickup-stores/search -> 200"_qs));
+        QTest::mouseClick(search->resultCards().first(), Qt::LeftButton);
+        QTRY_VERIFY(!form->storeSearchDialog());
+        QCOMPARE(form->storeCodeField()->text(), u"886001"_qs);
+        QTest::mouseClick(form->saveButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/user-addresses/create -> 200"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(currentPath() != u"/address/add"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
 private:
     static QCoro::Task<> openPath(AppRouter *router, QString path) { co_await router->pushPath(std::move(path)); }
     static QCoro::Task<> openPurchase(AppRouter *router, Json product)
     {
         co_await router->push(ProductPurchaseConfirmRoute(std::move(product), {}, 1));
+    }
+    static QCoro::Task<> openAddAddress(AppRouter *router, QString serviceType)
+    {
+        co_await router->push(AddAddressRoute(std::nullopt, std::move(serviceType)));
     }
 };
 

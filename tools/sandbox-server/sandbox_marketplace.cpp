@@ -259,6 +259,12 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/orders/cart-checkout/submit", &SandboxMarketplace::cartCheckoutSubmit},
         {"POST", "/orders/checkout-preview", &SandboxMarketplace::checkoutPreview},
         {"POST", "/orders", &SandboxMarketplace::submitOrder},
+        {"GET", "/user-addresses/list", &SandboxMarketplace::listUserAddresses},
+        {"POST", "/user-addresses/create", &SandboxMarketplace::createUserAddress},
+        {"POST", "/user-addresses/update", &SandboxMarketplace::updateUserAddress},
+        {"POST", "/user-addresses/{addressId}/set-default", &SandboxMarketplace::setDefaultUserAddress},
+        {"DELETE", "/user-addresses/{addressId}", &SandboxMarketplace::deleteUserAddress},
+        {"POST", "/pickup-stores/search", &SandboxMarketplace::searchPickupStores},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

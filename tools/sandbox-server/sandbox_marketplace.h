@@ -190,6 +190,18 @@ private:
     api::Json m_checkoutSeed = api::Json::array();
     std::map<qint64, double> m_usdtBalances; // per user
     qint64 m_nextOrderNumber = 1;
+    // The account's delivery addresses and the pickup-store search (sandbox_addresses.cpp).
+    Reply listUserAddresses(const http::HttpRequest &request);
+    Reply createUserAddress(const http::HttpRequest &request);
+    Reply updateUserAddress(const http::HttpRequest &request);
+    Reply setDefaultUserAddress(const http::HttpRequest &request);
+    Reply deleteUserAddress(const http::HttpRequest &request);
+    Reply searchPickupStores(const http::HttpRequest &request);
+    api::Json &addressesOf(const Account &owner);
+    api::Json storedAddress(api::Json given, qint64 userId, qint64 id) const;
+    std::map<qint64, api::Json> m_userAddresses; // per user, an array of UserAddress records
+    bool m_addressSeedRead = false;
+    qint64 m_nextAddressId = 1;
 
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;

@@ -1,0 +1,95 @@
+#pragma once
+
+#include "core/widgets/unified_address_management_selector.h"
+
+#include "porlu/api/model/user_address.h"
+
+#include <QCoroTask>
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QDialog;
+class QLabel;
+class QPushButton;
+class QStackedWidget;
+
+namespace porlu::core {
+class AppRouter;
+}
+
+namespace porlu::features::address {
+
+// The signed-in buyer's address book: the delivery addresses by provider, with adding, editing, making one the
+// default and deleting; the list reloads from the server after every change.
+class MyAddressesPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Shown {
+        loading,
+        empty,
+        list
+    };
+
+    explicit MyAddressesPage(core::AppRouter &router, QWidget *parent = nullptr);
+    ~MyAddressesPage() override;
+
+    // "sevenEleven" -> "SEVEN_ELEVEN", ...; none for any other key.
+    static std::optional<QString> convertServiceProviderToServiceType(const QString &providerKey);
+
+    void loadAddresses();
+    void showAddEditDialog(std::optional<api::UserAddress> address);
+    void showAddEditDialogForServiceProvider(const QString &providerKey);
+    void setDefaultAddress(qint64 addressId);
+    void deleteAddress(qint64 addressId);
+
+    Shown shown() const;
+    const core::UserAddressList &addresses() const { return m_addresses; }
+    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    QWidget *errorBanner() const { return m_banner; }
+    QLabel *errorText() const { return m_bannerText; }
+    QPushButton *retryButton() const { return m_retry; }
+    core::UnifiedAddressManagementSelector *selector() const { return m_selector; }
+    QWidget *emptyState() const { return m_empty; }
+    QWidget *skeleton() const { return m_skeleton; }
+    QDialog *deleteDialog() const { return m_deleteDialog; }
+
+private:
+    struct Backend;
+
+    void showState();
+    static QCoro::Task<> runLoad(QPointer<MyAddressesPage> self, std::shared_ptr<Backend> backend, quint64 generation);
+    static QCoro::Task<> runPush(QPointer<MyAddressesPage> self, QPointer<core::AppRouter> router,
+                                 std::optional<api::Json> editAddress, std::optional<QString> serviceType);
+    static QCoro::Task<> runSetDefault(QPointer<MyAddressesPage> self, std::shared_ptr<Backend> backend,
+                                       qint64 addressId);
+    static QCoro::Task<> runDelete(QPointer<MyAddressesPage> self, std::shared_ptr<Backend> backend, qint64 addressId);
+    // Loads and waits for that load's answer.
+    static QCoro::Task<> reload(QPointer<MyAddressesPage> self);
+
+    core::AppRouter &m_router;
+    std::shared_ptr<Backend> m_backend;
+    core::UserAddressList m_addresses;
+    bool m_isLoading = true;
+    std::optional<QString> m_errorMessage;
+    // Only the newest load applies its answer.
+    quint64 m_generation = 0;
+
+    QWidget *m_banner = nullptr;
+    QLabel *m_bannerText = nullptr;
+    QPushButton *m_retry = nullptr;
+    QStackedWidget *m_body = nullptr;
+    QWidget *m_skeleton = nullptr;
+    QWidget *m_empty = nullptr;
+    QWidget *m_listBox = nullptr;
+    QPointer<core::UnifiedAddressManagementSelector> m_selector;
+    QPointer<QDialog> m_deleteDialog;
+};
+
+} // namespace porlu::features::address
