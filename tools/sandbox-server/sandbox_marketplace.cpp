@@ -239,6 +239,9 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/delivery/register", &SandboxMarketplace::registerRider},
         {"POST", "/tovin/deployment/apps", &SandboxMarketplace::publishedApps},
         {"GET", "/products/{id}", &SandboxMarketplace::productById},
+        {"POST", "/orders/{orderId}/return", &SandboxMarketplace::requestOrderReturn},
+        {"POST", "/orders/{orderId}/return/shipping", &SandboxMarketplace::updateOrderReturnShipping},
+        {"POST", "/disputes", &SandboxMarketplace::createBuyerDispute},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

@@ -141,6 +141,13 @@ private:
     Reply publishedApps(const http::HttpRequest &request);
     std::map<qint64, api::Json> m_riderApplications; // per user, the Deliveryer record
 
+    // The buyer's return request, return shipment and dispute (sandbox_returns.cpp).
+    Reply requestOrderReturn(const http::HttpRequest &request);
+    Reply updateOrderReturnShipping(const http::HttpRequest &request);
+    Reply createBuyerDispute(const http::HttpRequest &request);
+    std::map<QString, api::Json> m_returnRecords; // by order id, the OrderReturnRecord
+    std::map<QString, api::Json> m_disputes;      // by order id, the Dispute
+
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;
     const Account *account(qint64 id) const;
