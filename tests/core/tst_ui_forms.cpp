@@ -8,6 +8,7 @@
 #include "core/ui_kit/secondary_flow_scaffold.h"
 
 #include "coro_test.h"
+#include "image_picker_twin.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -20,23 +21,7 @@
 using namespace porlu::core;
 
 namespace {
-class RecordingPicker final : public IImageFilePicker
-{
-public:
-    std::optional<QStringList> answer;
-    bool fail = false;
-    int calls = 0;
-    bool lastMultiple = false;
-    QCoro::Task<std::optional<QStringList>> pickImageFiles(bool allowMultiple, QWidget *) override
-    {
-        ++calls;
-        lastMultiple = allowMultiple;
-        if (fail)
-            throw std::runtime_error("no portal");
-        std::optional<QStringList> result = answer;
-        co_return result;
-    }
-};
+using RecordingPicker = porlu::test::ScriptedImagePicker;
 
 // Raises at once, before any task exists (not a coroutine).
 QCoro::Task<> failingStart(qint64, int *attempts)

@@ -265,6 +265,9 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/user-addresses/{addressId}/set-default", &SandboxMarketplace::setDefaultUserAddress},
         {"DELETE", "/user-addresses/{addressId}", &SandboxMarketplace::deleteUserAddress},
         {"POST", "/pickup-stores/search", &SandboxMarketplace::searchPickupStores},
+        {"POST", "/orders/{orderId}/return", &SandboxMarketplace::requestOrderReturn},
+        {"POST", "/orders/{orderId}/return/shipping", &SandboxMarketplace::updateOrderReturnShipping},
+        {"POST", "/disputes", &SandboxMarketplace::createBuyerDispute},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

@@ -202,6 +202,12 @@ private:
     std::map<qint64, api::Json> m_userAddresses; // per user, an array of UserAddress records
     bool m_addressSeedRead = false;
     qint64 m_nextAddressId = 1;
+    // The buyer's return request, return shipment and dispute (sandbox_returns.cpp).
+    Reply requestOrderReturn(const http::HttpRequest &request);
+    Reply updateOrderReturnShipping(const http::HttpRequest &request);
+    Reply createBuyerDispute(const http::HttpRequest &request);
+    std::map<QString, api::Json> m_returnRecords; // by order id, the OrderReturnRecord
+    std::map<QString, api::Json> m_disputes;      // by order id, the Dispute
 
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;

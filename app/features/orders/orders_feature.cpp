@@ -1,6 +1,9 @@
 #include "features/orders/orders_feature.h"
 
+#include "features/orders/presentation/dispute_request_page.h"
 #include "features/orders/presentation/orders_tab_page.h"
+#include "features/orders/presentation/refund_request_page.h"
+#include "features/orders/presentation/return_shipping_page.h"
 #include "features/orders/presentation/user_order_detail_page.h"
 #include "features/orders/presentation/widgets/user_order_detail/user_order_detail_helpers.h"
 
@@ -10,6 +13,8 @@
 #include "core/navigation/home_tab_pages.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
+#include "core/ui_kit/app_text_field.h"
+#include "core/services/file_upload_service.h"
 #include "core/services/logistics_tracking.h"
 #include "core/services/sse/sse_service.h"
 
@@ -63,6 +68,41 @@ void registerOrders(ServiceLocator &locator, PageRegistry &pages)
     });
     // A refund detail handed over but never opened must not reach the next user.
     setSignOutCleanUp(u"RefundDetailCache"_qs, [] { RefundDetailCache::clearAll(); });
+    // The buyer's after-sales forms: the return request, the return shipment and the dispute.
+    pages.registerPage<RefundRequestRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &args,
+                                                      AppRouter &router, QWidget *parent) -> QWidget * {
+        const auto *given = dynamic_cast<const RefundRequestRouteArgs *>(args.get());
+        if (!given)
+            throw std::invalid_argument("the return request route came without its order");
+        return new RefundRequestPage(router,
+                                     RefundRequestPageServices{
+                                         .orders = locator.get<api::MemberOrdersApi>(),
+                                         .uploads = locator.get<FileUploadService>(),
+                                         .picker = locator.tryGet<IImageFilePicker>(),
+                                     },
+                                     given->orderId, parent);
+    });
+    pages.registerPage<ReturnShippingRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &args,
+                                                       AppRouter &router, QWidget *parent) -> QWidget * {
+        const auto *given = dynamic_cast<const ReturnShippingRouteArgs *>(args.get());
+        if (!given)
+            throw std::invalid_argument("the return shipping route came without its order");
+        return new ReturnShippingPage(router, ReturnShippingPageServices{.orders = locator.get<api::MemberOrdersApi>()},
+                                      given->orderId, parent);
+    });
+    pages.registerPage<DisputeRequestRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &args,
+                                                       AppRouter &router, QWidget *parent) -> QWidget * {
+        const auto *given = dynamic_cast<const DisputeRequestRouteArgs *>(args.get());
+        if (!given)
+            throw std::invalid_argument("the dispute request route came without its order");
+        return new DisputeRequestPage(router,
+                                      DisputeRequestPageServices{
+                                          .disputes = locator.get<api::MemberDisputesApi>(),
+                                          .uploads = locator.get<FileUploadService>(),
+                                          .picker = locator.tryGet<IImageFilePicker>(),
+                                      },
+                                      given->orderId, parent);
+    });
 }
 
 } // namespace porlu::features::orders
