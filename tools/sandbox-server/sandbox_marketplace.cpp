@@ -135,7 +135,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
         notice["createdAt"] = created;
         m_notifications[id] = Json::array({notice});
     }
-    return loadOrderSeed(error);
+    return loadOrderSeed(error) && loadReturnSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -239,6 +239,9 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/delivery/register", &SandboxMarketplace::registerRider},
         {"POST", "/tovin/deployment/apps", &SandboxMarketplace::publishedApps},
         {"GET", "/products/{id}", &SandboxMarketplace::productById},
+        {"POST", "/orders/seller/{orderId}", &SandboxMarketplace::sellerOrderDetail},
+        {"POST", "/orders/{orderId}/return/process", &SandboxMarketplace::processReturn},
+        {"POST", "/reviews/create", &SandboxMarketplace::createReview},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

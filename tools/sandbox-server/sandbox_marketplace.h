@@ -141,6 +141,17 @@ private:
     Reply publishedApps(const http::HttpRequest &request);
     std::map<qint64, api::Json> m_riderApplications; // per user, the Deliveryer record
 
+    // Return records, the seller's view of an order, the seller's decision on a return and the buyer's
+    // reviews (sandbox_refunds.cpp), seeded from returns.json.
+    bool loadReturnSeed(QString *error);
+    void attachReturnRecord(api::Json &result, const QString &orderId) const;
+    Reply sellerOrderDetail(const http::HttpRequest &request);
+    Reply processReturn(const http::HttpRequest &request);
+    Reply createReview(const http::HttpRequest &request);
+    std::map<QString, api::Json> m_returnRecords; // by order id, the OrderReturnRecord
+    api::Json m_reviews = api::Json::array();
+    qint64 m_nextReviewId = 1;
+
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;
     const Account *account(qint64 id) const;
