@@ -150,19 +150,19 @@ HttpReply SandboxMarketplace::processReturn(const HttpRequest &request)
             (*order)["refundedAt"] = processed;
         } else if (option == u"RETURN_REQUIRED") {
             const auto addressId = body->find("addressId");
-            const Json *chosen = nullptr;
+            std::optional<Json> chosen; // a copy: the record grows below
             if (addressId != body->end() && addressId->is_number_integer() && record.contains("returnShippingOptions")
                 && record["returnShippingOptions"].is_array()) {
                 for (const Json &address : record["returnShippingOptions"]) {
                     if (integerOf(address, "addressId") == addressId->get<qint64>())
-                        chosen = &address;
+                        chosen = address;
                 }
             }
             if (!chosen)
                 return errorReply(400, "RETURN_ADDRESS_REQUIRED", QStringLiteral("Choose one of the return addresses"));
-            record["returnRecipientName"] = (*chosen).value("recipientName", Json());
-            record["returnRecipientPhone"] = (*chosen).value("recipientPhone", Json());
-            record["returnAddress"] = (*chosen).value("fullAddress", Json());
+            record["returnRecipientName"] = chosen->value("recipientName", Json());
+            record["returnRecipientPhone"] = chosen->value("recipientPhone", Json());
+            record["returnAddress"] = chosen->value("fullAddress", Json());
             (*order)["status"] = "RETURN_APPROVED";
         } else {
             return errorReply(400, "BAD_REQUEST", QStringLiteral("Unknown refund option"));

@@ -261,6 +261,9 @@ void RefundDetailPage::render()
         next = Shown::loading;
     else if (m_error)
         next = Shown::error;
+    // The placeholder already shown stays while a new load runs.
+    if (next == Shown::loading && m_shown == Shown::loading && m_body)
+        return;
     QWidget *body = nullptr;
     switch (next) {
     case Shown::loading: body = buildSkeleton(); break;
@@ -520,9 +523,12 @@ QWidget *RefundDetailPage::_buildRefundAmountCard()
     const api::Number refund = current && current->refundAmount ? *current->refundAmount : total;
     card.column->addWidget(_buildDetailRow(l10n.originalOrderTotalAmount(), moneyText(total)));
     if (current && current->status == Status::REFUNDED) {
-        QWidget *row = _buildDetailRow(l10n.refundAmount(), moneyText(refund), true);
-        row->setObjectName(u"refundAmountHighlightRow"_qs);
-        card.column->addWidget(row);
+        auto *highlight = new QWidget;
+        highlight->setObjectName(u"refundAmountHighlightRow"_qs);
+        auto *holder = new QVBoxLayout(highlight);
+        holder->setContentsMargins(0, 0, 0, 0);
+        holder->addWidget(_buildDetailRow(l10n.refundAmount(), moneyText(refund), true));
+        card.column->addWidget(highlight);
         if (current->refundedAt)
             card.column->addWidget(_buildDetailRow(l10n.refundTime(), timeText(current->refundedAt)));
     } else {

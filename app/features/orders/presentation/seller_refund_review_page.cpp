@@ -169,6 +169,9 @@ void SellerRefundReviewPage::render()
         next = Shown::loading;
     else if (m_errorMessage)
         next = Shown::error;
+    // The placeholder already shown stays while a new load runs.
+    if (next == Shown::loading && m_shown == Shown::loading && m_body)
+        return;
     QWidget *body = nullptr;
     switch (next) {
     case Shown::loading: body = buildSkeleton(); break;
