@@ -79,8 +79,8 @@ private Q_SLOTS:
                                    << 404;
         QTest::newRow("no decision") << QByteArray(R"({"refundOption":"FULL_REFUND_NO_RETURN"})") << false << 400;
         QTest::newRow("not an object") << QByteArray("[true]") << false << 400;
-        QTest::newRow("rejection without reason") << QByteArray(R"({"approved":false,"rejectionReason":"  "})")
-                                                  << false << 400;
+        QTest::newRow("rejection without reason")
+            << QByteArray(R"({"approved":false,"rejectionReason":"  "})") << false << 400;
         QTest::newRow("unknown option") << QByteArray(R"({"approved":true,"refundOption":"STORE_CREDIT"})") << false
                                         << 400;
         QTest::newRow("partial above the amount")
@@ -110,10 +110,10 @@ private Q_SLOTS:
         QTest::newRow("rejected") << QByteArray(R"({"approved":false,"sellerReply":null,"rejectionReason":"Used",)"
                                                 R"("refundOption":null,"refundAmount":null,"addressId":0})")
                                   << u"RETURN_REJECTED"_qs << u"Used"_qs;
-        QTest::newRow("partial refund")
-            << QByteArray(R"({"approved":true,"sellerReply":"Half back","rejectionReason":null,)"
-                          R"("refundOption":"PARTIAL_REFUND_NO_RETURN","refundAmount":12.5,"addressId":0})")
-            << u"REFUNDED"_qs << u"Half back"_qs;
+        QTest::newRow("partial refund") << QByteArray(
+            R"({"approved":true,"sellerReply":"Half back","rejectionReason":null,)"
+            R"("refundOption":"PARTIAL_REFUND_NO_RETURN","refundAmount":12.5,"addressId":0})")
+                                        << u"REFUNDED"_qs << u"Half back"_qs;
         QTest::newRow("return to the address")
             << QByteArray(R"({"approved":true,"sellerReply":null,"rejectionReason":null,)"
                           R"("refundOption":"RETURN_REQUIRED","refundAmount":null,"addressId":7001})")
@@ -137,7 +137,8 @@ private Q_SLOTS:
             QVERIFY(result->order->refundedAt);
         }
         if (status == u"RETURN_APPROVED")
-            QCOMPARE(result->returnRecord->returnAddress, std::optional<QString>(u"No. 12, Lane 5, Yongkang St, Da'an, Taipei"_qs));
+            QCOMPARE(result->returnRecord->returnAddress,
+                     std::optional<QString>(u"No. 12, Lane 5, Yongkang St, Da'an, Taipei"_qs));
         // Decided once.
         QCOMPARE(process(body, m_seller), 400);
     }
@@ -155,8 +156,9 @@ private Q_SLOTS:
         QCOMPARE(send(R"({"orderId":"SO20283","rating":4,"comment":)" + longComment + "}").status, 400);
         // Not yet delivered, not the buyer's, no sign-in.
         QCOMPARE(send(R"({"orderId":"SO20261","rating":4,"comment":null,"isAnonymous":false})").status, 400);
-        QCOMPARE(m_session.call("POST", QString::fromLatin1(path), R"({"orderId":"SO20283","rating":4})", m_seller).status,
-                 404);
+        QCOMPARE(
+            m_session.call("POST", QString::fromLatin1(path), R"({"orderId":"SO20283","rating":4})", m_seller).status,
+            404);
         QCOMPARE(m_session.call("POST", QString::fromLatin1(path), R"({"orderId":"SO20283","rating":4})").status, 401);
 
         const SandboxAnswer created = send(R"({"orderId":"SO20283","rating":4,"comment":"Good","isAnonymous":true})");

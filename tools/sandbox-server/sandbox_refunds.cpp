@@ -110,19 +110,17 @@ HttpReply SandboxMarketplace::processReturn(const HttpRequest &request)
     const QString orderId = textOf(*order, "id");
     Json &record = m_returnRecords[orderId];
     if (!record.is_object())
-        record = Json{{"id", "R-" + orderId.toStdString()},
-                      {"buyerId", (*order)["buyerId"]},
-                      {"sellerId", (*order)["sellerId"]},
-                      {"reason", "OTHER"},
-                      {"requestedAt", (*order)["updatedAt"]},
-                      {"updatedAt", (*order)["updatedAt"]}};
+        record = Json{{"id", "R-" + orderId.toStdString()},   {"buyerId", (*order)["buyerId"]},
+                      {"sellerId", (*order)["sellerId"]},     {"reason", "OTHER"},
+                      {"requestedAt", (*order)["updatedAt"]}, {"updatedAt", (*order)["updatedAt"]}};
     const std::string processed = isoTime(now());
     if (!isText(*body, "sellerReply") && !absentOrNull(*body, "sellerReply"))
         return errorReply(400, "BAD_REQUEST", QStringLiteral("\"sellerReply\" is a text"));
     const QString reply = isText(*body, "sellerReply") ? textOf(*body, "sellerReply").trimmed() : QString();
 
     if (!(*body)["approved"].get<bool>()) {
-        const QString reason = isText(*body, "rejectionReason") ? textOf(*body, "rejectionReason").trimmed() : QString();
+        const QString reason =
+            isText(*body, "rejectionReason") ? textOf(*body, "rejectionReason").trimmed() : QString();
         if (reason.isEmpty())
             return errorReply(400, "BAD_REQUEST", QStringLiteral("A rejection needs its reason"));
         // The buyer reads the reason as the seller's reply.

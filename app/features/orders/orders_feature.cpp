@@ -1,10 +1,10 @@
 #include "features/orders/orders_feature.h"
 
-#include "features/orders/presentation/orders_tab_page.h"
-#include "features/orders/presentation/user_order_detail_page.h"
 #include "features/orders/presentation/order_rating_page.h"
+#include "features/orders/presentation/orders_tab_page.h"
 #include "features/orders/presentation/refund_detail_page.h"
 #include "features/orders/presentation/seller_refund_review_page.h"
+#include "features/orders/presentation/user_order_detail_page.h"
 #include "features/orders/presentation/widgets/user_order_detail/user_order_detail_helpers.h"
 
 #include "core/auth/auth_interfaces.h"

@@ -52,10 +52,7 @@ class OrderRatingPageTest : public QObject
 
     QList<porlu::test::RecordedRequest> reviews() const { return requestsTo(m_h.server, kCreate); }
 
-    OrderRatingPage *openPage()
-    {
-        return m_h.open<OrderRatingPage>(OrderRatingRoute(u"O1"_qs));
-    }
+    OrderRatingPage *openPage() { return m_h.open<OrderRatingPage>(OrderRatingRoute(u"O1"_qs)); }
 
     OrderRatingPage *openLoaded()
     {
@@ -105,8 +102,9 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("second star") << 2 << QString() << false
                                      << QByteArray(R"({"orderId":"O1","rating":2,"comment":null,"isAnonymous":false})");
-        QTest::newRow("first star, blanks") << 1 << u"  \n \t "_qs << false
-                                            << QByteArray(R"({"orderId":"O1","rating":1,"comment":null,"isAnonymous":false})");
+        QTest::newRow("first star, blanks")
+            << 1 << u"  \n \t "_qs << false
+            << QByteArray(R"({"orderId":"O1","rating":1,"comment":null,"isAnonymous":false})");
         QTest::newRow("trimmed comment, anonymous")
             << 4 << u"  Lovely tea, quick shipping \n"_qs << true
             << QByteArray(R"({"orderId":"O1","rating":4,"comment":"Lovely tea, quick shipping","isAnonymous":true})");
@@ -218,8 +216,8 @@ private Q_SLOTS:
     {
         OrderRatingPage *page = openLoaded();
         QVERIFY(page);
-        m_h.server.onJson("POST", kCreate, R"({"code":"REVIEW_EXISTS","message":"This order has been reviewed already"})",
-                          409);
+        m_h.server.onJson("POST", kCreate,
+                          R"({"code":"REVIEW_EXISTS","message":"This order has been reviewed already"})", 409);
         page->commentField()->setText(u"Nice"_qs);
         submit(page)->click();
         auto *box = page->findChild<QLabel *>(u"orderRatingSubmitError"_qs);

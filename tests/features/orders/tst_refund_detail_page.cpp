@@ -131,9 +131,9 @@ private Q_SLOTS:
         const QString r = u"rejected"_qs;
         QTest::newRow("requested") << QByteArray("RETURN_REQUESTED") << u"-"_qs << QStringList{m, m, u, u, u, u}
                                    << l10n().orderRefundRequested() << QString() << false;
-        QTest::newRow("rejected with a reply") << QByteArray("RETURN_REJECTED") << u"Item was used"_qs
-                                               << QStringList{m, r} << l10n().orderReturnRejected() << QString()
-                                               << true;
+        QTest::newRow("rejected with a reply")
+            << QByteArray("RETURN_REJECTED") << u"Item was used"_qs << QStringList{m, r} << l10n().orderReturnRejected()
+            << QString() << true;
         QTest::newRow("rejected, empty reply") << QByteArray("RETURN_REJECTED") << QString() << QStringList{m, r}
                                                << l10n().orderReturnRejected() << QString() << false;
         QTest::newRow("rejected, no reply") << QByteArray("RETURN_REJECTED") << u"-"_qs << QStringList{m, r}
@@ -143,9 +143,9 @@ private Q_SLOTS:
         QTest::newRow("shipped back") << QByteArray("RETURN_SHIPPED_BY_BUYER") << u"-"_qs
                                       << QStringList{u, u, u, m, u, u} << l10n().returnInProgress() << u"waiting"_qs
                                       << false;
-        QTest::newRow("shipping delayed") << QByteArray("RETURN_SHIPPING_DELAYED") << u"-"_qs
-                                          << QStringList{u, u, u, m, u, u} << l10n().returnInProgress() << QString()
-                                          << false;
+        QTest::newRow("shipping delayed")
+            << QByteArray("RETURN_SHIPPING_DELAYED") << u"-"_qs << QStringList{u, u, u, m, u, u}
+            << l10n().returnInProgress() << QString() << false;
         QTest::newRow("received") << QByteArray("RETURN_RECEIVED") << u"-"_qs << QStringList{u, u, u, u, m, u}
                                   << l10n().orderReturnReceived() << QString() << false;
         QTest::newRow("refunded") << QByteArray("REFUNDED") << u"-"_qs << QStringList{u, u, u, u, m, m}
@@ -155,9 +155,8 @@ private Q_SLOTS:
         QTest::newRow("partial offer") << QByteArray("REFUND_NO_RETURN_PARTIAL_OFFERED") << u"-"_qs
                                        << QStringList{u, u, u, u, u, u} << l10n().refundOfferInProgress() << QString()
                                        << false;
-        QTest::newRow("outside the table") << QByteArray("PENDING_SHIPMENT") << u"-"_qs
-                                           << QStringList{u, u, u, u, u, u} << l10n().statusPendingConfirmation()
-                                           << QString() << false;
+        QTest::newRow("outside the table") << QByteArray("PENDING_SHIPMENT") << u"-"_qs << QStringList{u, u, u, u, u, u}
+                                           << l10n().statusPendingConfirmation() << QString() << false;
     }
 
     void statuses()
@@ -254,11 +253,10 @@ private Q_SLOTS:
                                       << u"$12.0 USDT"_qs << u"$12.0 USDT"_qs;
         QTest::newRow("trailing zero") << QByteArray("RETURN_REQUESTED") << QByteArray("12.50") << QByteArray()
                                        << u"$12.5 USDT"_qs << u"$12.5 USDT"_qs;
-        QTest::newRow("partial refund, refunded") << QByteArray("REFUNDED") << QByteArray("12") << QByteArray("5")
-                                                  << u"$12 USDT"_qs << u"$5 USDT"_qs;
-        QTest::newRow("partial refund, estimated") << QByteArray("REFUND_NO_RETURN_PARTIAL_OFFERED")
-                                                   << QByteArray("12") << QByteArray("5") << u"$12 USDT"_qs
-                                                   << u"$5 USDT"_qs;
+        QTest::newRow("partial refund, refunded")
+            << QByteArray("REFUNDED") << QByteArray("12") << QByteArray("5") << u"$12 USDT"_qs << u"$5 USDT"_qs;
+        QTest::newRow("partial refund, estimated") << QByteArray("REFUND_NO_RETURN_PARTIAL_OFFERED") << QByteArray("12")
+                                                   << QByteArray("5") << u"$12 USDT"_qs << u"$5 USDT"_qs;
     }
 
     void moneyTexts()
@@ -303,8 +301,8 @@ private Q_SLOTS:
         Json record = returnRecordWire();
         for (auto it = keys.begin(); it != keys.end(); ++it)
             record[it.key()] = it.value();
-        RefundDetailPage *page = openLoaded(
-            queryResultOf(orderWire("O1", {{"status", "RETURN_RECEIVED"}}), {{"returnRecord", record}}));
+        RefundDetailPage *page =
+            openLoaded(queryResultOf(orderWire("O1", {{"status", "RETURN_RECEIVED"}}), {{"returnRecord", record}}));
         QVERIFY(page);
         auto *card = page->findChild<QWidget *>(u"refundReturnShippingCard"_qs);
         QCOMPARE(card != nullptr, shown);
@@ -345,13 +343,13 @@ private Q_SLOTS:
 
     void aLoadedOrderShowsItsRecord()
     {
-        Json record = returnRecordWire({{"description", "Torn seam"},
-                                        {"sellerReply", "Please send it back"},
-                                        {"processedAt", "2026-01-22T09:15:00Z"},
-                                        {"imageUrls", Json::array({"https://img.example/a.png", "not a web address"})}});
-        RefundDetailPage *page =
-            openLoaded(queryResultOf(orderWire("O1", {{"status", "RETURN_APPROVED"}, {"productId", 77}}),
-                                     {{"returnRecord", record}}));
+        Json record =
+            returnRecordWire({{"description", "Torn seam"},
+                              {"sellerReply", "Please send it back"},
+                              {"processedAt", "2026-01-22T09:15:00Z"},
+                              {"imageUrls", Json::array({"https://img.example/a.png", "not a web address"})}});
+        RefundDetailPage *page = openLoaded(queryResultOf(
+            orderWire("O1", {{"status", "RETURN_APPROVED"}, {"productId", 77}}), {{"returnRecord", record}}));
         QVERIFY(page);
         QCOMPARE(rowValue(page, u"Product ID"_qs), u"77"_qs);
         QCOMPARE(rowValue(page, l10n().refundReason()),
@@ -442,10 +440,10 @@ private Q_SLOTS:
                                         {"sellerReply", "Please send it back in its box."},
                                         {"processedAt", "2026-01-22T09:15:00Z"},
                                         {"imageUrls", Json::array({"not a web address"})}});
-        RefundDetailPage *page = openLoaded(
-            queryResultOf(orderWire("O1", {{"status", "RETURN_APPROVED"}, {"orderAmount", 12.5}}),
-                          {{"returnRecord", record}}),
-            1000);
+        RefundDetailPage *page =
+            openLoaded(queryResultOf(orderWire("O1", {{"status", "RETURN_APPROVED"}, {"orderAmount", 12.5}}),
+                                     {{"returnRecord", record}}),
+                       1000);
         QVERIFY(page);
         QCOMPARE(kitIsDark(page), dark);
         QVERIFY(m_h.render(u"refund_detail_%1"_qs.arg(dark ? u"dark"_qs : u"light"_qs)));

@@ -47,10 +47,14 @@ Json addresses()
 
 QByteArray reviewResult(const Json &addressOptions = addresses(), double amount = 12.5)
 {
-    return queryResultOf(orderWire("O1", {{"status", "RETURN_REQUESTED"}, {"orderAmount", amount}, {"quantity", 3}}),
-                         {{"returnRecord", returnRecordWire({{"description", "Cracked lid"},
-                                                             {"returnShippingOptions", addressOptions},
-                                                             {"imageUrls", Json::array({"not a web address"})}})}});
+    // Three units over two lines.
+    const Json items = Json::array({{{"productTitle", "Oolong tea"}, {"quantity", 2}, {"lineAmountUsdt", 10}},
+                                    {{"productTitle", "Tea cup"}, {"quantity", 1}, {"lineAmountUsdt", 2.5}}});
+    return queryResultOf(
+        orderWire("O1", {{"status", "RETURN_REQUESTED"}, {"orderAmount", amount}, {"orderItems", items}}),
+        {{"returnRecord", returnRecordWire({{"description", "Cracked lid"},
+                                            {"returnShippingOptions", addressOptions},
+                                            {"imageUrls", Json::array({"not a web address"})}})}});
 }
 
 struct Opened {
@@ -120,12 +124,10 @@ private Q_SLOTS:
         QCOMPARE(rowValue(page, l10n().shippingFee()), u"$0"_qs);
         QCOMPARE(rowValue(page, l10n().platformFee()), u"$0"_qs);
         // The order's units, not a fixed one.
-        for (QWidget *row : page->findChildren<QWidget *>(u"orderInfoRow"_qs))
-            qWarning() << "ROW" << row->findChild<ElidedLabel *>(u"orderInfoRowLabel"_qs)->text() << row->findChild<QLabel *>(u"orderInfoRowValue"_qs)->text();
         QCOMPARE(rowValue(page, l10n().quantity()), u"3"_qs);
         QCOMPARE(rowValue(page, l10n().detailedDescription()), u"Cracked lid"_qs);
-        QCOMPARE(rowValue(page, l10n().orderStatus()), OrderDetailCommon::getStatusText(
-                                                           porlu::api::OrderStatusEnum::RETURN_REQUESTED, page));
+        QCOMPARE(rowValue(page, l10n().orderStatus()),
+                 OrderDetailCommon::getStatusText(porlu::api::OrderStatusEnum::RETURN_REQUESTED, page));
         QVERIFY(!rowValue(page, l10n().applicationTime()).value_or(QString()).isEmpty());
         QCOMPARE(page->findChildren<EvidenceImageTile *>().size(), 1);
         QVERIFY(page->findChild<QLabel *>(u"refundReviewImageCaption"_qs));
@@ -170,8 +172,9 @@ private Q_SLOTS:
         using O = porlu::api::ReturnProcessParamRefundOptionEnum;
         QTest::newRow("full") << int(O::FULL_REFUND_NO_RETURN) << QString() << -1 << int(O::FULL_REFUND_NO_RETURN)
                               << QString()
-                              << QByteArray(R"({"approved":true,"sellerReply":null,"rejectionReason":null,)"
-                                            R"("refundOption":"FULL_REFUND_NO_RETURN","refundAmount":null,"addressId":0})");
+                              << QByteArray(
+                                     R"({"approved":true,"sellerReply":null,"rejectionReason":null,)"
+                                     R"("refundOption":"FULL_REFUND_NO_RETURN","refundAmount":null,"addressId":0})");
         QTest::newRow("full with a reply")
             << int(O::FULL_REFUND_NO_RETURN) << u"7"_qs << -1 << int(O::FULL_REFUND_NO_RETURN) << u"  Sorry!  "_qs
             << QByteArray(R"({"approved":true,"sellerReply":"Sorry!","rejectionReason":null,)"
@@ -220,6 +223,7 @@ private Q_SLOTS:
         choose(dialog, finalOption);
         dialog->replyField()->setText(reply);
         m_h.server.on("POST", kDetail, cannedReply(reviewResult()));
+        m_h.letTheGuardRest();
         dialog->findChild<QPushButton *>(u"approveRefundConfirmButton"_qs)->click();
         QTRY_COMPARE(processed().size(), 1);
         QCOMPARE(processed().first().body, body);
@@ -236,6 +240,7 @@ private Q_SLOTS:
         ApproveRefundDialog *dialog = openApproval(page);
         QVERIFY(dialog);
         m_h.server.on("POST", kDetail, cannedReply(R"({"availableActions":[]})"));
+        m_h.letTheGuardRest();
         dialog->confirm();
         QTRY_COMPARE(m_h.router().stackNames(), QStringList{u"UserHomeRoute"_qs});
         QCOMPARE(processed().size(), 1);
@@ -454,8 +459,9 @@ private Q_SLOTS:
         QVERIFY(dialog);
         choose(dialog, int(porlu::api::ReturnProcessParamRefundOptionEnum::RETURN_REQUIRED));
         QTest::qWait(100);
-        QVERIFY(dialog->grab().toImage().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/approve_refund_dialog_%1.png")
-                                                  .arg(dark ? u"dark"_qs : u"light"_qs)));
+        QVERIFY(
+            dialog->grab().toImage().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/approve_refund_dialog_%1.png")
+                                              .arg(dark ? u"dark"_qs : u"light"_qs)));
     }
 };
 

@@ -263,9 +263,9 @@ QWidget *OrderRatingPage::buildStatePanel()
     const AppColorScheme &scheme = kitScheme(this);
     FrontstageStatePanel *panel = nullptr;
     if (m_shown == Shown::notFound) {
-        panel = new FrontstageStatePanel(u"receipt"_qs, l10n.deliveryOrderNotFound(),
-                                         l10n.orderRatingOrderNotFoundDescription(),
-                                         scheme.onSurfaceVariant.isValid() ? scheme.onSurfaceVariant : scheme.onSurface);
+        panel = new FrontstageStatePanel(
+            u"receipt"_qs, l10n.deliveryOrderNotFound(), l10n.orderRatingOrderNotFoundDescription(),
+            scheme.onSurfaceVariant.isValid() ? scheme.onSurfaceVariant : scheme.onSurface);
         panel->setObjectName(u"orderRatingNotFoundPanel"_qs);
     } else {
         QPushButton *retry = makeFilledButton(l10n.walletRetry(), this, u"refresh"_qs);
@@ -328,8 +328,8 @@ QWidget *OrderRatingPage::_buildRatingStars()
     }
     row->addStretch(1);
     column->addLayout(row);
-    m_starCount = makePlainLabel(QString(), themeTextStyle(this, TextStyle::bodyMedium, 500, kitScheme(this).secondary),
-                                 section);
+    m_starCount =
+        makePlainLabel(QString(), themeTextStyle(this, TextStyle::bodyMedium, 500, kitScheme(this).secondary), section);
     m_starCount->setObjectName(u"orderRatingStarCount"_qs);
     column->addWidget(m_starCount);
     return section;

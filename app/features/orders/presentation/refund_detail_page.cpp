@@ -431,8 +431,8 @@ QWidget *RefundDetailPage::_buildProcessStatusCard()
             card.column->addWidget(box);
         }
     } else {
-        const QStringList texts{l10n.returnRequestStep(),    l10n.sellerReviewStep(),   l10n.waitingForReturnStep(),
-                                l10n.returnInProgress(),     l10n.confirmReceiptStep(), l10n.refundCompletedStep()};
+        const QStringList texts{l10n.returnRequestStep(), l10n.sellerReviewStep(),   l10n.waitingForReturnStep(),
+                                l10n.returnInProgress(),  l10n.confirmReceiptStep(), l10n.refundCompletedStep()};
         const QList<bool> marked = markedSteps(status);
         for (int i = 0; i < texts.size(); ++i)
             card.column->addWidget(_buildStatusStep(texts[i], marked[i] ? StepLook::marked : StepLook::unmarked));
@@ -559,7 +559,8 @@ QWidget *RefundDetailPage::_buildRefundReasonCard()
     if (record && record->description) {
         card.column->addWidget(_buildDetailRow(l10n.detailedDescription(), *record->description));
     } else {
-        card.column->addWidget(plainLine(this, l10n.returnDescriptionPlaceholder(), u"refundDescriptionPlaceholder"_qs));
+        card.column->addWidget(
+            plainLine(this, l10n.returnDescriptionPlaceholder(), u"refundDescriptionPlaceholder"_qs));
         card.column->addSpacing(8);
     }
     if (current) {
@@ -607,9 +608,8 @@ QWidget *RefundDetailPage::_buildEvidenceImages()
     auto *row = new QHBoxLayout;
     row->setSpacing(8);
     row->addWidget(new IconLabel(u"image_not_supported"_qs, 20, muted, box));
-    row->addWidget(plainLine(this, l10n::catalogue().refundEvidenceNoPhotos(), u"refundEvidenceNoPhotosText"_qs, 400,
-                             muted),
-                   1);
+    row->addWidget(
+        plainLine(this, l10n::catalogue().refundEvidenceNoPhotos(), u"refundEvidenceNoPhotosText"_qs, 400, muted), 1);
     box->column()->addLayout(row);
     return box;
 }
@@ -666,8 +666,8 @@ QWidget *RefundDetailPage::_buildActionButtons()
         break;
     }
     case Status::RETURN_SHIPPED_BY_BUYER:
-        column->addWidget(tintedNote(this, scheme.secondary, u"info_outline"_qs,
-                                     l10n.waitingForSellerToConfirmReturn(), u"refundWaitingForSellerNote"_qs));
+        column->addWidget(tintedNote(this, scheme.secondary, u"info_outline"_qs, l10n.waitingForSellerToConfirmReturn(),
+                                     u"refundWaitingForSellerNote"_qs));
         break;
     case Status::REFUNDED: {
         QPushButton *records = makeOutlinedButton(l10n.viewTransactionRecords(), this, u"receipt"_qs);

@@ -46,8 +46,7 @@ public:
     static constexpr int kMaxContentWidth = 980;
     static constexpr int kLabelWidth = 100;
 
-    RefundDetailPage(core::AppRouter &router, api::MemberOrdersApi &orders, QString orderId,
-                     QWidget *parent = nullptr);
+    RefundDetailPage(core::AppRouter &router, api::MemberOrdersApi &orders, QString orderId, QWidget *parent = nullptr);
 
     const QString &orderId() const { return m_orderId; }
     Shown shown() const { return m_shown; }

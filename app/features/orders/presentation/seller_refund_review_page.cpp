@@ -84,8 +84,8 @@ QPushButton *busyButton(const QString &text, QColor background, QColor foregroun
     button->setAccessibleName(text);
     button->setMinimumHeight(44);
     button->setStyleSheet(u"QPushButton { background: %1; color: %2; border-radius: 8px; }"
-                          "QPushButton:disabled { background: %3; }"_qs.arg(
-                              cssColor(background), cssColor(foreground), cssColor(withOpacity(background, 0.6))));
+                          "QPushButton:disabled { background: %3; }"_qs.arg(cssColor(background), cssColor(foreground),
+                                                                            cssColor(withOpacity(background, 0.6))));
     auto *row = new QHBoxLayout(button);
     row->setContentsMargins(0, 0, 0, 0);
     auto *ring = new ProgressSpinner(20, 2, button);

@@ -131,16 +131,16 @@ ApproveRefundDialog::ApproveRefundDialog(QWidget *context, Input input,
     RefundReviewTexts *texts = m_input.texts;
     const DecimalAmount bound = m_input.orderAmount;
     auto *dollar = makePlainLabel(u"$"_qs, UIText::bodyLarge(context));
-    m_amount = new AppTextField(
-        AppTextField::Options{
-            .label = l10n.refundAmountRequiredLabel(),
-            .hint = l10n.refundAmountRequired(),
-            .keyboardType = KeyboardType::number,
-            .prefixIcon = dollar,
-            .onChanged = [texts](const QString &text) { texts->refundAmount = text; },
-            .validator = [bound](const QString &text) { return refundAmountError(text, bound); },
-        },
-        m_amountSection);
+    m_amount =
+        new AppTextField(AppTextField::Options{
+                             .label = l10n.refundAmountRequiredLabel(),
+                             .hint = l10n.refundAmountRequired(),
+                             .keyboardType = KeyboardType::number,
+                             .prefixIcon = dollar,
+                             .onChanged = [texts](const QString &text) { texts->refundAmount = text; },
+                             .validator = [bound](const QString &text) { return refundAmountError(text, bound); },
+                         },
+                         m_amountSection);
     m_amount->setObjectName(u"refundAmountField"_qs);
     m_amount->setText(texts->refundAmount);
     amountColumn->addWidget(m_amount);
@@ -197,9 +197,9 @@ ApproveRefundDialog::ApproveRefundDialog(QWidget *context, Input input,
             m_addressError->hide();
         });
         addressColumn->addWidget(m_addressBox);
-        m_addressError = makePlainLabel(l10n.returnAddressRequired(),
-                                        themeTextStyle(context, TextStyle::bodySmall, std::nullopt, scheme.error),
-                                        m_addressSection);
+        m_addressError =
+            makePlainLabel(l10n.returnAddressRequired(),
+                           themeTextStyle(context, TextStyle::bodySmall, std::nullopt, scheme.error), m_addressSection);
         m_addressError->setObjectName(u"returnAddressError"_qs);
         m_addressError->hide();
         addressColumn->addWidget(m_addressError);
