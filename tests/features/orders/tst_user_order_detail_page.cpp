@@ -21,6 +21,7 @@
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/error_display_helper.h"
 #include "features/orders/orders_feature.h"
+#include "features/orders/presentation/order_rating_page.h"
 #include "features/orders/presentation/user_order_detail_page.h"
 #include "features/orders/presentation/widgets/order_dialogs.h"
 #include "features/orders/presentation/widgets/user_order_detail/order_actions_card.h"
@@ -673,6 +674,11 @@ private Q_SLOTS:
         letTheGuardRest();
         this->button(button)->click();
         QTRY_COMPARE(porlu::test::currentPath(), path);
+        // The rating page loads the order itself: what it asked is not the detail's reload.
+        if (auto *rating = m_view->findChild<OrderRatingPage *>()) {
+            QTRY_VERIFY(!rating->isLoading());
+            m_server.clearRequests();
+        }
         QVERIFY(router().pop());
         // Only the rating page's close reloads.
         if (path.endsWith(u"/rating"_qs))

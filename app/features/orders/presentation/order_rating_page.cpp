@@ -320,7 +320,9 @@ QWidget *OrderRatingPage::_buildRatingStars()
         star->setAccessibleName(l10n.ratingStars(value));
         star->setIconSize(QSize(24, 24));
         star->setAutoRaise(true);
+        // Checked reads as selected to assistive technology; the star's fill is its only look.
         star->setCheckable(true);
+        star->setStyleSheet(u"QToolButton { border: none; background: transparent; padding: 2px; }"_qs);
         star->setCursor(Qt::PointingHandCursor);
         connect(star, &QToolButton::clicked, this, [this, value] { setRating(value); });
         m_stars.append(star);
