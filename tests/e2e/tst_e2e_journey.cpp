@@ -37,8 +37,10 @@
 #include "features/cart/presentation/pages/cart_page.h"
 #include "features/cart/presentation/widgets/cart_item_card.h"
 #include "features/home/presentation/user_home_page.h"
+#include "features/orders/presentation/order_rating_page.h"
 #include "features/orders/presentation/orders_tab_page.h"
 #include "features/orders/presentation/refund_request_page.h"
+#include "features/orders/presentation/refund_detail_page.h"
 #include "features/orders/presentation/user_order_detail_page.h"
 #include "features/orders/presentation/widgets/order_card_widget.h"
 #include "features/orders/presentation/widgets/user_order_detail/order_actions_card.h"
@@ -878,6 +880,44 @@ private Q_SLOTS:
         QTest::qWait(RouteGuard::kMinIntervalMs + 50);
         QTest::mouseClick(shown<UserOrderDetailPage>()->findChild<QWidget *>(u"orderDetailBackButton"_qs),
                           Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    void buyerFollowsARefundAndRatesAnOrder()
+    {
+        using porlu::features::orders::OrderRatingPage;
+        using porlu::features::orders::RefundDetailPage;
+        if (currentPath() == u"/login"_qs)
+            signInThroughThePage(u"buyer"_qs);
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        // A refunded order with its seeded return: the last two steps, the reply and the return shipment.
+        startDetached(openPath(&router, u"/orders/SO20285/refund"_qs), u"journey refund detail"_qs);
+        RefundDetailPage *refund = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (refund = shown<RefundDetailPage>()) && refund->shown() == RefundDetailPage::Shown::content, 10000);
+        QVERIFY(m_sandbox.output().contains(u"GET /api/orders/buyer/SO20285 -> 200"_qs));
+        QStringList looks;
+        for (QWidget *step : refund->findChildren<QWidget *>(u"refundStatusStep"_qs))
+            looks.append(step->property("look").toString());
+        QCOMPARE(looks, (QStringList{u"unmarked"_qs, u"unmarked"_qs, u"unmarked"_qs, u"unmarked"_qs, u"marked"_qs,
+                                     u"marked"_qs}));
+        QVERIFY(refund->findChild<QWidget *>(u"refundReturnShippingCard"_qs));
+        QVERIFY(refund->findChild<QPushButton *>(u"refundViewTransactionRecordsButton"_qs));
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QTest::mouseClick(refund->findChild<QWidget *>(u"refundDetailBackToOrdersButton"_qs), Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+
+        // A delivered order rated with four stars; the sent review closes the page.
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        startDetached(openPath(&router, u"/orders/SO20283/rating"_qs), u"journey rating"_qs);
+        OrderRatingPage *rating = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((rating = shown<OrderRatingPage>()) && !rating->isLoading() && rating->order(), 10000);
+        QTest::mouseClick(rating->findChild<QWidget *>(u"orderRatingStar4"_qs), Qt::LeftButton);
+        QTest::mouseClick(rating->findChild<QPushButton *>(u"orderRatingSubmitButton"_qs), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/reviews/create -> 200"_qs), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));

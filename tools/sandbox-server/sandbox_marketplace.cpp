@@ -137,6 +137,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
     }
     return loadOrderSeed(error) && loadCreatorSeed(error);
     return loadOrderSeed(error) && loadCheckoutSeed(error);
+    return loadOrderSeed(error) && loadReturnSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -268,6 +269,9 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/orders/{orderId}/return", &SandboxMarketplace::requestOrderReturn},
         {"POST", "/orders/{orderId}/return/shipping", &SandboxMarketplace::updateOrderReturnShipping},
         {"POST", "/disputes", &SandboxMarketplace::createBuyerDispute},
+        {"POST", "/orders/seller/{orderId}", &SandboxMarketplace::sellerOrderDetail},
+        {"POST", "/orders/{orderId}/return/process", &SandboxMarketplace::processReturn},
+        {"POST", "/reviews/create", &SandboxMarketplace::createReview},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

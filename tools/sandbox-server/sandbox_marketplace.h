@@ -208,6 +208,16 @@ private:
     Reply createBuyerDispute(const http::HttpRequest &request);
     std::map<QString, api::Json> m_returnRecords; // by order id, the OrderReturnRecord
     std::map<QString, api::Json> m_disputes;      // by order id, the Dispute
+    // Return records, the seller's view of an order, the seller's decision on a return and the buyer's
+    // reviews (sandbox_refunds.cpp), seeded from returns.json.
+    bool loadReturnSeed(QString *error);
+    void attachReturnRecord(api::Json &result, const QString &orderId) const;
+    Reply sellerOrderDetail(const http::HttpRequest &request);
+    Reply processReturn(const http::HttpRequest &request);
+    Reply createReview(const http::HttpRequest &request);
+    std::map<QString, api::Json> m_returnRecords; // by order id, the OrderReturnRecord
+    api::Json m_reviews = api::Json::array();
+    qint64 m_nextReviewId = 1;
 
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;

@@ -44,6 +44,7 @@ HttpReply SandboxMarketplace::buyerOrderDetail(const HttpRequest &request)
     result["orderItems"] = Json::array();
     result["availableActions"] = Json::array();
     result["blockedActions"] = Json::array();
+    attachReturnRecord(result, textOf(*order, "id"));
     return jsonReply(result);
 }
 

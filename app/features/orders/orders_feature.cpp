@@ -1,9 +1,12 @@
 #include "features/orders/orders_feature.h"
 
 #include "features/orders/presentation/dispute_request_page.h"
+#include "features/orders/presentation/order_rating_page.h"
 #include "features/orders/presentation/orders_tab_page.h"
+#include "features/orders/presentation/refund_detail_page.h"
 #include "features/orders/presentation/refund_request_page.h"
 #include "features/orders/presentation/return_shipping_page.h"
+#include "features/orders/presentation/seller_refund_review_page.h"
 #include "features/orders/presentation/user_order_detail_page.h"
 #include "features/orders/presentation/widgets/user_order_detail/user_order_detail_helpers.h"
 
@@ -20,6 +23,8 @@
 
 #include "porlu/api/api/member_disputes_api.h"
 #include "porlu/api/api/member_orders_api.h"
+#include "porlu/api/api/products_api.h"
+#include "porlu/api/api/reviews_api.h"
 
 #include <stdexcept>
 
@@ -65,6 +70,35 @@ void registerOrders(ServiceLocator &locator, PageRegistry &pages)
                                            .tracking = locator.get<LogisticsTrackingService>(),
                                        },
                                        given->orderId, parent);
+    });
+    // The return and refund detail, the rating and the seller's return review.
+    pages.registerPage<RefundDetailRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &args,
+                                                     AppRouter &router, QWidget *parent) -> QWidget * {
+        const auto *given = dynamic_cast<const RefundDetailRouteArgs *>(args.get());
+        if (!given)
+            throw std::invalid_argument("the refund detail route came without its order");
+        return new RefundDetailPage(router, locator.get<api::MemberOrdersApi>(), given->orderId, parent);
+    });
+    pages.registerPage<OrderRatingRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &args,
+                                                    AppRouter &router, QWidget *parent) -> QWidget * {
+        const auto *given = dynamic_cast<const OrderRatingRouteArgs *>(args.get());
+        if (!given)
+            throw std::invalid_argument("the rating route came without its order");
+        return new OrderRatingPage(router,
+                                   OrderRatingPageServices{
+                                       .orders = locator.get<api::MemberOrdersApi>(),
+                                       .reviews = locator.get<api::ReviewsApi>(),
+                                       .products = locator.get<api::ProductsApi>(),
+                                   },
+                                   given->id, parent);
+    });
+    pages.registerPage<SellerRefundReviewRoute>([&locator](const RouteData &,
+                                                           const std::shared_ptr<const RouteArgs> &args,
+                                                           AppRouter &router, QWidget *parent) -> QWidget * {
+        const auto *given = dynamic_cast<const SellerRefundReviewRouteArgs *>(args.get());
+        if (!given)
+            throw std::invalid_argument("the return review route came without its order");
+        return new SellerRefundReviewPage(router, locator.get<api::MemberOrdersApi>(), given->orderId, parent);
     });
     // A refund detail handed over but never opened must not reach the next user.
     setSignOutCleanUp(u"RefundDetailCache"_qs, [] { RefundDetailCache::clearAll(); });

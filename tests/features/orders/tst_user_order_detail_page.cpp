@@ -21,6 +21,8 @@
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/error_display_helper.h"
 #include "features/orders/orders_feature.h"
+#include "features/orders/presentation/order_rating_page.h"
+#include "features/orders/presentation/refund_detail_page.h"
 #include "features/orders/presentation/user_order_detail_page.h"
 #include "features/orders/presentation/widgets/order_dialogs.h"
 #include "features/orders/presentation/widgets/user_order_detail/order_actions_card.h"
@@ -642,9 +644,15 @@ private Q_SLOTS:
         QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", "RETURN_REQUESTED"}}))));
         letTheGuardRest();
         button(u"orderAction_viewRefundDetail"_qs)->click();
-        QCOMPARE(RefundDetailCache::get(u"O1"_qs).value().order->id, u"O1"_qs);
         QTRY_COMPARE(porlu::test::currentPath(), u"/orders/O1/refund"_qs);
+        // The refund detail opened on the handed-over order and took it out.
+        RefundDetailPage *refund = nullptr;
+        QTRY_VERIFY((refund = m_view->findChild<RefundDetailPage *>()));
+        QCOMPARE(refund->queryResult().value().order->id, u"O1"_qs);
+        QCOMPARE(RefundDetailCache::size(), 0);
         QCOMPARE(loads().size(), 0);
+        // One handed over but never opened goes at sign-out.
+        RefundDetailCache::set(u"O2"_qs, *refund->queryResult());
         QVERIFY(runTask(ServiceLocator::instance().get<IAuthService>().logout()).ok());
         QCOMPARE(RefundDetailCache::size(), 0);
     }
@@ -673,6 +681,11 @@ private Q_SLOTS:
         letTheGuardRest();
         this->button(button)->click();
         QTRY_COMPARE(porlu::test::currentPath(), path);
+        // The rating page loads the order itself: what it asked is not the detail's reload.
+        if (auto *rating = m_view->findChild<OrderRatingPage *>()) {
+            QTRY_VERIFY(!rating->isLoading());
+            m_server.clearRequests();
+        }
         QVERIFY(router().pop());
         // Only the rating page's close reloads.
         if (path.endsWith(u"/rating"_qs))
