@@ -374,7 +374,9 @@ private Q_SLOTS:
         }
         QVERIFY(show(view, width));
         QCOMPARE(kitIsDark(view), dark);
-        m_window->resize(width, view->sizeHint().height() + 24);
+        // The badges wrap: the card takes the height its width asks for.
+        const int height = view->hasHeightForWidth() ? view->heightForWidth(width) : view->sizeHint().height();
+        m_window->resize(width, std::max(height, view->sizeHint().height()) + 24);
         QTest::qWait(30);
         const QString out = QDir(QCoreApplication::applicationDirPath()).filePath(u"product_action_renders"_qs);
         QDir().mkpath(out);
