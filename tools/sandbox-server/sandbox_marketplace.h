@@ -215,7 +215,6 @@ private:
     Reply sellerOrderDetail(const http::HttpRequest &request);
     Reply processReturn(const http::HttpRequest &request);
     Reply createReview(const http::HttpRequest &request);
-    std::map<QString, api::Json> m_returnRecords; // by order id, the OrderReturnRecord
     api::Json m_reviews = api::Json::array();
     qint64 m_nextReviewId = 1;
 
