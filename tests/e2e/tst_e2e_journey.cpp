@@ -680,7 +680,9 @@ private Q_SLOTS:
             subscriptions->content()->findChildren<CreatorSubscriptionCard *>();
         QCOMPARE(cards.size(), qsizetype(2));
         QTest::mouseClick(cards.first()->viewProductButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/products/5087"_qs, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/products/:productId"_qs, 10000);
+        const auto *product = router.stack().last().data.route.argsAs<UserProductDetailRouteArgs>();
+        QVERIFY(product && product->productId == 5087);
 
         startDetached(openPath(&router, u"/storefront/home/1002"_qs), u"journey storefront home"_qs);
         PublicStorefrontHomePage *home = nullptr;
