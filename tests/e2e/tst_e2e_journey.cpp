@@ -36,6 +36,8 @@
 #include "features/auth/presentation/login_page.h"
 #include "features/cart/presentation/pages/cart_page.h"
 #include "features/cart/presentation/widgets/cart_item_card.h"
+#include "features/checkout/presentation/pages/checkout/checkout_bottom_bar.h"
+#include "features/checkout/presentation/pages/checkout_page.h"
 #include "features/home/presentation/user_home_page.h"
 #include "features/orders/presentation/order_rating_page.h"
 #include "features/orders/presentation/orders_tab_page.h"
@@ -924,6 +926,53 @@ private Q_SLOTS:
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
 
+    // The buyer checks out one store's cart lines: the sandbox plans them for the default home address,
+    // the check passes, one cart checkout is placed and the buyer lands on the orders tab.
+    void buyerChecksOutOneStoresCartLines()
+    {
+        using porlu::features::checkout::CheckoutPage;
+        if (currentPath() == u"/login"_qs)
+            signInThroughThePage(u"buyer"_qs);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        while (router.stack().size() > 1)
+            QVERIFY(router.pop());
+        auto &api = ServiceLocator::instance().get<porlu::api::DefaultApi>();
+        porlu::api::CartItemCreateParam added;
+        added.productId = 5002;
+        added.quantity = 1;
+        QVERIFY(runTask(api.addToCart(added)).ok());
+        // The store's lines as the cart page hands them over.
+        const auto groups = runTask(api.getCartGroupedBySeller());
+        QVERIFY(groups.ok() && groups.value && *groups.value);
+        QList<porlu::api::Json> lines;
+        for (const porlu::api::CartGroupBySeller &group : **groups.value) {
+            if (group.sellerId == qint64(1002)) {
+                for (const porlu::api::CartItemResponse &item : group.items)
+                    lines.append(item.toJson());
+            }
+        }
+        QVERIFY(!lines.isEmpty());
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        startDetached(pushRoute(&router, CheckoutRoute(lines)), u"journey checkout"_qs);
+        CheckoutPage *checkout = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((checkout = shown<CheckoutPage>()) && checkout->appliedPlanCount() > 0
+                                     && checkout->digitalLookupsDone(),
+                                 10000);
+        QVERIFY(m_sandbox.output().contains(u"POST /api/orders/cart-checkout/plan -> 200"_qs));
+        QVERIFY2(checkout->_collectCheckoutReadinessIssues().isEmpty(),
+                 qPrintable(checkout->_collectCheckoutReadinessIssues().join(u'\n')));
+        QTest::mouseClick(checkout->bottomBar()->confirmButton(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/orders/cart-checkout/submit -> 200"_qs),
+                                 15000);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QCOMPARE(router.stack().size(), 1);
+        QVERIFY(m_sandbox.output().contains(u"POST /api/orders/checkout-preview -> 200"_qs));
+        QVERIFY(m_sandbox.output().contains(u"POST /api/orders/cart-checkout/preview -> 200"_qs));
+        QVERIFY(m_sandbox.output().contains(u"1 orders placed for user 1001"_qs));
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
 private:
     static QCoro::Task<> openPath(AppRouter *router, QString path) { co_await router->pushPath(std::move(path)); }
     static QCoro::Task<> openPurchase(AppRouter *router, Json product)
@@ -934,6 +983,7 @@ private:
     {
         co_await router->push(AddAddressRoute(std::nullopt, std::move(serviceType)));
     }
+    static QCoro::Task<> pushRoute(AppRouter *router, PageRouteInfo route) { co_await router->push(std::move(route)); }
 };
 
 QTEST_MAIN(EndToEndJourneyTest)
