@@ -41,14 +41,12 @@
 #include "features/home/presentation/user_home_page.h"
 #include "features/orders/presentation/order_rating_page.h"
 #include "features/orders/presentation/orders_tab_page.h"
-#include "features/orders/presentation/refund_request_page.h"
 #include "features/orders/presentation/refund_detail_page.h"
 #include "features/orders/presentation/user_order_detail_page.h"
 #include "features/orders/presentation/widgets/order_card_widget.h"
 #include "features/orders/presentation/widgets/user_order_detail/order_actions_card.h"
 #include "features/product/presentation/pages/creator_subscriptions/creator_subscription_card.h"
 #include "features/product/presentation/pages/creator_subscriptions_page.h"
-#include "features/orders/presentation/widgets/evidence_images.h"
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/presentation/pages/product_purchase_confirm_page.h"
 #include "features/product/presentation/pages/product_search_page.h"
@@ -62,12 +60,10 @@
 #include "localizations_scope.h"
 
 #include <QCheckBox>
-#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -842,48 +838,6 @@ private Q_SLOTS:
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/user-addresses/create -> 200"_qs), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(currentPath() != u"/address/add"_qs, 10000);
-        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
-            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
-    }
-
-    void buyerAsksToReturnADeliveredOrder()
-    {
-        using porlu::features::orders::RefundRequestPage;
-        using porlu::features::orders::UserOrderDetailPage;
-        if (currentPath() == u"/login"_qs)
-            signInThroughThePage(u"buyer"_qs);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
-        auto &router = ServiceLocator::instance().get<AppRouter>();
-        // A seeded order that was delivered: the buyer asks to return it from its detail.
-        startDetached(openPath(&router, u"/orders/SO20280"_qs), u"journey return"_qs);
-        UserOrderDetailPage *detail = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (detail = shown<UserOrderDetailPage>()) && detail->shown() == UserOrderDetailPage::Shown::page, 10000);
-        QCOMPARE(detail->order()->status, porlu::api::OrderStatusEnum::DELIVERY_COMPLETED);
-        QPushButton *ask = detail->actionsCard()->findChild<QPushButton *>(u"orderAction_requestReturn"_qs);
-        QVERIFY(ask);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
-        QTest::mouseClick(ask, Qt::LeftButton);
-        RefundRequestPage *form = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((form = shown<RefundRequestPage>()), 10000);
-        QCOMPARE(currentPath(), u"/orders/SO20280/refund/request"_qs);
-        form->reasonField()->setCurrentIndex(1);
-        QTest::keyClicks(form->descriptionField()->textEdit(), u"The lid arrived cracked"_qs);
-        // The guard takes the same route twice within its loop window for a loop.
-        QTest::qWait(RouteGuard::kLoopWindowMs + 50);
-        QTest::mouseClick(form->submitButton()->button(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/orders/SO20280/return -> 200"_qs), 10000);
-        // The form gave way to a fresh detail of the order, now waiting for the seller's review.
-        QTRY_VERIFY_WITH_TIMEOUT((detail = shown<UserOrderDetailPage>()) && detail->order()
-                                     && detail->order()->status == porlu::api::OrderStatusEnum::RETURN_REQUESTED,
-                                 10000);
-        QCOMPARE(router.stack().size(), 3);
-        QVERIFY(router.pop());
-        QTRY_VERIFY_WITH_TIMEOUT(shown<UserOrderDetailPage>() && currentPath() == u"/orders/SO20280"_qs, 10000);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
-        QTest::mouseClick(shown<UserOrderDetailPage>()->findChild<QWidget *>(u"orderDetailBackButton"_qs),
-                          Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }

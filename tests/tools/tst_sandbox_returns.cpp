@@ -120,10 +120,10 @@ private Q_SLOTS:
     void aReturnRequestOfADeliveredOrder()
     {
         const QString path = u"/api/orders/SO20279/return"_qs;
-        const SandboxAnswer answer =
-            call(path,
-                 R"({"reason":"DAMAGED_OR_DEFECTIVE","description":" Cracked lid ","imageUrls":["https://a/1.png","https://a/1.png"]})",
-                 m_token);
+        const SandboxAnswer answer = call(
+            path,
+            R"({"reason":"DAMAGED_OR_DEFECTIVE","description":" Cracked lid ","imageUrls":["https://a/1.png","https://a/1.png"]})",
+            m_token);
         QCOMPARE(answer.status, 200);
         const auto record = porlu::api::OrderReturnRecord::fromJson(answer.json());
         QVERIFY(record);
@@ -167,18 +167,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("code");
         const QString ret = u"/api/orders/SO20279/return"_qs;
         const QString ship = u"/api/orders/SO20284/return/shipping"_qs;
-        QTest::newRow("return: unknown reason")
-            << ret << QByteArray(R"({"reason":"BORED","description":"x"})") << QByteArray("buyer") << 400
-            << u"BAD_REQUEST"_qs;
-        QTest::newRow("return: blank description")
-            << ret << QByteArray(R"({"reason":"OTHER","description":"  "})") << QByteArray("buyer") << 400
-            << u"BAD_REQUEST"_qs;
+        QTest::newRow("return: unknown reason") << ret << QByteArray(R"({"reason":"BORED","description":"x"})")
+                                                << QByteArray("buyer") << 400 << u"BAD_REQUEST"_qs;
+        QTest::newRow("return: blank description") << ret << QByteArray(R"({"reason":"OTHER","description":"  "})")
+                                                   << QByteArray("buyer") << 400 << u"BAD_REQUEST"_qs;
         QTest::newRow("return: images not texts")
             << ret << QByteArray(R"({"reason":"OTHER","description":"x","imageUrls":[1]})") << QByteArray("buyer")
             << 400 << u"BAD_REQUEST"_qs;
         QTest::newRow("return: six images")
-            << ret
-            << QByteArray(R"({"reason":"OTHER","description":"x","imageUrls":["1","2","3","4","5","6"]})")
+            << ret << QByteArray(R"({"reason":"OTHER","description":"x","imageUrls":["1","2","3","4","5","6"]})")
             << QByteArray("buyer") << 400 << u"BAD_REQUEST"_qs;
         QTest::newRow("return: not an object") << ret << QByteArray("[]") << QByteArray("buyer") << 400 << QString();
         QTest::newRow("return: shipped order")
@@ -192,12 +189,11 @@ private Q_SLOTS:
             << ship << QByteArray(R"({"trackingNumber":" ","shippingCompany":"HCT"})") << QByteArray("buyer") << 400
             << u"BAD_REQUEST"_qs;
         QTest::newRow("shipping: remark a number")
-            << ship << QByteArray(R"({"trackingNumber":"1","shippingCompany":"HCT","remark":5})")
-            << QByteArray("buyer") << 400 << u"BAD_REQUEST"_qs;
-        QTest::newRow("shipping: not approved")
-            << u"/api/orders/SO20279/return/shipping"_qs
-            << QByteArray(R"({"trackingNumber":"1","shippingCompany":"HCT"})") << QByteArray("buyer") << 400
-            << u"ORDER_STATUS_INVALID"_qs;
+            << ship << QByteArray(R"({"trackingNumber":"1","shippingCompany":"HCT","remark":5})") << QByteArray("buyer")
+            << 400 << u"BAD_REQUEST"_qs;
+        QTest::newRow("shipping: not approved") << u"/api/orders/SO20279/return/shipping"_qs
+                                                << QByteArray(R"({"trackingNumber":"1","shippingCompany":"HCT"})")
+                                                << QByteArray("buyer") << 400 << u"ORDER_STATUS_INVALID"_qs;
         QTest::newRow("dispute: not rejected")
             << u"/api/disputes"_qs << QByteArray(R"({"orderId":"SO20279","description":"x"})") << QByteArray("buyer")
             << 400 << u"ORDER_STATUS_INVALID"_qs;

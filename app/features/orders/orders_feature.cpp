@@ -16,10 +16,10 @@
 #include "core/navigation/home_tab_pages.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
-#include "core/ui_kit/app_text_field.h"
 #include "core/services/file_upload_service.h"
 #include "core/services/logistics_tracking.h"
 #include "core/services/sse/sse_service.h"
+#include "core/ui_kit/app_text_field.h"
 
 #include "porlu/api/api/member_disputes_api.h"
 #include "porlu/api/api/member_orders_api.h"

@@ -47,7 +47,7 @@ inline QString writeEvidenceFile(const QTemporaryDir &dir, const QString &name, 
 // The upload service's answer for a stored file at that address.
 inline CannedReply uploadAnswer(const QString &fileUrl)
 {
-    api::Json data = {{"originalFileName", "a.png"}, {"objectName", "7"},          {"fileSize", 99},
+    api::Json data = {{"originalFileName", "a.png"},      {"objectName", "7"},          {"fileSize", 99},
                       {"fileUrl", fileUrl.toStdString()}, {"contentType", "image/png"}, {"isPublic", true}};
     api::Json envelope = {{"success", true}, {"message", "ok"}, {"code", "200"}, {"data", data}};
     CannedReply reply;
@@ -96,7 +96,9 @@ inline api::Json jsonBodyOf(const RecordedRequest &request)
 }
 
 // Every toast the program shows, and every error the error display shows, in order.
-class ToastLog : public QObject, public core::IErrorPresenter
+class ToastLog
+    : public QObject
+    , public core::IErrorPresenter
 {
 public:
     QStringList shown;

@@ -175,15 +175,16 @@ private Q_SLOTS:
         QTest::mouseClick(page->submitButton()->button(), Qt::LeftButton);
         QTRY_COMPARE(requestsTo(m_server, "/orders/O1/return").size(), 1);
         const Json body = porlu::test::jsonBodyOf(requestsTo(m_server, "/orders/O1/return").first());
-        const QByteArray expected = "{\"reason\":\"" + wire.toLatin1()
-                                    + "\",\"description\":\"Wrong colour\",\"imageUrls\":[]}";
+        const QByteArray expected =
+            "{\"reason\":\"" + wire.toLatin1() + "\",\"description\":\"Wrong colour\",\"imageUrls\":[]}";
         QVERIFY2(sameJson(body, expected.constData()), body.dump().c_str());
     }
 
     // After a success the form is replaced by a fresh detail; back leads to the detail that opened the form.
     void returnRequestSuccessLandsOnAFreshDetail()
     {
-        m_server.onJson("GET", "/orders/buyer/O1", detailOf(porlu::test::orderWire("O1", {{"status", "DELIVERY_COMPLETED"}})));
+        m_server.onJson("GET", "/orders/buyer/O1",
+                        detailOf(porlu::test::orderWire("O1", {{"status", "DELIVERY_COMPLETED"}})));
         auto *opener = m_harness.open<UserOrderDetailPage>(UserOrderDetailRoute(u"O1"_qs));
         QVERIFY(opener);
         QPointer<UserOrderDetailPage> first = opener;
@@ -279,7 +280,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("typedName");
         QTest::addColumn<QString>("warning");
         QTest::newRow("blank name of other") << u"TW1"_qs << u"   "_qs << l10n().returnCarrierNameHint();
-        QTest::newRow("no tracking number and no name") << u" "_qs << QString() << l10n().returnTrackingNumberRequired();
+        QTest::newRow("no tracking number and no name")
+            << u" "_qs << QString() << l10n().returnTrackingNumberRequired();
     }
     void returnShippingChecks()
     {
@@ -322,8 +324,8 @@ private Q_SLOTS:
         QCOMPARE(stackPaths(), QStringList{u"/home"_qs});
         QCOMPARE(toasts(), QStringList{l10n().returnShippingInfoUpdated()});
         const Json body = porlu::test::jsonBodyOf(requestsTo(m_server, "/orders/O1/return/shipping").first());
-        const QByteArray expected = "{\"trackingNumber\":\"HCT-9\",\"shippingCompany\":\"HCT Logistics\",\"remark\":"
-                                    + remark + "}";
+        const QByteArray expected =
+            "{\"trackingNumber\":\"HCT-9\",\"shippingCompany\":\"HCT Logistics\",\"remark\":" + remark + "}";
         QVERIFY2(sameJson(body, expected.constData()), body.dump().c_str());
     }
 
@@ -350,8 +352,7 @@ private Q_SLOTS:
     {
         auto *page = m_harness.open<ReturnShippingPage>(ReturnShippingRoute(u"O1"_qs));
         QVERIFY(page);
-        m_server.onJson("POST", "/orders/O1/return/shipping", R"({"message":"The return has not been approved"})",
-                        400);
+        m_server.onJson("POST", "/orders/O1/return/shipping", R"({"message":"The return has not been approved"})", 400);
         page->trackingNumberField()->setText(u"BC-1"_qs);
         QTest::mouseClick(page->submitButton()->button(), Qt::LeftButton);
         QTRY_VERIFY(!page->isSubmitting());

@@ -172,8 +172,8 @@ private Q_SLOTS:
         m_server.on("POST", "/files/upload", porlu::test::uploadAnswer(address(u"exact"_qs)));
         pick({file(u"exact.png"_qs, EvidenceImageSection::kMaxFileBytes),
               file(u"over.png"_qs, EvidenceImageSection::kMaxFileBytes + 1)});
-        QCOMPARE(m_harness.toasts.shown, QStringList({l10n().evidenceImageTooLargeSkipped(u"over.png"_qs, 10),
-                                                      l10n().imagesUploaded(1)}));
+        QCOMPARE(m_harness.toasts.shown,
+                 QStringList({l10n().evidenceImageTooLargeSkipped(u"over.png"_qs, 10), l10n().imagesUploaded(1)}));
         QCOMPARE(uploads().size(), 1);
         QCOMPARE(porlu::test::formFields(uploads().first()).value("fileName"), QByteArray("exact.png"));
         QCOMPARE(images()->uploadedImageUrls(), QStringList{address(u"exact"_qs)});
@@ -225,8 +225,8 @@ private Q_SLOTS:
         m_server.on("POST", "/files/upload", porlu::test::plainFailure(500, "Storage offline"));
         pick({file(u"1.png"_qs), file(u"2.png"_qs)});
         QCOMPARE(uploads().size(), 2);
-        const QString expected = kind == u"return" ? l10n().imageUploadFailedWithReason(u"Storage offline"_qs)
-                                                   : l10n().imageUploadFailed();
+        const QString expected =
+            kind == u"return" ? l10n().imageUploadFailedWithReason(u"Storage offline"_qs) : l10n().imageUploadFailed();
         QCOMPARE(m_harness.toasts.shown, QStringList{expected});
         QVERIFY(images()->uploadedImageUrls().isEmpty());
         QVERIFY(images()->addButton() && images()->addButton()->isEnabled());

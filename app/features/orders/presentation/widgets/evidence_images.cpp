@@ -91,8 +91,8 @@ QWidget *brokenImageBox(int size, int radius, QWidget *context)
 
 } // namespace
 
-EvidenceImageSection::EvidenceImageSection(EvidenceImageLook look, FileUploadService &uploads,
-                                           IImageFilePicker *picker, QString orderId, Logger &log, QWidget *parent)
+EvidenceImageSection::EvidenceImageSection(EvidenceImageLook look, FileUploadService &uploads, IImageFilePicker *picker,
+                                           QString orderId, Logger &log, QWidget *parent)
     : QWidget(parent)
     , m_look(std::move(look))
     , m_uploads(uploads)
@@ -129,6 +129,8 @@ void EvidenceImageSection::render()
         strip->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         strip->setWidgetResizable(true);
         strip->setFixedHeight(m_look.thumbnailSize + 16);
+        strip->setStyleSheet(u"QScrollArea { background: transparent; }"_qs);
+        strip->viewport()->setAutoFillBackground(false);
         auto *row = new QWidget;
         auto *rowLayout = new QHBoxLayout(row);
         rowLayout->setContentsMargins(0, 0, 0, 0);
@@ -137,6 +139,7 @@ void EvidenceImageSection::render()
             rowLayout->addWidget(_buildImagePreview(m_urls[i], i));
         rowLayout->addStretch(1);
         strip->setWidget(row);
+        row->setAutoFillBackground(false);
         column->addWidget(strip);
     }
 
@@ -231,7 +234,7 @@ QWidget *EvidenceImageSection::_buildImagePreview(const QString &url, int index)
     } else {
         remove->setIcon(kitIcon(u"close"_qs, scheme.error, 18));
         remove->setFixedSize(24, 24);
-        remove->move(size - 16, 0);
+        remove->move(size - 24, 8);
     }
     QPointer<EvidenceImageSection> self(this);
     connect(remove, &QToolButton::clicked, this, [self, index] {
