@@ -1,6 +1,7 @@
 // The product board filled to 200 posts against a loopback server: appending one page of five posts to a
 // board of 200 side by side with appending it to a board of 5, in one run. The time runs from the call to
-// the laid-out board; the counter "built" is the cards made for the append (only the new ones).
+// the laid-out board ("applied_ms": until the answer is in the state); the counter "built" is the cards
+// made for the append (only the new ones).
 // Built only with -DPORLU_BUILD_BENCH=ON.
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
@@ -116,14 +117,16 @@ void appendToBoardOf(benchmark::State &state)
         QElapsedTimer timer;
         timer.start();
         loadPage(fixture.board, false);
+        const qint64 applied = timer.nsecsElapsed();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         QApplication::processEvents();
         state.SetIterationTime(double(timer.nsecsElapsed()) / 1e9);
+        state.counters["applied_ms"] = double(applied) / 1e6;
         state.counters["built"] = fixture.board->builtCardCount() - builtBefore;
         state.counters["shown"] = double(fixture.board->postCards().size());
     }
 }
-BENCHMARK(appendToBoardOf)->Arg(5)->Arg(200)->Iterations(15)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(appendToBoardOf)->Arg(5)->Arg(200)->Iterations(5)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

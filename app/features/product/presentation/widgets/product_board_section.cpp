@@ -30,6 +30,39 @@ using namespace core;
 
 namespace {
 
+// The column of one appended page of cards. The layout above asks it for its height at more than one width in
+// a pass; a plain box layout keeps one width and would measure every card's text again each time.
+class PageColumn : public QVBoxLayout
+{
+public:
+    using QVBoxLayout::QVBoxLayout;
+
+    int heightForWidth(int width) const override { return cached(m_heights, width, false); }
+    int minimumHeightForWidth(int width) const override { return cached(m_minimumHeights, width, true); }
+    void invalidate() override
+    {
+        m_heights.clear();
+        m_minimumHeights.clear();
+        QVBoxLayout::invalidate();
+    }
+
+private:
+    int cached(QHash<int, int> &cache, int width, bool minimum) const
+    {
+        const auto found = cache.constFind(width);
+        if (found != cache.constEnd())
+            return *found;
+        const int height = minimum ? QVBoxLayout::minimumHeightForWidth(width) : QVBoxLayout::heightForWidth(width);
+        if (cache.size() > 8)
+            cache.clear();
+        cache.insert(width, height);
+        return height;
+    }
+
+    mutable QHash<int, int> m_heights;
+    mutable QHash<int, int> m_minimumHeights;
+};
+
 Logger &log()
 {
     return LoggerConfig::getLogger(u"ProductBoardSection"_qs);
@@ -836,21 +869,32 @@ void ProductBoardSection::syncCards()
             if (m_cards[i]->model() == wanted[i])
                 continue;
             PostCard *card = build(wanted[i]);
-            m_cardsLayout->insertWidget(int(i), card);
-            m_cardsLayout->removeWidget(m_cards[i]);
+            QBoxLayout *holder = holderLayout(m_cards[i]);
+            holder->insertWidget(holder->indexOf(m_cards[i]), card);
+            holder->removeWidget(m_cards[i]);
             retire(m_cards[i]);
             m_cards[i] = card;
         }
-        for (qsizetype i = m_cards.size(); i < wanted.size(); ++i) {
-            PostCard *card = build(wanted[i]);
-            m_cardsLayout->addWidget(card);
-            m_cards.append(card);
+        if (m_cards.size() < wanted.size()) {
+            // The new cards are laid out in a holder that is shown once: a card shown on its own in the shown
+            // column lays out the whole column again, once per card.
+            auto *page = new QWidget;
+            auto *pageColumn = new PageColumn(page);
+            pageColumn->setContentsMargins(0, 0, 0, 0);
+            pageColumn->setSpacing(8);
+            for (qsizetype i = m_cards.size(); i < wanted.size(); ++i) {
+                PostCard *card = build(wanted[i]);
+                pageColumn->addWidget(card);
+                m_cards.append(card);
+            }
+            m_cardsLayout->addWidget(page);
+            m_pages.append(page);
         }
     } else {
         // Another order: cards of unchanged posts are reused, the rest built anew.
         QHash<qint64, PostCard *> byId;
         for (PostCard *card : std::as_const(m_cards)) {
-            m_cardsLayout->removeWidget(card);
+            holderLayout(card)->removeWidget(card);
             const std::optional<qint64> &id = card->model().post.id;
             if (id && !byId.contains(*id))
                 byId.insert(*id, card);
@@ -876,6 +920,12 @@ void ProductBoardSection::syncCards()
         for (PostCard *left : std::as_const(byId))
             retire(left);
         m_cards = next;
+        for (QWidget *page : std::as_const(m_pages)) {
+            m_cardsLayout->removeWidget(page);
+            page->hide();
+            page->deleteLater();
+        }
+        m_pages.clear();
     }
     m_loadMore->setVisible(!_isLastPage);
     if (m_loadMoreBusy != _loadingMore) {
@@ -892,6 +942,13 @@ void ProductBoardSection::syncCards()
             m_loadMore->setIcon(kitIcon(u"expand_more"_qs, kitScheme(this).primary, 18));
         }
     }
+}
+
+QBoxLayout *ProductBoardSection::holderLayout(PostCard *card) const
+{
+    if (card->parentWidget() == m_list)
+        return m_cardsLayout;
+    return qobject_cast<QBoxLayout *>(card->parentWidget()->layout());
 }
 
 QList<PostCard *> ProductBoardSection::postCards() const

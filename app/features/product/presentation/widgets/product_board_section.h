@@ -17,6 +17,7 @@
 #include <functional>
 #include <optional>
 
+class QBoxLayout;
 class QDialog;
 class QTextDocument;
 class QVBoxLayout;
@@ -131,6 +132,7 @@ private:
     QWidget *_buildComposer();
     void _buildPosts();
     void syncCards();
+    QBoxLayout *holderLayout(PostCard *card) const;
     PostCardModel cardModel(const Post &post);
     PostCardCallbacks cardCallbacks(const Post &post);
     void showPanel(QWidget *panel);
@@ -176,6 +178,8 @@ private:
     QWidget *m_list = nullptr;
     QVBoxLayout *m_cardsLayout = nullptr;
     QList<PostCard *> m_cards;
+    // The holders of appended pages of cards, in the cards' column.
+    QList<QWidget *> m_pages;
     QPushButton *m_loadMore = nullptr;
     std::optional<bool> m_loadMoreBusy;
     int m_builtCards = 0;
