@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QWidget>
 #include <QtMath>
+#include <qdrawutil.h>
 
 namespace porlu::core {
 
@@ -95,10 +96,16 @@ void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, cons
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     if (shadow.isValid() && shadow.alpha() > 0 && shadowBlur > 0) {
-        // The soft shadow is drawn once per size and kept: cards repaint often (skeletons, hover).
+        // The soft shadow is drawn once per size and kept: cards repaint often (skeletons, hover). Along a
+        // straight edge the shadow does not change, so a large frame takes a small one and stretches its middle:
+        // a tall board or list would otherwise blur a picture of its whole height whenever it grows.
         const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-        const QString key = u"%1x%2 r%3 %4 dy%5 b%6 @%7"_qs.arg(rect.width())
-                                .arg(rect.height())
+        const qreal margin = shadowBlur;
+        const qreal corner = radius + margin;
+        const qreal sliced = 2 * corner + 4;
+        const QSizeF drawn(qMin(rect.width(), sliced), qMin(rect.height(), sliced));
+        const QString key = u"%1x%2 r%3 %4 dy%5 b%6 @%7"_qs.arg(drawn.width())
+                                .arg(drawn.height())
                                 .arg(radius)
                                 .arg(shadow.rgba())
                                 .arg(shadowDy)
@@ -106,10 +113,9 @@ void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, cons
                                 .arg(dpr);
         static QCache<QString, QPixmap> cache(64);
         QPixmap *pixmap = cache.object(key);
-        const qreal margin = shadowBlur;
         if (!pixmap) {
-            pixmap =
-                new QPixmap(QSize(qCeil((rect.width() + 2 * margin) * dpr), qCeil((rect.height() + 2 * margin) * dpr)));
+            pixmap = new QPixmap(
+                QSize(qCeil((drawn.width() + 2 * margin) * dpr), qCeil((drawn.height() + 2 * margin) * dpr)));
             pixmap->setDevicePixelRatio(dpr);
             pixmap->fill(Qt::transparent);
             QPainter shadowPainter(pixmap);
@@ -119,7 +125,7 @@ void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, cons
             const int steps = qMax(1, qRound(shadowBlur / 2));
             QColor ring = shadow;
             ring.setAlphaF(static_cast<float>(shadow.alphaF() / steps * 1.6));
-            const QRectF base(margin, margin, rect.width(), rect.height());
+            const QRectF base(QPointF(margin, margin), drawn);
             for (int i = steps; i >= 1; --i) {
                 const qreal grow = shadowBlur / 2.0 * i / steps;
                 shadowPainter.setBrush(ring);
@@ -128,7 +134,13 @@ void paintRoundedFrame(QPainter &painter, const QRectF &rect, qreal radius, cons
             shadowPainter.end();
             cache.insert(key, pixmap);
         }
-        painter.drawPixmap(QPointF(rect.left() - margin, rect.top() - margin + shadowDy), *pixmap);
+        const QRectF target = rect.adjusted(-margin, -margin + shadowDy, margin, margin + shadowDy);
+        if (drawn == rect.size()) {
+            painter.drawPixmap(target.topLeft(), *pixmap);
+        } else {
+            const int edge = qCeil(corner);
+            qDrawBorderPixmap(&painter, target.toAlignedRect(), QMargins(edge, edge, edge, edge), *pixmap);
+        }
     }
     const qreal inset = borderWidth / 2;
     painter.setBrush(fill);
