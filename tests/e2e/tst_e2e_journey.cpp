@@ -1,11 +1,26 @@
 // The buyer's journey through the real program against the sandbox marketplace running as its own
-// process: sign-in through the sign-in page, the home route's product feed and its second page, live events,
-// the search page with the sandbox's hot keywords, sign-out; then a restarted
-// sandbox where the earlier tokens open nothing and a session that runs out sends the program back to
-// its sign-in page; then the buyer's sign-in methods and a change of the
-// password; then a quantity change and a removal in the cart, a product opened from the feed, a rider
-// application and the Windows download; then the profile tab's store application and sign-out; then one
-// order's detail, where the buyer confirms receipt; then a product added to the cart from its page.
+// process, step by step:
+// - sign-in through the sign-in page, the home route's product feed and its second page, live events, the
+//   search page with the sandbox's hot keywords, sign-out;
+// - a restarted sandbox where the earlier tokens open nothing, and a session that runs out sends the program
+//   back to its sign-in page;
+// - the seller's store opened from a product, whose back button returns home;
+// - an order cancelled from the orders tab;
+// - the server's banners and recommendations on the feed, and the game banner;
+// - the buyer's sign-in methods and a change of the password;
+// - a quantity change and a removal in the cart;
+// - a product opened from the feed;
+// - a rider application and the Windows download;
+// - the profile tab's store application and sign-out;
+// - one order's detail, where the buyer confirms receipt;
+// - a product added to the cart from its page;
+// - a product's board read, one post liked and a new one written;
+// - the creator subscriptions, one's product, and a seller's storefront home;
+// - a product bought at once;
+// - a pickup address saved with a store found by the search;
+// - a refund followed on its detail, and an order rated;
+// - one store's cart lines checked out;
+// - a delivered order's return request.
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/config/app_settings.h"
@@ -42,7 +57,9 @@
 #include "features/orders/presentation/order_rating_page.h"
 #include "features/orders/presentation/orders_tab_page.h"
 #include "features/orders/presentation/refund_detail_page.h"
+#include "features/orders/presentation/refund_request_page.h"
 #include "features/orders/presentation/user_order_detail_page.h"
+#include "features/orders/presentation/widgets/evidence_images.h"
 #include "features/orders/presentation/widgets/order_card_widget.h"
 #include "features/orders/presentation/widgets/user_order_detail/order_actions_card.h"
 #include "features/product/presentation/pages/creator_subscriptions/creator_subscription_card.h"
@@ -60,10 +77,12 @@
 #include "localizations_scope.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -923,6 +942,54 @@ private Q_SLOTS:
         QVERIFY(m_sandbox.output().contains(u"POST /api/orders/checkout-preview -> 200"_qs));
         QVERIFY(m_sandbox.output().contains(u"POST /api/orders/cart-checkout/preview -> 200"_qs));
         QVERIFY(m_sandbox.output().contains(u"1 orders placed for user 1001"_qs));
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    void buyerAsksToReturnADeliveredOrder()
+    {
+        using porlu::features::orders::RefundRequestPage;
+        using porlu::features::orders::UserOrderDetailPage;
+        if (currentPath() == u"/login"_qs)
+            signInThroughThePage(u"buyer"_qs);
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        // A seeded order that was delivered: the buyer asks to return it from its detail.
+        startDetached(openPath(&router, u"/orders/SO20280"_qs), u"journey return"_qs);
+        UserOrderDetailPage *detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (detail = shown<UserOrderDetailPage>()) && detail->shown() == UserOrderDetailPage::Shown::page, 10000);
+        QCOMPARE(detail->order()->status, porlu::api::OrderStatusEnum::DELIVERY_COMPLETED);
+        UserOrderDetailPage *const opened = detail;
+        QPushButton *ask = detail->actionsCard()->findChild<QPushButton *>(u"orderAction_requestReturn"_qs);
+        QVERIFY(ask);
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QTest::mouseClick(ask, Qt::LeftButton);
+        RefundRequestPage *form = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((form = shown<RefundRequestPage>()), 10000);
+        QCOMPARE(currentPath(), u"/orders/SO20280/refund/request"_qs);
+        form->reasonField()->setCurrentIndex(1);
+        QTest::keyClicks(form->descriptionField()->textEdit(), u"The lid arrived cracked"_qs);
+        // The guard takes the same route twice within its loop window for a loop.
+        QTest::qWait(RouteGuard::kLoopWindowMs + 50);
+        QTest::mouseClick(form->submitButton()->button(), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/orders/SO20280/return -> 200"_qs), 10000);
+        // The form gave way to a fresh detail of the order, now waiting for the seller's review.
+        QTRY_VERIFY_WITH_TIMEOUT((detail = shown<UserOrderDetailPage>()) && detail->order()
+                                     && detail->order()->status == porlu::api::OrderStatusEnum::RETURN_REQUESTED,
+                                 10000);
+        QVERIFY(detail != opened);
+        QCOMPARE(currentPath(), u"/orders/SO20280"_qs);
+        QCOMPARE(router.stack().size(), 3);
+        // Below it the detail that opened the form, the same page; opened by its address, its route keeps the
+        // address's pattern.
+        QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(shown<UserOrderDetailPage>(), opened, 10000);
+        QCOMPARE(router.currentRouteName(), UserOrderDetailRoute::name);
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QTest::mouseClick(shown<UserOrderDetailPage>()->findChild<QWidget *>(u"orderDetailBackButton"_qs),
+                          Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }

@@ -135,9 +135,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
         notice["createdAt"] = created;
         m_notifications[id] = Json::array({notice});
     }
-    return loadOrderSeed(error) && loadCreatorSeed(error);
-    return loadOrderSeed(error) && loadCheckoutSeed(error);
-    return loadOrderSeed(error) && loadReturnSeed(error);
+    return loadOrderSeed(error) && loadCreatorSeed(error) && loadCheckoutSeed(error) && loadReturnSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
