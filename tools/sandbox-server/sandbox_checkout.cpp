@@ -109,7 +109,7 @@ bool SandboxMarketplace::loadCheckoutSeed(QString *error)
 namespace {
 
 // The seed's addresses of one buyer, each a ShippingAddressOption with its serviceType.
-Json addressesOf(const Json &seed, qint64 buyerId)
+Json checkoutAddressesOf(const Json &seed, qint64 buyerId)
 {
     for (const Json &buyer : seed) {
         if (buyer.is_object() && integerOf(buyer, "userId") == buyerId && buyer.contains("addresses")
@@ -121,7 +121,7 @@ Json addressesOf(const Json &seed, qint64 buyerId)
 
 std::optional<Json> addressOf(const Json &seed, qint64 buyerId, qint64 addressId)
 {
-    for (const Json &address : addressesOf(seed, buyerId)) {
+    for (const Json &address : checkoutAddressesOf(seed, buyerId)) {
         if (integerOf(address, "addressId") == addressId)
             return address;
     }
@@ -130,7 +130,7 @@ std::optional<Json> addressOf(const Json &seed, qint64 buyerId, qint64 addressId
 
 std::optional<qint64> defaultAddressId(const Json &seed, qint64 buyerId)
 {
-    const Json addresses = addressesOf(seed, buyerId);
+    const Json addresses = checkoutAddressesOf(seed, buyerId);
     for (const Json &address : addresses) {
         if (flagOf(address, "isDefault"))
             return integerOf(address, "addressId");
@@ -320,7 +320,7 @@ Json SandboxMarketplace::withDeliveryOffers(qint64 buyerId, Json line) const
     const Json *product = findProduct(integerOf(line, "productId").value_or(0));
     if (!product)
         return line;
-    const Json addresses = addressesOf(m_checkoutSeed, buyerId);
+    const Json addresses = checkoutAddressesOf(m_checkoutSeed, buyerId);
     Json offers = Json::object();
     for (const QString &type : serviceTypesOf(*product)) {
         const char *key = offerKeyOf(type);
