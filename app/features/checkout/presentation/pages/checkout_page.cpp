@@ -860,17 +860,17 @@ QCoro::Task<> CheckoutPage::_placeOrder()
     _checkoutPlan = bundle.plan;
     _previewPlanTotal = bundle.planTotal;
     _previewCoveredProductIds = bundle.coveredProductIds;
-    setPlacing(false);
 
     QStringList blocking = collectCheckoutPreflightBlockingMessages(m_items, l, bundle.previews);
     blocking += _collectCartPreviewBlockingMessages(bundle.cartPreviews);
     blocking += _collectCheckoutPlanBlockingMessages(bundle.plan);
     if (!blocking.isEmpty()) {
+        setPlacing(false);
         _showCheckoutPreviewBlockDialog(blocking);
         co_return;
     }
 
-    setPlacing(true);
+    // Still placing: the page stays behind the loading view until the submission is answered.
     QStringList successes;
     QStringList failures;
     bool gone = false;
@@ -1230,9 +1230,13 @@ void CheckoutPage::render()
         return;
     m_loading->setVisible(_isPlacingOrder);
     m_scroll->setVisible(!_isPlacingOrder);
-    renderShippingCards();
-    renderDigitalTerms();
-    renderSummary();
+    // The sections are hidden behind the loading view while an order is placed; they are built again when it
+    // ends.
+    if (!_isPlacingOrder) {
+        renderShippingCards();
+        renderDigitalTerms();
+        renderSummary();
+    }
     m_bar->setData(CheckoutBottomBarData{
         .total = _displayTotal(),
         .shippingFee = _shippingFee,
