@@ -188,7 +188,7 @@ void checkLine(Line &line)
         && std::none_of(skus->begin(), skus->end(), [&line](const Json &sku) {
                return sku.is_string() && QString::fromStdString(sku.get<std::string>()) == line.sku;
            }))
-        line.blockingReasons << QStringLiteral("%1: the chosen specification is no longer offered").arg(title);
+        line.blockingReasons << QStringLiteral("%1: the chosen SKU is no longer offered").arg(title);
     if (isDigital(product)) {
         if (!line.acceptedDataResidency)
             line.blockingReasons << QStringLiteral("%1: agree that its data may be stored cross-border").arg(title);

@@ -113,7 +113,7 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
             CreatorSubscriptionsPageServices{.subscriptions = locator.get<api::CreatorSubscriptionControllerApi>()},
             parent);
     });
-    // Buy now: the product page opens it with the product, the chosen specification and the quantity.
+    // Buy now: the product page opens it with the product, the chosen SKU and the quantity.
     pages.registerPage<ProductPurchaseConfirmRoute>([&locator](const RouteData &,
                                                                const std::shared_ptr<const RouteArgs> &args,
                                                                AppRouter &router, QWidget *parent) -> QWidget * {
