@@ -26,6 +26,7 @@
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
+#include <QUuid>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
@@ -333,10 +334,12 @@ private Q_SLOTS:
     void cachedImageStates()
     {
         FakeMarketplaceServer server;
+        // A name of its own each run: the image cache outlives the test, and a loopback port comes round again.
+        const QString picture = u"/p/%1.png"_qs.arg(QUuid::createUuid().toString(QUuid::Id128));
         CannedReply ok;
         ok.body = png(100, 100);
         ok.contentType = "image/png";
-        server.on("GET", "/p/1.png", ok);
+        server.on("GET", picture.toUtf8(), ok);
         CannedReply missing;
         missing.status = 404;
         server.on("GET", "/p/404.png", missing);
@@ -346,10 +349,10 @@ private Q_SLOTS:
         QVERIFY(!blankError->isHidden());
         QCOMPARE(server.requests().size(), 0);
 
-        ProductCachedImage image(u" "_qs + server.baseUrl() + u"/p/1.png "_qs, 80, 80, ImageFit::cover,
+        ProductCachedImage image(u" "_qs + server.baseUrl() + picture + u" "_qs, 80, 80, ImageFit::cover,
                                  ProductCachedImageSize::grid, new QLabel(u"err"_qs));
         image.show();
-        QCOMPARE(image.objectName(), u"productCachedImage_"_qs + server.baseUrl() + u"/p/1.png"_qs);
+        QCOMPARE(image.objectName(), u"productCachedImage_"_qs + server.baseUrl() + picture);
         QCOMPARE(image.state(), CachedNetworkImage::State::loading);
         QVERIFY(image.placeholder()->isVisible());
         QTRY_COMPARE(image.state(), CachedNetworkImage::State::loaded);
@@ -361,7 +364,7 @@ private Q_SLOTS:
         QVERIFY(image.errorView()->isVisible());
         // The first address again: from memory, at once, without a request.
         const int requests = server.requests().size();
-        image.setImageUrl(server.baseUrl() + u"/p/1.png"_qs);
+        image.setImageUrl(server.baseUrl() + picture);
         QCOMPARE(image.state(), CachedNetworkImage::State::loaded);
         QCOMPARE(server.requests().size(), requests);
     }
