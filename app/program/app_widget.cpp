@@ -2,7 +2,6 @@
 
 #include "core/app/app_foreground_notifier.h"
 #include "core/async/detached_task.h"
-#include "core/providers/avatar_provider.h"
 #include "core/providers/language_provider.h"
 #include "core/router/app_router.h"
 #include "core/router/router_view.h"
@@ -18,6 +17,7 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWindowStateChangeEvent>
@@ -79,10 +79,13 @@ AppWidget::AppWidget(AppWidgetServices services, QWidget *parent)
 {
     setObjectName(QStringLiteral("appWidget"));
     setWindowTitle(QStringLiteral("Porlu Market"));
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
     resize(1280, 800);
 
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
+    // The window's minimum is its own, never that of the page it shows.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
     m_routerView = new RouterView(m_services.router, this);
     layout->addWidget(m_routerView);
 
@@ -98,8 +101,6 @@ AppWidget::AppWidget(AppWidgetServices services, QWidget *parent)
     connect(&m_preferences, &UserPreferences::changed, this, &AppWidget::rebuild);
     if (m_language)
         connect(m_language, &LanguageProvider::changed, this, &AppWidget::rebuild);
-    if (AvatarProvider *avatar = m_services.avatar)
-        connect(avatar, &AvatarProvider::changed, this, &AppWidget::rebuild);
     connect(qApp, &QGuiApplication::applicationStateChanged, this, &AppWidget::onApplicationStateChanged);
     connect(qApp, &QCoreApplication::aboutToQuit, this, [this] { handleLifecycleState(AppLifecycleState::detached); });
 
@@ -145,25 +146,62 @@ void AppWidget::registerNavigatorKey()
         appLog().info(QStringLiteral("Root navigator key registered"));
 }
 
-void AppWidget::rebuild()
+bool AppWidget::wantsDark() const
 {
     // Theme mode: follow the system, else dark, else light.
-    bool dark = false;
     switch (m_preferences.themeModeCalculated()) {
-    case ThemeMode::System: dark = m_systemPalette.color(QPalette::Window).lightness() < 128; break;
-    case ThemeMode::Dark: dark = true; break;
-    case ThemeMode::Light: dark = false; break;
+    case ThemeMode::System: return m_systemPalette.color(QPalette::Window).lightness() < 128;
+    case ThemeMode::Dark: return true;
+    case ThemeMode::Light: return false;
     }
-    const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
-    if (qApp) {
+    return false;
+}
+
+QLocale AppWidget::wantedLocale() const
+{
+    // One of the four, zh_TW for anything else.
+    return m_language ? m_language->currentLocale() : LanguageProvider::localeForCode(QString());
+}
+
+void AppWidget::rebuild()
+{
+    if (!m_appearanceApplied) {
+        applyAppearance(wantsDark(), wantedLocale());
+        m_appearanceApplied = true;
+        return;
+    }
+    // Counts, the account record and the rest of the preferences change nothing here.
+    if (m_appearancePending || (wantsDark() == m_darkApplied && wantedLocale() == m_appliedLocale))
+        return;
+    m_appearancePending = true;
+    QTimer::singleShot(0, this, &AppWidget::applyPendingAppearance);
+}
+
+void AppWidget::applyPendingAppearance()
+{
+    m_appearancePending = false;
+    const bool dark = wantsDark();
+    const QLocale locale = wantedLocale();
+    if (dark == m_darkApplied && locale == m_appliedLocale)
+        return;
+    // Restyling some thousand widgets of the open pages costs seconds; building the page in view again costs
+    // a frame or two.
+    m_routerView->releasePages();
+    applyAppearance(dark, locale);
+    m_routerView->restorePages();
+}
+
+void AppWidget::applyAppearance(bool dark, const QLocale &locale)
+{
+    const bool firstTime = !m_appearanceApplied;
+    if (qApp && (dark != m_darkApplied || firstTime)) {
+        const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         QApplication::setPalette(theme.palette());
         qApp->setStyleSheet(theme.styleSheet());
     }
     m_darkApplied = dark;
 
-    // Locale: one of the four, zh_TW for anything else.
-    const QLocale locale = m_language ? m_language->currentLocale() : LanguageProvider::localeForCode(QString());
-    if (locale != m_appliedLocale || !m_appliedLocale.name().size()) {
+    if (locale != m_appliedLocale || firstTime) {
         m_appliedLocale = locale;
         QLocale::setDefault(locale);
         l10n::LocalizationsScope::instance().setLocale(locale.name());

@@ -16,7 +16,6 @@ namespace porlu::core {
 
 class AppForegroundNotifier;
 class AppRouter;
-class AvatarProvider;
 class GlobalServiceManager;
 class IAutoUpdateInfoReader;
 class IKeyValueStore;
@@ -56,7 +55,6 @@ struct AppWidgetServices {
     AppRouter &router;
     LanguageProvider *language = nullptr;
     IKeyValueStore *preferenceStore = nullptr;
-    AvatarProvider *avatar = nullptr;
     SseService *eventStream = nullptr;
     // Disposed with the window.
     GlobalServiceManager *globalServices = nullptr;
@@ -74,6 +72,9 @@ class AppWidget : public QWidget
 
 public:
     static constexpr int kOAuth2RecheckDelayMs = 500;
+    // The smallest window; pages, skeletons and state views never raise it.
+    static constexpr int kMinimumWidth = 320;
+    static constexpr int kMinimumHeight = 480;
 
     explicit AppWidget(AppWidgetServices services, QWidget *parent = nullptr);
     ~AppWidget() override;
@@ -88,9 +89,13 @@ public:
     // The theme and locale in effect after the last rebuild.
     bool isDarkApplied() const { return m_darkApplied; }
     QLocale appliedLocale() const { return m_appliedLocale; }
+    // A new theme or language waits for the next turn of the event loop.
+    bool isAppearancePending() const { return m_appearancePending; }
 
-    // Applies the current theme mode and language; runs on every change of the preferences, the language
-    // and the avatar.
+    // Follows the theme mode and language the preferences give; runs on every change of the preferences
+    // and the language. Only a new theme or language does anything: it is applied once, on the next turn of
+    // the event loop (so a dialog that chose it is closed first and several changes cost one), with the
+    // open pages released around it.
     void rebuild();
 
 protected:
@@ -101,6 +106,10 @@ protected:
 private:
     void onApplicationStateChanged(Qt::ApplicationState state);
     void registerNavigatorKey();
+    bool wantsDark() const;
+    QLocale wantedLocale() const;
+    void applyPendingAppearance();
+    void applyAppearance(bool dark, const QLocale &locale);
 
     AppWidgetServices m_services;
     UserPreferences &m_preferences;
@@ -113,6 +122,8 @@ private:
     std::unique_ptr<LeanToolkitTranslator> m_toolkitTranslator;
     std::unique_ptr<IAutoUpdateInfoReader> m_updateReader;
     bool m_translatorInstalled = false;
+    bool m_appearanceApplied = false;
+    bool m_appearancePending = false;
 };
 
 } // namespace porlu::core

@@ -51,7 +51,6 @@ AppWidgetServices appWidgetServices(ServiceLocator &locator)
     AppWidgetServices services{preferences, locator.get<AppRouter>()};
     services.language = language;
     services.preferenceStore = locator.tryGet<IKeyValueStore>();
-    services.avatar = locator.tryGet<AvatarProvider>();
     services.eventStream = locator.tryGet<SseService>();
     services.globalServices = locator.tryGet<GlobalServiceManager>();
     services.foreground = locator.tryGet<AppForegroundNotifier>();

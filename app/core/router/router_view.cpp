@@ -1,11 +1,13 @@
 #include "core/router/router_view.h"
 
 #include "core/router/app_router.h"
+#include "core/router/appearance_follower.h"
 #include "core/router/not_found_page.h"
 #include "core/router/page_registry.h"
 #include "core/utils/logger_config.h"
 
 #include <QLabel>
+#include <QLayout>
 #include <QSet>
 #include <QTimer>
 
@@ -27,6 +29,8 @@ RouterView::RouterView(AppRouter &router, QWidget *parent)
     , m_router(router)
 {
     setObjectName(QStringLiteral("routerView"));
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    layout()->setSizeConstraint(QLayout::SetNoConstraint);
     connect(&m_router, &AppRouter::stackChanged, this, &RouterView::sync);
     sync();
 }
@@ -82,8 +86,36 @@ void RouterView::finishDeferred(quint64 entryId)
     }
 }
 
+void RouterView::releasePages()
+{
+    m_holding = true;
+    for (auto it = m_pages.begin(); it != m_pages.end();) {
+        QWidget *page = it.value();
+        if (auto *follower = dynamic_cast<AppearanceFollower *>(page)) {
+            follower->releaseAppearance();
+            m_released.insert(it.key());
+            ++it;
+            continue;
+        }
+        // Deleted now, not later: the new style sheet would otherwise be applied to them as well.
+        if (page) {
+            removeWidget(page);
+            delete page;
+        }
+        it = m_pages.erase(it);
+    }
+}
+
+void RouterView::restorePages()
+{
+    m_holding = false;
+    sync();
+}
+
 void RouterView::sync()
 {
+    if (m_holding)
+        return;
     const auto &stack = m_router.stack();
     QSet<quint64> live;
     for (const AppRouter::StackEntry &entry : stack)
@@ -94,18 +126,24 @@ void RouterView::sync()
                 removeWidget(it.value());
                 it.value()->deleteLater();
             }
+            m_released.remove(it.key());
             it = m_pages.erase(it);
         } else {
             ++it;
         }
     }
-    for (int i = 0; i < stack.size(); ++i) {
-        const quint64 id = stack.at(i).id;
-        if (!m_pages.value(id)) {
-            QWidget *page = buildPage(i);
-            m_pages.insert(id, page);
-            addWidget(page);
-        }
+    if (stack.isEmpty())
+        return;
+    // Only the top page is built; the ones below it wait until they are shown.
+    const int topIndex = int(stack.size()) - 1;
+    const quint64 topId = stack.at(topIndex).id;
+    if (!m_pages.value(topId)) {
+        QWidget *page = buildPage(topIndex);
+        m_pages.insert(topId, page);
+        addWidget(page);
+    } else if (m_released.remove(topId)) {
+        if (auto *follower = dynamic_cast<AppearanceFollower *>(m_pages.value(topId).data()))
+            follower->restoreAppearance();
     }
     if (QWidget *top = currentPage()) {
         setCurrentWidget(top);

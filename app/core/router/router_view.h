@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QHash>
+#include <QSet>
 #include <QPointer>
 #include <QStackedWidget>
 
@@ -8,8 +9,9 @@ namespace porlu::core {
 
 class AppRouter;
 
-// Shows the router's stack: one page per stack entry, built when the entry appears, destroyed when it
-// goes, the top one visible. Pages loaded on first use show a placeholder the first time in a run.
+// Shows the router's stack: one page per stack entry, built when the entry first comes to the top,
+// destroyed when it goes, the top one visible. Pages loaded on first use show a placeholder the first
+// time in a run. However tall a page's minimum, it is clipped to the view and never grows the window.
 class RouterView : public QStackedWidget
 {
     Q_OBJECT
@@ -21,6 +23,14 @@ public:
     // The page of the top route; null while the stack is empty.
     QWidget *currentPage() const;
 
+    QSize minimumSizeHint() const override { return {0, 0}; }
+
+    // Around a new theme or language: release drops every page (a page that follows the change itself
+    // only lets go of its costly parts), so the new look applies to few widgets; restore builds the top
+    // page again, the others when they come to the top.
+    void releasePages();
+    void restorePages();
+
 Q_SIGNALS:
     void pageShown(QWidget *page);
 
@@ -31,6 +41,9 @@ private:
 
     AppRouter &m_router;
     QHash<quint64, QPointer<QWidget>> m_pages;
+    // Pages that follow a new look themselves and were released, restored when next on top.
+    QSet<quint64> m_released;
+    bool m_holding = false;
 };
 
 } // namespace porlu::core

@@ -292,6 +292,15 @@ QCoro::Task<bool> UserPreferences::getSystemTheme()
     co_return m_isSystemTheme;
 }
 
+void UserPreferences::reloadThemeFlags()
+{
+    const ThemeMode before = themeModeCalculated();
+    m_isDarkMode = m_store.getBool(kDarkModeKey.toString()).value_or(false);
+    m_isSystemTheme = m_store.getBool(kSystemThemeKey.toString()).value_or(true);
+    if (themeModeCalculated() != before)
+        Q_EMIT changed();
+}
+
 ThemeMode UserPreferences::themeModeCalculated() const
 {
     if (m_isSystemTheme)

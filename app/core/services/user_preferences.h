@@ -97,6 +97,9 @@ public:
     QCoro::Task<bool> setSystemTheme(bool value);
     QCoro::Task<bool> getSystemTheme();
     ThemeMode themeModeCalculated() const;
+    // Reads both theme flags again from the store (after the store was cleared behind the facade) and
+    // tells observers when the theme they give changed.
+    void reloadThemeFlags();
 
     // Language.
     QCoro::Task<QString> getLanguage();

@@ -72,6 +72,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void changed();
@@ -80,7 +81,7 @@ private:
 
     Options m_options;
     QLabel *m_labelWidget;
-    QWidget *m_box;
+    QWidget *m_box = nullptr;
     QLineEdit *m_line = nullptr;
     QPlainTextEdit *m_multi = nullptr;
     QLabel *m_errorLabel;

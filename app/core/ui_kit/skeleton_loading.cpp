@@ -4,6 +4,7 @@
 #include "core/ui_kit/kit_widgets.h"
 
 #include <QBasicTimer>
+#include <QLayout>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -13,6 +14,15 @@
 #include <cmath>
 
 namespace porlu::core {
+
+void clipToGivenHeight(QWidget *view)
+{
+    QSizePolicy policy = view->sizePolicy();
+    policy.setVerticalPolicy(QSizePolicy::Ignored);
+    view->setSizePolicy(policy);
+    if (QLayout *layout = view->layout())
+        layout->setSizeConstraint(QLayout::SetNoConstraint);
+}
 
 SkeletonLoading::SkeletonLoading(qreal width, qreal height, qreal borderRadius, QMargins margin, QWidget *parent)
     : QWidget(parent)

@@ -14,6 +14,10 @@ namespace porlu::core {
 
 inline constexpr qreal kInfinite = std::numeric_limits<qreal>::infinity();
 
+// A column of placeholders taller than the space it is given is cut at the bottom instead of asking its
+// parents, and finally the window, for more height.
+void clipToGivenHeight(QWidget *view);
+
 // One animated placeholder block: a soft highlight sweeps left to right every 1.4 s.
 class SkeletonLoading : public QWidget
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/router/appearance_follower.h"
 #include "core/auth/login_response.h"
 #include "core/auth/presentation/telegram_code_dialog.h"
 #include "core/utils/email_pattern.h"
@@ -46,7 +47,9 @@ struct LoginPageServices {
 
 // The sign-in page: e-mail code (shown first), user name and password, Google in the browser, the
 // Telegram bot; the register link, the forgot-password page, and the role home after a sign-in.
-class LoginPage : public QWidget
+// Follows a new theme or language in place (its texts through the locale signal, its colours through the
+// palette), so what the user typed stays.
+class LoginPage : public QWidget, public core::AppearanceFollower
 {
     Q_OBJECT
 
@@ -55,6 +58,9 @@ public:
 
     LoginPage(core::AppRouter &router, LoginPageServices services, QWidget *parent = nullptr);
     ~LoginPage() override;
+
+    void releaseAppearance() override {}
+    void restoreAppearance() override {}
 
     LoginFormNotifier &form() { return m_form; }
     const LoginMethodsState &methods() const { return m_methods; }

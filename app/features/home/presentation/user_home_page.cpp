@@ -6,6 +6,7 @@
 #include "core/navigation/unified_navigation_config.h"
 #include "core/services/key_value_store.h"
 #include "core/ui_kit/base_scaffold.h"
+#include "core/ui_kit/lazy_page.h"
 
 #include <QVBoxLayout>
 
@@ -54,17 +55,33 @@ void UserHomePage::buildFrame()
     std::function<QWidget *(UnifiedTabType)> buildTab = m_services.buildTab;
     const UnifiedNavigationConfig::Config config =
         UnifiedNavigationConfig::createUserNavigation(m_selectedIndex, [buildTab](UnifiedTabType tab) -> QWidget * {
-            QWidget *page = buildTab ? buildTab(tab) : nullptr;
-            if (!page) {
-                page = new QWidget;
-                page->setObjectName(u"emptyTabPage"_qs);
-            }
-            return page;
+            return new LazyPage([buildTab, tab]() -> QWidget * {
+                QWidget *page = buildTab ? buildTab(tab) : nullptr;
+                if (!page) {
+                    page = new QWidget;
+                    page->setObjectName(u"emptyTabPage"_qs);
+                }
+                return page;
+            });
         });
     m_scaffold = new BaseScaffold(config.pages(), config.destinations(), config.initialIndex(),
                                   FrontstageRoleVisualStyle::localized(this, FrontstageRole::buyer), {}, this);
     m_scaffold->setObjectName(u"userHomeScaffold_"_qs + QString::number(m_selectedIndex));
     layout()->addWidget(m_scaffold);
+}
+
+void UserHomePage::releaseAppearance()
+{
+    if (!m_scaffold)
+        return;
+    m_selectedIndex = m_scaffold->selectedIndex();
+    delete m_scaffold.data();
+}
+
+void UserHomePage::restoreAppearance()
+{
+    if (!m_scaffold)
+        buildFrame();
 }
 
 void UserHomePage::showEvent(QShowEvent *event)

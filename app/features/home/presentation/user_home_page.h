@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/navigation/unified_tab_type.h"
+#include "core/router/appearance_follower.h"
 
 #include <QCoroTask>
 
@@ -26,9 +27,9 @@ struct UserHomePageServices {
 };
 
 // The buyer's home on "/home": the product feed, the orders, the wallet and the profile in the buyer's
-// navigation. When first shown it records under the preference "role" whether the account is an
+// navigation. Each tab is built the first time it shows. When first shown it records under the preference "role" whether the account is an
 // administrator.
-class UserHomePage : public QWidget
+class UserHomePage : public QWidget, public core::AppearanceFollower
 {
     Q_OBJECT
 
@@ -44,6 +45,10 @@ public:
 
     int selectedIndex() const { return m_selectedIndex; }
     core::BaseScaffold *scaffold() const;
+
+    // A new theme or language: the shell is dropped and built again on the tab in view.
+    void releaseAppearance() override;
+    void restoreAppearance() override;
 
     // Stores "admin" or "user" under "role" from the account's role; any failure is ignored.
     QCoro::Task<> _updateRolePreference();

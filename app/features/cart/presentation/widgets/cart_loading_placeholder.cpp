@@ -57,6 +57,7 @@ CartLoadingPlaceholder::CartLoadingPlaceholder(QWidget *parent)
         column->addLayout(row);
     }
     column->addStretch(1);
+    core::clipToGivenHeight(this);
 }
 
 } // namespace porlu::features::cart

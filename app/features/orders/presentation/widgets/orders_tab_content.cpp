@@ -173,6 +173,7 @@ QWidget *OrdersTabContent::buildSkeleton()
     for (int i = 0; i < kSkeletonCards; ++i)
         column->addWidget(limitedRow(skeletonCard(this), width));
     column->addStretch(1);
+    clipToGivenHeight(view);
     return view;
 }
 

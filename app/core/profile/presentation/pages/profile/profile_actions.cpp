@@ -248,6 +248,8 @@ QCoro::Task<> ProfileActions::logoutSteps()
         throw std::runtime_error("The preferences could not be cleared");
     if (!co_await services.secureStore.remove(UserPreferences::kPasswordKey.toString()))
         throw std::runtime_error("The remembered password could not be removed");
+    // The sign-in page shows the theme the cleared preferences give.
+    services.preferences.reloadThemeFlags();
 
     if (email && !email->isEmpty())
         co_await services.preferences.saveEmail(*email);

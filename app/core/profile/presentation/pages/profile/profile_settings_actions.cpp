@@ -315,11 +315,13 @@ QCoro::Task<> ProfileSettingsActions::clearCacheSteps(bool everySetting)
         co_return;
     }
     ISecureStore &secrets = m_services.secureStore;
+    UserPreferences &preferences = m_pageServices.preferences;
     co_await store.clear();
     // The tokens and the remembered password live in the protected store here.
     co_await secrets.remove(UserPreferences::kAuthTokenKey.toString());
     co_await secrets.remove(UserPreferences::kRefreshTokenKey.toString());
     co_await secrets.remove(UserPreferences::kPasswordKey.toString());
+    preferences.reloadThemeFlags();
     if (self)
         _clearNativeCache();
 }

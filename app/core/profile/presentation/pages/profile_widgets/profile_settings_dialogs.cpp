@@ -61,7 +61,12 @@ void addChoiceRows(QDialog *dialog, const QList<ChoiceRow> &rows, const QString 
         rowLayout->addLayout(texts, 1);
         layout->addWidget(row);
         const QString key = choice.key;
-        QObject::connect(radio, &QRadioButton::clicked, dialog, [onChoose, key] { onChoose(key); });
+        // The group is not exclusive so that the selected row answers a tap too; the others are unchecked here.
+        QObject::connect(radio, &QRadioButton::clicked, dialog, [group, radio, onChoose, key] {
+            for (QAbstractButton *button : group->buttons())
+                button->setChecked(button == radio);
+            onChoose(key);
+        });
     }
 }
 

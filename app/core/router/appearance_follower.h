@@ -1,0 +1,16 @@
+#pragma once
+
+namespace porlu::core {
+
+// A page that follows a new theme or language itself instead of being built again, so what it holds
+// (a chosen tab, typed text) survives. Before the new look applies the page drops what is costly to
+// restyle; afterwards it shows itself again in the new look.
+class AppearanceFollower
+{
+public:
+    virtual ~AppearanceFollower() = default;
+    virtual void releaseAppearance() = 0;
+    virtual void restoreAppearance() = 0;
+};
+
+} // namespace porlu::core

@@ -1,0 +1,46 @@
+#include "core/ui_kit/lazy_page.h"
+
+#include <QVBoxLayout>
+
+namespace porlu::core {
+
+LazyPage::LazyPage(Builder builder, QWidget *parent)
+    : QWidget(parent)
+    , m_builder(std::move(builder))
+{
+    setObjectName(QStringLiteral("lazyPage"));
+    setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    // The content's minimum stays inside the page instead of reaching the window.
+    layout->setSizeConstraint(QLayout::SetNoConstraint);
+}
+
+QSize LazyPage::sizeHint() const
+{
+    return m_content ? m_content->sizeHint() : QSize(0, 0);
+}
+
+QWidget *LazyPage::ensureBuilt()
+{
+    if (m_built)
+        return m_content;
+    m_built = true;
+    QWidget *content = m_builder ? m_builder() : nullptr;
+    m_builder = nullptr;
+    if (!content)
+        return nullptr;
+    m_content = content;
+    content->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Ignored);
+    layout()->addWidget(content);
+    Q_EMIT built(content);
+    return content;
+}
+
+void LazyPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    ensureBuilt();
+}
+
+} // namespace porlu::core

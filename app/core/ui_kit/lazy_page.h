@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+#include <functional>
+
+namespace porlu::core {
+
+// A page that builds its content the first time it is shown, so a shell with several tabs builds only the
+// one in view. The content is clipped to the page: however tall its minimum, it never grows the window.
+class LazyPage : public QWidget
+{
+    Q_OBJECT
+
+public:
+    using Builder = std::function<QWidget *()>;
+
+    explicit LazyPage(Builder builder, QWidget *parent = nullptr);
+
+    // The built content; null until the page is first shown.
+    QWidget *content() const { return m_content; }
+    // Builds the content now if it is not built yet.
+    QWidget *ensureBuilt();
+
+    QSize minimumSizeHint() const override { return {0, 0}; }
+    QSize sizeHint() const override;
+
+Q_SIGNALS:
+    void built(QWidget *content);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+
+private:
+    Builder m_builder;
+    QPointer<QWidget> m_content;
+    bool m_built = false;
+};
+
+} // namespace porlu::core
