@@ -1,4 +1,5 @@
-// The root window offscreen: both themes, a language switch that retitles the open page, the root
+// The root window offscreen: both themes, a language switch that retitles the open page, one restyle per
+// real change of the look only, a minimum of its own, the root
 // navigator key, the lifecycle actions on the event stream, and the OAuth2 re-check on resume.
 #include "core/app/app_foreground_notifier.h"
 #include "core/di/service_locator.h"
@@ -19,6 +20,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -90,11 +92,11 @@ private Q_SLOTS:
         auto &preferences = ServiceLocator::instance().get<UserPreferences>();
         QVERIFY(runTask(preferences.setSystemTheme(false)).ok());
         QVERIFY(runTask(preferences.setDarkMode(true)).ok());
-        QVERIFY(window.isDarkApplied());
+        QTRY_VERIFY(window.isDarkApplied());
         QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0xFF0A0A0A));
         saveShot(u"app_widget_dark"_qs);
         QVERIFY(runTask(preferences.setDarkMode(false)).ok());
-        QVERIFY(!window.isDarkApplied());
+        QTRY_VERIFY(!window.isDarkApplied());
         QCOMPARE(QApplication::palette().color(QPalette::Window), QColor(0xFFF8F9FA));
         saveShot(u"app_widget_light"_qs);
         // Following the system ignores the dark flag.
@@ -111,13 +113,63 @@ private Q_SLOTS:
         QCOMPARE(window.appliedLocale().name(), u"zh_TW"_qs);
         QCOMPARE(page->title(), u"頁面不存在"_qs);
         QVERIFY(runTask(ServiceLocator::instance().get<LanguageProvider>().setLanguage(u"en-US"_qs)).ok());
-        QCOMPARE(window.appliedLocale().name(), u"en_US"_qs);
+        QTRY_COMPARE(window.appliedLocale().name(), u"en_US"_qs);
+        // The open page is built again in the new language.
+        page = qobject_cast<NotFoundPage *>(window.routerView()->currentPage());
+        QVERIFY(page);
         QCOMPARE(page->title(), u"Page not found"_qs);
         // The toolkit's own texts: Traditional Chinese only for Chinese locales.
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"Cancel"_qs);
         QVERIFY(runTask(ServiceLocator::instance().get<LanguageProvider>().setLanguage(u"xx-YY"_qs)).ok());
-        QCOMPARE(window.appliedLocale().name(), u"zh_TW"_qs);
+        QTRY_COMPARE(window.appliedLocale().name(), u"zh_TW"_qs);
         QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), u"取消"_qs);
+    }
+
+    void onlyANewThemeOrLanguageRebuildsThePage()
+    {
+        AppWidget &window = open();
+        auto &preferences = ServiceLocator::instance().get<UserPreferences>();
+        QPointer<QWidget> page = window.routerView()->currentPage();
+        QVERIFY(page);
+        const QString sheet = qApp->styleSheet();
+        // Counts, the account record and the same theme again change nothing on screen.
+        preferences.updateCartItemCount(3);
+        preferences.updateUnreadMessageCount(5);
+        QVERIFY(runTask(preferences.setUserInfo(nlohmann::ordered_json{{"id", 7}, {"username", "amy"}})).ok());
+        QVERIFY(runTask(preferences.setSystemTheme(false)).ok());
+        QVERIFY(!window.isAppearancePending());
+        QCoreApplication::processEvents();
+        QCOMPARE(window.routerView()->currentPage(), page.data());
+        QVERIFY(page);
+
+        // Both flags written in one go give one restyle, after the writer has returned.
+        QSignalSpy shown(window.routerView(), &RouterView::pageShown);
+        QVERIFY(runTask(preferences.setDarkMode(true)).ok());
+        QVERIFY(runTask(ServiceLocator::instance().get<LanguageProvider>().setLanguage(u"en-US"_qs)).ok());
+        QVERIFY(window.isAppearancePending());
+        QVERIFY(!window.isDarkApplied());
+        QTRY_VERIFY(!window.isAppearancePending());
+        QVERIFY(window.isDarkApplied());
+        QCOMPARE(window.appliedLocale().name(), u"en_US"_qs);
+        QCOMPARE(shown.count(), 1);
+        QVERIFY(!page);
+        QVERIFY(window.routerView()->currentPage());
+        QVERIFY(qApp->styleSheet() != sheet);
+    }
+
+    void theWindowKeepsItsOwnMinimum()
+    {
+        AppWidget &window = open();
+        auto *tall = new QWidget;
+        tall->setMinimumSize(2000, 2400);
+        window.routerView()->addWidget(tall);
+        window.routerView()->setCurrentWidget(tall);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.minimumSize(), QSize(AppWidget::kMinimumWidth, AppWidget::kMinimumHeight));
+        QCOMPARE(window.size(), QSize(900, 640));
+        window.resize(400, 500);
+        QCoreApplication::processEvents();
+        QCOMPARE(window.size(), QSize(400, 500));
     }
 
     void notFoundBackActsAsHomeWhenAlone()

@@ -1,12 +1,15 @@
 // The program as main() brings it up with a session stored before it starts: the first page of each
 // role, a window that shows while a guard still waits for the server, the guards on deep paths, and
-// switching theme and language while a page is open.
+// switching theme and language while a page is open (the rail, the page and its cards follow at once), and
+// skeletons that never grow the window.
 #include "auth_test_support.h"
 #include "porlu/config/app_settings.h"
 
 #include "core/providers/language_provider.h"
 #include "core/router/not_found_page.h"
 #include "core/router/router_view.h"
+#include "core/router/routes.h"
+#include "core/async/detached_task.h"
 #include "core/services/user_preferences.h"
 #include "features/auth/presentation/login_page.h"
 #include "program/program_hooks.h"
@@ -15,6 +18,9 @@
 #include "core/ui_kit/app_text_field.h"
 
 #include <QDialog>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -36,7 +42,7 @@ class RootWindowTest : public QObject
     // Starts the program with a session stored: the token, the user id, the account record with `role`
     // and the default home page.
     AppWidget *startSignedIn(const QString &role, const QString &homePage, qint64 secondsValid = 3600,
-                             int waitMs = 5000)
+                             int waitMs = 5000, const QHash<QString, QString> &extraValues = {})
     {
         ServiceLocator::instance().reset();
         porlu::api::ApiClient::defaultApiClient().defaultHeaderMap().remove(u"Authorization"_qs);
@@ -50,6 +56,8 @@ class RootWindowTest : public QObject
         }
         if (!homePage.isEmpty())
             values.insert(u"default_home_page"_qs, homePage);
+        for (auto it = extraValues.begin(); it != extraValues.end(); ++it)
+            values.insert(it.key(), it.value());
         LocatorStores stores;
         stores.openPreferenceStore = [values] { return std::make_unique<MemoryKeyValueStore>(values); };
         stores.openSecureStore = [secrets] { return std::make_unique<MemorySecureStore>(secrets); };
@@ -59,6 +67,137 @@ class RootWindowTest : public QObject
         if (outcome.failed())
             return nullptr;
         return m_startup->appWidget();
+    }
+
+    // The buyer's home on one page: the profile tab through its rail entry, or a product's page.
+    QWidget *openPage(AppWidget *window, const QString &which)
+    {
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        if (!QTest::qWaitFor([&] { return router.currentRouteName() == u"UserHomeRoute"_qs; }, 5000))
+            return nullptr;
+        if (which == u"profile"_qs) {
+            QWidget *entry = nullptr;
+            if (!QTest::qWaitFor(
+                    [&] {
+                        entry = window->findChild<QWidget *>(u"baseScaffoldRailEntry_3"_qs);
+                        return entry && entry->isVisible();
+                    },
+                    5000))
+                return nullptr;
+            QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+        } else {
+            startDetached(discard(router.push(UserProductDetailRoute(5001))), u"open the product"_qs);
+            if (!QTest::qWaitFor([&] { return router.currentRouteName() == u"UserProductDetailRoute"_qs; }, 5000))
+                return nullptr;
+        }
+        QWidget *found = nullptr;
+        const QString name = marker(which);
+        QTest::qWaitFor(
+            [&] {
+                found = window->findChild<QWidget *>(name);
+                return found && found->isVisible();
+            },
+            5000);
+        // What the page loads has arrived once the texts stop changing.
+        QStringList last;
+        for (int i = 0; i < 50; ++i) {
+            QTest::qWait(60);
+            const QStringList now = visibleTexts(window);
+            if (now == last && i > 3)
+                break;
+            last = now;
+        }
+        return found;
+    }
+
+    // After a new look the page in view is built again; true once it shows and its texts settled.
+    bool openPageShown(AppWidget *window, const QString &which)
+    {
+        QWidget *found = nullptr;
+        if (!QTest::qWaitFor(
+                [&] {
+                    found = window->findChild<QWidget *>(marker(which));
+                    return found && found->isVisible();
+                },
+                5000))
+            return false;
+        QStringList last;
+        for (int i = 0; i < 50; ++i) {
+            QTest::qWait(60);
+            const QStringList now = visibleTexts(window);
+            if (now == last && i > 3)
+                break;
+            last = now;
+        }
+        return true;
+    }
+
+    static QCoro::Task<> discard(QCoro::Task<QVariant> task) { co_await std::move(task); }
+
+    static QString marker(const QString &which)
+    {
+        return which == u"profile"_qs ? u"testProfilePage"_qs : u"userProductDetailPage"_qs;
+    }
+
+    // Every text the user sees in the window, sorted.
+    static QStringList visibleTexts(QWidget *window)
+    {
+        QStringList texts;
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            if (label->isVisibleTo(window) && !label->text().trimmed().isEmpty() && visibleInWindow(label, window))
+                texts.append(label->text().trimmed());
+        }
+        for (QAbstractButton *button : window->findChildren<QAbstractButton *>()) {
+            if (button->isVisibleTo(window) && !button->text().trimmed().isEmpty() && visibleInWindow(button, window))
+                texts.append(button->text().trimmed());
+        }
+        texts.sort();
+        return texts;
+    }
+
+    static bool visibleInWindow(QWidget *widget, QWidget *window)
+    {
+        const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        return !widget->visibleRegion().isEmpty() && window->rect().intersects(area);
+    }
+
+    // Labels whose text colour stands out too little from what is painted behind them.
+    static QStringList unreadableLabels(QWidget *window, const QImage &render)
+    {
+        QStringList found;
+        for (QLabel *label : window->findChildren<QLabel *>()) {
+            if (!label->isVisibleTo(window) || label->text().trimmed().isEmpty() || !visibleInWindow(label, window)
+                || label->textFormat() == Qt::RichText)
+                continue;
+            const QPoint corner = label->mapTo(window, QPoint(1, 1));
+            if (!render.rect().contains(corner))
+                continue;
+            const int back = QColor(render.pixel(corner)).lightness();
+            const int text = label->palette().color(label->foregroundRole()).lightness();
+            if (std::abs(back - text) < 60)
+                found.append(label->text().trimmed() + u" ("_qs + QString::number(text) + u" on "_qs
+                             + QString::number(back) + u")"_qs);
+        }
+        return found;
+    }
+
+    static int medianLightness(const QImage &image)
+    {
+        std::vector<int> values;
+        for (int y = 0; y < image.height(); y += 4) {
+            for (int x = 0; x < image.width(); x += 4)
+                values.push_back(QColor(image.pixel(x, y)).lightness());
+        }
+        if (values.empty())
+            return -1;
+        std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+        return values[values.size() / 2];
+    }
+
+    static void saveRender(const QImage &image, const QString &name)
+    {
+        QDir().mkpath(u"appearance_renders"_qs);
+        image.save(u"appearance_renders/"_qs + name + u".png"_qs);
     }
 
 private Q_SLOTS:
@@ -199,7 +338,10 @@ private Q_SLOTS:
         QVERIFY(runTask(language.setLanguage(u"en-US"_qs)).ok());
         QVERIFY(runTask(language.setLanguage(u"th-TH"_qs)).ok());
         QVERIFY(runTask(language.setLanguage(u"en-US"_qs)).ok());
-        QTRY_COMPARE(page->title(), u"Page not found"_qs);
+        QTRY_VERIFY(!window->isAppearancePending());
+        page = qobject_cast<NotFoundPage *>(window->routerView()->currentPage());
+        QVERIFY(page);
+        QCOMPARE(page->title(), u"Page not found"_qs);
         QCOMPARE(page->findChildren<QPushButton *>(u"notFoundHomeButton"_qs).size(), 1);
         QCOMPARE(page->findChildren<QWidget *>(u"notFoundStatePanel"_qs).size(), 1);
     }
@@ -224,7 +366,7 @@ private Q_SLOTS:
         QVERIFY(found);
         QVERIFY(found->accessibleName() != english);
         QVERIFY(runTask(ServiceLocator::instance().get<LanguageProvider>().setLanguage(u"en-US"_qs)).ok());
-        QCOMPARE(window->appliedLocale().name(), u"en_US"_qs);
+        QTRY_COMPARE(window->appliedLocale().name(), u"en_US"_qs);
         QCOMPARE(found->accessibleName(), english);
         if (button == u"loginThemeSwitchButton"_qs)
             QCOMPARE(found->toolTip(), english);
@@ -261,6 +403,122 @@ private Q_SLOTS:
         QCOMPARE(window->routerView()->currentPage(), page);
         QCOMPARE(user->lineEdit()->text(), u"alice"_qs);
         QCOMPARE(porlu::test::child<QPushButton>(page, "loginButton")->text(), porlu::test::catalog().login());
+    }
+
+    // A new language reaches the rail, the open page and its cards at once: the window reads as the same
+    // page opened fresh in that language.
+    void languageSwitchRetranslatesTheOpenPage_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<QString>("language");
+        for (const QString &page : {u"profile"_qs, u"product"_qs}) {
+            for (const QString &language : {u"en-US"_qs, u"th-TH"_qs})
+                QTest::newRow(qPrintable(page + u", "_qs + language)) << page << language;
+        }
+    }
+
+    void languageSwitchRetranslatesTheOpenPage()
+    {
+        QFETCH(QString, page);
+        QFETCH(QString, language);
+        AppWidget *window = startSignedIn(u"USER"_qs, QString());
+        QVERIFY(window);
+        window->resize(1280, 800);
+        QVERIFY(openPage(window, page));
+        const QStringList before = visibleTexts(window);
+        QVERIFY(runTask(ServiceLocator::instance().get<LanguageProvider>().setLanguage(language)).ok());
+        QTRY_VERIFY(!window->isAppearancePending());
+        QVERIFY(openPageShown(window, page));
+        const QStringList switched = visibleTexts(window);
+
+        cleanup();
+        window = startSignedIn(u"USER"_qs, QString(), 3600, 5000, {{u"language"_qs, language}});
+        QVERIFY(window);
+        window->resize(1280, 800);
+        QVERIFY(openPage(window, page));
+        const QStringList fresh = visibleTexts(window);
+        QVERIFY(!fresh.isEmpty());
+        QVERIFY2(switched != before, qPrintable(switched.join(u" | "_qs)));
+        QCOMPARE(switched, fresh);
+    }
+
+    // A new theme restyles the open page and its kit cards: the window looks as the page opened fresh in that
+    // theme, and no label is left dark on dark or light on light.
+    void themeSwitchRestylesTheOpenPage_data()
+    {
+        QTest::addColumn<QString>("page");
+        QTest::addColumn<bool>("toDark");
+        for (const QString &page : {u"profile"_qs, u"product"_qs}) {
+            QTest::newRow(qPrintable(page + u", to dark"_qs)) << page << true;
+            QTest::newRow(qPrintable(page + u", to light"_qs)) << page << false;
+        }
+    }
+
+    void themeSwitchRestylesTheOpenPage()
+    {
+        QFETCH(QString, page);
+        QFETCH(bool, toDark);
+        const QString from = toDark ? u"false"_qs : u"true"_qs;
+        const QString to = toDark ? u"true"_qs : u"false"_qs;
+        const QString name = page + (toDark ? u"_to_dark"_qs : u"_to_light"_qs);
+        AppWidget *window =
+            startSignedIn(u"USER"_qs, QString(), 3600, 5000, {{u"system_theme"_qs, u"false"_qs}, {u"dark_mode"_qs, from}});
+        QVERIFY(window);
+        window->resize(1280, 800);
+        QVERIFY(openPage(window, page));
+        QCOMPARE(window->isDarkApplied(), !toDark);
+        const QImage before = window->grab().toImage();
+        auto &preferences = ServiceLocator::instance().get<UserPreferences>();
+        QVERIFY(runTask(preferences.setDarkMode(toDark)).ok());
+        QTRY_VERIFY(!window->isAppearancePending());
+        QCOMPARE(window->isDarkApplied(), toDark);
+        QVERIFY(openPageShown(window, page));
+        const QImage switched = window->grab().toImage();
+        saveRender(before, name + u"_before"_qs);
+        saveRender(switched, name + u"_switched"_qs);
+        const QStringList unreadable = unreadableLabels(window, switched);
+
+        cleanup();
+        window = startSignedIn(u"USER"_qs, QString(), 3600, 5000, {{u"system_theme"_qs, u"false"_qs}, {u"dark_mode"_qs, to}});
+        QVERIFY(window);
+        window->resize(1280, 800);
+        QVERIFY(openPage(window, page));
+        const QImage fresh = window->grab().toImage();
+        saveRender(fresh, name + u"_fresh"_qs);
+
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(u"; "_qs)));
+        const int switchedLightness = medianLightness(switched);
+        QVERIFY2(toDark ? switchedLightness < 80 : switchedLightness > 180, qPrintable(QString::number(switchedLightness)));
+        QVERIFY(std::abs(switchedLightness - medianLightness(fresh)) < 12);
+        QVERIFY(std::abs(switchedLightness - medianLightness(before)) > 100);
+    }
+
+    // Loading skeletons taller than the window are cut, not passed up: the window keeps its size.
+    void skeletonsNeverGrowTheWindow()
+    {
+        porlu::test::CannedReply held;
+        held.held = true;
+        held.body = R"({"content":[],"totalElements":0,"last":true})";
+        m_server.on("POST", "/orders/buyer/search", held);
+        m_server.on("GET", "/orders/buyer/search", held);
+        m_server.on("GET", "/cart/grouped-by-seller", held);
+        m_server.on("GET", "/cart", held);
+        AppWidget *window = startSignedIn(u"USER"_qs, QString());
+        QVERIFY(window);
+        window->resize(900, 600);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        QTRY_COMPARE(router.currentRouteName(), u"UserHomeRoute"_qs);
+        QWidget *entry = nullptr;
+        QTRY_VERIFY((entry = window->findChild<QWidget *>(u"baseScaffoldRailEntry_1"_qs)) && entry->isVisible());
+        QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
+        QTest::qWait(300);
+        startDetached(discard(router.push(CartRoute())), u"open the cart"_qs);
+        QTRY_COMPARE(router.currentRouteName(), u"CartRoute"_qs);
+        QTest::qWait(300);
+        QCOMPARE(window->size(), QSize(900, 600));
+        QVERIFY(window->minimumSizeHint().height() <= 600);
+        QCOMPARE(window->minimumSize(), QSize(AppWidget::kMinimumWidth, AppWidget::kMinimumHeight));
+        m_server.releaseHeldReplies();
     }
 };
 

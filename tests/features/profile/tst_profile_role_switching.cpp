@@ -568,7 +568,8 @@ private Q_SLOTS:
         QVERIFY(runTask(store().setBool(u"passkey_setup_prompt_dismissed_v1"_qs, true)).ok());
         QVERIFY(runTask(store().setString(u"passkey_quick_login_account_v1"_qs, u"alice"_qs)).ok());
         QVERIFY(runTask(store().setString(u"role"_qs, u"seller"_qs)).ok());
-        QVERIFY(runTask(store().setBool(u"dark_mode"_qs, true)).ok());
+        QVERIFY(runTask(preferences.setSystemTheme(false)).ok());
+        QVERIFY(runTask(preferences.setDarkMode(true)).ok());
         QVERIFY(runTask(store().setString(u"rememberMe"_qs, u"true"_qs)).ok());
         QVERIFY(runTask(preferences.saveDefaultHomePage(u"SELLER"_qs)).ok());
         QVERIFY(runTask(router().replaceAll({UserHomeRoute(UnifiedTabType::profile)})).ok());
@@ -602,6 +603,8 @@ private Q_SLOTS:
         QCOMPARE(store().getBool(u"passkey_setup_prompt_dismissed_v1"_qs), std::optional<bool>(true));
         QCOMPARE(store().getString(u"passkey_quick_login_account_v1"_qs), std::optional<QString>(u"alice"_qs));
         QVERIFY(protectedStoreIsEmpty());
+        // The sign-in page shows the theme the cleared preferences give.
+        QCOMPARE(preferences.themeModeCalculated(), ThemeMode::System);
     }
 
     void logoutWithoutSurvivorsLeavesAnEmptyStore()

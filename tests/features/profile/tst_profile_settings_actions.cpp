@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -282,7 +283,15 @@ private Q_SLOTS:
         QVERIFY(open);
         auto *radio = open->findChild<QWidget *>(option)->findChild<QRadioButton *>();
         QVERIFY(radio);
+        QPointer<QDialog> dialog(open);
+        const QList<QRadioButton *> radios = open->findChildren<QRadioButton *>();
         QTest::mouseClick(radio, Qt::LeftButton);
+        // One choice shows as chosen, and the dialog is gone before the theme applies.
+        QVERIFY(!dialog || !dialog->isVisible());
+        if (dialog) {
+            for (QRadioButton *other : radios)
+                QCOMPARE(other->isChecked(), other == radio);
+        }
         QTRY_COMPARE(toastText(), toast);
         QVERIFY(m_harness.store->containsKey(UserPreferences::kDarkModeKey.toString()));
         QVERIFY(m_harness.store->containsKey(UserPreferences::kSystemThemeKey.toString()));
@@ -347,11 +356,14 @@ private Q_SLOTS:
     void clearAllEmptiesBothStoresAndStays()
     {
         QVERIFY(start());
+        QVERIFY(runTask(m_display->setTheme(true, false)).ok());
         const qsizetype stackDepth = locator().get<AppRouter>().stack().size();
         QVERIFY(!m_harness.store->keys().isEmpty());
         actions()->callbacks().onClearAllSettings();
         QTRY_COMPARE(toastText(), l().cacheCleared());
         QVERIFY(m_harness.store->keys().isEmpty());
+        // The cleared store gives the default theme, and the window is told.
+        QCOMPARE(locator().get<UserPreferences>().themeModeCalculated(), ThemeMode::System);
         for (const char *key : {"auth_token", "refresh_token", "password"})
             QVERIFY2(!m_harness.secure->contains(QString::fromLatin1(key)), key);
         QVERIFY(m_page);
