@@ -92,12 +92,13 @@ class RootWindowTest : public QObject
         }
         QWidget *found = nullptr;
         const QString name = marker(which);
-        QTest::qWaitFor(
-            [&] {
-                found = window->findChild<QWidget *>(name);
-                return found && found->isVisible();
-            },
-            5000);
+        if (!QTest::qWaitFor(
+                [&] {
+                    found = window->findChild<QWidget *>(name);
+                    return found && found->isVisible();
+                },
+                5000))
+            return nullptr;
         // What the page loads has arrived once the texts stop changing.
         QStringList last;
         for (int i = 0; i < 50; ++i) {

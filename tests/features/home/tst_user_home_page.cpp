@@ -6,6 +6,7 @@
 #include "core/auth/auth_interfaces.h"
 #include "core/navigation/unified_navigation_config.h"
 #include "core/profile/presentation/pages/profile_page.h"
+#include "core/ui_kit/lazy_page.h"
 #include "core/router/page_registry.h"
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
@@ -42,7 +43,10 @@ QList<PageRouteInfo> homeWith(std::optional<UnifiedTabType> tab)
 QWidget *shownTab(BaseScaffold *frame)
 {
     auto *pages = qobject_cast<QStackedWidget *>(frame->currentPageView());
-    return pages ? pages->currentWidget() : nullptr;
+    QWidget *shown = pages ? pages->currentWidget() : nullptr;
+    if (auto *lazy = qobject_cast<LazyPage *>(shown))
+        return lazy->content();
+    return shown;
 }
 
 } // namespace
@@ -134,10 +138,14 @@ private Q_SLOTS:
             QCOMPARE(profile->_getCurrentRole(), u"user"_qs);
         }
         }
-        // Each tab page exists once in the frame.
-        QCOMPARE(frame->findChildren<porlu::features::product::ProductListPage *>().size(), qsizetype(1));
-        QCOMPARE(frame->findChildren<porlu::features::orders::OrdersTabPage *>().size(), qsizetype(1));
-        QCOMPARE(frame->findChildren<ProfilePage *>().size(), qsizetype(1));
+        // Only the tab in view is built, once.
+        QCOMPARE(frame->findChildren<porlu::features::product::ProductListPage *>().size(), qsizetype(index == 0));
+        QCOMPARE(frame->findChildren<porlu::features::orders::OrdersTabPage *>().size(), qsizetype(index == 1));
+        QCOMPARE(frame->findChildren<ProfilePage *>().size(), qsizetype(index == 3));
+        // Another tab is built when it is chosen.
+        frame->selectDestination(index == 1 ? 3 : 1);
+        QTRY_COMPARE(frame->findChildren<porlu::features::orders::OrdersTabPage *>().size(), qsizetype(1));
+        QCOMPARE(frame->findChildren<ProfilePage *>().size(), qsizetype(index == 1 || index == 3));
     }
 
     void theOrdersTabSearchesAtTheServer()

@@ -9,6 +9,7 @@
 #include "core/auth/auth_service.h"
 #include "core/profile/presentation/pages/profile/profile_actions.h"
 #include "core/profile/presentation/pages/profile/profile_logout_section.h"
+#include "core/ui_kit/base_scaffold.h"
 #include "core/profile/presentation/pages/profile/profile_role_context_panel.h"
 #include "core/profile/presentation/pages/profile/profile_role_switch_section.h"
 #include "core/profile/presentation/pages/profile/profile_settings_actions.h"
@@ -672,6 +673,8 @@ private Q_SLOTS:
         m_server.pushToAllStreams(porlu::http::eventFrame("ORDER_SHIPPED", R"({"orderId":"A1"})"));
         QTRY_VERIFY(!porlu::test::requestsTo(m_server, "/orders/buyer/search").isEmpty());
 
+        // The profile tab is built when the user opens it.
+        m_view->currentPage()->findChild<BaseScaffold *>()->selectDestination(3);
         QTRY_VERIFY((m_page = homeProfile()));
         settle();
         startDetached(m_page->_switchRole(u"seller"_qs), u"test switch"_qs);
