@@ -669,6 +669,7 @@ HttpReply SandboxMarketplace::cartCheckoutSubmit(const HttpRequest &request)
         if (group.address)
             recordDelivery(order, *group.address);
         m_orders.push_back(std::move(order));
+        Q_EMIT logLine(QStringLiteral("  order %1 placed for user %2").arg(id).arg(owner->id));
         Json created = Json::object();
         created["groupId"] = group.id.toStdString();
         created["orderId"] = id.toStdString();
