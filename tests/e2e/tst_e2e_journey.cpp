@@ -205,13 +205,16 @@ public:
     void phase(const QString &name) { m_phase = name; }
     qint64 longestStallMs() const { return m_longest; }
     QString longestStallPhase() const { return m_longestPhase; }
-    QList<QSize> sizesTaken() const { return m_sizes; }
+    // Each size the window took, with the phase it took it in.
+    QStringList sizesTaken() const { return m_sizes; }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_window && event->type() == QEvent::Resize)
-            m_sizes.append(static_cast<QResizeEvent *>(event)->size());
+        if (watched == m_window && event->type() == QEvent::Resize) {
+            const QSize size = static_cast<QResizeEvent *>(event)->size();
+            m_sizes.append(u"%1x%2 (%3)"_qs.arg(size.width()).arg(size.height()).arg(m_phase));
+        }
         return QObject::eventFilter(watched, event);
     }
 
@@ -236,7 +239,7 @@ private:
     qint64 m_longest = 0;
     QString m_phase;
     QString m_longestPhase;
-    QList<QSize> m_sizes;
+    QStringList m_sizes;
 };
 
 // Every text the labels under the widget show.
@@ -1081,7 +1084,8 @@ private Q_SLOTS:
             (detail = shown<UserOrderDetailPage>()) && detail->shown() == UserOrderDetailPage::Shown::page, 10000);
         QCOMPARE(detail->order()->status, porlu::api::OrderStatusEnum::DELIVERY_COMPLETED);
         UserOrderDetailPage *const opened = detail;
-        QPushButton *ask = detail->actionsCard()->findChild<QPushButton *>(u"orderAction_requestReturn"_qs);
+        // The sandbox offers the return as a server does for a received order.
+        QPushButton *ask = detail->actionsCard()->findChild<QPushButton *>(u"orderAction_REQUEST_RETURN"_qs);
         QVERIFY(ask);
         QTest::qWait(RouteGuard::kMinIntervalMs + 50);
         QTest::mouseClick(ask, Qt::LeftButton);
@@ -1140,12 +1144,6 @@ private Q_SLOTS:
         QVERIFY(window);
         const QSize size = window->size();
         LoopWatch watch(window);
-        const auto sizeKept = [&] {
-            QCOMPARE(window->size(), size);
-            QVERIFY2(watch.sizesTaken().isEmpty(),
-                     qPrintable(u"the window took %1x%2"_qs.arg(watch.sizesTaken().first().width())
-                                    .arg(watch.sizesTaken().first().height())));
-        };
         watch.start();
 
         // The products tab of the shell, and a physical product of the feed that a 7-ELEVEN can hand over.
@@ -1197,7 +1195,6 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             (detail = shown<UserProductDetailPage>()) && detail->state().product && !detail->state().isLoading, 10000);
         QCOMPARE(detail->state().product->id, chosen.id);
-        sizeKept();
         auto *cartButton = qobject_cast<CartButton *>(detail->cartButton());
         QVERIFY(cartButton && cartButton->isVisible());
         ProductActionButton *add = nullptr;
@@ -1209,7 +1206,6 @@ private Q_SLOTS:
         click(add);
         QTRY_COMPARE_WITH_TIMEOUT(cartButton->badge()->count(), before + 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!detail->state().isAddingToCart, 10000);
-        sizeKept();
 
         // The cart: the line shows its USDT price; its store's checkout button takes it on.
         watch.phase(u"cart"_qs);
@@ -1226,7 +1222,6 @@ private Q_SLOTS:
         auto *price = cart->card(lineId)->findChild<QLabel *>(u"cartItemUnitPrice"_qs);
         QVERIFY(price && price->isVisible());
         QCOMPARE(price->text(), PurchaseMoneyFormatter::amount(*chosen.priceUsdt, u"USDT"_qs));
-        sizeKept();
         QPushButton *storeCheckout = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
             (storeCheckout = visible<QPushButton>(u"checkoutSellerGroup_"_qs + QString::number(chosen.sellerId))),
@@ -1264,7 +1259,6 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(checkout->_collectCheckoutReadinessIssues().isEmpty()
                                      && checkout->bottomBar()->confirmButton()->isEnabled(),
                                  10000);
-        sizeKept();
         const qsizetype submitted = m_sandbox.output().count(u"POST /api/orders/cart-checkout/submit -> 200"_qs);
         watch.phase(u"place the order"_qs);
         click(checkout->bottomBar()->confirmButton());
@@ -1290,7 +1284,6 @@ private Q_SLOTS:
                                  10000);
         QVERIFY(anyContains(shownTexts(orderCard), storeName));
         QVERIFY(anyContains(shownTexts(orderCard), chosen.title));
-        sizeKept();
 
         // Its detail: the product's title, the store and the chosen pickup store.
         watch.phase(u"order detail"_qs);
@@ -1307,7 +1300,6 @@ private Q_SLOTS:
         // The page shows no store row of its own; the order it reads names the store.
         QVERIFY(order->order()->store);
         QCOMPARE(order->order()->store->name, storeName);
-        sizeKept();
 
         // The seller ships it to the store; back on the orders tab the buyer finds it among the shipped ones.
         watch.phase(u"shipped"_qs);
@@ -1334,7 +1326,6 @@ private Q_SLOTS:
                                  10000);
         QTRY_VERIFY_WITH_TIMEOUT((orderCard = visible<OrderCardWidget>(u"orderCard_%1_"_qs.arg(kShippedTab) + orderId)),
                                  10000);
-        sizeKept();
 
         // Receipt confirmed on its detail.
         watch.phase(u"confirm receipt"_qs);
@@ -1360,7 +1351,6 @@ private Q_SLOTS:
         QVERIFY(!visible<QPushButton>(u"orderAction_CONFIRM_RECEIVED"_qs));
         texts = shownTexts(order);
         QVERIFY2(anyContains(texts, l10n.buyerNextStepConfirmResultTitle()), qPrintable(texts.join(u" | "_qs)));
-        sizeKept();
 
         // ... on its card, first in the completed tab.
         QTest::qWait(RouteGuard::kMinIntervalMs + 50);
@@ -1377,11 +1367,15 @@ private Q_SLOTS:
             (orderCard = visible<OrderCardWidget>(u"orderCard_%1_"_qs.arg(kCompletedTab) + orderId)), 10000);
         texts = shownTexts(orderCard);
         QVERIFY2(anyContains(texts, l10n.orderStatusDeliveryCompleted()), qPrintable(texts.join(u" | "_qs)));
-        sizeKept();
         watch.stop();
 
         qInfo("longest event-loop stall on the walk: %lld ms (%s)", watch.longestStallMs(),
               qPrintable(watch.longestStallPhase()));
+        // Every size the window took on the way, not only the last.
+        const QStringList sizes = watch.sizesTaken();
+        QVERIFY2(sizes.isEmpty(), qPrintable(u"the window of %1x%2 took "_qs.arg(size.width()).arg(size.height())
+                                             + sizes.join(u", "_qs)));
+        QCOMPARE(window->size(), size);
         QVERIFY2(watch.longestStallMs() < kStallBudgetMs,
                  qPrintable(u"%1 ms in %2"_qs.arg(watch.longestStallMs()).arg(watch.longestStallPhase())));
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
