@@ -47,6 +47,7 @@
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/base_scaffold.h"
+#include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/product_card.h"
@@ -247,6 +248,10 @@ QStringList shownTexts(const QWidget *root)
 {
     QStringList texts;
     for (const QLabel *label : root->findChildren<QLabel *>()) {
+        if (label->isVisible())
+            texts << label->text();
+    }
+    for (const ElidedLabel *label : root->findChildren<ElidedLabel *>()) {
         if (label->isVisible())
             texts << label->text();
     }
@@ -1245,7 +1250,8 @@ private Q_SLOTS:
                 return pickup != nullptr;
             }(),
             10000);
-        QVERIFY(anyContains(shownTexts(pickup), u"7-ELEVEN"_qs));
+        QVERIFY2(anyContains(shownTexts(pickup), u"7-ELEVEN 松仁門市"_qs),
+                 qPrintable(shownTexts(pickup).join(u" | "_qs)));
         click(pickup);
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {

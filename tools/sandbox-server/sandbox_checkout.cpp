@@ -308,6 +308,10 @@ Json SandboxMarketplace::withDeliveryOffers(qint64 buyerId, Json line) const
                 continue;
             Json entry = address;
             entry.erase("serviceType");
+            // A pickup store's place is the store itself.
+            if (!entry.contains("fullAddress") && entry.contains("storeName"))
+                entry["fullAddress"] =
+                    (textOf(address, "storeName") + u' ' + textOf(address, "storeAddress")).trimmed().toStdString();
             entry["isAvailable"] = true;
             entry["isDefault"] = flagOf(address, "isDefault");
             listed.push_back(std::move(entry));
