@@ -973,6 +973,12 @@ private Q_SLOTS:
         const Json product = call("GET", u"/api/products/5001"_qs, {}, token).json();
         QCOMPARE(product["pickupServiceTypeFees"][serviceType.toStdString()].get<double>(), fee);
         QCOMPARE(product["shippingOptions"][offerKey.toStdString()][0]["shippingFee"].get<double>(), fee);
+        // The offer names its place, a pickup store by the store.
+        const Json offered = product["shippingOptions"][offerKey.toStdString()][0]["addresses"][0];
+        QCOMPARE(offered["addressId"].get<qint64>(), addressId);
+        QVERIFY(offered.contains("fullAddress") && offered["fullAddress"].is_string());
+        QVERIFY(serviceType != u"SEVEN_ELEVEN"_qs
+                || offered["fullAddress"].get<std::string>().starts_with("7-ELEVEN 松仁門市"));
         // The page's lowest fee is the lowest of the table.
         QCOMPARE(product["shippingFee"].get<double>(), 1.9);
         const Answer preview = call("POST", u"/api/orders/checkout-preview"_qs,
