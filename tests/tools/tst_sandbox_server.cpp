@@ -895,6 +895,7 @@ private Q_SLOTS:
     void everyProductIsPricedInUsdt()
     {
         qsizetype seen = 0;
+        qsizetype listed = 0;
         for (const char *status : {"ON_SALE", "OFF_SALE"}) {
             for (int page = 1;; ++page) {
                 const Json answer = call("POST", u"/api/products/search"_qs,
@@ -907,11 +908,15 @@ private Q_SLOTS:
                     QVERIFY(product["priceUsdt"].get<double>() > 0);
                     ++seen;
                 }
-                if (answer.value("last", true))
+                if (answer.value("last", true)) {
+                    listed += answer.value("totalElements", qsizetype(0));
                     break;
+                }
             }
         }
-        QCOMPARE(seen, qsizetype(200));
+        // The seed's catalogue and the creators' products.
+        QCOMPARE(seen, listed);
+        QVERIFY(seen >= 200);
         // 890 TWD at 32 to the USDT; a USDT listing keeps its price.
         const auto product = porlu::api::Product::fromJson(call("GET", u"/api/products/5001"_qs).json());
         QVERIFY(product && product->priceUsdt);
@@ -1129,7 +1134,8 @@ private Q_SLOTS:
         QCOMPARE(all.content.size(), 31);
         QCOMPARE(all.content.first().id, id);
         for (qsizetype i = 1; i < all.content.size(); ++i)
-            QVERIFY2(all.content[i - 1].createdAt >= all.content[i].createdAt, qPrintable(all.content[i].id));
+            QVERIFY2(all.content[i - 1].createdAt.toQDateTime() >= all.content[i].createdAt.toQDateTime(),
+                     qPrintable(all.content[i].id));
         const porlu::api::PageOrder pending =
             buyerOrders(token, R"({"page":0,"size":3,"status":["PENDING_SHIPMENT"]})");
         QCOMPARE(pending.content.first().id, id);
