@@ -286,6 +286,7 @@ class EndToEndJourneyTest : public QObject
 
     SandboxProcess m_sandbox;
     QString m_password;
+    QString m_seedPassword; // every seeded account's, whatever the buyer changes theirs to
     porlu::test::RunningProgram m_program;
 
     QWidget *page() const { return m_program.currentPage(); }
@@ -364,6 +365,7 @@ private Q_SLOTS:
         QVERIFY2(qEnvironmentVariableIsSet("PORLU_SANDBOX_SERVER"),
                  "PORLU_SANDBOX_SERVER names the sandbox server program (CTest sets it)");
         m_password = u"e2e-"_qs + QString::number(QRandomGenerator::system()->generate64(), 36);
+        m_seedPassword = m_password;
         QVERIFY2(m_sandbox.start(m_password, 0), qPrintable(m_sandbox.output()));
         QVERIFY(m_sandbox.output().contains(m_password)); // the sign-in details are printed
         porlu::config::AppSettings::setApiBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port()));
@@ -1328,7 +1330,7 @@ private Q_SLOTS:
         const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port());
         const auto [signedIn, seller] =
             postJson(api + u"/auth/login"_qs, "{\"username\":\"" + sellerUsername(chosen.sellerId)
-                                                  + "\",\"password\":\"" + m_password.toUtf8() + "\"}");
+                                                  + "\",\"password\":\"" + m_seedPassword.toUtf8() + "\"}");
         QCOMPARE(signedIn, 200);
         const QString sellerToken = QString::fromStdString(seller.value("token", std::string()));
         QCOMPARE(postJson(api + u"/orders/ship/logistics"_qs,
