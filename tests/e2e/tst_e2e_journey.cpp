@@ -1164,7 +1164,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         QWidget *window = m_program.window;
         QVERIFY(window);
-        const QSize size = window->size();
+        // The window as the program was opened, whatever earlier steps made of it.
+        const QSize size(1200, 900);
+        window->resize(size);
+        QTest::qWait(50);
+        const QSize startSize = window->size();
         LoopWatch watch(window);
         watch.start();
 
@@ -1396,11 +1400,13 @@ private Q_SLOTS:
         qInfo("longest stall of each phase: %s", qPrintable(watch.stallsByPhase().join(u", "_qs)));
         // Every size the window took on the way, not only the last.
         const QStringList sizes = watch.sizesTaken();
+        const bool sizeKept = startSize == size && sizes.isEmpty() && window->size() == size;
         QEXPECT_FAIL("", "the orders tab's loading skeleton still raises the window's minimum height", Continue);
-        QVERIFY2(sizes.isEmpty(), qPrintable(u"the window of %1x%2 took "_qs.arg(size.width()).arg(size.height())
-                                             + sizes.join(u", "_qs)));
-        QEXPECT_FAIL("", "the orders tab's loading skeleton still raises the window's minimum height", Continue);
-        QCOMPARE(window->size(), size);
+        QVERIFY2(sizeKept, qPrintable(u"the window of %1x%2 started at %3x%4 and took "_qs.arg(size.width())
+                                          .arg(size.height())
+                                          .arg(startSize.width())
+                                          .arg(startSize.height())
+                                      + sizes.join(u", "_qs)));
         QEXPECT_FAIL("", "the root widget still rebuilds and restyles itself on count and sign-in changes", Continue);
         QVERIFY2(watch.longestStallMs() < kStallBudgetMs,
                  qPrintable(u"%1 ms in %2"_qs.arg(watch.longestStallMs()).arg(watch.longestStallPhase())));
