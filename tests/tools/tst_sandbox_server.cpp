@@ -1,5 +1,6 @@
 // The sandbox marketplace over loopback HTTP, as the program and the demo run meet it: sign-in roads
-// and their tokens, the event stream, search and drawn images, and bad input that must not hurt it.
+// and their tokens, the event stream, search and drawn images, bad input that must not hurt it, and the
+// buyer's road told the same way on every page: USDT prices, one fee table, orders in full, newest first.
 #include "sandbox_marketplace.h"
 
 #include "porlu/api/api/auth_api.h"
@@ -7,7 +8,12 @@
 #include "porlu/api/api/stores_api.h"
 #include "porlu/api/file_upload_api.h"
 #include "porlu/api/json_parse.h"
+#include "porlu/api/model/cart_group_by_seller.h"
 #include "porlu/api/model/cart_item_response.h"
+#include "porlu/api/model/checkout_preflight_response.h"
+#include "porlu/api/model/order_query_result.h"
+#include "porlu/api/model/page_order.h"
+#include "porlu/api/model/product.h"
 #include "porlu/api/model/product_recommendation_response.h"
 
 #include "coro_test.h"
@@ -24,6 +30,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <limits>
 #include <memory>
 
@@ -121,6 +128,40 @@ class SandboxServerTest : public QObject
         return json.is_object() && json.contains(key) && json[key].is_string()
                    ? QString::fromStdString(json[key].get<std::string>())
                    : QString();
+    }
+
+    // One line in the buyer's cart, checked out alone to the given address; the new order's id.
+    QString placeOrder(const QString &token, qint64 productId, qint64 quantity, const QString &sku, qint64 addressId)
+    {
+        const Json added = call("POST", u"/api/cart/add"_qs,
+                                QByteArray::fromStdString(porlu::api::dumpJson(Json{
+                                    {"productId", productId}, {"quantity", quantity}, {"sku", sku.toStdString()}})),
+                                token)
+                               .json();
+        if (!added.is_object() || !added.contains("id"))
+            return {};
+        const Json items = Json::array({Json{{"cartItemId", added["id"]},
+                                             {"productId", productId},
+                                             {"quantity", quantity},
+                                             {"selectedSku", sku.toStdString()}}});
+        const Answer placed = call(
+            "POST", u"/api/orders/cart-checkout/submit"_qs,
+            QByteArray::fromStdString(porlu::api::dumpJson(Json{{"addressId", addressId}, {"items", items}})), token);
+        const Json orders = placed.json().value("orders", Json::array());
+        return placed.status == 200 && orders.size() == 1 ? text(orders[0], "orderId") : QString();
+    }
+
+    std::optional<porlu::api::OrderQueryResult> orderDetail(const QString &token, const QString &id)
+    {
+        const Answer answer = call("GET", u"/api/orders/buyer/"_qs + id, {}, token);
+        return answer.status == 200 ? porlu::api::OrderQueryResult::fromJson(answer.json()) : std::nullopt;
+    }
+
+    porlu::api::PageOrder buyerOrders(const QString &token, const QByteArray &body)
+    {
+        const Answer answer = call("POST", u"/api/orders/buyer/search"_qs, body, token);
+        return answer.status == 200 ? porlu::api::PageOrder::fromJson(answer.json()).value_or(porlu::api::PageOrder())
+                                    : porlu::api::PageOrder();
     }
 
 private Q_SLOTS:
@@ -848,6 +889,276 @@ private Q_SLOTS:
         QCOMPARE(answer.contentType, QByteArray("image/png"));
         const QImage tile = QImage::fromData(answer.body, "PNG");
         QCOMPARE(tile.size(), QSize(256, 256));
+    }
+
+    // Every listing answers with its USDT price: its own, or its price at the fixed rate of its currency.
+    void everyProductIsPricedInUsdt()
+    {
+        qsizetype seen = 0;
+        qsizetype listed = 0;
+        for (const char *status : {"ON_SALE", "OFF_SALE"}) {
+            for (int page = 1;; ++page) {
+                const Json answer = call("POST", u"/api/products/search"_qs,
+                                         QByteArray::fromStdString(porlu::api::dumpJson(
+                                             Json{{"page", page}, {"size", 100}, {"status", status}})))
+                                        .json();
+                for (const Json &product : answer["content"]) {
+                    QVERIFY2(product.contains("priceUsdt") && product["priceUsdt"].is_number(),
+                             qPrintable(QString::number(product["id"].get<qint64>())));
+                    QVERIFY(product["priceUsdt"].get<double>() > 0);
+                    ++seen;
+                }
+                if (answer.value("last", true)) {
+                    listed += answer.value("totalElements", qsizetype(0));
+                    break;
+                }
+            }
+        }
+        // The seed's catalogue and the creators' products.
+        QCOMPARE(seen, listed);
+        QVERIFY(seen >= 200);
+        // 890 TWD at 32 to the USDT; a USDT listing keeps its price.
+        const auto product = porlu::api::Product::fromJson(call("GET", u"/api/products/5001"_qs).json());
+        QVERIFY(product && product->priceUsdt);
+        QCOMPARE(product->priceUsdt->toDouble(), 27.81);
+        const auto usdt = porlu::api::Product::fromJson(call("GET", u"/api/products/5058"_qs).json());
+        QVERIFY(usdt && usdt->priceUsdt);
+        QCOMPARE(usdt->priceUsdt->toDouble(), 15.9);
+    }
+
+    // A cart line and its store's group carry what the buyer pays in USDT, the amounts the checkout charges.
+    void cartLinesCarryTheirSettlement()
+    {
+        const QString token = text(signIn("buyer"), "token");
+        const Json added =
+            call("POST", u"/api/cart/add"_qs, R"({"productId":5001,"quantity":2,"sku":""})", token).json();
+        const auto line = porlu::api::CartItemResponse::fromJson(added);
+        QVERIFY(line);
+        QCOMPARE(line->currency, std::optional<QString>(u"TWD"_qs));
+        QCOMPARE(line->settlementCurrency, std::optional<QString>(u"USDT"_qs));
+        QCOMPARE(line->settlementUnitPrice->toDouble(), 27.81);
+        QCOMPARE(line->settlementSubtotal->toDouble(), 55.62);
+
+        const Json groups = call("GET", u"/api/cart/grouped-by-seller"_qs, {}, token).json();
+        QCOMPARE(groups.size(), std::size_t(1));
+        const auto group = porlu::api::CartGroupBySeller::fromJson(groups[0]);
+        QVERIFY(group);
+        QCOMPARE(group->settlementCurrency, std::optional<QString>(u"USDT"_qs));
+        QCOMPARE(group->settlementSellerSubtotal->toDouble(), 55.62);
+        QCOMPARE(group->storeName, std::optional<QString>(u"木木選物 Mumu Select"_qs));
+        QCOMPARE(group->items.size(), 1);
+        QCOMPARE(group->items[0].settlementSubtotal->toDouble(), 55.62);
+
+        const Json items = Json::array({Json{{"cartItemId", added["id"]}, {"productId", 5001}, {"quantity", 2}}});
+        const Json plan =
+            call("POST", u"/api/orders/cart-checkout/plan"_qs,
+                 QByteArray::fromStdString(porlu::api::dumpJson(Json{{"addressId", 7101}, {"items", items}})), token)
+                .json();
+        QCOMPARE(plan["groups"][0]["productSubtotalUsdt"].get<double>(), 55.62);
+    }
+
+    // The product page's fee of a delivery service, its offer to the buyer's address and the checkout's fee
+    // for that address are one number.
+    void oneFeeTableForTheProductPageAndTheCheckout_data()
+    {
+        QTest::addColumn<QString>("serviceType");
+        QTest::addColumn<QString>("offerKey");
+        QTest::addColumn<qint64>("addressId");
+        QTest::addColumn<double>("fee");
+        QTest::newRow("home delivery") << u"HOME_DELIVERY"_qs << u"homeDelivery"_qs << qint64(7101) << 3.2;
+        QTest::newRow("7-ELEVEN pickup") << u"SEVEN_ELEVEN"_qs << u"sevenEleven"_qs << qint64(7102) << 1.9;
+    }
+    void oneFeeTableForTheProductPageAndTheCheckout()
+    {
+        QFETCH(QString, serviceType);
+        QFETCH(QString, offerKey);
+        QFETCH(qint64, addressId);
+        QFETCH(double, fee);
+        const QString token = text(signIn("buyer"), "token");
+        const Json product = call("GET", u"/api/products/5001"_qs, {}, token).json();
+        QCOMPARE(product["pickupServiceTypeFees"][serviceType.toStdString()].get<double>(), fee);
+        QCOMPARE(product["shippingOptions"][offerKey.toStdString()][0]["shippingFee"].get<double>(), fee);
+        // The offer names its place, a pickup store by the store.
+        const Json offered = product["shippingOptions"][offerKey.toStdString()][0]["addresses"][0];
+        QCOMPARE(offered["addressId"].get<qint64>(), addressId);
+        QVERIFY(offered.contains("fullAddress") && offered["fullAddress"].is_string());
+        QVERIFY(serviceType != u"SEVEN_ELEVEN"_qs
+                || offered["fullAddress"].get<std::string>().starts_with("7-ELEVEN 松仁門市"));
+        // The page's lowest fee is the lowest of the table.
+        QCOMPARE(product["shippingFee"].get<double>(), 1.9);
+        const Answer preview = call("POST", u"/api/orders/checkout-preview"_qs,
+                                    QByteArray::fromStdString(porlu::api::dumpJson(
+                                        Json{{"productId", 5001}, {"quantity", 1}, {"addressId", addressId}})),
+                                    token);
+        QCOMPARE(preview.status, 200);
+        const auto checked = porlu::api::CheckoutPreflightResponse::fromJson(preview.json());
+        QVERIFY(checked && checked->pricing && checked->pricing->shippingFeeUsdt);
+        QCOMPARE(checked->pricing->shippingFeeUsdt->toDouble(), fee);
+        QCOMPARE(checked->pricing->orderAmountUsdt->toDouble(), 27.81 + fee);
+    }
+
+    // An order's detail, placed now or seeded, carries its lines, its store by name and the delivery the buyer
+    // chose; the orders list carries the same store.
+    void anOrderInFullForNewAndSeededOrders_data()
+    {
+        QTest::addColumn<QString>("seededId");
+        QTest::addColumn<QString>("storeName");
+        QTest::addColumn<QString>("place");
+        QTest::addColumn<QString>("serviceType");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("sku");
+        QTest::addColumn<double>("unitPrice");
+        QTest::newRow("placed at a pickup store")
+            << QString() << u"小島日常 Islet Daily"_qs << u"7-ELEVEN 松仁門市"_qs << u"SEVEN_ELEVEN"_qs
+            << u"Reflective dog leash 1.5m"_qs << u"Blue / 1.5m"_qs << 15.9;
+        QTest::newRow("seeded, two lines, pickup store")
+            << u"SO20262"_qs << u"Retro Lens 二手攝影"_qs << u"7-ELEVEN 松仁門市"_qs << u"SEVEN_ELEVEN"_qs
+            << u"手沖咖啡豆 Pour-over beans"_qs << QString() << 12.5;
+        QTest::newRow("seeded, home delivery")
+            << u"SO20261"_qs << u"木木選物 Mumu Select"_qs << u"松仁路 100 號"_qs << u"HOME_DELIVERY"_qs
+            << u"泰式奶茶 Thai milk tea"_qs << QString() << 3.2;
+    }
+    void anOrderInFullForNewAndSeededOrders()
+    {
+        QFETCH(QString, seededId);
+        QFETCH(QString, storeName);
+        QFETCH(QString, place);
+        QFETCH(QString, serviceType);
+        QFETCH(QString, title);
+        QFETCH(QString, sku);
+        QFETCH(double, unitPrice);
+        const QString token = text(signIn("buyer"), "token");
+        const QString id = seededId.isEmpty() ? placeOrder(token, 5058, 2, sku, 7102) : seededId;
+        QVERIFY(!id.isEmpty());
+        const auto result = orderDetail(token, id);
+        QVERIFY(result && result->order);
+        const porlu::api::Order &order = *result->order;
+        QVERIFY(order.store);
+        QCOMPARE(order.store->name, storeName);
+        QCOMPARE(order.pickupServiceType->wireText(), serviceType);
+        QVERIFY(!result->orderItems.isEmpty());
+        const porlu::api::OrderItem &line = result->orderItems.first();
+        QCOMPARE(line.productTitle, std::optional<QString>(title));
+        QCOMPARE(line.unitPriceUsdt->toDouble(), unitPrice);
+        QVERIFY(line.quantity.value_or(0) >= 1);
+        if (!sku.isEmpty())
+            QCOMPARE(line.selectedSku, std::optional<QString>(sku));
+        qint64 units = 0;
+        for (const porlu::api::OrderItem &each : result->orderItems) {
+            QVERIFY(each.productTitle && !each.productTitle->isEmpty());
+            QVERIFY(each.lineAmountUsdt);
+            units += each.quantity.value_or(0);
+            // Every line's picture is one the sandbox serves.
+            QVERIFY(each.productImage && each.productImage->startsWith(m_sandbox->origin()));
+            const Answer picture = call("GET", each.productImage->mid(m_sandbox->origin().size()));
+            QCOMPARE(picture.status, 200);
+            QVERIFY(!QImage::fromData(picture.body, "PNG").isNull());
+        }
+        QCOMPARE(units, order.quantity);
+        QVERIFY(result->deliveryDetail);
+        QCOMPARE(result->deliveryDetail->orderId, id);
+        QCOMPARE(result->deliveryDetail->receiverName, std::optional<QString>(u"林小安"_qs));
+        QVERIFY2(result->deliveryDetail->shippingAddress.contains(place),
+                 qPrintable(result->deliveryDetail->shippingAddress));
+
+        // The orders list names the same store.
+        const porlu::api::PageOrder all = buyerOrders(token, R"({"page":0,"size":100})");
+        const auto listed = std::find_if(all.content.begin(), all.content.end(),
+                                         [&id](const porlu::api::Order &each) { return each.id == id; });
+        QVERIFY(listed != all.content.end());
+        QVERIFY(listed->store);
+        QCOMPARE(listed->store->name, storeName);
+    }
+
+    // The seller ships the new order, the buyer confirms receipt: the order is received on its card, in the
+    // completed tab's search and on its detail, where receipt is no longer offered and a return is.
+    void aConfirmedOrderReadsAsReceivedEverywhere()
+    {
+        const QString buyer = text(signIn("buyer"), "token");
+        const QString seller4 = text(signIn("seller4"), "token");
+        const QString id = placeOrder(buyer, 5058, 1, u"Orange / 1.5m"_qs, 7102);
+        QVERIFY(!id.isEmpty());
+        const auto ship = [this, &id](const QByteArray &carrier, const QString &token) {
+            return call("POST", u"/api/orders/ship/logistics"_qs,
+                        "{\"orderId\":\"" + id.toUtf8() + "\",\"shippingCompany\":\"" + carrier
+                            + "\",\"trackingNumber\":\"7-11 886001\"}",
+                        token)
+                .status;
+        };
+        const auto confirm = [this, &id](const QString &token) {
+            return call("POST", u"/api/orders/confirm"_qs,
+                        "{\"orderId\":\"" + id.toUtf8() + "\",\"remark\":\"買家確認收貨\"}", token)
+                .status;
+        };
+        // Not yet shipped, nothing to receive; only the order's own seller ships it, once, by a known carrier.
+        QCOMPARE(confirm(buyer), 400);
+        QCOMPARE(ship("SEVEN_ELEVEN", buyer), 404);
+        QCOMPARE(ship("SEVEN_ELEVEN", text(signIn("seller"), "token")), 404);
+        QCOMPARE(ship("PIGEON", seller4), 400);
+        QCOMPARE(ship("SEVEN_ELEVEN", {}), 401);
+        QCOMPARE(ship("SEVEN_ELEVEN", seller4), 200);
+        QCOMPARE(ship("SEVEN_ELEVEN", seller4), 400);
+        const auto shipped = orderDetail(buyer, id);
+        QVERIFY(shipped && shipped->order);
+        QCOMPARE(shipped->order->status, porlu::api::OrderStatusEnum::SHIPPED);
+        QVERIFY(shipped->order->shippingCompany
+                == porlu::api::OrderShippingCompanyEnum(porlu::api::OrderShippingCompanyEnum::SEVEN_ELEVEN));
+
+        QCOMPARE(confirm(buyer), 200);
+        QCOMPARE(confirm(buyer), 400);
+        // The completed tab asks for these statuses, and finds the order first.
+        const porlu::api::PageOrder completed =
+            buyerOrders(buyer, R"({"page":0,"size":10,"status":["DELIVERY_COMPLETED"]})");
+        QVERIFY(!completed.content.isEmpty());
+        QCOMPARE(completed.content.first().id, id);
+        QCOMPARE(completed.content.first().status, porlu::api::OrderStatusEnum::DELIVERY_COMPLETED);
+        QVERIFY(buyerOrders(buyer, R"({"page":0,"size":10,"status":["SHIPPED"]})").content.first().id != id);
+        const auto received = orderDetail(buyer, id);
+        QVERIFY(received && received->order);
+        QCOMPARE(received->order->status, porlu::api::OrderStatusEnum::DELIVERY_COMPLETED);
+        QStringList codes;
+        for (const porlu::api::OrderActionState &action : received->availableActions)
+            codes << (action.code ? action.code->toString() : QString());
+        QCOMPARE(codes, QStringList{u"REQUEST_RETURN"_qs});
+        QVERIFY(received->deliveryDetail && received->deliveryDetail->deliveredAt);
+    }
+
+    // The orders list is newest first, a just placed order at its head.
+    void orderListsAreNewestFirst()
+    {
+        const QString token = text(signIn("buyer"), "token");
+        m_now += 60;
+        const QString id = placeOrder(token, 5001, 1, QString(), 7101);
+        QVERIFY(!id.isEmpty());
+        const porlu::api::PageOrder all = buyerOrders(token, R"({"page":0,"size":100})");
+        QCOMPARE(all.content.size(), 31);
+        QCOMPARE(all.content.first().id, id);
+        for (qsizetype i = 1; i < all.content.size(); ++i)
+            QVERIFY2(all.content[i - 1].createdAt.toQDateTime() >= all.content[i].createdAt.toQDateTime(),
+                     qPrintable(all.content[i].id));
+        const porlu::api::PageOrder pending =
+            buyerOrders(token, R"({"page":0,"size":3,"status":["PENDING_SHIPMENT"]})");
+        QCOMPARE(pending.content.first().id, id);
+    }
+
+    // "Search products by ID": a keyword that is a product's id finds it.
+    void keywordSearchMatchesAProductsId_data()
+    {
+        QTest::addColumn<QByteArray>("keyword");
+        QTest::addColumn<qint64>("found");
+        QTest::newRow("an id") << QByteArray("5058") << qint64(5058);
+        QTest::newRow("an id with blanks") << QByteArray(" 5001 ") << qint64(5001);
+    }
+    void keywordSearchMatchesAProductsId()
+    {
+        QFETCH(QByteArray, keyword);
+        QFETCH(qint64, found);
+        const Json page = call("POST", u"/api/products/search"_qs, "{\"keyword\":\"" + keyword + "\"}").json();
+        QCOMPARE(page["totalElements"].get<int>(), 1);
+        QCOMPARE(page["content"][0]["id"].get<qint64>(), found);
+        // Part of an id is no id.
+        QCOMPARE(call("POST", u"/api/products/search"_qs, R"({"keyword":"505"})").json()["totalElements"].get<int>(),
+                 0);
     }
 };
 

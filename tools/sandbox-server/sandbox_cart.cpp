@@ -1,6 +1,7 @@
 // The signed-in account's cart in the sandbox: adding, the grouped and the flat views, quantity changes and
 // removal. Carts live in memory and start empty at every start.
 #include "sandbox_marketplace.h"
+#include "sandbox_pricing.h"
 #include "sandbox_support.h"
 
 #include <algorithm>
@@ -43,11 +44,19 @@ void fillLine(Json &line, const Json &product, qint64 quantity, const std::strin
     line["shippingFee"] = 0;
     line["subtotal"] = unitPrice * double(quantity);
     line["totalPrice"] = unitPrice * double(quantity);
+    // What the buyer pays: the same USDT prices the checkout charges; the fee follows the delivery chosen there.
+    const double unitUsdt = unitPriceUsdt(product);
+    line["settlementCurrency"] = "USDT";
+    line["settlementUnitPrice"] = unitUsdt;
+    line["settlementShippingFee"] = 0;
+    line["settlementSubtotal"] = roundCents(unitUsdt * double(quantity));
+    line["settlementTotalPrice"] = roundCents(unitUsdt * double(quantity));
     line["sellerId"] = integerOf(product, "sellerId").value_or(0);
     // A store's id is its seller's id in the sandbox.
     line["storeId"] = integerOf(product, "sellerId").value_or(0);
     if (store != product.end() && store->is_object()) {
         line["storeName"] = textOf(*store, "name").toStdString();
+        line["sellerName"] = textOf(*store, "name").toStdString();
         line["storeLogoUrl"] = textOf(*store, "logoUrl").toStdString();
     }
     line["brand"] = textOf(product, "brand").toStdString();
@@ -151,9 +160,14 @@ HttpReply SandboxMarketplace::cartGroupedBySeller(const HttpRequest &request)
             created["storeCanCheckout"] = true;
             created["currency"] = textOf(line, "currency").toStdString();
             created["items"] = Json::array();
+            created["sellerName"] = textOf(line, "storeName").toStdString();
             created["sellerSubtotal"] = 0.0;
             created["sellerShippingFee"] = 0.0;
             created["sellerTotal"] = 0.0;
+            created["settlementCurrency"] = "USDT";
+            created["settlementSellerSubtotal"] = 0.0;
+            created["settlementSellerShippingFee"] = 0.0;
+            created["settlementSellerTotal"] = 0.0;
             groups.push_back(std::move(created));
             group = groups.end() - 1;
         }
@@ -161,6 +175,10 @@ HttpReply SandboxMarketplace::cartGroupedBySeller(const HttpRequest &request)
         const double subtotal = (*group)["sellerSubtotal"].get<double>() + numberOf(line, "subtotal");
         (*group)["sellerSubtotal"] = subtotal;
         (*group)["sellerTotal"] = subtotal;
+        const double settled =
+            roundCents((*group)["settlementSellerSubtotal"].get<double>() + numberOf(line, "settlementSubtotal"));
+        (*group)["settlementSellerSubtotal"] = settled;
+        (*group)["settlementSellerTotal"] = settled;
     }
     return jsonReply(withOrigin(groups));
 }

@@ -2,6 +2,7 @@
 // submission of a cart checkout and the order of one product. Amounts are USDT, converted at fixed rates; each
 // buyer's USDT balance and delivery addresses come from checkout.json and live in memory.
 #include "sandbox_marketplace.h"
+#include "sandbox_pricing.h"
 #include "sandbox_support.h"
 
 #include "porlu/api/json_parse.h"
@@ -21,11 +22,6 @@ using http::HttpRequest;
 constexpr double kCent = 0.005;
 constexpr qint64 kEstimatedDeliveryDays = 3;
 const QString kRequiredDeliveryCountry = QStringLiteral("TW");
-
-double roundCents(double amount)
-{
-    return std::round(amount * 100.0) / 100.0;
-}
 
 QString usdt(double amount)
 {
@@ -138,34 +134,6 @@ std::optional<qint64> defaultAddressId(const Json &seed, qint64 buyerId)
     return addresses.empty() ? std::nullopt : integerOf(addresses.front(), "addressId");
 }
 
-// Units of a listing currency that make one USDT.
-double unitsPerUsdt(const QString &currency)
-{
-    if (currency == u"TWD")
-        return 32;
-    if (currency == u"THB")
-        return 35;
-    return 1;
-}
-
-double unitPriceUsdt(const Json &product)
-{
-    const auto own = product.find("priceUsdt");
-    if (own != product.end() && own->is_number())
-        return roundCents(own->get<double>());
-    return roundCents(numberOf(product, "price") / unitsPerUsdt(textOf(product, "currency").trimmed().toUpper()));
-}
-
-// The fee of one order by its delivery service.
-double shippingFeeUsdt(const QString &serviceType)
-{
-    if (serviceType == u"HOME_DELIVERY")
-        return 3.2;
-    if (serviceType == u"PLATFORM_DELIVERY")
-        return 2.5;
-    return 1.9;
-}
-
 QString sellerNameOf(const Json &product)
 {
     const auto store = product.find("store");
@@ -268,7 +236,7 @@ QList<PlannedGroup> planGroups(QList<Line> lines, const std::optional<Json> &add
         }
         // Goods of one seller travel together: one fee per order.
         if (address)
-            group.shippingFee = shippingFeeUsdt(textOf(*address, "serviceType"));
+            group.shippingFee = shippingFeeUsdt(textOf(*address, "serviceType"), group.subtotal);
     }
     return groups;
 }
@@ -315,6 +283,11 @@ QString shortfall(double balance, double amount)
 
 } // namespace
 
+std::optional<Json> SandboxMarketplace::checkoutAddress(qint64 buyerId, qint64 addressId) const
+{
+    return addressOf(m_checkoutSeed, buyerId, addressId);
+}
+
 Json SandboxMarketplace::withDeliveryOffers(qint64 buyerId, Json line) const
 {
     const Json *product = findProduct(integerOf(line, "productId").value_or(0));
@@ -335,6 +308,10 @@ Json SandboxMarketplace::withDeliveryOffers(qint64 buyerId, Json line) const
                 continue;
             Json entry = address;
             entry.erase("serviceType");
+            // A pickup store's place is the store itself.
+            if (!entry.contains("fullAddress") && entry.contains("storeName"))
+                entry["fullAddress"] =
+                    (textOf(address, "storeName") + u' ' + textOf(address, "storeAddress")).trimmed().toStdString();
             entry["isAvailable"] = true;
             entry["isDefault"] = flagOf(address, "isDefault");
             listed.push_back(std::move(entry));
@@ -525,11 +502,11 @@ HttpReply SandboxMarketplace::checkoutPreview(const HttpRequest &request)
         const QString problem = addressProblem(*product, order.address);
         if (!problem.isEmpty())
             order.reasons << problem;
-        if (order.address)
-            order.shippingFee = shippingFeeUsdt(textOf(*order.address, "serviceType"));
     }
     const double unit = unitPriceUsdt(*product);
     order.price = roundCents(unit * double(order.line.quantity));
+    if (!digital && order.address)
+        order.shippingFee = shippingFeeUsdt(textOf(*order.address, "serviceType"), order.price);
     const double balance = m_usdtBalances.count(owner->id) ? m_usdtBalances.at(owner->id) : 0.0;
     const bool balanceEnough = order.amount() <= balance + kCent;
     if (!balanceEnough)
@@ -610,10 +587,47 @@ Json orderRecord(const QString &id, qint64 buyerId, qint64 sellerId, const QList
     order["status"] = "PENDING_SHIPMENT";
     order["createdAt"] = stamp;
     order["updatedAt"] = stamp;
-    if (address)
+    if (address) {
         order["addressId"] = (*address)["addressId"];
+        order["pickupServiceType"] = textOf(*address, "serviceType").toStdString();
+    }
     if (!remark.isEmpty())
         order["remark"] = remark.toStdString();
+    if (lines.size() == 1 && !lines.front().sku.isEmpty())
+        order["selectedSku"] = lines.front().sku.toStdString();
+    // The lines as bought, so a later change of the listing leaves the order as it was.
+    Json items = Json::array();
+    qint64 itemId = 1;
+    for (const Line &line : lines) {
+        const Json &product = *line.product;
+        const QString currency = textOf(product, "currency").trimmed().toUpper();
+        const double unit = unitPriceUsdt(product);
+        Json item = Json::object();
+        item["id"] = itemId++;
+        item["orderId"] = id.toStdString();
+        item["productId"] = line.productId;
+        item["productTitle"] = textOf(product, "title").toStdString();
+        const auto images = product.find("imageUrls");
+        if (images != product.end() && images->is_array() && !images->empty())
+            item["productImage"] = images->front();
+        if (!line.sku.isEmpty())
+            item["selectedSku"] = line.sku.toStdString();
+        item["quantity"] = line.quantity;
+        item["originalUnitPrice"] = numberOf(product, "price");
+        item["originalSubtotal"] = numberOf(product, "price") * double(line.quantity);
+        item["originalCurrency"] = currency.toStdString();
+        item["exchangeRate"] = unitsPerUsdt(currency);
+        item["unitPriceUsdt"] = unit;
+        item["lineAmountUsdt"] = roundCents(unit * double(line.quantity));
+        if (line.cartItemId)
+            item["cartItemId"] = *line.cartItemId;
+        item["createdAt"] = stamp;
+        item["updatedAt"] = stamp;
+        items.push_back(std::move(item));
+    }
+    if (!items.empty() && items.front().contains("productImage"))
+        order["orderCoverImage"] = items.front()["productImage"];
+    order["orderItems"] = std::move(items);
     return order;
 }
 
@@ -654,8 +668,12 @@ HttpReply SandboxMarketplace::cartCheckoutSubmit(const HttpRequest &request)
     Json orders = Json::array();
     for (const PlannedGroup &group : groups) {
         const QString id = QStringLiteral("SO%1").arg(90000 + m_nextOrderNumber++);
-        m_orders.push_back(orderRecord(id, owner->id, group.sellerId, group.lines, group.subtotal, group.shippingFee,
-                                       group.address, remark, stamp));
+        Json order = orderRecord(id, owner->id, group.sellerId, group.lines, group.subtotal, group.shippingFee,
+                                 group.address, remark, stamp);
+        if (group.address)
+            recordDelivery(order, *group.address);
+        m_orders.push_back(std::move(order));
+        Q_EMIT logLine(QStringLiteral("  order %1 placed for user %2").arg(id).arg(owner->id));
         Json created = Json::object();
         created["groupId"] = group.id.toStdString();
         created["orderId"] = id.toStdString();
@@ -701,6 +719,7 @@ HttpReply SandboxMarketplace::submitOrder(const HttpRequest &request)
     line.product = findProduct(line.productId);
     line.quantity = integerOf(body, "quantity").value_or(1);
     line.cartItemId = integerOf(body, "cartItemId");
+    line.sku = textOf(body, "selectedSku");
     const std::optional<qint64> addressId = integerOf(body, "addressId");
     const std::optional<Json> address =
         addressId && !isDigital(*line.product) ? addressOf(m_checkoutSeed, owner->id, *addressId) : std::nullopt;
@@ -708,8 +727,10 @@ HttpReply SandboxMarketplace::submitOrder(const HttpRequest &request)
     const double price = numberOf(pricing, "priceUsdt");
     const double fee = numberOf(pricing, "shippingFeeUsdt");
     const QString id = QStringLiteral("SO%1").arg(90000 + m_nextOrderNumber++);
-    const Json order = orderRecord(id, owner->id, integerOf(*line.product, "sellerId").value_or(0), {line}, price, fee,
-                                   address, textOf(body, "remark"), isoTime(now()));
+    Json order = orderRecord(id, owner->id, integerOf(*line.product, "sellerId").value_or(0), {line}, price, fee,
+                             address, textOf(body, "remark"), isoTime(now()));
+    if (address)
+        recordDelivery(order, *address);
     m_orders.push_back(order);
     m_usdtBalances[owner->id] = roundCents(m_usdtBalances[owner->id] - (price + fee));
     if (line.cartItemId) {
@@ -720,7 +741,7 @@ HttpReply SandboxMarketplace::submitOrder(const HttpRequest &request)
         recountCart(*owner);
     }
     Q_EMIT logLine(QStringLiteral("  order %1 placed for user %2").arg(id).arg(owner->id));
-    return jsonReply(order);
+    return jsonReply(orderView(order));
 }
 
 } // namespace porlu::sandbox

@@ -1,6 +1,7 @@
 #include "sandbox_marketplace.h"
 
 #include "sandbox_images.h"
+#include "sandbox_pricing.h"
 #include "sandbox_support.h"
 
 #include "porlu/api/json_parse.h"
@@ -99,7 +100,15 @@ bool SandboxMarketplace::loadSeed(QString *error)
                     m_imageCaptions.insert(QString::fromStdString(url.get<std::string>()), textOf(product, "title"));
             }
         }
-        m_products.push_back(product);
+        // What a listing costs in the currency orders are paid in.
+        if (!product.contains("priceUsdt")) {
+            Json priced = product;
+            priced["priceUsdt"] = unitPriceUsdt(product);
+            priced["exchangeRate"] = unitsPerUsdt(textOf(product, "currency").trimmed().toUpper());
+            m_products.push_back(std::move(priced));
+        } else {
+            m_products.push_back(product);
+        }
     }
     m_posts = Json::array();
     m_postLikes.clear();
@@ -135,7 +144,8 @@ bool SandboxMarketplace::loadSeed(QString *error)
         notice["createdAt"] = created;
         m_notifications[id] = Json::array({notice});
     }
-    return loadOrderSeed(error) && loadCreatorSeed(error) && loadCheckoutSeed(error) && loadReturnSeed(error);
+    // The orders name the checkout's addresses.
+    return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -225,6 +235,7 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/orders/buyer/search", &SandboxMarketplace::searchBuyerOrders},
         {"POST", "/orders/cancel", &SandboxMarketplace::cancelBuyerOrder},
         {"POST", "/orders/confirm", &SandboxMarketplace::confirmBuyerOrder},
+        {"POST", "/orders/ship/logistics", &SandboxMarketplace::shipOrderLogistics},
         {"GET", "/orders/buyer/{orderId}", &SandboxMarketplace::buyerOrderDetail},
         {"POST", "/orders/{orderId}/refund-offer/respond", &SandboxMarketplace::respondBuyerRefundOffer},
         {"POST", "/disputes/buyer/search", &SandboxMarketplace::searchBuyerDisputes},
@@ -487,7 +498,8 @@ HttpReply SandboxMarketplace::searchProducts(const HttpRequest &request)
             continue;
         if (!sourcePlatform.isEmpty() && textOf(product, "sourcePlatform") != sourcePlatform)
             continue;
-        if (!keyword.isEmpty()) {
+        // A keyword that is a product's id finds that product too.
+        if (!keyword.isEmpty() && keyword != QString::number(integerOf(product, "id").value_or(0))) {
             const QString haystack = textOf(product, "title") + u' ' + textOf(product, "description") + u' '
                                      + textOf(product, "tags") + u' ' + textOf(product, "brand");
             if (!haystack.contains(keyword, Qt::CaseInsensitive))

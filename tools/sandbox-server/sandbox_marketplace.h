@@ -112,6 +112,13 @@ private:
     Reply searchBuyerOrders(const http::HttpRequest &request);
     Reply cancelBuyerOrder(const http::HttpRequest &request);
     Reply confirmBuyerOrder(const http::HttpRequest &request);
+    Reply shipOrderLogistics(const http::HttpRequest &request);
+    void completeSeedLines(api::Json &order);
+    // Keeps the receiver and place of an order's delivery as the buyer chose them.
+    void recordDelivery(api::Json &order, const api::Json &address);
+    api::Json storeRecordOf(qint64 sellerId) const;
+    api::Json orderView(const api::Json &order) const;
+    std::map<QString, api::Json> m_deliveryDetails; // by order id, the DeliveryDetail
     // One order in full, a refund offer's answer and the dispute search (sandbox_order_detail.cpp).
     Reply buyerOrderDetail(const http::HttpRequest &request);
     Reply respondBuyerRefundOffer(const http::HttpRequest &request);
@@ -187,6 +194,8 @@ private:
     Reply submitOrder(const http::HttpRequest &request);
     // A cart line with its product's delivery offers to the buyer's addresses ("shippingOptions").
     api::Json withDeliveryOffers(qint64 buyerId, api::Json line) const;
+    // One of the buyer's checkout addresses (a ShippingAddressOption with its serviceType), or none.
+    std::optional<api::Json> checkoutAddress(qint64 buyerId, qint64 addressId) const;
     api::Json m_checkoutSeed = api::Json::array();
     std::map<qint64, double> m_usdtBalances; // per user
     qint64 m_nextOrderNumber = 1;

@@ -1,5 +1,6 @@
 // One buyer order in full, the answer to a partial-refund offer and the buyer's dispute search of the
-// sandbox. The order detail lists no server actions, so the program offers the buttons of the order's status.
+// sandbox. The order detail carries the order's lines, store and delivery; it lists the server's actions of a
+// received order, and for the other statuses none, so the program offers the buttons of the order's status.
 #include "sandbox_marketplace.h"
 #include "sandbox_support.h"
 
@@ -39,12 +40,23 @@ HttpReply SandboxMarketplace::buyerOrderDetail(const HttpRequest &request)
     const Json *order = buyersOrder(m_orders, claims->userId, textSegment(request, 2));
     if (!order)
         return errorReply(404, "ORDER_NOT_FOUND", QStringLiteral("訂單不存在"));
+    const QString id = textOf(*order, "id");
     Json result = Json::object();
-    result["order"] = *order;
-    result["orderItems"] = Json::array();
+    result["order"] = orderView(*order);
+    result["orderItems"] = result["order"].value("orderItems", Json::array());
+    if (const auto delivery = m_deliveryDetails.find(id); delivery != m_deliveryDetails.end()) {
+        result["deliveryDetail"] = delivery->second;
+        result["order"]["deliveryDetail"] = delivery->second;
+    }
     result["availableActions"] = Json::array();
     result["blockedActions"] = Json::array();
-    attachReturnRecord(result, textOf(*order, "id"));
+    // A received order: its receipt is confirmed, so only a return within the allowed period is left to ask.
+    if (textOf(*order, "status") == u"DELIVERY_COMPLETED") {
+        result["availableActions"].push_back(Json{{"code", "REQUEST_RETURN"},
+                                                  {"endpoint", "/api/orders/" + id.toStdString() + "/return"},
+                                                  {"method", "POST"}});
+    }
+    attachReturnRecord(result, id);
     return jsonReply(result);
 }
 

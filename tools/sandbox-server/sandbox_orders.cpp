@@ -1,10 +1,15 @@
-// The buyer's orders of the sandbox: the search of the orders tab, cancel and confirm receipt. Orders live in
-// memory, seeded from orders.json, and change status as the buyer acts on them.
+// The buyer's orders of the sandbox: the search of the orders tab, cancel and confirm receipt, and the seller's
+// shipment. Orders live in memory, seeded from orders.json, and change status as their buyer and seller act on
+// them.
 #include "sandbox_marketplace.h"
+#include "sandbox_pricing.h"
 #include "sandbox_support.h"
 
 #include "porlu/api/json_parse.h"
 
+#include <QDateTime>
+
+#include <algorithm>
 
 namespace porlu::sandbox {
 
@@ -33,8 +38,134 @@ bool SandboxMarketplace::loadOrderSeed(QString *error)
             *error = reason;
         return false;
     }
-    m_orders = std::move(*orders);
+    m_orders = Json::array();
+    m_deliveryDetails.clear();
+    for (Json &order : *orders) {
+        if (!order.is_object() || textOf(order, "id").isEmpty()) {
+            if (error)
+                *error = QStringLiteral("an order without id");
+            return false;
+        }
+        completeSeedLines(order);
+        const std::optional<qint64> addressId = integerOf(order, "addressId");
+        const std::optional<Json> address =
+            addressId ? checkoutAddress(integerOr(order, "buyerId", 0), *addressId) : std::nullopt;
+        if (addressId && !address) {
+            if (error)
+                *error = QStringLiteral("order %1 names an address its buyer does not have").arg(textOf(order, "id"));
+            return false;
+        }
+        if (address)
+            recordDelivery(order, *address);
+        m_orders.push_back(std::move(order));
+    }
     return true;
+}
+
+// A seeded order's lines as a placed one has them: each with its id, product, picture and USDT amounts. A line
+// whose product left the catalogue keeps a picture drawn from its title.
+void SandboxMarketplace::completeSeedLines(Json &order)
+{
+    const QString orderId = textOf(order, "id");
+    const qint64 units = std::max<qint64>(1, integerOr(order, "quantity", 1));
+    Json lines = order.value("orderItems", Json::array());
+    if (!lines.is_array() || lines.empty()) {
+        Json line = Json::object();
+        line["productTitle"] = textOf(order, "orderTitle").toStdString();
+        line["quantity"] = units;
+        line["unitPriceUsdt"] = roundCents(numberOf(order, "productPrice") / double(units));
+        line["lineAmountUsdt"] = numberOf(order, "productPrice");
+        lines = Json::array({std::move(line)});
+    }
+    qint64 itemId = 1;
+    for (Json &line : lines) {
+        // The seed names the product of its first line only.
+        if (itemId == 1 && !line.contains("productId"))
+            line["productId"] = integerOr(order, "productId", 0);
+        line["id"] = itemId;
+        line["orderId"] = orderId.toStdString();
+        const Json *product = findProduct(integerOr(line, "productId", 0));
+        const Json images = product ? product->value("imageUrls", Json::array()) : Json::array();
+        if (!line.contains("productImage") && images.is_array() && !images.empty()) {
+            line["productImage"] = images.front();
+        } else if (!line.contains("productImage")) {
+            const QString drawn = QStringLiteral("/images/products/order-%1-%2.png").arg(orderId).arg(itemId);
+            m_imageCaptions.insert(drawn, textOf(line, "productTitle"));
+            line["productImage"] = drawn.toStdString();
+        }
+        ++itemId;
+        if (!line.contains("lineAmountUsdt"))
+            line["lineAmountUsdt"] =
+                roundCents(numberOf(line, "unitPriceUsdt") * double(integerOr(line, "quantity", 1)));
+        line["createdAt"] = order.value("createdAt", Json());
+        line["updatedAt"] = order.value("createdAt", Json());
+    }
+    if (!order.contains("orderCoverImage"))
+        order["orderCoverImage"] = lines.front()["productImage"];
+    order["orderItems"] = std::move(lines);
+}
+
+// The receiver and the address or pickup store the buyer chose, kept as they were when the order was placed.
+void SandboxMarketplace::recordDelivery(Json &order, const Json &address)
+{
+    const QString serviceType = textOf(address, "serviceType");
+    order["addressId"] = address["addressId"];
+    order["pickupServiceType"] = serviceType.toStdString();
+    const QString store = textOf(address, "storeName");
+    const QString place =
+        store.isEmpty() ? textOf(address, "fullAddress") : (store + u' ' + textOf(address, "storeAddress")).trimmed();
+    Json detail = Json::object();
+    detail["orderId"] = order["id"];
+    detail["receiverName"] = textOf(address, "recipientName").toStdString();
+    detail["receiverPhone"] = textOf(address, "recipientPhone").toStdString();
+    detail["shippingAddress"] = place.toStdString();
+    detail["createdAt"] = order.value("createdAt", Json());
+    detail["updatedAt"] = order.value("updatedAt", Json());
+    detail["status"] = "PENDING";
+    m_deliveryDetails[textOf(order, "id")] = std::move(detail);
+}
+
+// The store of a seller as the Store record an order carries.
+Json SandboxMarketplace::storeRecordOf(qint64 sellerId) const
+{
+    for (const Json &store : m_stores) {
+        if (integerOf(store, "sellerId") != sellerId)
+            continue;
+        qint64 orders = 0;
+        double sales = 0;
+        for (const Json &order : m_orders) {
+            if (integerOr(order, "sellerId", 0) == sellerId) {
+                ++orders;
+                sales += numberOf(order, "orderAmount");
+            }
+        }
+        Json record = store;
+        record.erase("sellerId");
+        record["id"] = sellerId;
+        record["name"] = textOf(store, "name").toStdString();
+        record["address"] = store.value("address", Json(""));
+        record["isActive"] = store.value("isActive", Json(true));
+        record["creditLevel"] = store.value("creditLevel", Json(1));
+        record["productCount"] = store.value("productCount", Json(0));
+        record["orderCount"] = orders;
+        record["totalSales"] = roundCents(sales);
+        record["averageRating"] = store.value("rating", Json(0.0));
+        record["responseRate"] = store.value("responseRate", Json(0));
+        record["createdAt"] = store.value("createdAt", Json("2025-01-01T00:00:00Z"));
+        record["updatedAt"] = store.value("updatedAt", Json("2025-01-01T00:00:00Z"));
+        return record;
+    }
+    return Json();
+}
+
+// An order as the buyer's endpoints give it: with its store, its picture addresses whole.
+Json SandboxMarketplace::orderView(const Json &order) const
+{
+    Json view = order;
+    const Json store = storeRecordOf(integerOr(order, "sellerId", 0));
+    if (!store.is_null())
+        view["store"] = store;
+    return withOrigin(std::move(view));
 }
 
 HttpReply SandboxMarketplace::searchBuyerOrders(const HttpRequest &request)
@@ -62,10 +193,17 @@ HttpReply SandboxMarketplace::searchBuyerOrders(const HttpRequest &request)
             && (statuses.isEmpty() || statuses.contains(textOf(order, "status"))))
             matches.append(&order);
     }
+    // Newest first; of two placed in the same second, the later one.
+    std::reverse(matches.begin(), matches.end());
+    const auto created = [](const Json *order) {
+        return QDateTime::fromString(textOf(*order, "createdAt"), Qt::ISODate).toSecsSinceEpoch();
+    };
+    std::stable_sort(matches.begin(), matches.end(),
+                     [&created](const Json *a, const Json *b) { return created(a) > created(b); });
     const qint64 total = matches.size();
     Json content = Json::array();
     for (qint64 i = page * size; i < std::min(total, (page + 1) * size); ++i)
-        content.push_back(*matches[static_cast<qsizetype>(i)]);
+        content.push_back(orderView(*matches[static_cast<qsizetype>(i)]));
     const qint64 totalPages = (total + size - 1) / size;
     Json result = Json::object();
     result["numberOfElements"] = content.size();
@@ -105,11 +243,13 @@ HttpReply SandboxMarketplace::cancelBuyerOrder(const HttpRequest &request)
         return errorReply(404, "ORDER_NOT_FOUND", QStringLiteral("訂單不存在"));
     if (textOf(*order, "status") != u"PENDING_SHIPMENT")
         return errorReply(400, "ORDER_STATUS_INVALID",
-                           QStringLiteral("Only an order pending shipment can be cancelled"));
+                          QStringLiteral("Only an order pending shipment can be cancelled"));
     (*order)["status"] = "CANCELLED_BY_BUYER";
     (*order)["remark"] = textOf(*body, "reason").toStdString();
+    (*order)["cancelledAt"] = isoTime(now());
+    (*order)["updatedAt"] = isoTime(now());
     pushEvent(claims->userId, QStringLiteral("ORDER_CANCELLED"), Json{{"orderId", (*order)["id"]}});
-    return jsonReply(*order);
+    return jsonReply(orderView(*order));
 }
 
 HttpReply SandboxMarketplace::confirmBuyerOrder(const HttpRequest &request)
@@ -123,8 +263,61 @@ HttpReply SandboxMarketplace::confirmBuyerOrder(const HttpRequest &request)
         return errorReply(404, "ORDER_NOT_FOUND", QStringLiteral("訂單不存在"));
     if (textOf(*order, "status") != u"SHIPPED")
         return errorReply(400, "ORDER_STATUS_INVALID", QStringLiteral("Only a shipped order can be received"));
+    // Received: the order moves to the completed ones, where the buyer may rate it or ask for a return.
     (*order)["status"] = "DELIVERY_COMPLETED";
+    (*order)["updatedAt"] = isoTime(now());
+    (*order)["version"] = integerOr(*order, "version", 1) + 1;
+    if (const auto delivery = m_deliveryDetails.find(textOf(*order, "id")); delivery != m_deliveryDetails.end()) {
+        delivery->second["status"] = "DELIVERED";
+        delivery->second["deliveredAt"] = isoTime(now());
+        delivery->second["updatedAt"] = isoTime(now());
+    }
     pushEvent(claims->userId, QStringLiteral("ORDER_COMPLETED"), Json{{"orderId", (*order)["id"]}});
+    return jsonReply(Json::object());
+}
+
+// The seller hands one of their orders pending shipment to a carrier.
+HttpReply SandboxMarketplace::shipOrderLogistics(const HttpRequest &request)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    if (!claims || !sessionLive(*claims))
+        return errorReply(401, "UNAUTHORIZED", QStringLiteral("Sign-in required"));
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    static const char *const carriers[] = {
+        "BLACK_CAT",    "HCT",         "KERRY",  "SF_EXPRESS", "HOME_DELIVERY_EXPRESS", "TAIWAN_HOME_DELIVERY",
+        "SEVEN_ELEVEN", "FAMILY_MART", "HILIFE", "OK_MART",    "CHUNGHWA_POST",         "OTHER"};
+    const QString carrier = textOf(*body, "shippingCompany");
+    if (std::none_of(std::begin(carriers), std::end(carriers),
+                     [&carrier](const char *known) { return carrier == QLatin1String(known); }))
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("shippingCompany must name a carrier"));
+    const QString orderId = textOf(*body, "orderId");
+    Json *order = nullptr;
+    for (Json &candidate : m_orders) {
+        if (textOf(candidate, "id") == orderId && integerOr(candidate, "sellerId", 0) == claims->userId)
+            order = &candidate;
+    }
+    if (!order)
+        return errorReply(404, "ORDER_NOT_FOUND", QStringLiteral("訂單不存在"));
+    if (textOf(*order, "status") != u"PENDING_SHIPMENT")
+        return errorReply(400, "ORDER_STATUS_INVALID", QStringLiteral("Only an order pending shipment can be shipped"));
+    const QString tracking = textOf(*body, "trackingNumber").trimmed();
+    (*order)["status"] = "SHIPPED";
+    (*order)["shippingCompany"] = carrier.toStdString();
+    if (!tracking.isEmpty())
+        (*order)["trackingNumber"] = tracking.toStdString();
+    (*order)["updatedAt"] = isoTime(now());
+    (*order)["version"] = integerOr(*order, "version", 1) + 1;
+    if (const auto delivery = m_deliveryDetails.find(orderId); delivery != m_deliveryDetails.end()) {
+        delivery->second["status"] = "DELIVERING";
+        if (!tracking.isEmpty())
+            delivery->second["trackingNumber"] = tracking.toStdString();
+        delivery->second["updatedAt"] = isoTime(now());
+    }
+    const qint64 buyerId = integerOr(*order, "buyerId", 0);
+    pushEvent(buyerId, QStringLiteral("ORDER_SHIPPED"), Json{{"orderId", (*order)["id"]}});
+    Q_EMIT logLine(QStringLiteral("  order %1 shipped").arg(orderId));
     return jsonReply(Json::object());
 }
 

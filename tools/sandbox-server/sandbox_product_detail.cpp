@@ -1,5 +1,6 @@
 // One product of the seed as the product page reads it: GET /products/{id}.
 #include "sandbox_marketplace.h"
+#include "sandbox_pricing.h"
 #include "sandbox_support.h"
 
 namespace porlu::sandbox {
@@ -10,38 +11,35 @@ using http::HttpRequest;
 
 namespace {
 
-// The sandbox's delivery terms for a product whose seed names none: a fee per service type it offers, the
-// lowest one as its fee, three days to deliver after a day of preparation, free from 1500.
+// The sandbox's delivery terms for a product whose seed names none: the USDT fee of each service type it offers
+// (the checkout's own table), the lowest one as its fee, three days to deliver after a day of preparation, free
+// from the checkout's threshold.
 void addShippingTerms(Json &product)
 {
-    static const std::pair<const char *, int> fees[] = {
-        {"HOME_DELIVERY", 100}, {"SEVEN_ELEVEN", 60}, {"FAMILY_MART", 60},
-        {"HILIFE", 60},         {"OK_MART", 60},      {"PLATFORM_DELIVERY", 80},
-    };
     if (!product.contains("pickupServiceTypeFees")) {
         Json table = Json::object();
         for (const Json &type : product.value("pickupServiceTypes", Json::array())) {
-            for (const auto &[name, fee] : fees) {
-                if (type.is_string() && type.get<std::string>() == name)
-                    table[name] = fee;
-            }
+            if (type.is_string())
+                table[type.get<std::string>()] = shippingFeeUsdt(QString::fromStdString(type.get<std::string>()));
         }
         product["pickupServiceTypeFees"] = table;
     }
     if (!product.contains("shippingFee")) {
-        std::optional<int> lowest;
+        std::optional<double> lowest;
         for (const auto &[key, fee] : product["pickupServiceTypeFees"].items()) {
-            if (fee.is_number_integer() && (!lowest || fee.get<int>() < *lowest))
-                lowest = fee.get<int>();
+            if (fee.is_number() && (!lowest || fee.get<double>() < *lowest))
+                lowest = fee.get<double>();
         }
-        product["shippingFee"] = lowest.value_or(60);
+        product["shippingFee"] = lowest.value_or(shippingFeeUsdt(QStringLiteral("HOME_DELIVERY")));
     }
     if (!product.contains("estimatedDeliveryDays"))
         product["estimatedDeliveryDays"] = 3;
     if (!product.contains("shippingPreparationHours"))
         product["shippingPreparationHours"] = 24;
-    if (!product.contains("freeShippingThreshold"))
-        product["freeShippingThreshold"] = 1500;
+    if (!product.contains("freeShippingThreshold")) {
+        product["freeShippingThreshold"] = kFreeShippingFromUsdt;
+        product["freeShippingThresholdUsdt"] = kFreeShippingFromUsdt;
+    }
 }
 
 } // namespace
