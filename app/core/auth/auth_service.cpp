@@ -359,7 +359,7 @@ QCoro::Task<LoginResponse> AuthService::login(QString username, QString password
     if (!response) {
         const QString text = response.describe();
         m_log.severe(u"Login failed: "_qs + text);
-        throw AuthException(u"Login failed: "_qs + text);
+        throw AuthException(u"Login failed: "_qs + text, response.failure());
     }
     co_return std::move(*response);
 }

@@ -201,7 +201,7 @@ QCoro::Task<AuthResult> UnifiedAuthManager::signIn(Road road, QString first, QSt
     m_log.severe(names.failureLog + text);
     co_await m_monitor.trackLoginFailure(names.failureLabel.isEmpty() ? first : names.failureLabel, text);
     co_await handleLoginError();
-    co_return AuthResult::failure(text);
+    co_return AuthResult::failure(text, result.failure());
 }
 
 QCoro::Task<AuthResult> UnifiedAuthManager::signInSteps(Road road, QString first, QString second)

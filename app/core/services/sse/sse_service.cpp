@@ -86,7 +86,24 @@ SseService::SseService(UserPreferences &preferences, DeviceIdService &deviceIds,
     });
     m_reconnectTimer.setSingleShot(true);
     QObject::connect(&m_reconnectTimer, &QTimer::timeout, this,
-                     [this]() { startDetached(reconnectAfterLoss(m_generation), QStringLiteral("SSE reconnect")); });
+                     [this]() { startDetached(reconnectAfterLoss(m_generation), QStringLiteral("SSE reconnect")); });    QObject::connect(&m_preferences, &UserPreferences::tokenStored, this, &SseService::onTokenStored);
+}
+
+void SseService::onTokenStored(const QString &token)
+{
+    // A refusal stops the attempts until the token changes; a refresh or a sign-in that stores a new one
+    // does not always tell the stream, so the store itself does.
+    if (!m_isAuthRejected || m_disconnectedOnPurpose || m_isConnected || m_isConnecting)
+        return;
+    if (m_rejectedToken && *m_rejectedToken == token)
+        return;
+    m_token = token;
+    m_isAuthRejected = false;
+    m_log.info(u"A new token was stored; trying the event stream again"_qs);
+    // Later, so the storing caller finishes first and any layer that also asks joins this attempt.
+    QTimer::singleShot(0, this, [this]() {
+        startDetached(reconnectAfterLoss(m_generation), QStringLiteral("SSE connect after a new token"));
+    });
 }
 
 SseService::~SseService()
@@ -642,7 +659,7 @@ void SseService::processSseMessage(const QString &frameText)
     try {
         const SseFrame frame = SseFrameParser::parseFrame(frameText);
         if (!frame.isValid()) {
-            m_log.warning(QStringLiteral("Invalid SSE message format: ") + frameText);
+            m_log.warning(QStringLiteral("Invalid SSE message format: ") + logPreview(frameText));
             return;
         }
         Json data;
@@ -656,7 +673,7 @@ void SseService::processSseMessage(const QString &frameText)
             return;
         } catch (const std::exception &e) {
             m_log.severe(QStringLiteral("Failed to decode JSON data: ") + QString::fromUtf8(e.what())
-                         + QStringLiteral("\nRaw data: ") + *frame.data);
+                         + QStringLiteral("\nRaw data: ") + logPreview(*frame.data));
             return;
         }
         const QString &event = *frame.event;
@@ -701,7 +718,7 @@ void SseService::processSseMessage(const QString &frameText)
         }
     } catch (const std::exception &e) {
         m_log.severe(QStringLiteral("Failed to process SSE message: ") + QString::fromUtf8(e.what())
-                     + QStringLiteral("\nRaw message: ") + frameText);
+                     + QStringLiteral("\nRaw message: ") + logPreview(frameText));
     }
 }
 
