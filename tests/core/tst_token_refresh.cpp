@@ -390,8 +390,9 @@ private Q_SLOTS:
                 [&] { refreshedAt.push_back(kStart.secsTo(*f.now)); });
         int generation = 0;
         const auto answerFromNow = [&] {
-            f.server.onJson("POST", "/auth/refresh-token",
-                            loginResult(jwtExpiringAt(f.now->addSecs(lifetime)), u"r"_qs + QString::number(++generation)));
+            f.server.onJson(
+                "POST", "/auth/refresh-token",
+                loginResult(jwtExpiringAt(f.now->addSecs(lifetime)), u"r"_qs + QString::number(++generation)));
         };
         f.storePair(jwtExpiringAt(kStart.addSecs(lifetime)), u"r0"_qs);
         for (int shots = 0; refreshedAt.size() < 4 && shots < 40; ++shots) {

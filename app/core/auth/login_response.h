@@ -28,7 +28,10 @@ struct AuthResult {
     std::optional<QString> errorMessage;
     std::exception_ptr error; // the failure behind errorMessage, when there was one
 
-    static AuthResult success(LoginResponse response) { return AuthResult{true, std::move(response), std::nullopt, {}}; }
+    static AuthResult success(LoginResponse response)
+    {
+        return AuthResult{true, std::move(response), std::nullopt, {}};
+    }
     static AuthResult failure(QString message, std::exception_ptr error = {})
     {
         return AuthResult{false, std::nullopt, std::move(message), std::move(error)};

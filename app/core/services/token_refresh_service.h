@@ -102,9 +102,9 @@ private:
     api::AuthApi &m_authApi;
     Clock m_clock;
     std::unique_ptr<IRefreshTimer> m_timer;
-    std::shared_ptr<PendingRefresh> m_pending; // set while a refresh call is under way
-    std::optional<QDateTime> m_lastRefreshAt;  // when a refresh last gave a new token
-    QString m_scheduledToken;                  // the token the schedule was made for
+    std::shared_ptr<PendingRefresh> m_pending;  // set while a refresh call is under way
+    std::optional<QDateTime> m_lastRefreshAt;   // when a refresh last gave a new token
+    QString m_scheduledToken;                   // the token the schedule was made for
     std::optional<QDateTime> m_earliestRefresh; // no refresh of m_scheduledToken before this
 };
 

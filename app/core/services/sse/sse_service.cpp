@@ -86,7 +86,8 @@ SseService::SseService(UserPreferences &preferences, DeviceIdService &deviceIds,
     });
     m_reconnectTimer.setSingleShot(true);
     QObject::connect(&m_reconnectTimer, &QTimer::timeout, this,
-                     [this]() { startDetached(reconnectAfterLoss(m_generation), QStringLiteral("SSE reconnect")); });    QObject::connect(&m_preferences, &UserPreferences::tokenStored, this, &SseService::onTokenStored);
+                     [this]() { startDetached(reconnectAfterLoss(m_generation), QStringLiteral("SSE reconnect")); });
+    QObject::connect(&m_preferences, &UserPreferences::tokenStored, this, &SseService::onTokenStored);
 }
 
 void SseService::onTokenStored(const QString &token)
