@@ -83,6 +83,21 @@ QCoro::Task<> SseManager::establish(QString token, QString userId)
         m_log.warning(u"⚠️ SSE連接略過：認證被拒絕或缺少有效 token"_qs);
         co_return;
     }
+    if (streams->isConnecting()) {
+        // Slower than the first check is not failed: the reconnect below joins the attempt in flight.
+        m_log.info(u"⏳ SSE連接仍在建立中，等待結果"_qs);
+        co_await streams->reconnect();
+        if (!self || !(streams = m_session.streamsNow()))
+            co_return;
+        if (streams->isConnected()) {
+            m_log.info(u"✅ SSE連接建立成功"_qs);
+            co_return;
+        }
+        if (streams->isAuthRejected()) {
+            m_log.warning(u"⚠️ SSE連接略過：認證被拒絕或缺少有效 token"_qs);
+            co_return;
+        }
+    }
     m_log.warning(u"⚠️ SSE連接建立失敗，嘗試手動重連"_qs);
     co_await streams->reconnect();
     co_await sleepMs(AuthTimings::current().sseSecondCheckMs);
