@@ -42,6 +42,9 @@ private:
 QString authErrorMessage(const std::exception_ptr &error);
 // The name of the failure's type, for the monitors.
 QString authErrorTypeName(const std::exception_ptr &error);
+// The text of a failure handed on beside the failure itself: enough for any message a server means to show.
+inline constexpr qsizetype kFailureTextChars = 4096;
+
 // What went wrong with a sign-in, as far as the user is told.
 enum class SignInFailureKind {
     Rejected, // the server refused what was sent (wrong credentials, a bad code)

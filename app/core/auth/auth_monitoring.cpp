@@ -248,7 +248,7 @@ QCoro::Task<> AuthMonitor::trackLoginFailure(QString username, QString error)
                   + u"%)"_qs);
     nlohmann::ordered_json data = nlohmann::ordered_json::object();
     data["username"] = utf8(username);
-    data["error"] = utf8(error);
+    data["error"] = utf8(logPreview(error));
     data["timestamp"] = utf8(nowIso());
     data["failure_count"] = m_failures;
     data["failure_rate"] = fraction(m_failures, m_attempts);

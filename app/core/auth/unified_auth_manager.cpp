@@ -212,7 +212,8 @@ QCoro::Task<AuthResult> UnifiedAuthManager::signIn(Road road, QString first, QSt
     auto result = co_await attempt(signInSteps(road, first, second));
     if (result)
         co_return std::move(*result);
-    const QString text = result.describe();
+    // The failure itself travels on; its text is kept short, since it may quote a whole error body.
+    const QString text = logPreview(result.describe(), kFailureTextChars);
     m_log.severe(names.failureLog + text);
     co_await m_monitor.trackLoginFailure(names.failureLabel.isEmpty() ? first : names.failureLabel, text);
     co_await handleLoginError();
