@@ -27,6 +27,14 @@ namespace porlu::core {
 using api::Json;
 
 namespace {
+// A reply that already failed (an error status sets its error before it finishes) must not be aborted:
+// a second error on one reply is an internal fault of Qt's network layer.
+void abortIfRunning(QNetworkReply *reply)
+{
+    if (reply && !reply->isFinished() && reply->error() == QNetworkReply::NoError)
+        reply->abort();
+}
+
 QString kindName(const Json &v)
 {
     if (v.is_null())
@@ -81,8 +89,7 @@ SseService::SseService(UserPreferences &preferences, DeviceIdService &deviceIds,
         m_log.warning(QStringLiteral("No data from the event stream for ")
                       + QString::number(m_timing.idleTimeoutMs / 1000)
                       + QStringLiteral(" s; treating the connection as lost"));
-        QNetworkReply *reply = m_reply;
-        reply->abort(); // finished() follows and handles the loss
+        abortIfRunning(m_reply); // finished() follows and handles the loss
     });
     m_reconnectTimer.setSingleShot(true);
     QObject::connect(&m_reconnectTimer, &QTimer::timeout, this,
@@ -113,7 +120,7 @@ SseService::~SseService()
     cancelOwnedWaits();
     if (m_reply) {
         m_reply->disconnect(this);
-        m_reply->abort();
+        abortIfRunning(m_reply);
     }
 }
 
@@ -267,7 +274,7 @@ QCoro::Task<> SseService::establishSseConnection(QString userId, quint64 generat
             }
             if (outcome.reply) {
                 outcome.reply->disconnect(this);
-                outcome.reply->abort();
+                abortIfRunning(outcome.reply);
                 outcome.reply->deleteLater();
             }
             if (outcome.status == 401 || outcome.status == 403) {
@@ -339,7 +346,7 @@ QCoro::Task<SseService::AttemptOutcome> SseService::sendAttempt(QString token)
     QObject::connect(headTimer, &QTimer::timeout, reply, [done, reply]() mutable {
         if (done.complete(AttemptOutcome{0, QStringLiteral("SSE connection timeout"), nullptr})) {
             reply->disconnect();
-            reply->abort();
+            abortIfRunning(reply);
             reply->deleteLater();
         }
     });
@@ -483,8 +490,7 @@ void SseService::dropReply()
     if (m_reply) {
         QNetworkReply *reply = m_reply;
         reply->disconnect(this);
-        if (!reply->isFinished())
-            reply->abort();
+        abortIfRunning(reply);
         reply->deleteLater();
     }
     m_reply = nullptr;
