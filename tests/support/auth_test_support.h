@@ -123,7 +123,9 @@ private:
     void drop()
     {
         if (m_reply) {
-            m_reply->abort();
+            // A reply that already failed is not aborted: Qt reports a second error as an internal problem.
+            if (!m_reply->isFinished() && m_reply->error() == QNetworkReply::NoError)
+                m_reply->abort();
             m_reply->deleteLater();
         }
         m_reply = nullptr;
