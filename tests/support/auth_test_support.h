@@ -123,9 +123,8 @@ private:
     void drop()
     {
         if (m_reply) {
-            // A reply that already failed is not aborted: Qt reports a second error as an internal problem.
-            if (!m_reply->isFinished() && m_reply->error() == QNetworkReply::NoError)
-                m_reply->abort();
+            // Deleting ends the request; an abort could meet an error status already on its way, and Qt
+            // reports a second error on one reply as an internal problem.
             m_reply->deleteLater();
         }
         m_reply = nullptr;

@@ -444,7 +444,7 @@ private Q_SLOTS:
                                   << QByteArray("text/html") << l.serverErrorTryAgainLater() << 3;
         QTest::newRow("500") << 500 << QByteArray(R"({"message":"Internal Server Error"})")
                              << QByteArray("application/json") << l.serverErrorTryAgainLater() << 3;
-        QTest::newRow("truncated JSON") << 200 << QByteArray(R"({"token":"eyJhbGciOiJIUzI1NiJ9.ey)")
+        QTest::newRow("truncated JSON") << 200 << QByteArray("{\"token\":\"eyJhbGciOiJIUzI1NiJ9.ey")
                                         << QByteArray("application/json") << l.serverErrorTryAgainLater() << 3;
         QTest::newRow("connection refused") << 0 << QByteArray() << QByteArray() << l.refundOfferNetworkFailed() << 0;
     }
@@ -497,7 +497,7 @@ private Q_SLOTS:
         QFETCH(int, requests);
         // Digits of a server status inside a refusal's body must not make it a retried failure.
         const QByteArray filler = QByteArray("502 q").repeated(2 * 1024 * 1024 / 5);
-        m_server.onJson("POST", "/auth/login", R"({"message":")" + filler + R"("})", status);
+        m_server.onJson("POST", "/auth/login", "{\"message\":\"" + filler + "\"}", status);
         QVERIFY(openPage());
         usePasswordForm();
         typePassword(u"alice"_qs, u"pw"_qs);

@@ -522,7 +522,7 @@ private Q_SLOTS:
         QTest::newRow("500") << 500 << QByteArray(R"({"message":"down"})") << QByteArray("application/json");
         QTest::newRow("HTML 502") << 502 << QByteArray("<html><body>Bad Gateway</body></html>")
                                   << QByteArray("text/html");
-        QTest::newRow("truncated JSON") << 200 << QByteArray(R"({"content":[{"id":1,"tit)")
+        QTest::newRow("truncated JSON") << 200 << QByteArray("{\"content\":[{\"id\":1,\"tit")
                                         << QByteArray("application/json");
         QTest::newRow("content not a list")
             << 200 << QByteArray(R"({"content":"none","last":true})") << QByteArray("application/json");

@@ -243,7 +243,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::addColumn<QByteArray>("body");
         QTest::newRow("500") << 500 << QByteArray(R"({"message":"down"})");
-        QTest::newRow("truncated JSON") << 200 << QByteArray(R"({"content":[{"id":50)");
+        QTest::newRow("truncated JSON") << 200 << QByteArray("{\"content\":[{\"id\":50");
         QTest::newRow("not JSON") << 200 << QByteArray("<html>maintenance</html>");
     }
 

@@ -27,11 +27,13 @@ namespace porlu::core {
 using api::Json;
 
 namespace {
-// A reply that already failed (an error status sets its error before it finishes) must not be aborted:
-// a second error on one reply is an internal fault of Qt's network layer.
+// A reply with an error status has its error queued on the way: aborting it meanwhile sets a second error,
+// which Qt reports as an internal problem. Only a reply still delivering without an error is aborted; one
+// that is let go is deleted, which ends its request as well.
 void abortIfRunning(QNetworkReply *reply)
 {
-    if (reply && !reply->isFinished() && reply->error() == QNetworkReply::NoError)
+    if (reply && !reply->isFinished() && reply->error() == QNetworkReply::NoError
+        && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() < 400)
         reply->abort();
 }
 
@@ -274,7 +276,6 @@ QCoro::Task<> SseService::establishSseConnection(QString userId, quint64 generat
             }
             if (outcome.reply) {
                 outcome.reply->disconnect(this);
-                abortIfRunning(outcome.reply);
                 outcome.reply->deleteLater();
             }
             if (outcome.status == 401 || outcome.status == 403) {
@@ -490,7 +491,6 @@ void SseService::dropReply()
     if (m_reply) {
         QNetworkReply *reply = m_reply;
         reply->disconnect(this);
-        abortIfRunning(reply);
         reply->deleteLater();
     }
     m_reply = nullptr;
