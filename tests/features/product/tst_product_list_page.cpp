@@ -524,7 +524,6 @@ private Q_SLOTS:
                                   << QByteArray("text/html");
         QTest::newRow("truncated JSON") << 200 << QByteArray("{\"content\":[{\"id\":1,\"tit")
                                         << QByteArray("application/json");
-
         QTest::newRow("not JSON at all") << 200 << QByteArray("<html>maintenance</html>")
                                          << QByteArray("application/json");
     }
