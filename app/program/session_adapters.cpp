@@ -38,6 +38,7 @@ public:
         startDetached(m_sse.disconnect(), QStringLiteral("event stream disconnect"));
     }
     bool isConnected() const override { return m_sse.isConnected(); }
+    bool isConnecting() const override { return m_sse.isConnecting(); }
     bool isAuthRejected() const override { return m_sse.isAuthRejected(); }
     QCoro::Task<> initializeForUser(QString userId) override { return m_coordinator.initialize(std::move(userId)); }
 

@@ -4,6 +4,10 @@
 #include "core/di/service_locator.h"
 #include "core/services/sse/global_event_bus.h"
 #include "core/services/sse/sse_event_handler.h"
+#include "core/services/token_refresh_service.h"
+
+#include "porlu/api/api/auth_api.h"
+#include "porlu/api/api_client.h"
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
@@ -197,6 +201,54 @@ private Q_SLOTS:
         QTRY_VERIFY(m_stream.sse->isConnected());
         QCOMPARE(streamRequests(), 2);
         QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer tok-2"));
+    }
+
+    // After a refusal nobody may tell the stream about the new token: storing it is enough, and it starts
+    // exactly one request, whose stream then delivers.
+    void storedNewTokenAfterRefusalOpensOneStream_data()
+    {
+        QTest::addColumn<bool>("byRefresh");
+        QTest::newRow("a sign-in stores it") << false;
+        QTest::newRow("a refresh stores it") << true;
+    }
+
+    void storedNewTokenAfterRefusalOpensOneStream()
+    {
+        QFETCH(bool, byRefresh);
+        m_server->on("GET", kStreamPath, failureReply(401));
+        QVERIFY(runTask(m_stream.sse->connect(QStringLiteral("7"))).ok());
+        QVERIFY(m_stream.sse->isAuthRejected());
+        QCOMPARE(streamRequests(), 1);
+
+        m_server->on("GET", kStreamPath, openStreamReply());
+        porlu::api::ApiClient client{m_server->baseUrl()};
+        porlu::api::AuthApi authApi{client};
+        TokenRefreshService refresher(*m_stream.prefs, authApi);
+        if (byRefresh) {
+            m_server->onJson("POST", "/auth/refresh-token", R"({"token":"tok-2","refreshToken":"r2"})");
+            QVERIFY(runTask(m_stream.prefs->setRefreshToken(QStringLiteral("r1"))).ok());
+            QTest::ignoreMessage(QtWarningMsg, "無法安排自動刷新：Token 已過期或無法解析");
+            QTest::ignoreMessage(QtWarningMsg, "Invalid JWT token format");
+            const auto refreshed = runTask(refresher.refreshToken());
+            QVERIFY2(refreshed.ok(), qPrintable(refreshed.errorText()));
+        } else {
+            QVERIFY(runTask(m_stream.prefs->setToken(QStringLiteral("tok-2"))).ok());
+        }
+        QTRY_VERIFY(m_stream.sse->isConnected());
+        QVERIFY(m_server->waitForStream());
+        QCOMPARE(streamRequests(), 2);
+        QCOMPARE(m_server->lastRequest().header("Authorization"), QByteArray("Bearer tok-2"));
+
+        int seen = 0;
+        auto sub = GlobalEventBus::instance().getEventStream(QStringLiteral("ORDER_SHIPPED")).listen([&](const Json &) {
+            ++seen;
+        });
+        m_server->pushEvent(m_server->openStreams().first(), "ORDER_SHIPPED", R"({"orderId":"o1"})");
+        QTRY_COMPARE(seen, 1);
+        // The layers that also hear of the token join the open stream.
+        QVERIFY(runTask(m_stream.sse->updateToken(QStringLiteral("tok-2"))).ok());
+        QVERIFY(runTask(m_stream.sse->reconnect()).ok());
+        QCOMPARE(streamRequests(), 2);
     }
 
     void signOutDuringAScheduledRetrySendsNothingMore()

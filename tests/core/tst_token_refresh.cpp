@@ -364,6 +364,87 @@ private Q_SLOTS:
         QCOMPARE(f.server.requests().size(), refreshes ? 1 : 0);
     }
 
+    // Whatever the server's token lifetime, refreshes stay at least half a token's life and 30 s apart;
+    // for a lifetime well above the five-minute lead the lead alone decides. Callers asking for a valid
+    // token between the shots add no request.
+    void shortLivedTokensAreNotRefreshedEverySecond_data()
+    {
+        QTest::addColumn<qint64>("lifetime"); // seconds each token the server hands out lives
+        QTest::addColumn<qint64>("minGap");   // seconds from one refresh request to the next, at least
+        QTest::addColumn<qint64>("maxGap");   // and at most
+        QTest::newRow("100 s, below the lead") << qint64(100) << qint64(50) << qint64(51);
+        QTest::newRow("40 s, half life under 30 s") << qint64(40) << qint64(30) << qint64(31);
+        QTest::newRow("10 s, expired before the gap ends") << qint64(10) << qint64(30) << qint64(31);
+        QTest::newRow("8 minutes, half life beyond the lead") << qint64(480) << qint64(240) << qint64(241);
+        QTest::newRow("one hour, the lead") << qint64(3600) << qint64(3300) << qint64(3301);
+    }
+
+    void shortLivedTokensAreNotRefreshedEverySecond()
+    {
+        QFETCH(qint64, lifetime);
+        QFETCH(qint64, minGap);
+        QFETCH(qint64, maxGap);
+        Fixture f;
+        std::vector<qint64> refreshedAt; // seconds after the start, by the test's clock
+        connect(&f.server, &FakeMarketplaceServer::requestReceived, this,
+                [&] { refreshedAt.push_back(kStart.secsTo(*f.now)); });
+        int generation = 0;
+        const auto answerFromNow = [&] {
+            f.server.onJson(
+                "POST", "/auth/refresh-token",
+                loginResult(jwtExpiringAt(f.now->addSecs(lifetime)), u"r"_qs + QString::number(++generation)));
+        };
+        f.storePair(jwtExpiringAt(kStart.addSecs(lifetime)), u"r0"_qs);
+        for (int shots = 0; refreshedAt.size() < 4 && shots < 40; ++shots) {
+            QVERIFY(f.shot->interval);
+            f.advance(*f.shot->interval);
+            answerFromNow();
+            auto onTimeout = std::move(f.shot->onTimeout);
+            *f.shot = {};
+            onTimeout();
+            QTRY_VERIFY(!f.service.isRefreshing());
+            // Someone asks for a valid token right after each shot.
+            answerFromNow();
+            const auto asked = porlu::test::runTask(f.service.checkAndRefreshTokenIfNeeded(*f.stored(false)));
+            QVERIFY2(asked.ok(), qPrintable(asked.errorText()));
+            QCOMPARE(orNone(*asked.value), orNone(f.stored(false)));
+        }
+        QCOMPARE(refreshedAt.size(), std::size_t(4));
+        for (std::size_t i = 1; i < refreshedAt.size(); ++i) {
+            const qint64 gap = refreshedAt[i] - refreshedAt[i - 1];
+            QVERIFY2(gap >= minGap && gap <= maxGap, qPrintable(QStringLiteral("gap %1: %2 s").arg(i).arg(gap)));
+        }
+    }
+
+    // A refresh within 30 s of the last one is not made for a caller while the token still works.
+    void onDemandRefreshKeepsTheGap()
+    {
+        Fixture f;
+        const QString current = jwtExpiringAt(kStart.addSecs(100));
+        VERIFY_TASK(f.preferences.setToken(current));
+        VERIFY_TASK(f.preferences.setRefreshToken(u"r1"_qs));
+        const QString renewed = jwtExpiringAt(kStart.addSecs(100));
+        f.server.onJson("POST", "/auth/refresh-token", loginResult(renewed, u"r2"_qs));
+        auto first = porlu::test::runTask(f.service.checkAndRefreshTokenIfNeeded(current));
+        QVERIFY(first.ok());
+        QCOMPARE(orNone(*first.value), renewed);
+        for (int second = 1; second < 30; ++second) {
+            f.advance(1s);
+            auto again = porlu::test::runTask(f.service.checkAndRefreshTokenIfNeeded(renewed));
+            QVERIFY(again.ok());
+            QCOMPARE(orNone(*again.value), renewed);
+        }
+        QCOMPARE(f.server.requests().size(), 1);
+        // Once expired it cannot be sent, so it is refreshed at once.
+        f.advance(80s);
+        const QString later = jwtExpiringAt(f.now->addSecs(100));
+        f.server.onJson("POST", "/auth/refresh-token", loginResult(later, u"r3"_qs));
+        auto expired = porlu::test::runTask(f.service.checkAndRefreshTokenIfNeeded(renewed));
+        QVERIFY(expired.ok());
+        QCOMPARE(orNone(*expired.value), later);
+        QCOMPARE(f.server.requests().size(), 2);
+    }
+
     void clearTokensCancelsTimer()
     {
         Fixture f;

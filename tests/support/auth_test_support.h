@@ -123,7 +123,8 @@ private:
     void drop()
     {
         if (m_reply) {
-            m_reply->abort();
+            // Deleting ends the request; an abort could meet an error status already on its way, and Qt
+            // reports a second error on one reply as an internal problem.
             m_reply->deleteLater();
         }
         m_reply = nullptr;

@@ -1,5 +1,6 @@
 #include "core/auth/auth_errors.h"
 
+#include "porlu/api/api_client.h"
 #include "porlu/api/api_exception.h"
 #include "porlu/api/errors.h"
 
@@ -7,9 +8,10 @@
 
 namespace porlu::core {
 
-AuthException::AuthException(QString message)
+AuthException::AuthException(QString message, std::exception_ptr cause)
     : m_message(std::move(message))
     , m_what((u"Exception: "_qs + m_message).toStdString())
+    , m_cause(std::move(cause))
 {}
 
 OAuth2Exception::OAuth2Exception(QString message)
@@ -50,6 +52,31 @@ QString authErrorTypeName(const std::exception_ptr &error)
         return QString::fromLatin1(typeid(e).name());
     } catch (...) {
         return u"unknown"_qs;
+    }
+}
+
+SignInFailureKind classifySignInFailure(const std::exception_ptr &error)
+{
+    if (!error)
+        return SignInFailureKind::Server;
+    try {
+        std::rethrow_exception(error);
+    } catch (const AuthException &e) {
+        // A failure of our own making without a cause: the server answered, but not with a sign-in.
+        return e.cause() ? classifySignInFailure(e.cause()) : SignInFailureKind::Server;
+    } catch (const OAuth2Exception &) {
+        return SignInFailureKind::Rejected;
+    } catch (const api::TransportException &) {
+        return SignInFailureKind::Network;
+    } catch (const api::ApiException &e) {
+        if (e.hasInner())
+            return classifySignInFailure(e.innerException());
+        if (e.code() >= 500 || e.code() == 408 || e.code() == 429)
+            return SignInFailureKind::Server;
+        return e.code() >= 400 ? SignInFailureKind::Rejected : SignInFailureKind::Server;
+    } catch (...) {
+        // An answer that could not be read is the server's fault, not the user's.
+        return SignInFailureKind::Server;
     }
 }
 

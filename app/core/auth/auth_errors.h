@@ -13,13 +13,16 @@ namespace porlu::core {
 class AuthException : public std::exception
 {
 public:
-    explicit AuthException(QString message);
+    // `cause`: the failure this one reports, kept so its kind is not lost in the text.
+    explicit AuthException(QString message, std::exception_ptr cause = {});
     const QString &message() const { return m_message; }
+    const std::exception_ptr &cause() const { return m_cause; }
     const char *what() const noexcept override { return m_what.c_str(); }
 
 private:
     QString m_message;
     std::string m_what;
+    std::exception_ptr m_cause;
 };
 
 // A refusal of the OAuth2 endpoints; its text form is the message alone.
@@ -39,6 +42,17 @@ private:
 QString authErrorMessage(const std::exception_ptr &error);
 // The name of the failure's type, for the monitors.
 QString authErrorTypeName(const std::exception_ptr &error);
+// The text of a failure handed on beside the failure itself: enough for any message a server means to show.
+inline constexpr qsizetype kFailureTextChars = 4096;
+
+// What went wrong with a sign-in, as far as the user is told.
+enum class SignInFailureKind {
+    Rejected, // the server refused what was sent (wrong credentials, a bad code)
+    Server,   // the server failed or answered something that could not be read
+    Network,  // the server could not be reached
+};
+SignInFailureKind classifySignInFailure(const std::exception_ptr &error);
+
 // The text with every "Exception: " removed.
 QString stripExceptionPrefix(QString text);
 

@@ -87,7 +87,9 @@ bool AuthRetryManager::retryAfterFailure(const QString &label, int attempts, con
     const QString text = describeFailure(failure);
     m_log.warning(u"⚠️ "_qs + label + u" 失敗 (嘗試 "_qs + QString::number(attempts) + u"/"_qs
                   + QString::number(m_maxAttempts) + u"): "_qs + text);
-    if (shouldRetryByDefault(text) && attempts < m_maxAttempts) {
+    // A refusal is the server's answer, whatever digits its body holds: asking again gets the same.
+    const bool refused = classifySignInFailure(failure) == SignInFailureKind::Rejected;
+    if (!refused && shouldRetryByDefault(text) && attempts < m_maxAttempts) {
         m_log.info(u"⏳ 等待 "_qs + QString::number(delay) + u"ms 後重試..."_qs);
         return true;
     }
@@ -246,7 +248,7 @@ QCoro::Task<> AuthMonitor::trackLoginFailure(QString username, QString error)
                   + u"%)"_qs);
     nlohmann::ordered_json data = nlohmann::ordered_json::object();
     data["username"] = utf8(username);
-    data["error"] = utf8(error);
+    data["error"] = utf8(logPreview(error));
     data["timestamp"] = utf8(nowIso());
     data["failure_count"] = m_failures;
     data["failure_rate"] = fraction(m_failures, m_attempts);

@@ -357,9 +357,9 @@ QCoro::Task<LoginResponse> AuthService::login(QString username, QString password
 {
     auto response = co_await attempt(passwordLogin(username, password));
     if (!response) {
-        const QString text = response.describe();
+        const QString text = logPreview(response.describe(), kFailureTextChars);
         m_log.severe(u"Login failed: "_qs + text);
-        throw AuthException(u"Login failed: "_qs + text);
+        throw AuthException(u"Login failed: "_qs + text, response.failure());
     }
     co_return std::move(*response);
 }

@@ -6,6 +6,7 @@
 
 #include <QString>
 
+#include <exception>
 #include <optional>
 
 namespace porlu::core {
@@ -25,10 +26,17 @@ struct AuthResult {
     bool isSuccess = false;
     std::optional<LoginResponse> response;
     std::optional<QString> errorMessage;
+    std::exception_ptr error; // the failure behind errorMessage, when there was one
 
-    static AuthResult success(LoginResponse response) { return AuthResult{true, std::move(response), std::nullopt}; }
-    static AuthResult failure(QString message) { return AuthResult{false, std::nullopt, std::move(message)}; }
-    static AuthResult codeSent() { return AuthResult{true, std::nullopt, std::nullopt}; }
+    static AuthResult success(LoginResponse response)
+    {
+        return AuthResult{true, std::move(response), std::nullopt, {}};
+    }
+    static AuthResult failure(QString message, std::exception_ptr error = {})
+    {
+        return AuthResult{false, std::nullopt, std::move(message), std::move(error)};
+    }
+    static AuthResult codeSent() { return AuthResult{true, std::nullopt, std::nullopt, {}}; }
 };
 
 } // namespace porlu::core

@@ -25,6 +25,8 @@ public:
     virtual QCoro::Task<> reconnect() = 0;
     virtual void disconnect() = 0;
     virtual bool isConnected() const = 0;
+    // An attempt is under way whose outcome is not known yet.
+    virtual bool isConnecting() const { return false; }
     // The last connect found no token or was answered 401/403.
     virtual bool isAuthRejected() const = 0;
     // The one-time start after a sign-in (provider, unread counters and call subscriptions); a second

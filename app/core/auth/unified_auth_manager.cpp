@@ -83,6 +83,21 @@ QCoro::Task<> SseManager::establish(QString token, QString userId)
         m_log.warning(u"⚠️ SSE連接略過：認證被拒絕或缺少有效 token"_qs);
         co_return;
     }
+    if (streams->isConnecting()) {
+        // Slower than the first check is not failed: the reconnect below joins the attempt in flight.
+        m_log.info(u"⏳ SSE連接仍在建立中，等待結果"_qs);
+        co_await streams->reconnect();
+        if (!self || !(streams = m_session.streamsNow()))
+            co_return;
+        if (streams->isConnected()) {
+            m_log.info(u"✅ SSE連接建立成功"_qs);
+            co_return;
+        }
+        if (streams->isAuthRejected()) {
+            m_log.warning(u"⚠️ SSE連接略過：認證被拒絕或缺少有效 token"_qs);
+            co_return;
+        }
+    }
     m_log.warning(u"⚠️ SSE連接建立失敗，嘗試手動重連"_qs);
     co_await streams->reconnect();
     co_await sleepMs(AuthTimings::current().sseSecondCheckMs);
@@ -197,11 +212,12 @@ QCoro::Task<AuthResult> UnifiedAuthManager::signIn(Road road, QString first, QSt
     auto result = co_await attempt(signInSteps(road, first, second));
     if (result)
         co_return std::move(*result);
-    const QString text = result.describe();
+    // The failure itself travels on; its text is kept short, since it may quote a whole error body.
+    const QString text = logPreview(result.describe(), kFailureTextChars);
     m_log.severe(names.failureLog + text);
     co_await m_monitor.trackLoginFailure(names.failureLabel.isEmpty() ? first : names.failureLabel, text);
     co_await handleLoginError();
-    co_return AuthResult::failure(text);
+    co_return AuthResult::failure(text, result.failure());
 }
 
 QCoro::Task<AuthResult> UnifiedAuthManager::signInSteps(Road road, QString first, QString second)

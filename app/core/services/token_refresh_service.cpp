@@ -3,6 +3,7 @@
 #include "core/async/attempt.h"
 #include "core/services/jwt_token_service.h"
 #include "core/services/user_preferences.h"
+#include "core/utils/logger_config.h"
 
 #include "porlu/api/api/auth_api.h"
 
@@ -10,6 +11,7 @@
 #include <QLoggingCategory>
 #include <QTimer>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -93,7 +95,10 @@ QCoro::Task<void> TokenRefreshService::clearTokens()
 
 QCoro::Task<std::optional<QString>> TokenRefreshService::checkAndRefreshTokenIfNeeded(QString accessToken)
 {
-    if (!JwtTokenService::isTokenExpiringSoon(accessToken, m_clock()))
+    const QDateTime now = m_clock();
+    if (!JwtTokenService::isTokenExpiringSoon(accessToken, now))
+        co_return accessToken;
+    if (tooSoonToRefresh(accessToken, now))
         co_return accessToken;
     qCInfo(lcTokenRefresh) << "Token 即將過期，嘗試刷新";
     co_return co_await refreshToken();
@@ -135,7 +140,8 @@ QCoro::Task<QString> TokenRefreshService::exchangeTokens()
     co_await m_preferences.setToken(newToken);
     co_await m_preferences.setRefreshToken(answer->refreshToken.value_or(*usedRefreshToken));
     qCInfo(lcTokenRefresh) << "Token 刷新成功";
-    scheduleAutoRefresh(newToken);
+    m_lastRefreshAt = m_clock();
+    scheduleAutoRefresh(newToken, true);
     co_return newToken;
 }
 
@@ -150,7 +156,7 @@ QCoro::Task<std::optional<QString>> TokenRefreshService::performRefresh()
         pending->error = refreshed.failure();
 
     if (pending->error) {
-        qCCritical(lcTokenRefresh).noquote() << u"Token 刷新失敗: "_qs + refreshed.describe();
+        qCCritical(lcTokenRefresh).noquote() << u"Token 刷新失敗: "_qs + logPreview(refreshed.describe());
         try {
             co_await clearTokens();
         } catch (const std::exception &e) {
@@ -168,16 +174,42 @@ QCoro::Task<std::optional<QString>> TokenRefreshService::performRefresh()
     co_return std::optional<QString>(pending->token);
 }
 
-void TokenRefreshService::scheduleAutoRefresh(const QString &accessToken)
+bool TokenRefreshService::tooSoonToRefresh(const QString &accessToken, const QDateTime &now) const
+{
+    // An expired token cannot be sent at all: it is refreshed whatever the gap.
+    const auto remaining = JwtTokenService::getTokenRemainingTime(accessToken, now);
+    if (!remaining || remaining->count() <= 0)
+        return false;
+    if (m_lastRefreshAt && now < m_lastRefreshAt->addSecs(kMinRefreshGap.count()))
+        return true;
+    return accessToken == m_scheduledToken && m_earliestRefresh && now < *m_earliestRefresh;
+}
+
+void TokenRefreshService::scheduleAutoRefresh(const QString &accessToken, bool refreshed)
 {
     cancelTimer();
+    m_scheduledToken = accessToken;
+    m_earliestRefresh.reset();
     const QDateTime now = m_clock();
     const auto remaining = JwtTokenService::getTokenRemainingTime(accessToken, now);
     if (!remaining || remaining->count() < 0) {
         qCWarning(lcTokenRefresh) << "無法安排自動刷新：Token 已過期或無法解析";
         return;
     }
-    const milliseconds delay = *remaining - kRefreshLead;
+    milliseconds delay = *remaining - kRefreshLead;
+    if (refreshed) {
+        // A token that lives less than the lead would be refreshed at once, again and again.
+        const milliseconds halfLife = *remaining / 2;
+        milliseconds sinceLast(m_lastRefreshAt ? m_lastRefreshAt->msecsTo(now) : 0);
+        const milliseconds gapLeft = std::chrono::duration_cast<milliseconds>(kMinRefreshGap) - sinceLast;
+        delay = std::max({delay, halfLife, gapLeft});
+        m_earliestRefresh = now.addMSecs(delay.count());
+        if (delay > *remaining - kRefreshLead)
+            qCWarning(lcTokenRefresh).noquote()
+                << QStringLiteral("新 Token 僅剩 %1 秒，%2 秒後再刷新")
+                       .arg(std::chrono::duration_cast<std::chrono::seconds>(*remaining).count())
+                       .arg(std::chrono::duration_cast<std::chrono::seconds>(delay).count());
+    }
     if (delay.count() < 0) {
         qCWarning(lcTokenRefresh) << "Token 即將過期，立即刷新";
         scheduleImmediateRefresh();
@@ -216,7 +248,7 @@ QCoro::Task<> TokenRefreshService::runAutoRefresh(TokenRefreshService *self)
         co_await self->refreshToken();
     } catch (const std::exception &e) {
         // The failed refresh has already cleared the tokens; nothing to do but note it.
-        qCCritical(lcTokenRefresh).noquote() << u"自動刷新失敗: "_qs + QString::fromUtf8(e.what());
+        qCCritical(lcTokenRefresh).noquote() << u"自動刷新失敗: "_qs + logPreview(QString::fromUtf8(e.what()));
     } catch (...) {
         qCCritical(lcTokenRefresh) << "自動刷新失敗: unknown error";
     }

@@ -59,6 +59,9 @@ public:
 
     static constexpr std::chrono::seconds kRefreshLead{300};
     static constexpr std::chrono::seconds kImmediateDelay{1};
+    // A refreshed token is not refreshed again within this time, nor before half its life has passed,
+    // so a server that hands out short-lived tokens is not asked every second.
+    static constexpr std::chrono::seconds kMinRefreshGap{30};
 
     // Both dependencies outlive the service. Without a clock the system clock is used, without a
     // timer a QTimer.
@@ -86,7 +89,10 @@ private:
     static QCoro::Task<std::optional<QString>> awaitPending(std::shared_ptr<PendingRefresh> pending);
     static QCoro::Task<> runAutoRefresh(TokenRefreshService *self);
 
-    void scheduleAutoRefresh(const QString &accessToken);
+    // `refreshed`: the token came from a refresh, so the gap rules hold for the next one.
+    void scheduleAutoRefresh(const QString &accessToken, bool refreshed = false);
+    // Whether a refresh of this token would come sooner than the gap rules allow.
+    bool tooSoonToRefresh(const QString &accessToken, const QDateTime &now) const;
     void armUntil(QDateTime deadline);
     void onDeadlineTimer(QDateTime deadline);
     void scheduleImmediateRefresh();
@@ -96,7 +102,10 @@ private:
     api::AuthApi &m_authApi;
     Clock m_clock;
     std::unique_ptr<IRefreshTimer> m_timer;
-    std::shared_ptr<PendingRefresh> m_pending; // set while a refresh call is under way
+    std::shared_ptr<PendingRefresh> m_pending;  // set while a refresh call is under way
+    std::optional<QDateTime> m_lastRefreshAt;   // when a refresh last gave a new token
+    QString m_scheduledToken;                   // the token the schedule was made for
+    std::optional<QDateTime> m_earliestRefresh; // no refresh of m_scheduledToken before this
 };
 
 } // namespace porlu::core

@@ -72,8 +72,11 @@ UserPreferences::UserPreferences(IKeyValueStore &store, ISecureStore &secureStor
 
 QCoro::Task<bool> UserPreferences::setToken(QString token)
 {
+    const bool isNew = m_authToken != token;
     m_authToken = token;
     auto write = m_secureStore.write(kAuthTokenKey.toString(), token);
+    if (isNew && !token.isEmpty())
+        Q_EMIT tokenStored(token);
     co_return co_await write;
 }
 

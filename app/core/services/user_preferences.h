@@ -128,6 +128,8 @@ public:
 
 Q_SIGNALS:
     void changed();
+    // A different access token was stored (a sign-in or a refresh).
+    void tokenStored(const QString &token);
 
 private:
     QCoro::Task<bool> saveRemembered(QString key, QString value, bool isEmail);

@@ -3,6 +3,7 @@
 #include <QMessageLogger>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <climits>
 #include <map>
 #include <memory>
@@ -33,6 +34,13 @@ void writeConsole(const char *category, LogLevel level, const QString &text)
 }
 
 } // namespace
+
+QString logPreview(QStringView text, qsizetype limit)
+{
+    if (text.size() <= limit)
+        return text.toString();
+    return text.left(limit).toString() + QStringLiteral("… (%1 characters)").arg(text.size());
+}
 
 QString logLevelName(LogLevel level)
 {
@@ -105,18 +113,21 @@ LogLevel LoggerConfig::rootLevel()
 void LoggerConfig::publish(const Logger &logger, LogLevel level, const QString &message, const QString &error,
                            const QString &stackTrace)
 {
-    QString text = logLevelName(level) + QStringLiteral(": ") + message;
+    // A message may quote whatever a server sent; only its start is worth a line.
+    const QString shortMessage = logPreview(message);
+    QString text = logLevelName(level) + QStringLiteral(": ") + shortMessage;
     if (!error.isEmpty())
-        text += QLatin1Char('\n') + error;
+        text += QLatin1Char('\n') + logPreview(error);
+    const QString shortTrace = logPreview(stackTrace, std::max<qsizetype>(0, kLogRecordChars - text.size() - 1));
     if (!stackTrace.isEmpty())
-        text += QLatin1Char('\n') + stackTrace;
+        text += QLatin1Char('\n') + shortTrace;
     writeConsole(logger.m_category.constData(), level, text);
 
     PwaLogUploadService *ring = g_ring.load();
     if (!ring)
         return;
     try {
-        ring->addLog(message, ringLevelText(level), logger.name(), stackTrace);
+        ring->addLog(shortMessage, ringLevelText(level), logger.name(), shortTrace);
     } catch (const std::exception &e) {
         // Console only: logging this through a logger would feed the failing sink again.
         writeConsole("LoggerConfig", LogLevel::Warning,

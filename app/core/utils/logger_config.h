@@ -12,6 +12,14 @@
 
 namespace porlu::core {
 
+// Outside text (answers, error bodies, frames) goes into a log line only as a preview this long.
+inline constexpr qsizetype kLogPreviewChars = 300;
+// No record, with its error and stack trace, is written longer than this.
+inline constexpr qsizetype kLogRecordChars = 2000;
+
+// The text itself when short; else its first `limit` characters and its full length.
+QString logPreview(QStringView text, qsizetype limit = kLogPreviewChars);
+
 // The usual numeric values of the hierarchical logging levels.
 enum class LogLevel : int {
     Fine = 500,

@@ -13,6 +13,7 @@
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
+#include "core/utils/logger_config.h"
 #include "features/auth/auth_feature.h"
 #include "features/auth/presentation/login_page.h"
 
@@ -35,6 +36,9 @@
 #include <QTest>
 #include <QUrlQuery>
 
+#include <algorithm>
+#include <utility>
+
 using namespace porlu::core;
 using namespace porlu::features::auth;
 using porlu::test::catalog;
@@ -43,6 +47,33 @@ using porlu::test::currentPath;
 using porlu::test::runTask;
 
 namespace {
+
+// Every message Qt is given while it lives, in its own list.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        s_lines = &m_lines;
+        m_previous = qInstallMessageHandler(&LogCapture::handle);
+    }
+    ~LogCapture()
+    {
+        qInstallMessageHandler(m_previous);
+        s_lines = nullptr;
+    }
+    QStringList take() { return std::exchange(m_lines, {}); }
+
+private:
+    static void handle(QtMsgType, const QMessageLogContext &, const QString &message)
+    {
+        if (s_lines)
+            s_lines->append(message);
+    }
+    static inline QStringList *s_lines = nullptr;
+    QStringList m_lines;
+    QtMessageHandler m_previous = nullptr;
+};
 
 QJsonObject bodyOf(const porlu::test::RecordedRequest &request)
 {
@@ -397,33 +428,106 @@ private Q_SLOTS:
         QCOMPARE(m_harness.secure->value(u"auth_token"_qs), std::optional<QString>(token));
     }
 
+    // Credentials are blamed only when the server refuses them; a failed server or connection is told as such.
     void failuresShowThePartsTexts_data()
     {
-        QTest::addColumn<bool>("unreachable");
-        QTest::newRow("wrong password") << false;
-        QTest::newRow("server unreachable") << true;
+        QTest::addColumn<int>("status"); // 0: the server is not listening
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<int>("requests"); // sign-in requests the retry rule allows; -1: not counted
+        const auto &l = catalog();
+        QTest::newRow("401 with a message")
+            << 401 << QByteArray(R"({"code":"BAD_CREDENTIALS","message":"用戶名或密碼錯誤"})")
+            << QByteArray("application/json") << l.pleaseCheckUsernameAndPassword() << 1;
+        QTest::newRow("HTML 502") << 502 << QByteArray("<html><body><h1>502 Bad Gateway</h1></body></html>")
+                                  << QByteArray("text/html") << l.serverErrorTryAgainLater() << 3;
+        QTest::newRow("500") << 500 << QByteArray(R"({"message":"Internal Server Error"})")
+                             << QByteArray("application/json") << l.serverErrorTryAgainLater() << 3;
+        // An answer that cannot be read is no server status: the retry rule does not ask again.
+        QTest::newRow("truncated JSON") << 200 << QByteArray("{\"token\":\"eyJhbGciOiJIUzI1NiJ9.ey")
+                                        << QByteArray("application/json") << l.serverErrorTryAgainLater() << 1;
+        QTest::newRow("connection refused") << 0 << QByteArray() << QByteArray() << l.refundOfferNetworkFailed() << -1;
     }
 
     void failuresShowThePartsTexts()
     {
-        QFETCH(bool, unreachable);
-        m_server.onJson("POST", "/auth/login", R"({"code":"BAD_CREDENTIALS","message":"用戶名或密碼錯誤"})", 401);
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        QFETCH(QString, shown);
+        QFETCH(int, requests);
+        porlu::test::CannedReply reply;
+        reply.status = status;
+        reply.body = body;
+        reply.contentType = contentType;
+        // Not listening refuses new connections; the one the page already holds is dropped unanswered.
+        reply.closeAbruptly = status == 0;
+        m_server.on("POST", "/auth/login", reply);
         QVERIFY(openPage());
         usePasswordForm();
         typePassword(u"alice"_qs, u"wrong"_qs);
-        if (unreachable)
+        if (status == 0)
             m_server.stopListening();
+        m_server.clearRequests();
         QTest::mouseClick(child<QPushButton>(m_page.get(), "loginButton"), Qt::LeftButton);
         auto *error = child<QLabel>(m_page.get(), "errorMessageText");
         QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(m_page.get(), "errorMessageContainer")->isVisible(), 5000);
-        if (unreachable)
+        if (status == 0)
             QVERIFY(m_server.listen());
-        QCOMPARE(error->text(), catalog().pleaseCheckUsernameAndPassword());
+        QCOMPARE(error->text(), shown);
+        if (requests >= 0)
+            QCOMPARE(porlu::test::requestsTo(m_server, "/auth/login").size(), requests);
         QVERIFY(!m_page->form().state().isLoading);
         QCOMPARE(currentPath(), u"/login"_qs);
         QVERIFY(!m_harness.secure->contains(u"auth_token"_qs));
         QVERIFY(!m_harness.store->containsKey(u"user_id"_qs));
         QVERIFY(!ServiceLocator::instance().get<AuthState>().isAuthenticated());
+    }
+
+    // A huge error body: every log line holds at most a preview of it, and the sign-in asks as often as the
+    // retry rule says (a refusal once, a server failure three times).
+    void hugeErrorBodiesStayOutOfTheLog_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("500") << 500 << 3;
+        QTest::newRow("401") << 401 << 1;
+    }
+
+    void hugeErrorBodiesStayOutOfTheLog()
+    {
+        QFETCH(int, status);
+        QFETCH(int, requests);
+        // Digits of a server status inside a refusal's body must not make it a retried failure.
+        const QByteArray filler = QByteArray("502 q").repeated(2 * 1024 * 1024 / 5);
+        m_server.onJson("POST", "/auth/login", "{\"message\":\"" + filler + "\"}", status);
+        QVERIFY(openPage());
+        usePasswordForm();
+        typePassword(u"alice"_qs, u"pw"_qs);
+        m_server.clearRequests();
+        LoggerConfig::configure();
+        LogCapture capture;
+        QTest::mouseClick(child<QPushButton>(m_page.get(), "loginButton"), Qt::LeftButton);
+        QTRY_VERIFY_WITH_TIMEOUT(child<QWidget>(m_page.get(), "errorMessageContainer")->isVisible(), 10000);
+        const QStringList lines = capture.take();
+        QCOMPARE(porlu::test::requestsTo(m_server, "/auth/login").size(), requests);
+        QVERIFY(!lines.isEmpty());
+        const QString unit = u"502 q"_qs;
+        qsizetype longest = 0;
+        for (const QString &line : lines) {
+            QVERIFY2(line.size() <= kLogRecordChars + 64, qPrintable(line.left(200)));
+            // The longest run of the body in any line is a preview of it.
+            for (qsizetype at = line.indexOf(unit); at >= 0;) {
+                qsizetype end = at;
+                while (QStringView(line).mid(end, unit.size()) == unit)
+                    end += unit.size();
+                longest = std::max(longest, end - at);
+                at = line.indexOf(unit, end);
+            }
+        }
+        QVERIFY2(longest > 0, "the failure is logged");
+        QVERIFY2(longest <= kLogPreviewChars, qPrintable(QString::number(longest)));
     }
 
     void wrongEmailCodeShowsTheCodeText()

@@ -513,6 +513,54 @@ private Q_SLOTS:
         QVERIFY(page->pagination().hasMore);
     }
 
+    // A first page that failed or could not be read is an error with a retry, never "no matching products".
+    void anUnreadableFirstPageShowsTheErrorWithItsRetry_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("contentType");
+        QTest::newRow("500") << 500 << QByteArray(R"({"message":"down"})") << QByteArray("application/json");
+        QTest::newRow("HTML 502") << 502 << QByteArray("<html><body>Bad Gateway</body></html>")
+                                  << QByteArray("text/html");
+        QTest::newRow("truncated JSON") << 200 << QByteArray("{\"content\":[{\"id\":1,\"tit")
+                                        << QByteArray("application/json");
+        QTest::newRow("not JSON at all") << 200 << QByteArray("<html>maintenance</html>")
+                                         << QByteArray("application/json");
+    }
+
+    void anUnreadableFirstPageShowsTheErrorWithItsRetry()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, contentType);
+        CannedReply broken;
+        broken.status = status;
+        broken.body = body;
+        broken.contentType = contentType;
+        m_server.enqueue("POST", "/products/search", broken);
+        m_server.enqueue("POST", "/products/search", pageReply(idRange(1, 3), true));
+        ProductListPage *page = openFeed(1200);
+        QVERIFY(page);
+        QTRY_VERIFY(liveWidget<FrontstageStatePanel>(page, u"productListLoadErrorPanel"_qs));
+        QVERIFY(!liveWidget<QWidget>(page, u"productListEmptyStateCard"_qs));
+        QVERIFY(!liveWidget<QWidget>(page, u"productListSkeletonGrid"_qs));
+        QVERIFY(page->products().isEmpty());
+        QStringList texts;
+        for (auto *label :
+             liveWidget<FrontstageStatePanel>(page, u"productListLoadErrorPanel"_qs)->findChildren<QLabel *>())
+            texts << label->text();
+        QVERIFY2(texts.contains(catalog().loadFailed()), qPrintable(texts.join(u" | "_qs)));
+        QVERIFY(!texts.contains(catalog().productListNoMatchingProducts()));
+        QCOMPARE(searches().size(), 1);
+
+        auto *retry = liveWidget<QPushButton>(page, u"productListRetryButton"_qs);
+        QVERIFY(retry);
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(page->products().size(), 3);
+        QCOMPARE(searches().size(), 2);
+        QTRY_VERIFY(!liveWidget<QWidget>(page, u"productListLoadError"_qs));
+    }
+
     // With five columns the first page of 24 leaves less than the load distance, so only the scrolling
     // rules hold the next page back.
     void theNextPageWaitsForTwentyFourPixelsThenAHundredAndSixty()

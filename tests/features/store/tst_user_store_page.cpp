@@ -237,6 +237,44 @@ private Q_SLOTS:
         QTRY_COMPARE(porlu::test::storeSearches(m_server).size(), qsizetype(1));
     }
 
+    // Products that failed to load or could not be read are a failure with a retry, not an empty store.
+    void unreadableProductsShowTheErrorWithItsRetry_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("500") << 500 << QByteArray(R"({"message":"down"})");
+        QTest::newRow("truncated JSON") << 200 << QByteArray("{\"content\":[{\"id\":50");
+        QTest::newRow("not JSON") << 200 << QByteArray("<html>maintenance</html>");
+    }
+
+    void unreadableProductsShowTheErrorWithItsRetry()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QVERIFY(m_pages.setUp(m_server, std::nullopt));
+        m_server.clearReplies();
+        m_server.onJson("GET", kStorePath, porlu::test::wire(porlu::test::storeWire()));
+        m_server.onJson("GET", "/auth/me", R"({"id":1001,"username":"buyer","role":"USER"})");
+        m_server.enqueue("POST", "/products/search", porlu::test::CannedReply{status, body, "application/json"});
+        m_server.enqueue("POST", "/products/search",
+                         porlu::test::CannedReply{
+                             200,
+                             porlu::test::productPage({porlu::test::productWire(5001), porlu::test::productWire(5002)}),
+                             "application/json"});
+        UserStorePage *page = openStore(u"/store/1002"_qs);
+        QVERIFY(page);
+        auto *tab = page->findChild<StoreProductsTab *>();
+        QVERIFY(tab);
+        QTRY_COMPARE(tab->shown(), StoreProductsTab::Shown::error);
+        QVERIFY(!tab->findChild<QWidget *>(u"storeProductsEmpty"_qs));
+        auto *retry = tab->findChild<QPushButton *>(u"storeProductsRetryButton"_qs);
+        QVERIFY(retry);
+        QCOMPARE(porlu::test::storeSearches(m_server).size(), qsizetype(1));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(tab->shown(), StoreProductsTab::Shown::products);
+        QCOMPARE(porlu::test::storeSearches(m_server).size(), qsizetype(2));
+    }
+
     // Across 650 or 1100 the products load again with the new page size; the store does not.
     void aResizeAcrossABandReloadsTheProductsOnly()
     {

@@ -4,8 +4,10 @@
 #include <QTimer>
 #include <QtDebug>
 
+#include <algorithm>
 #include <deque>
 #include <optional>
+#include <utility>
 
 #include <sys/socket.h>
 
@@ -217,7 +219,18 @@ private:
         HttpRequest request; // kept only for event streams
     };
 
+    // Which limit the connection's input runs under.
+    enum class Wait {
+        None, // the server owes a reply, holds a stream or is closing
+        Idle,
+        Header,
+        Body
+    };
+
     void readIncoming();
+    void armDeadline(bool bodyProgress = false);
+    void deadlinePassed();
+    void pumpQueue();
     bool parseStep();
     std::optional<QByteArray> takeLine();
     void parseRequestLine(const QByteArray &line);
@@ -235,7 +248,10 @@ private:
     HttpServer *m_server;
     QTcpSocket *m_socket;
     const int m_id;
+    const HttpLimits m_limits;
     QTimer m_delay;
+    QTimer m_deadline;
+    Wait m_wait = Wait::None;
 
     QByteArray m_buffer;
     qsizetype m_pos = 0;
@@ -261,8 +277,11 @@ HttpServer::Connection::Connection(HttpServer *server, QTcpSocket *socket, int i
     , m_server(server)
     , m_socket(socket)
     , m_id(id)
+    , m_limits(server->m_limits)
 {
     m_socket->setParent(this);
+    m_deadline.setSingleShot(true);
+    connect(&m_deadline, &QTimer::timeout, this, [this] { deadlinePassed(); });
     // Small stream pushes must leave at once, not wait for Nagle.
     m_socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     m_delay.setSingleShot(true);
@@ -282,6 +301,46 @@ void HttpServer::Connection::start()
         closed();
     else if (m_socket->bytesAvailable() > 0)
         readIncoming();
+    else
+        armDeadline();
+}
+
+// Starts the limit of what the connection now waits for; a limit already running for the same wait goes on,
+// except the body's, which any new byte of the body restarts.
+void HttpServer::Connection::armDeadline(bool bodyProgress)
+{
+    if (m_gone)
+        return;
+    Wait wait = Wait::None;
+    if (m_state == State::Broken || m_streamId != 0)
+        wait = Wait::None;
+    else if (m_state == State::Headers || (m_state == State::RequestLine && m_pos < m_buffer.size()))
+        wait = Wait::Header;
+    else if (m_state != State::RequestLine)
+        wait = Wait::Body;
+    else if (m_pending.empty() && !m_busy)
+        wait = Wait::Idle;
+    if (wait == m_wait && !(wait == Wait::Body && bodyProgress))
+        return;
+    m_wait = wait;
+    switch (wait) {
+    case Wait::None: m_deadline.stop(); break;
+    case Wait::Idle: m_deadline.start(std::max(0, m_limits.idleTimeoutMs)); break;
+    case Wait::Header: m_deadline.start(std::max(0, m_limits.headerTimeoutMs)); break;
+    case Wait::Body: m_deadline.start(std::max(0, m_limits.bodyTimeoutMs)); break;
+    }
+}
+
+void HttpServer::Connection::deadlinePassed()
+{
+    const Wait wait = std::exchange(m_wait, Wait::None);
+    switch (wait) {
+    case Wait::None: return;
+    case Wait::Idle: closeGracefully(); return;
+    case Wait::Header: fail(408, "request header not received in time"); break;
+    case Wait::Body: fail(408, "request body not received in time"); break;
+    }
+    pump();
 }
 
 HttpServer::Connection::~Connection()
@@ -297,6 +356,7 @@ void HttpServer::Connection::readIncoming()
     const QByteArray data = m_socket->readAll();
     if (m_state == State::Broken)
         return;
+    const bool inBody = m_wait == Wait::Body;
     m_buffer.append(data);
     while (m_state != State::Broken && parseStep()) {
     }
@@ -308,6 +368,7 @@ void HttpServer::Connection::readIncoming()
         m_pos = 0;
     }
     pump();
+    armDeadline(inBody && !data.isEmpty());
 }
 
 // One step of the request parser; false when it needs more input.
@@ -578,8 +639,14 @@ void HttpServer::Connection::fail(int status, QByteArrayView message)
     m_pending.push_back(std::move(pending));
 }
 
-// Answers queued requests strictly in order, so pipelined requests behind a delayed one wait.
 void HttpServer::Connection::pump()
+{
+    pumpQueue();
+    armDeadline();
+}
+
+// Answers queued requests strictly in order, so pipelined requests behind a delayed one wait.
+void HttpServer::Connection::pumpQueue()
 {
     while (!m_gone && !m_busy && !m_pending.empty()) {
         Pending &front = m_pending.front();
@@ -746,6 +813,7 @@ void HttpServer::Connection::closed()
     m_gone = true;
     m_holding = false;
     m_delay.stop();
+    m_deadline.stop();
     m_pending.clear();
     const int id = m_streamId;
     m_streamId = 0;
@@ -769,9 +837,28 @@ QByteArray eventFrame(QByteArrayView event, QByteArrayView data)
     return frame;
 }
 
+namespace {
+HttpLimits &defaultLimitsSlot()
+{
+    static HttpLimits limits;
+    return limits;
+}
+} // namespace
+
+void HttpServer::setDefaultLimits(const HttpLimits &limits)
+{
+    defaultLimitsSlot() = limits;
+}
+
+HttpLimits HttpServer::defaultLimits()
+{
+    return defaultLimitsSlot();
+}
+
 HttpServer::HttpServer(Handler handler, QObject *parent)
     : QObject(parent)
     , m_handler(std::move(handler))
+    , m_limits(defaultLimitsSlot())
 {
     qRegisterMetaType<porlu::http::HttpRequest>();
     connect(&m_server, &QTcpServer::newConnection, this, &HttpServer::accept);
@@ -789,6 +876,8 @@ bool HttpServer::listen(const QHostAddress &address, quint16 port)
 {
     if (m_server.isListening())
         return true;
+    // A burst of connects queues here instead of waiting for the client's SYN retries.
+    m_server.setListenBacklogSize(std::max(1, m_limits.listenBacklog));
     return m_server.listen(address, port);
 }
 

@@ -27,6 +27,16 @@ namespace porlu::core {
 using api::Json;
 
 namespace {
+// A reply with an error status has its error queued on the way: aborting it meanwhile sets a second error,
+// which Qt reports as an internal problem. Only a reply still delivering without an error is aborted; one
+// that is let go is deleted, which ends its request as well.
+void abortIfRunning(QNetworkReply *reply)
+{
+    if (reply && !reply->isFinished() && reply->error() == QNetworkReply::NoError
+        && reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() < 400)
+        reply->abort();
+}
+
 QString kindName(const Json &v)
 {
     if (v.is_null())
@@ -81,12 +91,29 @@ SseService::SseService(UserPreferences &preferences, DeviceIdService &deviceIds,
         m_log.warning(QStringLiteral("No data from the event stream for ")
                       + QString::number(m_timing.idleTimeoutMs / 1000)
                       + QStringLiteral(" s; treating the connection as lost"));
-        QNetworkReply *reply = m_reply;
-        reply->abort(); // finished() follows and handles the loss
+        abortIfRunning(m_reply); // finished() follows and handles the loss
     });
     m_reconnectTimer.setSingleShot(true);
     QObject::connect(&m_reconnectTimer, &QTimer::timeout, this,
                      [this]() { startDetached(reconnectAfterLoss(m_generation), QStringLiteral("SSE reconnect")); });
+    QObject::connect(&m_preferences, &UserPreferences::tokenStored, this, &SseService::onTokenStored);
+}
+
+void SseService::onTokenStored(const QString &token)
+{
+    // A refusal stops the attempts until the token changes; a refresh or a sign-in that stores a new one
+    // does not always tell the stream, so the store itself does.
+    if (!m_isAuthRejected || m_disconnectedOnPurpose || m_isConnected || m_isConnecting)
+        return;
+    if (m_rejectedToken && *m_rejectedToken == token)
+        return;
+    m_token = token;
+    m_isAuthRejected = false;
+    m_log.info(u"A new token was stored; trying the event stream again"_qs);
+    // Later, so the storing caller finishes first and any layer that also asks joins this attempt.
+    QTimer::singleShot(0, this, [this]() {
+        startDetached(reconnectAfterLoss(m_generation), QStringLiteral("SSE connect after a new token"));
+    });
 }
 
 SseService::~SseService()
@@ -95,7 +122,7 @@ SseService::~SseService()
     cancelOwnedWaits();
     if (m_reply) {
         m_reply->disconnect(this);
-        m_reply->abort();
+        abortIfRunning(m_reply);
     }
 }
 
@@ -249,7 +276,6 @@ QCoro::Task<> SseService::establishSseConnection(QString userId, quint64 generat
             }
             if (outcome.reply) {
                 outcome.reply->disconnect(this);
-                outcome.reply->abort();
                 outcome.reply->deleteLater();
             }
             if (outcome.status == 401 || outcome.status == 403) {
@@ -321,7 +347,7 @@ QCoro::Task<SseService::AttemptOutcome> SseService::sendAttempt(QString token)
     QObject::connect(headTimer, &QTimer::timeout, reply, [done, reply]() mutable {
         if (done.complete(AttemptOutcome{0, QStringLiteral("SSE connection timeout"), nullptr})) {
             reply->disconnect();
-            reply->abort();
+            abortIfRunning(reply);
             reply->deleteLater();
         }
     });
@@ -465,8 +491,6 @@ void SseService::dropReply()
     if (m_reply) {
         QNetworkReply *reply = m_reply;
         reply->disconnect(this);
-        if (!reply->isFinished())
-            reply->abort();
         reply->deleteLater();
     }
     m_reply = nullptr;
@@ -642,7 +666,7 @@ void SseService::processSseMessage(const QString &frameText)
     try {
         const SseFrame frame = SseFrameParser::parseFrame(frameText);
         if (!frame.isValid()) {
-            m_log.warning(QStringLiteral("Invalid SSE message format: ") + frameText);
+            m_log.warning(QStringLiteral("Invalid SSE message format: ") + logPreview(frameText));
             return;
         }
         Json data;
@@ -656,7 +680,7 @@ void SseService::processSseMessage(const QString &frameText)
             return;
         } catch (const std::exception &e) {
             m_log.severe(QStringLiteral("Failed to decode JSON data: ") + QString::fromUtf8(e.what())
-                         + QStringLiteral("\nRaw data: ") + *frame.data);
+                         + QStringLiteral("\nRaw data: ") + logPreview(*frame.data));
             return;
         }
         const QString &event = *frame.event;
@@ -701,7 +725,7 @@ void SseService::processSseMessage(const QString &frameText)
         }
     } catch (const std::exception &e) {
         m_log.severe(QStringLiteral("Failed to process SSE message: ") + QString::fromUtf8(e.what())
-                     + QStringLiteral("\nRaw message: ") + frameText);
+                     + QStringLiteral("\nRaw message: ") + logPreview(frameText));
     }
 }
 

@@ -112,6 +112,7 @@ private:
     QCoro::Task<bool> sleepOwned(int ms); // false when a disconnect cut it short
     QCoro::Task<std::optional<QString>> getAuthToken();
     QCoro::Task<> reconnectAfterLoss(quint64 generation);
+    void onTokenStored(const QString &token);
     void startListening(QNetworkReply *reply);
     void onStreamBytes();
     void onStreamFinished(QNetworkReply *reply);

@@ -257,7 +257,7 @@ QCoro::Task<LoginResponse> LoginController::loginWithUsernamePassword(QString us
     const AuthResult result = co_await manager.login(username, password);
     log.info(u"⏱️ [LOGIN_CONTROLLER] "_qs + QString::number(timer.elapsed()) + u"ms"_qs);
     if (!result.isSuccess || !result.response)
-        throw AuthException(result.errorMessage.value_or(QString()));
+        throw AuthException(result.errorMessage.value_or(QString()), result.error);
     log.info(u"✅ [LOGIN_CONTROLLER] role="_qs + result.response->userRole + u" userId="_qs + result.response->userId);
     const LoginResponse response = *result.response;
     co_return response;
@@ -273,7 +273,7 @@ QCoro::Task<LoginResponse> LoginController::loginWithEmailVerificationCode(QStri
     const AuthResult result = co_await manager.loginWithEmailVerificationCode(email, code);
     log.info(u"⏱️ [LOGIN_CONTROLLER] "_qs + QString::number(timer.elapsed()) + u"ms"_qs);
     if (!result.isSuccess || !result.response)
-        throw AuthException(result.errorMessage.value_or(QString()));
+        throw AuthException(result.errorMessage.value_or(QString()), result.error);
     const LoginResponse response = *result.response;
     co_return response;
 }
@@ -285,7 +285,7 @@ QCoro::Task<> LoginController::sendEmailVerificationCode(QString email)
     log.info(u"📧 [LOGIN_CONTROLLER] 傳送驗證碼: "_qs + email);
     const AuthResult result = co_await manager.sendEmailLoginVerificationCode(email);
     if (!result.isSuccess)
-        throw AuthException(result.errorMessage.value_or(QString()));
+        throw AuthException(result.errorMessage.value_or(QString()), result.error);
 }
 
 QCoro::Task<> LoginController::loginWithGoogle()
@@ -408,7 +408,7 @@ QCoro::Task<LoginResponse> TelegramLoginController::verifyCode(QString loginToke
     const AuthResult result = co_await manager.verifyTelegramBotCode(loginToken, code);
     log.info(u"⏱️ [TELEGRAM_CONTROLLER] "_qs + QString::number(timer.elapsed()) + u"ms"_qs);
     if (!result.isSuccess || !result.response)
-        throw AuthException(result.errorMessage.value_or(QString()));
+        throw AuthException(result.errorMessage.value_or(QString()), result.error);
     const LoginResponse response = *result.response;
     co_return response;
 }

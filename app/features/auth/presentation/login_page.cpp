@@ -690,7 +690,7 @@ QCoro::Task<> LoginPage::runUsernameLogin(QPointer<LoginPage> self, QString user
         co_return;
     if (!response) {
         self->m_log.severe(u"❌ [LOGIN_PAGE] 登入失敗: "_qs + response.describe());
-        self->handleLoginError(response.failure(), l10n::catalogue().pleaseCheckUsernameAndPassword(), false);
+        self->handleLoginError(response.failure(), passwordFailureText(response.failure()), false);
         co_return;
     }
     co_await self->handleLoginSuccess(*response, username.trimmed(), QString(), self->m_form.state().rememberMe);
@@ -1054,6 +1054,18 @@ bool LoginPage::shouldClearVerificationCode(const QString &text)
             return true;
     }
     return false;
+}
+
+// Credentials are blamed only when the server refused them; a failed server or connection is told as such.
+QString LoginPage::passwordFailureText(const std::exception_ptr &error)
+{
+    const l10n::AppLocalizations &l = l10n::catalogue();
+    switch (classifySignInFailure(error)) {
+    case SignInFailureKind::Rejected: return l.pleaseCheckUsernameAndPassword();
+    case SignInFailureKind::Network: return l.refundOfferNetworkFailed();
+    case SignInFailureKind::Server: break;
+    }
+    return l.serverErrorTryAgainLater();
 }
 
 void LoginPage::handleLoginError(const std::exception_ptr &error, std::optional<QString> defaultErrorMessage,

@@ -118,6 +118,7 @@ private:
     QCoro::Task<> verifyTelegramCode(QString code);
     QCoro::Task<> handleLoginSuccess(core::LoginResponse response, QString usernameToSave, QString emailToSave,
                                      bool saveCredentials);
+    static QString passwordFailureText(const std::exception_ptr &error);
     void handleLoginError(const std::exception_ptr &error, std::optional<QString> defaultErrorMessage,
                           bool isVerificationCode);
     void showTelegramDialog();

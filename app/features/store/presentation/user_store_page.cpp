@@ -250,6 +250,7 @@ QWidget *UserStorePage::buildTabs()
         core::startDetached(_handleQuickAddToCart(product), u"UserStorePage._handleQuickAddToCart"_qs);
     };
     callbacks.onQuickAddUnavailable = [this] { _showQuickAddUnavailable(); };
+    callbacks.onRetry = [this] { core::startDetached(m_vm->_loadProducts(), u"UserStorePage retry products"_qs); };
     callbacks.canQuickPurchase = [](const api::Product &product) {
         return ProductQuickActionService::canQuickPurchase(product);
     };
@@ -294,6 +295,7 @@ void UserStorePage::updateProductsTab()
     StoreProductsTabState state;
     state.page = m_vm->shownPage();
     state.loading = m_vm->isProductLoading();
+    state.error = m_vm->productError();
     state.selectedCategory = m_vm->selectedCategory();
     state.sortKey = m_vm->sortKey();
     state.quickAdding = _quickAddingProductIds;

@@ -5,6 +5,7 @@
 #include "core/constants/product_categories.h"
 #include "core/error/unified_403_handler.h"
 #include "core/services/user_preferences.h"
+#include "core/ui_kit/async_page_mixin.h"
 #include "core/utils/logger_config.h"
 
 #include "porlu/api/api/products_api.h"
@@ -186,6 +187,7 @@ QCoro::Task<> UserStoreViewModel::_loadProducts()
     }
     const std::optional<api::ProductSeachParamCategoryEnum> category = wireCategoryOf(m_selectedCategory);
     m_productLoading = true;
+    m_productError.reset();
     Q_EMIT productsChanged();
     m_log.info(u"Searching with category: "_qs + m_selectedCategory + u", enum: "_qs
                + (category ? category->wireText() : u"null"_qs));
@@ -215,6 +217,8 @@ QCoro::Task<> UserStoreViewModel::_loadProducts()
     }
     if (!answer) {
         m_log.warning(u"Failed to load products"_qs, answer.describe());
+        // Told as a failure, not as a store without products.
+        m_productError = core::async_page::failureText(answer.failure());
         m_productLoading = false;
         Q_EMIT productsChanged();
         co_return;

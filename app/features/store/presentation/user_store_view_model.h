@@ -67,6 +67,8 @@ public:
     const std::optional<api::StoreResponseDTO> &store() const { return m_store; }
     const std::optional<api::PageProduct> &shownPage() const { return m_shownPage; }
     bool isProductLoading() const { return m_productLoading; }
+    // Why the last product load failed; cleared by the next one.
+    const std::optional<QString> &productError() const { return m_productError; }
     const QString &selectedCategory() const { return m_selectedCategory; }
     const QString &sortKey() const { return m_sortKey; }
     const QString &searchQuery() const { return m_searchQuery; }
@@ -125,6 +127,7 @@ private:
     std::optional<api::StoreResponseDTO> m_store;
     std::optional<api::PageProduct> m_shownPage;
     bool m_productLoading = false;
+    std::optional<QString> m_productError;
     QString m_selectedCategory = kAllCategories.toString();
     QString m_sortKey = StoreSortKey::latest.toString();
     QString m_searchQuery;

@@ -10,7 +10,11 @@
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_bar_buttons.h"
+#include "core/ui_kit/async_page_mixin.h"
 #include "core/ui_kit/base_scaffold.h"
+#include "core/ui_kit/frontstage_state_panel.h"
+#include "core/ui_kit/kit_colors.h"
+#include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/ui_kit/product_recommendation_section.h"
 #include "core/ui_kit/refresh_indicator.h"
@@ -250,45 +254,50 @@ void ProductListPage::rebuildRows()
     rows.push_back({RowKind::bannersMobile, banners});
     rows.push_back({RowKind::shortcuts, optionalText(_currentFilters ? _currentFilters->category : std::nullopt)});
     rows.push_back({RowKind::bannersDesktop, banners});
-    rows.push_back(
-        {RowKind::overview, QStringList{QString::number(_products.size()), _pagination.isLoading ? u"1"_qs : u"0"_qs,
-                                        optionalText(_currentFilters ? _currentFilters->keyword : std::nullopt),
-                                        optionalText(_currentFilters ? _currentFilters->category : std::nullopt)}
-                                .join(u'\x1e')});
+    const bool failed = m_loadError && _products.isEmpty() && !_pagination.isLoading;
+    if (!failed)
+        rows.push_back({RowKind::overview,
+                        QStringList{QString::number(_products.size()), _pagination.isLoading ? u"1"_qs : u"0"_qs,
+                                    optionalText(_currentFilters ? _currentFilters->keyword : std::nullopt),
+                                    optionalText(_currentFilters ? _currentFilters->category : std::nullopt)}
+                            .join(u'\x1e')});
     if (_currentFilters && _currentFilters->inStock == true)
         rows.push_back({RowKind::filterChips, optionalText(_currentFilters->sourcePlatform)});
     if (_shouldShowHomeRecommendations())
         rows.push_back({RowKind::homeRecommendations, _recommendationTitle(*_homeRecommendations)});
     m_gridFirstRow = static_cast<int>(rows.size());
-    switch (m_grid->content()) {
-    case ProductListGridSection::Content::skeleton:
-        rows.push_back({RowKind::grid, u"skeleton"_qs, 0, 0, m_productsGeneration});
-        break;
-    case ProductListGridSection::Content::empty:
-        rows.push_back({RowKind::grid, u"empty"_qs, 0, 0, m_productsGeneration});
-        break;
-    case ProductListGridSection::Content::products: {
-        const int productRows = m_grid->productRowCount(columns);
-        const int total = static_cast<int>(_products.size());
-        for (int r = 0; r < productRows; ++r) {
-            // A row is the same while it holds the same products, keeps its place (the last has no gap) and
-            // none of its products starts or ends a quick add.
-            const int first = r * columns;
-            const int count = qMin(columns, total - first);
-            QString text = r + 1 == productRows ? u"last"_qs : QString();
-            for (int i = first; i < first + count; ++i) {
-                if (_quickAddController->isAdding(_products.at(i)))
-                    text += u':' + QString::number(_products.at(i).id);
+    if (failed) {
+        rows.push_back({RowKind::grid, u"error"_qs, 0, 0, m_productsGeneration});
+    } else
+        switch (m_grid->content()) {
+        case ProductListGridSection::Content::skeleton:
+            rows.push_back({RowKind::grid, u"skeleton"_qs, 0, 0, m_productsGeneration});
+            break;
+        case ProductListGridSection::Content::empty:
+            rows.push_back({RowKind::grid, u"empty"_qs, 0, 0, m_productsGeneration});
+            break;
+        case ProductListGridSection::Content::products: {
+            const int productRows = m_grid->productRowCount(columns);
+            const int total = static_cast<int>(_products.size());
+            for (int r = 0; r < productRows; ++r) {
+                // A row is the same while it holds the same products, keeps its place (the last has no gap) and
+                // none of its products starts or ends a quick add.
+                const int first = r * columns;
+                const int count = qMin(columns, total - first);
+                QString text = r + 1 == productRows ? u"last"_qs : QString();
+                for (int i = first; i < first + count; ++i) {
+                    if (_quickAddController->isAdding(_products.at(i)))
+                        text += u':' + QString::number(_products.at(i).id);
+                }
+                rows.push_back({RowKind::grid, text, first, count, m_productsGeneration});
             }
-            rows.push_back({RowKind::grid, text, first, count, m_productsGeneration});
+            rows.push_back({RowKind::grid,
+                            u"footer:"_qs + (_pagination.hasMore ? u"1"_qs : u"0"_qs)
+                                + (_pagination.isFetching ? u"1"_qs : u"0"_qs),
+                            0, 0, m_productsGeneration});
+            break;
         }
-        rows.push_back(
-            {RowKind::grid,
-             u"footer:"_qs + (_pagination.hasMore ? u"1"_qs : u"0"_qs) + (_pagination.isFetching ? u"1"_qs : u"0"_qs),
-             0, 0, m_productsGeneration});
-        break;
-    }
-    }
+        }
     if (_shouldShowSearchEmptyRecommendations())
         rows.push_back({RowKind::searchEmptyRecommendations, QString(), 0, 0, m_productsGeneration});
 
@@ -381,15 +390,41 @@ QWidget *ProductListPage::buildRow(int row)
         }));
         return box;
     }
-    case RowKind::grid: return m_grid ? m_grid->buildRow(row - m_gridFirstRow, offeredWidth(), m_windowWidth) : nullptr;
+    case RowKind::grid:
+        if (m_loadError && m_rowSignatures[static_cast<std::size_t>(row)].text == u"error"_qs)
+            return buildLoadErrorRow();
+        return m_grid ? m_grid->buildRow(row - m_gridFirstRow, offeredWidth(), m_windowWidth) : nullptr;
     }
     return nullptr;
+}
+
+// A first page that failed: its reason and a retry, in the grid's place.
+QWidget *ProductListPage::buildLoadErrorRow()
+{
+    const l10n::AppLocalizations &l10n = l10n::catalogue();
+    auto *box = new QWidget;
+    box->setObjectName(QStringLiteral("productListLoadError"));
+    auto *column = new QVBoxLayout(box);
+    column->setContentsMargins(12, 24, 12, 24);
+    auto *retry = makeFilledButton(l10n.retry(), this, u"refresh"_qs);
+    retry->setObjectName(QStringLiteral("productListRetryButton"));
+    QPointer<ProductListPage> self(this);
+    connect(retry, &QPushButton::clicked, this, [self] {
+        if (self)
+            self->startLoad(true);
+    });
+    auto *panel = new FrontstageStatePanel(u"error_outline"_qs, l10n.loadFailed(), m_loadError.value_or(QString()),
+                                           UIColors::getTextSecondaryColor(this), nullptr, QList<QWidget *>{retry});
+    panel->setObjectName(QStringLiteral("productListLoadErrorPanel"));
+    column->addWidget(panel);
+    return box;
 }
 
 int ProductListPage::rowHeightHint(int row) const
 {
     if (!m_grid || row < m_gridFirstRow || row >= static_cast<int>(m_rowSignatures.size())
-        || m_rowSignatures[static_cast<std::size_t>(row)].kind != RowKind::grid)
+        || m_rowSignatures[static_cast<std::size_t>(row)].kind != RowKind::grid
+        || m_rowSignatures[static_cast<std::size_t>(row)].text == u"error"_qs)
         return -1;
     return m_grid->rowHeightHint(row - m_gridFirstRow, offeredWidth(), m_windowWidth);
 }
@@ -535,11 +570,17 @@ QCoro::Task<> ProductListPage::_loadProducts(bool refresh)
         Outcome<std::optional<api::PageProduct>> reply =
             co_await attempt(ApiWrapper::wrap<std::optional<api::PageProduct>>(std::move(search)));
         if (!reply) {
-            feedLog().severe(kLogPrefix + QStringLiteral("API call failed: ") + reply.describe());
+            feedLog().severe(kLogPrefix + QStringLiteral("API call failed: ") + logPreview(reply.describe()));
             if (!self || token != self->_requestToken)
                 co_return;
-            // Read as an empty answer: the list stays as it was and paging stops until a new query.
-            _pagination.currentPage = page;
+            // A failure is not an empty answer: the list stays as it was, paging stops until a new query,
+            // and a first page that failed shows the error with its retry.
+            _pagination.finishFailure(page);
+            if (newQuery)
+                m_loadError = async_page::failureText(reply.failure());
+            rebuildRows();
+            Q_EMIT productsShown(static_cast<int>(_products.size()));
+            co_return;
         } else {
             if (!self || token != self->_requestToken) {
                 feedLog().warning(kLogPrefix + QStringLiteral("Request token 已過期，忽略 response (token: ")
@@ -564,6 +605,7 @@ QCoro::Task<> ProductListPage::_loadProducts(bool refresh)
         m_log.warning(kLogPrefix + QStringLiteral("請求已過期，忽略 response"));
         co_return;
     }
+    m_loadError.reset();
     const Outcome<void> shown = attemptNow([&] {
         QList<ProductListItem> items;
         if (answer) {

@@ -160,6 +160,7 @@ private:
     };
 
     void buildAppBar();
+    QWidget *buildLoadErrorRow();
     void retranslate();
     void rebuildRows();
     QWidget *buildRow(int row);
@@ -253,6 +254,7 @@ private:
     int m_gridFirstRow = 0;
     int m_gridColumns = 0;
     quint64 m_productsGeneration = 0;
+    std::optional<QString> m_loadError; // the first page of the query failed: shown instead of an empty list
     bool m_rebuilding = false;
 };
 

@@ -18,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -246,6 +247,27 @@ QWidget *StoreProductsTab::buildEmptyPanel()
     return box;
 }
 
+QWidget *StoreProductsTab::buildErrorPanel()
+{
+    const auto &l = l10n::catalogue();
+    auto *box = new QWidget;
+    box->setObjectName(u"storeProductsError"_qs);
+    box->setFixedHeight(emptyPanelHeightFor(viewport()->height()));
+    auto *layout = new QVBoxLayout(box);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto *retry = core::makeFilledButton(l.retry(), this, u"refresh"_qs);
+    retry->setObjectName(u"storeProductsRetryButton"_qs);
+    connect(retry, &QPushButton::clicked, this, [this] {
+        if (m_callbacks.onRetry)
+            m_callbacks.onRetry();
+    });
+    layout->addWidget(new core::FrontstageStatePanel(u"error_outline"_qs, l.loadFailed(),
+                                                     m_state.error.value_or(QString()), std::nullopt, nullptr, {retry},
+                                                     box),
+                      0, Qt::AlignCenter);
+    return box;
+}
+
 void StoreProductsTab::rebuildArea()
 {
     if (m_areaContent) {
@@ -258,6 +280,10 @@ void StoreProductsTab::rebuildArea()
     if (m_state.loading) {
         m_shown = Shown::placeholders;
         m_areaContent = makeStoreProductGridSkeleton(placeholderCountFor(availableWidth()), m_columns, m_content);
+    } else if (m_state.error && !hasProducts) {
+        m_shown = Shown::error;
+        m_areaContent = buildErrorPanel();
+        m_areaContent->setParent(m_content);
     } else if (hasProducts) {
         m_shown = Shown::products;
         QList<core::UIProductCardData> cards;

@@ -32,12 +32,14 @@ struct StoreProductsTabCallbacks {
     std::function<void(const api::Product &)> onQuickAdd;
     std::function<void()> onQuickAddUnavailable;
     std::function<bool(const api::Product &)> canQuickPurchase;
+    std::function<void()> onRetry; // after a failed load
 };
 
 // What the products tab shows.
 struct StoreProductsTabState {
     std::optional<api::PageProduct> page;
     bool loading = false;
+    std::optional<QString> error; // the last load failed: shown with a retry instead of the products
     QString selectedCategory;
     QString sortKey;
     QSet<qint64> quickAdding;
@@ -53,7 +55,8 @@ public:
     enum class Shown {
         placeholders,
         products,
-        empty
+        empty,
+        error
     };
 
     explicit StoreProductsTab(StoreProductsTabCallbacks callbacks, QWidget *parent = nullptr);
@@ -84,6 +87,7 @@ private:
     void refreshSummary();
     void rebuildArea();
     QWidget *buildEmptyPanel();
+    QWidget *buildErrorPanel();
     int availableWidth() const;
 
     StoreProductsTabCallbacks m_callbacks;

@@ -47,6 +47,16 @@ struct HttpReply {
     bool held = false;
 };
 
+// How long a connection may keep the server waiting for its input, and how many connections may queue
+// before they are accepted. A connection that takes longer is answered 408 and closed (an idle one is just
+// closed); while the server owes a reply, holds a stream or waits itself, no limit runs.
+struct HttpLimits {
+    int headerTimeoutMs = 30000; // from a request's first byte to the end of its header section
+    int bodyTimeoutMs = 60000;   // with no byte of an unfinished body arriving
+    int idleTimeoutMs = 60000;   // a kept-alive connection between requests, and a new one before its first byte
+    int listenBacklog = 1024;
+};
+
 // One server-sent event: an "event:" line when the type is given and one "data:" line per line of data.
 QByteArray eventFrame(QByteArrayView event, QByteArrayView data);
 
@@ -59,8 +69,16 @@ class HttpServer : public QObject
 public:
     using Handler = std::function<HttpReply(const HttpRequest &)>;
 
+    // Takes the default limits as they are when it is made.
     explicit HttpServer(Handler handler, QObject *parent = nullptr);
     ~HttpServer() override;
+
+    // For servers made from now on (tests shorten them for a server they do not build themselves).
+    static void setDefaultLimits(const HttpLimits &limits);
+    static HttpLimits defaultLimits();
+    // Applies to connections accepted from now on; the backlog to the next listen().
+    void setLimits(const HttpLimits &limits) { m_limits = limits; }
+    const HttpLimits &limits() const { return m_limits; }
 
     // Port 0 lets the system choose.
     bool listen(const QHostAddress &address, quint16 port);
@@ -95,6 +113,7 @@ private:
     void forget(Connection *connection);
 
     Handler m_handler;
+    HttpLimits m_limits;
     QTcpServer m_server;
     QList<Connection *> m_connections;
     std::map<int, std::pair<Connection *, HttpRequest>> m_streams;
