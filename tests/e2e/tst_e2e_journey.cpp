@@ -1401,13 +1401,11 @@ private Q_SLOTS:
         // Every size the window took on the way, not only the last.
         const QStringList sizes = watch.sizesTaken();
         const bool sizeKept = startSize == size && sizes.isEmpty() && window->size() == size;
-        QEXPECT_FAIL("", "the orders tab's loading skeleton still raises the window's minimum height", Continue);
         QVERIFY2(sizeKept, qPrintable(u"the window of %1x%2 started at %3x%4 and took "_qs.arg(size.width())
                                           .arg(size.height())
                                           .arg(startSize.width())
                                           .arg(startSize.height())
                                       + sizes.join(u", "_qs)));
-        QEXPECT_FAIL("", "the root widget still rebuilds and restyles itself on count and sign-in changes", Continue);
         QVERIFY2(watch.longestStallMs() < kStallBudgetMs,
                  qPrintable(u"%1 ms in %2"_qs.arg(watch.longestStallMs()).arg(watch.longestStallPhase())));
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
