@@ -5,7 +5,7 @@
 // work without waiting for events (a stall) and its busy time in all. The sandbox works in its own process,
 // so the time spent waiting for it is not counted. The budget: no stall above 50 ms.
 // Built only with -DPORLU_BUILD_BENCH=ON; `bench_buyer_road [runs]` (default 3) prints the median of each.
-#include "ui_stall_meter.h"
+#include "stall_meter.h"
 
 #include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
@@ -23,6 +23,7 @@
 #include "features/cart/presentation/pages/cart_page.h"
 #include "features/product/presentation/pages/product_list_page.h"
 #include "program/app_widget.h"
+#include "program/locator_setup.h"
 #include "program/program_hooks.h"
 #include "program/startup.h"
 
@@ -226,9 +227,17 @@ private:
         act();
         m.ok = runUntil(m_meter, shownResult, 20000, kQuietMs);
         m_meter.stop();
+        if (!m.ok)
+            std::fprintf(stderr, "bench_buyer_road: the result did not show within 20 s (at %s)\n", qPrintable(path()));
         m.longestMs = m_meter.longestMs();
         m.busyMs = m_meter.busyMs();
         return m;
+    }
+
+    static Measure failed(const char *why)
+    {
+        std::fprintf(stderr, "bench_buyer_road: %s\n", why);
+        return {};
     }
 
     void click(QWidget *widget, QPoint at = QPoint())
@@ -368,19 +377,24 @@ private:
 
     Measure switchLanguage()
     {
-        auto *tile = named<SecurityListTile>(shown<ProfilePage>(), u"languageSettingTile"_qs);
+        auto *tile = named<QWidget>(shown<ProfilePage>(), u"languageSettingTile"_qs);
         if (!tile)
-            return {};
+            return failed("language: no language tile on the profile page");
         click(tile);
-        QDialog *dialog = nullptr;
+        // The first language offered that is not the current one.
+        QPointer<QRadioButton> choice;
         if (!idle([&] {
-                for (auto *candidate : m_window->findChildren<QDialog *>())
-                    if (candidate->isVisible() && candidate->findChild<QRadioButton *>(u"languageOption_zh-TW"_qs))
-                        dialog = candidate;
-                return dialog != nullptr;
+                for (auto *dialog : m_window->findChildren<QDialog *>()) {
+                    if (!dialog->isVisible())
+                        continue;
+                    for (auto *radio : dialog->findChildren<QRadioButton *>()) {
+                        if (radio->objectName().startsWith(u"languageOption_"_qs) && !radio->isChecked() && !choice)
+                            choice = radio;
+                    }
+                }
+                return !choice.isNull();
             }))
-            return {};
-        QPointer<QRadioButton> choice = dialog->findChild<QRadioButton *>(u"languageOption_zh-TW"_qs);
+            return failed("language: the language dialog did not open");
         auto changed = std::make_shared<bool>(false);
         QMetaObject::Connection watch =
             QObject::connect(&l10n::LocalizationsScope::instance(), &l10n::LocalizationsScope::localeChanged,

@@ -27,7 +27,7 @@
 #include "porlu/config/app_settings.h"
 #include "porlu/http/http_server.h"
 
-#include "ui_stall_meter.h"
+#include "stall_meter.h"
 
 #include <benchmark/benchmark.h>
 
