@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QMargins>
 
 #include <functional>
@@ -38,6 +39,12 @@ public:
     void setReversed(bool reversed);
     bool isReversed() const { return m_reversed; }
     void setOverscan(int pixels) { m_overscan = pixels; }
+    // Rows of the overscan after the sight are built for at most this long in one pass of the event loop and
+    // the rest in the passes after it, so that a long batch of new rows never holds up a frame; the rows in
+    // sight and before it are always built at once. 0 (the default): every row at once.
+    void setOverscanBuildBudget(int milliseconds) { m_overscanBudgetMs = milliseconds; }
+    // Rows in the overscan waiting for a later pass.
+    bool hasDeferredRows() const { return m_deferredPending; }
 
     int liveRowCount() const { return static_cast<int>(m_live.size()); }
     QWidget *liveRow(int row) const;
@@ -69,6 +76,7 @@ private:
     void recomputeOffsets() const;
     int measure(QWidget *widget) const;
     void layoutRows();
+    void scheduleDeferredRows();
 
     RowBuilder m_builder;
     RowHeightHint m_heightHint;
@@ -76,6 +84,9 @@ private:
     QMargins m_padding;
     bool m_reversed = false;
     int m_overscan = 400;
+    int m_overscanBudgetMs = 0;
+    bool m_deferredPending = false;
+    QElapsedTimer m_passClock; // since the running relayout began
     int m_estimate = 48;
     int m_builtTotal = 0;
     bool m_layingOut = false;

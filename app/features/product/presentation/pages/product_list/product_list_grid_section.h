@@ -48,14 +48,15 @@ struct ProductListGridQuickAdd {
     std::function<void()> onQuickAddUnavailable;
 };
 
-// One row of product tiles; the tiles follow the row's width.
+// One row of product tiles; the tiles follow the row's width. The first row starts with the grid's top inset,
+// every other one with the grid's spacing: a row never depends on what comes after it, so an appended page
+// leaves the rows already shown as they are.
 class ProductListGridRow : public QWidget
 {
     Q_OBJECT
 
 public:
-    ProductListGridRow(QList<core::UIProductCard *> cards, int windowWidth, bool firstRow, bool gapBelow,
-                       QWidget *parent = nullptr);
+    ProductListGridRow(QList<core::UIProductCard *> cards, int windowWidth, bool firstRow, QWidget *parent = nullptr);
     const QList<core::UIProductCard *> &cards() const { return m_cards; }
     int columns() const;
 
@@ -63,7 +64,7 @@ public:
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     // The height of such a row at a width, before one is built.
-    static int heightAt(qreal offeredWidth, int windowWidth, bool firstRow, bool gapBelow);
+    static int heightAt(qreal offeredWidth, int windowWidth, bool firstRow);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -72,7 +73,6 @@ private:
     QList<core::UIProductCard *> m_cards;
     int m_windowWidth;
     bool m_firstRow;
-    bool m_gapBelow;
 };
 
 // The feed's product grid as rows of its one list: the loading placeholders or the empty state while there
