@@ -72,6 +72,36 @@ void LazyListView::resetRowsFrom(int count, int firstChangedRow)
     setScrollOffset(offset);
 }
 
+void LazyListView::resetChangedRows(int count, const std::vector<int> &changedRows)
+{
+    const int offset = scrollOffset();
+    const int oldCount = m_count;
+    m_count = qMax(0, count);
+    std::vector<bool> changed(static_cast<std::size_t>(m_count), false);
+    for (int row : changedRows) {
+        if (row >= 0 && row < m_count)
+            changed[static_cast<std::size_t>(row)] = true;
+    }
+    for (int row = oldCount; row < m_count; ++row)
+        changed[static_cast<std::size_t>(row)] = true;
+    for (auto it = m_live.begin(); it != m_live.end();) {
+        if (it->first >= m_count || changed[static_cast<std::size_t>(it->first)]) {
+            delete it->second;
+            it = m_live.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_heights.resize(static_cast<std::size_t>(m_count), -1);
+    for (int row = 0; row < m_count; ++row) {
+        if (changed[static_cast<std::size_t>(row)])
+            m_heights[static_cast<std::size_t>(row)] = -1;
+    }
+    m_offsetsDirty = true;
+    relayout();
+    setScrollOffset(offset);
+}
+
 void LazyListView::setRowHeightHint(RowHeightHint hint)
 {
     m_heightHint = std::move(hint);

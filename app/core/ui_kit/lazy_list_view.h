@@ -31,6 +31,9 @@ public:
     // As resetRows, but rows before firstChangedRow keep their live widgets as well: only the rows from it on
     // are built anew, so appending to a long list costs what the rows near the viewport cost.
     void resetRowsFrom(int count, int firstChangedRow);
+    // As resetRows, but only the rows listed (and rows from the old count on) are built anew: a row that
+    // changed in its place (a count in a header) leaves the rows after it as they are.
+    void resetChangedRows(int count, const std::vector<int> &changedRows);
     void setRowHeightHint(RowHeightHint hint);
     int rowCount() const { return m_count; }
     void setPadding(QMargins padding);

@@ -295,14 +295,17 @@ void ProductListPage::rebuildRows()
     if (_shouldShowSearchEmptyRecommendations())
         rows.push_back({RowKind::searchEmptyRecommendations, QString(), 0, 0, m_productsGeneration});
 
-    std::size_t firstChanged = 0;
-    while (firstChanged < rows.size() && firstChanged < m_rowSignatures.size()
-           && rows[firstChanged] == m_rowSignatures[firstChanged])
-        ++firstChanged;
+    // Only the rows whose signature changed are built again: the overview's count changes with every page,
+    // the product rows above the new ones stay.
+    std::vector<int> changed;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i >= m_rowSignatures.size() || !(rows[i] == m_rowSignatures[i]))
+            changed.push_back(static_cast<int>(i));
+    }
     m_rowSignatures = std::move(rows);
     const bool nested = m_rebuilding;
     m_rebuilding = true;
-    m_list->resetRowsFrom(static_cast<int>(m_rowSignatures.size()), static_cast<int>(firstChanged));
+    m_list->resetChangedRows(static_cast<int>(m_rowSignatures.size()), changed);
     m_rebuilding = nested;
     placeAppBar();
 }

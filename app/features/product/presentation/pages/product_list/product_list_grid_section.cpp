@@ -139,6 +139,12 @@ ProductListGridRow::ProductListGridRow(QList<UIProductCard *> cards, int windowW
         card->setParent(this);
 }
 
+void ProductListGridRow::addCard(UIProductCard *card)
+{
+    card->setParent(this);
+    m_cards.append(card);
+}
+
 int ProductListGridRow::columns() const
 {
     return ProductListGridGeometry::columnsFor(width());
@@ -227,17 +233,16 @@ QWidget *ProductListGridSection::buildRow(int row, qreal offeredWidth, int windo
     }
     if (isFooterRow(row, columns))
         return buildPagingFooter(offeredWidth, windowWidth);
-    QList<UIProductCard *> cards;
+    auto *line = new ProductListGridRow({}, windowWidth, row == 0);
     const qsizetype first = static_cast<qsizetype>(row) * columns;
     for (qsizetype i = first; i < qMin(first + columns, m_products.size()); ++i)
-        cards.append(buildTile(m_products.at(i)));
-    auto *line = new ProductListGridRow(std::move(cards), windowWidth, row == 0);
+        line->addCard(buildTile(m_products.at(i), line));
     // Every row belongs to the grid of its column count, so a new count builds new rows.
     line->setObjectName(QStringLiteral("productList_%1Columns").arg(columns));
     return line;
 }
 
-UIProductCard *ProductListGridSection::buildTile(const api::Product &product) const
+UIProductCard *ProductListGridSection::buildTile(const api::Product &product, QWidget *parent) const
 {
     UIProductCardData data;
     data.name = product.title;
@@ -264,7 +269,7 @@ UIProductCard *ProductListGridSection::buildTile(const api::Product &product) co
     data.canQuickAdd = !m_quickAdd.canQuickPurchase || m_quickAdd.canQuickPurchase(product);
     data.requiresSkuSelection = m_quickAdd.requiresSkuSelection && m_quickAdd.requiresSkuSelection(product);
     data.key = QStringLiteral("productItem_%1").arg(product.id);
-    auto *card = new UIProductCard(std::move(data));
+    auto *card = new UIProductCard(std::move(data), parent);
     if (m_quickAdd.quickAddButtonBuilt && card->quickAddButton())
         m_quickAdd.quickAddButtonBuilt(product, card->quickAddButton());
     return card;

@@ -58,6 +58,8 @@ class ProductListGridRow : public QWidget
 public:
     ProductListGridRow(QList<core::UIProductCard *> cards, int windowWidth, bool firstRow, QWidget *parent = nullptr);
     const QList<core::UIProductCard *> &cards() const { return m_cards; }
+    // One more tile at the row's end.
+    void addCard(core::UIProductCard *card);
     int columns() const;
 
     bool hasHeightForWidth() const override { return true; }
@@ -98,8 +100,9 @@ public:
     // The row's height before it is built, or -1 when only building it tells (the empty state, the footer).
     int rowHeightHint(int row, qreal offeredWidth, int windowWidth) const;
     QWidget *buildRow(int row, qreal offeredWidth, int windowWidth) const;
-    // The card of one product, keyed "productItem_" and its id.
-    core::UIProductCard *buildTile(const api::Product &product) const;
+    // The card of one product, keyed "productItem_" and its id; built inside its row, it is not moved into
+    // it afterwards (a move goes through every widget of the card again).
+    core::UIProductCard *buildTile(const api::Product &product, QWidget *parent = nullptr) const;
 
     bool hasMore() const { return m_hasMore; }
     bool isLoadingMore() const { return m_isLoadingMore; }
