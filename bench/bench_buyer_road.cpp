@@ -145,9 +145,11 @@ T *named(QObject *root, const QString &name)
 class Road
 {
 public:
-    Road(UiStallMeter &meter, QString password)
+    // The sandbox keeps its cart between runs: each run adds another product, so that the badge rises.
+    Road(UiStallMeter &meter, QString password, int run)
         : m_meter(meter)
         , m_password(std::move(password))
+        , m_run(run)
     {}
     ~Road()
     {
@@ -294,10 +296,11 @@ private:
             return {};
         // A shown card whose quick add puts the product in the cart without asking for a SKU.
         UIProductCard *card = nullptr;
+        int skip = m_run;
         for (auto *candidate : feed->findChildren<UIProductCard *>()) {
             if (candidate->objectName().startsWith(u"productItem_"_qs) && candidate->isVisible()
                 && candidate->quickAddButton() && candidate->quickAddButton()->isEnabled()
-                && candidate->data().canQuickAdd && !candidate->data().requiresSkuSelection) {
+                && candidate->data().canQuickAdd && !candidate->data().requiresSkuSelection && skip-- == 0) {
                 card = candidate;
                 break;
             }
@@ -445,6 +448,7 @@ private:
 
     UiStallMeter &m_meter;
     QString m_password;
+    int m_run;
     std::unique_ptr<AppStartup> m_startup;
     QPointer<AppWidget> m_window;
 };
@@ -478,7 +482,7 @@ int main(int argc, char **argv)
     QMap<QString, int> failed;
     for (int run = 0; run < runs; ++run) {
         l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
-        Road road(meter, password);
+        Road road(meter, password, run);
         if (!road.start()) {
             std::fprintf(stderr, "The program did not start\n");
             return 1;
