@@ -291,7 +291,7 @@ void LazyListView::layoutRows()
         const bool after = m_offsets[static_cast<std::size_t>(row)] >= viewBottom;
         if (m_overscanBudgetMs > 0 && after && m_passClock.elapsed() >= m_overscanBudgetMs) {
             deferred = true;
-            break;
+            continue;
         }
         QWidget *widget = m_builder(row);
         if (!widget)
