@@ -3,7 +3,9 @@
 // their pictures; the time from its release to the shown page is the append, taken for the 2nd and the
 // 100th page side by side in one run (the median of several fills), beside the time from the scroll to the
 // search reaching the server. Also the live cards after page 2 and after page 100, and one pass down the
-// whole filled list counting the requests per image address.
+// whole filled list counting the requests per image address. For the append the UI thread's longest stretch
+// of work without waiting for events (what one frame must hold: 16 ms) and its busy time, from the release
+// until the page shows and the thread has been quiet for a moment.
 // Built only with -DPORLU_BUILD_BENCH=ON.
 #include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
@@ -24,6 +26,8 @@
 #include "porlu/api/api/products_api.h"
 #include "porlu/config/app_settings.h"
 #include "porlu/http/http_server.h"
+
+#include "stall_meter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -52,6 +56,8 @@ namespace {
 constexpr int kPageSize = 24;
 constexpr int kPages = 100;
 constexpr int kDefaultFills = 5;
+// After the page shows, how long the thread must be quiet before the append's measure ends.
+constexpr int kQuietAfterMs = 60;
 
 // PORLU_BENCH_FILLS asks for another number of fills.
 int fills()
@@ -190,13 +196,15 @@ double median(std::vector<double> values)
 struct Fill {
     std::vector<double> appendMs; // index p: page p + 1, from the held answer's release to the shown page
     std::vector<double> answerMs; // from the scroll to the search reaching the server
+    std::vector<double> stallMs;  // the longest stretch of UI-thread work during the append
+    std::vector<double> busyMs;   // the UI thread's work in all during the append
     int liveAfterPage2 = 0;
     int liveAfterPage100 = 0;
     bool ok = false;
 };
 
 // One feed from its first page to its last, each page asked for by a scroll to the end.
-Fill fillOnce(ServiceLocator &locator, QWidget &window, FeedServer &server)
+Fill fillOnce(ServiceLocator &locator, QWidget &window, FeedServer &server, UiStallMeter &meter)
 {
     Fill fill;
     ProductListCacheService::instance().clearCache();
@@ -220,6 +228,8 @@ Fill fillOnce(ServiceLocator &locator, QWidget &window, FeedServer &server)
                      [&clock, &shownAt] { shownAt = static_cast<double>(clock.nsecsElapsed()) / 1e6; });
     fill.appendMs.assign(kPages, 0);
     fill.answerMs.assign(kPages, 0);
+    fill.stallMs.assign(kPages, 0);
+    fill.busyMs.assign(kPages, 0);
     server.setClock(&clock);
     server.setHoldSearches(true);
     for (int p = 2; p <= kPages; ++p) {
@@ -235,11 +245,17 @@ Fill fillOnce(ServiceLocator &locator, QWidget &window, FeedServer &server)
             return fill;
         }
         const double releasedAt = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        meter.start();
         server.release();
-        if (!waitUntil([page, p] { return page->products().size() == p * kPageSize; })) {
+        const bool shown = runUntil(
+            meter, [page, p] { return page->products().size() == p * kPageSize; }, 20000, kQuietAfterMs);
+        meter.stop();
+        if (!shown) {
             delete page;
             return fill;
         }
+        fill.stallMs[static_cast<std::size_t>(p - 1)] = meter.longestMs();
+        fill.busyMs[static_cast<std::size_t>(p - 1)] = meter.busyMs();
         fill.appendMs[static_cast<std::size_t>(p - 1)] = shownAt - releasedAt;
         fill.answerMs[static_cast<std::size_t>(p - 1)] = server.searchArrivedMs();
         // The pictures of the new rows arrive before the next scroll, as they do for a reader.
@@ -277,6 +293,11 @@ void BM_FeedFillTo2400(benchmark::State &state)
     std::vector<double> page100;
     std::vector<double> answer2;
     std::vector<double> answer100;
+    std::vector<double> stall2;
+    std::vector<double> stall100;
+    std::vector<double> busy2;
+    std::vector<double> busy100;
+    UiStallMeter meter;
     int live2 = 0;
     int live100 = 0;
     int addresses = 0;
@@ -290,7 +311,7 @@ void BM_FeedFillTo2400(benchmark::State &state)
         window.show();
         for (int f = 0; f < fills(); ++f) {
             server.startRound();
-            const Fill fill = fillOnce(locator, window, server);
+            const Fill fill = fillOnce(locator, window, server, meter);
             if (!fill.ok) {
                 state.SkipWithError("a page did not arrive");
                 return;
@@ -299,6 +320,10 @@ void BM_FeedFillTo2400(benchmark::State &state)
             page100.push_back(fill.appendMs[kPages - 1]);
             answer2.push_back(fill.answerMs[1]);
             answer100.push_back(fill.answerMs[kPages - 1]);
+            stall2.push_back(fill.stallMs[1]);
+            stall100.push_back(fill.stallMs[kPages - 1]);
+            busy2.push_back(fill.busyMs[1]);
+            busy100.push_back(fill.busyMs[kPages - 1]);
             live2 = fill.liveAfterPage2;
             live100 = fill.liveAfterPage100;
         }
@@ -351,6 +376,10 @@ void BM_FeedFillTo2400(benchmark::State &state)
     state.counters["append_page_2_ms"] = early;
     state.counters["append_page_100_ms"] = late;
     state.counters["late_over_early"] = early > 0 ? late / early : 0;
+    state.counters["append_longest_stall_page_2_ms"] = median(stall2);
+    state.counters["append_longest_stall_page_100_ms"] = median(stall100);
+    state.counters["append_busy_page_2_ms"] = median(busy2);
+    state.counters["append_busy_page_100_ms"] = median(busy100);
     state.counters["scroll_to_search_page_2_ms"] = median(answer2);
     state.counters["scroll_to_search_page_100_ms"] = median(answer100);
     state.counters["live_cards_after_page_2"] = live2;

@@ -1,11 +1,13 @@
 // The kit's lazy list when rows are appended (rows above keep their widgets and heights, rows not built
-// yet take the height the list is told) and the product card's trust row, which shows only whole facts.
+// yet take the height the list is told, rows after the sight wait for a build budget) and the product
+// card's trust row, which shows only whole facts.
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/ui_kit/product_card.h"
 
 #include "localizations_scope.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QPointer>
 #include <QStandardPaths>
@@ -92,6 +94,38 @@ private Q_SLOTS:
         // A hint below 0 leaves the row to the list's own estimate.
         list.setRowHeightHint([](int row) { return row < 500 ? 50 : -1; });
         QCOMPARE(list.rowTop(600), 600 * 50);
+    }
+
+    // With a build budget the rows in sight are built at once and the overscan's rows after the sight on
+    // later passes of the event loop, nearest first.
+    void rowsAfterTheSightWaitForLaterPasses()
+    {
+        auto factory = std::make_shared<RowFactory>();
+        LazyListView list;
+        list.resize(300, 400);
+        list.setOverscan(200);
+        list.setOverscanBuildBudget(1);
+        list.setRowHeightHint([](int) { return 40; });
+        list.setRowBuilder([factory](int row) {
+            // Every row costs more than the whole budget.
+            QElapsedTimer spent;
+            spent.start();
+            while (spent.nsecsElapsed() < 2'000'000) {
+            }
+            return (*factory)(row);
+        });
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        list.setRowCount(100);
+        // Ten rows of 40 fill the 400 in sight; the five of the overscan's 200 after it wait.
+        for (int row = 0; row < 10; ++row)
+            QVERIFY(list.liveRow(row));
+        QVERIFY(!list.liveRow(10));
+        QVERIFY(list.hasDeferredRows());
+        QTRY_VERIFY(list.liveRow(14));
+        QVERIFY(!list.hasDeferredRows());
+        QCOMPARE(factory->built.mid(10), (QList<int>{10, 11, 12, 13, 14}));
+        QVERIFY(!list.liveRow(15));
     }
 
     // The row shows the facts in order, each whole, and leaves out the first that would not fit and all

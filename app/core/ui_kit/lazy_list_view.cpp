@@ -1,8 +1,12 @@
 #include "core/ui_kit/lazy_list_view.h"
 
+#include <QElapsedTimer>
 #include <QResizeEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
+
+#include <algorithm>
 
 namespace porlu::core {
 
@@ -63,6 +67,36 @@ void LazyListView::resetRowsFrom(int count, int firstChangedRow)
     m_count = qMax(0, count);
     m_heights.resize(static_cast<std::size_t>(m_count), -1);
     std::fill(m_heights.begin() + keep, m_heights.end(), -1);
+    m_offsetsDirty = true;
+    relayout();
+    setScrollOffset(offset);
+}
+
+void LazyListView::resetChangedRows(int count, const std::vector<int> &changedRows)
+{
+    const int offset = scrollOffset();
+    const int oldCount = m_count;
+    m_count = qMax(0, count);
+    std::vector<bool> changed(static_cast<std::size_t>(m_count), false);
+    for (int row : changedRows) {
+        if (row >= 0 && row < m_count)
+            changed[static_cast<std::size_t>(row)] = true;
+    }
+    for (int row = oldCount; row < m_count; ++row)
+        changed[static_cast<std::size_t>(row)] = true;
+    for (auto it = m_live.begin(); it != m_live.end();) {
+        if (it->first >= m_count || changed[static_cast<std::size_t>(it->first)]) {
+            delete it->second;
+            it = m_live.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    m_heights.resize(static_cast<std::size_t>(m_count), -1);
+    for (int row = 0; row < m_count; ++row) {
+        if (changed[static_cast<std::size_t>(row)])
+            m_heights[static_cast<std::size_t>(row)] = -1;
+    }
     m_offsetsDirty = true;
     relayout();
     setScrollOffset(offset);
@@ -176,6 +210,7 @@ void LazyListView::relayout()
     if (m_layingOut)
         return;
     m_layingOut = true;
+    m_passClock.start();
     // Measuring rows changes the offsets; a few passes settle them.
     for (int pass = 0; pass < 4; ++pass) {
         const bool atEndBefore = m_reversed && verticalScrollBar()->value() == verticalScrollBar()->maximum();
@@ -236,17 +271,41 @@ void LazyListView::layoutRows()
             ++it;
         }
     }
-    bool changed = false;
+    // The rows to build: those in sight first, then the overscan's, nearest first.
+    const int viewTop = windowTop;
+    const int viewBottom = windowTop + viewHeight;
+    const auto distance = [this, viewTop, viewBottom](int row) {
+        const int top = m_offsets[static_cast<std::size_t>(row)];
+        const int bottom = m_offsets[static_cast<std::size_t>(row) + 1];
+        return bottom <= viewTop ? viewTop - bottom + 1 : (top >= viewBottom ? top - viewBottom + 1 : 0);
+    };
+    std::vector<int> missing;
     for (int row = first; row < last; ++row) {
-        QWidget *widget = liveRow(row);
-        if (!widget) {
-            widget = m_builder(row);
-            if (!widget)
-                widget = new QWidget;
-            widget->setParent(viewport());
-            m_live[row] = widget;
-            ++m_builtTotal;
+        if (!liveRow(row))
+            missing.push_back(row);
+    }
+    std::stable_sort(missing.begin(), missing.end(), [&distance](int a, int b) { return distance(a) < distance(b); });
+    bool deferred = false;
+    for (int row : missing) {
+        // Only rows after the sight wait: a row before it, built late, would move what shows.
+        const bool after = m_offsets[static_cast<std::size_t>(row)] >= viewBottom;
+        if (m_overscanBudgetMs > 0 && after && m_passClock.elapsed() >= m_overscanBudgetMs) {
+            deferred = true;
+            continue;
         }
+        QWidget *widget = m_builder(row);
+        if (!widget)
+            widget = new QWidget;
+        widget->setParent(viewport());
+        m_live[row] = widget;
+        ++m_builtTotal;
+    }
+    if (deferred)
+        scheduleDeferredRows();
+    bool changed = false;
+    for (auto &[row, widget] : m_live) {
+        if (row < first || row >= last)
+            continue;
         const int h = measure(widget);
         if (m_heights[static_cast<std::size_t>(row)] != h) {
             m_heights[static_cast<std::size_t>(row)] = h;
@@ -270,6 +329,17 @@ void LazyListView::layoutRows()
         widget->setGeometry(m_padding.left(), y, width, h);
         widget->show();
     }
+}
+
+void LazyListView::scheduleDeferredRows()
+{
+    if (m_deferredPending)
+        return;
+    m_deferredPending = true;
+    QTimer::singleShot(0, this, [this] {
+        m_deferredPending = false;
+        relayout();
+    });
 }
 
 void LazyListView::resizeEvent(QResizeEvent *event)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QAbstractScrollArea>
+#include <QElapsedTimer>
 #include <QMargins>
 
 #include <functional>
@@ -30,6 +31,9 @@ public:
     // As resetRows, but rows before firstChangedRow keep their live widgets as well: only the rows from it on
     // are built anew, so appending to a long list costs what the rows near the viewport cost.
     void resetRowsFrom(int count, int firstChangedRow);
+    // As resetRows, but only the rows listed (and rows from the old count on) are built anew: a row that
+    // changed in its place (a count in a header) leaves the rows after it as they are.
+    void resetChangedRows(int count, const std::vector<int> &changedRows);
     void setRowHeightHint(RowHeightHint hint);
     int rowCount() const { return m_count; }
     void setPadding(QMargins padding);
@@ -38,6 +42,12 @@ public:
     void setReversed(bool reversed);
     bool isReversed() const { return m_reversed; }
     void setOverscan(int pixels) { m_overscan = pixels; }
+    // Rows of the overscan after the sight are built for at most this long in one pass of the event loop and
+    // the rest in the passes after it, so that a long batch of new rows never holds up a frame; the rows in
+    // sight and before it are always built at once. 0 (the default): every row at once.
+    void setOverscanBuildBudget(int milliseconds) { m_overscanBudgetMs = milliseconds; }
+    // Rows in the overscan waiting for a later pass.
+    bool hasDeferredRows() const { return m_deferredPending; }
 
     int liveRowCount() const { return static_cast<int>(m_live.size()); }
     QWidget *liveRow(int row) const;
@@ -69,6 +79,7 @@ private:
     void recomputeOffsets() const;
     int measure(QWidget *widget) const;
     void layoutRows();
+    void scheduleDeferredRows();
 
     RowBuilder m_builder;
     RowHeightHint m_heightHint;
@@ -76,6 +87,9 @@ private:
     QMargins m_padding;
     bool m_reversed = false;
     int m_overscan = 400;
+    int m_overscanBudgetMs = 0;
+    bool m_deferredPending = false;
+    QElapsedTimer m_passClock; // since the running relayout began
     int m_estimate = 48;
     int m_builtTotal = 0;
     bool m_layingOut = false;

@@ -330,7 +330,10 @@ void ProductTrustMetadataRow::addFact(QWidget *fact)
 {
     fact->setParent(this);
     m_facts.append(fact);
-    place();
+    // Before the row shows, the resize it gets then places every fact once: placing on each addition asks
+    // every fact for its size again.
+    if (isVisible())
+        place();
     updateGeometry();
 }
 

@@ -483,6 +483,28 @@ private Q_SLOTS:
         QCOMPARE(searches().size(), 1);
     }
 
+    // An appended page builds only its own rows: the cards of the page before stay the same widgets.
+    void anAppendedPageKeepsTheShownCards()
+    {
+        m_server.enqueue("POST", "/products/search", pageReply(idRange(1, 24)));
+        m_server.enqueue("POST", "/products/search", pageReply(idRange(101, 24), std::nullopt, true));
+        ProductListPage *page = openFeed(1200);
+        QVERIFY(page);
+        QTRY_COMPARE(page->products().size(), 24);
+        scrollTo(page, page->listView()->maxScrollOffset());
+        QTRY_COMPARE(m_server.heldReplies(), 1);
+        QTRY_VERIFY(liveWidget<UIProductCard>(page, u"productItem_24"_qs));
+        QPointer<UIProductCard> last = liveWidget<UIProductCard>(page, u"productItem_24"_qs);
+        m_server.releaseHeldReplies();
+        QTRY_COMPARE(page->products().size(), 48);
+        QVERIFY(last);
+        QCOMPARE(liveWidget<UIProductCard>(page, u"productItem_24"_qs), last.data());
+        QTRY_VERIFY(liveWidget<UIProductCard>(page, u"productItem_101"_qs));
+        // The new row starts one spacing below the last row of the page before.
+        auto *next = liveWidget<UIProductCard>(page, u"productItem_101"_qs);
+        QCOMPARE(next->mapTo(page, QPoint()).y() - last->mapTo(page, QPoint()).y(), last->height() + 12);
+    }
+
     void aFailedNextPageKeepsTheProductsAndStopsUntilRefresh()
     {
         m_server.enqueue("POST", "/products/search", pageReply(idRange(1, 24)));

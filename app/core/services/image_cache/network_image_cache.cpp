@@ -15,7 +15,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QUrl>
 
@@ -64,13 +63,25 @@ bool DiskImageStore::write(const QString &url, const QByteArray &bytes)
 {
     if (!QDir().mkpath(m_directory))
         return false;
-    QSaveFile file(pathFor(url));
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+    // Written beside and renamed into place, so a reader never sees half a picture; not synced to the disk
+    // (as QSaveFile would): a lost cache file is fetched again, and a sync per picture stalls the feed.
+    const QString path = pathFor(url);
+    const QString part = path + u".part"_qs;
+    {
+        QFile file(part);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size()
+            || !file.flush()) {
+            file.remove();
+            return false;
+        }
+        file.setFileTime(m_clock(), QFileDevice::FileModificationTime);
+    }
+    QFile::remove(path);
+    if (!QFile::rename(part, path)) {
+        QFile::remove(part);
         return false;
-    QFile stored(pathFor(url));
-    if (stored.open(QIODevice::ReadWrite))
-        stored.setFileTime(m_clock(), QFileDevice::FileModificationTime);
-    trim();
+    }
+    trim(fileNameFor(url));
     return true;
 }
 
@@ -79,16 +90,30 @@ int DiskImageStore::fileCount() const
     return static_cast<int>(QDir(m_directory).entryList({u"*.img"_qs}, QDir::Files).size());
 }
 
-void DiskImageStore::trim()
+// Keeps the newest files up to the limit. The folder is listed again every so many writes, in case another
+// instance of the program writes to it too.
+void DiskImageStore::trim(const QString &written)
 {
-    QFileInfoList files = QDir(m_directory).entryInfoList({u"*.img"_qs}, QDir::Files, QDir::Time); // newest first
-    for (int i = m_maxObjects; i < files.size(); ++i)
-        QFile::remove(files[i].absoluteFilePath());
+    constexpr int kWritesBetweenListings = 64;
+    if (!m_byAge || ++m_writesSinceListing >= kWritesBetweenListings) {
+        m_byAge.emplace();
+        m_writesSinceListing = 0;
+        const QFileInfoList files = QDir(m_directory).entryInfoList({u"*.img"_qs}, QDir::Files, QDir::Time);
+        for (auto it = files.crbegin(); it != files.crend(); ++it) // newest first in the listing
+            m_byAge->append(it->fileName());
+    } else {
+        m_byAge->removeOne(written);
+        m_byAge->append(written);
+    }
+    const QDir folder(m_directory);
+    while (m_byAge->size() > m_maxObjects)
+        QFile::remove(folder.filePath(m_byAge->takeFirst()));
 }
 
 void DiskImageStore::clear()
 {
     QDir(m_directory).removeRecursively();
+    m_byAge.reset();
 }
 
 // ---- memory cache and loader ----

@@ -11,6 +11,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <list>
@@ -53,7 +54,7 @@ public:
     void setClock(std::function<QDateTime()> clock) { m_clock = std::move(clock); }
 
 private:
-    void trim();
+    void trim(const QString &written);
     QString pathFor(const QString &url) const;
 
     QString m_cacheKey;
@@ -61,6 +62,10 @@ private:
     int m_maxObjects;
     QString m_directory;
     std::function<QDateTime()> m_clock;
+    // The stored files' names, oldest first: read from the folder now and then and kept up to date by the
+    // writes in between, so that a write does not list the whole folder (a feed's page writes dozens).
+    std::optional<QStringList> m_byAge;
+    int m_writesSinceListing = 0;
 };
 
 // The program's decoded-image memory cache and image loader: memory first, then the disk store, then one

@@ -56,6 +56,8 @@ namespace {
 
 const QString kLogPrefix = QStringLiteral("[ProductListPage] ");
 constexpr int kBarSnapMs = 160;
+// The rows a page brings below the sight are built a few milliseconds at a time, so that an append fits a frame.
+constexpr int kOverscanBuildMs = 6;
 
 Logger &feedLog()
 {
@@ -122,6 +124,7 @@ ProductListPage::ProductListPage(AppRouter &router, ProductListPageServices serv
     m_list->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_list->setPadding(QMargins(0, ProductListSliverAppBar::kToolbarHeight, 0, 0));
     m_list->setOverscan(kNarrowOverscan);
+    m_list->setOverscanBuildBudget(kOverscanBuildMs);
     m_list->setRowBuilder([this](int row) { return buildRow(row); });
     m_list->setRowHeightHint([this](int row) { return rowHeightHint(row); });
     m_list->viewport()->installEventFilter(this);
@@ -280,11 +283,11 @@ void ProductListPage::rebuildRows()
             const int productRows = m_grid->productRowCount(columns);
             const int total = static_cast<int>(_products.size());
             for (int r = 0; r < productRows; ++r) {
-                // A row is the same while it holds the same products, keeps its place (the last has no gap) and
-                // none of its products starts or ends a quick add.
+                // A row is the same while it holds the same products and none of them starts or ends a quick
+                // add: an appended page builds only its own rows.
                 const int first = r * columns;
                 const int count = qMin(columns, total - first);
-                QString text = r + 1 == productRows ? u"last"_qs : QString();
+                QString text;
                 for (int i = first; i < first + count; ++i) {
                     if (_quickAddController->isAdding(_products.at(i)))
                         text += u':' + QString::number(_products.at(i).id);
@@ -301,14 +304,17 @@ void ProductListPage::rebuildRows()
     if (_shouldShowSearchEmptyRecommendations())
         rows.push_back({RowKind::searchEmptyRecommendations, QString(), 0, 0, m_productsGeneration});
 
-    std::size_t firstChanged = 0;
-    while (firstChanged < rows.size() && firstChanged < m_rowSignatures.size()
-           && rows[firstChanged] == m_rowSignatures[firstChanged])
-        ++firstChanged;
+    // Only the rows whose signature changed are built again: the overview's count changes with every page,
+    // the product rows above the new ones stay.
+    std::vector<int> changed;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        if (i >= m_rowSignatures.size() || !(rows[i] == m_rowSignatures[i]))
+            changed.push_back(static_cast<int>(i));
+    }
     m_rowSignatures = std::move(rows);
     const bool nested = m_rebuilding;
     m_rebuilding = true;
-    m_list->resetRowsFrom(static_cast<int>(m_rowSignatures.size()), static_cast<int>(firstChanged));
+    m_list->resetChangedRows(static_cast<int>(m_rowSignatures.size()), changed);
     m_rebuilding = nested;
     placeAppBar();
 }

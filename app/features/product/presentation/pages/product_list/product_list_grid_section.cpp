@@ -76,6 +76,12 @@ private:
     bool m_withBottomInset;
 };
 
+// Above a row: the grid's top inset for the first, the spacing between rows for the others.
+int topGap(const ProductListGridGeometry &g, bool firstRow)
+{
+    return qRound(firstRow ? g.insets.top() : ProductListGridGeometry::kSpacing);
+}
+
 QMargins rounded(const QMarginsF &margins)
 {
     return QMargins(qRound(margins.left()), qRound(margins.top()), qRound(margins.right()), qRound(margins.bottom()));
@@ -123,16 +129,20 @@ int ProductListGridGeometry::tileHeightPx() const
     return qRound(tileHeight);
 }
 
-ProductListGridRow::ProductListGridRow(QList<UIProductCard *> cards, int windowWidth, bool firstRow, bool gapBelow,
-                                       QWidget *parent)
+ProductListGridRow::ProductListGridRow(QList<UIProductCard *> cards, int windowWidth, bool firstRow, QWidget *parent)
     : QWidget(parent)
     , m_cards(std::move(cards))
     , m_windowWidth(windowWidth)
     , m_firstRow(firstRow)
-    , m_gapBelow(gapBelow)
 {
     for (UIProductCard *card : std::as_const(m_cards))
         card->setParent(this);
+}
+
+void ProductListGridRow::addCard(UIProductCard *card)
+{
+    card->setParent(this);
+    m_cards.append(card);
 }
 
 int ProductListGridRow::columns() const
@@ -140,16 +150,15 @@ int ProductListGridRow::columns() const
     return ProductListGridGeometry::columnsFor(width());
 }
 
-int ProductListGridRow::heightAt(qreal offeredWidth, int windowWidth, bool firstRow, bool gapBelow)
+int ProductListGridRow::heightAt(qreal offeredWidth, int windowWidth, bool firstRow)
 {
     const ProductListGridGeometry g = ProductListGridGeometry::at(offeredWidth, windowWidth);
-    return (firstRow ? qRound(g.insets.top()) : 0) + g.tileHeightPx()
-           + (gapBelow ? qRound(ProductListGridGeometry::kSpacing) : 0);
+    return topGap(g, firstRow) + g.tileHeightPx();
 }
 
 int ProductListGridRow::heightForWidth(int width) const
 {
-    return heightAt(width, m_windowWidth, m_firstRow, m_gapBelow);
+    return heightAt(width, m_windowWidth, m_firstRow);
 }
 
 QSize ProductListGridRow::sizeHint() const
@@ -161,7 +170,7 @@ void ProductListGridRow::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     const ProductListGridGeometry g = ProductListGridGeometry::at(width(), m_windowWidth);
-    const int top = m_firstRow ? qRound(g.insets.top()) : 0;
+    const int top = topGap(g, m_firstRow);
     for (int c = 0; c < m_cards.size(); ++c) {
         const auto [x, w] = g.columnSpan(c);
         m_cards[c]->setGeometry(x, top, w, g.tileHeightPx());
@@ -211,7 +220,7 @@ int ProductListGridSection::rowHeightHint(int row, qreal offeredWidth, int windo
     const int columns = ProductListGridGeometry::columnsFor(offeredWidth);
     if (content() != Content::products || isFooterRow(row, columns))
         return -1;
-    return ProductListGridRow::heightAt(offeredWidth, windowWidth, row == 0, row + 1 < productRowCount(columns));
+    return ProductListGridRow::heightAt(offeredWidth, windowWidth, row == 0);
 }
 
 QWidget *ProductListGridSection::buildRow(int row, qreal offeredWidth, int windowWidth) const
@@ -224,17 +233,16 @@ QWidget *ProductListGridSection::buildRow(int row, qreal offeredWidth, int windo
     }
     if (isFooterRow(row, columns))
         return buildPagingFooter(offeredWidth, windowWidth);
-    QList<UIProductCard *> cards;
+    auto *line = new ProductListGridRow({}, windowWidth, row == 0);
     const qsizetype first = static_cast<qsizetype>(row) * columns;
     for (qsizetype i = first; i < qMin(first + columns, m_products.size()); ++i)
-        cards.append(buildTile(m_products.at(i)));
-    auto *line = new ProductListGridRow(std::move(cards), windowWidth, row == 0, row + 1 < productRowCount(columns));
+        line->addCard(buildTile(m_products.at(i), line));
     // Every row belongs to the grid of its column count, so a new count builds new rows.
     line->setObjectName(QStringLiteral("productList_%1Columns").arg(columns));
     return line;
 }
 
-UIProductCard *ProductListGridSection::buildTile(const api::Product &product) const
+UIProductCard *ProductListGridSection::buildTile(const api::Product &product, QWidget *parent) const
 {
     UIProductCardData data;
     data.name = product.title;
@@ -261,7 +269,7 @@ UIProductCard *ProductListGridSection::buildTile(const api::Product &product) co
     data.canQuickAdd = !m_quickAdd.canQuickPurchase || m_quickAdd.canQuickPurchase(product);
     data.requiresSkuSelection = m_quickAdd.requiresSkuSelection && m_quickAdd.requiresSkuSelection(product);
     data.key = QStringLiteral("productItem_%1").arg(product.id);
-    auto *card = new UIProductCard(std::move(data));
+    auto *card = new UIProductCard(std::move(data), parent);
     if (m_quickAdd.quickAddButtonBuilt && card->quickAddButton())
         m_quickAdd.quickAddButtonBuilt(product, card->quickAddButton());
     return card;

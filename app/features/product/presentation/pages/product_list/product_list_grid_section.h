@@ -48,22 +48,25 @@ struct ProductListGridQuickAdd {
     std::function<void()> onQuickAddUnavailable;
 };
 
-// One row of product tiles; the tiles follow the row's width.
+// One row of product tiles; the tiles follow the row's width. The first row starts with the grid's top inset,
+// every other one with the grid's spacing: a row never depends on what comes after it, so an appended page
+// leaves the rows already shown as they are.
 class ProductListGridRow : public QWidget
 {
     Q_OBJECT
 
 public:
-    ProductListGridRow(QList<core::UIProductCard *> cards, int windowWidth, bool firstRow, bool gapBelow,
-                       QWidget *parent = nullptr);
+    ProductListGridRow(QList<core::UIProductCard *> cards, int windowWidth, bool firstRow, QWidget *parent = nullptr);
     const QList<core::UIProductCard *> &cards() const { return m_cards; }
+    // One more tile at the row's end.
+    void addCard(core::UIProductCard *card);
     int columns() const;
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
     QSize sizeHint() const override;
     // The height of such a row at a width, before one is built.
-    static int heightAt(qreal offeredWidth, int windowWidth, bool firstRow, bool gapBelow);
+    static int heightAt(qreal offeredWidth, int windowWidth, bool firstRow);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -72,7 +75,6 @@ private:
     QList<core::UIProductCard *> m_cards;
     int m_windowWidth;
     bool m_firstRow;
-    bool m_gapBelow;
 };
 
 // The feed's product grid as rows of its one list: the loading placeholders or the empty state while there
@@ -98,8 +100,9 @@ public:
     // The row's height before it is built, or -1 when only building it tells (the empty state, the footer).
     int rowHeightHint(int row, qreal offeredWidth, int windowWidth) const;
     QWidget *buildRow(int row, qreal offeredWidth, int windowWidth) const;
-    // The card of one product, keyed "productItem_" and its id.
-    core::UIProductCard *buildTile(const api::Product &product) const;
+    // The card of one product, keyed "productItem_" and its id; built inside its row, it is not moved into
+    // it afterwards (a move goes through every widget of the card again).
+    core::UIProductCard *buildTile(const api::Product &product, QWidget *parent = nullptr) const;
 
     bool hasMore() const { return m_hasMore; }
     bool isLoadingMore() const { return m_isLoadingMore; }

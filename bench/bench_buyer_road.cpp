@@ -1,0 +1,530 @@
+// The buyer's road as a person walks it: the real program's window against the sandbox marketplace running
+// as its own process on loopback, driven by clicks on the widgets the user sees. For each action (sign-in,
+// add to cart, open cart, theme switch, language switch, role switch, sign-out) it measures, from the click
+// until the result shows and the window has been quiet for a while, the UI thread's longest stretch of
+// work without waiting for events (a stall) and its busy time in all. The sandbox works in its own process,
+// so the time spent waiting for it is not counted. The budget: no stall above 50 ms.
+// Built only with -DPORLU_BUILD_BENCH=ON; `bench_buyer_road [runs]` (default 3) prints the median of each.
+#include "stall_meter.h"
+
+#include "core/async/detached_task.h"
+#include "core/di/service_locator.h"
+#include "core/profile/presentation/pages/profile/profile_role_switch_section.h"
+#include "core/profile/presentation/pages/profile_page.h"
+#include "core/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
+#include "core/router/app_router.h"
+#include "core/router/router_view.h"
+#include "core/services/key_value_store.h"
+#include "core/services/secure_store.h"
+#include "core/ui_kit/app_bar_buttons.h"
+#include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/product_card.h"
+#include "features/auth/presentation/login_page.h"
+#include "features/cart/presentation/pages/cart_page.h"
+#include "features/product/presentation/pages/product_list_page.h"
+#include "program/app_widget.h"
+#include "program/locator_setup.h"
+#include "program/program_hooks.h"
+#include "program/startup.h"
+
+#include "porlu/config/app_settings.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QLineEdit>
+#include <QMap>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTextStream>
+#include <QToolButton>
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+using namespace porlu;
+using namespace porlu::core;
+using porlu::features::auth::LoginPage;
+using porlu::features::cart::CartPage;
+using porlu::features::product::ProductListPage;
+
+namespace {
+
+constexpr int kQuietMs = 600;
+constexpr int kBudgetMs = 50;
+
+const QStringList kActions{u"sign-in"_qs,         u"add to cart"_qs, u"open cart"_qs, u"theme switch"_qs,
+                           u"language switch"_qs, u"role switch"_qs, u"sign-out"_qs};
+
+struct Measure {
+    double longestMs = 0;
+    double busyMs = 0;
+    bool ok = false;
+};
+
+// The sandbox as its own process, so its work never lands on the measured thread.
+class Sandbox
+{
+public:
+    ~Sandbox()
+    {
+        if (!m_process)
+            return;
+        m_process->terminate();
+        if (!m_process->waitForFinished(5000))
+            m_process->kill();
+        m_process->waitForFinished(5000);
+    }
+
+    bool start(const QString &password)
+    {
+        m_process = std::make_unique<QProcess>();
+        m_process->setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(m_process.get(), &QProcess::readyRead, m_process.get(),
+                         [this] { m_output += QString::fromUtf8(m_process->readAll()); });
+        m_process->start(QStringLiteral(PORLU_SANDBOX_SERVER_PATH),
+                         {u"--port"_qs, u"0"_qs, u"--password"_qs, password});
+        if (!m_process->waitForStarted(10000))
+            return false;
+        static const QRegularExpression listening(u"listening on 127\\.0\\.0\\.1:(\\d+)"_qs);
+        QDeadlineTimer deadline(15000);
+        while (!deadline.hasExpired()) {
+            const QRegularExpressionMatch match = listening.match(m_output);
+            if (match.hasMatch()) {
+                m_port = static_cast<quint16>(match.captured(1).toUInt());
+                return true;
+            }
+            m_process->waitForReadyRead(50);
+        }
+        return false;
+    }
+
+    quint16 port() const { return m_port; }
+    const QString &output() const { return m_output; }
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    QString m_output;
+    quint16 m_port = 0;
+};
+
+QCoro::Task<> finish(QCoro::Task<> task, bool *done, bool *failed)
+{
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        *failed = true;
+    }
+    *done = true;
+}
+
+LocatorStores memoryStores()
+{
+    LocatorStores stores;
+    stores.openPreferenceStore = [] { return std::make_unique<MemoryKeyValueStore>(); };
+    stores.openSecureStore = [] { return std::make_unique<MemorySecureStore>(); };
+    return stores;
+}
+
+template<class T>
+T *named(QObject *root, const QString &name)
+{
+    return root ? root->findChild<T *>(name) : nullptr;
+}
+
+// One walk of the road, the program started afresh.
+class Road
+{
+public:
+    // The sandbox keeps its cart between runs: each run adds another product, so that the badge rises.
+    Road(UiStallMeter &meter, QString password, int run)
+        : m_meter(meter)
+        , m_password(std::move(password))
+        , m_run(run)
+    {}
+    ~Road()
+    {
+        delete m_window.data();
+        QTest::qWait(100);
+        ServiceLocator::instance().reset();
+        m_startup.reset();
+    }
+
+    bool start()
+    {
+        ServiceLocator::instance().reset();
+        m_startup = std::make_unique<AppStartup>(ServiceLocator::instance(), programStartupHooks());
+        m_startup->setQuitWithoutWindow(false);
+        bool background = false;
+        QObject::connect(m_startup.get(), &AppStartup::backgroundFinished, m_startup.get(),
+                         [&background] { background = true; });
+        bool done = false;
+        bool failed = false;
+        startDetached(finish(m_startup->run(memoryStores), &done, &failed), u"bench start-up"_qs);
+        if (!idle([&done] { return done; }, 30000) || failed || !m_startup->appWidget())
+            return false;
+        m_window = m_startup->appWidget();
+        m_window->resize(1280, 900);
+        return idle([&background] { return background; }, 30000);
+    }
+
+    // Every action in the order a person takes them: the buyer's six, then the seller's role switch.
+    QMap<QString, Measure> walk()
+    {
+        QMap<QString, Measure> out;
+        out[u"sign-in"_qs] = signIn(u"buyer"_qs, true);
+        if (!out[u"sign-in"_qs].ok)
+            return out;
+        out[u"add to cart"_qs] = addToCart();
+        out[u"open cart"_qs] = openCart();
+        if (!openProfile())
+            return out;
+        out[u"theme switch"_qs] = switchTheme();
+        out[u"language switch"_qs] = switchLanguage();
+        out[u"sign-out"_qs] = signOut();
+        if (!signIn(u"seller"_qs, false).ok || !openProfile())
+            return out;
+        out[u"role switch"_qs] = switchRole();
+        return out;
+    }
+
+private:
+    QString path() const
+    {
+        const AppRouter &router = ServiceLocator::instance().get<AppRouter>();
+        return router.stack().isEmpty() ? QString() : router.stack().last().data.path;
+    }
+    QWidget *page() const { return m_window ? m_window->routerView()->currentPage() : nullptr; }
+    template<class Page>
+    Page *shown() const
+    {
+        QWidget *current = page();
+        if (!current)
+            return nullptr;
+        if (auto *direct = qobject_cast<Page *>(current))
+            return direct;
+        return current->findChild<Page *>();
+    }
+
+    // Waits outside any measure.
+    bool idle(const std::function<bool()> &done, int timeoutMs = 20000)
+    {
+        return runUntil(m_meter, done, timeoutMs, kQuietMs);
+    }
+
+    // One measured action: act() as the user, then until shown() holds and the window is quiet.
+    Measure measure(const std::function<void()> &act, const std::function<bool()> &shownResult)
+    {
+        Measure m;
+        m_meter.start();
+        act();
+        m.ok = runUntil(m_meter, shownResult, 20000, kQuietMs);
+        m_meter.stop();
+        if (!m.ok)
+            std::fprintf(stderr, "bench_buyer_road: the result did not show within 20 s (at %s)\n", qPrintable(path()));
+        m.longestMs = m_meter.longestMs();
+        m.busyMs = m_meter.busyMs();
+        return m;
+    }
+
+    static Measure failed(const char *why)
+    {
+        std::fprintf(stderr, "bench_buyer_road: %s\n", why);
+        return {};
+    }
+
+    void click(QWidget *widget, QPoint at = QPoint())
+    {
+        if (widget)
+            QTest::mouseClick(widget, Qt::LeftButton, {}, at.isNull() ? widget->rect().center() : at);
+    }
+
+    Measure signIn(const QString &username, bool measured)
+    {
+        if (!idle([this] { return qobject_cast<LoginPage *>(page()) && page()->isVisible(); }))
+            return {};
+        QWidget *login = page();
+        click(named<QPushButton>(login, u"switchToUsernamePasswordLoginButton"_qs));
+        if (!idle([login] {
+                auto *form = named<QWidget>(login, u"usernamePasswordLoginForm"_qs);
+                return form && form->isVisible();
+            }))
+            return {};
+        QLineEdit *name = named<AppTextField>(login, u"usernameField"_qs)->lineEdit();
+        QLineEdit *secret = named<AppTextField>(login, u"passwordField"_qs)->lineEdit();
+        name->clear();
+        secret->clear();
+        QTest::keyClicks(name, username);
+        QTest::keyClicks(secret, m_password);
+        const auto home = [this] {
+            if (path() == u"/login"_qs || !page())
+                return false;
+            // The buyer sees the feed's first page; another role its own home.
+            auto *feed = shown<ProductListPage>();
+            return !feed || (!feed->products().isEmpty() && feed->isVisible());
+        };
+        const auto press = [this, login] { click(named<QPushButton>(login, u"loginButton"_qs)); };
+        if (!measured) {
+            press();
+            Measure m;
+            m.ok = idle(home);
+            return m;
+        }
+        return measure(press, home);
+    }
+
+    CartButton *feedCartButton() const
+    {
+        auto *feed = shown<ProductListPage>();
+        return feed ? feed->findChild<CartButton *>() : nullptr;
+    }
+
+    Measure addToCart()
+    {
+        auto *feed = shown<ProductListPage>();
+        CartButton *cart = feedCartButton();
+        if (!feed || !cart)
+            return {};
+        // A shown card whose quick add puts the product in the cart without asking for a SKU.
+        UIProductCard *card = nullptr;
+        int skip = m_run;
+        for (auto *candidate : feed->findChildren<UIProductCard *>()) {
+            if (candidate->objectName().startsWith(u"productItem_"_qs) && candidate->isVisible()
+                && candidate->quickAddButton() && candidate->quickAddButton()->isEnabled()
+                && candidate->data().canQuickAdd && !candidate->data().requiresSkuSelection && skip-- == 0) {
+                card = candidate;
+                break;
+            }
+        }
+        if (!card)
+            return {};
+        const int before = cart->badge()->count();
+        QPointer<QToolButton> button = card->quickAddButton();
+        return measure([this, button] { click(button); },
+                       [this, before] {
+                           CartButton *now = feedCartButton();
+                           return now && now->badge()->count() > before;
+                       });
+    }
+
+    Measure openCart()
+    {
+        QPointer<CartButton> cart = feedCartButton();
+        if (!cart)
+            return {};
+        return measure([this, cart] { click(cart); },
+                       [this] {
+                           auto *page = shown<CartPage>();
+                           return page && page->isVisible() && !page->isLoading()
+                                  && page->body() == CartPage::Body::list;
+                       });
+    }
+
+    // Back home and onto the tab that holds the profile, clicking the rail as the user does.
+    bool openProfile()
+    {
+        if (auto *cart = shown<CartPage>()) {
+            click(cart->backButton());
+            if (!idle([this] { return !shown<CartPage>(); }))
+                return false;
+        }
+        for (int entry = 5; entry >= 0; --entry) {
+            auto *rail = named<QWidget>(page(), u"baseScaffoldRailEntry_%1"_qs.arg(entry));
+            if (!rail || !rail->isVisible())
+                continue;
+            click(rail);
+            if (idle(
+                    [this] {
+                        auto *profile = shown<ProfilePage>();
+                        return profile && profile->isVisible();
+                    },
+                    5000))
+                return true;
+        }
+        return false;
+    }
+
+    Measure switchTheme()
+    {
+        auto *profile = shown<ProfilePage>();
+        auto *tile = named<SecurityListTile>(profile, u"themeSettingTile"_qs);
+        if (!tile)
+            return {};
+        const QString before = tile->subtitle();
+        click(tile);
+        QDialog *dialog = nullptr;
+        if (!idle([&] { return (dialog = named<QDialog>(m_window, u"themeDialog"_qs)) && dialog->isVisible(); }))
+            return {};
+        // The other of light and dark than what shows now.
+        const bool dark = before == l10n::catalogue().darkThemeDisplay();
+        QRadioButton *radio =
+            named<QRadioButton>(named<QWidget>(dialog, dark ? u"lightOption"_qs : u"darkOption"_qs), u"radio"_qs);
+        if (!radio)
+            return {};
+        QPointer<QRadioButton> choice = radio;
+        return measure([this, choice] { click(choice); },
+                       [this, before] {
+                           auto *now = named<SecurityListTile>(shown<ProfilePage>(), u"themeSettingTile"_qs);
+                           return now && now->subtitle() != before && !named<QDialog>(m_window, u"themeDialog"_qs);
+                       });
+    }
+
+    Measure switchLanguage()
+    {
+        auto *tile = named<QWidget>(shown<ProfilePage>(), u"languageSettingTile"_qs);
+        if (!tile)
+            return failed("language: no language tile on the profile page");
+        click(tile);
+        // The first language offered that is not the current one.
+        QPointer<QRadioButton> choice;
+        if (!idle([&] {
+                for (auto *dialog : m_window->findChildren<QDialog *>()) {
+                    if (!dialog->isVisible())
+                        continue;
+                    for (auto *radio : dialog->findChildren<QRadioButton *>()) {
+                        if (radio->objectName().startsWith(u"languageOption_"_qs) && !radio->isChecked() && !choice)
+                            choice = radio;
+                    }
+                }
+                return !choice.isNull();
+            }))
+            return failed("language: the language dialog did not open");
+        auto changed = std::make_shared<bool>(false);
+        QMetaObject::Connection watch =
+            QObject::connect(&l10n::LocalizationsScope::instance(), &l10n::LocalizationsScope::localeChanged,
+                             [changed] { *changed = true; });
+        const Measure m = measure([this, choice] { click(choice); }, [changed] { return *changed; });
+        QObject::disconnect(watch);
+        return m;
+    }
+
+    Measure signOut()
+    {
+        QPushButton *logout = named<QPushButton>(shown<ProfilePage>(), u"logoutButton"_qs);
+        if (!logout)
+            return {};
+        click(logout);
+        QDialog *confirm = nullptr;
+        if (!idle([&] { return (confirm = named<QDialog>(m_window, u"logoutDialog"_qs)) && confirm->isVisible(); }))
+            return {};
+        QPointer<QPushButton> yes = named<QPushButton>(confirm, u"confirmButton"_qs);
+        return measure([this, yes] { click(yes); },
+                       [this] { return path() == u"/login"_qs && qobject_cast<LoginPage *>(page()); });
+    }
+
+    Measure switchRole()
+    {
+        auto *profile = shown<ProfilePage>();
+        if (!profile)
+            return {};
+        const QString from = path();
+        // The seller lands on one of its homes; the card of the other one switches.
+        RoleCard *target = nullptr;
+        for (const QString &name : {u"sellerRoleCard"_qs, u"buyerRoleCard"_qs}) {
+            auto *card = named<RoleCard>(profile, name);
+            if (card && card->isVisible() && card->isEnabled() && card->hasTapAction() && !target)
+                target = card;
+        }
+        if (!target)
+            return {};
+        click(target);
+        QDialog *confirm = nullptr;
+        if (!idle([&] { return (confirm = named<QDialog>(m_window, u"switchRoleDialog"_qs)) && confirm->isVisible(); }))
+            return {};
+        QPointer<QPushButton> yes = named<QPushButton>(confirm, u"confirmButton"_qs);
+        return measure(
+            [this, yes] { click(yes); },
+            [this, from] { return path() != from && path() != u"/login"_qs && page() && page()->isVisible(); });
+    }
+
+    UiStallMeter &m_meter;
+    QString m_password;
+    int m_run;
+    std::unique_ptr<AppStartup> m_startup;
+    QPointer<AppWidget> m_window;
+};
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QStandardPaths::setTestModeEnabled(true);
+    const int runs = argc > 1 ? qMax(1, QString::fromLocal8Bit(argv[1]).toInt()) : 3;
+
+    const QString password = u"bench-"_qs + QString::number(QRandomGenerator::system()->generate64(), 36);
+    Sandbox sandbox;
+    if (!sandbox.start(password)) {
+        std::fprintf(stderr, "The sandbox did not start:\n%s\n", qPrintable(sandbox.output()));
+        return 1;
+    }
+    config::AppSettings::setApiBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(sandbox.port()));
+
+    UiStallMeter meter;
+    QMap<QString, std::vector<double>> longest;
+    QMap<QString, std::vector<double>> busy;
+    QMap<QString, int> failed;
+    for (int run = 0; run < runs; ++run) {
+        l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+        Road road(meter, password, run);
+        if (!road.start()) {
+            std::fprintf(stderr, "The program did not start\n");
+            return 1;
+        }
+        const QMap<QString, Measure> walked = road.walk();
+        for (const QString &action : kActions) {
+            const Measure m = walked.value(action);
+            if (!m.ok) {
+                ++failed[action];
+                continue;
+            }
+            longest[action].push_back(m.longestMs);
+            busy[action].push_back(m.busyMs);
+        }
+    }
+
+    QTextStream out(stdout);
+    out << QStringLiteral("UI thread per action, median of %1 run(s); budget: no stall above %2 ms\n")
+               .arg(runs)
+               .arg(kBudgetMs);
+    out << QStringLiteral("%1 %2 %3  %4\n")
+               .arg(u"action"_qs, -16)
+               .arg(u"longest stall ms"_qs, 17)
+               .arg(u"busy ms"_qs, 9)
+               .arg(u"within budget"_qs);
+    bool allWithin = true;
+    for (const QString &action : kActions) {
+        if (longest[action].empty()) {
+            out << QStringLiteral("%1 %2\n").arg(action, -16).arg(u"did not finish"_qs, 17);
+            allWithin = false;
+            continue;
+        }
+        const double stall = median(longest[action]);
+        const bool within = stall <= kBudgetMs;
+        allWithin = allWithin && within && failed.value(action) == 0;
+        out << QStringLiteral("%1 %2 %3  %4%5\n")
+                   .arg(action, -16)
+                   .arg(stall, 17, 'f', 1)
+                   .arg(median(busy[action]), 9, 'f', 1)
+                   .arg(within ? u"yes"_qs : u"no"_qs)
+                   .arg(failed.value(action) ? u" (%1 run(s) did not finish)"_qs.arg(failed.value(action)) : QString());
+    }
+    out.flush();
+    return allWithin ? 0 : 2;
+}
