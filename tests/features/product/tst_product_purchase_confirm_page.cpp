@@ -73,6 +73,12 @@ Json bodyOf(const porlu::test::RecordedRequest &request)
     return porlu::api::tryParseJson(request.body).value_or(Json());
 }
 
+// The body's remark; null when it is null or left out.
+Json remarkOf(const Json &body)
+{
+    return body.contains("remark") ? body["remark"] : Json();
+}
+
 // Two options of fees 60 and 80: 7-ELEVEN at address 5 and home delivery at address 9, the latter the default.
 const char *const kTwoOptions = R"({
   "sevenEleven":[{"shippingCompany":"SEVEN_ELEVEN","shippingFee":60,
@@ -385,7 +391,7 @@ private Q_SLOTS:
         QVERIFY(opened);
         QCOMPARE(previews().size(), 1);
         const Json expected = Json::parse(R"({"productId":14030,"quantity":3,"selectedSku":"Large","cartItemId":null,
-            "addressId":9,"remark":"Purchase confirmation","buyerProvidedInfoJson":null,"acceptedDataResidency":null,
+            "addressId":9,"remark":null,"buyerProvidedInfoJson":null,"acceptedDataResidency":null,
             "acceptedNoRefundAfterProof":null,"termsVersion":null})");
         QVERIFY2(bodyOf(previews().first()) == expected, bodyOf(previews().first()).dump().c_str());
         QCOMPARE(previews().first().method, QByteArray("POST"));
@@ -744,7 +750,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QString>("counter");
         const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character of two UTF-16 units
-        QTest::newRow("empty") << QString() << QString() << l10n().purchaseConfirmationRemark() << u"0/200"_qs;
+        // An empty field sends no remark (null), never a made-up one.
+        QTest::newRow("empty: none") << QString() << QString() << QString() << u"0/200"_qs;
         QTest::newRow("blanks as typed") << u"   "_qs << QString() << u"   "_qs << u"3/200"_qs;
         QTest::newRow("200 characters") << QString(200, u'a') << QString() << QString(200, u'a') << u"200/200"_qs;
         QTest::newRow("201 characters are cut")
@@ -773,12 +780,13 @@ private Q_SLOTS:
             QTest::sendKeyEvent(QTest::Click, field->textEdit(), Qt::Key_unknown, emojiTyped, Qt::NoModifier);
         }
         QCOMPARE(field->counter()->text(), counter);
-        QCOMPARE(field->text(), sent.isEmpty() || sent == l10n().purchaseConfirmationRemark() ? typed : sent);
+        QCOMPARE(field->text(), sent.isEmpty() ? typed : sent);
         m_server.clearRequests();
         confirm();
         QTRY_COMPARE(orders().size(), 1);
-        QCOMPARE(QString::fromStdString(bodyOf(orders().first())["remark"].get<std::string>()), sent);
-        QCOMPARE(QString::fromStdString(bodyOf(previews().first())["remark"].get<std::string>()), sent);
+        const Json expected = sent.isEmpty() ? Json() : Json(sent.toStdString());
+        QVERIFY2(remarkOf(bodyOf(orders().first())) == expected, bodyOf(orders().first()).dump().c_str());
+        QVERIFY2(remarkOf(bodyOf(previews().first())) == expected, bodyOf(previews().first()).dump().c_str());
     }
 
     // ---- late answers ----

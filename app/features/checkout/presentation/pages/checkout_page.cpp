@@ -544,7 +544,6 @@ api::OrderSumbitParam CheckoutPage::_buildOrderSubmitParam(const CheckoutItem &l
     param.selectedSku = selectedSkuOf(line.item, productId);
     param.cartItemId = line.item.id;
     param.addressId = addressId;
-    param.remark = cartCheckoutRemark();
     param.buyerProvidedInfoJson = _buyerProvidedInfoJsonForProduct(productId);
     param.acceptedDataResidency = _acceptedDataResidency;
     param.acceptedNoRefundAfterProof = _acceptedNoRefundAfterProof;

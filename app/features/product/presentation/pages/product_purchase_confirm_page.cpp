@@ -365,9 +365,10 @@ api::OrderSumbitParam ProductPurchaseConfirmPage::_buildOrderParam() const
     param.quantity = m_quantity;
     param.selectedSku = _getSelectedSkuString();
     param.addressId = m_selectedShippingOption->addressId;
-    // Sent as typed, blanks and all; only an empty remark gets the default text.
+    // Sent as typed, blanks and all; an empty field sends no remark rather than one the buyer never wrote.
     const QString remark = m_remark ? m_remark->text() : QString();
-    param.remark = remark.isEmpty() ? l10n::catalogue().purchaseConfirmationRemark() : remark;
+    if (!remark.isEmpty())
+        param.remark = remark;
     return param;
 }
 
