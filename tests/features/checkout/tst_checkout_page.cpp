@@ -419,16 +419,16 @@ private Q_SLOTS:
         QVERIFY(first["cartItemId"] == Json(1));
         QVERIFY(first["addressId"] == Json(7102));
         // The page has no remark field: no remark goes out, not a made-up one.
-        QVERIFY(first["remark"].is_null());
+        QVERIFY(first.value("remark", Json()).is_null());
         QVERIFY(bodyOf(previews[1])["productId"] == Json(502));
         const Json group = bodyOf(requestsTo(m_server, "/orders/cart-checkout/preview").first());
         QVERIFY(group["sellerId"] == Json(1002));
         QVERIFY(group["addressId"] == Json(7101));
         QCOMPARE(group["items"].size(), std::size_t(2));
-        QVERIFY(group["remark"].is_null());
+        QVERIFY(group.value("remark", Json()).is_null());
         const Json submit = bodyOf(requestsTo(m_server, "/orders/cart-checkout/submit").first());
         QVERIFY(submit["addressId"] == Json(7102));
-        QVERIFY(submit["remark"].is_null());
+        QVERIFY(submit.value("remark", Json()).is_null());
         QCOMPARE(submit["items"].size(), std::size_t(2));
         QVERIFY(submit["items"][1]["cartItemId"] == Json(2));
         QCOMPARE(toastText(), u"Order created: Mumu #SO1 2 items"_qs);
@@ -657,7 +657,7 @@ private Q_SLOTS:
         }
         QCOMPARE(requestsTo(m_server, "/orders").size(), orderStatuses.size());
         if (!orderStatuses.isEmpty())
-            QVERIFY(bodyOf(requestsTo(m_server, "/orders").first())["remark"].is_null());
+            QVERIFY(bodyOf(requestsTo(m_server, "/orders").first()).value("remark", Json()).is_null());
     }
 
     void aFailingGroupPreviewIsTold()
