@@ -2,6 +2,7 @@
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
+#include "core/auth/auth_interfaces.h"
 #include "core/router/app_router.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_text_field.h"
@@ -380,6 +381,7 @@ QCoro::Task<> ProductPurchaseConfirmPage::_confirmPurchase()
     const auto &l = l10n::catalogue();
     // What outlives the page: the order still goes out when the page closes after its preview passed.
     api::MemberOrdersApi *orders = &m_services.ordersApi;
+    core::IAuthService *auth = &m_services.auth;
     const core::Logger *log = &m_logger;
     m_isLoading = true;
     renderContent();
@@ -409,6 +411,8 @@ QCoro::Task<> ProductPurchaseConfirmPage::_confirmPurchase()
     auto submitted = co_await core::attempt(orders->submitOrder(param));
     if (!submitted)
         log->severe(u"Order submission failed"_qs, submitted.describe());
+    else // the server may have taken the product out of the cart: the badge re-reads the account's count
+        core::startDetached(auth->refreshUserInfo(), u"ProductPurchaseConfirmPage.refreshCartBadge"_qs);
     if (!self)
         co_return;
     m_isLoading = false;
