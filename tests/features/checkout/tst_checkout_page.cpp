@@ -642,12 +642,22 @@ private Q_SLOTS:
         CheckoutPage *checkout = open({line(1), line(2)});
         QVERIFY(checkout);
         QPointer<CheckoutPage> guard(checkout);
+        // The badge still counts the two lines; the server's cart keeps one after any order.
+        UserPreferences &preferences = ServiceLocator::instance().get<UserPreferences>();
+        preferences.updateCartItemCount(2);
+        m_server.onJson("GET", "/auth/me", R"({"id":1001,"username":"buyer","role":"USER","cartItemCount":1})");
+        const qsizetype accountReads = requestsTo(m_server, "/auth/me").size();
         QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
         QTRY_COMPARE(toastText(), toast);
         if (leaves) {
             QTRY_VERIFY(onOrdersTab());
             QTRY_VERIFY(!guard);
+            // Placed orders: the badge shows the cart as the server now has it.
+            QTRY_COMPARE(preferences.cartItemCount(), 1);
+            QVERIFY(requestsTo(m_server, "/auth/me").size() > accountReads);
         } else {
+            QCOMPARE(preferences.cartItemCount(), 2);
+            QCOMPARE(requestsTo(m_server, "/auth/me").size(), accountReads);
             QTRY_VERIFY(!checkout->isPlacingOrder());
             QCOMPARE(page(), checkout);
             // Enabled again unless a readiness issue is left (an empty plan is one).
