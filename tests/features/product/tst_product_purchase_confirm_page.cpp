@@ -12,6 +12,7 @@
 #include "core/router/route_guard.h"
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
+#include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
@@ -643,6 +644,10 @@ private Q_SLOTS:
         QFETCH(QString, toast);
         ProductPurchaseConfirmPage *opened = openSettled(productJson());
         QVERIFY(opened);
+        // The badge counts 2; once an order is placed the server's cart holds 1.
+        UserPreferences &preferences = ServiceLocator::instance().get<UserPreferences>();
+        preferences.updateCartItemCount(2);
+        m_server.onJson("GET", "/auth/me", R"({"id":7,"username":"buyer","role":"USER","cartItemCount":1})");
         m_server.clearRequests();
         onPreview(preview);
         opened->remarkField()->setText(u"Ring twice"_qs);
@@ -652,6 +657,8 @@ private Q_SLOTS:
         if (!placed) {
             QTest::qWait(50);
             QVERIFY(orders().isEmpty());
+            QCOMPARE(preferences.cartItemCount(), 2);
+            QVERIFY(porlu::test::requestsTo(m_server, "/auth/me").isEmpty());
             QVERIFY(page());
             QTRY_VERIFY(!page()->isLoading());
             QCOMPARE(page()->body(), Body::content);
@@ -663,6 +670,8 @@ private Q_SLOTS:
         QTRY_COMPARE(orders().size(), 1);
         QVERIFY(bodyOf(orders().first()) == bodyOf(previews().first()));
         QVERIFY(bodyOf(orders().first())["remark"] == Json("Ring twice"));
+        // The badge re-read the cart as it now is.
+        QTRY_COMPARE(preferences.cartItemCount(), 1);
         // Back on the product page.
         QTRY_VERIFY(!page());
         QTRY_COMPARE(router().currentRouteName(), UserProductDetailRoute::name.toString());
