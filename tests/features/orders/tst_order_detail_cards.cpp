@@ -492,15 +492,16 @@ private Q_SLOTS:
         QTest::newRow("cancelled by the platform once shipped")
             << orderWire("11", {{"status", "CANCELLED_BY_PLATFORM"}, {"trackingNumber", "T123"}})
             << QStringList{created, pending, delivering, l.orderProgressStatusCancelled()} << u"ddds"_qs;
-        QTest::newRow("delivery failed")
-            << orderWire("11", {{"status", "DELIVERY_FAILED"}})
-            << QStringList{created, pending, delivering, l.orderProgressStatusDeliveryFailed()} << u"ddds"_qs;
+        QTest::newRow("delivery failed") << orderWire("11", {{"status", "DELIVERY_FAILED"}})
+                                         << QStringList{created, pending, delivering,
+                                                        l.orderProgressStatusDeliveryFailed()}
+                                         << u"ddds"_qs;
         QTest::newRow("returning after a failed delivery")
             << orderWire("11", {{"status", "DELIVERY_RETURNING"}})
             << QStringList{created, pending, delivering, l.orderProgressStatusDeliveryFailed()} << u"ddds"_qs;
-        QTest::newRow("refunded before shipment") << orderWire("11", {{"status", "REFUNDED"}})
-                                                  << QStringList{created, pending, l.orderProgressStatusRefunded()}
-                                                  << u"dds"_qs;
+        QTest::newRow("refunded before shipment")
+            << orderWire("11", {{"status", "REFUNDED"}})
+            << QStringList{created, pending, l.orderProgressStatusRefunded()} << u"dds"_qs;
         QTest::newRow("refunded after delivery")
             << orderWire("11", {{"status", "REFUNDED"}, {"deliveryDetail", deliveredDetail}})
             << QStringList{created, pending, delivering, delivered, l.orderProgressStatusRefunded()} << u"dddds"_qs;
@@ -531,7 +532,8 @@ private Q_SLOTS:
             }
             QCOMPARE(shown, states);
             if (ended)
-                QVERIFY(!texts(&card, u"progressStepLabel"_qs).contains(porlu::l10n::catalogue().completedOrdersCount()));
+                QVERIFY(
+                    !texts(&card, u"progressStepLabel"_qs).contains(porlu::l10n::catalogue().completedOrdersCount()));
         }
     }
 

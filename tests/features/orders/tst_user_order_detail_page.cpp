@@ -741,9 +741,9 @@ private Q_SLOTS:
     // The delivery record beside the order tells how far a refunded order got before it ended.
     void aRefundedOrdersProgressEndsWhereItGot()
     {
-        QVERIFY(openLoaded(
-            resultOf(orderWire("O1", {{"status", "REFUNDED"}}),
-                     {{"deliveryDetail", porlu::test::deliveryDetailWire({{"deliveredTime", "2026-01-22T10:00:00Z"}})}})));
+        QVERIFY(openLoaded(resultOf(
+            orderWire("O1", {{"status", "REFUNDED"}}),
+            {{"deliveryDetail", porlu::test::deliveryDetailWire({{"deliveredTime", "2026-01-22T10:00:00Z"}})}})));
         auto *card = page()->findChild<OrderStatusCard *>();
         QVERIFY(card);
         QStringList labels;
@@ -758,9 +758,9 @@ private Q_SLOTS:
             }
         }
         const auto &l = porlu::l10n::catalogue();
-        QCOMPARE(labels, (QStringList{l.orderProgressStatusOrderCreated(), l.orderProgressStatusPendingShipment(),
-                                      l.orderProgressStatusDelivering(), l.orderDelivered(),
-                                      l.orderProgressStatusRefunded()}));
+        QCOMPARE(labels,
+                 (QStringList{l.orderProgressStatusOrderCreated(), l.orderProgressStatusPendingShipment(),
+                              l.orderProgressStatusDelivering(), l.orderDelivered(), l.orderProgressStatusRefunded()}));
         QCOMPARE(states, (QStringList{u"done"_qs, u"done"_qs, u"done"_qs, u"done"_qs, u"stopped"_qs}));
     }
 

@@ -15,8 +15,8 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_services.h"
 #include "core/ui_kit/kit_theme.h"
-#include "core/ui_kit/product_preview_dialog.h"
 #include "core/ui_kit/product_card.h"
+#include "core/ui_kit/product_preview_dialog.h"
 #include "core/ui_kit/product_recommendation_section.h"
 #include "core/utils/logger_config.h"
 #include "features/features.h"
@@ -497,8 +497,8 @@ private Q_SLOTS:
             << Json{{"currency", "JPY"}, {"priceUsdt", nullptr}} << u"890.00 JPY"_qs << u"890.00"_qs << u"JPY"_qs;
         QTest::newRow("a USDT listing") << Json{{"currency", "USDT"}, {"priceUsdt", nullptr}} << u"890.00 USDT"_qs
                                         << u"890.00"_qs << u"USDT"_qs;
-        QTest::newRow("no currency named") << Json{{"currency", nullptr}, {"priceUsdt", nullptr}} << u"890.00 USDT"_qs
-                                           << u"890.00"_qs << u"USDT"_qs;
+        QTest::newRow("no currency named")
+            << Json{{"currency", nullptr}, {"priceUsdt", nullptr}} << u"890.00 USDT"_qs << u"890.00"_qs << u"USDT"_qs;
     }
     void aListingPriceKeepsItsOwnCurrency()
     {

@@ -1,8 +1,8 @@
 #include "features/checkout/presentation/pages/checkout_page.h"
 
 #include "core/async/attempt.h"
-#include "core/auth/auth_interfaces.h"
 #include "core/async/detached_task.h"
+#include "core/auth/auth_interfaces.h"
 #include "core/navigation/unified_tab_type.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"

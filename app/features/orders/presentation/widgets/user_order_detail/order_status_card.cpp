@@ -171,8 +171,8 @@ QWidget *horizontalStep(const QWidget *context, const BuyerProgressStep &step)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(new StepMarker(step, colour, 38, 19, isCurrent(step.state) ? 0.75 : 0.45, box),
-                      0, Qt::AlignHCenter);
+    column->addWidget(new StepMarker(step, colour, 38, 19, isCurrent(step.state) ? 0.75 : 0.45, box), 0,
+                      Qt::AlignHCenter);
     auto *label = new CentredElidedLabel(step.label, 2, box);
     label->setObjectName(u"progressStepLabel"_qs);
     const AppColorScheme &scheme = kitScheme(context);
@@ -336,7 +336,8 @@ QList<BuyerProgressStep> OrderStatusCard::stepsFor(const api::Order &order)
     if (!ending)
         return _buildSteps(order.status);
     // The ordinary line up to the step reached, every one of them passed, then where the order ended.
-    QList<BuyerProgressStep> steps = _buildSteps(OrderStatusEnum::DELIVERY_COMPLETED).mid(0, lastReachedIndex(order) + 1);
+    QList<BuyerProgressStep> steps =
+        _buildSteps(OrderStatusEnum::DELIVERY_COMPLETED).mid(0, lastReachedIndex(order) + 1);
     for (BuyerProgressStep &step : steps)
         step.state = ProgressStepState::done;
     steps.append(*ending);
