@@ -434,6 +434,39 @@ private Q_SLOTS:
         QCOMPARE(toastText(), u"Order created: Mumu #SO1 2 items"_qs);
     }
 
+    // A delivery option's fee shows its cents, as the fee the total includes does.
+    void deliveryFeesShowTheirCents_data()
+    {
+        QTest::addColumn<double>("fee");
+        QTest::addColumn<QString>("cardFee");
+        QTest::addColumn<QString>("included");
+        QTest::newRow("1.9") << 1.9 << u"USDT 1.90"_qs << u"1.90 USDT"_qs;
+        QTest::newRow("12.5") << 12.5 << u"USDT 12.50"_qs << u"12.50 USDT"_qs;
+        QTest::newRow("2.49") << 2.49 << u"USDT 2.49"_qs << u"2.49 USDT"_qs;
+        QTest::newRow("whole") << 60.0 << u"USDT 60.00"_qs << u"60.00 USDT"_qs;
+    }
+    void deliveryFeesShowTheirCents()
+    {
+        QFETCH(double, fee);
+        QFETCH(QString, cardFee);
+        QFETCH(QString, included);
+        QVERIFY(setUp());
+        cannedRoad();
+        m_server.onJson("POST", "/orders/cart-checkout/plan", plan({planGroup(u"G1"_qs, {1})}, 5 + fee));
+        const Json offers = {{"homeDelivery", Json::array({{{"shippingFee", fee},
+                                                            {"estimatedDays", 3},
+                                                            {"addresses", Json::array({address(7101, true)})}}})}};
+        CheckoutPage *checkout = open({line(1, {{"shippingOptions", offers}})});
+        QVERIFY(checkout);
+        QCOMPARE(checkout->shippingSelectors().size(), 1);
+        auto *card = checkout->shippingSelectors().first()->findChild<ShippingOptionCard *>();
+        QVERIFY(card);
+        QCOMPARE(card->findChild<QLabel *>(u"shippingOptionFee"_qs)->text(), cardFee);
+        QCOMPARE(checkout->shippingFee(), DecimalAmount::from(porlu::api::Number(fee)));
+        QCOMPARE(checkout->findChild<QLabel *>(u"checkoutShippingFeeIncluded"_qs)->text(),
+                 catalog().checkoutShippingFeeIncluded(included));
+    }
+
     // ---- blocking
 
     void blocking_data()
