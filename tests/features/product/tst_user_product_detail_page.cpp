@@ -527,7 +527,9 @@ private Q_SLOTS:
         QVERIFY(price);
         QCOMPARE(price->text(), pagePrice);
         QTRY_VERIFY(page->recommendationSection());
-        const QList<UIProductCard *> cards = page->recommendationSection()->cards();
+        auto *section = qobject_cast<ProductRecommendationSection *>(page->recommendationSection());
+        QVERIFY(section);
+        const QList<UIProductCard *> cards = section->cards();
         QCOMPARE(cards.size(), 1);
         QCOMPARE(cards.first()->findChild<QLabel *>(u"productCardPrice"_qs)->text(), cardPrice);
         auto *currency = cards.first()->findChild<QLabel *>(u"productCardCurrency"_qs);
