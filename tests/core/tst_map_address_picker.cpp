@@ -289,8 +289,9 @@ private Q_SLOTS:
         QCOMPARE(f.picker->selectedLocation()->latitude, expected.latitude);
         QCOMPARE(f.picker->selectedLocation()->longitude, expected.longitude);
         QTRY_COMPARE(f.picker->error(), std::optional<QString>(u"Failed to get address information"_qs));
-        QCOMPARE(f.picker->selectedAddress(), std::optional<QString>(u"Address lookup failed"_qs));
-        QCOMPARE(f.picker->addressLabel()->text(), u"Address lookup failed"_qs);
+        // The position stays; the failure is told in the banner and never saved as the address.
+        QCOMPARE(f.picker->selectedAddress(), std::optional<QString>(QString()));
+        QCOMPARE(f.picker->addressLabel()->text(), QString());
         QVERIFY(!f.picker->isLoading());
         QVERIFY(f.picker->loadingLayer()->isHidden());
         QVERIFY(logged(u"反向地理編碼失敗: "_qs));
@@ -302,7 +303,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(f.picker->confirmButton(), Qt::LeftButton);
         QCOMPARE(f.picked.calls, 1);
-        QCOMPARE(f.picked.address, u"Address lookup failed"_qs);
+        QCOMPARE(f.picked.address, QString());
         QCOMPARE(f.picked.position.latitude, expected.latitude);
         QCOMPARE(f.picked.position.longitude, expected.longitude);
     }
@@ -336,7 +337,7 @@ private Q_SLOTS:
         QCOMPARE(f.picker->pin()->geometry().topLeft(), pinAt);
         QCOMPARE(f.picker->map()->center().latitude, selected ? 25.0 : 25.017029);
         if (selected) {
-            QTRY_COMPARE(f.picker->selectedAddress(), std::optional<QString>(u"Address lookup failed"_qs));
+            QTRY_COMPARE(f.picker->selectedAddress(), std::optional<QString>(QString()));
         } else {
             QTest::qWait(150);
             QVERIFY(!f.picker->selectedAddress());
@@ -411,7 +412,7 @@ private Q_SLOTS:
         QCOMPARE(f.picker->map()->center().longitude, 121.3456);
         QCOMPARE(f.picker->map()->zoom(), 15.0);
         // Then the reverse lookup runs, which fails without a geocoder.
-        QTRY_COMPARE(f.picker->selectedAddress(), std::optional<QString>(u"Address lookup failed"_qs));
+        QTRY_COMPARE(f.picker->selectedAddress(), std::optional<QString>(QString()));
         QVERIFY(!f.picker->isLoading());
     }
 

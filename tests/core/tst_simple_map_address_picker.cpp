@@ -270,6 +270,46 @@ private Q_SLOTS:
         QVERIFY(f.changes.isEmpty());
     }
 
+    // A position whose address cannot be found keeps its coordinates; the street is left for the buyer to
+    // write, never filled with the failure's words nor kept from the old position.
+    void aFailedReverseLookupLeavesTheStreetEmpty_data()
+    {
+        QTest::addColumn<int>("status"); // 0: no geocoder configured
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("the geocoder fails") << 500 << QByteArray(R"({"error":"busy"})");
+        QTest::newRow("the geocoder finds no place") << 200 << QByteArray(R"({"error":"Unable to geocode"})");
+        QTest::newRow("no geocoder") << 0 << QByteArray();
+    }
+    void aFailedReverseLookupLeavesTheStreetEmpty()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        FakeMarketplaceServer server;
+        server.onJson("GET", "/reverse", body, status);
+        HttpReverseGeocoder http(server.baseUrl(), 5s, std::make_shared<GeocoderRateLimiter>(1ms));
+        Form f(status ? static_cast<IReverseGeocoder &>(http) : m_noReverse);
+        f.address.setText(u"市府路1號"_qs);
+        f.latitude.setText(u"25.5"_qs);
+        f.longitude.setText(u"121"_qs);
+        QTest::mouseClick(f.field->chooseOnMapButton(), Qt::LeftButton);
+        MapAddressPicker *picker = f.field->mapPicker();
+        QVERIFY(picker);
+        const QPoint at(140, 90);
+        const GeoPosition tapped = picker->map()->coordinateAtPixel(at);
+        QTest::mouseClick(picker->map(), Qt::LeftButton, {}, at);
+        QTRY_COMPARE(picker->error(), std::optional<QString>(u"Failed to get address information"_qs));
+        if (status)
+            QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(picker->addressLabel()->text(), QString());
+        QTest::mouseClick(picker->confirmButton(), Qt::LeftButton);
+        QCOMPARE(f.address.text(), QString());
+        QCOMPARE(f.latitude.text(), SimpleMapAddressPicker::decimalText(tapped.latitude));
+        QCOMPARE(f.longitude.text(), SimpleMapAddressPicker::decimalText(tapped.longitude));
+        QCOMPARE(f.changes.size(), 1);
+        QCOMPARE(f.changes.at(0).address, QString());
+        QCOMPARE(f.changes.at(0).latitude, tapped.latitude);
+    }
+
     void rendered_data()
     {
         QTest::addColumn<bool>("dark");

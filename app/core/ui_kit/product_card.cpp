@@ -147,8 +147,9 @@ UIProductCard::UIProductCard(UIProductCardData data, QWidget *parent)
     auto *price = makePlainLabel(PurchaseMoneyFormatter::value(m_data.price), priceStyle, text);
     price->setObjectName(u"productCardPrice"_qs);
     priceRow->addWidget(price, 0, Qt::AlignBaseline);
-    auto *currency = makePlainLabel(u"USDT"_qs, sized(10, 600, withOpacity(scheme.primary, 0.706)), text);
+    auto *currency = makePlainLabel(m_data.currency, sized(10, 600, withOpacity(scheme.primary, 0.706)), text);
     currency->setObjectName(u"productCardCurrency"_qs);
+    currency->setVisible(!m_data.currency.isEmpty());
     priceRow->addWidget(currency, 0, Qt::AlignBaseline);
     priceRow->addStretch(1);
     textColumn->addLayout(priceRow);

@@ -48,6 +48,7 @@ struct UIProductCardData {
     QString name;
     std::optional<QString> imageUrl;
     api::Number price;
+    QString currency = QStringLiteral("USDT"); // the price's own currency (listingPriceCurrency); empty: none shown
     std::optional<double> rating;
     qint64 reviewCount = 0;
     qint64 viewCount = 0;

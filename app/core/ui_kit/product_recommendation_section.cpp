@@ -4,6 +4,7 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/product_card.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/listing_price.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -77,6 +78,7 @@ ProductRecommendationSection::ProductRecommendationSection(QString title, QStrin
         if (!product.imageUrls.isEmpty())
             card.imageUrl = product.imageUrls.items().first();
         card.price = priceOf ? priceOf(product) : (product.priceUsdt ? *product.priceUsdt : product.price);
+        card.currency = listingPriceCurrency(product);
         if (product.rating)
             card.rating = product.rating->toDouble();
         card.reviewCount = product.reviewCount;

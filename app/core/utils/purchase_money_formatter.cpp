@@ -150,6 +150,17 @@ QString PurchaseMoneyFormatter::amount(const DecimalAmount &amount, const std::o
     return value(amount) + u' ' + normalizedCurrency(currency);
 }
 
+bool PurchaseMoneyFormatter::isUsdt(const std::optional<QString> &currency)
+{
+    const QString code = currency.value_or(QString()).trimmed().toUpper();
+    return code.isEmpty() || code == u"USDT";
+}
+
+QString PurchaseMoneyFormatter::ownCurrency(const std::optional<QString> &currency)
+{
+    return isUsdt(currency) ? QStringLiteral("USDT") : currency->trimmed().toUpper();
+}
+
 QString PurchaseMoneyFormatter::normalizedCurrency(const std::optional<QString> &currency)
 {
     if (!currency)

@@ -26,6 +26,12 @@ public:
     static QString amount(const DecimalAmount &amount, const std::optional<QString> &currency = std::nullopt);
 
     static QString normalizedCurrency(const std::optional<QString> &currency);
+    // Whether an amount named in this currency is in USDT: no code, the empty code or USDT (any case, blanks
+    // around). An amount in any other currency is never shown or counted as if it were USDT.
+    static bool isUsdt(const std::optional<QString> &currency);
+    // The code an unconverted amount is shown in: USDT when isUsdt, else the code itself in capitals (a TWD
+    // price stays TWD, unlike normalizedCurrency).
+    static QString ownCurrency(const std::optional<QString> &currency);
 };
 
 } // namespace porlu::core

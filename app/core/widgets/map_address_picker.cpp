@@ -566,7 +566,8 @@ QCoro::Task<void> MapAddressPicker::lookUpReverse(QPointer<MapAddressPicker> sel
     if (!place || !*place || !(*place)->address) {
         self->m_error = t.mapAddressFetchFailed();
         self->m_loading = false;
-        self->m_selectedAddress = t.mapAddressFetchFailedShort();
+        // The position stays chosen; its address is left for the buyer to write, never the failure's words.
+        self->m_selectedAddress = QString();
         self->refresh();
         pickerLog().warning(u"反向地理編碼失敗: "_qs + (place ? u"no place found"_qs : place.describe()));
         co_return;

@@ -10,6 +10,7 @@
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/decimal_amount.h"
 #include "core/utils/locale_date_format.h"
+#include "core/utils/purchase_money_formatter.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -145,46 +146,6 @@ QString keyPart(const Json &object, const char *key)
     return QString::fromStdString(v->dump());
 }
 
-void increment(std::string &digits)
-{
-    for (auto it = digits.rbegin(); it != digits.rend(); ++it) {
-        if (*it != '9') {
-            ++*it;
-            return;
-        }
-        *it = '0';
-    }
-    digits.insert(digits.begin(), '1');
-}
-
-// The amount rounded to a whole number on its decimal digits, ties away from zero.
-QString wholeNumberText(const DecimalAmount &amount)
-{
-    if (!amount.isFinite())
-        return amount.toString();
-    const std::string &digits = amount.digits();
-    const auto size = qsizetype(digits.size());
-    const int scale = amount.scale();
-    std::string whole;
-    bool up = false;
-    if (scale <= 0) {
-        whole = digits + std::string(size_t(-scale), '0');
-    } else if (size > scale) {
-        whole = digits.substr(0, size_t(size - scale));
-        up = digits[size_t(size - scale)] >= '5';
-    } else {
-        whole = "0";
-        up = size == scale && digits.front() >= '5';
-    }
-    if (up)
-        increment(whole);
-    const auto first = whole.find_first_not_of('0');
-    whole = first == std::string::npos ? "0" : whole.substr(first);
-    if (amount.isNegative() && whole != "0")
-        whole.insert(whole.begin(), '-');
-    return QString::fromStdString(whole);
-}
-
 bool isFreeFee(const std::optional<api::Number> &fee)
 {
     return fee && DecimalAmount::from(*fee).isZero();
@@ -236,7 +197,8 @@ QString shippingFeeText(const std::optional<api::Number> &fee)
 {
     if (isFreeFee(fee))
         return l10n::catalogue().freeShipping();
-    return u"USDT "_qs + wholeNumberText(DecimalAmount::from(fee));
+    // Two decimals, as the total that includes the fee shows it.
+    return u"USDT "_qs + PurchaseMoneyFormatter::value(DecimalAmount::from(fee));
 }
 
 ShippingOptionCard::ShippingOptionCard(QWidget *parent)

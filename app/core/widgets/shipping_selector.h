@@ -28,8 +28,8 @@ class AppRouter;
 // map" is a new pointer: a page that rebuilds it hands over another object, a page that keeps it the same.
 using ShippingOptionsMap = std::shared_ptr<const api::Json>;
 
-// The fee of an address card: "Free Shipping" at exactly 0, otherwise "USDT " and the fee rounded to a whole
-// number, ties away from zero; no fee shows "USDT 0".
+// The fee of an address card: "Free Shipping" at exactly 0, otherwise "USDT " and the fee with two decimals
+// as the money formatter rounds it ("USDT 1.90"); no fee shows "USDT 0.00".
 QString shippingFeeText(const std::optional<api::Number> &fee);
 
 // One delivery option card a buyer can choose: the chosen one has a double green border and a check badge,

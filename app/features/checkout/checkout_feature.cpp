@@ -1,5 +1,6 @@
 #include "features/checkout/checkout_feature.h"
 
+#include "core/auth/auth_interfaces.h"
 #include "core/di/service_locator.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
@@ -25,6 +26,7 @@ void registerCheckout(ServiceLocator &locator, PageRegistry &pages)
                                 CheckoutPageServices{
                                     .orders = locator.get<api::MemberOrdersApi>(),
                                     .products = locator.get<api::ProductsApi>(),
+                                    .auth = locator.tryGet<IAuthService>(),
                                 },
                                 CheckoutPage::decodeRouteItems(given->items), parent);
     });

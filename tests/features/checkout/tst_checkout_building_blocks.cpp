@@ -224,7 +224,8 @@ private Q_SLOTS:
         const porlu::api::CartCheckoutParam param = group.toParam(digital);
         QCOMPARE(param.sellerId, 3);
         QCOMPARE(param.addressId, 44);
-        QCOMPARE(param.remark, u"Order note"_qs);
+        // No remark the buyer did not write.
+        QCOMPARE(param.remark, std::nullopt);
         QCOMPARE(param.items.size(), 3);
         // A line without a SKU sends its product id.
         QCOMPARE(param.items[0].selectedSku, u"5"_qs);
@@ -264,7 +265,8 @@ private Q_SLOTS:
         }
         const porlu::api::CartCheckoutSubmitParam param = cartCheckoutSubmitParamForGroups(groups, handedIn, {});
         QCOMPARE(param.addressId, expected);
-        QCOMPARE(param.remark, u"Order note"_qs);
+        // No remark the buyer did not write.
+        QCOMPARE(param.remark, std::nullopt);
         QCOMPARE(param.items.size(), groupAddresses.size());
         QCOMPARE(param.items.last().cartItemId, qint64(groupAddresses.size()));
     }

@@ -418,17 +418,53 @@ private Q_SLOTS:
         QVERIFY(first["productId"] == Json(501));
         QVERIFY(first["cartItemId"] == Json(1));
         QVERIFY(first["addressId"] == Json(7102));
-        QVERIFY(first["remark"] == Json("Order note"));
+        // The page has no remark field: no remark goes out, not a made-up one.
+        QVERIFY(first.value("remark", Json()).is_null());
         QVERIFY(bodyOf(previews[1])["productId"] == Json(502));
         const Json group = bodyOf(requestsTo(m_server, "/orders/cart-checkout/preview").first());
         QVERIFY(group["sellerId"] == Json(1002));
         QVERIFY(group["addressId"] == Json(7101));
         QCOMPARE(group["items"].size(), std::size_t(2));
+        QVERIFY(group.value("remark", Json()).is_null());
         const Json submit = bodyOf(requestsTo(m_server, "/orders/cart-checkout/submit").first());
         QVERIFY(submit["addressId"] == Json(7102));
+        QVERIFY(submit.value("remark", Json()).is_null());
         QCOMPARE(submit["items"].size(), std::size_t(2));
         QVERIFY(submit["items"][1]["cartItemId"] == Json(2));
         QCOMPARE(toastText(), u"Order created: Mumu #SO1 2 items"_qs);
+    }
+
+    // A delivery option's fee shows its cents, as the fee the total includes does.
+    void deliveryFeesShowTheirCents_data()
+    {
+        QTest::addColumn<double>("fee");
+        QTest::addColumn<QString>("cardFee");
+        QTest::addColumn<QString>("included");
+        QTest::newRow("1.9") << 1.9 << u"USDT 1.90"_qs << u"1.90 USDT"_qs;
+        QTest::newRow("12.5") << 12.5 << u"USDT 12.50"_qs << u"12.50 USDT"_qs;
+        QTest::newRow("2.49") << 2.49 << u"USDT 2.49"_qs << u"2.49 USDT"_qs;
+        QTest::newRow("whole") << 60.0 << u"USDT 60.00"_qs << u"60.00 USDT"_qs;
+    }
+    void deliveryFeesShowTheirCents()
+    {
+        QFETCH(double, fee);
+        QFETCH(QString, cardFee);
+        QFETCH(QString, included);
+        QVERIFY(setUp());
+        cannedRoad();
+        m_server.onJson("POST", "/orders/cart-checkout/plan", plan({planGroup(u"G1"_qs, {1})}, 5 + fee));
+        const Json offers = {{"homeDelivery", Json::array({{{"shippingFee", fee},
+                                                            {"estimatedDays", 3},
+                                                            {"addresses", Json::array({address(7101, true)})}}})}};
+        CheckoutPage *checkout = open({line(1, {{"shippingOptions", offers}})});
+        QVERIFY(checkout);
+        QCOMPARE(checkout->shippingSelectors().size(), 1);
+        auto *card = checkout->shippingSelectors().first()->findChild<ShippingOptionCard *>();
+        QVERIFY(card);
+        QCOMPARE(card->findChild<QLabel *>(u"shippingOptionFee"_qs)->text(), cardFee);
+        QCOMPARE(checkout->shippingFee(), DecimalAmount::from(porlu::api::Number(fee)));
+        QCOMPARE(checkout->findChild<QLabel *>(u"checkoutShippingFeeIncluded"_qs)->text(),
+                 catalog().checkoutShippingFeeIncluded(included));
     }
 
     // ---- blocking
@@ -639,12 +675,22 @@ private Q_SLOTS:
         CheckoutPage *checkout = open({line(1), line(2)});
         QVERIFY(checkout);
         QPointer<CheckoutPage> guard(checkout);
+        // The badge still counts the two lines; the server's cart keeps one after any order.
+        UserPreferences &preferences = ServiceLocator::instance().get<UserPreferences>();
+        preferences.updateCartItemCount(2);
+        m_server.onJson("GET", "/auth/me", R"({"id":1001,"username":"buyer","role":"USER","cartItemCount":1})");
+        const qsizetype accountReads = requestsTo(m_server, "/auth/me").size();
         QTest::mouseClick(confirmButton(checkout), Qt::LeftButton);
         QTRY_COMPARE(toastText(), toast);
         if (leaves) {
             QTRY_VERIFY(onOrdersTab());
             QTRY_VERIFY(!guard);
+            // Placed orders: the badge shows the cart as the server now has it.
+            QTRY_COMPARE(preferences.cartItemCount(), 1);
+            QVERIFY(requestsTo(m_server, "/auth/me").size() > accountReads);
         } else {
+            QCOMPARE(preferences.cartItemCount(), 2);
+            QCOMPARE(requestsTo(m_server, "/auth/me").size(), accountReads);
             QTRY_VERIFY(!checkout->isPlacingOrder());
             QCOMPARE(page(), checkout);
             // Enabled again unless a readiness issue is left (an empty plan is one).
@@ -654,7 +700,7 @@ private Q_SLOTS:
         }
         QCOMPARE(requestsTo(m_server, "/orders").size(), orderStatuses.size());
         if (!orderStatuses.isEmpty())
-            QVERIFY(bodyOf(requestsTo(m_server, "/orders").first())["remark"] == Json("Order note"));
+            QVERIFY(bodyOf(requestsTo(m_server, "/orders").first()).value("remark", Json()).is_null());
     }
 
     void aFailingGroupPreviewIsTold()

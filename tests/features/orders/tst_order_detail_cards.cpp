@@ -36,6 +36,7 @@ using porlu::test::recordOf;
 using porlu::test::returnRecordWire;
 
 Q_DECLARE_METATYPE(porlu::api::Order)
+Q_DECLARE_METATYPE(porlu::api::Json)
 Q_DECLARE_METATYPE(std::optional<porlu::api::Product>)
 Q_DECLARE_METATYPE(std::optional<QList<porlu::api::OrderItem>>)
 Q_DECLARE_METATYPE(std::optional<porlu::api::DeliveryDetail>)
@@ -467,6 +468,73 @@ private Q_SLOTS:
             states +=
                 step.state == ProgressStepState::done ? u'd' : (step.state == ProgressStepState::active ? u'a' : u'p');
         QTEST(states, "states");
+    }
+
+    // A cancelled, failed or refunded order stops at the step it reached and ends in how it ended, in both
+    // layouts of the card; it never reads "Completed".
+    void anEndedOrderStopsWhereItEnded_data()
+    {
+        QTest::addColumn<Json>("wire");
+        QTest::addColumn<QStringList>("labels");
+        QTest::addColumn<QString>("states");
+        const auto &l = porlu::l10n::catalogue();
+        const QString created = l.orderProgressStatusOrderCreated();
+        const QString pending = l.orderProgressStatusPendingShipment();
+        const QString delivering = l.orderProgressStatusDelivering();
+        const QString delivered = l.orderDelivered();
+        const Json deliveredDetail = porlu::test::deliveryDetailWire({{"deliveredTime", "2026-01-22T10:00:00Z"}});
+        QTest::newRow("cancelled by the buyer before shipment")
+            << orderWire("11", {{"status", "CANCELLED_BY_BUYER"}})
+            << QStringList{created, pending, l.orderProgressStatusCancelled()} << u"dds"_qs;
+        QTest::newRow("cancelled by the seller")
+            << orderWire("11", {{"status", "CANCELLED_BY_SELLER"}})
+            << QStringList{created, pending, l.orderProgressStatusCancelled()} << u"dds"_qs;
+        QTest::newRow("cancelled by the platform once shipped")
+            << orderWire("11", {{"status", "CANCELLED_BY_PLATFORM"}, {"trackingNumber", "T123"}})
+            << QStringList{created, pending, delivering, l.orderProgressStatusCancelled()} << u"ddds"_qs;
+        QTest::newRow("delivery failed") << orderWire("11", {{"status", "DELIVERY_FAILED"}})
+                                         << QStringList{created, pending, delivering,
+                                                        l.orderProgressStatusDeliveryFailed()}
+                                         << u"ddds"_qs;
+        QTest::newRow("returning after a failed delivery")
+            << orderWire("11", {{"status", "DELIVERY_RETURNING"}})
+            << QStringList{created, pending, delivering, l.orderProgressStatusDeliveryFailed()} << u"ddds"_qs;
+        QTest::newRow("refunded before shipment")
+            << orderWire("11", {{"status", "REFUNDED"}})
+            << QStringList{created, pending, l.orderProgressStatusRefunded()} << u"dds"_qs;
+        QTest::newRow("refunded after delivery")
+            << orderWire("11", {{"status", "REFUNDED"}, {"deliveryDetail", deliveredDetail}})
+            << QStringList{created, pending, delivering, delivered, l.orderProgressStatusRefunded()} << u"dddds"_qs;
+        QTest::newRow("a completed order keeps the five steps")
+            << orderWire("11", {{"status", "COMPLETED_FINAL"}})
+            << QStringList{created, pending, delivering, delivered, l.completedOrdersCount()} << u"dddda"_qs;
+    }
+    void anEndedOrderStopsWhereItEnded()
+    {
+        QFETCH(Json, wire);
+        QFETCH(QStringList, labels);
+        QFETCH(QString, states);
+        const bool ended = !states.endsWith(u'a');
+        OrderStatusCard card(orderOf(wire), {});
+        card.resize(1000, 500);
+        card.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&card));
+        const int chrome = card.width() - card.availableStepsWidth();
+        for (const int available : {1000, 600}) {
+            card.resize(available + chrome, 500);
+            QTRY_COMPARE(card.availableStepsWidth(), available);
+            QTRY_COMPARE(card.showsRow(), available >= OrderStatusCard::kRowFrom);
+            QCOMPARE(texts(&card, u"progressStepLabel"_qs), labels);
+            QString shown;
+            for (const QWidget *step : card.findChildren<QWidget *>(u"progressStep"_qs)) {
+                const QString state = step->property("stepState").toString();
+                shown += state == u"stopped" ? u's' : state.at(0);
+            }
+            QCOMPARE(shown, states);
+            if (ended)
+                QVERIFY(
+                    !texts(&card, u"progressStepLabel"_qs).contains(porlu::l10n::catalogue().completedOrdersCount()));
+        }
     }
 
     void progressCardLayout_data()

@@ -18,6 +18,7 @@
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_services.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/error_display_helper.h"
 #include "features/orders/orders_feature.h"
@@ -29,6 +30,7 @@
 #include "features/orders/presentation/widgets/user_order_detail/order_detail_dialogs.h"
 #include "features/orders/presentation/widgets/user_order_detail/order_detail_info_cards.h"
 #include "features/orders/presentation/widgets/user_order_detail/order_detail_state_views.h"
+#include "features/orders/presentation/widgets/user_order_detail/order_status_card.h"
 #include "features/orders/presentation/widgets/user_order_detail/user_order_detail_helpers.h"
 
 #include "core/order/presentation/widgets/order_detail_error_content.h"
@@ -734,6 +736,32 @@ private Q_SLOTS:
         }
         QVERIFY(page()->findChild<ShippingInfoCard *>());
         QVERIFY(page()->findChild<DeliveryInfoCard *>());
+    }
+
+    // The delivery record beside the order tells how far a refunded order got before it ended.
+    void aRefundedOrdersProgressEndsWhereItGot()
+    {
+        QVERIFY(openLoaded(resultOf(
+            orderWire("O1", {{"status", "REFUNDED"}}),
+            {{"deliveryDetail", porlu::test::deliveryDetailWire({{"deliveredTime", "2026-01-22T10:00:00Z"}})}})));
+        auto *card = page()->findChild<OrderStatusCard *>();
+        QVERIFY(card);
+        QStringList labels;
+        QStringList states;
+        for (QWidget *step : card->findChildren<QWidget *>(u"progressStep"_qs)) {
+            states << step->property("stepState").toString();
+            for (QWidget *label : step->findChildren<QWidget *>(u"progressStepLabel"_qs)) {
+                if (auto *plain = qobject_cast<QLabel *>(label))
+                    labels << plain->text();
+                else if (auto *elided = qobject_cast<ElidedLabel *>(label))
+                    labels << elided->text();
+            }
+        }
+        const auto &l = porlu::l10n::catalogue();
+        QCOMPARE(labels,
+                 (QStringList{l.orderProgressStatusOrderCreated(), l.orderProgressStatusPendingShipment(),
+                              l.orderProgressStatusDelivering(), l.orderDelivered(), l.orderProgressStatusRefunded()}));
+        QCOMPARE(states, (QStringList{u"done"_qs, u"done"_qs, u"done"_qs, u"done"_qs, u"stopped"_qs}));
     }
 
     void returnApprovedShowsTheReturnAddressOnly()

@@ -172,7 +172,8 @@ private Q_SLOTS:
         for (auto *pill : panel.pills())
             shown << pill->label();
         QCOMPARE(shown, pills);
-        QCOMPARE(panel.priceLabel()->text(), u"12.50 USDT"_qs);
+        // A TWD listing without a USDT price shows its own price in TWD, never labelled USDT.
+        QCOMPARE(panel.priceLabel()->text(), u"12.50 TWD"_qs);
     }
 
     // ---- description and specifications ----

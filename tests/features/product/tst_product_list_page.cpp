@@ -1072,6 +1072,42 @@ private Q_SLOTS:
         QTRY_COMPARE(currentPath(), u"/products/3"_qs);
     }
 
+    // A feed card shows the USDT price, else the listing's own price in its own currency, never as USDT.
+    void aFeedCardKeepsTheListingsCurrency_data()
+    {
+        QTest::addColumn<QString>("currency"); // empty: none named
+        QTest::addColumn<bool>("withUsdtPrice");
+        QTest::addColumn<QString>("price");
+        QTest::addColumn<QString>("shownCurrency");
+        QTest::newRow("the USDT price of a TWD listing") << u"TWD"_qs << true << u"4.25"_qs << u"USDT"_qs;
+        QTest::newRow("a TWD listing without one") << u"TWD"_qs << false << u"101.00"_qs << u"TWD"_qs;
+        QTest::newRow("a THB listing without one") << u"THB"_qs << false << u"101.00"_qs << u"THB"_qs;
+        QTest::newRow("a EUR listing without one") << u"EUR"_qs << false << u"101.00"_qs << u"EUR"_qs;
+        QTest::newRow("no currency named") << QString() << false << u"101.00"_qs << u"USDT"_qs;
+    }
+    void aFeedCardKeepsTheListingsCurrency()
+    {
+        QFETCH(QString, currency);
+        QFETCH(bool, withUsdtPrice);
+        QFETCH(QString, price);
+        QFETCH(QString, shownCurrency);
+        QJsonObject product = QJsonDocument::fromJson(productJson(1)).object();
+        if (!withUsdtPrice)
+            product.remove(u"priceUsdt"_qs);
+        if (!currency.isEmpty())
+            product.insert(u"currency"_qs, currency);
+        CannedReply reply;
+        reply.body = "{\"content\":[" + QJsonDocument(product).toJson(QJsonDocument::Compact)
+                     + "],\"numberOfElements\":1,\"last\":true}";
+        m_server.on("POST", "/products/search", reply);
+        ProductListPage *page = openFeed(1200);
+        QVERIFY(page);
+        QTRY_VERIFY(liveWidget<UIProductCard>(page, u"productItem_1"_qs));
+        auto *card = liveWidget<UIProductCard>(page, u"productItem_1"_qs);
+        QCOMPARE(card->findChild<QLabel *>(u"productCardPrice"_qs)->text(), price);
+        QCOMPARE(card->findChild<QLabel *>(u"productCardCurrency"_qs)->text(), shownCurrency);
+    }
+
     // ---- quick add ----
 
     // The cart button and each card's quick-add button carry the controller's keys, and a guest's tap puts

@@ -12,6 +12,7 @@
 #include "core/router/route_guard.h"
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
+#include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
@@ -71,6 +72,12 @@ porlu::test::CannedReply reply(QByteArray body, int status = 200, int delayMs = 
 Json bodyOf(const porlu::test::RecordedRequest &request)
 {
     return porlu::api::tryParseJson(request.body).value_or(Json());
+}
+
+// The body's remark; null when it is null or left out.
+Json remarkOf(const Json &body)
+{
+    return body.contains("remark") ? body["remark"] : Json();
 }
 
 // Two options of fees 60 and 80: 7-ELEVEN at address 5 and home delivery at address 9, the latter the default.
@@ -385,7 +392,7 @@ private Q_SLOTS:
         QVERIFY(opened);
         QCOMPARE(previews().size(), 1);
         const Json expected = Json::parse(R"({"productId":14030,"quantity":3,"selectedSku":"Large","cartItemId":null,
-            "addressId":9,"remark":"Purchase confirmation","buyerProvidedInfoJson":null,"acceptedDataResidency":null,
+            "addressId":9,"remark":null,"buyerProvidedInfoJson":null,"acceptedDataResidency":null,
             "acceptedNoRefundAfterProof":null,"termsVersion":null})");
         QVERIFY2(bodyOf(previews().first()) == expected, bodyOf(previews().first()).dump().c_str());
         QCOMPARE(previews().first().method, QByteArray("POST"));
@@ -637,6 +644,10 @@ private Q_SLOTS:
         QFETCH(QString, toast);
         ProductPurchaseConfirmPage *opened = openSettled(productJson());
         QVERIFY(opened);
+        // The badge counts 2; once an order is placed the server's cart holds 1.
+        UserPreferences &preferences = ServiceLocator::instance().get<UserPreferences>();
+        preferences.updateCartItemCount(2);
+        m_server.onJson("GET", "/auth/me", R"({"id":7,"username":"buyer","role":"USER","cartItemCount":1})");
         m_server.clearRequests();
         onPreview(preview);
         opened->remarkField()->setText(u"Ring twice"_qs);
@@ -646,6 +657,8 @@ private Q_SLOTS:
         if (!placed) {
             QTest::qWait(50);
             QVERIFY(orders().isEmpty());
+            QCOMPARE(preferences.cartItemCount(), 2);
+            QVERIFY(porlu::test::requestsTo(m_server, "/auth/me").isEmpty());
             QVERIFY(page());
             QTRY_VERIFY(!page()->isLoading());
             QCOMPARE(page()->body(), Body::content);
@@ -657,6 +670,8 @@ private Q_SLOTS:
         QTRY_COMPARE(orders().size(), 1);
         QVERIFY(bodyOf(orders().first()) == bodyOf(previews().first()));
         QVERIFY(bodyOf(orders().first())["remark"] == Json("Ring twice"));
+        // The badge re-read the cart as it now is.
+        QTRY_COMPARE(preferences.cartItemCount(), 1);
         // Back on the product page.
         QTRY_VERIFY(!page());
         QTRY_COMPARE(router().currentRouteName(), UserProductDetailRoute::name.toString());
@@ -744,7 +759,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("sent");
         QTest::addColumn<QString>("counter");
         const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80"); // one character of two UTF-16 units
-        QTest::newRow("empty") << QString() << QString() << l10n().purchaseConfirmationRemark() << u"0/200"_qs;
+        // An empty field sends no remark (null), never a made-up one.
+        QTest::newRow("empty: none") << QString() << QString() << QString() << u"0/200"_qs;
         QTest::newRow("blanks as typed") << u"   "_qs << QString() << u"   "_qs << u"3/200"_qs;
         QTest::newRow("200 characters") << QString(200, u'a') << QString() << QString(200, u'a') << u"200/200"_qs;
         QTest::newRow("201 characters are cut")
@@ -773,12 +789,13 @@ private Q_SLOTS:
             QTest::sendKeyEvent(QTest::Click, field->textEdit(), Qt::Key_unknown, emojiTyped, Qt::NoModifier);
         }
         QCOMPARE(field->counter()->text(), counter);
-        QCOMPARE(field->text(), sent.isEmpty() || sent == l10n().purchaseConfirmationRemark() ? typed : sent);
+        QCOMPARE(field->text(), sent.isEmpty() ? typed : sent);
         m_server.clearRequests();
         confirm();
         QTRY_COMPARE(orders().size(), 1);
-        QCOMPARE(QString::fromStdString(bodyOf(orders().first())["remark"].get<std::string>()), sent);
-        QCOMPARE(QString::fromStdString(bodyOf(previews().first())["remark"].get<std::string>()), sent);
+        const Json expected = sent.isEmpty() ? Json() : Json(sent.toStdString());
+        QVERIFY2(remarkOf(bodyOf(orders().first())) == expected, bodyOf(orders().first()).dump().c_str());
+        QVERIFY2(remarkOf(bodyOf(previews().first())) == expected, bodyOf(previews().first()).dump().c_str());
     }
 
     // ---- late answers ----

@@ -15,6 +15,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_services.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/product_card.h"
 #include "core/ui_kit/product_preview_dialog.h"
 #include "core/ui_kit/product_recommendation_section.h"
 #include "core/utils/logger_config.h"
@@ -474,6 +475,66 @@ private Q_SLOTS:
         QCOMPARE(page->recommendationSection()->objectName(), u"productDetailDesktopRecommendationSection"_qs);
         QTest::qWait(50);
         QCOMPARE(recommendationRequests(), 1);
+    }
+
+    // ---- the listing's currency ----
+
+    // The page and its recommendation cards show the USDT price, else the listing's own price in its own
+    // currency: a price in another currency is never labelled USDT.
+    void aListingPriceKeepsItsOwnCurrency_data()
+    {
+        QTest::addColumn<Json>("overrides"); // keys set on the product; a null value removes the key
+        QTest::addColumn<QString>("pagePrice");
+        QTest::addColumn<QString>("cardPrice");
+        QTest::addColumn<QString>("cardCurrency");
+        QTest::newRow("the USDT price given")
+            << Json{{"currency", "TWD"}} << u"28.90 USDT"_qs << u"28.90"_qs << u"USDT"_qs;
+        QTest::newRow("TWD without a USDT price")
+            << Json{{"currency", "TWD"}, {"priceUsdt", nullptr}} << u"890.00 TWD"_qs << u"890.00"_qs << u"TWD"_qs;
+        QTest::newRow("THB without a USDT price")
+            << Json{{"currency", "THB"}, {"priceUsdt", nullptr}} << u"890.00 THB"_qs << u"890.00"_qs << u"THB"_qs;
+        QTest::newRow("JPY without a USDT price")
+            << Json{{"currency", "JPY"}, {"priceUsdt", nullptr}} << u"890.00 JPY"_qs << u"890.00"_qs << u"JPY"_qs;
+        QTest::newRow("a USDT listing") << Json{{"currency", "USDT"}, {"priceUsdt", nullptr}} << u"890.00 USDT"_qs
+                                        << u"890.00"_qs << u"USDT"_qs;
+        QTest::newRow("no currency named")
+            << Json{{"currency", nullptr}, {"priceUsdt", nullptr}} << u"890.00 USDT"_qs << u"890.00"_qs << u"USDT"_qs;
+    }
+    void aListingPriceKeepsItsOwnCurrency()
+    {
+        QFETCH(Json, overrides);
+        QFETCH(QString, pagePrice);
+        QFETCH(QString, cardPrice);
+        QFETCH(QString, cardCurrency);
+        const auto product = [&overrides](qint64 id) {
+            Json json = productJson(id);
+            for (auto it = overrides.begin(); it != overrides.end(); ++it) {
+                if (it.value().is_null())
+                    json.erase(it.key());
+                else
+                    json[it.key()] = it.value();
+            }
+            return json;
+        };
+        m_server.on("GET", path(5001), reply(product(5001)));
+        const Json recommended = {{"scene", "DETAIL"},
+                                  {"items", Json::array({{{"product", product(5002)}, {"score", 1.0}}})}};
+        m_server.onJson("GET", "/products/recommendations", QByteArray::fromStdString(recommended.dump()));
+        UserProductDetailPage *page = openPage(5001, 1200, 1400);
+        QVERIFY(page);
+        QTRY_VERIFY(showsProduct(page));
+        auto *price = page->findChild<QLabel *>(u"productSummaryPrice"_qs);
+        QVERIFY(price);
+        QCOMPARE(price->text(), pagePrice);
+        QTRY_VERIFY(page->recommendationSection());
+        auto *section = qobject_cast<ProductRecommendationSection *>(page->recommendationSection());
+        QVERIFY(section);
+        const QList<UIProductCard *> cards = section->cards();
+        QCOMPARE(cards.size(), 1);
+        QCOMPARE(cards.first()->findChild<QLabel *>(u"productCardPrice"_qs)->text(), cardPrice);
+        auto *currency = cards.first()->findChild<QLabel *>(u"productCardCurrency"_qs);
+        QCOMPARE(currency->text(), cardCurrency);
+        QVERIFY(currency->isVisible());
     }
 
     void aLateAnswerAfterClosingIsDropped()

@@ -18,10 +18,7 @@ namespace {
 DecimalAmount _buyerVisibleFallbackAmount(const std::optional<api::Number> &amount,
                                           const std::optional<QString> &currency)
 {
-    if (!amount)
-        return DecimalAmount();
-    const QString code = currency.value_or(QString()).trimmed().toUpper();
-    if (!code.isEmpty() && code != u"USDT")
+    if (!amount || !core::PurchaseMoneyFormatter::isUsdt(currency))
         return DecimalAmount();
     return DecimalAmount::from(*amount);
 }

@@ -78,14 +78,8 @@ api::CartCheckoutParam CartCheckoutGroup::toParam(const CartCheckoutDigitalItems
     api::CartCheckoutParam param;
     param.sellerId = m_sellerId;
     param.addressId = m_addressId;
-    param.remark = cartCheckoutRemark();
     param.items = toItemParams(digitalItems);
     return param;
-}
-
-QString cartCheckoutRemark()
-{
-    return u"Order note"_qs;
 }
 
 api::CartCheckoutSubmitParam cartCheckoutSubmitParamForGroups(const QList<CartCheckoutGroup> &groups,
@@ -94,7 +88,6 @@ api::CartCheckoutSubmitParam cartCheckoutSubmitParamForGroups(const QList<CartCh
 {
     api::CartCheckoutSubmitParam param;
     param.addressId = addressId ? addressId : _firstGroupAddressId(groups);
-    param.remark = cartCheckoutRemark();
     for (const CartCheckoutGroup &group : groups)
         param.items.append(group.toItemParams(digitalItems));
     return param;

@@ -59,9 +59,6 @@ private:
     mutable std::optional<QList<qint64>> m_productIds;
 };
 
-// The remark every cart-checkout request carries.
-QString cartCheckoutRemark();
-
 // One submission for several groups: the address handed in, else the first group's that has one; the lines
 // of every group, one group after the other. Throws as CartCheckoutGroup::toParam does.
 api::CartCheckoutSubmitParam cartCheckoutSubmitParamForGroups(const QList<CartCheckoutGroup> &groups,

@@ -276,7 +276,11 @@ QWidget *UserOrderDetailPage::buildOrderPage()
         },
         _shouldShowConfirmReceiveButton(), m_result->availableActions, m_result->blockedActions, m_result->nextStep);
     column->addWidget(m_actionsCard);
-    column->addWidget(new OrderStatusCard(order, copyOrderNumber));
+    // The progress reads how far the order got from its delivery record, which the detail may carry beside it.
+    api::Order progress = order;
+    if (!progress.deliveryDetail)
+        progress.deliveryDetail = m_result->deliveryDetail;
+    column->addWidget(new OrderStatusCard(std::move(progress), copyOrderNumber));
 
     auto *main = new QWidget;
     main->setObjectName(u"orderDetailMainGroup"_qs);

@@ -2,6 +2,7 @@
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
+#include "core/auth/auth_interfaces.h"
 #include "core/navigation/unified_tab_type.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
@@ -61,6 +62,13 @@ QCoro::Task<std::optional<api::Product>> fetchProduct(api::ProductsApi *products
         co_return std::nullopt;
     }
     co_return *product;
+}
+
+// Placed orders take their lines out of the server cart: the badge follows the account's new count.
+void refreshCartBadge(core::IAuthService *auth)
+{
+    if (auth)
+        core::startDetached(auth->refreshUserInfo(), u"CheckoutPage.refreshCartBadge"_qs);
 }
 
 QCoro::Task<> replaceStack(QPointer<core::AppRouter> router, QList<core::PageRouteInfo> routes)
@@ -544,7 +552,6 @@ api::OrderSumbitParam CheckoutPage::_buildOrderSubmitParam(const CheckoutItem &l
     param.selectedSku = selectedSkuOf(line.item, productId);
     param.cartItemId = line.item.id;
     param.addressId = addressId;
-    param.remark = cartCheckoutRemark();
     param.buyerProvidedInfoJson = _buyerProvidedInfoJsonForProduct(productId);
     param.acceptedDataResidency = _acceptedDataResidency;
     param.acceptedNoRefundAfterProof = _acceptedNoRefundAfterProof;
@@ -871,6 +878,7 @@ QCoro::Task<> CheckoutPage::_placeOrder()
     }
 
     // Still placing: the page stays behind the loading view until the submission is answered.
+    core::IAuthService *auth = m_services.auth;
     QStringList successes;
     QStringList failures;
     bool gone = false;
@@ -889,8 +897,10 @@ QCoro::Task<> CheckoutPage::_placeOrder()
                 if (param) {
                     auto submitted = co_await core::attempt(m_services.orders.cartCheckoutSubmit(std::move(*param)));
                     gone = !self;
-                    if (gone)
+                    if (gone) {
+                        refreshCartBadge(auth);
                         co_return;
+                    }
                     if (!submitted)
                         failures << checkoutErrorMessage(submitted.failure(), l.checkoutSubmitOrderFailed());
                     else if (!*submitted || (*submitted)->success == false)
@@ -929,8 +939,12 @@ QCoro::Task<> CheckoutPage::_placeOrder()
                                     + checkoutErrorMessage(placed.failure(), l.checkoutSubmitOrderFailed());
             }
         }
-        if (gone || !self)
+        if (gone || !self) {
+            refreshCartBadge(auth);
             co_return;
+        }
+        if (!successes.isEmpty())
+            refreshCartBadge(auth);
         if (!successes.isEmpty() && failures.isEmpty()) {
             core::AppToast::success(this, _checkoutSuccessMessage(successes));
         } else if (successes.isEmpty()) {

@@ -43,6 +43,7 @@ class ProductsApi;
 namespace porlu::core {
 class AppRouter;
 class FrontstageCard;
+class IAuthService;
 class ProgressSpinner;
 } // namespace porlu::core
 
@@ -54,6 +55,8 @@ class DigitalTermsSection;
 struct CheckoutPageServices {
     api::MemberOrdersApi &orders;
     api::ProductsApi &products;
+    // Re-reads the account after an order, whose count the cart badge shows; none: no badge to refresh.
+    core::IAuthService *auth = nullptr;
 };
 
 // The key of a shipping group's card: "checkoutShippingInfo_" and a hash of the group's id.

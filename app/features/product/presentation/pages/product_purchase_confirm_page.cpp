@@ -2,6 +2,7 @@
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
+#include "core/auth/auth_interfaces.h"
 #include "core/router/app_router.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_text_field.h"
@@ -365,9 +366,10 @@ api::OrderSumbitParam ProductPurchaseConfirmPage::_buildOrderParam() const
     param.quantity = m_quantity;
     param.selectedSku = _getSelectedSkuString();
     param.addressId = m_selectedShippingOption->addressId;
-    // Sent as typed, blanks and all; only an empty remark gets the default text.
+    // Sent as typed, blanks and all; an empty field sends no remark rather than one the buyer never wrote.
     const QString remark = m_remark ? m_remark->text() : QString();
-    param.remark = remark.isEmpty() ? l10n::catalogue().purchaseConfirmationRemark() : remark;
+    if (!remark.isEmpty())
+        param.remark = remark;
     return param;
 }
 
@@ -379,6 +381,7 @@ QCoro::Task<> ProductPurchaseConfirmPage::_confirmPurchase()
     const auto &l = l10n::catalogue();
     // What outlives the page: the order still goes out when the page closes after its preview passed.
     api::MemberOrdersApi *orders = &m_services.ordersApi;
+    core::IAuthService *auth = &m_services.auth;
     const core::Logger *log = &m_logger;
     m_isLoading = true;
     renderContent();
@@ -408,6 +411,8 @@ QCoro::Task<> ProductPurchaseConfirmPage::_confirmPurchase()
     auto submitted = co_await core::attempt(orders->submitOrder(param));
     if (!submitted)
         log->severe(u"Order submission failed"_qs, submitted.describe());
+    else // the server may have taken the product out of the cart: the badge re-reads the account's count
+        core::startDetached(auth->refreshUserInfo(), u"ProductPurchaseConfirmPage.refreshCartBadge"_qs);
     if (!self)
         co_return;
     m_isLoading = false;

@@ -1,6 +1,7 @@
 #include "features/store/presentation/widgets/store_product_grid.h"
 
 #include "core/ui_kit/masonry_grid.h"
+#include "core/utils/listing_price.h"
 
 #include "features/product/utils/product_price_helper.h"
 #include <algorithm>
@@ -25,6 +26,7 @@ core::UIProductCardData storeProductCardData(const api::Product &product, std::f
     if (!product.imageUrls.isEmpty())
         data.imageUrl = product.imageUrls.items().first();
     data.price = product::ProductPriceHelper::getUsdtPrice(product);
+    data.currency = core::listingPriceCurrency(product);
     if (product.rating)
         data.rating = product.rating->toDouble();
     data.reviewCount = product.reviewCount;

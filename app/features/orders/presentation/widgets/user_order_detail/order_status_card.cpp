@@ -6,6 +6,8 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
 
+#include "porlu/api/model/delivery_detail.h"
+
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
@@ -14,6 +16,8 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace porlu::features::orders {
 
@@ -33,8 +37,40 @@ QString stateName(ProgressStepState state)
     case ProgressStepState::pending: return u"pending"_qs;
     case ProgressStepState::active: return u"active"_qs;
     case ProgressStepState::done: return u"done"_qs;
+    case ProgressStepState::stopped: return u"stopped"_qs;
     }
     return QString();
+}
+
+// Shown as strongly as the active step: the step the order is at, or where it ended.
+bool isCurrent(ProgressStepState state)
+{
+    return state == ProgressStepState::active || state == ProgressStepState::stopped;
+}
+
+bool hasText(const std::optional<QString> &text)
+{
+    return text && !text->trimmed().isEmpty();
+}
+
+// The label and icon of the step that ends a cancelled, failed or refunded order; none for any other.
+std::optional<BuyerProgressStep> endingStep(OrderStatusEnum status)
+{
+    const auto &l10n = l10n::catalogue();
+    switch (status.value()) {
+    case OrderStatusEnum::CANCELLED_BY_BUYER:
+    case OrderStatusEnum::CANCELLED_BY_SELLER:
+    case OrderStatusEnum::CANCELLED_BY_PLATFORM:
+        return BuyerProgressStep{l10n.orderProgressStatusCancelled(), u"cancel"_qs, ProgressStepState::stopped};
+    case OrderStatusEnum::DELIVERY_FAILED:
+    case OrderStatusEnum::DELIVERY_RETURNING:
+        return BuyerProgressStep{l10n.orderProgressStatusDeliveryFailed(), u"error_outline"_qs,
+                                 ProgressStepState::stopped};
+    case OrderStatusEnum::REFUNDED:
+        return BuyerProgressStep{l10n.orderProgressStatusRefunded(), u"money_off"_qs, ProgressStepState::stopped};
+    default: break;
+    }
+    return std::nullopt;
 }
 
 // A circle in the step colour (16 % filled when active, 10 % otherwise) with a border and the icon.
@@ -44,7 +80,7 @@ public:
     StepMarker(const BuyerProgressStep &step, QColor colour, int size, int iconSize, qreal borderOpacity,
                QWidget *parent)
         : QWidget(parent)
-        , m_fill(withOpacity(colour, step.state == ProgressStepState::active ? 0.16 : 0.10))
+        , m_fill(withOpacity(colour, isCurrent(step.state) ? 0.16 : 0.10))
         , m_border(withOpacity(colour, borderOpacity))
     {
         setObjectName(u"progressStepMarker"_qs);
@@ -119,7 +155,7 @@ protected:
 QLabel *stepLabel(const QWidget *context, const BuyerProgressStep &step, QColor colour, TextStyle style)
 {
     const AppColorScheme &scheme = kitScheme(context);
-    const bool active = step.state == ProgressStepState::active;
+    const bool active = isCurrent(step.state);
     auto *label = makePlainLabel(
         step.label, themeTextStyle(context, style, active ? 700 : 500, active ? colour : scheme.onSurface));
     label->setObjectName(u"progressStepLabel"_qs);
@@ -135,12 +171,12 @@ QWidget *horizontalStep(const QWidget *context, const BuyerProgressStep &step)
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    column->addWidget(new StepMarker(step, colour, 38, 19, step.state == ProgressStepState::active ? 0.75 : 0.45, box),
-                      0, Qt::AlignHCenter);
+    column->addWidget(new StepMarker(step, colour, 38, 19, isCurrent(step.state) ? 0.75 : 0.45, box), 0,
+                      Qt::AlignHCenter);
     auto *label = new CentredElidedLabel(step.label, 2, box);
     label->setObjectName(u"progressStepLabel"_qs);
     const AppColorScheme &scheme = kitScheme(context);
-    const bool active = step.state == ProgressStepState::active;
+    const bool active = isCurrent(step.state);
     applyTextStyle(
         label, themeTextStyle(context, TextStyle::bodySmall, active ? 700 : 500, active ? colour : scheme.onSurface));
     column->addWidget(label);
@@ -278,12 +314,43 @@ QList<BuyerProgressStep> OrderStatusCard::_buildSteps(std::optional<OrderStatusE
     return steps;
 }
 
+int OrderStatusCard::lastReachedIndex(const api::Order &order)
+{
+    int reached = 1;
+    if (hasText(order.trackingNumber))
+        reached = 2;
+    if (order.status == OrderStatusEnum::DELIVERY_FAILED || order.status == OrderStatusEnum::DELIVERY_RETURNING)
+        reached = 2;
+    if (const std::optional<api::DeliveryDetail> &delivery = order.deliveryDetail) {
+        if (delivery->pickingUpTime || delivery->deliveringTime || hasText(delivery->trackingNumber))
+            reached = std::max(reached, 2);
+        if (delivery->deliveredAt || delivery->deliveredTime)
+            reached = 3;
+    }
+    return reached;
+}
+
+QList<BuyerProgressStep> OrderStatusCard::stepsFor(const api::Order &order)
+{
+    const std::optional<BuyerProgressStep> ending = endingStep(order.status);
+    if (!ending)
+        return _buildSteps(order.status);
+    // The ordinary line up to the step reached, every one of them passed, then where the order ended.
+    QList<BuyerProgressStep> steps =
+        _buildSteps(OrderStatusEnum::DELIVERY_COMPLETED).mid(0, lastReachedIndex(order) + 1);
+    for (BuyerProgressStep &step : steps)
+        step.state = ProgressStepState::done;
+    steps.append(*ending);
+    return steps;
+}
+
 QColor OrderStatusCard::stepColor(const QWidget *context, ProgressStepState state)
 {
     const AppColorScheme &scheme = kitScheme(context);
     switch (state) {
     case ProgressStepState::done: return scheme.tertiary.isValid() ? scheme.tertiary : scheme.secondary;
     case ProgressStepState::active: return scheme.primary;
+    case ProgressStepState::stopped: return scheme.error.isValid() ? scheme.error : scheme.primary;
     case ProgressStepState::pending: break;
     }
     return withOpacity(mutedOf(scheme), 0.45);
@@ -342,7 +409,7 @@ void OrderStatusCard::arrangeSteps(bool row)
     m_arranged = true;
     m_row = row;
     delete m_steps;
-    const QList<BuyerProgressStep> steps = _buildSteps(m_order.status);
+    const QList<BuyerProgressStep> steps = stepsFor(m_order);
     m_steps = row ? horizontalProgress(this, steps) : verticalProgress(this, steps);
     m_stepsSlot->layout()->addWidget(m_steps);
 }

@@ -17,6 +17,7 @@ enum class ProgressStepState {
     pending,
     active,
     done,
+    stopped, // where a cancelled, failed or refunded order ended
 };
 
 struct BuyerProgressStep {
@@ -25,8 +26,8 @@ struct BuyerProgressStep {
     ProgressStepState state = ProgressStepState::pending;
 };
 
-// The order on the fixed five-step progress line, created to completed, and the order number with its copy
-// action. From 720 of available width the steps stand in a row joined by connectors, narrower in a list.
+// The order on the five-step progress line, created to completed (a cancelled, failed or refunded order stops
+// at the step it reached and ends in how it ended), and the order number with its copy action. From 720 of available width the steps stand in a row joined by connectors, narrower in a list.
 class OrderStatusCard : public core::FrontstageCard
 {
     Q_OBJECT
@@ -40,7 +41,13 @@ public:
     // 0 (created) to 4 (completed, cancelled, returned or disputed); 0 for an unknown status or none.
     static int _activeIndex(std::optional<api::OrderStatusEnum> status);
     static QList<BuyerProgressStep> _buildSteps(std::optional<api::OrderStatusEnum> status);
-    // done: tertiary; active: primary; pending: the muted colour at 45 %.
+    // For a cancelled, failed or refunded order: the steps it reached, done, then one stopped step naming how
+    // it ended, never the later steps nor "Completed". Any other order: the five steps of _buildSteps.
+    static QList<BuyerProgressStep> stepsFor(const api::Order &order);
+    // The last of the first four steps an order reached, by its shipment and delivery record: 1 (it was
+    // awaiting shipment) when nothing says it went further.
+    static int lastReachedIndex(const api::Order &order);
+    // done: tertiary; active: primary; stopped: error; pending: the muted colour at 45 %.
     static QColor stepColor(const QWidget *context, ProgressStepState state);
 
     bool showsRow() const { return m_row; }

@@ -5,6 +5,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/listing_price.h"
 #include "features/product/presentation/widgets/product_store_info_widget.h"
 #include "features/product/presentation/widgets/progressive_shipping_info_widget.h"
 #include "features/product/utils/product_price_helper.h"
@@ -154,7 +155,7 @@ ProductSummaryPanel::ProductSummaryPanel(const api::Product &product, QWidget *p
     category->setObjectName(u"productSummaryCategory"_qs);
     column->addWidget(category);
     column->addWidget(new ProductRatingLine(product, inner));
-    m_price = makePlainLabel(formatProductPrice(ProductPriceHelper::getUsdtPrice(product)),
+    m_price = makePlainLabel(listingPriceText(ProductPriceHelper::getUsdtPrice(product), product),
                              themeTextStyle(this, TextStyle::headlineMedium, 800, scheme.primary), inner);
     m_price->setObjectName(u"productSummaryPrice"_qs);
     column->addWidget(m_price);

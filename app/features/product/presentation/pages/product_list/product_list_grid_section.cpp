@@ -3,6 +3,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/product_card.h"
+#include "core/utils/listing_price.h"
 #include "features/product/utils/product_price_helper.h"
 
 #include <QToolButton>
@@ -249,6 +250,7 @@ UIProductCard *ProductListGridSection::buildTile(const api::Product &product, QW
     if (!product.imageUrls.isEmpty())
         data.imageUrl = product.imageUrls.items().first();
     data.price = ProductPriceHelper::getUsdtPrice(product);
+    data.currency = core::listingPriceCurrency(product);
     if (product.rating)
         data.rating = product.rating->toDouble();
     data.reviewCount = product.reviewCount;
