@@ -23,16 +23,17 @@ SliverTabDelegate::SliverTabDelegate(QTabBar *tabBar, QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabBar);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setFixedHeight(maxExtent());
 }
 
 int SliverTabDelegate::minExtent() const
 {
-    return m_tabBar->sizeHint().height();
+    return maxExtent();
 }
 
+// The tab's padding comes from the style sheet, which a tab bar only applies once polished.
 int SliverTabDelegate::maxExtent() const
 {
+    m_tabBar->ensurePolished();
     return m_tabBar->sizeHint().height();
 }
 
