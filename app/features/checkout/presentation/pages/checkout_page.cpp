@@ -45,6 +45,8 @@ namespace porlu::features::checkout {
 namespace {
 
 constexpr int kMaxContentWidth = 980;
+// The inside of every card of the page, as the other pages of the program have it.
+constexpr QMargins kCardPadding(16, 16, 16, 16);
 
 core::Logger &checkoutLog()
 {
@@ -1040,6 +1042,7 @@ QWidget *CheckoutPage::buildContent()
         productsLayout->addWidget(new CheckoutProductItem(line.item, products));
     auto *productCard = new core::FrontstageCard(products, column);
     productCard->setObjectName(u"checkoutProductList"_qs);
+    productCard->setPadding(kCardPadding);
     columnLayout->addWidget(productCard);
 
     m_shippingLayout = new QVBoxLayout;
@@ -1105,6 +1108,7 @@ QWidget *CheckoutPage::buildShippingCard(const ShippingGroup &group, core::Shipp
     layout->addWidget(*selector);
     auto *card = new core::FrontstageCard(inner);
     card->setObjectName(checkoutShippingCardKey(group.id));
+    card->setPadding(kCardPadding);
     return card;
 }
 
@@ -1192,6 +1196,7 @@ void CheckoutPage::renderDigitalTerms()
     };
     auto *card = new core::FrontstageCard(new DigitalTermsSection(std::move(section)));
     card->setObjectName(u"checkoutDigitalTerms"_qs);
+    card->setPadding(kCardPadding);
     m_termsCard = card;
     m_termsLayout->addWidget(card);
 }
@@ -1220,6 +1225,7 @@ void CheckoutPage::renderSummary()
     layout->addWidget(new CheckoutOrderSummary(std::move(section), inner));
     auto *card = new core::FrontstageCard(inner);
     card->setObjectName(u"checkoutOrderSummary"_qs);
+    card->setPadding(kCardPadding);
     m_summary = card;
     m_summaryLayout->addWidget(card);
 }
