@@ -197,6 +197,23 @@ ProductListCacheService &cache()
     return ProductListCacheService::instance();
 }
 
+// A wheel turn over a widget as a window delivers it: each widget that leaves it passes it to its parent.
+bool turnWheel(QWidget *target, QPoint at, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPointF global = target->mapToGlobal(QPointF(at));
+    for (QWidget *each = target; each; each = each->parentWidget()) {
+        QWheelEvent wheel(each->mapFromGlobal(global), global, QPoint(), angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        wheel.ignore();
+        QApplication::sendEvent(each, &wheel);
+        if (wheel.isAccepted())
+            return true;
+        if (each->isWindow())
+            break;
+    }
+    return false;
+}
+
 } // namespace
 
 class ProductListPageTest : public QObject
@@ -805,10 +822,7 @@ private Q_SLOTS:
         QVERIFY(chip && chip->isVisible());
         const QPoint centre = chip->rect().center();
         const auto wheel = [&](QPoint angle, Qt::KeyboardModifiers modifiers) {
-            QWheelEvent event(centre, chip->mapToGlobal(centre), QPoint(), angle, Qt::NoButton, modifiers,
-                              Qt::NoScrollPhase, false);
-            QApplication::sendEvent(chip, &event);
-            return event.isAccepted();
+            return turnWheel(chip, centre, angle, modifiers);
         };
         if (gesture == u"drag") {
             QTest::mousePress(chip, Qt::LeftButton, {}, centre);

@@ -22,6 +22,7 @@
 #include "localizations_scope.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDir>
 #include <QWheelEvent>
 #include <QLabel>
@@ -55,6 +56,23 @@ std::optional<UnifiedTabType> homeTabOf(const AppRouter &router)
 {
     const auto *args = router.stack().last().data.route.argsAs<UserHomeRouteArgs>();
     return args ? args->initialTab : std::nullopt;
+}
+
+// A wheel turn over a widget as a window delivers it: each widget that leaves it passes it to its parent.
+bool turnWheel(QWidget *target, QPoint at, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPointF global = target->mapToGlobal(QPointF(at));
+    for (QWidget *each = target; each; each = each->parentWidget()) {
+        QWheelEvent wheel(each->mapFromGlobal(global), global, QPoint(), angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        wheel.ignore();
+        QApplication::sendEvent(each, &wheel);
+        if (wheel.isAccepted())
+            return true;
+        if (each->isWindow())
+            break;
+    }
+    return false;
 }
 
 } // namespace
@@ -388,10 +406,7 @@ private Q_SLOTS:
         auto *card = page->productsTab()->findChild<UIProductCard *>();
         QVERIFY(card);
         QCOMPARE(scroll->appBar()->currentHeight(), CollapsingAppBar::kExpandedHeight);
-        const QPoint at = card->rect().center();
-        QWheelEvent wheel(at, card->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-                          Qt::NoScrollPhase, false);
-        QApplication::sendEvent(card, &wheel);
+        QVERIFY(turnWheel(card, card->rect().center(), QPoint(0, -120)));
         QVERIFY(bar->value() > 0);
         QCOMPARE(scroll->appBar()->currentHeight(), CollapsingAppBar::kExpandedHeight - bar->value());
 
@@ -430,8 +445,7 @@ private Q_SLOTS:
         QVERIFY(categories->isVisible());
         QVERIFY(!page->productsTab()->isVisible());
         QTRY_VERIFY(scroll->verticalScrollBar()->maximum() < 1000);
-        QCOMPARE(categories->height(),
-                 std::max(categories->heightForWidth(categories->width()), scroll->bodyRoom()));
+        QCOMPARE(categories->height(), categories->heightForWidth(categories->width()));
         const auto last = categories->cell(ProductCategories::categoryNames().last());
         QVERIFY(last->isVisible());
     }

@@ -24,6 +24,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace porlu::features::product {
 
 using namespace core;
