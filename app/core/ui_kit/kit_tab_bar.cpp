@@ -14,7 +14,7 @@ void styleKitTabBar(QTabBar *tabBar)
         u"QTabBar::tab { background: transparent; border: none; border-bottom: 2px solid transparent; "
         "padding: 12px 16px; color: %1; font-weight: 600; }"
         "QTabBar::tab:selected { color: %2; border-bottom: 2px solid %2; }"_qs.arg(cssColor(scheme.onSurfaceVariant),
-                                                                                  cssColor(scheme.primary)));
+                                                                                   cssColor(scheme.primary)));
 }
 
 } // namespace porlu::core

@@ -30,12 +30,12 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
-#include <QScopeGuard>
 #include <QTimeZone>
 #include <QToolButton>
 #include <QVBoxLayout>

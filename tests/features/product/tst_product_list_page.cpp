@@ -50,6 +50,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -825,10 +826,12 @@ private Q_SLOTS:
             return turnWheel(chip, centre, angle, modifiers);
         };
         if (gesture == u"drag") {
+            // The mouse moves over the screen while the chip moves with the line under it.
+            const QPoint start = chip->mapToGlobal(centre);
             QTest::mousePress(chip, Qt::LeftButton, {}, centre);
             for (int step = 1; step <= 6; ++step)
-                QTest::mouseMove(chip, centre - QPoint(10 * step, 0));
-            QTest::mouseRelease(chip, Qt::LeftButton, {}, centre - QPoint(60, 0));
+                QTest::mouseMove(chip, chip->mapFromGlobal(start - QPoint(10 * step, 0)));
+            QTest::mouseRelease(chip, Qt::LeftButton, {}, chip->mapFromGlobal(start - QPoint(60, 0)));
             QCOMPARE(bar->value(), 60);
         } else if (gesture == u"shift wheel") {
             QVERIFY(wheel(QPoint(0, -120), Qt::ShiftModifier));

@@ -34,8 +34,8 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScopeGuard>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
@@ -556,8 +556,8 @@ private Q_SLOTS:
             QApplication::setPalette(QPalette());
         });
         m_server.on("GET", path(5001),
-                    reply(productJson(5001, {{"imageUrls", Json::array({"http://127.0.0.1:9/a.png",
-                                                                        "http://127.0.0.1:9/b.png"})}})));
+                    reply(productJson(
+                        5001, {{"imageUrls", Json::array({"http://127.0.0.1:9/a.png", "http://127.0.0.1:9/b.png"})}})));
         UserProductDetailPage *page = openPage(5001, 1000, 900);
         QTRY_VERIFY(showsProduct(page));
         auto *cart = page->findChild<CartButton *>(u"productDetailCartButton"_qs);
@@ -570,7 +570,9 @@ private Q_SLOTS:
         QTRY_VERIFY(thumbs[0]->isVisible() && thumbs[0]->isCurrent());
         QTest::qWait(ProductImageThumbnail::kBorderMs + 50);
         const QImage image = m_window->grab().toImage();
-        const auto pixel = [&](QWidget *widget, QPoint at) { return image.pixelColor(widget->mapTo(m_window.get(), at)); };
+        const auto pixel = [&](QWidget *widget, QPoint at) {
+            return image.pixelColor(widget->mapTo(m_window.get(), at));
+        };
         const auto near = [](const QColor &a, const QColor &b) {
             return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24;
         };

@@ -3,15 +3,15 @@
 // and retry, the page size that follows the window, the newest store load winning, and its renders.
 #include "store_test_support.h"
 
+#include "core/constants/product_categories.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/product_card.h"
 #include "core/utils/logger_config.h"
 #include "features/store/presentation/user_store_page.h"
 #include "features/store/presentation/user_store_route_page.h"
 #include "features/store/presentation/user_store_view_model.h"
-#include "core/constants/product_categories.h"
-#include "core/ui_kit/product_card.h"
 #include "features/store/presentation/widgets/collapsing_app_bar.h"
 #include "features/store/presentation/widgets/store_categories_tab.h"
 #include "features/store/presentation/widgets/store_flexible_space.h"
@@ -24,7 +24,6 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QDir>
-#include <QWheelEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -32,6 +31,7 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace porlu::core;
 using namespace porlu::features::store;

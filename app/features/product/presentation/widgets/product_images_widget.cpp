@@ -142,8 +142,13 @@ void ProductImageThumbnail::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const AppColorScheme &scheme = kitScheme(this);
     const qreal width = 1 + m_highlight;
-    QColor plain = withOpacity(scheme.outline, 0.22);
-    QColor border = blendOver(plain, withOpacity(scheme.primary, m_highlight));
+    // From the faint plain border to the full primary one, alpha included: blending over the faint colour
+    // would keep its faintness and hide the current frame.
+    const QColor plain = withOpacity(scheme.outline, 0.22);
+    const QColor primary = scheme.primary;
+    const auto mix = [this](float from, float to) { return from + (to - from) * static_cast<float>(m_highlight); };
+    const QColor border = QColor::fromRgbF(mix(plain.redF(), primary.redF()), mix(plain.greenF(), primary.greenF()),
+                                           mix(plain.blueF(), primary.blueF()), mix(plain.alphaF(), primary.alphaF()));
     paintRoundedFrame(painter, QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2), 8, Qt::white,
                       border, width);
 }

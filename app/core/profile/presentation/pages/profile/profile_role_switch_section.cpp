@@ -260,8 +260,8 @@ void ProfileRoleSwitchSection::setInputs(ProfileRoleSwitchInputs in)
     m_cards[0]->setState(l.buyer(), in.getRoleSubtitle(u"user"_qs), buyer.isCurrent, false, std::move(buyerTap));
     m_cards[1]->setState(l.seller(), in.getRoleSubtitle(u"seller"_qs), seller.isCurrent, seller.isInMaintenance,
                          std::move(sellerTap));
-    m_cards[2]->setState(l.delivery(), in.getRoleSubtitle(u"delivery"_qs), delivery.isCurrent,
-                         delivery.isInMaintenance, std::move(deliveryTap));
+    m_cards[2]->setState(l.delivery(), in.getRoleSubtitle(u"delivery"_qs), delivery.isCurrent, delivery.isInMaintenance,
+                         std::move(deliveryTap));
     // A subtitle of another length may change the strip's height.
     if (m_arranged && !m_isRow)
         sizeStrip(scrollerCardWidth(width()));

@@ -7,8 +7,8 @@
 
 #include <QApplication>
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -191,6 +191,8 @@ bool ProductListShortcutsSection::eventFilter(QObject *watched, QEvent *event)
         if (delta == 0 || bar->maximum() == 0)
             break;
         bar->setValue(bar->value() - delta);
+        // Taken here: the feed around does not scroll as well.
+        wheel->accept();
         return true;
     }
     case QEvent::MouseButtonPress: {
