@@ -711,6 +711,10 @@ private Q_SLOTS:
         QVERIFY(!spinner->isVisible());
         QCOMPARE(button->text(), u"發留言"_qs);
         QTRY_COMPARE(composer->height(), composerHeight);
+        QTRY_COMPARE(board->postCards().size(), 6);
+        const QString out = QDir(QCoreApplication::applicationDirPath()).filePath(u"product_board_renders"_qs);
+        QDir().mkpath(out);
+        QVERIFY(board->grab().save(QDir(out).filePath(u"product_board_composer.png"_qs)));
     }
 
     void theFiveHundredFirstCharacterIsRefused()

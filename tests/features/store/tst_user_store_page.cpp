@@ -421,6 +421,9 @@ private Q_SLOTS:
         QCOMPARE(page->tabBar()->mapTo(scroll->viewport(), QPoint(0, 0)).y(), CollapsingAppBar::kCollapsedHeight);
         auto *last = page->productsTab()->findChild<UIProductCard *>(u"productItem_5016"_qs);
         QVERIFY(last);
+        const QString out = QDir(QCoreApplication::applicationDirPath()).filePath(u"store_renders"_qs);
+        QDir().mkpath(out);
+        QVERIFY(page->grab().save(QDir(out).filePath(u"user_store_scrolled_%1.png"_qs.arg(height))));
         const QRect lastInView(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
         QVERIFY2(scroll->viewport()->rect().contains(lastInView),
                  qPrintable(u"the last card at %1,%2"_qs.arg(lastInView.top()).arg(lastInView.bottom())));
