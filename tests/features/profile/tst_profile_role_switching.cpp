@@ -450,6 +450,9 @@ private Q_SLOTS:
         QCOMPARE(section->geometry(), sectionGeometry);
         for (qsizetype i = 0; i < cards.size(); ++i)
             QCOMPARE(cards[i]->geometry(), geometries[i]);
+        QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders"));
+        QVERIFY(section->grab().save(
+            QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/profile_role_cards_after_cancel_%1.png").arg(width)));
     }
 
     void theCurrentRoleIsInert()

@@ -107,8 +107,12 @@ ProductImageThumbnail::ProductImageThumbnail(const QString &url, int index, QWid
     setAccessibleName(l10n::catalogue().viewProductImage() + u" "_qs + QString::number(index + 1));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    auto *fallback = new IconLabel(u"image_not_supported"_qs, 20, kitScheme(this).onSurfaceVariant);
-    fallback->setAlignment(Qt::AlignCenter);
+    // The picture gives its fallback its whole area: the icon is centred in a box that fills it.
+    auto *fallback = new QWidget;
+    auto *centre = new QVBoxLayout(fallback);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(new IconLabel(u"image_not_supported"_qs, 20, kitScheme(this).onSurfaceVariant, fallback), 0,
+                      Qt::AlignCenter);
     QWidget *picture = productPicture(url, ProductCachedImageSize::thumbnail, fallback, 6, this);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(picture);
