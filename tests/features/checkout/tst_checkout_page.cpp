@@ -11,6 +11,7 @@
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_services.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/utils/error_display_helper.h"
@@ -769,6 +770,35 @@ private Q_SLOTS:
     }
 
     // ---- the bar and the empty state
+
+    // Every card of the page keeps its contents 16 inside its edges, as the program's other cards do.
+    void theCardsHaveTheirInnerPadding()
+    {
+        QVERIFY(setUp());
+        m_server.onJson("GET", "/products/501", wire(product(501, true)));
+        m_server.onJson("POST", "/orders/cart-checkout/plan", plan({planGroup(u"G1"_qs, {1})}, 5));
+        CheckoutPage *checkout = open({line(1)});
+        QVERIFY(checkout);
+        const QStringList names = {u"checkoutProductList"_qs, checkoutShippingCardKey(u"G1"_qs),
+                                   u"checkoutDigitalTerms"_qs, u"checkoutOrderSummary"_qs};
+        for (const QString &name : names) {
+            auto *card = checkout->findChild<FrontstageCard *>(name);
+            QVERIFY2(card, qPrintable(name));
+            QTRY_VERIFY(card->isVisible() && card->child()->width() > 0);
+            const QRect inside = card->child()->geometry();
+            const QRect edges = card->rect();
+            QVERIFY2(inside.left() - edges.left() >= 16 && inside.top() - edges.top() >= 16
+                         && edges.right() - inside.right() >= 16 && edges.bottom() - inside.bottom() >= 16,
+                     qPrintable(u"%1: %2,%3 %4x%5 in %6x%7"_qs.arg(name)
+                                    .arg(inside.left())
+                                    .arg(inside.top())
+                                    .arg(inside.width())
+                                    .arg(inside.height())
+                                    .arg(edges.width())
+                                    .arg(edges.height())));
+            QVERIFY(inside.left() - edges.left() <= 18);
+        }
+    }
 
     void barLayouts_data()
     {

@@ -18,6 +18,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_services.h"
+#include "core/ui_kit/kit_tab_bar.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
@@ -207,6 +208,30 @@ private Q_SLOTS:
             QVERIFY(!body.contains(key) || body[key].is_null());
         QTRY_VERIFY(card(1, u"A1"_qs));
         QCOMPARE(m_page->tabContent(0)->shown(), OrdersTabContent::Shown::empty);
+    }
+
+    // The tab bar has the kit's look: roomy tabs, the current one marked by a line of the primary colour.
+    void theTabBarHasTheKitLook()
+    {
+        QVERIFY(openPage(1100));
+        QTabBar *bar = m_page->tabBar();
+        QTabBar probe;
+        styleKitTabBar(&probe);
+        QCOMPARE(bar->styleSheet(), probe.styleSheet());
+        QVERIFY(!bar->drawBase());
+        QTRY_VERIFY(bar->isVisible() && bar->height() > 0);
+        QVERIFY(bar->tabRect(0).height() >= bar->fontMetrics().height() + 24);
+        const QImage image = bar->grab().toImage();
+        const QColor primary = kitScheme(bar).primary;
+        const auto underline = [&](int index) {
+            const QRect tab = bar->tabRect(index);
+            return image.pixelColor(tab.center().x(), tab.bottom() - 1);
+        };
+        const auto near = [](const QColor &a, const QColor &b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 30;
+        };
+        QVERIFY2(near(underline(bar->currentIndex()), primary), qPrintable(underline(bar->currentIndex()).name()));
+        QVERIFY(!near(underline(0), primary));
     }
 
     void tabsSendTheirStatuses_data()

@@ -30,6 +30,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -668,6 +669,52 @@ private Q_SLOTS:
             QCOMPARE(board->composerController()->toPlainText(), u"  hello board  "_qs);
             QCOMPARE(board->postCards().size(), 5);
         }
+    }
+
+    // Under the program's style sheet the field is as high as its styled frame needs for its two lines, and
+    // a post only makes the same composer busy and then ready again.
+    void theComposerKeepsItsSizeAndItselfThroughAPost()
+    {
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+        const auto plain = qScopeGuard([] { qApp->setStyleSheet(QString()); });
+        ProductBoardSection *board = openLoadedBoard();
+        QVERIFY(board);
+        QPointer<BoardTextEditor> editor = board->composerEditor();
+        QPointer<QPushButton> button = board->postButton();
+        QPointer<QWidget> composer = board->findChild<QWidget *>(u"boardComposer"_qs);
+        QVERIFY(editor && button && composer);
+        QTRY_VERIFY(editor->isVisible() && editor->height() > 0);
+        QVERIFY2(editor->height() >= editor->sizeHint().height(),
+                 qPrintable(u"%1 < %2"_qs.arg(editor->height()).arg(editor->sizeHint().height())));
+        QVERIFY2(editor->viewport()->height() >= 2 * editor->fontMetrics().lineSpacing(),
+                 qPrintable(u"a viewport of %1"_qs.arg(editor->viewport()->height())));
+        QVERIFY(composer->height() >= composer->sizeHint().height());
+        const int composerHeight = composer->height();
+
+        m_server.on("POST", kPosts, reply(postJson(99, {{"body", "hello"}}), true));
+        QTest::keyClicks(editor, u"hello"_qs);
+        QTest::mouseClick(button, Qt::LeftButton);
+        QVERIFY(m_server.waitForHeldReplies(1));
+        QVERIFY(board->posting());
+        QCOMPARE(board->composerEditor(), editor.data());
+        QCOMPARE(board->postButton(), button.data());
+        QVERIFY(!button->isEnabled());
+        auto *spinner = button->findChild<QWidget *>(u"boardPosting"_qs);
+        QVERIFY(spinner && spinner->isVisible());
+        QCOMPARE(composer->height(), composerHeight);
+        m_server.releaseHeldReplies();
+        QTRY_VERIFY(!board->posting());
+        QVERIFY(editor && button && composer);
+        QCOMPARE(board->composerEditor(), editor.data());
+        QCOMPARE(board->findChild<QWidget *>(u"boardComposer"_qs), composer.data());
+        QVERIFY(button->isEnabled());
+        QVERIFY(!spinner->isVisible());
+        QCOMPARE(button->text(), u"發留言"_qs);
+        QTRY_COMPARE(composer->height(), composerHeight);
+        QTRY_COMPARE(board->postCards().size(), 6);
+        const QString out = QDir(QCoreApplication::applicationDirPath()).filePath(u"product_board_renders"_qs);
+        QDir().mkpath(out);
+        QVERIFY(board->grab().save(QDir(out).filePath(u"product_board_composer.png"_qs)));
     }
 
     void theFiveHundredFirstCharacterIsRefused()

@@ -50,12 +50,14 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 using namespace porlu::core;
 using namespace porlu::features::product;
@@ -194,6 +196,23 @@ QStringList sentKeys(const QJsonObject &body)
 ProductListCacheService &cache()
 {
     return ProductListCacheService::instance();
+}
+
+// A wheel turn over a widget as a window delivers it: each widget that leaves it passes it to its parent.
+bool turnWheel(QWidget *target, QPoint at, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPointF global = target->mapToGlobal(QPointF(at));
+    for (QWidget *each = target; each; each = each->parentWidget()) {
+        QWheelEvent wheel(each->mapFromGlobal(global), global, QPoint(), angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        wheel.ignore();
+        QApplication::sendEvent(each, &wheel);
+        if (wheel.isAccepted())
+            return true;
+        if (each->isWindow())
+            break;
+    }
+    return false;
 }
 
 } // namespace
@@ -840,6 +859,68 @@ private Q_SLOTS:
         QTRY_COMPARE(searches().size(), 4);
         QVERIFY(!sent(searches().at(3), u"category"_qs));
         QTRY_COMPARE(selectedChips(), QStringList{u"productCategoryChip_all"_qs});
+    }
+
+    // A mouse scrolls the chips: a drag anywhere on the line, a sideways wheel and a shift-held wheel; a
+    // plain vertical wheel is left to the feed, and a click without a drag still chooses its chip.
+    void shortcutChipsScrollWithAMouse_data()
+    {
+        QTest::addColumn<QString>("gesture");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("drag on a chip") << u"drag"_qs << true;
+        QTest::newRow("shift wheel") << u"shift wheel"_qs << true;
+        QTest::newRow("sideways wheel") << u"sideways wheel"_qs << true;
+        QTest::newRow("plain wheel") << u"plain wheel"_qs << false;
+        QTest::newRow("click") << u"click"_qs << false;
+    }
+    void shortcutChipsScrollWithAMouse()
+    {
+        QFETCH(QString, gesture);
+        QFETCH(bool, scrolls);
+        QList<ProductCategory> tapped;
+        QWidget window;
+        window.resize(300, 80);
+        auto *layout = new QVBoxLayout(&window);
+        auto *section = new ProductListShortcutsSection(
+            ProductCategories::getLocalizedCategories(catalog()), std::nullopt,
+            [&tapped](const ProductCategory &category) { tapped << category; }, &window);
+        layout->addWidget(section);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QScrollBar *bar = section->strip()->horizontalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 100);
+        ProductListShortcutPill *chip = section->chipFor(u"electronics"_qs);
+        QVERIFY(chip && chip->isVisible());
+        const QPoint centre = chip->rect().center();
+        const auto wheel = [&](QPoint angle, Qt::KeyboardModifiers modifiers) {
+            return turnWheel(chip, centre, angle, modifiers);
+        };
+        if (gesture == u"drag") {
+            // The mouse moves over the screen while the chip moves with the line under it.
+            const QPoint start = chip->mapToGlobal(centre);
+            QTest::mousePress(chip, Qt::LeftButton, {}, centre);
+            for (int step = 1; step <= 6; ++step)
+                QTest::mouseMove(chip, chip->mapFromGlobal(start - QPoint(10 * step, 0)));
+            QTest::mouseRelease(chip, Qt::LeftButton, {}, chip->mapFromGlobal(start - QPoint(60, 0)));
+            QCOMPARE(bar->value(), 60);
+        } else if (gesture == u"shift wheel") {
+            QVERIFY(wheel(QPoint(0, -120), Qt::ShiftModifier));
+        } else if (gesture == u"sideways wheel") {
+            QVERIFY(wheel(QPoint(-120, 0), Qt::NoModifier));
+        } else if (gesture == u"plain wheel") {
+            wheel(QPoint(0, -120), Qt::NoModifier);
+        } else {
+            QTest::mouseClick(chip, Qt::LeftButton, {}, centre);
+        }
+        QCOMPARE(bar->value() > 0, scrolls);
+        // Only a click without a drag chooses the chip.
+        QCOMPARE(tapped.size(), gesture == u"click" ? 1 : 0);
+        if (gesture == u"click")
+            QCOMPARE(tapped.first().name, u"electronics"_qs);
+        QVERIFY(!chip->isDown());
+        // After a drag the next plain click still chooses.
+        QTest::mouseClick(section->chipFor(u"all"_qs), Qt::LeftButton);
+        QCOMPARE(tapped.size(), gesture == u"click" ? 2 : 1);
     }
 
     void shortcutLabelsAndColours()

@@ -35,6 +35,7 @@
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -596,6 +597,59 @@ private Q_SLOTS:
     }
 
     // ---- renders ----
+
+    // Over the picture the cart button has the same round backing as its neighbours, and the current
+    // thumbnail shows its frame in the primary colour, read from the painted page in both themes.
+    void theGalleryControlsShowTheirBackingAndFrame_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void theGalleryControlsShowTheirBackingAndFrame()
+    {
+        QFETCH(bool, dark);
+        const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        QApplication::setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet());
+        const auto plain = qScopeGuard([] {
+            qApp->setStyleSheet(QString());
+            QApplication::setPalette(QPalette());
+        });
+        m_server.on("GET", path(5001),
+                    reply(productJson(
+                        5001, {{"imageUrls", Json::array({"http://127.0.0.1:9/a.png", "http://127.0.0.1:9/b.png"})}})));
+        UserProductDetailPage *page = openPage(5001, 1000, 900);
+        QTRY_VERIFY(showsProduct(page));
+        auto *cart = page->findChild<CartButton *>(u"productDetailCartButton"_qs);
+        QVERIFY(cart);
+        QToolButton *favourite = page->favoriteButton();
+        QTRY_VERIFY(cart->button()->isVisible() && favourite->isVisible());
+        QVERIFY(cart->button()->width() >= 40 && cart->button()->height() >= 40);
+        const QList<ProductImageThumbnail *> thumbs = page->gallery()->thumbnails();
+        QCOMPARE(thumbs.size(), 2);
+        QTRY_VERIFY(thumbs[0]->isVisible() && thumbs[0]->isCurrent());
+        QTest::qWait(ProductImageThumbnail::kBorderMs + 50);
+        const QImage image = m_window->grab().toImage();
+        const auto pixel = [&](QWidget *widget, QPoint at) {
+            return image.pixelColor(widget->mapTo(m_window.get(), at));
+        };
+        const auto near = [](const QColor &a, const QColor &b) {
+            return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) < 24;
+        };
+        // Inside the rounded corner, away from the icon: the backing of each button.
+        const QPoint inside(6, 20);
+        const QColor favouriteBacking = pixel(favourite, inside);
+        const QColor cartBacking = pixel(cart->button(), inside);
+        QVERIFY2(near(cartBacking, favouriteBacking),
+                 qPrintable(cartBacking.name() + u" against "_qs + favouriteBacking.name()));
+        // The frame of the current thumbnail and that of the other one, at the middle of their left edges.
+        const QColor primary = kitScheme(page).primary;
+        const QColor current = pixel(thumbs[0], QPoint(1, ProductImageThumbnail::kSize / 2));
+        const QColor other = pixel(thumbs[1], QPoint(1, ProductImageThumbnail::kSize / 2));
+        QVERIFY2(near(current, primary), qPrintable(current.name() + u" against "_qs + primary.name()));
+        QVERIFY(!near(other, primary));
+    }
 
     void rendersIntoTheBuildTree_data()
     {

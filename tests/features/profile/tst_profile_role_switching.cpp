@@ -401,6 +401,61 @@ private Q_SLOTS:
         QVERIFY(card("sellerRoleCard")->isEnabled());
     }
 
+    // A switch that starts and is cancelled updates the same section and cards in place: nothing is rebuilt,
+    // and the cards keep their sizes, in the row and in the scroller.
+    void theRoleCardsStayThroughAStateChange_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::newRow("scroller") << 420;
+        QTest::newRow("row") << 900;
+    }
+    void theRoleCardsStayThroughAStateChange()
+    {
+        QFETCH(int, width);
+        QVERIFY(start(account(u"Shop"_qs, std::nullopt)));
+        QVERIFY(openProfile(Home::BUYER, width));
+        QVERIFY(runTask(store().setString(u"role"_qs, u"user"_qs)).ok());
+        settle();
+        const QPointer<ProfileRoleSwitchSection> section = m_page->findChild<ProfileRoleSwitchSection *>();
+        QVERIFY(section);
+        QCOMPARE(section->isRow(), width >= ProfileRoleSwitchSection::kRowFromWidth);
+        const QList<RoleCard *> cards = section->cards();
+        QList<QPointer<RoleCard>> alive;
+        QList<QRect> geometries;
+        for (RoleCard *each : cards) {
+            alive << QPointer<RoleCard>(each);
+            geometries << each->geometry();
+        }
+        const QRect sectionGeometry = section->geometry();
+        const auto stayed = [&] {
+            for (const QPointer<RoleCard> &each : std::as_const(alive)) {
+                if (!each)
+                    return false;
+            }
+            return section && m_page->findChildren<ProfileRoleSwitchSection *>().size() == 1
+                   && m_page->findChild<ProfileRoleSwitchSection *>() == section.data() && section->cards() == cards;
+        };
+
+        QTest::mouseClick(card("sellerRoleCard"), Qt::LeftButton);
+        QTRY_VERIFY(m_page->isSwitchingRole());
+        QCoreApplication::processEvents();
+        QVERIFY(stayed());
+        QVERIFY(!card("buyerRoleCard")->isEnabled() && !card("sellerRoleCard")->isEnabled());
+        QVERIFY(section->isVisible());
+        QVERIFY(answer("switchRoleDialog", "cancelButton"));
+        QTRY_VERIFY(!m_page->isSwitchingRole());
+        QCoreApplication::processEvents();
+        QVERIFY(stayed());
+        QVERIFY(card("sellerRoleCard")->isEnabled());
+        QCOMPARE(card("buyerRoleCard")->look(), RoleCard::Look::selected);
+        QCOMPARE(section->geometry(), sectionGeometry);
+        for (qsizetype i = 0; i < cards.size(); ++i)
+            QCOMPARE(cards[i]->geometry(), geometries[i]);
+        QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders"));
+        QVERIFY(section->grab().save(
+            QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/profile_role_cards_after_cancel_%1.png").arg(width)));
+    }
+
     void theCurrentRoleIsInert()
     {
         QVERIFY(start(account(u"Shop"_qs, std::nullopt)));

@@ -3,14 +3,17 @@
 // and retry, the page size that follows the window, the newest store load winning, and its renders.
 #include "store_test_support.h"
 
+#include "core/constants/product_categories.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/product_card.h"
 #include "core/utils/logger_config.h"
 #include "features/store/presentation/user_store_page.h"
 #include "features/store/presentation/user_store_route_page.h"
 #include "features/store/presentation/user_store_view_model.h"
 #include "features/store/presentation/widgets/collapsing_app_bar.h"
+#include "features/store/presentation/widgets/store_categories_tab.h"
 #include "features/store/presentation/widgets/store_flexible_space.h"
 #include "features/store/presentation/widgets/store_products_tab.h"
 #include "features/store/presentation/widgets/store_stats_card.h"
@@ -18,6 +21,8 @@
 
 #include "localizations_scope.h"
 
+#include <QAbstractScrollArea>
+#include <QApplication>
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
@@ -26,6 +31,7 @@
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace porlu::core;
 using namespace porlu::features::store;
@@ -50,6 +56,23 @@ std::optional<UnifiedTabType> homeTabOf(const AppRouter &router)
 {
     const auto *args = router.stack().last().data.route.argsAs<UserHomeRouteArgs>();
     return args ? args->initialTab : std::nullopt;
+}
+
+// A wheel turn over a widget as a window delivers it: each widget that leaves it passes it to its parent.
+bool turnWheel(QWidget *target, QPoint at, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    const QPointF global = target->mapToGlobal(QPointF(at));
+    for (QWidget *each = target; each; each = each->parentWidget()) {
+        QWheelEvent wheel(each->mapFromGlobal(global), global, QPoint(), angle, Qt::NoButton, modifiers,
+                          Qt::NoScrollPhase, false);
+        wheel.ignore();
+        QApplication::sendEvent(each, &wheel);
+        if (wheel.isAccepted())
+            return true;
+        if (each->isWindow())
+            break;
+    }
+    return false;
 }
 
 } // namespace
@@ -380,6 +403,92 @@ private Q_SLOTS:
         scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
         QCOMPARE(scroll->appBar()->currentHeight(), CollapsingAppBar::kCollapsedHeight);
         QCOMPARE(page->tabBar()->mapTo(scroll->viewport(), QPoint(0, 0)).y(), CollapsingAppBar::kCollapsedHeight);
+    }
+
+    // The page scrolls as one: its only vertical scroll bar is the page's, a wheel over the products turns
+    // it, the header shrinks as it goes, the tabs pin under the collapsed bar and the last card comes into view.
+    void theStorePageScrollsAsOne_data()
+    {
+        QTest::addColumn<int>("height");
+        QTest::newRow("a short window") << 640;
+        QTest::newRow("a tall window") << 900;
+    }
+    void theStorePageScrollsAsOne()
+    {
+        QFETCH(int, height);
+        QList<Json> products;
+        for (int i = 0; i < 16; ++i)
+            products << porlu::test::productWire(5001 + i);
+        m_server.onJson("POST", "/products/search", porlu::test::productPage(products, 16));
+        QVERIFY(m_pages.setUp(m_server, std::nullopt, QSize(1000, height)));
+        UserStorePage *page = openStore(u"/store/1002"_qs);
+        QVERIFY(page);
+        QTRY_COMPARE(page->productsTab()->shown(), StoreProductsTab::Shown::products);
+        CollapsingHeaderScrollArea *scroll = page->scrollArea();
+        QScrollBar *bar = scroll->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 1000);
+
+        const auto verticalBars = [page] {
+            QList<QScrollBar *> shown;
+            for (QScrollBar *each : page->findChildren<QScrollBar *>()) {
+                if (each->orientation() == Qt::Vertical && each->isVisibleTo(page))
+                    shown << each;
+            }
+            return shown;
+        };
+        QCOMPARE(verticalBars(), QList<QScrollBar *>({bar}));
+        for (QWidget *up = page->productsTab(); up && up != page; up = up->parentWidget())
+            QVERIFY(!qobject_cast<QAbstractScrollArea *>(up) || up == scroll);
+
+        // A wheel over a product card turns the page's view and the header shrinks with it.
+        auto *card = page->productsTab()->findChild<UIProductCard *>();
+        QVERIFY(card);
+        QCOMPARE(scroll->appBar()->currentHeight(), CollapsingAppBar::kExpandedHeight);
+        QVERIFY(turnWheel(card, card->rect().center(), QPoint(0, -120)));
+        QVERIFY(bar->value() > 0);
+        QCOMPARE(scroll->appBar()->currentHeight(), CollapsingAppBar::kExpandedHeight - bar->value());
+
+        bar->setValue(100);
+        QCOMPARE(scroll->appBar()->currentHeight(), CollapsingAppBar::kExpandedHeight - 100);
+        const int tabsAt = page->tabBar()->mapTo(scroll->viewport(), QPoint(0, 0)).y();
+        QVERIFY(tabsAt > scroll->appBar()->currentHeight());
+
+        // At the end the tabs stay under the collapsed bar and the last card shows whole in the view.
+        bar->setValue(bar->maximum());
+        QCOMPARE(scroll->appBar()->currentHeight(), CollapsingAppBar::kCollapsedHeight);
+        QCOMPARE(page->tabBar()->mapTo(scroll->viewport(), QPoint(0, 0)).y(), CollapsingAppBar::kCollapsedHeight);
+        auto *last = page->productsTab()->findChild<UIProductCard *>(u"productItem_5016"_qs);
+        QVERIFY(last);
+        const QString out = QDir(QCoreApplication::applicationDirPath()).filePath(u"store_renders"_qs);
+        QDir().mkpath(out);
+        QVERIFY(page->grab().save(QDir(out).filePath(u"user_store_scrolled_%1.png"_qs.arg(height))));
+        const QRect lastInView(last->mapTo(scroll->viewport(), QPoint(0, 0)), last->size());
+        QVERIFY2(scroll->viewport()->rect().contains(lastInView),
+                 qPrintable(u"the last card at %1,%2"_qs.arg(lastInView.top()).arg(lastInView.bottom())));
+        QCOMPARE(verticalBars(), QList<QScrollBar *>({bar}));
+    }
+
+    // Another tab is as long as itself: the categories tab takes no room of the products.
+    void theCategoriesTabIsAsLongAsItsGrid()
+    {
+        QList<Json> products;
+        for (int i = 0; i < 16; ++i)
+            products << porlu::test::productWire(5001 + i);
+        m_server.onJson("POST", "/products/search", porlu::test::productPage(products, 16));
+        QVERIFY(m_pages.setUp(m_server, std::nullopt, QSize(1000, 800)));
+        UserStorePage *page = openStore(u"/store/1002"_qs);
+        QVERIFY(page);
+        QTRY_COMPARE(page->productsTab()->shown(), StoreProductsTab::Shown::products);
+        CollapsingHeaderScrollArea *scroll = page->scrollArea();
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 1000);
+        page->tabBar()->setCurrentIndex(1);
+        auto *categories = page->findChild<StoreCategoriesTab *>();
+        QVERIFY(categories->isVisible());
+        QVERIFY(!page->productsTab()->isVisible());
+        QTRY_VERIFY(scroll->verticalScrollBar()->maximum() < 1000);
+        QCOMPARE(categories->height(), categories->heightForWidth(categories->width()));
+        const auto last = categories->cell(ProductCategories::categoryNames().last());
+        QVERIFY(last->isVisible());
     }
 
     void rendersNarrowAndWideInBothThemes_data()

@@ -12,6 +12,7 @@
 #include "core/services/sse/sse_service.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_tab_bar.h"
 #include "core/utils/logger_config.h"
 
 #include "app_localizations.h"
@@ -52,7 +53,7 @@ OrdersTabPage::OrdersTabPage(AppRouter &router, OrdersTabPageServices services, 
     m_tabBar->setObjectName(u"ordersTabBar"_qs);
     m_tabBar->setExpanding(false);
     m_tabBar->setUsesScrollButtons(true);
-    m_tabBar->setDrawBase(false);
+    styleKitTabBar(m_tabBar);
     for (int i = 0; i < OrdersTabViewModel::kTabCount; ++i)
         m_tabBar->addTab(QString());
     retitleTabs();

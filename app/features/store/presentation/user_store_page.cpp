@@ -30,7 +30,6 @@
 #include "localizations_scope.h"
 
 #include <QPushButton>
-#include <QStackedWidget>
 #include <QTabBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -220,9 +219,11 @@ QWidget *UserStorePage::buildLoaded()
     m_stats = new StoreStatsCard(store, m_vm->productCount());
     scroll->column()->addWidget(m_stats);
     QWidget *tabs = buildTabs();
-    scroll->column()->addWidget(m_tabHeader);
+    scroll->setPinnedHeader(m_tabHeader);
     scroll->column()->addWidget(tabs);
-    scroll->setBody(tabs, {m_tabHeader});
+    scroll->setBody(tabs);
+    connect(scroll, &CollapsingHeaderScrollArea::bodyRoomChanged, this, &UserStorePage::onBodyRoomChanged);
+    onBodyRoomChanged(scroll->bodyRoom());
     updateProductsTab();
     return scroll;
 }
@@ -239,8 +240,12 @@ QWidget *UserStorePage::buildTabs()
     m_tabBar->addTab(l.postsLabel());
     m_tabHeader = new SliverTabDelegate(m_tabBar);
 
-    m_tabs = new QStackedWidget;
+    // Only the shown tab takes room, so the page's one scroll view is as long as that tab.
+    m_tabs = new QWidget;
     m_tabs->setObjectName(u"userStoreTabView"_qs);
+    auto *tabColumn = new QVBoxLayout(m_tabs);
+    tabColumn->setContentsMargins(0, 0, 0, 0);
+    tabColumn->setSpacing(0);
     StoreProductsTabCallbacks callbacks;
     callbacks.onSearch = [this](const QString &text) { m_vm->_onSearch(text); };
     callbacks.onClearFilters = [this] { m_vm->_clearFilters(); };
@@ -255,22 +260,38 @@ QWidget *UserStorePage::buildTabs()
         return ProductQuickActionService::canQuickPurchase(product);
     };
     m_productsTab = new StoreProductsTab(std::move(callbacks));
-    m_tabs->addWidget(m_productsTab);
+    tabColumn->addWidget(m_productsTab);
     m_categoriesTab = new StoreCategoriesTab(core::ProductCategories::categoryNames(), m_vm->selectedCategory(),
                                              [this](const QString &name) { m_vm->_onCategoryChanged(name); });
-    m_tabs->addWidget(m_categoriesTab);
+    tabColumn->addWidget(m_categoriesTab);
     // The posts load the first time their tab is shown.
     m_postsHolder = new QWidget;
     m_postsHolder->setObjectName(u"userStorePostsTab"_qs);
     auto *holder = new QVBoxLayout(m_postsHolder);
     holder->setContentsMargins(0, 0, 0, 0);
-    m_tabs->addWidget(m_postsHolder);
-    connect(m_tabBar, &QTabBar::currentChanged, this, [this](int index) {
-        m_tabs->setCurrentIndex(index);
-        if (index == kPostsTab)
-            ensurePostsList();
-    });
+    tabColumn->addWidget(m_postsHolder);
+    tabColumn->addStretch(1);
+    connect(m_tabBar, &QTabBar::currentChanged, this, &UserStorePage::showTab);
+    showTab(m_tabBar->currentIndex());
     return m_tabs;
+}
+
+void UserStorePage::showTab(int index)
+{
+    m_productsTab->setVisible(index == 0);
+    m_categoriesTab->setVisible(index == 1);
+    m_postsHolder->setVisible(index == kPostsTab);
+    if (index == kPostsTab)
+        ensurePostsList();
+}
+
+void UserStorePage::onBodyRoomChanged(int height)
+{
+    if (m_productsTab)
+        m_productsTab->setAvailableHeight(height);
+    // The posts list scrolls and refreshes by itself, so it gets the room under the pinned tabs.
+    if (m_postsHolder)
+        m_postsHolder->setFixedHeight(height);
 }
 
 void UserStorePage::ensurePostsList()

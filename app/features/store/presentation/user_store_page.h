@@ -17,7 +17,6 @@
 #include <memory>
 #include <optional>
 
-class QStackedWidget;
 class QTabBar;
 class QToolButton;
 class QVBoxLayout;
@@ -130,6 +129,8 @@ private:
     QWidget *buildErrorPanel();
     QWidget *buildTabs();
     void ensurePostsList();
+    void showTab(int index);
+    void onBodyRoomChanged(int height);
     void updateProductsTab();
     void updateBackInterception();
     void showSignInPrompt(const QString &actionLabel);
@@ -155,7 +156,7 @@ private:
     StoreStatsCard *m_stats = nullptr;
     QTabBar *m_tabBar = nullptr;
     SliverTabDelegate *m_tabHeader = nullptr;
-    QStackedWidget *m_tabs = nullptr;
+    QWidget *m_tabs = nullptr;
     StoreProductsTab *m_productsTab = nullptr;
     StoreCategoriesTab *m_categoriesTab = nullptr;
     QWidget *m_postsHolder = nullptr;

@@ -371,13 +371,11 @@ void ProfilePage::rebuildRoleParts()
 {
     if (!m_roleServices)
         return;
-    // The old parts may be the sender of the tap that led here.
-    for (QPointer<QWidget> *part : {&m_roleSwitch, &m_logout}) {
-        if (*part) {
-            (*part)->hide();
-            (*part)->setParent(nullptr);
-            (*part)->deleteLater();
-        }
+    // The old logout part may be the sender of the tap that led here.
+    if (m_logout) {
+        m_logout->hide();
+        m_logout->setParent(nullptr);
+        m_logout->deleteLater();
     }
     QPointer<ProfilePage> self(this);
     ProfileRoleSwitchInputs in;
@@ -393,8 +391,13 @@ void ProfilePage::rebuildRoleParts()
         if (self)
             startDetached(openRoute(&self->m_services.router, route), u"profilePage.openApplication"_qs);
     };
-    m_roleSwitch = new ProfileRoleSwitchSection(std::move(in));
-    m_roleSwitchPlace->addWidget(m_roleSwitch);
+    // The role cards are updated in place, so the view neither jumps nor squashes their rows.
+    if (auto *section = qobject_cast<ProfileRoleSwitchSection *>(m_roleSwitch.data())) {
+        section->setInputs(std::move(in));
+    } else {
+        m_roleSwitch = new ProfileRoleSwitchSection(std::move(in));
+        m_roleSwitchPlace->addWidget(m_roleSwitch);
+    }
     m_logout = new ProfileLogoutSection(m_isLoading, [self] {
         if (self)
             startDetached(self->_logout(), u"profilePage.logout"_qs);

@@ -46,6 +46,8 @@ namespace porlu::features::checkout {
 namespace {
 
 constexpr int kMaxContentWidth = 980;
+// The inside of every card of the page, as the other pages of the program have it.
+constexpr QMargins kCardPadding(16, 16, 16, 16);
 
 core::Logger &checkoutLog()
 {
@@ -1054,6 +1056,7 @@ QWidget *CheckoutPage::buildContent()
         productsLayout->addWidget(new CheckoutProductItem(line.item, products));
     auto *productCard = new core::FrontstageCard(products, column);
     productCard->setObjectName(u"checkoutProductList"_qs);
+    productCard->setPadding(kCardPadding);
     columnLayout->addWidget(productCard);
 
     m_shippingLayout = new QVBoxLayout;
@@ -1119,6 +1122,7 @@ QWidget *CheckoutPage::buildShippingCard(const ShippingGroup &group, core::Shipp
     layout->addWidget(*selector);
     auto *card = new core::FrontstageCard(inner);
     card->setObjectName(checkoutShippingCardKey(group.id));
+    card->setPadding(kCardPadding);
     return card;
 }
 
@@ -1206,6 +1210,7 @@ void CheckoutPage::renderDigitalTerms()
     };
     auto *card = new core::FrontstageCard(new DigitalTermsSection(std::move(section)));
     card->setObjectName(u"checkoutDigitalTerms"_qs);
+    card->setPadding(kCardPadding);
     m_termsCard = card;
     m_termsLayout->addWidget(card);
 }
@@ -1234,6 +1239,7 @@ void CheckoutPage::renderSummary()
     layout->addWidget(new CheckoutOrderSummary(std::move(section), inner));
     auto *card = new core::FrontstageCard(inner);
     card->setObjectName(u"checkoutOrderSummary"_qs);
+    card->setPadding(kCardPadding);
     m_summary = card;
     m_summaryLayout->addWidget(card);
 }

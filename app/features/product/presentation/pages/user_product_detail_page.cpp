@@ -761,7 +761,10 @@ QWidget *UserProductDetailPage::_buildImageSection(const api::Product &product)
     layout->addWidget(m_favoriteButton);
     auto *cart = new CartButton(m_services.preferences, m_services.kit, 24, scheme.onSurface);
     cart->setObjectName(u"productDetailCartButton"_qs);
-    cart->setStyleSheet(u"background: %1; border-radius: 12px;"_qs.arg(cssColor(withOpacity(scheme.surface, 0.92))));
+    // The backing goes on the button itself, as on its neighbours; the badge keeps its own colours.
+    cart->button()->setStyleSheet(u"QToolButton { background: %1; border: none; border-radius: 12px; }"_qs.arg(
+        cssColor(withOpacity(scheme.surface, 0.92))));
+    cart->button()->setMinimumSize(40, 40);
     _cartButtonKey = cart;
     layout->addWidget(cart);
     ShareButton::Options share;

@@ -24,6 +24,8 @@
 #include <QTextDocument>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace porlu::features::product {
 
 using namespace core;
@@ -105,12 +107,13 @@ api::ProductBoardSearchParam searchParam(int page, int size, const QString &sort
     return param;
 }
 
-void placeSpinner(QPushButton *button, const QString &name)
+QWidget *placeSpinner(QPushButton *button, const QString &name)
 {
     auto *spinner = new ProgressSpinner(16, 2, button);
     spinner->setObjectName(name);
     spinner->move(12, (button->sizeHint().height() - 16) / 2);
     spinner->show();
+    return spinner;
 }
 
 } // namespace
@@ -657,10 +660,13 @@ void ProductBoardSection::applyState()
 QWidget *ProductBoardSection::_buildComposer()
 {
     const bool signedIn = m_inputs.viewerLoggedIn;
-    if (m_composerSignedIn == signedIn && (!signedIn || m_composerPosting == _posting))
+    // Posting only changes the button: a new composer would lose its place and its height for a moment.
+    if (m_composerSignedIn == signedIn) {
+        updateComposerBusy();
         return m_composerBox;
+    }
     m_composerSignedIn = signedIn;
-    m_composerPosting = _posting;
+    m_composerPosting.reset();
     QLayout *layout = m_composerBox->layout();
     while (QLayoutItem *item = layout->takeAt(0)) {
         if (QWidget *old = item->widget()) {
@@ -671,6 +677,7 @@ QWidget *ProductBoardSection::_buildComposer()
     }
     m_composerEditor = nullptr;
     m_postButton = nullptr;
+    m_postSpinner = nullptr;
     m_signInButton = nullptr;
     const AppColorScheme &scheme = kitScheme(this);
     auto *panel = new QFrame;
@@ -689,18 +696,13 @@ QWidget *ProductBoardSection::_buildComposer()
         m_postButton = makeFilledButton(u"發留言"_qs, this);
         m_postButton->setObjectName(u"boardPostButton"_qs);
         m_postButton->setIconSize(QSize(18, 18));
-        if (_posting) {
-            m_postButton->setEnabled(false);
-            m_postButton->setText(u"      發留言"_qs);
-            placeSpinner(m_postButton, u"boardPosting"_qs);
-        } else {
-            m_postButton->setIcon(kitIcon(u"send"_qs, scheme.onPrimary, 18));
-        }
+        m_postSpinner = placeSpinner(m_postButton, u"boardPosting"_qs);
         connect(m_postButton, &QPushButton::clicked, this, [self] {
             if (self)
                 startDetached(self->_createPost(), u"ProductBoardSection._createPost"_qs);
         });
         column->addWidget(m_postButton, 0, Qt::AlignRight);
+        updateComposerBusy();
     } else {
         panel->setStyleSheet(
             u"QFrame#boardComposer { background: %1; border: 1px solid %2; border-radius: 8px; }"_qs.arg(
@@ -723,6 +725,24 @@ QWidget *ProductBoardSection::_buildComposer()
     }
     layout->addWidget(panel);
     return m_composerBox;
+}
+
+void ProductBoardSection::updateComposerBusy()
+{
+    if (!m_postButton || m_composerPosting == _posting)
+        return;
+    m_composerPosting = _posting;
+    m_postButton->setEnabled(!_posting);
+    if (_posting) {
+        m_postButton->setIcon(QIcon());
+        m_postButton->setText(u"      發留言"_qs);
+    } else {
+        m_postButton->setIcon(kitIcon(u"send"_qs, kitScheme(this).onPrimary, 18));
+        m_postButton->setText(u"發留言"_qs);
+    }
+    // Placed now that the button has its styled size.
+    m_postSpinner->move(12, (std::max(m_postButton->height(), m_postButton->sizeHint().height()) - 16) / 2);
+    m_postSpinner->setVisible(_posting);
 }
 
 void ProductBoardSection::showPanel(QWidget *panel)

@@ -130,6 +130,7 @@ private:
     // One state update: the views follow the state.
     void applyState();
     QWidget *_buildComposer();
+    void updateComposerBusy();
     void _buildPosts();
     void syncCards();
     QBoxLayout *holderLayout(PostCard *card) const;
@@ -168,6 +169,7 @@ private:
     QWidget *m_composerBox = nullptr;
     BoardTextEditor *m_composerEditor = nullptr;
     QPushButton *m_postButton = nullptr;
+    QWidget *m_postSpinner = nullptr;
     QPushButton *m_signInButton = nullptr;
     std::optional<bool> m_composerSignedIn;
     std::optional<bool> m_composerPosting;

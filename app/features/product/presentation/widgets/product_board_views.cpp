@@ -191,16 +191,47 @@ void BoardTextEditor::enforceLimit()
     m_trimming = false;
 }
 
-void BoardTextEditor::fitHeight()
+int BoardTextEditor::fittedHeight() const
 {
     const int lineHeight = fontMetrics().lineSpacing();
     const auto *layout = qobject_cast<QPlainTextDocumentLayout *>(document()->documentLayout());
     int lines = layout ? int(layout->documentSize().height()) : m_minLines;
     lines = std::clamp(lines, m_minLines, m_maxLines);
     const QMargins margins = contentsMargins();
-    const int height = lines * lineHeight + int(2 * document()->documentMargin()) + margins.top() + margins.bottom()
-                       + 2 * frameWidth();
-    if (height != this->height() || minimumHeight() != height)
+    const QMargins port = viewportMargins();
+    return lines * lineHeight + int(2 * document()->documentMargin()) + margins.top() + margins.bottom() + port.top()
+           + port.bottom() + 2 * frameWidth();
+}
+
+QSize BoardTextEditor::sizeHint() const
+{
+    ensurePolished();
+    return QSize(QPlainTextEdit::sizeHint().width(), fittedHeight());
+}
+
+QSize BoardTextEditor::minimumSizeHint() const
+{
+    ensurePolished();
+    return QSize(QPlainTextEdit::minimumSizeHint().width(), fittedHeight());
+}
+
+bool BoardTextEditor::event(QEvent *event)
+{
+    const bool handled = QPlainTextEdit::event(event);
+    // The style sheet's border and padding, and its font, arrive with the polish.
+    switch (event->type()) {
+    case QEvent::Polish:
+    case QEvent::StyleChange:
+    case QEvent::FontChange: fitHeight(); break;
+    default: break;
+    }
+    return handled;
+}
+
+void BoardTextEditor::fitHeight()
+{
+    const int height = fittedHeight();
+    if (height != this->height() || minimumHeight() != height || maximumHeight() != height)
         setFixedHeight(height);
 }
 

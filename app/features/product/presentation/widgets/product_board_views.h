@@ -40,6 +40,13 @@ public:
     BoardTextEditor(QTextDocument *document, const QString &hint, int minLines, int maxLines, int maxLength,
                     QWidget *parent = nullptr);
     int maxLength() const { return m_maxLength; }
+    // The height that shows the text's lines (within the least and the most) inside the styled frame.
+    int fittedHeight() const;
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+protected:
+    bool event(QEvent *event) override;
 
 private:
     void enforceLimit();

@@ -107,8 +107,12 @@ ProductImageThumbnail::ProductImageThumbnail(const QString &url, int index, QWid
     setAccessibleName(l10n::catalogue().viewProductImage() + u" "_qs + QString::number(index + 1));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(2, 2, 2, 2);
-    auto *fallback = new IconLabel(u"image_not_supported"_qs, 20, kitScheme(this).onSurfaceVariant);
-    fallback->setAlignment(Qt::AlignCenter);
+    // The picture gives its fallback its whole area: the icon is centred in a box that fills it.
+    auto *fallback = new QWidget;
+    auto *centre = new QVBoxLayout(fallback);
+    centre->setContentsMargins(0, 0, 0, 0);
+    centre->addWidget(new IconLabel(u"image_not_supported"_qs, 20, kitScheme(this).onSurfaceVariant, fallback), 0,
+                      Qt::AlignCenter);
     QWidget *picture = productPicture(url, ProductCachedImageSize::thumbnail, fallback, 6, this);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(picture);
@@ -142,8 +146,13 @@ void ProductImageThumbnail::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::Antialiasing);
     const AppColorScheme &scheme = kitScheme(this);
     const qreal width = 1 + m_highlight;
-    QColor plain = withOpacity(scheme.outline, 0.22);
-    QColor border = blendOver(plain, withOpacity(scheme.primary, m_highlight));
+    // From the faint plain border to the full primary one, alpha included: blending over the faint colour
+    // would keep its faintness and hide the current frame.
+    const QColor plain = withOpacity(scheme.outline, 0.22);
+    const QColor primary = scheme.primary;
+    const auto mix = [this](float from, float to) { return from + (to - from) * static_cast<float>(m_highlight); };
+    const QColor border = QColor::fromRgbF(mix(plain.redF(), primary.redF()), mix(plain.greenF(), primary.greenF()),
+                                           mix(plain.blueF(), primary.blueF()), mix(plain.alphaF(), primary.alphaF()));
     paintRoundedFrame(painter, QRectF(rect()).adjusted(width / 2, width / 2, -width / 2, -width / 2), 8, Qt::white,
                       border, width);
 }

@@ -2,8 +2,10 @@
 
 #include "core/ui_kit/kit_theme.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -103,11 +105,41 @@ CollapsingHeaderScrollArea::CollapsingHeaderScrollArea(CollapsingAppBar *appBar,
     relayout();
 }
 
-void CollapsingHeaderScrollArea::setBody(QWidget *body, QList<QWidget *> pinned)
+void CollapsingHeaderScrollArea::setPinnedHeader(QWidget *header)
+{
+    m_header = header;
+    m_headerPlace = new QWidget(m_content);
+    m_headerPlace->setObjectName(u"collapsingHeaderPinnedPlace"_qs);
+    m_column->addWidget(m_headerPlace);
+    // The column may move the place without the area hearing of it.
+    m_headerPlace->installEventFilter(this);
+    // A child of the viewport, so it does not move with the content and wheel events still scroll the area.
+    m_header->setParent(viewport());
+    m_header->show();
+    relayout();
+}
+
+void CollapsingHeaderScrollArea::setBody(QWidget *body)
 {
     m_body = body;
-    m_pinned = std::move(pinned);
     relayout();
+}
+
+bool CollapsingHeaderScrollArea::event(QEvent *event)
+{
+    // The header's height follows its style sheet, which applies only when it is polished.
+    if (event->type() == QEvent::LayoutRequest || event->type() == QEvent::StyleChange
+        || event->type() == QEvent::Polish)
+        relayout();
+    return QScrollArea::event(event);
+}
+
+bool CollapsingHeaderScrollArea::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool handled = QScrollArea::eventFilter(watched, event);
+    if (watched == m_headerPlace && (event->type() == QEvent::Move || event->type() == QEvent::Resize))
+        relayout();
+    return handled;
 }
 
 void CollapsingHeaderScrollArea::resizeEvent(QResizeEvent *event)
@@ -124,19 +156,32 @@ void CollapsingHeaderScrollArea::scrollContentsBy(int dx, int dy)
 
 void CollapsingHeaderScrollArea::relayout()
 {
+    if (m_relayingOut)
+        return;
+    const QScopedValueRollback guard(m_relayingOut, true);
     const QRect port = viewport()->geometry();
-    if (m_body) {
-        int pinnedHeight = 0;
-        for (QWidget *each : std::as_const(m_pinned))
-            pinnedHeight += each->sizeHint().height();
-        const int height = std::max(0, port.height() - CollapsingAppBar::kCollapsedHeight - pinnedHeight);
-        if (m_body->minimumHeight() != height || m_body->maximumHeight() != height)
-            m_body->setFixedHeight(height);
-    }
     const int shown = CollapsingAppBar::kExpandedHeight - verticalScrollBar()->value();
     m_appBar->setCurrentHeight(shown);
     m_appBar->setGeometry(port.x(), port.y(), port.width(), m_appBar->currentHeight());
     m_appBar->raise();
+
+    int headerHeight = 0;
+    if (m_header) {
+        m_header->ensurePolished();
+        headerHeight = m_header->sizeHint().height();
+        if (m_headerPlace->height() != headerHeight || m_headerPlace->minimumHeight() != headerHeight)
+            m_headerPlace->setFixedHeight(headerHeight);
+        const int inPlace = m_headerPlace->mapTo(viewport(), QPoint(0, 0)).y();
+        m_header->setGeometry(0, std::max(inPlace, m_appBar->currentHeight()), viewport()->width(), headerHeight);
+        m_header->raise();
+    }
+    const int room = std::max(0, port.height() - CollapsingAppBar::kCollapsedHeight - headerHeight);
+    if (m_body && m_body->minimumHeight() != room)
+        m_body->setMinimumHeight(room);
+    if (room != m_bodyRoom) {
+        m_bodyRoom = room;
+        Q_EMIT bodyRoomChanged(room);
+    }
 }
 
 } // namespace porlu::features::store

@@ -46,8 +46,9 @@ QToolButton *makeAppBarIconButton(const QString &icon, const QString &label, con
 
 // A scroll view that can always be scrolled, with a CollapsingAppBar lying over the top of its viewport: its
 // content begins with the expanded bar's room, and the bar is as high as that room still shows, never below
-// the collapsed height. An optional body fills what the viewport leaves below the collapsed bar and the
-// pinned widgets above the body, so those pin under the bar once the page is scrolled to its end.
+// the collapsed height. An optional pinned header keeps its place in the column until it reaches the bar,
+// then stays under it; an optional body is at least as high as the viewport leaves below the collapsed bar
+// and the header, so the header can always reach the bar. Everything scrolls in this one area.
 class CollapsingHeaderScrollArea : public QScrollArea
 {
     Q_OBJECT
@@ -57,10 +58,19 @@ public:
 
     CollapsingAppBar *appBar() const { return m_appBar; }
     QVBoxLayout *column() const { return m_column; }
-    // The body's height follows the viewport less the collapsed bar and the heights of `pinned`.
-    void setBody(QWidget *body, QList<QWidget *> pinned);
+    // Adds the header's place to the end of the column; the header itself lies over the viewport.
+    void setPinnedHeader(QWidget *header);
+    QWidget *pinnedHeader() const { return m_header; }
+    void setBody(QWidget *body);
+    // The height the viewport leaves below the collapsed bar and the pinned header.
+    int bodyRoom() const { return m_bodyRoom; }
+
+Q_SIGNALS:
+    void bodyRoomChanged(int height);
 
 protected:
+    bool event(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
 
@@ -70,8 +80,11 @@ private:
     CollapsingAppBar *m_appBar;
     QWidget *m_content;
     QVBoxLayout *m_column;
+    QWidget *m_header = nullptr;
+    QWidget *m_headerPlace = nullptr;
     QWidget *m_body = nullptr;
-    QList<QWidget *> m_pinned;
+    int m_bodyRoom = -1;
+    bool m_relayingOut = false;
 };
 
 } // namespace porlu::features::store

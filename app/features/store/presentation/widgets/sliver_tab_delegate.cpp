@@ -1,5 +1,6 @@
 #include "features/store/presentation/widgets/sliver_tab_delegate.h"
 
+#include "core/ui_kit/kit_tab_bar.h"
 #include "core/ui_kit/kit_theme.h"
 
 #include <QPainter>
@@ -13,26 +14,22 @@ SliverTabDelegate::SliverTabDelegate(QTabBar *tabBar, QWidget *parent)
     , m_tabBar(tabBar)
 {
     setObjectName(u"storeTabBarHeader"_qs);
-    const core::AppColorScheme &scheme = core::kitScheme(this);
-    m_tabBar->setStyleSheet(
-        u"QTabBar::tab { background: transparent; border: none; border-bottom: 2px solid transparent; "
-        "padding: 12px 16px; color: %1; font-weight: 600; }"
-        "QTabBar::tab:selected { color: %2; border-bottom: 2px solid %2; }"_qs.arg(
-            core::cssColor(scheme.onSurfaceVariant), core::cssColor(scheme.primary)));
+    core::styleKitTabBar(m_tabBar);
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->addWidget(m_tabBar);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    setFixedHeight(maxExtent());
 }
 
 int SliverTabDelegate::minExtent() const
 {
-    return m_tabBar->sizeHint().height();
+    return maxExtent();
 }
 
+// The tab's padding comes from the style sheet, which a tab bar only applies once polished.
 int SliverTabDelegate::maxExtent() const
 {
+    m_tabBar->ensurePolished();
     return m_tabBar->sizeHint().height();
 }
 

@@ -8,7 +8,6 @@
 
 #include "localizations_scope.h"
 
-#include <QScrollBar>
 #include <QVBoxLayout>
 
 #include <cmath>
@@ -24,16 +23,16 @@ constexpr int kInset = 16;
 
 StoreCategoriesTab::StoreCategoriesTab(QStringList categoryNames, QString selectedCategory,
                                        std::function<void(const QString &)> onCategorySelected, QWidget *parent)
-    : QScrollArea(parent)
+    : QWidget(parent)
     , m_names(std::move(categoryNames))
     , m_selected(std::move(selectedCategory))
     , m_onSelected(std::move(onCategorySelected))
-    , m_grid(new QWidget)
+    , m_grid(new QWidget(this))
 {
     setObjectName(u"storeCategoriesTab"_qs);
-    setFrameShape(QFrame::NoFrame);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setWidgetResizable(false);
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     m_grid->setObjectName(u"storeCategoriesGrid"_qs);
     const core::AppColorScheme &scheme = core::kitScheme(this);
     const auto &l = l10n::catalogue();
@@ -60,7 +59,6 @@ StoreCategoriesTab::StoreCategoriesTab(QStringList categoryNames, QString select
         });
         m_cells.append(cell);
     }
-    setWidget(m_grid);
     setSelectedCategory(m_selected);
 }
 
@@ -96,26 +94,48 @@ void StoreCategoriesTab::setSelectedCategory(const QString &name)
     }
 }
 
+namespace {
+
+int cellHeightFor(int width, int columns)
+{
+    const qreal cellWidth = std::max(0.0, (width - 2.0 * kInset - kSpacing * (columns - 1)) / columns);
+    return int(std::round(cellWidth / StoreCategoriesTab::aspectFor(columns)));
+}
+
+} // namespace
+
+int StoreCategoriesTab::heightForWidth(int width) const
+{
+    const int columns = columnsFor(width);
+    const int rows = int((m_cells.size() + columns - 1) / columns);
+    return 2 * kInset + rows * cellHeightFor(width, columns) + std::max(0, rows - 1) * kSpacing;
+}
+
+QSize StoreCategoriesTab::sizeHint() const
+{
+    const int width = std::max(QWidget::width(), 1);
+    return QSize(width, heightForWidth(width));
+}
+
 void StoreCategoriesTab::resizeEvent(QResizeEvent *event)
 {
-    QScrollArea::resizeEvent(event);
+    QWidget::resizeEvent(event);
     relayout();
 }
 
 void StoreCategoriesTab::relayout()
 {
-    const int width = viewport()->width();
+    const int width = this->width();
     m_columns = columnsFor(width);
     const qreal cellWidth = std::max(0.0, (width - 2.0 * kInset - kSpacing * (m_columns - 1)) / m_columns);
-    const int cellHeight = int(std::round(cellWidth / aspectFor(m_columns)));
+    const int cellHeight = cellHeightFor(width, m_columns);
     for (qsizetype i = 0; i < m_cells.size(); ++i) {
         const int row = int(i / m_columns);
         const int col = int(i % m_columns);
         m_cells[i]->setGeometry(int(std::round(kInset + col * (cellWidth + kSpacing))),
                                 kInset + row * (cellHeight + kSpacing), int(std::round(cellWidth)), cellHeight);
     }
-    const int rows = int((m_cells.size() + m_columns - 1) / m_columns);
-    m_grid->resize(width, 2 * kInset + rows * cellHeight + std::max(0, rows - 1) * kSpacing);
+    m_grid->setGeometry(0, 0, width, heightForWidth(width));
 }
 
 } // namespace porlu::features::store

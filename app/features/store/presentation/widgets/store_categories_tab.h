@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QList>
-#include <QScrollArea>
 #include <QStringList>
+#include <QWidget>
 
 #include <functional>
 
@@ -13,8 +13,8 @@ class FrontstageCard;
 namespace porlu::features::store {
 
 // The category grid of the store page: the names of the fixed category list, shown as stored, the selected
-// one highlighted; a tap selects a category.
-class StoreCategoriesTab : public QScrollArea
+// one highlighted; a tap selects a category. As high as its rows for the width it gets; its page scrolls it.
+class StoreCategoriesTab : public QWidget
 {
     Q_OBJECT
 
@@ -31,6 +31,10 @@ public:
     static int columnsFor(int availableWidth);
     // Width to height 1.55 with fewer than 3 columns, else 1.85.
     static qreal aspectFor(int columns);
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

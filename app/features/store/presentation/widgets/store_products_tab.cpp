@@ -33,14 +33,14 @@ constexpr int kInset = 16;
 } // namespace
 
 StoreProductsTab::StoreProductsTab(StoreProductsTabCallbacks callbacks, QWidget *parent)
-    : QScrollArea(parent)
+    : QWidget(parent)
     , m_callbacks(std::move(callbacks))
-    , m_content(new QWidget)
+    , m_content(new QWidget(this))
 {
     setObjectName(u"storeProductsTab"_qs);
-    setFrameShape(QFrame::NoFrame);
-    setWidgetResizable(true);
-    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(m_content);
     m_content->setObjectName(u"storeProductsContent"_qs);
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(kInset, kInset, kInset, kInset);
@@ -92,7 +92,6 @@ StoreProductsTab::StoreProductsTab(StoreProductsTabCallbacks callbacks, QWidget 
     m_area->setContentsMargins(0, 0, 0, 0);
     column->addLayout(m_area);
     column->addStretch(1);
-    setWidget(m_content);
 
     m_state.selectedCategory = kAllCategories.toString();
     m_state.sortKey = StoreSortKey::latest.toString();
@@ -203,7 +202,14 @@ void StoreProductsTab::refreshSummary()
 
 int StoreProductsTab::availableWidth() const
 {
-    return viewport()->width();
+    return width();
+}
+
+void StoreProductsTab::setAvailableHeight(int height)
+{
+    m_availableHeight = height;
+    if (m_shown == Shown::empty && emptyPanelHeightFor(m_availableHeight) != m_emptyHeight)
+        rebuildArea();
 }
 
 int StoreProductsTab::placeholderCountFor(int availableWidth)
@@ -238,7 +244,7 @@ QWidget *StoreProductsTab::buildEmptyPanel()
     }
     auto *box = new QWidget;
     box->setObjectName(u"storeProductsEmpty"_qs);
-    m_emptyHeight = emptyPanelHeightFor(viewport()->height());
+    m_emptyHeight = emptyPanelHeightFor(m_availableHeight);
     box->setFixedHeight(m_emptyHeight);
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -318,14 +324,13 @@ void StoreProductsTab::rebuildArea()
 
 void StoreProductsTab::resizeEvent(QResizeEvent *event)
 {
-    QScrollArea::resizeEvent(event);
+    QWidget::resizeEvent(event);
     const bool columnsChanged = storeProductGridColumns(availableWidth()) != m_columns;
     const bool placeholdersChanged =
         m_shown == Shown::placeholders
         && placeholderCountFor(availableWidth())
                != static_cast<int>(m_areaContent->findChildren<core::ProductCardSkeleton *>().size());
-    const bool emptyChanged = m_shown == Shown::empty && emptyPanelHeightFor(viewport()->height()) != m_emptyHeight;
-    if (columnsChanged || placeholdersChanged || emptyChanged)
+    if (columnsChanged || placeholdersChanged)
         rebuildArea();
 }
 

@@ -3,9 +3,9 @@
 #include "porlu/api/model/page_product.h"
 #include "porlu/api/model/product.h"
 
-#include <QScrollArea>
 #include <QSet>
 #include <QString>
+#include <QWidget>
 
 #include <functional>
 #include <optional>
@@ -46,8 +46,9 @@ struct StoreProductsTabState {
 };
 
 // The first tab of the store page: the filter summary, the search field, the sort choice and the store's
-// products as cards with quick add, their placeholders while loading, or the empty panel.
-class StoreProductsTab : public QScrollArea
+// products as cards with quick add, their placeholders while loading, or the empty panel. It does not scroll
+// by itself: it is as high as its products and lives in its page's one scroll view.
+class StoreProductsTab : public QWidget
 {
     Q_OBJECT
 
@@ -62,6 +63,8 @@ public:
     explicit StoreProductsTab(StoreProductsTabCallbacks callbacks, QWidget *parent = nullptr);
 
     void setState(StoreProductsTabState state);
+    // The height the page's view leaves for the tab, which sizes the empty panel.
+    void setAvailableHeight(int height);
     const StoreProductsTabState &state() const { return m_state; }
 
     QLineEdit *searchField() const { return m_field; }
@@ -95,6 +98,7 @@ private:
     Shown m_shown = Shown::empty;
     int m_columns = 0;
     int m_emptyHeight = 0;
+    int m_availableHeight = 0;
 
     QWidget *m_content = nullptr;
     QWidget *m_summary = nullptr;

@@ -42,16 +42,57 @@ QLabel *cardText(const QString &text, int pixelSize, QFont::Weight weight, QColo
 RoleCard::RoleCard(const QString &icon, const QString &title, const QString &subtitle, bool isSelected, bool isDisabled,
                    std::function<void()> onTap, QWidget *parent)
     : QAbstractButton(parent)
-    , m_look(isDisabled   ? Look::disabled
-             : isSelected ? Look::selected
-                          : Look::plain)
-    , m_onTap(std::move(onTap))
 {
+    setCheckable(true);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(8);
+    auto *top = new QHBoxLayout;
+    top->setContentsMargins(0, 0, 0, 0);
+    m_iconBox = new QFrame(this);
+    m_iconBox->setFixedSize(36, 36);
+    auto *iconLayout = new QHBoxLayout(m_iconBox);
+    iconLayout->setContentsMargins(8, 8, 8, 8);
+    m_icon = new IconLabel(icon, 20, QColor(), m_iconBox);
+    iconLayout->addWidget(m_icon);
+    m_iconBox->setAttribute(Qt::WA_TransparentForMouseEvents);
+    top->addWidget(m_iconBox);
+    top->addStretch(1);
+    m_mark = new IconLabel(u"check_circle"_qs, 20, QColor(), this);
+    m_mark->setObjectName(u"roleCardMark"_qs);
+    m_mark->setAttribute(Qt::WA_TransparentForMouseEvents);
+    top->addWidget(m_mark, 0, Qt::AlignTop);
+    column->addLayout(top);
+    m_title = cardText(title, 16, QFont::Bold, QColor(), this);
+    m_title->setObjectName(u"roleCardTitle"_qs);
+    m_subtitle = cardText(subtitle, 12, QFont::Medium, QColor(), this);
+    m_subtitle->setObjectName(u"roleCardSubtitle"_qs);
+    column->addWidget(m_title);
+    column->addWidget(m_subtitle);
+    column->addStretch(1);
+
+    // A copy runs: the tap may lead to new inputs, which replace the action while it runs.
+    connect(this, &QAbstractButton::clicked, this, [this] {
+        const std::function<void()> tap = m_onTap;
+        if (tap)
+            tap();
+    });
+    setState(title, subtitle, isSelected, isDisabled, std::move(onTap));
+}
+
+void RoleCard::setState(const QString &title, const QString &subtitle, bool isSelected, bool isDisabled,
+                        std::function<void()> onTap)
+{
+    m_look = isDisabled ? Look::disabled : isSelected ? Look::selected : Look::plain;
+    m_onTap = std::move(onTap);
     const AppThemeData theme = ThemeHelper::themeOf(this);
     const AppColorScheme &scheme = theme.colorScheme;
     QColor foreground = scheme.onSurface;
     QColor subtitleColour = scheme.onSurfaceVariant;
     QColor iconColour = scheme.primary;
+    m_border = QColor();
     switch (m_look) {
     case Look::selected:
         m_background = scheme.primary;
@@ -72,47 +113,24 @@ RoleCard::RoleCard(const QString &icon, const QString &title, const QString &sub
     case Look::plain: m_background = ThemeHelper::getSurfaceColor(theme); break;
     }
 
-    setCheckable(true);
     setChecked(isSelected);
     setEnabled(static_cast<bool>(m_onTap));
     setCursor(m_onTap ? Qt::PointingHandCursor : Qt::ArrowCursor);
     setAccessibleName(title);
     setAccessibleDescription(subtitle);
-    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-
-    auto *column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 16, 16, 16);
-    column->setSpacing(8);
-    auto *top = new QHBoxLayout;
-    top->setContentsMargins(0, 0, 0, 0);
-    auto *iconBox = new QFrame(this);
-    iconBox->setFixedSize(36, 36);
     QColor tint = iconColour;
     tint.setAlphaF(0.12 * iconColour.alphaF());
-    iconBox->setStyleSheet(u"QFrame{background:%1;border-radius:8px;}"_qs.arg(tint.name(QColor::HexArgb)));
-    auto *iconLayout = new QHBoxLayout(iconBox);
-    iconLayout->setContentsMargins(8, 8, 8, 8);
-    iconLayout->addWidget(new IconLabel(icon, 20, iconColour, iconBox));
-    iconBox->setAttribute(Qt::WA_TransparentForMouseEvents);
-    top->addWidget(iconBox);
-    top->addStretch(1);
-    if (!markIcon().isEmpty()) {
-        auto *mark = new IconLabel(markIcon(), 20, m_look == Look::selected ? scheme.primary : iconColour, this);
-        mark->setObjectName(u"roleCardMark"_qs);
-        mark->setAttribute(Qt::WA_TransparentForMouseEvents);
-        top->addWidget(mark, 0, Qt::AlignTop);
-    }
-    column->addLayout(top);
-    m_title = cardText(title, 16, QFont::Bold, foreground, this);
-    m_title->setObjectName(u"roleCardTitle"_qs);
-    m_subtitle = cardText(subtitle, 12, QFont::Medium, subtitleColour, this);
-    m_subtitle->setObjectName(u"roleCardSubtitle"_qs);
-    column->addWidget(m_title);
-    column->addWidget(m_subtitle);
-    column->addStretch(1);
-
-    if (m_onTap)
-        connect(this, &QAbstractButton::clicked, this, [this] { m_onTap(); });
+    m_iconBox->setStyleSheet(u"QFrame{background:%1;border-radius:8px;}"_qs.arg(tint.name(QColor::HexArgb)));
+    m_icon->setIcon(m_icon->iconName(), iconColour);
+    const QString mark = markIcon();
+    m_mark->setVisible(!mark.isEmpty());
+    if (!mark.isEmpty())
+        m_mark->setIcon(mark, m_look == Look::selected ? scheme.primary : iconColour);
+    m_title->setText(title);
+    m_title->setStyleSheet(u"color:%1;background:transparent;"_qs.arg(foreground.name(QColor::HexArgb)));
+    m_subtitle->setText(subtitle);
+    m_subtitle->setStyleSheet(u"color:%1;background:transparent;"_qs.arg(subtitleColour.name(QColor::HexArgb)));
+    update();
 }
 
 QString RoleCard::markIcon() const
@@ -155,21 +173,60 @@ void RoleCard::paintEvent(QPaintEvent *)
 ProfileRoleSwitchSection::ProfileRoleSwitchSection(ProfileRoleSwitchInputs in, QWidget *parent)
     : QWidget(parent)
 {
-    const auto &l = l10n::catalogue();
-    const AppThemeData theme = ThemeHelper::themeOf(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
-    QColor titleColour = theme.colorScheme.onSurface;
-    titleColour.setAlphaF(0.7);
-    QLabel *title = cardText(l.switchRole(), 14, QFont::Medium, titleColour, this);
-    title->setObjectName(u"roleSwitchTitle"_qs);
-    column->addWidget(title);
+    m_title = cardText(QString(), 14, QFont::Medium, QColor(), this);
+    m_title->setObjectName(u"roleSwitchTitle"_qs);
+    column->addWidget(m_title);
     m_container = new QWidget(this);
     m_container->setObjectName(u"roleCardsContainer"_qs);
     auto *containerLayout = new QVBoxLayout(m_container);
     containerLayout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(m_container);
+
+    auto *buyerCard = new RoleCard(u"shopping_bag"_qs, QString(), QString(), false, false, {});
+    buyerCard->setObjectName(u"buyerRoleCard"_qs);
+    auto *sellerCard = new RoleCard(u"store"_qs, QString(), QString(), false, false, {});
+    sellerCard->setObjectName(u"sellerRoleCard"_qs);
+    auto *deliveryCard = new RoleCard(u"electric_scooter"_qs, QString(), QString(), false, false, {});
+    deliveryCard->setObjectName(u"deliveryRoleCard"_qs);
+    m_cards = {buyerCard, sellerCard, deliveryCard};
+
+    m_row = new QWidget(m_container);
+    auto *rowLayout = new QHBoxLayout(m_row);
+    rowLayout->setContentsMargins(0, 0, 0, 0);
+    rowLayout->setSpacing(kGap);
+    rowLayout->setAlignment(Qt::AlignTop);
+    m_scroller = new QScrollArea(m_container);
+    m_scroller->setObjectName(u"roleCardsHorizontalScroller"_qs);
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    m_scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroller->setWidgetResizable(false);
+    m_scroller->viewport()->setAutoFillBackground(false);
+    m_strip = new QWidget;
+    auto *stripLayout = new QHBoxLayout(m_strip);
+    stripLayout->setContentsMargins(0, 0, 0, 0);
+    stripLayout->setSpacing(kGap);
+    m_scroller->setWidget(m_strip);
+    containerLayout->addWidget(m_row);
+    containerLayout->addWidget(m_scroller);
+    m_scroller->hide();
+    for (RoleCard *card : std::as_const(m_cards))
+        rowLayout->addWidget(card, 1);
+    m_isRow = true;
+    setInputs(std::move(in));
+}
+
+void ProfileRoleSwitchSection::setInputs(ProfileRoleSwitchInputs in)
+{
+    const auto &l = l10n::catalogue();
+    const AppThemeData theme = ThemeHelper::themeOf(this);
+    QColor titleColour = theme.colorScheme.onSurface;
+    titleColour.setAlphaF(0.7);
+    m_title->setText(l.switchRole());
+    m_title->setStyleSheet(u"color:%1;background:transparent;"_qs.arg(titleColour.name(QColor::HexArgb)));
 
     const RoleState buyer = in.getRoleState(u"user"_qs);
     const RoleState seller = in.getRoleState(u"seller"_qs);
@@ -200,40 +257,14 @@ ProfileRoleSwitchSection::ProfileRoleSwitchSection(ProfileRoleSwitchInputs in, Q
     if (!delivery.isCurrent && !delivery.isInMaintenance && !inert)
         deliveryTap = delivery.isAvailable ? switchTo(u"delivery"_qs) : openApplication(DeliveryRegisterRoute());
 
-    auto *buyerCard = new RoleCard(u"shopping_bag"_qs, l.buyer(), in.getRoleSubtitle(u"user"_qs), buyer.isCurrent,
-                                   false, std::move(buyerTap));
-    buyerCard->setObjectName(u"buyerRoleCard"_qs);
-    auto *sellerCard = new RoleCard(u"store"_qs, l.seller(), in.getRoleSubtitle(u"seller"_qs), seller.isCurrent,
-                                    seller.isInMaintenance, std::move(sellerTap));
-    sellerCard->setObjectName(u"sellerRoleCard"_qs);
-    auto *deliveryCard = new RoleCard(u"electric_scooter"_qs, l.delivery(), in.getRoleSubtitle(u"delivery"_qs),
-                                      delivery.isCurrent, delivery.isInMaintenance, std::move(deliveryTap));
-    deliveryCard->setObjectName(u"deliveryRoleCard"_qs);
-    m_cards = {buyerCard, sellerCard, deliveryCard};
-
-    m_row = new QWidget(m_container);
-    auto *rowLayout = new QHBoxLayout(m_row);
-    rowLayout->setContentsMargins(0, 0, 0, 0);
-    rowLayout->setSpacing(kGap);
-    rowLayout->setAlignment(Qt::AlignTop);
-    m_scroller = new QScrollArea(m_container);
-    m_scroller->setObjectName(u"roleCardsHorizontalScroller"_qs);
-    m_scroller->setFrameShape(QFrame::NoFrame);
-    m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    m_scroller->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_scroller->setWidgetResizable(false);
-    m_scroller->viewport()->setAutoFillBackground(false);
-    m_strip = new QWidget;
-    auto *stripLayout = new QHBoxLayout(m_strip);
-    stripLayout->setContentsMargins(0, 0, 0, 0);
-    stripLayout->setSpacing(kGap);
-    m_scroller->setWidget(m_strip);
-    containerLayout->addWidget(m_row);
-    containerLayout->addWidget(m_scroller);
-    m_scroller->hide();
-    for (RoleCard *card : std::as_const(m_cards))
-        rowLayout->addWidget(card, 1);
-    m_isRow = true;
+    m_cards[0]->setState(l.buyer(), in.getRoleSubtitle(u"user"_qs), buyer.isCurrent, false, std::move(buyerTap));
+    m_cards[1]->setState(l.seller(), in.getRoleSubtitle(u"seller"_qs), seller.isCurrent, seller.isInMaintenance,
+                         std::move(sellerTap));
+    m_cards[2]->setState(l.delivery(), in.getRoleSubtitle(u"delivery"_qs), delivery.isCurrent, delivery.isInMaintenance,
+                         std::move(deliveryTap));
+    // A subtitle of another length may change the strip's height.
+    if (m_arranged && !m_isRow)
+        sizeStrip(scrollerCardWidth(width()));
 }
 
 int ProfileRoleSwitchSection::scrollerCardWidth(int availableWidth)

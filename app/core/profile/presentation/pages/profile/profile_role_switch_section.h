@@ -20,7 +20,7 @@ namespace porlu::core {
 class IconLabel;
 
 // One role of the switch section: an icon and a mark above the title and the subtitle. The whole card is
-// one button, enabled only with a tap action.
+// one button, enabled only with a tap action. Its texts, look and action change in place.
 class RoleCard : public QAbstractButton
 {
     Q_OBJECT
@@ -35,6 +35,9 @@ public:
     RoleCard(const QString &icon, const QString &title, const QString &subtitle, bool isSelected, bool isDisabled,
              std::function<void()> onTap, QWidget *parent = nullptr);
 
+    void setState(const QString &title, const QString &subtitle, bool isSelected, bool isDisabled,
+                  std::function<void()> onTap);
+
     Look look() const { return m_look; }
     // "check_circle" when selected, "cancel" when disabled (also when selected), else empty.
     QString markIcon() const;
@@ -47,10 +50,13 @@ protected:
     void nextCheckState() override {}
 
 private:
-    Look m_look;
+    Look m_look = Look::plain;
     std::function<void()> m_onTap;
     QColor m_background;
     QColor m_border;
+    QWidget *m_iconBox = nullptr;
+    IconLabel *m_icon = nullptr;
+    IconLabel *m_mark = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_subtitle = nullptr;
 };
@@ -66,7 +72,7 @@ struct ProfileRoleSwitchInputs {
 };
 
 // The title and the three role cards: one row from 520 available width, else a horizontal scroller of cards
-// 0.42 of the width wide, kept between 156 and 188.
+// 0.42 of the width wide, kept between 156 and 188. The cards are made once; new inputs update them.
 class ProfileRoleSwitchSection : public QWidget
 {
     Q_OBJECT
@@ -78,6 +84,8 @@ public:
     static constexpr int kMaxCardWidth = 188;
 
     explicit ProfileRoleSwitchSection(ProfileRoleSwitchInputs inputs, QWidget *parent = nullptr);
+
+    void setInputs(ProfileRoleSwitchInputs inputs);
 
     static int scrollerCardWidth(int availableWidth);
     RoleCard *card(const QString &objectName) const;
@@ -91,6 +99,7 @@ private:
     void arrange(int width);
     void sizeStrip(int cardWidth);
 
+    QLabel *m_title = nullptr;
     QList<RoleCard *> m_cards;
     QWidget *m_container = nullptr;
     QWidget *m_row = nullptr;

@@ -5,10 +5,15 @@
 
 #include "localizations_scope.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QHBoxLayout>
+#include <QMouseEvent>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QWheelEvent>
+
+#include <cmath>
 
 namespace porlu::features::product {
 
@@ -160,6 +165,79 @@ ProductListShortcutsSection::ProductListShortcutsSection(
     row->addStretch(1);
     scroll->setWidget(line);
     line->setAutoFillBackground(false); // the feed shows through
+    m_strip = scroll;
+    scroll->viewport()->installEventFilter(this);
+    line->installEventFilter(this);
+    for (ProductListShortcutPill *pill : line->findChildren<ProductListShortcutPill *>())
+        pill->installEventFilter(this);
+}
+
+bool ProductListShortcutsSection::eventFilter(QObject *watched, QEvent *event)
+{
+    QScrollBar *bar = m_strip->horizontalScrollBar();
+    switch (event->type()) {
+    case QEvent::Wheel: {
+        // Wheel events reach the viewport from the chips; a plain vertical turn is left to the feed.
+        if (watched != m_strip->viewport())
+            break;
+        auto *wheel = static_cast<QWheelEvent *>(event);
+        const QPoint angle = wheel->angleDelta();
+        const QPoint pixels = wheel->pixelDelta();
+        int delta = 0;
+        if (angle.x() != 0 || pixels.x() != 0)
+            delta = pixels.x() != 0 ? pixels.x() : angle.x() * bar->singleStep() * 3 / 120;
+        else if (wheel->modifiers() & Qt::ShiftModifier)
+            delta = pixels.y() != 0 ? pixels.y() : angle.y() * bar->singleStep() * 3 / 120;
+        if (delta == 0 || bar->maximum() == 0)
+            break;
+        bar->setValue(bar->value() - delta);
+        // Taken here: the feed around does not scroll as well.
+        wheel->accept();
+        return true;
+    }
+    case QEvent::MouseButtonPress: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            m_tracking = true;
+            m_dragging = false;
+            m_pressAt = mouse->globalPosition();
+            m_pressValue = bar->value();
+        }
+        break;
+    }
+    case QEvent::MouseMove: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (!m_tracking || !(mouse->buttons() & Qt::LeftButton))
+            break;
+        const QPointF moved = mouse->globalPosition() - m_pressAt;
+        if (!m_dragging && std::abs(moved.x()) < QApplication::startDragDistance())
+            break;
+        if (!m_dragging) {
+            m_dragging = true;
+            // A drag is not a tap: the chip under the press lets go without clicking.
+            if (auto *chip = qobject_cast<QAbstractButton *>(watched))
+                chip->setDown(false);
+        }
+        bar->setValue(m_pressValue - int(std::lround(moved.x())));
+        return true;
+    }
+    case QEvent::MouseButtonRelease: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::LeftButton)
+            break;
+        const bool dragged = m_dragging;
+        m_tracking = false;
+        m_dragging = false;
+        if (dragged) {
+            if (auto *chip = qobject_cast<QAbstractButton *>(watched))
+                chip->setDown(false);
+            return true;
+        }
+        break;
+    }
+    default: break;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 ProductListShortcutPill *ProductListShortcutsSection::chipFor(const QString &categoryName) const

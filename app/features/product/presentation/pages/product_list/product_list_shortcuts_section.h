@@ -8,8 +8,12 @@
 #include <QString>
 #include <QWidget>
 
+#include <QPointF>
+
 #include <functional>
 #include <optional>
+
+class QScrollArea;
 
 namespace porlu::features::product {
 
@@ -57,8 +61,18 @@ public:
                                 QWidget *parent = nullptr);
 
     ProductListShortcutPill *chipFor(const QString &categoryName) const;
+    QScrollArea *strip() const { return m_strip; }
+
+protected:
+    // A mouse moves the line too: a drag anywhere on it, and a sideways or shift-held wheel.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    QScrollArea *m_strip = nullptr;
+    bool m_tracking = false;
+    bool m_dragging = false;
+    QPointF m_pressAt;
+    int m_pressValue = 0;
     QList<core::ProductCategory> m_categories;
     std::function<void(const core::ProductCategory &)> m_onCategorySelected;
 };
