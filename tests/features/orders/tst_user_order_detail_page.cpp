@@ -890,8 +890,9 @@ private Q_SLOTS:
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
         qApp->setStyleSheet(theme.styleSheet());
-        const Json order = orderWire(
+        Json order = orderWire(
             "O1", {{"status", "DELIVERY_COMPLETED"}, {"shippingCompany", "HCT"}, {"trackingNumber", "HCT123456"}});
+        order["store"] = storeWire("Porlu Tea House");
         Json extra = {{"deliveryDetail", porlu::test::deliveryDetailWire()}};
         if (server) {
             extra["availableActions"] = Json::parse(R"([{"code":"CONFIRM_RECEIVED"},{"code":"REQUEST_RETURN"}])");
