@@ -793,6 +793,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("locale");
         QTest::addColumn<QString>("title");
         QTest::newRow("en") << u"en"_qs << u"Details"_qs;
+        QTest::newRow("en_US") << u"en_US"_qs << u"Details"_qs;
         QTest::newRow("th") << u"th"_qs << u"ข้อมูลโดยละเอียด"_qs;
         // The one text of these console keys kept in Simplified characters in both Chinese catalogues.
         QTest::newRow("zh_TW") << u"zh_TW"_qs << u"详情"_qs;
