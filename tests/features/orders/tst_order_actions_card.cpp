@@ -180,6 +180,19 @@ private Q_SLOTS:
                            u"orderAction_requestReturn"_qs}
             << QStringList{l10n().contactSeller(), l10n().orderConfirmReceipt(), l10n().applyForReturn()} << true
             << QStringList();
+        // Received or completed: confirm receipt is never offered again, whatever the page's flag.
+        QTest::newRow("server: confirmed, only a return left")
+            << QByteArray("DELIVERY_COMPLETED") << QByteArray(R"({"shippingCompany":"HCT"})")
+            << QByteArray(R"([{"code":"REQUEST_RETURN"}])") << QByteArray() << true
+            << QStringList{u"orderAction_REQUEST_RETURN"_qs} << QStringList{l10n().applyForReturn()} << false
+            << QStringList();
+        QTest::newRow("status: buyer confirmed")
+            << QByteArray("BUYER_CONFIRMED") << QByteArray(R"({"shippingCompany":"HCT"})") << QByteArray()
+            << QByteArray() << false << QStringList{u"orderAction_contactSeller"_qs}
+            << QStringList{l10n().contactSeller()} << false << QStringList();
+        QTest::newRow("status: completed")
+            << QByteArray("COMPLETED_FINAL") << QByteArray(R"({"shippingCompany":"HCT"})") << QByteArray()
+            << QByteArray() << false << QStringList() << QStringList() << false << QStringList();
         QTest::newRow("status: proof submitted")
             << QByteArray("PROOF_SUBMITTED") << QByteArray() << QByteArray() << QByteArray() << false
             << QStringList{u"orderAction_contactSeller"_qs, u"orderAction_aiAssistValidation"_qs,

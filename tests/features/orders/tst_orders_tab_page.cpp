@@ -270,6 +270,49 @@ private Q_SLOTS:
         QCOMPARE(bodyOf(searches().last())["page"].get<int>(), 0);
     }
 
+    // A received order reads as delivered on the Completed tab, which asks for that status alone, and its
+    // card never offers confirm receipt again.
+    void theCompletedTabListsReceivedOrders_data()
+    {
+        QTest::addColumn<QString>("carrier"); // empty: none
+        QTest::addColumn<bool>("reviewed");
+        QTest::addColumn<QStringList>("buttons");
+        QTest::newRow("courier, not rated") << u"HCT"_qs << false << QStringList{u"orderCardRateButton"_qs};
+        QTest::newRow("courier, rated") << u"HCT"_qs << true << QStringList{u"orderCardContactSellerButton"_qs};
+        QTest::newRow("platform delivery, not rated")
+            << u"PLATFORM_DELIVERY"_qs << false << QStringList{u"orderCardRateButton"_qs};
+        QTest::newRow("store pickup, rated") << QString() << true << QStringList{u"orderCardContactSellerButton"_qs};
+    }
+
+    void theCompletedTabListsReceivedOrders()
+    {
+        QFETCH(QString, carrier);
+        QFETCH(bool, reviewed);
+        QFETCH(QStringList, buttons);
+        Json received = orderWire("D1", {{"status", "DELIVERY_COMPLETED"}});
+        if (!carrier.isEmpty())
+            received["shippingCompany"] = carrier.toStdString();
+        if (reviewed)
+            received["reviewedAt"] = "2026-01-22T10:00:00Z";
+        onlySignIn();
+        m_server.onJson("POST", kSearch, orderPage({received}, true));
+        QVERIFY(openPage());
+        QTRY_COMPARE(searches().size(), 1);
+        QVERIFY(waitIdle(1));
+        m_page->selectTab(3);
+        QTRY_COMPARE(searches().size(), 2);
+        QCOMPARE(statusesOf(bodyOf(searches().last())), QStringList{u"DELIVERY_COMPLETED"_qs});
+        QTRY_VERIFY(card(3, u"D1"_qs));
+        OrderCardWidget *shown = card(3, u"D1"_qs);
+        QCOMPARE(shown->findChild<QLabel *>(u"orderStatusBadge"_qs)->text(),
+                 porlu::l10n::catalogue().orderStatusDeliveryCompleted());
+        QStringList names;
+        for (QPushButton *button : shown->findChildren<QPushButton *>())
+            names << button->objectName();
+        QCOMPARE(names, buttons);
+        QVERIFY(!shown->findChild<QPushButton *>(u"orderCardConfirmReceiptButton"_qs));
+    }
+
     void pagingFollowsTheAnswer_data()
     {
         QTest::addColumn<int>("count");

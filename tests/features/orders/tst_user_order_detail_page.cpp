@@ -34,6 +34,7 @@
 #include "features/orders/presentation/widgets/user_order_detail/user_order_detail_helpers.h"
 
 #include "core/order/presentation/widgets/order_detail_error_content.h"
+#include "core/order/presentation/widgets/order_items_card.h"
 
 #include "porlu/config/app_settings.h"
 
@@ -116,6 +117,23 @@ QString queryValue(const porlu::test::RecordedRequest &request, const QString &k
             return QString::fromUtf8(QByteArray::fromPercentEncoding(QByteArray(value).replace('+', ' ')));
     }
     return QString();
+}
+
+// The order's store as the server sends it, whole.
+Json storeWire(const std::string &name)
+{
+    return {{"id", 1002},
+            {"name", name},
+            {"address", "Taipei"},
+            {"isActive", true},
+            {"creditLevel", 1},
+            {"productCount", 3},
+            {"orderCount", 5},
+            {"totalSales", 120.5},
+            {"averageRating", 4.5},
+            {"responseRate", 90},
+            {"createdAt", "2025-01-01T00:00:00Z"},
+            {"updatedAt", "2025-01-01T00:00:00Z"}};
 }
 
 QCoro::Task<> pushDetail(AppRouter *router, QString orderId)
@@ -696,6 +714,107 @@ private Q_SLOTS:
             QCOMPARE(loads().size(), 0);
     }
 
+    void theItemsCardNamesTheStore_data()
+    {
+        QTest::addColumn<QByteArray>("store"); // the store's name on the wire; null: no store record
+        QTest::addColumn<QString>("shown");    // empty: no store row
+        QTest::newRow("named") << QByteArray("Porlu Tea House") << u"Porlu Tea House"_qs;
+        QTest::newRow("blanks around") << QByteArray("  Porlu Tea House ") << u"Porlu Tea House"_qs;
+        QTest::newRow("blank name") << QByteArray("  ") << QString();
+        QTest::newRow("no store") << QByteArray() << QString();
+    }
+
+    void theItemsCardNamesTheStore()
+    {
+        QFETCH(QByteArray, store);
+        QFETCH(QString, shown);
+        Json order = orderWire("O1", {{"status", "SHIPPED"}, {"shippingCompany", "HCT"}});
+        if (!store.isNull())
+            order["store"] = storeWire(store.toStdString());
+        const Json items = Json::parse(
+            R"([{"productTitle":"Oolong","quantity":2,"lineAmountUsdt":7},{"productTitle":"Jasmine","quantity":1}])");
+        QVERIFY(openLoaded(resultOf(order, {{"orderItems", items}})));
+        auto *card = page()->findChild<QWidget *>(u"orderItemsCard"_qs);
+        QVERIFY(card);
+        auto *row = card->findChild<QWidget *>(u"orderItemsStore"_qs);
+        QCOMPARE(row != nullptr, !shown.isEmpty());
+        QCOMPARE(card->findChildren<OrderLineTile *>().size(), 2);
+        if (shown.isEmpty())
+            return;
+        QTRY_VERIFY(row->isVisible());
+        QCOMPARE(row->findChild<ElidedLabel *>(u"orderItemsStoreName"_qs)->text(), shown);
+        // It heads the lines: above the first tile, inside the same panel.
+        auto *panel = card->findChild<QWidget *>(u"orderItemsPanel"_qs);
+        const QList<OrderLineTile *> tiles = card->findChildren<OrderLineTile *>();
+        for (const OrderLineTile *tile : tiles)
+            QVERIFY(row->mapTo(panel, QPoint()).y() < tile->mapTo(panel, QPoint()).y());
+    }
+
+    void receivedOrdersOfferNoConfirmReceipt_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<QByteArray>("available"); // empty: the server lists no actions
+        QTest::addColumn<QStringList>("buttons");
+        // Confirmed as the server gives it: delivered, with only a return left to ask for.
+        QTest::newRow("confirmed, server actions")
+            << QByteArray("DELIVERY_COMPLETED") << QByteArray(R"([{"code":"REQUEST_RETURN"}])")
+            << QStringList{u"orderAction_REQUEST_RETURN"_qs};
+        QTest::newRow("buyer confirmed") << QByteArray("BUYER_CONFIRMED") << QByteArray()
+                                         << QStringList{u"orderAction_contactSeller"_qs};
+        QTest::newRow("completed") << QByteArray("COMPLETED_FINAL") << QByteArray() << QStringList();
+        // Delivered by the carrier and not yet confirmed, with no server word: confirm receipt is the next step.
+        QTest::newRow("delivered, not confirmed")
+            << QByteArray("DELIVERY_COMPLETED") << QByteArray()
+            << QStringList{u"orderAction_contactSeller"_qs, u"orderAction_productReview"_qs,
+                           u"orderAction_confirmReceive"_qs, u"orderAction_requestReturn"_qs};
+    }
+
+    void receivedOrdersOfferNoConfirmReceipt()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(QByteArray, available);
+        QFETCH(QStringList, buttons);
+        const Json order =
+            orderWire("O1", {{"status", status.toStdString()}, {"shippingCompany", "HCT"}, {"trackingNumber", "H1"}});
+        Json extra = Json::object();
+        if (!available.isEmpty())
+            extra["availableActions"] = Json::parse(available.toStdString());
+        QVERIFY(openLoaded(resultOf(order, extra)));
+        QStringList names;
+        for (const QPushButton *shown : page()->actionsCard()->actionButtons())
+            names << shown->objectName();
+        QCOMPARE(names, buttons);
+        QCOMPARE(page()->actionsCard()->serverMode(), !available.isEmpty());
+        if (available.isEmpty())
+            QCOMPARE(page()->_shouldShowConfirmReceiveButton(), buttons.contains(u"orderAction_confirmReceive"_qs));
+    }
+
+    void theTitleFollowsTheLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("en") << u"en"_qs << u"Details"_qs;
+        QTest::newRow("en_US") << u"en_US"_qs << u"Details"_qs;
+        QTest::newRow("th") << u"th"_qs << u"ข้อมูลโดยละเอียด"_qs;
+        // The one text of these console keys kept in Simplified characters in both Chinese catalogues.
+        QTest::newRow("zh_TW") << u"zh_TW"_qs << u"详情"_qs;
+    }
+
+    void theTitleFollowsTheLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, title);
+        porlu::l10n::LocalizationsScope::instance().setLocale(locale);
+        const bool opened = openLoaded(resultOf(orderWire("O1"))) != nullptr;
+        auto *label = opened ? page()->findChild<QLabel *>(u"appBarTitle"_qs) : nullptr;
+        const QString shown = label ? label->text() : QString();
+        const QString back = opened ? page()->findChild<QWidget *>(u"orderDetailBackButton"_qs)->toolTip() : QString();
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+        QVERIFY(opened);
+        QCOMPARE(shown, title);
+        QVERIFY(!back.isEmpty());
+    }
+
     void backGoesToTheBuyerOrders()
     {
         QVERIFY(openLoaded(resultOf(orderWire("O1"))));
@@ -799,8 +918,9 @@ private Q_SLOTS:
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
         qApp->setStyleSheet(theme.styleSheet());
-        const Json order = orderWire(
+        Json order = orderWire(
             "O1", {{"status", "DELIVERY_COMPLETED"}, {"shippingCompany", "HCT"}, {"trackingNumber", "HCT123456"}});
+        order["store"] = storeWire("Porlu Tea House");
         Json extra = {{"deliveryDetail", porlu::test::deliveryDetailWire()}};
         if (server) {
             extra["availableActions"] = Json::parse(R"([{"code":"CONFIRM_RECEIVED"},{"code":"REQUEST_RETURN"}])");

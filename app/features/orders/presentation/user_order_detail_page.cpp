@@ -287,7 +287,8 @@ QWidget *UserOrderDetailPage::buildOrderPage()
     auto *mainColumn = new QVBoxLayout(main);
     mainColumn->setContentsMargins(0, 0, 0, 0);
     mainColumn->setSpacing(16);
-    mainColumn->addWidget(buildOrderItems(order, this, m_result->orderItems, order.product));
+    const std::optional<QString> storeName = order.store ? std::optional<QString>(order.store->name) : std::nullopt;
+    mainColumn->addWidget(buildOrderItems(order, this, m_result->orderItems, order.product, storeName));
     const bool settled = statusIn(
         m_order, {Status::COMPLETED_FINAL, Status::DELIVERY_COMPLETED, Status::BUYER_CONFIRMED, Status::REFUNDED});
     mainColumn->addWidget(new OrderSummaryCard(order, settled, copyOrderNumber));

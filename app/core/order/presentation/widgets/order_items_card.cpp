@@ -99,6 +99,22 @@ QWidget *productMainInfo(const QWidget *context, const OrderLineData &line)
     return info;
 }
 
+QWidget *storeRow(const QWidget *context, const QString &name)
+{
+    const AppColorScheme &scheme = kitScheme(context);
+    auto *row = new QWidget;
+    row->setObjectName(u"orderItemsStore"_qs);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->setSpacing(6);
+    layout->addWidget(new IconLabel(u"storefront_outlined"_qs, 16, scheme.primary, row));
+    auto *label = new ElidedLabel(name, 1, row);
+    label->setObjectName(u"orderItemsStoreName"_qs);
+    applyTextStyle(label, themeTextStyle(context, TextStyle::bodySmall, 600, scheme.onSurface));
+    layout->addWidget(label, 1);
+    return row;
+}
+
 QWidget *detailRow(const QWidget *context, const QString &label, const QString &value, const QString &name)
 {
     const AppColorScheme &scheme = kitScheme(context);
@@ -173,7 +189,7 @@ QList<OrderLineData> _orderLines(const api::Order &order, const std::optional<QL
 
 FrontstageCard *buildOrderItems(const api::Order &order, QWidget *context,
                                 const std::optional<QList<api::OrderItem>> &items,
-                                const std::optional<api::Product> &product)
+                                const std::optional<api::Product> &product, const std::optional<QString> &storeName)
 {
     const AppColorScheme &scheme = kitScheme(context);
     const QList<OrderLineData> lines = _orderLines(order, items, product);
@@ -186,6 +202,11 @@ FrontstageCard *buildOrderItems(const api::Order &order, QWidget *context,
     OrderPanelBox *panel = OrderPanelBox::framedPanel(context, QMargins(), content);
     panel->setObjectName(u"orderItemsPanel"_qs);
     const QColor dividerColour = withOpacity(scheme.outlineVariant, 0.45);
+    const QString store = storeName ? storeName->trimmed() : QString();
+    if (!store.isEmpty()) {
+        panel->column()->addWidget(storeRow(context, store));
+        panel->column()->addWidget(orderDivider(dividerColour, panel));
+    }
     for (qsizetype i = 0; i < lines.size(); ++i) {
         if (i > 0)
             panel->column()->addWidget(orderDivider(dividerColour, panel));

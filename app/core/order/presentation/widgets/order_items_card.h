@@ -37,9 +37,11 @@ QList<OrderLineData> _orderLines(const api::Order &order, const std::optional<QL
                                  const std::optional<api::Product> &product);
 
 // The order items card: one tile per line, then the quantity, the shipping fee and the order's total.
+// With a store name, a row naming the store heads the lines.
 FrontstageCard *buildOrderItems(const api::Order &order, QWidget *context,
                                 const std::optional<QList<api::OrderItem>> &items = std::nullopt,
-                                const std::optional<api::Product> &product = std::nullopt);
+                                const std::optional<api::Product> &product = std::nullopt,
+                                const std::optional<QString> &storeName = std::nullopt);
 
 // One line of the card; below 420 of the width it is given it stacks a 76 thumbnail over the texts,
 // from 420 it sets an 88 thumbnail beside them.
