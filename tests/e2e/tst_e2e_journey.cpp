@@ -1325,9 +1325,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(anyContains(shownTexts(order), chosen.title), 10000);
         QStringList texts = shownTexts(order);
         QVERIFY2(anyContains(texts, u"7-ELEVEN 松仁門市"_qs), qPrintable(texts.join(u" | "_qs)));
-        // The page shows no store row of its own; the order it reads names the store.
-        QVERIFY(order->order()->store);
-        QCOMPARE(order->order()->store->name, storeName);
+        QVERIFY2(anyContains(texts, storeName), qPrintable(texts.join(u" | "_qs)));
 
         // The seller ships it to the store; back on the orders tab the buyer finds it among the shipped ones.
         watch.phase(u"shipped"_qs);
