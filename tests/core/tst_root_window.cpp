@@ -90,28 +90,10 @@ class RootWindowTest : public QObject
             if (!QTest::qWaitFor([&] { return router.currentRouteName() == u"UserProductDetailRoute"_qs; }, 5000))
                 return nullptr;
         }
-        QWidget *found = nullptr;
-        const QString name = marker(which);
-        if (!QTest::qWaitFor(
-                [&] {
-                    found = window->findChild<QWidget *>(name);
-                    return found && found->isVisible();
-                },
-                5000))
-            return nullptr;
-        // What the page loads has arrived once the texts stop changing.
-        QStringList last;
-        for (int i = 0; i < 50; ++i) {
-            QTest::qWait(60);
-            const QStringList now = visibleTexts(window);
-            if (now == last && i > 3)
-                break;
-            last = now;
-        }
-        return found;
+        return openPageShown(window, which) ? window->findChild<QWidget *>(marker(which)) : nullptr;
     }
 
-    // After a new look the page in view is built again; true once it shows and its texts settled.
+    // True once the page shows and its texts settled; after a new look it is a page built anew.
     bool openPageShown(AppWidget *window, const QString &which)
     {
         QWidget *found = nullptr;
