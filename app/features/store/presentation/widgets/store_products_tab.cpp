@@ -258,7 +258,7 @@ QWidget *StoreProductsTab::buildErrorPanel()
     const auto &l = l10n::catalogue();
     auto *box = new QWidget;
     box->setObjectName(u"storeProductsError"_qs);
-    box->setFixedHeight(emptyPanelHeightFor(viewport()->height()));
+    box->setFixedHeight(emptyPanelHeightFor(m_availableHeight));
     auto *layout = new QVBoxLayout(box);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *retry = core::makeFilledButton(l.retry(), this, u"refresh"_qs);
