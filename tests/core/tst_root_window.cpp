@@ -5,11 +5,11 @@
 #include "auth_test_support.h"
 #include "porlu/config/app_settings.h"
 
+#include "core/async/detached_task.h"
 #include "core/providers/language_provider.h"
 #include "core/router/not_found_page.h"
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
-#include "core/async/detached_task.h"
 #include "core/services/user_preferences.h"
 #include "features/auth/presentation/login_page.h"
 #include "program/program_hooks.h"
@@ -194,7 +194,8 @@ private Q_SLOTS:
         // The buyer home's feed asks for its first page.
         m_server.onJson("POST", "/products/search", R"({"content":[],"last":true,"number":0,"size":24})");
         // The product page the appearance tests open.
-        m_server.onJson("GET", "/products/5001", R"({"id":5001,"title":"Pour-over kettle","description":"A short description.",
+        m_server.onJson("GET", "/products/5001",
+                        R"({"id":5001,"title":"Pour-over kettle","description":"A short description.",
             "price":890,"priceUsdt":28.9,"currency":"TWD","stock":5,"category":"HOME","sellerId":1002,
             "enablePlatformDelivery":false,"status":"ON_SALE","rating":4.7,"reviewCount":12,"viewCount":390,
             "salesCount":27,"minStock":0,"productType":"PHYSICAL","reportCount":0,"shippingFee":60,
@@ -451,8 +452,8 @@ private Q_SLOTS:
         const QString from = toDark ? u"false"_qs : u"true"_qs;
         const QString to = toDark ? u"true"_qs : u"false"_qs;
         const QString name = page + (toDark ? u"_to_dark"_qs : u"_to_light"_qs);
-        AppWidget *window =
-            startSignedIn(u"USER"_qs, QString(), 3600, 5000, {{u"system_theme"_qs, u"false"_qs}, {u"dark_mode"_qs, from}});
+        AppWidget *window = startSignedIn(u"USER"_qs, QString(), 3600, 5000,
+                                          {{u"system_theme"_qs, u"false"_qs}, {u"dark_mode"_qs, from}});
         QVERIFY(window);
         window->resize(1280, 800);
         QVERIFY(openPage(window, page));
@@ -469,7 +470,8 @@ private Q_SLOTS:
         const QStringList unreadable = unreadableLabels(window, switched);
 
         cleanup();
-        window = startSignedIn(u"USER"_qs, QString(), 3600, 5000, {{u"system_theme"_qs, u"false"_qs}, {u"dark_mode"_qs, to}});
+        window = startSignedIn(u"USER"_qs, QString(), 3600, 5000,
+                               {{u"system_theme"_qs, u"false"_qs}, {u"dark_mode"_qs, to}});
         QVERIFY(window);
         window->resize(1280, 800);
         QVERIFY(openPage(window, page));
@@ -478,7 +480,8 @@ private Q_SLOTS:
 
         QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(u"; "_qs)));
         const int switchedLightness = medianLightness(switched);
-        QVERIFY2(toDark ? switchedLightness < 80 : switchedLightness > 180, qPrintable(QString::number(switchedLightness)));
+        QVERIFY2(toDark ? switchedLightness < 80 : switchedLightness > 180,
+                 qPrintable(QString::number(switchedLightness)));
         QVERIFY(std::abs(switchedLightness - medianLightness(fresh)) < 12);
         QVERIFY(std::abs(switchedLightness - medianLightness(before)) > 100);
     }

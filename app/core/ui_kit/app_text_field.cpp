@@ -215,8 +215,8 @@ void AppTextField::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     // A new theme comes as a new palette; the box's colours are its own style sheet.
     if (event->type() == QEvent::PaletteChange && m_box) {
-        applyTextStyle(m_labelWidget, themeTextStyle(this, TextStyle::bodySmall, std::nullopt,
-                                                     kitScheme(this).onSurfaceVariant));
+        applyTextStyle(m_labelWidget,
+                       themeTextStyle(this, TextStyle::bodySmall, std::nullopt, kitScheme(this).onSurfaceVariant));
         restyle();
     }
 }

@@ -30,10 +30,10 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QPointer>
 #include <QTest>
 #include <QVBoxLayout>
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/router/appearance_follower.h"
 #include "core/auth/login_response.h"
 #include "core/auth/presentation/telegram_code_dialog.h"
+#include "core/router/appearance_follower.h"
 #include "core/utils/email_pattern.h"
 #include "features/auth/presentation/login_controllers.h"
 
@@ -49,7 +49,9 @@ struct LoginPageServices {
 // Telegram bot; the register link, the forgot-password page, and the role home after a sign-in.
 // Follows a new theme or language in place (its texts through the locale signal, its colours through the
 // palette), so what the user typed stays.
-class LoginPage : public QWidget, public core::AppearanceFollower
+class LoginPage
+    : public QWidget
+    , public core::AppearanceFollower
 {
     Q_OBJECT
 

@@ -29,7 +29,9 @@ struct UserHomePageServices {
 // The buyer's home on "/home": the product feed, the orders, the wallet and the profile in the buyer's
 // navigation. Each tab is built the first time it shows. When first shown it records under the preference "role" whether the account is an
 // administrator.
-class UserHomePage : public QWidget, public core::AppearanceFollower
+class UserHomePage
+    : public QWidget
+    , public core::AppearanceFollower
 {
     Q_OBJECT
 
