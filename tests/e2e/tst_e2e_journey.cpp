@@ -1411,8 +1411,10 @@ private Q_SLOTS:
     }
 
 private:
-    // Under AddressSanitizer; the Release benchmark holds the 50-ms budget.
-    static constexpr qint64 kStallBudgetMs = 500;
+    // Under AddressSanitizer, beside the other tests on every core, building a page of order cards takes some
+    // hundred milliseconds; the Release benchmark holds the 50-ms budget. A restyle of the whole window took
+    // seconds, which this still catches.
+    static constexpr qint64 kStallBudgetMs = 1000;
 
     // The seeded seller account of a store.
     static QByteArray sellerUsername(qint64 sellerId)
