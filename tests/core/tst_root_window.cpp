@@ -164,6 +164,24 @@ class RootWindowTest : public QObject
         return found;
     }
 
+    // The mean lightness of what a tool button's icon draws.
+    static int symbolLightness(QToolButton *button)
+    {
+        const QImage image = button->icon().pixmap(button->iconSize()).toImage();
+        long sum = 0;
+        long count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor colour = image.pixelColor(x, y);
+                if (colour.alpha() > 128) {
+                    sum += colour.lightness();
+                    ++count;
+                }
+            }
+        }
+        return count ? int(sum / count) : -1;
+    }
+
     static int medianLightness(const QImage &image)
     {
         std::vector<int> values;
@@ -382,6 +400,9 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->findChild<QRadioButton *>(u"themeOption_dark"_qs), Qt::LeftButton);
         QTRY_VERIFY(!themeDialog || !themeDialog->isVisible());
         QTRY_VERIFY(window->isDarkApplied());
+        // The page's symbol buttons read on the dark theme.
+        for (const char *name : {"loginThemeSwitchButton", "loginLanguageSwitchButton"})
+            QTRY_VERIFY2(symbolLightness(porlu::test::child<QToolButton>(page, name)) > 150, name);
 
         auto *languageButton = porlu::test::child<QToolButton>(page, "loginLanguageSwitchButton");
         QTest::mouseClick(languageButton, Qt::LeftButton);

@@ -216,6 +216,14 @@ LanguageSwitchButton::LanguageSwitchButton(LanguageProvider &provider, QWidget *
     refresh();
 }
 
+void LanguageSwitchButton::changeEvent(QEvent *event)
+{
+    QToolButton::changeEvent(event);
+    // The symbol follows the theme's text colour.
+    if (event->type() == QEvent::PaletteChange)
+        setMaterialIcon(this, u"language"_qs);
+}
+
 void LanguageSwitchButton::refresh()
 {
     setToolTip(LanguageProvider::getLocalizedLanguageName(m_provider.currentCode()));

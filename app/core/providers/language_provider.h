@@ -93,6 +93,9 @@ public:
     // Opens the dialog modally without blocking; the dialog deletes itself when closed.
     LanguageSwitchDialog *openDialog();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void refresh();
 

@@ -15,6 +15,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -443,7 +444,16 @@ QIcon materialIcon(const QString &name)
 
 void setMaterialIcon(QToolButton *button, const QString &name)
 {
-    const QIcon icon = materialIcon(name);
+    QIcon icon = materialIcon(name);
+    if (!icon.isNull()) {
+        // The symbols are drawn black; they take the button's text colour so they read on either theme.
+        QPixmap tinted = icon.pixmap(button->iconSize(), 2.0);
+        QPainter painter(&tinted);
+        painter.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        painter.fillRect(tinted.rect(), button->palette().color(QPalette::ButtonText));
+        painter.end();
+        icon = QIcon(tinted);
+    }
     button->setIcon(icon);
     button->setProperty("iconName", name);
     if (!icon.isNull()) {
@@ -524,6 +534,13 @@ QString ThemeSwitchButton::iconName() const
     if (m_followSystem)
         return kIconBrightnessAuto.toString();
     return m_darkMode ? kIconDarkMode.toString() : kIconLightMode.toString();
+}
+
+void ThemeSwitchButton::changeEvent(QEvent *event)
+{
+    QToolButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        refreshIcon();
 }
 
 void ThemeSwitchButton::refreshIcon()

@@ -257,6 +257,9 @@ public:
     // Opens the dialog modally without blocking; the dialog deletes itself when closed.
     ThemeSwitchDialog *openDialog();
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private:
     void setUp();
     void refreshIcon();
