@@ -5,6 +5,7 @@
 #include "core/auth/unified_auth_manager.h"
 #include "core/services/sse/sse_event_handler.h"
 #include "core/utils/logger_config.h"
+#include "log_capture.h"
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
@@ -20,6 +21,8 @@ using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
 using porlu::test::kStreamPath;
 using porlu::test::runTask;
+
+using porlu::test::LogCapture;
 
 namespace {
 
@@ -43,38 +46,6 @@ public:
 
 private:
     SseService &m_sse;
-};
-
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines = &m_lines;
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        s_lines = nullptr;
-    }
-    bool contains(const QString &text) const
-    {
-        for (const QString &line : m_lines)
-            if (line.contains(text))
-                return true;
-        return false;
-    }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &message)
-    {
-        if (s_lines)
-            s_lines->append(message);
-    }
-    static inline QStringList *s_lines = nullptr;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
 };
 
 } // namespace

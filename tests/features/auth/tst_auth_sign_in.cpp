@@ -1,6 +1,7 @@
 // The sign-in roads end to end: the real sign-in page offscreen, driven with QTest, against the fake
 // server; the tokens, the bearer header, the event stream and the role home that follow; sign-out.
 #include "auth_test_support.h"
+#include "log_capture.h"
 
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/auth_state.h"
@@ -46,34 +47,9 @@ using porlu::test::child;
 using porlu::test::currentPath;
 using porlu::test::runTask;
 
+using porlu::test::LogCapture;
+
 namespace {
-
-// Every message Qt is given while it lives, in its own list.
-class LogCapture
-{
-public:
-    LogCapture()
-    {
-        s_lines = &m_lines;
-        m_previous = qInstallMessageHandler(&LogCapture::handle);
-    }
-    ~LogCapture()
-    {
-        qInstallMessageHandler(m_previous);
-        s_lines = nullptr;
-    }
-    QStringList take() { return std::exchange(m_lines, {}); }
-
-private:
-    static void handle(QtMsgType, const QMessageLogContext &, const QString &message)
-    {
-        if (s_lines)
-            s_lines->append(message);
-    }
-    static inline QStringList *s_lines = nullptr;
-    QStringList m_lines;
-    QtMessageHandler m_previous = nullptr;
-};
 
 QJsonObject bodyOf(const porlu::test::RecordedRequest &request)
 {

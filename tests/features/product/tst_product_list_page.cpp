@@ -4,6 +4,7 @@
 // launch address, the search pill, the shortcuts and the chips, the grid's layout, and renders in the
 // build tree.
 #include "auth_test_support.h"
+#include "wheel_test_support.h"
 
 #include "core/async/detached_task.h"
 #include "core/navigation/home_tab_pages.h"
@@ -66,6 +67,8 @@ using porlu::test::catalog;
 using porlu::test::currentPath;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
+
+using porlu::test::turnWheel;
 
 namespace {
 
@@ -196,23 +199,6 @@ QStringList sentKeys(const QJsonObject &body)
 ProductListCacheService &cache()
 {
     return ProductListCacheService::instance();
-}
-
-// A wheel turn over a widget as a window delivers it: each widget that leaves it passes it to its parent.
-bool turnWheel(QWidget *target, QPoint at, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    const QPointF global = target->mapToGlobal(QPointF(at));
-    for (QWidget *each = target; each; each = each->parentWidget()) {
-        QWheelEvent wheel(each->mapFromGlobal(global), global, QPoint(), angle, Qt::NoButton, modifiers,
-                          Qt::NoScrollPhase, false);
-        wheel.ignore();
-        QApplication::sendEvent(each, &wheel);
-        if (wheel.isAccepted())
-            return true;
-        if (each->isWindow())
-            break;
-    }
-    return false;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // button and the program's back action), contact with and without a sign-in, the store load's error panel
 // and retry, the page size that follows the window, the newest store load winning, and its renders.
 #include "store_test_support.h"
+#include "wheel_test_support.h"
 
 #include "core/constants/product_categories.h"
 #include "core/theme/app_theme.h"
@@ -41,6 +42,8 @@ using porlu::test::currentPath;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
 
+using porlu::test::turnWheel;
+
 namespace {
 
 const QByteArray kStorePath = "/stores/1002";
@@ -56,23 +59,6 @@ std::optional<UnifiedTabType> homeTabOf(const AppRouter &router)
 {
     const auto *args = router.stack().last().data.route.argsAs<UserHomeRouteArgs>();
     return args ? args->initialTab : std::nullopt;
-}
-
-// A wheel turn over a widget as a window delivers it: each widget that leaves it passes it to its parent.
-bool turnWheel(QWidget *target, QPoint at, QPoint angle, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
-{
-    const QPointF global = target->mapToGlobal(QPointF(at));
-    for (QWidget *each = target; each; each = each->parentWidget()) {
-        QWheelEvent wheel(each->mapFromGlobal(global), global, QPoint(), angle, Qt::NoButton, modifiers,
-                          Qt::NoScrollPhase, false);
-        wheel.ignore();
-        QApplication::sendEvent(each, &wheel);
-        if (wheel.isAccepted())
-            return true;
-        if (each->isWindow())
-            break;
-    }
-    return false;
 }
 
 } // namespace
