@@ -2,6 +2,7 @@
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
+#include "core/async/next_turn.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/presentation/account_recovery_banner.h"
@@ -987,6 +988,11 @@ QCoro::Task<> LoginPage::handleLoginSuccess(LoginResponse response, QString user
     const std::optional<QString> password =
         saveCredentials ? std::optional<QString>(m_passwordField->text()) : std::nullopt;
     co_await m_controller->handleLoginSuccess(response, emailToSave, password, saveCredentials, usernameToSave);
+    if (!self)
+        co_return;
+    // The sign-in's own work (tokens, preferences, the session's listeners) and the home's build take a
+    // frame each; in one turn they would freeze the window for both.
+    co_await nextTurn();
     if (!self)
         co_return;
     if (response.recoveryAdvisory && response.recoveryAdvisory->shouldPrompt.value_or(false))
