@@ -536,7 +536,9 @@ void ProductPurchaseConfirmPage::renderContent()
     }
     const QList<QString> warnings =
         m_checkoutPreview ? checkout::visibleCheckoutPreviewWarnings(m_checkoutPreview->warnings) : QList<QString>();
-    m_summary->setAmounts(displaySubtotal(), displayShippingFee(), displayTotal(), warnings);
+    const bool previewPriced = m_checkoutPreview && m_checkoutPreview->pricing && m_checkoutPreview->pricing->priceUsdt;
+    m_summary->setAmounts(displaySubtotal(), displayShippingFee(), displayTotal(), warnings,
+                          previewPriced || !m_product ? u"USDT"_qs : core::listingPriceCurrency(*m_product));
     renderButton();
 }
 

@@ -349,10 +349,16 @@ void PurchaseConfirmPopup::refresh()
         m_quantityLabel->setText(QString::number(_quantity));
     }
     const PurchasePriceSummary summary = priceSummary(m_product, m_showQuantitySelector ? _quantity : 1);
-    m_subtotal->setText(core::PurchaseMoneyFormatter::amount(summary.subtotal));
-    m_shippingFee->setText(core::PurchaseMoneyFormatter::amount(summary.shippingFee));
+    // The amounts are the listing's own, so they carry its currency: USDT only for a USDT price.
+    const QString currency = core::listingPriceCurrency(m_product);
+    const auto shown = [&currency](const core::DecimalAmount &amount) {
+        const QString value = core::PurchaseMoneyFormatter::value(amount);
+        return currency.isEmpty() ? value : value + u' ' + currency;
+    };
+    m_subtotal->setText(shown(summary.subtotal));
+    m_shippingFee->setText(shown(summary.shippingFee));
     m_shippingRow->setVisible(summary.showsShippingFee);
-    m_total->setText(core::PurchaseMoneyFormatter::amount(summary.total));
+    m_total->setText(shown(summary.total));
 }
 
 void PurchaseConfirmPopup::paintEvent(QPaintEvent *)
