@@ -30,6 +30,7 @@ endif()
 # "|" as well as ";": a list passed through a test's command line keeps its separators that way.
 string(REPLACE "|" ";" include_dirs "${INCLUDE_DIRS}")
 set(roots "")
+list(REMOVE_DUPLICATES include_dirs)
 foreach(dir IN LISTS include_dirs)
   if(NOT dir STREQUAL "")
     get_filename_component(dir "${dir}" ABSOLUTE BASE_DIR "${SOURCE_DIR}")
