@@ -9,9 +9,9 @@
 
 #include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
-#include "core/profile/presentation/pages/profile/profile_role_switch_section.h"
-#include "core/profile/presentation/pages/profile_page.h"
-#include "core/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
+#include "features/profile/presentation/pages/profile/profile_role_switch_section.h"
+#include "features/profile/presentation/pages/profile_page.h"
+#include "features/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
 #include "core/router/app_router.h"
 #include "core/router/router_view.h"
 #include "core/services/key_value_store.h"

@@ -5,7 +5,7 @@
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_toast.h"
-#include "core/widgets/unified_address_management_selector.h"
+#include "features/address/presentation/widgets/unified_address_management_selector.h"
 #include "features/address/presentation/my_addresses_page.h"
 
 #include "api_test_support.h"

@@ -5,7 +5,7 @@
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/navigation/unified_navigation_config.h"
-#include "core/profile/presentation/pages/profile_page.h"
+#include "features/profile/presentation/pages/profile_page.h"
 #include "core/router/page_registry.h"
 #include "core/router/router_view.h"
 #include "core/router/routes.h"

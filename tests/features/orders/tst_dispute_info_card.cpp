@@ -2,8 +2,8 @@
 // languages, and the evidence thumbnails loaded over loopback that open the zoomable preview.
 #include "orders_test_support.h"
 
-#include "core/order/presentation/widgets/dispute_info_card.h"
-#include "core/order/presentation/widgets/order_detail_common.h"
+#include "features/orders/presentation/widgets/dispute_info_card.h"
+#include "features/orders/presentation/widgets/order_detail_common.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"

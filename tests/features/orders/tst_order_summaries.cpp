@@ -3,8 +3,8 @@
 #include "orders_test_support.h"
 
 #include "core/order/domain/order_item_summary.h"
-#include "core/order/presentation/widgets/order_detail_common.h"
-#include "core/order/presentation/widgets/order_status_helpers.h"
+#include "features/orders/presentation/widgets/order_detail_common.h"
+#include "features/orders/presentation/widgets/order_status_helpers.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/purchase_money_formatter.h"
 

@@ -5,8 +5,8 @@
 #include "auth_test_support.h"
 
 #include "core/async/detached_task.h"
-#include "core/profile/presentation/pages/app_download/install_guides.h"
-#include "core/profile/presentation/pages/app_download_page.h"
+#include "features/profile/presentation/pages/app_download/install_guides.h"
+#include "features/profile/presentation/pages/app_download_page.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"

@@ -4,7 +4,7 @@
 
 #include "core/async/detached_task.h"
 #include "core/auth/auth_service.h"
-#include "core/profile/presentation/pages/avatar_edit_page.h"
+#include "features/profile/presentation/pages/avatar_edit_page.h"
 #include "core/providers/avatar_provider.h"
 #include "core/router/page_registry.h"
 #include "core/router/router_view.h"

@@ -4,8 +4,8 @@
 // launcher that records what it would open.
 #include "auth_test_support.h"
 
-#include "core/profile/presentation/pages/about_us_page.h"
-#include "core/profile/presentation/pages/legal_pages.h"
+#include "features/profile/presentation/pages/about_us_page.h"
+#include "features/profile/presentation/pages/legal_pages.h"
 #include "core/services/version_check_service.h"
 
 #include "porlu/config/app_settings.h"

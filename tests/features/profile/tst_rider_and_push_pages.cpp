@@ -5,9 +5,9 @@
 
 #include "core/app/app_foreground_notifier.h"
 #include "core/async/detached_task.h"
-#include "core/profile/presentation/pages/delivery_register_page.h"
-#include "core/profile/presentation/pages/legal_pages.h"
-#include "core/profile/presentation/pages/web_push_settings_page.h"
+#include "features/profile/presentation/pages/delivery_register_page.h"
+#include "features/profile/presentation/pages/legal_pages.h"
+#include "features/profile/presentation/pages/web_push_settings_page.h"
 #include "core/router/page_registry.h"
 #include "core/router/route_guard.h"
 #include "core/router/router_view.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/widgets/pickup_store_search_dialog.h"
-#include "core/widgets/taiwan_address_selector.h"
+#include "features/address/presentation/widgets/pickup_store_search_dialog.h"
+#include "features/address/presentation/widgets/taiwan_address_selector.h"
 
 #include "porlu/api/json.h"
 #include "porlu/api/model/pickup_store.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/unified_address_management_selector.h"
+#include "features/address/presentation/widgets/unified_address_management_selector.h"
 
 #include "porlu/api/model/user_address.h"
 

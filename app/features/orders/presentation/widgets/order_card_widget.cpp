@@ -2,7 +2,7 @@
 
 #include "core/async/detached_task.h"
 #include "core/order/domain/order_item_summary.h"
-#include "core/order/presentation/widgets/order_status_helpers.h"
+#include "features/orders/presentation/widgets/order_status_helpers.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/services/chat/quick_message_store.h"
