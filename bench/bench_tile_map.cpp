@@ -17,8 +17,8 @@
 #include <cmath>
 
 using porlu::core::GeoPosition;
-using porlu::core::MapTileKey;
-using porlu::core::TileMapWidget;
+using porlu::features::address::MapTileKey;
+using porlu::features::address::TileMapWidget;
 
 namespace {
 

@@ -26,6 +26,7 @@
 #include <stdexcept>
 
 using namespace porlu::core;
+using namespace porlu::features::address;
 using namespace std::chrono_literals;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;

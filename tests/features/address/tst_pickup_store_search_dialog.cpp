@@ -26,6 +26,7 @@
 #include <memory>
 
 using namespace porlu::core;
+using namespace porlu::features::address;
 using porlu::api::Json;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;

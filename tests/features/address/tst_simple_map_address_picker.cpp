@@ -23,6 +23,7 @@
 #include <QVBoxLayout>
 
 using namespace porlu::core;
+using namespace porlu::features::address;
 using namespace std::chrono_literals;
 using porlu::test::FakeMarketplaceServer;
 using porlu::test::FakePositionSource;

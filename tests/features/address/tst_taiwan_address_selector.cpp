@@ -19,6 +19,7 @@
 #include <memory>
 
 using namespace porlu::core;
+using namespace porlu::features::address;
 
 namespace {
 

@@ -13,6 +13,7 @@
 #include <cmath>
 
 using namespace porlu::core;
+using namespace porlu::features::address;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
 

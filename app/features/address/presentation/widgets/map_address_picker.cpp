@@ -1,5 +1,7 @@
 #include "features/address/presentation/widgets/map_address_picker.h"
 
+#include "features/address/presentation/widgets/tile_map_widget.h"
+
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/ui_kit/app_text_field.h"
@@ -8,7 +10,6 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/logger_config.h"
-#include "features/address/presentation/widgets/tile_map_widget.h"
 
 #include "localizations_scope.h"
 
@@ -26,7 +27,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::address {
+
+using namespace core;
 
 namespace {
 
@@ -633,4 +636,4 @@ QCoro::Task<void> MapAddressPicker::locate(QPointer<MapAddressPicker> self)
     pickerLog().info(u"獲取當前位置成功: "_qs + positionText(position));
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::address

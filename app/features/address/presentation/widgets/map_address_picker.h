@@ -22,8 +22,11 @@ class QToolButton;
 class QPushButton;
 
 namespace porlu::core {
-
 class AppTextField;
+} // namespace porlu::core
+
+namespace porlu::features::address {
+
 class TileMapWidget;
 
 // The fixed centre pin of the picker's map: dragging it reports offsets and never moves it.
@@ -58,16 +61,16 @@ class MapAddressPicker : public QWidget
     Q_OBJECT
 
 public:
-    using AddressSelected = std::function<void(const QString &address, const GeoPosition &position)>;
+    using AddressSelected = std::function<void(const QString &address, const core::GeoPosition &position)>;
 
-    static constexpr GeoPosition kDefaultCenter{25.017029, 121.502496};
+    static constexpr core::GeoPosition kDefaultCenter{25.017029, 121.502496};
     static constexpr double kStartZoom = 13;
     static constexpr double kFoundZoom = 15;
     static constexpr double kPinDegreesPerPixel = 0.0001;
 
     struct Options {
         std::optional<QString> initialAddress;
-        std::optional<GeoPosition> initialLocation;
+        std::optional<core::GeoPosition> initialLocation;
         AddressSelected onAddressSelected;
         std::function<void()> onCancel;
         QString tileUrlTemplate;
@@ -80,16 +83,16 @@ public:
     };
 
     // The source and the geocoders outlive the picker.
-    MapAddressPicker(IPositionSource &positions, IForwardGeocoder &forward, IReverseGeocoder &reverse, Options options,
-                     QWidget *parent = nullptr);
+    MapAddressPicker(core::IPositionSource &positions, core::IForwardGeocoder &forward, core::IReverseGeocoder &reverse,
+                     Options options, QWidget *parent = nullptr);
     ~MapAddressPicker() override;
 
-    std::optional<GeoPosition> selectedLocation() const { return m_selectedLocation; }
+    std::optional<core::GeoPosition> selectedLocation() const { return m_selectedLocation; }
     std::optional<QString> selectedAddress() const { return m_selectedAddress; }
     bool isLoading() const { return m_loading; }
     bool isSearching() const { return m_searching; }
     std::optional<QString> error() const { return m_error; }
-    QList<GeocodedPlace> suggestions() const { return m_suggestions; }
+    QList<core::GeocodedPlace> suggestions() const { return m_suggestions; }
     bool suggestionsVisible() const { return m_suggestionsVisible; }
 
     TileMapWidget *map() const { return m_map; }
@@ -127,28 +130,28 @@ private:
     void searchEdited(const QString &text);
     void searchSubmitted();
     void suggestionChosen(int row);
-    void tapped(const GeoPosition &position);
-    void applyPlace(const GeocodedPlace &place);
+    void tapped(const core::GeoPosition &position);
+    void applyPlace(const core::GeocodedPlace &place);
     void clearError();
-    void startReverse(GeoPosition position);
+    void startReverse(core::GeoPosition position);
 
     static QCoro::Task<void> lookUpAddress(QPointer<MapAddressPicker> self, QString text);
     static QCoro::Task<void> lookUpSuggestions(QPointer<MapAddressPicker> self, QString text);
-    static QCoro::Task<void> lookUpReverse(QPointer<MapAddressPicker> self, GeoPosition position);
+    static QCoro::Task<void> lookUpReverse(QPointer<MapAddressPicker> self, core::GeoPosition position);
     static QCoro::Task<void> locate(QPointer<MapAddressPicker> self);
 
-    IPositionSource &m_positions;
-    IForwardGeocoder &m_forward;
-    IReverseGeocoder &m_reverse;
+    core::IPositionSource &m_positions;
+    core::IForwardGeocoder &m_forward;
+    core::IReverseGeocoder &m_reverse;
     Options m_options;
 
-    std::optional<GeoPosition> m_selectedLocation;
+    std::optional<core::GeoPosition> m_selectedLocation;
     std::optional<QString> m_selectedAddress;
-    GeoPosition m_mapCenter = kDefaultCenter;
+    core::GeoPosition m_mapCenter = kDefaultCenter;
     bool m_loading = false;
     bool m_searching = false;
     std::optional<QString> m_error;
-    QList<GeocodedPlace> m_suggestions;
+    QList<core::GeocodedPlace> m_suggestions;
     bool m_suggestionsVisible = false;
     bool m_settingSearchText = false;
 
@@ -161,7 +164,7 @@ private:
     QTimer *m_reverseTimer = nullptr;
     QString m_pendingSuggestion;
 
-    AppTextField *m_search = nullptr;
+    core::AppTextField *m_search = nullptr;
     QStackedWidget *m_searchEnd = nullptr;
     QWidget *m_searchSpinner = nullptr;
     QToolButton *m_locate = nullptr;
@@ -180,4 +183,4 @@ private:
     QPushButton *m_confirm = nullptr;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::address

@@ -27,7 +27,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::address {
+
+using namespace core;
 
 using api::PickupStore;
 using api::PickupStoreSearchParam;
@@ -447,4 +449,4 @@ void PickupStoreSearchDialog::chooseStore(int index)
     accept();
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::address

@@ -26,9 +26,11 @@ class PickupStoresApi;
 }
 
 namespace porlu::core {
-
 class AppTextField;
 class FrontstageCard;
+} // namespace porlu::core
+
+namespace porlu::features::address {
 
 // Where a buyer finds the convenience store of a pickup address: an exact search by store code, or a search by
 // city, district and keyword within one chain. It closes with the store the buyer taps, or with none.
@@ -68,12 +70,12 @@ public:
 
     QLabel *titleLabel() const { return m_title; }
     QToolButton *closeButton() const { return m_close; }
-    AppTextField *storeCodeField() const { return m_storeCode; }
-    AppTextField *keywordField() const { return m_keyword; }
+    core::AppTextField *storeCodeField() const { return m_storeCode; }
+    core::AppTextField *keywordField() const { return m_keyword; }
     QComboBox *cityBox() const { return m_cityBox; }
     QComboBox *districtBox() const { return m_districtBox; }
     QPushButton *searchButton() const { return m_searchButton; }
-    QList<FrontstageCard *> resultCards() const;
+    QList<core::FrontstageCard *> resultCards() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -83,8 +85,8 @@ private:
                                    api::PickupStoreSearchParam param, bool byCode, QString code, bool hasKeyword,
                                    quint64 generation);
     QWidget *buildForm();
-    AppTextField *buildSearchField(const QString &name, const QString &label, const QString &hint, const QString &icon,
-                                   const QString &clearName, const QString &clearLabel);
+    core::AppTextField *buildSearchField(const QString &name, const QString &label, const QString &hint,
+                                         const QString &icon, const QString &clearName, const QString &clearLabel);
     void rebuildDistrictBox();
     void showState();
     QWidget *buildResultCard(const api::PickupStore &store, int index);
@@ -103,8 +105,8 @@ private:
 
     QLabel *m_title = nullptr;
     QToolButton *m_close = nullptr;
-    AppTextField *m_storeCode = nullptr;
-    AppTextField *m_keyword = nullptr;
+    core::AppTextField *m_storeCode = nullptr;
+    core::AppTextField *m_keyword = nullptr;
     QComboBox *m_cityBox = nullptr;
     QComboBox *m_districtBox = nullptr;
     QVBoxLayout *m_districtColumn = nullptr;
@@ -116,4 +118,4 @@ private:
     QVBoxLayout *m_cardsColumn = nullptr;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::address

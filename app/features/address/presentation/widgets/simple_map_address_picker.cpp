@@ -1,5 +1,7 @@
 #include "features/address/presentation/widgets/simple_map_address_picker.h"
 
+#include "features/address/presentation/widgets/map_address_picker.h"
+
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/ui_kit/app_text_field.h"
@@ -9,7 +11,6 @@
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
-#include "features/address/presentation/widgets/map_address_picker.h"
 
 #include "localizations_scope.h"
 
@@ -23,7 +24,9 @@
 
 #include <stdexcept>
 
-namespace porlu::core {
+namespace porlu::features::address {
+
+using namespace core;
 
 namespace {
 
@@ -304,4 +307,4 @@ QCoro::Task<void> SimpleMapAddressPicker::locate(QPointer<SimpleMapAddressPicker
     self->m_address.setText(*(*place)->address);
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::address

@@ -18,8 +18,11 @@ class QLineEdit;
 class QToolButton;
 
 namespace porlu::core {
-
 class AppTextField;
+} // namespace porlu::core
+
+namespace porlu::features::address {
+
 class MapAddressPicker;
 
 // The compact address field of the forms: the address with buttons for the current position, choosing on
@@ -45,15 +48,15 @@ public:
     };
 
     // The texts, the source and the geocoders outlive the field.
-    SimpleMapAddressPicker(QLineEdit &address, QLineEdit &longitude, QLineEdit &latitude, IPositionSource &positions,
-                           IForwardGeocoder &forward, IReverseGeocoder &reverse, Options options,
-                           QWidget *parent = nullptr);
+    SimpleMapAddressPicker(QLineEdit &address, QLineEdit &longitude, QLineEdit &latitude,
+                           core::IPositionSource &positions, core::IForwardGeocoder &forward,
+                           core::IReverseGeocoder &reverse, Options options, QWidget *parent = nullptr);
     ~SimpleMapAddressPicker() override;
 
     // The shortest text that reads back as the same number, with ".0" for a whole number.
     static QString decimalText(double value);
 
-    AppTextField *field() const { return m_field; }
+    core::AppTextField *field() const { return m_field; }
     QToolButton *currentLocationButton() const { return m_locate; }
     QToolButton *chooseOnMapButton() const { return m_chooseOnMap; }
     QToolButton *clearButton() const { return m_clear; }
@@ -74,13 +77,13 @@ private:
     QLineEdit &m_address;
     QLineEdit &m_longitude;
     QLineEdit &m_latitude;
-    IPositionSource &m_positions;
-    IForwardGeocoder &m_forward;
-    IReverseGeocoder &m_reverse;
+    core::IPositionSource &m_positions;
+    core::IForwardGeocoder &m_forward;
+    core::IReverseGeocoder &m_reverse;
     Options m_options;
     bool m_syncing = false;
 
-    AppTextField *m_field = nullptr;
+    core::AppTextField *m_field = nullptr;
     QToolButton *m_locate = nullptr;
     QToolButton *m_chooseOnMap = nullptr;
     QToolButton *m_clear = nullptr;
@@ -90,4 +93,4 @@ private:
     MapAddressPicker *m_mapPicker = nullptr;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::address

@@ -20,7 +20,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::address {
+
+using namespace core;
 
 namespace {
 
@@ -389,4 +391,4 @@ void TaiwanAddressSelector::tell(const Changed &callback, const std::optional<QS
         callback(value);
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::address

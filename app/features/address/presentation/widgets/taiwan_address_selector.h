@@ -16,8 +16,10 @@ class QLineEdit;
 class QListWidget;
 
 namespace porlu::core {
-
 class AppTextField;
+} // namespace porlu::core
+
+namespace porlu::features::address {
 
 // The form block for a Taiwanese postal area: a city, one of its districts and the district's postcode, each
 // chosen from a search dialog over the built-in table. A city narrows the districts, a district fills its
@@ -54,9 +56,9 @@ public:
     const QStringList &cities() const { return m_cities; }
     const QStringList &districts() const { return m_districts; }
 
-    AppTextField *cityField() const { return m_cityField; }
-    AppTextField *districtField() const { return m_districtField; }
-    AppTextField *postalCodeField() const { return m_postalField; }
+    core::AppTextField *cityField() const { return m_cityField; }
+    core::AppTextField *districtField() const { return m_districtField; }
+    core::AppTextField *postalCodeField() const { return m_postalField; }
     QLabel *tipLabel() const { return m_tip; }
     // The search dialog while one is open.
     QDialog *searchDialog() const { return m_dialog; }
@@ -100,9 +102,9 @@ private:
     QList<QMap<QString, QString>> m_postalResults;
     Search m_dialogKind = Search::city;
 
-    AppTextField *m_cityField = nullptr;
-    AppTextField *m_districtField = nullptr;
-    AppTextField *m_postalField = nullptr;
+    core::AppTextField *m_cityField = nullptr;
+    core::AppTextField *m_districtField = nullptr;
+    core::AppTextField *m_postalField = nullptr;
     QLabel *m_tip = nullptr;
     QPointer<QDialog> m_dialog;
     QLineEdit *m_dialogSearch = nullptr;
@@ -110,4 +112,4 @@ private:
     QLabel *m_dialogEmpty = nullptr;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::address

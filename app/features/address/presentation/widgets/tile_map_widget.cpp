@@ -21,7 +21,9 @@
 #include <cmath>
 #include <numbers>
 
-namespace porlu::core {
+namespace porlu::features::address {
+
+using namespace core;
 
 namespace {
 
@@ -582,4 +584,4 @@ bool TileMapWidget::event(QEvent *event)
     return QWidget::event(event);
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::address

@@ -27,7 +27,9 @@
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
-namespace porlu::core {
+namespace porlu::features::address {
+
+using namespace core;
 
 using api::UserAddress;
 
@@ -450,4 +452,4 @@ QWidget *UnifiedAddressManagementSelector::sectionBody(const QString &key) const
     return m_sections.value(key).body;
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::address

@@ -18,7 +18,7 @@ class QPropertyAnimation;
 class QToolButton;
 class QVBoxLayout;
 
-namespace porlu::core {
+namespace porlu::features::address {
 
 // The owner's list, shared and never changed once made: a new list is a new object, and the same object keeps
 // its grouping.
@@ -89,4 +89,4 @@ private:
     QPropertyAnimation *m_fade = nullptr;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::address

@@ -1,6 +1,7 @@
 #include "features/orders/presentation/widgets/dispute_info_card.h"
 
 #include "features/orders/presentation/widgets/order_panel_box.h"
+
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -26,7 +27,9 @@
 
 #include <cmath>
 
-namespace porlu::core {
+namespace porlu::features::orders {
+
+using namespace core;
 
 using api::DisputeOutcomeEnum;
 using api::DisputeStatusEnum;
@@ -444,4 +447,4 @@ void DisputeImagePreview::resizeEvent(QResizeEvent *event)
     placeSquare();
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::orders

@@ -1,11 +1,14 @@
 #include "features/orders/presentation/widgets/order_detail_common.h"
 
 #include "features/orders/presentation/widgets/order_status_helpers.h"
+
 #include "core/ui_kit/kit_theme.h"
 
 #include "localizations_scope.h"
 
-namespace porlu::core {
+namespace porlu::features::orders {
+
+using namespace core;
 
 QString OrderDetailCommon::getStatusText(std::optional<api::OrderStatusEnum> status, const QWidget *)
 {
@@ -20,7 +23,7 @@ QColor OrderDetailCommon::getStatusColor(const QWidget *context, std::optional<a
 QWidget *OrderDetailCommon::buildInfoRow(QWidget *context, const QString &label, const QString &value, bool isTotal,
                                          int labelWidth)
 {
-    return core::buildInfoRow(context, label, value, isTotal, labelWidth);
+    return orders::buildInfoRow(context, label, value, isTotal, labelWidth);
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::orders

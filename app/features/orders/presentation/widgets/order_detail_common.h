@@ -11,7 +11,7 @@
 
 class QWidget;
 
-namespace porlu::core {
+namespace porlu::features::orders {
 
 // How the order detail views reach the status texts, colours and info rows, with the context's catalogue
 // and theme.
@@ -24,4 +24,4 @@ public:
                                  int labelWidth = kOrderInfoLabelWidth);
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::orders

@@ -1,6 +1,7 @@
 #include "features/orders/presentation/widgets/order_detail_error_content.h"
 
 #include "features/orders/presentation/widgets/order_state_body.h"
+
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
@@ -20,7 +21,9 @@
 
 #include <stdexcept>
 
-namespace porlu::core {
+namespace porlu::features::orders {
+
+using namespace core;
 
 OrderDetailErrorContent::OrderDetailErrorContent(QString message, std::function<void()> onRetry, QWidget *parent)
     : QWidget(parent)
@@ -84,4 +87,4 @@ void OrderDetailErrorContent::_copyError()
         AppToast::success(this, l10n::catalogue().orderDetailErrorCopied());
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::orders

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace porlu::core {
+namespace porlu::features::orders {
 
 class OrderStateBody;
 
@@ -33,4 +33,4 @@ private:
     OrderStateBody *m_body;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::orders

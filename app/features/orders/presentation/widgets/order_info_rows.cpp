@@ -12,7 +12,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::orders {
+
+using namespace core;
 
 namespace {
 
@@ -87,4 +89,4 @@ QWidget *buildCopyableInfoRow(QWidget *context, const QString &label, const QStr
     return row;
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::orders

@@ -1,7 +1,8 @@
 #include "features/orders/presentation/widgets/order_items_card.h"
 
-#include "core/order/domain/order_item_summary.h"
 #include "features/orders/presentation/widgets/order_panel_box.h"
+
+#include "core/order/domain/order_item_summary.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -16,7 +17,9 @@
 #include <QLabel>
 #include <QResizeEvent>
 
-namespace porlu::core {
+namespace porlu::features::orders {
+
+using namespace core;
 
 namespace {
 
@@ -265,4 +268,4 @@ void OrderLineTile::resizeEvent(QResizeEvent *event)
     arrange(event->size().width() >= kWideFrom);
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::orders

@@ -8,7 +8,9 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::orders {
+
+using namespace core;
 
 OrderPanelBox::OrderPanelBox(QColor fill, QColor border, QMargins padding, qreal radius, QWidget *parent)
     : QWidget(parent)
@@ -68,4 +70,4 @@ QWidget *orderSectionTitle(const QWidget *context, const QString &icon, const QS
     return title;
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::orders

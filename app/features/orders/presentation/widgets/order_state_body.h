@@ -2,18 +2,18 @@
 
 #include "core/ui_kit/centred_state_body.h"
 
-namespace porlu::core {
+namespace porlu::features::orders {
 
 inline constexpr double kOrderStatePanelMaxWidth = 520;
 
 // The frame in which order pages show one state panel (loading, empty, failure).
-class OrderStateBody : public CentredStateBody
+class OrderStateBody : public core::CentredStateBody
 {
 public:
-    explicit OrderStateBody(FrontstageStatePanel *panel, double maxWidth = kOrderStatePanelMaxWidth,
+    explicit OrderStateBody(core::FrontstageStatePanel *panel, double maxWidth = kOrderStatePanelMaxWidth,
                             QWidget *parent = nullptr)
-        : CentredStateBody(panel, maxWidth, QStringLiteral("orderStateBody"), parent)
+        : core::CentredStateBody(panel, maxWidth, QStringLiteral("orderStateBody"), parent)
     {}
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::orders

@@ -2,7 +2,9 @@
 
 #include "app_localizations.h"
 
-namespace porlu::core {
+namespace porlu::features::orders {
+
+using namespace core;
 
 using api::OrderStatusEnum;
 
@@ -101,4 +103,4 @@ QColor orderStatusColor(const AppColorScheme &scheme, std::optional<OrderStatusE
     return scheme.onSurfaceVariant.isValid() ? scheme.onSurfaceVariant : scheme.onSurface;
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::orders

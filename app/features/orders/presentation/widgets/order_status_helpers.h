@@ -13,7 +13,7 @@ namespace porlu::l10n {
 class AppLocalizations;
 }
 
-namespace porlu::core {
+namespace porlu::features::orders {
 
 // The colour roles an order status is drawn in.
 enum class OrderStatusColorRole {
@@ -30,6 +30,6 @@ QString orderStatusText(std::optional<api::OrderStatusEnum> status, const l10n::
 OrderStatusColorRole orderStatusColorRole(std::optional<api::OrderStatusEnum> status);
 // A scheme without a tertiary colour draws tertiary as secondary; one without on-surface-variant draws
 // that role as on-surface.
-QColor orderStatusColor(const AppColorScheme &scheme, std::optional<api::OrderStatusEnum> status);
+QColor orderStatusColor(const core::AppColorScheme &scheme, std::optional<api::OrderStatusEnum> status);
 
-} // namespace porlu::core
+} // namespace porlu::features::orders

@@ -30,7 +30,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 namespace {
 
@@ -369,4 +371,4 @@ QCoro::Task<> AboutUsPage::_loadPackageInfo()
     showVersion();
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

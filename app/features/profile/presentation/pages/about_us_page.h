@@ -8,15 +8,17 @@ class QGridLayout;
 class QLabel;
 
 namespace porlu::core {
-
 class AppRouter;
 class AppVersionService;
 class IUrlLauncher;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
 
 struct AboutUsServices {
-    AppRouter &router;
-    IUrlLauncher &urlLauncher;
-    AppVersionService &versions;
+    core::AppRouter &router;
+    core::IUrlLauncher &urlLauncher;
+    core::AppVersionService &versions;
 };
 
 // The mission and vision cards: side by side from 640 wide, else stacked, 12 apart.
@@ -72,4 +74,4 @@ private:
     QLabel *m_buildLabel = nullptr;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

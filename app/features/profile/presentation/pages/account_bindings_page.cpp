@@ -1,6 +1,10 @@
 #include "features/profile/presentation/pages/account_bindings_page.h"
 #include "features/profile/presentation/pages/profile_widgets/subpage_frame.h"
 
+#include "features/profile/presentation/pages/account_bindings/account_binding_dialogs.h"
+#include "features/profile/presentation/pages/profile_widgets/profile_dialog_parts.h"
+#include "features/profile/presentation/widgets/profile_state_body.h"
+
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_errors.h"
@@ -10,9 +14,6 @@
 #include "core/auth/presentation/telegram_code_dialog.h"
 #include "core/auth/session_services.h"
 #include "core/auth/unified_auth_manager.h"
-#include "features/profile/presentation/pages/account_bindings/account_binding_dialogs.h"
-#include "features/profile/presentation/pages/profile_widgets/profile_dialog_parts.h"
-#include "features/profile/presentation/widgets/profile_state_body.h"
 #include "core/router/app_router.h"
 #include "core/services/url_launcher.h"
 #include "core/theme/app_theme.h"
@@ -45,7 +46,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 namespace {
 
@@ -757,4 +760,4 @@ QCoro::Task<> AccountBindingsPage::_handleTelegramBotBindVerificationCode(QStrin
     AppToast::success(this, l10n::catalogue().telegramBotBoundSuccessfully());
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -16,7 +16,6 @@ class QDialog;
 class QVBoxLayout;
 
 namespace porlu::core {
-
 class AppRouter;
 class AuthService;
 class IUrlLauncher;
@@ -24,14 +23,17 @@ class KitClock;
 class OAuth2Service;
 class TelegramVerificationCodeDialog;
 class UnifiedAuthManager;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
 
 struct AccountBindingsServices {
-    AuthService &auth;
-    UnifiedAuthManager &unifiedAuth;
-    OAuth2Service &oauth2;
-    IUrlLauncher &urlLauncher;
-    AppRouter &router;
-    KitClock *clock = nullptr; // none: the system clock
+    core::AuthService &auth;
+    core::UnifiedAuthManager &unifiedAuth;
+    core::OAuth2Service &oauth2;
+    core::IUrlLauncher &urlLauncher;
+    core::AppRouter &router;
+    core::KitClock *clock = nullptr; // none: the system clock
 };
 
 // The bindings whose provider is a wallet ("WALLET_CONNECT" or "TRON"), in their order.
@@ -54,7 +56,7 @@ public:
     QCoro::Task<> _handleTelegramBotBindVerificationCode(QString code);
     QDialog *_showGoogleOAuth2BindDialog();
     QDialog *_showUnbindDialog(const QString &provider);
-    TelegramVerificationCodeDialog *_showTelegramVerificationCodeDialog();
+    core::TelegramVerificationCodeDialog *_showTelegramVerificationCodeDialog();
 
     static QString _walletBindingSubtitle(const api::OAuthBindingInfo &binding);
 
@@ -62,7 +64,7 @@ public:
     const std::optional<QString> &error() const { return m_error; }
     const std::optional<QString> &profileEmail() const { return m_profileEmail; }
     bool hasTelegramLoginToken() const { return m_telegramLoginToken.has_value(); }
-    TelegramVerificationCodeDialog *telegramDialog() const;
+    core::TelegramVerificationCodeDialog *telegramDialog() const;
 
 private:
     void rebuild();
@@ -82,7 +84,7 @@ private:
     quint64 m_generation = 0;
     QVBoxLayout *m_body = nullptr;
     QPointer<QWidget> m_content;
-    QPointer<TelegramVerificationCodeDialog> m_telegramDialog;
+    QPointer<core::TelegramVerificationCodeDialog> m_telegramDialog;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -1,9 +1,10 @@
 #include "features/profile/presentation/pages/app_download_page.h"
 #include "features/profile/presentation/pages/profile_widgets/subpage_frame.h"
 
+#include "features/profile/presentation/pages/app_download/install_guides.h"
+
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
-#include "features/profile/presentation/pages/app_download/install_guides.h"
 #include "core/router/app_router.h"
 #include "core/services/placeholder_platform_services.h"
 #include "core/services/url_launcher.h"
@@ -39,7 +40,9 @@
 
 #include <algorithm>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 namespace {
 
@@ -631,4 +634,4 @@ QWidget *AppDownloadPage::buildVersionItem(const api::AppVersion &version)
     return item;
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -21,9 +21,11 @@ class TovinDeploymentApi;
 }
 
 namespace porlu::core {
-
 class AppRouter;
 class IUrlLauncher;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
 
 // The install environment the page explains, in the order of the menu's reading.
 enum class InstallDeviceKind {
@@ -56,9 +58,9 @@ struct InstallEnvironment {
 };
 
 struct AppDownloadServices {
-    AppRouter &router;
+    core::AppRouter &router;
     api::TovinDeploymentApi &deployment;
-    IUrlLauncher &urlLauncher;
+    core::IUrlLauncher &urlLauncher;
     QString userAgent; // the desktop has none
 };
 
@@ -122,4 +124,4 @@ private:
     QPointer<QWidget> m_card;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -33,7 +33,9 @@
 
 #include <stdexcept>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 namespace {
 
@@ -296,4 +298,4 @@ QCoro::Task<> AvatarEditPage::_saveAvatarDirectly(api::FileUploadResult result)
     m_closeTimer->start(1000);
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

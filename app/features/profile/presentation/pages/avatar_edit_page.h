@@ -14,7 +14,6 @@ class QPushButton;
 class QVBoxLayout;
 
 namespace porlu::core {
-
 class AppRouter;
 class AuthService;
 class AvatarProvider;
@@ -23,15 +22,18 @@ class IImageFilePicker;
 class KitClock;
 class KitTimer;
 class UserPreferences;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
 
 struct AvatarEditServices {
-    FileUploadService &uploads;
-    AuthService &auth;
-    UserPreferences &preferences;
-    AvatarProvider &avatars;
-    AppRouter &router;
-    IImageFilePicker *picker = nullptr; // none: the desktop file dialog
-    KitClock *clock = nullptr;          // none: the system clock
+    core::FileUploadService &uploads;
+    core::AuthService &auth;
+    core::UserPreferences &preferences;
+    core::AvatarProvider &avatars;
+    core::AppRouter &router;
+    core::IImageFilePicker *picker = nullptr; // none: the desktop file dialog
+    core::KitClock *clock = nullptr;          // none: the system clock
 };
 
 // Replaces the profile picture: pick one image, upload it, save it as the avatar, then close with its
@@ -63,8 +65,8 @@ private:
     std::optional<QString> m_error;
     QVBoxLayout *m_column = nullptr;
     QPointer<QWidget> m_cards;
-    KitTimer *m_closeTimer = nullptr;
+    core::KitTimer *m_closeTimer = nullptr;
     QString m_savedAddress;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -1,9 +1,10 @@
 #include "features/profile/presentation/pages/delivery_register_page.h"
 #include "features/profile/presentation/pages/profile_widgets/subpage_frame.h"
 
+#include "features/profile/presentation/pages/profile_widgets/profile_dialog_parts.h"
+
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
-#include "features/profile/presentation/pages/profile_widgets/profile_dialog_parts.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
@@ -34,7 +35,9 @@
 
 #include <stdexcept>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 namespace {
 
@@ -244,4 +247,4 @@ void DeliveryRegisterPage::showSubmittedDialog()
     dialog->open();
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -16,10 +16,12 @@ class DeliveryApi;
 }
 
 namespace porlu::core {
-
 class AppRouter;
 class AppTextField;
 class ProgressSpinner;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
 
 // The application to become a delivery rider: a name, one service area, the accepted terms and one
 // registration request. The server grants the rider role after its review.
@@ -28,7 +30,7 @@ class DeliveryRegisterPage : public QWidget
     Q_OBJECT
 
 public:
-    DeliveryRegisterPage(api::DeliveryApi &api, AppRouter &router, QWidget *parent = nullptr);
+    DeliveryRegisterPage(api::DeliveryApi &api, core::AppRouter &router, QWidget *parent = nullptr);
 
     // The service areas in the order offered, sent to the server as they stand.
     static const QStringList &serviceAreas();
@@ -48,16 +50,16 @@ private:
     QCoro::Task<> openUserAgreement();
 
     api::DeliveryApi &m_api;
-    AppRouter &m_router;
-    AppTextField *m_name = nullptr;
+    core::AppRouter &m_router;
+    core::AppTextField *m_name = nullptr;
     QComboBox *m_area = nullptr;
     QCheckBox *m_agree = nullptr;
     QPushButton *m_submit = nullptr;
-    ProgressSpinner *m_spinner = nullptr;
+    core::ProgressSpinner *m_spinner = nullptr;
     QString m_selectedArea;
     bool m_agreed = false;
     bool m_isSubmitting = false;
     QPointer<QDialog> m_dialog;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -28,7 +28,9 @@
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 namespace {
 
@@ -338,4 +340,4 @@ QCoro::Task<> EditProfilePage::_selectAvatar()
     co_await _loadProfile();
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -16,10 +16,12 @@ class QStackedLayout;
 class QVBoxLayout;
 
 namespace porlu::core {
-
 class AppRouter;
 class AppTextField;
 class AuthService;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
 
 // Edits the display name, the phone number and the avatar; shows the account's e-mail address (read-only)
 // and whether it can sign in with an e-mail code.
@@ -28,7 +30,7 @@ class EditProfilePage : public QWidget
     Q_OBJECT
 
 public:
-    EditProfilePage(AuthService &auth, AppRouter &router, QWidget *parent = nullptr);
+    EditProfilePage(core::AuthService &auth, core::AppRouter &router, QWidget *parent = nullptr);
 
     QCoro::Task<> _loadProfile();
     QCoro::Task<> _loadBindings();
@@ -38,8 +40,8 @@ public:
     bool isLoading() const { return m_isLoading; }
     bool isLoadingBindings() const { return m_isLoadingBindings; }
     const std::optional<QString> &avatarUrl() const { return m_avatarUrl; }
-    AppTextField *nameField() const { return m_name; }
-    AppTextField *phoneField() const { return m_phone; }
+    core::AppTextField *nameField() const { return m_name; }
+    core::AppTextField *phoneField() const { return m_phone; }
     QString emailText() const { return m_email; }
 
 private:
@@ -47,10 +49,10 @@ private:
     void renderAvatar();
     void renderEmail();
 
-    AuthService &m_auth;
-    AppRouter &m_router;
-    AppTextField *m_name = nullptr;
-    AppTextField *m_phone = nullptr;
+    core::AuthService &m_auth;
+    core::AppRouter &m_router;
+    core::AppTextField *m_name = nullptr;
+    core::AppTextField *m_phone = nullptr;
     QString m_email;
     std::optional<QString> m_avatarUrl;
     // Whether a profile ever arrived: until then the avatar is unknown and is sent as null.
@@ -65,4 +67,4 @@ private:
     QPointer<QWidget> m_emailContent;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -12,7 +12,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 namespace {
 
@@ -177,4 +179,4 @@ QList<LegalPage::Section> UserAgreementPage::sections() const
     };
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

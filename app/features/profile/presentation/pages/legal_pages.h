@@ -8,8 +8,10 @@
 class QVBoxLayout;
 
 namespace porlu::core {
-
 class AppRouter;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
 
 // Today's local date, asked at every build of a legal page; tests hand in a fixed one.
 using LegalPageToday = std::function<QDate()>;
@@ -33,7 +35,7 @@ public:
     QStringList sectionTitles() const;
 
 protected:
-    LegalPage(AppRouter &router, LegalPageToday today, QWidget *parent);
+    LegalPage(core::AppRouter &router, LegalPageToday today, QWidget *parent);
     // Builds the page again in the current language.
     void rebuild();
 
@@ -44,7 +46,7 @@ protected:
     virtual QList<Section> sections() const = 0;
 
 private:
-    AppRouter &m_router;
+    core::AppRouter &m_router;
     LegalPageToday m_today;
     QVBoxLayout *m_layout = nullptr;
     QWidget *m_content = nullptr;
@@ -56,7 +58,7 @@ class PrivacyPolicyPage : public LegalPage
     Q_OBJECT
 
 public:
-    explicit PrivacyPolicyPage(AppRouter &router, LegalPageToday today = {}, QWidget *parent = nullptr);
+    explicit PrivacyPolicyPage(core::AppRouter &router, LegalPageToday today = {}, QWidget *parent = nullptr);
 
 protected:
     QString pageTitle() const override;
@@ -72,7 +74,7 @@ class UserAgreementPage : public LegalPage
     Q_OBJECT
 
 public:
-    explicit UserAgreementPage(AppRouter &router, LegalPageToday today = {}, QWidget *parent = nullptr);
+    explicit UserAgreementPage(core::AppRouter &router, LegalPageToday today = {}, QWidget *parent = nullptr);
 
 protected:
     QString pageTitle() const override;
@@ -82,4 +84,4 @@ protected:
     QList<Section> sections() const override;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -1,8 +1,5 @@
 #include "features/profile/presentation/pages/profile_page.h"
 
-#include "core/async/attempt.h"
-#include "core/async/detached_task.h"
-#include "core/auth/auth_interfaces.h"
 #include "features/profile/presentation/pages/profile/profile_actions.h"
 #include "features/profile/presentation/pages/profile/profile_logout_section.h"
 #include "features/profile/presentation/pages/profile/profile_role_context_panel.h"
@@ -11,6 +8,10 @@
 #include "features/profile/presentation/pages/profile_widgets/profile_settings_dialogs.h"
 #include "features/profile/presentation/state/display_settings.h"
 #include "features/profile/presentation/state/profile_data.h"
+
+#include "core/async/attempt.h"
+#include "core/async/detached_task.h"
+#include "core/auth/auth_interfaces.h"
 #include "core/providers/avatar_provider.h"
 #include "core/providers/language_provider.h"
 #include "core/router/app_router.h"
@@ -29,7 +30,9 @@
 #include <QScrollArea>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 using Home = api::UserInfoDefaultHomePageEnum;
 
@@ -409,7 +412,7 @@ void ProfilePage::showThemeDialog()
 {
     const DisplaySettingsState &display = m_services.displaySettings.state();
     QPointer<ProfilePage> self(this);
-    core::showThemeDialog(this, display.isSystemTheme, display.isDarkMode, [self](bool system, bool dark) {
+    profile::showThemeDialog(this, display.isSystemTheme, display.isDarkMode, [self](bool system, bool dark) {
         if (self)
             startDetached(self->setTheme(system, dark), u"profilePage.setTheme"_qs);
     });
@@ -429,17 +432,17 @@ QCoro::Task<> ProfilePage::setTheme(bool isSystemTheme, bool isDarkMode)
 
 void ProfilePage::showHomePageDialog()
 {
-    core::showHomePageDialog(this, defaultHomePage(), m_actions.onHomePageSelected);
+    profile::showHomePageDialog(this, defaultHomePage(), m_actions.onHomePageSelected);
 }
 
 void ProfilePage::showClearCacheDialog()
 {
-    core::showClearCacheDialog(this, m_actions.onClearCache);
+    profile::showClearCacheDialog(this, m_actions.onClearCache);
 }
 
 void ProfilePage::showClearAllSettingsDialog()
 {
-    core::showClearAllSettingsDialog(this, m_actions.onClearAllSettings);
+    profile::showClearAllSettingsDialog(this, m_actions.onClearAllSettings);
 }
 
 QCoro::Task<> ProfilePage::_updateAvatarUrl(QString url)
@@ -472,4 +475,4 @@ QCoro::Task<> ProfilePage::_updateAvatarUrl(QString url)
     co_await profile.updateAvatar(url);
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

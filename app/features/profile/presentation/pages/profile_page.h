@@ -21,27 +21,30 @@ class QScrollArea;
 class QVBoxLayout;
 
 namespace porlu::core {
-
 class AppRouter;
 class AuthService;
 class AvatarProvider;
-class DisplaySettingsNotifier;
 class IAuthService;
 class IKeyValueStore;
 class ISecureStore;
 class LanguageProvider;
-class ProfileDataProvider;
 class UserPreferences;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
+
+class DisplaySettingsNotifier;
+class ProfileDataProvider;
 
 struct ProfilePageServices {
-    UserPreferences &preferences;
-    IKeyValueStore &store;
-    IAuthService &auth;
-    AvatarProvider &avatars;
+    core::UserPreferences &preferences;
+    core::IKeyValueStore &store;
+    core::IAuthService &auth;
+    core::AvatarProvider &avatars;
     ProfileDataProvider &profile;
     DisplaySettingsNotifier &displaySettings;
-    LanguageProvider &language;
-    AppRouter &router;
+    core::LanguageProvider &language;
+    core::AppRouter &router;
 };
 
 // What the page does with a choice of its settings dialogs and rows; unset entries do nothing.
@@ -60,8 +63,8 @@ struct ProfilePageActions {
 
 // What the role switching and the sign-out use beyond the page's own services.
 struct ProfileRoleServices {
-    AuthService &auth;
-    ISecureStore &secureStore;
+    core::AuthService &auth;
+    core::ISecureStore &secureStore;
 };
 
 // How the page stands in one role ("user", "seller", "delivery").
@@ -164,4 +167,4 @@ private:
     QPropertyAnimation *m_animationController = nullptr;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

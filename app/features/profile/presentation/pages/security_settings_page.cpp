@@ -1,10 +1,11 @@
 #include "features/profile/presentation/pages/security_settings_page.h"
 
+#include "features/profile/presentation/pages/profile_widgets/profile_dialog_parts.h"
+
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_service.h"
 #include "core/auth/presentation/account_recovery_banner.h"
-#include "features/profile/presentation/pages/profile_widgets/profile_dialog_parts.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
@@ -27,7 +28,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 namespace {
 
@@ -268,4 +271,4 @@ QCoro::Task<> SecuritySettingsPage::submitPasswordChange(QPointer<QDialog> dialo
     submit->setEnabled(true);
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -13,10 +13,12 @@ class QDialog;
 class QVBoxLayout;
 
 namespace porlu::core {
-
 class AppRouter;
 class AppTextField;
 class AuthService;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
 
 // The account's security: the recovery advisory, the (unavailable) passkey sign-in, the way to the sign-in
 // method bindings and the change of the sign-in password.
@@ -25,7 +27,7 @@ class SecuritySettingsPage : public QWidget
     Q_OBJECT
 
 public:
-    SecuritySettingsPage(AuthService &auth, AppRouter &router, QWidget *parent = nullptr);
+    SecuritySettingsPage(core::AuthService &auth, core::AppRouter &router, QWidget *parent = nullptr);
 
     // The change-password dialog, fresh at every opening.
     QDialog *_showChangePasswordDialog();
@@ -36,10 +38,10 @@ private:
     void showAdvisory(const api::AccountRecoveryAdvisory &advisory);
     QCoro::Task<> submitPasswordChange(QPointer<QDialog> dialog);
 
-    AuthService &m_auth;
-    AppRouter &m_router;
+    core::AuthService &m_auth;
+    core::AppRouter &m_router;
     QVBoxLayout *m_advisoryArea = nullptr;
     QPointer<QDialog> m_dialog;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -28,7 +28,9 @@
 
 #include <stdexcept>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 namespace {
 
@@ -312,4 +314,4 @@ QCoro::Task<> WebPushSettingsPage::_checkPermissionResult()
     AppToast::warning(this, l.txt74974c260d());
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

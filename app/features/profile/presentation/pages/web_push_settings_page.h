@@ -12,7 +12,6 @@ class QLabel;
 class QPushButton;
 
 namespace porlu::core {
-
 class AppForegroundNotifier;
 class AppRouter;
 class IconLabel;
@@ -20,12 +19,15 @@ class IWebPushService;
 class KitClock;
 class KitTimer;
 class ProgressSpinner;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
 
 struct WebPushSettingsServices {
-    AppRouter &router;
-    IWebPushService *service = nullptr;          // none: the page's own WebPushService
-    AppForegroundNotifier *foreground = nullptr; // none: no check on a return to the foreground
-    KitClock *clock = nullptr;                   // none: the system clock
+    core::AppRouter &router;
+    core::IWebPushService *service = nullptr;          // none: the page's own WebPushService
+    core::AppForegroundNotifier *foreground = nullptr; // none: no check on a return to the foreground
+    core::KitClock *clock = nullptr;                   // none: the system clock
 };
 
 // Push notifications on or off: the subscription state, one button to subscribe or unsubscribe and one to
@@ -59,20 +61,20 @@ private:
     void render();
 
     WebPushSettingsServices m_services;
-    std::unique_ptr<IWebPushService> m_ownService;
-    IWebPushService *m_service = nullptr;
-    KitTimer *m_foregroundTimer = nullptr;
+    std::unique_ptr<core::IWebPushService> m_ownService;
+    core::IWebPushService *m_service = nullptr;
+    core::KitTimer *m_foregroundTimer = nullptr;
     bool m_subscribed = false;
     bool m_isSubmitting = false;
     bool m_shown = false;
     std::optional<QString> m_statusMessage;
     std::optional<QString> m_errorMessage;
-    IconLabel *m_bell = nullptr;
+    core::IconLabel *m_bell = nullptr;
     QLabel *m_status = nullptr;
     QLabel *m_error = nullptr;
     QPushButton *m_mainButton = nullptr;
-    ProgressSpinner *m_mainSpinner = nullptr;
+    core::ProgressSpinner *m_mainSpinner = nullptr;
     QPushButton *m_refreshButton = nullptr;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

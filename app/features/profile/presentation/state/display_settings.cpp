@@ -5,7 +5,9 @@
 
 #include <QPointer>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 DisplaySettingsState DisplaySettingsState::copyWith(std::optional<bool> darkMode, std::optional<bool> systemTheme,
                                                     std::optional<bool> notifications) const
@@ -64,4 +66,4 @@ QCoro::Task<> DisplaySettingsNotifier::setNotifications(bool enabled)
     Q_EMIT changed();
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -7,9 +7,11 @@
 #include <optional>
 
 namespace porlu::core {
-
 class IKeyValueStore;
 class UserPreferences;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
 
 struct DisplaySettingsState {
     bool isDarkMode = false;
@@ -27,7 +29,7 @@ class DisplaySettingsNotifier : public QObject
     Q_OBJECT
 
 public:
-    DisplaySettingsNotifier(UserPreferences &preferences, IKeyValueStore &store, QObject *parent = nullptr);
+    DisplaySettingsNotifier(core::UserPreferences &preferences, core::IKeyValueStore &store, QObject *parent = nullptr);
 
     const DisplaySettingsState &state() const { return m_state; }
 
@@ -43,9 +45,9 @@ Q_SIGNALS:
     void changed();
 
 private:
-    UserPreferences &m_preferences;
-    IKeyValueStore &m_store;
+    core::UserPreferences &m_preferences;
+    core::IKeyValueStore &m_store;
     DisplaySettingsState m_state;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -9,7 +9,9 @@
 
 #include <QCoroSignal>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 namespace {
 
@@ -230,4 +232,4 @@ QCoro::Task<> ProfileDataProvider::updateAvatar(QString url)
     Q_EMIT changed();
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

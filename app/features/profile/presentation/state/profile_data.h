@@ -13,10 +13,12 @@
 #include <optional>
 
 namespace porlu::core {
-
 class IAuthService;
 class IKeyValueStore;
 class UserPreferences;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
 
 // What the profile page shows of the signed-in account.
 struct ProfileData {
@@ -45,16 +47,16 @@ struct ProfileData {
 class ProfileDataNotifier
 {
 public:
-    ProfileDataNotifier(IAuthService &auth, UserPreferences &preferences, IKeyValueStore &store,
+    ProfileDataNotifier(core::IAuthService &auth, core::UserPreferences &preferences, core::IKeyValueStore &store,
                         QString placeholderAvatarUrl);
 
     // Never fails because of the account service: the cached map and the defaults take its place.
     QCoro::Task<ProfileData> _load();
 
 private:
-    IAuthService &m_auth;
-    UserPreferences &m_preferences;
-    IKeyValueStore &m_store;
+    core::IAuthService &m_auth;
+    core::UserPreferences &m_preferences;
+    core::IKeyValueStore &m_store;
     QString m_placeholderAvatarUrl;
 };
 
@@ -71,7 +73,7 @@ public:
         Error
     };
 
-    ProfileDataProvider(IAuthService &auth, UserPreferences &preferences, IKeyValueStore &store,
+    ProfileDataProvider(core::IAuthService &auth, core::UserPreferences &preferences, core::IKeyValueStore &store,
                         QString placeholderAvatarUrl, QObject *parent = nullptr);
 
     Status status() const { return m_status; }
@@ -108,4 +110,4 @@ private:
     QList<QPointer<QObject>> m_watcherObjects;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

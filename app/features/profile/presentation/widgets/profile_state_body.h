@@ -2,15 +2,15 @@
 
 #include "core/ui_kit/centred_state_body.h"
 
-namespace porlu::core {
+namespace porlu::features::profile {
 
 // The frame in which profile-area pages show one state panel.
-class ProfileStateBody : public CentredStateBody
+class ProfileStateBody : public core::CentredStateBody
 {
 public:
-    ProfileStateBody(FrontstageStatePanel *panel, double maxWidth, QWidget *parent = nullptr)
-        : CentredStateBody(panel, maxWidth, QStringLiteral("profileStateBody"), parent)
+    ProfileStateBody(core::FrontstageStatePanel *panel, double maxWidth, QWidget *parent = nullptr)
+        : core::CentredStateBody(panel, maxWidth, QStringLiteral("profileStateBody"), parent)
     {}
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -1,9 +1,10 @@
 #include "features/profile/presentation/pages/account_bindings/account_binding_dialogs.h"
 
+#include "features/profile/presentation/pages/profile_widgets/profile_dialog_parts.h"
+
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_service.h"
-#include "features/profile/presentation/pages/profile_widgets/profile_dialog_parts.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
@@ -21,7 +22,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 namespace {
 
@@ -279,4 +282,4 @@ QDialog *showAccountUnbindDialog(AuthService &auth, QWidget *context, std::funct
     return dialog;
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

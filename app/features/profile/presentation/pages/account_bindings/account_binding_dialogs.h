@@ -13,11 +13,13 @@ class QLabel;
 class QPushButton;
 
 namespace porlu::core {
-
 class AppTextField;
 class AuthService;
 class KitClock;
 class KitTimer;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
 
 // Binding an e-mail address with a code sent to it, or verifying the account's address with one. The state
 // (busy flag, countdown and its timer) lives in the dialog; the opener hears of a success through `onSuccess`
@@ -33,11 +35,11 @@ public:
     };
     static constexpr int kCountdownSeconds = 60;
 
-    EmailCodeDialog(Mode mode, AuthService &auth, std::optional<QString> email, std::function<void()> onSuccess,
-                    KitClock *clock, QWidget *parent);
+    EmailCodeDialog(Mode mode, core::AuthService &auth, std::optional<QString> email, std::function<void()> onSuccess,
+                    core::KitClock *clock, QWidget *parent);
 
-    AppTextField *emailField() const { return m_emailField; }
-    AppTextField *codeField() const { return m_codeField; }
+    core::AppTextField *emailField() const { return m_emailField; }
+    core::AppTextField *codeField() const { return m_codeField; }
     QPushButton *sendButton() const { return m_send; }
     QPushButton *confirmButton() const { return m_confirm; }
     int countdown() const { return m_countdown; }
@@ -53,27 +55,28 @@ private:
     QWidget *toastContext();
 
     Mode m_mode;
-    AuthService &m_auth;
+    core::AuthService &m_auth;
     std::optional<QString> m_email;
     std::function<void()> m_onSuccess;
-    AppTextField *m_emailField = nullptr;
-    AppTextField *m_codeField = nullptr;
+    core::AppTextField *m_emailField = nullptr;
+    core::AppTextField *m_codeField = nullptr;
     QPushButton *m_send = nullptr;
     QPushButton *m_cancel = nullptr;
     QPushButton *m_confirm = nullptr;
-    KitTimer *m_ticker = nullptr;
+    core::KitTimer *m_ticker = nullptr;
     bool m_isLoading = false;
     bool m_codeSent = false;
     int m_countdown = 0;
 };
 
 // `prefillEmail` fixes the address (still validated).
-EmailCodeDialog *showBindEmailDialog(QWidget *context, AuthService &auth, std::function<void()> onSuccess,
-                                     std::optional<QString> prefillEmail = std::nullopt, KitClock *clock = nullptr);
-EmailCodeDialog *showVerifyEmailDialog(QWidget *context, AuthService &auth, QString email,
-                                       std::function<void()> onSuccess, KitClock *clock = nullptr);
+EmailCodeDialog *showBindEmailDialog(QWidget *context, core::AuthService &auth, std::function<void()> onSuccess,
+                                     std::optional<QString> prefillEmail = std::nullopt,
+                                     core::KitClock *clock = nullptr);
+EmailCodeDialog *showVerifyEmailDialog(QWidget *context, core::AuthService &auth, QString email,
+                                       std::function<void()> onSuccess, core::KitClock *clock = nullptr);
 // Asks before removing the sign-in method `provider` (its text as the server names it).
-QDialog *showAccountUnbindDialog(AuthService &auth, QWidget *context, std::function<void()> onSuccess,
+QDialog *showAccountUnbindDialog(core::AuthService &auth, QWidget *context, std::function<void()> onSuccess,
                                  QString provider);
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

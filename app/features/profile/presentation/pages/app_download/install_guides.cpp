@@ -13,7 +13,9 @@
 #include <QResizeEvent>
 #include <QToolButton>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 namespace {
 
@@ -434,4 +436,4 @@ QWidget *buildInstallPlanTiles(QWidget *windowsSection, QWidget *context)
     return column;
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -8,7 +8,7 @@
 
 class QBoxLayout;
 
-namespace porlu::core {
+namespace porlu::features::profile {
 
 // The drawing of an illustrated iPhone step.
 enum class IosPwaInstructionVisual {
@@ -108,4 +108,4 @@ QWidget *buildInstallPlanTile(InstallPlanTile tile, QWidget *context);
 // content of the Windows tile.
 QWidget *buildInstallPlanTiles(QWidget *windowsSection, QWidget *context);
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

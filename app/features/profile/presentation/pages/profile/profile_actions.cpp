@@ -1,12 +1,13 @@
 #include "features/profile/presentation/pages/profile/profile_actions.h"
 
+#include "features/profile/presentation/pages/profile_page.h"
+#include "features/profile/presentation/pages/profile_widgets/profile_dialog_parts.h"
+#include "features/profile/presentation/state/profile_data.h"
+
 #include "core/async/attempt.h"
 #include "core/async/completer.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_service.h"
-#include "features/profile/presentation/pages/profile_page.h"
-#include "features/profile/presentation/pages/profile_widgets/profile_dialog_parts.h"
-#include "features/profile/presentation/state/profile_data.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/services/key_value_store.h"
@@ -26,7 +27,9 @@
 
 #include <stdexcept>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 namespace {
 
@@ -266,4 +269,4 @@ QCoro::Task<> ProfileActions::logoutSteps()
         co_await services.router.replaceAll(onlyRoute(LoginRoute()));
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

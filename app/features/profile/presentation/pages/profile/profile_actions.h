@@ -8,22 +8,25 @@
 class QWidget;
 
 namespace porlu::core {
-
 class AppRouter;
 class AuthService;
 class IKeyValueStore;
 class ISecureStore;
+class UserPreferences;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
+
 class ProfileDataProvider;
 class ProfilePage;
-class UserPreferences;
 
 struct ProfileActionsServices {
-    AuthService &auth;
-    UserPreferences &preferences;
-    IKeyValueStore &store;
-    ISecureStore &secureStore;
+    core::AuthService &auth;
+    core::UserPreferences &preferences;
+    core::IKeyValueStore &store;
+    core::ISecureStore &secureStore;
     ProfileDataProvider &profile;
-    AppRouter &router;
+    core::AppRouter &router;
 };
 
 // The role switch and the sign-out of a profile page. Made afresh for every action; after each awaited
@@ -54,4 +57,4 @@ QCoro::Task<bool> confirmRoleSwitch(QWidget *context, QString role, QString labe
 // The confirmation of the sign-out; true when confirmed.
 QCoro::Task<bool> confirmLogout(QWidget *context);
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -1,7 +1,8 @@
 #include "features/profile/presentation/pages/profile/profile_header_section.h"
 
-#include "core/async/detached_task.h"
 #include "features/profile/presentation/state/profile_data.h"
+
+#include "core/async/detached_task.h"
 #include "core/providers/avatar_provider.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
@@ -23,7 +24,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 namespace {
 
@@ -291,4 +294,4 @@ void ProfileAccountHeader::rebuild()
     m_content->show();
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

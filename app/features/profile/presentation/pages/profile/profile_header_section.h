@@ -11,22 +11,25 @@
 #include <functional>
 
 namespace porlu::core {
-
 class AppRouter;
 class AvatarProvider;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
+
 class ProfileDataProvider;
 
 // The app-wide avatar holder as the state the avatar widget follows.
-class AvatarProviderState final : public IAvatarState
+class AvatarProviderState final : public core::IAvatarState
 {
     Q_OBJECT
 
 public:
-    explicit AvatarProviderState(AvatarProvider &provider, QObject *parent = nullptr);
+    explicit AvatarProviderState(core::AvatarProvider &provider, QObject *parent = nullptr);
     std::optional<QString> currentAvatarUrl() const override;
 
 private:
-    AvatarProvider &m_provider;
+    core::AvatarProvider &m_provider;
 };
 
 // An avatar address as it may be logged: without its query and fragment, which may carry a signature.
@@ -34,9 +37,9 @@ QString avatarAddressForLog(const QString &address);
 
 // What the header needs besides its values.
 struct ProfileHeaderLinks {
-    IAvatarState *avatarState = nullptr;
-    AvatarProvider *avatarProvider = nullptr;
-    AppRouter *router = nullptr;
+    core::IAvatarState *avatarState = nullptr;
+    core::AvatarProvider *avatarProvider = nullptr;
+    core::AppRouter *router = nullptr;
     // Given the new address; completes when the page has taken it.
     std::function<QCoro::Task<>(QString)> onAvatarUpdated;
 };
@@ -85,4 +88,4 @@ private:
     QPointer<ProfileHeaderSection> m_section;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

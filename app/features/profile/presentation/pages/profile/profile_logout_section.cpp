@@ -10,7 +10,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 ProfileLogoutSection::ProfileLogoutSection(bool isLoading, std::function<void()> onLogout, QWidget *parent)
     : QWidget(parent)
@@ -48,4 +50,4 @@ ProfileLogoutSection::ProfileLogoutSection(bool isLoading, std::function<void()>
         connect(m_button, &QPushButton::clicked, this, [onLogout] { onLogout(); });
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

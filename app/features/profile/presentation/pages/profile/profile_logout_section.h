@@ -6,7 +6,7 @@
 
 class QPushButton;
 
-namespace porlu::core {
+namespace porlu::features::profile {
 
 // The full-width sign-out button; inert while the page is loading.
 class ProfileLogoutSection : public QWidget
@@ -21,4 +21,4 @@ private:
     QPushButton *m_button = nullptr;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -1,7 +1,8 @@
 #include "features/profile/presentation/pages/profile/profile_role_context_panel.h"
 
-#include "core/async/detached_task.h"
 #include "features/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
+
+#include "core/async/detached_task.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 
@@ -11,7 +12,9 @@
 #include <QPointer>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 using Home = api::UserInfoDefaultHomePageEnum;
 
@@ -103,4 +106,4 @@ ProfileRoleContextPanel::ProfileRoleContextPanel(Home shellRole, AppRouter &rout
     layout->addWidget(new MenuSection(config.title, config.icon, tiles, this));
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

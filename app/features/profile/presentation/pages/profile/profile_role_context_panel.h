@@ -9,15 +9,17 @@
 #include <functional>
 
 namespace porlu::core {
-
 class AppRouter;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
 
 struct _RoleContextAction {
     QString id; // also the entry's object name
     QString icon;
     QString title;
     QString subtitle;
-    std::function<void(AppRouter &)> onTap;
+    std::function<void(core::AppRouter &)> onTap;
 };
 
 struct _RoleContextConfig {
@@ -33,9 +35,10 @@ class ProfileRoleContextPanel : public QWidget
     Q_OBJECT
 
 public:
-    ProfileRoleContextPanel(api::UserInfoDefaultHomePageEnum shellRole, AppRouter &router, QWidget *parent = nullptr);
+    ProfileRoleContextPanel(api::UserInfoDefaultHomePageEnum shellRole, core::AppRouter &router,
+                            QWidget *parent = nullptr);
 
     static _RoleContextConfig _configForRole(api::UserInfoDefaultHomePageEnum shellRole);
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

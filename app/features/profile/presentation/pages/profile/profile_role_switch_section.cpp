@@ -19,7 +19,9 @@
 #include <algorithm>
 #include <cmath>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 namespace {
 
@@ -330,4 +332,4 @@ void ProfileRoleSwitchSection::arrange(int width)
     m_scroller->show();
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "features/profile/presentation/pages/profile_page.h"
+
 #include "core/router/page_route_info.h"
 
 #include <QAbstractButton>
@@ -16,8 +17,10 @@ class QLabel;
 class QScrollArea;
 
 namespace porlu::core {
-
 class IconLabel;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
 
 // One role of the switch section: an icon and a mark above the title and the subtitle. The whole card is
 // one button, enabled only with a tap action. Its texts, look and action change in place.
@@ -55,8 +58,8 @@ private:
     QColor m_background;
     QColor m_border;
     QWidget *m_iconBox = nullptr;
-    IconLabel *m_icon = nullptr;
-    IconLabel *m_mark = nullptr;
+    core::IconLabel *m_icon = nullptr;
+    core::IconLabel *m_mark = nullptr;
     QLabel *m_title = nullptr;
     QLabel *m_subtitle = nullptr;
 };
@@ -68,7 +71,7 @@ struct ProfileRoleSwitchInputs {
     std::function<QString(const QString &)> getRoleSubtitle;
     std::function<void(const QString &)> onSwitchRole;
     // Opens the store application or the rider registration for an account without that role.
-    std::function<void(const PageRouteInfo &)> onOpenApplication;
+    std::function<void(const core::PageRouteInfo &)> onOpenApplication;
 };
 
 // The title and the three role cards: one row from 520 available width, else a horizontal scroller of cards
@@ -109,4 +112,4 @@ private:
     bool m_arranged = false;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

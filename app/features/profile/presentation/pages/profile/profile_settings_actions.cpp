@@ -1,11 +1,12 @@
 #include "features/profile/presentation/pages/profile/profile_settings_actions.h"
 
-#include "core/async/attempt.h"
-#include "core/async/detached_task.h"
-#include "core/auth/auth_service.h"
 #include "features/profile/presentation/pages/profile_widgets/version_dialogs.h"
 #include "features/profile/presentation/state/display_settings.h"
 #include "features/profile/presentation/state/profile_data.h"
+
+#include "core/async/attempt.h"
+#include "core/async/detached_task.h"
+#include "core/auth/auth_service.h"
 #include "core/providers/language_provider.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
@@ -27,7 +28,9 @@
 
 #include <stdexcept>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 using Home = api::UserInfoDefaultHomePageEnum;
 
@@ -366,4 +369,4 @@ ProfilePage *createProfilePage(Home shellRole, ProfilePageServices pageServices,
     return page;
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -13,12 +13,14 @@
 #include <memory>
 
 namespace porlu::core {
-
 class AppVersionService;
 class AuthService;
 class ISecureStore;
 class PwaLogUploadService;
 class VersionService;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
 
 // The folders the cache clearing empties. Nothing is deleted that does not lie strictly inside one of the
 // program's own base folders, so a location gone wrong (a setting, an environment) deletes nothing.
@@ -32,12 +34,12 @@ struct NativeCacheFolders {
 };
 
 struct ProfileSettingsServices {
-    AuthService &auth;
-    ISecureStore &secureStore;
-    PwaLogUploadService &logs;
-    AppVersionService &appVersion;
+    core::AuthService &auth;
+    core::ISecureStore &secureStore;
+    core::PwaLogUploadService &logs;
+    core::AppVersionService &appVersion;
     // A version service for one check; its throttle keeps the time of the last lookup in the preferences.
-    std::function<std::unique_ptr<VersionService>()> makeVersionService;
+    std::function<std::unique_ptr<core::VersionService>()> makeVersionService;
     NativeCacheFolders folders = NativeCacheFolders::platform();
 };
 
@@ -89,4 +91,4 @@ private:
 ProfilePage *createProfilePage(api::UserInfoDefaultHomePageEnum shellRole, ProfilePageServices pageServices,
                                ProfileSettingsServices settingsServices, QWidget *parent = nullptr);
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

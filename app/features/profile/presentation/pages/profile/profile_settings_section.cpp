@@ -1,7 +1,8 @@
 #include "features/profile/presentation/pages/profile/profile_settings_section.h"
 
-#include "core/async/detached_task.h"
 #include "features/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
+
+#include "core/async/detached_task.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -14,7 +15,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 namespace {
 
@@ -238,4 +241,4 @@ ProfileAccountSettingsList::ProfileAccountSettingsList(ProfileSettingsInputs inp
     layout->addWidget(new ProfileSettingsSection(std::move(inputs), router, language, this));
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

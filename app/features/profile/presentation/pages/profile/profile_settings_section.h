@@ -9,9 +9,11 @@
 #include <optional>
 
 namespace porlu::core {
-
 class AppRouter;
 class LanguageProvider;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
 
 // What the profile page hands the settings list: its changing values and its actions. The list lays them
 // out and forwards taps; rows that only open a page push their route themselves.
@@ -43,7 +45,7 @@ class ProfileSettingsSection : public QWidget
     Q_OBJECT
 
 public:
-    ProfileSettingsSection(ProfileSettingsInputs inputs, AppRouter &router, LanguageProvider &language,
+    ProfileSettingsSection(ProfileSettingsInputs inputs, core::AppRouter &router, core::LanguageProvider &language,
                            QWidget *parent = nullptr);
 
 private:
@@ -51,7 +53,7 @@ private:
     std::function<void()> pushes();
 
     ProfileSettingsInputs m_inputs;
-    AppRouter &m_router;
+    core::AppRouter &m_router;
 };
 
 // The settings list the profile page places; it builds the section from the same values.
@@ -60,8 +62,8 @@ class ProfileAccountSettingsList : public QWidget
     Q_OBJECT
 
 public:
-    ProfileAccountSettingsList(ProfileSettingsInputs inputs, AppRouter &router, LanguageProvider &language,
+    ProfileAccountSettingsList(ProfileSettingsInputs inputs, core::AppRouter &router, core::LanguageProvider &language,
                                QWidget *parent = nullptr);
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -9,7 +9,9 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 QDialog *makeDialog(QWidget *context, const QString &objectName, const QString &title)
 {
@@ -79,4 +81,4 @@ void closeThen(QDialog *dialog, const std::function<void()> &action)
         action();
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

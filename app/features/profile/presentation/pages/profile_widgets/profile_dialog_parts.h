@@ -13,7 +13,7 @@ class QLabel;
 class QPushButton;
 class QWidget;
 
-namespace porlu::core {
+namespace porlu::features::profile {
 
 // Modal over `context`, titled in 18 semi-bold, deleted when closed.
 QDialog *makeDialog(QWidget *context, const QString &objectName, const QString &title);
@@ -27,4 +27,4 @@ QPushButton *addFilledButton(QDialog *dialog, QHBoxLayout *row, const QString &o
 // Closes the dialog, then runs the action.
 void closeThen(QDialog *dialog, const std::function<void()> &action);
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

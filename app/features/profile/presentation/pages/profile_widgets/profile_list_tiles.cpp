@@ -12,7 +12,9 @@
 #include <QMouseEvent>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 SecurityListTile::SecurityListTile(const QString &icon, const QString &title, const QString &subtitle,
                                    std::function<void()> onTap, bool showDivider, QWidget *trailing, QWidget *parent)
@@ -187,4 +189,4 @@ MenuSection::MenuSection(const QString &title, const QString &icon, const QList<
     layout->addWidget(card);
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -10,9 +10,11 @@ class QLabel;
 class QVBoxLayout;
 
 namespace porlu::core {
-
 class IconLabel;
 class LanguageProvider;
+} // namespace porlu::core
+
+namespace porlu::features::profile {
 
 // A settings row: a tinted icon box, the title above the subtitle, then the trailing element or a chevron.
 // The whole row is one tap target; without an action it is inert and not announced as a button.
@@ -52,8 +54,8 @@ class LanguageListTile : public SecurityListTile
     Q_OBJECT
 
 public:
-    LanguageListTile(LanguageProvider &provider, const QString &icon, const QString &title, std::function<void()> onTap,
-                     QWidget *parent = nullptr);
+    LanguageListTile(core::LanguageProvider &provider, const QString &icon, const QString &title,
+                     std::function<void()> onTap, QWidget *parent = nullptr);
 };
 
 // A row with a switch; a tap beside the switch flips it as moving the switch does.
@@ -89,4 +91,4 @@ private:
     QString m_title;
 };
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

@@ -16,7 +16,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 namespace {
 
@@ -173,4 +175,4 @@ QDialog *showClearAllSettingsDialog(QWidget *context, std::function<void()> onCo
                              std::move(onConfirm));
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

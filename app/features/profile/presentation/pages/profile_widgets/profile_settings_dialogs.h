@@ -7,7 +7,7 @@
 #include <functional>
 #include <optional>
 
-namespace porlu::core {
+namespace porlu::features::profile {
 
 // The settings' choice and confirmation dialogs. Each opens modally over `context` without blocking and
 // deletes itself when closed; a choice or confirmation closes the dialog first and then calls back.
@@ -22,4 +22,4 @@ QDialog *showHomePageDialog(QWidget *context, std::optional<api::UserInfoDefault
 QDialog *showClearCacheDialog(QWidget *context, std::function<void()> onConfirm);
 QDialog *showClearAllSettingsDialog(QWidget *context, std::function<void()> onConfirm);
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

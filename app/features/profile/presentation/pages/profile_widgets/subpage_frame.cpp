@@ -6,7 +6,9 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 QVBoxLayout *subpageColumn(QWidget *page)
 {
@@ -32,4 +34,4 @@ QToolButton *subpageBackButton(QWidget *page, const QString &label, std::functio
     return back;
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile

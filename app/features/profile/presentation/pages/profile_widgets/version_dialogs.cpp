@@ -1,6 +1,7 @@
 #include "features/profile/presentation/pages/profile_widgets/version_dialogs.h"
 
 #include "features/profile/presentation/pages/profile_widgets/profile_dialog_parts.h"
+
 #include "core/services/version_check_service.h"
 #include "core/theme/app_theme.h"
 
@@ -12,7 +13,9 @@
 #include <QPointer>
 #include <QPushButton>
 
-namespace porlu::core {
+namespace porlu::features::profile {
+
+using namespace core;
 
 namespace {
 
@@ -115,4 +118,4 @@ QDialog *showCurrentVersionDialog(QWidget *context, const QString &currentVersio
     return confirmOnly(dialog, l.confirmVersionInfoSemantics());
 }
 
-} // namespace porlu::core
+} // namespace porlu::features::profile
