@@ -110,6 +110,7 @@ using porlu::features::product::ProductListPage;
 using porlu::features::product::ProductSearchPage;
 using porlu::features::product::SearchFiltersPtr;
 using porlu::features::profile::AccountBindingsPage;
+using porlu::features::profile::AppDownloadMenuAction;
 using porlu::features::profile::AppDownloadPage;
 using porlu::features::profile::DeliveryRegisterPage;
 using porlu::features::profile::ProfilePage;
