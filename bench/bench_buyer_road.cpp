@@ -9,9 +9,6 @@
 
 #include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
-#include "core/profile/presentation/pages/profile/profile_role_switch_section.h"
-#include "core/profile/presentation/pages/profile_page.h"
-#include "core/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
 #include "core/router/app_router.h"
 #include "core/router/router_view.h"
 #include "core/services/key_value_store.h"
@@ -22,6 +19,9 @@
 #include "features/auth/presentation/login_page.h"
 #include "features/cart/presentation/pages/cart_page.h"
 #include "features/product/presentation/pages/product_list_page.h"
+#include "features/profile/presentation/pages/profile/profile_role_switch_section.h"
+#include "features/profile/presentation/pages/profile_page.h"
+#include "features/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
 #include "program/app_widget.h"
 #include "program/locator_setup.h"
 #include "program/program_hooks.h"
@@ -53,6 +53,7 @@
 
 using namespace porlu;
 using namespace porlu::core;
+using namespace porlu::features::profile;
 using porlu::features::auth::LoginPage;
 using porlu::features::cart::CartPage;
 using porlu::features::product::ProductListPage;

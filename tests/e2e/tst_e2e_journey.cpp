@@ -31,12 +31,6 @@
 
 #include "core/async/detached_task.h"
 #include "core/error/unified_403_handler.h"
-#include "core/profile/presentation/pages/account_bindings_page.h"
-#include "core/profile/presentation/pages/app_download_page.h"
-#include "core/profile/presentation/pages/delivery_register_page.h"
-#include "core/profile/presentation/pages/profile/profile_role_switch_section.h"
-#include "core/profile/presentation/pages/profile_page.h"
-#include "core/profile/presentation/pages/security_settings_page.h"
 #include "core/router/route_guard.h"
 #include "core/router/routes.h"
 #include "core/services/device_id_service.h"
@@ -75,6 +69,12 @@
 #include "features/product/presentation/pages/product_search_page.h"
 #include "features/product/presentation/pages/user_product_detail_page.h"
 #include "features/product/presentation/widgets/product_board_section.h"
+#include "features/profile/presentation/pages/account_bindings_page.h"
+#include "features/profile/presentation/pages/app_download_page.h"
+#include "features/profile/presentation/pages/delivery_register_page.h"
+#include "features/profile/presentation/pages/profile/profile_role_switch_section.h"
+#include "features/profile/presentation/pages/profile_page.h"
+#include "features/profile/presentation/pages/security_settings_page.h"
 #include "features/store/presentation/public_storefront_home_page.h"
 #include "features/store/presentation/user_store_page.h"
 #include "features/store/presentation/user_store_view_model.h"
@@ -104,10 +104,18 @@
 
 using namespace porlu::core;
 using porlu::api::Json;
+using porlu::features::address::PickupStoreSearchDialog;
 using porlu::features::auth::LoginPage;
 using porlu::features::product::ProductListPage;
 using porlu::features::product::ProductSearchPage;
 using porlu::features::product::SearchFiltersPtr;
+using porlu::features::profile::AccountBindingsPage;
+using porlu::features::profile::AppDownloadMenuAction;
+using porlu::features::profile::AppDownloadPage;
+using porlu::features::profile::DeliveryRegisterPage;
+using porlu::features::profile::ProfilePage;
+using porlu::features::profile::RoleCard;
+using porlu::features::profile::SecuritySettingsPage;
 using porlu::test::child;
 using porlu::test::currentPath;
 using porlu::test::runTask;

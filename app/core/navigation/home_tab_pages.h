@@ -5,6 +5,10 @@
 #include <functional>
 #include <utility>
 
+namespace porlu::api {
+class UserInfoDefaultHomePageEnum;
+}
+
 namespace porlu::core {
 
 class AppRouter;
@@ -27,6 +31,15 @@ class IOrdersTabPage : public IHomeTabPage
 // The wallet, registered by the wallet area.
 class IWalletTabPage : public IHomeTabPage
 {};
+
+// The profile tab, registered by the profile area. The buyer, seller and rider shells each build their own,
+// shown in the shell's role.
+class IProfileTabPage
+{
+public:
+    virtual ~IProfileTabPage() = default;
+    virtual QWidget *createTabPage(api::UserInfoDefaultHomePageEnum shellRole, AppRouter &router, QWidget *parent) = 0;
+};
 
 // One of the tab interfaces over a builder function, for the areas' registrations.
 template<class Interface>

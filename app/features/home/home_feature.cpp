@@ -3,21 +3,12 @@
 #include "features/home/presentation/user_home_page.h"
 
 #include "core/auth/auth_interfaces.h"
-#include "core/auth/auth_service.h"
 #include "core/di/service_locator.h"
 #include "core/navigation/home_tab_pages.h"
-#include "core/profile/presentation/pages/profile/profile_settings_actions.h"
-#include "core/profile/presentation/state/display_settings.h"
-#include "core/profile/presentation/state/profile_data.h"
-#include "core/providers/avatar_provider.h"
-#include "core/providers/language_provider.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
 #include "core/services/key_value_store.h"
-#include "core/services/secure_store.h"
-#include "core/services/user_preferences.h"
-#include "core/services/version_check_service.h"
-#include "core/utils/logger_config.h"
+#include "porlu/api/model/user_info.h"
 
 namespace porlu::features::home {
 
@@ -32,27 +23,11 @@ QWidget *providedTab(ServiceLocator &locator, AppRouter &router)
     return provider ? provider->createTabPage(router, nullptr) : nullptr;
 }
 
+// The buyer shell shows the profile tab in the buyer's role.
 QWidget *buyerProfileTab(ServiceLocator &locator, AppRouter &router)
 {
-    IKeyValueStore *store = &locator.get<IKeyValueStore>();
-    return createProfilePage(api::UserInfoDefaultHomePageEnum::BUYER,
-                             ProfilePageServices{
-                                 .preferences = locator.get<UserPreferences>(),
-                                 .store = *store,
-                                 .auth = locator.get<IAuthService>(),
-                                 .avatars = locator.get<AvatarProvider>(),
-                                 .profile = locator.get<ProfileDataProvider>(),
-                                 .displaySettings = locator.get<DisplaySettingsNotifier>(),
-                                 .language = locator.get<LanguageProvider>(),
-                                 .router = router,
-                             },
-                             ProfileSettingsServices{
-                                 .auth = locator.get<AuthService>(),
-                                 .secureStore = locator.get<ISecureStore>(),
-                                 .logs = locator.get<PwaLogUploadService>(),
-                                 .appVersion = AppVersionService::instance(),
-                                 .makeVersionService = [store] { return std::make_unique<VersionService>(store); },
-                             });
+    IProfileTabPage *provider = locator.tryGet<IProfileTabPage>();
+    return provider ? provider->createTabPage(api::UserInfoDefaultHomePageEnum::BUYER, router, nullptr) : nullptr;
 }
 
 } // namespace

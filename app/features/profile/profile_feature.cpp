@@ -1,34 +1,39 @@
 #include "features/profile/profile_feature.h"
 
+#include "features/profile/presentation/pages/about_us_page.h"
+#include "features/profile/presentation/pages/account_bindings_page.h"
+#include "features/profile/presentation/pages/app_download_page.h"
+#include "features/profile/presentation/pages/avatar_edit_page.h"
+#include "features/profile/presentation/pages/delivery_register_page.h"
+#include "features/profile/presentation/pages/edit_profile_page.h"
+#include "features/profile/presentation/pages/legal_pages.h"
+#include "features/profile/presentation/pages/profile/profile_settings_actions.h"
+#include "features/profile/presentation/pages/security_settings_page.h"
+#include "features/profile/presentation/pages/web_push_settings_page.h"
+#include "features/profile/presentation/state/display_settings.h"
+#include "features/profile/presentation/state/profile_data.h"
+
+#include "core/app/app_foreground_notifier.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/auth_service.h"
 #include "core/auth/oauth2_service.h"
 #include "core/auth/unified_auth_manager.h"
 #include "core/di/service_locator.h"
-#include "core/profile/presentation/pages/account_bindings_page.h"
-#include "core/profile/presentation/pages/avatar_edit_page.h"
-#include "core/profile/presentation/pages/edit_profile_page.h"
-#include "core/profile/presentation/pages/security_settings_page.h"
-// The rider application, push settings, legal, download and about pages.
-#include "core/app/app_foreground_notifier.h"
-#include "core/profile/presentation/pages/about_us_page.h"
-#include "core/profile/presentation/pages/app_download_page.h"
-#include "core/profile/presentation/pages/delivery_register_page.h"
-#include "core/profile/presentation/pages/legal_pages.h"
-#include "core/profile/presentation/pages/web_push_settings_page.h"
-#include "core/profile/presentation/state/display_settings.h"
-#include "core/profile/presentation/state/profile_data.h"
+#include "core/navigation/home_tab_pages.h"
 #include "core/providers/avatar_provider.h"
+#include "core/providers/language_provider.h"
 #include "core/router/app_router.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
 #include "core/services/file_upload_service.h"
 #include "core/services/key_value_store.h"
+#include "core/services/secure_store.h"
 #include "core/services/url_launcher.h"
 #include "core/services/user_preferences.h"
 #include "core/services/version_check_service.h"
 #include "core/ui_kit/app_text_field.h"
+#include "core/utils/logger_config.h"
 #include "porlu/api/api/delivery_api.h"
 #include "porlu/api/api/tovin_deployment_api.h"
 
@@ -37,6 +42,46 @@
 namespace porlu::features::profile {
 
 using namespace core;
+
+namespace {
+
+// The profile tab of every role shell, built with the services of the locator it was registered in.
+class ProfileTabPage final : public IProfileTabPage
+{
+public:
+    explicit ProfileTabPage(ServiceLocator &locator)
+        : m_locator(locator)
+    {}
+
+    QWidget *createTabPage(api::UserInfoDefaultHomePageEnum shellRole, AppRouter &router, QWidget *parent) override
+    {
+        IKeyValueStore *store = &m_locator.get<IKeyValueStore>();
+        return createProfilePage(shellRole,
+                                 ProfilePageServices{
+                                     .preferences = m_locator.get<UserPreferences>(),
+                                     .store = *store,
+                                     .auth = m_locator.get<IAuthService>(),
+                                     .avatars = m_locator.get<AvatarProvider>(),
+                                     .profile = m_locator.get<ProfileDataProvider>(),
+                                     .displaySettings = m_locator.get<DisplaySettingsNotifier>(),
+                                     .language = m_locator.get<LanguageProvider>(),
+                                     .router = router,
+                                 },
+                                 ProfileSettingsServices{
+                                     .auth = m_locator.get<AuthService>(),
+                                     .secureStore = m_locator.get<ISecureStore>(),
+                                     .logs = m_locator.get<PwaLogUploadService>(),
+                                     .appVersion = AppVersionService::instance(),
+                                     .makeVersionService = [store] { return std::make_unique<VersionService>(store); },
+                                 },
+                                 parent);
+    }
+
+private:
+    ServiceLocator &m_locator;
+};
+
+} // namespace
 
 void registerProfile(ServiceLocator &locator, PageRegistry &pages)
 {
@@ -54,6 +99,10 @@ void registerProfile(ServiceLocator &locator, PageRegistry &pages)
             startDetached(settings->load(), u"DisplaySettingsNotifier.load"_qs);
             return settings;
         });
+    }
+    if (!locator.isRegistered<IProfileTabPage>()) {
+        locator.registerLazySingleton<IProfileTabPage>(
+            [&locator] { return std::make_unique<ProfileTabPage>(locator); });
     }
     pages.registerPage<AvatarEditRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &args,
                                                    AppRouter &router, QWidget *parent) -> QWidget * {

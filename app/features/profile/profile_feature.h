@@ -7,7 +7,8 @@ class ServiceLocator;
 
 namespace porlu::features::profile {
 
-// Registers the profile state (the loaded profile, the display settings) and the avatar edit page.
+// Registers the profile state (the loaded profile, the display settings), the profile tab of the role shells
+// and the profile's own pages.
 void registerProfile(core::ServiceLocator &locator, core::PageRegistry &pages);
 
 } // namespace porlu::features::profile

@@ -5,8 +5,8 @@
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_toast.h"
-#include "core/widgets/unified_address_management_selector.h"
 #include "features/address/presentation/my_addresses_page.h"
+#include "features/address/presentation/widgets/unified_address_management_selector.h"
 
 #include "api_test_support.h"
 #include "coro_test.h"
@@ -29,6 +29,7 @@
 #include <memory>
 
 using namespace porlu::core;
+using namespace porlu::features::address;
 using porlu::features::address::MyAddressesPage;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;

@@ -5,7 +5,6 @@
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/navigation/unified_navigation_config.h"
-#include "core/profile/presentation/pages/profile_page.h"
 #include "core/router/page_registry.h"
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
@@ -17,6 +16,7 @@
 #include "features/home/presentation/user_home_page.h"
 #include "features/orders/presentation/orders_tab_page.h"
 #include "features/product/presentation/pages/product_list_page.h"
+#include "features/profile/presentation/pages/profile_page.h"
 
 #include "porlu/config/app_settings.h"
 
@@ -28,6 +28,7 @@
 
 using namespace porlu::core;
 using porlu::features::home::UserHomePage;
+using porlu::features::profile::ProfilePage;
 using porlu::test::runTask;
 
 namespace {

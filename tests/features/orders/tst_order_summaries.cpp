@@ -3,10 +3,10 @@
 #include "orders_test_support.h"
 
 #include "core/order/domain/order_item_summary.h"
-#include "core/order/presentation/widgets/order_detail_common.h"
-#include "core/order/presentation/widgets/order_status_helpers.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/purchase_money_formatter.h"
+#include "features/orders/presentation/widgets/order_detail_common.h"
+#include "features/orders/presentation/widgets/order_status_helpers.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -18,6 +18,7 @@
 #include <array>
 
 using namespace porlu::core;
+using namespace porlu::features::orders;
 using porlu::api::Json;
 using porlu::api::OrderStatusEnum;
 using porlu::test::orderOf;

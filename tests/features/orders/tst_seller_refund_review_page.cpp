@@ -5,10 +5,10 @@
 // blank warning and its result for the opener; renders in both themes.
 #include "refund_pages_test_support.h"
 
-#include "core/order/presentation/widgets/order_detail_common.h"
 #include "core/ui_kit/app_text_field.h"
 #include "features/orders/presentation/seller_refund_review_page.h"
 #include "features/orders/presentation/widgets/after_sales/refund_evidence_images.h"
+#include "features/orders/presentation/widgets/order_detail_common.h"
 #include "features/orders/presentation/widgets/seller_refund_review/seller_refund_review_dialogs.h"
 
 #include "app_localizations.h"

@@ -9,11 +9,6 @@
 #include "core/auth/oauth2_service.h"
 #include "core/auth/presentation/telegram_code_dialog.h"
 #include "core/auth/unified_auth_manager.h"
-#include "core/profile/presentation/pages/account_bindings/account_binding_dialogs.h"
-#include "core/profile/presentation/pages/account_bindings_page.h"
-#include "core/profile/presentation/pages/avatar_edit_page.h"
-#include "core/profile/presentation/pages/edit_profile_page.h"
-#include "core/profile/presentation/pages/security_settings_page.h"
 #include "core/router/page_registry.h"
 #include "core/router/route_guard.h"
 #include "core/router/router_view.h"
@@ -24,6 +19,11 @@
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/utils/email_pattern.h"
 #include "core/utils/logger_config.h"
+#include "features/profile/presentation/pages/account_bindings/account_binding_dialogs.h"
+#include "features/profile/presentation/pages/account_bindings_page.h"
+#include "features/profile/presentation/pages/avatar_edit_page.h"
+#include "features/profile/presentation/pages/edit_profile_page.h"
+#include "features/profile/presentation/pages/security_settings_page.h"
 
 #include "features/profile/profile_feature.h"
 
@@ -40,6 +40,7 @@
 #include <QToolButton>
 
 using namespace porlu::core;
+using namespace porlu::features::profile;
 using porlu::test::catalog;
 using porlu::test::requestsTo;
 using porlu::test::runTask;

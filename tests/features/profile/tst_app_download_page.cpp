@@ -5,11 +5,11 @@
 #include "auth_test_support.h"
 
 #include "core/async/detached_task.h"
-#include "core/profile/presentation/pages/app_download/install_guides.h"
-#include "core/profile/presentation/pages/app_download_page.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
+#include "features/profile/presentation/pages/app_download/install_guides.h"
+#include "features/profile/presentation/pages/app_download_page.h"
 
 #include "porlu/api/api/tovin_deployment_api.h"
 #include "porlu/api/json_parse.h"
@@ -24,6 +24,7 @@
 #include <QToolButton>
 
 using namespace porlu::core;
+using namespace porlu::features::profile;
 using porlu::api::AppVersion;
 using porlu::test::catalog;
 

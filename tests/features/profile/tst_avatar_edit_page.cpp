@@ -4,7 +4,6 @@
 
 #include "core/async/detached_task.h"
 #include "core/auth/auth_service.h"
-#include "core/profile/presentation/pages/avatar_edit_page.h"
 #include "core/providers/avatar_provider.h"
 #include "core/router/page_registry.h"
 #include "core/router/router_view.h"
@@ -14,6 +13,7 @@
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_clock.h"
+#include "features/profile/presentation/pages/avatar_edit_page.h"
 
 #include "features/profile/profile_feature.h"
 
@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 using namespace porlu::core;
+using namespace porlu::features::profile;
 using porlu::test::runTask;
 
 namespace {

@@ -4,9 +4,9 @@
 // launcher that records what it would open.
 #include "auth_test_support.h"
 
-#include "core/profile/presentation/pages/about_us_page.h"
-#include "core/profile/presentation/pages/legal_pages.h"
 #include "core/services/version_check_service.h"
+#include "features/profile/presentation/pages/about_us_page.h"
+#include "features/profile/presentation/pages/legal_pages.h"
 
 #include "porlu/config/app_settings.h"
 #include "porlu/config/service_settings.h"
@@ -18,6 +18,7 @@
 #include <QTest>
 
 using namespace porlu::core;
+using namespace porlu::features::profile;
 using porlu::test::catalog;
 
 class LegalAndAboutPagesTest : public QObject

@@ -3,11 +3,11 @@
 #include "auth_test_support.h"
 
 #include "core/auth/auth_interfaces.h"
-#include "core/profile/presentation/state/display_settings.h"
-#include "core/profile/presentation/state/profile_data.h"
 #include "core/router/page_registry.h"
 #include "core/services/key_value_store.h"
 #include "core/services/user_preferences.h"
+#include "features/profile/presentation/state/display_settings.h"
+#include "features/profile/presentation/state/profile_data.h"
 #include "features/profile/profile_feature.h"
 
 #include "porlu/api/json_parse.h"
@@ -19,6 +19,7 @@
 #include <QTest>
 
 using namespace porlu::core;
+using namespace porlu::features::profile;
 using porlu::api::UserInfoDefaultHomePageEnum;
 using porlu::test::runTask;
 

@@ -3,13 +3,6 @@
 #include "auth_test_support.h"
 
 #include "core/auth/auth_interfaces.h"
-#include "core/profile/presentation/pages/profile/profile_header_section.h"
-#include "core/profile/presentation/pages/profile/profile_settings_section.h"
-#include "core/profile/presentation/pages/profile_page.h"
-#include "core/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
-#include "core/profile/presentation/pages/profile_widgets/profile_settings_dialogs.h"
-#include "core/profile/presentation/state/display_settings.h"
-#include "core/profile/presentation/state/profile_data.h"
 #include "core/providers/avatar_provider.h"
 #include "core/providers/language_provider.h"
 #include "core/services/key_value_store.h"
@@ -17,6 +10,13 @@
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/utils/logger_config.h"
+#include "features/profile/presentation/pages/profile/profile_header_section.h"
+#include "features/profile/presentation/pages/profile/profile_settings_section.h"
+#include "features/profile/presentation/pages/profile_page.h"
+#include "features/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
+#include "features/profile/presentation/pages/profile_widgets/profile_settings_dialogs.h"
+#include "features/profile/presentation/state/display_settings.h"
+#include "features/profile/presentation/state/profile_data.h"
 
 #include "porlu/config/app_settings.h"
 
@@ -30,6 +30,7 @@
 #include <QVBoxLayout>
 
 using namespace porlu::core;
+using namespace porlu::features::profile;
 using porlu::api::UserInfoDefaultHomePageEnum;
 using porlu::test::runTask;
 using Home = UserInfoDefaultHomePageEnum;

@@ -7,15 +7,7 @@
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/auth_service.h"
-#include "core/profile/presentation/pages/profile/profile_actions.h"
-#include "core/profile/presentation/pages/profile/profile_logout_section.h"
-#include "core/profile/presentation/pages/profile/profile_role_context_panel.h"
-#include "core/profile/presentation/pages/profile/profile_role_switch_section.h"
-#include "core/profile/presentation/pages/profile/profile_settings_actions.h"
-#include "core/profile/presentation/pages/profile_page.h"
-#include "core/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
-#include "core/profile/presentation/state/display_settings.h"
-#include "core/profile/presentation/state/profile_data.h"
+#include "core/navigation/home_tab_pages.h"
 #include "core/providers/avatar_provider.h"
 #include "core/providers/language_provider.h"
 #include "core/router/page_registry.h"
@@ -34,6 +26,15 @@
 #include "features/features.h"
 #include "features/home/presentation/user_home_page.h"
 #include "features/orders/presentation/orders_tab_page.h"
+#include "features/profile/presentation/pages/profile/profile_actions.h"
+#include "features/profile/presentation/pages/profile/profile_logout_section.h"
+#include "features/profile/presentation/pages/profile/profile_role_context_panel.h"
+#include "features/profile/presentation/pages/profile/profile_role_switch_section.h"
+#include "features/profile/presentation/pages/profile/profile_settings_actions.h"
+#include "features/profile/presentation/pages/profile_page.h"
+#include "features/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
+#include "features/profile/presentation/state/display_settings.h"
+#include "features/profile/presentation/state/profile_data.h"
 
 #include "porlu/config/app_settings.h"
 
@@ -47,6 +48,7 @@
 #include <QVBoxLayout>
 
 using namespace porlu::core;
+using namespace porlu::features::profile;
 using porlu::api::Json;
 using porlu::test::runTask;
 using Home = porlu::api::UserInfoDefaultHomePageEnum;
@@ -329,6 +331,38 @@ private Q_SLOTS:
                 QTRY_COMPARE(router().stackNames(), stackBefore);
             }
         }
+    }
+
+    // The shells reach the profile tab through the interface the profile area registers; each gets the page
+    // in its own role, with its settings actions.
+    void theRegisteredTabTakesTheShellRole_data()
+    {
+        QTest::addColumn<QString>("shell");
+        QTest::addColumn<QString>("selectedCard");
+        QTest::newRow("buyer") << u"BUYER"_qs << u"buyerRoleCard"_qs;
+        QTest::newRow("seller") << u"SELLER"_qs << u"sellerRoleCard"_qs;
+        QTest::newRow("rider") << u"DELIVERYER"_qs << u"deliveryRoleCard"_qs;
+    }
+
+    void theRegisteredTabTakesTheShellRole()
+    {
+        QFETCH(QString, shell);
+        QFETCH(QString, selectedCard);
+        QVERIFY(start(account(u"Shop"_qs, u"Jay"_qs)));
+        m_window = std::make_unique<QWidget>();
+        m_window->resize(420, 1400);
+        auto *layout = new QVBoxLayout(m_window.get());
+        QWidget *tab = locator().get<IProfileTabPage>().createTabPage(homeOf(shell), router(), m_window.get());
+        m_page = qobject_cast<ProfilePage *>(tab);
+        QVERIFY(m_page);
+        QCOMPARE(m_page->parentWidget(), m_window.get());
+        QCOMPARE(m_page->_effectiveRole(), homeOf(shell));
+        QVERIFY(m_page->findChild<ProfileSettingsActions *>());
+        layout->addWidget(m_page);
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTRY_VERIFY(card(selectedCard.toLatin1().constData()));
+        QTRY_COMPARE(lookText(card(selectedCard.toLatin1().constData())->look()), u"selected"_qs);
     }
 
     void switchRoutesByTheRefreshedAccount_data()

@@ -6,12 +6,6 @@
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/auth_service.h"
-#include "core/profile/presentation/pages/profile/profile_settings_actions.h"
-#include "core/profile/presentation/pages/profile_page.h"
-#include "core/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
-#include "core/profile/presentation/pages/profile_widgets/version_dialogs.h"
-#include "core/profile/presentation/state/display_settings.h"
-#include "core/profile/presentation/state/profile_data.h"
 #include "core/providers/avatar_provider.h"
 #include "core/providers/language_provider.h"
 #include "core/services/key_value_store.h"
@@ -19,6 +13,12 @@
 #include "core/services/version_check_service.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/utils/logger_config.h"
+#include "features/profile/presentation/pages/profile/profile_settings_actions.h"
+#include "features/profile/presentation/pages/profile_page.h"
+#include "features/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
+#include "features/profile/presentation/pages/profile_widgets/version_dialogs.h"
+#include "features/profile/presentation/state/display_settings.h"
+#include "features/profile/presentation/state/profile_data.h"
 
 #include "porlu/api/json_parse.h"
 #include "porlu/config/app_settings.h"
@@ -38,6 +38,7 @@
 #include <QVBoxLayout>
 
 using namespace porlu::core;
+using namespace porlu::features::profile;
 using porlu::test::runTask;
 using Home = porlu::api::UserInfoDefaultHomePageEnum;
 

@@ -5,9 +5,6 @@
 
 #include "core/app/app_foreground_notifier.h"
 #include "core/async/detached_task.h"
-#include "core/profile/presentation/pages/delivery_register_page.h"
-#include "core/profile/presentation/pages/legal_pages.h"
-#include "core/profile/presentation/pages/web_push_settings_page.h"
 #include "core/router/page_registry.h"
 #include "core/router/route_guard.h"
 #include "core/router/router_view.h"
@@ -17,6 +14,9 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "features/profile/presentation/pages/delivery_register_page.h"
+#include "features/profile/presentation/pages/legal_pages.h"
+#include "features/profile/presentation/pages/web_push_settings_page.h"
 
 #include "features/profile/profile_feature.h"
 
@@ -32,6 +32,7 @@
 #include <QTest>
 
 using namespace porlu::core;
+using namespace porlu::features::profile;
 using porlu::test::catalog;
 using porlu::test::requestsTo;
 using porlu::test::runTask;

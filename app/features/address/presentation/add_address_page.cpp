@@ -1,5 +1,9 @@
 #include "features/address/presentation/add_address_page.h"
 
+#include "features/address/presentation/widgets/pickup_store_search_dialog.h"
+#include "features/address/presentation/widgets/simple_map_address_picker.h"
+#include "features/address/presentation/widgets/taiwan_address_selector.h"
+
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
@@ -15,9 +19,6 @@
 #include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/logger_config.h"
-#include "core/widgets/pickup_store_search_dialog.h"
-#include "core/widgets/simple_map_address_picker.h"
-#include "core/widgets/taiwan_address_selector.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/widgets/pickup_store_search_dialog.h"
-#include "core/widgets/taiwan_address_selector.h"
+#include "features/address/presentation/widgets/pickup_store_search_dialog.h"
+#include "features/address/presentation/widgets/taiwan_address_selector.h"
 
 #include "porlu/api/json.h"
 #include "porlu/api/model/pickup_store.h"
@@ -36,10 +36,11 @@ class IForwardGeocoder;
 class IPositionSource;
 class IReverseGeocoder;
 class SemanticExpansionTile;
-class SimpleMapAddressPicker;
 } // namespace porlu::core
 
 namespace porlu::features::address {
+
+class SimpleMapAddressPicker;
 
 using ServiceType = api::UserAddressServiceTypeEnum;
 
@@ -102,14 +103,14 @@ public:
     QLineEdit *streetText() const { return m_street; }
     QLineEdit *longitudeText() const { return m_longitude; }
     QLineEdit *latitudeText() const { return m_latitude; }
-    core::SimpleMapAddressPicker *mapField() const { return m_map; }
+    SimpleMapAddressPicker *mapField() const { return m_map; }
     core::SemanticExpansionTile *taiwanTile() const { return m_taiwanTile; }
     // The selector while its tile is expanded.
-    core::TaiwanAddressSelector *taiwanSelector() const { return m_taiwanSelector; }
+    TaiwanAddressSelector *taiwanSelector() const { return m_taiwanSelector; }
     QWidget *homeSection() const { return m_homeSection; }
     QWidget *storeSection() const { return m_storeSection; }
     QCheckBox *defaultSwitch() const { return m_default; }
-    core::PickupStoreSearchDialog *storeSearchDialog() const { return m_storeDialog; }
+    PickupStoreSearchDialog *storeSearchDialog() const { return m_storeDialog; }
 
 private:
     struct Backend;
@@ -155,15 +156,15 @@ private:
     QLineEdit *m_street = nullptr;
     QLineEdit *m_longitude = nullptr;
     QLineEdit *m_latitude = nullptr;
-    core::SimpleMapAddressPicker *m_map = nullptr;
+    SimpleMapAddressPicker *m_map = nullptr;
     core::SemanticExpansionTile *m_taiwanTile = nullptr;
     QWidget *m_taiwanBox = nullptr;
-    QPointer<core::TaiwanAddressSelector> m_taiwanSelector;
+    QPointer<TaiwanAddressSelector> m_taiwanSelector;
     core::AppTextField *m_storeName = nullptr;
     core::AppTextField *m_storeCode = nullptr;
     core::AppTextField *m_storeAddress = nullptr;
     QCheckBox *m_default = nullptr;
-    QPointer<core::PickupStoreSearchDialog> m_storeDialog;
+    QPointer<PickupStoreSearchDialog> m_storeDialog;
 };
 
 } // namespace porlu::features::address

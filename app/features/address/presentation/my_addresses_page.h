@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/widgets/unified_address_management_selector.h"
+#include "features/address/presentation/widgets/unified_address_management_selector.h"
 
 #include "porlu/api/model/user_address.h"
 
@@ -50,12 +50,12 @@ public:
     void deleteAddress(qint64 addressId);
 
     Shown shown() const;
-    const core::UserAddressList &addresses() const { return m_addresses; }
+    const UserAddressList &addresses() const { return m_addresses; }
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
     QWidget *errorBanner() const { return m_banner; }
     QLabel *errorText() const { return m_bannerText; }
     QPushButton *retryButton() const { return m_retry; }
-    core::UnifiedAddressManagementSelector *selector() const { return m_selector; }
+    UnifiedAddressManagementSelector *selector() const { return m_selector; }
     QWidget *emptyState() const { return m_empty; }
     QWidget *skeleton() const { return m_skeleton; }
     QDialog *deleteDialog() const { return m_deleteDialog; }
@@ -75,7 +75,7 @@ private:
 
     core::AppRouter &m_router;
     std::shared_ptr<Backend> m_backend;
-    core::UserAddressList m_addresses;
+    UserAddressList m_addresses;
     bool m_isLoading = true;
     std::optional<QString> m_errorMessage;
     // Only the newest load applies its answer.
@@ -88,7 +88,7 @@ private:
     QWidget *m_skeleton = nullptr;
     QWidget *m_empty = nullptr;
     QWidget *m_listBox = nullptr;
-    QPointer<core::UnifiedAddressManagementSelector> m_selector;
+    QPointer<UnifiedAddressManagementSelector> m_selector;
     QPointer<QDialog> m_deleteDialog;
 };
 

@@ -1,8 +1,9 @@
 #include "features/orders/presentation/widgets/order_card_widget.h"
 
+#include "features/orders/presentation/widgets/order_status_helpers.h"
+
 #include "core/async/detached_task.h"
 #include "core/order/domain/order_item_summary.h"
-#include "core/order/presentation/widgets/order_status_helpers.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/services/chat/quick_message_store.h"

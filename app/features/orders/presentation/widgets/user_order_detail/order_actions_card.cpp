@@ -1,6 +1,7 @@
 #include "features/orders/presentation/widgets/user_order_detail/order_actions_card.h"
 
-#include "core/order/presentation/widgets/order_detail_common.h"
+#include "features/orders/presentation/widgets/order_detail_common.h"
+
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"

@@ -5,11 +5,9 @@
 
 #include <functional>
 
-namespace porlu::core {
-class OrderDetailErrorContent;
-}
-
 namespace porlu::features::orders {
+
+class OrderDetailErrorContent;
 
 // Four skeleton cards shaped like the order detail's: 3 lines, the media row, 4 lines, 3 lines.
 class OrderDetailLoadingView : public QWidget
@@ -42,10 +40,10 @@ class OrderDetailErrorView : public QWidget
 
 public:
     OrderDetailErrorView(QString message, std::function<void()> onRetry, QWidget *parent = nullptr);
-    core::OrderDetailErrorContent *content() const { return m_content; }
+    OrderDetailErrorContent *content() const { return m_content; }
 
 private:
-    core::OrderDetailErrorContent *m_content;
+    OrderDetailErrorContent *m_content;
 };
 
 // The whole screen when the server knows no such order.

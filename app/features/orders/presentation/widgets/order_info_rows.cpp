@@ -1,0 +1,92 @@
+#include "features/orders/presentation/widgets/order_info_rows.h"
+
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/text_styles.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+namespace porlu::features::orders {
+
+using namespace core;
+
+namespace {
+
+constexpr int kRowGap = 8;
+constexpr int kCopyButtonSize = 32;
+constexpr int kCopyIconSize = 16;
+
+QWidget *labelBox(QWidget *context, const QString &label, int width, int weight)
+{
+    auto *text = new ElidedLabel(label, 2);
+    text->setObjectName(u"orderInfoRowLabel"_qs);
+    applyTextStyle(text, themeTextStyle(context, TextStyle::bodyMedium, weight, kitScheme(context).onSurfaceVariant));
+    text->setFixedWidth(width);
+    return text;
+}
+
+QWidget *rowFrame(QWidget *context)
+{
+    auto *row = new QWidget(context);
+    row->setObjectName(u"orderInfoRow"_qs);
+    auto *layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, kRowGap);
+    layout->setSpacing(0);
+    return row;
+}
+
+} // namespace
+
+QWidget *buildInfoRow(QWidget *context, const QString &label, const QString &value, bool isTotal, int labelWidth)
+{
+    const int weight = isTotal ? 600 : 400;
+    QWidget *row = rowFrame(context);
+    auto *layout = static_cast<QHBoxLayout *>(row->layout());
+    layout->addWidget(labelBox(context, label, labelWidth, weight), 0, Qt::AlignTop);
+    auto *valueLabel = new QLabel(row);
+    valueLabel->setObjectName(u"orderInfoRowValue"_qs);
+    valueLabel->setTextFormat(Qt::PlainText);
+    valueLabel->setWordWrap(true);
+    valueLabel->setText(value);
+    applyTextStyle(valueLabel, themeTextStyle(context, TextStyle::bodyMedium, weight,
+                                              isTotal ? kitScheme(context).primary : QColor()));
+    layout->addWidget(valueLabel, 1, Qt::AlignTop);
+    row->setProperty("isTotal", isTotal);
+    return row;
+}
+
+QWidget *buildCopyableInfoRow(QWidget *context, const QString &label, const QString &value,
+                              std::function<void()> onCopy)
+{
+    QWidget *row = rowFrame(context);
+    auto *layout = static_cast<QHBoxLayout *>(row->layout());
+    layout->addWidget(labelBox(context, label, kOrderInfoLabelWidth, 400), 0, Qt::AlignTop);
+    auto *valueLabel = new ElidedLabel(value, 2, row);
+    valueLabel->setObjectName(u"orderInfoRowValue"_qs);
+    applyTextStyle(valueLabel, themeTextStyle(context, TextStyle::bodyMedium, 400));
+    layout->addWidget(valueLabel, 1, Qt::AlignTop);
+    layout->addSpacing(4);
+    auto *copy = new QToolButton(row);
+    copy->setObjectName(u"orderInfoRowCopyButton"_qs);
+    copy->setFixedSize(kCopyButtonSize, kCopyButtonSize);
+    copy->setIcon(kitIcon(u"content_copy"_qs, kitScheme(context).onSurfaceVariant, kCopyIconSize));
+    copy->setIconSize(QSize(kCopyIconSize, kCopyIconSize));
+    copy->setAutoRaise(true);
+    copy->setStyleSheet(u"QToolButton { border-radius: 8px; padding: 0px; }"_qs);
+    copy->setToolTip(l10n::catalogue().copyLabel(label));
+    copy->setAccessibleName(copy->toolTip());
+    QObject::connect(copy, &QToolButton::clicked, row, [onCopy = std::move(onCopy)] {
+        if (onCopy)
+            onCopy();
+    });
+    layout->addWidget(copy, 0, Qt::AlignTop);
+    return row;
+}
+
+} // namespace porlu::features::orders

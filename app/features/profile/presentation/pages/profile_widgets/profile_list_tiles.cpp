@@ -1,0 +1,189 @@
+#include "features/profile/presentation/pages/profile_widgets/profile_list_tiles.h"
+
+#include "core/providers/language_provider.h"
+#include "core/theme/app_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVBoxLayout>
+
+namespace porlu::features::profile {
+
+using namespace core;
+
+SecurityListTile::SecurityListTile(const QString &icon, const QString &title, const QString &subtitle,
+                                   std::function<void()> onTap, bool showDivider, QWidget *trailing, QWidget *parent)
+    : QWidget(parent)
+    , m_onTap(std::move(onTap))
+{
+    const AppThemeData theme = ThemeHelper::themeOf(this);
+    auto *outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->setSpacing(0);
+    m_row = new QWidget(this);
+    auto *row = new QHBoxLayout(m_row);
+    row->setContentsMargins(16, 12, 16, 12);
+    row->setSpacing(12);
+    QColor tint = theme.colorScheme.primary;
+    tint.setAlphaF(0.1);
+    auto *iconBox = new IconDisc(icon, 32, 20, tint, theme.colorScheme.primary, m_row);
+    iconBox->setObjectName(u"tileIcon"_qs);
+    iconBox->setCornerRadius(8);
+    row->addWidget(iconBox);
+    auto *texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    m_title = new QLabel(title, m_row);
+    m_title->setTextFormat(Qt::PlainText);
+    QFont titleFont = m_title->font();
+    titleFont.setPixelSize(14);
+    titleFont.setWeight(QFont::Medium);
+    m_title->setFont(titleFont);
+    m_subtitle = new QLabel(subtitle, m_row);
+    m_subtitle->setTextFormat(Qt::PlainText);
+    m_subtitle->setWordWrap(true);
+    QFont subtitleFont = m_subtitle->font();
+    subtitleFont.setPixelSize(12);
+    m_subtitle->setFont(subtitleFont);
+    QColor muted = theme.colorScheme.onSurface;
+    muted.setAlphaF(0.5);
+    QPalette subtitlePalette = m_subtitle->palette();
+    subtitlePalette.setColor(QPalette::WindowText, muted);
+    m_subtitle->setPalette(subtitlePalette);
+    texts->addWidget(m_title);
+    texts->addWidget(m_subtitle);
+    row->addLayout(texts, 1);
+    m_trailing = trailing ? trailing : new IconLabel(u"chevron_right"_qs, 20, muted, m_row);
+    m_trailing->setParent(m_row);
+    row->addWidget(m_trailing);
+    outer->addWidget(m_row);
+    if (showDivider) {
+        auto *line = new QWidget(this);
+        auto *lineLayout = new QHBoxLayout(line);
+        lineLayout->setContentsMargins(56, 0, 16, 0);
+        auto *divider = new QFrame(line);
+        divider->setProperty("variant", u"divider"_qs);
+        divider->setFrameShape(QFrame::HLine);
+        divider->setFixedHeight(1);
+        lineLayout->addWidget(divider);
+        m_divider = line;
+        outer->addWidget(line);
+    }
+    if (m_onTap) {
+        setCursor(Qt::PointingHandCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+    setAccessibleName(title);
+    setAccessibleDescription(subtitle);
+}
+
+QString SecurityListTile::title() const
+{
+    return m_title->text();
+}
+
+QString SecurityListTile::subtitle() const
+{
+    return m_subtitle->text();
+}
+
+void SecurityListTile::setSubtitle(const QString &subtitle)
+{
+    m_subtitle->setText(subtitle);
+    setAccessibleDescription(subtitle);
+}
+
+void SecurityListTile::tapped()
+{
+    if (m_onTap)
+        m_onTap();
+}
+
+void SecurityListTile::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::LeftButton && m_row->geometry().contains(event->position().toPoint())) {
+        tapped();
+        event->accept();
+        return;
+    }
+    QWidget::mouseReleaseEvent(event);
+}
+
+void SecurityListTile::keyPressEvent(QKeyEvent *event)
+{
+    if (isTappable()
+        && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter || event->key() == Qt::Key_Space)) {
+        tapped();
+        return;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+LanguageListTile::LanguageListTile(LanguageProvider &provider, const QString &icon, const QString &title,
+                                   std::function<void()> onTap, QWidget *parent)
+    : SecurityListTile(icon, title, LanguageProvider::getLocalizedLanguageName(provider.currentCode()),
+                       std::move(onTap), true, nullptr, parent)
+{
+    connect(&provider, &LanguageProvider::changed, this,
+            [this, &provider] { setSubtitle(LanguageProvider::getLocalizedLanguageName(provider.currentCode())); });
+}
+
+ProfileSwitchListTile::ProfileSwitchListTile(const QString &icon, const QString &title, const QString &subtitle,
+                                             bool value, std::function<void(bool)> onChanged, QWidget *parent)
+    : SecurityListTile(
+        icon, title, subtitle, [] {}, true, new QCheckBox, parent)
+    , m_value(value)
+    , m_onChanged(std::move(onChanged))
+{
+    m_switch = static_cast<QCheckBox *>(trailing());
+    m_switch->setObjectName(u"profileSwitch"_qs);
+    m_switch->setChecked(value);
+    m_switch->setAccessibleName(title);
+    connect(m_switch, &QCheckBox::toggled, this, [this](bool checked) {
+        if (m_onChanged)
+            m_onChanged(checked);
+    });
+}
+
+void ProfileSwitchListTile::tapped()
+{
+    if (m_onChanged)
+        m_onChanged(!m_value);
+}
+
+MenuSection::MenuSection(const QString &title, const QString &icon, const QList<QWidget *> &children, QWidget *parent)
+    : QWidget(parent)
+    , m_title(title)
+{
+    const AppThemeData theme = ThemeHelper::themeOf(this);
+    auto *layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto *header = new QHBoxLayout;
+    header->setContentsMargins(4, 0, 0, 0);
+    header->setSpacing(8);
+    header->addWidget(new IconLabel(icon, 20, theme.colorScheme.primary, this));
+    auto *label = new QLabel(title, this);
+    label->setObjectName(u"menuSectionTitle"_qs);
+    label->setTextFormat(Qt::PlainText);
+    QFont font = label->font();
+    font.setPixelSize(14);
+    font.setWeight(QFont::DemiBold);
+    label->setFont(font);
+    header->addWidget(label, 1);
+    layout->addLayout(header);
+    auto *card = new RoundedPanel(ThemeHelper::getSurfaceColor(theme), theme.colorScheme.outlineVariant, 12, this);
+    card->setObjectName(u"menuSectionCard"_qs);
+    auto *rows = new QVBoxLayout(card);
+    rows->setContentsMargins(0, 4, 0, 4);
+    rows->setSpacing(0);
+    for (QWidget *child : children)
+        rows->addWidget(child);
+    layout->addWidget(card);
+}
+
+} // namespace porlu::features::profile

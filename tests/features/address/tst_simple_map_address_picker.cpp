@@ -1,0 +1,342 @@
+#include "core/services/geocoder.h"
+#include "core/theme/app_theme.h"
+#include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/app_toast.h"
+#include "features/address/presentation/widgets/map_address_picker.h"
+#include "features/address/presentation/widgets/simple_map_address_picker.h"
+#include "features/address/presentation/widgets/tile_map_widget.h"
+
+#include "fake_marketplace_server.h"
+#include "fake_position_source.h"
+#include "localizations_scope.h"
+
+#include <QApplication>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace porlu::core;
+using namespace porlu::features::address;
+using namespace std::chrono_literals;
+using porlu::test::FakeMarketplaceServer;
+using porlu::test::FakePositionSource;
+
+namespace {
+
+struct Change {
+    QString address;
+    double latitude = 0;
+    double longitude = 0;
+};
+
+// A form holding the three texts and the field over them.
+struct Form {
+    explicit Form(IReverseGeocoder &reverse, bool enabled = true, std::chrono::milliseconds limit = 10s)
+    {
+        window.resize(760, 700);
+        auto *layout = new QVBoxLayout(&window);
+        SimpleMapAddressPicker::Options options;
+        options.enabled = enabled;
+        options.label = u"Address"_qs;
+        options.hint = u"Street and number"_qs;
+        options.onChanged = [this](const QString &a, double lat, double lon) { changes.append({a, lat, lon}); };
+        options.tileCacheDirectory = cache.path();
+        options.positionTimeLimit = limit;
+        field = new SimpleMapAddressPicker(address, longitude, latitude, source, forward, reverse, options, &window);
+        layout->addWidget(field);
+        layout->addStretch();
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            qWarning("The form was not exposed");
+    }
+
+    QTemporaryDir cache;
+    QLineEdit address;
+    QLineEdit longitude;
+    QLineEdit latitude;
+    FakePositionSource source;
+    NoForwardGeocoder forward;
+    QWidget window;
+    SimpleMapAddressPicker *field = nullptr;
+    QList<Change> changes;
+};
+
+QString toastText(QWidget *context)
+{
+    AppToastWidget *toast = AppToast::current(context);
+    return toast ? toast->message() : QString();
+}
+
+} // namespace
+
+class SimpleMapAddressPickerTest : public QObject
+{
+    Q_OBJECT
+
+    NoReverseGeocoder m_noReverse;
+
+private Q_SLOTS:
+    void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
+    void cleanup() { AppToast::dismissCurrent(nullptr); }
+
+    void decimalTexts_data()
+    {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("whole") << 121.0 << u"121.0"_qs;
+        QTest::newRow("half") << 121.5 << u"121.5"_qs;
+        QTest::newRow("six decimals") << 25.017029 << u"25.017029"_qs;
+        QTest::newRow("negative") << -33.8688 << u"-33.8688"_qs;
+        QTest::newRow("zero") << 0.0 << u"0.0"_qs;
+    }
+    void decimalTexts()
+    {
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(SimpleMapAddressPicker::decimalText(value), text);
+        QCOMPARE(SimpleMapAddressPicker::decimalText(value).toDouble(), value);
+    }
+
+    void disabled()
+    {
+        Form f(m_noReverse, false);
+        f.address.setText(u"Old"_qs);
+        f.latitude.setText(u"25"_qs);
+        for (QToolButton *button :
+             {f.field->currentLocationButton(), f.field->chooseOnMapButton(), f.field->clearButton()}) {
+            QVERIFY(!button->isEnabled());
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        f.field->clear();
+        f.field->chooseOnMap();
+        f.field->requestCurrentLocation();
+        QVERIFY(!f.field->mapLayer());
+        QCOMPARE(f.source.positionRequests, 0);
+        QCOMPARE(f.address.text(), u"Old"_qs);
+        QCOMPARE(f.latitude.text(), u"25"_qs);
+        QVERIFY(!f.field->field()->isEnabled());
+    }
+
+    void buttonsAndCoordinates()
+    {
+        Form f(m_noReverse);
+        const auto &t = porlu::l10n::catalogue();
+        QCOMPARE(f.field->currentLocationButton()->accessibleName(), t.refreshCurrentLocation());
+        QCOMPARE(f.field->chooseOnMapButton()->toolTip(), t.chooseOnMap());
+        QCOMPARE(f.field->clearButton()->accessibleName(), t.clearAddress());
+        QVERIFY(!f.field->coordinatesLabel()->isVisible());
+        // One coordinate text: the line shows it and nothing after the comma.
+        f.latitude.setText(u"25.5"_qs);
+        QVERIFY(f.field->coordinatesLabel()->isVisible());
+        QCOMPARE(f.field->coordinatesLabel()->text(), u"Coordinates: 25.5, "_qs);
+        // The field and the owner's address text are one.
+        f.address.setText(u"台北"_qs);
+        QCOMPARE(f.field->field()->text(), u"台北"_qs);
+        f.field->field()->setText(u"高雄"_qs);
+        QCOMPARE(f.address.text(), u"高雄"_qs);
+        // Clear empties all three and tells nobody.
+        f.longitude.setText(u"121"_qs);
+        QTest::mouseClick(f.field->clearButton(), Qt::LeftButton);
+        QVERIFY(f.address.text().isEmpty() && f.longitude.text().isEmpty() && f.latitude.text().isEmpty());
+        QVERIFY(f.changes.isEmpty());
+        QVERIFY(!f.field->coordinatesLabel()->isVisible());
+    }
+
+    void initialLocationOfTheMap_data()
+    {
+        QTest::addColumn<QString>("latitude");
+        QTest::addColumn<QString>("longitude");
+        QTest::addColumn<bool>("located");
+        QTest::newRow("both numbers, blanks around") << u" 25.5 "_qs << u"121"_qs << true;
+        QTest::newRow("longitude empty") << u"25.5"_qs << QString() << false;
+        QTest::newRow("latitude no number") << u"north"_qs << u"121"_qs << false;
+    }
+    void initialLocationOfTheMap()
+    {
+        QFETCH(QString, latitude);
+        QFETCH(QString, longitude);
+        QFETCH(bool, located);
+        Form f(m_noReverse);
+        f.latitude.setText(latitude);
+        f.longitude.setText(longitude);
+        f.address.setText(u"信義路五段7號"_qs);
+        QTest::mouseClick(f.field->chooseOnMapButton(), Qt::LeftButton);
+        QVERIFY(f.field->mapLayer());
+        QVERIFY(f.field->mapLayer()->isVisible());
+        QCOMPARE(f.field->mapLayer()->geometry(), f.window.geometry());
+        MapAddressPicker *picker = f.field->mapPicker();
+        QVERIFY(picker);
+        QCOMPARE(picker->selectedLocation().has_value(), located);
+        if (located) {
+            QCOMPARE(picker->selectedLocation()->latitude, 25.5);
+            QCOMPARE(picker->selectedAddress(), std::optional<QString>(u"信義路五段7號"_qs));
+        } else {
+            // Without a location the address is looked up.
+            QCOMPARE(picker->searchField()->text(), u"信義路五段7號"_qs);
+        }
+        // Cancel closes the page and changes nothing.
+        QTest::mouseClick(picker->cancelButton(), Qt::LeftButton);
+        QVERIFY(!f.field->mapLayer());
+        QCOMPARE(f.latitude.text(), latitude);
+        QCOMPARE(f.longitude.text(), longitude);
+        QCOMPARE(f.address.text(), u"信義路五段7號"_qs);
+        QVERIFY(f.changes.isEmpty());
+    }
+
+    void confirmOnTheMap()
+    {
+        Form f(m_noReverse);
+        f.latitude.setText(u"25.5"_qs);
+        f.longitude.setText(u"121"_qs);
+        f.address.setText(u"市府路1號"_qs);
+        f.field->chooseOnMap();
+        QPointer<QDialog> layer = f.field->mapLayer();
+        QTest::mouseClick(f.field->mapPicker()->confirmButton(), Qt::LeftButton);
+        QCOMPARE(f.longitude.text(), u"121.0"_qs);
+        QCOMPARE(f.latitude.text(), u"25.5"_qs);
+        QCOMPARE(f.address.text(), u"市府路1號"_qs);
+        QCOMPARE(f.changes.size(), 1);
+        QCOMPARE(f.changes.at(0).address, u"市府路1號"_qs);
+        QCOMPARE(f.changes.at(0).latitude, 25.5);
+        QCOMPARE(f.changes.at(0).longitude, 121.0);
+        QVERIFY(!f.field->mapLayer());
+        QTRY_VERIFY(!layer);
+    }
+
+    void currentLocation_data()
+    {
+        QTest::addColumn<int>("permission");
+        QTest::addColumn<int>("afterRequest");
+        QTest::addColumn<bool>("serviceOn");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("toast");
+        using P = LocationPermission;
+        using A = FakePositionSource::Answer;
+        QTest::newRow("service off") << int(P::Granted) << int(P::Granted) << false << int(A::Position)
+                                     << u"Location service is disabled. Please enable location services."_qs;
+        QTest::newRow("refused") << int(P::Denied) << int(P::Denied) << true << int(A::Position)
+                                 << u"Location permission denied. Cannot fetch current location."_qs;
+        QTest::newRow("refused for good") << int(P::DeniedForever) << int(P::Granted) << true << int(A::Position)
+                                          << u"Location permission is permanently denied. Enable it in Settings."_qs;
+        QTest::newRow("past the time limit") << int(P::Granted) << int(P::Granted) << true << int(A::Never)
+                                             << u"Failed to get location: Operation failed"_qs;
+        QTest::newRow("found, no geocoder") << int(P::Granted) << int(P::Granted) << true << int(A::Position)
+                                            << u"Failed to get address information"_qs;
+    }
+    void currentLocation()
+    {
+        QFETCH(int, permission);
+        QFETCH(int, afterRequest);
+        QFETCH(bool, serviceOn);
+        QFETCH(int, answer);
+        QFETCH(QString, toast);
+        Form f(m_noReverse, true, 300ms);
+        f.source.permission = LocationPermission(permission);
+        f.source.afterRequest = LocationPermission(afterRequest);
+        f.source.enabled = serviceOn;
+        f.source.answer = FakePositionSource::Answer(answer);
+        f.source.position = {25.5, 121.0};
+        f.address.setText(u"Old address"_qs);
+        QTest::mouseClick(f.field->currentLocationButton(), Qt::LeftButton);
+        QTRY_COMPARE(toastText(f.field), toast);
+        const bool found = answer == int(FakePositionSource::Answer::Position) && serviceOn
+                           && permission == int(LocationPermission::Granted);
+        QCOMPARE(f.latitude.text(), found ? u"25.5"_qs : QString());
+        QCOMPARE(f.longitude.text(), found ? u"121.0"_qs : QString());
+        QCOMPARE(f.address.text(), u"Old address"_qs);
+        QVERIFY(f.changes.isEmpty());
+        if (answer == int(FakePositionSource::Answer::Never)) {
+            QCOMPARE(f.source.askedLimit, 300ms);
+            QVERIFY(f.source.cancelled);
+        }
+    }
+
+    void foundAddressFillsTheField()
+    {
+        FakeMarketplaceServer server;
+        server.onJson("GET", "/reverse", R"({"display_name":"臺北市信義區市府路1號"})");
+        HttpReverseGeocoder reverse(server.baseUrl(), 5s, std::make_shared<GeocoderRateLimiter>(1ms));
+        Form f(reverse);
+        QTest::mouseClick(f.field->currentLocationButton(), Qt::LeftButton);
+        QTRY_COMPARE(f.address.text(), u"臺北市信義區市府路1號"_qs);
+        QCOMPARE(f.field->field()->text(), u"臺北市信義區市府路1號"_qs);
+        QCOMPARE(f.latitude.text(), u"25.033"_qs);
+        QVERIFY(f.changes.isEmpty());
+    }
+
+    // A position whose address cannot be found keeps its coordinates; the street is left for the buyer to
+    // write, never filled with the failure's words nor kept from the old position.
+    void aFailedReverseLookupLeavesTheStreetEmpty_data()
+    {
+        QTest::addColumn<int>("status"); // 0: no geocoder configured
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("the geocoder fails") << 500 << QByteArray(R"({"error":"busy"})");
+        QTest::newRow("the geocoder finds no place") << 200 << QByteArray(R"({"error":"Unable to geocode"})");
+        QTest::newRow("no geocoder") << 0 << QByteArray();
+    }
+    void aFailedReverseLookupLeavesTheStreetEmpty()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        FakeMarketplaceServer server;
+        server.onJson("GET", "/reverse", body, status);
+        HttpReverseGeocoder http(server.baseUrl(), 5s, std::make_shared<GeocoderRateLimiter>(1ms));
+        Form f(status ? static_cast<IReverseGeocoder &>(http) : m_noReverse);
+        f.address.setText(u"市府路1號"_qs);
+        f.latitude.setText(u"25.5"_qs);
+        f.longitude.setText(u"121"_qs);
+        QTest::mouseClick(f.field->chooseOnMapButton(), Qt::LeftButton);
+        MapAddressPicker *picker = f.field->mapPicker();
+        QVERIFY(picker);
+        const QPoint at(140, 90);
+        const GeoPosition tapped = picker->map()->coordinateAtPixel(at);
+        QTest::mouseClick(picker->map(), Qt::LeftButton, {}, at);
+        QTRY_COMPARE(picker->error(), std::optional<QString>(u"Failed to get address information"_qs));
+        if (status)
+            QCOMPARE(server.requests().size(), 1);
+        QCOMPARE(picker->addressLabel()->text(), QString());
+        QTest::mouseClick(picker->confirmButton(), Qt::LeftButton);
+        QCOMPARE(f.address.text(), QString());
+        QCOMPARE(f.latitude.text(), SimpleMapAddressPicker::decimalText(tapped.latitude));
+        QCOMPARE(f.longitude.text(), SimpleMapAddressPicker::decimalText(tapped.longitude));
+        QCOMPARE(f.changes.size(), 1);
+        QCOMPARE(f.changes.at(0).address, QString());
+        QCOMPARE(f.changes.at(0).latitude, tapped.latitude);
+    }
+
+    void rendered_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void rendered()
+    {
+        QFETCH(bool, dark);
+        const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        QApplication::setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet());
+        Form f(m_noReverse);
+        f.window.setPalette(theme.palette());
+        f.window.setAutoFillBackground(true);
+        f.address.setText(u"臺北市信義區市府路1號"_qs);
+        f.latitude.setText(u"25.037531"_qs);
+        f.longitude.setText(u"121.5637"_qs);
+        const QString directory = QCoreApplication::applicationDirPath() + u"/rendered"_qs;
+        QDir().mkpath(directory);
+        QVERIFY(f.window.grab(QRect(0, 0, 760, 160))
+                    .save(directory + u"/simple_map_address_picker"_qs + (dark ? u"_dark.png"_qs : u"_light.png"_qs)));
+        QApplication::setPalette(AppTheme::lightTheme().palette());
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+    }
+};
+
+QTEST_MAIN(SimpleMapAddressPickerTest)
+#include "tst_simple_map_address_picker.moc"
