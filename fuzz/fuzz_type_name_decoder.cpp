@@ -164,7 +164,8 @@ void compareRecordPaths(const char *name, const HttpResponse &response)
     endpoint::RecordBodyDecode<R> tree(name), fast(name);
     if (runJob(tree, response, false).isEmpty() && runJob(fast, response, true).isEmpty()
         && (dumpJson(tree.result->toJson()) != dumpJson(fast.result->toJson())
-            || tree.result->toString() != fast.result->toString() || tree.result->hashCode() != fast.result->hashCode()))
+            || tree.result->toString() != fast.result->toString()
+            || tree.result->hashCode() != fast.result->hashCode()))
         finding("the fast decode wrote back otherwise", tree.result->toString());
 }
 
@@ -184,7 +185,9 @@ void compareEndpointPaths(size_t type, const uint8_t *data, size_t size)
     case 6: compareRecordPaths<ApiResponseLong>("ApiResponseLong", response); break;
     case 7: compareRecordPaths<ApiResponseVoid>("ApiResponseVoid", response); break;
     case 8: compareRecordPaths<ApiResponseMapStringObject>("ApiResponseMapStringObject", response); break;
-    case 9: comparePaths(endpoint::ListBodyDecode<Link>("Link"), endpoint::ListBodyDecode<Link>("Link"), response); break;
+    case 9:
+        comparePaths(endpoint::ListBodyDecode<Link>("Link"), endpoint::ListBodyDecode<Link>("Link"), response);
+        break;
     default: break;
     }
 }

@@ -257,8 +257,8 @@ std::string enumDefinition(const EnumDef &e)
       << "> out;\n    if (!value.is_array())\n        return out;\n    for (const auto &item : value)\n        if "
          "(auto v = fromJson(item))\n            out.append(*v);\n    return out;\n}\n\n";
     c << "std::optional<" << n << "> " << n
-      << "::fromWire(const WireValue &value)\n{\n    const int i = codec::findWireText(value, " << table << ", " << count
-      << ");\n    if (i < 0)\n        return std::nullopt;\n    return " << n << "(Value(i));\n}\n\n";
+      << "::fromWire(const WireValue &value)\n{\n    const int i = codec::findWireText(value, " << table << ", "
+      << count << ");\n    if (i < 0)\n        return std::nullopt;\n    return " << n << "(Value(i));\n}\n\n";
     c << "QList<" << n << "> " << n << "::listFromWire(const WireValue &value)\n{\n    QList<" << n
       << "> out;\n    for (const WireValue item : value.items())\n        if (auto v = fromWire(item))\n"
          "            out.append(*v);\n    return out;\n}\n\n";
@@ -647,7 +647,8 @@ void emitApi(const Api &api, const std::string &outDir, int modelChunks, int api
     reg << "#include <QHash>\n\nnamespace porlu::api {\n\nnamespace {\n\n";
     reg << "template<typename T>\nstd::any decodeAs(const Json &value)\n{\n    if (auto r = T::fromJson(value))\n"
            "        return std::any(std::move(*r));\n    return std::any();\n}\n\n";
-    reg << "template<typename T>\nstd::any decodeWireAs(const WireValue &value)\n{\n    if (auto r = T::fromWire(value))\n"
+    reg << "template<typename T>\nstd::any decodeWireAs(const WireValue &value)\n{\n    if (auto r = "
+           "T::fromWire(value))\n"
            "        return std::any(std::move(*r));\n    return std::any();\n}\n\n";
     reg << "template<typename T>\nbool sameAs(const std::any &a, const std::any &b)\n{\n"
            "    const T *x = std::any_cast<T>(&a);\n    const T *y = std::any_cast<T>(&b);\n"
@@ -662,7 +663,8 @@ void emitApi(const Api &api, const std::string &outDir, int modelChunks, int api
     for (const auto &name : api.recordOrder)
         reg << "        t.insert(QStringLiteral(\"" << name << "\"), codecsOf<" << name << ">());\n";
     reg << "        return t;\n    }();\n    return table;\n}\n\n} // namespace\n\n";
-    reg << "RecordDecoder findRecordDecoder(QStringView name)\n{\n    const auto it = codecs().constFind(name.toString());\n"
+    reg << "RecordDecoder findRecordDecoder(QStringView name)\n{\n    const auto it = "
+           "codecs().constFind(name.toString());\n"
            "    return it == codecs().constEnd() ? nullptr : it->fromJson;\n}\n\n";
     reg << "std::optional<RecordCodecs> findRecordCodecs(QStringView name)\n{\n"
            "    const auto it = codecs().constFind(name.toString());\n"

@@ -54,7 +54,7 @@ Json jsonAt(const WireValue &v)
     case WireValue::Type::Int: {
         // The tree holds a non-negative integer as unsigned, and tells "-0" from "0".
         const std::int64_t i = v.int64();
-        if (i == 0 && v.document()->mayHoldNegativeZero)
+        if (i == 0 && v.document()->mayHoldNegativeZero())
             wireFallback();
         if (i >= 0)
             return Json(std::uint64_t(i));
@@ -215,7 +215,21 @@ std::optional<WireDateTime> readDateTime(const WireValue &v)
     switch (v.type()) {
     case WireValue::Type::Int: return WireDateTime::fromMillisecondsSinceEpoch(qint64(v.int64()), true);
     case WireValue::Type::UInt: wireFallback();
-    case WireValue::Type::String: return WireDateTime::parse(text(v.string()));
+    case WireValue::Type::String: {
+        // Dates are short ASCII: widened on the stack, without a QString of their own.
+        const std::string_view s = v.string();
+        char16_t wide[64];
+        if (s.size() <= std::size(wide)) {
+            bool ascii = true;
+            for (size_t i = 0; i < s.size(); ++i) {
+                ascii &= static_cast<unsigned char>(s[i]) < 0x80;
+                wide[i] = char16_t(static_cast<unsigned char>(s[i]));
+            }
+            if (ascii)
+                return WireDateTime::parse(QStringView(wide, qsizetype(s.size())));
+        }
+        return WireDateTime::parse(text(s));
+    }
     default: return std::nullopt;
     }
 }

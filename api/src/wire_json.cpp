@@ -52,6 +52,13 @@ bool holdsNegativeZero(std::string_view utf8)
 
 } // namespace
 
+bool WireDocument::mayHoldNegativeZero() const
+{
+    if (m_negativeZero < 0)
+        m_negativeZero = holdsNegativeZero(text) ? 1 : 0;
+    return m_negativeZero == 1;
+}
+
 std::optional<WireValue> parseWireJson(std::string_view utf8)
 {
     // A byte-order mark is dropped by the text decoding of the other path; leave it to that path.
@@ -62,7 +69,10 @@ std::optional<WireValue> parseWireJson(std::string_view utf8)
     if (reader.parser.parse(utf8.data(), utf8.size(), true).get(root) != simdjson::SUCCESS)
         return std::nullopt;
     const simdjson::dom::document &doc = reader.parser.doc;
-    reader.document = WireDocument{doc.tape.get(), doc.string_buf.get(), holdsNegativeZero(utf8)};
+    reader.document = WireDocument();
+    reader.document.tape = doc.tape.get();
+    reader.document.strings = doc.string_buf.get();
+    reader.document.text = utf8;
     // The tape starts with the root word; the value is the next one.
     return WireValue(&reader.document, 1);
 }

@@ -18,9 +18,15 @@ namespace porlu::api {
 struct WireDocument {
     const std::uint64_t *tape = nullptr;
     const std::uint8_t *strings = nullptr;
-    // The text holds "-0" somewhere: the reader keeps no sign on an integer zero, which parseJson keeps
-    // apart in any-value members.
-    bool mayHoldNegativeZero = false;
+    // The text itself, valid while the view is in use.
+    std::string_view text;
+
+    // The text holds an integer "-0" somewhere: the reader keeps no sign on an integer zero, which
+    // parseJson keeps apart in any-value members. Looked for only when an any-value member holds a zero.
+    bool mayHoldNegativeZero() const;
+
+private:
+    mutable signed char m_negativeZero = -1;
 };
 
 class WireValue
