@@ -456,6 +456,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the page did not decode to %d products\n", kItems);
         return 1;
     }
+    {
+        endpoint::RecordBodyDecode<BenchPageProduct> job("BenchPageProduct");
+        endpoint::decodeBodyHere(job, f.page);
+        if (!job.result || !(*job.result == *decoded) || job.result->hashCode() != decoded->hashCode()) {
+            std::fprintf(stderr, "the decode from simdjson's view gave another page\n");
+            return 1;
+        }
+    }
     std::printf("page JSON: %zu bytes UTF-8 (%lld UTF-16 code units), %d products\n", f.utf8.size(),
                 static_cast<long long>(f.text.size()), kItems);
 

@@ -22,6 +22,7 @@
 
 #include <any>
 #include <typeinfo>
+#include <unordered_set>
 #include <vector>
 
 using namespace porlu::api;
@@ -250,12 +251,17 @@ void TestWireDecode::recordsAgree()
         codecs.append(*findRecordCodecs(name));
 
     int values = 0, failures = 0;
+    std::unordered_set<std::string> seen;
     for (const QByteArray &text : documents) {
         const Json tree = parseJson(text);
         const std::optional<WireValue> wire = parseWireJson(text);
         QVERIFY2(wire, text.left(200).constData());
-        std::vector<Node> nodes;
-        collect(tree, *wire, nodes);
+        std::vector<Node> found, nodes;
+        collect(tree, *wire, found);
+        // Answers repeat one another's objects; each distinct one is decoded once.
+        for (const Node &node : found)
+            if (seen.insert(dumpJson(*node.tree)).second)
+                nodes.push_back(node);
         for (qsizetype r = 0; r < codecs.size(); ++r) {
             const RecordCodecs &c = codecs[r];
             for (const Node &node : nodes) {
