@@ -85,7 +85,10 @@ concept WireRecord = requires(const WireValue &v, const T &t)
     T::fromWire(v);
     t.hashCode();
 }
-&&!requires(const T &t) { t.wireText(); };
+&&!requires(const T &t)
+{
+    t.wireText();
+};
 
 template<typename T>
 class RecordBodyDecode final : public BodyDecode
@@ -103,8 +106,7 @@ public:
     }
     void fromText(const QString &text) override
     {
-        result = recordCast<T>(ApiClient::fromJson(parseJson(text), QString::fromLatin1(m_typeName)),
-                               m_typeName);
+        result = recordCast<T>(ApiClient::fromJson(parseJson(text), QString::fromLatin1(m_typeName)), m_typeName);
     }
     std::optional<T> result;
 
@@ -135,10 +137,10 @@ public:
     }
     void fromText(const QString &text) override
     {
-        result = listCast<T>(ApiClient::fromJson(parseJson(text), QStringLiteral("List<")
-                                                                          + QLatin1String(m_itemTypeName)
-                                                                          + QLatin1Char('>')),
-                             m_itemTypeName);
+        result =
+            listCast<T>(ApiClient::fromJson(parseJson(text),
+                                            QStringLiteral("List<") + QLatin1String(m_itemTypeName) + QLatin1Char('>')),
+                        m_itemTypeName);
     }
     std::optional<QList<T>> result;
 

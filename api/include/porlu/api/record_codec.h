@@ -109,8 +109,7 @@ QList<R> listFromJson(const Json &value)
 // expected kind these readers give up (WireFallback) rather than repeat every rule; the caller then decodes
 // the whole text the other way, which also gives the failure its usual text.
 
-struct WireFallback {
-};
+struct WireFallback {};
 [[noreturn]] void wireFallback();
 
 // The view as a tree value, for any-value members; the same value parseJson gives for that text.

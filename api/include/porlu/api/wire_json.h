@@ -121,7 +121,6 @@ private:
         }
     }
 
-
     const WireDocument *m_doc = nullptr;
     std::uint32_t m_index = 0;
 };
@@ -163,10 +162,7 @@ public:
         : m_doc(doc)
         , m_index(index)
     {}
-    WireMember operator*() const
-    {
-        return {WireValue(m_doc, m_index).string(), WireValue(m_doc, m_index + 1)};
-    }
+    WireMember operator*() const { return {WireValue(m_doc, m_index).string(), WireValue(m_doc, m_index + 1)}; }
     MemberIterator &operator++()
     {
         m_index = WireValue(m_doc, m_index + 1).after(m_index + 1);
