@@ -1,13 +1,25 @@
-// Decode cost of a 1,000-item product page (about 1 MB): bare JSON parse, decoding by type name as the
-// endpoints do it, and record decoding alone. Endpoint decoding should cost at most twice the bare parse,
-// and the nesting check of parseJson at most 5 % of the reader's parse without it.
+// Decode cost of a 1,000-item product page (about 1.5 MB): bare JSON parse, decoding by type name as the
+// endpoints did it, and record decoding alone; then the endpoints' decode now, from simdjson's view on a
+// worker, against the tree decode and against simdjson's bare parse of the same bytes, with the time the
+// calling (UI) thread spends on it. Goals: the page decoded within 16 ms, at most 2 ms of it on the UI
+// thread, within 3x the bare parse; the 24-product feed page no slower than the tree decode.
 #include "porlu/api/all_models.h"
 #include "porlu/api/api_client.h"
+#include "porlu/api/endpoint_support.h"
 #include "porlu/api/json_parse.h"
 
 #include <QCoreApplication>
+#include <QCoroTask>
+#include <QElapsedTimer>
+#include <QEventLoop>
 
 #include <benchmark/benchmark.h>
+#include <simdjson.h>
+
+#include <algorithm>
+#include <ctime>
+#include <memory>
+#include <vector>
 
 #include <cstdint>
 #include <cstdio>
@@ -181,27 +193,36 @@ Json product(Lcg &rng, std::int64_t id)
     return p;
 }
 
-std::string pageText()
+std::string pageText(int items = kItems)
 {
     Lcg rng;
     Json content = Json::array();
-    for (int i = 0; i < kItems; ++i)
+    for (int i = 0; i < items; ++i)
         content.push_back(product(rng, 1'000'000 + i));
     Json sort = {{"empty", false}, {"sorted", true}, {"unsorted", false}};
     Json page = Json::object();
     page["totalElements"] = 48213;
     page["totalPages"] = 49;
-    page["size"] = kItems;
+    page["size"] = items;
     page["content"] = std::move(content);
     page["number"] = 0;
     page["sort"] = sort;
-    page["numberOfElements"] = kItems;
-    page["pageable"] = {{"offset", 0},     {"sort", sort},       {"paged", true},
-                        {"pageNumber", 0}, {"pageSize", kItems}, {"unpaged", false}};
+    page["numberOfElements"] = items;
+    page["pageable"] = {{"offset", 0},     {"sort", sort},      {"paged", true},
+                        {"pageNumber", 0}, {"pageSize", items}, {"unpaged", false}};
     page["first"] = true;
     page["last"] = false;
     page["empty"] = false;
     return dumpJson(page);
+}
+
+HttpResponse answer(const std::string &utf8)
+{
+    HttpResponse r;
+    r.statusCode = 200;
+    r.headers.insert(QStringLiteral("content-type"), QStringLiteral("application/json"));
+    r.bodyBytes = QByteArray::fromStdString(utf8);
+    return r;
 }
 
 struct Fixture {
@@ -209,6 +230,9 @@ struct Fixture {
     QString text = QString::fromStdString(utf8);
     Json parsed = parseJson(text);
     ApiClient client{QStringLiteral("http://127.0.0.1:1")};
+    HttpResponse page = answer(utf8);
+    std::string feedUtf8 = pageText(24);
+    HttpResponse feed = answer(feedUtf8);
 };
 
 // Built after the application object and never destroyed, so the client's network manager does not
@@ -278,12 +302,122 @@ void FromJson(benchmark::State &state)
     setBytes(state);
 }
 
+// The limit: simdjson's own parse of the same bytes (a reused parser, as the decode keeps one per thread).
+void SimdjsonParse(benchmark::State &state)
+{
+    const std::string &utf8 = fixture().utf8;
+    simdjson::dom::parser parser;
+    for (auto _ : state) {
+        simdjson::dom::element root;
+        if (parser.parse(utf8.data(), utf8.size(), true).get(root) != simdjson::SUCCESS)
+            state.SkipWithError("simdjson refused the page");
+        benchmark::DoNotOptimize(root);
+    }
+    setBytes(state);
+}
+
+// The endpoints' decode of an answer from its bytes, before: text, tree, records by type name.
+void TreeDecode(const HttpResponse &response, benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto job = std::make_unique<endpoint::RecordBodyDecode<BenchPageProduct>>("BenchPageProduct");
+        job->fromText(_decodeBodyBytes(response));
+        benchmark::DoNotOptimize(job->result);
+        // Records live on in the page's model; their release is not part of the decode.
+        state.PauseTiming();
+        job.reset();
+        state.ResumeTiming();
+    }
+}
+
+// And now, on the calling thread: records straight from simdjson's view.
+void WireDecode(const HttpResponse &response, benchmark::State &state)
+{
+    for (auto _ : state) {
+        auto job = std::make_unique<endpoint::RecordBodyDecode<BenchPageProduct>>("BenchPageProduct");
+        endpoint::decodeBodyHere(*job, response);
+        benchmark::DoNotOptimize(job->result);
+        state.PauseTiming();
+        job.reset();
+        state.ResumeTiming();
+    }
+}
+
+void PageTreeDecode(benchmark::State &state)
+{
+    TreeDecode(fixture().page, state);
+    setBytes(state);
+}
+void PageWireDecode(benchmark::State &state)
+{
+    WireDecode(fixture().page, state);
+    setBytes(state);
+}
+void FeedTreeDecode(benchmark::State &state)
+{
+    TreeDecode(fixture().feed, state);
+}
+// The feed page is below the worker's threshold, so this is its whole path.
+void FeedWireDecode(benchmark::State &state)
+{
+    WireDecode(fixture().feed, state);
+}
+
 BENCHMARK(ParseJson)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseJsonUtf8)->Unit(benchmark::kMillisecond);
 BENCHMARK(ParseJsonUnchecked)->Unit(benchmark::kMillisecond);
 BENCHMARK(JsonDepthCheck)->Unit(benchmark::kMillisecond);
 BENCHMARK(Deserialize)->Unit(benchmark::kMillisecond);
 BENCHMARK(FromJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(SimdjsonParse)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageTreeDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(PageWireDecode)->Unit(benchmark::kMillisecond);
+BENCHMARK(FeedTreeDecode)->Unit(benchmark::kMicrosecond);
+BENCHMARK(FeedWireDecode)->Unit(benchmark::kMicrosecond);
+
+double threadCpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+QCoro::Task<void> awaitDecode(std::shared_ptr<endpoint::RecordBodyDecode<BenchPageProduct>> job, HttpResponse response,
+                              QEventLoop *loop)
+{
+    co_await endpoint::decodeBody(job, std::move(response));
+    loop->quit();
+}
+
+struct Split {
+    double totalMs;
+    double callerMs;
+};
+
+// The whole decode of the page as an endpoint awaits it: wall time until the records are back on the
+// calling thread, and the CPU time the calling thread spent meanwhile (the rest of the time it waits in
+// its event loop, free to paint).
+Split awaitedDecode(const HttpResponse &response)
+{
+    auto job = std::make_shared<endpoint::RecordBodyDecode<BenchPageProduct>>("BenchPageProduct");
+    QEventLoop loop;
+    QElapsedTimer wall;
+    const double cpu0 = threadCpuMs();
+    wall.start();
+    auto task = awaitDecode(job, response, &loop);
+    if (!job->result)
+        loop.exec();
+    const Split s{double(wall.nsecsElapsed()) / 1e6, threadCpuMs() - cpu0};
+    if (!job->result || job->result->content.size() != kItems)
+        std::fprintf(stderr, "the awaited decode gave no page\n");
+    return s;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
 
 // Keeps each benchmark's time per iteration (the median when repeated) for the ratio at the end.
 class RatioReporter : public benchmark::ConsoleReporter
@@ -322,6 +456,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the page did not decode to %d products\n", kItems);
         return 1;
     }
+    {
+        endpoint::RecordBodyDecode<BenchPageProduct> job("BenchPageProduct");
+        endpoint::decodeBodyHere(job, f.page);
+        if (!job.result || !(*job.result == *decoded) || job.result->hashCode() != decoded->hashCode()) {
+            std::fprintf(stderr, "the decode from simdjson's view gave another page\n");
+            return 1;
+        }
+    }
     std::printf("page JSON: %zu bytes UTF-8 (%lld UTF-16 code units), %d products\n", f.utf8.size(),
                 static_cast<long long>(f.text.size()), kItems);
 
@@ -335,6 +477,34 @@ int main(int argc, char **argv)
         const double ratio = deserialize->second / parse->second;
         std::printf("deserialize / parseJson = %.2f (limit 2.00): %s\n", ratio, ratio <= 2.0 ? "within" : "ABOVE");
     }
+    const auto bare = reporter.times.find("SimdjsonParse");
+    const auto tree = reporter.times.find("PageTreeDecode");
+    const auto wire = reporter.times.find("PageWireDecode");
+    if (bare != reporter.times.end() && tree != reporter.times.end() && wire != reporter.times.end()) {
+        std::vector<double> totals, callers;
+        for (int i = 0; i < 41; ++i) {
+            const Split s = awaitedDecode(f.page);
+            totals.push_back(s.totalMs);
+            callers.push_back(s.callerMs);
+        }
+        const double total = median(totals), caller = median(callers);
+        const double bareMs = bare->second, treeMs = tree->second, wireMs = wire->second;
+        std::printf("1,000-product page, %zu bytes:\n", f.utf8.size());
+        std::printf("  simdjson bare parse            %7.2f ms\n", bareMs);
+        std::printf("  before: tree decode            %7.2f ms, all of it on the UI thread\n", treeMs);
+        std::printf("  now: decode on one thread      %7.2f ms (%.2fx simdjson's parse, limit 3.00: %s)\n", wireMs,
+                    wireMs / bareMs, wireMs <= 3 * bareMs ? "within" : "ABOVE");
+        std::printf("  now: awaited, on a worker      %7.2f ms total (limit 16.00: %s), %.3f ms on the UI thread "
+                    "(limit 2.00: %s)\n",
+                    total, total <= 16 ? "within" : "ABOVE", caller, caller <= 2 ? "within" : "ABOVE");
+        std::printf("  before / now = %.1fx total, %.0fx on the UI thread\n", treeMs / total, treeMs / caller);
+    }
+    const auto feedTree = reporter.times.find("FeedTreeDecode");
+    const auto feedWire = reporter.times.find("FeedWireDecode");
+    if (feedTree != reporter.times.end() && feedWire != reporter.times.end())
+        std::printf("24-product feed page, %zu bytes: before %.1f us, now %.1f us (%.2fx): %s\n", f.feedUtf8.size(),
+                    feedTree->second, feedWire->second, feedWire->second / feedTree->second,
+                    feedWire->second <= feedTree->second ? "no slower" : "SLOWER");
     const auto checked = reporter.times.find("ParseJsonUtf8");
     const auto unchecked = reporter.times.find("ParseJsonUnchecked");
     if (checked != reporter.times.end() && unchecked != reporter.times.end() && unchecked->second > 0) {

@@ -11,7 +11,7 @@ packages=(
   cmake ninja-build ccache g++ clang libclang-rt-14-dev clang-format pkg-config
   qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-svg-dev qt6-charts-dev qt6-positioning-dev
   qt6-image-formats-plugins qt6-l10n-tools qtkeychain-qt6-dev qcoro-qt6-dev
-  nlohmann-json3-dev libyaml-cpp-dev libicu-dev libbenchmark-dev libqrencode-dev
+  nlohmann-json3-dev libsimdjson-dev libyaml-cpp-dev libicu-dev libbenchmark-dev libqrencode-dev
   gstreamer1.0-plugins-bad libgstreamer-plugins-bad1.0-dev gstreamer1.0-nice libnice-dev
   gstreamer1.0-plugins-good
   fonts-noto-cjk fonts-thai-tlwg fonts-noto-color-emoji

@@ -222,6 +222,8 @@ std::string enumDeclaration(const EnumDef &e)
     h << "    static std::optional<" << e.typeName << "> fromJson(const Json &value);\n";
     h << "    static std::optional<" << e.typeName << "> fromWireText(QStringView text);\n";
     h << "    static QList<" << e.typeName << "> listFromJson(const Json &value);\n";
+    h << "    static std::optional<" << e.typeName << "> fromWire(const WireValue &value);\n";
+    h << "    static QList<" << e.typeName << "> listFromWire(const WireValue &value);\n";
     h << "    static const QList<" << e.typeName << "> &values();\n";
     h << "    friend constexpr bool operator==(" << e.typeName << ", " << e.typeName << ") = default;\n\n";
     h << "private:\n    Value m_value = unknown_default_open_api;\n};\n\n";
@@ -254,6 +256,12 @@ std::string enumDefinition(const EnumDef &e)
     c << "QList<" << n << "> " << n << "::listFromJson(const Json &value)\n{\n    QList<" << n
       << "> out;\n    if (!value.is_array())\n        return out;\n    for (const auto &item : value)\n        if "
          "(auto v = fromJson(item))\n            out.append(*v);\n    return out;\n}\n\n";
+    c << "std::optional<" << n << "> " << n
+      << "::fromWire(const WireValue &value)\n{\n    const int i = codec::findWireText(value, " << table << ", "
+      << count << ");\n    if (i < 0)\n        return std::nullopt;\n    return " << n << "(Value(i));\n}\n\n";
+    c << "QList<" << n << "> " << n << "::listFromWire(const WireValue &value)\n{\n    QList<" << n
+      << "> out;\n    for (const WireValue item : value.items())\n        if (auto v = fromWire(item))\n"
+         "            out.append(*v);\n    return out;\n}\n\n";
     c << "const QList<" << n << "> &" << n << "::values()\n{\n    static const QList<" << n << "> all = {\n";
     for (const auto &id : e.identifiers)
         c << "        " << id << ",\n";
@@ -288,6 +296,9 @@ std::string recordHeader(const Api &api, const Record &r)
         h << '\n';
     h << "    static std::optional<" << r.name << "> fromJson(const Json &value);\n";
     h << "    static QList<" << r.name << "> listFromJson(const Json &value);\n";
+    // The same rules over the fast reader's view; WireFallback where the tree decode must decide.
+    h << "    static std::optional<" << r.name << "> fromWire(const WireValue &value);\n";
+    h << "    static QList<" << r.name << "> listFromWire(const WireValue &value);\n";
     h << "    Json toJson() const;\n";
     h << "    QString toString() const;\n";
     h << "    size_t hashCode() const;\n";
@@ -303,28 +314,43 @@ std::string recordSource(const Record &r)
     for (const auto &e : r.enums)
         c << enumDefinition(*e);
     const size_t n = r.fields.size();
-    c << "std::optional<" << r.name << "> " << r.name << "::fromJson(const Json &value)\n{\n";
-    c << "    if (!value.is_object())\n        return std::nullopt;\n";
-    c << "    " << r.name << " r;\n";
+    // One key table for both decoders, made on first use.
     if (n > 0) {
-        c << "    static const codec::KeyTable keys{";
+        c << "namespace {\nconst codec::KeyTable &keysOf" << r.name << "()\n{\n    static const codec::KeyTable keys{";
         for (size_t i = 0; i < n; ++i)
             c << (i ? ", " : "") << cstr(r.fields[i].key);
-        c << "};\n    const Json *v[" << n << "] = {};\n    keys.collect(value, v);\n";
-        for (size_t i = 0; i < n; ++i) {
-            const Field &f = r.fields[i];
-            const std::string slot = "v[" + std::to_string(i) + "]";
-            std::string expr = readExpr(r, f, slot);
-            if (f.required && !isContainer(f.type) && f.type.kind != Kind::Number)
-                expr = "codec::require(" + expr + ", " + cstr(r.name) + ", " + cstr(f.key) + ")";
-            c << "    r." << f.member << " = " << expr << ";\n";
-            if (!f.required && !isContainer(f.type) && f.defaultValue.type != DefaultValue::Type::None)
-                c << "    if (!r." << f.member << ")\n        r." << f.member << " = " << defaultLiteral(f) << ";\n";
-        }
+        c << "};\n    return keys;\n}\n} // namespace\n\n";
     }
-    c << "    return r;\n}\n\n";
-    c << "QList<" << r.name << "> " << r.name << "::listFromJson(const Json &value)\n{\n    return codec::listFromJson<"
-      << r.name << ">(value);\n}\n\n";
+    // The tree decoder and the fast reader's: the same reads, over a tree member or a view.
+    struct Form {
+        const char *function, *input, *isObject, *slots, *listHelper;
+    };
+    const Form forms[] = {
+        {"fromJson", "const Json &value", "value.is_object()", "const Json *", "listFromJson"},
+        {"fromWire", "const WireValue &value", "value.isObject()", "WireValue ", "listFromWire"},
+    };
+    for (const Form &form : forms) {
+        c << "std::optional<" << r.name << "> " << r.name << "::" << form.function << "(" << form.input << ")\n{\n";
+        c << "    if (!" << form.isObject << ")\n        return std::nullopt;\n";
+        c << "    " << r.name << " r;\n";
+        if (n > 0) {
+            c << "    " << form.slots << "v[" << n << "] = {};\n    keysOf" << r.name << "().collect(value, v);\n";
+            for (size_t i = 0; i < n; ++i) {
+                const Field &f = r.fields[i];
+                const std::string slot = "v[" + std::to_string(i) + "]";
+                std::string expr = readExpr(r, f, slot);
+                if (f.required && !isContainer(f.type) && f.type.kind != Kind::Number)
+                    expr = "codec::require(" + expr + ", " + cstr(r.name) + ", " + cstr(f.key) + ")";
+                c << "    r." << f.member << " = " << expr << ";\n";
+                if (!f.required && !isContainer(f.type) && f.defaultValue.type != DefaultValue::Type::None)
+                    c << "    if (!r." << f.member << ")\n        r." << f.member << " = " << defaultLiteral(f)
+                      << ";\n";
+            }
+        }
+        c << "    return r;\n}\n\n";
+        c << "QList<" << r.name << "> " << r.name << "::" << form.listHelper << "(" << form.input
+          << ")\n{\n    return codec::" << form.listHelper << "<" << r.name << ">(value);\n}\n\n";
+    }
     c << "Json " << r.name << "::toJson() const\n{\n    Json j;\n    ";
     c << (n ? "auto &o = " : "") << "codec::beginObject(j, " << n << ");\n";
     for (const auto &f : r.fields) {
@@ -621,16 +647,29 @@ void emitApi(const Api &api, const std::string &outDir, int modelChunks, int api
     reg << "#include <QHash>\n\nnamespace porlu::api {\n\nnamespace {\n\n";
     reg << "template<typename T>\nstd::any decodeAs(const Json &value)\n{\n    if (auto r = T::fromJson(value))\n"
            "        return std::any(std::move(*r));\n    return std::any();\n}\n\n";
-    reg << "const QHash<QString, RecordDecoder> &decoders()\n{\n    static const QHash<QString, RecordDecoder> table = "
+    reg << "template<typename T>\nstd::any decodeWireAs(const WireValue &value)\n{\n    if (auto r = "
+           "T::fromWire(value))\n"
+           "        return std::any(std::move(*r));\n    return std::any();\n}\n\n";
+    reg << "template<typename T>\nbool sameAs(const std::any &a, const std::any &b)\n{\n"
+           "    const T *x = std::any_cast<T>(&a);\n    const T *y = std::any_cast<T>(&b);\n"
+           "    return x && y && *x == *y && x->hashCode() == y->hashCode() && x->toString() == y->toString()\n"
+           "           && dumpJson(x->toJson()) == dumpJson(y->toJson());\n}\n\n";
+    reg << "template<typename T>\nRecordCodecs codecsOf()\n{\n    return RecordCodecs{&decodeAs<T>, &decodeWireAs<T>, "
+           "&sameAs<T>};\n}\n\n";
+    reg << "const QHash<QString, RecordCodecs> &codecs()\n{\n    static const QHash<QString, RecordCodecs> table = "
            "[] {\n"
-           "        QHash<QString, RecordDecoder> t;\n        t.reserve("
+           "        QHash<QString, RecordCodecs> t;\n        t.reserve("
         << api.recordOrder.size() << ");\n";
     for (const auto &name : api.recordOrder)
-        reg << "        t.insert(QStringLiteral(\"" << name << "\"), &decodeAs<" << name << ">);\n";
+        reg << "        t.insert(QStringLiteral(\"" << name << "\"), codecsOf<" << name << ">());\n";
     reg << "        return t;\n    }();\n    return table;\n}\n\n} // namespace\n\n";
-    reg << "RecordDecoder findRecordDecoder(QStringView name)\n{\n    return decoders().value(name.toString(), "
-           "nullptr);\n}\n\n";
-    reg << "QStringList registeredRecordNames()\n{\n    QStringList names = decoders().keys();\n    names.sort();\n"
+    reg << "RecordDecoder findRecordDecoder(QStringView name)\n{\n    const auto it = "
+           "codecs().constFind(name.toString());\n"
+           "    return it == codecs().constEnd() ? nullptr : it->fromJson;\n}\n\n";
+    reg << "std::optional<RecordCodecs> findRecordCodecs(QStringView name)\n{\n"
+           "    const auto it = codecs().constFind(name.toString());\n"
+           "    if (it == codecs().constEnd())\n        return std::nullopt;\n    return *it;\n}\n\n";
+    reg << "QStringList registeredRecordNames()\n{\n    QStringList names = codecs().keys();\n    names.sort();\n"
            "    return names;\n}\n\n} // namespace porlu::api\n";
     out.write("src/record_registry.cpp", reg.str());
 

@@ -157,6 +157,15 @@ QString _decodeBodyBytes(const HttpResponse &response)
     return QString::fromLatin1(response.bodyBytes);
 }
 
+bool _bodyIsUtf8(const HttpResponse &response)
+{
+    const QString contentType = response.header(QStringLiteral("content-type"));
+    if (!contentType.isEmpty() && contentType.toLower().startsWith(QLatin1String("application/json")))
+        return true;
+    const QString charset = charsetOf(contentType);
+    return charset == u"utf-8" || charset == u"utf8";
+}
+
 ApiClient::ApiClient()
     : ApiClient(config::AppSettings::apiBaseUrl())
 {}

@@ -1,5 +1,11 @@
 #include "porlu/api/endpoint_support.h"
 
+#include <QCoroFuture>
+#include <QPromise>
+#include <QThreadPool>
+
+#include <exception>
+
 namespace porlu::api::endpoint {
 
 void throwOnError(const HttpResponse &response)
@@ -37,6 +43,57 @@ QCoro::Task<std::optional<QString>> decodeRawText(QCoro::Task<HttpResponse> pend
     if (hasNoContent(response))
         co_return std::nullopt;
     co_return _decodeBodyBytes(response);
+}
+
+void decodeBodyHere(BodyDecode &job, const HttpResponse &response)
+{
+    if (_bodyIsUtf8(response)) {
+        try {
+            if (const std::optional<WireValue> root = parseWireJson(response.bodyBytes)) {
+                job.fromWire(*root);
+                return;
+            }
+        } catch (...) {
+            // Whatever fromWire met, the decode from text decides; it also gives a failure its usual text.
+        }
+    }
+    job.fromText(_decodeBodyBytes(response));
+}
+
+namespace {
+
+struct WorkerDecode {
+    std::shared_ptr<BodyDecode> job;
+    HttpResponse response;
+    QPromise<void> done;
+    std::exception_ptr failure;
+};
+
+} // namespace
+
+QCoro::Task<void> decodeBody(std::shared_ptr<BodyDecode> job, HttpResponse response)
+{
+    if (response.bodyBytes.size() < kWorkerDecodeBytes) {
+        decodeBodyHere(*job, response);
+        co_return;
+    }
+    // The worker holds its own references: the awaiting coroutine may be gone by the time it finishes.
+    auto work = std::make_shared<WorkerDecode>();
+    work->job = std::move(job);
+    work->response = std::move(response);
+    QFuture<void> finished = work->done.future();
+    work->done.start();
+    QThreadPool::globalInstance()->start([work] {
+        try {
+            decodeBodyHere(*work->job, work->response);
+        } catch (...) {
+            work->failure = std::current_exception();
+        }
+        work->done.finish();
+    });
+    co_await finished;
+    if (work->failure)
+        std::rethrow_exception(work->failure);
 }
 
 } // namespace porlu::api::endpoint

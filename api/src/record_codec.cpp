@@ -120,6 +120,10 @@ std::optional<Json> readAny(const Json *v)
                         .arg(QLatin1String(where), QLatin1String(expected), QLatin1String(item.type_name())));
 }
 
+// The readers above, apart from their overloads over the fast reader's view.
+template<typename T>
+using JsonReader = std::optional<T> (*)(const Json *);
+
 template<typename T, typename Read>
 static QList<T> readList(const Json *v, const char *where, const char *expected, Read read)
 {
@@ -147,15 +151,15 @@ static std::optional<Number> strictNumber(const Json *v)
 
 QList<QString> readTextList(const Json *v, const char *where)
 {
-    return readList<QString>(v, where, "string", readText);
+    return readList<QString>(v, where, "string", JsonReader<QString>(readText));
 }
 QList<qint64> readIntList(const Json *v, const char *where)
 {
-    return readList<qint64>(v, where, "integer", readInt);
+    return readList<qint64>(v, where, "integer", JsonReader<qint64>(readInt));
 }
 QList<double> readDoubleList(const Json *v, const char *where)
 {
-    return readList<double>(v, where, "number", readDouble);
+    return readList<double>(v, where, "number", JsonReader<double>(readDouble));
 }
 QList<Number> readNumberList(const Json *v, const char *where)
 {
@@ -163,7 +167,7 @@ QList<Number> readNumberList(const Json *v, const char *where)
 }
 QList<bool> readBoolList(const Json *v, const char *where)
 {
-    return readList<bool>(v, where, "boolean", readBool);
+    return readList<bool>(v, where, "boolean", JsonReader<bool>(readBool));
 }
 
 TextSet readTextSet(const Json *v, const char *where)
@@ -206,15 +210,15 @@ OrderedMap<Json> readAnyMap(const Json *v)
 
 OrderedMap<QString> readTextMap(const Json *v, const char *where)
 {
-    return readMap<QString>(v, where, "string", readText);
+    return readMap<QString>(v, where, "string", JsonReader<QString>(readText));
 }
 OrderedMap<qint64> readIntMap(const Json *v, const char *where)
 {
-    return readMap<qint64>(v, where, "integer", readInt);
+    return readMap<qint64>(v, where, "integer", JsonReader<qint64>(readInt));
 }
 OrderedMap<double> readDoubleMap(const Json *v, const char *where)
 {
-    return readMap<double>(v, where, "number", readDouble);
+    return readMap<double>(v, where, "number", JsonReader<double>(readDouble));
 }
 OrderedMap<Number> readNumberMap(const Json *v, const char *where)
 {
@@ -222,7 +226,7 @@ OrderedMap<Number> readNumberMap(const Json *v, const char *where)
 }
 OrderedMap<bool> readBoolMap(const Json *v, const char *where)
 {
-    return readMap<bool>(v, where, "boolean", readBool);
+    return readMap<bool>(v, where, "boolean", JsonReader<bool>(readBool));
 }
 
 void missingRequired(const char *record, const char *field)

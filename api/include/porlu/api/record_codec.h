@@ -5,6 +5,7 @@
 
 #include "porlu/api/errors.h"
 #include "porlu/api/json.h"
+#include "porlu/api/wire_json.h"
 #include "porlu/api/wire_values.h"
 
 #include <QHash>
@@ -28,6 +29,8 @@ public:
     size_t size() const { return m_keys.size(); }
     // out must have size() slots; a missing member leaves its slot null.
     void collect(const Json &object, const Json **out) const;
+    // The same over the fast reader's view; a repeated key keeps its last value, as the tree does.
+    void collect(const WireValue &object, WireValue *out) const;
 
 private:
     std::vector<std::string_view> m_keys;
@@ -99,6 +102,78 @@ QList<R> listFromJson(const Json &value)
     }
     return out;
 }
+
+// ---- readers over the fast reader's view: the same rules as the readers above --------------------------
+//
+// A record decoded from the view must equal the one decoded from the tree. Where a value is not the plain
+// expected kind these readers give up (WireFallback) rather than repeat every rule; the caller then decodes
+// the whole text the other way, which also gives the failure its usual text.
+
+struct WireFallback {};
+[[noreturn]] void wireFallback();
+
+// The view as a tree value, for any-value members; the same value parseJson gives for that text.
+Json wireJson(const WireValue &v);
+
+std::optional<QString> readText(const WireValue &v);
+std::optional<qint64> readInt(const WireValue &v);
+std::optional<double> readDouble(const WireValue &v);
+std::optional<bool> readBool(const WireValue &v);
+std::optional<Number> readNumber(const WireValue &v);
+Number requireNumber(const WireValue &v);
+std::optional<WireDateTime> readDateTime(const WireValue &v);
+std::optional<Json> readAny(const WireValue &v);
+
+QList<QString> readTextList(const WireValue &v, const char *where);
+QList<qint64> readIntList(const WireValue &v, const char *where);
+QList<double> readDoubleList(const WireValue &v, const char *where);
+QList<Number> readNumberList(const WireValue &v, const char *where);
+QList<bool> readBoolList(const WireValue &v, const char *where);
+TextSet readTextSet(const WireValue &v, const char *where);
+
+OrderedMap<Json> readAnyMap(const WireValue &v);
+OrderedMap<QString> readTextMap(const WireValue &v, const char *where);
+OrderedMap<qint64> readIntMap(const WireValue &v, const char *where);
+OrderedMap<double> readDoubleMap(const WireValue &v, const char *where);
+OrderedMap<Number> readNumberMap(const WireValue &v, const char *where);
+OrderedMap<bool> readBoolMap(const WireValue &v, const char *where);
+
+template<typename R>
+std::optional<R> readRecord(const WireValue &v)
+{
+    return R::fromWire(v);
+}
+template<typename R>
+QList<R> readRecordList(const WireValue &v)
+{
+    return R::listFromWire(v);
+}
+template<typename E>
+std::optional<E> readEnum(const WireValue &v)
+{
+    return E::fromWire(v);
+}
+template<typename E>
+QList<E> readEnumList(const WireValue &v)
+{
+    return E::listFromWire(v);
+}
+
+template<typename R>
+QList<R> listFromWire(const WireValue &value)
+{
+    QList<R> out;
+    if (!value.isArray())
+        return out;
+    out.reserve(qsizetype(value.size()));
+    for (const WireValue item : value.items()) {
+        if (auto r = R::fromWire(item))
+            out.append(std::move(*r));
+    }
+    return out;
+}
+
+int findWireText(const WireValue &value, const std::string_view *texts, int count);
 
 [[noreturn]] void missingRequired(const char *record, const char *field);
 
