@@ -21,6 +21,7 @@
 #include <QtTest>
 
 #include <any>
+#include <ctime>
 #include <typeinfo>
 #include <unordered_set>
 #include <vector>
@@ -355,6 +356,18 @@ void TestWireDecode::answersFailAlike()
     QCOMPARE(newList.failure, oldList.failure);
 }
 
+namespace {
+
+// The calling thread's own CPU time.
+qint64 threadCpuMicroseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+}
+
+} // namespace
+
 void TestWireDecode::largeAnswerOffTheUiThread()
 {
     FakeMarketplaceServer server;
@@ -363,18 +376,24 @@ void TestWireDecode::largeAnswerOffTheUiThread()
     server.onJson("POST", "/api/products/search", body);
     ApiClient client(server.baseUrl() + QStringLiteral("/api"));
 
-    // The frame clock of the UI thread: no tick may come more than 20 ms after the one before.
+    // The frame clock of the UI thread: between two ticks it may work at most 20 ms. Its own CPU time is
+    // counted, not the wall clock: beside a parallel test run the thread is preempted for longer than that
+    // without doing anything, while a 1,000-product decode on it costs several frames of its own time.
     QElapsedTimer clock;
-    qint64 last = -1, widestGap = 0;
+    qint64 last = -1, widestGap = 0, lastCpuUs = -1, widestCpuUs = 0;
     int ticks = 0;
     QTimer frames;
     frames.setTimerType(Qt::PreciseTimer);
     frames.setInterval(1000 / 60);
     connect(&frames, &QTimer::timeout, this, [&] {
         const qint64 now = clock.elapsed();
-        if (last >= 0)
+        const qint64 cpuUs = threadCpuMicroseconds();
+        if (last >= 0) {
             widestGap = std::max(widestGap, now - last);
+            widestCpuUs = std::max(widestCpuUs, cpuUs - lastCpuUs);
+        }
         last = now;
+        lastCpuUs = cpuUs;
         ++ticks;
     });
     // A first tick before the request, so a decode on the UI thread right away would show as a gap.
@@ -382,6 +401,7 @@ void TestWireDecode::largeAnswerOffTheUiThread()
     frames.start();
     QTRY_VERIFY(ticks >= 2);
     widestGap = 0;
+    widestCpuUs = 0;
 
     const auto outcome = runTask(searchProducts(&client), 30000);
     frames.stop();
@@ -393,7 +413,10 @@ void TestWireDecode::largeAnswerOffTheUiThread()
     QCOMPARE(page->content.last().id, qint64(100999));
     // The records are the ones the tree decode gives.
     QCOMPARE(*page, *PageProduct::fromJson(parseJson(body)));
-    QVERIFY2(widestGap <= 20, qPrintable(QStringLiteral("a frame waited %1 ms").arg(widestGap)));
+    QVERIFY2(widestCpuUs <= 20000, qPrintable(QStringLiteral("the UI thread worked %1 ms between two frames "
+                                                             "(the widest wall-clock gap: %2 ms)")
+                                                  .arg(widestCpuUs / 1000.0)
+                                                  .arg(widestGap)));
     QVERIFY(ticks >= 3);
 }
 
