@@ -6,6 +6,7 @@
 #include "core/router/app_router.h"
 #include "core/router/route_loop_fixer.h"
 #include "core/router/routes.h"
+#include "core/services/chat/quick_message_store.h"
 #include "core/services/favorite_service.h"
 #include "core/services/product_recommendations.h"
 #include "core/services/user_preferences.h"
@@ -22,8 +23,6 @@
 #include "core/utils/error_display_helper.h"
 #include "core/utils/locale_date_format.h"
 #include "core/utils/logger_config.h"
-#include "features/chat/domain/constants/quick_messages.h"
-#include "features/chat/domain/services/quick_message_store.h"
 #include "features/product/presentation/pages/product_detail/product_action_panels.h"
 #include "features/product/presentation/pages/product_detail/product_detail_sections.h"
 #include "features/product/presentation/utils/product_auth_prompt.h"
@@ -1146,8 +1145,8 @@ QCoro::Task<> UserProductDetailPage::_handleContact()
         co_return;
     }
     const auto prepared = attemptNow([&product, &l] {
-        chat::QuickMessageStore &store = chat::QuickMessageStore::instance();
-        store.setQuickMessages(product->sellerId, chat::QuickMessages::generalQuickMessages(l));
+        QuickMessageStore &store = QuickMessageStore::instance();
+        store.setQuickMessages(product->sellerId, QuickMessages::generalQuickMessages(l));
         if (!product->title.isEmpty())
             store.setProductInfo(product->sellerId, product->id, product->title);
         return true;
