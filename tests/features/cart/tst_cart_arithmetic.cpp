@@ -4,7 +4,7 @@
 #include "core/utils/purchase_money_formatter.h"
 #include "features/cart/presentation/cart_checkout_precheck.h"
 #include "features/cart/presentation/cart_grouping_helpers.h"
-#include "features/cart/domain/cart_summary_helpers.h"
+#include "core/cart/domain/cart_summary_helpers.h"
 
 #include "porlu/api/json_parse.h"
 
@@ -17,6 +17,16 @@
 #include <vector>
 
 using namespace porlu::features::cart;
+using porlu::core::cartCheckoutGuidance;
+using porlu::core::cartGroupCurrency;
+using porlu::core::cartGroupSubtotal;
+using porlu::core::cartItemCurrency;
+using porlu::core::cartItemSubtotal;
+using porlu::core::cartItemUnitPrice;
+using porlu::core::cartItemVisibleSpecification;
+using porlu::core::cartItemWithQuantity;
+using porlu::core::cartItemsQuantity;
+using porlu::core::cartItemsTotal;
 using porlu::api::CartGroupBySeller;
 using porlu::api::CartItemResponse;
 using porlu::core::PurchaseMoneyFormatter;

@@ -26,7 +26,7 @@
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/services/launch_address.h"
 #include "features/product/services/product_recommendation_service.h"
-#include "features/slot_game/domain/slot_game_catalog.h"
+#include "core/slot_game/domain/slot_game_catalog.h"
 
 #include "porlu/api/api/products_api.h"
 #include "porlu/config/app_settings.h"
@@ -301,8 +301,8 @@ private Q_SLOTS:
     }
     static QString slot_game_id()
     {
-        return porlu::features::slot_game::SlotGameCatalog::findById(u"lantern_reel"_qs)->id
-               + (porlu::features::slot_game::SlotGameCatalog::findById(u"Lantern_Reel"_qs) ? u"!"_qs : QString());
+        return SlotGameCatalog::findById(u"lantern_reel"_qs)->id
+               + (SlotGameCatalog::findById(u"Lantern_Reel"_qs) ? u"!"_qs : QString());
     }
 
     // ---- entry lists ----

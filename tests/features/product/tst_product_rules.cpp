@@ -8,8 +8,8 @@
 #include "core/utils/logger_config.h"
 #include "features/product/presentation/utils/product_auth_prompt.h"
 #include "features/product/services/product_quick_action_service.h"
-#include "features/product/utils/product_price_helper.h"
-#include "features/product/utils/product_sku_helper.h"
+#include "core/product/domain/product_price_helper.h"
+#include "core/product/domain/product_sku_helper.h"
 
 #include "porlu/api/api_exception.h"
 #include "porlu/api/json_parse.h"

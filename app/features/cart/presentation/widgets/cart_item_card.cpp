@@ -5,7 +5,7 @@
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/purchase_money_formatter.h"
-#include "features/cart/domain/cart_summary_helpers.h"
+#include "core/cart/domain/cart_summary_helpers.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -117,7 +117,7 @@ CartItemCard::CartItemCard(api::CartItemResponse item, CartItemCardFlags flags, 
         description->setPalette(dimmed);
         column->addWidget(description);
     }
-    const QString specification = cartItemVisibleSpecification(m_item);
+    const QString specification = core::cartItemVisibleSpecification(m_item);
     if (!specification.isEmpty()) {
         auto *line = new QWidget(body);
         line->setObjectName(u"cartItemSpecification"_qs);
@@ -137,7 +137,7 @@ CartItemCard::CartItemCard(api::CartItemResponse item, CartItemCardFlags flags, 
     core::TextStyleSpec priceStyle = core::themeTextStyle(this, core::TextStyle::bodyLarge, 600, scheme.primary);
     priceStyle.size = 16;
     m_price = core::makePlainLabel(
-        core::PurchaseMoneyFormatter::amount(cartItemUnitPrice(m_item), cartItemCurrency(m_item)), priceStyle, body);
+        core::PurchaseMoneyFormatter::amount(core::cartItemUnitPrice(m_item), core::cartItemCurrency(m_item)), priceStyle, body);
     m_price->setObjectName(u"cartItemUnitPrice"_qs);
     column->addWidget(m_price);
     column->addWidget(buildQuantityControls(body));

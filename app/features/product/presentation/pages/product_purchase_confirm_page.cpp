@@ -13,11 +13,11 @@
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 #include "core/utils/purchase_money_formatter.h"
-#include "features/checkout/domain/checkout_error_message.h"
-#include "features/checkout/domain/checkout_preview_warning_filter.h"
+#include "core/checkout/domain/checkout_error_message.h"
+#include "core/checkout/domain/checkout_preview_warning_filter.h"
 #include "features/product/presentation/widgets/purchase_confirm_sections.h"
-#include "features/product/utils/product_price_helper.h"
-#include "features/product/utils/product_sku_helper.h"
+#include "core/product/domain/product_price_helper.h"
+#include "core/product/domain/product_sku_helper.h"
 
 #include "porlu/api/api/member_orders_api.h"
 
@@ -38,7 +38,7 @@
 
 namespace porlu::features::product {
 
-using checkout::CheckoutUserFacingException;
+using core::CheckoutUserFacingException;
 using core::DecimalAmount;
 
 namespace {
@@ -301,8 +301,8 @@ QCoro::Task<std::optional<api::CheckoutPreflightResponse>> ProductPurchaseConfir
         renderButton();
     }
     if (requireSuccess)
-        throw CheckoutUserFacingException(
-            checkout::checkoutErrorMessage(outcome.failure(), l10n::catalogue().checkoutPreviewFailed()));
+        throw core::CheckoutUserFacingException(
+            core::checkoutErrorMessage(outcome.failure(), l10n::catalogue().checkoutPreviewFailed()));
     m_logger.warning(u"Checkout preview failed: "_qs + outcome.describe());
     co_return std::nullopt;
 }
@@ -312,7 +312,7 @@ QCoro::Task<api::CheckoutPreflightResponse> ProductPurchaseConfirmPage::_checkou
 {
     std::optional<api::CheckoutPreflightResponse> response = co_await ordersApi->checkoutPreview(std::move(param));
     if (!response)
-        throw CheckoutUserFacingException(l10n::catalogue().checkoutPreviewNoContent());
+        throw core::CheckoutUserFacingException(l10n::catalogue().checkoutPreviewNoContent());
     co_return std::move(*response);
 }
 
@@ -354,7 +354,7 @@ bool ProductPurchaseConfirmPage::_validateCheckoutData()
 
 QString ProductPurchaseConfirmPage::_getSelectedSkuString() const
 {
-    return ProductSkuHelper::selectedOrDefaultSku(*m_product, m_selectedSku);
+    return core::ProductSkuHelper::selectedOrDefaultSku(*m_product, m_selectedSku);
 }
 
 api::OrderSumbitParam ProductPurchaseConfirmPage::_buildOrderParam() const
@@ -449,7 +449,7 @@ DecimalAmount ProductPurchaseConfirmPage::_subtotal() const
 {
     if (!m_cachedSubtotal)
         m_cachedSubtotal =
-            m_product ? DecimalAmount::from(ProductPriceHelper::getUsdtPrice(*m_product)) * DecimalAmount(m_quantity)
+            m_product ? DecimalAmount::from(core::ProductPriceHelper::getUsdtPrice(*m_product)) * DecimalAmount(m_quantity)
                       : DecimalAmount();
     return *m_cachedSubtotal;
 }
@@ -477,7 +477,7 @@ DecimalAmount ProductPurchaseConfirmPage::displayTotal() const
 
 QString ProductPurchaseConfirmPage::unitPriceText() const
 {
-    return m_product ? core::PurchaseMoneyFormatter::value(ProductPriceHelper::getUsdtPrice(*m_product)) : QString();
+    return m_product ? core::PurchaseMoneyFormatter::value(core::ProductPriceHelper::getUsdtPrice(*m_product)) : QString();
 }
 
 // ---- view ----
@@ -534,7 +534,7 @@ void ProductPurchaseConfirmPage::renderContent()
         });
     }
     const QList<QString> warnings =
-        m_checkoutPreview ? checkout::visibleCheckoutPreviewWarnings(m_checkoutPreview->warnings) : QList<QString>();
+        m_checkoutPreview ? core::visibleCheckoutPreviewWarnings(m_checkoutPreview->warnings) : QList<QString>();
     m_summary->setAmounts(displaySubtotal(), displayShippingFee(), displayTotal(), warnings);
     renderButton();
 }
@@ -645,7 +645,7 @@ void ProductPurchaseConfirmPage::rebuildProductCard()
         image = *product.imageUrls.begin();
     m_productCard = core::ProductCheckoutComponents::buildProductCard(
         product.title, image, unitPriceText(), u"USDT"_qs, int(m_quantity),
-        ProductSkuHelper::visibleBuyerSku(product, m_selectedSku), product.brand, this);
+        core::ProductSkuHelper::visibleBuyerSku(product, m_selectedSku), product.brand, this);
     m_productCardHolder->addWidget(m_productCard);
 }
 

@@ -32,8 +32,7 @@
 #include "features/product/presentation/widgets/progressive_shipping_info_widget.h"
 #include "features/product/presentation/widgets/purchase_confirm_popup.h"
 #include "features/product/services/product_quick_action_service.h"
-#include "features/product/services/product_recommendation_service.h"
-#include "features/product/utils/product_price_helper.h"
+#include "core/product/domain/product_price_helper.h"
 
 #include "porlu/api/api/creator_content_controller_api.h"
 #include "porlu/api/api/creator_subscription_controller_api.h"
@@ -153,7 +152,6 @@ UserProductDetailPage::UserProductDetailPage(AppRouter &router, qint64 productId
     , m_isFromSellerManagement(isFromSellerManagement.value_or(false))
     , m_services(std::move(services))
     , m_notifier(productDetailProvider())
-    , _recommendationService(std::make_unique<ProductRecommendationService>(m_services.products))
     , m_layout(new QVBoxLayout(this))
 {
     setObjectName(u"userProductDetailPage"_qs);
@@ -409,7 +407,7 @@ QCoro::Task<> UserProductDetailPage::_loadDetailRecommendations(qint64 productId
     const QString scene = QStringLiteral("DETAIL");
     QSet<qint64> excluded;
     excluded.insert(productId);
-    auto result = co_await attempt(_recommendationService->listRecommendations(scene, kRecommendationLimit, excluded));
+    auto result = co_await attempt(m_services.recommendations.listRecommendations(scene, kRecommendationLimit, excluded));
     // A page closed meanwhile, or a newer load, drops the answer.
     if (!self)
         co_return;
@@ -445,7 +443,7 @@ void UserProductDetailPage::showRecommendations()
             if (self)
                 self->_openRecommendedProduct(product);
         },
-        key, [](const api::Product &product) { return ProductPriceHelper::getUsdtPrice(product); });
+        key, [](const api::Product &product) { return core::ProductPriceHelper::getUsdtPrice(product); });
     section->setObjectName(key);
     layout->addWidget(section);
     Q_EMIT recommendationsShown();
@@ -794,7 +792,7 @@ QCoro::Task<> pushDepositOn(QPointer<AppRouter> router)
         co_await router->push(DepositRoute());
 }
 
-QString selectionText(const ProductSelection &selection)
+QString selectionText(const core::ProductSelection &selection)
 {
     QStringList entries;
     for (auto it = selection.cbegin(); it != selection.cend(); ++it)
@@ -815,7 +813,7 @@ struct CartRoad {
 };
 
 // True when the unit went to the server cart. The guest count is set here, whatever becomes of the page.
-QCoro::Task<bool> sendToCart(CartRoad road, api::Product product, QString sku, ProductSelection selection)
+QCoro::Task<bool> sendToCart(CartRoad road, api::Product product, QString sku, core::ProductSelection selection)
 {
     const std::optional<QString> token = co_await road.preferences->getToken();
     if (token && !token->trimmed().isEmpty()) {
@@ -988,10 +986,10 @@ QCoro::Task<> UserProductDetailPage::_handleAddToCart()
         co_return;
     }
     // The product page always adds the first SKU and never asks for a choice.
-    co_await _addToCart(ProductSkuHelper::defaultSelection(*state().product));
+    co_await _addToCart(core::ProductSkuHelper::defaultSelection(*state().product));
 }
 
-QCoro::Task<> UserProductDetailPage::_addToCart(ProductSelection selection)
+QCoro::Task<> UserProductDetailPage::_addToCart(core::ProductSelection selection)
 {
     QPointer<UserProductDetailPage> self(this);
     if (!state().product)
@@ -1000,7 +998,7 @@ QCoro::Task<> UserProductDetailPage::_addToCart(ProductSelection selection)
     const auto &l = l10n::catalogue();
     m_notifier->setAddingToCart(true);
     if (!product.skus.isEmpty() && selection.isEmpty())
-        selection = ProductSkuHelper::defaultSelection(product);
+        selection = core::ProductSkuHelper::defaultSelection(product);
     if (!selection.isEmpty() && !product.skus.contains(selection.first())) {
         log().warning(u"Selected SKU is not in product SKU list: selected="_qs + selection.first() + u", available="_qs
                       + skuListText(product));
@@ -1008,7 +1006,7 @@ QCoro::Task<> UserProductDetailPage::_addToCart(ProductSelection selection)
         m_notifier->setAddingToCart(false);
         co_return;
     }
-    QString sku = ProductSkuHelper::selectedOrDefaultSku(product, selection);
+    QString sku = core::ProductSkuHelper::selectedOrDefaultSku(product, selection);
     if (sku.isEmpty()) {
         log().severe(u"SKU string is empty; using product ID as fallback"_qs);
         sku = QString::number(product.id);
@@ -1071,7 +1069,7 @@ void UserProductDetailPage::_showPurchaseConfirmDialog()
     if (!state().product)
         return;
     const api::Product product = *state().product;
-    const ProductSelection selection = ProductSkuHelper::defaultSelection(product);
+    const core::ProductSelection selection = core::ProductSkuHelper::defaultSelection(product);
     if (!selection.isEmpty())
         log().info(u"Auto-selected first SKU: "_qs + selectionText(selection));
     if (_purchaseOverlayEntry)
@@ -1087,17 +1085,17 @@ void UserProductDetailPage::_showPurchaseConfirmDialog()
 }
 
 QWidget *UserProductDetailPage::_buildPurchaseOverlayContent(const api::Product &product,
-                                                             const ProductSelection &selection)
+                                                             const core::ProductSelection &selection)
 {
     QPointer<UserProductDetailPage> self(this);
-    const auto onConfirm = [self](int quantity, ProductSelection chosen) {
+    const auto onConfirm = [self](int quantity, core::ProductSelection chosen) {
         if (self)
             startDetached(self->confirmPurchase(quantity, std::move(chosen)), u"UserProductDetailPage.confirm"_qs);
     };
     return new PurchaseConfirmPopup(product, false, onConfirm, selection, true, true);
 }
 
-QCoro::Task<> UserProductDetailPage::confirmPurchase(int quantity, ProductSelection selection)
+QCoro::Task<> UserProductDetailPage::confirmPurchase(int quantity, core::ProductSelection selection)
 {
     QPointer<UserProductDetailPage> self(this);
     co_await _proceedToPurchase(quantity, std::move(selection));
@@ -1108,7 +1106,7 @@ QCoro::Task<> UserProductDetailPage::confirmPurchase(int quantity, ProductSelect
     _purchaseOverlayEntry.clear();
 }
 
-QCoro::Task<> UserProductDetailPage::_proceedToPurchase(int quantity, ProductSelection selection)
+QCoro::Task<> UserProductDetailPage::_proceedToPurchase(int quantity, core::ProductSelection selection)
 {
     QPointer<UserProductDetailPage> self(this);
     const std::optional<api::Product> product = state().product;

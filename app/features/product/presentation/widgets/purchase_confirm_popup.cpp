@@ -8,7 +8,7 @@
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/purchase_money_formatter.h"
-#include "features/product/utils/product_price_helper.h"
+#include "core/product/domain/product_price_helper.h"
 
 #include "localizations_scope.h"
 
@@ -55,7 +55,7 @@ QLabel *label(const QString &text, const core::TextStyleSpec &look, QWidget *par
 } // namespace
 
 PurchaseConfirmPopup::PurchaseConfirmPopup(api::Product product, bool isAddToCart, ConfirmCallback onConfirm,
-                                           std::optional<ProductSelection> initialSelectedSku,
+                                           std::optional<core::ProductSelection> initialSelectedSku,
                                            bool showQuantitySelector, bool autoSelectDefaultSku, QWidget *parent)
     : QFrame(parent)
     , m_product(std::move(product))
@@ -107,8 +107,8 @@ PurchaseConfirmPopup::PurchaseConfirmPopup(api::Product product, bool isAddToCar
 void PurchaseConfirmPopup::_initializeSkuSpecifications()
 {
     _skuSpecifications.clear();
-    if (ProductSkuHelper::requiresSelection(m_product))
-        _skuSpecifications.insert(ProductSkuHelper::kSkuSpecification.toString(), m_product.skus.items());
+    if (core::ProductSkuHelper::requiresSelection(m_product))
+        _skuSpecifications.insert(core::ProductSkuHelper::kSkuSpecification.toString(), m_product.skus.items());
 }
 
 void PurchaseConfirmPopup::_initializeDefaultSku()
@@ -117,7 +117,7 @@ void PurchaseConfirmPopup::_initializeDefaultSku()
         for (auto it = m_initialSelectedSku->cbegin(); it != m_initialSelectedSku->cend(); ++it)
             _selectedSku.insert(it.key(), it.value());
     } else if (m_autoSelectDefaultSku && !m_product.skus.isEmpty()) {
-        _selectedSku = ProductSkuHelper::defaultSelection(m_product);
+        _selectedSku = core::ProductSkuHelper::defaultSelection(m_product);
     }
 }
 
@@ -136,7 +136,7 @@ QString PurchaseConfirmPopup::_getLocalizedConfirmButtonText() const
 PurchasePriceSummary PurchaseConfirmPopup::priceSummary(const api::Product &product, int quantity)
 {
     PurchasePriceSummary summary;
-    summary.unit = core::DecimalAmount::from(ProductPriceHelper::getUsdtPrice(product));
+    summary.unit = core::DecimalAmount::from(core::ProductPriceHelper::getUsdtPrice(product));
     summary.subtotal = summary.unit * core::DecimalAmount(qint64(quantity));
     summary.shippingFee = core::DecimalAmount::from(product.shippingFee);
     summary.showsShippingFee = summary.shippingFee.isPositive();
@@ -164,7 +164,7 @@ QWidget *PurchaseConfirmPopup::_buildProductInfo()
     title->setObjectName(u"purchaseConfirmProductTitle"_qs);
     core::applyTextStyle(title, textStyle(14, 600, scheme.onSurface));
     texts->addWidget(title);
-    texts->addWidget(label(core::PurchaseMoneyFormatter::amount(ProductPriceHelper::getUsdtPrice(m_product)),
+    texts->addWidget(label(core::PurchaseMoneyFormatter::amount(core::ProductPriceHelper::getUsdtPrice(m_product)),
                            textStyle(16, 700, scheme.primary), row, u"purchaseConfirmUnitPrice"_qs));
     texts->addStretch(1);
     layout->addLayout(texts, 1);

@@ -8,7 +8,7 @@
 #include "core/utils/listing_price.h"
 #include "features/product/presentation/widgets/product_store_info_widget.h"
 #include "features/product/presentation/widgets/progressive_shipping_info_widget.h"
-#include "features/product/utils/product_price_helper.h"
+#include "core/product/domain/product_price_helper.h"
 
 #include "localizations_scope.h"
 
@@ -155,7 +155,7 @@ ProductSummaryPanel::ProductSummaryPanel(const api::Product &product, QWidget *p
     category->setObjectName(u"productSummaryCategory"_qs);
     column->addWidget(category);
     column->addWidget(new ProductRatingLine(product, inner));
-    m_price = makePlainLabel(listingPriceText(ProductPriceHelper::getUsdtPrice(product), product),
+    m_price = makePlainLabel(listingPriceText(core::ProductPriceHelper::getUsdtPrice(product), product),
                              themeTextStyle(this, TextStyle::headlineMedium, 800, scheme.primary), inner);
     m_price->setObjectName(u"productSummaryPrice"_qs);
     column->addWidget(m_price);
