@@ -32,8 +32,8 @@
 #include "porlu/api/api/creator_content_controller_api.h"
 #include "porlu/api/api/creator_subscription_controller_api.h"
 #include "porlu/api/api/default_api.h"
-#include "porlu/api/api/product_board_api.h"
 #include "porlu/api/api/member_orders_api.h"
+#include "porlu/api/api/product_board_api.h"
 #include "porlu/api/api/products_api.h"
 
 #include <stdexcept>
@@ -49,7 +49,8 @@ namespace {
 void registerProvidedServices(ServiceLocator &locator)
 {
     if (!locator.isRegistered<IStorePurchaseViews>())
-        locator.registerLazySingleton<IStorePurchaseViews>([] { return std::make_unique<ProductStorePurchaseViews>(); });
+        locator.registerLazySingleton<IStorePurchaseViews>(
+            [] { return std::make_unique<ProductStorePurchaseViews>(); });
     if (!locator.isRegistered<ICartSignInPrompt>())
         locator.registerLazySingleton<ICartSignInPrompt>([] { return std::make_unique<ProductCartSignInPrompt>(); });
     if (!locator.isRegistered<IProductDetailViews>())

@@ -41,10 +41,12 @@ private Q_SLOTS:
     {
         const AppLocalizations &l = *m_en;
         // The order card and the buyer's order detail, the product page, and the seller's order screens.
-        QuickMessageStore::instance().setQuickMessages(kOrderSeller, QuickMessages::getOrderQuickMessages(l, u"O-42"_qs));
+        QuickMessageStore::instance().setQuickMessages(kOrderSeller,
+                                                       QuickMessages::getOrderQuickMessages(l, u"O-42"_qs));
         QuickMessageStore::instance().setQuickMessages(kProductSeller, QuickMessages::generalQuickMessages(l));
         QuickMessageStore::instance().setProductInfo(kProductSeller, 5001, u"Lamp"_qs);
-        QuickMessageStore::instance().setQuickMessages(kBuyer, QuickMessages::getSellerOrderQuickMessages(l, u"O-42"_qs));
+        QuickMessageStore::instance().setQuickMessages(kBuyer,
+                                                       QuickMessages::getSellerOrderQuickMessages(l, u"O-42"_qs));
 
         const auto [orderTexts, orderProduct] = take(kOrderSeller);
         QVERIFY(orderTexts);

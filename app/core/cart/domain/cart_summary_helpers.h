@@ -4,8 +4,8 @@
 // so each shows the same. Nothing here fails on a line that lacks fields, and nothing rounds: amounts are
 // exact decimals, rounded to two places only when PurchaseMoneyFormatter shows them.
 
-#include "core/utils/decimal_amount.h"
 #include "core/cart/domain/cart_amounts.h"
+#include "core/utils/decimal_amount.h"
 
 #include "porlu/api/model/cart_group_by_seller.h"
 #include "porlu/api/model/cart_item_response.h"

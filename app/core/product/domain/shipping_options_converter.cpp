@@ -51,7 +51,8 @@ bool qualifies(const api::ShippingServiceGroup &group)
 
 } // namespace
 
-ShippingOptionsMap ShippingOptionsConverter::convertShippingOptionsToMap(const std::optional<api::ShippingOptions> &options)
+ShippingOptionsMap ShippingOptionsConverter::convertShippingOptionsToMap(
+    const std::optional<api::ShippingOptions> &options)
 {
     const Logger &log = LoggerConfig::getLogger(u"ShippingService"_qs);
     if (!options) {

@@ -25,7 +25,7 @@ public:
     // The product's SKU picker sheet in its add-to-cart mode, over the window of `context`; completes with
     // a copy of the chosen specification, or none when the sheet is dismissed.
     virtual QCoro::Task<std::optional<ProductSelection>> chooseSpecification(QWidget *context,
-                                                                                      api::Product product) = 0;
+                                                                             api::Product product) = 0;
     // The sign-in prompt toast naming the action, with the action that opens the sign-in page.
     virtual void showSignInPrompt(QWidget *context, const QString &actionLabel) = 0;
     // Whether a failure means a missing or expired sign-in.

@@ -12,7 +12,7 @@
 namespace porlu::features::product {
 
 QCoro::Task<std::optional<core::ProductSelection>> ProductStorePurchaseViews::chooseSpecification(QWidget *context,
-                                                                                            api::Product product)
+                                                                                                  api::Product product)
 {
     if (!context)
         co_return std::nullopt;

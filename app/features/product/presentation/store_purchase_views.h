@@ -9,7 +9,8 @@ namespace porlu::features::product {
 class ProductStorePurchaseViews final : public core::IStorePurchaseViews
 {
 public:
-    QCoro::Task<std::optional<core::ProductSelection>> chooseSpecification(QWidget *context, api::Product product) override;
+    QCoro::Task<std::optional<core::ProductSelection>> chooseSpecification(QWidget *context,
+                                                                           api::Product product) override;
     void showSignInPrompt(QWidget *context, const QString &actionLabel) override;
     bool isSignInFailure(const std::exception_ptr &failure) const override;
 };

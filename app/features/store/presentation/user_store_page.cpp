@@ -8,6 +8,8 @@
 #include "core/router/app_router.h"
 #include "core/router/route_loop_fixer.h"
 #include "core/router/routes.h"
+#include "core/services/product/product_quick_actions.h"
+#include "core/services/product/store_purchase_views.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/app_toast.h"
@@ -15,7 +17,6 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/utils/responsive_helper.h"
-#include "core/services/product/product_quick_actions.h"
 #include "features/store/presentation/user_store_view_model.h"
 #include "features/store/presentation/widgets/collapsing_app_bar.h"
 #include "features/store/presentation/widgets/seller_posts_list.h"
@@ -25,7 +26,6 @@
 #include "features/store/presentation/widgets/store_products_tab.h"
 #include "features/store/presentation/widgets/store_stats_card.h"
 #include "features/store/presentation/widgets/user_store_skeleton.h"
-#include "core/services/product/store_purchase_views.h"
 
 #include "localizations_scope.h"
 
@@ -484,7 +484,7 @@ QCoro::Task<> UserStorePage::_quickAddToCart(api::Product product, std::optional
             showSignInPrompt(l.addToCart());
         else
             core::AppToast::error(this, actions ? (*actions)->messageForError(added.failure(), l)
-                                            : l.quickAddToCartFailed(core::describeFailure(added.failure())));
+                                                : l.quickAddToCartFailed(core::describeFailure(added.failure())));
     }
     _quickAddingProductIds.remove(id);
     updateProductsTab();

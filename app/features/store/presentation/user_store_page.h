@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ui_kit/kit_services.h"
 #include "core/product/domain/product_sku_helper.h"
+#include "core/ui_kit/kit_services.h"
 
 #include "porlu/api/model/cart_item_response.h"
 #include "porlu/api/model/product.h"
@@ -52,7 +52,7 @@ struct UserStorePageServices {
     api::ProductsApi &products;
     api::DefaultApi &posts;
     core::UserPreferences &preferences;
-    core::ITokenManager *tokens = nullptr;        // none: the stored token decides
+    core::ITokenManager *tokens = nullptr;              // none: the stored token decides
     core::IStorePurchaseViews *purchaseViews = nullptr; // none: no SKU picker sheet, plain sign-in toasts
     core::KitServices kit;                              // the share button's services
     // The cards' quick add, asked for at the first add; empty: every quick add fails with its error.

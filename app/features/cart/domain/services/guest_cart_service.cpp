@@ -1,8 +1,8 @@
 #include "features/cart/domain/services/guest_cart_service.h"
 
-#include "core/services/key_value_store.h"
 #include "core/cart/domain/cart_amounts.h"
 #include "core/product/domain/product_price_helper.h"
+#include "core/services/key_value_store.h"
 
 #include "porlu/api/json_parse.h"
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/async/completer.h"
-#include "core/ui_kit/kit_services.h"
 #include "core/product/domain/product_sku_helper.h"
+#include "core/ui_kit/kit_services.h"
 
 #include "porlu/api/json.h"
 #include "porlu/api/model/cart_item_response.h"
@@ -87,8 +87,7 @@ private:
                                                       const QString &sku);
     static api::CartItemResponse _copyCartItem(const api::CartItemResponse &item, qint64 quantity);
     static qint64 _guestItemId(qint64 productId, const QString &sku);
-    static QString _skuStringFor(const api::Product &product,
-                                 const std::optional<core::ProductSelection> &selection);
+    static QString _skuStringFor(const api::Product &product, const std::optional<core::ProductSelection> &selection);
 
     core::IKeyValueStore &m_store;
     core::Completer<bool> m_lastChange; // completed when the latest change has ended

@@ -4,8 +4,10 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
+#include "core/cart/domain/cart_summary_helpers.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
+#include "core/services/product/cart_sign_in_prompt.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_toast.h"
@@ -18,11 +20,9 @@
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 #include "core/utils/purchase_money_formatter.h"
-#include "core/services/product/cart_sign_in_prompt.h"
 #include "features/cart/domain/services/guest_cart_service.h"
 #include "features/cart/presentation/cart_checkout_precheck.h"
 #include "features/cart/presentation/cart_grouping_helpers.h"
-#include "core/cart/domain/cart_summary_helpers.h"
 #include "features/cart/presentation/widgets/cart_group_row.h"
 #include "features/cart/presentation/widgets/cart_loading_placeholder.h"
 #include "features/cart/presentation/widgets/cart_selection_bar.h"
@@ -937,7 +937,8 @@ void CartPage::renderList()
         content.title = _cartGroupTitle(group);
         content.quantity = core::cartItemsQuantity(group.items);
         content.checkoutWarning = _groupCheckoutWarning(group);
-        content.subtotal = core::PurchaseMoneyFormatter::amount(core::cartGroupSubtotal(group), core::cartGroupCurrency(group));
+        content.subtotal =
+            core::PurchaseMoneyFormatter::amount(core::cartGroupSubtotal(group), core::cartGroupCurrency(group));
         content.hasItems = !group.items.isEmpty();
         content.isSelectionMode = m_selectionMode;
         content.selection = selectedInGroup == 0        ? Qt::Unchecked

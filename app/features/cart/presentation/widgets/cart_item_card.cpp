@@ -1,11 +1,11 @@
 #include "features/cart/presentation/widgets/cart_item_card.h"
 
+#include "core/cart/domain/cart_summary_helpers.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/purchase_money_formatter.h"
-#include "core/cart/domain/cart_summary_helpers.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -137,7 +137,8 @@ CartItemCard::CartItemCard(api::CartItemResponse item, CartItemCardFlags flags, 
     core::TextStyleSpec priceStyle = core::themeTextStyle(this, core::TextStyle::bodyLarge, 600, scheme.primary);
     priceStyle.size = 16;
     m_price = core::makePlainLabel(
-        core::PurchaseMoneyFormatter::amount(core::cartItemUnitPrice(m_item), core::cartItemCurrency(m_item)), priceStyle, body);
+        core::PurchaseMoneyFormatter::amount(core::cartItemUnitPrice(m_item), core::cartItemCurrency(m_item)),
+        priceStyle, body);
     m_price->setObjectName(u"cartItemUnitPrice"_qs);
     column->addWidget(m_price);
     column->addWidget(buildQuantityControls(body));

@@ -3,7 +3,10 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
+#include "core/cart/domain/cart_summary_helpers.h"
+#include "core/checkout/domain/checkout_error_message.h"
 #include "core/navigation/unified_tab_type.h"
+#include "core/product/domain/shipping_options_converter.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/ui_kit/app_bar_base.h"
@@ -16,9 +19,6 @@
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
-#include "core/cart/domain/cart_summary_helpers.h"
-#include "core/checkout/domain/checkout_error_message.h"
-#include "core/product/domain/shipping_options_converter.h"
 #include "features/checkout/presentation/pages/checkout/checkout_bottom_bar.h"
 #include "features/checkout/presentation/pages/checkout/checkout_order_summary.h"
 #include "features/checkout/presentation/pages/checkout/checkout_product_item.h"
@@ -266,7 +266,8 @@ void CheckoutPage::_initializeShipping()
     _shippingFee = core::DecimalAmount();
     for (const CheckoutItem &line : m_items) {
         const QList<api::ShippingAddressOption> options =
-            core::ShippingOptionsConverter::getAllAvailableShippingOptionsFromShippingOptions(line.item.shippingOptions, l);
+            core::ShippingOptionsConverter::getAllAvailableShippingOptionsFromShippingOptions(line.item.shippingOptions,
+                                                                                              l);
         if (options.isEmpty())
             continue;
         std::optional<api::ShippingAddressOption> chosen;
@@ -1079,7 +1080,8 @@ core::ShippingSelector::Inputs CheckoutPage::selectorInputs(const ShippingGroup 
     if (const auto chosen = _selectedShippingOptions.constFind(key); chosen != _selectedShippingOptions.constEnd())
         inputs.selectedOption = *chosen;
     // A new map object every time, so a group without a choice gets the selector's first option.
-    inputs.shippingOptionsMap = core::ShippingOptionsConverter::convertShippingOptionsToMap(group.primaryItem().item.shippingOptions);
+    inputs.shippingOptionsMap =
+        core::ShippingOptionsConverter::convertShippingOptionsToMap(group.primaryItem().item.shippingOptions);
     QPointer<CheckoutPage> self(this);
     inputs.onOptionSelected = [self, group](const api::ShippingAddressOption &option) {
         if (self)

@@ -3,11 +3,13 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/error/unified_403_handler.h"
+#include "core/product/domain/product_price_helper.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/services/placeholder_platform_services.h"
 #include "core/services/url_launcher.h"
 #include "core/services/user_preferences.h"
+#include "core/slot_game/domain/slot_game_catalog.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/async_page_mixin.h"
@@ -31,8 +33,6 @@
 #include "features/product/presentation/pages/product_list/product_list_sliver_app_bar.h"
 #include "features/product/presentation/utils/product_deduper.h"
 #include "features/product/services/launch_address.h"
-#include "core/product/domain/product_price_helper.h"
-#include "core/slot_game/domain/slot_game_catalog.h"
 
 #include "porlu/api/api/products_api.h"
 
@@ -345,7 +345,8 @@ QWidget *ProductListPage::buildRow(int row)
                 if (self)
                     self->_openRecommendedProduct(product);
             },
-            QStringLiteral("homeRecommendationSection"), &core::ProductPriceHelper::getUsdtPrice, m_homeRecommendationScroll);
+            QStringLiteral("homeRecommendationSection"), &core::ProductPriceHelper::getUsdtPrice,
+            m_homeRecommendationScroll);
     case RowKind::searchEmptyRecommendations:
         return new ProductRecommendationSection(
             QStringLiteral("也許你會想看"), QStringLiteral("目前搜尋沒有結果，先看看其他可購買商品"),

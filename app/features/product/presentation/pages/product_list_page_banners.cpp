@@ -7,8 +7,8 @@
 #include "core/router/routes.h"
 #include "core/services/url_launcher.h"
 #include "core/services/user_preferences.h"
-#include "core/utils/logger_config.h"
 #include "core/slot_game/domain/slot_game_catalog.h"
+#include "core/utils/logger_config.h"
 
 #include <QUrl>
 

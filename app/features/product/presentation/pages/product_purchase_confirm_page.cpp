@@ -3,6 +3,10 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
+#include "core/checkout/domain/checkout_error_message.h"
+#include "core/checkout/domain/checkout_preview_warning_filter.h"
+#include "core/product/domain/product_price_helper.h"
+#include "core/product/domain/product_sku_helper.h"
 #include "core/router/app_router.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_text_field.h"
@@ -13,11 +17,7 @@
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 #include "core/utils/purchase_money_formatter.h"
-#include "core/checkout/domain/checkout_error_message.h"
-#include "core/checkout/domain/checkout_preview_warning_filter.h"
 #include "features/product/presentation/widgets/purchase_confirm_sections.h"
-#include "core/product/domain/product_price_helper.h"
-#include "core/product/domain/product_sku_helper.h"
 
 #include "porlu/api/api/member_orders_api.h"
 
@@ -448,9 +448,9 @@ void ProductPurchaseConfirmPage::retry()
 DecimalAmount ProductPurchaseConfirmPage::_subtotal() const
 {
     if (!m_cachedSubtotal)
-        m_cachedSubtotal =
-            m_product ? DecimalAmount::from(core::ProductPriceHelper::getUsdtPrice(*m_product)) * DecimalAmount(m_quantity)
-                      : DecimalAmount();
+        m_cachedSubtotal = m_product ? DecimalAmount::from(core::ProductPriceHelper::getUsdtPrice(*m_product))
+                                           * DecimalAmount(m_quantity)
+                                     : DecimalAmount();
     return *m_cachedSubtotal;
 }
 
@@ -477,7 +477,8 @@ DecimalAmount ProductPurchaseConfirmPage::displayTotal() const
 
 QString ProductPurchaseConfirmPage::unitPriceText() const
 {
-    return m_product ? core::PurchaseMoneyFormatter::value(core::ProductPriceHelper::getUsdtPrice(*m_product)) : QString();
+    return m_product ? core::PurchaseMoneyFormatter::value(core::ProductPriceHelper::getUsdtPrice(*m_product))
+                     : QString();
 }
 
 // ---- view ----

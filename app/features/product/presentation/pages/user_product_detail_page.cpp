@@ -3,6 +3,7 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
+#include "core/product/domain/product_price_helper.h"
 #include "core/router/app_router.h"
 #include "core/router/route_loop_fixer.h"
 #include "core/router/routes.h"
@@ -32,7 +33,6 @@
 #include "features/product/presentation/widgets/progressive_shipping_info_widget.h"
 #include "features/product/presentation/widgets/purchase_confirm_popup.h"
 #include "features/product/services/product_quick_action_service.h"
-#include "core/product/domain/product_price_helper.h"
 
 #include "porlu/api/api/creator_content_controller_api.h"
 #include "porlu/api/api/creator_subscription_controller_api.h"
@@ -407,7 +407,8 @@ QCoro::Task<> UserProductDetailPage::_loadDetailRecommendations(qint64 productId
     const QString scene = QStringLiteral("DETAIL");
     QSet<qint64> excluded;
     excluded.insert(productId);
-    auto result = co_await attempt(m_services.recommendations.listRecommendations(scene, kRecommendationLimit, excluded));
+    auto result =
+        co_await attempt(m_services.recommendations.listRecommendations(scene, kRecommendationLimit, excluded));
     // A page closed meanwhile, or a newer load, drops the answer.
     if (!self)
         co_return;

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/product/domain/product_sku_helper.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/bottom_sheet_overlay.h"
 #include "core/ui_kit/kit_services.h"
 #include "features/product/presentation/pages/product_detail/product_action_panels.h"
 #include "features/product/presentation/state/product_detail_state.h"
 #include "features/product/presentation/widgets/product_bottom_action_bar.h"
-#include "core/product/domain/product_sku_helper.h"
 
 #include "porlu/api/model/creator_content_response.h"
 #include "porlu/api/model/creator_subscription_access_response.h"
@@ -54,8 +54,8 @@ struct UserProductDetailPageServices {
     core::UserPreferences &preferences;
     core::FavoriteService &favorites;
     core::IProductRecommendationService &recommendations; // the "you may also like" row
-    core::ITokenManager *tokens = nullptr; // none: the stored token decides
-    core::KitServices kit;                 // the cart and share buttons' services
+    core::ITokenManager *tokens = nullptr;                // none: the stored token decides
+    core::KitServices kit;                                // the cart and share buttons' services
     // The buying actions and the creator extras; a missing one fails its action with a clear error.
     api::DefaultApi *cartApi = nullptr;
     core::IAuthService *auth = nullptr;

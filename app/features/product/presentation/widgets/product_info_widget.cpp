@@ -1,9 +1,9 @@
 #include "features/product/presentation/widgets/product_info_widget.h"
 
+#include "core/product/domain/product_price_helper.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
-#include "core/product/domain/product_price_helper.h"
 
 #include "localizations_scope.h"
 

@@ -1,5 +1,6 @@
 #include "features/product/presentation/widgets/purchase_confirm_popup.h"
 
+#include "core/product/domain/product_price_helper.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_colors.h"
@@ -8,7 +9,6 @@
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/purchase_money_formatter.h"
-#include "core/product/domain/product_price_helper.h"
 
 #include "localizations_scope.h"
 

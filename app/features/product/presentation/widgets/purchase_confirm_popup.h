@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/utils/decimal_amount.h"
 #include "core/product/domain/product_sku_helper.h"
+#include "core/utils/decimal_amount.h"
 
 #include "porlu/api/model/product.h"
 

@@ -1,11 +1,11 @@
 #include "features/checkout/presentation/pages/checkout/checkout_product_item.h"
 
+#include "core/cart/domain/cart_summary_helpers.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/purchase_money_formatter.h"
-#include "core/cart/domain/cart_summary_helpers.h"
 #include "features/checkout/presentation/pages/checkout/checkout_tinted_box.h"
 
 #include "localizations_scope.h"

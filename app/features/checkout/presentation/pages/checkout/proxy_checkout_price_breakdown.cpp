@@ -1,11 +1,11 @@
 #include "features/checkout/presentation/pages/checkout/proxy_checkout_price_breakdown.h"
 
+#include "core/checkout/domain/checkout_preview_warning_filter.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/purchase_money_formatter.h"
-#include "core/checkout/domain/checkout_preview_warning_filter.h"
 
 #include "localizations_scope.h"
 

@@ -1,5 +1,6 @@
 #include "features/product/presentation/pages/favorites/favorite_list_item.h"
 
+#include "core/product/domain/product_price_helper.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -7,7 +8,6 @@
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/purchase_money_formatter.h"
-#include "core/product/domain/product_price_helper.h"
 
 #include "localizations_scope.h"
 

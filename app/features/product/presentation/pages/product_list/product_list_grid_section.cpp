@@ -1,10 +1,10 @@
 #include "features/product/presentation/pages/product_list/product_list_grid_section.h"
 
+#include "core/product/domain/product_price_helper.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/product_card.h"
 #include "core/utils/listing_price.h"
-#include "core/product/domain/product_price_helper.h"
 
 #include <QToolButton>
 

@@ -113,11 +113,9 @@ void QuickAddFlyingBall::paintEvent(QPaintEvent *)
 
 // ---- the controller ----
 
-ProductListQuickAddController::ProductListQuickAddController(std::function<bool()> isMounted,
-                                                             std::function<void()> onStateChanged,
-                                                             core::KitServices services,
-                                                             std::function<const core::IProductQuickActions *()> quickActions,
-                                                             QObject *parent)
+ProductListQuickAddController::ProductListQuickAddController(
+    std::function<bool()> isMounted, std::function<void()> onStateChanged, core::KitServices services,
+    std::function<const core::IProductQuickActions *()> quickActions, QObject *parent)
     : QObject(parent)
     , m_isMounted(std::move(isMounted))
     , m_onStateChanged(std::move(onStateChanged))

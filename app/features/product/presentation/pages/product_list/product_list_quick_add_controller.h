@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/ui_kit/kit_services.h"
 #include "core/product/domain/product_sku_helper.h"
+#include "core/ui_kit/kit_services.h"
 
 #include "porlu/api/model/cart_item_response.h"
 #include "porlu/api/model/product.h"
