@@ -164,6 +164,22 @@ class RootWindowTest : public QObject
         return found;
     }
 
+    // The first widget in the window whose object name starts with `prefix`.
+    static QWidget *namedChild(QWidget *window, const QString &prefix)
+    {
+        for (QWidget *widget : window->findChildren<QWidget *>()) {
+            if (widget->objectName().startsWith(prefix))
+                return widget;
+        }
+        return nullptr;
+    }
+
+    static bool visibleChild(QWidget *window, const QString &name)
+    {
+        QWidget *widget = window->findChild<QWidget *>(name);
+        return widget && widget->isVisible();
+    }
+
     // The mean lightness of what a tool button's icon draws.
     static int symbolLightness(QToolButton *button)
     {
@@ -513,10 +529,12 @@ private Q_SLOTS:
         porlu::test::CannedReply held;
         held.held = true;
         held.body = R"({"content":[],"totalElements":0,"last":true})";
-        m_server.on("POST", "/orders/buyer/search", held);
-        m_server.on("GET", "/orders/buyer/search", held);
-        m_server.on("GET", "/cart/grouped-by-seller", held);
-        m_server.on("GET", "/cart", held);
+        const QList<std::pair<QByteArray, QByteArray>> loads{{"POST", "/orders/buyer/search"},
+                                                             {"GET", "/orders/buyer/search"},
+                                                             {"GET", "/cart/grouped-by-seller"},
+                                                             {"GET", "/cart"}};
+        for (const auto &[method, path] : loads)
+            m_server.on(method, path, held);
         AppWidget *window = startSignedIn(u"USER"_qs, QString());
         QVERIFY(window);
         window->resize(900, 600);
@@ -525,14 +543,28 @@ private Q_SLOTS:
         QWidget *entry = nullptr;
         QTRY_VERIFY((entry = window->findChild<QWidget *>(u"baseScaffoldRailEntry_1"_qs)) && entry->isVisible());
         QTest::mouseClick(entry, Qt::LeftButton, {}, entry->rect().center());
-        QTest::qWait(300);
+        QWidget *ordersSkeleton = nullptr;
+        QTRY_VERIFY((ordersSkeleton = namedChild(window, u"ordersSkeleton_"_qs)) && ordersSkeleton->isVisible());
+        QCOMPARE(window->size(), QSize(900, 600));
         startDetached(discard(router.push(CartRoute())), u"open the cart"_qs);
         QTRY_COMPARE(router.currentRouteName(), u"CartRoute"_qs);
-        QTest::qWait(300);
+        QWidget *cartSkeleton = nullptr;
+        QTRY_VERIFY((cartSkeleton = window->findChild<QWidget *>(u"cartLoadingPlaceholder"_qs))
+                    && cartSkeleton->isVisible());
         QCOMPARE(window->size(), QSize(900, 600));
         QVERIFY(window->minimumSizeHint().height() <= 600);
         QCOMPARE(window->minimumSize(), QSize(AppWidget::kMinimumWidth, AppWidget::kMinimumHeight));
+
+        // Later loads answer at once, and the held ones go: both pages finish before the program goes down.
+        for (const auto &[method, path] : loads)
+            m_server.onJson(method, path, held.body);
         m_server.releaseHeldReplies();
+        QTRY_VERIFY(!namedChild(window, u"ordersSkeleton_"_qs));
+        QTRY_VERIFY(namedChild(window, u"ordersEmptyState_"_qs) || namedChild(window, u"ordersErrorPanel_"_qs));
+        QTRY_VERIFY(!visibleChild(window, u"cartLoadingPlaceholder"_qs));
+        QTRY_VERIFY(visibleChild(window, u"cartEmptyStatePanel"_qs) || visibleChild(window, u"cartErrorStatePanel"_qs));
+        QCOMPARE(m_server.heldReplies(), 0);
+        QCOMPARE(window->size(), QSize(900, 600));
     }
 };
 

@@ -99,6 +99,17 @@ public:
     // without one).
     QCoro::Task<QVariant> push(PageRouteInfo route);
     QCoro::Task<QVariant> pushPath(QString path);
+    // Pushes the route class `Route` with its own record: a record of another route does not compile.
+    template<RouteClassWithArgs Route>
+    QCoro::Task<QVariant> push(typename Route::Args args)
+    {
+        return push(Route::of(std::move(args)));
+    }
+    template<PlainRouteClass Route>
+    QCoro::Task<QVariant> push()
+    {
+        return push(Route());
+    }
     // Replaces the top route. Completes with whether the navigation happened.
     QCoro::Task<bool> replace(PageRouteInfo route);
     QCoro::Task<bool> replacePath(QString path);
@@ -131,6 +142,14 @@ private:
     std::unique_ptr<AutoRouteGuard> m_adminGuard;
     QList<StackEntry> m_stack;
     quint64 m_nextId = 1;
+};
+
+// Whether `router.push<Route>(args...)` compiles: only with the route's own record, or nothing for a route
+// without one.
+template<class Route, class... A>
+concept canPush = requires(AppRouter &router, A &&...args)
+{
+    router.push<Route>(std::forward<A>(args)...);
 };
 
 } // namespace porlu::core

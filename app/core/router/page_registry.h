@@ -1,11 +1,13 @@
 #pragma once
 
-#include "core/router/page_route_info.h"
+#include "core/router/route_class.h"
 
 #include <QHash>
 #include <QString>
 
 #include <functional>
+#include <stdexcept>
+#include <type_traits>
 
 class QWidget;
 
@@ -18,21 +20,78 @@ class AppRouter;
 using PageBuilder = std::function<QWidget *(const RouteData &data, const std::shared_ptr<const RouteArgs> &args,
                                             AppRouter &router, QWidget *parent)>;
 
+namespace page_builder {
+
+template<class Builder>
+constexpr bool isUntyped()
+{
+    using Args = std::shared_ptr<const RouteArgs>;
+    return std::is_invocable_r_v<QWidget *, Builder &, const RouteData &, const Args &, AppRouter &, QWidget *>;
+}
+
+template<class Builder, class Route>
+constexpr bool takesRecordAlone()
+{
+    if constexpr (RouteClassWithArgs<Route>)
+        return std::is_invocable_r_v<QWidget *, Builder &, const typename Route::Args &, AppRouter &, QWidget *>;
+    else
+        return std::is_invocable_r_v<QWidget *, Builder &, AppRouter &, QWidget *>;
+}
+
+template<class Builder, class Route>
+constexpr bool takesRecordAndData()
+{
+    if constexpr (RouteClassWithArgs<Route>)
+        return std::is_invocable_r_v<QWidget *, Builder &, const typename Route::Args &, const RouteData &, AppRouter &,
+                                     QWidget *>;
+    else
+        return std::is_invocable_r_v<QWidget *, Builder &, const RouteData &, AppRouter &, QWidget *>;
+}
+
+} // namespace page_builder
+
+// A builder of the untyped shape above.
+template<class Builder>
+concept UntypedPageBuilder = page_builder::isUntyped<Builder>();
+
+// A builder that takes the route's own record, typed: (const Route::Args &, AppRouter &, QWidget *), or with the
+// route data after the record when the page reads it too. A route without a record: (AppRouter &, QWidget *) or
+// (const RouteData &, AppRouter &, QWidget *).
+template<class Builder, class Route>
+concept TypedPageBuilderAlone = RouteClass<Route> && page_builder::takesRecordAlone<Builder, Route>();
+
+template<class Builder, class Route>
+concept TypedPageBuilderWithData = RouteClass<Route> && page_builder::takesRecordAndData<Builder, Route>();
+
+template<class Builder, class Route>
+concept TypedPageBuilder = TypedPageBuilderAlone<Builder, Route> || TypedPageBuilderWithData<Builder, Route>;
+
+// What registerPage<Route> accepts: a typed builder, or the untyped one while areas still use it.
+template<class Builder, class Route>
+concept PageBuilderFor = UntypedPageBuilder<Builder> || TypedPageBuilder<Builder, Route>;
+
 // The pages of the feature areas, by route class, so a page cannot be registered under a name that no
 // route has. A route whose page is not registered shows the not-found page.
 //
-//     pages.registerPage<LoginRoute>([&services](const RouteData &, const auto &, AppRouter &router, QWidget *parent) {
-//         return new LoginPage(services, router, parent);
-//     });
+//     pages.registerPage<UserOrderDetailRoute>(
+//         [&locator](const UserOrderDetailRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+//             return new UserOrderDetailPage(router, services(locator), args.orderId, parent);
+//         });
+//
+// A builder that names another route's record does not compile.
 class PageRegistry
 {
 public:
     static PageRegistry &instance();
 
-    template<class Route>
-    void registerPage(PageBuilder builder)
+    template<class Route, class Builder>
+    requires PageBuilderFor<Builder, Route>
+    void registerPage(Builder builder)
     {
-        registerByName(Route::name.toString(), std::move(builder));
+        if constexpr (UntypedPageBuilder<Builder>)
+            registerByName(Route::name.toString(), PageBuilder(std::move(builder)));
+        else
+            registerByName(Route::name.toString(), typed<Route>(std::move(builder)));
     }
     template<class Route>
     bool hasPage() const
@@ -44,6 +103,31 @@ public:
     QWidget *build(const PageInfo &page, const RouteData &data, AppRouter &router, QWidget *parent) const;
 
 private:
+    // The typed builder behind the untyped shape the registry keeps: the record is the route's own, since
+    // the page descriptor of the route class rebuilds exactly that type.
+    template<class Route, class Builder>
+    static PageBuilder typed(Builder builder)
+    {
+        return [builder = std::move(builder)](const RouteData &data, const std::shared_ptr<const RouteArgs> &args,
+                                              AppRouter &router, QWidget *parent) mutable -> QWidget * {
+            if constexpr (RouteClassWithArgs<Route>) {
+                const auto *record = dynamic_cast<const typename Route::Args *>(args.get());
+                if (!record)
+                    throw std::logic_error(
+                        (data.name() + QStringLiteral(" came without its arguments record")).toStdString());
+                if constexpr (TypedPageBuilderAlone<Builder, Route>)
+                    return builder(*record, router, parent);
+                else
+                    return builder(*record, data, router, parent);
+            } else {
+                if constexpr (TypedPageBuilderAlone<Builder, Route>)
+                    return builder(router, parent);
+                else
+                    return builder(data, router, parent);
+            }
+        };
+    }
+
     void registerByName(const QString &routeName, PageBuilder builder);
     bool hasPageNamed(const QString &routeName) const;
 

@@ -68,6 +68,13 @@ public:
     {}
 };
 
+// Which guards run before a route's page opens, in this order.
+enum class RouteGuards {
+    None,
+    Account,
+    AccountAdmin
+};
+
 // The static page descriptor of a route class: its name, how its arguments are taken or rebuilt from a
 // path, and whether its page is loaded on first use.
 struct PageInfo {

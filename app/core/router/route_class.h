@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVariantMap>
 
+#include <concepts>
 #include <memory>
 #include <optional>
 #include <type_traits>
@@ -158,16 +159,20 @@ public:
         return info;
     }
 
+    // The route object opened with this record, for a caller that holds the record rather than its fields.
+    static PageRouteInfo of(Args record) { return infoFor(std::make_shared<const Args>(std::move(record))); }
+
 protected:
     explicit RouteWithArgs(Args record)
-        : RouteWithArgs(std::make_shared<const Args>(std::move(record)))
+        : PageRouteInfo(infoFor(std::make_shared<const Args>(std::move(record))))
     {}
 
 private:
-    explicit RouteWithArgs(const std::shared_ptr<const Args> &record)
-        : PageRouteInfo(Route::name.toString(), record, route_params::pathOf(Route::params, *record),
-                        route_params::queryOf(Route::params, *record))
-    {}
+    static PageRouteInfo infoFor(const std::shared_ptr<const Args> &record)
+    {
+        return PageRouteInfo(Route::name.toString(), record, route_params::pathOf(Route::params, *record),
+                             route_params::queryOf(Route::params, *record));
+    }
 
     // The record the route was opened with, else the one its path rebuilds.
     static std::shared_ptr<const RouteArgs> argsFor(const RouteData &data)
@@ -177,5 +182,62 @@ private:
         return route_params::rebuild<Args>(Route::params, data);
     }
 };
+
+namespace route_class {
+
+template<class Route>
+constexpr bool namesItself()
+{
+    if constexpr (requires {
+                      Route::name;
+                      Route::page();
+                  }) {
+        constexpr bool named = std::is_convertible_v<decltype(Route::name), QStringView>;
+        return named && std::is_same_v<decltype(Route::page()), const PageInfo &>;
+    } else {
+        return false;
+    }
+}
+
+template<class Route>
+constexpr bool carriesRecord()
+{
+    if constexpr (requires { typename Route::Args; })
+        return std::is_base_of_v<RouteArgs, typename Route::Args>;
+    else
+        return false;
+}
+
+template<class Route>
+constexpr bool statesEntry()
+{
+    if constexpr (requires {
+                      Route::path;
+                      Route::guards;
+                  }) {
+        constexpr bool hasPath = std::is_convertible_v<decltype(Route::path), QStringView>;
+        return hasPath && std::is_convertible_v<decltype(Route::guards), RouteGuards>;
+    } else {
+        return false;
+    }
+}
+
+} // namespace route_class
+
+// A route class of either shape.
+template<class Route>
+concept RouteClass = std::derived_from<Route, PageRouteInfo> && route_class::namesItself<Route>();
+
+// A route class that carries an arguments record.
+template<class Route>
+concept RouteClassWithArgs = RouteClass<Route> && route_class::carriesRecord<Route>();
+
+// A route class without one.
+template<class Route>
+concept PlainRouteClass = RouteClass<Route> && !RouteClassWithArgs<Route>;
+
+// A route class that states its own table entry: its path and its guards.
+template<class Route>
+concept RouteClassWithEntry = RouteClass<Route> && route_class::statesEntry<Route>();
 
 } // namespace porlu::core

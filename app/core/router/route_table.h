@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/router/page_route_info.h"
+#include "core/router/route_class.h"
 
 #include <QList>
 #include <QString>
@@ -9,13 +9,6 @@
 #include <optional>
 
 namespace porlu::core {
-
-// Which guards run before an entry's page opens, in this order.
-enum class RouteGuards {
-    None,
-    Account,
-    AccountAdmin
-};
 
 // One entry of the route table: a route, or a redirect of a whole path.
 struct RouteEntry {
@@ -28,6 +21,20 @@ struct RouteEntry {
 
     bool isRedirect() const { return !redirectTo.isEmpty(); }
 };
+
+// The table entry a route class states itself (its `path` and `guards`), so the entry cannot disagree with
+// the class. `initial` answers for the empty path of its list; `children` are entries beneath it.
+template<RouteClassWithEntry Route>
+RouteEntry routeEntry(bool initial = false, QList<RouteEntry> children = {})
+{
+    RouteEntry entry;
+    entry.path = Route::path.toString();
+    entry.page = &Route::page();
+    entry.guards = Route::guards;
+    entry.initial = initial;
+    entry.children = std::move(children);
+    return entry;
+}
 
 // The program's navigation map, in match order; built once.
 const QList<RouteEntry> &routeTable();

@@ -131,7 +131,7 @@ const QList<RouteEntry> &routeTable()
         route("/pickup-address-setting", PickupAddressSettingRoute::page(), RouteGuards::Account),
         route("/cart", CartRoute::page(), RouteGuards::None),
         route("/favorites", FavoritesRoute::page(), RouteGuards::Account),
-        route("/not-found", NotFoundRoute::page(), RouteGuards::None),
+        routeEntry<NotFoundRoute>(),
         redirect("/games", "/not-found"),
         route("/games/:gameId", SlotGameRoute::page(), RouteGuards::Account),
         redirect("*", "/not-found")};

@@ -1,5 +1,7 @@
 #include "core/router/routes.h"
 
+#include "core/router/route_table.h"
+
 namespace porlu::core {
 
 namespace route_params {
@@ -192,107 +194,24 @@ PickupAddressSettingRouteArgs::PickupAddressSettingRouteArgs(std::optional<QStri
 
 const QList<const PageInfo *> &allRoutePages()
 {
-    static const QList<const PageInfo *> pages = {&LoginRoute::page(),
-                                                  &ResetPasswordRoute::page(),
-                                                  &ForgotPasswordRoute::page(),
-                                                  &OAuth2CallbackRoute::page(),
-                                                  &OrdersTabRoute::page(),
-                                                  &UserProductDetailRoute::page(),
-                                                  &UserStoreRoute::page(),
-                                                  &PublicProductPreviewRoute::page(),
-                                                  &PublicStorePreviewRoute::page(),
-                                                  &PublicStorefrontHomeRoute::page(),
-                                                  &SellerProductRoute::page(),
-                                                  &ProductImportRoute::page(),
-                                                  &ProductImportPCRoute::page(),
-                                                  &AiProductImportSetupRoute::page(),
-                                                  &SellerApplicationRoute::page(),
-                                                  &DeliveryRegisterRoute::page(),
-                                                  &DeliveryOrderDetailRoute::page(),
-                                                  &HistoryOrdersRoute::page(),
-                                                  &EditProfileRoute::page(),
-                                                  &AvatarEditRoute::page(),
-                                                  &MyAddressesRoute::page(),
-                                                  &MyPromoCodeRoute::page(),
-                                                  &CreatorSubscriptionsRoute::page(),
-                                                  &BuyerDemandPoolRoute::page(),
-                                                  &BettingMarketsRoute::page(),
-                                                  &BettingMarketDetailRoute::page(),
-                                                  &MyBetsRoute::page(),
-                                                  &AddAddressRoute::page(),
-                                                  &SecuritySettingsRoute::page(),
-                                                  &AccountBindingsRoute::page(),
-                                                  &MessageCenterRoute::page(),
-                                                  &HelpCenterRoute::page(),
-                                                  &ChatGptMcpGuideRoute::page(),
-                                                  &McpToolsCatalogRoute::page(),
-                                                  &CustomerIssueRoute::page(),
-                                                  &AboutUsRoute::page(),
-                                                  &AppDownloadRoute::page(),
-                                                  &TgGroupAdminRoute::page(),
-                                                  &WebPushSettingsRoute::page(),
-                                                  &DepositRoute::page(),
-                                                  &WithdrawRoute::page(),
-                                                  &StakeFormRoute::page(),
-                                                  &DeliveryRoute::page(),
-                                                  &PrivacyPolicyRoute::page(),
-                                                  &UserAgreementRoute::page(),
-                                                  &ChatSessionListRoute::page(),
-                                                  &ChatRoute::page(),
-                                                  &NewChatRoute::page(),
-                                                  &ProductSearchRoute::page(),
-                                                  &UserHomeRoute::page(),
-                                                  &AdminDemandPoolRoute::page(),
-                                                  &AdminShellRoute::page(),
-                                                  &AdminReportsRoute::page(),
-                                                  &AdminPromoCodesEntryRoute::page(),
-                                                  &DisputeManagementRoute::page(),
-                                                  &ReviewManagementRoute::page(),
-                                                  &BettingMarketsManagementRoute::page(),
-                                                  &KnowledgeManagementRoute::page(),
-                                                  &CustomerIssueManagementRoute::page(),
-                                                  &TGGroupMonitorRoute::page(),
-                                                  &UserManagementRoute::page(),
-                                                  &StoreManagementRoute::page(),
-                                                  &AdminProductManagementRoute::page(),
-                                                  &OrderManagementRoute::page(),
-                                                  &WithdrawManagementRoute::page(),
-                                                  &DeliveryManagementRoute::page(),
-                                                  &AdminMessageRoute::page(),
-                                                  &FileManagementRoute::page(),
-                                                  &UserOrderDetailRoute::page(),
-                                                  &OrderRatingRoute::page(),
-                                                  &RefundDetailRoute::page(),
-                                                  &RefundRequestRoute::page(),
-                                                  &DisputeRequestRoute::page(),
-                                                  &SellerRefundReviewRoute::page(),
-                                                  &ReturnShippingRoute::page(),
-                                                  &SellerHomeRoute::page(),
-                                                  &SellerAnalyticsRoute::page(),
-                                                  &SellerStoreSettingsRoute::page(),
-                                                  &SellerStorefrontHomeRoute::page(),
-                                                  &SellerStorefrontHomeEditRoute::page(),
-                                                  &SellerStorefrontHomePreviewRoute::page(),
-                                                  &SellerOrderDetailRoute::page(),
-                                                  &SellerGuidelinesRoute::page(),
-                                                  &SellerRatingRoute::page(),
-                                                  &SellerCreatorContentsRoute::page(),
-                                                  &SellerDemandPoolRoute::page(),
-                                                  &TransactionHistoryRoute::page(),
-                                                  &TransactionDetailRoute::page(),
-                                                  &CheckoutRoute::page(),
-                                                  &ProductPurchaseConfirmRoute::page(),
-                                                  &PickupAddressSettingRoute::page(),
-                                                  &CartRoute::page(),
-                                                  &FavoritesRoute::page(),
-                                                  &NotFoundRoute::page(),
-                                                  &SlotGameRoute::page(),
-                                                  &StatisticsRoute::page(),
-                                                  &SellerProductManagementRoute::page(),
-                                                  &SellerMessageRoute::page(),
-                                                  &SellerOrderManagementRoute::page(),
-                                                  &SellerWalletRoute::page(),
-                                                  &DeliveryServiceManagementRoute::page()};
+    // Read off the table, so a route added there cannot be missing here.
+    static const QList<const PageInfo *> pages = [] {
+        QList<const PageInfo *> list;
+        const auto add = [&list](const PageInfo *page) {
+            if (page && !list.contains(page))
+                list << page;
+        };
+        const QList<RouteEntry> &table = routeTable();
+        for (const RouteEntry &entry : table)
+            add(entry.page);
+        for (const RouteEntry &entry : table) {
+            for (const RouteEntry &child : entry.children)
+                add(child.page);
+        }
+        // The one route class the table leaves out.
+        add(&DeliveryServiceManagementRoute::page());
+        return list;
+    }();
     return pages;
 }
 

@@ -86,7 +86,6 @@ PORLU_PLAIN_ROUTE(SellerCreatorContentsRoute)
 PORLU_PLAIN_ROUTE(TransactionHistoryRoute)
 PORLU_PLAIN_ROUTE(CartRoute)
 PORLU_PLAIN_ROUTE(FavoritesRoute)
-PORLU_PLAIN_ROUTE(NotFoundRoute)
 PORLU_DEFERRED_ROUTE(StatisticsRoute)
 PORLU_PLAIN_ROUTE(SellerProductManagementRoute)
 PORLU_PLAIN_ROUTE(SellerMessageRoute)
@@ -96,6 +95,16 @@ PORLU_PLAIN_ROUTE(DeliveryServiceManagementRoute)
 
 #undef PORLU_PLAIN_ROUTE
 #undef PORLU_DEFERRED_ROUTE
+
+// A route written in one place: its name, its path and its guards; the table entry derives from them
+// (routeEntry<NotFoundRoute>()).
+class NotFoundRoute final : public PlainRoute<NotFoundRoute>
+{
+public:
+    static constexpr QStringView name = u"NotFoundRoute";
+    static constexpr QStringView path = u"/not-found";
+    static constexpr RouteGuards guards = RouteGuards::None;
+};
 
 // The routes that carry an arguments record: the record, then the route, whose `params` says how its path
 // shows the record and how a path opens it.

@@ -81,11 +81,7 @@ AppTextField::AppTextField(Options options, QWidget *parent)
     editor->setStyleSheet(u"QLineEdit, QPlainTextEdit { border: none; background: transparent; padding: 0; }"_qs);
     editor->installEventFilter(this);
     editor->setAccessibleName(m_options.label);
-    QPalette editorPalette = editor->palette();
-    editorPalette.setColor(QPalette::Text, scheme.onSurface);
-    editorPalette.setColor(QPalette::PlaceholderText, scheme.onSurfaceVariant);
-    editorPalette.setColor(QPalette::Base, Qt::transparent);
-    editor->setPalette(editorPalette);
+    applyEditorPalette(editor, scheme);
     row->addWidget(editor, 1);
     if (m_options.suffixIcon)
         row->addWidget(m_options.suffixIcon);
@@ -217,8 +213,25 @@ void AppTextField::changeEvent(QEvent *event)
     if (event->type() == QEvent::PaletteChange && m_box) {
         applyTextStyle(m_labelWidget,
                        themeTextStyle(this, TextStyle::bodySmall, std::nullopt, kitScheme(this).onSurfaceVariant));
+        // The kit's leading symbol was tinted for the theme it was built in.
+        if (auto *icon = qobject_cast<IconLabel *>(m_options.prefixIcon))
+            icon->setIcon(icon->iconName(), kitScheme(this).onSurfaceVariant);
+        // The editor's colours are its own; its style sheet puts back the old ones while the new palette
+        // spreads, so they are set again once it has.
+        QMetaObject::invokeMethod(
+            this, [this] { applyEditorPalette(m_line ? static_cast<QWidget *>(m_line) : m_multi, kitScheme(this)); },
+            Qt::QueuedConnection);
         restyle();
     }
+}
+
+void AppTextField::applyEditorPalette(QWidget *editor, const AppColorScheme &scheme)
+{
+    QPalette editorPalette = editor->palette();
+    editorPalette.setColor(QPalette::Text, scheme.onSurface);
+    editorPalette.setColor(QPalette::PlaceholderText, scheme.onSurfaceVariant);
+    editorPalette.setColor(QPalette::Base, Qt::transparent);
+    editor->setPalette(editorPalette);
 }
 
 void AppTextField::restyle()

@@ -19,6 +19,8 @@ class QPlainTextEdit;
 
 namespace porlu::core {
 
+struct AppColorScheme;
+
 enum class KeyboardType {
     text,
     number,
@@ -78,6 +80,7 @@ private:
     void changed();
     void showError(std::optional<QString> error);
     void restyle();
+    static void applyEditorPalette(QWidget *editor, const AppColorScheme &scheme);
 
     Options m_options;
     QLabel *m_labelWidget;

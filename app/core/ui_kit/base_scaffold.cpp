@@ -63,25 +63,78 @@ public:
     }
 
 private:
+    QSize sizeHint() const override
+    {
+        QFont font = this->font();
+        font.setWeight(QFont::Bold);
+        const QFontMetrics metrics(font);
+        if (m_vertical)
+            return {qMax(24, metrics.horizontalAdvance(text())) + 24, height()};
+        return {12 + 24 + 8 + metrics.horizontalAdvance(text()) + 12, height()};
+    }
+    QSize minimumSizeHint() const override { return {48, height()}; }
+
+protected:
+    // Painted, not styled by a sheet of its own: a style sheet per entry costs a style object and a polish each,
+    // and a role's shell builds a dozen entries at once.
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool selected = isChecked();
+        const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+        if (selected) {
+            const qreal radius = qMin<qreal>(m_vertical ? 16 : 28, box.height() / 2);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(withOpacity(m_accent, m_vertical ? 0.12 : 0.14));
+            painter.drawRoundedRect(box, radius, radius);
+        }
+        if (hasFocus()) {
+            painter.setPen(QPen(withOpacity(m_accent, 0.6), 1));
+            painter.setBrush(Qt::NoBrush);
+            const qreal radius = qMin<qreal>(m_vertical ? 16 : 28, box.height() / 2);
+            painter.drawRoundedRect(box, radius, radius);
+        }
+        const QPixmap pixmap = icon().pixmap(iconSize(), devicePixelRatioF());
+        QFont font = this->font();
+        font.setWeight(selected ? QFont::Bold : QFont::Medium);
+        painter.setFont(font);
+        painter.setPen(m_foreground);
+        if (m_vertical) {
+            const QFontMetrics metrics(font);
+            const int block = iconSize().height() + 2 + metrics.height();
+            const int top = (height() - block) / 2;
+            painter.drawPixmap(QPointF((width() - iconSize().width()) / 2.0, top), pixmap);
+            const QRect textBox(4, top + iconSize().height() + 2, width() - 8, metrics.height());
+            painter.drawText(textBox, Qt::AlignCenter, metrics.elidedText(text(), Qt::ElideRight, textBox.width()));
+        } else {
+            const int left = 12;
+            painter.drawPixmap(QPointF(left, (height() - iconSize().height()) / 2.0), pixmap);
+            const QRect textBox(left + iconSize().width() + 8, 0, width() - left - iconSize().width() - 8 - 12,
+                                height());
+            const QFontMetrics metrics(font);
+            painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
+                             metrics.elidedText(text(), Qt::ElideRight, textBox.width()));
+        }
+    }
+
+private:
     void restyle()
     {
         const AppColorScheme &scheme = kitScheme(this);
         const bool selected = isChecked();
         const QString iconName =
             selected && !m_destination.selectedIcon.isEmpty() ? m_destination.selectedIcon : m_destination.icon;
-        const QColor fg = selected ? m_accent : scheme.onSurfaceVariant;
-        setIcon(kitIcon(iconName, fg, 24));
+        m_foreground = selected ? m_accent : scheme.onSurfaceVariant;
+        setIcon(kitIcon(iconName, m_foreground, 24));
         setProperty("iconName", iconName);
-        const QColor indicator = withOpacity(m_accent, m_vertical ? 0.12 : 0.14);
-        setStyleSheet(u"QToolButton { color: %1; border: none; border-radius: %4px; padding: 4px 12px;"
-                      " text-align: left; font-weight: %2; background: %3; }"_qs.arg(
-                          cssColor(fg), selected ? u"700"_qs : u"500"_qs,
-                          selected ? cssColor(indicator) : u"transparent"_qs, m_vertical ? u"16"_qs : u"28"_qs));
+        update();
     }
 
     NavigationDestination m_destination;
     bool m_vertical;
     QColor m_accent;
+    QColor m_foreground;
 };
 
 QLabel *caption(const QString &text, QWidget *context, QMargins padding)

@@ -123,13 +123,22 @@ IconDisc::IconDisc(const QString &icon, int discSize, int iconSize, QColor discC
     setFixedSize(discSize, discSize);
 }
 
+void IconDisc::setCornerRadius(int radius)
+{
+    m_cornerRadius = radius;
+    update();
+}
+
 void IconDisc::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(m_disc);
-    painter.drawEllipse(rect());
+    if (m_cornerRadius >= 0)
+        painter.drawRoundedRect(rect(), m_cornerRadius, m_cornerRadius);
+    else
+        painter.drawEllipse(rect());
     const QPixmap pixmap = kitIconPixmap(m_icon, m_iconColour, m_iconSize, devicePixelRatioF());
     painter.drawPixmap(QPointF((width() - m_iconSize) / 2.0, (height() - m_iconSize) / 2.0), pixmap);
 }
@@ -199,6 +208,34 @@ void ElidedLabel::paintEvent(QPaintEvent *)
     for (const QString &line : linesFor(width())) {
         painter.drawText(0, y, line);
         y += metrics.lineSpacing();
+    }
+}
+
+RoundedPanel::RoundedPanel(QColor fill, QColor border, int radius, QWidget *parent)
+    : QWidget(parent)
+    , m_fill(fill)
+    , m_border(border)
+    , m_radius(radius)
+{}
+
+void RoundedPanel::setColours(QColor fill, QColor border)
+{
+    m_fill = fill;
+    m_border = border;
+    update();
+}
+
+void RoundedPanel::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(m_fill);
+    if (m_border.isValid() && m_border.alpha() > 0) {
+        painter.setPen(QPen(m_border, 1));
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+    } else {
+        painter.setPen(Qt::NoPen);
+        painter.drawRoundedRect(rect(), m_radius, m_radius);
     }
 }
 

@@ -63,6 +63,8 @@ public:
     QColor discColor() const { return m_disc; }
     QColor iconColor() const { return m_iconColour; }
     QString iconName() const { return m_icon; }
+    // A rounded square of this corner radius in place of the circle.
+    void setCornerRadius(int radius);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -70,6 +72,7 @@ protected:
 private:
     QString m_icon;
     int m_iconSize;
+    int m_cornerRadius = -1;
     QColor m_disc;
     QColor m_iconColour;
 };
@@ -77,6 +80,27 @@ private:
 } // namespace porlu::core
 
 namespace porlu::core {
+
+// A rounded panel of one fill and an optional one-pixel border. Painted, not styled: a widget with a style
+// sheet of its own costs a style object and a polish of its subtree, and lists hold dozens of these.
+class RoundedPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    RoundedPanel(QColor fill, QColor border, int radius, QWidget *parent = nullptr);
+    QColor fillColor() const { return m_fill; }
+    QColor borderColor() const { return m_border; }
+    void setColours(QColor fill, QColor border);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_fill;
+    QColor m_border;
+    int m_radius;
+};
 
 // Plain text in at most maxLines lines, the last one cut with an ellipsis.
 class ElidedLabel : public QWidget

@@ -39,6 +39,42 @@ TextStyleSpec sized(qreal size, std::optional<int> weight, QColor colour,
 }
 
 // A square box whose children fill it.
+// A tool button on a rounded box of its own colours, painted: a style sheet per card would cost a style object
+// and a polish for each of a page's cards.
+class BoxedIconButton : public QToolButton
+{
+public:
+    using QToolButton::QToolButton;
+    void setBox(QColor fill, QColor border, int radius)
+    {
+        m_fill = fill;
+        m_border = border;
+        m_radius = radius;
+        update();
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(QPen(m_border, 1));
+        painter.setBrush(m_fill);
+        painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), m_radius, m_radius);
+        if (icon().isNull())
+            return;
+        const QPixmap pixmap =
+            icon().pixmap(iconSize(), devicePixelRatioF(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+        painter.drawPixmap(QPointF((width() - iconSize().width()) / 2.0, (height() - iconSize().height()) / 2.0),
+                           pixmap);
+    }
+
+private:
+    QColor m_fill;
+    QColor m_border;
+    int m_radius = 0;
+};
+
 class SquareBox : public QWidget
 {
 public:
@@ -209,10 +245,8 @@ QWidget *UIProductCard::buildImageArea()
     }
     QWidget *badge = nullptr;
     if (auto rating = ratingBadge(m_data)) {
-        badge = new QWidget(square);
+        badge = new RoundedPanel(QColor(0, 0, 0, 138), QColor(), 10, square);
         badge->setObjectName(u"productCardRatingBadge"_qs);
-        badge->setStyleSheet(u"#productCardRatingBadge { background: rgba(0, 0, 0, 138); border-radius: 10px; }"_qs);
-        badge->setAttribute(Qt::WA_StyledBackground);
         auto *row = new QHBoxLayout(badge);
         row->setContentsMargins(6, 3, 6, 3);
         row->setSpacing(2);
@@ -228,7 +262,8 @@ QWidget *UIProductCard::buildImageArea()
     }
     const QuickAddState quick = quickAddState(m_data);
     if (quick.shown) {
-        m_quickAdd = new QToolButton(square);
+        auto *quickAdd = new BoxedIconButton(square);
+        m_quickAdd = quickAdd;
         m_quickAdd->setObjectName(m_data.quickAddButtonKey.isEmpty() ? u"productCardQuickAdd"_qs
                                                                      : m_data.quickAddButtonKey);
         m_quickAdd->setFixedSize(30, 30);
@@ -246,9 +281,7 @@ QWidget *UIProductCard::buildImageArea()
             fg = scheme.onSurfaceVariant;
             border = withOpacity(scheme.outline, 0.28);
         }
-        m_quickAdd->setStyleSheet(
-            u"QToolButton { background: %1; border: 1px solid %2; border-radius: 9px; padding: 0; }"_qs.arg(
-                cssColor(bg), cssColor(border)));
+        quickAdd->setBox(bg, border, 9);
         if (quick.spinner) {
             auto *spinner = new ProgressSpinner(15, 2, m_quickAdd);
             spinner->setColor(scheme.onPrimaryContainer);

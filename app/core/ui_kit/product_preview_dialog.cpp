@@ -3,6 +3,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/listing_price.h"
 #include "core/utils/purchase_money_formatter.h"
 
 #include "app_localizations.h"
@@ -55,6 +56,7 @@ ProductPreviewDialog::ProductPreviewDialog(const api::Product &product, const QS
     , m_format(std::move(formatPrice))
 {
     setObjectName(u"productPreviewDialog"_qs);
+    const bool callerFormats = bool(m_format);
     if (!m_format)
         m_format = [](const api::Number &price) { return PurchaseMoneyFormatter::amount(price); };
     const AppColorScheme &scheme = kitScheme(parent);
@@ -102,7 +104,12 @@ ProductPreviewDialog::ProductPreviewDialog(const api::Product &product, const QS
         bodyColumn->addSpacing(16);
     }
     if (m_views) {
-        QWidget *info = m_views->productInfo(m_product, m_format);
+        // Without the caller's formatter the price reads in the listing's own currency (a TWD price is never
+        // labelled USDT); the shipping fees stay in USDT.
+        PriceFormatter formatListingPrice = m_format;
+        if (!callerFormats)
+            formatListingPrice = [product](const api::Number &price) { return listingPriceText(price, product); };
+        QWidget *info = m_views->productInfo(m_product, formatListingPrice);
         info->setObjectName(info->objectName().isEmpty() ? u"productPreviewInfo"_qs : info->objectName());
         bodyColumn->addWidget(info);
         bodyColumn->addSpacing(16);

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace porlu::core {
@@ -72,12 +73,25 @@ ProductRecommendationSection::ProductRecommendationSection(QString title, QStrin
     m_rail->viewport()->setAutoFillBackground(false);
     m_strip = new QWidget;
     m_strip->setAutoFillBackground(false);
-    for (const api::Product &product : std::as_const(m_products)) {
+    m_priceOf = std::move(priceOf);
+    buildCards(kCardsAtOnce);
+    m_rail->setWidget(m_strip);
+    connect(m_rail->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (m_scrollMemory && m_restored)
+            *m_scrollMemory = value;
+    });
+}
+
+void ProductRecommendationSection::buildCards(qsizetype count)
+{
+    const qsizetype end = qMin(m_products.size(), m_cards.size() + count);
+    for (qsizetype i = m_cards.size(); i < end; ++i) {
+        const api::Product &product = m_products.at(i);
         UIProductCardData card;
         card.name = product.title;
         if (!product.imageUrls.isEmpty())
             card.imageUrl = product.imageUrls.items().first();
-        card.price = priceOf ? priceOf(product) : (product.priceUsdt ? *product.priceUsdt : product.price);
+        card.price = m_priceOf ? m_priceOf(product) : (product.priceUsdt ? *product.priceUsdt : product.price);
         card.currency = listingPriceCurrency(product);
         if (product.rating)
             card.rating = product.rating->toDouble();
@@ -91,13 +105,21 @@ ProductRecommendationSection::ProductRecommendationSection(QString title, QStrin
         if (m_onProductTap)
             card.onTap = [tap = m_onProductTap, product] { tap(product); };
         card.key = QStringLiteral("recommendedProduct_") + QString::number(product.id);
-        m_cards.append(new UIProductCard(std::move(card), m_strip));
+        auto *built = new UIProductCard(std::move(card), m_strip);
+        m_cards.append(built);
+        if (m_strip->isVisible())
+            built->show();
     }
-    m_rail->setWidget(m_strip);
-    connect(m_rail->horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
-        if (m_scrollMemory && m_restored)
-            *m_scrollMemory = value;
-    });
+    // The cards past the first few are out of sight: they come over the next turns, a few each, so that a
+    // long row never holds up the page it opens on.
+    if (m_cards.size() < m_products.size())
+        QTimer::singleShot(0, this, &ProductRecommendationSection::buildMoreCards);
+}
+
+void ProductRecommendationSection::buildMoreCards()
+{
+    buildCards(kCardsPerTurn);
+    place();
 }
 
 int ProductRecommendationSection::headerHeight() const
@@ -135,10 +157,10 @@ void ProductRecommendationSection::place()
     m_rail->setGeometry(0, kTopInset + header + 8, width(), g.rowHeight);
     const int cardHeight = g.rowHeight - 10;
     int x = g.sideInset;
-    for (UIProductCard *card : std::as_const(m_cards)) {
-        card->setGeometry(x, 0, g.cardWidth, cardHeight);
-        x += g.cardWidth + kCardGap;
-    }
+    for (qsizetype i = 0; i < m_cards.size(); ++i)
+        m_cards.at(i)->setGeometry(x + static_cast<int>(i) * (g.cardWidth + kCardGap), 0, g.cardWidth, cardHeight);
+    // The row is as long as all of its products from the start, built or not, so its scroll range holds.
+    x += static_cast<int>(m_products.size()) * (g.cardWidth + kCardGap);
     m_strip->resize(x - kCardGap + g.sideInset, cardHeight);
     if (!m_restored) {
         m_restored = true;

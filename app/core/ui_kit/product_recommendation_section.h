@@ -62,9 +62,15 @@ protected:
 private:
     int headerHeight() const;
     void place();
+    // The cards a wide window shows at once are built with the section; the rest a few per turn.
+    static constexpr qsizetype kCardsAtOnce = 6;
+    static constexpr qsizetype kCardsPerTurn = 2;
+    void buildCards(qsizetype count);
+    void buildMoreCards();
 
     QList<api::Product> m_products;
     std::function<void(const api::Product &)> m_onProductTap;
+    PriceOf m_priceOf;
     std::shared_ptr<int> m_scrollMemory;
     QWidget *m_header = nullptr;
     QLabel *m_title = nullptr;

@@ -38,16 +38,20 @@ TextStyleSpec UIText::bodySmall(const QWidget *c)
     return style(12, std::nullopt, 1.5, UIColors::getTextSecondaryColor(c));
 }
 
+void setTextColour(QWidget *widget, QColor colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    palette.setColor(QPalette::Text, colour);
+    palette.setColor(QPalette::ButtonText, colour);
+    widget->setPalette(palette);
+}
+
 void applyTextStyle(QWidget *widget, const TextStyleSpec &look)
 {
     widget->setFont(look.font(widget->font()));
-    if (look.colour.isValid()) {
-        QPalette palette = widget->palette();
-        palette.setColor(QPalette::WindowText, look.colour);
-        palette.setColor(QPalette::Text, look.colour);
-        palette.setColor(QPalette::ButtonText, look.colour);
-        widget->setPalette(palette);
-    }
+    if (look.colour.isValid())
+        setTextColour(widget, look.colour);
 }
 
 QLabel *makePlainLabel(const QString &text, const TextStyleSpec &look, QWidget *parent)

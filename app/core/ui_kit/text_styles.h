@@ -21,6 +21,9 @@ public:
 // Font and text colour of a style on a widget.
 void applyTextStyle(QWidget *widget, const TextStyleSpec &style);
 // A QLabel for text from outside: plain text, the given style.
+// The colour of a widget's text, through its palette: a style sheet of its own would cost a style object and a
+// polish for each label.
+void setTextColour(QWidget *widget, QColor colour);
 QLabel *makePlainLabel(const QString &text, const TextStyleSpec &style, QWidget *parent = nullptr);
 // One of the theme's text styles, optionally with another weight and colour.
 TextStyleSpec themeTextStyle(const QWidget *context, TextStyle style, std::optional<int> weight = std::nullopt,

@@ -14,6 +14,7 @@
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/kit_widgets.h"
 #include "core/utils/logger_config.h"
 #include "features/auth/auth_feature.h"
 #include "features/auth/presentation/login_page.h"
@@ -33,8 +34,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QToolButton>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -61,6 +64,23 @@ QJsonObject bodyOf(const porlu::test::RecordedRequest &request)
 class AuthSignInTest : public QObject
 {
     Q_OBJECT
+
+    // The mean lightness of a symbol's opaque pixels; -1 when it draws none.
+    static int symbolLightness(const QImage &image)
+    {
+        long sum = 0;
+        long count = 0;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor colour = image.pixelColor(x, y);
+                if (colour.alpha() > 128) {
+                    sum += colour.lightness();
+                    ++count;
+                }
+            }
+        }
+        return count ? int(sum / count) : -1;
+    }
 
     porlu::test::FakeMarketplaceServer m_server;
     porlu::test::AuthHarness m_harness;
@@ -615,6 +635,71 @@ private Q_SLOTS:
         QVERIFY(QImage(file).width() >= 1000);
         qApp->setStyleSheet(QString());
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+    }
+
+    // The page's monochrome symbols follow a theme change: light on the dark theme, dark on the light one,
+    // read from the pixels they draw against the page's window colour.
+    void symbolsFollowTheTheme_data()
+    {
+        QTest::addColumn<QString>("symbol");
+        QTest::addColumn<bool>("dark");
+        for (const char *symbol : {"loginLogo", "autoRegisterNoticeIcon", "passwordVisibilityToggle"}) {
+            QTest::addRow("%s, dark", symbol) << QString::fromLatin1(symbol) << true;
+            QTest::addRow("%s, light", symbol) << QString::fromLatin1(symbol) << false;
+        }
+    }
+
+    void symbolsFollowTheTheme()
+    {
+        QFETCH(QString, symbol);
+        QFETCH(bool, dark);
+        const auto apply = [](const AppThemeData &theme) {
+            qApp->setPalette(theme.palette());
+            qApp->setStyleSheet(theme.styleSheet());
+        };
+        const auto plain = qScopeGuard([] {
+            qApp->setStyleSheet(QString());
+            qApp->setPalette(QPalette());
+        });
+        // Built in the other theme, then switched while open.
+        apply(dark ? AppTheme::lightTheme() : AppTheme::darkTheme());
+        QVERIFY(openPage());
+        QWidget *widget = m_page->findChild<QWidget *>(symbol);
+        QVERIFY(widget);
+        const auto drawn = [widget] {
+            if (auto *button = qobject_cast<QToolButton *>(widget))
+                return button->icon().pixmap(button->iconSize()).toImage();
+            return qobject_cast<QLabel *>(widget)->pixmap().toImage();
+        };
+        const int before = symbolLightness(drawn());
+        QVERIFY(before >= 0);
+        apply(dark ? AppTheme::darkTheme() : AppTheme::lightTheme());
+        const int window = m_page->palette().color(QPalette::Window).lightness();
+        QCOMPARE(window > 128, !dark);
+        if (dark)
+            QTRY_VERIFY2(symbolLightness(drawn()) > window + 100,
+                         qPrintable(QString::number(symbolLightness(drawn()))));
+        else
+            QTRY_VERIFY2(symbolLightness(drawn()) < window - 100,
+                         qPrintable(QString::number(symbolLightness(drawn()))));
+        QVERIFY(symbolLightness(drawn()) != before);
+    }
+
+    // The typed text and the leading symbol of a field follow a theme change too.
+    void fieldsFollowTheTheme()
+    {
+        const auto plain = qScopeGuard([] {
+            qApp->setStyleSheet(QString());
+            qApp->setPalette(QPalette());
+        });
+        qApp->setPalette(AppTheme::lightTheme().palette());
+        QVERIFY(openPage());
+        auto *field = child<AppTextField>(m_page.get(), "emailField");
+        const QColor lightText = field->lineEdit()->palette().color(QPalette::Text);
+        qApp->setPalette(AppTheme::darkTheme().palette());
+        QTRY_VERIFY(field->lineEdit()->palette().color(QPalette::Text).lightness() > 150);
+        QVERIFY(lightText.lightness() < 100);
+        QTRY_VERIFY(symbolLightness(field->findChild<IconLabel *>()->pixmap().toImage()) > 100);
     }
 };
 

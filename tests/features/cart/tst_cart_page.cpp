@@ -25,6 +25,7 @@
 
 #include "porlu/api/json.h"
 #include "porlu/api/json_parse.h"
+#include "porlu/api/model/product.h"
 
 #include "porlu/config/app_settings.h"
 
@@ -346,6 +347,46 @@ private Q_SLOTS:
         QCOMPARE(cart->card(-5)->unitPriceLabel()->text(), u"3.00 USDT"_qs);
         QCOMPARE(row->findChild<QLabel *>(u"cartGroupSubtotal"_qs)->text(), u"9.00 USDT"_qs);
         QCOMPARE(ServiceLocator::instance().get<UserPreferences>().cartItemCount(), 3);
+    }
+
+    // The guest cart shows a line in the listing's own currency: a TWD price reads TWD, never USDT.
+    void guestLineCurrency_data()
+    {
+        QTest::addColumn<Json>("priceUsdt");
+        QTest::addColumn<Json>("currency");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a TWD listing") << Json() << Json("TWD") << u"890.00 TWD"_qs;
+        QTest::newRow("a THB listing") << Json() << Json("THB") << u"890.00 THB"_qs;
+        QTest::newRow("a USDT price beside the TWD one") << Json(28.9) << Json("TWD") << u"28.90 USDT"_qs;
+        QTest::newRow("a USDT listing") << Json() << Json("USDT") << u"890.00 USDT"_qs;
+    }
+    void guestLineCurrency()
+    {
+        QFETCH(Json, priceUsdt);
+        QFETCH(Json, currency);
+        QFETCH(QString, shown);
+        QVERIFY(setUp(std::nullopt));
+        Json product = {
+            {"id", 5001},          {"title", "Kettle"},         {"description", "d"}, {"price", 890},
+            {"stock", 5},          {"category", "HOME"},        {"sellerId", 1002},   {"enablePlatformDelivery", false},
+            {"status", "ON_SALE"}, {"reviewCount", 0},          {"viewCount", 0},     {"salesCount", 0},
+            {"minStock", 0},       {"productType", "PHYSICAL"}, {"reportCount", 0}};
+        if (!priceUsdt.is_null())
+            product["priceUsdt"] = priceUsdt;
+        if (!currency.is_null())
+            product["currency"] = currency;
+        const auto record = porlu::api::Product::fromJson(product);
+        QVERIFY(record);
+        QVERIFY(runTask(guestCartService().addProduct(*record, std::nullopt)).ok());
+        CartPage *cart = openCart();
+        QVERIFY(cart);
+        QVERIFY(cart->isGuest());
+        const auto lines = runTask(guestCartService().getItems());
+        QVERIFY(lines.value && lines.value->size() == 1);
+        const qint64 id = *lines.value->first().id;
+        const QString text = cart->card(id)->unitPriceLabel()->text();
+        QCOMPARE(text, shown);
+        QCOMPARE(text.contains(u"USDT"_qs), currency == Json("USDT") || !priceUsdt.is_null());
     }
 
     void quantityChange_data()

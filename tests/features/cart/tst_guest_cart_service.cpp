@@ -265,9 +265,41 @@ private Q_SLOTS:
         MemoryKeyValueStore store;
         GuestCartService cart(store);
         const CartItemResponse added = finished(cart.addProduct(productFromWire(), std::nullopt)).first();
-        // The price as given (12.5 TWD), taken as the USDT price, and an empty image text.
+        // The price as given, in its own currency (12.5 TWD), and an empty image text.
         QCOMPARE(added.unitPrice, std::optional<porlu::api::Number>(12.5));
+        QCOMPARE(added.currency, std::optional<QString>(u"TWD"_qs));
         QCOMPARE(added.productImage, std::optional<QString>(QString()));
+    }
+
+    // A line keeps the listing's price in the listing's currency: its USDT price when it has one, else its
+    // price named in its own currency, never a TWD amount named USDT.
+    void aLineKeepsTheListingsCurrency_data()
+    {
+        QTest::addColumn<Json>("priceUsdt");
+        QTest::addColumn<Json>("currency");
+        QTest::addColumn<double>("unitPrice");
+        QTest::addColumn<QString>("lineCurrency");
+        QTest::newRow("a TWD price") << Json() << Json("TWD") << 12.5 << u"TWD"_qs;
+        QTest::newRow("a THB price") << Json() << Json("THB") << 12.5 << u"THB"_qs;
+        QTest::newRow("a USDT price beside a TWD one") << Json(0.4) << Json("TWD") << 0.4 << u"USDT"_qs;
+        QTest::newRow("a USDT listing") << Json() << Json("USDT") << 12.5 << u"USDT"_qs;
+        QTest::newRow("no currency") << Json() << Json() << 12.5 << u"USDT"_qs;
+    }
+    void aLineKeepsTheListingsCurrency()
+    {
+        QFETCH(Json, priceUsdt);
+        QFETCH(Json, currency);
+        QFETCH(double, unitPrice);
+        QFETCH(QString, lineCurrency);
+        MemoryKeyValueStore store;
+        GuestCartService cart(store);
+        finished(cart.addProduct(productFromWire({{"priceUsdt", priceUsdt}, {"currency", currency}}), std::nullopt));
+        // Also as read back from the store, and after a change of quantity.
+        const CartItemResponse read = finished(cart.getItems()).first();
+        QCOMPARE(read.unitPrice->toDouble(), unitPrice);
+        QCOMPARE(read.currency, std::optional<QString>(lineCurrency));
+        const CartItemResponse changed = finished(cart.updateQuantity(*read.id, 3)).first();
+        QCOMPARE(changed.currency, std::optional<QString>(lineCurrency));
     }
 
     void changing_data()

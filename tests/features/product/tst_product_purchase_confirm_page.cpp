@@ -513,21 +513,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("subtotal");
         QTest::addColumn<QString>("shipping");
         QTest::addColumn<QString>("total");
-        // 12.5 a piece, two pieces.
+        // 12.5 TWD a piece, two pieces; the local subtotal keeps the listing's currency.
         QTest::newRow("no pricing: the local amounts")
-            << QByteArray() << 80 << usdt("25.00") << usdt("80.00") << usdt("105.00");
+            << QByteArray() << 80 << u"25.00 TWD"_qs << usdt("80.00") << usdt("105.00");
         QTest::newRow("full pricing") << QByteArray(
             R"({"priceUsdt":30.1,"shippingFeeUsdt":2.2,"orderAmountUsdt":32.3})")
                                       << 80 << usdt("30.10") << usdt("2.20") << usdt("32.30");
         QTest::newRow("only the price") << QByteArray(R"({"priceUsdt":20})") << 80 << usdt("20.00") << usdt("80.00")
                                         << usdt("100.00");
-        QTest::newRow("only the total") << QByteArray(R"({"orderAmountUsdt":99.99})") << 80 << usdt("25.00")
+        QTest::newRow("only the total") << QByteArray(R"({"orderAmountUsdt":99.99})") << 80 << u"25.00 TWD"_qs
                                         << usdt("80.00") << usdt("99.99");
         QTest::newRow("exact decimals") << QByteArray(R"({"priceUsdt":0.1,"shippingFeeUsdt":0.2})") << 80
                                         << usdt("0.10") << usdt("0.20") << usdt("0.30");
         QTest::newRow("free by the preview")
-            << QByteArray(R"({"shippingFeeUsdt":0})") << 80 << usdt("25.00") << l10n().free() << usdt("25.00");
-        QTest::newRow("free by the option") << QByteArray() << 0 << usdt("25.00") << l10n().free() << usdt("25.00");
+            << QByteArray(R"({"shippingFeeUsdt":0})") << 80 << u"25.00 TWD"_qs << l10n().free() << usdt("25.00");
+        QTest::newRow("free by the option") << QByteArray() << 0 << u"25.00 TWD"_qs << l10n().free() << usdt("25.00");
     }
     void theAmounts()
     {
@@ -553,7 +553,38 @@ private Q_SLOTS:
         QVERIFY(opened->confirmButton()->isEnabled());
         auto *card = opened->findChild<QLabel *>(u"checkoutPrice"_qs);
         QVERIFY(card);
-        QCOMPARE(card->text(), usdt("12.50"));
+        QCOMPARE(card->text(), u"12.50 TWD"_qs);
+    }
+
+    // The product card's unit price and the local subtotal name the listing's own currency: a listing
+    // without a USDT price is never labelled USDT.
+    void theListingsCurrency_data()
+    {
+        QTest::addColumn<Json>("priceUsdt");
+        QTest::addColumn<Json>("currency");
+        QTest::addColumn<QString>("unit");
+        QTest::addColumn<QString>("subtotal");
+        QTest::newRow("a TWD price") << Json() << Json("TWD") << u"12.50 TWD"_qs << u"25.00 TWD"_qs;
+        QTest::newRow("a THB price") << Json() << Json("THB") << u"12.50 THB"_qs << u"25.00 THB"_qs;
+        QTest::newRow("a USDT price beside it") << Json(0.4) << Json("TWD") << usdt("0.40") << usdt("0.80");
+        QTest::newRow("a USDT listing") << Json() << Json("USDT") << usdt("12.50") << usdt("25.00");
+    }
+    void theListingsCurrency()
+    {
+        QFETCH(Json, priceUsdt);
+        QFETCH(Json, currency);
+        QFETCH(QString, unit);
+        QFETCH(QString, subtotal);
+        onPreview(dump(Json{{"canCheckout", true}}));
+        ProductPurchaseConfirmPage *opened =
+            openSettled(productJson(kTwoOptions, {{"priceUsdt", priceUsdt}, {"currency", currency}}), {}, 2);
+        QVERIFY(opened);
+        QTRY_VERIFY(opened->checkoutPreview());
+        auto *card = opened->findChild<QLabel *>(u"checkoutPrice"_qs);
+        QVERIFY(card);
+        QCOMPARE(card->text(), unit);
+        QCOMPARE(opened->orderSummary()->subtotalText(), subtotal);
+        QCOMPARE(unit.endsWith(u"USDT"_qs), currency == Json("USDT") || !priceUsdt.is_null());
     }
 
     void theWarnings_data()

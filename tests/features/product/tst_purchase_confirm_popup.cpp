@@ -252,8 +252,11 @@ private Q_SLOTS:
                                                       << u"2.10 USDT"_qs << u"0.05 USDT"_qs << u"2.15 USDT"_qs;
         QTest::newRow("fee 0: no shipping row") << Json(99) << Json(4) << Json(0) << 2 << u"4.00 USDT"_qs
                                                 << u"8.00 USDT"_qs << QString() << u"8.00 USDT"_qs;
-        QTest::newRow("without priceUsdt: from price") << Json(12.5) << Json() << Json() << 2 << u"12.50 USDT"_qs
-                                                       << u"25.00 USDT"_qs << QString() << u"25.00 USDT"_qs;
+        // The listing's price unchanged, in its own currency (the fixture's TWD), never labelled USDT.
+        QTest::newRow("without priceUsdt: from price") << Json(12.5) << Json() << Json() << 2 << u"12.50 TWD"_qs
+                                                       << u"25.00 TWD"_qs << QString() << u"25.00 TWD"_qs;
+        QTest::newRow("without priceUsdt, with its fee") << Json(12.5) << Json() << Json(3) << 1 << u"12.50 TWD"_qs
+                                                         << u"12.50 TWD"_qs << u"3.00 TWD"_qs << u"15.50 TWD"_qs;
     }
     void priceSummary()
     {
@@ -278,6 +281,31 @@ private Q_SLOTS:
         QCOMPARE(shippingRow->isVisible(), !shipping.isEmpty());
         if (!shipping.isEmpty())
             QCOMPARE(textOf(popup, "purchaseShippingFeeValue"), shipping);
+    }
+
+    // The unit price names the listing's own currency; only a USDT price is labelled USDT.
+    void theUnitPriceNamesTheListingsCurrency_data()
+    {
+        QTest::addColumn<Json>("priceUsdt");
+        QTest::addColumn<Json>("currency");
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("a TWD price") << Json() << Json("TWD") << u"12.50 TWD"_qs;
+        QTest::newRow("a THB price") << Json() << Json("THB") << u"12.50 THB"_qs;
+        QTest::newRow("a USDT price beside a TWD one") << Json(0.4) << Json("TWD") << u"0.40 USDT"_qs;
+        QTest::newRow("a USDT listing") << Json() << Json("USDT") << u"12.50 USDT"_qs;
+        QTest::newRow("no currency") << Json() << Json() << u"12.50 USDT"_qs;
+    }
+    void theUnitPriceNamesTheListingsCurrency()
+    {
+        QFETCH(Json, priceUsdt);
+        QFETCH(Json, currency);
+        QFETCH(QString, unit);
+        PurchaseConfirmPopup *popup = open(productFromWire({{"priceUsdt", priceUsdt}, {"currency", currency}}), false);
+        QVERIFY(popup);
+        QCOMPARE(textOf(popup, "purchaseConfirmUnitPrice"), unit);
+        QCOMPARE(textOf(popup, "purchaseSubtotalValue"), unit);
+        QCOMPARE(textOf(popup, "purchaseConfirmUnitPrice").contains(u"USDT"_qs),
+                 !priceUsdt.is_null() || currency.is_null() || currency == Json("USDT"));
     }
 
     void withoutQuantityRowTheSummaryIsOfOne()

@@ -598,6 +598,34 @@ private Q_SLOTS:
         QCOMPARE(dialog.findChild<ProductImagesWidget *>()->thumbnails().size(), 2);
     }
 
+    // The preview's price names the listing's own currency: a TWD price without a USDT one reads TWD.
+    void thePreviewNamesTheListingsCurrency_data()
+    {
+        QTest::addColumn<Json>("priceUsdt");
+        QTest::addColumn<Json>("currency");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("a TWD listing") << Json() << Json("TWD") << u"890.00 TWD"_qs;
+        QTest::newRow("a THB listing") << Json() << Json("THB") << u"890.00 THB"_qs;
+        QTest::newRow("a USDT price beside the TWD one") << Json(28.9) << Json("TWD") << u"28.90 USDT"_qs;
+        QTest::newRow("a USDT listing") << Json() << Json("USDT") << u"890.00 USDT"_qs;
+    }
+    void thePreviewNamesTheListingsCurrency()
+    {
+        QFETCH(Json, priceUsdt);
+        QFETCH(Json, currency);
+        QFETCH(QString, shown);
+        const KitServices &kit = locator().get<KitServices>();
+        IProductDetailViews *views = KitServices::use(kit.productDetailViews);
+        QVERIFY(views);
+        const auto product =
+            *porlu::api::Product::fromJson(productJson(5001, {{"priceUsdt", priceUsdt}, {"currency", currency}}));
+        ProductPreviewDialog dialog(product, u"Preview"_qs, {}, views);
+        auto *price = dialog.findChild<QLabel *>(u"productInfoPrice"_qs);
+        QVERIFY(price);
+        QCOMPARE(price->text(), shown);
+        QCOMPARE(price->text().contains(u"USDT"_qs), currency == Json("USDT") || !priceUsdt.is_null());
+    }
+
     // ---- renders ----
 
     // Over the picture the cart button has the same round backing as its neighbours, and the current

@@ -2,6 +2,7 @@
 
 #include "core/async/completer.h"
 
+#include <QCoroFuture>
 #include <QCoroNetworkReply>
 
 #include <QBuffer>
@@ -10,15 +11,20 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QFuture>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPromise>
 #include <QStandardPaths>
+#include <QThreadPool>
 #include <QUrl>
 
 #include <algorithm>
+#include <memory>
+#include <type_traits>
 
 namespace porlu::core {
 
@@ -115,6 +121,61 @@ void DiskImageStore::clear()
     QDir(m_directory).removeRecursively();
     m_byAge.reset();
 }
+
+namespace {
+
+// Decoding a picture, and scaling and encoding it for the disk, take milliseconds each: a page of cards doing
+// that on the UI thread misses frames. The work runs on the pool and the coroutine resumes with its result.
+template<typename Work>
+QFuture<std::invoke_result_t<Work>> onWorker(Work work)
+{
+    using Result = std::invoke_result_t<Work>;
+    auto promise = std::make_shared<QPromise<Result>>();
+    QFuture<Result> future = promise->future();
+    promise->start();
+    QThreadPool::globalInstance()->start([promise, work = std::move(work)]() mutable {
+        promise->addResult(work());
+        promise->finish();
+    });
+    return future;
+}
+
+struct Fetched {
+    QImage image;
+    QByteArray stored;
+};
+
+// Plain functions, not lambdas inside the coroutines: g++ 12 mishandles temporaries in a co_await expression.
+QFuture<QImage> decodeOnWorker(QByteArray bytes, int decodeWidth)
+{
+    return onWorker([bytes, decodeWidth] { return NetworkImageCache::decode(bytes, decodeWidth); });
+}
+
+// The picture for memory and, unless diskWidth is negative, the bytes for the disk store.
+QFuture<Fetched> prepareOnWorker(QByteArray bytes, int decodeWidth, int diskWidth)
+{
+    return onWorker([bytes, decodeWidth, diskWidth] {
+        Fetched out;
+        const QImage full = NetworkImageCache::decode(bytes, 0);
+        if (full.isNull())
+            return out;
+        if (diskWidth >= 0) {
+            out.stored = bytes;
+            if (diskWidth > 0 && full.width() > diskWidth) {
+                out.stored.clear();
+                QBuffer buffer(&out.stored);
+                buffer.open(QIODevice::WriteOnly);
+                full.scaledToWidth(diskWidth, Qt::SmoothTransformation)
+                    .save(&buffer, full.hasAlphaChannel() ? "PNG" : "JPEG", 90);
+            }
+        }
+        out.image =
+            (decodeWidth > 0 && full.width() > decodeWidth) ? NetworkImageCache::decode(bytes, decodeWidth) : full;
+        return out;
+    });
+}
+
+} // namespace
 
 // ---- memory cache and loader ----
 
@@ -265,7 +326,8 @@ QCoro::Task<QImage> NetworkImageCache::load(QString url, QMap<QByteArray, QByteA
     }
     if (store) {
         if (std::optional<QByteArray> bytes = store->read(url)) {
-            QImage image = decode(*bytes, decodeWidth);
+            QFuture<QImage> decoding = decodeOnWorker(*bytes, decodeWidth);
+            QImage image = co_await decoding;
             if (!image.isNull()) {
                 ++m_diskHits;
                 insert(key, image);
@@ -274,21 +336,13 @@ QCoro::Task<QImage> NetworkImageCache::load(QString url, QMap<QByteArray, QByteA
         }
     }
     QByteArray bytes = co_await fetchShared(url, headers);
-    QImage full = decode(bytes, 0);
-    if (full.isNull())
+    QFuture<Fetched> preparing = prepareOnWorker(bytes, decodeWidth, store ? std::max(diskWidth, 0) : -1);
+    Fetched fetched = co_await preparing;
+    if (fetched.image.isNull())
         throw ImageLoadError(u"Not an image: "_qs + url);
-    if (store) {
-        QByteArray stored = bytes;
-        if (diskWidth > 0 && full.width() > diskWidth) {
-            QBuffer buffer(&stored);
-            stored.clear();
-            buffer.open(QIODevice::WriteOnly);
-            full.scaledToWidth(diskWidth, Qt::SmoothTransformation)
-                .save(&buffer, full.hasAlphaChannel() ? "PNG" : "JPEG", 90);
-        }
-        store->write(url, stored);
-    }
-    QImage image = (decodeWidth > 0 && full.width() > decodeWidth) ? decode(bytes, decodeWidth) : full;
+    if (store)
+        store->write(url, fetched.stored);
+    QImage image = std::move(fetched.image);
     insert(key, image);
     co_return image;
 }

@@ -2,6 +2,7 @@
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
+#include "core/async/next_turn.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/presentation/account_recovery_banner.h"
@@ -16,6 +17,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_widgets.h"
 #include "core/utils/api_error_parser.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
@@ -140,6 +142,30 @@ void LoginPage::showEvent(QShowEvent *event)
         m_emailField->lineEdit()->setFocus();
 }
 
+void LoginPage::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // The children take the new palette after this page does: the symbols are tinted once they have it.
+    if (event->type() == QEvent::PaletteChange && m_logo && !m_symbolsRestylePending) {
+        m_symbolsRestylePending = true;
+        QMetaObject::invokeMethod(this, &LoginPage::restyleSymbols, Qt::QueuedConnection);
+    }
+}
+
+void LoginPage::restoreAppearance()
+{
+    restyleSymbols();
+}
+
+void LoginPage::restyleSymbols()
+{
+    m_symbolsRestylePending = false;
+    m_logo->setIcon(m_logo->iconName(), m_logo->palette().color(QPalette::WindowText));
+    m_noticeIcon->setIcon(m_noticeIcon->iconName(), m_noticeIcon->palette().color(QPalette::WindowText));
+    if (const QString name = m_visibilityToggle->property("iconName").toString(); !name.isEmpty())
+        setMaterialIcon(m_visibilityToggle, name);
+}
+
 void LoginPage::buildUi()
 {
     auto *outer = new QVBoxLayout(this);
@@ -176,10 +202,10 @@ void LoginPage::buildUi()
 
     // Header.
     auto *headerRow = new QHBoxLayout;
-    auto *logo = new QLabel(m_content);
-    logo->setObjectName(u"loginLogo"_qs);
-    logo->setAccessibleName(u"Porlu Market"_qs);
-    logo->setPixmap(materialIcon(u"storefront"_qs).pixmap(48, 48));
+    // The logo is a monochrome symbol: it takes the theme's text colour like the other symbols here.
+    m_logo = new IconLabel(u"storefront"_qs, 48, palette().color(QPalette::WindowText), m_content);
+    m_logo->setObjectName(u"loginLogo"_qs);
+    m_logo->setAccessibleName(u"Porlu Market"_qs);
     m_title = new QLabel(u"Porlu Market"_qs, m_content);
     m_title->setObjectName(u"loginTitle"_qs);
     m_title->setProperty("textStyle", u"headlineMedium"_qs);
@@ -187,7 +213,7 @@ void LoginPage::buildUi()
     titleFont.setBold(true);
     titleFont.setPointSizeF(titleFont.pointSizeF() * 1.6);
     m_title->setFont(titleFont);
-    headerRow->addWidget(logo);
+    headerRow->addWidget(m_logo);
     headerRow->addWidget(m_title, 1);
     column->addLayout(headerRow);
     m_description = makeLabel(u"loginDescription"_qs, m_content, true);
@@ -197,9 +223,9 @@ void LoginPage::buildUi()
     m_notice = new QFrame(m_content);
     m_notice->setObjectName(u"autoRegisterNoticeCard"_qs);
     auto *noticeRow = new QHBoxLayout(m_notice);
-    auto *info = new QLabel(m_notice);
-    info->setPixmap(materialIcon(u"info"_qs).pixmap(18, 18));
-    noticeRow->addWidget(info, 0, Qt::AlignTop);
+    m_noticeIcon = new IconLabel(u"info"_qs, 18, palette().color(QPalette::WindowText), m_notice);
+    m_noticeIcon->setObjectName(u"autoRegisterNoticeIcon"_qs);
+    noticeRow->addWidget(m_noticeIcon, 0, Qt::AlignTop);
     m_noticeText = makeLabel(u"autoRegisterNoticeText"_qs, m_notice, true);
     noticeRow->addWidget(m_noticeText, 1);
     column->addWidget(m_notice);
@@ -472,7 +498,7 @@ void LoginPage::render()
     m_emailLoginButton->setText(s.isLoading ? l.signingIn() : l.login());
 
     m_passwordField->lineEdit()->setEchoMode(s.obscurePassword ? QLineEdit::Password : QLineEdit::Normal);
-    m_visibilityToggle->setIcon(materialIcon(s.obscurePassword ? u"visibility"_qs : u"visibility_off"_qs));
+    setMaterialIcon(m_visibilityToggle, s.obscurePassword ? u"visibility"_qs : u"visibility_off"_qs);
     const QString visibilityText = s.obscurePassword ? l.loginShowPassword() : l.loginHidePassword();
     m_visibilityToggle->setToolTip(visibilityText);
     m_visibilityToggle->setAccessibleName(visibilityText);
@@ -987,6 +1013,11 @@ QCoro::Task<> LoginPage::handleLoginSuccess(LoginResponse response, QString user
     const std::optional<QString> password =
         saveCredentials ? std::optional<QString>(m_passwordField->text()) : std::nullopt;
     co_await m_controller->handleLoginSuccess(response, emailToSave, password, saveCredentials, usernameToSave);
+    if (!self)
+        co_return;
+    // The sign-in's own work (tokens, preferences, the session's listeners) and the home's build take a
+    // frame each; in one turn they would freeze the window for both.
+    co_await nextTurn();
     if (!self)
         co_return;
     if (response.recoveryAdvisory && response.recoveryAdvisory->shouldPrompt.value_or(false))

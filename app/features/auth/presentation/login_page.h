@@ -26,6 +26,7 @@ class QToolButton;
 namespace porlu::core {
 class AppRouter;
 class AppTextField;
+class IconLabel;
 class IAuthService;
 class LanguageProvider;
 class Logger;
@@ -62,7 +63,8 @@ public:
     ~LoginPage() override;
 
     void releaseAppearance() override {}
-    void restoreAppearance() override {}
+    // The symbols take the new theme's text colour.
+    void restoreAppearance() override;
 
     LoginFormNotifier &form() { return m_form; }
     const LoginMethodsState &methods() const { return m_methods; }
@@ -95,9 +97,11 @@ Q_SIGNALS:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
 private:
     void buildUi();
+    void restyleSymbols();
     void retranslate();
     void render();
     bool validateEmailField();
@@ -143,6 +147,9 @@ private:
     bool m_showPasskeyQuickLoginPanel = false;
 
     QWidget *m_content = nullptr;
+    core::IconLabel *m_logo = nullptr;
+    core::IconLabel *m_noticeIcon = nullptr;
+    bool m_symbolsRestylePending = false;
     QLabel *m_title = nullptr;
     QLabel *m_description = nullptr;
     QFrame *m_notice = nullptr;

@@ -175,6 +175,8 @@ void ProfilePage::setClearingCache(bool value)
 
 void ProfilePage::setAppVersion(const QString &version)
 {
+    if (version == m_appVersion && m_settings)
+        return;
     m_appVersion = version;
     rebuildSettings();
 }
@@ -185,8 +187,26 @@ void ProfilePage::setActions(ProfilePageActions actions)
     rebuildSettings();
 }
 
+ProfilePage::SettingsBatch::SettingsBatch(ProfilePage &page)
+    : m_page(&page)
+{
+    ++page.m_settingsBatches;
+}
+
+ProfilePage::SettingsBatch::~SettingsBatch()
+{
+    if (!m_page || --m_page->m_settingsBatches > 0 || !m_page->m_settingsStale)
+        return;
+    m_page->rebuildSettings();
+}
+
 void ProfilePage::rebuildSettings()
 {
+    if (m_settingsBatches > 0) {
+        m_settingsStale = true;
+        return;
+    }
+    m_settingsStale = false;
     const auto &l = l10n::catalogue();
     const DisplaySettingsState &display = m_services.displaySettings.state();
     ProfileSettingsInputs in;

@@ -100,6 +100,20 @@ public:
     // Builds the settings list again, so its computed texts (the log count) read afresh.
     void refreshSettings() { rebuildSettings(); }
 
+    // While a batch lives, changes to the settings build the list once, when the last batch ends: the list is
+    // the page's costliest part and opening the page sets several of its inputs in a row.
+    class SettingsBatch
+    {
+    public:
+        explicit SettingsBatch(ProfilePage &page);
+        ~SettingsBatch();
+        SettingsBatch(const SettingsBatch &) = delete;
+        SettingsBatch &operator=(const SettingsBatch &) = delete;
+
+    private:
+        QPointer<ProfilePage> m_page;
+    };
+
     // Where the role switching, the role context panel and the sign-out place their parts.
     QVBoxLayout *roleSwitchPlace() const { return m_roleSwitchPlace; }
     QVBoxLayout *roleContextPlace() const { return m_roleContextPlace; }
@@ -145,6 +159,8 @@ private:
     ProfilePageActions m_actions;
     std::unique_ptr<AvatarProviderState> m_avatarState;
     bool m_isUpdatingHomePage = false;
+    int m_settingsBatches = 0;
+    bool m_settingsStale = false;
     bool m_isClearingCache = false;
     bool m_isLoading = false;
     bool m_isSwitchingRole = false;

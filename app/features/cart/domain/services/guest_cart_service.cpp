@@ -3,6 +3,7 @@
 #include "core/cart/domain/cart_amounts.h"
 #include "core/product/domain/product_price_helper.h"
 #include "core/services/key_value_store.h"
+#include "core/utils/listing_price.h"
 
 #include "porlu/api/json_parse.h"
 
@@ -260,8 +261,11 @@ CartItemResponse GuestCartService::_cartItemFromProduct(const api::Product &prod
     item.productDescription = product.description;
     item.productImage = product.imageUrls.isEmpty() ? QString() : product.imageUrls.items().first();
     item.quantity = 1;
+    // The listing's price as it stands: its USDT price, else its price in its own currency (a TWD price
+    // stays TWD, never a USDT amount).
     item.unitPrice = core::ProductPriceHelper::getUsdtPrice(product);
-    item.currency = QStringLiteral("USDT");
+    const QString currency = core::listingPriceCurrency(product);
+    item.currency = currency.isEmpty() ? product.currency->wireText() : currency;
     item.subtotal = item.unitPrice;
     item.totalPrice = item.unitPrice;
     item.sellerId = product.sellerId;

@@ -20,6 +20,17 @@ namespace porlu::features::cart {
 
 namespace {
 
+// A line the server did not convert (a guest line, say) keeps its price in its own currency: a TWD price
+// is shown as TWD, never as a USDT amount.
+QString unitPriceText(const api::CartItemResponse &item)
+{
+    using core::PurchaseMoneyFormatter;
+    if (!item.settlementUnitPrice && item.unitPrice && !PurchaseMoneyFormatter::isUsdt(item.currency))
+        return PurchaseMoneyFormatter::value(*item.unitPrice) + u' '
+               + PurchaseMoneyFormatter::ownCurrency(item.currency);
+    return PurchaseMoneyFormatter::amount(core::cartItemUnitPrice(item), core::cartItemCurrency(item));
+}
+
 constexpr int kImageSize = 80;
 
 QFont weighted(const QWidget *context, qreal size, std::optional<int> weight)
@@ -136,9 +147,7 @@ CartItemCard::CartItemCard(api::CartItemResponse item, CartItemCardFlags flags, 
     }
     core::TextStyleSpec priceStyle = core::themeTextStyle(this, core::TextStyle::bodyLarge, 600, scheme.primary);
     priceStyle.size = 16;
-    m_price = core::makePlainLabel(
-        core::PurchaseMoneyFormatter::amount(core::cartItemUnitPrice(m_item), core::cartItemCurrency(m_item)),
-        priceStyle, body);
+    m_price = core::makePlainLabel(unitPriceText(m_item), priceStyle, body);
     m_price->setObjectName(u"cartItemUnitPrice"_qs);
     column->addWidget(m_price);
     column->addWidget(buildQuantityControls(body));

@@ -15,6 +15,7 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
+#include "core/utils/listing_price.h"
 #include "core/utils/logger_config.h"
 #include "core/utils/purchase_money_formatter.h"
 #include "features/product/presentation/widgets/purchase_confirm_sections.h"
@@ -536,7 +537,9 @@ void ProductPurchaseConfirmPage::renderContent()
     }
     const QList<QString> warnings =
         m_checkoutPreview ? core::visibleCheckoutPreviewWarnings(m_checkoutPreview->warnings) : QList<QString>();
-    m_summary->setAmounts(displaySubtotal(), displayShippingFee(), displayTotal(), warnings);
+    const bool previewPriced = m_checkoutPreview && m_checkoutPreview->pricing && m_checkoutPreview->pricing->priceUsdt;
+    m_summary->setAmounts(displaySubtotal(), displayShippingFee(), displayTotal(), warnings,
+                          previewPriced || !m_product ? u"USDT"_qs : core::listingPriceCurrency(*m_product));
     renderButton();
 }
 
@@ -647,6 +650,9 @@ void ProductPurchaseConfirmPage::rebuildProductCard()
     m_productCard = core::ProductCheckoutComponents::buildProductCard(
         product.title, image, unitPriceText(), u"USDT"_qs, int(m_quantity),
         core::ProductSkuHelper::visibleBuyerSku(product, m_selectedSku), product.brand, this);
+    // The card names every price USDT; a listing without a USDT price shows its own currency instead.
+    if (auto *price = m_productCard->findChild<QLabel *>(u"checkoutPrice"_qs))
+        price->setText(core::listingPriceText(core::ProductPriceHelper::getUsdtPrice(product), product));
     m_productCardHolder->addWidget(m_productCard);
 }
 

@@ -8,6 +8,7 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
+#include "core/utils/listing_price.h"
 #include "core/utils/purchase_money_formatter.h"
 
 #include "localizations_scope.h"
@@ -164,7 +165,8 @@ QWidget *PurchaseConfirmPopup::_buildProductInfo()
     title->setObjectName(u"purchaseConfirmProductTitle"_qs);
     core::applyTextStyle(title, textStyle(14, 600, scheme.onSurface));
     texts->addWidget(title);
-    texts->addWidget(label(core::PurchaseMoneyFormatter::amount(core::ProductPriceHelper::getUsdtPrice(m_product)),
+    // In the listing's own currency when it has no USDT price: a TWD price is never labelled USDT.
+    texts->addWidget(label(core::listingPriceText(core::ProductPriceHelper::getUsdtPrice(m_product), m_product),
                            textStyle(16, 700, scheme.primary), row, u"purchaseConfirmUnitPrice"_qs));
     texts->addStretch(1);
     layout->addLayout(texts, 1);
@@ -347,10 +349,16 @@ void PurchaseConfirmPopup::refresh()
         m_quantityLabel->setText(QString::number(_quantity));
     }
     const PurchasePriceSummary summary = priceSummary(m_product, m_showQuantitySelector ? _quantity : 1);
-    m_subtotal->setText(core::PurchaseMoneyFormatter::amount(summary.subtotal));
-    m_shippingFee->setText(core::PurchaseMoneyFormatter::amount(summary.shippingFee));
+    // The amounts are the listing's own, so they carry its currency: USDT only for a USDT price.
+    const QString currency = core::listingPriceCurrency(m_product);
+    const auto shown = [&currency](const core::DecimalAmount &amount) {
+        const QString value = core::PurchaseMoneyFormatter::value(amount);
+        return currency.isEmpty() ? value : value + u' ' + currency;
+    };
+    m_subtotal->setText(shown(summary.subtotal));
+    m_shippingFee->setText(shown(summary.shippingFee));
     m_shippingRow->setVisible(summary.showsShippingFee);
-    m_total->setText(core::PurchaseMoneyFormatter::amount(summary.total));
+    m_total->setText(shown(summary.total));
 }
 
 void PurchaseConfirmPopup::paintEvent(QPaintEvent *)

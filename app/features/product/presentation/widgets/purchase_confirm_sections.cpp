@@ -127,12 +127,14 @@ PurchaseOrderSummary::PurchaseOrderSummary(QWidget *parent)
 }
 
 void PurchaseOrderSummary::setAmounts(const core::DecimalAmount &subtotal, const core::DecimalAmount &shippingFee,
-                                      const core::DecimalAmount &total, const QList<QString> &warnings)
+                                      const core::DecimalAmount &total, const QList<QString> &warnings,
+                                      const QString &subtotalCurrency)
 {
     const auto &l = l10n::catalogue();
     const core::AppColorScheme &scheme = core::kitScheme(this);
     const QString usdt = u"USDT"_qs;
-    m_subtotal->setText(core::PurchaseMoneyFormatter::amount(subtotal, usdt));
+    const QString subtotalValue = core::PurchaseMoneyFormatter::value(subtotal);
+    m_subtotal->setText(subtotalCurrency.isEmpty() ? subtotalValue : subtotalValue + u' ' + subtotalCurrency);
     if (shippingFee.isZero()) {
         m_shippingFee->setText(l.free());
         // The theme always has a tertiary colour; the secondary one stands in should it ever be unset.

@@ -26,9 +26,11 @@ class PurchaseOrderSummary : public QWidget
 public:
     explicit PurchaseOrderSummary(QWidget *parent = nullptr);
 
-    // The warnings are the ones the buyer may see, already filtered; they are shown as plain text.
+    // The warnings are the ones the buyer may see, already filtered; they are shown as plain text. The
+    // subtotal is named in its own currency (a listing's TWD price stays TWD); the fee and total in USDT.
     void setAmounts(const core::DecimalAmount &subtotal, const core::DecimalAmount &shippingFee,
-                    const core::DecimalAmount &total, const QList<QString> &warnings);
+                    const core::DecimalAmount &total, const QList<QString> &warnings,
+                    const QString &subtotalCurrency = QStringLiteral("USDT"));
 
     QString subtotalText() const;
     QString shippingFeeText() const;

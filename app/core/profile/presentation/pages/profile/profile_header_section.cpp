@@ -8,6 +8,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/text_styles.h"
 #include "core/utils/logger_config.h"
 
 #include "app_localizations.h"
@@ -43,14 +44,13 @@ QLabel *whiteLabel(const QString &text, int pixelSize, bool bold, qreal opacity,
     label->setFont(font);
     QColor colour(Qt::white);
     colour.setAlphaF(opacity);
-    label->setStyleSheet(u"color:%1;background:transparent;"_qs.arg(colour.name(QColor::HexArgb)));
+    setTextColour(label, colour);
     return label;
 }
 
-QFrame *pill(QWidget *parent)
+QWidget *pill(QWidget *parent)
 {
-    auto *frame = new QFrame(parent);
-    frame->setStyleSheet(u"QFrame{background:rgba(255,255,255,51);border-radius:14px;}"_qs);
+    auto *frame = new RoundedPanel(QColor(255, 255, 255, 51), QColor(), 14, parent);
     auto *layout = new QHBoxLayout(frame);
     layout->setContentsMargins(12, 4, 12, 4);
     layout->setSpacing(6);
@@ -152,7 +152,7 @@ ProfileHeaderSection::ProfileHeaderSection(const QString &username, const QStrin
     name->setObjectName(u"usernameText"_qs);
     layout->addWidget(name, 0, Qt::AlignHCenter);
 
-    QFrame *roleBadge = pill(this);
+    QWidget *roleBadge = pill(this);
     roleBadge->setObjectName(u"activeRoleBadge"_qs);
     auto *roleIconLabel = new IconLabel(roleIcon, 16, Qt::white, roleBadge);
     roleIconLabel->setObjectName(u"activeRoleIcon"_qs);
@@ -171,13 +171,13 @@ ProfileHeaderSection::ProfileHeaderSection(const QString &username, const QStrin
     auto *statsLayout = new QHBoxLayout(stats);
     statsLayout->setContentsMargins(0, 4, 0, 0);
     statsLayout->setSpacing(12);
-    QFrame *score = pill(stats);
+    QWidget *score = pill(stats);
     score->setObjectName(u"creditScoreContainer"_qs);
     score->layout()->addWidget(new IconLabel(u"star_rounded"_qs, 16, QColor(0xFF, 0xC1, 0x07), score));
     QLabel *scoreText = whiteLabel(QString::number(creditScore, 'f', 1), 13, true, 1.0, score);
     scoreText->setObjectName(u"creditScoreText"_qs);
     score->layout()->addWidget(scoreText);
-    QFrame *level = pill(stats);
+    QWidget *level = pill(stats);
     level->setObjectName(u"memberLevelContainer"_qs);
     QLabel *levelText = whiteLabel(memberLevel, 13, false, 1.0, level);
     levelText->setObjectName(u"memberLevelText"_qs);

@@ -1,6 +1,7 @@
 #include "core/profile/presentation/pages/profile/profile_logout_section.h"
 
 #include "core/theme/app_theme.h"
+#include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -40,7 +41,7 @@ ProfileLogoutSection::ProfileLogoutSection(bool isLoading, std::function<void()>
     font.setPixelSize(16);
     font.setWeight(QFont::DemiBold);
     text->setFont(font);
-    text->setStyleSheet(u"color:%1;background:transparent;"_qs.arg(error.name(QColor::HexArgb)));
+    setTextColour(text, error);
     inner->addWidget(text);
     layout->addWidget(m_button);
     m_button->setEnabled(!isLoading && onLogout);

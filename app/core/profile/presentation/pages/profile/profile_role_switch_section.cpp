@@ -3,6 +3,7 @@
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -32,7 +33,7 @@ QLabel *cardText(const QString &text, int pixelSize, QFont::Weight weight, QColo
     font.setPixelSize(pixelSize);
     font.setWeight(weight);
     label->setFont(font);
-    label->setStyleSheet(u"color:%1;background:transparent;"_qs.arg(colour.name(QColor::HexArgb)));
+    setTextColour(label, colour);
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
     return label;
 }
@@ -51,7 +52,7 @@ RoleCard::RoleCard(const QString &icon, const QString &title, const QString &sub
     column->setSpacing(8);
     auto *top = new QHBoxLayout;
     top->setContentsMargins(0, 0, 0, 0);
-    m_iconBox = new QFrame(this);
+    m_iconBox = new RoundedPanel(QColor(Qt::transparent), QColor(), 8, this);
     m_iconBox->setFixedSize(36, 36);
     auto *iconLayout = new QHBoxLayout(m_iconBox);
     iconLayout->setContentsMargins(8, 8, 8, 8);
@@ -120,16 +121,16 @@ void RoleCard::setState(const QString &title, const QString &subtitle, bool isSe
     setAccessibleDescription(subtitle);
     QColor tint = iconColour;
     tint.setAlphaF(0.12 * iconColour.alphaF());
-    m_iconBox->setStyleSheet(u"QFrame{background:%1;border-radius:8px;}"_qs.arg(tint.name(QColor::HexArgb)));
+    m_iconBox->setColours(tint, QColor());
     m_icon->setIcon(m_icon->iconName(), iconColour);
     const QString mark = markIcon();
     m_mark->setVisible(!mark.isEmpty());
     if (!mark.isEmpty())
         m_mark->setIcon(mark, m_look == Look::selected ? scheme.primary : iconColour);
     m_title->setText(title);
-    m_title->setStyleSheet(u"color:%1;background:transparent;"_qs.arg(foreground.name(QColor::HexArgb)));
+    setTextColour(m_title, foreground);
     m_subtitle->setText(subtitle);
-    m_subtitle->setStyleSheet(u"color:%1;background:transparent;"_qs.arg(subtitleColour.name(QColor::HexArgb)));
+    setTextColour(m_subtitle, subtitleColour);
     update();
 }
 
@@ -226,7 +227,7 @@ void ProfileRoleSwitchSection::setInputs(ProfileRoleSwitchInputs in)
     QColor titleColour = theme.colorScheme.onSurface;
     titleColour.setAlphaF(0.7);
     m_title->setText(l.switchRole());
-    m_title->setStyleSheet(u"color:%1;background:transparent;"_qs.arg(titleColour.name(QColor::HexArgb)));
+    setTextColour(m_title, titleColour);
 
     const RoleState buyer = in.getRoleState(u"user"_qs);
     const RoleState seller = in.getRoleState(u"seller"_qs);

@@ -18,6 +18,7 @@ class QScrollArea;
 namespace porlu::core {
 
 class IconLabel;
+class RoundedPanel;
 
 // One role of the switch section: an icon and a mark above the title and the subtitle. The whole card is
 // one button, enabled only with a tap action. Its texts, look and action change in place.
@@ -54,7 +55,7 @@ private:
     std::function<void()> m_onTap;
     QColor m_background;
     QColor m_border;
-    QWidget *m_iconBox = nullptr;
+    RoundedPanel *m_iconBox = nullptr;
     IconLabel *m_icon = nullptr;
     IconLabel *m_mark = nullptr;
     QLabel *m_title = nullptr;

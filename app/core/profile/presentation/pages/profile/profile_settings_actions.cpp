@@ -358,6 +358,7 @@ ProfilePage *createProfilePage(Home shellRole, ProfilePageServices pageServices,
                                ProfileSettingsServices settingsServices, QWidget *parent)
 {
     auto *page = new ProfilePage(shellRole, pageServices, {}, parent);
+    const ProfilePage::SettingsBatch batch(*page);
     page->setRoleServices(
         ProfileRoleServices{.auth = settingsServices.auth, .secureStore = settingsServices.secureStore});
     auto *actions = new ProfileSettingsActions(*page, pageServices, std::move(settingsServices));

@@ -27,14 +27,11 @@ SecurityListTile::SecurityListTile(const QString &icon, const QString &title, co
     auto *row = new QHBoxLayout(m_row);
     row->setContentsMargins(16, 12, 16, 12);
     row->setSpacing(12);
-    auto *iconBox = new QFrame(m_row);
-    iconBox->setFixedSize(32, 32);
     QColor tint = theme.colorScheme.primary;
     tint.setAlphaF(0.1);
-    iconBox->setStyleSheet(u"QFrame{background:%1;border-radius:8px;}"_qs.arg(tint.name(QColor::HexArgb)));
-    auto *iconLayout = new QHBoxLayout(iconBox);
-    iconLayout->setContentsMargins(6, 6, 6, 6);
-    iconLayout->addWidget(new IconLabel(icon, 20, theme.colorScheme.primary, iconBox));
+    auto *iconBox = new IconDisc(icon, 32, 20, tint, theme.colorScheme.primary, m_row);
+    iconBox->setObjectName(u"tileIcon"_qs);
+    iconBox->setCornerRadius(8);
     row->addWidget(iconBox);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
@@ -52,7 +49,9 @@ SecurityListTile::SecurityListTile(const QString &icon, const QString &title, co
     m_subtitle->setFont(subtitleFont);
     QColor muted = theme.colorScheme.onSurface;
     muted.setAlphaF(0.5);
-    m_subtitle->setStyleSheet(u"color:%1;"_qs.arg(muted.name(QColor::HexArgb)));
+    QPalette subtitlePalette = m_subtitle->palette();
+    subtitlePalette.setColor(QPalette::WindowText, muted);
+    m_subtitle->setPalette(subtitlePalette);
     texts->addWidget(m_title);
     texts->addWidget(m_subtitle);
     row->addLayout(texts, 1);
@@ -175,10 +174,8 @@ MenuSection::MenuSection(const QString &title, const QString &icon, const QList<
     label->setFont(font);
     header->addWidget(label, 1);
     layout->addLayout(header);
-    auto *card = new QFrame(this);
+    auto *card = new RoundedPanel(ThemeHelper::getSurfaceColor(theme), theme.colorScheme.outlineVariant, 12, this);
     card->setObjectName(u"menuSectionCard"_qs);
-    card->setStyleSheet(u"QFrame#menuSectionCard{background:%1;border:1px solid %2;border-radius:12px;}"_qs.arg(
-        ThemeHelper::getSurfaceColor(theme).name(), theme.colorScheme.outlineVariant.name()));
     auto *rows = new QVBoxLayout(card);
     rows->setContentsMargins(0, 4, 0, 4);
     rows->setSpacing(0);
