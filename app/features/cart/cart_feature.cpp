@@ -6,9 +6,9 @@
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
 #include "core/services/key_value_store.h"
+#include "core/services/product/cart_sign_in_prompt.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/kit_services.h"
-#include "features/cart/cart_sign_in_prompt.h"
 #include "features/cart/domain/services/guest_cart_service.h"
 #include "features/cart/presentation/pages/cart_page.h"
 

@@ -9,6 +9,9 @@
 #include "core/services/favorite_service.h"
 #include "core/services/key_value_store.h"
 #include "core/services/location_service.h"
+#include "core/services/product/cart_sign_in_prompt.h"
+#include "core/services/product/product_quick_actions.h"
+#include "core/services/product/store_purchase_views.h"
 #include "core/services/url_launcher.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/kit_services.h"
@@ -23,13 +26,14 @@
 #include "features/product/presentation/product_detail_views.h"
 #include "features/product/presentation/store_purchase_views.h"
 #include "features/product/services/launch_address.h"
+#include "features/product/services/product_quick_action_service.h"
 #include "features/product/services/product_recommendation_service.h"
 
 #include "porlu/api/api/creator_content_controller_api.h"
 #include "porlu/api/api/creator_subscription_controller_api.h"
 #include "porlu/api/api/default_api.h"
-#include "porlu/api/api/product_board_api.h"
 #include "porlu/api/api/member_orders_api.h"
+#include "porlu/api/api/product_board_api.h"
 #include "porlu/api/api/products_api.h"
 
 #include <stdexcept>
@@ -38,14 +42,47 @@ namespace porlu::features::product {
 
 using namespace core;
 
+namespace {
+
+// What the product pages offer other areas: the store's purchase views, the cart's sign-in prompt, the kit's
+// product views and the cards' quick add.
+void registerProvidedServices(ServiceLocator &locator)
+{
+    if (!locator.isRegistered<IStorePurchaseViews>())
+        locator.registerLazySingleton<IStorePurchaseViews>(
+            [] { return std::make_unique<ProductStorePurchaseViews>(); });
+    if (!locator.isRegistered<ICartSignInPrompt>())
+        locator.registerLazySingleton<ICartSignInPrompt>([] { return std::make_unique<ProductCartSignInPrompt>(); });
+    if (!locator.isRegistered<IProductDetailViews>())
+        locator.registerLazySingleton<IProductDetailViews>([] { return std::make_unique<ProductDetailViews>(); });
+    // The services are looked up at each add; the guest cart only at a guest's add.
+    if (!locator.isRegistered<IProductQuickActions>()) {
+        locator.registerLazySingleton<IProductQuickActions>([&locator] {
+            return std::make_unique<ProductQuickActions>([&locator] {
+                return ProductQuickActionService::Services{
+                    .cartApi = &locator.get<api::DefaultApi>(),
+                    .preferences = &locator.get<UserPreferences>(),
+                    .auth = &locator.get<IAuthService>(),
+                    .guestCart = [&locator] { return locator.tryGet<IGuestCartService>(); },
+                };
+            });
+        });
+    }
+}
+
+const IProductQuickActions *quickActionsOf(ServiceLocator &locator)
+{
+    return &locator.get<IProductQuickActions>();
+}
+
+} // namespace
+
 void registerProduct(ServiceLocator &locator, PageRegistry &pages)
 {
     if (!locator.isRegistered<ILaunchAddress>())
         locator.registerLazySingleton<ILaunchAddress>([] { return std::make_unique<DesktopLaunchAddress>(); });
-    registerStorePurchaseViews(locator);
-    registerCartSignInPrompt(locator);
-    registerProductDetailViews(locator);
-    // The recommendations of any page that shows a recommendation row (the product page among them).
+    registerProvidedServices(locator);
+    // The recommendations of the pages that show a recommendation row.
     if (!locator.isRegistered<IProductRecommendationService>())
         locator.registerLazySingleton<IProductRecommendationService>(
             [&locator] { return std::make_unique<ProductRecommendationService>(locator.get<api::ProductsApi>()); });
@@ -75,6 +112,7 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
                 .products = locator.get<api::ProductsApi>(),
                 .preferences = locator.get<UserPreferences>(),
                 .favorites = locator.get<FavoriteService>(),
+                .recommendations = locator.get<IProductRecommendationService>(),
                 .tokens = locator.tryGet<ITokenManager>(),
                 .kit = kit ? *kit : KitServices{},
                 .cartApi = &locator.get<api::DefaultApi>(),
@@ -139,10 +177,12 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
                                                    .productsApi = locator.get<api::ProductsApi>(),
                                                    .preferences = locator.get<UserPreferences>(),
                                                    .favorites = locator.get<FavoriteService>(),
+                                                   .recommendations = locator.get<IProductRecommendationService>(),
                                                    .kit = locator.get<KitServices>(),
                                                    .location = locator.tryGet<LocationService>(),
                                                    .launchAddress = &locator.get<ILaunchAddress>(),
                                                    .urlLauncher = locator.tryGet<IUrlLauncher>(),
+                                                   .quickActions = [&locator] { return quickActionsOf(locator); },
                                                },
                                                parent);
                 });

@@ -4,13 +4,13 @@
 #include "core/di/service_locator.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
+#include "core/services/product/product_quick_actions.h"
+#include "core/services/product/store_purchase_views.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/kit_services.h"
-#include "features/product/services/product_quick_action_service.h"
 #include "features/store/presentation/public_store_preview_route_page.h"
 #include "features/store/presentation/public_storefront_home_page.h"
 #include "features/store/presentation/user_store_route_page.h"
-#include "features/store/store_purchase_views.h"
 
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
@@ -41,8 +41,8 @@ UserStorePageServices userStoreServices(ServiceLocator &locator)
         .tokens = locator.tryGet<ITokenManager>(),
         .purchaseViews = locator.tryGet<IStorePurchaseViews>(),
         .kit = kitServicesOf(locator),
-        // Over the locator's cart, preferences, sign-in and guest cart, made at the first quick add.
-        .quickActions = [] { return std::make_shared<product::ProductQuickActionService>(); },
+        // Registered by the product area.
+        .quickActions = [&locator] { return &locator.get<IProductQuickActions>(); },
     };
 }
 

@@ -1,10 +1,10 @@
 // The cart arithmetic every cart and checkout screen shares: unit prices and subtotals by their precedence,
 // currencies, quantities, the visible specification, the copy with a new quantity, the grouping by store,
 // the pre-check's rules and texts (in English and Traditional Chinese), and the amounts as shown.
+#include "core/cart/domain/cart_summary_helpers.h"
 #include "core/utils/purchase_money_formatter.h"
 #include "features/cart/presentation/cart_checkout_precheck.h"
 #include "features/cart/presentation/cart_grouping_helpers.h"
-#include "features/cart/domain/cart_summary_helpers.h"
 
 #include "porlu/api/json_parse.h"
 
@@ -19,6 +19,16 @@
 using namespace porlu::features::cart;
 using porlu::api::CartGroupBySeller;
 using porlu::api::CartItemResponse;
+using porlu::core::cartCheckoutGuidance;
+using porlu::core::cartGroupCurrency;
+using porlu::core::cartGroupSubtotal;
+using porlu::core::cartItemCurrency;
+using porlu::core::cartItemsQuantity;
+using porlu::core::cartItemsTotal;
+using porlu::core::cartItemSubtotal;
+using porlu::core::cartItemUnitPrice;
+using porlu::core::cartItemVisibleSpecification;
+using porlu::core::cartItemWithQuantity;
 using porlu::core::PurchaseMoneyFormatter;
 using porlu::l10n::AppLocalizations;
 

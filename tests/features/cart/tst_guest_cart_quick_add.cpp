@@ -94,7 +94,8 @@ private Q_SLOTS:
         auto *layout = new QVBoxLayout(&window);
         auto *cart = new CartButton(preferences(), services, 20, std::nullopt, &window);
         layout->addWidget(cart);
-        auto *controller = new ProductListQuickAddController([] { return true; }, [] {}, services, &window);
+        auto *controller = new ProductListQuickAddController([] { return true; }, [] {}, services,
+                                                             porlu::test::productQuickActions, &window);
         controller->cartIconKey().attach(cart);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));

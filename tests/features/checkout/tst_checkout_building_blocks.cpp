@@ -2,15 +2,15 @@
 // warning filter and the seller's buyer-information schema; and its sections rendered offscreen from
 // wire fixtures (the order summary, the proxy quote box, the digital-service terms), with renders in the
 // light and the dark theme in the build tree (tests/checkout_renders/).
+#include "core/checkout/domain/checkout_error_message.h"
+#include "core/checkout/domain/checkout_preview_warning_filter.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/utils/date_time_formatter.h"
 #include "features/checkout/domain/cart_checkout_groups.h"
-#include "features/checkout/domain/checkout_error_message.h"
 #include "features/checkout/domain/checkout_item_key.h"
 #include "features/checkout/domain/checkout_preflight_blocking_messages.h"
-#include "features/checkout/domain/checkout_preview_warning_filter.h"
 #include "features/checkout/presentation/pages/checkout/buyer_info_field_spec.h"
 #include "features/checkout/presentation/pages/checkout/checkout_order_summary.h"
 #include "features/checkout/presentation/pages/checkout/checkout_product_item.h"
@@ -40,6 +40,10 @@ using namespace porlu::features::checkout;
 using porlu::api::CartItemResponse;
 using porlu::api::CheckoutPreflightResponse;
 using porlu::api::Json;
+using porlu::core::checkoutErrorMessage;
+using porlu::core::CheckoutUserFacingException;
+using porlu::core::isStaleCheckoutSnapshotWarning;
+using porlu::core::visibleCheckoutPreviewWarnings;
 
 namespace {
 

@@ -2,7 +2,14 @@
 
 // Products in the wire format for the product area's tests, and the recording twin of the guest cart.
 
+#include "core/di/service_locator.h"
+#include "core/router/page_registry.h"
+#include "core/services/product/product_quick_actions.h"
 #include "core/ui_kit/kit_services.h"
+#include "features/product/product_feature.h"
+#include "features/product/services/product_recommendation_service.h"
+
+#include "porlu/api/api/products_api.h"
 
 #include "porlu/api/json.h"
 #include "porlu/api/model/product.h"
@@ -15,6 +22,26 @@
 #include <utility>
 
 namespace porlu::test {
+
+// The cards' quick add as the product area registers it, registering the area first when it is not.
+inline const core::IProductQuickActions *productQuickActions()
+{
+    core::ServiceLocator &locator = core::ServiceLocator::instance();
+    if (!locator.isRegistered<core::IProductQuickActions>())
+        features::product::registerProduct(locator, core::PageRegistry::instance());
+    return &locator.get<core::IProductQuickActions>();
+}
+
+// The recommendations over the locator's catalogue endpoint, registered as the product area registers them.
+inline core::IProductRecommendationService &productRecommendations()
+{
+    core::ServiceLocator &locator = core::ServiceLocator::instance();
+    if (!locator.isRegistered<core::IProductRecommendationService>())
+        locator.registerLazySingleton<core::IProductRecommendationService>([&locator] {
+            return std::make_unique<features::product::ProductRecommendationService>(locator.get<api::ProductsApi>());
+        });
+    return locator.get<core::IProductRecommendationService>();
+}
 
 // A product as the server sends it: the required keys, then the given keys over them.
 inline api::Product productFromWire(std::initializer_list<std::pair<const char *, api::Json>> keys = {})

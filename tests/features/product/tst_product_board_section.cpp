@@ -2,6 +2,7 @@
 // server: deferred loading, the requests and their queries, paging, sorting with late answers dropped, a
 // change of product, likes, replies, posts, the signed-out viewer, reports, the views and renders.
 #include "auth_test_support.h"
+#include "product_test_support.h"
 
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
@@ -196,6 +197,7 @@ class ProductBoardSectionTest : public QObject
                                           .products = locator().get<porlu::api::ProductsApi>(),
                                           .preferences = locator().get<UserPreferences>(),
                                           .favorites = *m_favorites,
+                                          .recommendations = porlu::test::productRecommendations(),
                                           .tokens = nullptr,
                                           .kit = kit ? *kit : KitServices{},
                                           .boardApi = [where] { return where->tryGet<porlu::api::ProductBoardApi>(); },

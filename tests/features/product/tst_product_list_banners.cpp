@@ -13,6 +13,7 @@
 #include "core/services/product_list_cache.h"
 #include "core/services/url_launcher.h"
 #include "core/services/user_preferences.h"
+#include "core/slot_game/domain/slot_game_catalog.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/carousel.h"
 #include "core/ui_kit/lazy_list_view.h"
@@ -26,7 +27,6 @@
 #include "features/product/presentation/pages/product_list_page.h"
 #include "features/product/services/launch_address.h"
 #include "features/product/services/product_recommendation_service.h"
-#include "features/slot_game/domain/slot_game_catalog.h"
 
 #include "porlu/api/api/products_api.h"
 #include "porlu/config/app_settings.h"
@@ -301,8 +301,8 @@ private Q_SLOTS:
     }
     static QString slot_game_id()
     {
-        return porlu::features::slot_game::SlotGameCatalog::findById(u"lantern_reel"_qs)->id
-               + (porlu::features::slot_game::SlotGameCatalog::findById(u"Lantern_Reel"_qs) ? u"!"_qs : QString());
+        return SlotGameCatalog::findById(u"lantern_reel"_qs)->id
+               + (SlotGameCatalog::findById(u"Lantern_Reel"_qs) ? u"!"_qs : QString());
     }
 
     // ---- entry lists ----

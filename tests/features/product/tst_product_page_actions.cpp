@@ -8,6 +8,7 @@
 #include "core/async/detached_task.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
+#include "core/services/chat/quick_message_store.h"
 #include "core/services/favorite_service.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_bar_buttons.h"
@@ -17,7 +18,6 @@
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
-#include "features/chat/domain/services/quick_message_store.h"
 #include "features/features.h"
 #include "features/product/presentation/pages/product_detail/product_action_panels.h"
 #include "features/product/presentation/pages/user_product_detail_page.h"
@@ -166,7 +166,7 @@ class ProductPageActionsTest : public QObject
         ErrorDisplayHelper::clearRecentMessages();
         m_presenter.errors.clear();
         m_presenter.successes.clear();
-        porlu::features::chat::QuickMessageStore::instance().removeQuickMessages(kSeller);
+        porlu::core::QuickMessageStore::instance().removeQuickMessages(kSeller);
         QList<PageRouteInfo> home;
         home.append(UserHomeRoute());
         if (!runTask(router().replaceAll(home)).ok())
@@ -183,6 +183,7 @@ class ProductPageActionsTest : public QObject
             .products = locator().get<porlu::api::ProductsApi>(),
             .preferences = preferences(),
             .favorites = *m_favorites,
+            .recommendations = porlu::test::productRecommendations(),
             .tokens = nullptr,
             .kit = kit,
             .cartApi = &locator().get<porlu::api::DefaultApi>(),
@@ -488,7 +489,7 @@ private Q_SLOTS:
         QCOMPARE(actionButton(page, u"contactSellerButton"_qs) != nullptr, userId != kSeller);
         runTask(page->_handleContact());
         QTRY_COMPARE(porlu::test::currentPath(), path);
-        const auto &store = porlu::features::chat::QuickMessageStore::instance();
+        const auto &store = porlu::core::QuickMessageStore::instance();
         if (path.startsWith(u"/chat")) {
             QCOMPARE(*store.getQuickMessages(kSeller),
                      (QStringList{u"Hi, I would like to ask a question."_qs, u"Is this product still available?"_qs,

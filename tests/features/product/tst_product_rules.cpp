@@ -4,12 +4,15 @@
 #include "auth_test_support.h"
 #include "product_test_support.h"
 
+#include "core/product/domain/product_price_helper.h"
+#include "core/product/domain/product_sku_helper.h"
+#include "core/router/page_registry.h"
+#include "core/services/product/product_quick_actions.h"
 #include "core/services/user_preferences.h"
 #include "core/utils/logger_config.h"
 #include "features/product/presentation/utils/product_auth_prompt.h"
+#include "features/product/product_feature.h"
 #include "features/product/services/product_quick_action_service.h"
-#include "features/product/utils/product_price_helper.h"
-#include "features/product/utils/product_sku_helper.h"
 
 #include "porlu/api/api_exception.h"
 #include "porlu/api/json_parse.h"
@@ -75,8 +78,12 @@ class ProductRulesTest : public QObject
         m_guestCart = porlu::test::RecordingGuestCart();
         if (withGuestCart)
             ServiceLocator::instance().registerInstance<IGuestCartService>(m_guestCart);
+        registerProduct(ServiceLocator::instance(), PageRegistry::instance());
         return true;
     }
+
+    // The quick add as the product area registers it.
+    static const IProductQuickActions &quickActions() { return ServiceLocator::instance().get<IProductQuickActions>(); }
 
     UserPreferences &preferences() { return ServiceLocator::instance().get<UserPreferences>(); }
 
@@ -290,7 +297,7 @@ private Q_SLOTS:
         QFETCH(QString, sku);
         QVERIFY(setUpSession(true, true));
         preferences().updateCartItemCount(2);
-        ProductQuickActionService service;
+        const IProductQuickActions &service = quickActions();
         const auto added = runTask(service.addOneToCart(productFromWire({{"skus", productSkus}}), selection));
         QVERIFY2(added.ok(), qPrintable(added.errorText()));
         QVERIFY(*added.value);
@@ -347,7 +354,7 @@ private Q_SLOTS:
         QFETCH(std::optional<Selection>, selection);
         QFETCH(QString, refusal);
         QVERIFY(setUpSession(signedIn, withGuestCart));
-        ProductQuickActionService service;
+        const IProductQuickActions &service = quickActions();
         const auto added = runTask(service.addOneToCart(
             productFromWire({{"skus", productSkus}, {"productType", type.toStdString()}}), selection));
         QVERIFY(added.finished);
@@ -378,7 +385,7 @@ private Q_SLOTS:
         QFETCH(Selection, stored);
         QVERIFY(setUpSession(false, true));
         m_guestCart.count = 2;
-        ProductQuickActionService service;
+        const IProductQuickActions &service = quickActions();
         const auto added = runTask(service.addOneToCart(productFromWire({{"skus", productSkus}}), selection));
         QVERIFY2(added.ok(), qPrintable(added.errorText()));
         QVERIFY(!*added.value);
@@ -393,8 +400,8 @@ private Q_SLOTS:
     void guestAddWithoutAGuestCartFails()
     {
         QVERIFY(setUpSession(false, false));
-        ProductQuickActionService service;
-        const auto added = runTask(service.addOneToCart(productFromWire()));
+        const IProductQuickActions &service = quickActions();
+        const auto added = runTask(service.addOneToCart(productFromWire(), std::nullopt));
         QVERIFY(added.finished && added.failed());
         QCOMPARE(ProductQuickActionService::messageForError(added.error, l()),
                  l().quickAddToCartFailed(u"The guest cart is not available"_qs));
@@ -405,8 +412,8 @@ private Q_SLOTS:
     {
         QVERIFY(setUpSession(true, true));
         m_server.onJson("POST", "/cart/add", R"({"code":"INSUFFICIENT_STOCK","message":"商品庫存不足"})", 400);
-        ProductQuickActionService service;
-        const auto added = runTask(service.addOneToCart(productFromWire()));
+        const IProductQuickActions &service = quickActions();
+        const auto added = runTask(service.addOneToCart(productFromWire(), std::nullopt));
         const auto *thrown = added.errorAs<porlu::api::ApiException>();
         QVERIFY2(thrown, qPrintable(added.errorText()));
         QCOMPARE(thrown->code(), 400);

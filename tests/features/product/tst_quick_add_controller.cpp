@@ -68,8 +68,9 @@ public:
         column->addLayout(m_row);
         column->addStretch(1);
         QPointer<QuickAddHost> self(this);
-        controller = new ProductListQuickAddController([self] { return self && self->isVisible(); },
-                                                       [this] { rebuildCards(); }, services, this);
+        controller =
+            new ProductListQuickAddController([self] { return self && self->isVisible(); }, [this] { rebuildCards(); },
+                                              services, porlu::test::productQuickActions, this);
         controller->cartIconKey().attach(cart);
         rebuildCards();
     }

@@ -2,6 +2,7 @@
 // layouts, the favourite over the viewer's sign-in, the deferred board and recommendations, stacked pages,
 // the kit's preview dialog with the real views, and renders in the build tree.
 #include "auth_test_support.h"
+#include "product_test_support.h"
 
 #include "core/router/page_registry.h"
 #include "core/router/router_view.h"
@@ -171,6 +172,7 @@ class UserProductDetailPageTest : public QObject
             .products = locator().get<porlu::api::ProductsApi>(),
             .preferences = locator().get<UserPreferences>(),
             .favorites = *m_favorites,
+            .recommendations = porlu::test::productRecommendations(),
             .tokens = nullptr,
             .kit = kit ? *kit : KitServices{},
         };

@@ -23,9 +23,29 @@ std::optional<QStringList> QuickMessageStore::getQuickMessages(qint64 receiverId
     return *found;
 }
 
+void QuickMessageStore::setProductInfo(qint64 receiverId, qint64 productId, QString productName)
+{
+    m_products.insert(receiverId, QuickMessageProductInfo{productId, std::move(productName)});
+}
+
+std::optional<QuickMessageProductInfo> QuickMessageStore::getProductInfo(qint64 receiverId) const
+{
+    const auto found = m_products.constFind(receiverId);
+    if (found == m_products.cend())
+        return std::nullopt;
+    return *found;
+}
+
 void QuickMessageStore::removeQuickMessages(qint64 receiverId)
 {
     m_messages.remove(receiverId);
+    m_products.remove(receiverId);
+}
+
+QStringList QuickMessages::generalQuickMessages(const l10n::AppLocalizations &l10n)
+{
+    return {l10n.quickMessageGeneralGreeting(), l10n.quickMessageProductAvailable(), l10n.quickMessageCanNegotiate(),
+            l10n.quickMessageWhenShip(), l10n.quickMessageMoreProductImages()};
 }
 
 QStringList QuickMessages::getOrderQuickMessages(const l10n::AppLocalizations &l10n, const QString &orderId)
@@ -35,6 +55,17 @@ QStringList QuickMessages::getOrderQuickMessages(const l10n::AppLocalizations &l
         l10n.quickMessageOrderAddressChange(orderId), l10n.quickMessageOrderProductQuestion(orderId),
         l10n.quickMessageOrderRefundRequest(orderId),
     };
+}
+
+QStringList QuickMessages::getSellerOrderQuickMessages(const l10n::AppLocalizations &l10n, const QString &orderId)
+{
+    return {l10n.quickMessageSellerOrderReply(orderId),
+            l10n.quickMessageSellerOrderShipped(orderId),
+            l10n.quickMessageSellerOrderAddressConfirmed(orderId),
+            l10n.quickMessageSellerOrderShipTomorrow(orderId),
+            l10n.quickMessageSellerOrderStockReady(orderId),
+            l10n.quickMessageSellerOrderRefundProcessed(orderId),
+            l10n.quickMessageSellerOrderNeedMoreInfo(orderId)};
 }
 
 } // namespace porlu::core

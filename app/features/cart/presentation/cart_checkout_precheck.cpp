@@ -1,6 +1,6 @@
 #include "features/cart/presentation/cart_checkout_precheck.h"
 
-#include "features/cart/domain/cart_summary_helpers.h"
+#include "core/cart/domain/cart_summary_helpers.h"
 
 #include "app_localizations.h"
 
@@ -38,7 +38,7 @@ std::optional<QString> issueMessage(const CartItemResponse &item, const l10n::Ap
     if (item.availableStock && *item.availableStock < quantity)
         return l.cartInsufficientStock(*item.availableStock);
     // Exact: a price of 0.001 is a price, and NaN is none.
-    if (!cartItemUnitPrice(item).isPositive())
+    if (!core::cartItemUnitPrice(item).isPositive())
         return l.cartItemInvalidPriceRefresh();
     return std::nullopt;
 }

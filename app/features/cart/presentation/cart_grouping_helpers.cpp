@@ -1,6 +1,6 @@
 #include "features/cart/presentation/cart_grouping_helpers.h"
 
-#include "features/cart/domain/cart_summary_helpers.h"
+#include "core/cart/domain/cart_summary_helpers.h"
 
 #include <QHash>
 
@@ -64,14 +64,14 @@ QList<CartGroupBySeller> cartGroupsFromItems(const QList<CartItemResponse> &item
     groups.reserve(grouped.size());
     for (QList<CartItemResponse> &lines : grouped) {
         const CartItemResponse &first = lines.first();
-        const api::Number total = cartItemsTotal(lines).toNumber();
+        const api::Number total = core::cartItemsTotal(lines).toNumber();
         CartGroupBySeller group;
         group.sellerId = first.sellerId;
         group.storeId = first.storeId;
         group.sellerName = trimmedOrNone(first.sellerName);
         group.storeName = _groupTitle(first, fallbackTitle);
         group.storeLogoUrl = trimmedOrNone(first.storeLogoUrl);
-        group.currency = cartItemCurrency(first);
+        group.currency = core::cartItemCurrency(first);
         group.settlementCurrency = group.currency;
         group.sellerSubtotal = total;
         group.sellerTotal = total;

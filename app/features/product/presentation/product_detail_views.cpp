@@ -1,6 +1,5 @@
 #include "features/product/presentation/product_detail_views.h"
 
-#include "core/di/service_locator.h"
 #include "features/product/presentation/widgets/product_images_widget.h"
 #include "features/product/presentation/widgets/product_info_widget.h"
 #include "features/product/presentation/widgets/progressive_shipping_info_widget.h"
@@ -23,12 +22,6 @@ QWidget *ProductDetailViews::shippingInfo(const api::Product &product,
                                           std::function<QString(const api::Number &)> formatPrice)
 {
     return new ProgressiveShippingInfoWidget(product, std::move(formatPrice));
-}
-
-void registerProductDetailViews(core::ServiceLocator &locator)
-{
-    if (!locator.isRegistered<core::IProductDetailViews>())
-        locator.registerLazySingleton<core::IProductDetailViews>([] { return std::make_unique<ProductDetailViews>(); });
 }
 
 } // namespace porlu::features::product

@@ -2,10 +2,6 @@
 
 #include "core/ui_kit/product_preview_dialog.h"
 
-namespace porlu::core {
-class ServiceLocator;
-}
-
 namespace porlu::features::product {
 
 // The product page's gallery, information block and shipping summary, for the kit's preview dialog.
@@ -18,8 +14,5 @@ public:
     QWidget *shippingInfo(const api::Product &product,
                           std::function<QString(const api::Number &)> formatPrice) override;
 };
-
-// Registers them as the kit's product views, unless some are registered already.
-void registerProductDetailViews(core::ServiceLocator &locator);
 
 } // namespace porlu::features::product

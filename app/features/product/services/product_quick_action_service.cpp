@@ -2,7 +2,6 @@
 
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
-#include "core/di/service_locator.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/kit_services.h"
 
@@ -17,15 +16,6 @@ ProductQuickActionException::ProductQuickActionException(QStringView message)
     : std::runtime_error(message.toString().toStdString())
     , m_message(message.toString())
 {}
-
-ProductQuickActionService::ProductQuickActionService()
-{
-    core::ServiceLocator &locator = core::ServiceLocator::instance();
-    m_services.cartApi = &locator.get<api::DefaultApi>();
-    m_services.preferences = &locator.get<core::UserPreferences>();
-    m_services.auth = &locator.get<core::IAuthService>();
-    m_services.guestCart = [] { return core::ServiceLocator::instance().tryGet<core::IGuestCartService>(); };
-}
 
 ProductQuickActionService::ProductQuickActionService(Services services)
     : m_services(std::move(services))
@@ -50,10 +40,10 @@ QCoro::Task<bool> ProductQuickActionService::hasAuthToken() const
 }
 
 QString ProductQuickActionService::_skuStringFor(const api::Product &product,
-                                                 const std::optional<ProductSelection> &selection)
+                                                 const std::optional<core::ProductSelection> &selection)
 {
     if (!selection || selection->isEmpty())
-        return ProductSkuHelper::selectedOrDefaultSku(product, ProductSelection());
+        return core::ProductSkuHelper::selectedOrDefaultSku(product, core::ProductSelection());
     const QString chosen = selection->first();
     if (!product.skus.isEmpty() && !product.skus.contains(chosen))
         throw ProductQuickActionException(ProductQuickActionException::kInvalidSku);
@@ -61,14 +51,14 @@ QString ProductQuickActionService::_skuStringFor(const api::Product &product,
 }
 
 QCoro::Task<std::optional<api::CartItemResponse>> ProductQuickActionService::addOneToCart(
-    api::Product product, std::optional<ProductSelection> selection) const
+    api::Product product, std::optional<core::ProductSelection> selection) const
 {
     // The services live in the locator; the caller's instance may be gone by the time the server answers.
     const Services services = m_services;
     if (product.productType == api::ProductProductTypeEnum::CREATOR_SUBSCRIPTION
         || (!product.allowNegativeStock.value_or(false) && product.stock < 1))
         throw ProductQuickActionException(ProductQuickActionException::kOutOfStock);
-    if (ProductSkuHelper::requiresSelection(product) && (!selection || selection->isEmpty()))
+    if (core::ProductSkuHelper::requiresSelection(product) && (!selection || selection->isEmpty()))
         throw ProductQuickActionException(ProductQuickActionException::kSelectSkuFirst);
 
     if (co_await tokenStored(services.preferences)) {
@@ -87,7 +77,7 @@ QCoro::Task<std::optional<api::CartItemResponse>> ProductQuickActionService::add
     core::IGuestCartService *guestCart = services.guestCart ? services.guestCart() : nullptr;
     if (!guestCart)
         throw std::runtime_error("The guest cart is not available");
-    co_await guestCart->addProduct(product, selection.value_or(ProductSelection()));
+    co_await guestCart->addProduct(product, selection.value_or(core::ProductSelection()));
     const int count = co_await guestCart->getItemCount();
     services.preferences->updateCartItemCount(count);
     co_return std::nullopt;
@@ -132,6 +122,28 @@ QString ProductQuickActionService::messageForError(const std::exception_ptr &err
     if (lower.contains(u"internal server error"))
         return l.serverErrorTryAgainLater();
     return l.quickAddToCartFailed(text);
+}
+
+ProductQuickActions::ProductQuickActions(std::function<ProductQuickActionService::Services()> services)
+    : m_services(std::move(services))
+{}
+
+bool ProductQuickActions::canQuickPurchase(const api::Product &product) const
+{
+    return ProductQuickActionService::canQuickPurchase(product);
+}
+
+QCoro::Task<std::optional<api::CartItemResponse>> ProductQuickActions::addOneToCart(
+    api::Product product, std::optional<core::ProductSelection> selection) const
+{
+    // Only the services are taken from this object, before the first wait.
+    const ProductQuickActionService service(m_services());
+    co_return co_await service.addOneToCart(std::move(product), std::move(selection));
+}
+
+QString ProductQuickActions::messageForError(const std::exception_ptr &error, const l10n::AppLocalizations &l) const
+{
+    return ProductQuickActionService::messageForError(error, l);
 }
 
 } // namespace porlu::features::product

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "features/product/utils/product_sku_helper.h"
+#include "core/product/domain/product_sku_helper.h"
+#include "core/services/product/product_quick_actions.h"
 
 #include "porlu/api/model/cart_item_response.h"
 #include "porlu/api/model/product.h"
@@ -46,7 +47,7 @@ private:
 
 // Adds one unit of a product to the cart from a product card: the server cart when a token is stored,
 // the guest cart on the device otherwise; and turns cart failures into the buyer's texts. Callers make
-// their own (it is not in the service locator).
+// their own over the services the area's registration gives them.
 class ProductQuickActionService
 {
 public:
@@ -58,8 +59,6 @@ public:
         std::function<core::IGuestCartService *()> guestCart;
     };
 
-    // Over the program's service locator.
-    ProductQuickActionService();
     explicit ProductQuickActionService(Services services);
 
     // Not a creator subscription, and in stock or allowed to go below it.
@@ -68,17 +67,33 @@ public:
     // The server's cart line, or none (a guest's add, or an empty answer). Refusals raise
     // ProductQuickActionException; failures of the server, the guest cart or the preferences pass unchanged.
     QCoro::Task<std::optional<api::CartItemResponse>> addOneToCart(
-        api::Product product, std::optional<ProductSelection> selection = std::nullopt) const;
+        api::Product product, std::optional<core::ProductSelection> selection = std::nullopt) const;
 
     // The buyer's text for a failure of a quick add; the first matching rule wins.
     static QString messageForError(const std::exception_ptr &error, const l10n::AppLocalizations &l);
     static QString localizedQuickActionException(const QString &message, const l10n::AppLocalizations &l);
 
 private:
-    static QString _skuStringFor(const api::Product &product, const std::optional<ProductSelection> &selection);
+    static QString _skuStringFor(const api::Product &product, const std::optional<core::ProductSelection> &selection);
     static QCoro::Task<bool> tokenStored(core::UserPreferences *preferences);
 
     Services m_services;
+};
+
+// The quick add as pages reach it. The services are asked for at each add, so a page that never adds needs no
+// cart endpoint, and a missing one fails that add.
+class ProductQuickActions final : public core::IProductQuickActions
+{
+public:
+    explicit ProductQuickActions(std::function<ProductQuickActionService::Services()> services);
+
+    bool canQuickPurchase(const api::Product &product) const override;
+    QCoro::Task<std::optional<api::CartItemResponse>> addOneToCart(
+        api::Product product, std::optional<core::ProductSelection> selection) const override;
+    QString messageForError(const std::exception_ptr &error, const l10n::AppLocalizations &l) const override;
+
+private:
+    std::function<ProductQuickActionService::Services()> m_services;
 };
 
 } // namespace porlu::features::product

@@ -3,7 +3,6 @@
 #include "core/utils/decimal_amount.h"
 #include "core/widgets/shipping_selector.h"
 
-#include "porlu/api/json.h"
 #include "porlu/api/model/product.h"
 #include "porlu/api/model/shipping_address_option.h"
 #include "porlu/api/model/shipping_options.h"
@@ -62,11 +61,6 @@ public:
     QCoro::Task<ShippingResult> initializeShippingOptions(api::Product product, bool forceRefresh) const;
 
 private:
-    static api::Json _convertShippingServiceGroupToMap(const api::ShippingServiceGroup &group);
-    static api::Json _convertShippingAddressToMap(const api::ShippingAddress &address);
-    static QList<api::ShippingAddressOption> _convertServiceGroupsToOptions(
-        const QList<api::ShippingServiceGroup> &groups, api::ShippingAddressOptionServiceTypeEnum serviceType,
-        const QString &message);
     static bool _hasShippingOptions(const api::Product &product);
     // Only process-wide objects are touched after the fetch, so a page that goes away meanwhile is no harm.
     static QCoro::Task<std::optional<api::Product>> _getUpdatedProduct(api::ProductsApi *productsApi, qint64 id,

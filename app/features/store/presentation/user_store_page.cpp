@@ -8,6 +8,8 @@
 #include "core/router/app_router.h"
 #include "core/router/route_loop_fixer.h"
 #include "core/router/routes.h"
+#include "core/services/product/product_quick_actions.h"
+#include "core/services/product/store_purchase_views.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/app_toast.h"
@@ -15,7 +17,6 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/utils/responsive_helper.h"
-#include "features/product/services/product_quick_action_service.h"
 #include "features/store/presentation/user_store_view_model.h"
 #include "features/store/presentation/widgets/collapsing_app_bar.h"
 #include "features/store/presentation/widgets/seller_posts_list.h"
@@ -25,7 +26,6 @@
 #include "features/store/presentation/widgets/store_products_tab.h"
 #include "features/store/presentation/widgets/store_stats_card.h"
 #include "features/store/presentation/widgets/user_store_skeleton.h"
-#include "features/store/store_purchase_views.h"
 
 #include "localizations_scope.h"
 
@@ -34,10 +34,11 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <stdexcept>
+
 namespace porlu::features::store {
 
-using product::ProductQuickActionService;
-using product::ProductSelection;
+using core::ProductSelection;
 
 namespace {
 
@@ -46,9 +47,9 @@ constexpr int kPostsTab = 2;
 
 using CartLine = std::optional<api::CartItemResponse>;
 
-// Holds the service until its add has ended, whatever becomes of the page meanwhile.
-QCoro::Task<CartLine> addThrough(std::shared_ptr<ProductQuickActionService> actions, api::Product product,
-                                 std::optional<ProductSelection> selection)
+// The service is the product area's, kept by its registration; the page may go while the add runs.
+QCoro::Task<CartLine> addThrough(const core::IProductQuickActions *actions, api::Product product,
+                                 std::optional<core::ProductSelection> selection)
 {
     co_return co_await actions->addOneToCart(std::move(product), std::move(selection));
 }
@@ -256,8 +257,9 @@ QWidget *UserStorePage::buildTabs()
     };
     callbacks.onQuickAddUnavailable = [this] { _showQuickAddUnavailable(); };
     callbacks.onRetry = [this] { core::startDetached(m_vm->_loadProducts(), u"UserStorePage retry products"_qs); };
-    callbacks.canQuickPurchase = [](const api::Product &product) {
-        return ProductQuickActionService::canQuickPurchase(product);
+    callbacks.canQuickPurchase = [this](const api::Product &product) {
+        const auto actions = core::attemptNow([this] { return quickActions(); });
+        return actions && (*actions)->canQuickPurchase(product);
     };
     m_productsTab = new StoreProductsTab(std::move(callbacks));
     tabColumn->addWidget(m_productsTab);
@@ -417,19 +419,19 @@ void UserStorePage::_navigateToProduct(qint64 productId)
                         u"UserStorePage._navigateToProduct"_qs);
 }
 
-std::shared_ptr<ProductQuickActionService> UserStorePage::quickActions()
+const core::IProductQuickActions *UserStorePage::quickActions() const
 {
-    if (!_quickActionService)
-        _quickActionService =
-            m_services.quickActions ? m_services.quickActions() : std::make_shared<ProductQuickActionService>();
-    return _quickActionService;
+    const core::IProductQuickActions *actions = m_services.quickActions ? m_services.quickActions() : nullptr;
+    if (!actions)
+        throw std::runtime_error("The quick add is not available");
+    return actions;
 }
 
 QCoro::Task<> UserStorePage::_handleQuickAddToCart(api::Product product)
 {
     QPointer<UserStorePage> self(this);
-    std::optional<ProductSelection> selection;
-    if (product::ProductSkuHelper::requiresSelection(product)) {
+    std::optional<core::ProductSelection> selection;
+    if (core::ProductSkuHelper::requiresSelection(product)) {
         const std::optional<QuickAddSkuSelection> chosen = co_await _showQuickAddSkuSheet(product);
         if (!self || !chosen)
             co_return;
@@ -445,7 +447,7 @@ QCoro::Task<std::optional<QuickAddSkuSelection>> UserStorePage::_showQuickAddSku
         core::AppToast::warning(this, l10n::catalogue().quickAddSelectSkuFirst());
         co_return std::nullopt;
     }
-    const std::optional<ProductSelection> chosen =
+    const std::optional<core::ProductSelection> chosen =
         co_await m_services.purchaseViews->chooseSpecification(this, std::move(product));
     if (!self || !chosen)
         co_return std::nullopt;
@@ -453,20 +455,20 @@ QCoro::Task<std::optional<QuickAddSkuSelection>> UserStorePage::_showQuickAddSku
     co_return QuickAddSkuSelection{1, *chosen};
 }
 
-QCoro::Task<> UserStorePage::_quickAddToCart(api::Product product, std::optional<ProductSelection> selectedSku)
+QCoro::Task<> UserStorePage::_quickAddToCart(api::Product product, std::optional<core::ProductSelection> selectedSku)
 {
     QPointer<UserStorePage> self(this);
     const qint64 id = product.id;
     if (_quickAddingProductIds.contains(id))
         co_return;
-    if (!ProductQuickActionService::canQuickPurchase(product)) {
+    auto actions = core::attemptNow([this] { return quickActions(); });
+    if (actions && !(*actions)->canQuickPurchase(product)) {
         _showQuickAddUnavailable();
         co_return;
     }
     _quickAddingProductIds.insert(id);
     updateProductsTab();
 
-    auto actions = core::attemptNow([this] { return quickActions(); });
     core::Outcome<CartLine> added = core::Outcome<CartLine>::failed(actions.failure());
     if (actions)
         added = co_await core::attempt(addThrough(*actions, std::move(product), std::move(selectedSku)));
@@ -481,7 +483,8 @@ QCoro::Task<> UserStorePage::_quickAddToCart(api::Product product, std::optional
         if (signIn)
             showSignInPrompt(l.addToCart());
         else
-            core::AppToast::error(this, ProductQuickActionService::messageForError(added.failure(), l));
+            core::AppToast::error(this, actions ? (*actions)->messageForError(added.failure(), l)
+                                                : l.quickAddToCartFailed(core::describeFailure(added.failure())));
     }
     _quickAddingProductIds.remove(id);
     updateProductsTab();

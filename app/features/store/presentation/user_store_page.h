@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/product/domain/product_sku_helper.h"
 #include "core/ui_kit/kit_services.h"
-#include "features/product/utils/product_sku_helper.h"
 
 #include "porlu/api/model/cart_item_response.h"
 #include "porlu/api/model/product.h"
@@ -28,18 +28,16 @@ class StoresApi;
 } // namespace porlu::api
 namespace porlu::core {
 class AppRouter;
+class IProductQuickActions;
+class IStorePurchaseViews;
 class ITokenManager;
 class StoreShareButton;
 class UserPreferences;
 } // namespace porlu::core
-namespace porlu::features::product {
-class ProductQuickActionService;
-}
 
 namespace porlu::features::store {
 
 class CollapsingHeaderScrollArea;
-class IStorePurchaseViews;
 class SellerPostsList;
 class SliverTabDelegate;
 class StoreCategoriesTab;
@@ -54,16 +52,17 @@ struct UserStorePageServices {
     api::ProductsApi &products;
     api::DefaultApi &posts;
     core::UserPreferences &preferences;
-    core::ITokenManager *tokens = nullptr;        // none: the stored token decides
-    IStorePurchaseViews *purchaseViews = nullptr; // none: no SKU picker sheet, plain sign-in toasts
-    core::KitServices kit;                        // the share button's services
-    std::function<std::shared_ptr<product::ProductQuickActionService>()> quickActions; // made on first use
+    core::ITokenManager *tokens = nullptr;              // none: the stored token decides
+    core::IStorePurchaseViews *purchaseViews = nullptr; // none: no SKU picker sheet, plain sign-in toasts
+    core::KitServices kit;                              // the share button's services
+    // The cards' quick add, asked for at the first add; empty: every quick add fails with its error.
+    std::function<const core::IProductQuickActions *()> quickActions;
 };
 
 // What the SKU picker sheet of a quick add gives back: always one unit, and a copy of the choice.
 struct QuickAddSkuSelection {
     int quantity = 1;
-    product::ProductSelection selectedSku;
+    core::ProductSelection selectedSku;
 };
 
 // "/store/:sellerId": one seller's store for a buyer: the collapsing header with cover, logo, name and
@@ -109,7 +108,7 @@ public:
     QCoro::Task<std::optional<QString>> _getValidActionToken();
     void _navigateToProduct(qint64 productId);
     QCoro::Task<> _handleQuickAddToCart(api::Product product);
-    QCoro::Task<> _quickAddToCart(api::Product product, std::optional<product::ProductSelection> selectedSku = {});
+    QCoro::Task<> _quickAddToCart(api::Product product, std::optional<core::ProductSelection> selectedSku = {});
     QCoro::Task<std::optional<QuickAddSkuSelection>> _showQuickAddSkuSheet(api::Product product);
     void _showQuickAddUnavailable();
 
@@ -134,7 +133,7 @@ private:
     void updateProductsTab();
     void updateBackInterception();
     void showSignInPrompt(const QString &actionLabel);
-    std::shared_ptr<product::ProductQuickActionService> quickActions();
+    const core::IProductQuickActions *quickActions() const;
 
     core::AppRouter &m_router;
     qint64 m_sellerId;
@@ -143,7 +142,6 @@ private:
     std::optional<quint64> m_stackEntryId;
     UserStoreViewModel *m_vm;
     QSet<qint64> _quickAddingProductIds;
-    std::shared_ptr<product::ProductQuickActionService> _quickActionService;
     bool m_interceptsBack = false;
 
     QVBoxLayout *m_layout;

@@ -1,9 +1,9 @@
 #include "features/cart/domain/services/guest_cart_service.h"
 
+#include "core/cart/domain/cart_amounts.h"
+#include "core/product/domain/product_price_helper.h"
 #include "core/services/key_value_store.h"
 #include "core/utils/listing_price.h"
-#include "features/cart/domain/cart_amounts.h"
-#include "features/product/utils/product_price_helper.h"
 
 #include "porlu/api/json_parse.h"
 
@@ -206,7 +206,7 @@ std::optional<CartItemResponse> GuestCartService::_decodeItem(const QString &tex
     item.quantity = quantity.value_or(1);
     item.unitPrice = unitPrice.value_or(api::Number(qint64(0)));
     item.currency = currency.value_or(QStringLiteral("USDT"));
-    const api::Number lineAmount = cartAmountTimes(*item.unitPrice, *item.quantity);
+    const api::Number lineAmount = core::cartAmountTimes(*item.unitPrice, *item.quantity);
     item.subtotal = subtotal.value_or(lineAmount);
     item.totalPrice = totalPrice.value_or(lineAmount);
     const auto specifications = json.find("selectedSpecifications");
@@ -228,9 +228,9 @@ api::OrderedMap<QString> GuestCartService::_stringMap(const Json &value)
 // ---- new and changed lines -------------------------------------------------------------------------------
 
 QString GuestCartService::_skuStringFor(const api::Product &product,
-                                        const std::optional<product::ProductSelection> &selection)
+                                        const std::optional<core::ProductSelection> &selection)
 {
-    return product::ProductSkuHelper::selectedOrDefaultSku(product, selection.value_or(product::ProductSelection()));
+    return core::ProductSkuHelper::selectedOrDefaultSku(product, selection.value_or(core::ProductSelection()));
 }
 
 qint64 GuestCartService::_guestItemId(qint64 productId, const QString &sku)
@@ -250,7 +250,7 @@ qint64 GuestCartService::_guestItemId(qint64 productId, const QString &sku)
 }
 
 CartItemResponse GuestCartService::_cartItemFromProduct(const api::Product &product,
-                                                        const std::optional<product::ProductSelection> &selection,
+                                                        const std::optional<core::ProductSelection> &selection,
                                                         const QString &sku)
 {
     const bool available = product.allowNegativeStock.value_or(false) || product.stock >= 1;
@@ -263,13 +263,13 @@ CartItemResponse GuestCartService::_cartItemFromProduct(const api::Product &prod
     item.quantity = 1;
     // The listing's price as it stands: its USDT price, else its price in its own currency (a TWD price
     // stays TWD, never a USDT amount).
-    item.unitPrice = product::ProductPriceHelper::getUsdtPrice(product);
+    item.unitPrice = core::ProductPriceHelper::getUsdtPrice(product);
     const QString currency = core::listingPriceCurrency(product);
     item.currency = currency.isEmpty() ? product.currency->wireText() : currency;
     item.subtotal = item.unitPrice;
     item.totalPrice = item.unitPrice;
     item.sellerId = product.sellerId;
-    if (product::ProductSkuHelper::requiresSelection(product) && selection) {
+    if (core::ProductSkuHelper::requiresSelection(product) && selection) {
         for (auto it = selection->cbegin(); it != selection->cend(); ++it)
             item.selectedSpecifications.insert(it.key(), it.value());
     }
@@ -288,7 +288,7 @@ CartItemResponse GuestCartService::_copyCartItem(const CartItemResponse &item, q
     const api::Number unitPrice = item.unitPrice.value_or(api::Number(qint64(0)));
     copy.quantity = quantity;
     copy.unitPrice = unitPrice;
-    copy.subtotal = cartAmountTimes(unitPrice, quantity);
+    copy.subtotal = core::cartAmountTimes(unitPrice, quantity);
     copy.totalPrice = copy.subtotal;
     // Guest lines belong to no store and carry no settlement amounts.
     copy.storeId.reset();
@@ -305,7 +305,7 @@ CartItemResponse GuestCartService::_copyCartItem(const CartItemResponse &item, q
 // ---- operations ------------------------------------------------------------------------------------------
 
 QCoro::Task<QList<CartItemResponse>> GuestCartService::addProduct(api::Product product,
-                                                                  std::optional<product::ProductSelection> selection)
+                                                                  std::optional<core::ProductSelection> selection)
 {
     const ChangeTurn turn(*this);
     co_await turn.ready();
@@ -315,7 +315,7 @@ QCoro::Task<QList<CartItemResponse>> GuestCartService::addProduct(api::Product p
         return item.productId == product.id && item.sku.value_or(QString()) == sku;
     });
     if (found != items.end())
-        *found = _copyCartItem(*found, cartQuantitySum(found->quantity.value_or(0), 1));
+        *found = _copyCartItem(*found, core::cartQuantitySum(found->quantity.value_or(0), 1));
     else
         items.append(_cartItemFromProduct(product, selection, sku));
     co_await _saveItems(items);
@@ -324,7 +324,7 @@ QCoro::Task<QList<CartItemResponse>> GuestCartService::addProduct(api::Product p
 
 QCoro::Task<> GuestCartService::addProduct(api::Product product, QMap<QString, QString> selection)
 {
-    co_await addProduct(std::move(product), std::optional<product::ProductSelection>(std::move(selection)));
+    co_await addProduct(std::move(product), std::optional<core::ProductSelection>(std::move(selection)));
 }
 
 QCoro::Task<QList<CartItemResponse>> GuestCartService::updateQuantity(qint64 itemId, qint64 quantity)
@@ -365,7 +365,7 @@ QCoro::Task<int> GuestCartService::getItemCount()
 {
     qint64 count = 0;
     for (const CartItemResponse &item : _readItems())
-        count = cartQuantitySum(count, item.quantity.value_or(0));
+        count = core::cartQuantitySum(count, item.quantity.value_or(0));
     co_return int(std::clamp<qint64>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 

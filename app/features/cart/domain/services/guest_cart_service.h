@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/async/completer.h"
+#include "core/product/domain/product_sku_helper.h"
 #include "core/ui_kit/kit_services.h"
-#include "features/product/utils/product_sku_helper.h"
 
 #include "porlu/api/json.h"
 #include "porlu/api/model/cart_item_response.h"
@@ -48,7 +48,7 @@ public:
     // One more unit of the product with the chosen specifications: the line of the same product and SKU
     // text grows by one, else a new line is appended. Gives the lines after the change.
     QCoro::Task<QList<api::CartItemResponse>> addProduct(api::Product product,
-                                                         std::optional<product::ProductSelection> selection);
+                                                         std::optional<core::ProductSelection> selection);
     // The same for the kit's callers, which need only the completion.
     QCoro::Task<> addProduct(api::Product product, QMap<QString, QString> selection) override;
     // The first line with that id gets the quantity (at least 1); an unknown id writes nothing.
@@ -83,12 +83,11 @@ private:
     static std::optional<api::CartItemResponse> _decodeItem(const QString &text);
     static api::OrderedMap<QString> _stringMap(const api::Json &value);
     static api::CartItemResponse _cartItemFromProduct(const api::Product &product,
-                                                      const std::optional<product::ProductSelection> &selection,
+                                                      const std::optional<core::ProductSelection> &selection,
                                                       const QString &sku);
     static api::CartItemResponse _copyCartItem(const api::CartItemResponse &item, qint64 quantity);
     static qint64 _guestItemId(qint64 productId, const QString &sku);
-    static QString _skuStringFor(const api::Product &product,
-                                 const std::optional<product::ProductSelection> &selection);
+    static QString _skuStringFor(const api::Product &product, const std::optional<core::ProductSelection> &selection);
 
     core::IKeyValueStore &m_store;
     core::Completer<bool> m_lastChange; // completed when the latest change has ended

@@ -4,8 +4,10 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
+#include "core/cart/domain/cart_summary_helpers.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
+#include "core/services/product/cart_sign_in_prompt.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_toast.h"
@@ -18,11 +20,9 @@
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 #include "core/utils/purchase_money_formatter.h"
-#include "features/cart/cart_sign_in_prompt.h"
 #include "features/cart/domain/services/guest_cart_service.h"
 #include "features/cart/presentation/cart_checkout_precheck.h"
 #include "features/cart/presentation/cart_grouping_helpers.h"
-#include "features/cart/domain/cart_summary_helpers.h"
 #include "features/cart/presentation/widgets/cart_group_row.h"
 #include "features/cart/presentation/widgets/cart_loading_placeholder.h"
 #include "features/cart/presentation/widgets/cart_selection_bar.h"
@@ -418,12 +418,12 @@ QList<api::CartItemResponse> CartPage::selectedCartItems() const
 
 core::DecimalAmount CartPage::selectedTotalAmount() const
 {
-    return cartItemsTotal(selectedCartItems());
+    return core::cartItemsTotal(selectedCartItems());
 }
 
 QString CartPage::currency() const
 {
-    return m_items.isEmpty() ? u"USDT"_qs : cartItemCurrency(m_items.first());
+    return m_items.isEmpty() ? u"USDT"_qs : core::cartItemCurrency(m_items.first());
 }
 
 // ---- selection
@@ -563,7 +563,7 @@ QCoro::Task<> CartPage::_updateQuantity(qint64 itemId, qint64 quantity)
     QList<api::CartItemResponse> shown = m_items;
     for (api::CartItemResponse &item : shown) {
         if (item.id == itemId)
-            item = cartItemWithQuantity(item, quantity);
+            item = core::cartItemWithQuantity(item, quantity);
     }
     _applyCartItems(std::move(shown));
     render();
@@ -935,9 +935,10 @@ void CartPage::renderList()
         CartGroupRowContent content;
         content.key = groupKey(group);
         content.title = _cartGroupTitle(group);
-        content.quantity = cartItemsQuantity(group.items);
+        content.quantity = core::cartItemsQuantity(group.items);
         content.checkoutWarning = _groupCheckoutWarning(group);
-        content.subtotal = core::PurchaseMoneyFormatter::amount(cartGroupSubtotal(group), cartGroupCurrency(group));
+        content.subtotal =
+            core::PurchaseMoneyFormatter::amount(core::cartGroupSubtotal(group), core::cartGroupCurrency(group));
         content.hasItems = !group.items.isEmpty();
         content.isSelectionMode = m_selectionMode;
         content.selection = selectedInGroup == 0        ? Qt::Unchecked
@@ -1013,9 +1014,9 @@ void CartPage::renderSelectionBar()
     CartSelectionBarState state;
     state.selectAll = m_selectAll;
     state.selectedCount = static_cast<int>(m_selected.size());
-    state.selectedQuantity = cartItemsQuantity(selected);
-    state.selectedTotal = core::PurchaseMoneyFormatter::amount(cartItemsTotal(selected), currency());
-    state.guidance = cartCheckoutGuidance(l, state.selectedCount);
+    state.selectedQuantity = core::cartItemsQuantity(selected);
+    state.selectedTotal = core::PurchaseMoneyFormatter::amount(core::cartItemsTotal(selected), currency());
+    state.guidance = core::cartCheckoutGuidance(l, state.selectedCount);
     state.crossStoreWarning = _selectedItemsCrossStoreWarning();
     if (!m_selected.isEmpty()) {
         const CartCheckoutPrecheckResult precheck = cartCheckoutPrecheck(selected, l);

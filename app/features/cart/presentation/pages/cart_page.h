@@ -28,6 +28,7 @@ class AppForegroundNotifier;
 class AppRouter;
 class DecimalAmount;
 class IAuthService;
+class ICartSignInPrompt;
 class RefreshIndicator;
 class UserPreferences;
 } // namespace porlu::core
@@ -37,7 +38,6 @@ namespace porlu::features::cart {
 class CartGroupRow;
 class CartSelectionBar;
 class GuestCartService;
-class ICartSignInPrompt;
 
 struct CartPageServices {
     api::DefaultApi &cartApi;
@@ -45,7 +45,7 @@ struct CartPageServices {
     GuestCartService &guestCart;
     core::IAuthService *auth = nullptr;                // none: no badge refresh after a change
     core::AppForegroundNotifier *foreground = nullptr; // none: no reload on a return to the foreground
-    ICartSignInPrompt *signInPrompt = nullptr;         // none: a plain warning toast
+    core::ICartSignInPrompt *signInPrompt = nullptr;   // none: a plain warning toast
 };
 
 // "/cart": the server cart grouped by store when a sign-in token is stored, else the guest cart on this

@@ -1,11 +1,11 @@
 #include "features/cart/presentation/widgets/cart_item_card.h"
 
+#include "core/cart/domain/cart_summary_helpers.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/purchase_money_formatter.h"
-#include "features/cart/domain/cart_summary_helpers.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -28,7 +28,7 @@ QString unitPriceText(const api::CartItemResponse &item)
     if (!item.settlementUnitPrice && item.unitPrice && !PurchaseMoneyFormatter::isUsdt(item.currency))
         return PurchaseMoneyFormatter::value(*item.unitPrice) + u' '
                + PurchaseMoneyFormatter::ownCurrency(item.currency);
-    return PurchaseMoneyFormatter::amount(cartItemUnitPrice(item), cartItemCurrency(item));
+    return PurchaseMoneyFormatter::amount(core::cartItemUnitPrice(item), core::cartItemCurrency(item));
 }
 
 constexpr int kImageSize = 80;
@@ -128,7 +128,7 @@ CartItemCard::CartItemCard(api::CartItemResponse item, CartItemCardFlags flags, 
         description->setPalette(dimmed);
         column->addWidget(description);
     }
-    const QString specification = cartItemVisibleSpecification(m_item);
+    const QString specification = core::cartItemVisibleSpecification(m_item);
     if (!specification.isEmpty()) {
         auto *line = new QWidget(body);
         line->setObjectName(u"cartItemSpecification"_qs);

@@ -3,7 +3,10 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
+#include "core/cart/domain/cart_summary_helpers.h"
+#include "core/checkout/domain/checkout_error_message.h"
 #include "core/navigation/unified_tab_type.h"
+#include "core/product/domain/shipping_options_converter.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/ui_kit/app_bar_base.h"
@@ -16,8 +19,6 @@
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
-#include "features/cart/domain/cart_summary_helpers.h"
-#include "features/checkout/domain/checkout_error_message.h"
 #include "features/checkout/presentation/pages/checkout/checkout_bottom_bar.h"
 #include "features/checkout/presentation/pages/checkout/checkout_order_summary.h"
 #include "features/checkout/presentation/pages/checkout/checkout_product_item.h"
@@ -129,7 +130,6 @@ CheckoutPage::CheckoutPage(core::AppRouter &router, CheckoutPageServices service
     : QWidget(parent)
     , m_router(router)
     , m_services(services)
-    , _shippingService(services.products)
     , m_items(withCheckoutIdentities(items))
 {
     const auto &l = l10n::catalogue();
@@ -266,7 +266,8 @@ void CheckoutPage::_initializeShipping()
     _shippingFee = core::DecimalAmount();
     for (const CheckoutItem &line : m_items) {
         const QList<api::ShippingAddressOption> options =
-            product::ShippingService::getAllAvailableShippingOptionsFromShippingOptions(line.item.shippingOptions, l);
+            core::ShippingOptionsConverter::getAllAvailableShippingOptionsFromShippingOptions(line.item.shippingOptions,
+                                                                                              l);
         if (options.isEmpty())
             continue;
         std::optional<api::ShippingAddressOption> chosen;
@@ -570,7 +571,7 @@ QCoro::Task<api::CheckoutPreflightResponse> CheckoutPage::_checkoutPreviewSafely
     api::MemberOrdersApi &orders = m_services.orders;
     std::optional<api::CheckoutPreflightResponse> preview = co_await orders.checkoutPreview(std::move(param));
     if (!preview)
-        throw CheckoutUserFacingException(l10n::catalogue().checkoutPreviewNoContent());
+        throw core::CheckoutUserFacingException(l10n::catalogue().checkoutPreviewNoContent());
     co_return *preview;
 }
 
@@ -579,7 +580,7 @@ QCoro::Task<api::CartCheckoutPreflightResponse> CheckoutPage::_cartCheckoutPrevi
     api::MemberOrdersApi &orders = m_services.orders;
     std::optional<api::CartCheckoutPreflightResponse> preview = co_await orders.cartCheckoutPreview(std::move(param));
     if (!preview)
-        throw CheckoutUserFacingException(l10n::catalogue().checkoutMergedPreviewNoContent());
+        throw core::CheckoutUserFacingException(l10n::catalogue().checkoutMergedPreviewNoContent());
     co_return *preview;
 }
 
@@ -592,7 +593,7 @@ QCoro::Task<std::optional<CheckoutPage::PreviewBundle>> CheckoutPage::_loadCheck
     for (const CheckoutItem &line : lines) {
         const std::optional<qint64> addressId = _addressIdOf(line);
         if (!addressId)
-            throw CheckoutUserFacingException(l.checkoutProductInvalidDeliveryAddress(titleOf(line)));
+            throw core::CheckoutUserFacingException(l.checkoutProductInvalidDeliveryAddress(titleOf(line)));
         api::CheckoutPreflightResponse preview =
             co_await _checkoutPreviewSafely(_buildOrderSubmitParam(line, addressId));
         if (!self)
@@ -624,7 +625,7 @@ QCoro::Task<std::optional<CheckoutPage::PreviewBundle>> CheckoutPage::_loadCheck
 
 core::DecimalAmount CheckoutPage::_subtotal() const
 {
-    return cart::cartItemsTotal(checkoutItemRecords(m_items));
+    return core::cartItemsTotal(checkoutItemRecords(m_items));
 }
 
 core::DecimalAmount CheckoutPage::_total() const
@@ -634,7 +635,7 @@ core::DecimalAmount CheckoutPage::_total() const
 
 core::DecimalAmount CheckoutPage::_localItemTotal(const CheckoutItem &line) const
 {
-    core::DecimalAmount total = cart::cartItemSubtotal(line.item);
+    core::DecimalAmount total = core::cartItemSubtotal(line.item);
     const auto option = _selectedShippingOptions.constFind(checkoutItemKey(line));
     if (option != _selectedShippingOptions.constEnd())
         total += core::DecimalAmount::from(option->shippingFee);
@@ -793,7 +794,7 @@ api::CartCheckoutSubmitParam CheckoutPage::_buildCartCheckoutSubmitParam(const Q
         productIds += group.productIds();
     }
     if (sellers.size() > 1)
-        throw CheckoutUserFacingException(l10n::catalogue().checkoutSingleStoreOnly());
+        throw core::CheckoutUserFacingException(l10n::catalogue().checkoutSingleStoreOnly());
     return cartCheckoutSubmitParamForGroups(groups, _firstSelectedAddressId(), _digitalItemsOf(productIds));
 }
 
@@ -858,7 +859,7 @@ QCoro::Task<> CheckoutPage::_placeOrder()
     if (!self)
         co_return;
     if (!loaded) {
-        core::AppToast::error(this, checkoutErrorMessage(loaded.failure(), l.checkoutPreviewFailed()));
+        core::AppToast::error(this, core::checkoutErrorMessage(loaded.failure(), l.checkoutPreviewFailed()));
         setPlacing(false);
         co_return;
     }
@@ -894,7 +895,7 @@ QCoro::Task<> CheckoutPage::_placeOrder()
                 try {
                     param = _buildCartCheckoutSubmitParam(groups);
                 } catch (const std::exception &error) {
-                    failures << checkoutErrorMessage(error, l.checkoutSubmitOrderFailed());
+                    failures << core::checkoutErrorMessage(error, l.checkoutSubmitOrderFailed());
                 }
                 if (param) {
                     auto submitted = co_await core::attempt(m_services.orders.cartCheckoutSubmit(std::move(*param)));
@@ -904,7 +905,7 @@ QCoro::Task<> CheckoutPage::_placeOrder()
                         co_return;
                     }
                     if (!submitted)
-                        failures << checkoutErrorMessage(submitted.failure(), l.checkoutSubmitOrderFailed());
+                        failures << core::checkoutErrorMessage(submitted.failure(), l.checkoutSubmitOrderFailed());
                     else if (!*submitted || (*submitted)->success == false)
                         failures << l.checkoutBackendInvalidCheckoutResult();
                     else if (!(*submitted)->orders.isEmpty())
@@ -926,7 +927,7 @@ QCoro::Task<> CheckoutPage::_placeOrder()
                 try {
                     param = _buildOrderSubmitParam(line, addressId);
                 } catch (const std::exception &error) {
-                    failures << title + u": "_qs + checkoutErrorMessage(error, l.checkoutSubmitOrderFailed());
+                    failures << title + u": "_qs + core::checkoutErrorMessage(error, l.checkoutSubmitOrderFailed());
                     continue;
                 }
                 auto placed = co_await core::attempt(m_services.orders.submitOrder(std::move(*param)));
@@ -938,7 +939,7 @@ QCoro::Task<> CheckoutPage::_placeOrder()
                     successes << title;
                 else
                     failures << title + u": "_qs
-                                    + checkoutErrorMessage(placed.failure(), l.checkoutSubmitOrderFailed());
+                                    + core::checkoutErrorMessage(placed.failure(), l.checkoutSubmitOrderFailed());
             }
         }
         if (gone || !self) {
@@ -965,7 +966,7 @@ QCoro::Task<> CheckoutPage::_placeOrder()
         }
     } catch (const std::exception &error) {
         if (self)
-            core::AppToast::error(this, checkoutErrorMessage(error, l.checkoutPaymentFailed()));
+            core::AppToast::error(this, core::checkoutErrorMessage(error, l.checkoutPaymentFailed()));
     }
     if (self)
         setPlacing(false);
@@ -1079,7 +1080,8 @@ core::ShippingSelector::Inputs CheckoutPage::selectorInputs(const ShippingGroup 
     if (const auto chosen = _selectedShippingOptions.constFind(key); chosen != _selectedShippingOptions.constEnd())
         inputs.selectedOption = *chosen;
     // A new map object every time, so a group without a choice gets the selector's first option.
-    inputs.shippingOptionsMap = _shippingService.convertShippingOptionsToMap(group.primaryItem().item.shippingOptions);
+    inputs.shippingOptionsMap =
+        core::ShippingOptionsConverter::convertShippingOptionsToMap(group.primaryItem().item.shippingOptions);
     QPointer<CheckoutPage> self(this);
     inputs.onOptionSelected = [self, group](const api::ShippingAddressOption &option) {
         if (self)

@@ -7,7 +7,6 @@
 #include "features/checkout/domain/checkout_preflight_blocking_messages.h"
 #include "features/checkout/presentation/pages/checkout/buyer_info_field_spec.h"
 #include "features/checkout/presentation/pages/checkout/checkout_order_group_view.h"
-#include "features/product/services/shipping_service.h"
 
 #include "porlu/api/model/cart_checkout_plan_param.h"
 #include "porlu/api/model/cart_checkout_plan_response.h"
@@ -182,7 +181,6 @@ private:
 
     core::AppRouter &m_router;
     CheckoutPageServices m_services;
-    product::ShippingService _shippingService;
     QList<CheckoutItem> m_items;
 
     bool _isPlacingOrder = false;

@@ -3,11 +3,13 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/error/unified_403_handler.h"
+#include "core/product/domain/product_price_helper.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/services/placeholder_platform_services.h"
 #include "core/services/url_launcher.h"
 #include "core/services/user_preferences.h"
+#include "core/slot_game/domain/slot_game_catalog.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/async_page_mixin.h"
@@ -31,9 +33,6 @@
 #include "features/product/presentation/pages/product_list/product_list_sliver_app_bar.h"
 #include "features/product/presentation/utils/product_deduper.h"
 #include "features/product/services/launch_address.h"
-#include "features/product/services/product_recommendation_service.h"
-#include "features/product/utils/product_price_helper.h"
-#include "features/slot_game/domain/slot_game_catalog.h"
 
 #include "porlu/api/api/products_api.h"
 
@@ -151,8 +150,7 @@ ProductListPage::ProductListPage(AppRouter &router, ProductListPageServices serv
                                                                 if (self)
                                                                     self->rebuildRows();
                                                             },
-                                                            m_services.kit, this);
-    _recommendationService = std::make_unique<ProductRecommendationService>(m_services.productsApi);
+                                                            m_services.kit, m_services.quickActions, this);
     connect(&m_services.preferences, &UserPreferences::changed, this, &ProductListPage::_onUserPreferencesChanged);
     _initializeDeepLinkFilters();
     buildAppBar();
@@ -347,7 +345,8 @@ QWidget *ProductListPage::buildRow(int row)
                 if (self)
                     self->_openRecommendedProduct(product);
             },
-            QStringLiteral("homeRecommendationSection"), &ProductPriceHelper::getUsdtPrice, m_homeRecommendationScroll);
+            QStringLiteral("homeRecommendationSection"), &core::ProductPriceHelper::getUsdtPrice,
+            m_homeRecommendationScroll);
     case RowKind::searchEmptyRecommendations:
         return new ProductRecommendationSection(
             QStringLiteral("也許你會想看"), QStringLiteral("目前搜尋沒有結果，先看看其他可購買商品"),
@@ -356,7 +355,7 @@ QWidget *ProductListPage::buildRow(int row)
                 if (self)
                     self->_openRecommendedProduct(product);
             },
-            QStringLiteral("searchEmptyRecommendationSection"), &ProductPriceHelper::getUsdtPrice,
+            QStringLiteral("searchEmptyRecommendationSection"), &core::ProductPriceHelper::getUsdtPrice,
             m_searchEmptyRecommendationScroll);
     case RowKind::shortcuts: {
         const QList<ProductCategory> all = ProductCategories::getLocalizedCategories(l10n::catalogue());

@@ -19,6 +19,7 @@
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -33,16 +34,14 @@ class ProductsApi;
 namespace porlu::core {
 class AppRouter;
 class FavoriteService;
+class IProductQuickActions;
 class IUrlLauncher;
 class LazyListView;
 class Logger;
 class RefreshIndicator;
+struct SlotGameModel;
 class UserPreferences;
 } // namespace porlu::core
-
-namespace porlu::features::slot_game {
-struct SlotGameModel;
-}
 
 namespace porlu::features::product {
 
@@ -54,11 +53,14 @@ struct ProductListPageServices {
     api::ProductsApi &productsApi;
     core::UserPreferences &preferences;
     core::FavoriteService &favorites;
+    core::IProductRecommendationService &recommendations; // the home and search-empty rows
     core::KitServices kit;
     core::LocationService *location = nullptr;      // none: the feed asks without a position
     const ILaunchAddress *launchAddress = nullptr;  // none: the feed starts unfiltered
     core::ProductListCacheService *cache = nullptr; // none: the process-wide one
     core::IUrlLauncher *urlLauncher = nullptr;      // none: web banners open nothing
+    // The cards' quick add, asked for at the first add; empty: every quick add fails with its error.
+    std::function<const core::IProductQuickActions *()> quickActions;
 };
 
 // The buyer's home feed: the catalogue page by page in one lazily built list (the header over it, the
@@ -202,7 +204,7 @@ private:
     void _forgetSearchEmptyRecommendations();
     void _loadProductListCarouselConfig(bool notify = true);
     void _onUserPreferencesChanged();
-    void _openGameShortcut(const slot_game::SlotGameModel &game);
+    void _openGameShortcut(const core::SlotGameModel &game);
     void _openRecommendedProduct(const api::Product &product);
     QString bannerSignature() const;
 
@@ -211,7 +213,6 @@ private:
     core::ProductListCacheService &_cacheService;
     core::Logger &m_log;
     ProductListQuickAddController *_quickAddController = nullptr;
-    std::unique_ptr<core::IProductRecommendationService> _recommendationService;
 
     ProductListCarouselConfig _carouselConfig;
     std::optional<core::ProductRecommendationResult> _homeRecommendations;

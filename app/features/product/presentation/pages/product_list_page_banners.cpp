@@ -7,8 +7,8 @@
 #include "core/router/routes.h"
 #include "core/services/url_launcher.h"
 #include "core/services/user_preferences.h"
+#include "core/slot_game/domain/slot_game_catalog.h"
 #include "core/utils/logger_config.h"
-#include "features/slot_game/domain/slot_game_catalog.h"
 
 #include <QUrl>
 
@@ -75,7 +75,7 @@ QList<ProductListCarouselEntry> ProductListPage::_productListCarouselEntries() c
     QList<ProductListCarouselEntry> entries;
     if (!_carouselConfig.configured) {
         entries.append(installEntry());
-        for (const slot_game::SlotGameModel &game : slot_game::SlotGameCatalog::games())
+        for (const core::SlotGameModel &game : core::SlotGameCatalog::games())
             entries.append(ProductListCarouselEntry::fromGame(game));
         return entries;
     }
@@ -139,14 +139,14 @@ void ProductListPage::_openCarouselEntry(const ProductListCarouselEntry &entry)
         return;
     }
     if (*value == u"/games") {
-        if (const std::optional<slot_game::SlotGameModel> game =
-                slot_game::SlotGameCatalog::findById(QStringLiteral("lantern_reel")))
+        if (const std::optional<core::SlotGameModel> game =
+                core::SlotGameCatalog::findById(QStringLiteral("lantern_reel")))
             _openGameShortcut(*game);
         return;
     }
     if (value->startsWith(u"/games/")) {
         const QString gameId = value->mid(7).section(u'?', 0, 0);
-        if (const std::optional<slot_game::SlotGameModel> game = slot_game::SlotGameCatalog::findById(gameId)) {
+        if (const std::optional<core::SlotGameModel> game = core::SlotGameCatalog::findById(gameId)) {
             _openGameShortcut(*game);
             return;
         }
@@ -154,7 +154,7 @@ void ProductListPage::_openCarouselEntry(const ProductListCarouselEntry &entry)
     startDetached(pushBannerPath(router, *value), QStringLiteral("ProductListPage open banner"));
 }
 
-void ProductListPage::_openGameShortcut(const slot_game::SlotGameModel &game)
+void ProductListPage::_openGameShortcut(const core::SlotGameModel &game)
 {
     startDetached(pushBannerRoute(QPointer<AppRouter>(&m_router), SlotGameRoute(game.id)),
                   QStringLiteral("ProductListPage open game"));
@@ -194,7 +194,7 @@ QCoro::Task<> ProductListPage::_loadHomeRecommendations()
         co_return;
     QPointer<ProductListPage> self(this);
     _isLoadingHomeRecommendations = true;
-    IProductRecommendationService *service = _recommendationService.get();
+    IProductRecommendationService *service = &m_services.recommendations;
     Outcome<ProductRecommendationResult> result =
         co_await attempt(service->listRecommendations(QStringLiteral("HOME"), 12));
     if (!self)
@@ -231,7 +231,7 @@ QCoro::Task<> ProductListPage::_loadSearchEmptyRecommendations()
     _isLoadingSearchEmptyRecommendations = true;
     _searchEmptyRecommendationsKey = key;
     const quint64 request = ++m_searchEmptyRequest;
-    IProductRecommendationService *service = _recommendationService.get();
+    IProductRecommendationService *service = &m_services.recommendations;
     Outcome<ProductRecommendationResult> result =
         co_await attempt(service->listRecommendations(QStringLiteral("SEARCH_EMPTY"), 8));
     if (!result)

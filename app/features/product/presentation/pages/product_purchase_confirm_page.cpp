@@ -3,6 +3,10 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
+#include "core/checkout/domain/checkout_error_message.h"
+#include "core/checkout/domain/checkout_preview_warning_filter.h"
+#include "core/product/domain/product_price_helper.h"
+#include "core/product/domain/product_sku_helper.h"
 #include "core/router/app_router.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_text_field.h"
@@ -14,11 +18,7 @@
 #include "core/utils/listing_price.h"
 #include "core/utils/logger_config.h"
 #include "core/utils/purchase_money_formatter.h"
-#include "features/checkout/domain/checkout_error_message.h"
-#include "features/checkout/domain/checkout_preview_warning_filter.h"
 #include "features/product/presentation/widgets/purchase_confirm_sections.h"
-#include "features/product/utils/product_price_helper.h"
-#include "features/product/utils/product_sku_helper.h"
 
 #include "porlu/api/api/member_orders_api.h"
 
@@ -39,7 +39,7 @@
 
 namespace porlu::features::product {
 
-using checkout::CheckoutUserFacingException;
+using core::CheckoutUserFacingException;
 using core::DecimalAmount;
 
 namespace {
@@ -302,8 +302,8 @@ QCoro::Task<std::optional<api::CheckoutPreflightResponse>> ProductPurchaseConfir
         renderButton();
     }
     if (requireSuccess)
-        throw CheckoutUserFacingException(
-            checkout::checkoutErrorMessage(outcome.failure(), l10n::catalogue().checkoutPreviewFailed()));
+        throw core::CheckoutUserFacingException(
+            core::checkoutErrorMessage(outcome.failure(), l10n::catalogue().checkoutPreviewFailed()));
     m_logger.warning(u"Checkout preview failed: "_qs + outcome.describe());
     co_return std::nullopt;
 }
@@ -313,7 +313,7 @@ QCoro::Task<api::CheckoutPreflightResponse> ProductPurchaseConfirmPage::_checkou
 {
     std::optional<api::CheckoutPreflightResponse> response = co_await ordersApi->checkoutPreview(std::move(param));
     if (!response)
-        throw CheckoutUserFacingException(l10n::catalogue().checkoutPreviewNoContent());
+        throw core::CheckoutUserFacingException(l10n::catalogue().checkoutPreviewNoContent());
     co_return std::move(*response);
 }
 
@@ -355,7 +355,7 @@ bool ProductPurchaseConfirmPage::_validateCheckoutData()
 
 QString ProductPurchaseConfirmPage::_getSelectedSkuString() const
 {
-    return ProductSkuHelper::selectedOrDefaultSku(*m_product, m_selectedSku);
+    return core::ProductSkuHelper::selectedOrDefaultSku(*m_product, m_selectedSku);
 }
 
 api::OrderSumbitParam ProductPurchaseConfirmPage::_buildOrderParam() const
@@ -449,9 +449,9 @@ void ProductPurchaseConfirmPage::retry()
 DecimalAmount ProductPurchaseConfirmPage::_subtotal() const
 {
     if (!m_cachedSubtotal)
-        m_cachedSubtotal =
-            m_product ? DecimalAmount::from(ProductPriceHelper::getUsdtPrice(*m_product)) * DecimalAmount(m_quantity)
-                      : DecimalAmount();
+        m_cachedSubtotal = m_product ? DecimalAmount::from(core::ProductPriceHelper::getUsdtPrice(*m_product))
+                                           * DecimalAmount(m_quantity)
+                                     : DecimalAmount();
     return *m_cachedSubtotal;
 }
 
@@ -478,7 +478,8 @@ DecimalAmount ProductPurchaseConfirmPage::displayTotal() const
 
 QString ProductPurchaseConfirmPage::unitPriceText() const
 {
-    return m_product ? core::PurchaseMoneyFormatter::value(ProductPriceHelper::getUsdtPrice(*m_product)) : QString();
+    return m_product ? core::PurchaseMoneyFormatter::value(core::ProductPriceHelper::getUsdtPrice(*m_product))
+                     : QString();
 }
 
 // ---- view ----
@@ -535,7 +536,7 @@ void ProductPurchaseConfirmPage::renderContent()
         });
     }
     const QList<QString> warnings =
-        m_checkoutPreview ? checkout::visibleCheckoutPreviewWarnings(m_checkoutPreview->warnings) : QList<QString>();
+        m_checkoutPreview ? core::visibleCheckoutPreviewWarnings(m_checkoutPreview->warnings) : QList<QString>();
     const bool previewPriced = m_checkoutPreview && m_checkoutPreview->pricing && m_checkoutPreview->pricing->priceUsdt;
     m_summary->setAmounts(displaySubtotal(), displayShippingFee(), displayTotal(), warnings,
                           previewPriced || !m_product ? u"USDT"_qs : core::listingPriceCurrency(*m_product));
@@ -648,10 +649,10 @@ void ProductPurchaseConfirmPage::rebuildProductCard()
         image = *product.imageUrls.begin();
     m_productCard = core::ProductCheckoutComponents::buildProductCard(
         product.title, image, unitPriceText(), u"USDT"_qs, int(m_quantity),
-        ProductSkuHelper::visibleBuyerSku(product, m_selectedSku), product.brand, this);
+        core::ProductSkuHelper::visibleBuyerSku(product, m_selectedSku), product.brand, this);
     // The card names every price USDT; a listing without a USDT price shows its own currency instead.
     if (auto *price = m_productCard->findChild<QLabel *>(u"checkoutPrice"_qs))
-        price->setText(core::listingPriceText(ProductPriceHelper::getUsdtPrice(product), product));
+        price->setText(core::listingPriceText(core::ProductPriceHelper::getUsdtPrice(product), product));
     m_productCardHolder->addWidget(m_productCard);
 }
 

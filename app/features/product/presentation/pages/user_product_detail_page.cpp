@@ -3,9 +3,11 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
+#include "core/product/domain/product_price_helper.h"
 #include "core/router/app_router.h"
 #include "core/router/route_loop_fixer.h"
 #include "core/router/routes.h"
+#include "core/services/chat/quick_message_store.h"
 #include "core/services/favorite_service.h"
 #include "core/services/product_recommendations.h"
 #include "core/services/user_preferences.h"
@@ -22,8 +24,6 @@
 #include "core/utils/error_display_helper.h"
 #include "core/utils/locale_date_format.h"
 #include "core/utils/logger_config.h"
-#include "features/chat/domain/constants/quick_messages.h"
-#include "features/chat/domain/services/quick_message_store.h"
 #include "features/product/presentation/pages/product_detail/product_action_panels.h"
 #include "features/product/presentation/pages/product_detail/product_detail_sections.h"
 #include "features/product/presentation/utils/product_auth_prompt.h"
@@ -33,8 +33,6 @@
 #include "features/product/presentation/widgets/progressive_shipping_info_widget.h"
 #include "features/product/presentation/widgets/purchase_confirm_popup.h"
 #include "features/product/services/product_quick_action_service.h"
-#include "features/product/services/product_recommendation_service.h"
-#include "features/product/utils/product_price_helper.h"
 
 #include "porlu/api/api/creator_content_controller_api.h"
 #include "porlu/api/api/creator_subscription_controller_api.h"
@@ -154,7 +152,6 @@ UserProductDetailPage::UserProductDetailPage(AppRouter &router, qint64 productId
     , m_isFromSellerManagement(isFromSellerManagement.value_or(false))
     , m_services(std::move(services))
     , m_notifier(productDetailProvider())
-    , _recommendationService(std::make_unique<ProductRecommendationService>(m_services.products))
     , m_layout(new QVBoxLayout(this))
 {
     setObjectName(u"userProductDetailPage"_qs);
@@ -410,7 +407,8 @@ QCoro::Task<> UserProductDetailPage::_loadDetailRecommendations(qint64 productId
     const QString scene = QStringLiteral("DETAIL");
     QSet<qint64> excluded;
     excluded.insert(productId);
-    auto result = co_await attempt(_recommendationService->listRecommendations(scene, kRecommendationLimit, excluded));
+    auto result =
+        co_await attempt(m_services.recommendations.listRecommendations(scene, kRecommendationLimit, excluded));
     // A page closed meanwhile, or a newer load, drops the answer.
     if (!self)
         co_return;
@@ -446,7 +444,7 @@ void UserProductDetailPage::showRecommendations()
             if (self)
                 self->_openRecommendedProduct(product);
         },
-        key, [](const api::Product &product) { return ProductPriceHelper::getUsdtPrice(product); });
+        key, [](const api::Product &product) { return core::ProductPriceHelper::getUsdtPrice(product); });
     section->setObjectName(key);
     layout->addWidget(section);
     Q_EMIT recommendationsShown();
@@ -795,7 +793,7 @@ QCoro::Task<> pushDepositOn(QPointer<AppRouter> router)
         co_await router->push(DepositRoute());
 }
 
-QString selectionText(const ProductSelection &selection)
+QString selectionText(const core::ProductSelection &selection)
 {
     QStringList entries;
     for (auto it = selection.cbegin(); it != selection.cend(); ++it)
@@ -816,7 +814,7 @@ struct CartRoad {
 };
 
 // True when the unit went to the server cart. The guest count is set here, whatever becomes of the page.
-QCoro::Task<bool> sendToCart(CartRoad road, api::Product product, QString sku, ProductSelection selection)
+QCoro::Task<bool> sendToCart(CartRoad road, api::Product product, QString sku, core::ProductSelection selection)
 {
     const std::optional<QString> token = co_await road.preferences->getToken();
     if (token && !token->trimmed().isEmpty()) {
@@ -989,10 +987,10 @@ QCoro::Task<> UserProductDetailPage::_handleAddToCart()
         co_return;
     }
     // The product page always adds the first SKU and never asks for a choice.
-    co_await _addToCart(ProductSkuHelper::defaultSelection(*state().product));
+    co_await _addToCart(core::ProductSkuHelper::defaultSelection(*state().product));
 }
 
-QCoro::Task<> UserProductDetailPage::_addToCart(ProductSelection selection)
+QCoro::Task<> UserProductDetailPage::_addToCart(core::ProductSelection selection)
 {
     QPointer<UserProductDetailPage> self(this);
     if (!state().product)
@@ -1001,7 +999,7 @@ QCoro::Task<> UserProductDetailPage::_addToCart(ProductSelection selection)
     const auto &l = l10n::catalogue();
     m_notifier->setAddingToCart(true);
     if (!product.skus.isEmpty() && selection.isEmpty())
-        selection = ProductSkuHelper::defaultSelection(product);
+        selection = core::ProductSkuHelper::defaultSelection(product);
     if (!selection.isEmpty() && !product.skus.contains(selection.first())) {
         log().warning(u"Selected SKU is not in product SKU list: selected="_qs + selection.first() + u", available="_qs
                       + skuListText(product));
@@ -1009,7 +1007,7 @@ QCoro::Task<> UserProductDetailPage::_addToCart(ProductSelection selection)
         m_notifier->setAddingToCart(false);
         co_return;
     }
-    QString sku = ProductSkuHelper::selectedOrDefaultSku(product, selection);
+    QString sku = core::ProductSkuHelper::selectedOrDefaultSku(product, selection);
     if (sku.isEmpty()) {
         log().severe(u"SKU string is empty; using product ID as fallback"_qs);
         sku = QString::number(product.id);
@@ -1072,7 +1070,7 @@ void UserProductDetailPage::_showPurchaseConfirmDialog()
     if (!state().product)
         return;
     const api::Product product = *state().product;
-    const ProductSelection selection = ProductSkuHelper::defaultSelection(product);
+    const core::ProductSelection selection = core::ProductSkuHelper::defaultSelection(product);
     if (!selection.isEmpty())
         log().info(u"Auto-selected first SKU: "_qs + selectionText(selection));
     if (_purchaseOverlayEntry)
@@ -1088,17 +1086,17 @@ void UserProductDetailPage::_showPurchaseConfirmDialog()
 }
 
 QWidget *UserProductDetailPage::_buildPurchaseOverlayContent(const api::Product &product,
-                                                             const ProductSelection &selection)
+                                                             const core::ProductSelection &selection)
 {
     QPointer<UserProductDetailPage> self(this);
-    const auto onConfirm = [self](int quantity, ProductSelection chosen) {
+    const auto onConfirm = [self](int quantity, core::ProductSelection chosen) {
         if (self)
             startDetached(self->confirmPurchase(quantity, std::move(chosen)), u"UserProductDetailPage.confirm"_qs);
     };
     return new PurchaseConfirmPopup(product, false, onConfirm, selection, true, true);
 }
 
-QCoro::Task<> UserProductDetailPage::confirmPurchase(int quantity, ProductSelection selection)
+QCoro::Task<> UserProductDetailPage::confirmPurchase(int quantity, core::ProductSelection selection)
 {
     QPointer<UserProductDetailPage> self(this);
     co_await _proceedToPurchase(quantity, std::move(selection));
@@ -1109,7 +1107,7 @@ QCoro::Task<> UserProductDetailPage::confirmPurchase(int quantity, ProductSelect
     _purchaseOverlayEntry.clear();
 }
 
-QCoro::Task<> UserProductDetailPage::_proceedToPurchase(int quantity, ProductSelection selection)
+QCoro::Task<> UserProductDetailPage::_proceedToPurchase(int quantity, core::ProductSelection selection)
 {
     QPointer<UserProductDetailPage> self(this);
     const std::optional<api::Product> product = state().product;
@@ -1146,8 +1144,8 @@ QCoro::Task<> UserProductDetailPage::_handleContact()
         co_return;
     }
     const auto prepared = attemptNow([&product, &l] {
-        chat::QuickMessageStore &store = chat::QuickMessageStore::instance();
-        store.setQuickMessages(product->sellerId, chat::QuickMessages::generalQuickMessages(l));
+        QuickMessageStore &store = QuickMessageStore::instance();
+        store.setQuickMessages(product->sellerId, QuickMessages::generalQuickMessages(l));
         if (!product->title.isEmpty())
             store.setProductInfo(product->sellerId, product->id, product->title);
         return true;

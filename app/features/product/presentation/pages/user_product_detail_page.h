@@ -1,12 +1,12 @@
 #pragma once
 
+#include "core/product/domain/product_sku_helper.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/bottom_sheet_overlay.h"
 #include "core/ui_kit/kit_services.h"
 #include "features/product/presentation/pages/product_detail/product_action_panels.h"
 #include "features/product/presentation/state/product_detail_state.h"
 #include "features/product/presentation/widgets/product_bottom_action_bar.h"
-#include "features/product/utils/product_sku_helper.h"
 
 #include "porlu/api/model/creator_content_response.h"
 #include "porlu/api/model/creator_subscription_access_response.h"
@@ -53,8 +53,9 @@ struct UserProductDetailPageServices {
     api::ProductsApi &products;
     core::UserPreferences &preferences;
     core::FavoriteService &favorites;
-    core::ITokenManager *tokens = nullptr; // none: the stored token decides
-    core::KitServices kit;                 // the cart and share buttons' services
+    core::IProductRecommendationService &recommendations; // the "you may also like" row
+    core::ITokenManager *tokens = nullptr;                // none: the stored token decides
+    core::KitServices kit;                                // the cart and share buttons' services
     // The buying actions and the creator extras; a missing one fails its action with a clear error.
     api::DefaultApi *cartApi = nullptr;
     core::IAuthService *auth = nullptr;
@@ -120,12 +121,12 @@ public:
 
     // The buying actions: one unit to the cart, buy now through the purchase overlay, contact, edit.
     QCoro::Task<> _handleAddToCart();
-    QCoro::Task<> _addToCart(ProductSelection selection);
+    QCoro::Task<> _addToCart(core::ProductSelection selection);
     void _triggerAddToCartAnimation();
     QCoro::Task<> _handleBuy();
     void _showPurchaseConfirmDialog();
-    QWidget *_buildPurchaseOverlayContent(const api::Product &product, const ProductSelection &selection);
-    QCoro::Task<> _proceedToPurchase(int quantity, ProductSelection selection);
+    QWidget *_buildPurchaseOverlayContent(const api::Product &product, const core::ProductSelection &selection);
+    QCoro::Task<> _proceedToPurchase(int quantity, core::ProductSelection selection);
     QCoro::Task<> _handleContact();
     void _handleEdit();
     core::BottomSheetOverlay *purchaseOverlay() const { return _purchaseOverlayEntry; }
@@ -179,7 +180,7 @@ private:
     ProductActionInputs actionInputs(const api::Product &product);
     void updateActionViews();
     void updateCreatorViews();
-    QCoro::Task<> confirmPurchase(int quantity, ProductSelection selection);
+    QCoro::Task<> confirmPurchase(int quantity, core::ProductSelection selection);
     QWidget *makeScrollArea(QWidget *content, const QString &key);
     QWidget *makeSentinel();
     QWidget *placeBoard(bool wide, const api::Product &product);
@@ -193,7 +194,6 @@ private:
     bool m_isFromSellerManagement;
     UserProductDetailPageServices m_services;
     std::shared_ptr<ProductDetailNotifier> m_notifier;
-    std::unique_ptr<core::IProductRecommendationService> _recommendationService;
 
     std::optional<qint64> _currentUserId;
     std::optional<qint64> _recommendationProductId;

@@ -1,9 +1,9 @@
 #include "features/product/presentation/widgets/product_info_widget.h"
 
+#include "core/product/domain/product_price_helper.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
-#include "features/product/utils/product_price_helper.h"
 
 #include "localizations_scope.h"
 
@@ -53,7 +53,7 @@ QString ProductInfoWidget::stockStatusText(StockStatus status)
 
 api::Number ProductInfoWidget::shownPrice(const api::Product &product)
 {
-    return product.id != 0 ? ProductPriceHelper::getUsdtPrice(product) : product.price;
+    return product.id != 0 ? core::ProductPriceHelper::getUsdtPrice(product) : product.price;
 }
 
 QWidget *ProductInfoWidget::_buildProductHeader(const api::Product &product)

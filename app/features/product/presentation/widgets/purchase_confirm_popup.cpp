@@ -1,5 +1,6 @@
 #include "features/product/presentation/widgets/purchase_confirm_popup.h"
 
+#include "core/product/domain/product_price_helper.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_colors.h"
@@ -9,7 +10,6 @@
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/listing_price.h"
 #include "core/utils/purchase_money_formatter.h"
-#include "features/product/utils/product_price_helper.h"
 
 #include "localizations_scope.h"
 
@@ -56,7 +56,7 @@ QLabel *label(const QString &text, const core::TextStyleSpec &look, QWidget *par
 } // namespace
 
 PurchaseConfirmPopup::PurchaseConfirmPopup(api::Product product, bool isAddToCart, ConfirmCallback onConfirm,
-                                           std::optional<ProductSelection> initialSelectedSku,
+                                           std::optional<core::ProductSelection> initialSelectedSku,
                                            bool showQuantitySelector, bool autoSelectDefaultSku, QWidget *parent)
     : QFrame(parent)
     , m_product(std::move(product))
@@ -108,8 +108,8 @@ PurchaseConfirmPopup::PurchaseConfirmPopup(api::Product product, bool isAddToCar
 void PurchaseConfirmPopup::_initializeSkuSpecifications()
 {
     _skuSpecifications.clear();
-    if (ProductSkuHelper::requiresSelection(m_product))
-        _skuSpecifications.insert(ProductSkuHelper::kSkuSpecification.toString(), m_product.skus.items());
+    if (core::ProductSkuHelper::requiresSelection(m_product))
+        _skuSpecifications.insert(core::ProductSkuHelper::kSkuSpecification.toString(), m_product.skus.items());
 }
 
 void PurchaseConfirmPopup::_initializeDefaultSku()
@@ -118,7 +118,7 @@ void PurchaseConfirmPopup::_initializeDefaultSku()
         for (auto it = m_initialSelectedSku->cbegin(); it != m_initialSelectedSku->cend(); ++it)
             _selectedSku.insert(it.key(), it.value());
     } else if (m_autoSelectDefaultSku && !m_product.skus.isEmpty()) {
-        _selectedSku = ProductSkuHelper::defaultSelection(m_product);
+        _selectedSku = core::ProductSkuHelper::defaultSelection(m_product);
     }
 }
 
@@ -137,7 +137,7 @@ QString PurchaseConfirmPopup::_getLocalizedConfirmButtonText() const
 PurchasePriceSummary PurchaseConfirmPopup::priceSummary(const api::Product &product, int quantity)
 {
     PurchasePriceSummary summary;
-    summary.unit = core::DecimalAmount::from(ProductPriceHelper::getUsdtPrice(product));
+    summary.unit = core::DecimalAmount::from(core::ProductPriceHelper::getUsdtPrice(product));
     summary.subtotal = summary.unit * core::DecimalAmount(qint64(quantity));
     summary.shippingFee = core::DecimalAmount::from(product.shippingFee);
     summary.showsShippingFee = summary.shippingFee.isPositive();
@@ -166,7 +166,7 @@ QWidget *PurchaseConfirmPopup::_buildProductInfo()
     core::applyTextStyle(title, textStyle(14, 600, scheme.onSurface));
     texts->addWidget(title);
     // In the listing's own currency when it has no USDT price: a TWD price is never labelled USDT.
-    texts->addWidget(label(core::listingPriceText(ProductPriceHelper::getUsdtPrice(m_product), m_product),
+    texts->addWidget(label(core::listingPriceText(core::ProductPriceHelper::getUsdtPrice(m_product), m_product),
                            textStyle(16, 700, scheme.primary), row, u"purchaseConfirmUnitPrice"_qs));
     texts->addStretch(1);
     layout->addLayout(texts, 1);

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/product/domain/product_sku_helper.h"
 #include "core/utils/decimal_amount.h"
-#include "features/product/utils/product_sku_helper.h"
 
 #include "porlu/api/model/product.h"
 
@@ -39,10 +39,10 @@ class PurchaseConfirmPopup : public QFrame
 
 public:
     // The selection is the host's own copy.
-    using ConfirmCallback = std::function<void(int quantity, ProductSelection selection)>;
+    using ConfirmCallback = std::function<void(int quantity, core::ProductSelection selection)>;
 
     PurchaseConfirmPopup(api::Product product, bool isAddToCart, ConfirmCallback onConfirm,
-                         std::optional<ProductSelection> initialSelectedSku = std::nullopt,
+                         std::optional<core::ProductSelection> initialSelectedSku = std::nullopt,
                          bool showQuantitySelector = true, bool autoSelectDefaultSku = true, QWidget *parent = nullptr);
 
     static PurchasePriceSummary priceSummary(const api::Product &product, int quantity);
@@ -50,7 +50,7 @@ public:
     const api::Product &product() const { return m_product; }
     bool isAddToCart() const { return m_isAddToCart; }
     int quantity() const { return _quantity; }
-    const ProductSelection &selectedSku() const { return _selectedSku; }
+    const core::ProductSelection &selectedSku() const { return _selectedSku; }
     const QMap<QString, QStringList> &skuSpecifications() const { return _skuSpecifications; }
 
 protected:
@@ -76,12 +76,12 @@ private:
     api::Product m_product;
     bool m_isAddToCart;
     ConfirmCallback m_onConfirm;
-    std::optional<ProductSelection> m_initialSelectedSku;
+    std::optional<core::ProductSelection> m_initialSelectedSku;
     bool m_showQuantitySelector;
     bool m_autoSelectDefaultSku;
 
     int _quantity = 1;
-    ProductSelection _selectedSku;
+    core::ProductSelection _selectedSku;
     QMap<QString, QStringList> _skuSpecifications;
 
     struct Chip {

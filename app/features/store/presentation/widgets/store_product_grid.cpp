@@ -3,7 +3,7 @@
 #include "core/ui_kit/masonry_grid.h"
 #include "core/utils/listing_price.h"
 
-#include "features/product/utils/product_price_helper.h"
+#include "core/product/domain/product_price_helper.h"
 #include <algorithm>
 
 namespace porlu::features::store {
@@ -25,7 +25,7 @@ core::UIProductCardData storeProductCardData(const api::Product &product, std::f
     data.name = product.title;
     if (!product.imageUrls.isEmpty())
         data.imageUrl = product.imageUrls.items().first();
-    data.price = product::ProductPriceHelper::getUsdtPrice(product);
+    data.price = core::ProductPriceHelper::getUsdtPrice(product);
     data.currency = core::listingPriceCurrency(product);
     if (product.rating)
         data.rating = product.rating->toDouble();

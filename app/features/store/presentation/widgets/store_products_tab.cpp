@@ -1,13 +1,13 @@
 #include "features/store/presentation/widgets/store_products_tab.h"
 
 #include "core/constants/product_categories.h"
+#include "core/product/domain/product_sku_helper.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/masonry_grid.h"
 #include "core/ui_kit/product_card.h"
 #include "core/ui_kit/text_styles.h"
-#include "features/product/utils/product_sku_helper.h"
 #include "features/store/presentation/user_store_view_model.h"
 #include "features/store/presentation/widgets/store_product_grid.h"
 
@@ -300,7 +300,7 @@ void StoreProductsTab::rebuildArea()
                     m_callbacks.onOpenProduct(id);
             });
             card.canQuickAdd = m_callbacks.canQuickPurchase && m_callbacks.canQuickPurchase(product);
-            card.requiresSkuSelection = product::ProductSkuHelper::requiresSelection(product);
+            card.requiresSkuSelection = core::ProductSkuHelper::requiresSelection(product);
             card.isQuickAdding = m_state.quickAdding.contains(id);
             card.quickAddButtonKey = u"productQuickAddButton_"_qs + QString::number(id);
             card.onQuickAdd = [this, product] {

@@ -1,6 +1,6 @@
 #include "features/checkout/presentation/pages/checkout/checkout_order_group_view.h"
 
-#include "features/cart/domain/cart_amounts.h"
+#include "core/cart/domain/cart_amounts.h"
 
 #include "app_localizations.h"
 
@@ -10,7 +10,7 @@ qint64 CheckoutOrderGroupView::quantity() const
 {
     qint64 sum = 0;
     for (const CheckoutItem &line : items)
-        sum = cart::cartQuantitySum(sum, line.item.quantity.value_or(0));
+        sum = core::cartQuantitySum(sum, line.item.quantity.value_or(0));
     return sum;
 }
 

@@ -1,10 +1,10 @@
 #include "features/checkout/presentation/pages/checkout/checkout_order_summary.h"
 
+#include "core/cart/domain/cart_summary_helpers.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/purchase_money_formatter.h"
-#include "features/cart/domain/cart_summary_helpers.h"
 #include "features/checkout/presentation/pages/checkout/checkout_tinted_box.h"
 #include "features/checkout/presentation/pages/checkout/proxy_checkout_price_breakdown.h"
 
@@ -45,7 +45,7 @@ public:
         qint64 quantity = 0;
         qint64 merged = 0;
         for (const CheckoutOrderGroupView &group : groups) {
-            quantity = cart::cartQuantitySum(quantity, group.quantity());
+            quantity = core::cartQuantitySum(quantity, group.quantity());
             if (group.isMerged)
                 ++merged;
         }
@@ -134,7 +134,7 @@ private:
         quantity->setObjectName(u"checkoutOrderGroupItemQuantity"_qs);
         row->addWidget(quantity);
         column->addLayout(row);
-        const QString specification = cart::cartItemVisibleSpecification(line.item);
+        const QString specification = core::cartItemVisibleSpecification(line.item);
         if (!specification.isEmpty()) {
             auto *shown = new CheckoutElidedLine(specification, Qt::AlignLeft);
             shown->setObjectName(u"checkoutOrderGroupItemSpecification"_qs);

@@ -1,11 +1,11 @@
 #include "features/checkout/presentation/pages/checkout/checkout_product_item.h"
 
+#include "core/cart/domain/cart_summary_helpers.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/purchase_money_formatter.h"
-#include "features/cart/domain/cart_summary_helpers.h"
 #include "features/checkout/presentation/pages/checkout/checkout_tinted_box.h"
 
 #include "localizations_scope.h"
@@ -69,7 +69,7 @@ CheckoutProductItem::CheckoutProductItem(const api::CartItemResponse &item, QWid
                                     themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
     quantity->setObjectName(u"checkoutProductItemQuantity"_qs);
     column->addWidget(quantity);
-    const QString specification = cart::cartItemVisibleSpecification(item);
+    const QString specification = core::cartItemVisibleSpecification(item);
     if (!specification.isEmpty()) {
         auto *shown = new CheckoutElidedLine(specification, Qt::AlignLeft);
         shown->setObjectName(u"checkoutProductItemSpecification"_qs);
@@ -77,7 +77,7 @@ CheckoutProductItem::CheckoutProductItem(const api::CartItemResponse &item, QWid
         column->addWidget(shown);
     }
     auto *subtotal =
-        makePlainLabel(PurchaseMoneyFormatter::amount(cart::cartItemSubtotal(item), cart::cartItemCurrency(item)),
+        makePlainLabel(PurchaseMoneyFormatter::amount(core::cartItemSubtotal(item), core::cartItemCurrency(item)),
                        themeTextStyle(this, TextStyle::bodyMedium, 700, scheme.primary));
     subtotal->setObjectName(u"checkoutProductItemSubtotal"_qs);
     column->addWidget(subtotal);

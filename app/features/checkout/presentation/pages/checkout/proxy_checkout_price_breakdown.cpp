@@ -1,11 +1,11 @@
 #include "features/checkout/presentation/pages/checkout/proxy_checkout_price_breakdown.h"
 
+#include "core/checkout/domain/checkout_preview_warning_filter.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/purchase_money_formatter.h"
-#include "features/checkout/domain/checkout_preview_warning_filter.h"
 
 #include "localizations_scope.h"
 
@@ -58,7 +58,7 @@ ProxyCheckoutPriceBreakdown::ProxyCheckoutPriceBreakdown(const api::CartItemResp
     }
     const l10n::AppLocalizations &l = l10n::catalogue();
     const AppColorScheme &scheme = kitScheme(this);
-    m_warnings = visibleCheckoutPreviewWarnings(preview.warnings);
+    m_warnings = core::visibleCheckoutPreviewWarnings(preview.warnings);
     m_alert = !m_warnings.isEmpty() || (proxy && proxy->marginStatus == u"BAD"_qs);
     if (m_alert)
         setColors(scheme.errorContainer, scheme.error);

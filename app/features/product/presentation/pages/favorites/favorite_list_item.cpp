@@ -1,5 +1,6 @@
 #include "features/product/presentation/pages/favorites/favorite_list_item.h"
 
+#include "core/product/domain/product_price_helper.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -7,7 +8,6 @@
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/purchase_money_formatter.h"
-#include "features/product/utils/product_price_helper.h"
 
 #include "localizations_scope.h"
 
@@ -94,7 +94,7 @@ FavoriteListItem::FavoriteListItem(const api::Product &product, std::function<vo
     title->setObjectName(u"favoriteTitle"_qs);
     core::applyTextStyle(title, core::themeTextStyle(this, core::TextStyle::titleMedium, 600));
     texts->addWidget(title);
-    m_price = core::PurchaseMoneyFormatter::amount(ProductPriceHelper::getUsdtPrice(product));
+    m_price = core::PurchaseMoneyFormatter::amount(core::ProductPriceHelper::getUsdtPrice(product));
     auto *price = core::makePlainLabel(
         m_price, core::themeTextStyle(this, core::TextStyle::bodyLarge, 700, scheme.primary), body);
     price->setObjectName(u"favoritePrice"_qs);

@@ -1,5 +1,6 @@
 #include "features/product/presentation/pages/product_detail/product_detail_sections.h"
 
+#include "core/product/domain/product_price_helper.h"
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
@@ -8,7 +9,6 @@
 #include "core/utils/listing_price.h"
 #include "features/product/presentation/widgets/product_store_info_widget.h"
 #include "features/product/presentation/widgets/progressive_shipping_info_widget.h"
-#include "features/product/utils/product_price_helper.h"
 
 #include "localizations_scope.h"
 
@@ -155,7 +155,7 @@ ProductSummaryPanel::ProductSummaryPanel(const api::Product &product, QWidget *p
     category->setObjectName(u"productSummaryCategory"_qs);
     column->addWidget(category);
     column->addWidget(new ProductRatingLine(product, inner));
-    m_price = makePlainLabel(listingPriceText(ProductPriceHelper::getUsdtPrice(product), product),
+    m_price = makePlainLabel(listingPriceText(core::ProductPriceHelper::getUsdtPrice(product), product),
                              themeTextStyle(this, TextStyle::headlineMedium, 800, scheme.primary), inner);
     m_price->setObjectName(u"productSummaryPrice"_qs);
     column->addWidget(m_price);

@@ -1,6 +1,6 @@
 #include "features/product/presentation/pages/product_list/product_list_carousel_entry.h"
 
-#include "features/slot_game/domain/slot_game_model.h"
+#include "core/slot_game/domain/slot_game_model.h"
 
 namespace porlu::features::product {
 
@@ -124,7 +124,7 @@ std::optional<ProductListCarouselEntry> ProductListCarouselEntry::fromJson(const
     return entry;
 }
 
-ProductListCarouselEntry ProductListCarouselEntry::fromGame(const slot_game::SlotGameModel &game)
+ProductListCarouselEntry ProductListCarouselEntry::fromGame(const core::SlotGameModel &game)
 {
     ProductListCarouselEntry entry;
     entry.id = game.id;

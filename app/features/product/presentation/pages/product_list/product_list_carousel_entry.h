@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace porlu::features::slot_game {
+namespace porlu::core {
 struct SlotGameModel;
 }
 
@@ -49,7 +49,7 @@ struct ProductListCarouselEntry {
 
     // One raw item of the server's "items" and its position among them; none when it is invalid.
     static std::optional<ProductListCarouselEntry> fromJson(const api::Json &item, int position);
-    static ProductListCarouselEntry fromGame(const slot_game::SlotGameModel &game);
+    static ProductListCarouselEntry fromGame(const core::SlotGameModel &game);
 
     friend bool operator==(const ProductListCarouselEntry &, const ProductListCarouselEntry &) = default;
 };

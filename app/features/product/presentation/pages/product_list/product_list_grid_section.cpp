@@ -1,10 +1,10 @@
 #include "features/product/presentation/pages/product_list/product_list_grid_section.h"
 
+#include "core/product/domain/product_price_helper.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/product_card.h"
 #include "core/utils/listing_price.h"
-#include "features/product/utils/product_price_helper.h"
 
 #include <QToolButton>
 
@@ -249,7 +249,7 @@ UIProductCard *ProductListGridSection::buildTile(const api::Product &product, QW
     data.name = product.title;
     if (!product.imageUrls.isEmpty())
         data.imageUrl = product.imageUrls.items().first();
-    data.price = ProductPriceHelper::getUsdtPrice(product);
+    data.price = core::ProductPriceHelper::getUsdtPrice(product);
     data.currency = core::listingPriceCurrency(product);
     if (product.rating)
         data.rating = product.rating->toDouble();

@@ -15,6 +15,7 @@
 #include <QVariantAnimation>
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace porlu::features::product {
 
@@ -22,9 +23,9 @@ namespace {
 
 using CartLine = std::optional<api::CartItemResponse>;
 
-// Holds the service until its add has ended, whatever becomes of the controller meanwhile.
-QCoro::Task<CartLine> addThrough(std::shared_ptr<ProductQuickActionService> actions, api::Product product,
-                                 std::optional<ProductSelection> selection)
+// The service is the area's, kept by the registration; the controller may go while the add runs.
+QCoro::Task<CartLine> addThrough(const core::IProductQuickActions *actions, api::Product product,
+                                 std::optional<core::ProductSelection> selection)
 {
     co_return co_await actions->addOneToCart(std::move(product), std::move(selection));
 }
@@ -112,14 +113,15 @@ void QuickAddFlyingBall::paintEvent(QPaintEvent *)
 
 // ---- the controller ----
 
-ProductListQuickAddController::ProductListQuickAddController(std::function<bool()> isMounted,
-                                                             std::function<void()> onStateChanged,
-                                                             core::KitServices services, QObject *parent)
+ProductListQuickAddController::ProductListQuickAddController(
+    std::function<bool()> isMounted, std::function<void()> onStateChanged, core::KitServices services,
+    std::function<const core::IProductQuickActions *()> quickActions, QObject *parent)
     : QObject(parent)
     , m_isMounted(std::move(isMounted))
     , m_onStateChanged(std::move(onStateChanged))
     , m_services(std::move(services))
     , m_cartIconKey(u"quickAddCartIcon"_qs)
+    , m_quickActions(std::move(quickActions))
 {}
 
 ProductListQuickAddController::~ProductListQuickAddController() = default;
@@ -131,7 +133,7 @@ bool ProductListQuickAddController::canQuickPurchase(const api::Product &product
 
 bool ProductListQuickAddController::requiresSkuSelection(const api::Product &product) const
 {
-    return ProductSkuHelper::requiresSelection(product);
+    return core::ProductSkuHelper::requiresSelection(product);
 }
 
 bool ProductListQuickAddController::isAdding(const api::Product &product) const
@@ -147,11 +149,12 @@ QuickAddViewKey &ProductListQuickAddController::buttonKeyFor(const api::Product 
     return *key;
 }
 
-std::shared_ptr<ProductQuickActionService> ProductListQuickAddController::quickActions()
+const core::IProductQuickActions *ProductListQuickAddController::quickActions() const
 {
-    if (!_quickActions)
-        _quickActions = std::make_shared<ProductQuickActionService>();
-    return _quickActions;
+    const core::IProductQuickActions *actions = m_quickActions ? m_quickActions() : nullptr;
+    if (!actions)
+        throw std::runtime_error("The quick add is not available");
+    return actions;
 }
 
 bool ProductListQuickAddController::hostShown(const QPointer<QWidget> &context) const
@@ -168,7 +171,7 @@ QCoro::Task<> ProductListQuickAddController::handleQuickAddToCart(QWidget *conte
 {
     QPointer<ProductListQuickAddController> self(this);
     QPointer<QWidget> host(context);
-    std::optional<ProductSelection> selection;
+    std::optional<core::ProductSelection> selection;
     if (requiresSkuSelection(product)) {
         const std::optional<QuickAddSkuSelection> chosen = co_await _showQuickAddSkuSheet(host, product);
         if (!self || !host || !chosen)
@@ -186,7 +189,7 @@ QCoro::Task<std::optional<QuickAddSkuSelection>> ProductListQuickAddController::
     // The popup confirms only a valid choice; the sheet closes with a copy of it. The quantity the popup
     // reports is not used: a quick add is always one unit.
     auto popupHolder = std::make_shared<QPointer<QWidget>>();
-    const auto onConfirm = [popupHolder](int, ProductSelection selection) {
+    const auto onConfirm = [popupHolder](int, core::ProductSelection selection) {
         if (core::BottomSheetOverlay *sheet = core::BottomSheetOverlay::of(popupHolder->data()))
             sheet->finish(QVariant::fromValue(selection));
     };
@@ -195,15 +198,15 @@ QCoro::Task<std::optional<QuickAddSkuSelection>> ProductListQuickAddController::
     // Desktops have no on-screen keyboard to pad the sheet for.
     const std::optional<QVariant> result =
         co_await core::BottomSheetOverlay::open(context, popup, kSheetHeightFraction);
-    if (!result || !result->canConvert<ProductSelection>())
+    if (!result || !result->canConvert<core::ProductSelection>())
         co_return std::nullopt;
     QuickAddSkuSelection chosen;
-    chosen.selectedSku = result->value<ProductSelection>();
+    chosen.selectedSku = result->value<core::ProductSelection>();
     co_return chosen;
 }
 
 QCoro::Task<> ProductListQuickAddController::_quickAddToCart(QPointer<QWidget> context, api::Product product,
-                                                             std::optional<ProductSelection> selectedSku)
+                                                             std::optional<core::ProductSelection> selectedSku)
 {
     QPointer<ProductListQuickAddController> self(this);
     const qint64 id = product.id;

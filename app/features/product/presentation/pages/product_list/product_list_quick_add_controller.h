@@ -1,7 +1,7 @@
 #pragma once
 
+#include "core/product/domain/product_sku_helper.h"
 #include "core/ui_kit/kit_services.h"
-#include "features/product/utils/product_sku_helper.h"
 
 #include "porlu/api/model/cart_item_response.h"
 #include "porlu/api/model/product.h"
@@ -22,9 +22,11 @@
 
 class QVariantAnimation;
 
-namespace porlu::features::product {
+namespace porlu::core {
+class IProductQuickActions;
+}
 
-class ProductQuickActionService;
+namespace porlu::features::product {
 
 // A view that a host hangs under a name, so the quick add finds it when a ball flies. The view is held
 // weakly: one that is destroyed is never touched, and counts as not laid out.
@@ -49,7 +51,7 @@ private:
 // What the SKU picker sheet gives back: always one unit, and the host's own copy of the selection.
 struct QuickAddSkuSelection {
     int quantity = 1;
-    ProductSelection selectedSku;
+    core::ProductSelection selectedSku;
 };
 
 // The small cart ball that flies from a card into the cart icon: a 44 px circle in the window's top layer,
@@ -104,9 +106,12 @@ public:
     static constexpr qreal kSheetHeightFraction = 0.82;
 
     // isMounted: whether the host is still shown; onStateChanged: the host shows the cards' busy marks again.
-    // The kit services give the router the sign-in prompt opens the sign-in page on.
+    // The kit services give the router the sign-in prompt opens the sign-in page on; quickActions gives the
+    // cart add, asked for at the first add (empty, or one that fails: every add fails with its error).
     ProductListQuickAddController(std::function<bool()> isMounted, std::function<void()> onStateChanged,
-                                  core::KitServices services = {}, QObject *parent = nullptr);
+                                  core::KitServices services,
+                                  std::function<const core::IProductQuickActions *()> quickActions,
+                                  QObject *parent = nullptr);
     ~ProductListQuickAddController() override;
 
     bool canQuickPurchase(const api::Product &product) const;
@@ -125,9 +130,9 @@ private:
     QCoro::Task<std::optional<QuickAddSkuSelection>> _showQuickAddSkuSheet(QPointer<QWidget> context,
                                                                            api::Product product);
     QCoro::Task<> _quickAddToCart(QPointer<QWidget> context, api::Product product,
-                                  std::optional<ProductSelection> selectedSku);
+                                  std::optional<core::ProductSelection> selectedSku);
     void _triggerQuickAddAnimation(QWidget *context, const api::Product &product);
-    std::shared_ptr<ProductQuickActionService> quickActions();
+    const core::IProductQuickActions *quickActions() const;
     bool hostShown(const QPointer<QWidget> &context) const;
 
     std::function<bool()> m_isMounted;
@@ -136,7 +141,7 @@ private:
     QSet<qint64> _addingProductIds;
     std::map<qint64, std::unique_ptr<QuickAddViewKey>> _buttonKeys;
     QuickAddViewKey m_cartIconKey;
-    std::shared_ptr<ProductQuickActionService> _quickActions;
+    std::function<const core::IProductQuickActions *()> m_quickActions;
 };
 
 } // namespace porlu::features::product

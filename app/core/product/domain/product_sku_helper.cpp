@@ -1,6 +1,6 @@
-#include "features/product/utils/product_sku_helper.h"
+#include "core/product/domain/product_sku_helper.h"
 
-namespace porlu::features::product {
+namespace porlu::core {
 
 bool ProductSkuHelper::requiresSelection(const api::Product &product)
 {
@@ -31,4 +31,4 @@ std::optional<QString> ProductSkuHelper::visibleBuyerSku(const api::Product &pro
     return std::nullopt;
 }
 
-} // namespace porlu::features::product
+} // namespace porlu::core

@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-namespace porlu::features::slot_game {
+namespace porlu::core {
 
 // One built-in game of the catalogue.
 struct SlotGameModel {
@@ -28,4 +28,4 @@ struct SlotGameModel {
 
 std::size_t qHash(const SlotGameModel &game, std::size_t seed = 0);
 
-} // namespace porlu::features::slot_game
+} // namespace porlu::core

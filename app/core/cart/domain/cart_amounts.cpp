@@ -1,10 +1,10 @@
-#include "features/cart/domain/cart_amounts.h"
+#include "core/cart/domain/cart_amounts.h"
 
 #include "core/utils/decimal_amount.h"
 
 #include <limits>
 
-namespace porlu::features::cart {
+namespace porlu::core {
 
 api::Number cartAmountTimes(const api::Number &amount, qint64 quantity)
 {
@@ -22,4 +22,4 @@ qint64 cartQuantitySum(qint64 a, qint64 b)
     return b > 0 ? std::numeric_limits<qint64>::max() : std::numeric_limits<qint64>::min();
 }
 
-} // namespace porlu::features::cart
+} // namespace porlu::core

@@ -8,7 +8,7 @@
 
 #include <optional>
 
-namespace porlu::features::product {
+namespace porlu::core {
 
 // A buyer's choice of a product's specification: specification name to chosen value. The product screens
 // and the carts hold at most the one entry "SKU".
@@ -30,4 +30,4 @@ public:
     static std::optional<QString> visibleBuyerSku(const api::Product &product, const ProductSelection &selection);
 };
 
-} // namespace porlu::features::product
+} // namespace porlu::core

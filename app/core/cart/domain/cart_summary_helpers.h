@@ -4,8 +4,8 @@
 // so each shows the same. Nothing here fails on a line that lacks fields, and nothing rounds: amounts are
 // exact decimals, rounded to two places only when PurchaseMoneyFormatter shows them.
 
+#include "core/cart/domain/cart_amounts.h"
 #include "core/utils/decimal_amount.h"
-#include "features/cart/domain/cart_amounts.h"
 
 #include "porlu/api/model/cart_group_by_seller.h"
 #include "porlu/api/model/cart_item_response.h"
@@ -19,7 +19,7 @@ namespace porlu::l10n {
 class AppLocalizations;
 }
 
-namespace porlu::features::cart {
+namespace porlu::core {
 
 template<class Items>
 concept CartItemRange =
@@ -68,4 +68,4 @@ QString cartCheckoutGuidance(const l10n::AppLocalizations &l, int selectedCount)
 // while the change is sent; shipping and the settlement total are left out.
 api::CartItemResponse cartItemWithQuantity(const api::CartItemResponse &item, qint64 quantity);
 
-} // namespace porlu::features::cart
+} // namespace porlu::core

@@ -2,7 +2,7 @@
 
 #include "porlu/api/model/product.h"
 
-namespace porlu::features::product {
+namespace porlu::core {
 
 // The USDT price of a product: its `priceUsdt`, else its `price` unchanged (no conversion), with a warning
 // under the logger "ProductPriceHelper" that the server left the USDT price out.
@@ -13,4 +13,4 @@ public:
     static double getUsdtPriceAsDouble(const api::Product &product);
 };
 
-} // namespace porlu::features::product
+} // namespace porlu::core

@@ -1,8 +1,8 @@
-#include "features/product/utils/product_price_helper.h"
+#include "core/product/domain/product_price_helper.h"
 
 #include "core/utils/logger_config.h"
 
-namespace porlu::features::product {
+namespace porlu::core {
 
 api::Number ProductPriceHelper::getUsdtPrice(const api::Product &product)
 {
@@ -21,4 +21,4 @@ double ProductPriceHelper::getUsdtPriceAsDouble(const api::Product &product)
     return getUsdtPrice(product).toDouble();
 }
 
-} // namespace porlu::features::product
+} // namespace porlu::core

@@ -1,4 +1,4 @@
-#include "features/cart/domain/cart_summary_helpers.h"
+#include "core/cart/domain/cart_summary_helpers.h"
 
 #include "core/utils/purchase_money_formatter.h"
 
@@ -6,7 +6,7 @@
 
 #include <QStringList>
 
-namespace porlu::features::cart {
+namespace porlu::core {
 
 using api::CartGroupBySeller;
 using api::CartItemResponse;
@@ -103,4 +103,4 @@ CartItemResponse cartItemWithQuantity(const CartItemResponse &item, qint64 quant
     return copy;
 }
 
-} // namespace porlu::features::cart
+} // namespace porlu::core

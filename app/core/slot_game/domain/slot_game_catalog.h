@@ -1,12 +1,12 @@
 #pragma once
 
-#include "features/slot_game/domain/slot_game_model.h"
+#include "core/slot_game/domain/slot_game_model.h"
 
 #include <QList>
 
 #include <optional>
 
-namespace porlu::features::slot_game {
+namespace porlu::core {
 
 // The built-in games: one, "lantern_reel".
 class SlotGameCatalog
@@ -17,4 +17,4 @@ public:
     static std::optional<SlotGameModel> findById(const QString &gameId);
 };
 
-} // namespace porlu::features::slot_game
+} // namespace porlu::core

@@ -4,7 +4,7 @@
 
 class QWidget;
 
-namespace porlu::features::cart {
+namespace porlu::core {
 
 // The sign-in prompt of product actions, shown by the cart when a guest starts a checkout. The product area
 // registers the implementation.
@@ -16,4 +16,4 @@ public:
     virtual void showSignInPrompt(QWidget *context, const QString &actionLabel) = 0;
 };
 
-} // namespace porlu::features::cart
+} // namespace porlu::core

@@ -1,8 +1,8 @@
-#include "features/checkout/domain/checkout_preview_warning_filter.h"
+#include "core/checkout/domain/checkout_preview_warning_filter.h"
 
 #include <array>
 
-namespace porlu::features::checkout {
+namespace porlu::core {
 
 namespace {
 
@@ -53,4 +53,4 @@ QList<QString> visibleCheckoutPreviewWarnings(const QList<QString> &warnings)
     return visible;
 }
 
-} // namespace porlu::features::checkout
+} // namespace porlu::core

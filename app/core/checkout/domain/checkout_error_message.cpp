@@ -1,8 +1,8 @@
-#include "features/checkout/domain/checkout_error_message.h"
+#include "core/checkout/domain/checkout_error_message.h"
 
 #include "core/utils/error_display_helper.h"
 
-namespace porlu::features::checkout {
+namespace porlu::core {
 
 namespace {
 
@@ -51,4 +51,4 @@ QString checkoutErrorMessage(const std::exception &error, const QString &fallbac
     return fallback;
 }
 
-} // namespace porlu::features::checkout
+} // namespace porlu::core

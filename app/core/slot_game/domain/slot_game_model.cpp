@@ -1,8 +1,8 @@
-#include "features/slot_game/domain/slot_game_model.h"
+#include "core/slot_game/domain/slot_game_model.h"
 
 #include <QHashFunctions>
 
-namespace porlu::features::slot_game {
+namespace porlu::core {
 
 QString SlotGameModel::toString() const
 {
@@ -19,4 +19,4 @@ std::size_t qHash(const SlotGameModel &game, std::size_t seed)
                       game.badgeText, game.isNew, game.isHot, game.version);
 }
 
-} // namespace porlu::features::slot_game
+} // namespace porlu::core

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-namespace porlu::features::checkout {
+namespace porlu::core {
 
 // A checkout failure that the page words itself (an empty preview, no delivery address, items of more than
 // one seller); its message is shown unchanged. Its text form is the generic one of its type, so the error
@@ -25,4 +25,4 @@ private:
 QString checkoutErrorMessage(const std::exception_ptr &error, const QString &fallback);
 QString checkoutErrorMessage(const std::exception &error, const QString &fallback);
 
-} // namespace porlu::features::checkout
+} // namespace porlu::core

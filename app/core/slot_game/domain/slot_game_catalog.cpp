@@ -1,8 +1,8 @@
-#include "features/slot_game/domain/slot_game_catalog.h"
+#include "core/slot_game/domain/slot_game_catalog.h"
 
 #include <QHash>
 
-namespace porlu::features::slot_game {
+namespace porlu::core {
 
 const QList<SlotGameModel> &SlotGameCatalog::games()
 {
@@ -38,4 +38,4 @@ std::optional<SlotGameModel> SlotGameCatalog::findById(const QString &gameId)
     return *found;
 }
 
-} // namespace porlu::features::slot_game
+} // namespace porlu::core
