@@ -358,6 +358,15 @@ void TestWireDecode::answersFailAlike()
 
 namespace {
 
+// The UI thread's work allowed between two frames. The fake server answers on the same thread, and
+// AddressSanitizer slows its copy of the answer about threefold; the tree decode of the page on the UI thread
+// costs several times either bound.
+#ifdef __SANITIZE_ADDRESS__
+constexpr qint64 kFrameWorkBoundUs = 60000;
+#else
+constexpr qint64 kFrameWorkBoundUs = 20000;
+#endif
+
 // The calling thread's own CPU time.
 qint64 threadCpuMicroseconds()
 {
@@ -376,7 +385,7 @@ void TestWireDecode::largeAnswerOffTheUiThread()
     server.onJson("POST", "/api/products/search", body);
     ApiClient client(server.baseUrl() + QStringLiteral("/api"));
 
-    // The frame clock of the UI thread: between two ticks it may work at most 20 ms. Its own CPU time is
+    // The frame clock of the UI thread: between two ticks it may work at most 20 ms (see kFrameWorkBoundUs). Its own CPU time is
     // counted, not the wall clock: beside a parallel test run the thread is preempted for longer than that
     // without doing anything, while a 1,000-product decode on it costs several frames of its own time.
     QElapsedTimer clock;
@@ -413,10 +422,11 @@ void TestWireDecode::largeAnswerOffTheUiThread()
     QCOMPARE(page->content.last().id, qint64(100999));
     // The records are the ones the tree decode gives.
     QCOMPARE(*page, *PageProduct::fromJson(parseJson(body)));
-    QVERIFY2(widestCpuUs <= 20000, qPrintable(QStringLiteral("the UI thread worked %1 ms between two frames "
-                                                             "(the widest wall-clock gap: %2 ms)")
-                                                  .arg(widestCpuUs / 1000.0)
-                                                  .arg(widestGap)));
+    QVERIFY2(widestCpuUs <= kFrameWorkBoundUs,
+             qPrintable(QStringLiteral("the UI thread worked %1 ms between two frames "
+                                       "(the widest wall-clock gap: %2 ms)")
+                            .arg(widestCpuUs / 1000.0)
+                            .arg(widestGap)));
     QVERIFY(ticks >= 3);
 }
 
