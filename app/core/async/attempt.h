@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include "porlu/api/errors.h"
 
 #include <QCoroTask>
@@ -114,8 +115,8 @@ public:
     explicit operator bool() const { return ok(); }
 };
 
-// Awaits `task` and hands back its value or its failure, so the caller checks its page is still there
-// before it acts on either. The task is taken by value: it lives in this frame until it ends.
+// Awaits `task` and hands back its value or its failure. The task is taken by value: it lives in this frame until
+// it ends. A cancellation is not a failure to handle: it passes through, so the cancelled caller ends.
 template<class T>
 QCoro::Task<Outcome<T>> attempt(QCoro::Task<T> task)
 {
@@ -127,6 +128,8 @@ QCoro::Task<Outcome<T>> attempt(QCoro::Task<T> task)
         } else {
             co_return Outcome<T>::success(co_await std::move(task));
         }
+    } catch (const Cancelled &) {
+        throw;
     } catch (...) {
         failure = std::current_exception();
     }

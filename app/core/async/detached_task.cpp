@@ -1,6 +1,6 @@
 #include "core/async/detached_task.h"
 
-#include "core/async/attempt.h"
+#include "core/async/coroutine_scope.h"
 
 #include "porlu/api/errors.h"
 
@@ -18,9 +18,14 @@ UncaughtErrorHandler &handlerSlot()
 
 QCoro::Task<> runGuarded(QCoro::Task<> task, QString context)
 {
-    const auto ran = co_await attempt(std::move(task));
-    if (!ran)
-        reportUncaughtError(ran.failure(), context);
+    std::exception_ptr failure;
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        failure = std::current_exception();
+    }
+    if (failure && !isCancellation(failure))
+        reportUncaughtError(failure, context);
 }
 
 } // namespace

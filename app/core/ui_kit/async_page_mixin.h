@@ -2,6 +2,7 @@
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
+#include "core/ui_kit/page_load.h"
 #include "core/utils/error_display_helper.h"
 
 #include <QCoroTask>
@@ -66,21 +67,23 @@ public:
     // Never fails; awaiting it ends when the newest outcome has been applied (or dropped).
     QCoro::Task<> reload()
     {
-        QPointer<QWidget> host = m_host;
-        if (!host)
+        if (!m_host)
             co_return;
-        const quint64 generation = ++m_generation;
+        m_load.begin();
         loading = true;
         error.reset();
         updateAsyncBody();
-        auto result = co_await attempt(fetch());
-        if (!host || generation != m_generation)
-            co_return;
-        if (!result) {
-            onFetchError(result.failure());
+        try {
+            auto result = co_await m_load.guard(attempt(fetch()));
+            if (!result) {
+                onFetchError(result.failure());
+                co_return;
+            }
+            pageData = std::move(*result);
+        } catch (const Cancelled &) {
+            // A newer reload or the page's end overtook this one; awaiting callers simply end.
             co_return;
         }
-        pageData = std::move(*result);
         ++m_dataVersion;
         loading = false;
         updateAsyncBody();
@@ -92,7 +95,8 @@ public:
             m_body = new AsyncPageBody(m_host);
         return m_body;
     }
-    quint64 reloadGeneration() const { return m_generation; }
+    // What the page shows, and the owner of its loads.
+    PageLoad &pageLoad() { return m_load; }
 
 protected:
     virtual QCoro::Task<std::optional<T>> fetch() = 0;
@@ -106,7 +110,7 @@ protected:
         m_host = host;
         asyncBody();
         updateAsyncBody();
-        startDetached(reload(), u"AsyncPageMixin.reload"_qs);
+        m_load.launch(reload(), u"AsyncPageMixin.reload"_qs);
     }
 
     void updateAsyncBody()
@@ -116,16 +120,19 @@ protected:
         AsyncPageBody *body = asyncBody();
         using Mode = AsyncPageBody::Mode;
         if (loading && !pageData) {
+            m_load.show(LoadState::loading);
             if (body->mode() != Mode::skeleton)
                 body->setView(async_page::cardSkeletonList(m_host), Mode::skeleton);
             return;
         }
         if (error && !pageData) {
+            m_load.show(LoadState::error);
             body->setView(async_page::errorView(m_host, *error, [this] { retryFromPanel(); }), Mode::error);
             return;
         }
         const bool empty = !pageData || isEmpty(*pageData);
         const Mode mode = empty ? Mode::empty : Mode::content;
+        m_load.show(empty ? LoadState::empty : LoadState::content);
         // The content stays as it is while reloading or after a failed reload; only new data rebuilds it.
         if (body->mode() == mode && m_shownDataVersion == m_dataVersion)
             return;
@@ -143,11 +150,11 @@ private:
         error = async_page::failureText(failure);
         updateAsyncBody();
     }
-    void retryFromPanel() { startDetached(reload(), u"AsyncPageMixin.retry"_qs); }
+    void retryFromPanel() { m_load.launch(reload(), u"AsyncPageMixin.retry"_qs); }
 
     QPointer<QWidget> m_host;
     QPointer<AsyncPageBody> m_body;
-    quint64 m_generation = 0;
+    PageLoad m_load;
     quint64 m_dataVersion = 0;
     quint64 m_shownDataVersion = ~quint64(0);
 };
