@@ -133,6 +133,45 @@ private Q_SLOTS:
         QCOMPARE(field.lineEdit()->accessibleName(), u"Código"_qs);
     }
 
+    // The label and the leading symbol take the theme the field shows in, built there or switched to later.
+    void labelFollowsTheme_data()
+    {
+        QTest::addColumn<bool>("builtDark");
+        QTest::addColumn<bool>("switchTo");
+        QTest::newRow("built light") << false << false;
+        QTest::newRow("built dark") << true << true;
+        QTest::newRow("dark to light") << true << false;
+        QTest::newRow("light to dark") << false << true;
+    }
+    void labelFollowsTheme()
+    {
+        QFETCH(bool, builtDark);
+        QFETCH(bool, switchTo);
+        const auto themeOf = [](bool dark) { return dark ? AppTheme::darkTheme() : AppTheme::lightTheme(); };
+        // As the program switches: the palette, then the style sheet, both for the whole application.
+        const auto apply = [&themeOf](bool dark) {
+            qApp->setPalette(themeOf(dark).palette());
+            qApp->setStyleSheet(themeOf(dark).styleSheet());
+        };
+        const auto plain = qScopeGuard([] {
+            qApp->setStyleSheet(QString());
+            qApp->setPalette(QPalette());
+        });
+        apply(builtDark);
+        QWidget page;
+        AppTextField::Options options;
+        options.label = u"Username"_qs;
+        auto *field = new AppTextField(options, &page);
+        page.show();
+        QCoreApplication::processEvents();
+        apply(switchTo);
+        const auto *label = field->findChild<QLabel *>(u"appTextFieldLabel"_qs);
+        QTRY_COMPARE(label->palette().color(QPalette::WindowText), themeOf(switchTo).colorScheme.onSurfaceVariant);
+        // Not only for a moment: nothing queued puts the old colour back.
+        QTest::qWait(0);
+        QCOMPARE(label->palette().color(QPalette::WindowText), themeOf(switchTo).colorScheme.onSurfaceVariant);
+    }
+
     void debouncerBurst()
     {
         QList<qint64> starts, stops;

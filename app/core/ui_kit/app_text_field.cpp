@@ -211,15 +211,18 @@ void AppTextField::changeEvent(QEvent *event)
     QWidget::changeEvent(event);
     // A new theme comes as a new palette; the box's colours are its own style sheet.
     if (event->type() == QEvent::PaletteChange && m_box) {
-        applyTextStyle(m_labelWidget,
-                       themeTextStyle(this, TextStyle::bodySmall, std::nullopt, kitScheme(this).onSurfaceVariant));
         // The kit's leading symbol was tinted for the theme it was built in.
         if (auto *icon = qobject_cast<IconLabel *>(m_options.prefixIcon))
             icon->setIcon(icon->iconName(), kitScheme(this).onSurfaceVariant);
-        // The editor's colours are its own; its style sheet puts back the old ones while the new palette
-        // spreads, so they are set again once it has.
+        // The label's and the editor's colours are their own palettes; the application's new style sheet puts
+        // back the palettes they had when it was last applied, so they are set again once it has.
         QMetaObject::invokeMethod(
-            this, [this] { applyEditorPalette(m_line ? static_cast<QWidget *>(m_line) : m_multi, kitScheme(this)); },
+            this,
+            [this] {
+                applyTextStyle(m_labelWidget, themeTextStyle(this, TextStyle::bodySmall, std::nullopt,
+                                                             kitScheme(this).onSurfaceVariant));
+                applyEditorPalette(m_line ? static_cast<QWidget *>(m_line) : m_multi, kitScheme(this));
+            },
             Qt::QueuedConnection);
         restyle();
     }
