@@ -70,11 +70,12 @@ const std::vector<std::string> kLocales = {"en", "en_US", "th", "zh", "zh_TW"};
 
 bool isKeyword(const std::string &s)
 {
-    // Qt's keywords and what the class itself declares, besides the language's own.
+    // Qt's keywords, what the class itself declares and the helpers its accessors call, besides the
+    // language's own.
     static const std::set<std::string> taken = {
-        "signals", "slots",  "emit", "foreach",      "forever",       "localeName",    "rawText",
-        "indexOf", "keyAt",  "of",   "messageCount", "missingTexts",  "min",           "max",
-        "ERROR",   "DELETE", "IN",   "OUT",          "NamedAccessor", "namedAccessors"};
+        "signals", "slots", "emit",          "foreach",        "forever",    "localeName",   "rawText", "indexOf",
+        "keyAt",   "of",    "messageCount",  "missingTexts",   "min",        "max",          "ERROR",   "DELETE",
+        "IN",      "OUT",   "NamedAccessor", "namedAccessors", "staticText", "formatMessage"};
     return porlu::codegen_support::isCppKeyword(s) || taken.count(s) > 0;
 }
 
