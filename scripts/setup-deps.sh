@@ -63,4 +63,6 @@ for pin in "${npm_pins[@]}"; do
   mv "$packed" "$tarball"
   rm -rf "$tmp"
 done
+# The API documents' linter, pinned by tools/api-lint/package-lock.json; it ships no install scripts to run.
+(cd "$here/tools/api-lint" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
 echo "setup-deps: done"

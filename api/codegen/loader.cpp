@@ -610,7 +610,7 @@ void Loader::buildOperations(const Document &doc)
                 fail(loc, "unknown method '" + method + "'");
             checkKeys(doc, op,
                       {"tags", "operationId", "parameters", "requestBody", "responses", "summary", "description",
-                       "x-raw-only", "x-arg-order", "deprecated"},
+                       "x-raw-only", "x-arg-order", "deprecated", "security"},
                       "operation " + method + " " + path);
             Operation o;
             o.loc = loc;

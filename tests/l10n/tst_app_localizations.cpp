@@ -1,5 +1,6 @@
 // The message catalogue: locale resolution, the fallbacks between locale classes, given texts, and rules
-// that hold across the data (every text present, placeholders, digest keys, the texts the two Chinese
+// that hold across the data (every text present, placeholders, digest keys and their readable accessors, the
+// generator's naming of them, the texts the two Chinese
 // catalogues share or keep apart, each catalogue's script, punctuation and words, texts pages map back to
 // values). The Chinese rules are data in message_rules.json next to this file; the texts kept as given
 // although they step outside those rules are listed in verbatim_keys.json beside the catalogue.
@@ -12,8 +13,10 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace porlu::l10n;
@@ -277,6 +280,48 @@ QString text(const AppLocalizations &l, const char *key)
     return i < 0 ? QStringLiteral("<no key %1>").arg(QLatin1String(key)) : l.rawText(i).toString();
 }
 
+// A small catalogue for the generator in a directory of its own: the schema's keys with their English texts.
+bool writeCatalogue(const QString &dir, const QList<QPair<QString, QString>> &englishTexts)
+{
+    QJsonObject schema, en;
+    for (const auto &[key, value] : englishTexts) {
+        schema.insert(key, QJsonObject{});
+        en.insert(key, value);
+    }
+    const QList<QPair<QString, QJsonObject>> files = {
+        {QStringLiteral("messages.schema.json"), schema}, {QStringLiteral("messages.en.json"), en},
+        {QStringLiteral("messages.en_US.json"), {}},      {QStringLiteral("messages.th.json"), en},
+        {QStringLiteral("messages.zh.json"), en},         {QStringLiteral("messages.zh_TW.json"), {}},
+        {QStringLiteral("toolkit_labels.json"), {}}};
+    for (const auto &[name, object] : files) {
+        QFile f(dir + QLatin1Char('/') + name);
+        if (!f.open(QIODevice::WriteOnly) || f.write(QJsonDocument(object).toJson()) < 0)
+            return false;
+    }
+    return true;
+}
+
+struct GeneratorRun {
+    int exitCode = -1;
+    QString output;
+};
+
+GeneratorRun runGenerator(const QStringList &arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(qEnvironmentVariable("PORLU_L10N_GEN"), arguments);
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
+        return {};
+    return {p.exitCode(), QString::fromUtf8(p.readAll())};
+}
+
+QByteArray readBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 } // namespace
 
 class TestAppLocalizations : public QObject
@@ -303,6 +348,11 @@ private Q_SLOTS:
     void confirmedTxtTextsMatchTheirDigest_data();
     void confirmedTxtTextsMatchTheirDigest();
     void confirmedTxtKeysAreComplete();
+    void digestKeysHaveOneReadableAccessor();
+    void readableAccessorsGiveTheDigestText_data();
+    void readableAccessorsGiveTheDigestText();
+    void generatorNamesDigestKeysStably();
+    void generatorRefusesUnnamedDigestKeys();
     void sharedChineseTexts_data();
     void sharedChineseTexts();
     void simplifiedTextsInBothChineseCatalogues_data();
@@ -644,6 +694,136 @@ void TestAppLocalizations::confirmedTxtKeysAreComplete()
             QVERIFY2(digestKeyOf(textOf(u"zh", key)) != key, qPrintable(key));
     }
     QVERIFY(digestKeys > confirmed.size());
+}
+
+void TestAppLocalizations::digestKeysHaveOneReadableAccessor()
+{
+    const QList<AppLocalizations::NamedAccessor> named = AppLocalizations::namedAccessors();
+    QStringList digestKeys;
+    for (int i = 0; i < AppLocalizations::messageCount; ++i)
+        if (isDigestKey(AppLocalizations::keyAt(i)))
+            digestKeys.append(AppLocalizations::keyAt(i).toString());
+    QStringList namedKeys;
+    QSet<QString> names;
+    for (const auto &entry : named) {
+        namedKeys.append(entry.key.toString());
+        const QString name = entry.name.toString();
+        QVERIFY2(!names.contains(name), qPrintable(name));
+        names.insert(name);
+        // A readable name is no key of its own, so it cannot stand for another message.
+        QVERIFY2(AppLocalizations::indexOf(name) < 0, qPrintable(name));
+        QVERIFY2(!isDigestKey(name), qPrintable(name));
+    }
+    digestKeys.sort();
+    namedKeys.sort();
+    QCOMPARE(namedKeys, digestKeys);
+    QCOMPARE(digestKeys.size(), 568);
+
+    // The names are the stored ones, every stored one a digest key's.
+    const QJsonObject stored = readData(QStringLiteral("accessor_names.json"));
+    QCOMPARE(stored.size(), named.size());
+    for (const auto &entry : named)
+        QCOMPARE(stored.value(entry.key.toString()).toString(), entry.name.toString());
+
+    const AppLocalizationsEn en;
+    QCOMPARE(en.defaultHomeType(), en.txt30a889bcc2());
+    QCOMPARE(en.backToHome(), QStringLiteral("Back to Home"));
+}
+
+void TestAppLocalizations::readableAccessorsGiveTheDigestText_data()
+{
+    QTest::addColumn<QString>("locale");
+    for (const char *locale : {"en", "en_US", "th", "zh", "zh_TW"})
+        QTest::newRow(locale) << QString::fromLatin1(locale);
+}
+
+void TestAppLocalizations::readableAccessorsGiveTheDigestText()
+{
+    QFETCH(QString, locale);
+    const AppLocalizations &l = catalogue(locale);
+    QStringList differing;
+    for (const auto &entry : AppLocalizations::namedAccessors()) {
+        const QString digest = (l.*entry.digest)();
+        if ((l.*entry.readable)() != digest || digest != textOf(locale, entry.key.toString()))
+            differing.append(entry.key.toString());
+    }
+    QVERIFY2(differing.isEmpty(), qPrintable(differing.join(QStringLiteral(", "))));
+}
+
+void TestAppLocalizations::generatorNamesDigestKeysStably()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString names = dir.filePath(QStringLiteral("accessor_names.json"));
+    QVERIFY(writeCatalogue(
+        dir.path(), {{QStringLiteral("productStatus"), QStringLiteral("Product Status")},
+                     {QStringLiteral("txt0000000001"), QStringLiteral("Product Status")},
+                     {QStringLiteral("txt0000000002"), QStringLiteral("Product Status")},
+                     {QStringLiteral("txt0000000003"), QStringLiteral("Manage Web Push notifications and permissions")},
+                     {QStringLiteral("txt0000000004"), QStringLiteral("6 hours")},
+                     {QStringLiteral("txt0000000005"), QStringLiteral("RTP Contribution %")}}));
+    const QStringList extend = {QStringLiteral("--data"), dir.path(), QStringLiteral("--extend-names")};
+    GeneratorRun run = runGenerator(extend);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    const QJsonObject first = QJsonDocument::fromJson(readBytes(names)).object();
+    // A name taken by a key or by an earlier digest key gets a number; a long text its first words.
+    QCOMPARE(first, (QJsonObject{{QStringLiteral("txt0000000001"), QStringLiteral("productStatus2")},
+                                 {QStringLiteral("txt0000000002"), QStringLiteral("productStatus3")},
+                                 {QStringLiteral("txt0000000003"), QStringLiteral("manageWebPushNotifications")},
+                                 {QStringLiteral("txt0000000004"), QStringLiteral("sixHours")},
+                                 {QStringLiteral("txt0000000005"), QStringLiteral("rtpContributionPercent")}}));
+
+    // From scratch again, the same names.
+    const QByteArray stored = readBytes(names);
+    QVERIFY(QFile::remove(names));
+    run = runGenerator(extend);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QCOMPARE(readBytes(names), stored);
+
+    // A reworded text keeps its name; a new key with a taken text goes around the stored names.
+    QVERIFY(writeCatalogue(dir.path(), {{QStringLiteral("productStatus"), QStringLiteral("Product Status")},
+                                        {QStringLiteral("txt0000000000"), QStringLiteral("Product Status")},
+                                        {QStringLiteral("txt0000000001"), QStringLiteral("Item Status")},
+                                        {QStringLiteral("txt0000000002"), QStringLiteral("Product Status")},
+                                        {QStringLiteral("txt0000000003"), QStringLiteral("Manage push alerts")},
+                                        {QStringLiteral("txt0000000004"), QStringLiteral("6 hours")},
+                                        {QStringLiteral("txt0000000005"), QStringLiteral("RTP Contribution %")}}));
+    run = runGenerator(extend);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    QJsonObject expected = first;
+    expected.insert(QStringLiteral("txt0000000000"), QStringLiteral("productStatus4"));
+    QCOMPARE(QJsonDocument::fromJson(readBytes(names)).object(), expected);
+
+    // The build's run reads the names as stored and emits both accessors.
+    const QString out = dir.filePath(QStringLiteral("out"));
+    run = runGenerator({QStringLiteral("--data"), dir.path(), QStringLiteral("--out"), out});
+    QVERIFY2(run.exitCode == 0, qPrintable(run.output));
+    const QByteArray header = readBytes(out + QStringLiteral("/app_localizations.h"));
+    QVERIFY(header.contains("QString txt0000000001() const { return staticText(m_texts[2]); }"));
+    QVERIFY(header.contains("QString productStatus2() const { return staticText(m_texts[2]); }"));
+}
+
+void TestAppLocalizations::generatorRefusesUnnamedDigestKeys()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(writeCatalogue(dir.path(), {{QStringLiteral("txt0000000001"), QStringLiteral("Odds")}}));
+    const QString out = dir.filePath(QStringLiteral("out"));
+    GeneratorRun run = runGenerator({QStringLiteral("--data"), dir.path(), QStringLiteral("--out"), out});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.output.contains(QStringLiteral("\"txt0000000001\": digest key without a readable name")),
+             qPrintable(run.output));
+    QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("accessor_names.json"))));
+
+    // A stored name that another accessor already has is refused, not renamed.
+    QFile names(dir.filePath(QStringLiteral("accessor_names.json")));
+    QVERIFY(names.open(QIODevice::WriteOnly));
+    names.write(R"({"txt0000000001": "txt0000000001"})");
+    names.close();
+    run = runGenerator({QStringLiteral("--data"), dir.path(), QStringLiteral("--extend-names")});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.output.contains(QStringLiteral("is taken by another accessor")), qPrintable(run.output));
+    QCOMPARE(readBytes(names.fileName()), QByteArray(R"({"txt0000000001": "txt0000000001"})"));
 }
 
 void TestAppLocalizations::sharedChineseTexts_data()

@@ -63,7 +63,7 @@ void NotFoundPage::rebuild()
     auto *layout = static_cast<QVBoxLayout *>(this->layout());
     delete m_bar;
     delete m_body;
-    m_title = l.txte91321086b();
+    m_title = l.pageNotFound();
     AppBarOptions bar;
     bar.titles = m_title;
     m_bar = AppBarBase::build(this, std::move(bar));
@@ -73,7 +73,7 @@ void NotFoundPage::rebuild()
     m_body = new QWidget(this);
     auto *row = new QHBoxLayout(m_body);
     row->setContentsMargins(24, 24, 24, 24);
-    QPushButton *home = makeFilledButton(l.txt0b6995b82f(), this, QStringLiteral("home_outlined"));
+    QPushButton *home = makeFilledButton(l.backToHome(), this, QStringLiteral("home_outlined"));
     home->setObjectName(QStringLiteral("notFoundHomeButton"));
     QPushButton *back = makeOutlinedButton(l.notFoundBackButton(), this, QStringLiteral("arrow_back"));
     back->setObjectName(QStringLiteral("notFoundBackButton"));

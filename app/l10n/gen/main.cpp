@@ -1,6 +1,7 @@
 // porlu-l10n-gen: turns the message data of app/l10n into the AppLocalizations classes.
 //
 //   porlu-l10n-gen --data DIR --out DIR
+//   porlu-l10n-gen --data DIR --extend-names [--out DIR]
 //
 // DIR holds messages.schema.json (every key with its arguments and flags), messages.<locale>.json for
 // en, en_US, th, zh and zh_TW, and toolkit_labels.json (the toolkit's own control labels per language,
@@ -8,6 +9,12 @@
 // file and the key. A key without a text in th or zh (zh_TW falls back to zh) still shows its English text,
 // so a new message never breaks the build, but such keys are listed by AppLocalizations::missingTexts and
 // the catalogue's tests fail on them.
+//
+// A key named by the digest of its text ("txt30a889bcc2") also gets a readable accessor, named after its
+// English text ("defaultHomeType"). The names are kept in accessor_names.json: derived once, when
+// --extend-names adds the keys that have none yet, and read as they stand on every later run, so a name
+// neither changes when its text is reworded nor shifts when another key with a like text arrives. The
+// build fails on a digest key without a stored name.
 
 #include "codegen_support.h"
 
@@ -63,10 +70,12 @@ const std::vector<std::string> kLocales = {"en", "en_US", "th", "zh", "zh_TW"};
 
 bool isKeyword(const std::string &s)
 {
-    // Qt's keywords and what the class itself declares, besides the language's own.
+    // Qt's keywords, what the class itself declares and the helpers its accessors call, besides the
+    // language's own.
     static const std::set<std::string> taken = {
-        "signals", "slots",        "emit",         "foreach", "forever", "localeName", "rawText", "indexOf", "keyAt",
-        "of",      "messageCount", "missingTexts", "min",     "max",     "ERROR",      "DELETE",  "IN",      "OUT"};
+        "signals", "slots", "emit",          "foreach",        "forever",    "localeName",   "rawText", "indexOf",
+        "keyAt",   "of",    "messageCount",  "missingTexts",   "min",        "max",          "ERROR",   "DELETE",
+        "IN",      "OUT",   "NamedAccessor", "namedAccessors", "staticText", "formatMessage"};
     return porlu::codegen_support::isCppKeyword(s) || taken.count(s) > 0;
 }
 
@@ -213,20 +222,152 @@ std::string commentOf(const std::string &text)
     return out;
 }
 
+bool isDigestKey(const std::string &key)
+{
+    if (key.size() != 13 || key.rfind("txt", 0) != 0)
+        return false;
+    for (size_t i = 3; i < key.size(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(key[i])) && (key[i] < 'a' || key[i] > 'f'))
+            return false;
+    return true;
+}
+
+// "6" -> "six", "30" -> "thirty": a name cannot start with a digit.
+std::string numberWord(const std::string &digits)
+{
+    static const char *ones[] = {"zero",     "one",     "two",     "three",     "four",     "five",    "six",
+                                 "seven",    "eight",   "nine",    "ten",       "eleven",   "twelve",  "thirteen",
+                                 "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+    static const char *tens[] = {"", "", "twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
+    if (digits.size() > 2)
+        return "n" + digits;
+    const int n = std::stoi(digits);
+    if (n < 20)
+        return ones[n];
+    std::string out = tens[n / 10];
+    if (n % 10)
+        out += std::string(1, char(std::toupper(static_cast<unsigned char>(ones[n % 10][0])))) + (ones[n % 10] + 1);
+    return out;
+}
+
+// The words of an English text as name parts: runs of ASCII letters and digits, apostrophes dropped
+// ("group's" is one word), placeholders and every other character separating them; "%", "#" and a lone
+// "&" read as words. A leading number is spelled out.
+std::vector<std::string> nameWords(const std::string &text)
+{
+    std::vector<std::string> words;
+    std::string word;
+    auto flush = [&] {
+        if (!word.empty())
+            words.push_back(word);
+        word.clear();
+    };
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '{') {
+            const size_t close = text.find('}', i);
+            if (close != std::string::npos && close > i + 1 && text.find_first_not_of("0123456789", i + 1) == close) {
+                flush();
+                i = close;
+                continue;
+            }
+        }
+        if (c == '\'' || text.compare(i, 3, "\xE2\x80\x99") == 0) { // ' and its typographic form
+            i += c == '\'' ? 0 : 2;
+            continue;
+        }
+        if (std::isalnum(c)) {
+            word += char(std::tolower(c));
+            continue;
+        }
+        flush();
+        // Signs that read as a word in a label ("RTP Contribution %", "Order #", "Terms & Rules").
+        if (c == '%')
+            words.push_back("percent");
+        else if (c == '#')
+            words.push_back("number");
+        else if (c == '&' && (i == 0 || text[i - 1] == ' ') && (i + 1 == text.size() || text[i + 1] == ' '))
+            words.push_back("and");
+    }
+    flush();
+    if (!words.empty() && std::isdigit(static_cast<unsigned char>(words[0][0]))) {
+        const size_t end = words[0].find_first_not_of("0123456789");
+        const std::string rest = end == std::string::npos ? "" : words[0].substr(end);
+        words[0] = numberWord(words[0].substr(0, end));
+        if (!rest.empty())
+            words.insert(words.begin() + 1, rest);
+    }
+    return words;
+}
+
+// The first count words in lowerCamelCase; a name cut short does not end on a joining word
+// ("manageWebPushNotifications", not "...NotificationsAnd").
+std::string camelCase(const std::vector<std::string> &words, size_t count)
+{
+    static const std::set<std::string> joining = {"a",   "an",   "and", "are",  "as",   "at",  "be", "by",
+                                                  "for", "from", "in",  "is",   "of",   "on",  "or", "that",
+                                                  "the", "this", "to",  "will", "with", "your"};
+    count = std::min(count, words.size());
+    while (count < words.size() && count > 1 && joining.count(words[count - 1]))
+        --count;
+    std::string out;
+    for (size_t i = 0; i < count; ++i) {
+        std::string w = words[i];
+        if (i > 0)
+            w[0] = char(std::toupper(static_cast<unsigned char>(w[0])));
+        out += w;
+    }
+    return out;
+}
+
+// A readable accessor name for an English text that is not yet taken: its first five words, more words
+// while the name is taken, then a number after the five-word name. The same text and the same taken
+// names always give the same name.
+std::string deriveName(const std::string &englishText, const std::set<std::string> &taken)
+{
+    std::vector<std::string> words = nameWords(englishText);
+    if (words.empty())
+        words = {"text"};
+    const size_t shortest = std::min<size_t>(5, words.size());
+    auto free = [&](const std::string &name) { return !taken.count(name) && !isKeyword(name); };
+    for (size_t count = shortest; count <= words.size(); ++count)
+        if (const std::string name = camelCase(words, count); free(name))
+            return name;
+    const std::string base = camelCase(words, shortest);
+    for (int n = 2;; ++n)
+        if (const std::string name = base + std::to_string(n); free(name))
+            return name;
+}
+
+// accessor_names.json: one "digest key": "name" pair a line, sorted by key.
+std::string namesJson(const std::map<std::string, std::string> &names)
+{
+    std::string out = "{\n";
+    size_t i = 0;
+    for (const auto &[key, name] : names)
+        out += " \"" + key + "\": \"" + name + "\"" + (++i < names.size() ? ",\n" : "\n");
+    return out + "}\n";
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     fs::path dataDir, outDir;
-    for (int i = 1; i + 1 < argc; i += 2) {
+    bool extendNames = false;
+    for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--data")
-            dataDir = argv[i + 1];
-        else if (arg == "--out")
-            outDir = argv[i + 1];
+        if (arg == "--extend-names")
+            extendNames = true;
+        else if (arg == "--data" && i + 1 < argc)
+            dataDir = argv[++i];
+        else if (arg == "--out" && i + 1 < argc)
+            outDir = argv[++i];
     }
-    if (dataDir.empty() || outDir.empty()) {
-        std::cerr << "usage: porlu-l10n-gen --data DIR --out DIR" << std::endl;
+    if (dataDir.empty() || (outDir.empty() && !extendNames)) {
+        std::cerr << "usage: porlu-l10n-gen --data DIR --out DIR\n"
+                     "       porlu-l10n-gen --data DIR --extend-names [--out DIR]"
+                  << std::endl;
         return 2;
     }
 
@@ -321,9 +462,55 @@ int main(int argc, char **argv)
         tables[locale] = std::move(table);
     }
 
+    // Readable names of the digest keys: the stored ones as they stand, new ones derived only when asked.
+    const std::string namesFile = "accessor_names.json";
+    std::map<std::string, std::string> names;
+    {
+        const Json stored = fs::exists(dataDir / namesFile) ? readJson(dataDir / namesFile) : Json::object();
+        if (!stored.is_object())
+            fail(namesFile, "", "holds one object of \"digest key\": \"name\" pairs");
+        std::set<std::string> seen;
+        for (const auto &[key, value] : stored.items()) {
+            if (!index.count(key) || !isDigestKey(key))
+                fail(namesFile, key, "not a digest key of messages.schema.json; remove its line");
+            if (!value.is_string() || !isIdentifier(value.get<std::string>()) || isKeyword(value.get<std::string>()))
+                fail(namesFile, key, "its name is not a usable identifier");
+            const std::string name = value.get<std::string>();
+            if (accessors.count(name) || !seen.insert(name).second)
+                fail(namesFile, key, "its name '" + name + "' is taken by another accessor");
+            names[key] = name;
+        }
+        std::set<std::string> taken = accessors;
+        taken.insert(seen.begin(), seen.end());
+        std::map<std::string, size_t> unnamed;
+        for (size_t i = 0; i < messages.size(); ++i)
+            if (isDigestKey(messages[i].key) && !names.count(messages[i].key))
+                unnamed[messages[i].key] = i;
+        if (!unnamed.empty() && !extendNames)
+            fail(namesFile, unnamed.begin()->first,
+                 "digest key without a readable name (" + std::to_string(unnamed.size())
+                     + " in all); add them with: cmake --build <build dir> --target l10n_extend_names");
+        for (const auto &[key, i] : unnamed) {
+            const std::string name = deriveName(tables["en"][i], taken);
+            taken.insert(name);
+            names[key] = name;
+        }
+        if (extendNames) {
+            writeIfChanged(dataDir / namesFile, namesJson(names));
+            std::cout << "porlu-l10n-gen: " << unnamed.size() << " readable name(s) added to " << namesFile
+                      << std::endl;
+            if (outDir.empty())
+                return 0;
+        }
+        for (const auto &[key, name] : names)
+            if (!messages[index[key]].args.empty())
+                fail("messages.schema.json", key,
+                     "a digest key holds a fixed text; give a message with arguments a readable key");
+    }
+
     std::ostringstream h;
     h << "// Generated by porlu-l10n-gen from app/l10n; do not edit.\n#pragma once\n\n"
-         "#include \"message_format.h\"\n\n#include <QString>\n#include <QStringList>\n#include "
+         "#include \"message_format.h\"\n\n#include <QList>\n#include <QString>\n#include <QStringList>\n#include "
          "<QStringView>\n#include <QVariant>\n\n"
          "#include <memory>\n#include <stdexcept>\n\nnamespace porlu::l10n {\n\n";
     h << "// Every user-visible message, one accessor per key, in the language of one locale. The texts live in\n"
@@ -338,11 +525,18 @@ int main(int argc, char **argv)
          "    static int indexOf(QStringView key);\n    static QStringView keyAt(int index);\n"
          "    // Keys of messages that have no text in this locale's language and show the English one.\n"
          "    static QStringList missingTexts(QStringView localeName);\n\n";
+    h << "    // The readable accessor of each digest key beside its digest one (zero-argument texts both).\n"
+         "    struct NamedAccessor {\n        QStringView key;\n        QStringView name;\n"
+         "        QString (AppLocalizations::*digest)() const;\n"
+         "        QString (AppLocalizations::*readable)() const;\n    };\n"
+         "    static QList<NamedAccessor> namedAccessors();\n\n";
     for (size_t i = 0; i < messages.size(); ++i) {
         const Message &m = messages[i];
         h << "    // " << commentOf(tables["en"][i]) << "\n";
         if (m.args.empty()) {
             h << "    QString " << m.accessor << "() const { return staticText(m_texts[" << i << "]); }\n";
+            if (names.count(m.key))
+                h << "    QString " << names[m.key] << "() const { return staticText(m_texts[" << i << "]); }\n";
             continue;
         }
         h << "    QString " << m.accessor << "(";
@@ -418,6 +612,11 @@ int main(int argc, char **argv)
          "            h.insert(kKeys[i].toString(), i);\n        return h;\n    }();\n"
          "    return byKey.value(key.toString(), -1);\n}\n\n";
     c << "QStringView AppLocalizations::keyAt(int index)\n{\n    return kKeys[index];\n}\n\n";
+    c << "QList<AppLocalizations::NamedAccessor> AppLocalizations::namedAccessors()\n{\n    return {\n";
+    for (const auto &[key, name] : names)
+        c << "        {u\"" << key << "\", u\"" << name << "\", &AppLocalizations::" << messages[index[key]].accessor
+          << ", &AppLocalizations::" << name << "},\n";
+    c << "    };\n}\n\n";
     c << "QStringList AppLocalizations::missingTexts(QStringView localeName)\n{\n";
     bool anyMissing = false;
     for (const auto &entry : missing)

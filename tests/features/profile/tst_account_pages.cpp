@@ -187,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(text(body, "newPassword"), fresh);
         QCOMPARE(text(body, "confirmNewPassword"), fresh);
         QTRY_VERIFY(!dialog || !dialog->isVisible());
-        QCOMPARE(toastText(page), catalog().txtd4d02b63bd());
+        QCOMPARE(toastText(page), catalog().passwordChanged());
         QVERIFY(!PwaLogUploadService::instance().lines().join(u'\n').contains(fresh));
         QVERIFY(!PwaLogUploadService::instance().lines().join(u'\n').contains(current));
     }

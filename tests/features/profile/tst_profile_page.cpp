@@ -193,9 +193,9 @@ private Q_SLOTS:
             QTest::newRow(key) << QString::fromLatin1(key) << title << subtitle;
         };
         row("editProfileTile", l().editProfile(), l().editProfileDesc());
-        row("defaultHomePageTile", l().txt30a889bcc2(), l().homePageBuyer());
+        row("defaultHomePageTile", l().defaultHomeType(), l().homePageBuyer());
         row("securitySettingsTile", l().accountSecurity(), l().accountSecurityDescription());
-        row("myAddressesTile", l().txt29d55949e3(), l().txt022b590d76());
+        row("myAddressesTile", l().manageAddress(), l().manageShippingAddress());
         row("myPromoCodeTile", l().myPromoCode(), l().myPromoCodeSettingsSubtitle());
         row("bettingMarketsTile", l().predictionMarket(), l().predictionMarketSubtitle());
         row("myBetsTile", l().myBets(), l().myBetsSubtitle());
@@ -203,17 +203,17 @@ private Q_SLOTS:
         row("themeSettingTile", l().theme(), l().systemThemeDisplay());
         row("languageSettingTile", l().language(), l().traditionalChinese());
         row("pushNotificationTile", l().pushNotifications(), l().receiveImportantMessagesAndUpdates());
-        row("notificationSettingsTile", l().txtbe6ede655d(), l().txt05c57c96a6());
-        row("privacyPolicyTile", l().privacyPolicy(), l().txt02939e0ac1());
-        row("userAgreementTile", l().userAgreement(), l().txtfea6b3c2ae());
+        row("notificationSettingsTile", l().notificationSettings2(), l().manageWebPushNotifications());
+        row("privacyPolicyTile", l().privacyPolicy(), l().viewPrivacyPolicy());
+        row("userAgreementTile", l().userAgreement(), l().viewUserAgreement2());
         row("clearCacheTile", l().clearCache(), l().clearAppCache());
         row("clearAllSettingsTile", l().clearAllSettings(), l().clearAllSettingsDescription());
-        row("copyLogsTile", l().txt7b0cd5489a(), u"3 lines"_qs);
+        row("copyLogsTile", l().copyLogs(), u"3 lines"_qs);
         row("helpCenterTile", l().serviceSupport(), l().serviceSupportDesc());
         row("versionInfoTile", l().versionInfo(), u"v1.0.0"_qs);
         row("aboutUsTile", l().aboutUs(), l().aboutUsDesc());
-        row("appDownloadTile", l().txtc4bf59d639(), l().txt88d1b1195c());
-        row("checkUpdateTile", l().checkForUpdates(), l().txt8829010121());
+        row("appDownloadTile", l().appDownload(), l().downloadMobileAndDesktopApps());
+        row("checkUpdateTile", l().checkForUpdates(), l().checkAppUpdates());
     }
 
     void everyRowHasItsTitleAndSubtitle()
@@ -232,12 +232,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("title");
-        QTest::newRow("account") << u"myAccountSection"_qs << l().txt7c4af32394();
+        QTest::newRow("account") << u"myAccountSection"_qs << l().myAccount();
         QTest::newRow("games") << u"activityGamesSection"_qs << l().activityAndGames();
-        QTest::newRow("messages") << u"messageNotificationSection"_qs << l().txt4cfc2a36de();
-        QTest::newRow("display") << u"displayNotificationSection"_qs << l().txt0966b4d4d9();
+        QTest::newRow("messages") << u"messageNotificationSection"_qs << l().messageNotifications();
+        QTest::newRow("display") << u"displayNotificationSection"_qs << l().displayAndNotifications();
         QTest::newRow("privacy") << u"privacySecuritySection"_qs << l().privacyAndSecurity();
-        QTest::newRow("help") << u"helpSupportSection"_qs << l().txt0f77ecde35();
+        QTest::newRow("help") << u"helpSupportSection"_qs << l().helpAndSupport();
         QTest::newRow("about") << u"aboutSection"_qs << l().about();
     }
 

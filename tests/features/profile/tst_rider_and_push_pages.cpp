@@ -283,7 +283,7 @@ private Q_SLOTS:
         QVERIFY(start());
         QTest::ignoreMessage(QtWarningMsg, "❌ [WEB_PUSH] 非 Web 環境，不支援推送通知");
         WebPushSettingsPage *page = pushPage(nullptr);
-        QTRY_COMPARE(toastText(page), catalog().txt74974c260d());
+        QTRY_COMPARE(toastText(page), catalog().permissionGrantedCheckConsole());
         QCOMPARE(AppToast::current(page)->kind(), ToastKind::warning);
         QCOMPARE(page->findChild<IconLabel *>(u"pushStatusBell"_qs)->iconName(), u"notifications_off"_qs);
         QVERIFY(!page->isSubscribed());
@@ -320,7 +320,7 @@ private Q_SLOTS:
         twin.gate.release();
         QTRY_VERIFY(!page->isSubmitting());
         QVERIFY(button->isEnabled());
-        QCOMPARE(toastText(page), catalog().txtd4fa296edc());
+        QCOMPARE(toastText(page), catalog().pushNotificationPermissionEnabled());
     }
 
     void unsubscribeSwitchesBackWithoutAskingAgain()
@@ -338,7 +338,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!page->isSubscribed());
         QCOMPARE(button->text(), catalog().pushEnableOneTap());
         QCOMPARE(page->statusMessage(), std::optional<QString>(catalog().pushCancelledStatus()));
-        QCOMPARE(toastText(page), catalog().txt3c7ab124b2());
+        QCOMPARE(toastText(page), catalog().pushNotificationsCancelled());
         QCOMPARE(twin.statusCalls, asked);
     }
 

@@ -514,7 +514,7 @@ QWidget *AddAddressPage::buildHomeAddressFields()
     SimpleMapAddressPicker::Options map;
     map.enabled = true;
     map.label = l.detailedAddress();
-    map.hint = l.txt7a129f28b3();
+    map.hint = l.tapToChooseAddress();
     map.tileUrlTemplate = m_services.tileUrlTemplate;
     map.tileCacheDirectory = m_services.tileCacheDirectory;
     map.validator = [](const QString &text) -> std::optional<QString> {
@@ -642,7 +642,7 @@ QWidget *AddAddressPage::buildConvenienceStoreFields()
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
-    QPushButton *search = makeFilledButton(l.txt3b2513284f(), box, u"search"_qs);
+    QPushButton *search = makeFilledButton(l.searchStores(), box, u"search"_qs);
     search->setObjectName(u"searchPickupStoreButton"_qs);
     search->setAccessibleName(l.searchPickupStore());
     search->setMinimumHeight(48);

@@ -132,7 +132,7 @@ UserOrderDetailPage::UserOrderDetailPage(AppRouter &router, UserOrderDetailPageS
     QToolButton *support = iconButton(this, u"orderDetailSupportButton"_qs, u"headset_mic"_qs, l10n.contactSupport());
     connect(support, &QToolButton::clicked, this, &UserOrderDetailPage::_openHelpCenter);
     column->addWidget(AppBarBase::build(this, AppBarOptions{
-                                                  .titles = l10n.txt979a332955(),
+                                                  .titles = l10n.details3(),
                                                   .leading = back,
                                                   .actions = {support},
                                               }));

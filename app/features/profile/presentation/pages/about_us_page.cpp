@@ -265,20 +265,20 @@ AboutUsPage::AboutUsPage(AboutUsServices services, QWidget *parent)
     auto *featureColumn = new QVBoxLayout(features);
     featureColumn->setContentsMargins(0, 0, 0, 0);
     featureColumn->setSpacing(20);
-    featureColumn->addWidget(featureItem(u"featureSecure"_qs, u"verified_user"_qs, l.txtd71e2b4e68(),
+    featureColumn->addWidget(featureItem(u"featureSecure"_qs, u"verified_user"_qs, l.security(),
                                          l.aboutUsFeatureSecureDescription(), primary, this));
-    featureColumn->addWidget(featureItem(u"featureFast"_qs, u"flash_on"_qs, l.txt2c7888059c(),
+    featureColumn->addWidget(featureItem(u"featureFast"_qs, u"flash_on"_qs, l.quickTrade(),
                                          l.aboutUsFeatureFastDescription(), secondary, this));
-    featureColumn->addWidget(featureItem(u"featureSupport"_qs, u"support_agent"_qs, l.txt42dd1b4427(),
+    featureColumn->addWidget(featureItem(u"featureSupport"_qs, u"support_agent"_qs, l.professionalService(),
                                          l.aboutUsFeatureSupportDescription(), tertiary, this));
-    featureColumn->addWidget(featureItem(u"featureProtection"_qs, u"shield"_qs, l.txtec73dcb16a(),
+    featureColumn->addWidget(featureItem(u"featureProtection"_qs, u"shield"_qs, l.tradeProtection(),
                                          l.aboutUsFeatureProtectionDescription(), primary, this));
     auto *featuresCard = new SecondarySectionCard(l.platformFeatures(), u"star"_qs, std::nullopt, features);
     featuresCard->setObjectName(u"aboutFeaturesCard"_qs);
 
     auto *missionRow = new MissionVisionRow(
-        missionCard(u"missionCard"_qs, u"flag"_qs, l.txt09659713f5(), l.aboutUsMissionCardDescription(), primary, this),
-        missionCard(u"visionCard"_qs, u"visibility"_qs, l.txt12fcc94cbf(), l.aboutUsVisionCardDescription(), secondary,
+        missionCard(u"missionCard"_qs, u"flag"_qs, l.ourMission(), l.aboutUsMissionCardDescription(), primary, this),
+        missionCard(u"visionCard"_qs, u"visibility"_qs, l.ourVision(), l.aboutUsVisionCardDescription(), secondary,
                     this));
     auto *missionSection = new SecondarySectionCard(l.missionAndVision(), u"flag"_qs, std::nullopt, missionRow);
     missionSection->setObjectName(u"aboutMissionCard"_qs);

@@ -104,8 +104,8 @@ DeliveryRegisterPage::DeliveryRegisterPage(api::DeliveryApi &api, AppRouter &rou
 
     form->addWidget(sectionTitle(l.basicInfo(), u"basicInfoTitle"_qs, this));
     AppTextField::Options name;
-    name.label = l.txt259f1121cd();
-    name.hint = l.txt874074428c();
+    name.label = l.name2();
+    name.hint = l.enterRealName();
     // Checked on submit only.
     name.validator = [](const QString &text) -> std::optional<QString> {
         if (text.trimmed().isEmpty())
@@ -118,10 +118,10 @@ DeliveryRegisterPage::DeliveryRegisterPage(api::DeliveryApi &api, AppRouter &rou
 
     form->addSpacing(8);
     form->addWidget(sectionTitle(l.serviceArea(), u"serviceAreaTitle"_qs, this));
-    form->addWidget(makePlainLabel(l.txt713348c704(), UIText::bodySmall(this), column));
+    form->addWidget(makePlainLabel(l.chooseServiceArea(), UIText::bodySmall(this), column));
     m_area = new QComboBox(column);
     m_area->setObjectName(u"deliveryAreaField"_qs);
-    m_area->setAccessibleName(l.txt713348c704());
+    m_area->setAccessibleName(l.chooseServiceArea());
     for (const QString &area : serviceAreas())
         m_area->addItem(areaLabel(area), area);
     connect(m_area, &QComboBox::activated, this, [this](int index) {
@@ -144,7 +144,7 @@ DeliveryRegisterPage::DeliveryRegisterPage(api::DeliveryApi &api, AppRouter &rou
     content->setObjectName(u"deliveryTermsContent"_qs);
     content->setWordWrap(true);
     termsColumn->addWidget(content);
-    QPushButton *viewTerms = makeTextButton(l.txtc934ddf140(), this);
+    QPushButton *viewTerms = makeTextButton(l.viewFullTermsOfService(), this);
     viewTerms->setObjectName(u"viewUserAgreementButton"_qs);
     viewTerms->setAccessibleName(l.viewUserAgreement());
     connect(viewTerms, &QPushButton::clicked, this, [self] {
@@ -157,7 +157,7 @@ DeliveryRegisterPage::DeliveryRegisterPage(api::DeliveryApi &api, AppRouter &rou
     termsCard->setPadding(QMargins(16, 16, 16, 16));
     form->addWidget(termsCard);
 
-    m_agree = new QCheckBox(l.txta4f494d4a3(), column);
+    m_agree = new QCheckBox(l.iHaveReadAndAgree(), column);
     m_agree->setObjectName(u"deliveryAgreeBox"_qs);
     connect(m_agree, &QCheckBox::toggled, this, [this](bool checked) {
         m_agreed = checked;
@@ -228,7 +228,7 @@ QCoro::Task<> DeliveryRegisterPage::_submit()
 void DeliveryRegisterPage::showSubmittedDialog()
 {
     const auto &l = l10n::catalogue();
-    QDialog *dialog = makeDialog(this, u"deliveryApplicationSubmittedDialog"_qs, l.txt261e2709eb());
+    QDialog *dialog = makeDialog(this, u"deliveryApplicationSubmittedDialog"_qs, l.applicationSubmitted());
     addBodyLine(dialog, u"deliveryApplicationSubmittedText"_qs, l.deliveryApplicationSubmitted());
     QHBoxLayout *row = buttonRow(dialog);
     QPushButton *confirm =

@@ -132,7 +132,7 @@ EditProfilePage::EditProfilePage(AuthService &auth, AppRouter &router, QWidget *
     profileLayout->addWidget(m_avatarButton, 0, Qt::AlignHCenter);
 
     AppTextField::Options nameOptions;
-    nameOptions.label = l.txt52fa288040();
+    nameOptions.label = l.displayName();
     nameOptions.prefixIcon = AppTextField::prefixIcon(u"person"_qs, profileBox);
     nameOptions.validator = [](const QString &text) -> std::optional<QString> {
         if (text.isEmpty())
@@ -143,7 +143,7 @@ EditProfilePage::EditProfilePage(AuthService &auth, AppRouter &router, QWidget *
     m_name->setObjectName(u"displayNameField"_qs);
     profileLayout->addWidget(m_name);
     AppTextField::Options phoneOptions;
-    phoneOptions.label = l.txt1e2318df46();
+    phoneOptions.label = l.phoneNumber();
     phoneOptions.keyboardType = KeyboardType::phone;
     phoneOptions.prefixIcon = AppTextField::prefixIcon(u"phone"_qs, profileBox);
     m_phone = new AppTextField(std::move(phoneOptions), profileBox);
@@ -306,7 +306,7 @@ QCoro::Task<> EditProfilePage::_saveProfile()
         co_return;
     const auto &l = l10n::catalogue();
     if (saved) {
-        AppToast::success(this, l.txte761593f66());
+        AppToast::success(this, l.profileUpdated());
         m_router.pop();
         co_return;
     }
@@ -336,7 +336,7 @@ QCoro::Task<> EditProfilePage::_selectAvatar()
                         l.avatarSaveFailed(ErrorDisplayHelper::getErrorMessage(saved.failure(), l.operationFailed())));
         co_return;
     }
-    AppToast::success(this, l.txt5b6af6ba2f());
+    AppToast::success(this, l.avatarUpdated());
     co_await _loadProfile();
 }
 

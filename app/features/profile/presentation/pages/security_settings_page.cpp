@@ -128,7 +128,7 @@ SecuritySettingsPage::SecuritySettingsPage(AuthService &auth, AppRouter &router,
                                           l.passkeyUnsupportedBrowserDescription(), {}, rows));
     rowsLayout->addWidget(divider(rows));
     rowsLayout->addWidget(new SecurityRow(
-        u"loginBindingsRow"_qs, u"link"_qs, l.txt033c175a3c(), l.manageLoginBindingsDescription(),
+        u"loginBindingsRow"_qs, u"link"_qs, l.loginMethodBindings(), l.manageLoginBindingsDescription(),
         [self] {
             if (self)
                 startDetached(openBindings(&self->m_router), u"security.bindings"_qs);
@@ -192,7 +192,7 @@ QDialog *SecuritySettingsPage::_showChangePasswordDialog()
 {
     const auto &l = l10n::catalogue();
     QDialog *dialog = makeDialog(this, u"changePasswordDialog"_qs, l.changePassword());
-    passwordField(dialog, u"currentPasswordField"_qs, l.txtf67a8d6ddb(), u"lock"_qs,
+    passwordField(dialog, u"currentPasswordField"_qs, l.currentPassword(), u"lock"_qs,
                   [](const QString &text) -> std::optional<QString> {
                       if (text.isEmpty())
                           return l10n::catalogue().enterCurrentPassword();
@@ -207,7 +207,7 @@ QDialog *SecuritySettingsPage::_showChangePasswordDialog()
                                             return std::nullopt;
                                         });
     QPointer<AppTextField> freshField(fresh);
-    passwordField(dialog, u"confirmPasswordField"_qs, l.txta6c8113d6c(), u"lock_outline"_qs,
+    passwordField(dialog, u"confirmPasswordField"_qs, l.confirmNewPassword2(), u"lock_outline"_qs,
                   [freshField](const QString &text) -> std::optional<QString> {
                       if (text.isEmpty())
                           return l10n::catalogue().confirmNewPasswordRequired();
@@ -259,7 +259,7 @@ QCoro::Task<> SecuritySettingsPage::submitPasswordChange(QPointer<QDialog> dialo
     if (changed) {
         dialog->accept();
         if (self)
-            AppToast::success(self, l.txtd4d02b63bd());
+            AppToast::success(self, l.passwordChanged());
         co_return;
     }
     AppToast::error(

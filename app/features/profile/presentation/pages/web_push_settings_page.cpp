@@ -132,7 +132,7 @@ WebPushSettingsPage::WebPushSettingsPage(WebPushSettingsServices services, QWidg
     });
     column->addWidget(m_mainButton);
     column->addSpacing(16);
-    m_refreshButton = makeOutlinedButton(l.txt6787dd83e2(), this, u"refresh"_qs);
+    m_refreshButton = makeOutlinedButton(l.refreshStatus(), this, u"refresh"_qs);
     m_refreshButton->setObjectName(u"pushRefreshButton"_qs);
     connect(m_refreshButton, &QPushButton::clicked, this, [self] {
         if (self && !self->m_isSubmitting)
@@ -250,7 +250,7 @@ QCoro::Task<> WebPushSettingsPage::_subscribe()
         m_statusMessage = l.pushPermissionRequestSucceeded();
         render();
         startDetached(_loadStatus(), u"WebPushSettingsPage.load"_qs);
-        AppToast::success(this, l.txtd4fa296edc());
+        AppToast::success(this, l.pushNotificationPermissionEnabled());
         co_return;
     }
     const std::exception_ptr failure = answer ? refusal(l.pushCannotOpenPermissionRequest()) : answer.failure();
@@ -277,7 +277,7 @@ QCoro::Task<> WebPushSettingsPage::_unsubscribe()
         m_statusMessage = l.pushCancelledStatus();
         m_isSubmitting = false;
         render();
-        AppToast::success(this, l.txt3c7ab124b2());
+        AppToast::success(this, l.pushNotificationsCancelled());
         co_return;
     }
     const std::exception_ptr failure = answer ? refusal(l.pushUnsubscribeFailedPlain()) : answer.failure();
@@ -311,7 +311,7 @@ QCoro::Task<> WebPushSettingsPage::_checkPermissionResult()
     m_statusMessage = l.pushPermissionGrantedCompleteInConsole();
     m_isSubmitting = false;
     render();
-    AppToast::warning(this, l.txt74974c260d());
+    AppToast::warning(this, l.permissionGrantedCheckConsole());
 }
 
 } // namespace porlu::features::profile

@@ -79,15 +79,15 @@ ProfileSettingsSection::ProfileSettingsSection(ProfileSettingsInputs inputs, App
         auto *spinner = new ProgressSpinner(24, 2);
         spinner->setObjectName(u"homePageSavingSpinner"_qs);
         homeTile =
-            new SecurityListTile(u"dashboard_customize"_qs, l.txt30a889bcc2(), l.loadingProfile(), {}, true, spinner);
+            new SecurityListTile(u"dashboard_customize"_qs, l.defaultHomeType(), l.loadingProfile(), {}, true, spinner);
     } else {
         homeTile = new SecurityListTile(
-            u"dashboard_customize"_qs, l.txt30a889bcc2(), homeName(in.defaultHomePage),
+            u"dashboard_customize"_qs, l.defaultHomeType(), homeName(in.defaultHomePage),
             [this] { call(m_inputs.onShowHomePageDialog); }, true);
     }
     layout->addWidget(
         named(new MenuSection(
-                  l.txt7c4af32394(), u"person"_qs,
+                  l.myAccount(), u"person"_qs,
                   {
                       named(new SecurityListTile(u"phone"_qs, l.editProfile(), l.editProfileDesc(),
                                                  pushes<EditProfileRoute>(), true),
@@ -96,7 +96,7 @@ ProfileSettingsSection::ProfileSettingsSection(ProfileSettingsInputs inputs, App
                       named(new SecurityListTile(u"verified_user"_qs, l.accountSecurity(),
                                                  l.accountSecurityDescription(), pushes<SecuritySettingsRoute>(), true),
                             "securitySettingsTile"),
-                      named(new SecurityListTile(u"home"_qs, l.txt29d55949e3(), l.txt022b590d76(),
+                      named(new SecurityListTile(u"home"_qs, l.manageAddress(), l.manageShippingAddress(),
                                                  pushes<MyAddressesRoute>(), true),
                             "myAddressesTile"),
                       named(new SecurityListTile(u"card_giftcard"_qs, l.myPromoCode(), l.myPromoCodeSettingsSubtitle(),
@@ -122,7 +122,7 @@ ProfileSettingsSection::ProfileSettingsSection(ProfileSettingsInputs inputs, App
 
     // Messages.
     layout->addWidget(named(
-        new MenuSection(l.txt4cfc2a36de(), u"notifications"_qs,
+        new MenuSection(l.messageNotifications(), u"notifications"_qs,
                         {
                             named(new SecurityListTile(u"notifications"_qs, l.messageCenter(), l.messageCenterDesc(),
                                                        pushes<MessageCenterRoute>(), false),
@@ -134,7 +134,7 @@ ProfileSettingsSection::ProfileSettingsSection(ProfileSettingsInputs inputs, App
     // Display and notifications.
     layout->addWidget(
         named(new MenuSection(
-                  l.txt0966b4d4d9(), u"palette"_qs,
+                  l.displayAndNotifications(), u"palette"_qs,
                   {
                       named(new SecurityListTile(
                                 in.themeIcon, l.theme(), in.themeSubtitle, [this] { call(m_inputs.onShowThemeDialog); },
@@ -150,8 +150,8 @@ ProfileSettingsSection::ProfileSettingsSection(ProfileSettingsInputs inputs, App
                                                               m_inputs.onNotificationsChanged(value);
                                                       }),
                             "pushNotificationTile"),
-                      named(new SecurityListTile(u"notifications_active"_qs, l.txtbe6ede655d(), l.txt05c57c96a6(),
-                                                 pushes<WebPushSettingsRoute>(), false),
+                      named(new SecurityListTile(u"notifications_active"_qs, l.notificationSettings2(),
+                                                 l.manageWebPushNotifications(), pushes<WebPushSettingsRoute>(), false),
                             "notificationSettingsTile"),
                   },
                   this),
@@ -167,10 +167,10 @@ ProfileSettingsSection::ProfileSettingsSection(ProfileSettingsInputs inputs, App
         named(new MenuSection(
                   l.privacyAndSecurity(), u"lock"_qs,
                   {
-                      named(new SecurityListTile(u"privacy_tip"_qs, l.privacyPolicy(), l.txt02939e0ac1(),
+                      named(new SecurityListTile(u"privacy_tip"_qs, l.privacyPolicy(), l.viewPrivacyPolicy(),
                                                  pushes<PrivacyPolicyRoute>(), true),
                             "privacyPolicyTile"),
-                      named(new SecurityListTile(u"description"_qs, l.userAgreement(), l.txtfea6b3c2ae(),
+                      named(new SecurityListTile(u"description"_qs, l.userAgreement(), l.viewUserAgreement2(),
                                                  pushes<UserAgreementRoute>(), true),
                             "userAgreementTile"),
                       named(new SecurityListTile(
@@ -190,7 +190,7 @@ ProfileSettingsSection::ProfileSettingsSection(ProfileSettingsInputs inputs, App
                                 true),
                             "clearAllSettingsTile"),
                       named(new SecurityListTile(
-                                u"content_copy"_qs, l.txt7b0cd5489a(), in.logCountText ? in.logCountText() : QString(),
+                                u"content_copy"_qs, l.copyLogs(), in.logCountText ? in.logCountText() : QString(),
                                 [this] { call(m_inputs.onCopyLogs); }, false, clearLogs),
                             "copyLogsTile"),
                   },
@@ -199,7 +199,7 @@ ProfileSettingsSection::ProfileSettingsSection(ProfileSettingsInputs inputs, App
 
     // Help.
     layout->addWidget(
-        named(new MenuSection(l.txt0f77ecde35(), u"support_agent"_qs,
+        named(new MenuSection(l.helpAndSupport(), u"support_agent"_qs,
                               {
                                   named(new SecurityListTile(u"help"_qs, l.serviceSupport(), l.serviceSupportDesc(),
                                                              pushes<HelpCenterRoute>(), false),
@@ -219,11 +219,11 @@ ProfileSettingsSection::ProfileSettingsSection(ProfileSettingsInputs inputs, App
                       "versionInfoTile"),
                 named(new SecurityListTile(u"business"_qs, l.aboutUs(), l.aboutUsDesc(), pushes<AboutUsRoute>(), true),
                       "aboutUsTile"),
-                named(new SecurityListTile(u"download"_qs, l.txtc4bf59d639(), l.txt88d1b1195c(),
+                named(new SecurityListTile(u"download"_qs, l.appDownload(), l.downloadMobileAndDesktopApps(),
                                            pushes<AppDownloadRoute>(), true),
                       "appDownloadTile"),
                 named(new SecurityListTile(
-                          u"system_update"_qs, l.checkForUpdates(), l.txt8829010121(),
+                          u"system_update"_qs, l.checkForUpdates(), l.checkAppUpdates(),
                           [this] { call(m_inputs.onCheckForUpdates); }, false),
                       "checkUpdateTile"),
             },

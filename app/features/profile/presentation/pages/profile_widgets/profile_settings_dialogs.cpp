@@ -107,13 +107,14 @@ QDialog *showHomePageDialog(QWidget *context, std::optional<api::UserInfoDefault
 {
     using Home = api::UserInfoDefaultHomePageEnum;
     const auto &l = l10n::catalogue();
-    QDialog *dialog = makeDialog(context, u"homePageDialog"_qs, l.txtbae2c75227());
+    QDialog *dialog = makeDialog(context, u"homePageDialog"_qs, l.chooseDefaultHome());
     QPointer<QDialog> guard(dialog);
     addChoiceRows(dialog,
                   {
-                      {Home(Home::BUYER).wireText(), QString(), l.txtb45a494a4f(), l.txtf5ab78309c()},
-                      {Home(Home::SELLER).wireText(), QString(), l.homePageSeller(), l.txt731b9f57e2()},
-                      {Home(Home::DELIVERYER).wireText(), QString(), l.txtf7c5def2c8(), l.txtf7e2955789()},
+                      {Home(Home::BUYER).wireText(), QString(), l.buyerHome(), l.browseProductsCartOrderQueries()},
+                      {Home(Home::SELLER).wireText(), QString(), l.homePageSeller(),
+                       l.productMgmtOrderProcessingSales()},
+                      {Home(Home::DELIVERYER).wireText(), QString(), l.courierHome(), l.deliveryTasksRoutePlanning()},
                   },
                   currentHomePage ? currentHomePage->wireText() : QString(), [guard, onSelect](const QString &key) {
                       if (!guard)

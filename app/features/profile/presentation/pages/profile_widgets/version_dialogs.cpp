@@ -98,8 +98,8 @@ QDialog *showUpdateAvailableDialog(QWidget *context, const QString &currentVersi
     addBodyLine(dialog, u"updateNowPromptText"_qs, l.updateNowPrompt());
     soften(addBodyLine(dialog, u"refreshNoticeText"_qs, l.pageWillRefreshAfterUpdate()), context, true);
     QHBoxLayout *row = buttonRow(dialog);
-    QPushButton *later = addButton(dialog, row, u"updateLaterButton"_qs, l.txtd0f3141eb3(), l.updateLaterSemantics());
-    QPushButton *now = addFilledButton(dialog, row, u"updateNowButton"_qs, l.txt12487befb4(), l.updateNowSemantics());
+    QPushButton *later = addButton(dialog, row, u"updateLaterButton"_qs, l.updateLater(), l.updateLaterSemantics());
+    QPushButton *now = addFilledButton(dialog, row, u"updateNowButton"_qs, l.updateNow(), l.updateNowSemantics());
     QObject::connect(later, &QPushButton::clicked, dialog, &QDialog::reject);
     QPointer<QDialog> guard(dialog);
     QObject::connect(now, &QPushButton::clicked, dialog, [guard] {
