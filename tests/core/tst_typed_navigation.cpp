@@ -75,10 +75,12 @@ static_assert(!canPush<CartRoute, UserStoreRouteArgs>);
 static_assert(!std::is_constructible_v<UserProductDetailRoute, QString>);
 static_assert(!std::is_constructible_v<UserOrderDetailRoute, qint64>);
 
-// A builder names its route's record, or the untyped shape; another route's record does not register.
+// A builder names its route's record; another route's record, or the untyped shape that would take any, does not
+// register.
 static_assert(PageBuilderFor<decltype(productBuilder), UserProductDetailRoute>);
 static_assert(PageBuilderFor<decltype(productWithData), UserProductDetailRoute>);
-static_assert(PageBuilderFor<decltype(untypedBuilder), UserProductDetailRoute>);
+static_assert(!PageBuilderFor<decltype(untypedBuilder), UserProductDetailRoute>);
+static_assert(!PageBuilderFor<decltype(untypedBuilder), CartRoute>);
 static_assert(!PageBuilderFor<decltype(storeRecordBuilder), UserProductDetailRoute>);
 static_assert(!PageBuilderFor<decltype(productBuilder), UserStoreRoute>);
 static_assert(!PageBuilderFor<decltype(plainBuilder), UserProductDetailRoute>);
