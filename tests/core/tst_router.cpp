@@ -332,16 +332,15 @@ private Q_SLOTS:
     void registeredPagesAreBuiltByRouteClass()
     {
         QVERIFY(!PageRegistry::instance().hasPage<UserProductDetailRoute>());
-        PageRegistry::instance().registerPage<UserProductDetailRoute>(
-            [this](const RouteData &data, const std::shared_ptr<const RouteArgs> &args, AppRouter &,
-                   QWidget *parent) -> QWidget * {
-                ++m_productPagesBuilt;
-                const auto *detail = dynamic_cast<const UserProductDetailRouteArgs *>(args.get());
-                auto *page = new QLabel(parent);
-                page->setObjectName(u"productDetailPage"_qs);
-                page->setText(data.name() + u" "_qs + (detail ? detail->toString() : u"no record"_qs));
-                return page;
-            });
+        PageRegistry::instance().registerPage<UserProductDetailRoute>([this](const UserProductDetailRouteArgs &detail,
+                                                                             const RouteData &data, AppRouter &,
+                                                                             QWidget *parent) -> QWidget * {
+            ++m_productPagesBuilt;
+            auto *page = new QLabel(parent);
+            page->setObjectName(u"productDetailPage"_qs);
+            page->setText(data.name() + u" "_qs + detail.toString());
+            return page;
+        });
         QVERIFY(PageRegistry::instance().hasPage<UserProductDetailRoute>());
         QVERIFY(!PageRegistry::instance().hasPage<FavoritesRoute>());
 

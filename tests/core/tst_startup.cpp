@@ -103,15 +103,17 @@ private Q_SLOTS:
     {
         QFETCH(bool, opaquePage);
         if (opaquePage) {
-            const PageBuilder opaque = [](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &,
-                                          QWidget *parent) -> QWidget * {
+            const auto opaque = [](AppRouter &, QWidget *parent) -> QWidget * {
                 auto *page = new QWidget(parent);
                 page->setAutoFillBackground(true);
                 page->setAttribute(Qt::WA_OpaquePaintEvent);
                 return page;
             };
             PageRegistry::instance().registerPage<LoginRoute>(opaque);
-            PageRegistry::instance().registerPage<UserHomeRoute>(opaque);
+            PageRegistry::instance().registerPage<UserHomeRoute>(
+                [opaque](const UserHomeRouteArgs &, AppRouter &router, QWidget *parent) {
+                    return opaque(router, parent);
+                });
             PageRegistry::instance().registerPage<NotFoundRoute>(opaque);
         }
         QStringList steps;

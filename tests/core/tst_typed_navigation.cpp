@@ -75,15 +75,48 @@ static_assert(!canPush<CartRoute, UserStoreRouteArgs>);
 static_assert(!std::is_constructible_v<UserProductDetailRoute, QString>);
 static_assert(!std::is_constructible_v<UserOrderDetailRoute, qint64>);
 
-// A builder names its route's record, or the untyped shape; another route's record does not register.
+// A builder names its route's record; another route's record, or the untyped shape that would take any, does not
+// register.
 static_assert(PageBuilderFor<decltype(productBuilder), UserProductDetailRoute>);
 static_assert(PageBuilderFor<decltype(productWithData), UserProductDetailRoute>);
-static_assert(PageBuilderFor<decltype(untypedBuilder), UserProductDetailRoute>);
+static_assert(!PageBuilderFor<decltype(untypedBuilder), UserProductDetailRoute>);
+static_assert(!PageBuilderFor<decltype(untypedBuilder), CartRoute>);
 static_assert(!PageBuilderFor<decltype(storeRecordBuilder), UserProductDetailRoute>);
 static_assert(!PageBuilderFor<decltype(productBuilder), UserStoreRoute>);
 static_assert(!PageBuilderFor<decltype(plainBuilder), UserProductDetailRoute>);
 static_assert(PageBuilderFor<decltype(plainBuilder), CartRoute>);
 static_assert(!PageBuilderFor<decltype(productBuilder), CartRoute>);
+
+// Whether `pages.registerPage<Route>(builder)` compiles at all, as an area would write it.
+template<class Route, class Builder>
+concept canRegister = requires(PageRegistry &pages, Builder builder)
+{
+    pages.registerPage<Route>(std::move(builder));
+};
+
+static_assert(canRegister<UserProductDetailRoute, decltype(productBuilder)>);
+static_assert(canRegister<UserStoreRoute, decltype(storeRecordBuilder)>);
+static_assert(canRegister<CartRoute, decltype(plainBuilder)>);
+static_assert(!canRegister<UserProductDetailRoute, decltype(storeRecordBuilder)>);
+static_assert(!canRegister<UserOrderDetailRoute, decltype(productBuilder)>);
+static_assert(!canRegister<UserProductDetailRoute, decltype(untypedBuilder)>);
+static_assert(!canRegister<UserProductDetailRoute, decltype(plainBuilder)>);
+
+// Route classes state their own table entry; the one route class without an entry states none.
+static_assert(RouteClassWithEntry<LoginRoute>);
+static_assert(RouteClassWithEntry<StatisticsRoute>);
+static_assert(RouteClassWithEntry<UserOrderDetailRoute>);
+static_assert(RouteClassWithEntry<SlotGameRoute>);
+static_assert(!RouteClassWithEntry<DeliveryServiceManagementRoute>);
+
+// The table's entry for `Route` is the one the class states: its path, its guards and its page.
+template<RouteClassWithEntry Route>
+bool tableHasEntryOf()
+{
+    const RouteEntry *entry = entryForRoute(Route::name.toString());
+    return entry && entry->path == Route::path.toString() && entry->guards == Route::guards
+           && entry->page == &Route::page();
+}
 
 QLabel *labelled(QWidget *parent, const QString &name, const QString &text)
 {
@@ -119,25 +152,30 @@ private Q_SLOTS:
     void cleanup() { setUncaughtErrorHandler({}); }
 
     // Through the helper a guarded route either opens, or leaves the stack as it was; a failure of the
-    // navigation is reported exactly once, a plain refusal not at all.
+    // navigation is reported exactly once, a plain refusal not at all. By object or by path alike.
     void openRouteThroughGuard_data()
     {
         QTest::addColumn<GuardAnswer>("answer");
+        QTest::addColumn<bool>("byPath");
         QTest::addColumn<QStringList>("stack");
         QTest::addColumn<QStringList>("reports");
 
         const QStringList before{u"CartRoute"_qs};
-        QTest::newRow("allowed") << GuardAnswer::Allow << QStringList{u"CartRoute"_qs, u"OrdersTabRoute"_qs}
-                                 << QStringList{};
-        QTest::newRow("refused") << GuardAnswer::Refuse << before << QStringList{};
-        QTest::newRow("undecided") << GuardAnswer::Silent << before << QStringList{};
-        QTest::newRow("guard failed") << GuardAnswer::Fail << before
-                                      << QStringList{u"route guard of OrdersTabRoute"_qs};
+        const QStringList opened{u"CartRoute"_qs, u"OrdersTabRoute"_qs};
+        const QStringList guardFailed{u"route guard of OrdersTabRoute"_qs};
+        for (const bool byPath : {false, true}) {
+            const char *how = byPath ? " by path" : "";
+            QTest::addRow("allowed%s", how) << GuardAnswer::Allow << byPath << opened << QStringList{};
+            QTest::addRow("refused%s", how) << GuardAnswer::Refuse << byPath << before << QStringList{};
+            QTest::addRow("undecided%s", how) << GuardAnswer::Silent << byPath << before << QStringList{};
+            QTest::addRow("guard failed%s", how) << GuardAnswer::Fail << byPath << before << guardFailed;
+        }
     }
 
     void openRouteThroughGuard()
     {
         QFETCH(GuardAnswer, answer);
+        QFETCH(bool, byPath);
         QFETCH(QStringList, stack);
         QFETCH(QStringList, reports);
 
@@ -145,7 +183,10 @@ private Q_SLOTS:
         AppRouter router{std::unique_ptr<AutoRouteGuard>(guard), nullptr};
         QVERIFY(runTask(router.replacePath(u"/cart"_qs)).ok());
 
-        openRoute(router, OrdersTabRoute(), u"test.openOrders"_qs);
+        if (byPath)
+            openRoute(router, u"/orders?tab=2"_qs, u"test.openOrders"_qs);
+        else
+            openRoute(router, OrdersTabRoute(), u"test.openOrders"_qs);
         QTRY_COMPARE(guard->seen, QStringList{u"OrdersTabRoute"_qs});
         QTRY_COMPARE(router.stackNames(), stack);
         QTRY_COMPARE(m_reports, reports);
@@ -154,6 +195,9 @@ private Q_SLOTS:
         QCOMPARE(m_reports, reports);
         QCOMPARE(router.stackNames(), stack);
         QCOMPARE(guard->seen.size(), 1);
+        // A path keeps its query on the route it opened.
+        if (byPath && stack.size() == 2)
+            QCOMPARE(router.stack().last().data.route.queryParams().value(u"tab"_qs), QVariant(u"2"_qs));
     }
 
     // A route the table does not know fails the navigation: reported once, under the caller's context or
@@ -251,6 +295,32 @@ private Q_SLOTS:
         QCOMPARE(entry->guards, NotFoundRoute::guards);
         QCOMPARE(entry->page, &NotFoundRoute::page());
         QCOMPARE(resolvePath(u"/not-found"_qs)->data.name(), u"NotFoundRoute"_qs);
+
+        QVERIFY(tableHasEntryOf<LoginRoute>());
+        QVERIFY(tableHasEntryOf<ResetPasswordRoute>());
+        QVERIFY(tableHasEntryOf<AdminShellRoute>());
+        QVERIFY(tableHasEntryOf<SellerHomeRoute>());
+        QVERIFY(tableHasEntryOf<UserProductDetailRoute>());
+        QVERIFY(tableHasEntryOf<SellerProductRoute>());
+        QVERIFY(tableHasEntryOf<UserOrderDetailRoute>());
+        QVERIFY(tableHasEntryOf<CheckoutRoute>());
+        QVERIFY(tableHasEntryOf<SlotGameRoute>());
+        QCOMPARE(LoginRoute::path, u"/login");
+        QCOMPARE(LoginRoute::guards, RouteGuards::Account);
+        QCOMPARE(UserOrderDetailRoute::path, u"/orders/:orderId");
+        QCOMPARE(SellerProductRoute::guards, RouteGuards::AccountAdmin);
+        QCOMPARE(UserProductDetailRoute::guards, RouteGuards::None);
+        // Child routes state the path under their parent entry.
+        const RouteEntry *seller = entryForRoute(SellerHomeRoute::name.toString());
+        QVERIFY(seller);
+        QStringList childPaths;
+        for (const RouteEntry &child : seller->children)
+            childPaths << child.path;
+        QCOMPARE(
+            childPaths,
+            (QStringList{u"home"_qs, SellerProductManagementRoute::path.toString(), SellerMessageRoute::path.toString(),
+                         SellerOrderManagementRoute::path.toString(), SellerWalletRoute::path.toString()}));
+        QCOMPARE(resolvePath(u"/seller/wallet"_qs)->data.children.value(0).routeName(), u"SellerWalletRoute"_qs);
 
         const RouteEntry derived = routeEntry<NotFoundRoute>();
         QCOMPARE(derived.path, entry->path);

@@ -17,4 +17,8 @@ class AppRouter;
 //     openRoute(m_router, UserProductDetailRoute(productId), u"FavoritesPage.openProduct"_qs);
 void openRoute(AppRouter &router, PageRouteInfo route, QString context = {});
 
+// The same for a path ("/demands?view=open"), for links that carry a query the route object does not;
+// the context defaults to "open <path>".
+void openRoute(AppRouter &router, const QString &path, QString context = {});
+
 } // namespace porlu::core

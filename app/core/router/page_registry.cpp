@@ -10,7 +10,7 @@ PageRegistry &PageRegistry::instance()
     return registry;
 }
 
-void PageRegistry::registerByName(const QString &routeName, PageBuilder builder)
+void PageRegistry::registerByName(const QString &routeName, ErasedBuilder builder)
 {
     m_builders.insert(routeName, std::move(builder));
 }

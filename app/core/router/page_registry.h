@@ -15,19 +15,7 @@ namespace porlu::core {
 
 class AppRouter;
 
-// Builds the page of an opened route. `args` is the route's arguments record (given or rebuilt from the
-// path), null for routes without one.
-using PageBuilder = std::function<QWidget *(const RouteData &data, const std::shared_ptr<const RouteArgs> &args,
-                                            AppRouter &router, QWidget *parent)>;
-
 namespace page_builder {
-
-template<class Builder>
-constexpr bool isUntyped()
-{
-    using Args = std::shared_ptr<const RouteArgs>;
-    return std::is_invocable_r_v<QWidget *, Builder &, const RouteData &, const Args &, AppRouter &, QWidget *>;
-}
 
 template<class Builder, class Route>
 constexpr bool takesRecordAlone()
@@ -50,10 +38,6 @@ constexpr bool takesRecordAndData()
 
 } // namespace page_builder
 
-// A builder of the untyped shape above.
-template<class Builder>
-concept UntypedPageBuilder = page_builder::isUntyped<Builder>();
-
 // A builder that takes the route's own record, typed: (const Route::Args &, AppRouter &, QWidget *), or with the
 // route data after the record when the page reads it too. A route without a record: (AppRouter &, QWidget *) or
 // (const RouteData &, AppRouter &, QWidget *).
@@ -66,9 +50,9 @@ concept TypedPageBuilderWithData = RouteClass<Route> && page_builder::takesRecor
 template<class Builder, class Route>
 concept TypedPageBuilder = TypedPageBuilderAlone<Builder, Route> || TypedPageBuilderWithData<Builder, Route>;
 
-// What registerPage<Route> accepts: a typed builder, or the untyped one while areas still use it.
+// What registerPage<Route> accepts: a builder typed by the route's own record, nothing else.
 template<class Builder, class Route>
-concept PageBuilderFor = UntypedPageBuilder<Builder> || TypedPageBuilder<Builder, Route>;
+concept PageBuilderFor = TypedPageBuilder<Builder, Route>;
 
 // The pages of the feature areas, by route class, so a page cannot be registered under a name that no
 // route has. A route whose page is not registered shows the not-found page.
@@ -86,13 +70,7 @@ public:
 
     template<class Route, class Builder>
     requires PageBuilderFor<Builder, Route>
-    void registerPage(Builder builder)
-    {
-        if constexpr (UntypedPageBuilder<Builder>)
-            registerByName(Route::name.toString(), PageBuilder(std::move(builder)));
-        else
-            registerByName(Route::name.toString(), typed<Route>(std::move(builder)));
-    }
+    void registerPage(Builder builder) { registerByName(Route::name.toString(), typed<Route>(std::move(builder))); }
     template<class Route>
     bool hasPage() const
     {
@@ -103,10 +81,14 @@ public:
     QWidget *build(const PageInfo &page, const RouteData &data, AppRouter &router, QWidget *parent) const;
 
 private:
-    // The typed builder behind the untyped shape the registry keeps: the record is the route's own, since
-    // the page descriptor of the route class rebuilds exactly that type.
+    // What the registry keeps of a builder, whatever its route: `args` is the record the route's page
+    // descriptor gave or rebuilt, null for a route without one.
+    using ErasedBuilder = std::function<QWidget *(const RouteData &data, const std::shared_ptr<const RouteArgs> &args,
+                                                  AppRouter &router, QWidget *parent)>;
+
+    // The record is the route's own, since the page descriptor of the route class rebuilds exactly that type.
     template<class Route, class Builder>
-    static PageBuilder typed(Builder builder)
+    static ErasedBuilder typed(Builder builder)
     {
         return [builder = std::move(builder)](const RouteData &data, const std::shared_ptr<const RouteArgs> &args,
                                               AppRouter &router, QWidget *parent) mutable -> QWidget * {
@@ -128,10 +110,10 @@ private:
         };
     }
 
-    void registerByName(const QString &routeName, PageBuilder builder);
+    void registerByName(const QString &routeName, ErasedBuilder builder);
     bool hasPageNamed(const QString &routeName) const;
 
-    QHash<QString, PageBuilder> m_builders;
+    QHash<QString, ErasedBuilder> m_builders;
 };
 
 } // namespace porlu::core

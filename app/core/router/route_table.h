@@ -36,6 +36,16 @@ RouteEntry routeEntry(bool initial = false, QList<RouteEntry> children = {})
     return entry;
 }
 
+// A second entry of a route class under another path, with the class's guards: the seller shell's "home"
+// child is the shell itself.
+template<RouteClassWithEntry Route>
+RouteEntry routeEntryAt(QStringView path, bool initial = false)
+{
+    RouteEntry entry = routeEntry<Route>(initial);
+    entry.path = path.toString();
+    return entry;
+}
+
 // The program's navigation map, in match order; built once.
 const QList<RouteEntry> &routeTable();
 

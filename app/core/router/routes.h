@@ -7,103 +7,107 @@
 
 namespace porlu::core {
 
+// Each route class states its name, its path (relative under the entry it belongs to, for a child) and the
+// guards that run before its page opens; the route table takes its entries from them (routeEntry<X>()).
+
 // A route without arguments; a deferred one's page loads on first use.
-#define PORLU_PLAIN_ROUTE(Name)                                                                                        \
+#define PORLU_PLAIN_ROUTE(Name, routePath, routeGuards)                                                                \
     class Name final : public PlainRoute<Name>                                                                         \
     {                                                                                                                  \
     public:                                                                                                            \
         static constexpr QStringView name = u"" #Name;                                                                 \
+        static constexpr QStringView path = routePath;                                                                 \
+        static constexpr RouteGuards guards = RouteGuards::routeGuards;                                                \
     };
-#define PORLU_DEFERRED_ROUTE(Name)                                                                                     \
+#define PORLU_DEFERRED_ROUTE(Name, routePath, routeGuards)                                                             \
     class Name final : public PlainRoute<Name>                                                                         \
     {                                                                                                                  \
     public:                                                                                                            \
         static constexpr QStringView name = u"" #Name;                                                                 \
+        static constexpr QStringView path = routePath;                                                                 \
+        static constexpr RouteGuards guards = RouteGuards::routeGuards;                                                \
         static constexpr bool deferred = true;                                                                         \
     };
 
-PORLU_PLAIN_ROUTE(LoginRoute)
-PORLU_PLAIN_ROUTE(ResetPasswordRoute)
-PORLU_PLAIN_ROUTE(ForgotPasswordRoute)
-PORLU_PLAIN_ROUTE(OAuth2CallbackRoute)
-PORLU_PLAIN_ROUTE(OrdersTabRoute)
-PORLU_PLAIN_ROUTE(ProductImportRoute)
-PORLU_PLAIN_ROUTE(ProductImportPCRoute)
-PORLU_PLAIN_ROUTE(AiProductImportSetupRoute)
-PORLU_PLAIN_ROUTE(SellerApplicationRoute)
-PORLU_PLAIN_ROUTE(DeliveryRegisterRoute)
-PORLU_PLAIN_ROUTE(HistoryOrdersRoute)
-PORLU_PLAIN_ROUTE(EditProfileRoute)
-PORLU_PLAIN_ROUTE(MyPromoCodeRoute)
-PORLU_PLAIN_ROUTE(CreatorSubscriptionsRoute)
-PORLU_PLAIN_ROUTE(BettingMarketsRoute)
-PORLU_PLAIN_ROUTE(MyBetsRoute)
-PORLU_PLAIN_ROUTE(SecuritySettingsRoute)
-PORLU_PLAIN_ROUTE(AccountBindingsRoute)
-PORLU_PLAIN_ROUTE(MessageCenterRoute)
-PORLU_PLAIN_ROUTE(HelpCenterRoute)
-PORLU_PLAIN_ROUTE(ChatGptMcpGuideRoute)
-PORLU_PLAIN_ROUTE(McpToolsCatalogRoute)
-PORLU_PLAIN_ROUTE(CustomerIssueRoute)
-PORLU_PLAIN_ROUTE(AboutUsRoute)
-PORLU_PLAIN_ROUTE(AppDownloadRoute)
-PORLU_PLAIN_ROUTE(TgGroupAdminRoute)
-PORLU_PLAIN_ROUTE(WebPushSettingsRoute)
-PORLU_PLAIN_ROUTE(DepositRoute)
-PORLU_PLAIN_ROUTE(WithdrawRoute)
-PORLU_PLAIN_ROUTE(StakeFormRoute)
-PORLU_PLAIN_ROUTE(DeliveryRoute)
-PORLU_PLAIN_ROUTE(PrivacyPolicyRoute)
-PORLU_PLAIN_ROUTE(UserAgreementRoute)
-PORLU_PLAIN_ROUTE(ChatSessionListRoute)
-PORLU_PLAIN_ROUTE(ProductSearchRoute)
-PORLU_PLAIN_ROUTE(AdminDemandPoolRoute)
-PORLU_DEFERRED_ROUTE(AdminShellRoute)
-PORLU_DEFERRED_ROUTE(AdminReportsRoute)
-PORLU_DEFERRED_ROUTE(AdminPromoCodesEntryRoute)
-PORLU_DEFERRED_ROUTE(DisputeManagementRoute)
-PORLU_DEFERRED_ROUTE(ReviewManagementRoute)
-PORLU_DEFERRED_ROUTE(BettingMarketsManagementRoute)
-PORLU_DEFERRED_ROUTE(KnowledgeManagementRoute)
-PORLU_DEFERRED_ROUTE(CustomerIssueManagementRoute)
-PORLU_DEFERRED_ROUTE(TGGroupMonitorRoute)
-PORLU_DEFERRED_ROUTE(StoreManagementRoute)
-PORLU_DEFERRED_ROUTE(AdminProductManagementRoute)
-PORLU_DEFERRED_ROUTE(OrderManagementRoute)
-PORLU_DEFERRED_ROUTE(WithdrawManagementRoute)
-PORLU_DEFERRED_ROUTE(DeliveryManagementRoute)
-PORLU_DEFERRED_ROUTE(AdminMessageRoute)
-PORLU_DEFERRED_ROUTE(FileManagementRoute)
-PORLU_PLAIN_ROUTE(SellerHomeRoute)
-PORLU_PLAIN_ROUTE(SellerAnalyticsRoute)
-PORLU_PLAIN_ROUTE(SellerStoreSettingsRoute)
-PORLU_PLAIN_ROUTE(SellerStorefrontHomeRoute)
-PORLU_PLAIN_ROUTE(SellerStorefrontHomeEditRoute)
-PORLU_PLAIN_ROUTE(SellerStorefrontHomePreviewRoute)
-PORLU_PLAIN_ROUTE(SellerGuidelinesRoute)
-PORLU_PLAIN_ROUTE(SellerRatingRoute)
-PORLU_PLAIN_ROUTE(SellerCreatorContentsRoute)
-PORLU_PLAIN_ROUTE(TransactionHistoryRoute)
-PORLU_PLAIN_ROUTE(CartRoute)
-PORLU_PLAIN_ROUTE(FavoritesRoute)
-PORLU_DEFERRED_ROUTE(StatisticsRoute)
-PORLU_PLAIN_ROUTE(SellerProductManagementRoute)
-PORLU_PLAIN_ROUTE(SellerMessageRoute)
-PORLU_PLAIN_ROUTE(SellerOrderManagementRoute)
-PORLU_PLAIN_ROUTE(SellerWalletRoute)
-PORLU_PLAIN_ROUTE(DeliveryServiceManagementRoute)
+PORLU_PLAIN_ROUTE(LoginRoute, u"/login", Account)
+PORLU_PLAIN_ROUTE(ResetPasswordRoute, u"/reset-password", None)
+PORLU_PLAIN_ROUTE(ForgotPasswordRoute, u"/forgot-password", None)
+PORLU_PLAIN_ROUTE(OAuth2CallbackRoute, u"/oauth2-callback", None)
+PORLU_PLAIN_ROUTE(OrdersTabRoute, u"/orders", Account)
+PORLU_PLAIN_ROUTE(ProductImportRoute, u"/seller/product/import", AccountAdmin)
+PORLU_PLAIN_ROUTE(ProductImportPCRoute, u"/seller/product/import-pc", AccountAdmin)
+PORLU_PLAIN_ROUTE(AiProductImportSetupRoute, u"/seller/product/ai-import-setup", AccountAdmin)
+PORLU_PLAIN_ROUTE(SellerApplicationRoute, u"/seller/application", AccountAdmin)
+PORLU_PLAIN_ROUTE(DeliveryRegisterRoute, u"/delivery/register", AccountAdmin)
+PORLU_PLAIN_ROUTE(HistoryOrdersRoute, u"/delivery/history-orders", AccountAdmin)
+PORLU_PLAIN_ROUTE(EditProfileRoute, u"/edit-profile", Account)
+PORLU_PLAIN_ROUTE(MyPromoCodeRoute, u"/promo-code", Account)
+PORLU_PLAIN_ROUTE(CreatorSubscriptionsRoute, u"/creator-subscriptions", Account)
+PORLU_PLAIN_ROUTE(BettingMarketsRoute, u"/betting", Account)
+PORLU_PLAIN_ROUTE(MyBetsRoute, u"/my-bets", Account)
+PORLU_PLAIN_ROUTE(SecuritySettingsRoute, u"/security", Account)
+PORLU_PLAIN_ROUTE(AccountBindingsRoute, u"/account-bindings", Account)
+PORLU_PLAIN_ROUTE(MessageCenterRoute, u"/messages", Account)
+PORLU_PLAIN_ROUTE(HelpCenterRoute, u"/help", Account)
+PORLU_PLAIN_ROUTE(ChatGptMcpGuideRoute, u"/help/chatgpt-mcp", Account)
+PORLU_PLAIN_ROUTE(McpToolsCatalogRoute, u"/help/mcp-tools", Account)
+PORLU_PLAIN_ROUTE(CustomerIssueRoute, u"/customer-issues", Account)
+PORLU_PLAIN_ROUTE(AboutUsRoute, u"/about", Account)
+PORLU_PLAIN_ROUTE(AppDownloadRoute, u"/app-download", None)
+PORLU_PLAIN_ROUTE(TgGroupAdminRoute, u"/tg/group/admin", Account)
+PORLU_PLAIN_ROUTE(WebPushSettingsRoute, u"/web-push-settings", Account)
+PORLU_PLAIN_ROUTE(DepositRoute, u"/wallet/deposit", Account)
+PORLU_PLAIN_ROUTE(WithdrawRoute, u"/wallet/withdraw", Account)
+PORLU_PLAIN_ROUTE(StakeFormRoute, u"/wallet/stake-form", Account)
+PORLU_PLAIN_ROUTE(DeliveryRoute, u"/delivery", AccountAdmin)
+PORLU_PLAIN_ROUTE(PrivacyPolicyRoute, u"/privacy-policy", Account)
+PORLU_PLAIN_ROUTE(UserAgreementRoute, u"/user-agreement", Account)
+PORLU_PLAIN_ROUTE(ChatSessionListRoute, u"/chat", Account)
+PORLU_PLAIN_ROUTE(ProductSearchRoute, u"/search", None)
+PORLU_PLAIN_ROUTE(AdminDemandPoolRoute, u"/admin/demands", AccountAdmin)
+PORLU_DEFERRED_ROUTE(AdminShellRoute, u"/admin", AccountAdmin)
+PORLU_DEFERRED_ROUTE(AdminReportsRoute, u"/admin/reports", AccountAdmin)
+PORLU_DEFERRED_ROUTE(AdminPromoCodesEntryRoute, u"/admin/promo-codes", AccountAdmin)
+PORLU_DEFERRED_ROUTE(DisputeManagementRoute, u"/admin/disputes", AccountAdmin)
+PORLU_DEFERRED_ROUTE(ReviewManagementRoute, u"/admin/reviews", AccountAdmin)
+PORLU_DEFERRED_ROUTE(BettingMarketsManagementRoute, u"/admin/betting-markets", AccountAdmin)
+PORLU_DEFERRED_ROUTE(KnowledgeManagementRoute, u"/admin/knowledge", AccountAdmin)
+PORLU_DEFERRED_ROUTE(CustomerIssueManagementRoute, u"/admin/customer-issues", AccountAdmin)
+PORLU_DEFERRED_ROUTE(TGGroupMonitorRoute, u"/admin/tg/group-monitor", AccountAdmin)
+PORLU_DEFERRED_ROUTE(StoreManagementRoute, u"/admin/stores", AccountAdmin)
+PORLU_DEFERRED_ROUTE(AdminProductManagementRoute, u"/admin/products", AccountAdmin)
+PORLU_DEFERRED_ROUTE(OrderManagementRoute, u"/admin/orders", AccountAdmin)
+PORLU_DEFERRED_ROUTE(WithdrawManagementRoute, u"/admin/withdraws", AccountAdmin)
+PORLU_DEFERRED_ROUTE(DeliveryManagementRoute, u"/admin/delivery", AccountAdmin)
+PORLU_DEFERRED_ROUTE(AdminMessageRoute, u"/admin/messages", AccountAdmin)
+PORLU_DEFERRED_ROUTE(FileManagementRoute, u"/admin/files", AccountAdmin)
+PORLU_PLAIN_ROUTE(SellerHomeRoute, u"/seller", AccountAdmin)
+PORLU_PLAIN_ROUTE(SellerAnalyticsRoute, u"/seller/analytics", AccountAdmin)
+PORLU_PLAIN_ROUTE(SellerStoreSettingsRoute, u"/seller/store-settings", AccountAdmin)
+PORLU_PLAIN_ROUTE(SellerStorefrontHomeRoute, u"/seller/storefront-home", AccountAdmin)
+PORLU_PLAIN_ROUTE(SellerStorefrontHomeEditRoute, u"/seller/storefront-home/edit", AccountAdmin)
+PORLU_PLAIN_ROUTE(SellerStorefrontHomePreviewRoute, u"/seller/storefront-home/preview", AccountAdmin)
+PORLU_PLAIN_ROUTE(SellerGuidelinesRoute, u"/seller/guidelines", AccountAdmin)
+PORLU_PLAIN_ROUTE(SellerRatingRoute, u"/seller/rating", AccountAdmin)
+PORLU_PLAIN_ROUTE(SellerCreatorContentsRoute, u"/seller/creator-contents", AccountAdmin)
+PORLU_PLAIN_ROUTE(TransactionHistoryRoute, u"/transactions", Account)
+PORLU_PLAIN_ROUTE(CartRoute, u"/cart", None)
+PORLU_PLAIN_ROUTE(FavoritesRoute, u"/favorites", Account)
+PORLU_DEFERRED_ROUTE(StatisticsRoute, u"statistics", AccountAdmin)
+PORLU_PLAIN_ROUTE(SellerProductManagementRoute, u"products", AccountAdmin)
+PORLU_PLAIN_ROUTE(SellerMessageRoute, u"messages", AccountAdmin)
+PORLU_PLAIN_ROUTE(SellerOrderManagementRoute, u"orders", AccountAdmin)
+PORLU_PLAIN_ROUTE(SellerWalletRoute, u"wallet", AccountAdmin)
+PORLU_PLAIN_ROUTE(NotFoundRoute, u"/not-found", None)
 
 #undef PORLU_PLAIN_ROUTE
 #undef PORLU_DEFERRED_ROUTE
 
-// A route written in one place: its name, its path and its guards; the table entry derives from them
-// (routeEntry<NotFoundRoute>()).
-class NotFoundRoute final : public PlainRoute<NotFoundRoute>
+// A route class that the table has no entry for: opening it fails as a route the table does not know.
+class DeliveryServiceManagementRoute final : public PlainRoute<DeliveryServiceManagementRoute>
 {
 public:
-    static constexpr QStringView name = u"NotFoundRoute";
-    static constexpr QStringView path = u"/not-found";
-    static constexpr RouteGuards guards = RouteGuards::None;
+    static constexpr QStringView name = u"DeliveryServiceManagementRoute";
 };
 
 // The routes that carry an arguments record: the record, then the route, whose `params` says how its path
@@ -132,6 +136,8 @@ class UserProductDetailRoute final : public RouteWithArgs<UserProductDetailRoute
 {
 public:
     static constexpr QStringView name = u"UserProductDetailRoute";
+    static constexpr QStringView path = u"/products/:productId";
+    static constexpr RouteGuards guards = RouteGuards::None;
     static constexpr route_params::InPath<&Args::productId> params{u"productId"};
     explicit UserProductDetailRoute(qint64 productId, std::optional<bool> isFromSellerManagement = {},
                                     std::optional<QString> key = {})
@@ -158,6 +164,8 @@ class UserStoreRoute final : public RouteWithArgs<UserStoreRoute, UserStoreRoute
 {
 public:
     static constexpr QStringView name = u"UserStoreRoute";
+    static constexpr QStringView path = u"/store/:sellerId";
+    static constexpr RouteGuards guards = RouteGuards::None;
     static constexpr route_params::InPath<&Args::sellerId> params{u"sellerId"};
     explicit UserStoreRoute(qint64 sellerId, std::optional<QString> key = {})
         : RouteWithArgs(Args(sellerId, std::move(key)))
@@ -183,6 +191,8 @@ class PublicProductPreviewRoute final : public RouteWithArgs<PublicProductPrevie
 {
 public:
     static constexpr QStringView name = u"PublicProductPreviewRoute";
+    static constexpr QStringView path = u"/preview/products/:productId";
+    static constexpr RouteGuards guards = RouteGuards::None;
     static constexpr route_params::InPath<&Args::productId> params{u"productId"};
     explicit PublicProductPreviewRoute(qint64 productId, std::optional<QString> key = {})
         : RouteWithArgs(Args(productId, std::move(key)))
@@ -208,6 +218,8 @@ class PublicStorePreviewRoute final : public RouteWithArgs<PublicStorePreviewRou
 {
 public:
     static constexpr QStringView name = u"PublicStorePreviewRoute";
+    static constexpr QStringView path = u"/preview/store/:sellerId";
+    static constexpr RouteGuards guards = RouteGuards::None;
     static constexpr route_params::InPath<&Args::sellerId> params{u"sellerId"};
     explicit PublicStorePreviewRoute(qint64 sellerId, std::optional<QString> key = {})
         : RouteWithArgs(Args(sellerId, std::move(key)))
@@ -233,6 +245,8 @@ class PublicStorefrontHomeRoute final : public RouteWithArgs<PublicStorefrontHom
 {
 public:
     static constexpr QStringView name = u"PublicStorefrontHomeRoute";
+    static constexpr QStringView path = u"/storefront/home/:sellerId";
+    static constexpr RouteGuards guards = RouteGuards::None;
     static constexpr route_params::InPath<&Args::sellerId> params{u"sellerId"};
     explicit PublicStorefrontHomeRoute(qint64 sellerId, std::optional<QString> key = {})
         : RouteWithArgs(Args(sellerId, std::move(key)))
@@ -258,6 +272,8 @@ class SellerProductRoute final : public RouteWithArgs<SellerProductRoute, Seller
 {
 public:
     static constexpr QStringView name = u"SellerProductRoute";
+    static constexpr QStringView path = u"/seller/product";
+    static constexpr RouteGuards guards = RouteGuards::AccountAdmin;
     static constexpr route_params::InQuery<&Args::productId> params{u"productId"};
     explicit SellerProductRoute(std::optional<QString> productId = {}, std::optional<QString> key = {})
         : RouteWithArgs(Args(std::move(productId), std::move(key)))
@@ -283,6 +299,8 @@ class DeliveryOrderDetailRoute final : public RouteWithArgs<DeliveryOrderDetailR
 {
 public:
     static constexpr QStringView name = u"DeliveryOrderDetailRoute";
+    static constexpr QStringView path = u"/delivery/orders/:orderId";
+    static constexpr RouteGuards guards = RouteGuards::AccountAdmin;
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
     explicit DeliveryOrderDetailRoute(QString orderId, std::optional<QString> key = {})
         : RouteWithArgs(Args(std::move(orderId), std::move(key)))
@@ -309,6 +327,8 @@ class AvatarEditRoute final : public RouteWithArgs<AvatarEditRoute, AvatarEditRo
 {
 public:
     static constexpr QStringView name = u"AvatarEditRoute";
+    static constexpr QStringView path = u"/avatar-edit";
+    static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::Defaults params{};
     explicit AvatarEditRoute(std::optional<QString> currentAvatarUrl = {}, std::optional<QString> key = {})
         : RouteWithArgs(Args(std::move(currentAvatarUrl), std::move(key)))
@@ -338,6 +358,8 @@ class MyAddressesRoute final : public RouteWithArgs<MyAddressesRoute, MyAddresse
 {
 public:
     static constexpr QStringView name = u"MyAddressesRoute";
+    static constexpr QStringView path = u"/address";
+    static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::Defaults params{};
     explicit MyAddressesRoute(std::optional<QList<QString>> supportedShippingCompanies = {},
                               std::optional<QString> selectedShippingCompany = {}, std::optional<QString> key = {})
@@ -368,6 +390,8 @@ class BuyerDemandPoolRoute final : public RouteWithArgs<BuyerDemandPoolRoute, Bu
 {
 public:
     static constexpr QStringView name = u"BuyerDemandPoolRoute";
+    static constexpr QStringView path = u"/demands";
+    static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::Defaults params{};
     explicit BuyerDemandPoolRoute(std::optional<QString> initialKeyword = {}, const QObject *api = nullptr,
                                   const QObject *authService = nullptr, std::optional<QString> key = {})
@@ -394,6 +418,8 @@ class BettingMarketDetailRoute final : public RouteWithArgs<BettingMarketDetailR
 {
 public:
     static constexpr QStringView name = u"BettingMarketDetailRoute";
+    static constexpr QStringView path = u"/betting/:marketId";
+    static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::marketId> params{u"marketId"};
     explicit BettingMarketDetailRoute(qint64 marketId, std::optional<QString> key = {})
         : RouteWithArgs(Args(marketId, std::move(key)))
@@ -422,6 +448,8 @@ class AddAddressRoute final : public RouteWithArgs<AddAddressRoute, AddAddressRo
 {
 public:
     static constexpr QStringView name = u"AddAddressRoute";
+    static constexpr QStringView path = u"/address/add";
+    static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::Defaults params{};
     explicit AddAddressRoute(std::optional<api::Json> editAddress = {}, std::optional<QString> initialServiceType = {},
                              std::optional<QString> key = {})
@@ -448,6 +476,8 @@ class ChatRoute final : public RouteWithArgs<ChatRoute, ChatRouteArgs>
 {
 public:
     static constexpr QStringView name = u"ChatRoute";
+    static constexpr QStringView path = u"/chat/:sessionId";
+    static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::sessionId> params{u"sessionId"};
     explicit ChatRoute(QString sessionId, std::optional<QString> key = {})
         : RouteWithArgs(Args(std::move(sessionId), std::move(key)))
@@ -473,6 +503,8 @@ class NewChatRoute final : public RouteWithArgs<NewChatRoute, NewChatRouteArgs>
 {
 public:
     static constexpr QStringView name = u"NewChatRoute";
+    static constexpr QStringView path = u"/chat/new/:receiverId";
+    static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::receiverId> params{u"receiverId"};
     explicit NewChatRoute(QString receiverId, std::optional<QString> key = {})
         : RouteWithArgs(Args(std::move(receiverId), std::move(key)))
@@ -498,6 +530,8 @@ class UserHomeRoute final : public RouteWithArgs<UserHomeRoute, UserHomeRouteArg
 {
 public:
     static constexpr QStringView name = u"UserHomeRoute";
+    static constexpr QStringView path = u"/home";
+    static constexpr RouteGuards guards = RouteGuards::None;
     static constexpr route_params::Defaults params{};
     explicit UserHomeRoute(std::optional<UnifiedTabType> initialTab = {}, std::optional<QString> key = {})
         : RouteWithArgs(Args(std::move(initialTab), std::move(key)))
@@ -525,6 +559,8 @@ class UserManagementRoute final : public RouteWithArgs<UserManagementRoute, User
 {
 public:
     static constexpr QStringView name = u"UserManagementRoute";
+    static constexpr QStringView path = u"/admin/users";
+    static constexpr RouteGuards guards = RouteGuards::AccountAdmin;
     static constexpr route_params::Defaults params{};
     static constexpr bool deferred = true;
     explicit UserManagementRoute(RouteAction<void(qint64)> onViewUserTransactions = {}, std::optional<QString> key = {})
@@ -551,6 +587,8 @@ class UserOrderDetailRoute final : public RouteWithArgs<UserOrderDetailRoute, Us
 {
 public:
     static constexpr QStringView name = u"UserOrderDetailRoute";
+    static constexpr QStringView path = u"/orders/:orderId";
+    static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
     explicit UserOrderDetailRoute(QString orderId, std::optional<QString> key = {})
         : RouteWithArgs(Args(std::move(orderId), std::move(key)))
@@ -573,6 +611,8 @@ class OrderRatingRoute final : public RouteWithArgs<OrderRatingRoute, OrderRatin
 {
 public:
     static constexpr QStringView name = u"OrderRatingRoute";
+    static constexpr QStringView path = u"/orders/:id/rating";
+    static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::id> params{u"id"};
     explicit OrderRatingRoute(QString id, std::optional<QString> key = {})
         : RouteWithArgs(Args(std::move(id), std::move(key)))
@@ -598,6 +638,8 @@ class RefundDetailRoute final : public RouteWithArgs<RefundDetailRoute, RefundDe
 {
 public:
     static constexpr QStringView name = u"RefundDetailRoute";
+    static constexpr QStringView path = u"/orders/:orderId/refund";
+    static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
     explicit RefundDetailRoute(QString orderId, std::optional<QString> key = {})
         : RouteWithArgs(Args(std::move(orderId), std::move(key)))
@@ -623,6 +665,8 @@ class RefundRequestRoute final : public RouteWithArgs<RefundRequestRoute, Refund
 {
 public:
     static constexpr QStringView name = u"RefundRequestRoute";
+    static constexpr QStringView path = u"/orders/:orderId/refund/request";
+    static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
     explicit RefundRequestRoute(QString orderId, std::optional<QString> key = {})
         : RouteWithArgs(Args(std::move(orderId), std::move(key)))
@@ -648,6 +692,8 @@ class DisputeRequestRoute final : public RouteWithArgs<DisputeRequestRoute, Disp
 {
 public:
     static constexpr QStringView name = u"DisputeRequestRoute";
+    static constexpr QStringView path = u"/orders/:orderId/dispute/request";
+    static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
     explicit DisputeRequestRoute(QString orderId, std::optional<QString> key = {})
         : RouteWithArgs(Args(std::move(orderId), std::move(key)))
@@ -673,6 +719,8 @@ class SellerRefundReviewRoute final : public RouteWithArgs<SellerRefundReviewRou
 {
 public:
     static constexpr QStringView name = u"SellerRefundReviewRoute";
+    static constexpr QStringView path = u"/orders/:orderId/refund/review";
+    static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
     explicit SellerRefundReviewRoute(QString orderId, std::optional<QString> key = {})
         : RouteWithArgs(Args(std::move(orderId), std::move(key)))
@@ -698,6 +746,8 @@ class ReturnShippingRoute final : public RouteWithArgs<ReturnShippingRoute, Retu
 {
 public:
     static constexpr QStringView name = u"ReturnShippingRoute";
+    static constexpr QStringView path = u"/orders/:orderId/refund/shipping";
+    static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
     explicit ReturnShippingRoute(QString orderId, std::optional<QString> key = {})
         : RouteWithArgs(Args(std::move(orderId), std::move(key)))
@@ -723,6 +773,8 @@ class SellerOrderDetailRoute final : public RouteWithArgs<SellerOrderDetailRoute
 {
 public:
     static constexpr QStringView name = u"SellerOrderDetailRoute";
+    static constexpr QStringView path = u"/seller/orders/:orderId";
+    static constexpr RouteGuards guards = RouteGuards::AccountAdmin;
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
     explicit SellerOrderDetailRoute(QString orderId, std::optional<QString> key = {})
         : RouteWithArgs(Args(std::move(orderId), std::move(key)))
@@ -751,6 +803,8 @@ class SellerDemandPoolRoute final : public RouteWithArgs<SellerDemandPoolRoute, 
 {
 public:
     static constexpr QStringView name = u"SellerDemandPoolRoute";
+    static constexpr QStringView path = u"/seller/demands";
+    static constexpr RouteGuards guards = RouteGuards::AccountAdmin;
     static constexpr route_params::Defaults params{};
     explicit SellerDemandPoolRoute(const QObject *api = nullptr, const QObject *authService = nullptr,
                                    std::optional<QString> key = {})
@@ -774,6 +828,8 @@ class TransactionDetailRoute final : public RouteWithArgs<TransactionDetailRoute
 {
 public:
     static constexpr QStringView name = u"TransactionDetailRoute";
+    static constexpr QStringView path = u"/transactions/:id";
+    static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::id> params{u"id"};
     explicit TransactionDetailRoute(QString id, std::optional<QString> key = {})
         : RouteWithArgs(Args(std::move(id), std::move(key)))
@@ -796,6 +852,8 @@ class CheckoutRoute final : public RouteWithArgs<CheckoutRoute, CheckoutRouteArg
 {
 public:
     static constexpr QStringView name = u"CheckoutRoute";
+    static constexpr QStringView path = u"/checkout";
+    static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::GivenOnly params{u"items"};
     explicit CheckoutRoute(QList<api::Json> items, std::optional<QString> key = {})
         : RouteWithArgs(Args(std::move(items), std::move(key)))
@@ -827,6 +885,8 @@ class ProductPurchaseConfirmRoute final
 {
 public:
     static constexpr QStringView name = u"ProductPurchaseConfirmRoute";
+    static constexpr QStringView path = u"/purchase-confirm";
+    static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::GivenOnly params{u"product"};
     explicit ProductPurchaseConfirmRoute(api::Json product, QMap<QString, QString> selectedSku, qint64 quantity,
                                          std::optional<QString> key = {})
@@ -853,6 +913,8 @@ class SlotGameRoute final : public RouteWithArgs<SlotGameRoute, SlotGameRouteArg
 {
 public:
     static constexpr QStringView name = u"SlotGameRoute";
+    static constexpr QStringView path = u"/games/:gameId";
+    static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPathOrDefault<&Args::gameId> params{u"gameId"};
     explicit SlotGameRoute(std::optional<QString> key = {})
         : RouteWithArgs(Args(QStringLiteral("lantern_reel"), std::move(key)))
@@ -878,6 +940,8 @@ class PickupAddressSettingRoute final : public RouteWithArgs<PickupAddressSettin
 {
 public:
     static constexpr QStringView name = u"PickupAddressSettingRoute";
+    static constexpr QStringView path = u"/pickup-address-setting";
+    static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::GivenOnly params{u"arguments"};
     explicit PickupAddressSettingRoute(std::optional<QString> key = {})
         : RouteWithArgs(Args(std::move(key)))

@@ -127,7 +127,7 @@ CartButton::CartButton(UserPreferences &preferences, KitServices services, int i
 {
     setObjectName(u"cartButton"_qs);
     connect(&m_preferences, &UserPreferences::changed, this, &CartButton::refresh);
-    connect(this, &BadgedIconButton::pressed, this, [this] { m_services.pushRoute(CartRoute::name.toString()); });
+    connect(this, &BadgedIconButton::pressed, this, [this] { m_services.openRoute(CartRoute()); });
     refresh();
     // Its failure reaches the program's error handler; the badge keeps its count.
     startDetached(syncGuestCartBadge(), u"CartButton._syncGuestCartBadge"_qs);
@@ -164,7 +164,7 @@ FavoriteButton::FavoriteButton(FavoriteService &service, KitServices services, Q
     , m_services(std::move(services))
 {
     setObjectName(u"productListFavoriteButton"_qs);
-    connect(this, &BadgedIconButton::pressed, this, [this] { m_services.pushRoute(FavoritesRoute::name.toString()); });
+    connect(this, &BadgedIconButton::pressed, this, [this] { m_services.openRoute(FavoritesRoute()); });
     startDetached(loadFavoriteCount(), u"FavoriteButton._loadFavoriteCount"_qs);
 }
 

@@ -1,7 +1,7 @@
 #include "core/ui_kit/kit_services.h"
 
-#include "core/async/detached_task.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_widgets.h"
 
@@ -11,7 +11,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QPointer>
 #include <QWidget>
 
 namespace porlu::core {
@@ -24,18 +23,12 @@ QCoro::Task<> ClipboardShareSheet::share(QString text, QWidget *context)
     co_return;
 }
 
-namespace {
-QCoro::Task<> pushAndForget(AppRouter *router, QString routeName)
+void KitServices::openRoute(PageRouteInfo route) const
 {
-    QPointer<AppRouter> guard(router);
-    co_await router->push(PageRouteInfo(routeName));
-}
-} // namespace
-
-void KitServices::pushRoute(const QString &routeName) const
-{
-    if (AppRouter *appRouter = use(router))
-        startDetached(pushAndForget(appRouter, routeName), u"kitPushRoute "_qs + routeName);
+    if (AppRouter *appRouter = use(router)) {
+        const QString context = u"kitPushRoute "_qs + route.routeName();
+        core::openRoute(*appRouter, std::move(route), context);
+    }
 }
 
 QCoro::Task<bool> DesktopTelegramContext::isInTelegram()

@@ -2,6 +2,7 @@
 
 #include <QCoroTask>
 
+#include "core/router/page_route_info.h"
 #include "core/utils/error_display_helper.h"
 
 #include "porlu/api/model/product.h"
@@ -85,8 +86,8 @@ struct KitServices {
     {
         return getter ? getter() : nullptr;
     }
-    // Pushes a route on the program's router, where there is one.
-    void pushRoute(const QString &routeName) const;
+    // Opens a route on the program's router, where there is one (openRoute).
+    void openRoute(PageRouteInfo route) const;
 };
 
 // The error display's toasts (ErrorDisplayHelper::setPresenter), shown over the active window.

@@ -17,26 +17,25 @@ using namespace core;
 
 void registerAddress(ServiceLocator &locator, PageRegistry &pages)
 {
-    pages.registerPage<AddAddressRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &args,
-                                                   AppRouter &router, QWidget *parent) -> QWidget * {
-        const auto *given = dynamic_cast<const AddAddressRouteArgs *>(args.get());
-        AddAddressPageArgs pageArgs =
-            given ? AddAddressPageArgs::fromWire(given->editAddress, given->initialServiceType) : AddAddressPageArgs{};
-        AddAddressPageServices services{
-            .router = router,
-            .pickupStores = locator.get<api::PickupStoresApi>(),
-            .positions = locator.get<IPositionSource>(),
-            .forwardGeocoder = locator.get<IForwardGeocoder>(),
-            .reverseGeocoder = locator.get<IReverseGeocoder>(),
-            .tileUrlTemplate = config::ServiceSettings::mapTileUrl(),
-            .tileCacheDirectory = {},
-        };
-        return new AddAddressPage(std::move(services), std::move(pageArgs), parent);
-    });
+    pages.registerPage<AddAddressRoute>(
+        [&locator](const AddAddressRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            AddAddressPageArgs pageArgs = AddAddressPageArgs::fromWire(args.editAddress, args.initialServiceType);
+            AddAddressPageServices services{
+                .router = router,
+                .pickupStores = locator.get<api::PickupStoresApi>(),
+                .positions = locator.get<IPositionSource>(),
+                .forwardGeocoder = locator.get<IForwardGeocoder>(),
+                .reverseGeocoder = locator.get<IReverseGeocoder>(),
+                .tileUrlTemplate = config::ServiceSettings::mapTileUrl(),
+                .tileCacheDirectory = {},
+            };
+            return new AddAddressPage(std::move(services), std::move(pageArgs), parent);
+        });
     // The route's shipping-company arguments are not used by the address book.
     pages.registerPage<MyAddressesRoute>(
-        [](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &router,
-           QWidget *parent) -> QWidget * { return new MyAddressesPage(router, parent); });
+        [](const MyAddressesRouteArgs &, AppRouter &router, QWidget *parent) -> QWidget * {
+            return new MyAddressesPage(router, parent);
+        });
 }
 
 } // namespace porlu::features::address

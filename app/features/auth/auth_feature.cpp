@@ -38,15 +38,13 @@ LoginPageServices loginPageServices(ServiceLocator &locator)
 
 void registerAuth(ServiceLocator &locator, PageRegistry &pages)
 {
-    pages.registerPage<LoginRoute>(
-        [&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &router,
-                   QWidget *parent) -> QWidget * { return new LoginPage(router, loginPageServices(locator), parent); });
-    pages.registerPage<ForgotPasswordRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
-                                                       AppRouter &router, QWidget *parent) -> QWidget * {
+    pages.registerPage<LoginRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        return new LoginPage(router, loginPageServices(locator), parent);
+    });
+    pages.registerPage<ForgotPasswordRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new ForgotPasswordPage(router, locator.get<IAuthService>(), parent);
     });
-    pages.registerPage<ResetPasswordRoute>([](const RouteData &data, const std::shared_ptr<const RouteArgs> &,
-                                              AppRouter &router, QWidget *parent) -> QWidget * {
+    pages.registerPage<ResetPasswordRoute>([](const RouteData &data, AppRouter &router, QWidget *parent) -> QWidget * {
         std::optional<QString> token;
         const QVariant value = data.route.queryParams().value(u"token"_qs);
         if (value.isValid() && !value.isNull())
@@ -54,8 +52,7 @@ void registerAuth(ServiceLocator &locator, PageRegistry &pages)
         return new ResetPasswordPage(router, token, parent);
     });
     pages.registerPage<OAuth2CallbackRoute>(
-        [](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &router,
-           QWidget *parent) -> QWidget * { return new OAuth2CallbackPage(router, parent); });
+        [](AppRouter &router, QWidget *parent) -> QWidget * { return new OAuth2CallbackPage(router, parent); });
 }
 
 } // namespace porlu::features::auth

@@ -36,9 +36,9 @@ void registerCart(ServiceLocator &locator, PageRegistry &pages)
         [&locator] { return std::make_unique<GuestCartService>(locator.get<IKeyValueStore>()); });
     locator.registerLazyReference<IGuestCartService>(
         [&locator]() -> IGuestCartService & { return locator.get<GuestCartService>(); });
-    pages.registerPage<CartRoute>(
-        [&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &router,
-                   QWidget *parent) -> QWidget * { return new CartPage(router, cartPageServices(locator), parent); });
+    pages.registerPage<CartRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        return new CartPage(router, cartPageServices(locator), parent);
+    });
 }
 
 } // namespace porlu::features::cart

@@ -9,27 +9,22 @@
 #include "porlu/api/api/member_orders_api.h"
 #include "porlu/api/api/products_api.h"
 
-#include <stdexcept>
-
 namespace porlu::features::checkout {
 
 using namespace core;
 
 void registerCheckout(ServiceLocator &locator, PageRegistry &pages)
 {
-    pages.registerPage<CheckoutRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &args,
-                                                 AppRouter &router, QWidget *parent) -> QWidget * {
-        const auto *given = dynamic_cast<const CheckoutRouteArgs *>(args.get());
-        if (!given)
-            throw std::invalid_argument("the checkout route came without its lines");
-        return new CheckoutPage(router,
-                                CheckoutPageServices{
-                                    .orders = locator.get<api::MemberOrdersApi>(),
-                                    .products = locator.get<api::ProductsApi>(),
-                                    .auth = locator.tryGet<IAuthService>(),
-                                },
-                                CheckoutPage::decodeRouteItems(given->items), parent);
-    });
+    pages.registerPage<CheckoutRoute>(
+        [&locator](const CheckoutRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            return new CheckoutPage(router,
+                                    CheckoutPageServices{
+                                        .orders = locator.get<api::MemberOrdersApi>(),
+                                        .products = locator.get<api::ProductsApi>(),
+                                        .auth = locator.tryGet<IAuthService>(),
+                                    },
+                                    CheckoutPage::decodeRouteItems(args.items), parent);
+        });
 }
 
 } // namespace porlu::features::checkout

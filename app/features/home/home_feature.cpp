@@ -34,28 +34,27 @@ QWidget *buyerProfileTab(ServiceLocator &locator, AppRouter &router)
 
 void registerHome(ServiceLocator &locator, PageRegistry &pages)
 {
-    pages.registerPage<UserHomeRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &args,
-                                                 AppRouter &router, QWidget *parent) -> QWidget * {
-        const auto *homeArgs = dynamic_cast<const UserHomeRouteArgs *>(args.get());
-        return new UserHomePage(homeArgs ? homeArgs->initialTab : std::nullopt,
-                                UserHomePageServices{
-                                    .auth = locator.get<IAuthService>(),
-                                    .store = locator.get<IKeyValueStore>(),
-                                    .buildTab = [&locator, &router](UnifiedTabType tab) -> QWidget * {
-                                        switch (tab) {
-                                        case UnifiedTabType::product:
-                                            return providedTab<IProductFeedTabPage>(locator, router);
-                                        case UnifiedTabType::orders:
-                                            return providedTab<IOrdersTabPage>(locator, router);
-                                        case UnifiedTabType::wallet:
-                                            return providedTab<IWalletTabPage>(locator, router);
-                                        case UnifiedTabType::profile: return buyerProfileTab(locator, router);
-                                        default: return nullptr;
-                                        }
+    pages.registerPage<UserHomeRoute>(
+        [&locator](const UserHomeRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            return new UserHomePage(args.initialTab,
+                                    UserHomePageServices{
+                                        .auth = locator.get<IAuthService>(),
+                                        .store = locator.get<IKeyValueStore>(),
+                                        .buildTab = [&locator, &router](UnifiedTabType tab) -> QWidget * {
+                                            switch (tab) {
+                                            case UnifiedTabType::product:
+                                                return providedTab<IProductFeedTabPage>(locator, router);
+                                            case UnifiedTabType::orders:
+                                                return providedTab<IOrdersTabPage>(locator, router);
+                                            case UnifiedTabType::wallet:
+                                                return providedTab<IWalletTabPage>(locator, router);
+                                            case UnifiedTabType::profile: return buyerProfileTab(locator, router);
+                                            default: return nullptr;
+                                            }
+                                        },
                                     },
-                                },
-                                parent);
-    });
+                                    parent);
+        });
 }
 
 } // namespace porlu::features::home

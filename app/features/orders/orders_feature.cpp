@@ -26,16 +26,13 @@
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/api/reviews_api.h"
 
-#include <stdexcept>
-
 namespace porlu::features::orders {
 
 using namespace core;
 
 void registerOrders(ServiceLocator &locator, PageRegistry &pages)
 {
-    pages.registerPage<OrdersTabRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
-                                                  AppRouter &router, QWidget *parent) -> QWidget * {
+    pages.registerPage<OrdersTabRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new OrdersTabPage(router,
                                  OrdersTabPageServices{
                                      .orders = locator.get<api::MemberOrdersApi>(),
@@ -58,85 +55,63 @@ void registerOrders(ServiceLocator &locator, PageRegistry &pages)
             });
         });
     }
-    pages.registerPage<UserOrderDetailRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &args,
-                                                        AppRouter &router, QWidget *parent) -> QWidget * {
-        const auto *given = dynamic_cast<const UserOrderDetailRouteArgs *>(args.get());
-        if (!given)
-            throw std::invalid_argument("the order detail route came without its order");
-        return new UserOrderDetailPage(router,
-                                       UserOrderDetailPageServices{
-                                           .orders = locator.get<api::MemberOrdersApi>(),
-                                           .disputes = locator.get<api::MemberDisputesApi>(),
-                                           .tracking = locator.get<LogisticsTrackingService>(),
-                                       },
-                                       given->orderId, parent);
-    });
+    pages.registerPage<UserOrderDetailRoute>(
+        [&locator](const UserOrderDetailRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            return new UserOrderDetailPage(router,
+                                           UserOrderDetailPageServices{
+                                               .orders = locator.get<api::MemberOrdersApi>(),
+                                               .disputes = locator.get<api::MemberDisputesApi>(),
+                                               .tracking = locator.get<LogisticsTrackingService>(),
+                                           },
+                                           args.orderId, parent);
+        });
     // The return and refund detail, the rating and the seller's return review.
-    pages.registerPage<RefundDetailRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &args,
-                                                     AppRouter &router, QWidget *parent) -> QWidget * {
-        const auto *given = dynamic_cast<const RefundDetailRouteArgs *>(args.get());
-        if (!given)
-            throw std::invalid_argument("the refund detail route came without its order");
-        return new RefundDetailPage(router, locator.get<api::MemberOrdersApi>(), given->orderId, parent);
-    });
-    pages.registerPage<OrderRatingRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &args,
-                                                    AppRouter &router, QWidget *parent) -> QWidget * {
-        const auto *given = dynamic_cast<const OrderRatingRouteArgs *>(args.get());
-        if (!given)
-            throw std::invalid_argument("the rating route came without its order");
-        return new OrderRatingPage(router,
-                                   OrderRatingPageServices{
-                                       .orders = locator.get<api::MemberOrdersApi>(),
-                                       .reviews = locator.get<api::ReviewsApi>(),
-                                       .products = locator.get<api::ProductsApi>(),
-                                   },
-                                   given->id, parent);
-    });
-    pages.registerPage<SellerRefundReviewRoute>([&locator](const RouteData &,
-                                                           const std::shared_ptr<const RouteArgs> &args,
-                                                           AppRouter &router, QWidget *parent) -> QWidget * {
-        const auto *given = dynamic_cast<const SellerRefundReviewRouteArgs *>(args.get());
-        if (!given)
-            throw std::invalid_argument("the return review route came without its order");
-        return new SellerRefundReviewPage(router, locator.get<api::MemberOrdersApi>(), given->orderId, parent);
-    });
+    pages.registerPage<RefundDetailRoute>(
+        [&locator](const RefundDetailRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            return new RefundDetailPage(router, locator.get<api::MemberOrdersApi>(), args.orderId, parent);
+        });
+    pages.registerPage<OrderRatingRoute>(
+        [&locator](const OrderRatingRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            return new OrderRatingPage(router,
+                                       OrderRatingPageServices{
+                                           .orders = locator.get<api::MemberOrdersApi>(),
+                                           .reviews = locator.get<api::ReviewsApi>(),
+                                           .products = locator.get<api::ProductsApi>(),
+                                       },
+                                       args.id, parent);
+        });
+    pages.registerPage<SellerRefundReviewRoute>(
+        [&locator](const SellerRefundReviewRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            return new SellerRefundReviewPage(router, locator.get<api::MemberOrdersApi>(), args.orderId, parent);
+        });
     // A refund detail handed over but never opened must not reach the next user.
     setSignOutCleanUp(u"RefundDetailCache"_qs, [] { RefundDetailCache::clearAll(); });
     // The buyer's after-sales forms: the return request, the return shipment and the dispute.
-    pages.registerPage<RefundRequestRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &args,
-                                                      AppRouter &router, QWidget *parent) -> QWidget * {
-        const auto *given = dynamic_cast<const RefundRequestRouteArgs *>(args.get());
-        if (!given)
-            throw std::invalid_argument("the return request route came without its order");
-        return new RefundRequestPage(router,
-                                     RefundRequestPageServices{
-                                         .orders = locator.get<api::MemberOrdersApi>(),
-                                         .uploads = locator.get<FileUploadService>(),
-                                         .picker = locator.tryGet<IImageFilePicker>(),
-                                     },
-                                     given->orderId, parent);
-    });
-    pages.registerPage<ReturnShippingRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &args,
-                                                       AppRouter &router, QWidget *parent) -> QWidget * {
-        const auto *given = dynamic_cast<const ReturnShippingRouteArgs *>(args.get());
-        if (!given)
-            throw std::invalid_argument("the return shipping route came without its order");
+    pages.registerPage<RefundRequestRoute>(
+        [&locator](const RefundRequestRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            return new RefundRequestPage(router,
+                                         RefundRequestPageServices{
+                                             .orders = locator.get<api::MemberOrdersApi>(),
+                                             .uploads = locator.get<FileUploadService>(),
+                                             .picker = locator.tryGet<IImageFilePicker>(),
+                                         },
+                                         args.orderId, parent);
+        });
+    pages.registerPage<ReturnShippingRoute>([&locator](const ReturnShippingRouteArgs &args, AppRouter &router,
+                                                       QWidget *parent) -> QWidget * {
         return new ReturnShippingPage(router, ReturnShippingPageServices{.orders = locator.get<api::MemberOrdersApi>()},
-                                      given->orderId, parent);
+                                      args.orderId, parent);
     });
-    pages.registerPage<DisputeRequestRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &args,
-                                                       AppRouter &router, QWidget *parent) -> QWidget * {
-        const auto *given = dynamic_cast<const DisputeRequestRouteArgs *>(args.get());
-        if (!given)
-            throw std::invalid_argument("the dispute request route came without its order");
-        return new DisputeRequestPage(router,
-                                      DisputeRequestPageServices{
-                                          .disputes = locator.get<api::MemberDisputesApi>(),
-                                          .uploads = locator.get<FileUploadService>(),
-                                          .picker = locator.tryGet<IImageFilePicker>(),
-                                      },
-                                      given->orderId, parent);
-    });
+    pages.registerPage<DisputeRequestRoute>(
+        [&locator](const DisputeRequestRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            return new DisputeRequestPage(router,
+                                          DisputeRequestPageServices{
+                                              .disputes = locator.get<api::MemberDisputesApi>(),
+                                              .uploads = locator.get<FileUploadService>(),
+                                              .picker = locator.tryGet<IImageFilePicker>(),
+                                          },
+                                          args.orderId, parent);
+        });
 }
 
 } // namespace porlu::features::orders

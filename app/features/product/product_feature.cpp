@@ -36,8 +36,6 @@
 #include "porlu/api/api/product_board_api.h"
 #include "porlu/api/api/products_api.h"
 
-#include <stdexcept>
-
 namespace porlu::features::product {
 
 using namespace core;
@@ -86,8 +84,7 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
     if (!locator.isRegistered<IProductRecommendationService>())
         locator.registerLazySingleton<IProductRecommendationService>(
             [&locator] { return std::make_unique<ProductRecommendationService>(locator.get<api::ProductsApi>()); });
-    pages.registerPage<ProductSearchRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
-                                                      AppRouter &router, QWidget *parent) -> QWidget * {
+    pages.registerPage<ProductSearchRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         // A repository of its own for each visit, as the page's state is.
         std::shared_ptr<ProductRepository> repository = ProductRepository::create(locator.get<api::ProductsApi>());
         return new ProductSearchPage(router,
@@ -99,74 +96,59 @@ void registerProduct(ServiceLocator &locator, PageRegistry &pages)
                                      },
                                      parent);
     });
-    pages.registerPage<UserProductDetailRoute>([&locator](const RouteData &,
-                                                          const std::shared_ptr<const RouteArgs> &args,
-                                                          AppRouter &router, QWidget *parent) -> QWidget * {
-        const auto *given = dynamic_cast<const UserProductDetailRouteArgs *>(args.get());
-        if (!given)
-            throw std::invalid_argument("the product route came without its product");
-        const KitServices *kit = locator.tryGet<KitServices>();
-        return new UserProductDetailPage(
-            router, given->productId, given->isFromSellerManagement,
-            UserProductDetailPageServices{
-                .products = locator.get<api::ProductsApi>(),
-                .preferences = locator.get<UserPreferences>(),
-                .favorites = locator.get<FavoriteService>(),
-                .recommendations = locator.get<IProductRecommendationService>(),
-                .tokens = locator.tryGet<ITokenManager>(),
-                .kit = kit ? *kit : KitServices{},
-                .cartApi = &locator.get<api::DefaultApi>(),
-                .auth = locator.tryGet<IAuthService>(),
-                .creatorSubscriptions = &locator.get<api::CreatorSubscriptionControllerApi>(),
-                .creatorContents = &locator.get<api::CreatorContentControllerApi>(),
-                .boardApi = [&locator] { return locator.tryGet<api::ProductBoardApi>(); },
-            },
-            parent);
-    });
+    pages.registerPage<UserProductDetailRoute>(
+        [&locator](const UserProductDetailRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            const KitServices *kit = locator.tryGet<KitServices>();
+            return new UserProductDetailPage(
+                router, args.productId, args.isFromSellerManagement,
+                UserProductDetailPageServices{
+                    .products = locator.get<api::ProductsApi>(),
+                    .preferences = locator.get<UserPreferences>(),
+                    .favorites = locator.get<FavoriteService>(),
+                    .recommendations = locator.get<IProductRecommendationService>(),
+                    .tokens = locator.tryGet<ITokenManager>(),
+                    .kit = kit ? *kit : KitServices{},
+                    .cartApi = &locator.get<api::DefaultApi>(),
+                    .auth = locator.tryGet<IAuthService>(),
+                    .creatorSubscriptions = &locator.get<api::CreatorSubscriptionControllerApi>(),
+                    .creatorContents = &locator.get<api::CreatorContentControllerApi>(),
+                    .boardApi = [&locator] { return locator.tryGet<api::ProductBoardApi>(); },
+                },
+                parent);
+        });
     // The favourites, the public product preview and the creator subscriptions.
-    pages.registerPage<FavoritesRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
-                                                  AppRouter &router, QWidget *parent) -> QWidget * {
+    pages.registerPage<FavoritesRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new FavoritesPage(router, FavoritesPageServices{.favorites = locator.get<FavoriteService>()}, parent);
     });
-    pages.registerPage<PublicProductPreviewRoute>([&locator](const RouteData &,
-                                                             const std::shared_ptr<const RouteArgs> &args,
-                                                             AppRouter &router, QWidget *parent) -> QWidget * {
-        const auto *given = dynamic_cast<const PublicProductPreviewRouteArgs *>(args.get());
-        if (!given)
-            throw std::invalid_argument("the product preview route came without its product");
-        const KitServices *kit = locator.tryGet<KitServices>();
-        return new PublicProductPreviewRoutePage(router, given->productId,
-                                                 PublicProductPreviewPageServices{
-                                                     .products = locator.get<api::ProductsApi>(),
-                                                     .auth = locator.tryGet<IAuthService>(),
-                                                     .kit = kit ? *kit : KitServices{},
-                                                 },
-                                                 parent);
-    });
-    pages.registerPage<CreatorSubscriptionsRoute>([&locator](const RouteData &,
-                                                             const std::shared_ptr<const RouteArgs> &,
-                                                             AppRouter &router, QWidget *parent) -> QWidget * {
+    pages.registerPage<PublicProductPreviewRoute>(
+        [&locator](const PublicProductPreviewRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            const KitServices *kit = locator.tryGet<KitServices>();
+            return new PublicProductPreviewRoutePage(router, args.productId,
+                                                     PublicProductPreviewPageServices{
+                                                         .products = locator.get<api::ProductsApi>(),
+                                                         .auth = locator.tryGet<IAuthService>(),
+                                                         .kit = kit ? *kit : KitServices{},
+                                                     },
+                                                     parent);
+        });
+    pages.registerPage<CreatorSubscriptionsRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new CreatorSubscriptionsPage(
             router,
             CreatorSubscriptionsPageServices{.subscriptions = locator.get<api::CreatorSubscriptionControllerApi>()},
             parent);
     });
     // Buy now: the product page opens it with the product, the chosen SKU and the quantity.
-    pages.registerPage<ProductPurchaseConfirmRoute>([&locator](const RouteData &,
-                                                               const std::shared_ptr<const RouteArgs> &args,
-                                                               AppRouter &router, QWidget *parent) -> QWidget * {
-        const auto *given = dynamic_cast<const ProductPurchaseConfirmRouteArgs *>(args.get());
-        if (!given)
-            throw std::invalid_argument("the purchase route came without its product");
-        return new ProductPurchaseConfirmPage(router, given->product, given->selectedSku, given->quantity,
-                                              ProductPurchaseConfirmPageServices{
-                                                  .ordersApi = locator.get<api::MemberOrdersApi>(),
-                                                  .productsApi = locator.get<api::ProductsApi>(),
-                                                  .auth = locator.get<IAuthService>(),
-                                                  .preferences = locator.get<IKeyValueStore>(),
-                                              },
-                                              parent);
-    });
+    pages.registerPage<ProductPurchaseConfirmRoute>(
+        [&locator](const ProductPurchaseConfirmRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            return new ProductPurchaseConfirmPage(router, args.product, args.selectedSku, args.quantity,
+                                                  ProductPurchaseConfirmPageServices{
+                                                      .ordersApi = locator.get<api::MemberOrdersApi>(),
+                                                      .productsApi = locator.get<api::ProductsApi>(),
+                                                      .auth = locator.get<IAuthService>(),
+                                                      .preferences = locator.get<IKeyValueStore>(),
+                                                  },
+                                                  parent);
+        });
     // The first tab of every buyer home shell.
     if (!locator.isRegistered<IProductFeedTabPage>()) {
         locator.registerLazySingleton<IProductFeedTabPage>([&locator] {

@@ -104,31 +104,27 @@ void registerProfile(ServiceLocator &locator, PageRegistry &pages)
         locator.registerLazySingleton<IProfileTabPage>(
             [&locator] { return std::make_unique<ProfileTabPage>(locator); });
     }
-    pages.registerPage<AvatarEditRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &args,
-                                                   AppRouter &router, QWidget *parent) -> QWidget * {
-        const auto *avatarArgs = dynamic_cast<const AvatarEditRouteArgs *>(args.get());
-        return new AvatarEditPage(avatarArgs ? avatarArgs->currentAvatarUrl : std::nullopt,
-                                  AvatarEditServices{
-                                      .uploads = locator.get<FileUploadService>(),
-                                      .auth = locator.get<AuthService>(),
-                                      .preferences = locator.get<UserPreferences>(),
-                                      .avatars = locator.get<AvatarProvider>(),
-                                      .router = router,
-                                      .picker = locator.tryGet<IImageFilePicker>(),
-                                      .clock = nullptr,
-                                  },
-                                  parent);
-    });
-    pages.registerPage<SecuritySettingsRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
-                                                         AppRouter &router, QWidget *parent) -> QWidget * {
+    pages.registerPage<AvatarEditRoute>(
+        [&locator](const AvatarEditRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            return new AvatarEditPage(args.currentAvatarUrl,
+                                      AvatarEditServices{
+                                          .uploads = locator.get<FileUploadService>(),
+                                          .auth = locator.get<AuthService>(),
+                                          .preferences = locator.get<UserPreferences>(),
+                                          .avatars = locator.get<AvatarProvider>(),
+                                          .router = router,
+                                          .picker = locator.tryGet<IImageFilePicker>(),
+                                          .clock = nullptr,
+                                      },
+                                      parent);
+        });
+    pages.registerPage<SecuritySettingsRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new SecuritySettingsPage(locator.get<AuthService>(), router, parent);
     });
-    pages.registerPage<EditProfileRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
-                                                    AppRouter &router, QWidget *parent) -> QWidget * {
+    pages.registerPage<EditProfileRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new EditProfilePage(locator.get<AuthService>(), router, parent);
     });
-    pages.registerPage<AccountBindingsRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
-                                                        AppRouter &router, QWidget *parent) -> QWidget * {
+    pages.registerPage<AccountBindingsRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AccountBindingsPage(
             AccountBindingsServices{
                 .auth = locator.get<AuthService>(),
@@ -142,12 +138,10 @@ void registerProfile(ServiceLocator &locator, PageRegistry &pages)
     });
 
     // The rider application, push settings, legal, download and about pages.
-    pages.registerPage<DeliveryRegisterRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
-                                                         AppRouter &router, QWidget *parent) -> QWidget * {
+    pages.registerPage<DeliveryRegisterRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new DeliveryRegisterPage(locator.get<api::DeliveryApi>(), router, parent);
     });
-    pages.registerPage<WebPushSettingsRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
-                                                        AppRouter &router, QWidget *parent) -> QWidget * {
+    pages.registerPage<WebPushSettingsRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new WebPushSettingsPage(
             WebPushSettingsServices{
                 .router = router,
@@ -158,13 +152,10 @@ void registerProfile(ServiceLocator &locator, PageRegistry &pages)
             parent);
     });
     pages.registerPage<PrivacyPolicyRoute>(
-        [](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &router,
-           QWidget *parent) -> QWidget * { return new PrivacyPolicyPage(router, {}, parent); });
+        [](AppRouter &router, QWidget *parent) -> QWidget * { return new PrivacyPolicyPage(router, {}, parent); });
     pages.registerPage<UserAgreementRoute>(
-        [](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &router,
-           QWidget *parent) -> QWidget * { return new UserAgreementPage(router, {}, parent); });
-    pages.registerPage<AppDownloadRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
-                                                    AppRouter &router, QWidget *parent) -> QWidget * {
+        [](AppRouter &router, QWidget *parent) -> QWidget * { return new UserAgreementPage(router, {}, parent); });
+    pages.registerPage<AppDownloadRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AppDownloadPage(
             AppDownloadServices{
                 .router = router,
@@ -174,8 +165,7 @@ void registerProfile(ServiceLocator &locator, PageRegistry &pages)
             },
             parent);
     });
-    pages.registerPage<AboutUsRoute>([&locator](const RouteData &, const std::shared_ptr<const RouteArgs> &,
-                                                AppRouter &router, QWidget *parent) -> QWidget * {
+    pages.registerPage<AboutUsRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AboutUsPage(
             AboutUsServices{
                 .router = router,

@@ -17,8 +17,6 @@
 #include "porlu/api/api/storefront_home_api.h"
 #include "porlu/api/api/stores_api.h"
 
-#include <stdexcept>
-
 namespace porlu::features::store {
 
 using namespace core;
@@ -46,46 +44,35 @@ UserStorePageServices userStoreServices(ServiceLocator &locator)
     };
 }
 
-template<class Args>
-const Args &argsOf(const std::shared_ptr<const RouteArgs> &args)
-{
-    const auto *given = dynamic_cast<const Args *>(args.get());
-    if (!given)
-        throw std::invalid_argument("the store route came without its seller");
-    return *given;
-}
-
 } // namespace
 
 void registerStore(ServiceLocator &locator, PageRegistry &pages)
 {
-    pages.registerPage<UserStoreRoute>([&locator](const RouteData &data, const std::shared_ptr<const RouteArgs> &args,
+    pages.registerPage<UserStoreRoute>([&locator](const UserStoreRouteArgs &args, const RouteData &data,
                                                   AppRouter &router, QWidget *parent) -> QWidget * {
-        const qint64 sellerId = argsOf<UserStoreRouteArgs>(args).sellerId;
+        const qint64 sellerId = args.sellerId;
         return new UserStoreRoutePage(router, data, sellerId, userStoreServices(locator), parent);
     });
-    pages.registerPage<PublicStorePreviewRoute>([&locator](const RouteData &,
-                                                           const std::shared_ptr<const RouteArgs> &args,
-                                                           AppRouter &router, QWidget *parent) -> QWidget * {
-        const qint64 sellerId = argsOf<PublicStorePreviewRouteArgs>(args).sellerId;
-        return new PublicStorePreviewRoutePage(router, sellerId,
-                                               PublicStorePreviewPageServices{
-                                                   .stores = locator.get<api::StoresApi>(),
-                                                   .products = locator.get<api::ProductsApi>(),
-                                                   .posts = locator.get<api::DefaultApi>(),
-                                                   .auth = locator.tryGet<IAuthService>(),
-                                                   .kit = kitServicesOf(locator),
-                                               },
-                                               parent);
-    });
-    pages.registerPage<PublicStorefrontHomeRoute>([&locator](const RouteData &,
-                                                             const std::shared_ptr<const RouteArgs> &args,
-                                                             AppRouter &router, QWidget *parent) -> QWidget * {
-        const qint64 sellerId = argsOf<PublicStorefrontHomeRouteArgs>(args).sellerId;
-        return new PublicStorefrontHomePage(
-            router, sellerId,
-            PublicStorefrontHomePageServices{.storefrontHomes = locator.get<api::StorefrontHomeApi>()}, parent);
-    });
+    pages.registerPage<PublicStorePreviewRoute>(
+        [&locator](const PublicStorePreviewRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            const qint64 sellerId = args.sellerId;
+            return new PublicStorePreviewRoutePage(router, sellerId,
+                                                   PublicStorePreviewPageServices{
+                                                       .stores = locator.get<api::StoresApi>(),
+                                                       .products = locator.get<api::ProductsApi>(),
+                                                       .posts = locator.get<api::DefaultApi>(),
+                                                       .auth = locator.tryGet<IAuthService>(),
+                                                       .kit = kitServicesOf(locator),
+                                                   },
+                                                   parent);
+        });
+    pages.registerPage<PublicStorefrontHomeRoute>(
+        [&locator](const PublicStorefrontHomeRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            const qint64 sellerId = args.sellerId;
+            return new PublicStorefrontHomePage(
+                router, sellerId,
+                PublicStorefrontHomePageServices{.storefrontHomes = locator.get<api::StorefrontHomeApi>()}, parent);
+        });
 }
 
 } // namespace porlu::features::store

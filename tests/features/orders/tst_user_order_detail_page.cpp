@@ -223,7 +223,7 @@ private Q_SLOTS:
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         OrderDetailClock::set([this] { return m_now; }, &m_ticks);
         PageRegistry::instance().registerPage<DisputeRequestRoute>(
-            [](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &, QWidget *parent) -> QWidget * {
+            [](const DisputeRequestRouteArgs &, AppRouter &, QWidget *parent) -> QWidget * {
                 auto *standIn = new StandInPage(u"dispute request"_qs, parent);
                 standIn->setObjectName(u"disputeStandIn"_qs);
                 return standIn;

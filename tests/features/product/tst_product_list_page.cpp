@@ -304,7 +304,7 @@ private Q_SLOTS:
         porlu::features::registerFeatures(ServiceLocator::instance(), PageRegistry::instance());
         // The feed alone on the home route, without the buyer shell around it.
         PageRegistry::instance().registerPage<UserHomeRoute>(
-            [](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &router, QWidget *parent) {
+            [](const UserHomeRouteArgs &, AppRouter &router, QWidget *parent) {
                 return ServiceLocator::instance().get<IProductFeedTabPage>().createTabPage(router, parent);
             });
         cache().clearCache();

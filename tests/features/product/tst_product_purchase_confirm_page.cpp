@@ -219,11 +219,9 @@ class ProductPurchaseConfirmPageTest : public QObject
     void useTheSessionWithoutProfile()
     {
         PageRegistry::instance().registerPage<ProductPurchaseConfirmRoute>(
-            [this](const RouteData &, const std::shared_ptr<const RouteArgs> &args, AppRouter &router,
-                   QWidget *parent) -> QWidget * {
-                const auto *given = dynamic_cast<const ProductPurchaseConfirmRouteArgs *>(args.get());
+            [this](const ProductPurchaseConfirmRouteArgs &given, AppRouter &router, QWidget *parent) -> QWidget * {
                 ServiceLocator &locator = ServiceLocator::instance();
-                return new ProductPurchaseConfirmPage(router, given->product, given->selectedSku, given->quantity,
+                return new ProductPurchaseConfirmPage(router, given.product, given.selectedSku, given.quantity,
                                                       porlu::features::product::ProductPurchaseConfirmPageServices{
                                                           .ordersApi = locator.get<porlu::api::MemberOrdersApi>(),
                                                           .productsApi = locator.get<porlu::api::ProductsApi>(),
@@ -258,13 +256,13 @@ private Q_SLOTS:
         QVERIFY(m_auth.setUp(m_server, secrets));
         porlu::features::product::registerProduct(ServiceLocator::instance(), PageRegistry::instance());
         PageRegistry::instance().registerPage<UserProductDetailRoute>(
-            [](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &, QWidget *parent) -> QWidget * {
+            [](const UserProductDetailRouteArgs &, AppRouter &, QWidget *parent) -> QWidget * {
                 auto *standIn = new ProductStandIn(u"product page"_qs, parent);
                 standIn->setObjectName(u"productStandIn"_qs);
                 return standIn;
             });
         PageRegistry::instance().registerPage<AddAddressRoute>(
-            [](const RouteData &, const std::shared_ptr<const RouteArgs> &, AppRouter &, QWidget *parent) -> QWidget * {
+            [](const AddAddressRouteArgs &, AppRouter &, QWidget *parent) -> QWidget * {
                 auto *standIn = new AddAddressStandIn(u"add address"_qs, parent);
                 standIn->setObjectName(u"addAddressStandIn"_qs);
                 return standIn;

@@ -10,6 +10,7 @@
 #include "core/auth/session_services.h"
 #include "core/providers/language_provider.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/route_loop_fixer.h"
 #include "core/router/routes.h"
 #include "core/services/placeholder_platform_services.h"
@@ -99,12 +100,6 @@ QWidget *thirdPartyButton(const QString &viewName, const QString &controlName, c
     (*button)->setIcon(materialIcon(icon));
     layout->addWidget(*button);
     return view;
-}
-
-QCoro::Task<> openAccountBindings(QPointer<AppRouter> router)
-{
-    if (router)
-        co_await router->push(AccountBindingsRoute());
 }
 
 } // namespace
@@ -416,14 +411,8 @@ void LoginPage::buildUi()
             usernameLogin();
     });
     connect(m_passwordField->lineEdit(), &QLineEdit::returnPressed, m_loginButton, &QPushButton::click);
-    connect(m_forgotButton, &QPushButton::clicked, this, [this] {
-        startDetached(
-            [](QPointer<AppRouter> router) -> QCoro::Task<> {
-                if (router)
-                    co_await router->push(ForgotPasswordRoute());
-            }(QPointer<AppRouter>(&m_router)),
-            u"LoginPage forgot password"_qs);
-    });
+    connect(m_forgotButton, &QPushButton::clicked, this,
+            [this] { openRoute(m_router, ForgotPasswordRoute(), u"LoginPage forgot password"_qs); });
     connect(m_googleButton, &QPushButton::clicked, this, &LoginPage::googleLogin);
     connect(m_telegramButton, &QPushButton::clicked, this, &LoginPage::telegramLogin);
     connect(m_walletButton, &QPushButton::clicked, this, &LoginPage::walletLogin);
@@ -1046,7 +1035,7 @@ void LoginPage::showRecoveryToast(const api::AccountRecoveryAdvisory &advisory)
     bind.label = l.accountRecoveryBindAction();
     bind.onPressed = [router] {
         if (router)
-            startDetached(openAccountBindings(router), u"recovery bind action"_qs);
+            openRoute(*router, AccountBindingsRoute(), u"recovery bind action"_qs);
     };
     AppToast::warning(this, accountRecoveryAdvisoryMessage(advisory, l), std::move(bind));
 }

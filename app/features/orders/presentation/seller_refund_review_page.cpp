@@ -9,6 +9,7 @@
 #include "core/async/detached_task.h"
 #include "core/order/domain/order_item_summary.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/routes.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_toast.h"
@@ -433,17 +434,11 @@ void SellerRefundReviewPage::_approveRefund()
         },
         [self] {
             if (self)
-                startDetached(self->runAddAddress(), u"SellerRefundReviewPage.addAddress"_qs);
+                // Nothing follows when the address page closes.
+                openRoute(self->m_router, AddAddressRoute(std::nullopt, u"HOME_DELIVERY"_qs),
+                          u"SellerRefundReviewPage.addAddress"_qs);
         });
     dialog->open();
-}
-
-QCoro::Task<> SellerRefundReviewPage::runAddAddress()
-{
-    QPointer<AppRouter> router(&m_router);
-    PageRouteInfo route = AddAddressRoute(std::nullopt, u"HOME_DELIVERY"_qs);
-    // Nothing follows when the address page closes.
-    co_await router->push(std::move(route));
 }
 
 QCoro::Task<> SellerRefundReviewPage::runApprove(ApproveRefundChoice choice)

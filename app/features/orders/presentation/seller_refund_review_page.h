@@ -85,7 +85,6 @@ private:
     void refreshButtons();
     QCoro::Task<> runApprove(ApproveRefundChoice choice);
     QCoro::Task<> _rejectRefund();
-    QCoro::Task<> runAddAddress();
 
     core::AppRouter &m_router;
     api::MemberOrdersApi &m_orders;

@@ -5,6 +5,7 @@
 #include "core/auth/auth_interfaces.h"
 #include "core/error/unified_403_handler.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/routes.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/frontstage_card.h"
@@ -50,12 +51,6 @@ namespace {
 constexpr int kAvatarSize = 60;
 const QString kStoreNameUnavailable = u"Store name unavailable"_qs;
 const QString kLoadFailedDefault = u"Failed to load store data"_qs;
-
-QCoro::Task<> pushRoute(QPointer<core::AppRouter> router, core::PageRouteInfo route)
-{
-    if (router)
-        co_await router->push(std::move(route));
-}
 
 QCoro::Task<> replaceRoute(QPointer<core::AppRouter> router, core::PageRouteInfo route)
 {
@@ -241,14 +236,12 @@ QCoro::Task<> PublicStorePreviewPage::_loadProducts()
 
 void PublicStorePreviewPage::_navigateToProduct(qint64 productId)
 {
-    core::startDetached(pushRoute(QPointer<core::AppRouter>(&m_router), core::UserProductDetailRoute(productId)),
-                        u"PublicStorePreviewPage._navigateToProduct"_qs);
+    core::openRoute(m_router, core::UserProductDetailRoute(productId), u"PublicStorePreviewPage._navigateToProduct"_qs);
 }
 
 void PublicStorePreviewPage::_navigateToLogin()
 {
-    core::startDetached(pushRoute(QPointer<core::AppRouter>(&m_router), core::LoginRoute()),
-                        u"PublicStorePreviewPage._navigateToLogin"_qs);
+    core::openRoute(m_router, core::LoginRoute(), u"PublicStorePreviewPage._navigateToLogin"_qs);
 }
 
 QCoro::Task<> PublicStorePreviewPage::_navigateToRegister()

@@ -6,6 +6,7 @@
 #include "core/constants/product_categories.h"
 #include "core/error/unified_403_handler.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/route_loop_fixer.h"
 #include "core/router/routes.h"
 #include "core/services/product/product_quick_actions.h"
@@ -52,12 +53,6 @@ QCoro::Task<CartLine> addThrough(const core::IProductQuickActions *actions, api:
                                  std::optional<core::ProductSelection> selection)
 {
     co_return co_await actions->addOneToCart(std::move(product), std::move(selection));
-}
-
-QCoro::Task<> pushRoute(QPointer<core::AppRouter> router, core::PageRouteInfo route)
-{
-    if (router)
-        co_await router->push(std::move(route));
 }
 
 // The program's back action while the page intercepts it: the page's own rules, never a plain pop.
@@ -400,9 +395,7 @@ QCoro::Task<> UserStorePage::_contactSeller()
     const bool allowed = co_await _ensureStoreActionAuth(l10n::catalogue().contactSeller());
     if (!self || !allowed)
         co_return;
-    core::startDetached(
-        pushRoute(QPointer<core::AppRouter>(&m_router), core::NewChatRoute(QString::number(m_sellerId))),
-        u"UserStorePage.openChat"_qs);
+    core::openRoute(m_router, core::NewChatRoute(QString::number(m_sellerId)), u"UserStorePage.openChat"_qs);
 }
 
 void UserStorePage::showSignInPrompt(const QString &actionLabel)
@@ -415,8 +408,7 @@ void UserStorePage::showSignInPrompt(const QString &actionLabel)
 
 void UserStorePage::_navigateToProduct(qint64 productId)
 {
-    core::startDetached(pushRoute(QPointer<core::AppRouter>(&m_router), core::UserProductDetailRoute(productId)),
-                        u"UserStorePage._navigateToProduct"_qs);
+    core::openRoute(m_router, core::UserProductDetailRoute(productId), u"UserStorePage._navigateToProduct"_qs);
 }
 
 const core::IProductQuickActions *UserStorePage::quickActions() const

@@ -6,6 +6,7 @@
 #include "core/auth/auth_interfaces.h"
 #include "core/cart/domain/cart_summary_helpers.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/routes.h"
 #include "core/services/product/cart_sign_in_prompt.h"
 #include "core/services/user_preferences.h"
@@ -117,12 +118,6 @@ QCoro::Task<> recountGuestBadge(GuestCartService &cart, core::UserPreferences &p
         preferences.updateCartItemCount(*count);
     else
         cartLog().warning(u"Failed to count the guest cart: "_qs + count.describe());
-}
-
-QCoro::Task<> pushRoute(QPointer<core::AppRouter> router, core::PageRouteInfo route)
-{
-    if (router)
-        co_await router->push(std::move(route));
 }
 
 QCoro::Task<> replaceWithHome(QPointer<core::AppRouter> router)
@@ -519,8 +514,7 @@ void CartPage::_checkoutItems(const QList<api::CartItemResponse> &items)
     wire.reserve(items.size());
     for (const api::CartItemResponse &item : items)
         wire.append(item.toJson());
-    core::startDetached(pushRoute(QPointer<core::AppRouter>(&m_router), core::CheckoutRoute(std::move(wire))),
-                        u"CartPage.checkout"_qs);
+    core::openRoute(m_router, core::CheckoutRoute(std::move(wire)), u"CartPage.checkout"_qs);
 }
 
 void CartPage::_checkoutSelectedItems()

@@ -5,6 +5,7 @@
 #include "core/async/detached_task.h"
 #include "core/order/domain/order_item_summary.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/routes.h"
 #include "core/services/chat/quick_message_store.h"
 #include "core/ui_kit/flow_layout.h"
@@ -34,12 +35,6 @@ namespace {
 
 constexpr int kThumbnailSize = 56;
 constexpr int kInfoTextMaxWidth = 220;
-
-QCoro::Task<> pushAndForget(QPointer<AppRouter> router, PageRouteInfo route)
-{
-    if (router)
-        co_await router->push(std::move(route));
-}
 
 bool isTerminal(OrderStatusEnum status)
 {
@@ -246,13 +241,14 @@ void OrderCardWidget::contactSeller()
 {
     QuickMessageStore::instance().setQuickMessages(m_order.sellerId,
                                                    QuickMessages::getOrderQuickMessages(l10n::catalogue(), m_order.id));
-    startDetached(pushAndForget(m_router, NewChatRoute(QString::number(m_order.sellerId))),
-                  u"OrderCardWidget.contactSeller"_qs);
+    if (m_router)
+        openRoute(*m_router, NewChatRoute(QString::number(m_order.sellerId)), u"OrderCardWidget.contactSeller"_qs);
 }
 
 void OrderCardWidget::openDetail()
 {
-    startDetached(pushAndForget(m_router, UserOrderDetailRoute(m_order.id)), u"OrderCardWidget.openDetail"_qs);
+    if (m_router)
+        openRoute(*m_router, UserOrderDetailRoute(m_order.id), u"OrderCardWidget.openDetail"_qs);
 }
 
 OrderCardActions OrderCardWidget::actionsFor(const api::Order &order)

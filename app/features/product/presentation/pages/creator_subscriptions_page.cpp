@@ -3,6 +3,8 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
+#include "core/router/routes.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_toast.h"
@@ -26,16 +28,6 @@
 #include <QVBoxLayout>
 
 namespace porlu::features::product {
-
-namespace {
-
-QCoro::Task<> pushPath(QPointer<core::AppRouter> router, QString path)
-{
-    if (router)
-        co_await router->pushPath(std::move(path));
-}
-
-} // namespace
 
 CreatorSubscriptionsPage::CreatorSubscriptionsPage(core::AppRouter &router, CreatorSubscriptionsPageServices services,
                                                    QWidget *parent)
@@ -186,7 +178,8 @@ void CreatorSubscriptionsPage::render()
         QPointer<core::AppRouter> routerRef(&m_router);
         for (const api::CreatorSubscriptionResponse &subscription : m_subscriptions) {
             column->addWidget(new CreatorSubscriptionCard(subscription, [routerRef](qint64 productId) {
-                core::startDetached(pushPath(routerRef, u"/products/"_qs + QString::number(productId)),
+                if (routerRef)
+                    core::openRoute(*routerRef, core::UserProductDetailRoute(productId),
                                     u"CreatorSubscriptionsPage.viewProduct"_qs);
             }));
             column->addSpacing(16);

@@ -3,6 +3,7 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/routes.h"
 #include "core/services/favorite_service.h"
 #include "core/theme/app_theme.h"
@@ -31,12 +32,6 @@
 namespace porlu::features::product {
 
 namespace {
-
-QCoro::Task<> pushRoute(QPointer<core::AppRouter> router, core::PageRouteInfo route)
-{
-    if (router)
-        co_await router->push(std::move(route));
-}
 
 // A row of the list: its content centred and at most 920 wide.
 QWidget *centred(QWidget *content)
@@ -219,8 +214,7 @@ QCoro::Task<> FavoritesPage::clearAll()
 
 void FavoritesPage::openProduct(qint64 productId)
 {
-    core::startDetached(pushRoute(QPointer<core::AppRouter>(&m_router), core::UserProductDetailRoute(productId)),
-                        u"FavoritesPage.openProduct"_qs);
+    core::openRoute(m_router, core::UserProductDetailRoute(productId), u"FavoritesPage.openProduct"_qs);
 }
 
 void FavoritesPage::render()

@@ -5,6 +5,7 @@
 #include "core/error/unified_403_handler.h"
 #include "core/product/domain/product_price_helper.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/routes.h"
 #include "core/services/placeholder_platform_services.h"
 #include "core/services/url_launcher.h"
@@ -67,13 +68,6 @@ QString optionalText(const std::optional<QString> &text)
 {
     // A unit separator cannot be typed, so an absent text never equals a given one.
     return text ? *text : QStringLiteral("\x1f");
-}
-
-QCoro::Task<> pushRoute(QPointer<AppRouter> router, PageRouteInfo route)
-{
-    if (!router)
-        co_return;
-    co_await router->push(std::move(route));
 }
 
 SearchFiltersPtr filtersWithCategory(const SearchFilters *base, std::optional<QString> category)
@@ -833,14 +827,12 @@ void ProductListPage::_openRecommendedProduct(const api::Product &product)
 
 void ProductListPage::openProduct(qint64 productId)
 {
-    startDetached(pushRoute(QPointer<AppRouter>(&m_router), UserProductDetailRoute(productId)),
-                  QStringLiteral("ProductListPage open product"));
+    openRoute(m_router, UserProductDetailRoute(productId), QStringLiteral("ProductListPage open product"));
 }
 
 void ProductListPage::openChats()
 {
-    startDetached(pushRoute(QPointer<AppRouter>(&m_router), ChatSessionListRoute()),
-                  QStringLiteral("ProductListPage open chats"));
+    openRoute(m_router, ChatSessionListRoute(), QStringLiteral("ProductListPage open chats"));
 }
 
 // ---- quick add ----

@@ -4,6 +4,7 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/routes.h"
 #include "core/services/url_launcher.h"
 #include "core/services/user_preferences.h"
@@ -23,20 +24,6 @@ const QString kLogPrefix = QStringLiteral("[ProductListPage] ");
 Logger &feedLog()
 {
     return LoggerConfig::getLogger(QStringLiteral("ProductListPage"));
-}
-
-QCoro::Task<> pushBannerRoute(QPointer<AppRouter> router, PageRouteInfo route)
-{
-    if (!router)
-        co_return;
-    co_await router->push(std::move(route));
-}
-
-QCoro::Task<> pushBannerPath(QPointer<AppRouter> router, QString path)
-{
-    if (!router)
-        co_return;
-    co_await router->pushPath(path);
 }
 
 } // namespace
@@ -119,9 +106,8 @@ void ProductListPage::_openCarouselEntry(const ProductListCarouselEntry &entry)
 {
     if (!entry.isActionable())
         return;
-    QPointer<AppRouter> router(&m_router);
     if (entry.actionType == ProductListCarouselActionType::pwaInstall) {
-        startDetached(pushBannerRoute(router, AppDownloadRoute()), QStringLiteral("ProductListPage open banner"));
+        openRoute(m_router, AppDownloadRoute(), QStringLiteral("ProductListPage open banner"));
         return;
     }
     const std::optional<QString> value = _normalizeCarouselActionValue(entry.actionValue);
@@ -151,13 +137,12 @@ void ProductListPage::_openCarouselEntry(const ProductListCarouselEntry &entry)
             return;
         }
     }
-    startDetached(pushBannerPath(router, *value), QStringLiteral("ProductListPage open banner"));
+    openRoute(m_router, *value, QStringLiteral("ProductListPage open banner"));
 }
 
 void ProductListPage::_openGameShortcut(const core::SlotGameModel &game)
 {
-    startDetached(pushBannerRoute(QPointer<AppRouter>(&m_router), SlotGameRoute(game.id)),
-                  QStringLiteral("ProductListPage open game"));
+    openRoute(m_router, SlotGameRoute(game.id), QStringLiteral("ProductListPage open game"));
 }
 
 // ---- recommendations ----

@@ -4,6 +4,7 @@
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_bar_buttons.h"
@@ -35,12 +36,6 @@
 namespace porlu::features::product {
 
 namespace {
-
-QCoro::Task<> pushRoute(QPointer<core::AppRouter> router, core::PageRouteInfo route)
-{
-    if (router)
-        co_await router->push(std::move(route));
-}
 
 QCoro::Task<> replaceRoute(QPointer<core::AppRouter> router, core::PageRouteInfo route)
 {
@@ -177,8 +172,7 @@ QCoro::Task<> PublicProductPreviewPage::_loadProduct()
 
 void PublicProductPreviewPage::_navigateToLogin()
 {
-    core::startDetached(pushRoute(QPointer<core::AppRouter>(&m_router), core::LoginRoute()),
-                        u"PublicProductPreviewPage._navigateToLogin"_qs);
+    core::openRoute(m_router, core::LoginRoute(), u"PublicProductPreviewPage._navigateToLogin"_qs);
 }
 
 QCoro::Task<> PublicProductPreviewPage::_navigateToRegister()

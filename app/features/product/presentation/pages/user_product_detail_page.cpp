@@ -5,6 +5,7 @@
 #include "core/auth/auth_interfaces.h"
 #include "core/product/domain/product_price_helper.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/route_loop_fixer.h"
 #include "core/router/routes.h"
 #include "core/services/chat/quick_message_store.h"
@@ -65,12 +66,6 @@ namespace {
 Logger &log()
 {
     return LoggerConfig::getLogger(u"UserProductDetailPage"_qs);
-}
-
-QCoro::Task<> pushOn(QPointer<AppRouter> router, PageRouteInfo route)
-{
-    if (router)
-        co_await router->push(std::move(route));
 }
 
 QCoro::Task<> backToProducts(QPointer<AppRouter> router)
@@ -452,8 +447,7 @@ void UserProductDetailPage::showRecommendations()
 
 void UserProductDetailPage::_openRecommendedProduct(const api::Product &product)
 {
-    startDetached(pushOn(QPointer<AppRouter>(&m_router), UserProductDetailRoute(product.id)),
-                  u"UserProductDetailPage._openRecommendedProduct"_qs);
+    openRoute(m_router, UserProductDetailRoute(product.id), u"UserProductDetailPage._openRecommendedProduct"_qs);
 }
 
 void UserProductDetailPage::_handleBackNavigation()
@@ -781,18 +775,6 @@ QWidget *UserProductDetailPage::_buildImageSection(const api::Product &product)
 
 namespace {
 
-QCoro::Task<> pushLoginOn(QPointer<AppRouter> router)
-{
-    if (router)
-        co_await router->push(LoginRoute());
-}
-
-QCoro::Task<> pushDepositOn(QPointer<AppRouter> router)
-{
-    if (router)
-        co_await router->push(DepositRoute());
-}
-
 QString selectionText(const core::ProductSelection &selection)
 {
     QStringList entries;
@@ -1056,7 +1038,7 @@ QCoro::Task<> UserProductDetailPage::_handleBuy()
         co_return;
     }
     if (product->viewerLoggedIn == false) {
-        startDetached(pushLoginOn(QPointer<AppRouter>(&m_router)), u"UserProductDetailPage.login"_qs);
+        openRoute(m_router, LoginRoute(), u"UserProductDetailPage.login"_qs);
         co_return;
     }
     const bool allowed = co_await _ensureProductActionAuth(l10n::catalogue().buy(), product);
@@ -1117,9 +1099,8 @@ QCoro::Task<> UserProductDetailPage::_proceedToPurchase(int quantity, core::Prod
     if (!self || !allowed)
         co_return;
     // Not awaited: the push ends only when the confirmation page closes.
-    startDetached(pushOn(QPointer<AppRouter>(&m_router),
-                         ProductPurchaseConfirmRoute(product->toJson(), std::move(selection), quantity)),
-                  u"UserProductDetailPage._proceedToPurchase"_qs);
+    openRoute(m_router, ProductPurchaseConfirmRoute(product->toJson(), std::move(selection), quantity),
+              u"UserProductDetailPage._proceedToPurchase"_qs);
 }
 
 // ---- contact, edit ----
@@ -1154,8 +1135,7 @@ QCoro::Task<> UserProductDetailPage::_handleContact()
         ErrorDisplayHelper::showError(this, prepared.failure(), u"Unable to contact seller"_qs);
         co_return;
     }
-    startDetached(pushOn(QPointer<AppRouter>(&m_router), NewChatRoute(QString::number(product->sellerId))),
-                  u"UserProductDetailPage._handleContact"_qs);
+    openRoute(m_router, NewChatRoute(QString::number(product->sellerId)), u"UserProductDetailPage._handleContact"_qs);
 }
 
 void UserProductDetailPage::_handleEdit()
@@ -1165,8 +1145,7 @@ void UserProductDetailPage::_handleEdit()
         ErrorDisplayHelper::showErrorMessage(this, l10n::catalogue().unableToGetProductId());
         return;
     }
-    startDetached(pushOn(QPointer<AppRouter>(&m_router), SellerProductRoute(QString::number(product->id))),
-                  u"UserProductDetailPage._handleEdit"_qs);
+    openRoute(m_router, SellerProductRoute(QString::number(product->id)), u"UserProductDetailPage._handleEdit"_qs);
 }
 
 // ---- creator subscription ----
@@ -1219,7 +1198,7 @@ QCoro::Task<> UserProductDetailPage::_handleCreatorSubscribe()
         co_return;
     }
     if (product->viewerLoggedIn == false) {
-        startDetached(pushLoginOn(QPointer<AppRouter>(&m_router)), u"UserProductDetailPage.login"_qs);
+        openRoute(m_router, LoginRoute(), u"UserProductDetailPage.login"_qs);
         co_return;
     }
     const bool allowed = co_await _ensureProductActionAuth(l.creatorSubscriptionSubscribe(), product);
@@ -1241,11 +1220,13 @@ QCoro::Task<> UserProductDetailPage::_handleCreatorSubscribe()
         startDetached(_loadCreatorSubscriptionExtras(*product), u"UserProductDetailPage.creatorExtras"_qs);
     } else if (isInsufficientWallet(answer.describe())) {
         QPointer<AppRouter> router(&m_router);
-        AppToast::warning(
-            this, l.creatorSubscriptionInsufficientWallet(),
-            ToastAction{l.creatorDepositAction(),
-                        [router] { startDetached(pushDepositOn(router), u"UserProductDetailPage.deposit"_qs); },
-                        QColor(Qt::white)});
+        AppToast::warning(this, l.creatorSubscriptionInsufficientWallet(),
+                          ToastAction{l.creatorDepositAction(),
+                                      [router] {
+                                          if (router)
+                                              openRoute(*router, DepositRoute(), u"UserProductDetailPage.deposit"_qs);
+                                      },
+                                      QColor(Qt::white)});
     } else {
         ErrorDisplayHelper::showError(this, answer.failure(), l.creatorSubscriptionFailed());
     }

@@ -2,6 +2,7 @@
 
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
 #include "core/ui_kit/app_toast.h"
@@ -31,12 +32,6 @@ core::AppRouter *nearestRouter(QWidget *context)
     return nullptr;
 }
 
-QCoro::Task<> pushLogin(QPointer<core::AppRouter> router)
-{
-    if (router)
-        co_await router->push(core::LoginRoute());
-}
-
 } // namespace
 
 void showProductAuthRequiredToast(QWidget *context, const QString &actionLabel, core::AppRouter *router)
@@ -49,7 +44,7 @@ void showProductAuthRequiredToast(QWidget *context, const QString &actionLabel, 
     core::ToastAction login{l.login(),
                             [target] {
                                 if (target)
-                                    core::startDetached(pushLogin(target), u"productAuthPrompt.login"_qs);
+                                    core::openRoute(*target, core::LoginRoute(), u"productAuthPrompt.login"_qs);
                             },
                             scheme.onPrimary};
     core::AppToast::show(context, l.productAuthRequiredForAction(actionLabel), scheme.primary, kPromptMs,

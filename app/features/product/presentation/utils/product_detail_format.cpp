@@ -3,6 +3,7 @@
 #include "core/async/detached_task.h"
 #include "core/constants/product_categories.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/utils/purchase_money_formatter.h"
@@ -17,16 +18,6 @@
 namespace porlu::features::product {
 
 using namespace core;
-
-namespace {
-
-QCoro::Task<> pushPathOn(QPointer<AppRouter> router, QString path)
-{
-    if (router)
-        co_await router->pushPath(path);
-}
-
-} // namespace
 
 QString formatProductPrice(const api::Number &amount)
 {
@@ -75,8 +66,8 @@ QWidget *makeRatingStars(double rating, int size, QWidget *context, QWidget *par
 
 void openSellerStore(AppRouter *router, qint64 sellerId)
 {
-    startDetached(pushPathOn(QPointer<AppRouter>(router), u"/store/%1?from=product"_qs.arg(sellerId)),
-                  u"ProductDetail.openSellerStore"_qs);
+    if (router)
+        openRoute(*router, u"/store/%1?from=product"_qs.arg(sellerId), u"ProductDetail.openSellerStore"_qs);
 }
 
 } // namespace porlu::features::product

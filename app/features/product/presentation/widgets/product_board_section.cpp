@@ -4,6 +4,7 @@
 #include "core/async/completer.h"
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/routes.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_card.h"
@@ -68,12 +69,6 @@ private:
 Logger &log()
 {
     return LoggerConfig::getLogger(u"ProductBoardSection"_qs);
-}
-
-QCoro::Task<> pushLogin(QPointer<AppRouter> router)
-{
-    if (router)
-        co_await router->push(LoginRoute());
 }
 
 QTextDocument *makeController(QObject *owner)
@@ -634,7 +629,7 @@ bool ProductBoardSection::_ensureLoggedIn()
 {
     if (m_inputs.viewerLoggedIn)
         return true;
-    startDetached(pushLogin(QPointer<AppRouter>(&m_router)), u"ProductBoardSection._ensureLoggedIn"_qs);
+    openRoute(m_router, LoginRoute(), u"ProductBoardSection._ensureLoggedIn"_qs);
     return false;
 }
 

@@ -6,6 +6,7 @@
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_bar_base.h"
@@ -149,7 +150,7 @@ DeliveryRegisterPage::DeliveryRegisterPage(api::DeliveryApi &api, AppRouter &rou
     viewTerms->setAccessibleName(l.viewUserAgreement());
     connect(viewTerms, &QPushButton::clicked, this, [self] {
         if (self)
-            startDetached(self->openUserAgreement(), u"DeliveryRegisterPage.terms"_qs);
+            openRoute(self->m_router, UserAgreementRoute(), u"DeliveryRegisterPage.terms"_qs);
     });
     termsColumn->addWidget(viewTerms, 0, Qt::AlignLeft);
     auto *termsCard = new FrontstageCard(terms);
@@ -188,12 +189,6 @@ void DeliveryRegisterPage::updateSubmitButton()
     m_spinner->setVisible(m_isSubmitting);
     if (m_isSubmitting)
         m_spinner->move((m_submit->width() - 20) / 2, (m_submit->height() - 20) / 2);
-}
-
-QCoro::Task<> DeliveryRegisterPage::openUserAgreement()
-{
-    QPointer<AppRouter> router(&m_router);
-    co_await router->push(UserAgreementRoute());
 }
 
 QCoro::Task<> DeliveryRegisterPage::_submit()

@@ -47,7 +47,6 @@ public:
 private:
     void updateSubmitButton();
     void showSubmittedDialog();
-    QCoro::Task<> openUserAgreement();
 
     api::DeliveryApi &m_api;
     core::AppRouter &m_router;

@@ -15,6 +15,7 @@
 #include "core/providers/avatar_provider.h"
 #include "core/providers/language_provider.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/services/key_value_store.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
@@ -52,11 +53,6 @@ QVBoxLayout *place(QWidget *parent, const QString &name, QVBoxLayout *column)
     layout->setContentsMargins(0, 0, 0, 0);
     column->addWidget(holder);
     return layout;
-}
-
-QCoro::Task<> openRoute(AppRouter *router, PageRouteInfo route)
-{
-    co_await router->push(std::move(route));
 }
 
 } // namespace
@@ -412,7 +408,7 @@ void ProfilePage::rebuildRoleParts()
     };
     in.onOpenApplication = [self](const PageRouteInfo &route) {
         if (self)
-            startDetached(openRoute(&self->m_services.router, route), u"profilePage.openApplication"_qs);
+            openRoute(self->m_services.router, route, u"profilePage.openApplication"_qs);
     };
     // The role cards are updated in place, so the view neither jumps nor squashes their rows.
     if (auto *section = qobject_cast<ProfileRoleSwitchSection *>(m_roleSwitch.data())) {

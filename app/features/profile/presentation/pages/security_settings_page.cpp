@@ -7,6 +7,7 @@
 #include "core/auth/auth_service.h"
 #include "core/auth/presentation/account_recovery_banner.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/routes.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
@@ -99,12 +100,6 @@ AppTextField *passwordField(QDialog *dialog, const QString &name, const QString 
     return field;
 }
 
-QCoro::Task<> openBindings(QPointer<AppRouter> router)
-{
-    if (router)
-        co_await router->push(AccountBindingsRoute());
-}
-
 } // namespace
 
 SecuritySettingsPage::SecuritySettingsPage(AuthService &auth, AppRouter &router, QWidget *parent)
@@ -131,7 +126,7 @@ SecuritySettingsPage::SecuritySettingsPage(AuthService &auth, AppRouter &router,
         u"loginBindingsRow"_qs, u"link"_qs, l.loginMethodBindings(), l.manageLoginBindingsDescription(),
         [self] {
             if (self)
-                startDetached(openBindings(&self->m_router), u"security.bindings"_qs);
+                openRoute(self->m_router, AccountBindingsRoute(), u"security.bindings"_qs);
         },
         rows));
     rowsLayout->addWidget(divider(rows));
@@ -181,7 +176,7 @@ void SecuritySettingsPage::showAdvisory(const api::AccountRecoveryAdvisory &advi
     QPointer<SecuritySettingsPage> self(this);
     auto *banner = new AccountRecoveryAdvisoryBanner(advisory, [self] {
         if (self)
-            startDetached(openBindings(&self->m_router), u"security.bindings"_qs);
+            openRoute(self->m_router, AccountBindingsRoute(), u"security.bindings"_qs);
     });
     banner->setObjectName(u"accountRecoveryAdvisoryBanner"_qs);
     m_advisoryArea->addWidget(banner);

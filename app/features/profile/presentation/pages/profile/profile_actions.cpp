@@ -9,6 +9,7 @@
 #include "core/async/detached_task.h"
 #include "core/auth/auth_service.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/routes.h"
 #include "core/services/key_value_store.h"
 #include "core/services/secure_store.h"
@@ -62,11 +63,6 @@ QDialog *confirmationDialog(QWidget *context, const QString &name, const QString
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
     QObject::connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
     return dialog;
-}
-
-QCoro::Task<> pushRoute(AppRouter *router, PageRouteInfo route)
-{
-    co_await router->push(std::move(route));
 }
 
 // One route as a whole new stack (a braced list inside a coroutine trips g++ 12).
@@ -206,12 +202,12 @@ QCoro::Task<> ProfileActions::switchSteps(QString role)
         if (!recordText(record, "storeName").isEmpty())
             co_await router.replaceAll(onlyRoute(SellerHomeRoute()));
         else
-            startDetached(pushRoute(&router, SellerApplicationRoute()), u"ProfileActions.sellerApplication"_qs);
+            openRoute(router, SellerApplicationRoute(), u"ProfileActions.sellerApplication"_qs);
     } else if (role == u"delivery"_qs) {
         if (!recordText(record, "displayDeliveryerName").isEmpty())
             co_await router.replaceAll(onlyRoute(DeliveryRoute()));
         else
-            startDetached(pushRoute(&router, DeliveryRegisterRoute()), u"ProfileActions.deliveryRegister"_qs);
+            openRoute(router, DeliveryRegisterRoute(), u"ProfileActions.deliveryRegister"_qs);
     } else {
         co_await router.replaceAll(onlyRoute(UserHomeRoute()));
     }

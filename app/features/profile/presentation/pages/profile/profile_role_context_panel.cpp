@@ -4,6 +4,7 @@
 
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/routes.h"
 
 #include "app_localizations.h"
@@ -20,24 +21,14 @@ using Home = api::UserInfoDefaultHomePageEnum;
 
 namespace {
 
-QCoro::Task<> pushRoute(AppRouter *router, PageRouteInfo route)
-{
-    co_await router->push(std::move(route));
-}
-
-QCoro::Task<> pushPath(AppRouter *router, QString path)
-{
-    co_await router->pushPath(std::move(path));
-}
-
 std::function<void(AppRouter &)> opens(PageRouteInfo route)
 {
-    return [route](AppRouter &router) { startDetached(pushRoute(&router, route), u"ProfileRoleContextPanel"_qs); };
+    return [route](AppRouter &router) { openRoute(router, route, u"ProfileRoleContextPanel"_qs); };
 }
 
 std::function<void(AppRouter &)> opensPath(QString path)
 {
-    return [path](AppRouter &router) { startDetached(pushPath(&router, path), u"ProfileRoleContextPanel"_qs); };
+    return [path](AppRouter &router) { openRoute(router, path, u"ProfileRoleContextPanel"_qs); };
 }
 
 } // namespace

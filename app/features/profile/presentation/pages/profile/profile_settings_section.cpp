@@ -4,6 +4,7 @@
 
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/routes.h"
 #include "core/ui_kit/kit_widgets.h"
 
@@ -20,12 +21,6 @@ namespace porlu::features::profile {
 using namespace core;
 
 namespace {
-
-QCoro::Task<> pushRoute(QPointer<AppRouter> router, PageRouteInfo route)
-{
-    if (router)
-        co_await router->push(std::move(route));
-}
 
 template<class T>
 T *named(T *widget, const char *name)
@@ -46,8 +41,10 @@ template<class Route>
 std::function<void()> ProfileSettingsSection::pushes()
 {
     QPointer<AppRouter> router(&m_router);
-    return
-        [router] { startDetached(pushRoute(router, Route()), u"profileSettings.push "_qs + Route::name.toString()); };
+    return [router] {
+        if (router)
+            openRoute(*router, Route(), u"profileSettings.push "_qs + Route::name.toString());
+    };
 }
 
 ProfileSettingsSection::ProfileSettingsSection(ProfileSettingsInputs inputs, AppRouter &router,
