@@ -11,6 +11,7 @@
 #include "features/orders/presentation/refund_detail_page.h"
 #include "features/orders/presentation/seller_refund_review_page.h"
 #include "features/orders/presentation/user_order_detail_page.h"
+#include "features/orders/presentation/widgets/orders_tab_content.h"
 
 #include "porlu/api/api/member_disputes_api.h"
 #include "porlu/api/api/member_orders_api.h"
@@ -115,7 +116,7 @@ PageCase pageCase(const QString &name)
     }
     if (name == u"seller refund review"_qs) {
         return {
-            "GET",
+            "POST",
             kSellerDetail,
             detailAnswer,
             [&locator](AppRouter &router) -> QWidget * {
