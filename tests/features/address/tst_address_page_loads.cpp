@@ -3,17 +3,22 @@
 
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
+#include "core/services/geocoder.h"
 #include "features/address/presentation/my_addresses_page.h"
+#include "features/address/presentation/widgets/map_address_picker.h"
 #include "features/address/presentation/widgets/pickup_store_search_dialog.h"
+#include "features/address/presentation/widgets/tile_map_widget.h"
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
+#include "fake_position_source.h"
 #include "localizations_scope.h"
 
 #include "porlu/api/api/pickup_stores_api.h"
 #include "porlu/api/api_client.h"
 #include "porlu/config/app_settings.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -24,11 +29,13 @@ using namespace porlu::features::address;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
 using ServiceType = porlu::api::UserAddressServiceTypeEnum;
+using namespace std::chrono_literals;
 
 namespace {
 
 const QByteArray kListPath = "/user-addresses/list";
 const QByteArray kSearchPath = "/pickup-stores/search";
+const QByteArray kReversePath = "/reverse";
 
 CannedReply reply(const QByteArray &body, bool held = false)
 {
@@ -205,6 +212,58 @@ private Q_SLOTS:
         QVERIFY(!dialog->isSearching());
         QCOMPARE(dialog->resultCards().size(), 1);
         QCOMPARE(m_reported, 0);
+    }
+
+    // The map picker's address lookup of a tapped position.
+    void mapAddressPicker_data()
+    {
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("overtaken") << false;
+        QTest::newRow("closed while loading") << true;
+    }
+
+    void mapAddressPicker()
+    {
+        QFETCH(bool, closed);
+        const auto limiter = std::make_shared<GeocoderRateLimiter>(1ms);
+        HttpForwardGeocoder forward(m_server.baseUrl(), 5s, limiter);
+        HttpReverseGeocoder reverse(m_server.baseUrl(), 5s, limiter);
+        porlu::test::FakePositionSource positions;
+        QTemporaryDir tiles;
+        m_server.on("GET", kReversePath, reply(R"({"display_name":"Old place"})", true));
+        QWidget *host = window();
+        QVERIFY(host);
+        MapAddressPicker::Options options;
+        options.initialLocation = GeoPosition{25.0375, 121.5637};
+        options.tileCacheDirectory = tiles.path();
+        QPointer<MapAddressPicker> picker = new MapAddressPicker(positions, forward, reverse, std::move(options), host);
+        host->layout()->addWidget(picker);
+        QTest::mouseClick(picker->map(), Qt::LeftButton, {}, QPoint(100, 100));
+        QVERIFY(m_server.waitForHeldReplies(1));
+        QVERIFY(picker->isLoading());
+
+        // The geocoder's own client answers in order: once this lookup is answered, the held one was too.
+        const auto awaitGeocoder = [&reverse] { return porlu::test::runTask(reverse.reverseGeocode(1, 1)).finished; };
+        if (closed) {
+            m_window.reset();
+            QVERIFY(!picker);
+            m_server.on("GET", kReversePath, reply(R"({"display_name":"Sentinel"})"));
+            m_server.releaseHeldReplies();
+            QVERIFY(awaitGeocoder());
+            QCOMPARE(m_reported, 0);
+            return;
+        }
+
+        m_server.on("GET", kReversePath, reply(R"({"display_name":"New place"})"));
+        QTest::mouseClick(picker->map(), Qt::LeftButton, {}, QPoint(200, 120));
+        QTRY_COMPARE(picker->selectedAddress(), std::optional<QString>(u"New place"_qs));
+        m_server.releaseHeldReplies();
+        QVERIFY(awaitGeocoder());
+        QCOMPARE(picker->selectedAddress(), std::optional<QString>(u"New place"_qs));
+        QVERIFY(!picker->isLoading());
+        QCOMPARE(m_reported, 0);
+        // The picker goes before the geocoders it holds.
+        m_window.reset();
     }
 };
 
