@@ -824,15 +824,15 @@ private Q_SLOTS:
         // A seeded order on its way with a carrier of its own: receipt is confirmed without a code.
         startDetached(openPath(&router, u"/orders/SO20274"_qs), u"journey order detail"_qs);
         UserOrderDetailPage *detail = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (detail = shown<UserOrderDetailPage>()) && detail->shown() == UserOrderDetailPage::Shown::page, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((detail = shown<UserOrderDetailPage>()) && detail->shown() == LoadState::content,
+                                 10000);
         QVERIFY(m_sandbox.output().contains(u"GET /api/orders/buyer/SO20274 -> 200"_qs));
         QCOMPARE(detail->order()->status, porlu::api::OrderStatusEnum::SHIPPED);
         QPushButton *confirm = detail->actionsCard()->findChild<QPushButton *>(u"orderAction_confirmReceive"_qs);
         QVERIFY(confirm);
         QTest::mouseClick(confirm, Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/orders/confirm -> 200"_qs), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(detail->shown() == UserOrderDetailPage::Shown::page && detail->order()
+        QTRY_VERIFY_WITH_TIMEOUT(detail->shown() == LoadState::content && detail->order()
                                      && detail->order()->status == porlu::api::OrderStatusEnum::DELIVERY_COMPLETED,
                                  10000);
         QTest::mouseClick(detail->findChild<QWidget *>(u"orderDetailBackButton"_qs), Qt::LeftButton);
@@ -1025,8 +1025,7 @@ private Q_SLOTS:
         // A refunded order with its seeded return: the last two steps, the reply and the return shipment.
         startDetached(openPath(&router, u"/orders/SO20285/refund"_qs), u"journey refund detail"_qs);
         RefundDetailPage *refund = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (refund = shown<RefundDetailPage>()) && refund->shown() == RefundDetailPage::Shown::content, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((refund = shown<RefundDetailPage>()) && refund->shown() == LoadState::content, 10000);
         QVERIFY(m_sandbox.output().contains(u"GET /api/orders/buyer/SO20285 -> 200"_qs));
         QStringList looks;
         for (QWidget *step : refund->findChildren<QWidget *>(u"refundStatusStep"_qs))
@@ -1110,8 +1109,8 @@ private Q_SLOTS:
         // A seeded order that was delivered: the buyer asks to return it from its detail.
         startDetached(openPath(&router, u"/orders/SO20280"_qs), u"journey return"_qs);
         UserOrderDetailPage *detail = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT(
-            (detail = shown<UserOrderDetailPage>()) && detail->shown() == UserOrderDetailPage::Shown::page, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((detail = shown<UserOrderDetailPage>()) && detail->shown() == LoadState::content,
+                                 10000);
         QCOMPARE(detail->order()->status, porlu::api::OrderStatusEnum::DELIVERY_COMPLETED);
         UserOrderDetailPage *const opened = detail;
         // The sandbox offers the return as a server does for a received order.
@@ -1325,9 +1324,8 @@ private Q_SLOTS:
         QTest::qWait(RouteGuard::kMinIntervalMs + 50);
         click(orderCard->findChild<QWidget *>(u"orderCardFrame"_qs));
         UserOrderDetailPage *order = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((order = shown<UserOrderDetailPage>())
-                                     && order->shown() == UserOrderDetailPage::Shown::page && order->order()
-                                     && order->order()->id == orderId,
+        QTRY_VERIFY_WITH_TIMEOUT((order = shown<UserOrderDetailPage>()) && order->shown() == LoadState::content
+                                     && order->order() && order->order()->id == orderId,
                                  10000);
         // The content shows once it is laid out.
         QTRY_VERIFY_WITH_TIMEOUT(anyContains(shownTexts(order), chosen.title), 10000);
@@ -1365,17 +1363,16 @@ private Q_SLOTS:
         watch.phase(u"confirm receipt"_qs);
         QTest::qWait(RouteGuard::kMinIntervalMs + 50);
         click(orderCard->findChild<QWidget *>(u"orderCardFrame"_qs));
-        QTRY_VERIFY_WITH_TIMEOUT((order = shown<UserOrderDetailPage>())
-                                     && order->shown() == UserOrderDetailPage::Shown::page && order->order()
-                                     && order->order()->id == orderId && order->order()->status == Status::SHIPPED,
+        QTRY_VERIFY_WITH_TIMEOUT((order = shown<UserOrderDetailPage>()) && order->shown() == LoadState::content
+                                     && order->order() && order->order()->id == orderId
+                                     && order->order()->status == Status::SHIPPED,
                                  10000);
         QPushButton *confirm = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((confirm = visible<QPushButton>(u"orderAction_confirmReceive"_qs)), 10000);
         click(confirm);
         QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/orders/confirm -> 200"_qs), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT((order = shown<UserOrderDetailPage>())
-                                     && order->shown() == UserOrderDetailPage::Shown::page && order->order()
-                                     && order->order()->status == Status::DELIVERY_COMPLETED,
+        QTRY_VERIFY_WITH_TIMEOUT((order = shown<UserOrderDetailPage>()) && order->shown() == LoadState::content
+                                     && order->order() && order->order()->status == Status::DELIVERY_COMPLETED,
                                  10000);
 
         // Received on its detail: no second confirmation is offered, a return within the period is.

@@ -140,13 +140,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QString>("banner");
         QTest::addColumn<int>("shown");
-        QTest::newRow("an empty body") << 200 << QByteArray() << u""_qs << int(MyAddressesPage::Shown::empty);
-        QTest::newRow("a list") << 200 << kTwo << u""_qs << int(MyAddressesPage::Shown::list);
+        QTest::newRow("an empty body") << 200 << QByteArray() << u""_qs << int(LoadState::empty);
+        QTest::newRow("a list") << 200 << kTwo << u""_qs << int(LoadState::content);
         QTest::newRow("a failure with details")
             << 500 << QByteArray(R"({"code":"E","message":"m","details":"Address service is down"})")
-            << u"Address service is down"_qs << int(MyAddressesPage::Shown::empty);
+            << u"Address service is down"_qs << int(LoadState::empty);
         QTest::newRow("a failure without a JSON body")
-            << 502 << QByteArray("bad gateway") << u"Failed to load data"_qs << int(MyAddressesPage::Shown::empty);
+            << 502 << QByteArray("bad gateway") << u"Failed to load data"_qs << int(LoadState::empty);
     }
     void theFirstLoad()
     {
@@ -157,13 +157,13 @@ private Q_SLOTS:
         m_server.on("GET", kListPath, reply(body, status));
         MyAddressesPage *page = open();
         QVERIFY(page);
-        QCOMPARE(page->shown(), MyAddressesPage::Shown::loading);
+        QCOMPARE(page->shown(), LoadState::loading);
         QVERIFY(page->skeleton()->isVisible());
         QTRY_COMPARE(int(page->shown()), shown);
         QCOMPARE(page->errorBanner()->isVisible(), !banner.isEmpty());
         QCOMPARE(page->errorText()->text(), banner);
-        QCOMPARE(page->emptyState()->isVisible(), shown == int(MyAddressesPage::Shown::empty));
-        if (shown == int(MyAddressesPage::Shown::empty))
+        QCOMPARE(page->emptyState()->isVisible(), shown == int(LoadState::empty));
+        if (shown == int(LoadState::empty))
             QVERIFY(page->findChild<QPushButton *>(u"addressEmptyAddButton"_qs)->isVisible());
     }
 
@@ -177,11 +177,11 @@ private Q_SLOTS:
         QCOMPARE(page->retryButton()->accessibleName(), u"Retry loading addresses"_qs);
         QTest::mouseClick(page->retryButton(), Qt::LeftButton);
         QVERIFY(!page->errorBanner()->isVisible());
-        QCOMPARE(page->shown(), MyAddressesPage::Shown::loading);
+        QCOMPARE(page->shown(), LoadState::loading);
         QVERIFY(m_server.waitForHeldReplies(1));
-        QCOMPARE(page->shown(), MyAddressesPage::Shown::loading);
+        QCOMPARE(page->shown(), LoadState::loading);
         m_server.releaseHeldReplies();
-        QTRY_COMPARE(page->shown(), MyAddressesPage::Shown::list);
+        QTRY_COMPARE(page->shown(), LoadState::content);
         QCOMPARE(names(page), (QStringList{u"Ann"_qs, u"Bo"_qs}));
     }
 
@@ -191,11 +191,11 @@ private Q_SLOTS:
         m_server.enqueue("GET", kListPath, reply("oops", 500));
         MyAddressesPage *page = open();
         QVERIFY(page);
-        QTRY_COMPARE(page->shown(), MyAddressesPage::Shown::list);
+        QTRY_COMPARE(page->shown(), LoadState::content);
         page->loadAddresses();
         QTRY_VERIFY(page->errorBanner()->isVisible());
         QCOMPARE(page->errorText()->text(), u"Failed to load data"_qs);
-        QCOMPARE(page->shown(), MyAddressesPage::Shown::list);
+        QCOMPARE(page->shown(), LoadState::content);
         QVERIFY(page->selector()->isVisible());
         QCOMPARE(names(page), (QStringList{u"Ann"_qs, u"Bo"_qs}));
     }
@@ -223,7 +223,7 @@ private Q_SLOTS:
         m_server.on("POST", "/user-addresses/2/set-default", reply(body, status));
         MyAddressesPage *page = open();
         QVERIFY(page);
-        QTRY_COMPARE(page->shown(), MyAddressesPage::Shown::list);
+        QTRY_COMPARE(page->shown(), LoadState::content);
         chooseFromMenu(page, u"familyMart"_qs, 0, u"set_default"_qs);
         QTRY_COMPARE(toastText(m_window.get()), toast);
         QCOMPARE(listRequests(), loads);
@@ -247,7 +247,7 @@ private Q_SLOTS:
         m_server.on("DELETE", "/user-addresses/2", reply("{}"));
         MyAddressesPage *page = open();
         QVERIFY(page);
-        QTRY_COMPARE(page->shown(), MyAddressesPage::Shown::list);
+        QTRY_COMPARE(page->shown(), LoadState::content);
         chooseFromMenu(page, u"familyMart"_qs, 0, u"delete"_qs);
         QDialog *dialog = page->deleteDialog();
         QVERIFY(dialog);
@@ -287,7 +287,7 @@ private Q_SLOTS:
         m_server.on("GET", kListPath, reply(from == u"empty"_qs ? QByteArray("[]") : kTwo));
         MyAddressesPage *page = open();
         QVERIFY(page);
-        QTRY_VERIFY(page->shown() != MyAddressesPage::Shown::loading);
+        QTRY_VERIFY(page->shown() != LoadState::loading);
         if (from == u"empty"_qs) {
             QTest::mouseClick(page->findChild<QPushButton *>(u"addressEmptyAddButton"_qs), Qt::LeftButton);
         } else if (from == u"edit"_qs) {
@@ -316,7 +316,7 @@ private Q_SLOTS:
         m_server.enqueue("GET", kListPath, reply(kTwo));
         MyAddressesPage *page = open();
         QVERIFY(page);
-        QTRY_COMPARE(page->shown(), MyAddressesPage::Shown::list);
+        QTRY_COMPARE(page->shown(), LoadState::content);
         page->showAddEditDialogForServiceProvider(u"courier"_qs);
         QTRY_COMPARE(m_router.currentRouteName(), AddAddressRoute::name.toString());
         QVERIFY(!m_router.stack().last().data.route.argsAs<AddAddressRouteArgs>()->initialServiceType);
@@ -335,7 +335,7 @@ private Q_SLOTS:
         m_server.on("DELETE", "/user-addresses/2", reply("{}"));
         MyAddressesPage *page = open();
         QVERIFY(page);
-        QTRY_COMPARE(page->shown(), MyAddressesPage::Shown::list);
+        QTRY_COMPARE(page->shown(), LoadState::content);
         page->setDefaultAddress(2);
         QVERIFY(m_server.waitForRequests(3));
         page->deleteAddress(2);
@@ -372,7 +372,7 @@ private Q_SLOTS:
         if (state == u"loading"_qs) {
             QVERIFY(m_server.waitForHeldReplies(1));
         } else {
-            QTRY_VERIFY(page->shown() != MyAddressesPage::Shown::loading);
+            QTRY_VERIFY(page->shown() != LoadState::loading);
             if (state == u"sections"_qs) {
                 page->selector()->toggle(u"homeDelivery"_qs);
                 page->selector()->toggle(u"familyMart"_qs);
@@ -384,7 +384,7 @@ private Q_SLOTS:
         qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
         if (state == u"loading"_qs) {
             m_server.releaseHeldReplies();
-            QTRY_VERIFY(page->shown() != MyAddressesPage::Shown::loading);
+            QTRY_VERIFY(page->shown() != LoadState::loading);
         }
         const QString directory = QCoreApplication::applicationDirPath() + u"/rendered"_qs;
         QDir().mkpath(directory);

@@ -188,7 +188,7 @@ private Q_SLOTS:
         auto *opener = m_harness.open<UserOrderDetailPage>(UserOrderDetailRoute(u"O1"_qs));
         QVERIFY(opener);
         QPointer<UserOrderDetailPage> first = opener;
-        QTRY_COMPARE(first->shown(), UserOrderDetailPage::Shown::page);
+        QTRY_COMPARE(first->shown(), LoadState::content);
         auto *page = m_harness.open<RefundRequestPage>(RefundRequestRoute(u"O1"_qs));
         QVERIFY(page);
         QCOMPARE(stackPaths(), QStringList({u"/home"_qs, u"/orders/O1"_qs, u"/orders/O1/refund/request"_qs}));
@@ -419,7 +419,7 @@ private Q_SLOTS:
         m_server.onJson("POST", "/disputes/buyer/search", R"({"content":[],"numberOfElements":0})");
         auto *detail = m_harness.open<UserOrderDetailPage>(UserOrderDetailRoute(u"O1"_qs));
         QVERIFY(detail);
-        QTRY_COMPARE(detail->shown(), UserOrderDetailPage::Shown::page);
+        QTRY_COMPARE(detail->shown(), LoadState::content);
         QPushButton *open = nullptr;
         QTRY_VERIFY((open = detail->actionsCard()->findChild<QPushButton *>(u"orderAction_createDispute"_qs))
                     && open->isEnabled());

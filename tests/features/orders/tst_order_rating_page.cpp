@@ -21,7 +21,6 @@ using porlu::test::cannedReply;
 using porlu::test::orderWire;
 using porlu::test::queryResultOf;
 using porlu::test::requestsTo;
-using Shown = OrderRatingPage::Shown;
 
 namespace {
 
@@ -162,7 +161,7 @@ private Q_SLOTS:
         m_h.server.on("GET", kDetail, cannedReply(body));
         OrderRatingPage *page = openPage();
         QVERIFY(page);
-        QTRY_COMPARE(page->shown(), Shown::notFound);
+        QTRY_COMPARE(page->shown(), LoadState::notFound);
         auto *panel = page->findChild<QWidget *>(u"orderRatingNotFoundPanel"_qs);
         QVERIFY(panel && panel->isVisible());
         QVERIFY(!page->findChild<QPushButton *>(u"orderRatingRetryButton"_qs));
@@ -175,12 +174,12 @@ private Q_SLOTS:
         m_h.server.on("GET", kDetail, cannedReply(R"({"message":"Orders are resting"})", 503));
         OrderRatingPage *page = openPage();
         QVERIFY(page);
-        QTRY_COMPARE(page->shown(), Shown::error);
+        QTRY_COMPARE(page->shown(), LoadState::error);
         QCOMPARE(page->loadError(), u"Orders are resting"_qs);
         m_h.server.on("GET", kDetail, cannedReply(queryResultOf(orderWire("O1"))));
         m_h.server.on("GET", kProduct, cannedReply(product()));
         page->findChild<QPushButton *>(u"orderRatingRetryButton"_qs)->click();
-        QTRY_COMPARE(page->shown(), Shown::form);
+        QTRY_COMPARE(page->shown(), LoadState::content);
         QTRY_VERIFY(!page->isLoading());
         QCOMPARE(requestsTo(m_h.server, kDetail).size(), 2);
         QVERIFY(page->findChild<QWidget *>(u"orderItemsCard"_qs));
@@ -193,7 +192,7 @@ private Q_SLOTS:
         OrderRatingPage *page = openPage();
         QVERIFY(page);
         QTRY_VERIFY(!page->isLoading());
-        QCOMPARE(page->shown(), Shown::form);
+        QCOMPARE(page->shown(), LoadState::content);
         QVERIFY(!page->product());
         QVERIFY(page->findChild<QWidget *>(u"orderItemsCard"_qs));
         QVERIFY(!page->findChild<QWidget *>(u"orderRatingOrderPlaceholder"_qs));

@@ -207,7 +207,7 @@ private Q_SLOTS:
         for (const char *key : {"sortBy", "sortDirection", "keyword", "sellerId"})
             QVERIFY(!body.contains(key) || body[key].is_null());
         QTRY_VERIFY(card(1, u"A1"_qs));
-        QCOMPARE(m_page->tabContent(0)->shown(), OrdersTabContent::Shown::empty);
+        QCOMPARE(m_page->tabContent(0)->shown(), LoadState::empty);
     }
 
     // The tab bar has the kit's look: roomy tabs, the current one marked by a line of the primary colour.
@@ -370,8 +370,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("tab");
         QTest::addColumn<int>("shown");
-        QTest::newRow("after-sales: the empty state") << 4 << static_cast<int>(OrdersTabContent::Shown::empty);
-        QTest::newRow("pending receipt: the error panel") << 2 << static_cast<int>(OrdersTabContent::Shown::error);
+        QTest::newRow("after-sales: the empty state") << 4 << static_cast<int>(LoadState::empty);
+        QTest::newRow("pending receipt: the error panel") << 2 << static_cast<int>(LoadState::error);
     }
 
     void noAnswer()
@@ -420,7 +420,7 @@ private Q_SLOTS:
         QTRY_COMPARE(searches().size(), 1);
         QVERIFY(waitIdle(1));
         QCOMPARE(m_page->viewModel().tab(1).error.value_or(QString()), error);
-        QTRY_COMPARE(m_page->tabContent(1)->shown(), OrdersTabContent::Shown::error);
+        QTRY_COMPARE(m_page->tabContent(1)->shown(), LoadState::error);
         auto *panel = m_page->findChild<FrontstageStatePanel *>(u"ordersErrorPanel_1"_qs);
         QVERIFY(panel);
         QVERIFY(panel->accessibleName().contains(error) || !panel->findChildren<QLabel *>().isEmpty());

@@ -28,7 +28,6 @@ using porlu::test::queryResultOf;
 using porlu::test::requestsTo;
 using porlu::test::returnRecordWire;
 using porlu::test::rowValue;
-using Shown = RefundDetailPage::Shown;
 
 namespace {
 
@@ -74,7 +73,7 @@ class RefundDetailPageTest : public QObject
     {
         m_h.server.on("GET", kDetail, cannedReply(body));
         RefundDetailPage *page = m_h.open<RefundDetailPage>(RefundDetailRoute(u"O1"_qs), width);
-        if (!page || !QTest::qWaitFor([page] { return page->shown() == Shown::content; }))
+        if (!page || !QTest::qWaitFor([page] { return page->shown() == LoadState::content; }))
             return nullptr;
         return page;
     }
@@ -98,13 +97,13 @@ private Q_SLOTS:
                                                 {{"returnRecord", returnRecordWire({{"description", "Cracked"}})}})));
         auto *detail = m_h.open<UserOrderDetailPage>(UserOrderDetailRoute(u"O1"_qs));
         QVERIFY(detail);
-        QTRY_COMPARE(detail->shown(), UserOrderDetailPage::Shown::page);
+        QTRY_COMPARE(detail->shown(), LoadState::content);
         m_h.server.clearRequests();
         m_h.letTheGuardRest();
         detail->actionsCard()->findChild<QPushButton *>(u"orderAction_viewRefundDetail"_qs)->click();
         RefundDetailPage *page = nullptr;
         QTRY_VERIFY((page = m_h.shown<RefundDetailPage>()));
-        QCOMPARE(page->shown(), Shown::content);
+        QCOMPARE(page->shown(), LoadState::content);
         QCOMPARE(rowValue(page, l10n().detailedDescription()), u"Cracked"_qs);
         QTest::qWait(50);
         QCOMPARE(loads().size(), 0);
@@ -114,7 +113,7 @@ private Q_SLOTS:
         QVERIFY(m_h.router().pop());
         m_h.letTheGuardRest();
         startDetached(porlu::test::pushRoute(&m_h.router(), RefundDetailRoute(u"O1"_qs)), u"again"_qs);
-        QTRY_VERIFY((page = m_h.shown<RefundDetailPage>()) && page->shown() == Shown::content);
+        QTRY_VERIFY((page = m_h.shown<RefundDetailPage>()) && page->shown() == LoadState::content);
         QCOMPARE(loads().size(), 1);
     }
 
@@ -325,7 +324,7 @@ private Q_SLOTS:
         m_h.server.on("GET", kDetail, cannedReply(QByteArray()));
         RefundDetailPage *page = m_h.open<RefundDetailPage>(RefundDetailRoute(u"O1"_qs));
         QVERIFY(page);
-        QTRY_COMPARE(page->shown(), Shown::content);
+        QTRY_COMPARE(page->shown(), LoadState::content);
         QCOMPARE(stepLooks(page), QStringList(6, u"unmarked"_qs));
         QCOMPARE(rowValue(page, l10n().orderStatus()), l10n().statusPendingConfirmation());
         QVERIFY(!rowValue(page, u"Product ID"_qs));
@@ -383,12 +382,12 @@ private Q_SLOTS:
         m_h.server.on("GET", kDetail, cannedReply(R"({"details":"Refund store offline"})", 500));
         RefundDetailPage *page = m_h.open<RefundDetailPage>(RefundDetailRoute(u"O1"_qs));
         QVERIFY(page);
-        QTRY_COMPARE(page->shown(), Shown::error);
+        QTRY_COMPARE(page->shown(), LoadState::error);
         QCOMPARE(page->errorText(), u"Refund store offline"_qs);
         QVERIFY(page->findChild<QWidget *>(u"refundDetailErrorPanel"_qs));
         m_h.server.on("GET", kDetail, cannedReply(queryResultOf(orderWire("O1", {{"status", "REFUNDED"}}))));
         page->findChild<QPushButton *>(u"refundDetailRetryButton"_qs)->click();
-        QTRY_COMPARE(page->shown(), Shown::content);
+        QTRY_COMPARE(page->shown(), LoadState::content);
         QCOMPARE(loads().size(), 2);
         QCOMPARE(rowValue(page, l10n().orderStatus()), l10n().orderRefunded());
     }
@@ -399,11 +398,11 @@ private Q_SLOTS:
         RefundDetailPage *page = m_h.open<RefundDetailPage>(RefundDetailRoute(u"O1"_qs));
         QVERIFY(page);
         QVERIFY(m_h.server.waitForHeldReplies(1));
-        QCOMPARE(page->shown(), Shown::loading);
+        QCOMPARE(page->shown(), LoadState::loading);
         QCOMPARE(page->findChildren<QWidget *>(u"refundStatusSkeletonCard"_qs).size(), 1);
         QCOMPARE(page->findChildren<QWidget *>(u"refundDetailInfoSkeletonCard"_qs).size(), 4);
         m_h.server.releaseHeldReplies();
-        QTRY_COMPARE(page->shown(), Shown::content);
+        QTRY_COMPARE(page->shown(), LoadState::content);
     }
 
     void backLandsOnTheOrdersTab()

@@ -27,7 +27,6 @@ using porlu::test::queryResultOf;
 using porlu::test::requestsTo;
 using porlu::test::returnRecordWire;
 using porlu::test::rowValue;
-using Shown = SellerRefundReviewPage::Shown;
 
 namespace {
 
@@ -82,7 +81,7 @@ class SellerRefundReviewPageTest : public QObject
     {
         m_h.server.on("POST", kDetail, cannedReply(body));
         SellerRefundReviewPage *page = m_h.open<SellerRefundReviewPage>(SellerRefundReviewRoute(u"O1"_qs));
-        if (!page || !QTest::qWaitFor([page] { return page->shown() == Shown::content; }))
+        if (!page || !QTest::qWaitFor([page] { return page->shown() == LoadState::content; }))
             return nullptr;
         m_h.server.clearRequests();
         return page;
@@ -151,13 +150,13 @@ private Q_SLOTS:
         m_h.server.on("POST", kDetail, cannedReply(R"({"message":"Seller orders are offline"})", 500));
         SellerRefundReviewPage *page = m_h.open<SellerRefundReviewPage>(SellerRefundReviewRoute(u"O1"_qs));
         QVERIFY(page);
-        QTRY_COMPARE(page->shown(), Shown::error);
+        QTRY_COMPARE(page->shown(), LoadState::error);
         QCOMPARE(page->errorMessage(), u"Seller orders are offline"_qs);
         auto *retry = page->findChild<QPushButton *>(u"refundReviewRetryButton"_qs);
         QCOMPARE(retry->accessibleName(), l10n().reloadReturnReviewOrder());
         m_h.server.on("POST", kDetail, cannedReply(reviewResult()));
         retry->click();
-        QTRY_COMPARE(page->shown(), Shown::content);
+        QTRY_COMPARE(page->shown(), LoadState::content);
         QCOMPARE(requestsTo(m_h.server, kDetail).size(), 2);
     }
 
@@ -402,7 +401,7 @@ private Q_SLOTS:
         auto opened = std::make_shared<Opened>();
         startDetached(openAsOpener(&m_h.router(), opened), u"opener"_qs);
         SellerRefundReviewPage *page = nullptr;
-        QTRY_VERIFY((page = m_h.shown<SellerRefundReviewPage>()) && page->shown() == Shown::content);
+        QTRY_VERIFY((page = m_h.shown<SellerRefundReviewPage>()) && page->shown() == LoadState::content);
         page->rejectButton()->click();
         RejectRefundDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = porlu::test::openDialog<RejectRefundDialog>(u"rejectRefundDialog"_qs)));

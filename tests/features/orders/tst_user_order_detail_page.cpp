@@ -57,7 +57,6 @@ using porlu::api::Json;
 using porlu::test::orderWire;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
-using Shown = UserOrderDetailPage::Shown;
 
 namespace {
 
@@ -189,7 +188,7 @@ class UserOrderDetailPageTest : public QObject
     {
         m_server.onJson("GET", kDetail, result);
         UserOrderDetailPage *opened = openPage(width);
-        if (!opened || !QTest::qWaitFor([opened] { return opened->shown() == Shown::page; }))
+        if (!opened || !QTest::qWaitFor([opened] { return opened->shown() == LoadState::content; }))
             return nullptr;
         m_server.clearRequests();
         return opened;
@@ -269,14 +268,14 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<int>("shown");
         QTest::addColumn<QString>("error");
-        QTest::newRow("empty body") << 200 << QByteArray() << int(Shown::error) << l10n().orderNotExist();
-        QTest::newRow("204") << 204 << QByteArray() << int(Shown::error) << l10n().orderNotExist();
+        QTest::newRow("empty body") << 200 << QByteArray() << int(LoadState::error) << l10n().orderNotExist();
+        QTest::newRow("204") << 204 << QByteArray() << int(LoadState::error) << l10n().orderNotExist();
         QTest::newRow("result without order")
-            << 200 << QByteArray(R"({"availableActions":[]})") << int(Shown::notFound) << QString();
+            << 200 << QByteArray(R"({"availableActions":[]})") << int(LoadState::notFound) << QString();
         QTest::newRow("server failure") << 500 << QByteArray(R"({"details":"Order store offline"})")
-                                        << int(Shown::error) << u"Order store offline"_qs;
-        QTest::newRow("malformed") << 200 << QByteArray(R"({"order":{"id":5}})") << int(Shown::error) << QString();
-        QTest::newRow("order") << 200 << resultOf(orderWire("O1")) << int(Shown::page) << QString();
+                                        << int(LoadState::error) << u"Order store offline"_qs;
+        QTest::newRow("malformed") << 200 << QByteArray(R"({"order":{"id":5}})") << int(LoadState::error) << QString();
+        QTest::newRow("order") << 200 << resultOf(orderWire("O1")) << int(LoadState::content) << QString();
     }
 
     void states()
@@ -290,7 +289,7 @@ private Q_SLOTS:
         QTRY_COMPARE(int(page()->shown()), shown);
         QCOMPARE(loads().size(), 1);
         QCOMPARE(loads().first().method, QByteArray("GET"));
-        if (shown == int(Shown::error)) {
+        if (shown == int(LoadState::error)) {
             auto *view = page()->findChild<OrderDetailErrorView *>();
             QVERIFY(view);
             if (!error.isEmpty())
@@ -302,10 +301,10 @@ private Q_SLOTS:
             auto *retry = view->findChild<QPushButton *>(u"orderDetailRetryButton"_qs);
             QVERIFY(retry);
             retry->click();
-            QTRY_COMPARE(page()->shown(), Shown::page);
+            QTRY_COMPARE(page()->shown(), LoadState::content);
             QCOMPARE(loads().size(), 2);
         }
-        if (shown == int(Shown::notFound))
+        if (shown == int(LoadState::notFound))
             QVERIFY(page()->findChild<OrderDetailNotFoundView *>());
     }
 
@@ -313,7 +312,7 @@ private Q_SLOTS:
     {
         m_server.on("GET", "/orders/buyer/A%2FB%201", reply(resultOf(orderWire("A/B 1"))));
         QVERIFY(openPage(1200, u"A/B 1"_qs));
-        QTRY_COMPARE(page()->shown(), Shown::page);
+        QTRY_COMPARE(page()->shown(), LoadState::content);
         QCOMPARE(requestsTo(m_server, "/orders/buyer/A%2FB%201").size(), 1);
     }
 
@@ -325,7 +324,7 @@ private Q_SLOTS:
         QVERIFY(openPage());
         QTRY_COMPARE(loads().size(), 1);
         QPointer<UserOrderDetailPage> gone = page();
-        QCOMPARE(gone->shown(), Shown::loading);
+        QCOMPARE(gone->shown(), LoadState::loading);
         QVERIFY(runTask(router().replaceAll({UserHomeRoute()})).ok());
         QTRY_VERIFY(!gone);
         QTest::qWait(500);
@@ -386,7 +385,7 @@ private Q_SLOTS:
         // The reload follows, then the toast.
         QTRY_COMPARE(loads().size(), 1);
         QTRY_COMPARE(toastText(), toast);
-        QCOMPARE(page()->shown(), Shown::page);
+        QCOMPARE(page()->shown(), LoadState::content);
     }
 
     void aFailedActionKeepsTheOrder()
@@ -396,7 +395,7 @@ private Q_SLOTS:
         button(u"orderAction_cancelOrder"_qs)->click();
         QTRY_COMPARE(toastText(), u"Order locked by the seller"_qs);
         QCOMPARE(loads().size(), 0);
-        QCOMPARE(page()->shown(), Shown::page);
+        QCOMPARE(page()->shown(), LoadState::content);
         QCOMPARE(page()->order()->id, u"O1"_qs);
     }
 
@@ -550,11 +549,11 @@ private Q_SLOTS:
         QVERIFY(sameJson(bodyOf(requestsTo(m_server, path).first()), Json({{"accepted", accept}})));
         if (status == 200) {
             QTRY_COMPARE(loads().size(), 1);
-            QTRY_COMPARE(page()->shown(), Shown::page);
+            QTRY_COMPARE(page()->shown(), LoadState::content);
             QCOMPARE(toastText(), toast);
             return;
         }
-        QTRY_COMPARE(page()->shown(), Shown::page);
+        QTRY_COMPARE(page()->shown(), LoadState::content);
         AppToastWidget *shown = AppToast::current(page());
         QVERIFY(shown);
         QCOMPARE(shown->kind(), ToastKind::error);

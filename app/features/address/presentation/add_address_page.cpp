@@ -794,28 +794,24 @@ void AddAddressPage::saveAddress()
     }
     m_saving = true;
     m_save->setEnabled(false);
-    startDetached(runSave(QPointer<AddAddressPage>(this), m_backend, std::move(address), isEditing()),
-                  u"AddAddressPage.save"_qs);
+    m_actions.launch(runSave(m_backend, std::move(address), isEditing()), u"AddAddressPage.save"_qs);
 }
 
-QCoro::Task<> AddAddressPage::runSave(QPointer<AddAddressPage> self, std::shared_ptr<Backend> backend,
-                                      UserAddress address, bool editing)
+QCoro::Task<> AddAddressPage::runSave(std::shared_ptr<Backend> backend, UserAddress address, bool editing)
 {
     // The backend stays alive with this request even when the page closes meanwhile.
     QCoro::Task<UserAddress> request = editing ? backend->service.updateAddress(std::move(address))
                                                : backend->service.createAddress(std::move(address));
-    auto saved = co_await attempt(std::move(request));
-    if (!self)
-        co_return;
-    self->m_saving = false;
-    self->m_save->setEnabled(true);
+    auto saved = co_await m_actions.guard(attempt(std::move(request)));
+    m_saving = false;
+    m_save->setEnabled(true);
     if (!saved) {
-        AppToast::error(self, formatAddressSaveError(saved.describe()));
+        AppToast::error(this, formatAddressSaveError(saved.describe()));
         co_return;
     }
     const auto &l = l10n::catalogue();
-    AppToast::success(self, editing ? l.addressUpdatedSuccessfully() : l.addressCreatedSuccessfully());
-    self->m_services.router.pop(true);
+    AppToast::success(this, editing ? l.addressUpdatedSuccessfully() : l.addressCreatedSuccessfully());
+    m_services.router.pop(true);
 }
 
 } // namespace porlu::features::address

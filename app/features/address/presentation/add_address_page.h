@@ -3,6 +3,8 @@
 #include "features/address/presentation/widgets/pickup_store_search_dialog.h"
 #include "features/address/presentation/widgets/taiwan_address_selector.h"
 
+#include "core/async/coroutine_scope.h"
+
 #include "porlu/api/json.h"
 #include "porlu/api/model/pickup_store.h"
 #include "porlu/api/model/user_address.h"
@@ -131,8 +133,8 @@ private:
     void setChosenPostalCode(const std::optional<QString> &postalCode);
     void refresh();
     api::UserAddress buildAddress() const;
-    static QCoro::Task<> runSave(QPointer<AddAddressPage> self, std::shared_ptr<Backend> backend,
-                                 api::UserAddress address, bool editing);
+    // The backend rides along so that the request outlives a page closed meanwhile.
+    QCoro::Task<> runSave(std::shared_ptr<Backend> backend, api::UserAddress address, bool editing);
 
     AddAddressPageServices m_services;
     AddAddressPageArgs m_args;
@@ -142,6 +144,7 @@ private:
     std::optional<QString> m_chosenDistrict;
     std::optional<QString> m_chosenPostalCode;
     bool m_saving = false;
+    core::CoroutineScope m_actions;
 
     QPushButton *m_save = nullptr;
     core::AppTextField *m_name = nullptr;

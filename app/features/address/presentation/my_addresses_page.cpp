@@ -192,28 +192,26 @@ MyAddressesPage::MyAddressesPage(AppRouter &router, QWidget *parent)
 
 MyAddressesPage::~MyAddressesPage() = default;
 
-MyAddressesPage::Shown MyAddressesPage::shown() const
-{
-    if (m_isLoading)
-        return Shown::loading;
-    return m_addresses->isEmpty() ? Shown::empty : Shown::list;
-}
-
 void MyAddressesPage::showState()
 {
     m_banner->setVisible(m_errorMessage.has_value());
     m_bannerText->setText(m_errorMessage.value_or(QString()));
-    switch (shown()) {
-    case Shown::loading:
+    LoadState next = LoadState::content;
+    if (m_isLoading)
+        next = LoadState::loading;
+    else if (m_addresses->isEmpty())
+        next = LoadState::empty;
+    switch (next) {
+    case LoadState::loading:
         // Every reload replaces the selector, so its sections start collapsed again.
         delete m_selector.data();
         m_body->setCurrentIndex(kLoadingPage);
         break;
-    case Shown::empty:
+    case LoadState::empty:
         delete m_selector.data();
         m_body->setCurrentIndex(kEmptyPage);
         break;
-    case Shown::list:
+    default:
         if (m_selector) {
             m_selector->setAddresses(m_addresses);
         } else {
@@ -230,37 +228,39 @@ void MyAddressesPage::showState()
         m_body->setCurrentIndex(kListPage);
         break;
     }
+    m_load.show(next);
 }
 
 void MyAddressesPage::loadAddresses()
 {
-    startDetached(runLoad(QPointer<MyAddressesPage>(this), m_backend, ++m_generation), u"MyAddressesPage.load"_qs);
+    m_load.launch(runLoad(m_backend), u"MyAddressesPage.load"_qs);
 }
 
 QCoro::Task<> MyAddressesPage::reload(QPointer<MyAddressesPage> self)
 {
     if (!self)
         co_return;
-    co_await runLoad(self, self->m_backend, ++self->m_generation);
+    co_await self->runLoad(self->m_backend);
 }
 
-QCoro::Task<> MyAddressesPage::runLoad(QPointer<MyAddressesPage> self, std::shared_ptr<Backend> backend,
-                                       quint64 generation)
+QCoro::Task<> MyAddressesPage::runLoad(std::shared_ptr<Backend> backend)
 {
-    self->m_isLoading = true;
-    self->m_errorMessage.reset();
-    self->showState();
-    auto loaded = co_await attempt(backend->service.getUserAddresses());
-    // A closed page, or a newer load, keeps what it shows.
-    if (!self || generation != self->m_generation)
+    m_load.begin();
+    m_isLoading = true;
+    m_errorMessage.reset();
+    showState();
+    try {
+        auto loaded = co_await m_load.guard(attempt(backend->service.getUserAddresses()));
+        if (loaded)
+            m_addresses = std::make_shared<const QList<UserAddress>>(std::move(*loaded));
+        else
+            m_errorMessage = ErrorDisplayHelper::getErrorMessage(loaded.failure(), l10n::catalogue().loadDataFailed());
+    } catch (const Cancelled &) {
+        // A closed page, or a newer load, keeps what it shows.
         co_return;
-    if (loaded)
-        self->m_addresses = std::make_shared<const QList<UserAddress>>(std::move(*loaded));
-    else
-        self->m_errorMessage =
-            ErrorDisplayHelper::getErrorMessage(loaded.failure(), l10n::catalogue().loadDataFailed());
-    self->m_isLoading = false;
-    self->showState();
+    }
+    m_isLoading = false;
+    showState();
 }
 
 void MyAddressesPage::showAddEditDialog(std::optional<UserAddress> address)
@@ -293,25 +293,20 @@ QCoro::Task<> MyAddressesPage::runPush(QPointer<MyAddressesPage> self, QPointer<
 
 void MyAddressesPage::setDefaultAddress(qint64 addressId)
 {
-    startDetached(runSetDefault(QPointer<MyAddressesPage>(this), m_backend, addressId),
-                  u"MyAddressesPage.setDefault"_qs);
+    m_actions.launch(runSetDefault(m_backend, addressId), u"MyAddressesPage.setDefault"_qs);
 }
 
-QCoro::Task<> MyAddressesPage::runSetDefault(QPointer<MyAddressesPage> self, std::shared_ptr<Backend> backend,
-                                             qint64 addressId)
+QCoro::Task<> MyAddressesPage::runSetDefault(std::shared_ptr<Backend> backend, qint64 addressId)
 {
-    auto done = co_await attempt(backend->service.setDefaultAddress(addressId));
-    if (!self)
-        co_return;
+    auto done = co_await m_actions.guard(attempt(backend->service.setDefaultAddress(addressId)));
     const auto &l = l10n::catalogue();
     if (!done) {
         AppToast::error(
-            self, l.operationFailedWithError(ErrorDisplayHelper::getErrorMessage(done.failure(), l.operationFailed())));
+            this, l.operationFailedWithError(ErrorDisplayHelper::getErrorMessage(done.failure(), l.operationFailed())));
         co_return;
     }
-    co_await reload(self);
-    if (self)
-        AppToast::success(self, l10n::catalogue().defaultAddressSetSuccess());
+    co_await m_actions.guard(runLoad(backend));
+    AppToast::success(this, l10n::catalogue().defaultAddressSetSuccess());
 }
 
 void MyAddressesPage::deleteAddress(qint64 addressId)
@@ -346,28 +341,23 @@ void MyAddressesPage::deleteAddress(qint64 addressId)
     column->addLayout(buttons);
     connect(dialog, &QDialog::finished, this, [this, addressId](int result) {
         if (result == QDialog::Accepted)
-            startDetached(runDelete(QPointer<MyAddressesPage>(this), m_backend, addressId),
-                          u"MyAddressesPage.delete"_qs);
+            m_actions.launch(runDelete(m_backend, addressId), u"MyAddressesPage.delete"_qs);
     });
     m_deleteDialog = dialog;
     dialog->open();
 }
 
-QCoro::Task<> MyAddressesPage::runDelete(QPointer<MyAddressesPage> self, std::shared_ptr<Backend> backend,
-                                         qint64 addressId)
+QCoro::Task<> MyAddressesPage::runDelete(std::shared_ptr<Backend> backend, qint64 addressId)
 {
-    auto done = co_await attempt(backend->service.deleteAddress(addressId));
-    if (!self)
-        co_return;
+    auto done = co_await m_actions.guard(attempt(backend->service.deleteAddress(addressId)));
     const auto &l = l10n::catalogue();
     if (!done) {
         AppToast::error(
-            self, l.operationFailedWithError(ErrorDisplayHelper::getErrorMessage(done.failure(), l.operationFailed())));
+            this, l.operationFailedWithError(ErrorDisplayHelper::getErrorMessage(done.failure(), l.operationFailed())));
         co_return;
     }
-    co_await reload(self);
-    if (self)
-        AppToast::success(self, l10n::catalogue().addressDeleteSuccess());
+    co_await m_actions.guard(runLoad(backend));
+    AppToast::success(this, l10n::catalogue().addressDeleteSuccess());
 }
 
 } // namespace porlu::features::address

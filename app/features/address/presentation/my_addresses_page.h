@@ -2,6 +2,9 @@
 
 #include "features/address/presentation/widgets/unified_address_management_selector.h"
 
+#include "core/async/coroutine_scope.h"
+#include "core/ui_kit/page_load.h"
+
 #include "porlu/api/model/user_address.h"
 
 #include <QCoroTask>
@@ -31,12 +34,6 @@ class MyAddressesPage : public QWidget
     Q_OBJECT
 
 public:
-    enum class Shown {
-        loading,
-        empty,
-        list
-    };
-
     explicit MyAddressesPage(core::AppRouter &router, QWidget *parent = nullptr);
     ~MyAddressesPage() override;
 
@@ -49,7 +46,8 @@ public:
     void setDefaultAddress(qint64 addressId);
     void deleteAddress(qint64 addressId);
 
-    Shown shown() const;
+    // loading, empty (also after a failed first load, under the error banner) or content.
+    core::LoadState shown() const { return m_load.state(); }
     const UserAddressList &addresses() const { return m_addresses; }
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
     QWidget *errorBanner() const { return m_banner; }
@@ -64,12 +62,12 @@ private:
     struct Backend;
 
     void showState();
-    static QCoro::Task<> runLoad(QPointer<MyAddressesPage> self, std::shared_ptr<Backend> backend, quint64 generation);
+    // The backend rides along so that its service outlives a page closed while it answers. Never fails.
+    QCoro::Task<> runLoad(std::shared_ptr<Backend> backend);
     static QCoro::Task<> runPush(QPointer<MyAddressesPage> self, QPointer<core::AppRouter> router,
                                  std::optional<api::Json> editAddress, std::optional<QString> serviceType);
-    static QCoro::Task<> runSetDefault(QPointer<MyAddressesPage> self, std::shared_ptr<Backend> backend,
-                                       qint64 addressId);
-    static QCoro::Task<> runDelete(QPointer<MyAddressesPage> self, std::shared_ptr<Backend> backend, qint64 addressId);
+    QCoro::Task<> runSetDefault(std::shared_ptr<Backend> backend, qint64 addressId);
+    QCoro::Task<> runDelete(std::shared_ptr<Backend> backend, qint64 addressId);
     // Loads and waits for that load's answer.
     static QCoro::Task<> reload(QPointer<MyAddressesPage> self);
 
@@ -78,8 +76,8 @@ private:
     UserAddressList m_addresses;
     bool m_isLoading = true;
     std::optional<QString> m_errorMessage;
-    // Only the newest load applies its answer.
-    quint64 m_generation = 0;
+    core::PageLoad m_load;
+    core::CoroutineScope m_actions;
 
     QWidget *m_banner = nullptr;
     QLabel *m_bannerText = nullptr;

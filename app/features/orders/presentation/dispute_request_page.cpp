@@ -1,4 +1,5 @@
 #include "features/orders/presentation/dispute_request_page.h"
+#include "features/orders/presentation/widgets/after_sales/logged_write.h"
 #include "features/orders/presentation/widgets/evidence_images.h"
 
 #include "core/async/attempt.h"
@@ -90,7 +91,7 @@ void DisputeRequestPage::_submitDispute()
         m_pendingDescription = description;
         return;
     }
-    startDetached(runSubmit(description), u"DisputeRequestPage.submit"_qs);
+    m_actions.launch(runSubmit(description), u"DisputeRequestPage.submit"_qs);
 }
 
 void DisputeRequestPage::sendWhenUploaded()
@@ -98,12 +99,11 @@ void DisputeRequestPage::sendWhenUploaded()
     if (!m_waitingForUpload)
         return;
     m_waitingForUpload = false;
-    startDetached(runSubmit(std::exchange(m_pendingDescription, QString())), u"DisputeRequestPage.submit"_qs);
+    m_actions.launch(runSubmit(std::exchange(m_pendingDescription, QString())), u"DisputeRequestPage.submit"_qs);
 }
 
 QCoro::Task<> DisputeRequestPage::runSubmit(QString description)
 {
-    QPointer<DisputeRequestPage> self(this);
     QPointer<AppRouter> router(&m_router);
     api::DisputeCreateParam param;
     param.orderId = m_orderId;
@@ -111,12 +111,8 @@ QCoro::Task<> DisputeRequestPage::runSubmit(QString description)
     // An address picked twice goes once, in first-seen order.
     for (const QString &url : m_images->uploadedImageUrls())
         param.imageUrls.insert(url);
-    Logger &log = m_log;
-    auto created = co_await attempt(m_services.disputes.createDispute(std::move(param)));
-    if (!created)
-        log.severe(u"創建爭議失敗"_qs, created.describe());
-    if (!self)
-        co_return;
+    auto created = co_await m_actions.guard(
+        loggedWrite(m_services.disputes.createDispute(std::move(param)), m_log, u"創建爭議失敗"_qs));
     setSubmitting(false);
     if (!created) {
         ErrorDisplayHelper::showError(this, created.failure(), l10n::catalogue().disputeCreateFailed());

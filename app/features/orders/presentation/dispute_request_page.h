@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include <QCoroTask>
 
 #include <QString>
@@ -65,6 +66,7 @@ private:
     core::AppTextField *m_description;
     EvidenceImageSection *m_images;
     AfterSalesSubmitButton *m_submit;
+    core::CoroutineScope m_actions;
 };
 
 } // namespace porlu::features::orders

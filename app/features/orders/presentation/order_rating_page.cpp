@@ -4,7 +4,6 @@
 #include "features/orders/presentation/widgets/order_state_body.h"
 
 #include "core/async/attempt.h"
-#include "core/async/detached_task.h"
 #include "core/router/app_router.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_text_field.h"
@@ -186,46 +185,43 @@ void OrderRatingPage::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    startDetached(_fetchOrder(), u"OrderRatingPage.fetchOrder"_qs);
+    m_load.launch(_fetchOrder(), u"OrderRatingPage.fetchOrder"_qs);
 }
 
 QCoro::Task<> OrderRatingPage::_fetchOrder()
 {
-    QPointer<OrderRatingPage> self(this);
-    const quint64 generation = ++m_generation;
+    m_load.begin();
     m_loading = true;
     m_loadError.reset();
     renderShown();
-    auto answer = co_await attempt(m_services.orders.getOrderByBuyer(m_id));
-    if (!self || generation != m_generation)
-        co_return;
-    if (!answer) {
-        m_log.severe(u"載入訂單詳情時發生錯誤"_qs, answer.describe());
-        m_loadError = ErrorDisplayHelper::getErrorMessage(answer.failure(), u"Failed to load order details"_qs);
-        m_loading = false;
-        renderShown();
-        co_return;
+    try {
+        auto answer = co_await m_load.guard(attempt(m_services.orders.getOrderByBuyer(m_id)));
+        if (!answer) {
+            m_log.severe(u"載入訂單詳情時發生錯誤"_qs, answer.describe());
+            m_loadError = ErrorDisplayHelper::getErrorMessage(answer.failure(), u"Failed to load order details"_qs);
+            m_loading = false;
+            renderShown();
+            co_return;
+        }
+        if (!*answer || !(*answer)->order) {
+            m_log.warning(u"訂單不存在"_qs);
+            m_loadError = kOrderNotFound;
+            m_loading = false;
+            renderShown();
+            co_return;
+        }
+        m_order = (*answer)->order;
+        m_orderItems = (*answer)->orderItems;
+        // The placeholder stays until the product's answer.
+        co_await _fetchProduct(m_order->productId);
+    } catch (const Cancelled &) {
+        // A newer load or the page's end dropped this one.
     }
-    if (!*answer || !(*answer)->order) {
-        m_log.warning(u"訂單不存在"_qs);
-        m_loadError = kOrderNotFound;
-        m_loading = false;
-        renderShown();
-        co_return;
-    }
-    m_order = (*answer)->order;
-    m_orderItems = (*answer)->orderItems;
-    // The placeholder stays until the product's answer.
-    co_await _fetchProduct(m_order->productId);
 }
 
 QCoro::Task<> OrderRatingPage::_fetchProduct(qint64 productId)
 {
-    QPointer<OrderRatingPage> self(this);
-    const quint64 generation = m_generation;
-    auto answer = co_await attempt(m_services.products.getProductById(productId));
-    if (!self || generation != m_generation)
-        co_return;
+    auto answer = co_await m_load.guard(attempt(m_services.products.getProductById(productId)));
     if (answer)
         m_product = *answer;
     else
@@ -237,9 +233,9 @@ QCoro::Task<> OrderRatingPage::_fetchProduct(qint64 productId)
 
 void OrderRatingPage::renderShown()
 {
-    Shown next = Shown::form;
+    LoadState next = m_loading ? LoadState::loading : LoadState::content;
     if (!m_loading && m_loadError)
-        next = *m_loadError == kOrderNotFound ? Shown::notFound : Shown::error;
+        next = *m_loadError == kOrderNotFound ? LoadState::notFound : LoadState::error;
     auto *column = static_cast<QVBoxLayout *>(layout());
     if (m_statePanel) {
         column->removeWidget(m_statePanel);
@@ -247,8 +243,8 @@ void OrderRatingPage::renderShown()
         m_statePanel->deleteLater();
         m_statePanel = nullptr;
     }
-    m_shown = next;
-    if (next == Shown::form) {
+    m_load.show(next);
+    if (next == LoadState::loading || next == LoadState::content) {
         m_form->show();
         _buildOrderInfo();
         return;
@@ -263,7 +259,7 @@ QWidget *OrderRatingPage::buildStatePanel()
     const auto &l10n = l10n::catalogue();
     const AppColorScheme &scheme = kitScheme(this);
     FrontstageStatePanel *panel = nullptr;
-    if (m_shown == Shown::notFound) {
+    if (m_load.state() == LoadState::notFound) {
         panel = new FrontstageStatePanel(
             u"receipt"_qs, l10n.deliveryOrderNotFound(), l10n.orderRatingOrderNotFoundDescription(),
             scheme.onSurfaceVariant.isValid() ? scheme.onSurfaceVariant : scheme.onSurface);
@@ -272,11 +268,8 @@ QWidget *OrderRatingPage::buildStatePanel()
         QPushButton *retry = makeFilledButton(l10n.walletRetry(), this, u"refresh"_qs);
         retry->setObjectName(u"orderRatingRetryButton"_qs);
         retry->setAccessibleName(retry->text());
-        QPointer<OrderRatingPage> self(this);
-        connect(retry, &QPushButton::clicked, this, [self] {
-            if (self)
-                startDetached(self->_fetchOrder(), u"OrderRatingPage.retry"_qs);
-        });
+        connect(retry, &QPushButton::clicked, this,
+                [this] { m_load.launch(_fetchOrder(), u"OrderRatingPage.retry"_qs); });
         panel = new FrontstageStatePanel(u"error_outline"_qs, l10n.orderRatingLoadFailed(),
                                          m_loadError.value_or(QString()), scheme.error, nullptr, {retry});
         panel->setObjectName(u"orderRatingErrorPanel"_qs);
@@ -437,12 +430,11 @@ void OrderRatingPage::_submitRating()
         AppToast::info(this, l10n::catalogue().reviewSubmitting());
         return;
     }
-    startDetached(runSubmit(), u"OrderRatingPage.submit"_qs);
+    m_actions.launch(runSubmit(), u"OrderRatingPage.submit"_qs);
 }
 
 QCoro::Task<> OrderRatingPage::runSubmit()
 {
-    QPointer<OrderRatingPage> self(this);
     m_submitting = true;
     m_submitError.reset();
     refreshSubmit();
@@ -453,9 +445,7 @@ QCoro::Task<> OrderRatingPage::runSubmit()
     if (!comment.isEmpty())
         param.comment = comment;
     param.isAnonymous = m_anonymous;
-    auto sent = co_await attempt(m_services.reviews.createReview(std::move(param)));
-    if (!self)
-        co_return;
+    auto sent = co_await m_actions.guard(attempt(m_services.reviews.createReview(std::move(param))));
     if (!sent) {
         m_submitError = ErrorDisplayHelper::getErrorMessage(sent.failure(), l10n::catalogue().reviewSubmissionFailed());
         m_submitting = false;

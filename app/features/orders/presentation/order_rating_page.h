@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
+#include "core/ui_kit/page_load.h"
+
 #include "porlu/api/model/order.h"
 #include "porlu/api/model/order_item.h"
 #include "porlu/api/model/product.h"
@@ -46,12 +49,6 @@ class OrderRatingPage : public QWidget
     Q_OBJECT
 
 public:
-    enum class Shown {
-        form,
-        notFound,
-        error,
-    };
-
     static constexpr int kMaxCommentLength = 500;
     static constexpr int kMaxFormWidth = 600;
     // The load error that stands for an order the server does not have; never shown as such.
@@ -60,7 +57,7 @@ public:
     OrderRatingPage(core::AppRouter &router, OrderRatingPageServices services, QString id, QWidget *parent = nullptr);
 
     const QString &orderId() const { return m_id; }
-    Shown shown() const { return m_shown; }
+    core::LoadState shown() const { return m_load.state(); }
     int rating() const { return m_rating; }
     bool isAnonymous() const { return m_anonymous; }
     bool isSubmitting() const { return m_submitting; }
@@ -71,8 +68,8 @@ public:
     const std::optional<api::Product> &product() const { return m_product; }
     core::AppTextField *commentField() const { return m_comment; }
 
+    // Never fails; ends when its outcome is shown, or when a newer load or the page's end dropped it.
     QCoro::Task<> _fetchOrder();
-    QCoro::Task<> _fetchProduct(qint64 productId);
     void _submitRating();
     void setRating(int rating);
 
@@ -89,6 +86,7 @@ private:
     void refreshStars();
     void refreshSubmit();
     void showAnonymousInfo();
+    QCoro::Task<> _fetchProduct(qint64 productId);
     QCoro::Task<> runSubmit();
 
     core::AppRouter &m_router;
@@ -105,10 +103,11 @@ private:
     std::optional<api::Product> m_product;
     bool m_loading = true;
     std::optional<QString> m_loadError;
-    quint64 m_generation = 0;
     bool m_started = false;
 
-    Shown m_shown = Shown::form;
+    // Loading shows the form with a placeholder in its order section.
+    core::PageLoad m_load;
+    core::CoroutineScope m_actions;
     QWidget *m_form = nullptr;
     QWidget *m_statePanel = nullptr;
     QWidget *m_orderSection = nullptr;

@@ -171,52 +171,44 @@ void OrdersTabPage::onCancel(api::Order order)
     QPointer<OrdersTabPage> self(this);
     showCancelOrderDialog(this, [self, id = order.id] {
         if (self)
-            startDetached(self->runCancel(id), u"OrdersTabPage.cancel"_qs);
+            self->m_actions.launch(self->runCancel(id), u"OrdersTabPage.cancel"_qs);
     });
 }
 
 void OrdersTabPage::onConfirmReceive(api::Order order)
 {
     if (order.shippingCompany != api::OrderShippingCompanyEnum::PLATFORM_DELIVERY) {
-        startDetached(runConfirm(order.id, std::nullopt), u"OrdersTabPage.confirm"_qs);
+        m_actions.launch(runConfirm(order.id, std::nullopt), u"OrdersTabPage.confirm"_qs);
         return;
     }
     QPointer<OrdersTabPage> self(this);
     auto *dialog = new VerifyCodeDialog(this, [self, id = order.id](QString code) {
         if (self)
-            startDetached(self->runConfirm(id, std::move(code)), u"OrdersTabPage.confirm"_qs);
+            self->m_actions.launch(self->runConfirm(id, std::move(code)), u"OrdersTabPage.confirm"_qs);
     });
     dialog->open();
 }
 
 QCoro::Task<> OrdersTabPage::runCancel(QString orderId)
 {
-    QPointer<OrdersTabPage> self(this);
-    auto sent = co_await attempt(m_viewModel->cancelOrder(std::move(orderId)));
-    if (!self)
-        co_return;
+    auto sent = co_await m_actions.guard(attempt(m_viewModel->cancelOrder(std::move(orderId))));
     if (!sent) {
         AppToast::error(this, l10n::catalogue().cancelOrderFailed(sent.describe()));
         co_return;
     }
-    co_await m_viewModel->loadTab(currentTab(), true);
-    if (self)
-        AppToast::success(this, l10n::catalogue().orderCancelled());
+    co_await m_actions.guard(m_viewModel->loadTab(currentTab(), true));
+    AppToast::success(this, l10n::catalogue().orderCancelled());
 }
 
 QCoro::Task<> OrdersTabPage::runConfirm(QString orderId, std::optional<QString> verifyCode)
 {
-    QPointer<OrdersTabPage> self(this);
-    auto sent = co_await attempt(m_viewModel->confirmOrder(std::move(orderId), std::move(verifyCode)));
-    if (!self)
-        co_return;
+    auto sent = co_await m_actions.guard(attempt(m_viewModel->confirmOrder(std::move(orderId), std::move(verifyCode))));
     if (!sent) {
         AppToast::error(this, l10n::catalogue().confirmReceiveFailed(sent.describe()));
         co_return;
     }
-    co_await m_viewModel->loadTab(currentTab(), true);
-    if (self)
-        AppToast::success(this, l10n::catalogue().orderReceivedCompleted());
+    co_await m_actions.guard(m_viewModel->loadTab(currentTab(), true));
+    AppToast::success(this, l10n::catalogue().orderReceivedCompleted());
 }
 
 QCoro::Task<> OrdersTabPage::runRate(QString orderId, int tab)

@@ -2,6 +2,7 @@
 
 #include "features/orders/presentation/orders_tab_view_model.h"
 
+#include "core/async/coroutine_scope.h"
 #include "core/services/sse/global_event_bus.h"
 
 #include <QCoroTask>
@@ -80,6 +81,7 @@ private:
     std::array<OrdersTabContent *, OrdersTabViewModel::kTabCount> m_contents{};
     std::vector<core::EventSubscription> m_subscriptions;
     bool m_shownOnce = false;
+    core::CoroutineScope m_actions;
 };
 
 } // namespace porlu::features::orders

@@ -96,12 +96,22 @@ bool OrdersTabViewModel::isFormatFailure(const QString &text)
 
 QCoro::Task<> OrdersTabViewModel::loadTab(int index, bool refresh)
 {
-    QPointer<OrdersTabViewModel> self(this);
+    try {
+        co_await runLoadTab(index, refresh);
+    } catch (const Cancelled &) {
+        // Superseded by a refresh, or the view model is gone: the answer changes nothing.
+    }
+}
+
+QCoro::Task<> OrdersTabViewModel::runLoadTab(int index, bool refresh)
+{
     if (index < 0 || index >= kTabCount)
         co_return;
     OrdersTabState &state = m_tabs[static_cast<std::size_t>(index)];
+    CoroutineScope &scope = m_tabLoads[static_cast<std::size_t>(index)];
     if (refresh) {
-        ++state.generation;
+        scope.restart();
+        state.generation = scope.generation();
         state.page = 0;
         state.hasMore = true;
         state.orders.clear();
@@ -111,20 +121,13 @@ QCoro::Task<> OrdersTabViewModel::loadTab(int index, bool refresh)
         co_return;
     state.isLoading = true;
     state.error.reset();
-    const quint64 generation = state.generation;
     const int page = state.page;
     const int size = m_pageSize ? m_pageSize() : 10;
     Q_EMIT tabChanged(index);
 
-    // The answer of a load that a refresh superseded, or that outlived the page, changes nothing.
-    auto current = [self, index, generation] {
-        return self && self->m_tabs[static_cast<std::size_t>(index)].generation == generation;
-    };
     const bool afterSales = index == kAfterSalesTab;
 
-    auto profile = co_await attempt(m_auth.getProfile());
-    if (!current())
-        co_return;
+    auto profile = co_await scope.guard(attempt(m_auth.getProfile()));
     std::exception_ptr failure;
     if (!profile)
         failure = profile.failure();
@@ -136,9 +139,7 @@ QCoro::Task<> OrdersTabViewModel::loadTab(int index, bool refresh)
         param.size = size;
         param.buyerId = *(*profile)->id;
         param.status = statusFilter(index);
-        auto result = co_await attempt(m_orders.searchOrdersByBuyer(std::move(param)));
-        if (!current())
-            co_return;
+        auto result = co_await scope.guard(attempt(m_orders.searchOrdersByBuyer(std::move(param))));
         if (!result) {
             failure = result.failure();
         } else if (!*result) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
+
 #include "porlu/api/model/order.h"
 #include "porlu/api/model/order_search_param.h"
 #include "porlu/api/model/page_order.h"
@@ -33,7 +35,7 @@ struct OrdersTabState {
     std::optional<QString> error;
     int page = 0; // the next page to ask for
     bool hasMore = true;
-    // Raised by every refresh: a load started before it drops its answer.
+    // The refresh the orders belong to (its load scope's generation); a new one starts the list over.
     quint64 generation = 0;
 };
 
@@ -55,7 +57,8 @@ public:
     const OrdersTabState &tab(int index) const { return m_tabs.at(static_cast<std::size_t>(index)); }
 
     // A refresh starts the tab over from its first page and supersedes a load under way; without it the
-    // next page is asked for, unless a load runs or no page is left.
+    // next page is asked for, unless a load runs or no page is left. Never fails: a load that a refresh
+    // superseded, or that outlived the view model, ends without changing anything.
     QCoro::Task<> loadTab(int index, bool refresh = false);
 
     // Both fail with the server's failure.
@@ -76,6 +79,7 @@ Q_SIGNALS:
     void authorizationFailed();
 
 private:
+    QCoro::Task<> runLoadTab(int index, bool refresh);
     void apply(int index, const api::PageOrder &page, bool refresh, int size);
     void fail(int index, const std::exception_ptr &failure, bool afterSales);
 
@@ -84,6 +88,8 @@ private:
     PageSize m_pageSize;
     core::Logger &m_log;
     std::array<OrdersTabState, kTabCount> m_tabs;
+    // One load scope per tab: the tabs load independently.
+    std::array<core::CoroutineScope, kTabCount> m_tabLoads;
 };
 
 } // namespace porlu::features::orders

@@ -214,7 +214,7 @@ void RefundDetailPage::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    startDetached(_fetchOrder(), u"RefundDetailPage.fetchOrder"_qs);
+    m_load.launch(_fetchOrder(), u"RefundDetailPage.fetchOrder"_qs);
 }
 
 const api::Order *RefundDetailPage::order() const
@@ -234,21 +234,23 @@ QString RefundDetailPage::moneyText(const api::Number &amount)
 
 QCoro::Task<> RefundDetailPage::_fetchOrder()
 {
-    QPointer<RefundDetailPage> self(this);
-    const quint64 generation = ++m_generation;
+    m_load.begin();
     m_loading = true;
     m_error.reset();
     render();
     m_log.info(u"Loading order details for refund: "_qs + m_orderId);
-    auto answer = co_await attempt(m_orders.getOrderByBuyer(m_orderId));
-    if (!self || generation != m_generation)
+    try {
+        auto answer = co_await m_load.guard(attempt(m_orders.getOrderByBuyer(m_orderId)));
+        if (!answer) {
+            m_log.severe(u"Failed to load order details"_qs, answer.describe());
+            m_error = ErrorDisplayHelper::getErrorMessage(answer.failure(), u"Failed to load refund details"_qs);
+        } else {
+            // An empty answer is no failure: the cards show their fallbacks.
+            m_result = std::move(*answer);
+        }
+    } catch (const Cancelled &) {
+        // A newer load or the page's end dropped this one.
         co_return;
-    if (!answer) {
-        m_log.severe(u"Failed to load order details"_qs, answer.describe());
-        m_error = ErrorDisplayHelper::getErrorMessage(answer.failure(), u"Failed to load refund details"_qs);
-    } else {
-        // An empty answer is no failure: the cards show their fallbacks.
-        m_result = std::move(*answer);
     }
     m_loading = false;
     render();
@@ -256,21 +258,21 @@ QCoro::Task<> RefundDetailPage::_fetchOrder()
 
 void RefundDetailPage::render()
 {
-    Shown next = Shown::content;
+    LoadState next = LoadState::content;
     if (m_loading)
-        next = Shown::loading;
+        next = LoadState::loading;
     else if (m_error)
-        next = Shown::error;
+        next = LoadState::error;
     // The placeholder already shown stays while a new load runs.
-    if (next == Shown::loading && m_shown == Shown::loading && m_body)
+    if (next == LoadState::loading && m_load.state() == LoadState::loading && m_body)
         return;
     QWidget *body = nullptr;
     switch (next) {
-    case Shown::loading: body = buildSkeleton(); break;
-    case Shown::error: body = buildErrorPanel(); break;
-    case Shown::content: body = buildContent(); break;
+    case LoadState::loading: body = buildSkeleton(); break;
+    case LoadState::error: body = buildErrorPanel(); break;
+    default: body = buildContent(); break;
     }
-    m_shown = next;
+    m_load.show(next);
     auto *column = static_cast<QVBoxLayout *>(layout());
     if (m_body) {
         column->removeWidget(m_body);
@@ -358,11 +360,7 @@ QWidget *RefundDetailPage::buildErrorPanel()
     QPushButton *retry = makeFilledButton(l10n.walletRetry(), this, u"refresh"_qs);
     retry->setObjectName(u"refundDetailRetryButton"_qs);
     retry->setAccessibleName(retry->text());
-    QPointer<RefundDetailPage> self(this);
-    connect(retry, &QPushButton::clicked, this, [self] {
-        if (self)
-            startDetached(self->_fetchOrder(), u"RefundDetailPage.retry"_qs);
-    });
+    connect(retry, &QPushButton::clicked, this, [this] { m_load.launch(_fetchOrder(), u"RefundDetailPage.retry"_qs); });
     auto *panel = new FrontstageStatePanel(u"error_outline"_qs, l10n.loadFailed(), m_error.value_or(QString()),
                                            kitScheme(this).error, nullptr, {retry});
     panel->setObjectName(u"refundDetailErrorPanel"_qs);

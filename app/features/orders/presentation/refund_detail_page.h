@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui_kit/page_load.h"
+
 #include "porlu/api/model/order.h"
 #include "porlu/api/model/order_query_result.h"
 
@@ -31,11 +33,6 @@ class RefundDetailPage : public QWidget
     Q_OBJECT
 
 public:
-    enum class Shown {
-        loading,
-        error,
-        content,
-    };
     // How a processing step is drawn.
     enum class StepLook {
         marked,
@@ -49,7 +46,7 @@ public:
     RefundDetailPage(core::AppRouter &router, api::MemberOrdersApi &orders, QString orderId, QWidget *parent = nullptr);
 
     const QString &orderId() const { return m_orderId; }
-    Shown shown() const { return m_shown; }
+    core::LoadState shown() const { return m_load.state(); }
     bool isLoading() const { return m_loading; }
     const std::optional<QString> &errorText() const { return m_error; }
     const std::optional<api::OrderQueryResult> &queryResult() const { return m_result; }
@@ -61,6 +58,7 @@ public:
     // Which of the six steps a status marks (not cumulative).
     static QList<bool> markedSteps(std::optional<api::OrderStatusEnum> status);
 
+    // Never fails; ends when its outcome is shown, or when a newer load or the page's end dropped it.
     QCoro::Task<> _fetchOrder();
     void _updateReturnShipping();
     void _showImagePreview(const QString &url);
@@ -94,9 +92,8 @@ private:
     std::optional<api::OrderQueryResult> m_result;
     bool m_loading = true;
     std::optional<QString> m_error;
-    quint64 m_generation = 0;
     bool m_started = false;
-    Shown m_shown = Shown::loading;
+    core::PageLoad m_load;
     QWidget *m_body = nullptr;
 };
 

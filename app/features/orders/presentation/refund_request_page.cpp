@@ -1,4 +1,5 @@
 #include "features/orders/presentation/refund_request_page.h"
+#include "features/orders/presentation/widgets/after_sales/logged_write.h"
 #include "features/orders/presentation/widgets/evidence_images.h"
 
 #include "core/async/attempt.h"
@@ -119,7 +120,7 @@ void RefundRequestPage::_submitRefund()
         m_pendingDescription = description;
         return;
     }
-    startDetached(runSubmit(*m_reason, description), u"RefundRequestPage.submit"_qs);
+    m_actions.launch(runSubmit(*m_reason, description), u"RefundRequestPage.submit"_qs);
 }
 
 void RefundRequestPage::sendWhenUploaded()
@@ -127,12 +128,12 @@ void RefundRequestPage::sendWhenUploaded()
     if (!m_waitingForUpload)
         return;
     m_waitingForUpload = false;
-    startDetached(runSubmit(*m_reason, std::exchange(m_pendingDescription, QString())), u"RefundRequestPage.submit"_qs);
+    m_actions.launch(runSubmit(*m_reason, std::exchange(m_pendingDescription, QString())),
+                     u"RefundRequestPage.submit"_qs);
 }
 
 QCoro::Task<> RefundRequestPage::runSubmit(ReturnRequestParamReasonEnum reason, QString description)
 {
-    QPointer<RefundRequestPage> self(this);
     QPointer<AppRouter> router(&m_router);
     api::ReturnRequestParam param;
     param.reason = api::ReturnRequestParamReasonEnum::fromWireText(reason.wireText())
@@ -142,18 +143,13 @@ QCoro::Task<> RefundRequestPage::runSubmit(ReturnRequestParamReasonEnum reason, 
     for (const QString &url : m_images->uploadedImageUrls())
         param.imageUrls.insert(url);
     const QString orderId = m_orderId;
-    Logger &log = m_log;
-    auto sent = co_await attempt(m_services.orders.requestReturn(orderId, std::move(param)));
+    auto sent = co_await m_actions.guard(
+        loggedWrite(m_services.orders.requestReturn(orderId, std::move(param)), m_log, u"提交退貨申請失敗"_qs));
     if (!sent) {
-        log.severe(u"提交退貨申請失敗"_qs, sent.describe());
-        if (!self)
-            co_return;
         setSubmitting(false);
         ErrorDisplayHelper::showError(this, sent.failure(), l10n::catalogue().returnRequestFailed());
         co_return;
     }
-    if (!self)
-        co_return;
     setSubmitting(false);
     AppToast::success(this, l10n::catalogue().returnRequestSubmitted());
     // The order detail that opened the form stays below the fresh one.

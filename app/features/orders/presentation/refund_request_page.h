@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include "core/utils/return_reason_helper.h"
 
 #include <QCoroTask>
@@ -73,6 +74,7 @@ private:
     core::AppTextField *m_description;
     EvidenceImageSection *m_images;
     AfterSalesSubmitButton *m_submit;
+    core::CoroutineScope m_actions;
 };
 
 } // namespace porlu::features::orders

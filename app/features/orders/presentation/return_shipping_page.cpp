@@ -1,4 +1,5 @@
 #include "features/orders/presentation/return_shipping_page.h"
+#include "features/orders/presentation/widgets/after_sales/logged_write.h"
 #include "features/orders/presentation/widgets/evidence_images.h"
 
 #include "core/async/attempt.h"
@@ -222,24 +223,20 @@ void ReturnShippingPage::_submitShippingInfo()
     m_log.info(u"Submitting return shipping info for order: "_qs + m_orderId);
     const QString company = m_selected.isOther() ? typedName : m_selected.label();
     const QString note = m_note->text().trimmed();
-    startDetached(runSubmit(trackingNumber, company, note.isEmpty() ? std::nullopt : std::optional<QString>(note)),
-                  u"ReturnShippingPage.submit"_qs);
+    m_actions.launch(runSubmit(trackingNumber, company, note.isEmpty() ? std::nullopt : std::optional<QString>(note)),
+                     u"ReturnShippingPage.submit"_qs);
 }
 
 QCoro::Task<> ReturnShippingPage::runSubmit(QString trackingNumber, QString company, std::optional<QString> remark)
 {
-    QPointer<ReturnShippingPage> self(this);
     QPointer<AppRouter> router(&m_router);
     api::ReturnShippingParam param;
     param.trackingNumber = std::move(trackingNumber);
     param.shippingCompany = std::move(company);
     param.remark = std::move(remark);
-    Logger &log = m_log;
-    auto sent = co_await attempt(m_services.orders.updateReturnShipping(m_orderId, std::move(param)));
-    if (!sent)
-        log.severe(u"Failed to submit shipping info"_qs, sent.describe());
-    if (!self)
-        co_return;
+    auto sent =
+        co_await m_actions.guard(loggedWrite(m_services.orders.updateReturnShipping(m_orderId, std::move(param)), m_log,
+                                             u"Failed to submit shipping info"_qs));
     setSubmitting(false);
     if (!sent) {
         ErrorDisplayHelper::showError(this, sent.failure(), l10n::catalogue().returnShippingUpdateFailed());

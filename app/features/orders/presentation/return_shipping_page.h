@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include <QCoroTask>
 
 #include <QList>
@@ -89,6 +90,7 @@ private:
     core::AppTextField *m_trackingNumber = nullptr;
     core::AppTextField *m_note = nullptr;
     AfterSalesSubmitButton *m_submit = nullptr;
+    core::CoroutineScope m_actions;
 };
 
 } // namespace porlu::features::orders

@@ -140,24 +140,27 @@ void SellerRefundReviewPage::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    startDetached(_fetchOrder(), u"SellerRefundReviewPage.fetchOrder"_qs);
+    m_load.launch(_fetchOrder(), u"SellerRefundReviewPage.fetchOrder"_qs);
 }
 
 QCoro::Task<> SellerRefundReviewPage::_fetchOrder()
 {
-    QPointer<SellerRefundReviewPage> self(this);
-    const quint64 generation = ++m_generation;
+    m_load.begin();
     m_isLoading = true;
     m_errorMessage.reset();
     render();
-    auto answer = co_await attempt(m_orders.getOrderBySeller(m_orderId));
-    if (!self || generation != m_generation)
+    try {
+        auto answer = co_await m_load.guard(attempt(m_orders.getOrderBySeller(m_orderId)));
+        if (!answer) {
+            m_log.severe(u"Failed to load order details"_qs, answer.describe());
+            m_errorMessage =
+                ErrorDisplayHelper::getErrorMessage(answer.failure(), u"Failed to load return review data"_qs);
+        } else {
+            m_orderDetail = std::move(*answer);
+        }
+    } catch (const Cancelled &) {
+        // A newer load or the page's end dropped this one.
         co_return;
-    if (!answer) {
-        m_log.severe(u"Failed to load order details"_qs, answer.describe());
-        m_errorMessage = ErrorDisplayHelper::getErrorMessage(answer.failure(), u"Failed to load return review data"_qs);
-    } else {
-        m_orderDetail = std::move(*answer);
     }
     m_isLoading = false;
     render();
@@ -165,21 +168,21 @@ QCoro::Task<> SellerRefundReviewPage::_fetchOrder()
 
 void SellerRefundReviewPage::render()
 {
-    Shown next = Shown::content;
+    LoadState next = LoadState::content;
     if (m_isLoading)
-        next = Shown::loading;
+        next = LoadState::loading;
     else if (m_errorMessage)
-        next = Shown::error;
+        next = LoadState::error;
     // The placeholder already shown stays while a new load runs.
-    if (next == Shown::loading && m_shown == Shown::loading && m_body)
+    if (next == LoadState::loading && m_load.state() == LoadState::loading && m_body)
         return;
     QWidget *body = nullptr;
     switch (next) {
-    case Shown::loading: body = buildSkeleton(); break;
-    case Shown::error: body = buildErrorPanel(); break;
-    case Shown::content: body = buildContent(); break;
+    case LoadState::loading: body = buildSkeleton(); break;
+    case LoadState::error: body = buildErrorPanel(); break;
+    default: body = buildContent(); break;
     }
-    m_shown = next;
+    m_load.show(next);
     auto *column = static_cast<QVBoxLayout *>(layout());
     if (m_body) {
         column->removeWidget(m_body);
@@ -265,11 +268,8 @@ QWidget *SellerRefundReviewPage::buildErrorPanel()
     retry->setObjectName(u"refundReviewRetryButton"_qs);
     retry->setAccessibleName(l10n.reloadReturnReviewOrder());
     retry->setIconSize(QSize(18, 18));
-    QPointer<SellerRefundReviewPage> self(this);
-    connect(retry, &QPushButton::clicked, this, [self] {
-        if (self)
-            startDetached(self->_fetchOrder(), u"SellerRefundReviewPage.retry"_qs);
-    });
+    connect(retry, &QPushButton::clicked, this,
+            [this] { m_load.launch(_fetchOrder(), u"SellerRefundReviewPage.retry"_qs); });
     auto *panel = new FrontstageStatePanel(u"error_outline"_qs, l10n.loadFailed(), m_errorMessage.value_or(QString()),
                                            kitScheme(this).error, nullptr, {retry});
     panel->setObjectName(u"refundReviewErrorPanel"_qs);
@@ -430,7 +430,7 @@ void SellerRefundReviewPage::_approveRefund()
         },
         [self](ApproveRefundChoice choice) {
             if (self)
-                startDetached(self->runApprove(std::move(choice)), u"SellerRefundReviewPage.approve"_qs);
+                self->m_actions.launch(self->runApprove(std::move(choice)), u"SellerRefundReviewPage.approve"_qs);
         },
         [self] {
             if (self)
@@ -443,21 +443,16 @@ void SellerRefundReviewPage::_approveRefund()
 
 QCoro::Task<> SellerRefundReviewPage::runApprove(ApproveRefundChoice choice)
 {
-    QPointer<SellerRefundReviewPage> self(this);
     m_isApproving = true;
     m_refundOption = choice.refundOption;
     m_selectedAddress = choice.selectedAddress;
     refreshButtons();
     api::ReturnProcessParam param =
         approvalParam(choice.refundOption, m_texts.sellerReply, m_texts.refundAmount, choice.selectedAddress);
-    auto sent = co_await attempt(m_orders.processReturn(m_orderId, std::move(param)));
-    if (!self)
-        co_return;
+    auto sent = co_await m_actions.guard(attempt(m_orders.processReturn(m_orderId, std::move(param))));
     std::exception_ptr failure = sent ? std::exception_ptr() : sent.failure();
     if (!failure) {
-        auto reloaded = co_await attempt(m_orders.getOrderBySeller(m_orderId));
-        if (!self)
-            co_return;
+        auto reloaded = co_await m_actions.guard(attempt(m_orders.getOrderBySeller(m_orderId)));
         if (!reloaded) {
             failure = reloaded.failure();
         } else {
@@ -488,14 +483,13 @@ void SellerRefundReviewPage::_openRejectDialog()
     QPointer<SellerRefundReviewPage> self(this);
     auto *dialog = new RejectRefundDialog(this, &m_texts, [self] {
         if (self)
-            startDetached(self->_rejectRefund(), u"SellerRefundReviewPage.reject"_qs);
+            self->m_actions.launch(self->_rejectRefund(), u"SellerRefundReviewPage.reject"_qs);
     });
     dialog->open();
 }
 
 QCoro::Task<> SellerRefundReviewPage::_rejectRefund()
 {
-    QPointer<SellerRefundReviewPage> self(this);
     m_isRejecting = true;
     refreshButtons();
     const QString reason = m_texts.rejectReason.trimmed();
@@ -510,9 +504,7 @@ QCoro::Task<> SellerRefundReviewPage::_rejectRefund()
     param.approved = false;
     param.rejectionReason = reason;
     param.addressId = 0;
-    auto sent = co_await attempt(m_orders.processReturn(m_orderId, std::move(param)));
-    if (!self)
-        co_return;
+    auto sent = co_await m_actions.guard(attempt(m_orders.processReturn(m_orderId, std::move(param))));
     if (!sent) {
         m_log.severe(u"Failed to reject refund"_qs, sent.describe());
         ErrorDisplayHelper::showError(this, sent.failure(), l10n::catalogue().rejectRefundFailed());

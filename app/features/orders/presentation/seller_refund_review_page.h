@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
+#include "core/ui_kit/page_load.h"
+
 #include "features/orders/presentation/widgets/seller_refund_review/seller_refund_review_dialogs.h"
 
 #include "core/ui_kit/kit_widgets.h"
@@ -36,12 +39,6 @@ class SellerRefundReviewPage : public QWidget
     Q_OBJECT
 
 public:
-    enum class Shown {
-        loading,
-        error,
-        content,
-    };
-
     static constexpr int kMaxContentWidth = 980;
     static constexpr int kLabelWidth = 100;
 
@@ -49,7 +46,7 @@ public:
                            QWidget *parent = nullptr);
 
     const QString &orderId() const { return m_orderId; }
-    Shown shown() const { return m_shown; }
+    core::LoadState shown() const { return m_load.state(); }
     const std::optional<api::OrderQueryResult> &orderDetail() const { return m_orderDetail; }
     const std::optional<QString> &errorMessage() const { return m_errorMessage; }
     bool isApproving() const { return m_isApproving; }
@@ -66,6 +63,7 @@ public:
                                                  const QString &sellerReply, const QString &refundAmount,
                                                  const std::optional<api::ShippingAddressOption> &address);
 
+    // Never fails; ends when its outcome is shown, or when a newer load or the page's end dropped it.
     QCoro::Task<> _fetchOrder();
     void _approveRefund();
     void _openRejectDialog();
@@ -98,10 +96,10 @@ private:
     std::optional<api::ReturnProcessParamRefundOptionEnum> m_refundOption;
     std::optional<api::ShippingAddressOption> m_selectedAddress;
     RefundReviewTexts m_texts;
-    quint64 m_generation = 0;
     bool m_started = false;
 
-    Shown m_shown = Shown::loading;
+    core::PageLoad m_load;
+    core::CoroutineScope m_actions;
     QWidget *m_body = nullptr;
     QPointer<QPushButton> m_approve;
     QPointer<QPushButton> m_reject;

@@ -145,7 +145,7 @@ void UserOrderDetailPage::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    startDetached(_fetchOrder(), u"UserOrderDetailPage.fetchOrder"_qs);
+    m_load.launch(_fetchOrder(), u"UserOrderDetailPage.fetchOrder"_qs);
 }
 
 int UserOrderDetailPage::availableContentWidth() const
@@ -155,22 +155,24 @@ int UserOrderDetailPage::availableContentWidth() const
 
 QCoro::Task<> UserOrderDetailPage::_fetchOrder()
 {
-    QPointer<UserOrderDetailPage> self(this);
-    const quint64 generation = ++m_generation;
+    m_load.begin();
     m_loading = true;
     m_error.reset();
     render();
-    auto answer = co_await attempt(m_services.orders.getOrderByBuyer(m_orderId));
-    if (!self || generation != m_generation)
+    try {
+        auto answer = co_await m_load.guard(attempt(m_services.orders.getOrderByBuyer(m_orderId)));
+        if (!answer) {
+            m_log.severe(u"載入訂單詳情失敗"_qs, answer.describe());
+            m_error = ErrorDisplayHelper::getErrorMessage(answer.failure(), l10n::catalogue().loadOrderDetailFailed());
+        } else if (!*answer) {
+            m_error = l10n::catalogue().orderNotExist();
+        } else {
+            m_result = **answer;
+            m_order = m_result->order;
+        }
+    } catch (const Cancelled &) {
+        // A newer load or the page's end dropped this one.
         co_return;
-    if (!answer) {
-        m_log.severe(u"載入訂單詳情失敗"_qs, answer.describe());
-        m_error = ErrorDisplayHelper::getErrorMessage(answer.failure(), l10n::catalogue().loadOrderDetailFailed());
-    } else if (!*answer) {
-        m_error = l10n::catalogue().orderNotExist();
-    } else {
-        m_result = **answer;
-        m_order = m_result->order;
     }
     m_loading = false;
     render();
@@ -178,13 +180,13 @@ QCoro::Task<> UserOrderDetailPage::_fetchOrder()
 
 void UserOrderDetailPage::render()
 {
-    Shown next = Shown::page;
+    LoadState next = LoadState::content;
     if (m_loading)
-        next = Shown::loading;
+        next = LoadState::loading;
     else if (m_error)
-        next = Shown::error;
+        next = LoadState::error;
     else if (!m_order)
-        next = Shown::notFound;
+        next = LoadState::notFound;
 
     QWidget *body = nullptr;
     m_scroll = nullptr;
@@ -192,19 +194,19 @@ void UserOrderDetailPage::render()
     m_groups = nullptr;
     m_actionsCard = nullptr;
     switch (next) {
-    case Shown::loading: body = new OrderDetailLoadingView; break;
-    case Shown::error: {
+    case LoadState::loading: body = new OrderDetailLoadingView; break;
+    case LoadState::error: {
         QPointer<UserOrderDetailPage> self(this);
         body = new OrderDetailErrorView(*m_error, [self] {
             if (self)
-                startDetached(self->_fetchOrder(), u"UserOrderDetailPage.retry"_qs);
+                self->m_load.launch(self->_fetchOrder(), u"UserOrderDetailPage.retry"_qs);
         });
         break;
     }
-    case Shown::notFound: body = new OrderDetailNotFoundView; break;
-    case Shown::page: body = buildOrderPage(); break;
+    case LoadState::notFound: body = new OrderDetailNotFoundView; break;
+    default: body = buildOrderPage(); break;
     }
-    m_shown = next;
+    m_load.show(next);
     auto *column = static_cast<QVBoxLayout *>(layout());
     if (m_body) {
         column->removeWidget(m_body);
@@ -421,50 +423,46 @@ void UserOrderDetailPage::_confirmReceive()
     if (!m_order)
         return;
     if (m_order->shippingCompany != api::OrderShippingCompanyEnum::PLATFORM_DELIVERY) {
-        startDetached(runConfirmReceive(std::nullopt), u"UserOrderDetailPage.confirmReceive"_qs);
+        m_actions.launch(runConfirmReceive(std::nullopt), u"UserOrderDetailPage.confirmReceive"_qs);
         return;
     }
     QPointer<UserOrderDetailPage> self(this);
     auto *dialog = new VerifyCodeDialog(this, [self](QString code) {
         if (self && !code.isEmpty())
-            startDetached(self->runConfirmReceive(std::move(code)), u"UserOrderDetailPage.confirmReceive"_qs);
+            self->m_actions.launch(self->runConfirmReceive(std::move(code)), u"UserOrderDetailPage.confirmReceive"_qs);
     });
     dialog->open();
 }
 
 QCoro::Task<> UserOrderDetailPage::runConfirmReceive(std::optional<QString> verifyCode)
 {
-    QPointer<UserOrderDetailPage> self(this);
     api::OrderConfirmParam param;
     param.orderId = m_order ? m_order->id : m_orderId;
     param.verifyCode = std::move(verifyCode);
     param.remark = u"買家確認收貨"_qs;
-    auto sent = co_await attempt(m_services.orders.confirmOrder(std::move(param)));
-    if (!self)
-        co_return;
+    auto sent = co_await m_actions.guard(attempt(m_services.orders.confirmOrder(std::move(param))));
     if (!sent) {
         m_log.severe(u"確認收貨失敗"_qs, sent.describe());
         ErrorDisplayHelper::showError(this, sent.failure(), u"Failed to confirm receipt"_qs);
         co_return;
     }
-    co_await _fetchOrder();
-    if (self)
-        _showOrderToast(l10n::catalogue().orderReceivedCompleted(), kitScheme(this).primary);
+    co_await m_actions.guard(_fetchOrder());
+    _showOrderToast(l10n::catalogue().orderReceivedCompleted(), kitScheme(this).primary);
 }
 
 void UserOrderDetailPage::_cancelOrder()
 {
-    startDetached(runSimpleAction(kCancel, std::nullopt), u"UserOrderDetailPage.cancelOrder"_qs);
+    m_actions.launch(runSimpleAction(kCancel, std::nullopt), u"UserOrderDetailPage.cancelOrder"_qs);
 }
 
 void UserOrderDetailPage::_cancelDigitalOrder()
 {
-    startDetached(runSimpleAction(kCancelDigital, std::nullopt), u"UserOrderDetailPage.cancelDigitalOrder"_qs);
+    m_actions.launch(runSimpleAction(kCancelDigital, std::nullopt), u"UserOrderDetailPage.cancelDigitalOrder"_qs);
 }
 
 void UserOrderDetailPage::_confirmDeliveryProof()
 {
-    startDetached(runSimpleAction(kConfirmProof, std::nullopt), u"UserOrderDetailPage.confirmDeliveryProof"_qs);
+    m_actions.launch(runSimpleAction(kConfirmProof, std::nullopt), u"UserOrderDetailPage.confirmDeliveryProof"_qs);
 }
 
 void UserOrderDetailPage::_rejectDeliveryProof()
@@ -476,13 +474,13 @@ void UserOrderDetailPage::_rejectDeliveryProof()
         std::optional<QString> sent;
         if (!reason->isEmpty())
             sent = *reason;
-        startDetached(self->runSimpleAction(kRejectProof, std::move(sent)), u"UserOrderDetailPage.rejectProof"_qs);
+        self->m_actions.launch(self->runSimpleAction(kRejectProof, std::move(sent)),
+                               u"UserOrderDetailPage.rejectProof"_qs);
     });
 }
 
 QCoro::Task<> UserOrderDetailPage::runSimpleAction(int action, std::optional<QString> reason)
 {
-    QPointer<UserOrderDetailPage> self(this);
     const auto &l10n = l10n::catalogue();
     Outcome<void> sent = Outcome<void>::success();
     QString log;
@@ -493,8 +491,8 @@ QCoro::Task<> UserOrderDetailPage::runSimpleAction(int action, std::optional<QSt
         api::OrderCancelParam param;
         param.orderId = m_orderId;
         param.reason = u"用戶取消訂單"_qs;
-        auto answer = co_await attempt(
-            api::endpoint::expectNoResult(m_services.orders.cancelOrderWithHttpInfo(std::move(param))));
+        auto answer = co_await m_actions.guard(
+            attempt(api::endpoint::expectNoResult(m_services.orders.cancelOrderWithHttpInfo(std::move(param)))));
         if (!answer)
             sent = Outcome<void>::failed(answer.failure());
         log = u"取消訂單時發生錯誤"_qs;
@@ -503,8 +501,8 @@ QCoro::Task<> UserOrderDetailPage::runSimpleAction(int action, std::optional<QSt
         break;
     }
     case kCancelDigital: {
-        auto answer = co_await attempt(
-            api::endpoint::expectNoResult(m_services.orders.cancelDigitalOrderWithHttpInfo(m_orderId)));
+        auto answer = co_await m_actions.guard(
+            attempt(api::endpoint::expectNoResult(m_services.orders.cancelDigitalOrderWithHttpInfo(m_orderId))));
         if (!answer)
             sent = Outcome<void>::failed(answer.failure());
         log = u"取消數位訂單時發生錯誤"_qs;
@@ -513,8 +511,8 @@ QCoro::Task<> UserOrderDetailPage::runSimpleAction(int action, std::optional<QSt
         break;
     }
     case kConfirmProof: {
-        auto answer = co_await attempt(
-            api::endpoint::expectNoResult(m_services.orders.confirmDeliveryProofWithHttpInfo(m_orderId)));
+        auto answer = co_await m_actions.guard(
+            attempt(api::endpoint::expectNoResult(m_services.orders.confirmDeliveryProofWithHttpInfo(m_orderId))));
         if (!answer)
             sent = Outcome<void>::failed(answer.failure());
         log = u"確認交付證明時發生錯誤"_qs;
@@ -523,8 +521,8 @@ QCoro::Task<> UserOrderDetailPage::runSimpleAction(int action, std::optional<QSt
         break;
     }
     default: {
-        auto answer = co_await attempt(api::endpoint::expectNoResult(
-            m_services.orders.rejectDeliveryProofWithHttpInfo(m_orderId, std::move(reason))));
+        auto answer = co_await m_actions.guard(attempt(api::endpoint::expectNoResult(
+            m_services.orders.rejectDeliveryProofWithHttpInfo(m_orderId, std::move(reason)))));
         if (!answer)
             sent = Outcome<void>::failed(answer.failure());
         log = u"拒絕交付證明時發生錯誤"_qs;
@@ -533,16 +531,13 @@ QCoro::Task<> UserOrderDetailPage::runSimpleAction(int action, std::optional<QSt
         break;
     }
     }
-    if (!self)
-        co_return;
     if (!sent) {
         m_log.severe(log, sent.describe());
         ErrorDisplayHelper::showError(this, sent.failure(), fallback);
         co_return;
     }
-    co_await _fetchOrder();
-    if (self)
-        _showOrderToast(toast);
+    co_await m_actions.guard(_fetchOrder());
+    _showOrderToast(toast);
 }
 
 void UserOrderDetailPage::_runAiProofValidation()
@@ -551,12 +546,11 @@ void UserOrderDetailPage::_runAiProofValidation()
         _showOrderToast(l10n::catalogue().orderDetailNoDeliveryProofToValidate());
         return;
     }
-    startDetached(runAiProofValidation(*m_order->latestProofId), u"UserOrderDetailPage.aiProofValidation"_qs);
+    m_actions.launch(runAiProofValidation(*m_order->latestProofId), u"UserOrderDetailPage.aiProofValidation"_qs);
 }
 
 QCoro::Task<> UserOrderDetailPage::runAiProofValidation(qint64 proofId)
 {
-    QPointer<UserOrderDetailPage> self(this);
     // Closed as this dialog, never by popping a navigator: a page beneath must not go with it.
     QPointer<QDialog> loading = showAiProofLoadingDialog(this);
     const auto close = [&loading] {
@@ -565,9 +559,7 @@ QCoro::Task<> UserOrderDetailPage::runAiProofValidation(qint64 proofId)
             loading->deleteLater();
         }
     };
-    auto answer = co_await attempt(m_services.orders.aiValidateProof(m_orderId, proofId));
-    if (!self)
-        co_return;
+    auto answer = co_await m_actions.guard(attempt(m_services.orders.aiValidateProof(m_orderId, proofId)));
     close();
     if (!answer) {
         m_log.severe(u"AI proof validation failed"_qs, answer.describe());
@@ -595,7 +587,7 @@ void UserOrderDetailPage::_viewPartialRefundOffer()
     QPointer<UserOrderDetailPage> self(this);
     showPartialRefundOfferDialog(this, expiry, amount, [self](std::optional<bool> accepted) {
         if (self && accepted)
-            startDetached(self->runRefundOfferAnswer(*accepted), u"UserOrderDetailPage.refundOffer"_qs);
+            self->m_actions.launch(self->runRefundOfferAnswer(*accepted), u"UserOrderDetailPage.refundOffer"_qs);
     });
 }
 
@@ -606,18 +598,14 @@ QCoro::Task<> UserOrderDetailPage::runRefundOfferAnswer(bool accepted)
     render();
     api::RefundOfferResponseParam param;
     param.accepted = accepted;
-    auto sent = co_await attempt(m_services.orders.respondToRefundOffer(m_orderId, param));
-    if (!self)
-        co_return;
+    auto sent = co_await m_actions.guard(attempt(m_services.orders.respondToRefundOffer(m_orderId, param)));
     const auto &l10n = l10n::catalogue();
     if (sent) {
         if (accepted)
             _showOrderToast(l10n.refundOfferAccepted(), kitScheme(this).primary);
         else
             _showOrderToast(l10n.refundOfferRejected(), tertiary());
-        co_await _fetchOrder();
-        if (!self)
-            co_return;
+        co_await m_actions.guard(_fetchOrder());
     } else {
         m_log.severe(u"Failed to respond to partial refund offer"_qs, sent.describe());
         AppToast::error(this, refundOfferErrorMessage(sent.failure(), l10n),
@@ -639,7 +627,7 @@ QCoro::Task<> UserOrderDetailPage::runRefundOfferAnswer(bool accepted)
 
 void UserOrderDetailPage::_createDispute()
 {
-    startDetached(runCreateDispute(), u"UserOrderDetailPage.createDispute"_qs);
+    m_actions.launch(runCreateDispute(), u"UserOrderDetailPage.createDispute"_qs);
 }
 
 QCoro::Task<> UserOrderDetailPage::runCreateDispute()
@@ -650,9 +638,7 @@ QCoro::Task<> UserOrderDetailPage::runCreateDispute()
     if (m_result)
         record = m_result->returnRecord;
     auto check = canCreateDispute(m_order, std::move(record), m_services.disputes, m_orderId);
-    const bool allowed = co_await std::move(check);
-    if (!self)
-        co_return;
+    const bool allowed = co_await m_actions.guard(std::move(check));
     if (!allowed) {
         _showOrderToast(l10n::catalogue().disputeCreateUnavailable(), tertiary());
         co_return;
@@ -667,9 +653,7 @@ QCoro::Task<> UserOrderDetailPage::runCreateDispute()
         co_return;
     }
     if (result->typeId() == QMetaType::Bool && result->toBool()) {
-        auto reloaded = co_await attempt(_fetchOrder());
-        if (!self)
-            co_return;
+        auto reloaded = co_await m_actions.guard(attempt(_fetchOrder()));
         if (!reloaded) {
             _showNavError(reloaded.failure());
             co_return;
@@ -760,16 +744,15 @@ QCoro::Task<> UserOrderDetailPage::runHelpCenter()
 void UserOrderDetailPage::_openShippingTracking(std::optional<api::OrderShippingCompanyEnum> carrier,
                                                 QString trackingNumber)
 {
-    startDetached(runShippingTracking(carrier, std::move(trackingNumber)), u"UserOrderDetailPage.tracking"_qs);
+    m_actions.launch(runShippingTracking(carrier, std::move(trackingNumber)), u"UserOrderDetailPage.tracking"_qs);
 }
 
 QCoro::Task<> UserOrderDetailPage::runShippingTracking(std::optional<api::OrderShippingCompanyEnum> carrier,
                                                        QString trackingNumber)
 {
-    QPointer<UserOrderDetailPage> self(this);
     const CarrierValue value = carrier ? CarrierValue(*carrier) : CarrierValue();
-    const bool opened = co_await m_services.tracking.queryTracking(value, std::move(trackingNumber));
-    if (!opened && self)
+    const bool opened = co_await m_actions.guard(m_services.tracking.queryTracking(value, std::move(trackingNumber)));
+    if (!opened)
         _showOrderToast(LogisticsTrackingService::getTrackingHint(value), tertiary());
 }
 

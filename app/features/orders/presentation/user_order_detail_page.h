@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
+#include "core/ui_kit/page_load.h"
+
 #include "porlu/api/model/order.h"
 #include "porlu/api/model/order_query_result.h"
 
@@ -46,13 +49,6 @@ class UserOrderDetailPage : public QWidget
     Q_OBJECT
 
 public:
-    enum class Shown {
-        loading,
-        error,
-        notFound,
-        page,
-    };
-
     static constexpr int kSideBySideFrom = 960;
     static constexpr int kMaxContentWidth = 1180;
 
@@ -60,7 +56,7 @@ public:
                         QWidget *parent = nullptr);
 
     const QString &orderId() const { return m_orderId; }
-    Shown shown() const { return m_shown; }
+    core::LoadState shown() const { return m_load.state(); }
     bool isLoading() const { return m_loading; }
     const std::optional<QString> &errorText() const { return m_error; }
     const std::optional<api::Order> &order() const { return m_order; }
@@ -70,6 +66,7 @@ public:
     bool detailGroupsSideBySide() const { return m_sideBySide; }
     int availableContentWidth() const;
 
+    // Never fails; ends when its outcome is shown, or when a newer load or the page's end dropped it.
     QCoro::Task<> _fetchOrder();
 
     void _confirmReceive();
@@ -123,10 +120,10 @@ private:
     std::optional<api::OrderQueryResult> m_result;
     bool m_loading = true;
     std::optional<QString> m_error;
-    quint64 m_generation = 0;
     bool m_started = false;
 
-    Shown m_shown = Shown::loading;
+    core::PageLoad m_load;
+    core::CoroutineScope m_actions;
     QWidget *m_body = nullptr;
     QScrollArea *m_scroll = nullptr;
     QWidget *m_content = nullptr;

@@ -156,7 +156,7 @@ MapAddressPicker::MapAddressPicker(IPositionSource &positions, IForwardGeocoder 
     m_suggestionTimer = new QTimer(this);
     m_suggestionTimer->setSingleShot(true);
     connect(m_suggestionTimer, &QTimer::timeout, this, [this] {
-        startDetached(lookUpSuggestions(QPointer(this), m_pendingSuggestion), u"map address suggestions"_qs);
+        m_suggestionLookup.launch(lookUpSuggestions(m_pendingSuggestion), u"map address suggestions"_qs);
     });
     m_reverseTimer = new QTimer(this);
     m_reverseTimer->setSingleShot(true);
@@ -175,7 +175,7 @@ MapAddressPicker::MapAddressPicker(IPositionSource &positions, IForwardGeocoder 
         m_settingSearchText = true;
         m_search->setText(*m_options.initialAddress);
         m_settingSearchText = false;
-        startDetached(lookUpAddress(QPointer(this), *m_options.initialAddress), u"map address lookup"_qs);
+        m_addressLookup.launch(lookUpAddress(*m_options.initialAddress), u"map address lookup"_qs);
     }
     refresh();
 }
@@ -393,14 +393,14 @@ void MapAddressPicker::searchEdited(const QString &text)
         return;
     if (text.isEmpty()) {
         m_suggestionTimer->stop();
-        ++m_suggestionGeneration;
+        m_suggestionLookup.restart();
         m_suggestionsVisible = false;
         refresh();
         return;
     }
     if (text.size() <= 1) {
         m_suggestionTimer->stop();
-        ++m_suggestionGeneration;
+        m_suggestionLookup.restart();
         m_suggestions.clear();
         m_suggestionsVisible = false;
         refresh();
@@ -416,10 +416,10 @@ void MapAddressPicker::searchSubmitted()
     if (text.isEmpty())
         return;
     m_suggestionTimer->stop();
-    ++m_suggestionGeneration;
+    m_suggestionLookup.restart();
     m_suggestionsVisible = false;
     refresh();
-    startDetached(lookUpAddress(QPointer(this), text), u"map address lookup"_qs);
+    m_addressLookup.launch(lookUpAddress(text), u"map address lookup"_qs);
 }
 
 void MapAddressPicker::suggestionChosen(int row)
@@ -428,9 +428,9 @@ void MapAddressPicker::suggestionChosen(int row)
         return;
     const GeocodedPlace place = m_suggestions.at(row);
     m_suggestionTimer->stop();
-    ++m_suggestionGeneration;
+    m_suggestionLookup.restart();
     // A chosen suggestion ends any address lookup still under way, as one that found this place.
-    ++m_addressGeneration;
+    m_addressLookup.restart();
     m_searching = false;
     m_suggestionsVisible = false;
     m_settingSearchText = true;
@@ -481,12 +481,12 @@ void MapAddressPicker::pinDragEnd()
 
 void MapAddressPicker::startReverse(GeoPosition position)
 {
-    startDetached(lookUpReverse(QPointer(this), position), u"map reverse lookup"_qs);
+    m_reverseLookup.launch(lookUpReverse(position), u"map reverse lookup"_qs);
 }
 
 void MapAddressPicker::requestCurrentLocation()
 {
-    startDetached(locate(QPointer(this)), u"map current location"_qs);
+    m_locateLookup.launch(locate(), u"map current location"_qs);
 }
 
 void MapAddressPicker::confirm()
@@ -512,127 +512,110 @@ void MapAddressPicker::confirm()
     pickerLog().info(QStringLiteral("回調調用完成"));
 }
 
-QCoro::Task<void> MapAddressPicker::lookUpAddress(QPointer<MapAddressPicker> self, QString text)
+QCoro::Task<void> MapAddressPicker::lookUpAddress(QString text)
 {
-    if (!self)
-        co_return;
-    const quint64 generation = ++self->m_addressGeneration;
-    self->m_searching = true;
-    self->m_error.reset();
-    self->refresh();
-    IForwardGeocoder &forward = self->m_forward;
-    Outcome<QList<GeocodedPlace>> places = co_await attempt(forward.forwardGeocode(text));
-    if (!self || generation != self->m_addressGeneration)
-        co_return;
+    m_addressLookup.restart();
+    m_searching = true;
+    m_error.reset();
+    refresh();
+    IForwardGeocoder &forward = m_forward;
+    Outcome<QList<GeocodedPlace>> places = co_await m_addressLookup.guard(attempt(forward.forwardGeocode(text)));
     if (!places || places->isEmpty()) {
-        self->m_error = l10n::catalogue().mapAddressNotFound();
-        self->m_searching = false;
-        self->refresh();
+        m_error = l10n::catalogue().mapAddressNotFound();
+        m_searching = false;
+        refresh();
         pickerLog().warning(u"地理編碼失敗: "_qs + (places ? u"no place found"_qs : places.describe()));
         co_return;
     }
-    self->m_searching = false;
-    self->applyPlace(places->first());
+    m_searching = false;
+    applyPlace(places->first());
 }
 
-QCoro::Task<void> MapAddressPicker::lookUpSuggestions(QPointer<MapAddressPicker> self, QString text)
+QCoro::Task<void> MapAddressPicker::lookUpSuggestions(QString text)
 {
-    if (!self)
-        co_return;
-    const quint64 generation = ++self->m_suggestionGeneration;
-    IForwardGeocoder &forward = self->m_forward;
-    Outcome<QList<GeocodedPlace>> places = co_await attempt(forward.forwardGeocode(text));
-    if (!self || generation != self->m_suggestionGeneration)
-        co_return;
+    m_suggestionLookup.restart();
+    IForwardGeocoder &forward = m_forward;
+    Outcome<QList<GeocodedPlace>> places = co_await m_suggestionLookup.guard(attempt(forward.forwardGeocode(text)));
     if (!places || places->isEmpty()) {
         pickerLog().warning(u"搜尋建議失敗: "_qs + (places ? u"no place found"_qs : places.describe()));
         co_return;
     }
-    self->m_suggestions = *places;
-    self->m_suggestionsVisible = true;
-    self->refresh();
+    m_suggestions = *places;
+    m_suggestionsVisible = true;
+    refresh();
 }
 
-QCoro::Task<void> MapAddressPicker::lookUpReverse(QPointer<MapAddressPicker> self, GeoPosition position)
+QCoro::Task<void> MapAddressPicker::lookUpReverse(GeoPosition position)
 {
-    if (!self)
-        co_return;
-    const quint64 generation = ++self->m_reverseGeneration;
-    self->m_loading = true;
-    self->refresh();
-    IReverseGeocoder &reverse = self->m_reverse;
+    m_reverseLookup.restart();
+    m_loading = true;
+    refresh();
+    IReverseGeocoder &reverse = m_reverse;
     Outcome<std::optional<GeocodedPlace>> place =
-        co_await attempt(reverse.reverseGeocode(position.latitude, position.longitude));
-    if (!self || generation != self->m_reverseGeneration)
-        co_return;
+        co_await m_reverseLookup.guard(attempt(reverse.reverseGeocode(position.latitude, position.longitude)));
     const auto &t = l10n::catalogue();
     if (!place || !*place || !(*place)->address) {
-        self->m_error = t.mapAddressFetchFailed();
-        self->m_loading = false;
+        m_error = t.mapAddressFetchFailed();
+        m_loading = false;
         // The position stays chosen; its address is left for the buyer to write, never the failure's words.
-        self->m_selectedAddress = QString();
-        self->refresh();
+        m_selectedAddress = QString();
+        refresh();
         pickerLog().warning(u"反向地理編碼失敗: "_qs + (place ? u"no place found"_qs : place.describe()));
         co_return;
     }
-    self->m_selectedAddress = (*place)->address;
-    self->m_loading = false;
-    self->m_error.reset();
-    self->refresh();
+    m_selectedAddress = (*place)->address;
+    m_loading = false;
+    m_error.reset();
+    refresh();
 }
 
-QCoro::Task<void> MapAddressPicker::locate(QPointer<MapAddressPicker> self)
+QCoro::Task<void> MapAddressPicker::locate()
 {
-    if (!self)
-        co_return;
-    const quint64 generation = ++self->m_locateGeneration;
-    self->m_loading = true;
-    self->m_error.reset();
-    self->refresh();
-    IPositionSource *source = &self->m_positions;
+    m_locateLookup.restart();
+    m_loading = true;
+    m_error.reset();
+    refresh();
+    IPositionSource *source = &m_positions;
     const auto &t = l10n::catalogue();
 
     LocationPermission permission = source->checkPermission();
     if (permission == LocationPermission::Denied) {
-        Outcome<LocationPermission> asked = co_await attempt(source->requestPermission());
-        if (!self || generation != self->m_locateGeneration)
-            co_return;
+        Outcome<LocationPermission> asked = co_await m_locateLookup.guard(attempt(source->requestPermission()));
         if (!asked) {
-            self->m_error = t.mapCurrentLocationFailed();
-            self->m_loading = false;
-            self->refresh();
+            m_error = t.mapCurrentLocationFailed();
+            m_loading = false;
+            refresh();
             pickerLog().warning(u"獲取當前位置失敗: "_qs + asked.describe());
             co_return;
         }
         permission = *asked;
     }
     if (permission != LocationPermission::Granted) {
-        self->m_error = permission == LocationPermission::DeniedForever ? t.mapLocationPermissionDeniedForever()
-                                                                        : t.mapLocationPermissionDenied();
-        self->m_loading = false;
-        self->refresh();
+        m_error = permission == LocationPermission::DeniedForever ? t.mapLocationPermissionDeniedForever()
+                                                                  : t.mapLocationPermissionDenied();
+        m_loading = false;
+        refresh();
         co_return;
     }
 
-    const std::chrono::milliseconds limit = self->m_options.positionTimeLimit;
-    const std::optional<GeoPosition> position = co_await LocationService::requestWithinLimit(source, limit);
-    if (!self || generation != self->m_locateGeneration)
-        co_return;
+    const std::chrono::milliseconds limit = m_options.positionTimeLimit;
+    const std::optional<GeoPosition> position =
+        co_await m_locateLookup.guard(LocationService::requestWithinLimit(source, limit));
     if (!position) {
-        self->m_error = t.mapCurrentLocationFailed();
-        self->m_loading = false;
-        self->refresh();
+        m_error = t.mapCurrentLocationFailed();
+        m_loading = false;
+        refresh();
         pickerLog().warning(u"獲取當前位置失敗: "_qs + u"no position within "_qs + QString::number(limit.count())
                             + u" ms"_qs);
         co_return;
     }
-    self->m_selectedLocation = *position;
-    self->m_mapCenter = *position;
-    self->m_loading = false;
-    self->refresh();
-    self->m_map->moveTo(*position, kFoundZoom);
-    self->m_reverseTimer->stop();
-    self->startReverse(*position);
+    m_selectedLocation = *position;
+    m_mapCenter = *position;
+    m_loading = false;
+    refresh();
+    m_map->moveTo(*position, kFoundZoom);
+    m_reverseTimer->stop();
+    startReverse(*position);
     pickerLog().info(u"獲取當前位置成功: "_qs + positionText(position));
 }
 

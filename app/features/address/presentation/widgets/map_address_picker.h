@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include "core/services/geocoder.h"
 #include "core/services/location_service.h"
 
@@ -135,10 +136,10 @@ private:
     void clearError();
     void startReverse(core::GeoPosition position);
 
-    static QCoro::Task<void> lookUpAddress(QPointer<MapAddressPicker> self, QString text);
-    static QCoro::Task<void> lookUpSuggestions(QPointer<MapAddressPicker> self, QString text);
-    static QCoro::Task<void> lookUpReverse(QPointer<MapAddressPicker> self, core::GeoPosition position);
-    static QCoro::Task<void> locate(QPointer<MapAddressPicker> self);
+    QCoro::Task<void> lookUpAddress(QString text);
+    QCoro::Task<void> lookUpSuggestions(QString text);
+    QCoro::Task<void> lookUpReverse(core::GeoPosition position);
+    QCoro::Task<void> locate();
 
     core::IPositionSource &m_positions;
     core::IForwardGeocoder &m_forward;
@@ -156,10 +157,10 @@ private:
     bool m_settingSearchText = false;
 
     // Only the newest answer of each kind applies.
-    quint64 m_addressGeneration = 0;
-    quint64 m_suggestionGeneration = 0;
-    quint64 m_reverseGeneration = 0;
-    quint64 m_locateGeneration = 0;
+    core::CoroutineScope m_addressLookup;
+    core::CoroutineScope m_suggestionLookup;
+    core::CoroutineScope m_reverseLookup;
+    core::CoroutineScope m_locateLookup;
     QTimer *m_suggestionTimer = nullptr;
     QTimer *m_reverseTimer = nullptr;
     QString m_pendingSuggestion;

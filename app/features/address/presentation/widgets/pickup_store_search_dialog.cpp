@@ -322,42 +322,48 @@ void PickupStoreSearchDialog::startSearch()
     m_searching = true;
     m_error.reset();
     showState();
-    const quint64 generation = ++m_generation;
-    startDetached(runSearch(QPointer<PickupStoreSearchDialog>(this), &m_api, std::move(param), byCode, code,
-                            !keyword.isEmpty(), generation),
-                  u"PickupStoreSearchDialog.search"_qs);
+    m_search.restart();
+    m_search.launch(runSearch(std::move(param), byCode, code, !keyword.isEmpty()),
+                    u"PickupStoreSearchDialog.search"_qs);
 }
 
-QCoro::Task<> PickupStoreSearchDialog::runSearch(QPointer<PickupStoreSearchDialog> self, api::PickupStoresApi *api,
-                                                 PickupStoreSearchParam param, bool byCode, QString code,
-                                                 bool hasKeyword, quint64 generation)
+namespace {
+
+// The failure is logged even when the dialog closed or a newer search began meanwhile.
+QCoro::Task<Outcome<std::optional<api::PagePickupStore>>> searchLogged(api::PickupStoresApi &api,
+                                                                       PickupStoreSearchParam param, bool byCode)
 {
-    auto answer = co_await attempt(api->searchStores(std::move(param)));
-    if (!answer) {
+    auto answer = co_await attempt(api.searchStores(std::move(param)));
+    if (!answer)
         dialogLogger().severe(byCode ? u"根據門市代號搜尋失敗"_qs : u"搜尋門市失敗"_qs, answer.describe());
-        if (!self || generation != self->m_generation)
-            co_return;
+    co_return answer;
+}
+
+} // namespace
+
+QCoro::Task<> PickupStoreSearchDialog::runSearch(PickupStoreSearchParam param, bool byCode, QString code,
+                                                 bool hasKeyword)
+{
+    // A dialog that closed meanwhile, or a newer search, keeps what it shows.
+    auto answer = co_await m_search.guard(searchLogged(m_api, std::move(param), byCode));
+    if (!answer) {
         const auto &l = l10n::catalogue();
-        self->m_searching = false;
-        self->m_error =
-            l.pickupStoreSearchFailed(ErrorDisplayHelper::getErrorMessage(answer.failure(), l.operationFailed()));
-        self->showState();
+        m_searching = false;
+        m_error = l.pickupStoreSearchFailed(ErrorDisplayHelper::getErrorMessage(answer.failure(), l.operationFailed()));
+        showState();
         co_return;
     }
-    // A dialog that closed meanwhile, or a newer search, keeps what it shows.
-    if (!self || generation != self->m_generation)
-        co_return;
     const std::optional<api::PagePickupStore> &page = *answer;
-    self->m_results = page ? page->content : QList<PickupStore>();
-    self->m_searching = false;
-    if (self->m_results.isEmpty()) {
+    m_results = page ? page->content : QList<PickupStore>();
+    m_searching = false;
+    if (m_results.isEmpty()) {
         const auto &l = l10n::catalogue();
         if (byCode)
-            self->m_error = l.pickupStoreCodeNotFound(code);
+            m_error = l.pickupStoreCodeNotFound(code);
         else if (hasKeyword)
-            self->m_error = l.pickupStoreNoResults();
+            m_error = l.pickupStoreNoResults();
     }
-    self->showState();
+    showState();
 }
 
 PickupStoreSearchDialog::ResultsState PickupStoreSearchDialog::resultsState() const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include "porlu/api/model/pickup_store.h"
 #include "porlu/api/model/pickup_store_search_param.h"
 #include "porlu/api/model/user_address.h"
@@ -81,9 +82,7 @@ protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    static QCoro::Task<> runSearch(QPointer<PickupStoreSearchDialog> self, api::PickupStoresApi *api,
-                                   api::PickupStoreSearchParam param, bool byCode, QString code, bool hasKeyword,
-                                   quint64 generation);
+    QCoro::Task<> runSearch(api::PickupStoreSearchParam param, bool byCode, QString code, bool hasKeyword);
     QWidget *buildForm();
     core::AppTextField *buildSearchField(const QString &name, const QString &label, const QString &hint,
                                          const QString &icon, const QString &clearName, const QString &clearLabel);
@@ -101,7 +100,7 @@ private:
     std::optional<QString> m_error;
     std::optional<api::PickupStore> m_chosen;
     // Only the newest search applies its answer.
-    quint64 m_generation = 0;
+    core::CoroutineScope m_search;
 
     QLabel *m_title = nullptr;
     QToolButton *m_close = nullptr;

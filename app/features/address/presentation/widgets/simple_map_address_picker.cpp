@@ -234,39 +234,37 @@ void SimpleMapAddressPicker::requestCurrentLocation()
 {
     if (!m_options.enabled)
         return;
-    startDetached(locate(QPointer(this)), u"address field current location"_qs);
+    m_actions.launch(locate(), u"address field current location"_qs);
 }
 
-QCoro::Task<void> SimpleMapAddressPicker::locate(QPointer<SimpleMapAddressPicker> self)
+QCoro::Task<void> SimpleMapAddressPicker::locate()
 {
     const auto &t = l10n::catalogue();
-    IPositionSource *source = &self->m_positions;
-    IReverseGeocoder *reverse = &self->m_reverse;
-    const std::chrono::milliseconds limit = self->m_options.positionTimeLimit;
+    IPositionSource *source = &m_positions;
+    IReverseGeocoder *reverse = &m_reverse;
+    const std::chrono::milliseconds limit = m_options.positionTimeLimit;
     fieldLog().info(QStringLiteral("開始獲取當前位置"));
     fieldLog().info(QStringLiteral("檢查位置權限..."));
     LocationPermission permission = source->checkPermission();
     fieldLog().info(u"當前權限狀態: "_qs + permissionText(permission));
     if (permission == LocationPermission::Denied) {
-        Outcome<LocationPermission> asked = co_await attempt(source->requestPermission());
-        if (!self)
-            co_return;
+        Outcome<LocationPermission> asked = co_await m_actions.guard(attempt(source->requestPermission()));
         if (!asked) {
             fieldLog().severe(u"獲取當前位置失敗: "_qs + asked.describe());
-            AppToast::error(self, t.locationGetFailedWithError(
+            AppToast::error(this, t.locationGetFailedWithError(
                                       ErrorDisplayHelper::getErrorMessage(asked.failure(), t.operationFailed())));
             co_return;
         }
         permission = *asked;
         if (permission == LocationPermission::Denied) {
             fieldLog().warning(QStringLiteral("位置許可權被拒絕"));
-            AppToast::error(self, t.locationPermissionDeniedCurrentLocation());
+            AppToast::error(this, t.locationPermissionDeniedCurrentLocation());
             co_return;
         }
     }
     if (permission == LocationPermission::DeniedForever) {
         fieldLog().warning(QStringLiteral("位置許可權被永久拒絕"));
-        AppToast::error(self, t.locationPermissionPermanentlyDenied());
+        AppToast::error(this, t.locationPermissionPermanentlyDenied());
         co_return;
     }
     fieldLog().info(QStringLiteral("檢查位置服務狀態..."));
@@ -274,37 +272,34 @@ QCoro::Task<void> SimpleMapAddressPicker::locate(QPointer<SimpleMapAddressPicker
     fieldLog().info(u"位置服務狀態: "_qs + (enabled ? u"true"_qs : u"false"_qs));
     if (!enabled) {
         fieldLog().warning(QStringLiteral("位置服務未啟用"));
-        AppToast::error(self, t.locationServiceDisabledEnable());
+        AppToast::error(this, t.locationServiceDisabledEnable());
         co_return;
     }
     fieldLog().info(QStringLiteral("獲取位置..."));
-    const std::optional<GeoPosition> position = co_await LocationService::requestWithinLimit(source, limit);
-    if (!self)
-        co_return;
+    const std::optional<GeoPosition> position =
+        co_await m_actions.guard(LocationService::requestWithinLimit(source, limit));
     if (!position) {
         fieldLog().severe(u"獲取當前位置失敗: "_qs + u"no position within "_qs + QString::number(limit.count())
                           + u" ms"_qs);
-        AppToast::error(self, t.locationGetFailedWithError(t.operationFailed()));
+        AppToast::error(this, t.locationGetFailedWithError(t.operationFailed()));
         co_return;
     }
     fieldLog().info(u"獲取到高精度位置: "_qs + QString::number(position->latitude, 'g', 17) + u", "_qs
                     + QString::number(position->longitude, 'g', 17));
-    self->m_longitude.setText(decimalText(position->longitude));
-    self->m_latitude.setText(decimalText(position->latitude));
+    m_longitude.setText(decimalText(position->longitude));
+    m_latitude.setText(decimalText(position->latitude));
 
     fieldLog().info(u"開始反向地理編碼: "_qs + QString::number(position->latitude, 'g', 17) + u", "_qs
                     + QString::number(position->longitude, 'g', 17));
     Outcome<std::optional<GeocodedPlace>> place =
-        co_await attempt(reverse->reverseGeocode(position->latitude, position->longitude));
-    if (!self)
-        co_return;
+        co_await m_actions.guard(attempt(reverse->reverseGeocode(position->latitude, position->longitude)));
     if (!place || !*place || !(*place)->address) {
         fieldLog().severe(u"反向地理編碼失敗: "_qs + (place ? u"no place found"_qs : place.describe()));
-        AppToast::error(self, t.mapAddressFetchFailed());
+        AppToast::error(this, t.mapAddressFetchFailed());
         co_return;
     }
     // A found address fills the field; the change callback is kept for a confirmation on the map.
-    self->m_address.setText(*(*place)->address);
+    m_address.setText(*(*place)->address);
 }
 
 } // namespace porlu::features::address

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include "core/services/geocoder.h"
 #include "core/services/location_service.h"
 
@@ -72,7 +73,7 @@ public:
 private:
     void refreshCoordinates();
     void closeMap();
-    static QCoro::Task<void> locate(QPointer<SimpleMapAddressPicker> self);
+    QCoro::Task<void> locate();
 
     QLineEdit &m_address;
     QLineEdit &m_longitude;
@@ -91,6 +92,8 @@ private:
     QLabel *m_coordinates = nullptr;
     QPointer<QDialog> m_mapLayer;
     MapAddressPicker *m_mapPicker = nullptr;
+    // The location's waits end with the field.
+    core::CoroutineScope m_actions;
 };
 
 } // namespace porlu::features::address

@@ -173,7 +173,7 @@ void EvidenceImageSection::render()
             QPointer<EvidenceImageSection> self(this);
             connect(m_addButton, &QPushButton::clicked, this, [self] {
                 if (self)
-                    startDetached(self->_showImagePicker(), u"EvidenceImageSection.pick"_qs);
+                    self->m_actions.launch(self->_showImagePicker(), u"EvidenceImageSection.pick"_qs);
             });
             if (m_look.countedAddButton)
                 column->addWidget(m_addButton, 0, Qt::AlignLeft);
@@ -255,10 +255,8 @@ QCoro::Task<> EvidenceImageSection::_showImagePicker()
     if (m_picking || m_uploading)
         co_return;
     m_picking = true;
-    QPointer<EvidenceImageSection> self(this);
-    std::optional<QStringList> picked = co_await DirectImagePicker::pickImages(QPointer<QWidget>(this), true, m_picker);
-    if (!self)
-        co_return;
+    std::optional<QStringList> picked =
+        co_await m_actions.guard(DirectImagePicker::pickImages(QPointer<QWidget>(this), true, m_picker));
     m_picking = false;
     if (!picked || picked->isEmpty())
         co_return;

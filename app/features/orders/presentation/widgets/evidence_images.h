@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include "core/services/file_upload_service.h"
 
 #include <QCoroTask>
@@ -81,6 +82,8 @@ private:
     QVBoxLayout *m_column;
     QWidget *m_content = nullptr;
     QPushButton *m_addButton = nullptr;
+    // The picker's wait ends with the section.
+    core::CoroutineScope m_actions;
 };
 
 // The submit button of the after-sales forms: its text, or a spinner of 20 while the form sends.

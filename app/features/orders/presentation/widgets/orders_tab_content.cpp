@@ -95,10 +95,10 @@ OrdersTabContent::OrdersTabContent(int tabIndex, Hooks hooks, QWidget *parent)
     setObjectName(u"ordersTabContent_"_qs + QString::number(tabIndex));
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
-    setView(buildEmpty(), Shown::empty);
+    setView(buildEmpty(), LoadState::empty);
 }
 
-void OrdersTabContent::setView(QWidget *view, Shown shown)
+void OrdersTabContent::setView(QWidget *view, LoadState shown)
 {
     if (m_view) {
         // Out of the tree at once; deleted once the handlers that may still run on it returned.
@@ -108,7 +108,7 @@ void OrdersTabContent::setView(QWidget *view, Shown shown)
     }
     m_list = nullptr;
     m_view = view;
-    m_shown = shown;
+    m_load.show(shown);
     view->setParent(this);
     layout()->addWidget(view);
     view->show();
@@ -116,24 +116,24 @@ void OrdersTabContent::setView(QWidget *view, Shown shown)
 
 void OrdersTabContent::display(const OrdersTabState &state)
 {
-    const bool sameLoad = state.generation == m_generation;
+    const bool sameLoad = state.generation == m_refresh;
     const qsizetype shownCount = m_orders.size();
     m_orders = state.orders;
     m_hasMore = state.hasMore;
     m_isLoading = state.isLoading;
-    m_generation = state.generation;
+    m_refresh = state.generation;
 
     if (state.error && state.orders.isEmpty()) {
-        setView(buildErrorPanel(*state.error), Shown::error);
+        setView(buildErrorPanel(*state.error), LoadState::error);
         return;
     }
     if (state.orders.isEmpty() && state.isLoading) {
-        if (m_shown != Shown::skeleton)
-            setView(buildSkeleton(), Shown::skeleton);
+        if (m_load.state() != LoadState::loading)
+            setView(buildSkeleton(), LoadState::loading);
         return;
     }
     if (!state.orders.isEmpty() || state.isLoading) {
-        if (m_shown == Shown::list && m_list && sameLoad && state.orders.size() >= shownCount) {
+        if (m_load.state() == LoadState::content && m_list && sameLoad && state.orders.size() >= shownCount) {
             // The rows before the old end row stay as they are.
             m_list->resetRowsFrom(static_cast<int>(m_orders.size()) + 1, static_cast<int>(shownCount));
             return;
@@ -141,8 +141,8 @@ void OrdersTabContent::display(const OrdersTabState &state)
         buildList();
         return;
     }
-    if (m_shown != Shown::empty)
-        setView(buildEmpty(), Shown::empty);
+    if (m_load.state() != LoadState::empty)
+        setView(buildEmpty(), LoadState::empty);
 }
 
 QWidget *OrdersTabContent::buildErrorPanel(const QString &error)
@@ -207,7 +207,7 @@ void OrdersTabContent::buildList()
     connect(list, &LazyListView::scrolled, this, &OrdersTabContent::onScrolled);
     auto *refresh = new RefreshIndicator(list, [load = m_hooks.load] { return runLoad(load); });
     refresh->setObjectName(u"ordersRefreshIndicator_"_qs + QString::number(m_tab));
-    setView(refresh, Shown::list);
+    setView(refresh, LoadState::content);
     m_list = list;
     list->setRowCount(static_cast<int>(m_orders.size()) + 1);
 }

@@ -2,6 +2,8 @@
 
 #include "features/orders/presentation/orders_tab_view_model.h"
 
+#include "core/ui_kit/page_load.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -21,14 +23,6 @@ class OrdersTabContent : public QWidget
     Q_OBJECT
 
 public:
-    enum class Shown {
-        none,
-        error,
-        skeleton,
-        list,
-        empty,
-    };
-
     struct Hooks {
         std::function<QWidget *(const api::Order &order)> buildCard; // one order's card
         std::function<void(bool refresh)> load;                      // a pull, a retry or the list's end
@@ -44,12 +38,13 @@ public:
 
     // Shows the state; an append to the shown list builds only the rows from the old end on.
     void display(const OrdersTabState &state);
-    Shown shown() const { return m_shown; }
+    // loading: the skeleton; content: the list.
+    core::LoadState shown() const { return m_load.state(); }
     core::LazyListView *listView() const { return m_list; }
     int tabIndex() const { return m_tab; }
 
 private:
-    void setView(QWidget *view, Shown shown);
+    void setView(QWidget *view, core::LoadState shown);
     QWidget *buildErrorPanel(const QString &error);
     QWidget *buildSkeleton();
     QWidget *buildEmpty();
@@ -59,14 +54,14 @@ private:
 
     int m_tab;
     Hooks m_hooks;
-    Shown m_shown = Shown::none;
+    core::PageLoad m_load;
     QPointer<QWidget> m_view;
     core::LazyListView *m_list = nullptr;
     // The state the list shows, and the refresh it belongs to.
     QList<api::Order> m_orders;
     bool m_hasMore = true;
     bool m_isLoading = false;
-    quint64 m_generation = 0;
+    quint64 m_refresh = 0;
 };
 
 } // namespace porlu::features::orders
