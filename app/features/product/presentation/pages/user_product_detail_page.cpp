@@ -190,7 +190,7 @@ void UserProductDetailPage::showEvent(QShowEvent *event)
         m_loadScheduled = true;
         // After the first paint: the loading screen is on screen before the request goes out.
         QTimer::singleShot(0, this,
-                           [this] { startDetached(_loadProduct(), u"UserProductDetailPage._loadProduct"_qs); });
+                           [this] { m_load.launch(_loadProduct(), u"UserProductDetailPage._loadProduct"_qs); });
     }
 }
 
@@ -214,43 +214,39 @@ bool UserProductDetailPage::_usesDesktopDetailLayout() const
 
 QCoro::Task<> UserProductDetailPage::_loadProduct()
 {
-    QPointer<UserProductDetailPage> self(this);
-    const quint64 generation = ++m_loadGeneration;
+    m_load.begin(core::LoadState::loading);
     m_notifier->setLoading();
     _boardSectionRequested = false;
     _recommendationsRequested = false;
     _recommendationProductId.reset();
     _recommendedProducts.clear();
 
-    auto userId = co_await attempt(m_services.preferences.getUserId());
-    if (!self)
-        co_return;
+    auto userId = co_await m_load.guard(attempt(m_services.preferences.getUserId()));
     _currentUserId = userId ? *userId : std::nullopt;
-    auto reply = co_await attempt(m_services.products.getProductById(m_productId));
     // Only the latest of overlapping loads applies its answer.
-    if (!self || generation != m_loadGeneration)
-        co_return;
+    auto reply = co_await m_load.guard(attempt(m_services.products.getProductById(m_productId)));
     if (!reply) {
         log().severe(u"Failed to load product: "_qs + reply.describe());
         m_notifier->setError(l10n::catalogue().loadProductInfoFailed());
+        m_load.show(core::LoadState::error);
         ++m_finishedLoads;
         Q_EMIT productLoadFinished();
         co_return;
     }
     if (!*reply) {
         m_notifier->setError(u"Product does not exist"_qs);
+        m_load.show(core::LoadState::notFound);
         ++m_finishedLoads;
         Q_EMIT productLoadFinished();
         co_return;
     }
     const api::Product product = **reply;
     m_notifier->setProduct(product);
-    co_await _loadFavoriteState(product);
-    if (!self || generation != m_loadGeneration)
-        co_return;
+    co_await m_load.guard(_loadFavoriteState(product));
     if (isCreatorProduct(product))
-        startDetached(_loadCreatorSubscriptionExtras(product), u"UserProductDetailPage.creatorExtras"_qs);
+        m_creatorLoad.launch(_loadCreatorSubscriptionExtras(product), u"UserProductDetailPage.creatorExtras"_qs);
     scheduleDeferredCheck();
+    m_load.show(core::LoadState::content);
     ++m_finishedLoads;
     Q_EMIT productLoadFinished();
 }
@@ -276,23 +272,18 @@ QCoro::Task<std::optional<QString>> UserProductDetailPage::_getValidActionToken(
 
 QCoro::Task<> UserProductDetailPage::_loadFavoriteState(api::Product product)
 {
-    QPointer<UserProductDetailPage> self(this);
     if (product.viewerLoggedIn == false) {
         m_notifier->setFavorite(false);
         co_return;
     }
     if (product.viewerLoggedIn != true) {
-        const std::optional<QString> token = co_await _getValidActionToken();
-        if (!self)
-            co_return;
+        const std::optional<QString> token = co_await m_load.guard(_getValidActionToken());
         if (!token || token->trimmed().isEmpty()) {
             m_notifier->setFavorite(false);
             co_return;
         }
     }
-    const bool favourite = co_await m_services.favorites.isFavorite(product.id);
-    if (!self)
-        co_return;
+    const bool favourite = co_await m_load.guard(m_services.favorites.isFavorite(product.id));
     m_notifier->setFavorite(favourite);
 }
 
@@ -582,7 +573,7 @@ QWidget *UserProductDetailPage::_buildErrorScreen()
     QPushButton *retry = makeFilledButton(l.retry(), this, u"refresh"_qs);
     retry->setObjectName(u"productRetryButton"_qs);
     connect(retry, &QPushButton::clicked, this,
-            [this] { startDetached(_loadProduct(), u"UserProductDetailPage.retry"_qs); });
+            [this] { m_load.launch(_loadProduct(), u"UserProductDetailPage.retry"_qs); });
     auto *panel =
         new FrontstageStatePanel(u"shopping_bag_outlined"_qs, l.loadFailed(), state().error.value_or(l.loadFailed()),
                                  kitScheme(this).error, nullptr, {retry});
@@ -1180,9 +1171,8 @@ QCoro::Task<> UserProductDetailPage::_loadCreatorSubscriptionExtras(api::Product
 {
     if (!isCreatorProduct(product))
         co_return;
-    QPointer<UserProductDetailPage> self(this);
     // Of overlapping loads only the latest applies its answer and ends the loading state.
-    const quint64 generation = ++m_creatorGeneration;
+    m_creatorLoad.restart();
     _isLoadingCreatorContents = true;
     _creatorContentError.reset();
     updateCreatorViews();
@@ -1192,10 +1182,8 @@ QCoro::Task<> UserProductDetailPage::_loadCreatorSubscriptionExtras(api::Product
     // Both requests leave before either is awaited.
     auto accessTask = attempt(accessOf(m_services.creatorSubscriptions, product.id));
     auto contentsTask = attempt(publishedOf(m_services.creatorContents, product.id, pageable));
-    const auto access = co_await std::move(accessTask);
-    const auto page = co_await std::move(contentsTask);
-    if (!self || generation != m_creatorGeneration)
-        co_return;
+    const auto access = co_await m_creatorLoad.guard(std::move(accessTask));
+    const auto page = co_await m_creatorLoad.guard(std::move(contentsTask));
     if (page) {
         // A failed access request counts as no answer.
         _creatorAccess = access ? *access : std::nullopt;
