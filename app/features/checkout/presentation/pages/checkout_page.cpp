@@ -197,7 +197,7 @@ void CheckoutPage::startFirstPlan()
     if (m_firstPlanStarted)
         return;
     m_firstPlanStarted = true;
-    core::startDetached(_refreshCheckoutPlan(), u"CheckoutPage.plan"_qs);
+    m_plan.launch(_refreshCheckoutPlan(), u"CheckoutPage.plan"_qs);
 }
 
 void CheckoutPage::closePage()
@@ -327,7 +327,7 @@ void CheckoutPage::_onShippingGroupChanged(const ShippingGroup &group, const api
     _previewCoveredProductIds.clear();
     _updateShippingFee();
     render();
-    core::startDetached(_refreshCheckoutPlan(), u"CheckoutPage.plan"_qs);
+    m_plan.launch(_refreshCheckoutPlan(), u"CheckoutPage.plan"_qs);
 }
 
 void CheckoutPage::onAddressAdded()
@@ -345,15 +345,12 @@ void CheckoutPage::onAddressAdded()
 
 QCoro::Task<> CheckoutPage::_refreshCheckoutPlan()
 {
-    QPointer<CheckoutPage> self(this);
-    const quint64 generation = ++m_planGeneration;
+    m_plan.restart();
     _isLoadingPlan = true;
     _planError.reset();
     render();
-    auto plan = co_await core::attempt(_loadCheckoutPlan());
-    // A newer request (another option, or the pre-payment check) has overtaken this one.
-    if (!self || generation != m_planGeneration)
-        co_return;
+    // A newer request (another option, or the pre-payment check) overtakes this one.
+    auto plan = co_await m_plan.guard(core::attempt(_loadCheckoutPlan()));
     if (plan) {
         _checkoutPlan = *plan;
     } else {
@@ -601,11 +598,12 @@ QCoro::Task<std::optional<CheckoutPage::PreviewBundle>> CheckoutPage::_loadCheck
         bundle.previews.insert(checkoutItemKey(line), std::move(preview));
     }
     // The plan of the check is the newest: an option change's request still out no longer applies.
-    const quint64 generation = ++m_planGeneration;
+    m_plan.restart();
+    const quint64 generation = m_plan.generation();
     bundle.plan = co_await _loadCheckoutPlan();
     if (!self)
         co_return std::nullopt;
-    if (generation == m_planGeneration)
+    if (m_plan.isCurrent(generation))
         _isLoadingPlan = false;
     const QList<CartCheckoutGroup> groups = _buildSubmittableCartCheckoutGroupsFromPlan(bundle.plan);
     bundle.planTotal = bundle.plan ? core::DecimalAmount::from(bundle.plan->totalAmountUsdt) : core::DecimalAmount();
