@@ -276,7 +276,7 @@ QCoro::Task<bool> CartPage::runLoad(bool refresh)
         m_selected.clear();
         m_selectAll = false;
         m_loading = false;
-        m_list.restart();
+        m_lines.restart();
     } else if (m_loading || !m_hasMore) {
         co_return false;
     }
@@ -309,7 +309,7 @@ QCoro::Task<bool> CartPage::runLoad(bool refresh)
     m_groups = std::move(found.groups);
     m_hasMore = false;
     m_loading = false;
-    m_list.restart();
+    m_lines.restart();
     render();
     co_return false;
 }
@@ -556,7 +556,7 @@ QCoro::Task<> CartPage::_updateQuantity(qint64 itemId, qint64 quantity)
         co_return;
     QPointer<CartPage> self(this);
     const CartPageServices services = m_services;
-    const quint64 generation = m_list.generation();
+    const quint64 generation = m_lines.generation();
     const QList<api::CartItemResponse> keptItems = m_items;
     const QList<api::CartGroupBySeller> keptGroups = m_groups;
     m_updating = true;
@@ -589,7 +589,7 @@ QCoro::Task<> CartPage::_updateQuantity(qint64 itemId, qint64 quantity)
     }
     if (self) {
         // A load that replaced the lines meanwhile wins over the copy kept here.
-        if (failure && m_list.isCurrent(generation)) {
+        if (failure && m_lines.isCurrent(generation)) {
             m_items = keptItems;
             m_groups = keptGroups;
         }
@@ -621,7 +621,7 @@ QCoro::Task<> CartPage::_removeItem(qint64 itemId)
         co_return;
     QPointer<CartPage> self(this);
     const CartPageServices services = m_services;
-    const quint64 generation = m_list.generation();
+    const quint64 generation = m_lines.generation();
     const QList<api::CartItemResponse> keptItems = m_items;
     const QList<api::CartGroupBySeller> keptGroups = m_groups;
     const QList<qint64> keptSelection = m_selected;
@@ -651,7 +651,7 @@ QCoro::Task<> CartPage::_removeItem(qint64 itemId)
             failure = sent.failure();
     }
     if (self) {
-        if (failure && m_list.isCurrent(generation)) {
+        if (failure && m_lines.isCurrent(generation)) {
             m_items = keptItems;
             m_groups = keptGroups;
             m_selected = keptSelection;
@@ -685,7 +685,7 @@ QCoro::Task<> CartPage::_removeSelectedItems()
         co_return;
     QPointer<CartPage> self(this);
     const CartPageServices services = m_services;
-    const quint64 generation = m_list.generation();
+    const quint64 generation = m_lines.generation();
     const QList<qint64> ids = m_selected;
     const QList<api::CartItemResponse> keptItems = m_items;
     const QList<api::CartGroupBySeller> keptGroups = m_groups;
@@ -721,7 +721,7 @@ QCoro::Task<> CartPage::_removeSelectedItems()
             startBadgeRefresh(services.auth);
     }
     if (self) {
-        if (failure && m_list.isCurrent(generation)) {
+        if (failure && m_lines.isCurrent(generation)) {
             // The lines the server already took stay gone; the rest comes back as it was.
             QList<qint64> selection;
             for (const qint64 id : keptSelection) {

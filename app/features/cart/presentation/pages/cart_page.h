@@ -164,7 +164,7 @@ private:
     std::optional<core::Completer<bool>> m_runningLoad;
     // Restarted by every list a load puts in place, so a failed change never puts back an older list. A change
     // runs to its end when the page closes, so it asks isCurrent() instead of awaiting through the scope.
-    core::CoroutineScope m_list;
+    core::CoroutineScope m_lines;
     int m_finishedLoads = 0;
 
     QVBoxLayout *m_layout = nullptr;
