@@ -936,9 +936,8 @@ private Q_SLOTS:
 
         startDetached(openPath(&router, u"/storefront/home/1002"_qs), u"journey storefront home"_qs);
         PublicStorefrontHomePage *home = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((home = shown<PublicStorefrontHomePage>())
-                                     && home->load().state() == LoadState::content,
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (home = shown<PublicStorefrontHomePage>()) && home->load().state() == LoadState::content, 10000);
         QVERIFY(m_sandbox.output().contains(u"GET /api/storefront/home/1002 -> 200"_qs));
         QVERIFY(home->renderer()->sourceText()->text().contains(u"Mumu Select"_qs));
 

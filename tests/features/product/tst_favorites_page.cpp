@@ -232,7 +232,8 @@ private Q_SLOTS:
             runTask(store().setStringList(FavoriteService::kKey, {entry(productWire(1)), entry(productWire(5))})).ok());
         m_page->refreshIndicator()->refresh();
         QTRY_COMPARE(m_page->favorites().size(), qsizetype(2));
-        QCOMPARE(m_page->load().history(), (QList<Shown>{Shown::loading, Shown::content, Shown::loading, Shown::content}));
+        QCOMPARE(m_page->load().history(),
+                 (QList<Shown>{Shown::loading, Shown::content, Shown::loading, Shown::content}));
         QTRY_VERIFY(!m_page->refreshIndicator()->isRefreshing());
         QVERIFY(item(5));
     }

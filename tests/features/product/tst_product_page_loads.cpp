@@ -33,8 +33,9 @@ QByteArray productTitled(const char *title)
 // One active subscription; its order number tells the answers apart.
 QByteArray subscriptionTitled(const char *order)
 {
-    porlu::api::Json item = {{"id", 71},           {"buyerId", 1001}, {"creatorUserId", 1005}, {"productId", 5087},
-                             {"latestOrderId", order}, {"status", "ACTIVE"}, {"active", true}};
+    porlu::api::Json item = {{"id", 71},          {"buyerId", 1001},        {"creatorUserId", 1005},
+                             {"productId", 5087}, {"latestOrderId", order}, {"status", "ACTIVE"},
+                             {"active", true}};
     return porlu::test::wire(porlu::api::Json::array({item}));
 }
 
@@ -142,8 +143,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("overtaken");
         for (const char *page : {"creator subscriptions", "product preview", "product detail"}) {
-            QTest::newRow(qPrintable(QString::fromLatin1(page) + u": overtaken"_qs)) << QString::fromLatin1(page)
-                                                                                      << true;
+            QTest::newRow(qPrintable(QString::fromLatin1(page) + u": overtaken"_qs))
+                << QString::fromLatin1(page) << true;
             QTest::newRow(qPrintable(QString::fromLatin1(page) + u": closed while loading"_qs))
                 << QString::fromLatin1(page) << false;
         }

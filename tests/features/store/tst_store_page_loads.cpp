@@ -152,8 +152,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("overtaken");
         for (const char *page : {"storefront home", "store preview", "user store"}) {
-            QTest::newRow(qPrintable(QString::fromLatin1(page) + u": overtaken"_qs)) << QString::fromLatin1(page)
-                                                                                      << true;
+            QTest::newRow(qPrintable(QString::fromLatin1(page) + u": overtaken"_qs))
+                << QString::fromLatin1(page) << true;
             QTest::newRow(qPrintable(QString::fromLatin1(page) + u": closed while loading"_qs))
                 << QString::fromLatin1(page) << false;
         }

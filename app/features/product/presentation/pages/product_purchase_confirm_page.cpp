@@ -156,8 +156,8 @@ QCoro::Task<> ProductPurchaseConfirmPage::_initializeShippingOptions(bool forceR
     m_shipping.restart();
     if (!m_shippingService)
         m_shippingService.emplace(m_services.productsApi);
-    auto outcome =
-        co_await m_shipping.guard(core::attempt(m_shippingService->initializeShippingOptions(*m_product, forceRefresh)));
+    auto outcome = co_await m_shipping.guard(
+        core::attempt(m_shippingService->initializeShippingOptions(*m_product, forceRefresh)));
     if (!outcome) {
         m_logger.severe(u"Failed to initialize shipping options"_qs, outcome.describe());
         const auto &l = l10n::catalogue();

@@ -13,8 +13,8 @@
 
 #include <QCoroTask>
 
-#include <QMap>
 #include "core/async/coroutine_scope.h"
+#include <QMap>
 
 #include <QPointer>
 #include <QString>
