@@ -191,10 +191,10 @@ CartPage::CartPage(core::AppRouter &router, CartPageServices services, QWidget *
     m_layout->addWidget(core::AppBarBase::build(
         this, core::AppBarOptions{.titles = l.cart(), .leading = m_back, .actions = {m_selectionButton}}));
 
-    m_bar = new CartSelectionBar(
-        [this] { _toggleSelectAll(); },
-        [this] { core::startDetached(_handleRemoveSelectedItems(), u"CartPage.removeSelected"_qs); },
-        [this] { _checkoutSelectedItems(); }, this);
+    m_bar =
+        new CartSelectionBar([this] { _toggleSelectAll(); },
+                             [this] { m_actions.launch(_handleRemoveSelectedItems(), u"CartPage.removeSelected"_qs); },
+                             [this] { _checkoutSelectedItems(); }, this);
     m_layout->addWidget(m_bar);
 
     if (m_services.foreground)
@@ -539,11 +539,9 @@ QCoro::Task<> CartPage::_handleQuantityChange(qint64 itemId, qint64 quantity)
 {
     if (m_updating)
         co_return;
-    QPointer<CartPage> self(this);
     const auto &l = l10n::catalogue();
-    auto changed = co_await core::attempt(_updateQuantity(itemId, quantity));
-    if (!self)
-        co_return;
+    // The change itself runs to its end; only its toast goes with the page.
+    auto changed = co_await m_actions.guard(core::attempt(_updateQuantity(itemId, quantity)));
     if (changed)
         core::AppToast::success(this, l.cartQuantityUpdated());
     else
@@ -604,11 +602,9 @@ QCoro::Task<> CartPage::_handleRemoveItem(qint64 itemId)
 {
     if (m_removing)
         co_return;
-    QPointer<CartPage> self(this);
     const auto &l = l10n::catalogue();
-    auto removed = co_await core::attempt(_removeItem(itemId));
-    if (!self)
-        co_return;
+    // The change itself runs to its end; only its toast goes with the page.
+    auto removed = co_await m_actions.guard(core::attempt(_removeItem(itemId)));
     if (removed)
         core::AppToast::success(this, l.cartItemRemoved());
     else
@@ -668,11 +664,9 @@ QCoro::Task<> CartPage::_handleRemoveSelectedItems()
 {
     if (m_selected.isEmpty())
         co_return;
-    QPointer<CartPage> self(this);
     const auto &l = l10n::catalogue();
-    auto removed = co_await core::attempt(_removeSelectedItems());
-    if (!self)
-        co_return;
+    // The change itself runs to its end; only its toast goes with the page.
+    auto removed = co_await m_actions.guard(core::attempt(_removeSelectedItems()));
     if (removed)
         core::AppToast::success(this, l.cartSelectedItemsRemoved());
     else
@@ -920,10 +914,10 @@ void CartPage::renderList()
                     const qint64 itemId = *id;
                     actions.onSelectionToggle = [this, itemId] { _toggleItemSelection(itemId); };
                     actions.onQuantityChanged = [this, itemId](qint64 quantity) {
-                        core::startDetached(_handleQuantityChange(itemId, quantity), u"CartPage.quantity"_qs);
+                        m_actions.launch(_handleQuantityChange(itemId, quantity), u"CartPage.quantity"_qs);
                     };
                     actions.onRemove = [this, itemId] {
-                        core::startDetached(_handleRemoveItem(itemId), u"CartPage.remove"_qs);
+                        m_actions.launch(_handleRemoveItem(itemId), u"CartPage.remove"_qs);
                     };
                 }
                 card = new CartItemCard(item, flags, warning, std::move(actions));

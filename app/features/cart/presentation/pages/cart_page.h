@@ -165,6 +165,7 @@ private:
     // Restarted by every list a load puts in place, so a failed change never puts back an older list. A change
     // runs to its end when the page closes, so it asks isCurrent() instead of awaiting through the scope.
     core::CoroutineScope m_lines;
+    core::CoroutineScope m_actions;
     int m_finishedLoads = 0;
 
     QVBoxLayout *m_layout = nullptr;

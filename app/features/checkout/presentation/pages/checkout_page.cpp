@@ -164,7 +164,7 @@ CheckoutPage::CheckoutPage(core::AppRouter &router, CheckoutPageServices service
         _shippingInitialized = true;
         _initializeShipping();
     }
-    core::startDetached(_fetchDigitalProducts(), u"CheckoutPage.digitalProducts"_qs);
+    m_digitalLoad.launch(_fetchDigitalProducts(), u"CheckoutPage.digitalProducts"_qs);
     render();
 }
 
@@ -225,7 +225,6 @@ QList<core::ShippingSelector *> CheckoutPage::shippingSelectors() const
 
 QCoro::Task<> CheckoutPage::_fetchDigitalProducts()
 {
-    QPointer<CheckoutPage> self(this);
     QList<qint64> ids;
     for (const CheckoutItem &line : m_items) {
         if (line.item.productId && !ids.contains(*line.item.productId))
@@ -238,12 +237,10 @@ QCoro::Task<> CheckoutPage::_fetchDigitalProducts()
         lookups.push_back(fetchProduct(&m_services.products, id));
     QList<api::Product> found;
     for (auto &lookup : lookups) {
-        std::optional<api::Product> product = co_await std::move(lookup);
+        std::optional<api::Product> product = co_await m_digitalLoad.guard(std::move(lookup));
         if (product && product->productType == api::ProductProductTypeEnum::DIGITAL_SERVICE)
             found.append(std::move(*product));
     }
-    if (!self)
-        co_return;
     for (const api::Product &product : found) {
         if (!_digitalProducts.contains(product.id))
             m_digitalOrder.append(product.id);

@@ -205,6 +205,8 @@ private:
 
     // Only the newest plan request applies its answer.
     core::CoroutineScope m_plan;
+    // The digital products' lookups, which end with the page.
+    core::CoroutineScope m_digitalLoad;
     int m_appliedPlans = 0;
     bool m_firstPlanStarted = false;
     bool m_digitalLookupsDone = false;

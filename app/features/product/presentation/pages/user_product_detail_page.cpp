@@ -290,16 +290,13 @@ QCoro::Task<> UserProductDetailPage::_loadFavoriteState(api::Product product)
 QCoro::Task<bool> UserProductDetailPage::_ensureProductActionAuth(QString actionLabel,
                                                                   std::optional<api::Product> product)
 {
-    QPointer<UserProductDetailPage> self(this);
     if (product && product->viewerLoggedIn == false) {
         showProductAuthRequiredToast(this, actionLabel, &m_router);
         co_return false;
     }
     if (product && product->viewerLoggedIn == true)
         co_return true;
-    const std::optional<QString> token = co_await _getValidActionToken();
-    if (!self)
-        co_return false;
+    const std::optional<QString> token = co_await m_actions.guard(_getValidActionToken());
     if (token && !token->trimmed().isEmpty())
         co_return true;
     showProductAuthRequiredToast(this, actionLabel, &m_router);
@@ -308,17 +305,16 @@ QCoro::Task<bool> UserProductDetailPage::_ensureProductActionAuth(QString action
 
 QCoro::Task<> UserProductDetailPage::_toggleFavorite()
 {
-    QPointer<UserProductDetailPage> self(this);
     const ProductDetailState before = state();
     if (!before.product)
         co_return;
-    const bool allowed = co_await _ensureProductActionAuth(l10n::catalogue().favorite(), before.product);
-    if (!self || !allowed)
+    const bool allowed =
+        co_await m_actions.guard(_ensureProductActionAuth(l10n::catalogue().favorite(), before.product));
+    if (!allowed)
         co_return;
-    const bool stored = before.isFavorite ? co_await m_services.favorites.removeFavorite(before.product->id)
-                                          : co_await m_services.favorites.addFavorite(*before.product);
-    if (!self)
-        co_return;
+    const bool stored = before.isFavorite
+                            ? co_await m_actions.guard(m_services.favorites.removeFavorite(before.product->id))
+                            : co_await m_actions.guard(m_services.favorites.addFavorite(*before.product));
     // A write the store refused leaves the heart as it was: it never shows a favourite not kept.
     if (!stored) {
         log().severe(u"Failed to toggle favorite: the favourites were not stored"_qs);
@@ -392,17 +388,14 @@ QCoro::Task<> UserProductDetailPage::_loadDetailRecommendations(qint64 productId
 {
     if (_isLoadingRecommendations && _recommendationProductId == productId)
         co_return;
-    QPointer<UserProductDetailPage> self(this);
     _recommendationProductId = productId;
     _isLoadingRecommendations = true;
     const QString scene = QStringLiteral("DETAIL");
     QSet<qint64> excluded;
     excluded.insert(productId);
-    auto result =
-        co_await attempt(m_services.recommendations.listRecommendations(scene, kRecommendationLimit, excluded));
     // A page closed meanwhile, or a newer load, drops the answer.
-    if (!self)
-        co_return;
+    auto result = co_await m_actions.guard(
+        attempt(m_services.recommendations.listRecommendations(scene, kRecommendationLimit, excluded)));
     _isLoadingRecommendations = false;
     if (_recommendationProductId != productId)
         co_return;
@@ -983,7 +976,6 @@ QCoro::Task<> UserProductDetailPage::_handleAddToCart()
 
 QCoro::Task<> UserProductDetailPage::_addToCart(core::ProductSelection selection)
 {
-    QPointer<UserProductDetailPage> self(this);
     if (!state().product)
         co_return;
     const api::Product product = *state().product;
@@ -1007,10 +999,8 @@ QCoro::Task<> UserProductDetailPage::_addToCart(core::ProductSelection selection
                + skuListText(product) + u", finalSkuString="_qs + sku);
     log().info(u"Sending cart request: productId="_qs + QString::number(product.id) + u", quantity=1, sku="_qs + sku);
     CartRoad road{m_services.cartApi, &m_services.preferences, m_services.kit.guestCart};
-    const Outcome<bool> sent = co_await attempt(sendToCart(std::move(road), product, sku, selection));
     // The page's state is its own: an add that ends after the page closed touches nothing of it.
-    if (!self)
-        co_return;
+    const Outcome<bool> sent = co_await m_actions.guard(attempt(sendToCart(std::move(road), product, sku, selection)));
     if (sent) {
         if (*sent) {
             m_services.preferences.updateCartItemCount(m_services.preferences.cartItemCount() + 1);
@@ -1040,7 +1030,6 @@ void UserProductDetailPage::_triggerAddToCartAnimation()
 
 QCoro::Task<> UserProductDetailPage::_handleBuy()
 {
-    QPointer<UserProductDetailPage> self(this);
     const std::optional<api::Product> product = state().product;
     if (!product) {
         ErrorDisplayHelper::showErrorMessage(this, l10n::catalogue().productDataIncomplete());
@@ -1050,8 +1039,8 @@ QCoro::Task<> UserProductDetailPage::_handleBuy()
         startDetached(pushLoginOn(QPointer<AppRouter>(&m_router)), u"UserProductDetailPage.login"_qs);
         co_return;
     }
-    const bool allowed = co_await _ensureProductActionAuth(l10n::catalogue().buy(), product);
-    if (!self || !allowed)
+    const bool allowed = co_await m_actions.guard(_ensureProductActionAuth(l10n::catalogue().buy(), product));
+    if (!allowed)
         co_return;
     _showPurchaseConfirmDialog();
 }
@@ -1089,10 +1078,7 @@ QWidget *UserProductDetailPage::_buildPurchaseOverlayContent(const api::Product 
 
 QCoro::Task<> UserProductDetailPage::confirmPurchase(int quantity, core::ProductSelection selection)
 {
-    QPointer<UserProductDetailPage> self(this);
-    co_await _proceedToPurchase(quantity, std::move(selection));
-    if (!self)
-        co_return;
+    co_await m_actions.guard(_proceedToPurchase(quantity, std::move(selection)));
     if (_purchaseOverlayEntry)
         _purchaseOverlayEntry->dismiss();
     _purchaseOverlayEntry.clear();
@@ -1100,12 +1086,11 @@ QCoro::Task<> UserProductDetailPage::confirmPurchase(int quantity, core::Product
 
 QCoro::Task<> UserProductDetailPage::_proceedToPurchase(int quantity, core::ProductSelection selection)
 {
-    QPointer<UserProductDetailPage> self(this);
     const std::optional<api::Product> product = state().product;
     if (!product)
         co_return;
-    const bool allowed = co_await _ensureProductActionAuth(u"buy"_qs, product);
-    if (!self || !allowed)
+    const bool allowed = co_await m_actions.guard(_ensureProductActionAuth(u"buy"_qs, product));
+    if (!allowed)
         co_return;
     // Not awaited: the push ends only when the confirmation page closes.
     startDetached(pushOn(QPointer<AppRouter>(&m_router),
@@ -1117,19 +1102,16 @@ QCoro::Task<> UserProductDetailPage::_proceedToPurchase(int quantity, core::Prod
 
 QCoro::Task<> UserProductDetailPage::_handleContact()
 {
-    QPointer<UserProductDetailPage> self(this);
     const auto &l = l10n::catalogue();
     const std::optional<api::Product> product = state().product;
     if (!product) {
         ErrorDisplayHelper::showErrorMessage(this, l.unableToGetSellerInfo());
         co_return;
     }
-    const bool allowed = co_await _ensureProductActionAuth(l.contactSeller(), product);
-    if (!self || !allowed)
+    const bool allowed = co_await m_actions.guard(_ensureProductActionAuth(l.contactSeller(), product));
+    if (!allowed)
         co_return;
-    const auto userId = co_await attempt(m_services.preferences.getUserId());
-    if (!self)
-        co_return;
+    const auto userId = co_await m_actions.guard(attempt(m_services.preferences.getUserId()));
     if (userId && *userId && **userId == product->sellerId) {
         ErrorDisplayHelper::showErrorMessage(this, l.cannotChatWithSelf());
         co_return;
@@ -1199,7 +1181,6 @@ QCoro::Task<> UserProductDetailPage::_loadCreatorSubscriptionExtras(api::Product
 
 QCoro::Task<> UserProductDetailPage::_handleCreatorSubscribe()
 {
-    QPointer<UserProductDetailPage> self(this);
     const auto &l = l10n::catalogue();
     const std::optional<api::Product> product = state().product;
     if (!product) {
@@ -1210,14 +1191,12 @@ QCoro::Task<> UserProductDetailPage::_handleCreatorSubscribe()
         startDetached(pushLoginOn(QPointer<AppRouter>(&m_router)), u"UserProductDetailPage.login"_qs);
         co_return;
     }
-    const bool allowed = co_await _ensureProductActionAuth(l.creatorSubscriptionSubscribe(), product);
-    if (!self || !allowed)
+    const bool allowed = co_await m_actions.guard(_ensureProductActionAuth(l.creatorSubscriptionSubscribe(), product));
+    if (!allowed)
         co_return;
     _isSubscribing = true;
     updateActionViews();
-    const auto answer = co_await attempt(subscribeTo(m_services.creatorSubscriptions, product->id));
-    if (!self)
-        co_return;
+    const auto answer = co_await m_actions.guard(attempt(subscribeTo(m_services.creatorSubscriptions, product->id)));
     if (answer) {
         api::CreatorSubscriptionAccessResponse access;
         access.productId = product->id;
@@ -1226,7 +1205,7 @@ QCoro::Task<> UserProductDetailPage::_handleCreatorSubscribe()
         _creatorAccess = access;
         AppToast::success(this, access.validUntil ? l.creatorSubscriptionOpenedUntil(_formatDate(*access.validUntil))
                                                   : l.creatorSubscriptionOpened());
-        startDetached(_loadCreatorSubscriptionExtras(*product), u"UserProductDetailPage.creatorExtras"_qs);
+        m_creatorLoad.launch(_loadCreatorSubscriptionExtras(*product), u"UserProductDetailPage.creatorExtras"_qs);
     } else if (isInsufficientWallet(answer.describe())) {
         QPointer<AppRouter> router(&m_router);
         AppToast::warning(
@@ -1245,11 +1224,8 @@ QCoro::Task<> UserProductDetailPage::_openCreatorContentDetail(api::CreatorConte
 {
     if (!content.id)
         co_return;
-    QPointer<UserProductDetailPage> self(this);
     const auto &l = l10n::catalogue();
-    const auto detail = co_await attempt(detailOf(m_services.creatorContents, *content.id));
-    if (!self)
-        co_return;
+    const auto detail = co_await m_actions.guard(attempt(detailOf(m_services.creatorContents, *content.id)));
     if (!detail) {
         AppToast::warning(this, l.creatorContentLockedToast());
         co_return;

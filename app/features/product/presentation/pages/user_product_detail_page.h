@@ -208,6 +208,8 @@ private:
     // The product with its favourite state; the creator extras load on their own.
     core::PageLoad m_load;
     core::CoroutineScope m_creatorLoad;
+    // The page's own steps (actions, recommendations) end with it.
+    core::CoroutineScope m_actions;
     bool m_loadScheduled = false;
     int m_finishedLoads = 0;
 
