@@ -67,13 +67,23 @@ class ProductPageLoadsTest : public QObject
     porlu::test::StorePagesHarness m_pages;
     int m_reported = 0;
 
+    // The router's page, or the page inside the route's wrapper.
+    template<class Page>
+    Page *shownPage() const
+    {
+        QWidget *top = m_pages.view ? m_pages.view->currentPage() : nullptr;
+        if (auto *page = qobject_cast<Page *>(top))
+            return page;
+        return top ? top->findChild<Page *>() : nullptr;
+    }
+
     QWidget *currentPage(const QString &page) const
     {
         if (page == u"creator subscriptions")
-            return m_pages.page<CreatorSubscriptionsPage>();
+            return shownPage<CreatorSubscriptionsPage>();
         if (page == u"product preview")
-            return m_pages.page<PublicProductPreviewPage>();
-        return m_pages.page<UserProductDetailPage>();
+            return shownPage<PublicProductPreviewPage>();
+        return shownPage<UserProductDetailPage>();
     }
 
     static void reload(const QString &page, QWidget *widget)

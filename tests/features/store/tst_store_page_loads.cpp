@@ -70,13 +70,23 @@ class StorePageLoadsTest : public QObject
     porlu::test::StorePagesHarness m_pages;
     int m_reported = 0;
 
+    // The router's page, or the page inside the route's wrapper.
+    template<class Page>
+    Page *shownPage() const
+    {
+        QWidget *top = m_pages.view ? m_pages.view->currentPage() : nullptr;
+        if (auto *page = qobject_cast<Page *>(top))
+            return page;
+        return top ? top->findChild<Page *>() : nullptr;
+    }
+
     QWidget *currentPage(const QString &page) const
     {
         if (page == u"storefront home")
-            return m_pages.page<PublicStorefrontHomePage>();
+            return shownPage<PublicStorefrontHomePage>();
         if (page == u"store preview")
-            return m_pages.page<PublicStorePreviewPage>();
-        return m_pages.page<UserStorePage>();
+            return shownPage<PublicStorePreviewPage>();
+        return shownPage<UserStorePage>();
     }
 
     static void reload(const QString &page, QWidget *widget)
