@@ -924,7 +924,7 @@ private Q_SLOTS:
         startDetached(openPath(&router, u"/creator-subscriptions"_qs), u"journey creator subscriptions"_qs);
         CreatorSubscriptionsPage *subscriptions = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((subscriptions = shown<CreatorSubscriptionsPage>())
-                                     && subscriptions->shown() == CreatorSubscriptionsPage::Shown::cards,
+                                     && subscriptions->load().state() == LoadState::content,
                                  10000);
         QVERIFY(m_sandbox.output().contains(u"GET /api/creator-subscriptions/me -> 200"_qs));
         const QList<CreatorSubscriptionCard *> cards =
@@ -936,9 +936,8 @@ private Q_SLOTS:
 
         startDetached(openPath(&router, u"/storefront/home/1002"_qs), u"journey storefront home"_qs);
         PublicStorefrontHomePage *home = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((home = shown<PublicStorefrontHomePage>())
-                                     && home->shown() == PublicStorefrontHomePage::Shown::home,
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (home = shown<PublicStorefrontHomePage>()) && home->load().state() == LoadState::content, 10000);
         QVERIFY(m_sandbox.output().contains(u"GET /api/storefront/home/1002 -> 200"_qs));
         QVERIFY(home->renderer()->sourceText()->text().contains(u"Mumu Select"_qs));
 

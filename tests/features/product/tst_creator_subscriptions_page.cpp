@@ -32,7 +32,7 @@ using porlu::test::catalog;
 using porlu::test::runTask;
 using porlu::test::wire;
 using porlu::test::withKeys;
-using Shown = CreatorSubscriptionsPage::Shown;
+using Shown = porlu::core::LoadState;
 
 namespace {
 
@@ -152,7 +152,7 @@ private Q_SLOTS:
         m_server.onJson("GET", kPath,
                         listOf({subscriptionWire(1, {{"status", status.toStdString()}, {"active", active}})}));
         QVERIFY(openPage());
-        QCOMPARE(m_page->shown(), Shown::cards);
+        QCOMPARE(m_page->load().state(), Shown::content);
         CreatorSubscriptionCard *card = cards().value(0);
         QVERIFY(card);
         QCOMPARE(card->chip()->text(),
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, body);
         m_server.onJson("GET", kPath, body);
         QVERIFY(openPage());
-        QCOMPARE(m_page->shown(), Shown::empty);
+        QCOMPARE(m_page->load().state(), Shown::empty);
         QWidget *panel = m_page->content()->findChild<QWidget *>(u"creatorSubscriptionsEmptyStatePanel"_qs);
         QVERIFY(panel);
         QCOMPARE(panel->findChild<QLabel *>(u"frontstageStatePanelTitle"_qs)->text(),
@@ -224,7 +224,7 @@ private Q_SLOTS:
 
         m_server.onJson("GET", kPath, R"({"code":"INTERNAL","message":"boom"})", 500);
         QTest::mouseClick(m_page->refreshButton(), Qt::LeftButton);
-        QTRY_COMPARE(m_page->shown(), Shown::error);
+        QTRY_COMPARE(m_page->load().state(), Shown::error);
         QVERIFY(cards().isEmpty());
         QWidget *panel = m_page->content()->findChild<QWidget *>(u"creatorSubscriptionsErrorStatePanel"_qs);
         QVERIFY(panel);
@@ -240,7 +240,7 @@ private Q_SLOTS:
         auto *retry = panel->findChild<QPushButton *>(u"creatorSubscriptionsRetryButton"_qs);
         QCOMPARE(retry->text(), catalog().retry());
         QTest::mouseClick(retry, Qt::LeftButton);
-        QTRY_COMPARE(m_page->shown(), Shown::cards);
+        QTRY_COMPARE(m_page->load().state(), Shown::content);
         QCOMPARE(cards().size(), 2);
     }
 
@@ -252,18 +252,19 @@ private Q_SLOTS:
                          porlu::test::CannedReply{200, listOf({subscriptionWire(72)}), "application/json"});
         QTest::mouseClick(m_page->refreshButton(), Qt::LeftButton);
         QVERIFY(m_server.waitForHeldReplies(1));
-        QCOMPARE(m_page->shown(), Shown::loading);
+        QCOMPARE(m_page->load().state(), Shown::loading);
         QVERIFY(m_page->content()->findChild<QProgressBar *>(u"creatorSubscriptionsProgress"_qs));
         QVERIFY(!m_page->refreshButton()->isEnabled());
         // A pull while the first load waits.
-        QSignalSpy dropped(m_page, &CreatorSubscriptionsPage::answerDropped);
         m_page->refreshIndicator()->refresh();
-        QTRY_COMPARE(m_page->shown(), Shown::cards);
+        QTRY_COMPARE(m_page->load().state(), Shown::content);
         QCOMPARE(m_page->subscriptions().value(0).id, std::optional<qint64>(72));
         QVERIFY(m_page->refreshButton()->isEnabled());
+        QTRY_VERIFY(!m_page->refreshIndicator()->isRefreshing());
+        porlu::test::DeliveredReplies delivered(kPath);
         m_server.releaseHeldReplies();
-        QTRY_COMPARE(dropped.count(), 1);
-        QCOMPARE(m_page->shown(), Shown::cards);
+        QTRY_COMPARE(delivered.count(), 1);
+        QCOMPARE(m_page->load().state(), Shown::content);
         QCOMPARE(m_page->subscriptions().value(0).id, std::optional<qint64>(72));
         QVERIFY(m_page->content()->findChild<CreatorSubscriptionCard *>(u"creatorSubscriptionCard_72"_qs));
     }

@@ -33,7 +33,7 @@ using porlu::api::Json;
 using porlu::test::catalog;
 using porlu::test::productWire;
 using porlu::test::runTask;
-using Shown = FavoritesPage::Shown;
+using Shown = porlu::core::LoadState;
 
 namespace {
 
@@ -123,7 +123,7 @@ private Q_SLOTS:
     void noStoredFavoritesShowSkeletonThenTheEmptyState()
     {
         QVERIFY(openFavorites(std::nullopt));
-        QCOMPARE(m_page->shownHistory(), (QList<Shown>{Shown::skeleton, Shown::empty}));
+        QCOMPARE(m_page->load().history(), (QList<Shown>{Shown::loading, Shown::empty}));
         QVERIFY(!m_page->clearButton()->isVisible());
         auto *empty = m_page->list()->findChild<EmptyState *>(u"favoritesEmptyState"_qs);
         QVERIFY(empty);
@@ -140,7 +140,7 @@ private Q_SLOTS:
         QVERIFY(openFavorites(QStringList{entry(productWire(3)), u"{not json"_qs, entry(productWire(1)),
                                           entry(Json{{"id", 9}}), entry(productWire(2))}));
         QCOMPARE(idsOf(m_page->favorites()), (QList<qint64>{3, 1, 2}));
-        QCOMPARE(m_page->shown(), Shown::list);
+        QCOMPARE(m_page->load().state(), Shown::content);
         QTRY_VERIFY(m_page->clearButton()->isVisible());
         QCOMPARE(m_page->clearButton()->toolTip(), catalog().clearFavorites());
         // The rows follow the stored order; the end marker closes the list.
@@ -162,7 +162,7 @@ private Q_SLOTS:
     {
         QVERIFY(openFavorites(QStringList{entry(productWire(7))}));
         QTest::mouseClick(item(7)->removeButton(), Qt::LeftButton);
-        QTRY_COMPARE(m_page->shown(), Shown::empty);
+        QTRY_COMPARE(m_page->load().state(), Shown::empty);
         QVERIFY(m_page->favorites().isEmpty());
         QVERIFY(!m_page->clearButton()->isVisible());
         QCOMPARE(store().getStringList(FavoriteService::kKey), std::optional<QStringList>(QStringList()));
@@ -196,7 +196,7 @@ private Q_SLOTS:
         QCOMPARE(confirm->text(), catalog().confirm());
         QTest::mouseClick(confirm, Qt::LeftButton);
         QTRY_VERIFY(!store().containsKey(FavoriteService::kKey));
-        QTRY_COMPARE(m_page->shown(), Shown::empty);
+        QTRY_COMPARE(m_page->load().state(), Shown::empty);
         QTRY_VERIFY(m_pages.toast());
         QCOMPARE(m_pages.toast()->message(), catalog().clearAllFavoritesSuccess());
     }
@@ -227,12 +227,13 @@ private Q_SLOTS:
     void aReloadShowsTheSkeletonThenTheList()
     {
         QVERIFY(openFavorites(QStringList{entry(productWire(1))}));
-        QCOMPARE(m_page->shownHistory(), (QList<Shown>{Shown::skeleton, Shown::list}));
+        QCOMPARE(m_page->load().history(), (QList<Shown>{Shown::loading, Shown::content}));
         QVERIFY(
             runTask(store().setStringList(FavoriteService::kKey, {entry(productWire(1)), entry(productWire(5))})).ok());
         m_page->refreshIndicator()->refresh();
         QTRY_COMPARE(m_page->favorites().size(), qsizetype(2));
-        QCOMPARE(m_page->shownHistory(), (QList<Shown>{Shown::skeleton, Shown::list, Shown::skeleton, Shown::list}));
+        QCOMPARE(m_page->load().history(),
+                 (QList<Shown>{Shown::loading, Shown::content, Shown::loading, Shown::content}));
         QTRY_VERIFY(!m_page->refreshIndicator()->isRefreshing());
         QVERIFY(item(5));
     }

@@ -30,7 +30,7 @@ using porlu::test::productWire;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
 using porlu::test::wire;
-using Shown = PublicProductPreviewPage::Shown;
+using Shown = porlu::core::LoadState;
 
 namespace {
 
@@ -148,7 +148,7 @@ private Q_SLOTS:
     {
         m_server.onJson("GET", kProductPath, QByteArray());
         QVERIFY(openPreview());
-        QCOMPARE(m_page->shown(), Shown::notFound);
+        QCOMPARE(m_page->load().state(), Shown::notFound);
         QWidget *view = m_page->currentView();
         QCOMPARE(view->findChild<QLabel *>(u"frontstageStatePanelTitle"_qs)->text(), catalog().productNotExist());
         QCOMPARE(view->findChild<QLabel *>(u"frontstageStatePanelMessage"_qs)->text(),
@@ -172,7 +172,7 @@ private Q_SLOTS:
         QFETCH(QString, detail);
         m_server.onJson("GET", kProductPath, body, 500);
         QVERIFY(openPreview());
-        QCOMPARE(m_page->shown(), Shown::error);
+        QCOMPARE(m_page->load().state(), Shown::error);
         QCOMPARE(*m_page->errorText(), catalog().operationFailedWithError(detail));
         QWidget *view = m_page->currentView();
         QCOMPARE(view->findChild<QLabel *>(u"frontstageStatePanelTitle"_qs)->text(), catalog().loadFailed());
@@ -182,7 +182,7 @@ private Q_SLOTS:
 
         serveProduct();
         QTest::mouseClick(m_page->retryButton(), Qt::LeftButton);
-        QTRY_COMPARE(m_page->shown(), Shown::product);
+        QTRY_COMPARE(m_page->load().state(), Shown::content);
         QVERIFY(!m_page->errorText());
         QCOMPARE(requestsTo(m_server, kProductPath).size(), qsizetype(2));
     }

@@ -17,12 +17,15 @@
 #include "features/product/product_feature.h"
 #include "features/store/store_feature.h"
 
+#include "porlu/api/api_client.h"
 #include "porlu/api/json.h"
 #include "porlu/api/json_parse.h"
 
 #include "porlu/config/app_settings.h"
 
 #include <QApplication>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QTest>
 
 #include <initializer_list>
@@ -30,6 +33,26 @@
 #include <utility>
 
 namespace porlu::test {
+
+// Counts the replies to one path that reached the program's API client. A reply is handed to the code that
+// awaited it as it arrives, so once the count moved, that code has run on it (or was dropped).
+class DeliveredReplies
+{
+public:
+    explicit DeliveredReplies(QByteArray path)
+    {
+        QObject::connect(api::ApiClient::defaultApiClient().networkAccessManager(), &QNetworkAccessManager::finished,
+                         &m_context, [this, path](QNetworkReply *reply) {
+                             if (reply->url().path().endsWith(QString::fromLatin1(path)))
+                                 ++m_count;
+                         });
+    }
+    int count() const { return m_count; }
+
+private:
+    QObject m_context;
+    int m_count = 0;
+};
 
 using WireKeys = std::initializer_list<std::pair<const char *, api::Json>>;
 

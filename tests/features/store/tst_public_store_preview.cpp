@@ -285,9 +285,9 @@ private Q_SLOTS:
         QCOMPARE(porlu::test::bodyOf(searches().last())["size"].get<int>(), 16);
         QTRY_VERIFY(m_page->shownPage() && m_page->shownPage()->content.value(0).id == 16);
 
-        QSignalSpy dropped(m_page, &PublicStorePreviewPage::productAnswerDropped);
+        porlu::test::DeliveredReplies delivered("/products/search");
         m_server.releaseHeldReplies();
-        QTRY_COMPARE(dropped.count(), 1);
+        QTRY_COMPARE(delivered.count(), 1);
         QCOMPARE(m_page->shownPage()->content.value(0).id, qint64(16));
         QVERIFY(m_page->productsSection()->findChild<UIProductCard *>(u"productItem_16"_qs));
         QCOMPARE(requestsTo(m_server, kStorePath).size(), qsizetype(1));
@@ -315,7 +315,7 @@ private Q_SLOTS:
                                     {{"title", "陶瓷濾杯 Dripper " + std::to_string(i + 1)}, {"rating", 4.4}});
         m_server.onJson("POST", "/products/search", productPage(products));
         QVERIFY(openPreview(std::nullopt, QSize(width, 1000)));
-        QTRY_COMPARE(m_page->postsList()->shown(), SellerPostsList::Shown::posts);
+        QTRY_COMPARE(m_page->postsList()->load().state(), LoadState::content);
         QCOMPARE(kitIsDark(m_page), dark);
         QTest::qWait(50);
         const QString out = QDir(QCoreApplication::applicationDirPath()).filePath(u"store_renders"_qs);

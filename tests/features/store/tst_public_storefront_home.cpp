@@ -23,7 +23,7 @@ using namespace porlu::features::store;
 using porlu::test::catalog;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
-using Shown = PublicStorefrontHomePage::Shown;
+using Shown = porlu::core::LoadState;
 
 namespace {
 
@@ -106,7 +106,7 @@ private Q_SLOTS:
     void aPublishedHomeShowsOnlyTheRendererWithItsMarkupAsText()
     {
         QVERIFY(openHome());
-        QCOMPARE(m_page->shown(), Shown::home);
+        QCOMPARE(m_page->load().state(), Shown::content);
         QVERIFY(!m_page->appBar());
         QVERIFY(!m_page->findChild<QWidget *>(u"appBar"_qs));
         StorefrontHomePlatformRenderer *renderer = m_page->renderer();
@@ -141,7 +141,7 @@ private Q_SLOTS:
         QFETCH(bool, failure);
         m_server.onJson("GET", kHomePath, body, status);
         QVERIFY(openHome());
-        QCOMPARE(m_page->shown(), Shown::notPublished);
+        QCOMPARE(m_page->load().state(), Shown::notFound);
         QVERIFY(m_page->appBar());
         QCOMPARE(m_page->appBar()->findChild<QLabel *>()->text(), catalog().publicStorefrontHomeTitle());
         QWidget *view = m_page->currentView();
@@ -158,15 +158,15 @@ private Q_SLOTS:
     {
         m_server.onJson("GET", kHomePath, R"({"code":"NOT_FOUND","message":"No home"})", 404);
         QVERIFY(openHome());
-        QCOMPARE(m_page->shown(), Shown::notPublished);
+        QCOMPARE(m_page->load().state(), Shown::notFound);
         m_server.on("GET", kHomePath, porlu::test::heldJson(homeJson()));
         QTest::mouseClick(m_page->reloadButton(), Qt::LeftButton);
         QVERIFY(m_server.waitForHeldReplies(1));
-        QCOMPARE(m_page->shown(), Shown::loading);
+        QCOMPARE(m_page->load().state(), Shown::loading);
         QVERIFY(m_page->currentView()->findChild<ProgressSpinner *>());
         QVERIFY(!m_page->appBar());
         m_server.releaseHeldReplies();
-        QTRY_COMPARE(m_page->shown(), Shown::home);
+        QTRY_COMPARE(m_page->load().state(), Shown::content);
         QVERIFY(!m_page->errorText());
         QCOMPARE(requestsTo(m_server, kHomePath).size(), qsizetype(2));
     }
@@ -175,7 +175,7 @@ private Q_SLOTS:
     {
         m_server.onJson("GET", kHomePath, R"({"code":"UNAUTHORIZED","message":"Token expired"})", 401);
         QVERIFY(openHome(1001));
-        QCOMPARE(m_page->shown(), Shown::notPublished);
+        QCOMPARE(m_page->load().state(), Shown::notFound);
         QCOMPARE(messageOf(m_page->currentView()), catalog().publishedStorefrontHomeNotFound());
         QTest::qWait(100);
         QVERIFY(m_pages.preferences().getTokenSync().has_value());

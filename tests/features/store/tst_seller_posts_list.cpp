@@ -138,7 +138,7 @@ private Q_SLOTS:
                          porlu::test::CannedReply{200, postPage(postsFrom(9011, 2), true, 1), "application/json"});
         show();
         QTRY_COMPARE(m_list->cards().size(), qsizetype(10));
-        QCOMPARE(m_list->shown(), SellerPostsList::Shown::posts);
+        QCOMPARE(m_list->load().state(), porlu::core::LoadState::content);
         QPushButton *more = m_list->loadMoreButton();
         QVERIFY(more && more->isEnabled());
         QCOMPARE(more->text(), catalog().sellerPostsLoadMore());
@@ -245,7 +245,7 @@ private Q_SLOTS:
     {
         m_server.onJson("GET", kPostsPath, postPage({}, true));
         show(false);
-        QTRY_COMPARE(m_list->shown(), SellerPostsList::Shown::empty);
+        QTRY_COMPARE(m_list->load().state(), porlu::core::LoadState::empty);
         QWidget *empty = m_list->findChild<QWidget *>(u"sellerPostsEmpty"_qs);
         QCOMPARE(empty->findChild<QLabel *>(u"frontstageStatePanelTitle"_qs)->text(), u"No posts yet"_qs);
         QCOMPARE(empty->findChild<QLabel *>(u"frontstageStatePanelMessage"_qs)->text(),

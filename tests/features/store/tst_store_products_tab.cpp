@@ -253,7 +253,7 @@ private Q_SLOTS:
         selectCategory(all);
         QTRY_COMPARE(searches().size(), qsizetype(2));
         QVERIFY(bodyOf(searches().last())["category"].is_null());
-        QTRY_COMPARE(tab()->shown(), StoreProductsTab::Shown::empty);
+        QTRY_COMPARE(tab()->load().state(), porlu::core::LoadState::empty);
         QVERIFY(m_page->categoriesTab()->cell(all)->isSelected());
         QVERIFY(tab()->filterSummary()->isVisibleTo(tab()));
         QCOMPARE(textOfLabel(tab(), "storeFilterCategory"), catalog().categoryFilter(all));
@@ -321,10 +321,11 @@ private Q_SLOTS:
         const QString newest = m_page->viewModel().queryKey();
         QCOMPARE(m_page->viewModel().lastQueryKey(), std::optional<QString>(newest));
 
-        QSignalSpy dropped(&m_page->viewModel(), &UserStoreViewModel::productAnswerDropped);
+        const QList<porlu::test::RecordedRequest> searches = porlu::test::storeSearches(m_server);
+        QCOMPARE(porlu::test::bodyOf(searches.value(searches.size() - 2))["keyword"].get<std::string>(), "old");
+        porlu::test::DeliveredReplies delivered("/products/search");
         m_server.releaseHeldReplies();
-        QTRY_COMPARE(dropped.count(), 1);
-        QCOMPARE(dropped.first().first().toString(), u"1002_allCategories_old_latest_size=16"_qs);
+        QTRY_COMPARE(delivered.count(), 1);
         QCOMPARE(idsOf(m_page->viewModel().shownPage()), QList<qint64>({9001}));
         QCOMPARE(m_page->viewModel().lastQueryKey(), std::optional<QString>(newest));
         QVERIFY(!m_page->viewModel().isProductLoading());
@@ -378,7 +379,7 @@ private Q_SLOTS:
             QTRY_COMPARE(searches().size(), asked);
         }
         QTRY_VERIFY(!m_page->viewModel().isProductLoading());
-        QCOMPARE(tab()->shown(), StoreProductsTab::Shown::empty);
+        QCOMPARE(tab()->load().state(), porlu::core::LoadState::empty);
         QWidget *area = tab()->productsArea();
         QCOMPARE(area->findChild<IconDisc *>(u"frontstageStatePanelIcon"_qs)->iconName(), icon);
         QCOMPARE(textOfLabel(area, "frontstageStatePanelTitle"), title);

@@ -274,13 +274,13 @@ private Q_SLOTS:
         QVERIFY(page);
         auto *tab = page->findChild<StoreProductsTab *>();
         QVERIFY(tab);
-        QTRY_COMPARE(tab->shown(), StoreProductsTab::Shown::error);
+        QTRY_COMPARE(tab->load().state(), porlu::core::LoadState::error);
         QVERIFY(!tab->findChild<QWidget *>(u"storeProductsEmpty"_qs));
         auto *retry = tab->findChild<QPushButton *>(u"storeProductsRetryButton"_qs);
         QVERIFY(retry);
         QCOMPARE(porlu::test::storeSearches(m_server).size(), qsizetype(1));
         QTest::mouseClick(retry, Qt::LeftButton);
-        QTRY_COMPARE(tab->shown(), StoreProductsTab::Shown::products);
+        QTRY_COMPARE(tab->load().state(), porlu::core::LoadState::content);
         QCOMPARE(porlu::test::storeSearches(m_server).size(), qsizetype(2));
     }
 
@@ -325,9 +325,9 @@ private Q_SLOTS:
         startDetached(page->viewModel()._loadStoreData(), u"second store load"_qs);
         QTRY_VERIFY(page->scrollArea());
         QCOMPARE(page->flexibleSpace()->nameLabel()->text(), u"New name"_qs);
-        QSignalSpy dropped(&page->viewModel(), &UserStoreViewModel::storeAnswerDropped);
+        porlu::test::DeliveredReplies delivered(kStorePath);
         m_server.releaseHeldReplies();
-        QTRY_COMPARE(dropped.count(), 1);
+        QTRY_COMPARE(delivered.count(), 1);
         QCOMPARE(page->viewModel().store()->name, std::optional<QString>(u"New name"_qs));
         QCOMPARE(page->flexibleSpace()->nameLabel()->text(), u"New name"_qs);
         QCOMPARE(porlu::test::storeSearches(m_server).size(), qsizetype(1));
@@ -409,7 +409,7 @@ private Q_SLOTS:
         QVERIFY(m_pages.setUp(m_server, std::nullopt, QSize(1000, height)));
         UserStorePage *page = openStore(u"/store/1002"_qs);
         QVERIFY(page);
-        QTRY_COMPARE(page->productsTab()->shown(), StoreProductsTab::Shown::products);
+        QTRY_COMPARE(page->productsTab()->load().state(), porlu::core::LoadState::content);
         CollapsingHeaderScrollArea *scroll = page->scrollArea();
         QScrollBar *bar = scroll->verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 1000);
@@ -464,7 +464,7 @@ private Q_SLOTS:
         QVERIFY(m_pages.setUp(m_server, std::nullopt, QSize(1000, 800)));
         UserStorePage *page = openStore(u"/store/1002"_qs);
         QVERIFY(page);
-        QTRY_COMPARE(page->productsTab()->shown(), StoreProductsTab::Shown::products);
+        QTRY_COMPARE(page->productsTab()->load().state(), porlu::core::LoadState::content);
         CollapsingHeaderScrollArea *scroll = page->scrollArea();
         QTRY_VERIFY(scroll->verticalScrollBar()->maximum() > 1000);
         page->tabBar()->setCurrentIndex(1);

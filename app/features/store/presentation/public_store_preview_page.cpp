@@ -154,20 +154,19 @@ void PublicStorePreviewPage::didChangeDependencies()
     if (!m_firstLoadStarted) {
         m_pageSize = size;
         m_firstLoadStarted = true;
-        core::startDetached(_loadStoreData(), u"PublicStorePreviewPage._loadStoreData"_qs);
+        m_load.launch(_loadStoreData(), u"PublicStorePreviewPage._loadStoreData"_qs);
         return;
     }
     if (size == m_pageSize)
         return;
     m_pageSize = size;
     if (m_store)
-        core::startDetached(_loadProducts(), u"PublicStorePreviewPage._loadProducts"_qs);
+        m_productLoad.launch(_loadProducts(), u"PublicStorePreviewPage._loadProducts"_qs);
 }
 
 QCoro::Task<> PublicStorePreviewPage::_loadStoreData()
 {
-    QPointer<PublicStorePreviewPage> self(this);
-    const quint64 generation = ++m_storeGeneration;
+    m_load.begin();
     m_loading = true;
     m_errorText.reset();
     render();
@@ -178,13 +177,7 @@ QCoro::Task<> PublicStorePreviewPage::_loadStoreData()
     // An authorization failure is only reported here: a visitor is never signed out by a preview.
     // g++ 12 mishandles lambda temporaries inside a co_await expression, so the call is a local.
     std::function<QCoro::Task<Answer>()> call = [stores, sellerId] { return stores->getStoreBySellerId(sellerId); };
-    auto answer = co_await core::attempt(core::ApiWrapper::wrap<Answer>(std::move(call), false));
-    if (!self)
-        co_return;
-    if (generation != m_storeGeneration) {
-        Q_EMIT storeAnswerDropped();
-        co_return;
-    }
+    auto answer = co_await m_load.guard(core::attempt(core::ApiWrapper::wrap<Answer>(std::move(call), false)));
     if (answer && !*answer)
         answer = core::Outcome<Answer>::failed(std::make_exception_ptr(std::runtime_error("No store data returned")));
     if (!answer) {
@@ -202,8 +195,7 @@ QCoro::Task<> PublicStorePreviewPage::_loadStoreData()
 
 QCoro::Task<> PublicStorePreviewPage::_loadProducts()
 {
-    QPointer<PublicStorePreviewPage> self(this);
-    const quint64 generation = ++m_productGeneration;
+    m_productLoad.begin(core::LoadState::loading);
     m_productLoading = true;
     renderProducts();
 
@@ -215,23 +207,21 @@ QCoro::Task<> PublicStorePreviewPage::_loadProducts()
     using Answer = std::optional<api::PageProduct>;
     // g++ 12 mishandles lambda temporaries inside a co_await expression, so the call is a local.
     std::function<QCoro::Task<Answer>()> call = [products, param] { return products->searchProducts(param); };
-    const auto answer = co_await core::attempt(core::ApiWrapper::wrap<Answer>(std::move(call), false));
-    if (!self)
-        co_return;
     // A reload started later (another page size) has the last word.
-    if (generation != m_productGeneration) {
-        Q_EMIT productAnswerDropped();
-        co_return;
-    }
+    const auto answer =
+        co_await m_productLoad.guard(core::attempt(core::ApiWrapper::wrap<Answer>(std::move(call), false)));
     if (!answer) {
         m_log.warning(u"Failed to load products"_qs, answer.describe());
         m_productLoading = false;
         renderProducts();
+        m_productLoad.show(core::LoadState::error);
         co_return;
     }
     m_shownPage = *answer ? std::optional<api::PageProduct>(storePageCopy(**answer, (*answer)->content)) : std::nullopt;
     m_productLoading = false;
     renderProducts();
+    m_productLoad.show(m_shownPage && !m_shownPage->content.isEmpty() ? core::LoadState::content
+                                                                      : core::LoadState::empty);
 }
 
 void PublicStorePreviewPage::_navigateToProduct(qint64 productId)
@@ -287,12 +277,14 @@ void PublicStorePreviewPage::render()
             resetParts();
             showView(new PublicStorePreviewSkeleton(this));
         }
+        m_load.show(core::LoadState::loading);
         return;
     }
     if (!m_errorText && !m_store)
         return;
     resetParts();
     showView(m_errorText ? buildErrorBody() : buildLoaded());
+    m_load.show(m_errorText ? core::LoadState::error : core::LoadState::content);
 }
 
 QWidget *PublicStorePreviewPage::buildErrorBody()
@@ -307,7 +299,7 @@ QWidget *PublicStorePreviewPage::buildErrorBody()
     retry->setIconSize(QSize(16, 16));
     retry->setAccessibleName(l.reloadStoreData());
     connect(retry, &QPushButton::clicked, this,
-            [this] { core::startDetached(_loadStoreData(), u"PublicStorePreviewPage._loadStoreData"_qs); });
+            [this] { m_load.launch(_loadStoreData(), u"PublicStorePreviewPage._loadStoreData"_qs); });
     // The server's explanation when its error body carries one; server texts are shown as plain text.
     auto *panel = new core::FrontstageStatePanel(u"error_outline"_qs, l.storeLoadFailedTitle(), *m_errorText,
                                                  scheme.error, nullptr, {retry}, body);

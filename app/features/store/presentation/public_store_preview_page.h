@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui_kit/kit_services.h"
+#include "core/ui_kit/page_load.h"
 
 #include "porlu/api/model/page_product.h"
 #include "porlu/api/model/store_response_dto.h"
@@ -77,17 +78,15 @@ public:
     QPushButton *registerButton() const { return m_register; }
     QWidget *productsSection() const { return m_productsContent; }
     SellerPostsList *postsList() const { return m_posts; }
+    // The store (skeleton, store or error) and, below it, its products; each applies only its newest load.
+    const core::PageLoad &load() const { return m_load; }
+    const core::PageLoad &productLoad() const { return m_productLoad; }
 
     QCoro::Task<> _loadStoreData();
     QCoro::Task<> _loadProducts();
     void _navigateToProduct(qint64 productId);
     void _navigateToLogin();
     QCoro::Task<> _navigateToRegister();
-
-Q_SIGNALS:
-    // An answer came for a load that a newer one had replaced, and was dropped.
-    void storeAnswerDropped();
-    void productAnswerDropped();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -118,9 +117,8 @@ private:
     bool m_productLoading = false;
     int m_pageSize = 10;
     bool m_firstLoadStarted = false;
-    // Only the newest store load and the newest product load apply their answers.
-    quint64 m_storeGeneration = 0;
-    quint64 m_productGeneration = 0;
+    core::PageLoad m_load;
+    core::PageLoad m_productLoad{core::LoadState::empty};
 
     QVBoxLayout *m_layout;
     QWidget *m_view = nullptr;

@@ -53,14 +53,14 @@ PublicStorefrontHomePage::PublicStorefrontHomePage(core::AppRouter &router, qint
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     render();
-    core::startDetached(_loadHome(), u"PublicStorefrontHomePage._loadHome"_qs);
+    m_load.launch(_loadHome(), u"PublicStorefrontHomePage._loadHome"_qs);
 }
 
 PublicStorefrontHomePage::~PublicStorefrontHomePage() = default;
 
 QCoro::Task<> PublicStorefrontHomePage::_loadHome()
 {
-    QPointer<PublicStorefrontHomePage> self(this);
+    m_load.begin();
     m_loading = true;
     m_error.reset();
     render();
@@ -70,9 +70,7 @@ QCoro::Task<> PublicStorefrontHomePage::_loadHome()
     // A rejected authorization is only reported here: nobody is signed out by a public page.
     // g++ 12 mishandles lambda temporaries inside a co_await expression, so the call is a local.
     std::function<QCoro::Task<Answer>()> call = [repository, sellerId] { return repository->getPublished(sellerId); };
-    auto answer = co_await core::attempt(core::ApiWrapper::wrap<Answer>(std::move(call), false));
-    if (!self)
-        co_return;
+    auto answer = co_await m_load.guard(core::attempt(core::ApiWrapper::wrap<Answer>(std::move(call), false)));
     if (!answer) {
         // Whatever the cause, the same text: the server's own message is not shown.
         m_error = l10n::catalogue().publishedStorefrontHomeNotFound();
@@ -95,28 +93,25 @@ void PublicStorefrontHomePage::showView(QWidget *view)
 
 void PublicStorefrontHomePage::render()
 {
-    const Shown before = m_shown;
     m_appBar = nullptr;
     m_renderer = nullptr;
     m_reload = nullptr;
     if (m_loading) {
-        m_shown = Shown::loading;
         auto *body = new QWidget(this);
         body->setObjectName(u"publicStorefrontHomeLoading"_qs);
         auto *column = new QVBoxLayout(body);
         column->addWidget(new core::ProgressSpinner(36, 4, body), 0, Qt::AlignCenter);
         showView(body);
+        m_load.show(core::LoadState::loading);
     } else if (!m_error && m_home && m_home->html && !m_home->html->trimmed().isEmpty()) {
-        m_shown = Shown::home;
         // The document as it came, not trimmed.
         m_renderer = new StorefrontHomePlatformRenderer(*m_home->html, windowHeight(this), m_sellerId, {}, true, this);
         showView(m_renderer);
+        m_load.show(core::LoadState::content);
     } else {
-        m_shown = Shown::notPublished;
         showView(buildNotPublished());
+        m_load.show(core::LoadState::notFound);
     }
-    if (before != m_shown)
-        Q_EMIT shownChanged(m_shown);
 }
 
 QWidget *PublicStorefrontHomePage::buildNotPublished()
@@ -141,7 +136,7 @@ QWidget *PublicStorefrontHomePage::buildNotPublished()
     m_reload->setObjectName(u"publicStorefrontHomeReloadButton"_qs);
     m_reload->setAccessibleName(l.reload());
     connect(m_reload, &QPushButton::clicked, this,
-            [this] { core::startDetached(_loadHome(), u"PublicStorefrontHomePage._loadHome"_qs); });
+            [this] { m_load.launch(_loadHome(), u"PublicStorefrontHomePage._loadHome"_qs); });
     auto *panel = new core::FrontstageStatePanel(u"storefront"_qs, l.storefrontHomeNotPublishedTitle(),
                                                  m_error.value_or(l.storefrontHomeNotPublishedDescription()),
                                                  std::nullopt, nullptr, {m_reload}, body);

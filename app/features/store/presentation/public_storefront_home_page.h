@@ -2,6 +2,8 @@
 
 #include "porlu/api/model/public_storefront_home_response.h"
 
+#include "core/ui_kit/page_load.h"
+
 #include <QCoroTask>
 
 #include <QString>
@@ -37,12 +39,6 @@ class PublicStorefrontHomePage : public QWidget
     Q_OBJECT
 
 public:
-    enum class Shown {
-        loading,
-        home,
-        notPublished
-    };
-
     PublicStorefrontHomePage(core::AppRouter &router, qint64 sellerId, PublicStorefrontHomePageServices services,
                              QWidget *parent = nullptr);
     ~PublicStorefrontHomePage() override;
@@ -51,7 +47,8 @@ public:
     bool isLoading() const { return m_loading; }
     const std::optional<QString> &errorText() const { return m_error; }
     const std::optional<api::PublicStorefrontHomeResponse> &home() const { return m_home; }
-    Shown shown() const { return m_shown; }
+    // Loading, the home (content) or the panel that says it is not published (notFound).
+    const core::PageLoad &load() const { return m_load; }
 
     QWidget *currentView() const { return m_view; }
     QWidget *appBar() const { return m_appBar; }
@@ -59,9 +56,6 @@ public:
     QPushButton *reloadButton() const { return m_reload; }
 
     QCoro::Task<> _loadHome();
-
-Q_SIGNALS:
-    void shownChanged(porlu::features::store::PublicStorefrontHomePage::Shown shown);
 
 private:
     void render();
@@ -76,7 +70,7 @@ private:
     bool m_loading = true;
     std::optional<QString> m_error;
     std::optional<api::PublicStorefrontHomeResponse> m_home;
-    Shown m_shown = Shown::loading;
+    core::PageLoad m_load;
 
     QVBoxLayout *m_layout;
     QWidget *m_view = nullptr;

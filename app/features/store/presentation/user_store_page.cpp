@@ -202,7 +202,7 @@ QWidget *UserStorePage::buildLoaded()
     m_contact = makeAppBarIconButton(u"chat_bubble_outline"_qs, l.contactSeller(), u"userStoreContactButton"_qs, this);
     m_contact->setVisible(!m_vm->isOwnStore());
     connect(m_contact, &QToolButton::clicked, this,
-            [this] { core::startDetached(_contactSeller(), u"UserStorePage._contactSeller"_qs); });
+            [this] { m_actions.launch(_contactSeller(), u"UserStorePage._contactSeller"_qs); });
     m_share = new core::StoreShareButton(store.name.value_or(l.unknownStore()), store.rating, store.ratingCount,
                                          m_sellerId, m_services.kit, this);
     m_share->setObjectName(u"userStoreShareButton"_qs);
@@ -248,7 +248,7 @@ QWidget *UserStorePage::buildTabs()
     callbacks.onSortChanged = [this](const QString &key) { m_vm->_onSortChanged(key); };
     callbacks.onOpenProduct = [this](qint64 id) { _navigateToProduct(id); };
     callbacks.onQuickAdd = [this](const api::Product &product) {
-        core::startDetached(_handleQuickAddToCart(product), u"UserStorePage._handleQuickAddToCart"_qs);
+        m_actions.launch(_handleQuickAddToCart(product), u"UserStorePage._handleQuickAddToCart"_qs);
     };
     callbacks.onQuickAddUnavailable = [this] { _showQuickAddUnavailable(); };
     callbacks.onRetry = [this] { core::startDetached(m_vm->_loadProducts(), u"UserStorePage retry products"_qs); };
@@ -379,10 +379,7 @@ QCoro::Task<std::optional<QString>> UserStorePage::_getValidActionToken()
 
 QCoro::Task<bool> UserStorePage::_ensureStoreActionAuth(QString actionLabel)
 {
-    QPointer<UserStorePage> self(this);
-    const std::optional<QString> token = co_await _getValidActionToken();
-    if (!self)
-        co_return false;
+    const std::optional<QString> token = co_await m_actions.guard(_getValidActionToken());
     if (token && !token->trimmed().isEmpty())
         co_return true;
     showSignInPrompt(actionLabel);
@@ -391,9 +388,8 @@ QCoro::Task<bool> UserStorePage::_ensureStoreActionAuth(QString actionLabel)
 
 QCoro::Task<> UserStorePage::_contactSeller()
 {
-    QPointer<UserStorePage> self(this);
-    const bool allowed = co_await _ensureStoreActionAuth(l10n::catalogue().contactSeller());
-    if (!self || !allowed)
+    const bool allowed = co_await m_actions.guard(_ensureStoreActionAuth(l10n::catalogue().contactSeller()));
+    if (!allowed)
         co_return;
     core::openRoute(m_router, core::NewChatRoute(QString::number(m_sellerId)), u"UserStorePage.openChat"_qs);
 }
@@ -421,11 +417,10 @@ const core::IProductQuickActions *UserStorePage::quickActions() const
 
 QCoro::Task<> UserStorePage::_handleQuickAddToCart(api::Product product)
 {
-    QPointer<UserStorePage> self(this);
     std::optional<core::ProductSelection> selection;
     if (core::ProductSkuHelper::requiresSelection(product)) {
-        const std::optional<QuickAddSkuSelection> chosen = co_await _showQuickAddSkuSheet(product);
-        if (!self || !chosen)
+        const std::optional<QuickAddSkuSelection> chosen = co_await m_actions.guard(_showQuickAddSkuSheet(product));
+        if (!chosen)
             co_return;
         selection = chosen->selectedSku;
     }
@@ -434,14 +429,13 @@ QCoro::Task<> UserStorePage::_handleQuickAddToCart(api::Product product)
 
 QCoro::Task<std::optional<QuickAddSkuSelection>> UserStorePage::_showQuickAddSkuSheet(api::Product product)
 {
-    QPointer<UserStorePage> self(this);
     if (!m_services.purchaseViews) {
         core::AppToast::warning(this, l10n::catalogue().quickAddSelectSkuFirst());
         co_return std::nullopt;
     }
     const std::optional<core::ProductSelection> chosen =
-        co_await m_services.purchaseViews->chooseSpecification(this, std::move(product));
-    if (!self || !chosen)
+        co_await m_actions.guard(m_services.purchaseViews->chooseSpecification(this, std::move(product)));
+    if (!chosen)
         co_return std::nullopt;
     // The quantity the sheet showed is not used: a quick add is one unit.
     co_return QuickAddSkuSelection{1, *chosen};
@@ -449,7 +443,6 @@ QCoro::Task<std::optional<QuickAddSkuSelection>> UserStorePage::_showQuickAddSku
 
 QCoro::Task<> UserStorePage::_quickAddToCart(api::Product product, std::optional<core::ProductSelection> selectedSku)
 {
-    QPointer<UserStorePage> self(this);
     const qint64 id = product.id;
     if (_quickAddingProductIds.contains(id))
         co_return;
@@ -463,9 +456,8 @@ QCoro::Task<> UserStorePage::_quickAddToCart(api::Product product, std::optional
 
     core::Outcome<CartLine> added = core::Outcome<CartLine>::failed(actions.failure());
     if (actions)
-        added = co_await core::attempt(addThrough(*actions, std::move(product), std::move(selectedSku)));
-    if (!self)
-        co_return;
+        added =
+            co_await m_actions.guard(core::attempt(addThrough(*actions, std::move(product), std::move(selectedSku))));
     const auto &l = l10n::catalogue();
     if (added) {
         core::AppToast::success(this, l.quickAddSuccess());

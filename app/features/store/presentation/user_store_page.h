@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include "core/product/domain/product_sku_helper.h"
 #include "core/ui_kit/kit_services.h"
 
@@ -142,6 +143,8 @@ private:
     std::optional<quint64> m_stackEntryId;
     UserStoreViewModel *m_vm;
     QSet<qint64> _quickAddingProductIds;
+    // Quick adds and the contact check end with the page.
+    core::CoroutineScope m_actions;
     bool m_interceptsBack = false;
 
     QVBoxLayout *m_layout;

@@ -12,7 +12,6 @@
 #include "porlu/api/api/stores_api.h"
 
 #include <QDateTime>
-#include <QPointer>
 
 #include <functional>
 
@@ -94,7 +93,7 @@ void UserStoreViewModel::onWindowWidthChanged(qreal windowWidth)
     if (!m_firstLoadStarted) {
         m_pageSize = size;
         m_firstLoadStarted = true;
-        core::startDetached(_loadStoreData(), u"UserStorePage._loadStoreData"_qs);
+        m_storeLoad.launch(_loadStoreData(), u"UserStorePage._loadStoreData"_qs);
         return;
     }
     if (size == m_pageSize)
@@ -109,34 +108,25 @@ void UserStoreViewModel::onWindowWidthChanged(qreal windowWidth)
 
 void UserStoreViewModel::startProducts()
 {
-    core::startDetached(_loadProducts(), u"UserStorePage._loadProducts"_qs);
+    m_productLoad.launch(_loadProducts(), u"UserStorePage._loadProducts"_qs);
 }
 
 QCoro::Task<> UserStoreViewModel::_loadStoreData()
 {
-    QPointer<UserStoreViewModel> self(this);
-    const quint64 generation = ++m_storeGeneration;
+    m_storeLoad.restart();
     m_loading = true;
     m_error = false;
     Q_EMIT storeStateChanged();
 
-    co_await _checkUserIdentity();
-    if (!self || generation != m_storeGeneration)
-        co_return;
+    co_await m_storeLoad.guard(_checkUserIdentity());
 
     api::StoresApi *stores = &m_services.stores;
     const qint64 sellerId = m_sellerId;
     using Answer = std::optional<api::StoreResponseDTO>;
     // g++ 12 mishandles lambda temporaries inside a co_await expression, so the call is a local.
     std::function<QCoro::Task<Answer>()> call = [stores, sellerId] { return stores->getStoreBySellerId(sellerId); };
-    auto answer = co_await core::attempt(core::ApiWrapper::wrap<Answer>(std::move(call)));
-    if (!self)
-        co_return;
     // A retry started while this load ran has the last word.
-    if (generation != m_storeGeneration) {
-        Q_EMIT storeAnswerDropped();
-        co_return;
-    }
+    auto answer = co_await m_storeLoad.guard(core::attempt(core::ApiWrapper::wrap<Answer>(std::move(call))));
     if (answer && !*answer)
         answer = core::Outcome<Answer>::failed(std::make_exception_ptr(std::runtime_error("No store data returned")));
     if (!answer) {
@@ -154,10 +144,7 @@ QCoro::Task<> UserStoreViewModel::_loadStoreData()
 
 QCoro::Task<> UserStoreViewModel::_checkUserIdentity()
 {
-    QPointer<UserStoreViewModel> self(this);
-    const auto stored = co_await core::attempt(m_services.preferences.getUserId());
-    if (!self)
-        co_return;
+    const auto stored = co_await m_identityCheck.guard(core::attempt(m_services.preferences.getUserId()));
     if (!stored) {
         m_log.warning(u"Failed to check user identity: "_qs + stored.describe());
         m_currentUserId.reset();
@@ -176,9 +163,8 @@ QCoro::Task<> UserStoreViewModel::_checkUserIdentity()
 
 QCoro::Task<> UserStoreViewModel::_loadProducts()
 {
-    QPointer<UserStoreViewModel> self(this);
     const QString key = queryKey();
-    const quint64 generation = ++m_productGeneration;
+    m_productLoad.restart();
     if (m_lastQueryKey == key && m_cachedPage) {
         m_shownPage = m_cachedPage;
         m_productLoading = false;
@@ -206,15 +192,8 @@ QCoro::Task<> UserStoreViewModel::_loadProducts()
     using Answer = std::optional<api::PageProduct>;
     // g++ 12 mishandles lambda temporaries inside a co_await expression, so the call is a local.
     std::function<QCoro::Task<Answer>()> call = [products, param] { return products->searchProducts(param); };
-    const auto answer = co_await core::attempt(core::ApiWrapper::wrap<Answer>(std::move(call)));
-    if (!self)
-        co_return;
     // The answer of a query that a newer one replaced is neither shown nor kept.
-    if (generation != m_productGeneration) {
-        m_log.fine(u"Dropped the answer of an older product query: "_qs + key);
-        Q_EMIT productAnswerDropped(key);
-        co_return;
-    }
+    const auto answer = co_await m_productLoad.guard(core::attempt(core::ApiWrapper::wrap<Answer>(std::move(call))));
     if (!answer) {
         m_log.warning(u"Failed to load products"_qs, answer.describe());
         // Told as a failure, not as a store without products.

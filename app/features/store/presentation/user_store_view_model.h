@@ -4,6 +4,8 @@
 #include "porlu/api/model/product.h"
 #include "porlu/api/model/store_response_dto.h"
 
+#include "core/async/coroutine_scope.h"
+
 #include <QCoroTask>
 
 #include <QList>
@@ -111,9 +113,6 @@ Q_SIGNALS:
     void productsChanged();
     void identityChanged();
     void categorySelected();
-    // An answer came for a load or a query that a newer one had replaced, and was dropped.
-    void storeAnswerDropped();
-    void productAnswerDropped(const QString &queryKey);
 
 private:
     void startProducts();
@@ -138,9 +137,10 @@ private:
     bool m_isOwnStore = false;
     std::optional<qint64> m_currentUserId;
     QTimer m_searchDebounce;
-    // Each load and each query takes the next number; an answer of an older one is dropped.
-    quint64 m_storeGeneration = 0;
-    quint64 m_productGeneration = 0;
+    // Each load and each query restarts its scope; an answer of an older one is dropped.
+    core::CoroutineScope m_storeLoad;
+    core::CoroutineScope m_productLoad;
+    core::CoroutineScope m_identityCheck;
 };
 
 } // namespace porlu::features::store

@@ -186,10 +186,10 @@ CartPage::CartPage(core::AppRouter &router, CartPageServices services, QWidget *
     m_layout->addWidget(core::AppBarBase::build(
         this, core::AppBarOptions{.titles = l.cart(), .leading = m_back, .actions = {m_selectionButton}}));
 
-    m_bar = new CartSelectionBar(
-        [this] { _toggleSelectAll(); },
-        [this] { core::startDetached(_handleRemoveSelectedItems(), u"CartPage.removeSelected"_qs); },
-        [this] { _checkoutSelectedItems(); }, this);
+    m_bar =
+        new CartSelectionBar([this] { _toggleSelectAll(); },
+                             [this] { m_actions.launch(_handleRemoveSelectedItems(), u"CartPage.removeSelected"_qs); },
+                             [this] { _checkoutSelectedItems(); }, this);
     m_layout->addWidget(m_bar);
 
     if (m_services.foreground)
@@ -271,7 +271,7 @@ QCoro::Task<bool> CartPage::runLoad(bool refresh)
         m_selected.clear();
         m_selectAll = false;
         m_loading = false;
-        ++m_listGeneration;
+        m_lines.restart();
     } else if (m_loading || !m_hasMore) {
         co_return false;
     }
@@ -304,7 +304,7 @@ QCoro::Task<bool> CartPage::runLoad(bool refresh)
     m_groups = std::move(found.groups);
     m_hasMore = false;
     m_loading = false;
-    ++m_listGeneration;
+    m_lines.restart();
     render();
     co_return false;
 }
@@ -533,11 +533,9 @@ QCoro::Task<> CartPage::_handleQuantityChange(qint64 itemId, qint64 quantity)
 {
     if (m_updating)
         co_return;
-    QPointer<CartPage> self(this);
     const auto &l = l10n::catalogue();
-    auto changed = co_await core::attempt(_updateQuantity(itemId, quantity));
-    if (!self)
-        co_return;
+    // The change itself runs to its end; only its toast goes with the page.
+    auto changed = co_await m_actions.guard(core::attempt(_updateQuantity(itemId, quantity)));
     if (changed)
         core::AppToast::success(this, l.cartQuantityUpdated());
     else
@@ -550,7 +548,7 @@ QCoro::Task<> CartPage::_updateQuantity(qint64 itemId, qint64 quantity)
         co_return;
     QPointer<CartPage> self(this);
     const CartPageServices services = m_services;
-    const quint64 generation = m_listGeneration;
+    const quint64 generation = m_lines.generation();
     const QList<api::CartItemResponse> keptItems = m_items;
     const QList<api::CartGroupBySeller> keptGroups = m_groups;
     m_updating = true;
@@ -583,7 +581,7 @@ QCoro::Task<> CartPage::_updateQuantity(qint64 itemId, qint64 quantity)
     }
     if (self) {
         // A load that replaced the lines meanwhile wins over the copy kept here.
-        if (failure && m_listGeneration == generation) {
+        if (failure && m_lines.isCurrent(generation)) {
             m_items = keptItems;
             m_groups = keptGroups;
         }
@@ -598,11 +596,9 @@ QCoro::Task<> CartPage::_handleRemoveItem(qint64 itemId)
 {
     if (m_removing)
         co_return;
-    QPointer<CartPage> self(this);
     const auto &l = l10n::catalogue();
-    auto removed = co_await core::attempt(_removeItem(itemId));
-    if (!self)
-        co_return;
+    // The change itself runs to its end; only its toast goes with the page.
+    auto removed = co_await m_actions.guard(core::attempt(_removeItem(itemId)));
     if (removed)
         core::AppToast::success(this, l.cartItemRemoved());
     else
@@ -615,7 +611,7 @@ QCoro::Task<> CartPage::_removeItem(qint64 itemId)
         co_return;
     QPointer<CartPage> self(this);
     const CartPageServices services = m_services;
-    const quint64 generation = m_listGeneration;
+    const quint64 generation = m_lines.generation();
     const QList<api::CartItemResponse> keptItems = m_items;
     const QList<api::CartGroupBySeller> keptGroups = m_groups;
     const QList<qint64> keptSelection = m_selected;
@@ -645,7 +641,7 @@ QCoro::Task<> CartPage::_removeItem(qint64 itemId)
             failure = sent.failure();
     }
     if (self) {
-        if (failure && m_listGeneration == generation) {
+        if (failure && m_lines.isCurrent(generation)) {
             m_items = keptItems;
             m_groups = keptGroups;
             m_selected = keptSelection;
@@ -662,11 +658,9 @@ QCoro::Task<> CartPage::_handleRemoveSelectedItems()
 {
     if (m_selected.isEmpty())
         co_return;
-    QPointer<CartPage> self(this);
     const auto &l = l10n::catalogue();
-    auto removed = co_await core::attempt(_removeSelectedItems());
-    if (!self)
-        co_return;
+    // The change itself runs to its end; only its toast goes with the page.
+    auto removed = co_await m_actions.guard(core::attempt(_removeSelectedItems()));
     if (removed)
         core::AppToast::success(this, l.cartSelectedItemsRemoved());
     else
@@ -679,7 +673,7 @@ QCoro::Task<> CartPage::_removeSelectedItems()
         co_return;
     QPointer<CartPage> self(this);
     const CartPageServices services = m_services;
-    const quint64 generation = m_listGeneration;
+    const quint64 generation = m_lines.generation();
     const QList<qint64> ids = m_selected;
     const QList<api::CartItemResponse> keptItems = m_items;
     const QList<api::CartGroupBySeller> keptGroups = m_groups;
@@ -715,7 +709,7 @@ QCoro::Task<> CartPage::_removeSelectedItems()
             startBadgeRefresh(services.auth);
     }
     if (self) {
-        if (failure && m_listGeneration == generation) {
+        if (failure && m_lines.isCurrent(generation)) {
             // The lines the server already took stay gone; the rest comes back as it was.
             QList<qint64> selection;
             for (const qint64 id : keptSelection) {
@@ -914,10 +908,10 @@ void CartPage::renderList()
                     const qint64 itemId = *id;
                     actions.onSelectionToggle = [this, itemId] { _toggleItemSelection(itemId); };
                     actions.onQuantityChanged = [this, itemId](qint64 quantity) {
-                        core::startDetached(_handleQuantityChange(itemId, quantity), u"CartPage.quantity"_qs);
+                        m_actions.launch(_handleQuantityChange(itemId, quantity), u"CartPage.quantity"_qs);
                     };
                     actions.onRemove = [this, itemId] {
-                        core::startDetached(_handleRemoveItem(itemId), u"CartPage.remove"_qs);
+                        m_actions.launch(_handleRemoveItem(itemId), u"CartPage.remove"_qs);
                     };
                 }
                 card = new CartItemCard(item, flags, warning, std::move(actions));

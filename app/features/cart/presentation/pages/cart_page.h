@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/completer.h"
+#include "core/async/coroutine_scope.h"
 #include "features/cart/presentation/widgets/cart_item_card.h"
 
 #include "porlu/api/model/cart_group_by_seller.h"
@@ -161,8 +162,10 @@ private:
     bool m_guest = false;
     bool m_firstLoadStarted = false;
     std::optional<core::Completer<bool>> m_runningLoad;
-    // Counts the lists that loads put in place, so a failed change never puts back an older list.
-    quint64 m_listGeneration = 0;
+    // Restarted by every list a load puts in place, so a failed change never puts back an older list. A change
+    // runs to its end when the page closes, so it asks isCurrent() instead of awaiting through the scope.
+    core::CoroutineScope m_lines;
+    core::CoroutineScope m_actions;
     int m_finishedLoads = 0;
 
     QVBoxLayout *m_layout = nullptr;

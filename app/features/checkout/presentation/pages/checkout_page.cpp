@@ -164,7 +164,7 @@ CheckoutPage::CheckoutPage(core::AppRouter &router, CheckoutPageServices service
         _shippingInitialized = true;
         _initializeShipping();
     }
-    core::startDetached(_fetchDigitalProducts(), u"CheckoutPage.digitalProducts"_qs);
+    m_digitalLoad.launch(_fetchDigitalProducts(), u"CheckoutPage.digitalProducts"_qs);
     render();
 }
 
@@ -197,7 +197,7 @@ void CheckoutPage::startFirstPlan()
     if (m_firstPlanStarted)
         return;
     m_firstPlanStarted = true;
-    core::startDetached(_refreshCheckoutPlan(), u"CheckoutPage.plan"_qs);
+    m_plan.launch(_refreshCheckoutPlan(), u"CheckoutPage.plan"_qs);
 }
 
 void CheckoutPage::closePage()
@@ -225,7 +225,6 @@ QList<core::ShippingSelector *> CheckoutPage::shippingSelectors() const
 
 QCoro::Task<> CheckoutPage::_fetchDigitalProducts()
 {
-    QPointer<CheckoutPage> self(this);
     QList<qint64> ids;
     for (const CheckoutItem &line : m_items) {
         if (line.item.productId && !ids.contains(*line.item.productId))
@@ -238,12 +237,10 @@ QCoro::Task<> CheckoutPage::_fetchDigitalProducts()
         lookups.push_back(fetchProduct(&m_services.products, id));
     QList<api::Product> found;
     for (auto &lookup : lookups) {
-        std::optional<api::Product> product = co_await std::move(lookup);
+        std::optional<api::Product> product = co_await m_digitalLoad.guard(std::move(lookup));
         if (product && product->productType == api::ProductProductTypeEnum::DIGITAL_SERVICE)
             found.append(std::move(*product));
     }
-    if (!self)
-        co_return;
     for (const api::Product &product : found) {
         if (!_digitalProducts.contains(product.id))
             m_digitalOrder.append(product.id);
@@ -327,7 +324,7 @@ void CheckoutPage::_onShippingGroupChanged(const ShippingGroup &group, const api
     _previewCoveredProductIds.clear();
     _updateShippingFee();
     render();
-    core::startDetached(_refreshCheckoutPlan(), u"CheckoutPage.plan"_qs);
+    m_plan.launch(_refreshCheckoutPlan(), u"CheckoutPage.plan"_qs);
 }
 
 void CheckoutPage::onAddressAdded()
@@ -345,15 +342,12 @@ void CheckoutPage::onAddressAdded()
 
 QCoro::Task<> CheckoutPage::_refreshCheckoutPlan()
 {
-    QPointer<CheckoutPage> self(this);
-    const quint64 generation = ++m_planGeneration;
+    m_plan.restart();
     _isLoadingPlan = true;
     _planError.reset();
     render();
-    auto plan = co_await core::attempt(_loadCheckoutPlan());
-    // A newer request (another option, or the pre-payment check) has overtaken this one.
-    if (!self || generation != m_planGeneration)
-        co_return;
+    // A newer request (another option, or the pre-payment check) overtakes this one.
+    auto plan = co_await m_plan.guard(core::attempt(_loadCheckoutPlan()));
     if (plan) {
         _checkoutPlan = *plan;
     } else {
@@ -601,11 +595,12 @@ QCoro::Task<std::optional<CheckoutPage::PreviewBundle>> CheckoutPage::_loadCheck
         bundle.previews.insert(checkoutItemKey(line), std::move(preview));
     }
     // The plan of the check is the newest: an option change's request still out no longer applies.
-    const quint64 generation = ++m_planGeneration;
+    m_plan.restart();
+    const quint64 generation = m_plan.generation();
     bundle.plan = co_await _loadCheckoutPlan();
     if (!self)
         co_return std::nullopt;
-    if (generation == m_planGeneration)
+    if (m_plan.isCurrent(generation))
         _isLoadingPlan = false;
     const QList<CartCheckoutGroup> groups = _buildSubmittableCartCheckoutGroupsFromPlan(bundle.plan);
     bundle.planTotal = bundle.plan ? core::DecimalAmount::from(bundle.plan->totalAmountUsdt) : core::DecimalAmount();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include "core/utils/decimal_amount.h"
 #include "core/widgets/shipping_selector.h"
 #include "features/checkout/domain/cart_checkout_groups.h"
@@ -203,7 +204,9 @@ private:
     bool _acceptedNoRefundAfterProof = false;
 
     // Only the newest plan request applies its answer.
-    quint64 m_planGeneration = 0;
+    core::CoroutineScope m_plan;
+    // The digital products' lookups, which end with the page.
+    core::CoroutineScope m_digitalLoad;
     int m_appliedPlans = 0;
     bool m_firstPlanStarted = false;
     bool m_digitalLookupsDone = false;

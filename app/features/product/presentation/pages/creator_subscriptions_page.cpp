@@ -54,7 +54,7 @@ CreatorSubscriptionsPage::CreatorSubscriptionsPage(core::AppRouter &router, Crea
     m_refreshButton->setToolTip(l.refresh());
     m_refreshButton->setAccessibleName(l.refresh());
     connect(m_refreshButton, &QToolButton::clicked, this,
-            [this] { core::startDetached(_load(), u"CreatorSubscriptionsPage._load"_qs); });
+            [this] { m_load.launch(_load(), u"CreatorSubscriptionsPage._load"_qs); });
 
     auto *scroll = new QScrollArea;
     scroll->setObjectName(u"creatorSubscriptionsScroll"_qs);
@@ -72,7 +72,7 @@ CreatorSubscriptionsPage::CreatorSubscriptionsPage(core::AppRouter &router, Crea
     outer->addWidget(m_refresh, 1);
 
     render();
-    core::startDetached(_load(), u"CreatorSubscriptionsPage._load"_qs);
+    m_load.launch(_load(), u"CreatorSubscriptionsPage._load"_qs);
 }
 
 void CreatorSubscriptionsPage::showEvent(QShowEvent *event)
@@ -96,20 +96,13 @@ void CreatorSubscriptionsPage::showEvent(QShowEvent *event)
 
 QCoro::Task<> CreatorSubscriptionsPage::_load()
 {
-    QPointer<CreatorSubscriptionsPage> self(this);
-    const quint64 generation = ++m_generation;
+    m_load.begin();
     m_loading = true;
     m_error.reset();
     render();
     api::CreatorSubscriptionControllerApi *api = &m_services.subscriptions;
-    auto answer = co_await core::attempt(api->listMine1());
-    if (!self)
-        co_return;
     // A pull while a load ran: only the newest load writes its result and ends the progress bar.
-    if (generation != m_generation) {
-        Q_EMIT answerDropped();
-        co_return;
-    }
+    auto answer = co_await m_load.guard(core::attempt(api->listMine1()));
     m_loading = false;
     if (!answer) {
         m_log.warning(u"Failed to load creator subscriptions"_qs, answer.describe());
@@ -146,8 +139,9 @@ void CreatorSubscriptionsPage::render()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
+    core::LoadState shown = core::LoadState::content;
     if (m_loading) {
-        m_shown = Shown::loading;
+        shown = core::LoadState::loading;
         content->setObjectName(u"creatorSubscriptionsLoading"_qs);
         auto *bar = new QProgressBar(content);
         bar->setObjectName(u"creatorSubscriptionsProgress"_qs);
@@ -156,24 +150,23 @@ void CreatorSubscriptionsPage::render()
         bar->setFixedHeight(4);
         column->addWidget(bar);
     } else if (m_error) {
-        m_shown = Shown::error;
+        shown = core::LoadState::error;
         content->setObjectName(u"creatorSubscriptionsError"_qs);
         QPushButton *retry = core::makeTextButton(l.retry(), content, u"refresh"_qs);
         retry->setObjectName(u"creatorSubscriptionsRetryButton"_qs);
         retry->setIconSize(QSize(18, 18));
         connect(retry, &QPushButton::clicked, this,
-                [this] { core::startDetached(_load(), u"CreatorSubscriptionsPage._load"_qs); });
+                [this] { m_load.launch(_load(), u"CreatorSubscriptionsPage._load"_qs); });
         column->addWidget(buildStatePanel(
             u"creatorSubscriptionsErrorStatePanel"_qs, u"error_outline"_qs, l.creatorSubscriptionsLoadFailed(),
             l.creatorSubscriptionsLoadFailedDescription(), core::kitScheme(this).error, {retry}));
     } else if (m_subscriptions.isEmpty()) {
-        m_shown = Shown::empty;
+        shown = core::LoadState::empty;
         content->setObjectName(u"creatorSubscriptionsEmpty"_qs);
         column->addWidget(buildStatePanel(u"creatorSubscriptionsEmptyStatePanel"_qs, u"workspace_premium_outlined"_qs,
                                           l.creatorSubscriptionsEmpty(), l.creatorSubscriptionsEmptyDescription(),
                                           std::nullopt, {}));
     } else {
-        m_shown = Shown::cards;
         content->setObjectName(u"creatorSubscriptionsCards"_qs);
         QPointer<core::AppRouter> routerRef(&m_router);
         for (const api::CreatorSubscriptionResponse &subscription : m_subscriptions) {
@@ -187,6 +180,7 @@ void CreatorSubscriptionsPage::render()
     }
     m_content = content;
     m_column->insertWidget(0, content);
+    m_load.show(shown);
 }
 
 } // namespace porlu::features::product

@@ -2,6 +2,8 @@
 
 #include "porlu/api/model/creator_subscription_response.h"
 
+#include "core/ui_kit/page_load.h"
+
 #include <QCoroTask>
 
 #include <QList>
@@ -36,30 +38,20 @@ class CreatorSubscriptionsPage : public QWidget
     Q_OBJECT
 
 public:
-    enum class Shown {
-        loading,
-        error,
-        empty,
-        cards
-    };
-
     CreatorSubscriptionsPage(core::AppRouter &router, CreatorSubscriptionsPageServices services,
                              QWidget *parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     const std::optional<QString> &errorText() const { return m_error; }
     const QList<api::CreatorSubscriptionResponse> &subscriptions() const { return m_subscriptions; }
-    Shown shown() const { return m_shown; }
+    // Loading, the cards (content), empty or error; of overlapping loads only the newest applies.
+    const core::PageLoad &load() const { return m_load; }
 
     QToolButton *refreshButton() const { return m_refreshButton; }
     core::RefreshIndicator *refreshIndicator() const { return m_refresh; }
     QWidget *content() const { return m_content; }
 
     QCoro::Task<> _load();
-
-Q_SIGNALS:
-    // An answer came for a load that a newer one had replaced, and was dropped.
-    void answerDropped();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -76,8 +68,7 @@ private:
     bool m_loading = true;
     std::optional<QString> m_error;
     QList<api::CreatorSubscriptionResponse> m_subscriptions;
-    Shown m_shown = Shown::loading;
-    quint64 m_generation = 0;
+    core::PageLoad m_load;
 
     QWidget *m_bar = nullptr;
     QToolButton *m_refreshButton = nullptr;

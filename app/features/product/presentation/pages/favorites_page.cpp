@@ -80,7 +80,7 @@ FavoritesPage::FavoritesPage(core::AppRouter &router, FavoritesPageServices serv
     column->addWidget(m_refresh, 1);
 
     // The load shows the skeleton first.
-    core::startDetached(_loadFavorites(), u"FavoritesPage._loadFavorites"_qs);
+    m_load.launch(_loadFavorites(), u"FavoritesPage._loadFavorites"_qs);
 }
 
 void FavoritesPage::showEvent(QShowEvent *event)
@@ -105,19 +105,17 @@ void FavoritesPage::showEvent(QShowEvent *event)
 
 QCoro::Task<> FavoritesPage::_loadFavorites(bool refresh)
 {
-    QPointer<FavoritesPage> self(this);
     if (refresh) {
         m_hasMore = true;
         m_favorites.clear();
     }
     if (!m_hasMore || m_loading)
         co_return;
+    m_load.begin();
     m_loading = true;
     render();
     core::FavoriteService *service = &m_services.favorites;
-    auto loaded = co_await core::attempt(service->getFavorites());
-    if (!self)
-        co_return;
+    auto loaded = co_await m_load.guard(core::attempt(service->getFavorites()));
     if (!loaded) {
         m_loading = false;
         render();
@@ -188,7 +186,7 @@ void FavoritesPage::_showClearAllDialog()
     confirm->setStyleSheet(u"QPushButton { color: %1; }"_qs.arg(core::cssColor(core::kitScheme(this).error)));
     connect(confirm, &QPushButton::clicked, this, [this, dialog] {
         dialog->accept();
-        core::startDetached(clearAll(), u"FavoritesPage.clearAll"_qs);
+        m_actions.launch(clearAll(), u"FavoritesPage.clearAll"_qs);
     });
     buttons->addWidget(confirm);
     column->addLayout(buttons);
@@ -197,11 +195,8 @@ void FavoritesPage::_showClearAllDialog()
 
 QCoro::Task<> FavoritesPage::clearAll()
 {
-    QPointer<FavoritesPage> self(this);
     core::FavoriteService *service = &m_services.favorites;
-    const bool cleared = co_await service->clearAllFavorites();
-    if (!self)
-        co_return;
+    const bool cleared = co_await m_actions.guard(service->clearAllFavorites());
     const auto &l = l10n::catalogue();
     if (!cleared) {
         core::AppToast::error(this, l.clearAllFavoritesFailed());
@@ -219,26 +214,22 @@ void FavoritesPage::openProduct(qint64 productId)
 
 void FavoritesPage::render()
 {
-    Shown shown = Shown::list;
+    using core::LoadState;
+    LoadState shown = LoadState::content;
     if (m_favorites.isEmpty())
-        shown = m_loading ? Shown::skeleton : Shown::empty;
+        shown = m_loading ? LoadState::loading : LoadState::empty;
     m_clear->setVisible(!m_favorites.isEmpty());
-    const bool changed = !m_rendered || shown != m_shown;
-    m_shown = shown;
-    m_rendered = true;
+    // Shown before the rows are built: they are built for what is shown.
+    m_load.show(shown);
     // The list's rows are the favourites and the end marker; the other views are one row each.
-    m_list->setRowCount(shown == Shown::list ? static_cast<int>(m_favorites.size()) + 1 : 1);
-    if (changed) {
-        m_history.append(shown);
-        Q_EMIT shownChanged(shown);
-    }
+    m_list->setRowCount(shown == LoadState::content ? static_cast<int>(m_favorites.size()) + 1 : 1);
 }
 
 QWidget *FavoritesPage::buildRow(int row)
 {
-    if (m_shown == Shown::skeleton)
+    if (m_load.state() == core::LoadState::loading)
         return centred(new FavoriteListSkeleton(kSkeletonItems));
-    if (m_shown == Shown::empty)
+    if (m_load.state() == core::LoadState::empty)
         return _buildEmptyState();
     if (row < m_favorites.size())
         return centred(_buildFavoriteItem(m_favorites.at(row)));

@@ -2,6 +2,9 @@
 
 #include "porlu/api/model/product.h"
 
+#include "core/async/coroutine_scope.h"
+#include "core/ui_kit/page_load.h"
+
 #include <QCoroTask>
 
 #include <QList>
@@ -34,20 +37,13 @@ public:
     static constexpr int kMaxContentWidth = 920;
     static constexpr int kSkeletonItems = 6;
 
-    enum class Shown {
-        skeleton,
-        empty,
-        list
-    };
-
     FavoritesPage(core::AppRouter &router, FavoritesPageServices services, QWidget *parent = nullptr);
 
     bool isLoading() const { return m_loading; }
     bool hasMore() const { return m_hasMore; }
     const QList<api::Product> &favorites() const { return m_favorites; }
-    Shown shown() const { return m_shown; }
-    // Every view the body took, in order, from the first on.
-    const QList<Shown> &shownHistory() const { return m_history; }
+    // The skeleton (loading), empty or the list (content); its history holds every view the body took.
+    const core::PageLoad &load() const { return m_load; }
 
     QToolButton *clearButton() const { return m_clear; }
     core::LazyListView *list() const { return m_list; }
@@ -56,10 +52,6 @@ public:
     QCoro::Task<> _loadFavorites(bool refresh = false);
     QCoro::Task<> _removeFromFavorites(api::Product product);
     void _showClearAllDialog();
-
-Q_SIGNALS:
-    // Each time the body changes to another of its three views.
-    void shownChanged(porlu::features::product::FavoritesPage::Shown shown);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -79,9 +71,8 @@ private:
     bool m_loading = false;
     bool m_hasMore = true;
     QList<api::Product> m_favorites;
-    Shown m_shown = Shown::skeleton;
-    QList<Shown> m_history;
-    bool m_rendered = false;
+    core::PageLoad m_load;
+    core::CoroutineScope m_actions;
 
     QWidget *m_bar = nullptr;
     QToolButton *m_clear = nullptr;

@@ -133,7 +133,7 @@ ProductPurchaseConfirmPage::ProductPurchaseConfirmPage(core::AppRouter &router, 
         return;
     }
     render();
-    core::startDetached(_initializePage(), u"ProductPurchaseConfirmPage.initializePage"_qs);
+    m_actions.launch(_initializePage(), u"ProductPurchaseConfirmPage.initializePage"_qs);
 }
 
 ProductPurchaseConfirmPage::~ProductPurchaseConfirmPage() = default;
@@ -142,27 +142,22 @@ ProductPurchaseConfirmPage::~ProductPurchaseConfirmPage() = default;
 
 QCoro::Task<> ProductPurchaseConfirmPage::_initializePage()
 {
-    QPointer<ProductPurchaseConfirmPage> self(this);
-    co_await m_checkout.loadRecipientData(m_product->pickupLatitude, m_product->pickupLongitude);
-    if (!self)
-        co_return;
+    co_await m_actions.guard(m_checkout.loadRecipientData(m_product->pickupLatitude, m_product->pickupLongitude));
     if (m_checkout.deliveryAddress.isEmpty())
         m_checkout.deliveryAddress = l10n::catalogue().selectDeliveryAddress();
     // After the frame that shows the loading body.
     QTimer::singleShot(0, this, [this] {
-        core::startDetached(_initializeShippingOptions(false), u"ProductPurchaseConfirmPage.initializeShipping"_qs);
+        m_shipping.launch(_initializeShippingOptions(false), u"ProductPurchaseConfirmPage.initializeShipping"_qs);
     });
 }
 
 QCoro::Task<> ProductPurchaseConfirmPage::_initializeShippingOptions(bool forceRefresh)
 {
-    QPointer<ProductPurchaseConfirmPage> self(this);
-    const quint64 generation = ++m_shippingGeneration;
+    m_shipping.restart();
     if (!m_shippingService)
         m_shippingService.emplace(m_services.productsApi);
-    auto outcome = co_await core::attempt(m_shippingService->initializeShippingOptions(*m_product, forceRefresh));
-    if (!self || generation != m_shippingGeneration)
-        co_return;
+    auto outcome = co_await m_shipping.guard(
+        core::attempt(m_shippingService->initializeShippingOptions(*m_product, forceRefresh)));
     if (!outcome) {
         m_logger.severe(u"Failed to initialize shipping options"_qs, outcome.describe());
         const auto &l = l10n::catalogue();
@@ -233,14 +228,11 @@ void ProductPurchaseConfirmPage::_onShippingSelectionChanged(const api::Shipping
 
 QCoro::Task<> ProductPurchaseConfirmPage::_refreshAddressesAndShipping()
 {
-    QPointer<ProductPurchaseConfirmPage> self(this);
     m_isLoading = true;
     _clearCachedShippingOptions();
     renderContent();
     const auto &l = l10n::catalogue();
-    auto refreshed = co_await core::attempt(_initializeShippingOptions(true));
-    if (!self)
-        co_return;
+    auto refreshed = co_await m_actions.guard(core::attempt(_initializeShippingOptions(true)));
     if (refreshed)
         m_checkout.showSuccess(l.deliveryAddressUpdated());
     else
@@ -267,7 +259,7 @@ core::ShippingOptionsMap ProductPurchaseConfirmPage::_getProductShippingOptions(
 
 void ProductPurchaseConfirmPage::dropRunningPreview()
 {
-    ++m_previewGeneration;
+    m_preview.restart();
     m_isPreviewLoading = false;
 }
 
@@ -281,14 +273,16 @@ QCoro::Task<std::optional<api::CheckoutPreflightResponse>> ProductPurchaseConfir
 {
     if (!m_selectedShippingOption || !m_selectedShippingOption->addressId)
         co_return std::nullopt;
+    // Not awaited through the scope: a purchase goes on with the answer when the page closed meanwhile.
     QPointer<ProductPurchaseConfirmPage> self(this);
-    const quint64 generation = ++m_previewGeneration;
+    m_preview.restart();
+    const quint64 generation = m_preview.generation();
     m_isPreviewLoading = true;
     renderButton();
     api::MemberOrdersApi *orders = &m_services.ordersApi;
     auto outcome = co_await core::attempt(_checkoutPreviewSafely(orders, _buildOrderParam()));
     if (outcome) {
-        if (self && generation == m_previewGeneration) {
+        if (self && m_preview.isCurrent(generation)) {
             m_checkoutPreview = *outcome;
             m_isPreviewLoading = false;
             renderContent();
@@ -297,7 +291,7 @@ QCoro::Task<std::optional<api::CheckoutPreflightResponse>> ProductPurchaseConfir
     }
     if (!self)
         co_return std::nullopt;
-    if (generation == m_previewGeneration) {
+    if (m_preview.isCurrent(generation)) {
         m_isPreviewLoading = false;
         renderButton();
     }
@@ -441,7 +435,7 @@ void ProductPurchaseConfirmPage::retry()
     m_errorMessage.reset();
     m_isInitialized = false;
     render();
-    core::startDetached(_initializeShippingOptions(true), u"ProductPurchaseConfirmPage.reload"_qs);
+    m_shipping.launch(_initializeShippingOptions(true), u"ProductPurchaseConfirmPage.reload"_qs);
 }
 
 // ---- amounts ----
@@ -529,8 +523,7 @@ void ProductPurchaseConfirmPage::renderContent()
                 [this](const api::ShippingAddressOption &option) { _onShippingSelectionChanged(option); },
             .onAddressAdded =
                 [this] {
-                    core::startDetached(_refreshAddressesAndShipping(),
-                                        u"ProductPurchaseConfirmPage.refreshAddresses"_qs);
+                    m_actions.launch(_refreshAddressesAndShipping(), u"ProductPurchaseConfirmPage.refreshAddresses"_qs);
                 },
             .shippingOptionsMap = map,
         });

@@ -13,7 +13,9 @@
 
 #include <QCoroTask>
 
+#include "core/async/coroutine_scope.h"
 #include <QMap>
+
 #include <QPointer>
 #include <QString>
 #include <QStringList>
@@ -156,8 +158,10 @@ private:
     core::ShippingOptionsMap m_cachedShippingOptions;
     mutable std::optional<core::DecimalAmount> m_cachedSubtotal;
     // Only the newest preview and the newest delivery-option load apply their answers.
-    quint64 m_previewGeneration = 0;
-    quint64 m_shippingGeneration = 0;
+    // Only the newest preview and the newest shipping load apply; the page's own steps end with it.
+    core::CoroutineScope m_preview;
+    core::CoroutineScope m_shipping;
+    core::CoroutineScope m_actions;
 
     Body m_body = Body::loading;
     QVBoxLayout *m_layout = nullptr;

@@ -126,7 +126,7 @@ PublicProductPreviewPage::PublicProductPreviewPage(core::AppRouter &router, qint
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     render();
-    core::startDetached(_loadProduct(), u"PublicProductPreviewPage._loadProduct"_qs);
+    m_load.launch(_loadProduct(), u"PublicProductPreviewPage._loadProduct"_qs);
 }
 
 PublicProductPreviewPage::~PublicProductPreviewPage() = default;
@@ -148,14 +148,12 @@ QStringList PublicProductPreviewPage::displayableImageUrls(const api::Product &p
 
 QCoro::Task<> PublicProductPreviewPage::_loadProduct()
 {
-    QPointer<PublicProductPreviewPage> self(this);
+    m_load.begin();
     m_loading = true;
     m_error.reset();
     render();
     api::ProductsApi *products = &m_services.products;
-    auto answer = co_await core::attempt(products->getProductById(m_productId));
-    if (!self)
-        co_return;
+    auto answer = co_await m_load.guard(core::attempt(products->getProductById(m_productId)));
     if (!answer) {
         m_log.severe(u"Failed to load product"_qs, answer.describe());
         const auto &l = l10n::catalogue();
@@ -218,7 +216,7 @@ void PublicProductPreviewPage::render()
 {
     const auto &l = l10n::catalogue();
     if (m_loading) {
-        m_shown = Shown::loading;
+        m_load.show(core::LoadState::loading);
         if (!qobject_cast<PublicProductPreviewSkeleton *>(m_view)) {
             resetParts();
             showView(new PublicProductPreviewSkeleton(this));
@@ -227,25 +225,25 @@ void PublicProductPreviewPage::render()
     }
     resetParts();
     if (m_error) {
-        m_shown = Shown::error;
+        m_load.show(core::LoadState::error);
         m_retry = core::makeFilledButton(l.retry(), this, u"refresh"_qs);
         m_retry->setObjectName(u"publicProductPreviewRetryButton"_qs);
         m_retry->setAccessibleName(l.retry());
         connect(m_retry, &QPushButton::clicked, this,
-                [this] { core::startDetached(_loadProduct(), u"PublicProductPreviewPage._loadProduct"_qs); });
+                [this] { m_load.launch(_loadProduct(), u"PublicProductPreviewPage._loadProduct"_qs); });
         auto *panel = new core::FrontstageStatePanel(u"error_outline"_qs, l.loadFailed(), *m_error,
                                                      core::kitScheme(this).error, nullptr, {m_retry});
         showView(buildStateBody(panel, u"publicProductPreviewError"_qs));
         return;
     }
     if (!m_product) {
-        m_shown = Shown::notFound;
+        m_load.show(core::LoadState::notFound);
         auto *panel = new core::FrontstageStatePanel(u"inventory_2_outlined"_qs, l.productNotExist(),
                                                      l.productPreviewNotFoundDescription(), std::nullopt, nullptr, {});
         showView(buildStateBody(panel, u"publicProductPreviewNotFound"_qs));
         return;
     }
-    m_shown = Shown::product;
+    m_load.show(core::LoadState::content);
     showView(buildProduct(*m_product));
 }
 

@@ -4,6 +4,8 @@
 
 #include "porlu/api/model/product.h"
 
+#include "core/ui_kit/page_load.h"
+
 #include <QCoroTask>
 
 #include <QString>
@@ -50,13 +52,6 @@ public:
     static constexpr int kAutoPlayMs = 3000;
     static constexpr int kTurnMs = 800;
 
-    enum class Shown {
-        loading,
-        error,
-        notFound,
-        product
-    };
-
     PublicProductPreviewPage(core::AppRouter &router, qint64 productId, PublicProductPreviewPageServices services,
                              QWidget *parent = nullptr);
     ~PublicProductPreviewPage() override;
@@ -66,7 +61,8 @@ public:
     const std::optional<QString> &errorText() const { return m_error; }
     const std::optional<api::Product> &product() const { return m_product; }
     int currentImage() const { return m_currentImage; }
-    Shown shown() const { return m_shown; }
+    // Loading, the product (content), error, or notFound when the server had no product.
+    const core::PageLoad &load() const { return m_load; }
 
     QWidget *currentView() const { return m_view; }
     core::Carousel *carousel() const { return m_carousel; }
@@ -108,7 +104,7 @@ private:
     std::optional<QString> m_error;
     std::optional<api::Product> m_product;
     int m_currentImage = 0;
-    Shown m_shown = Shown::loading;
+    core::PageLoad m_load;
 
     QVBoxLayout *m_layout;
     QWidget *m_view = nullptr;

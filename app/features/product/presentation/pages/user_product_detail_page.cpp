@@ -185,7 +185,7 @@ void UserProductDetailPage::showEvent(QShowEvent *event)
         m_loadScheduled = true;
         // After the first paint: the loading screen is on screen before the request goes out.
         QTimer::singleShot(0, this,
-                           [this] { startDetached(_loadProduct(), u"UserProductDetailPage._loadProduct"_qs); });
+                           [this] { m_load.launch(_loadProduct(), u"UserProductDetailPage._loadProduct"_qs); });
     }
 }
 
@@ -209,43 +209,39 @@ bool UserProductDetailPage::_usesDesktopDetailLayout() const
 
 QCoro::Task<> UserProductDetailPage::_loadProduct()
 {
-    QPointer<UserProductDetailPage> self(this);
-    const quint64 generation = ++m_loadGeneration;
+    m_load.begin(core::LoadState::loading);
     m_notifier->setLoading();
     _boardSectionRequested = false;
     _recommendationsRequested = false;
     _recommendationProductId.reset();
     _recommendedProducts.clear();
 
-    auto userId = co_await attempt(m_services.preferences.getUserId());
-    if (!self)
-        co_return;
+    auto userId = co_await m_load.guard(attempt(m_services.preferences.getUserId()));
     _currentUserId = userId ? *userId : std::nullopt;
-    auto reply = co_await attempt(m_services.products.getProductById(m_productId));
     // Only the latest of overlapping loads applies its answer.
-    if (!self || generation != m_loadGeneration)
-        co_return;
+    auto reply = co_await m_load.guard(attempt(m_services.products.getProductById(m_productId)));
     if (!reply) {
         log().severe(u"Failed to load product: "_qs + reply.describe());
         m_notifier->setError(l10n::catalogue().loadProductInfoFailed());
+        m_load.show(core::LoadState::error);
         ++m_finishedLoads;
         Q_EMIT productLoadFinished();
         co_return;
     }
     if (!*reply) {
         m_notifier->setError(u"Product does not exist"_qs);
+        m_load.show(core::LoadState::notFound);
         ++m_finishedLoads;
         Q_EMIT productLoadFinished();
         co_return;
     }
     const api::Product product = **reply;
     m_notifier->setProduct(product);
-    co_await _loadFavoriteState(product);
-    if (!self || generation != m_loadGeneration)
-        co_return;
+    co_await m_load.guard(_loadFavoriteState(product));
     if (isCreatorProduct(product))
-        startDetached(_loadCreatorSubscriptionExtras(product), u"UserProductDetailPage.creatorExtras"_qs);
+        m_creatorLoad.launch(_loadCreatorSubscriptionExtras(product), u"UserProductDetailPage.creatorExtras"_qs);
     scheduleDeferredCheck();
+    m_load.show(core::LoadState::content);
     ++m_finishedLoads;
     Q_EMIT productLoadFinished();
 }
@@ -271,39 +267,31 @@ QCoro::Task<std::optional<QString>> UserProductDetailPage::_getValidActionToken(
 
 QCoro::Task<> UserProductDetailPage::_loadFavoriteState(api::Product product)
 {
-    QPointer<UserProductDetailPage> self(this);
     if (product.viewerLoggedIn == false) {
         m_notifier->setFavorite(false);
         co_return;
     }
     if (product.viewerLoggedIn != true) {
-        const std::optional<QString> token = co_await _getValidActionToken();
-        if (!self)
-            co_return;
+        const std::optional<QString> token = co_await m_load.guard(_getValidActionToken());
         if (!token || token->trimmed().isEmpty()) {
             m_notifier->setFavorite(false);
             co_return;
         }
     }
-    const bool favourite = co_await m_services.favorites.isFavorite(product.id);
-    if (!self)
-        co_return;
+    const bool favourite = co_await m_load.guard(m_services.favorites.isFavorite(product.id));
     m_notifier->setFavorite(favourite);
 }
 
 QCoro::Task<bool> UserProductDetailPage::_ensureProductActionAuth(QString actionLabel,
                                                                   std::optional<api::Product> product)
 {
-    QPointer<UserProductDetailPage> self(this);
     if (product && product->viewerLoggedIn == false) {
         showProductAuthRequiredToast(this, actionLabel, &m_router);
         co_return false;
     }
     if (product && product->viewerLoggedIn == true)
         co_return true;
-    const std::optional<QString> token = co_await _getValidActionToken();
-    if (!self)
-        co_return false;
+    const std::optional<QString> token = co_await m_actions.guard(_getValidActionToken());
     if (token && !token->trimmed().isEmpty())
         co_return true;
     showProductAuthRequiredToast(this, actionLabel, &m_router);
@@ -312,17 +300,16 @@ QCoro::Task<bool> UserProductDetailPage::_ensureProductActionAuth(QString action
 
 QCoro::Task<> UserProductDetailPage::_toggleFavorite()
 {
-    QPointer<UserProductDetailPage> self(this);
     const ProductDetailState before = state();
     if (!before.product)
         co_return;
-    const bool allowed = co_await _ensureProductActionAuth(l10n::catalogue().favorite(), before.product);
-    if (!self || !allowed)
+    const bool allowed =
+        co_await m_actions.guard(_ensureProductActionAuth(l10n::catalogue().favorite(), before.product));
+    if (!allowed)
         co_return;
-    const bool stored = before.isFavorite ? co_await m_services.favorites.removeFavorite(before.product->id)
-                                          : co_await m_services.favorites.addFavorite(*before.product);
-    if (!self)
-        co_return;
+    const bool stored = before.isFavorite
+                            ? co_await m_actions.guard(m_services.favorites.removeFavorite(before.product->id))
+                            : co_await m_actions.guard(m_services.favorites.addFavorite(*before.product));
     // A write the store refused leaves the heart as it was: it never shows a favourite not kept.
     if (!stored) {
         log().severe(u"Failed to toggle favorite: the favourites were not stored"_qs);
@@ -396,17 +383,14 @@ QCoro::Task<> UserProductDetailPage::_loadDetailRecommendations(qint64 productId
 {
     if (_isLoadingRecommendations && _recommendationProductId == productId)
         co_return;
-    QPointer<UserProductDetailPage> self(this);
     _recommendationProductId = productId;
     _isLoadingRecommendations = true;
     const QString scene = QStringLiteral("DETAIL");
     QSet<qint64> excluded;
     excluded.insert(productId);
-    auto result =
-        co_await attempt(m_services.recommendations.listRecommendations(scene, kRecommendationLimit, excluded));
     // A page closed meanwhile, or a newer load, drops the answer.
-    if (!self)
-        co_return;
+    auto result = co_await m_actions.guard(
+        attempt(m_services.recommendations.listRecommendations(scene, kRecommendationLimit, excluded)));
     _isLoadingRecommendations = false;
     if (_recommendationProductId != productId)
         co_return;
@@ -576,7 +560,7 @@ QWidget *UserProductDetailPage::_buildErrorScreen()
     QPushButton *retry = makeFilledButton(l.retry(), this, u"refresh"_qs);
     retry->setObjectName(u"productRetryButton"_qs);
     connect(retry, &QPushButton::clicked, this,
-            [this] { startDetached(_loadProduct(), u"UserProductDetailPage.retry"_qs); });
+            [this] { m_load.launch(_loadProduct(), u"UserProductDetailPage.retry"_qs); });
     auto *panel =
         new FrontstageStatePanel(u"shopping_bag_outlined"_qs, l.loadFailed(), state().error.value_or(l.loadFailed()),
                                  kitScheme(this).error, nullptr, {retry});
@@ -974,7 +958,6 @@ QCoro::Task<> UserProductDetailPage::_handleAddToCart()
 
 QCoro::Task<> UserProductDetailPage::_addToCart(core::ProductSelection selection)
 {
-    QPointer<UserProductDetailPage> self(this);
     if (!state().product)
         co_return;
     const api::Product product = *state().product;
@@ -998,10 +981,8 @@ QCoro::Task<> UserProductDetailPage::_addToCart(core::ProductSelection selection
                + skuListText(product) + u", finalSkuString="_qs + sku);
     log().info(u"Sending cart request: productId="_qs + QString::number(product.id) + u", quantity=1, sku="_qs + sku);
     CartRoad road{m_services.cartApi, &m_services.preferences, m_services.kit.guestCart};
-    const Outcome<bool> sent = co_await attempt(sendToCart(std::move(road), product, sku, selection));
     // The page's state is its own: an add that ends after the page closed touches nothing of it.
-    if (!self)
-        co_return;
+    const Outcome<bool> sent = co_await m_actions.guard(attempt(sendToCart(std::move(road), product, sku, selection)));
     if (sent) {
         if (*sent) {
             m_services.preferences.updateCartItemCount(m_services.preferences.cartItemCount() + 1);
@@ -1031,7 +1012,6 @@ void UserProductDetailPage::_triggerAddToCartAnimation()
 
 QCoro::Task<> UserProductDetailPage::_handleBuy()
 {
-    QPointer<UserProductDetailPage> self(this);
     const std::optional<api::Product> product = state().product;
     if (!product) {
         ErrorDisplayHelper::showErrorMessage(this, l10n::catalogue().productDataIncomplete());
@@ -1041,8 +1021,8 @@ QCoro::Task<> UserProductDetailPage::_handleBuy()
         openRoute(m_router, LoginRoute(), u"UserProductDetailPage.login"_qs);
         co_return;
     }
-    const bool allowed = co_await _ensureProductActionAuth(l10n::catalogue().buy(), product);
-    if (!self || !allowed)
+    const bool allowed = co_await m_actions.guard(_ensureProductActionAuth(l10n::catalogue().buy(), product));
+    if (!allowed)
         co_return;
     _showPurchaseConfirmDialog();
 }
@@ -1080,10 +1060,7 @@ QWidget *UserProductDetailPage::_buildPurchaseOverlayContent(const api::Product 
 
 QCoro::Task<> UserProductDetailPage::confirmPurchase(int quantity, core::ProductSelection selection)
 {
-    QPointer<UserProductDetailPage> self(this);
-    co_await _proceedToPurchase(quantity, std::move(selection));
-    if (!self)
-        co_return;
+    co_await m_actions.guard(_proceedToPurchase(quantity, std::move(selection)));
     if (_purchaseOverlayEntry)
         _purchaseOverlayEntry->dismiss();
     _purchaseOverlayEntry.clear();
@@ -1091,12 +1068,11 @@ QCoro::Task<> UserProductDetailPage::confirmPurchase(int quantity, core::Product
 
 QCoro::Task<> UserProductDetailPage::_proceedToPurchase(int quantity, core::ProductSelection selection)
 {
-    QPointer<UserProductDetailPage> self(this);
     const std::optional<api::Product> product = state().product;
     if (!product)
         co_return;
-    const bool allowed = co_await _ensureProductActionAuth(u"buy"_qs, product);
-    if (!self || !allowed)
+    const bool allowed = co_await m_actions.guard(_ensureProductActionAuth(u"buy"_qs, product));
+    if (!allowed)
         co_return;
     // Not awaited: the push ends only when the confirmation page closes.
     openRoute(m_router, ProductPurchaseConfirmRoute(product->toJson(), std::move(selection), quantity),
@@ -1107,19 +1083,16 @@ QCoro::Task<> UserProductDetailPage::_proceedToPurchase(int quantity, core::Prod
 
 QCoro::Task<> UserProductDetailPage::_handleContact()
 {
-    QPointer<UserProductDetailPage> self(this);
     const auto &l = l10n::catalogue();
     const std::optional<api::Product> product = state().product;
     if (!product) {
         ErrorDisplayHelper::showErrorMessage(this, l.unableToGetSellerInfo());
         co_return;
     }
-    const bool allowed = co_await _ensureProductActionAuth(l.contactSeller(), product);
-    if (!self || !allowed)
+    const bool allowed = co_await m_actions.guard(_ensureProductActionAuth(l.contactSeller(), product));
+    if (!allowed)
         co_return;
-    const auto userId = co_await attempt(m_services.preferences.getUserId());
-    if (!self)
-        co_return;
+    const auto userId = co_await m_actions.guard(attempt(m_services.preferences.getUserId()));
     if (userId && *userId && **userId == product->sellerId) {
         ErrorDisplayHelper::showErrorMessage(this, l.cannotChatWithSelf());
         co_return;
@@ -1159,9 +1132,8 @@ QCoro::Task<> UserProductDetailPage::_loadCreatorSubscriptionExtras(api::Product
 {
     if (!isCreatorProduct(product))
         co_return;
-    QPointer<UserProductDetailPage> self(this);
     // Of overlapping loads only the latest applies its answer and ends the loading state.
-    const quint64 generation = ++m_creatorGeneration;
+    m_creatorLoad.restart();
     _isLoadingCreatorContents = true;
     _creatorContentError.reset();
     updateCreatorViews();
@@ -1171,10 +1143,8 @@ QCoro::Task<> UserProductDetailPage::_loadCreatorSubscriptionExtras(api::Product
     // Both requests leave before either is awaited.
     auto accessTask = attempt(accessOf(m_services.creatorSubscriptions, product.id));
     auto contentsTask = attempt(publishedOf(m_services.creatorContents, product.id, pageable));
-    const auto access = co_await std::move(accessTask);
-    const auto page = co_await std::move(contentsTask);
-    if (!self || generation != m_creatorGeneration)
-        co_return;
+    const auto access = co_await m_creatorLoad.guard(std::move(accessTask));
+    const auto page = co_await m_creatorLoad.guard(std::move(contentsTask));
     if (page) {
         // A failed access request counts as no answer.
         _creatorAccess = access ? *access : std::nullopt;
@@ -1190,7 +1160,6 @@ QCoro::Task<> UserProductDetailPage::_loadCreatorSubscriptionExtras(api::Product
 
 QCoro::Task<> UserProductDetailPage::_handleCreatorSubscribe()
 {
-    QPointer<UserProductDetailPage> self(this);
     const auto &l = l10n::catalogue();
     const std::optional<api::Product> product = state().product;
     if (!product) {
@@ -1201,14 +1170,12 @@ QCoro::Task<> UserProductDetailPage::_handleCreatorSubscribe()
         openRoute(m_router, LoginRoute(), u"UserProductDetailPage.login"_qs);
         co_return;
     }
-    const bool allowed = co_await _ensureProductActionAuth(l.creatorSubscriptionSubscribe(), product);
-    if (!self || !allowed)
+    const bool allowed = co_await m_actions.guard(_ensureProductActionAuth(l.creatorSubscriptionSubscribe(), product));
+    if (!allowed)
         co_return;
     _isSubscribing = true;
     updateActionViews();
-    const auto answer = co_await attempt(subscribeTo(m_services.creatorSubscriptions, product->id));
-    if (!self)
-        co_return;
+    const auto answer = co_await m_actions.guard(attempt(subscribeTo(m_services.creatorSubscriptions, product->id)));
     if (answer) {
         api::CreatorSubscriptionAccessResponse access;
         access.productId = product->id;
@@ -1217,7 +1184,7 @@ QCoro::Task<> UserProductDetailPage::_handleCreatorSubscribe()
         _creatorAccess = access;
         AppToast::success(this, access.validUntil ? l.creatorSubscriptionOpenedUntil(_formatDate(*access.validUntil))
                                                   : l.creatorSubscriptionOpened());
-        startDetached(_loadCreatorSubscriptionExtras(*product), u"UserProductDetailPage.creatorExtras"_qs);
+        m_creatorLoad.launch(_loadCreatorSubscriptionExtras(*product), u"UserProductDetailPage.creatorExtras"_qs);
     } else if (isInsufficientWallet(answer.describe())) {
         QPointer<AppRouter> router(&m_router);
         AppToast::warning(this, l.creatorSubscriptionInsufficientWallet(),
@@ -1238,11 +1205,8 @@ QCoro::Task<> UserProductDetailPage::_openCreatorContentDetail(api::CreatorConte
 {
     if (!content.id)
         co_return;
-    QPointer<UserProductDetailPage> self(this);
     const auto &l = l10n::catalogue();
-    const auto detail = co_await attempt(detailOf(m_services.creatorContents, *content.id));
-    if (!self)
-        co_return;
+    const auto detail = co_await m_actions.guard(attempt(detailOf(m_services.creatorContents, *content.id)));
     if (!detail) {
         AppToast::warning(this, l.creatorContentLockedToast());
         co_return;

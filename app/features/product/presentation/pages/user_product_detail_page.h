@@ -1,9 +1,11 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include "core/product/domain/product_sku_helper.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/bottom_sheet_overlay.h"
 #include "core/ui_kit/kit_services.h"
+#include "core/ui_kit/page_load.h"
 #include "features/product/presentation/pages/product_detail/product_action_panels.h"
 #include "features/product/presentation/state/product_detail_state.h"
 #include "features/product/presentation/widgets/product_bottom_action_bar.h"
@@ -106,6 +108,8 @@ public:
     const QList<api::Product> &recommendedProducts() const { return _recommendedProducts; }
     // How many loads have ended (applied or failed), favourite state included.
     int finishedLoads() const { return m_finishedLoads; }
+    // Loading, the product (content), error, or notFound when the server has no such product.
+    const core::PageLoad &load() const { return m_load; }
 
     QCoro::Task<> _loadProduct();
     QCoro::Task<> _loadFavoriteState(api::Product product);
@@ -201,7 +205,11 @@ private:
     QList<api::Product> _recommendedProducts;
     bool _boardSectionRequested = false;
     bool _recommendationsRequested = false;
-    quint64 m_loadGeneration = 0;
+    // The product with its favourite state; the creator extras load on their own.
+    core::PageLoad m_load;
+    core::CoroutineScope m_creatorLoad;
+    // The page's own steps (actions, recommendations) end with it.
+    core::CoroutineScope m_actions;
     bool m_loadScheduled = false;
     int m_finishedLoads = 0;
 
@@ -228,7 +236,6 @@ private:
     bool _isLoadingCreatorContents = false;
     std::optional<QString> _creatorContentError;
     bool _isSubscribing = false;
-    quint64 m_creatorGeneration = 0;
     QPointer<core::BottomSheetOverlay> _purchaseOverlayEntry;
     QPointer<ProductBottomActionBar> m_bottomBar;
     QPointer<DesktopProductActionPanel> m_desktopPanel;

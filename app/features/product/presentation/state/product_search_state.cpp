@@ -76,11 +76,10 @@ void ProductSearchNotifier::clearHistory()
 
 QCoro::Task<> ProductSearchNotifier::_init()
 {
-    QPointer<ProductSearchNotifier> self(this);
     // The store answers reads at once, so the history is there before the page first shows.
     _loadSearchHistory();
-    std::optional<UserLocation> location = co_await _initializeLocation(m_location);
-    if (self && location)
+    std::optional<UserLocation> location = co_await m_startup.guard(_initializeLocation(m_location));
+    if (location)
         publish(m_state.copyWith(std::nullopt, std::move(location)));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include "core/services/location_service.h"
 
 #include <QCoroTask>
@@ -77,6 +78,8 @@ private:
     core::LocationService *m_location;
     core::Logger &m_log;
     ProductSearchState m_state;
+    // The start-up ends with the notifier.
+    core::CoroutineScope m_startup;
 };
 
 // The search page's notifier, made anew for each visit so the history and the location are read again;

@@ -131,7 +131,7 @@ SellerPostsList::SellerPostsList(qint64 sellerId, api::DefaultApi &api, bool, bo
     setObjectName(u"sellerPostsList"_qs);
     m_layout->setContentsMargins(0, 0, 0, 0);
     render();
-    core::startDetached(_loadPosts(), u"SellerPostsList._loadPosts"_qs);
+    m_load.launch(_loadPosts(), u"SellerPostsList._loadPosts"_qs);
 }
 
 QWidget *SellerPostsList::shell(QWidget *child)
@@ -151,7 +151,7 @@ QCoro::Task<> SellerPostsList::_loadPosts(bool refresh)
 {
     if (_isLoading)
         co_return;
-    QPointer<SellerPostsList> self(this);
+    m_load.begin();
     if (refresh) {
         _page = 1;
         _hasMore = true;
@@ -167,9 +167,7 @@ QCoro::Task<> SellerPostsList::_loadPosts(bool refresh)
     param.page = _page;
     param.size = kPageSize;
     param.sortDirection = u"desc"_qs;
-    const auto answer = co_await core::attempt(_defaultApi.getStorePosts(m_sellerId, param));
-    if (!self)
-        co_return;
+    const auto answer = co_await m_load.guard(core::attempt(_defaultApi.getStorePosts(m_sellerId, param)));
     if (answer) {
         const std::optional<api::PagePostResponse> &page = *answer;
         _hasMore = !(page && page->last.value_or(false));
@@ -195,7 +193,7 @@ QCoro::Task<> SellerPostsList::_onRefresh()
 
 void SellerPostsList::_onLoadMore()
 {
-    core::startDetached(_loadPosts(), u"SellerPostsList._onLoadMore"_qs);
+    m_load.launch(_loadPosts(), u"SellerPostsList._onLoadMore"_qs);
 }
 
 bool SellerPostsList::isLiked(const api::PostResponse &post) const
@@ -233,7 +231,6 @@ QCoro::Task<> SellerPostsList::_toggleLike(api::PostResponse post)
 {
     if (!post.id || _likePending.contains(*post.id))
         co_return;
-    QPointer<SellerPostsList> self(this);
     const qint64 id = *post.id;
     const bool liked = isLiked(post);
     const qint64 count = _likeCountOverrides.contains(id) ? _likeCountOverrides.value(id) : post.likeCount.value_or(0);
@@ -245,14 +242,12 @@ QCoro::Task<> SellerPostsList::_toggleLike(api::PostResponse post)
 
     core::OutcomeFailure failed;
     if (liked) {
-        const auto sent = co_await core::attempt(_defaultApi.unlikePost(id));
+        const auto sent = co_await m_actions.guard(core::attempt(_defaultApi.unlikePost(id)));
         failed = sent;
     } else {
-        const auto sent = co_await core::attempt(_defaultApi.likePost1(id));
+        const auto sent = co_await m_actions.guard(core::attempt(_defaultApi.likePost1(id)));
         failed = sent;
     }
-    if (!self)
-        co_return;
     if (failed.failure()) {
         _likedOverrides.insert(id, liked);
         _likeCountOverrides.insert(id, count);
@@ -273,16 +268,19 @@ SellerPostCard *SellerPostsList::makeCard(const api::PostResponse &post)
     SellerPostCard::Actions actions;
     actions.onTap = [this, post] { _openPostDetail(post); };
     actions.onComment = [this, post] { _openPostDetail(post); };
-    actions.onLike = [this, post] { core::startDetached(_toggleLike(post), u"SellerPostsList._toggleLike"_qs); };
+    actions.onLike = [this, post] { m_actions.launch(_toggleLike(post), u"SellerPostsList._toggleLike"_qs); };
     actions.onShare = [this] { core::AppToast::info(this, l10n::catalogue().sellerPostsSharePending()); };
     return new SellerPostCard(_convertToSellerPost(post), isLiked(post), std::move(actions));
 }
 
 void SellerPostsList::render()
 {
-    const Shown wanted = !_posts.isEmpty() ? Shown::posts : _isLoading ? Shown::skeleton : Shown::empty;
-    if (wanted == m_shown && m_view) {
-        if (wanted == Shown::posts)
+    using core::LoadState;
+    const LoadState wanted = !_posts.isEmpty() ? LoadState::content
+                             : _isLoading      ? LoadState::loading
+                                               : LoadState::empty;
+    if (wanted == m_load.state() && m_view) {
+        if (wanted == LoadState::content)
             renderCards();
         return;
     }
@@ -297,10 +295,10 @@ void SellerPostsList::render()
     m_cards.clear();
     m_loadMoreShell = nullptr;
     m_loadMore = nullptr;
-    m_shown = wanted;
+    m_load.show(wanted);
 
     const auto &l = l10n::catalogue();
-    if (wanted == Shown::empty) {
+    if (wanted == LoadState::empty) {
         // Centred and at most 520 wide, as the seller pages' state bodies are; no pull-to-refresh here.
         auto *body = new QWidget(this);
         body->setObjectName(u"sellerPostsEmpty"_qs);
@@ -322,7 +320,7 @@ void SellerPostsList::render()
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(core::frontstageListPadding(this));
     column->setSpacing(0);
-    if (wanted == Shown::skeleton) {
+    if (wanted == LoadState::loading) {
         scroll->setObjectName(u"sellerPostsSkeleton"_qs);
         for (int i = 0; i < 4; ++i)
             column->addWidget(shell(postCardSkeleton()));

@@ -4,6 +4,9 @@
 
 #include "porlu/api/model/post_response.h"
 
+#include "core/async/coroutine_scope.h"
+#include "core/ui_kit/page_load.h"
+
 #include <QCoroTask>
 
 #include <QHash>
@@ -33,18 +36,13 @@ class SellerPostsList : public QWidget
 public:
     static constexpr int kPageSize = 10;
 
-    enum class Shown {
-        skeleton,
-        posts,
-        empty
-    };
-
     // The two further options of the store pages are both off: they change nothing here.
     SellerPostsList(qint64 sellerId, api::DefaultApi &api, bool showHeader = false, bool embedded = false,
                     QWidget *parent = nullptr);
 
     qint64 sellerId() const { return m_sellerId; }
-    Shown shown() const { return m_shown; }
+    // The skeleton while the first page loads, the posts, or the empty panel.
+    const core::PageLoad &load() const { return m_load; }
     const QList<api::PostResponse> &posts() const { return _posts; }
     bool isLoading() const { return _isLoading; }
     bool hasMore() const { return _hasMore; }
@@ -80,7 +78,8 @@ private:
     QHash<qint64, qint64> _likeCountOverrides;
     QSet<qint64> _likePending;
 
-    Shown m_shown = Shown::skeleton;
+    core::PageLoad m_load;
+    core::CoroutineScope m_actions;
     QVBoxLayout *m_layout;
     QWidget *m_view = nullptr;
     core::RefreshIndicator *m_refresh = nullptr;

@@ -82,7 +82,7 @@ StoreProductsTab::StoreProductsTab(StoreProductsTabCallbacks callbacks, QWidget 
     connect(m_field, &QLineEdit::textChanged, this, [this](const QString &text) {
         m_clearSearch->setVisible(!text.isEmpty());
         refreshSummary();
-        if (m_shown == Shown::empty)
+        if (m_load.state() == core::LoadState::empty)
             rebuildArea();
     });
     column->addWidget(m_field);
@@ -208,7 +208,7 @@ int StoreProductsTab::availableWidth() const
 void StoreProductsTab::setAvailableHeight(int height)
 {
     m_availableHeight = height;
-    if (m_shown == Shown::empty && emptyPanelHeightFor(m_availableHeight) != m_emptyHeight)
+    if (m_load.state() == core::LoadState::empty && emptyPanelHeightFor(m_availableHeight) != m_emptyHeight)
         rebuildArea();
 }
 
@@ -284,14 +284,14 @@ void StoreProductsTab::rebuildArea()
     m_columns = storeProductGridColumns(availableWidth());
     const bool hasProducts = m_state.page && !m_state.page->content.isEmpty();
     if (m_state.loading) {
-        m_shown = Shown::placeholders;
+        m_load.show(core::LoadState::loading);
         m_areaContent = makeStoreProductGridSkeleton(placeholderCountFor(availableWidth()), m_columns, m_content);
     } else if (m_state.error && !hasProducts) {
-        m_shown = Shown::error;
+        m_load.show(core::LoadState::error);
         m_areaContent = buildErrorPanel();
         m_areaContent->setParent(m_content);
     } else if (hasProducts) {
-        m_shown = Shown::products;
+        m_load.show(core::LoadState::content);
         QList<core::UIProductCardData> cards;
         for (const api::Product &product : m_state.page->content) {
             const qint64 id = product.id;
@@ -315,7 +315,7 @@ void StoreProductsTab::rebuildArea()
         }
         m_areaContent = makeStoreProductGrid(cards, m_columns, m_content);
     } else {
-        m_shown = Shown::empty;
+        m_load.show(core::LoadState::empty);
         m_areaContent = buildEmptyPanel();
         m_areaContent->setParent(m_content);
     }
@@ -327,7 +327,7 @@ void StoreProductsTab::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     const bool columnsChanged = storeProductGridColumns(availableWidth()) != m_columns;
     const bool placeholdersChanged =
-        m_shown == Shown::placeholders
+        m_load.state() == core::LoadState::loading
         && placeholderCountFor(availableWidth())
                != static_cast<int>(m_areaContent->findChildren<core::ProductCardSkeleton *>().size());
     if (columnsChanged || placeholdersChanged)

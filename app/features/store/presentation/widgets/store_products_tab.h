@@ -3,6 +3,8 @@
 #include "porlu/api/model/page_product.h"
 #include "porlu/api/model/product.h"
 
+#include "core/ui_kit/page_load.h"
+
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -53,13 +55,6 @@ class StoreProductsTab : public QWidget
     Q_OBJECT
 
 public:
-    enum class Shown {
-        placeholders,
-        products,
-        empty,
-        error
-    };
-
     explicit StoreProductsTab(StoreProductsTabCallbacks callbacks, QWidget *parent = nullptr);
 
     void setState(StoreProductsTabState state);
@@ -72,7 +67,8 @@ public:
     QComboBox *sortChoice() const { return m_sort; }
     QWidget *filterSummary() const { return m_summary; }
     QToolButton *clearFiltersButton() const { return m_clearFilters; }
-    Shown shown() const { return m_shown; }
+    // Placeholders while loading, the products, the empty panel or the failure.
+    const core::PageLoad &load() const { return m_load; }
     QWidget *productsArea() const { return m_areaContent; }
     int columns() const { return m_columns; }
 
@@ -95,7 +91,7 @@ private:
 
     StoreProductsTabCallbacks m_callbacks;
     StoreProductsTabState m_state;
-    Shown m_shown = Shown::empty;
+    core::PageLoad m_load{core::LoadState::empty};
     int m_columns = 0;
     int m_emptyHeight = 0;
     int m_availableHeight = 0;
