@@ -1,6 +1,5 @@
 #include "core/ui_kit/product_cached_image.h"
 
-#include "core/async/detached_task.h"
 #include "core/services/image_cache/network_image_cache.h"
 #include "core/services/image_cache/oracle_image_service.h"
 #include "core/services/image_cache/product_image_cache_service.h"
@@ -98,7 +97,7 @@ CachedNetworkImage::CachedNetworkImage(Options options, QWidget *placeholder, QW
 void CachedNetworkImage::setImageUrl(const std::optional<QString> &url)
 {
     const QString address = url ? (m_options.trimUrl ? url->trimmed() : *url) : QString();
-    const quint64 generation = ++m_generation;
+    m_load.restart(); // a picture still loading for the old address is dropped
     if (address.isEmpty()) {
         m_image = QImage();
         m_shownUrl.clear();
@@ -116,12 +115,11 @@ void CachedNetworkImage::setImageUrl(const std::optional<QString> &url)
     // The old picture stays on screen until the new one is ready.
     if (m_image.isNull())
         setState(State::loading);
-    startDetached(loadInto(address, generation), u"CachedNetworkImage.load"_qs);
+    m_load.launch(loadInto(address), u"CachedNetworkImage.load"_qs);
 }
 
-QCoro::Task<> CachedNetworkImage::loadInto(QString url, quint64 generation)
+QCoro::Task<> CachedNetworkImage::loadInto(QString url)
 {
-    QPointer<CachedNetworkImage> self(this);
     const QMap<QByteArray, QByteArray> headers = m_options.objectStorageHeaders
                                                      ? OracleImageService::instance().getImageHeaders(url)
                                                      : QMap<QByteArray, QByteArray>();
@@ -129,13 +127,11 @@ QCoro::Task<> CachedNetworkImage::loadInto(QString url, quint64 generation)
     QImage image;
     bool failed = false;
     try {
-        image = co_await NetworkImageCache::instance().load(url, headers, m_options.decodeWidth, m_options.diskWidth,
-                                                            store);
+        image = co_await m_load.guard(
+            NetworkImageCache::instance().load(url, headers, m_options.decodeWidth, m_options.diskWidth, store));
     } catch (const ImageLoadError &) {
         failed = true; // shown as the error view; nothing is reported
     }
-    if (!self || generation != m_generation)
-        co_return;
     if (failed) {
         m_image = QImage();
         m_shownUrl.clear();
