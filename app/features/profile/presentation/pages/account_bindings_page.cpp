@@ -171,8 +171,7 @@ public:
         buttons->addWidget(m_confirm);
         layout->addLayout(buttons);
         connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-        connect(m_start, &QPushButton::clicked, this,
-                [this] { m_actions.launch(runStart(), u"googleBind.start"_qs); });
+        connect(m_start, &QPushButton::clicked, this, [this] { m_actions.launch(runStart(), u"googleBind.start"_qs); });
         connect(m_confirm, &QPushButton::clicked, this,
                 [this] { m_actions.launch(runConfirm(), u"googleBind.confirm"_qs); });
         render();

@@ -208,8 +208,8 @@ void AvatarEditPage::fail(const QString &message)
 
 QCoro::Task<> AvatarEditPage::_showImagePicker()
 {
-    auto picked =
-        co_await m_actions.guard(attempt(DirectImagePicker::pickSingleImage(QPointer<QWidget>(this), m_services.picker)));
+    auto picked = co_await m_actions.guard(
+        attempt(DirectImagePicker::pickSingleImage(QPointer<QWidget>(this), m_services.picker)));
     if (!picked) {
         fail(l10n::catalogue().avatarSelectImageFailed(userText(picked.failure())));
         co_return;

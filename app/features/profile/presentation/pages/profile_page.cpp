@@ -472,7 +472,8 @@ QCoro::Task<> ProfilePage::_updateAvatarUrl(QString url)
         if (!account) {
             logger().warning(u"更新用戶資訊失敗: "_qs + account.describe());
         } else if (*account) {
-            const auto stored = co_await m_tasks.guard(attempt(m_services.preferences.setUserInfo((*account)->toJson())));
+            const auto stored =
+                co_await m_tasks.guard(attempt(m_services.preferences.setUserInfo((*account)->toJson())));
             if (!stored)
                 logger().warning(u"更新用戶資訊失敗: "_qs + stored.describe());
         }
