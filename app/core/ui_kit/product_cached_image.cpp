@@ -1,5 +1,6 @@
 #include "core/ui_kit/product_cached_image.h"
 
+#include "core/async/attempt.h"
 #include "core/services/image_cache/network_image_cache.h"
 #include "core/services/image_cache/oracle_image_service.h"
 #include "core/services/image_cache/product_image_cache_service.h"
@@ -124,15 +125,13 @@ QCoro::Task<> CachedNetworkImage::loadInto(QString url)
                                                      ? OracleImageService::instance().getImageHeaders(url)
                                                      : QMap<QByteArray, QByteArray>();
     DiskImageStore *store = m_options.store ? m_options.store : &ProductImageCacheService::defaultCacheManager();
-    QImage image;
-    bool failed = false;
-    try {
-        image = co_await m_load.guard(
-            NetworkImageCache::instance().load(url, headers, m_options.decodeWidth, m_options.diskWidth, store));
-    } catch (const ImageLoadError &) {
-        failed = true; // shown as the error view; nothing is reported
-    }
-    if (failed) {
+    // Through attempt(): a failure, too, is dropped once the image is gone or shows another address.
+    auto loaded = co_await m_load.guard(
+        attempt(NetworkImageCache::instance().load(url, headers, m_options.decodeWidth, m_options.diskWidth, store)));
+    if (!loaded) {
+        if (!loaded.failureAs<ImageLoadError>())
+            loaded.rethrowIfFailed();
+        // Shown as the error view; nothing is reported.
         m_image = QImage();
         m_shownUrl.clear();
         setState(State::failed);
@@ -140,7 +139,7 @@ QCoro::Task<> CachedNetworkImage::loadInto(QString url)
             m_onError();
         co_return;
     }
-    m_image = image;
+    m_image = *loaded;
     m_shownUrl = url;
     setState(State::loaded);
 }
