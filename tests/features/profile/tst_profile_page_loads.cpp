@@ -8,6 +8,7 @@
 #include "core/auth/unified_auth_manager.h"
 #include "core/services/url_launcher.h"
 #include "core/ui_kit/kit_clock.h"
+#include "core/ui_kit/refresh_indicator.h"
 #include "features/profile/presentation/pages/account_bindings_page.h"
 #include "features/profile/presentation/pages/app_download_page.h"
 #include "features/profile/presentation/pages/edit_profile_page.h"
@@ -209,6 +210,28 @@ private Q_SLOTS:
         QVERIFY(page);
         QCOMPARE(shownAnswer(kind, page), newerShown);
         QCOMPARE(int(requestsTo(m_server, pathOf(kind)).size()), 3);
+        QCOMPARE(m_reported, 0);
+    }
+
+    // A pull-to-refresh whose load a newer load overtakes still ends: the list can be pulled again.
+    void overtakenRefreshEnds()
+    {
+        m_server.enqueue("POST", "/tovin/deployment/apps", jsonReply(versionList("1.0.0")));
+        m_server.enqueue("POST", "/tovin/deployment/apps", jsonReply(versionList("2.0.0"), 200, true));
+        m_server.enqueue("POST", "/tovin/deployment/apps", jsonReply(versionList("3.0.0")));
+        auto *page = static_cast<AppDownloadPage *>(build(u"download"_qs));
+        QTRY_COMPARE(shownAnswer(u"download"_qs, page), u"1.0.0"_qs);
+        auto *indicator = page->findChild<RefreshIndicator *>();
+        QVERIFY(indicator);
+        indicator->refresh();
+        QVERIFY(m_server.waitForHeldReplies(1));
+        QVERIFY(indicator->isRefreshing());
+        startDetached(page->_loadAppVersions(), u"test reload"_qs);
+        QTRY_COMPARE(shownAnswer(u"download"_qs, page), u"3.0.0"_qs);
+
+        m_server.releaseHeldReplies();
+        QTRY_VERIFY(!indicator->isRefreshing());
+        QCOMPARE(shownAnswer(u"download"_qs, page), u"3.0.0"_qs);
         QCOMPARE(m_reported, 0);
     }
 
