@@ -103,6 +103,17 @@ class ProfilePageLoadsTest
     }
     QByteArray methodOf(const QString &kind) const { return kind == u"download"_qs ? "POST" : "GET"; }
 
+    // The page's route answers `first` and then `later`; the other routes answer at once.
+    void cannedReplies(const QString &kind, CannedReply first, CannedReply later)
+    {
+        m_server.clearReplies();
+        m_server.onJson("GET", "/auth/me", "{\"id\":42,\"username\":\"alice\",\"role\":\"USER\"}");
+        m_server.onJson("GET", "/auth/bindings", "{}");
+        m_server.onJson("POST", "/tovin/deployment/apps", "[]");
+        m_server.on(methodOf(kind), pathOf(kind), std::move(first));
+        m_server.enqueue(methodOf(kind), pathOf(kind), std::move(later));
+    }
+
     QWidget *build(const QString &kind)
     {
         QWidget *page = nullptr;
@@ -162,6 +173,7 @@ private Q_SLOTS:
         setUncaughtErrorHandler([this](std::exception_ptr, const QString &) { ++m_reported; });
         m_server.onJson("GET", "/auth/me", "{\"id\":42,\"username\":\"alice\",\"role\":\"USER\"}");
         m_server.onJson("GET", "/auth/bindings", "{}");
+        m_server.onJson("POST", "/tovin/deployment/apps", "[]");
         QVERIFY(start());
         // Whatever the sign-in set going has been answered before the page's replies are canned.
         QTRY_VERIFY(networkIdle());
@@ -192,10 +204,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, olderAnswer);
         QFETCH(QByteArray, newerAnswer);
         QFETCH(QString, newerShown);
-        m_server.clearReplies();
-        m_server.onJson("GET", "/auth/me", "{\"id\":42,\"username\":\"alice\",\"role\":\"USER\"}");
-        m_server.enqueue(methodOf(kind), pathOf(kind), jsonReply(olderAnswer, 200, true));
-        m_server.enqueue(methodOf(kind), pathOf(kind), jsonReply(newerAnswer));
+        cannedReplies(kind, jsonReply(olderAnswer, 200, true), jsonReply(newerAnswer));
         QPointer<QWidget> page = build(kind);
         QVERIFY(m_server.waitForHeldReplies(1));
         if (kind == u"bindings"_qs)
@@ -216,8 +225,7 @@ private Q_SLOTS:
     // A pull-to-refresh whose load a newer load overtakes still ends: the list can be pulled again.
     void overtakenRefreshEnds()
     {
-        m_server.enqueue("POST", "/tovin/deployment/apps", jsonReply(versionList("1.0.0")));
-        m_server.enqueue("POST", "/tovin/deployment/apps", jsonReply(versionList("2.0.0"), 200, true));
+        cannedReplies(u"download"_qs, jsonReply(versionList("1.0.0")), jsonReply(versionList("2.0.0"), 200, true));
         m_server.enqueue("POST", "/tovin/deployment/apps", jsonReply(versionList("3.0.0")));
         auto *page = static_cast<AppDownloadPage *>(build(u"download"_qs));
         QTRY_COMPARE(shownAnswer(u"download"_qs, page), u"1.0.0"_qs);
@@ -248,8 +256,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         const QByteArray failure = R"({"code":"ERR","message":"down","details":"Storage offline"})";
-        m_server.enqueue(methodOf(kind), pathOf(kind), jsonReply(failure, 500, true));
-        m_server.enqueue(methodOf(kind), pathOf(kind), jsonReply(kind == u"download"_qs ? "[]" : "{}"));
+        cannedReplies(kind, jsonReply(failure, 500, true), jsonReply(kind == u"download"_qs ? "[]" : "{}"));
         const int before = int(requestsTo(m_server, pathOf(kind)).size());
         QPointer<QWidget> page = build(kind);
         QVERIFY(m_server.waitForHeldReplies(1));
