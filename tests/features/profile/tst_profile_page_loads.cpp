@@ -51,7 +51,7 @@ QByteArray telegramBinding(const QByteArray &email)
 QByteArray versionList(const QByteArray &version)
 {
     return "[{\"id\":1,\"version\":\"" + version
-           + "\",\"platform\":\"windows\",\"fileName\":\"porlu.zip\","
+           + "\",\"platform\":\"windows\",\"fileName\":\"porlu.zip\",\"objectName\":\"apps/porlu.zip\","
              "\"downloadUrl\":\"https://downloads.example.test/porlu.zip\",\"fileSize\":1024,"
              "\"createdAt\":\"2026-01-01T00:00:00Z\"}]";
 }
