@@ -34,6 +34,19 @@ QCoro::Task<int> replyOf(Completer<int> reply)
     co_return value;
 }
 
+// A load that catches failures itself: its catch must not run for a scope that has gone.
+QCoro::Task<> loadCatching(CoroutineScope *scope, Completer<int> reply, std::shared_ptr<Record> record)
+{
+    try {
+        record->applied = co_await scope->guard(replyOf(reply));
+    } catch (const Cancelled &) {
+        throw;
+    } catch (...) {
+        record->failureSeen = true;
+    }
+    record->ended = true;
+}
+
 // A load as a page writes it: no check of its owner after the await.
 QCoro::Task<> load(CoroutineScope *scope, Completer<int> reply, std::shared_ptr<Record> record)
 {
@@ -82,6 +95,7 @@ private Q_SLOTS:
         QTest::newRow("owner destroyed") << u"destroy"_qs << 7 << false << false;
         QTest::newRow("owner destroyed, server fails") << u"destroy"_qs << -1 << false << false;
         QTest::newRow("newer load began") << u"restart"_qs << 7 << false << false;
+        QTest::newRow("newer load began, server fails") << u"restart"_qs << -1 << false << false;
     }
     void resumesOnlyWhileWanted()
     {
@@ -96,6 +110,8 @@ private Q_SLOTS:
         Completer<int> server;
         auto record = std::make_shared<Record>();
         scope->launch(load(scope.get(), server, record), u"test.load"_qs);
+        auto catching = std::make_shared<Record>();
+        scope->launch(loadCatching(scope.get(), server, catching), u"test.catching"_qs);
         Sentinel sentinel;
         sentinel.watch(server);
         if (meanwhile == u"destroy"_qs)
@@ -108,6 +124,10 @@ private Q_SLOTS:
         QCOMPARE(record->applied.has_value(), applied);
         QCOMPARE(record->failureSeen, failureSeen);
         QCOMPARE(record->ended, applied);
+        // The same through the caller's own catch.
+        QCOMPARE(catching->applied.has_value(), applied);
+        QCOMPARE(catching->failureSeen, failureSeen);
+        QCOMPARE(catching->ended, applied || failureSeen);
         QCOMPARE(reported, 0);
     }
 

@@ -321,12 +321,12 @@ private Q_SLOTS:
         list.resize(400, 600);
         list.show();
         list.setState({u"a"_qs, u"b"_qs}, false, false, u"<b>broken</b>"_qs);
-        QCOMPARE(list.shown(), RefreshableListBase::Shown::error);
+        QCOMPARE(list.shown(), LoadState::error);
         QCOMPARE(list.findChild<QLabel *>(u"refreshableListErrorText"_qs)->textFormat(), Qt::PlainText);
         list.setState({u"a"_qs, u"b"_qs}, true, false);
-        QCOMPARE(list.shown(), RefreshableListBase::Shown::items);
+        QCOMPARE(list.shown(), LoadState::content);
         list.setState({}, true, false);
-        QCOMPARE(list.shown(), RefreshableListBase::Shown::loading);
+        QCOMPARE(list.shown(), LoadState::loading);
     }
 
     void retryAsksForFirstPage()
@@ -406,7 +406,7 @@ private Q_SLOTS:
         });
         window.show();
         list->setState({}, false, false);
-        QCOMPARE(list->shown(), RefreshableListBase::Shown::empty);
+        QCOMPARE(list->shown(), LoadState::empty);
         QTRY_VERIFY(list->findChild<QLabel *>(u"emptyContent"_qs));
         QCOMPARE(list->findChild<QWidget *>(u"refreshableListEmptyGap"_qs)->height(), 300);
         list->refreshIndicator()->refresh();

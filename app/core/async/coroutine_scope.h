@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <memory>
+#include <optional>
 #include <type_traits>
 #include <utility>
 
@@ -66,15 +67,31 @@ private:
     template<typename T>
     static QCoro::Task<T> guarded(QCoro::Task<T> task, std::shared_ptr<const State> state, quint64 generation)
     {
+        const auto wanted = [&state, generation] { return state->alive && state->generation == generation; };
+        // A failure that arrives after the owner went is a cancellation too: a caller's catch must not run
+        // on a dead object either.
         if constexpr (std::is_void_v<T>) {
-            co_await std::move(task);
-            if (!state->alive || state->generation != generation)
+            try {
+                co_await std::move(task);
+            } catch (...) {
+                if (!wanted())
+                    throw Cancelled();
+                throw;
+            }
+            if (!wanted())
                 throw Cancelled();
         } else {
-            T value = co_await std::move(task);
-            if (!state->alive || state->generation != generation)
+            std::optional<T> value;
+            try {
+                value.emplace(co_await std::move(task));
+            } catch (...) {
+                if (!wanted())
+                    throw Cancelled();
+                throw;
+            }
+            if (!wanted())
                 throw Cancelled();
-            co_return value;
+            co_return std::move(*value);
         }
     }
 

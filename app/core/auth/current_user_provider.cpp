@@ -5,8 +5,6 @@
 #include "core/auth/auth_interfaces.h"
 #include "core/error/unified_403_handler.h"
 
-#include <QPointer>
-
 namespace porlu::core {
 
 CurrentUserProvider::CurrentUserProvider(IAuthService &auth, QObject *parent)
@@ -16,19 +14,14 @@ CurrentUserProvider::CurrentUserProvider(IAuthService &auth, QObject *parent)
 
 QCoro::Task<> CurrentUserProvider::refresh()
 {
-    const quint64 generation = ++m_generation;
-    QPointer<CurrentUserProvider> self(this);
+    m_load.restart();
     m_status = Status::Loading;
     Q_EMIT changed();
-    const auto profile = co_await attempt(m_auth.getProfile(false));
-    if (!self || generation != m_generation)
-        co_return;
+    const auto profile = co_await m_load.guard(attempt(m_auth.getProfile(false)));
     std::exception_ptr failure = profile.failure();
     std::optional<api::UserInfo> user = profile ? *profile : std::nullopt;
     if (failure && Unified403Handler::is403Error(failure)) {
-        co_await Unified403Handler::handle403Error(nullptr, false);
-        if (!self || generation != m_generation)
-            co_return;
+        co_await m_load.guard(Unified403Handler::handle403Error(nullptr, false));
         failure = nullptr;
         user.reset();
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include "porlu/api/model/user_info.h"
 
 #include <QCoroTask>
@@ -33,7 +34,7 @@ public:
     const std::optional<api::UserInfo> &value() const { return m_value; }
     const QString &error() const { return m_error; }
 
-    // Computes the value again; the latest refresh wins over earlier ones still running.
+    // Computes the value again; the latest refresh wins: an earlier one still running ends with Cancelled.
     QCoro::Task<> refresh();
 
 Q_SIGNALS:
@@ -44,7 +45,7 @@ private:
     Status m_status = Status::Loading;
     std::optional<api::UserInfo> m_value;
     QString m_error;
-    quint64 m_generation = 0;
+    CoroutineScope m_load;
 };
 
 } // namespace porlu::core

@@ -1,7 +1,6 @@
 #include "core/providers/language_provider.h"
 
 #include "core/async/attempt.h"
-#include "core/async/detached_task.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
 #include "core/utils/logger_config.h"
@@ -13,7 +12,6 @@
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -41,7 +39,7 @@ LanguageProvider::LanguageProvider(UserPreferences &preferences, QObject *parent
     : QObject(parent)
     , m_preferences(preferences)
 {
-    startDetached(loadStoredLanguage(m_generation), u"LanguageProvider.load"_qs);
+    m_storedLoad.launch(loadStoredLanguage(), u"LanguageProvider.load"_qs);
 }
 
 QList<LanguageOption> LanguageProvider::supportedLanguages()
@@ -75,39 +73,31 @@ QString LanguageProvider::getLocalizedLanguageName(const QString &code)
     return l.traditionalChinese();
 }
 
-QCoro::Task<> LanguageProvider::loadStoredLanguage(quint64 generation)
+QCoro::Task<> LanguageProvider::loadStoredLanguage()
 {
-    QPointer<LanguageProvider> self(this);
-    const Outcome<QString> stored = co_await attempt(m_preferences.getLanguage());
+    const Outcome<QString> stored = co_await m_storedLoad.guard(attempt(m_preferences.getLanguage()));
     if (!stored)
         logger().warning(u"Failed to load language: "_qs, stored.describe());
-    if (!self || generation != m_generation)
-        co_return;
     m_code = stored ? *stored : kDefaultCode.toString();
     Q_EMIT changed();
 }
 
 QCoro::Task<> LanguageProvider::setLanguage(QString code)
 {
-    QPointer<LanguageProvider> self(this);
     UserPreferences &preferences = m_preferences;
-    ++m_generation;
+    m_storedLoad.restart(); // a choice made while the stored one loads wins over it
     m_code = code;
-    const Outcome<bool> written = co_await attempt(preferences.setLanguage(code));
+    const Outcome<bool> written = co_await m_actions.guard(attempt(preferences.setLanguage(code)));
     if (!written)
         logger().warning(u"Failed to set language: "_qs + written.describe());
-    if (!self)
-        co_return;
     if (written) {
         Q_EMIT changed();
         co_return;
     }
 
-    const Outcome<QString> stored = co_await attempt(preferences.getLanguage());
+    const Outcome<QString> stored = co_await m_actions.guard(attempt(preferences.getLanguage()));
     if (!stored)
         logger().warning(u"Failed to read language: "_qs, stored.describe());
-    if (!self)
-        co_return;
     m_code = stored ? *stored : kDefaultCode.toString();
     Q_EMIT changed();
 }
@@ -158,7 +148,7 @@ LanguageSwitchDialog::LanguageSwitchDialog(LanguageProvider &provider, QWidget *
         m_radios.append(radio);
         const QString code = option.code;
         connect(radio, &QRadioButton::clicked, this,
-                [this, code] { startDetached(chooseLanguage(code), u"LanguageSwitchDialog.choose"_qs); });
+                [this, code] { m_actions.launch(chooseLanguage(code), u"LanguageSwitchDialog.choose"_qs); });
         layout->addWidget(row);
     }
 
@@ -189,12 +179,9 @@ void LanguageSwitchDialog::refreshMarks()
 
 QCoro::Task<> LanguageSwitchDialog::chooseLanguage(QString code)
 {
-    QPointer<LanguageSwitchDialog> self(this);
-    LanguageProvider &provider = m_provider;
-    auto setting = provider.setLanguage(code);
-    co_await setting;
-    if (self && self->isVisible())
-        self->accept();
+    co_await m_actions.guard(m_provider.setLanguage(code));
+    if (isVisible())
+        accept();
 }
 
 // ---- LanguageSwitchButton ------------------------------------------------------------------------

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
+
 #include <QCoroTask>
 
 #include <QDialog>
@@ -44,7 +46,7 @@ public:
     QLocale currentLocale() const { return localeForCode(m_code); }
     bool isLanguage(const QString &code) const { return code == m_code; }
 
-    // Never fails: a failed write restores the stored code.
+    // Never fails: a failed write restores the stored code. Ends with Cancelled only once the provider is gone.
     QCoro::Task<> setLanguage(QString code);
 
     // zh_TW for any code outside the supported list.
@@ -56,11 +58,12 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QCoro::Task<> loadStoredLanguage(quint64 generation);
+    QCoro::Task<> loadStoredLanguage();
 
     UserPreferences &m_preferences;
     QString m_code = kDefaultCode.toString();
-    quint64 m_generation = 0; // a choice made while the stored one loads wins over it
+    CoroutineScope m_storedLoad; // restarted by a choice, which wins over the stored one still loading
+    CoroutineScope m_actions;
 };
 
 // Radio rows of the supported languages; choosing one sets it and closes.
@@ -80,6 +83,7 @@ private:
     LanguageProvider &m_provider;
     QButtonGroup *m_group = nullptr;
     QList<QRadioButton *> m_radios;
+    CoroutineScope m_actions;
 };
 
 // A compact language icon button; opens LanguageSwitchDialog.

@@ -1,6 +1,6 @@
 #include "core/ui_kit/product_cached_image.h"
 
-#include "core/async/detached_task.h"
+#include "core/async/attempt.h"
 #include "core/services/image_cache/network_image_cache.h"
 #include "core/services/image_cache/oracle_image_service.h"
 #include "core/services/image_cache/product_image_cache_service.h"
@@ -98,7 +98,7 @@ CachedNetworkImage::CachedNetworkImage(Options options, QWidget *placeholder, QW
 void CachedNetworkImage::setImageUrl(const std::optional<QString> &url)
 {
     const QString address = url ? (m_options.trimUrl ? url->trimmed() : *url) : QString();
-    const quint64 generation = ++m_generation;
+    m_load.restart(); // a picture still loading for the old address is dropped
     if (address.isEmpty()) {
         m_image = QImage();
         m_shownUrl.clear();
@@ -116,27 +116,22 @@ void CachedNetworkImage::setImageUrl(const std::optional<QString> &url)
     // The old picture stays on screen until the new one is ready.
     if (m_image.isNull())
         setState(State::loading);
-    startDetached(loadInto(address, generation), u"CachedNetworkImage.load"_qs);
+    m_load.launch(loadInto(address), u"CachedNetworkImage.load"_qs);
 }
 
-QCoro::Task<> CachedNetworkImage::loadInto(QString url, quint64 generation)
+QCoro::Task<> CachedNetworkImage::loadInto(QString url)
 {
-    QPointer<CachedNetworkImage> self(this);
     const QMap<QByteArray, QByteArray> headers = m_options.objectStorageHeaders
                                                      ? OracleImageService::instance().getImageHeaders(url)
                                                      : QMap<QByteArray, QByteArray>();
     DiskImageStore *store = m_options.store ? m_options.store : &ProductImageCacheService::defaultCacheManager();
-    QImage image;
-    bool failed = false;
-    try {
-        image = co_await NetworkImageCache::instance().load(url, headers, m_options.decodeWidth, m_options.diskWidth,
-                                                            store);
-    } catch (const ImageLoadError &) {
-        failed = true; // shown as the error view; nothing is reported
-    }
-    if (!self || generation != m_generation)
-        co_return;
-    if (failed) {
+    // Through attempt(): a failure, too, is dropped once the image is gone or shows another address.
+    auto loaded = co_await m_load.guard(
+        attempt(NetworkImageCache::instance().load(url, headers, m_options.decodeWidth, m_options.diskWidth, store)));
+    if (!loaded) {
+        if (!loaded.failureAs<ImageLoadError>())
+            loaded.rethrowIfFailed();
+        // Shown as the error view; nothing is reported.
         m_image = QImage();
         m_shownUrl.clear();
         setState(State::failed);
@@ -144,7 +139,7 @@ QCoro::Task<> CachedNetworkImage::loadInto(QString url, quint64 generation)
             m_onError();
         co_return;
     }
-    m_image = image;
+    m_image = *loaded;
     m_shownUrl = url;
     setState(State::loaded);
 }

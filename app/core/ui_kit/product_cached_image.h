@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
+
 #include <QCoroTask>
 
 #include <QImage>
@@ -80,7 +82,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QCoro::Task<> loadInto(QString url, quint64 generation);
+    QCoro::Task<> loadInto(QString url);
     void setState(State state);
     void placeChildren();
 
@@ -90,7 +92,7 @@ private:
     State m_state = State::empty;
     QImage m_image;
     QString m_shownUrl;
-    quint64 m_generation = 0;
+    CoroutineScope m_load;
     std::function<void()> m_onError;
 };
 

@@ -1,12 +1,10 @@
 #include "core/ui_kit/refresh_indicator.h"
 
 #include "core/async/attempt.h"
-#include "core/async/detached_task.h"
 #include "core/ui_kit/kit_widgets.h"
 
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
-#include <QPointer>
 #include <QScrollBar>
 #include <QVBoxLayout>
 #include <QWheelEvent>
@@ -63,24 +61,30 @@ void RefreshIndicator::refresh()
 {
     if (m_refreshing || !m_onRefresh)
         return;
-    startDetached(runRefresh(), u"RefreshIndicator.refresh"_qs);
+    m_scope.launch(runRefresh(), u"RefreshIndicator.refresh"_qs);
 }
+
+namespace {
+// A refresh whose load a newer load of its page overtook has ended all the same.
+QCoro::Task<> endedEvenIfOvertaken(RefreshIndicator::RefreshAction action)
+{
+    try {
+        co_await action();
+    } catch (const Cancelled &) {
+    }
+}
+} // namespace
 
 QCoro::Task<> RefreshIndicator::runRefresh()
 {
-    QPointer<RefreshIndicator> self(this);
     m_refreshing = true;
     ++m_refreshCount;
     m_spinner->show();
-    RefreshAction action = m_onRefresh;
-    auto outcome = co_await attempt(action());
-    if (self) {
-        m_refreshing = false;
-        m_spinner->hide();
-    }
-    outcome.rethrowIfFailed(); // reported by startDetached
-    if (self)
-        Q_EMIT refreshFinished();
+    auto outcome = co_await m_scope.guard(attempt(endedEvenIfOvertaken(m_onRefresh)));
+    m_refreshing = false;
+    m_spinner->hide();
+    outcome.rethrowIfFailed(); // reported by the scope
+    Q_EMIT refreshFinished();
 }
 
 } // namespace porlu::core

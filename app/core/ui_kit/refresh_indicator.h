@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
+
 #include <QCoroTask>
 
 #include <QWidget>
@@ -46,6 +48,7 @@ private:
     ProgressSpinner *m_spinner;
     bool m_refreshing = false;
     int m_refreshCount = 0;
+    CoroutineScope m_scope; // the running refresh ends with this indicator
 };
 
 } // namespace porlu::core

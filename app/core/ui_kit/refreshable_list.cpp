@@ -29,7 +29,7 @@ RefreshableListBase::RefreshableListBase(QWidget *parent)
     layout->setContentsMargins(0, 0, 0, 0);
 }
 
-void RefreshableListBase::setView(QWidget *view, Shown shown)
+void RefreshableListBase::setView(QWidget *view, LoadState shown)
 {
     if (m_view) {
         // Out of the tree at once (finders and layouts no longer see it); deleted once its handlers return.
@@ -38,7 +38,7 @@ void RefreshableListBase::setView(QWidget *view, Shown shown)
         m_view->deleteLater();
     }
     m_view = view;
-    m_shown = shown;
+    m_load.show(shown);
     view->setParent(this);
     layout()->addWidget(view);
     view->show();
@@ -72,7 +72,7 @@ void RefreshableListBase::rebuild(int itemCount, bool isLoading, bool hasMore, c
         view->setObjectName(view->objectName().isEmpty() ? u"refreshableListLoading"_qs : view->objectName());
         m_list = nullptr;
         m_refresh = nullptr;
-        setView(view, Shown::loading);
+        setView(view, LoadState::loading);
         return;
     }
     if (error) {
@@ -101,12 +101,12 @@ void RefreshableListBase::rebuild(int itemCount, bool isLoading, bool hasMore, c
         }
         m_list = nullptr;
         m_refresh = nullptr;
-        setView(view, Shown::error);
+        setView(view, LoadState::error);
         return;
     }
     if (itemCount > 0) {
         const int rows = itemCount + (hasMore ? 1 : 0);
-        if (m_shown == Shown::items && m_list) {
+        if (m_load.state() == LoadState::content && m_list) {
             m_list->resetRows(rows);
             return;
         }
@@ -126,7 +126,7 @@ void RefreshableListBase::rebuild(int itemCount, bool isLoading, bool hasMore, c
         connect(list, &LazyListView::scrolled, this, &RefreshableListBase::onScrolled);
         m_list = list;
         m_refresh = new RefreshIndicator(list, [this] { return m_onLoad ? m_onLoad(true) : nothingToLoad(); });
-        setView(m_refresh, Shown::items);
+        setView(m_refresh, LoadState::content);
         return;
     }
     // No items: the empty content starts 30 % down the window.
@@ -146,7 +146,7 @@ void RefreshableListBase::rebuild(int itemCount, bool isLoading, bool hasMore, c
     list->setRowCount(2);
     m_list = list;
     m_refresh = new RefreshIndicator(list, [this] { return m_onLoad ? m_onLoad(true) : nothingToLoad(); });
-    setView(m_refresh, Shown::empty);
+    setView(m_refresh, LoadState::empty);
 }
 
 } // namespace porlu::core

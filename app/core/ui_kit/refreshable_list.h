@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui_kit/page_load.h"
+
 #include <QCoroTask>
 
 #include <QList>
@@ -22,13 +24,6 @@ class RefreshableListBase : public QWidget
     Q_OBJECT
 
 public:
-    enum class Shown {
-        loading,
-        error,
-        items,
-        empty
-    };
-
     using OnLoad = std::function<QCoro::Task<>(bool refresh)>;
     using ViewBuilder = std::function<QWidget *()>;
 
@@ -42,7 +37,8 @@ public:
     void setPadding(QMargins padding) { m_padding = padding; }
     void setReverse(bool reverse) { m_reverse = reverse; }
 
-    Shown shown() const { return m_shown; }
+    // loading, error, content (the rows) or empty (also before the first state).
+    LoadState shown() const { return m_load.state(); }
     LazyListView *listView() const { return m_list; }
     RefreshIndicator *refreshIndicator() const { return m_refresh; }
     bool isLoading() const { return m_isLoading; }
@@ -54,7 +50,7 @@ protected:
     virtual QWidget *buildRow(int index) = 0;
 
 private:
-    void setView(QWidget *view, Shown shown);
+    void setView(QWidget *view, LoadState shown);
     void onScrolled(int offset, int maxOffset);
     void load(bool refresh);
 
@@ -68,7 +64,7 @@ private:
     bool m_isLoading = false;
     bool m_hasMore = false;
     int m_itemCount = 0;
-    Shown m_shown = Shown::empty;
+    PageLoad m_load{LoadState::empty};
     QWidget *m_view = nullptr;
     LazyListView *m_list = nullptr;
     RefreshIndicator *m_refresh = nullptr;

@@ -1,6 +1,6 @@
 #include "core/ui_kit/update_notices.h"
 
-#include "core/async/detached_task.h"
+#include "core/async/attempt.h"
 #include "core/services/key_value_store.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
@@ -107,35 +107,32 @@ AutoUpdateNotification::AutoUpdateNotification(IAutoUpdateInfoReader &reader, QW
     hide();
     connect(m_checkTimer, &KitTimer::timeout, this, [this] {
         m_checkTimer->start(m_timing.checkIntervalMs); // every interval, like a repeating timer
-        startDetached(checkForUpdateInfo(), u"AutoUpdateNotification.check"_qs);
+        m_checks.launch(checkForUpdateInfo(), u"AutoUpdateNotification.check"_qs);
     });
     m_checkTimer->start(m_timing.checkIntervalMs);
-    startDetached(checkForUpdateInfo(), u"AutoUpdateNotification.check"_qs);
+    m_checks.launch(checkForUpdateInfo(), u"AutoUpdateNotification.check"_qs);
 }
 
 QCoro::Task<> AutoUpdateNotification::checkForUpdateInfo()
 {
-    QPointer<AutoUpdateNotification> self(this);
-    try {
-        const AutoUpdateInfo info = co_await m_reader.getLastAutoUpdateInfo();
-        if (!self)
-            co_return;
-        if (!info.version || !info.time)
-            co_return;
-        m_version = *info.version;
-        m_time = *info.time;
-        m_shown = true;
-        render();
-        KitTimer *hideLater = m_timing.clock->createTimer(this);
-        connect(hideLater, &KitTimer::timeout, this, [this, hideLater] {
-            hideLater->deleteLater();
-            hideCard();
-        });
-        hideLater->start(m_timing.hideAfterMs);
-    } catch (const std::exception &error) {
+    const auto info = co_await m_checks.guard(attempt(m_reader.getLastAutoUpdateInfo()));
+    if (!info) {
         LoggerConfig::getLogger(u"AutoUpdateNotification"_qs)
-            .warning(u"Failed to check update info: "_qs + QString::fromUtf8(error.what()));
+            .warning(u"Failed to check update info: "_qs + info.describe());
+        co_return;
     }
+    if (!info->version || !info->time)
+        co_return;
+    m_version = *info->version;
+    m_time = *info->time;
+    m_shown = true;
+    render();
+    KitTimer *hideLater = m_timing.clock->createTimer(this);
+    connect(hideLater, &KitTimer::timeout, this, [this, hideLater] {
+        hideLater->deleteLater();
+        hideCard();
+    });
+    hideLater->start(m_timing.hideAfterMs);
 }
 
 void AutoUpdateNotification::hideCard()

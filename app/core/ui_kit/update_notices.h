@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include "core/services/version_check_service.h"
 
 #include <QCoroTask>
@@ -85,6 +86,7 @@ private:
     QString m_time;
     QLabel *m_versionLabel;
     QLabel *m_timeLabel;
+    CoroutineScope m_checks;
 };
 
 // "New version available": shown while the pending-update value holds a version.

@@ -94,8 +94,9 @@ SseService::SseService(UserPreferences &preferences, DeviceIdService &deviceIds,
         abortIfRunning(m_reply); // finished() follows and handles the loss
     });
     m_reconnectTimer.setSingleShot(true);
-    QObject::connect(&m_reconnectTimer, &QTimer::timeout, this,
-                     [this]() { startDetached(reconnectAfterLoss(m_generation), QStringLiteral("SSE reconnect")); });
+    QObject::connect(&m_reconnectTimer, &QTimer::timeout, this, [this]() {
+        startDetached(reconnectAfterLoss(m_attempts.generation()), QStringLiteral("SSE reconnect"));
+    });
     QObject::connect(&m_preferences, &UserPreferences::tokenStored, this, &SseService::onTokenStored);
 }
 
@@ -112,13 +113,13 @@ void SseService::onTokenStored(const QString &token)
     m_log.info(u"A new token was stored; trying the event stream again"_qs);
     // Later, so the storing caller finishes first and any layer that also asks joins this attempt.
     QTimer::singleShot(0, this, [this]() {
-        startDetached(reconnectAfterLoss(m_generation), QStringLiteral("SSE connect after a new token"));
+        startDetached(reconnectAfterLoss(m_attempts.generation()), QStringLiteral("SSE connect after a new token"));
     });
 }
 
 SseService::~SseService()
 {
-    ++m_generation;
+    m_attempts.restart();
     cancelOwnedWaits();
     if (m_reply) {
         m_reply->disconnect(this);
@@ -166,7 +167,7 @@ QCoro::Task<> SseService::connect(std::optional<QString> userId)
         co_return;
     }
     QPointer<SseService> self(this);
-    const quint64 generation = m_generation;
+    const quint64 generation = m_attempts.generation();
     m_isConnecting = true;
     m_attemptDone = Completer<bool>();
     m_disconnectedOnPurpose = false;
@@ -174,7 +175,7 @@ QCoro::Task<> SseService::connect(std::optional<QString> userId)
     const auto token = co_await getAuthToken();
     if (!self)
         co_return;
-    if (generation != m_generation)
+    if (!m_attempts.isCurrent(generation))
         co_return; // a disconnect ended this attempt and released its waiters
     if (!token) {
         m_log.warning(u"No auth token available; skipping SSE connection"_qs);
@@ -193,12 +194,12 @@ QCoro::Task<> SseService::connect(std::optional<QString> userId)
     if (!established) {
         if (self) {
             m_log.severe(u"❌ [SSE] Connection failed: "_qs + established.describe());
-            if (generation == m_generation)
+            if (m_attempts.isCurrent(generation))
                 finishAttempt();
         }
         established.rethrowIfFailed();
     }
-    if (!self || generation != m_generation)
+    if (!self || !m_attempts.isCurrent(generation))
         co_return;
     if (m_isConnected)
         m_log.info(u"✅ [SSE] Connection process completed successfully"_qs);
@@ -243,7 +244,7 @@ QCoro::Task<> SseService::establishSseConnection(QString userId, quint64 generat
         co_return;
     }
     const QString deviceId = co_await m_deviceIds.getDeviceId();
-    if (!self || generation != m_generation)
+    if (!self || !m_attempts.isCurrent(generation))
         co_return;
     m_clientId = u"user_"_qs + userId + u"_"_qs + deviceId;
     m_http = std::make_unique<QNetworkAccessManager>();
@@ -251,7 +252,7 @@ QCoro::Task<> SseService::establishSseConnection(QString userId, quint64 generat
     for (int attempt = 1; attempt <= kMaxAttempts; ++attempt) {
         const QString token = m_token.value_or(QString());
         AttemptOutcome outcome = co_await sendAttempt(token);
-        if (!self || generation != m_generation) {
+        if (!self || !m_attempts.isCurrent(generation)) {
             if (outcome.reply)
                 outcome.reply->deleteLater();
             co_return;
@@ -304,7 +305,7 @@ QCoro::Task<> SseService::establishSseConnection(QString userId, quint64 generat
             co_return;
         }
         const bool waited = co_await sleepOwned(jittered(failureDelayMs()));
-        if (!self || !waited || generation != m_generation)
+        if (!self || !waited || !m_attempts.isCurrent(generation))
             co_return;
     }
 }
@@ -415,11 +416,11 @@ void SseService::onStreamBytes()
         return;
     m_idleTimer.start(m_timing.idleTimeoutMs);
     m_failures = 0; // a stream that delivers is healthy: the next loss starts the back-off again
-    const quint64 generation = m_generation;
+    const quint64 generation = m_attempts.generation();
     const auto frames = m_parser.feed(bytes);
     for (const QString &frame : frames) {
         processSseMessage(frame);
-        if (generation != m_generation)
+        if (!m_attempts.isCurrent(generation))
             return; // a handler disconnected
     }
 }
@@ -463,7 +464,8 @@ void SseService::scheduleReconnect()
 QCoro::Task<> SseService::reconnectAfterLoss(quint64 generation)
 {
     QPointer<SseService> self(this);
-    if (m_disconnectedOnPurpose || m_isAuthRejected || m_isConnected || m_isConnecting || generation != m_generation)
+    if (m_disconnectedOnPurpose || m_isAuthRejected || m_isConnected || m_isConnecting
+        || !m_attempts.isCurrent(generation))
         co_return;
     // A store that cannot be read counts as no stored session.
     std::optional<qint64> userId;
@@ -477,7 +479,7 @@ QCoro::Task<> SseService::reconnectAfterLoss(quint64 generation)
         if (storedToken)
             token = std::move(*storedToken);
     }
-    if (!self || generation != m_generation || m_disconnectedOnPurpose)
+    if (!self || !m_attempts.isCurrent(generation) || m_disconnectedOnPurpose)
         co_return;
     if (!userId || !token || token->isEmpty()) {
         m_log.info(QStringLiteral("No stored session; the event stream stays closed"));
@@ -507,7 +509,7 @@ void SseService::setConnected(bool connected)
 QCoro::Task<> SseService::disconnect()
 {
     const auto stopped = attemptNow([this] {
-        ++m_generation; // running attempts and waits see this and stop
+        m_attempts.restart(); // running attempts and waits see this and stop
         m_disconnectedOnPurpose = true;
         m_reconnectTimer.stop();
         m_failures = 0;

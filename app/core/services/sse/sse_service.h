@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/completer.h"
+#include "core/async/coroutine_scope.h"
 #include "core/services/sse/global_event_bus.h"
 #include "core/services/sse/live_event_hooks.h"
 #include "core/services/sse/sse_event_handler.h"
@@ -152,7 +153,8 @@ private:
     bool m_isConnecting = false;
     bool m_isAuthRejected = false;
     bool m_disconnectedOnPurpose = false;
-    quint64 m_generation = 0;
+    // Restarted by a disconnect: an attempt, a wait or a frame loop begun before it stops at its next check.
+    CoroutineScope m_attempts;
 };
 
 } // namespace porlu::core

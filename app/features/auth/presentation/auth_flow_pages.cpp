@@ -175,14 +175,11 @@ void ForgotPasswordNotifier::fail(const std::exception_ptr &error)
 
 QCoro::Task<> ForgotPasswordNotifier::sendVerificationCode(QString email)
 {
-    QPointer<ForgotPasswordNotifier> self(this);
     m_state.isLoading = true;
     m_state.errorMessage.reset();
     m_state.successMessage.reset();
     Q_EMIT changed();
-    const auto done = co_await attempt(m_auth.sendVerificationCode(email));
-    if (!self)
-        co_return;
+    const auto done = co_await m_actions.guard(attempt(m_auth.sendVerificationCode(email)));
     if (!done) {
         fail(done.failure());
         done.rethrowIfFailed();
@@ -196,13 +193,10 @@ QCoro::Task<> ForgotPasswordNotifier::sendVerificationCode(QString email)
 
 QCoro::Task<> ForgotPasswordNotifier::verifyCode(QString email, QString code)
 {
-    QPointer<ForgotPasswordNotifier> self(this);
     m_state.isLoading = true;
     m_state.errorMessage.reset();
     Q_EMIT changed();
-    const auto done = co_await attempt(m_auth.verifyCode(email, code));
-    if (!self)
-        co_return;
+    const auto done = co_await m_actions.guard(attempt(m_auth.verifyCode(email, code)));
     if (!done) {
         fail(done.failure());
         done.rethrowIfFailed();
@@ -214,13 +208,10 @@ QCoro::Task<> ForgotPasswordNotifier::verifyCode(QString email, QString code)
 
 QCoro::Task<> ForgotPasswordNotifier::resetPassword(QString email, QString code)
 {
-    QPointer<ForgotPasswordNotifier> self(this);
     m_state.isLoading = true;
     m_state.errorMessage.reset();
     Q_EMIT changed();
-    const auto done = co_await attempt(m_auth.resetPasswordWithCode(email, code));
-    if (!self)
-        co_return;
+    const auto done = co_await m_actions.guard(attempt(m_auth.resetPasswordWithCode(email, code)));
     if (!done) {
         fail(done.failure());
         done.rethrowIfFailed();
@@ -356,7 +347,7 @@ ForgotPasswordPage::ForgotPasswordPage(AppRouter &router, IAuthService &auth, QW
     connect(m_primary, &QPushButton::clicked, this, &ForgotPasswordPage::primaryAction);
     connect(m_resend, &QPushButton::clicked, this, [this] {
         // A resend needs only the address already given.
-        startDetached(runSend(QPointer<ForgotPasswordPage>(this), m_email->text()), u"forgot password resend"_qs);
+        m_actions.launch(runSend(m_email->text()), u"forgot password resend"_qs);
     });
     connect(m_back, &QPushButton::clicked, this,
             [this] { startDetached(toLogin(QPointer<AppRouter>(&m_router)), u"forgot password back"_qs); });
@@ -379,54 +370,47 @@ void ForgotPasswordPage::primaryAction()
     const ForgotPasswordState &s = m_notifier.state();
     if (s.isLoading)
         return;
-    QPointer<ForgotPasswordPage> self(this);
     if (!s.codeSent) {
         if (validateEmail())
-            startDetached(runSend(self, m_email->text()), u"forgot password send"_qs);
+            m_actions.launch(runSend(m_email->text()), u"forgot password send"_qs);
     } else if (!s.codeVerified) {
         if (!m_code->validate())
             return;
-        startDetached(runVerify(self, m_email->text(), m_code->text()), u"forgot password verify"_qs);
+        m_actions.launch(runVerify(m_email->text(), m_code->text()), u"forgot password verify"_qs);
     } else {
-        startDetached(runReset(self, m_email->text(), m_code->text()), u"forgot password reset"_qs);
+        m_actions.launch(runReset(m_email->text(), m_code->text()), u"forgot password reset"_qs);
     }
 }
 
-QCoro::Task<> ForgotPasswordPage::runSend(QPointer<ForgotPasswordPage> self, QString email)
+QCoro::Task<> ForgotPasswordPage::runSend(QString email)
 {
-    const auto done = co_await attempt(self->m_notifier.sendVerificationCode(email));
-    if (!self)
-        co_return;
+    const auto done = co_await m_actions.guard(attempt(m_notifier.sendVerificationCode(email)));
     if (!done) {
-        self->m_log.severe(u"發送驗證碼失敗: "_qs + done.describe());
+        m_log.severe(u"發送驗證碼失敗: "_qs + done.describe());
         co_return;
     }
-    self->m_notifier.setSuccessMessage(l10n::catalogue().forgotPasswordCodeSentMessage());
+    m_notifier.setSuccessMessage(l10n::catalogue().forgotPasswordCodeSentMessage());
 }
 
-QCoro::Task<> ForgotPasswordPage::runVerify(QPointer<ForgotPasswordPage> self, QString email, QString code)
+QCoro::Task<> ForgotPasswordPage::runVerify(QString email, QString code)
 {
-    const auto done = co_await attempt(self->m_notifier.verifyCode(email, code));
-    if (!self)
-        co_return;
+    const auto done = co_await m_actions.guard(attempt(m_notifier.verifyCode(email, code)));
     if (!done) {
-        self->m_log.severe(u"驗證碼驗證失敗: "_qs + done.describe());
+        m_log.severe(u"驗證碼驗證失敗: "_qs + done.describe());
         co_return;
     }
-    self->m_notifier.setSuccessMessage(l10n::catalogue().forgotPasswordCodeVerifiedMessage());
+    m_notifier.setSuccessMessage(l10n::catalogue().forgotPasswordCodeVerifiedMessage());
 }
 
-QCoro::Task<> ForgotPasswordPage::runReset(QPointer<ForgotPasswordPage> self, QString email, QString code)
+QCoro::Task<> ForgotPasswordPage::runReset(QString email, QString code)
 {
-    const auto done = co_await attempt(self->m_notifier.resetPassword(email, code));
-    if (!self)
-        co_return;
+    const auto done = co_await m_actions.guard(attempt(m_notifier.resetPassword(email, code)));
     if (!done) {
-        self->m_log.severe(u"密碼重置失敗: "_qs + done.describe());
+        m_log.severe(u"密碼重置失敗: "_qs + done.describe());
         co_return;
     }
-    AppToast::success(self, l10n::catalogue().forgotPasswordResetSuccessMessage());
-    co_await toLogin(QPointer<AppRouter>(&self->m_router));
+    AppToast::success(this, l10n::catalogue().forgotPasswordResetSuccessMessage());
+    co_await toLogin(QPointer<AppRouter>(&m_router));
 }
 
 void ForgotPasswordPage::render()

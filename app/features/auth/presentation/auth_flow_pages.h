@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
+
 #include <QCoroTask>
 
 #include <QObject>
@@ -79,6 +81,7 @@ private:
     core::IAuthService &m_auth;
     ForgotPasswordState m_state;
     QTimer m_timer;
+    core::CoroutineScope m_actions;
 };
 
 // The three-step forgot-password flow on one page.
@@ -94,9 +97,9 @@ public:
 private:
     void render();
     void primaryAction();
-    static QCoro::Task<> runSend(QPointer<ForgotPasswordPage> self, QString email);
-    static QCoro::Task<> runVerify(QPointer<ForgotPasswordPage> self, QString email, QString code);
-    static QCoro::Task<> runReset(QPointer<ForgotPasswordPage> self, QString email, QString code);
+    QCoro::Task<> runSend(QString email);
+    QCoro::Task<> runVerify(QString email, QString code);
+    QCoro::Task<> runReset(QString email, QString code);
     static QCoro::Task<> toLogin(QPointer<core::AppRouter> router);
     bool validateEmail();
 
@@ -114,6 +117,7 @@ private:
     QLabel *m_success = nullptr;
     QPushButton *m_primary = nullptr;
     QPushButton *m_back = nullptr;
+    core::CoroutineScope m_actions; // the steps of the flow
 };
 
 // A password-reset link: the client cannot verify it, so it points to the e-mail code flow.

@@ -102,6 +102,14 @@ QWidget *thirdPartyButton(const QString &viewName, const QString &controlName, c
     return view;
 }
 
+QCoro::Task<> waitMs(int ms)
+{
+    QTimer timer;
+    timer.setSingleShot(true);
+    timer.start(ms);
+    co_await timer;
+}
+
 } // namespace
 
 LoginPage::LoginPage(AppRouter &router, LoginPageServices services, QWidget *parent)
@@ -124,7 +132,7 @@ LoginPage::LoginPage(AppRouter &router, LoginPageServices services, QWidget *par
         if (m_started)
             return;
         m_started = true;
-        startDetached(initialize(QPointer<LoginPage>(this)), u"LoginPage start-up"_qs);
+        m_load.launch(initialize(), u"LoginPage start-up"_qs);
     });
 }
 
@@ -531,59 +539,45 @@ bool LoginPage::validateUsernameForm()
     return userOk && passwordOk;
 }
 
-QCoro::Task<> LoginPage::initialize(QPointer<LoginPage> self)
+QCoro::Task<> LoginPage::initialize()
 {
-    if (!self)
-        co_return;
-    LoginController *controller = self->m_controller.get();
+    LoginController *controller = m_controller.get();
     // Saved credentials, else the last user name.
-    const std::optional<QVariantMap> saved = co_await controller->loadSavedCredentials();
-    if (!self)
-        co_return;
+    const std::optional<QVariantMap> saved = co_await m_load.guard(controller->loadSavedCredentials());
     if (saved) {
-        self->m_usernameField->setText(saved->value(u"username"_qs).toString());
-        self->m_passwordField->setText(saved->value(u"password"_qs).toString());
-        self->m_form.setRememberMe(saved->value(u"rememberMe"_qs).toBool());
+        m_usernameField->setText(saved->value(u"username"_qs).toString());
+        m_passwordField->setText(saved->value(u"password"_qs).toString());
+        m_form.setRememberMe(saved->value(u"rememberMe"_qs).toBool());
     } else {
-        const std::optional<QString> name = co_await controller->loadSavedUsername();
-        if (!self)
-            co_return;
+        const std::optional<QString> name = co_await m_load.guard(controller->loadSavedUsername());
         if (name && !name->isEmpty())
-            self->m_usernameField->setText(*name);
+            m_usernameField->setText(*name);
     }
     QString version = QCoreApplication::applicationVersion();
-    self->m_form.setAppVersion(version.isEmpty() ? u"v1.0.0"_qs : u"v"_qs + version);
-    co_await loadSavedEmail(self);
-    if (!self)
-        co_return;
-    LoginMethodsController methods(self->m_services.loginMethods);
-    const LoginMethodsState state = co_await methods.loadAvailableLoginMethods();
-    if (!self)
-        co_return;
-    self->m_methods = state;
-    self->m_methodsLoading = false;
-    self->render();
-    Q_EMIT self->initialized();
+    m_form.setAppVersion(version.isEmpty() ? u"v1.0.0"_qs : u"v"_qs + version);
+    co_await loadSavedEmail();
+    LoginMethodsController methods(m_services.loginMethods);
+    const LoginMethodsState state = co_await m_load.guard(methods.loadAvailableLoginMethods());
+    m_methods = state;
+    m_methodsLoading = false;
+    render();
+    Q_EMIT initialized();
 }
 
-QCoro::Task<> LoginPage::loadSavedEmail(QPointer<LoginPage> self)
+QCoro::Task<> LoginPage::loadSavedEmail()
 {
-    if (!self)
-        co_return;
-    const std::optional<QString> email = co_await self->m_controller->loadSavedEmail();
-    if (self && email && !email->isEmpty()) {
-        self->m_emailField->setText(*email);
-        self->m_emailField->lineEdit()->setCursorPosition(int(email->size()));
+    const std::optional<QString> email = co_await m_load.guard(m_controller->loadSavedEmail());
+    if (email && !email->isEmpty()) {
+        m_emailField->setText(*email);
+        m_emailField->lineEdit()->setCursorPosition(int(email->size()));
     }
 }
 
-QCoro::Task<> LoginPage::loadSavedUsername(QPointer<LoginPage> self)
+QCoro::Task<> LoginPage::loadSavedUsername()
 {
-    if (!self)
-        co_return;
-    const std::optional<QString> name = co_await self->m_controller->loadSavedUsername();
-    if (self && name && !name->isEmpty())
-        self->m_usernameField->setText(*name);
+    const std::optional<QString> name = co_await m_load.guard(m_controller->loadSavedUsername());
+    if (name && !name->isEmpty())
+        m_usernameField->setText(*name);
 }
 
 void LoginPage::switchToEmailCode()
@@ -593,13 +587,12 @@ void LoginPage::switchToEmailCode()
     m_passwordField->setText(QString());
     m_emailField->setText(QString());
     m_codeField->setText(QString());
-    QPointer<LoginPage> self(this);
-    startDetached(
-        [](QPointer<LoginPage> page) -> QCoro::Task<> {
-            co_await loadSavedEmail(page);
-            if (page)
-                page->m_emailField->lineEdit()->setFocus();
-        }(self),
+    // The field takes the focus once the saved address is in (the load ends quietly with the page).
+    m_load.launch(
+        [](LoginPage *page) -> QCoro::Task<> {
+            co_await page->loadSavedEmail();
+            page->m_emailField->lineEdit()->setFocus();
+        }(this),
         u"LoginPage switch to e-mail"_qs);
 }
 
@@ -609,13 +602,12 @@ void LoginPage::switchToUsernamePassword()
     m_emailField->setText(QString());
     m_codeField->setText(QString());
     m_form.resetEmailCountdown();
-    QPointer<LoginPage> self(this);
-    startDetached(
-        [](QPointer<LoginPage> page) -> QCoro::Task<> {
-            co_await loadSavedUsername(page);
-            if (page && page->focusWidget())
+    m_load.launch(
+        [](LoginPage *page) -> QCoro::Task<> {
+            co_await page->loadSavedUsername();
+            if (page->focusWidget())
                 page->focusWidget()->clearFocus();
-        }(self),
+        }(this),
         u"LoginPage switch to password"_qs);
 }
 
@@ -634,24 +626,22 @@ void LoginPage::sendEmailCode()
     }
     m_form.setLoading(true);
     m_form.clearError();
-    startDetached(runSendEmailCode(QPointer<LoginPage>(this), email), u"LoginPage send code"_qs);
+    m_actions.launch(runSendEmailCode(email), u"LoginPage send code"_qs);
 }
 
-QCoro::Task<> LoginPage::runSendEmailCode(QPointer<LoginPage> self, QString email)
+QCoro::Task<> LoginPage::runSendEmailCode(QString email)
 {
-    const auto sent = co_await attempt(self->m_controller->sendEmailVerificationCode(email));
-    if (!self)
-        co_return;
+    const auto sent = co_await m_actions.guard(attempt(m_controller->sendEmailVerificationCode(email)));
     if (!sent) {
-        self->m_log.severe(u"❌ [LOGIN_PAGE] 傳送驗證碼失敗: "_qs + sent.describe());
-        self->m_form.setError(ErrorDisplayHelper::getErrorMessage(sent.failure(), l10n::catalogue().operationFailed()));
-        self->m_form.setLoading(false);
+        m_log.severe(u"❌ [LOGIN_PAGE] 傳送驗證碼失敗: "_qs + sent.describe());
+        m_form.setError(ErrorDisplayHelper::getErrorMessage(sent.failure(), l10n::catalogue().operationFailed()));
+        m_form.setLoading(false);
         co_return;
     }
-    self->m_form.setEmailCodeSent();
-    self->m_form.setLoading(false);
-    self->m_form.startEmailCountdown();
-    self->m_codeField->lineEdit()->setFocus();
+    m_form.setEmailCodeSent();
+    m_form.setLoading(false);
+    m_form.startEmailCountdown();
+    m_codeField->lineEdit()->setFocus();
 }
 
 void LoginPage::emailLogin()
@@ -669,21 +659,18 @@ void LoginPage::emailLogin()
     }
     m_form.setLoading(true);
     m_form.clearError();
-    startDetached(runEmailLogin(QPointer<LoginPage>(this), m_emailField->text(), m_codeField->text()),
-                  u"LoginPage e-mail sign-in"_qs);
+    m_actions.launch(runEmailLogin(m_emailField->text(), m_codeField->text()), u"LoginPage e-mail sign-in"_qs);
 }
 
-QCoro::Task<> LoginPage::runEmailLogin(QPointer<LoginPage> self, QString email, QString code)
+QCoro::Task<> LoginPage::runEmailLogin(QString email, QString code)
 {
-    auto response = co_await attempt(self->m_controller->loginWithEmailVerificationCode(email, code));
-    if (!self)
-        co_return;
+    auto response = co_await m_actions.guard(attempt(m_controller->loginWithEmailVerificationCode(email, code)));
     if (!response) {
-        self->m_log.severe(u"❌ [LOGIN_PAGE] 信箱驗證碼登入失敗: "_qs + response.describe());
-        self->handleLoginError(response.failure(), std::nullopt, true);
+        m_log.severe(u"❌ [LOGIN_PAGE] 信箱驗證碼登入失敗: "_qs + response.describe());
+        handleLoginError(response.failure(), std::nullopt, true);
         co_return;
     }
-    co_await self->handleLoginSuccess(*response, QString(), email.trimmed(), false);
+    co_await handleLoginSuccess(*response, QString(), email.trimmed(), false);
 }
 
 void LoginPage::usernameLogin()
@@ -694,21 +681,19 @@ void LoginPage::usernameLogin()
         return;
     m_form.setLoading(true);
     m_form.clearError();
-    startDetached(runUsernameLogin(QPointer<LoginPage>(this), m_usernameField->text(), m_passwordField->text()),
-                  u"LoginPage password sign-in"_qs);
+    m_actions.launch(runUsernameLogin(m_usernameField->text(), m_passwordField->text()),
+                     u"LoginPage password sign-in"_qs);
 }
 
-QCoro::Task<> LoginPage::runUsernameLogin(QPointer<LoginPage> self, QString username, QString password)
+QCoro::Task<> LoginPage::runUsernameLogin(QString username, QString password)
 {
-    auto response = co_await attempt(self->m_controller->loginWithUsernamePassword(username, password));
-    if (!self)
-        co_return;
+    auto response = co_await m_actions.guard(attempt(m_controller->loginWithUsernamePassword(username, password)));
     if (!response) {
-        self->m_log.severe(u"❌ [LOGIN_PAGE] 登入失敗: "_qs + response.describe());
-        self->handleLoginError(response.failure(), passwordFailureText(response.failure()), false);
+        m_log.severe(u"❌ [LOGIN_PAGE] 登入失敗: "_qs + response.describe());
+        handleLoginError(response.failure(), passwordFailureText(response.failure()), false);
         co_return;
     }
-    co_await self->handleLoginSuccess(*response, username.trimmed(), QString(), self->m_form.state().rememberMe);
+    co_await handleLoginSuccess(*response, username.trimmed(), QString(), m_form.state().rememberMe);
 }
 
 void LoginPage::googleLogin()
@@ -716,16 +701,16 @@ void LoginPage::googleLogin()
     if (m_form.state().isLoading)
         return;
     m_form.clearError();
-    startDetached(runGoogleLogin(QPointer<LoginPage>(this)), u"LoginPage Google"_qs);
+    m_actions.launch(runGoogleLogin(), u"LoginPage Google"_qs);
 }
 
-QCoro::Task<> LoginPage::runGoogleLogin(QPointer<LoginPage> self)
+QCoro::Task<> LoginPage::runGoogleLogin()
 {
-    const auto launched = co_await attempt(self->m_controller->loginWithGoogle());
-    if (!self || launched)
+    const auto launched = co_await m_actions.guard(attempt(m_controller->loginWithGoogle()));
+    if (launched)
         co_return;
-    self->m_log.severe(u"❌ [LOGIN_PAGE] Google OAuth2 登入失敗: "_qs + launched.describe());
-    self->m_form.setError(
+    m_log.severe(u"❌ [LOGIN_PAGE] Google OAuth2 登入失敗: "_qs + launched.describe());
+    m_form.setError(
         ErrorDisplayHelper::getErrorMessage(launched.failure(), l10n::catalogue().loginThirdPartyPopupHint()));
 }
 
@@ -735,35 +720,29 @@ void LoginPage::telegramLogin()
         return;
     m_form.setLoading(true);
     m_form.clearError();
-    startDetached(runTelegramLogin(QPointer<LoginPage>(this)), u"LoginPage Telegram"_qs);
+    m_actions.launch(runTelegramLogin(), u"LoginPage Telegram"_qs);
 }
 
-QCoro::Task<> LoginPage::runTelegramLogin(QPointer<LoginPage> self)
+QCoro::Task<> LoginPage::runTelegramLogin()
 {
-    const auto token = co_await attempt(self->m_telegram->generateLoginToken());
-    if (!self)
-        co_return;
+    const auto token = co_await m_actions.guard(attempt(m_telegram->generateLoginToken()));
     if (!token) {
-        self->m_log.severe(u"❌ [LOGIN_PAGE] Telegram Bot 登入失敗: "_qs + token.describe());
-        self->m_form.setError(
+        m_log.severe(u"❌ [LOGIN_PAGE] Telegram Bot 登入失敗: "_qs + token.describe());
+        m_form.setError(
             ErrorDisplayHelper::getErrorMessage(token.failure(), l10n::catalogue().loginThirdPartyPopupHint()));
-        self->m_form.setLoading(false);
+        m_form.setLoading(false);
         co_return;
     }
-    self->m_pendingTelegramToken = token->value(u"loginToken"_qs);
-    const TelegramOpenResult opened = self->m_telegram->openTelegram(token->value(u"deepLink"_qs));
+    m_pendingTelegramToken = token->value(u"loginToken"_qs);
+    const TelegramOpenResult opened = m_telegram->openTelegram(token->value(u"deepLink"_qs));
     if (!opened.success) {
-        self->m_form.setError(opened.errorMessage.value_or(l10n::catalogue().loginThirdPartyPopupHint()));
-        self->m_form.setLoading(false);
+        m_form.setError(opened.errorMessage.value_or(l10n::catalogue().loginThirdPartyPopupHint()));
+        m_form.setLoading(false);
         co_return;
     }
-    self->m_form.setLoading(false);
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.start(AuthTimings::current().telegramDialogDelayMs);
-    co_await timer;
-    if (self)
-        self->showTelegramDialog();
+    m_form.setLoading(false);
+    co_await m_actions.guard(waitMs(AuthTimings::current().telegramDialogDelayMs));
+    showTelegramDialog();
 }
 
 void LoginPage::showTelegramDialog()
@@ -799,20 +778,15 @@ QCoro::Task<> LoginPage::verifyTelegramCode(QString code)
 {
     if (!m_pendingTelegramToken)
         throw AuthException(u"Start the login flow first"_qs);
-    QPointer<LoginPage> self(this);
     m_form.setLoading(true);
     m_form.clearError();
     const QString token = *m_pendingTelegramToken;
-    auto response = co_await attempt(m_telegram->verifyCode(token, code));
+    auto response = co_await m_actions.guard(attempt(m_telegram->verifyCode(token, code)));
     if (!response) {
-        if (self) {
-            self->m_log.severe(u"❌ [LOGIN_PAGE] Telegram Bot 驗證碼驗證失敗: "_qs + response.describe());
-            self->m_form.setLoading(false);
-        }
+        m_log.severe(u"❌ [LOGIN_PAGE] Telegram Bot 驗證碼驗證失敗: "_qs + response.describe());
+        m_form.setLoading(false);
         response.rethrowIfFailed();
     }
-    if (!self)
-        co_return;
     m_pendingTelegramToken.reset();
     co_await handleLoginSuccess(*response, QString(), QString(), false);
 }
@@ -824,7 +798,7 @@ void LoginPage::passkeyLogin()
     m_form.setLoading(true);
     m_form.clearError();
     m_log.info(u"🔐 [LOGIN_PAGE] Starting passkey login"_qs);
-    startDetached(runPasskeyLogin(QPointer<LoginPage>(this)), u"LoginPage passkey"_qs);
+    m_actions.launch(runPasskeyLogin(), u"LoginPage passkey"_qs);
 }
 
 QString LoginPage::passkeyDiagnosticMessage(const std::exception_ptr &error)
@@ -845,30 +819,28 @@ QString LoginPage::passkeyDiagnosticMessage(const std::exception_ptr &error)
     return u"Passkey sign-in failed\ntype: "_qs + authErrorTypeName(error) + u"\nerror: "_qs + describeFailure(error);
 }
 
-QCoro::Task<> LoginPage::runPasskeyLogin(QPointer<LoginPage> self)
+QCoro::Task<> LoginPage::runPasskeyLogin()
 {
-    IAuthService &auth = self->m_services.auth;
-    const bool discoverable = self->m_passkeyQuickLoginCapable;
+    IAuthService &auth = m_services.auth;
+    const bool discoverable = m_passkeyQuickLoginCapable;
     // A named task: g++ 12 frees the temporary of a conditional expression inside co_await too early.
     QCoro::Task<LoginResponse> login = discoverable ? auth.loginWithDiscoverablePasskey() : auth.loginWithPasskey();
-    auto response = co_await attempt(std::move(login));
-    if (!self)
-        co_return;
+    auto response = co_await m_actions.guard(attempt(std::move(login)));
     if (response) {
-        co_await self->handleLoginSuccess(*response, QString(), QString(), false);
+        co_await handleLoginSuccess(*response, QString(), QString(), false);
         co_return;
     }
     const std::exception_ptr failure = response.failure();
     if (response.failureAs<PasskeyAuthException>()) {
-        self->m_log.warning(u"⚠️ [LOGIN_PAGE] Passkey flow failed: "_qs + response.describe());
+        m_log.warning(u"⚠️ [LOGIN_PAGE] Passkey flow failed: "_qs + response.describe());
     } else {
-        self->m_log.severe(u"❌ [LOGIN_PAGE] Passkey login failed: "_qs + response.describe());
+        m_log.severe(u"❌ [LOGIN_PAGE] Passkey login failed: "_qs + response.describe());
         if (ApiErrorParser::isErrorType(failure)) {
-            self->promptPasskeyAccountCreation();
+            promptPasskeyAccountCreation();
             co_return;
         }
     }
-    self->handleLoginError(failure, passkeyDiagnosticMessage(failure), false);
+    handleLoginError(failure, passkeyDiagnosticMessage(failure), false);
 }
 
 void LoginPage::promptPasskeyAccountCreation()
@@ -905,7 +877,7 @@ void LoginPage::promptPasskeyAccountCreation()
         if (self && !self->m_form.state().isLoading) {
             self->m_form.setLoading(true);
             self->m_form.clearError();
-            startDetached(runPasskeySignup(self), u"LoginPage passkey signup"_qs);
+            self->m_actions.launch(self->runPasskeySignup(), u"LoginPage passkey signup"_qs);
         }
     });
     m_passkeyDialog = dialog;
@@ -932,26 +904,23 @@ QString LoginPage::passkeySignupErrorMessage(const std::exception_ptr &error)
     return u"Passkey registration failed\ntype: "_qs + authErrorTypeName(error) + u"\nerror: "_qs + text;
 }
 
-QCoro::Task<> LoginPage::runPasskeySignup(QPointer<LoginPage> self)
+QCoro::Task<> LoginPage::runPasskeySignup()
 {
-    if (!self)
-        co_return;
-    const QString user = self->m_usernameField->text().trimmed();
-    const QString email = self->m_emailField->text().trimmed();
+    const QString user = m_usernameField->text().trimmed();
+    const QString email = m_emailField->text().trimmed();
     const std::optional<QString> username = user.isEmpty() ? std::nullopt : std::optional<QString>(user);
     const std::optional<QString> mail = email.isEmpty() ? std::nullopt : std::optional<QString>(email);
     const std::optional<QString> display = username ? username : mail;
     const QString referrer = config::AppSettings::webSiteUrl();
-    self->m_log.info(u"🔐 [LOGIN_PAGE] Starting passkey signup"_qs);
-    auto response = co_await attempt(self->m_services.auth.signupWithPasskey(display, mail, referrer, username));
-    if (!self)
-        co_return;
+    m_log.info(u"🔐 [LOGIN_PAGE] Starting passkey signup"_qs);
+    auto response =
+        co_await m_actions.guard(attempt(m_services.auth.signupWithPasskey(display, mail, referrer, username)));
     if (response) {
-        co_await self->handleLoginSuccess(*response, user, email, false);
+        co_await handleLoginSuccess(*response, user, email, false);
         co_return;
     }
-    self->m_log.warning(u"⚠️ [LOGIN_PAGE] Passkey signup failed: "_qs + response.describe());
-    self->handleLoginError(response.failure(), passkeySignupErrorMessage(response.failure()), false);
+    m_log.warning(u"⚠️ [LOGIN_PAGE] Passkey signup failed: "_qs + response.describe());
+    handleLoginError(response.failure(), passkeySignupErrorMessage(response.failure()), false);
 }
 
 void LoginPage::walletLogin()
@@ -961,54 +930,47 @@ void LoginPage::walletLogin()
     m_form.setLoading(true);
     m_form.clearError();
     m_log.info(u"🔗 [LOGIN_PAGE] Starting Web3 wallet login"_qs);
-    startDetached(runWalletLogin(QPointer<LoginPage>(this)), u"LoginPage wallet"_qs);
+    m_actions.launch(runWalletLogin(), u"LoginPage wallet"_qs);
 }
 
-QCoro::Task<> LoginPage::runWalletLogin(QPointer<LoginPage> self)
+QCoro::Task<> LoginPage::runWalletLogin()
 {
-    auto response = co_await attempt(self->m_services.auth.loginWithWallet());
-    if (!self)
-        co_return;
+    auto response = co_await m_actions.guard(attempt(m_services.auth.loginWithWallet()));
     if (response) {
-        co_await self->handleLoginSuccess(*response, QString(), QString(), false);
+        co_await handleLoginSuccess(*response, QString(), QString(), false);
         co_return;
     }
     const std::exception_ptr failure = response.failure();
     if (response.failureAs<WalletConnectException>()) {
-        self->m_log.warning(u"⚠️ [LOGIN_PAGE] Wallet flow failed: "_qs + response.describe());
-        self->handleLoginError(failure, l10n::catalogue().walletConnectUnsupportedPlatform(), false);
+        m_log.warning(u"⚠️ [LOGIN_PAGE] Wallet flow failed: "_qs + response.describe());
+        handleLoginError(failure, l10n::catalogue().walletConnectUnsupportedPlatform(), false);
     } else {
-        self->m_log.severe(u"❌ [LOGIN_PAGE] Wallet login failed: "_qs + response.describe());
-        self->handleLoginError(failure, l10n::catalogue().walletConnectGenericError(), false);
+        m_log.severe(u"❌ [LOGIN_PAGE] Wallet login failed: "_qs + response.describe());
+        handleLoginError(failure, l10n::catalogue().walletConnectGenericError(), false);
     }
 }
 
 void LoginPage::registerAccount()
 {
-    startDetached(runRegister(QPointer<LoginPage>(this)), u"LoginPage register"_qs);
+    m_actions.launch(runRegister(), u"LoginPage register"_qs);
 }
 
-QCoro::Task<> LoginPage::runRegister(QPointer<LoginPage> self)
+QCoro::Task<> LoginPage::runRegister()
 {
-    if (!self)
-        co_return;
-    co_await self->m_services.auth.openExternalRegister();
+    co_await m_services.auth.openExternalRegister();
 }
 
 QCoro::Task<> LoginPage::handleLoginSuccess(LoginResponse response, QString usernameToSave, QString emailToSave,
                                             bool saveCredentials)
 {
-    QPointer<LoginPage> self(this);
     const std::optional<QString> password =
         saveCredentials ? std::optional<QString>(m_passwordField->text()) : std::nullopt;
-    co_await m_controller->handleLoginSuccess(response, emailToSave, password, saveCredentials, usernameToSave);
-    if (!self)
-        co_return;
+    // The sign-in's own work runs to its end even when the page closes meanwhile.
+    co_await m_actions.guard(
+        m_controller->handleLoginSuccess(response, emailToSave, password, saveCredentials, usernameToSave));
     // The sign-in's own work (tokens, preferences, the session's listeners) and the home's build take a
     // frame each; in one turn they would freeze the window for both.
-    co_await nextTurn();
-    if (!self)
-        co_return;
+    co_await m_actions.guard(nextTurn());
     if (response.recoveryAdvisory && response.recoveryAdvisory->shouldPrompt.value_or(false))
         showRecoveryToast(*response.recoveryAdvisory);
     if (QWidget *focused = focusWidget())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include "core/auth/login_response.h"
 #include "core/auth/presentation/telegram_code_dialog.h"
 #include "core/router/appearance_follower.h"
@@ -108,19 +109,19 @@ private:
     bool validateCodeField();
     bool validateUsernameForm();
 
-    static QCoro::Task<> initialize(QPointer<LoginPage> self);
-    static QCoro::Task<> runSendEmailCode(QPointer<LoginPage> self, QString email);
-    static QCoro::Task<> runEmailLogin(QPointer<LoginPage> self, QString email, QString code);
-    static QCoro::Task<> runUsernameLogin(QPointer<LoginPage> self, QString username, QString password);
-    static QCoro::Task<> runGoogleLogin(QPointer<LoginPage> self);
-    static QCoro::Task<> runTelegramLogin(QPointer<LoginPage> self);
-    static QCoro::Task<> runPasskeyLogin(QPointer<LoginPage> self);
-    static QCoro::Task<> runWalletLogin(QPointer<LoginPage> self);
-    static QCoro::Task<> runPasskeySignup(QPointer<LoginPage> self);
+    QCoro::Task<> initialize();
+    QCoro::Task<> runSendEmailCode(QString email);
+    QCoro::Task<> runEmailLogin(QString email, QString code);
+    QCoro::Task<> runUsernameLogin(QString username, QString password);
+    QCoro::Task<> runGoogleLogin();
+    QCoro::Task<> runTelegramLogin();
+    QCoro::Task<> runPasskeyLogin();
+    QCoro::Task<> runWalletLogin();
+    QCoro::Task<> runPasskeySignup();
     void promptPasskeyAccountCreation();
-    static QCoro::Task<> runRegister(QPointer<LoginPage> self);
-    static QCoro::Task<> loadSavedEmail(QPointer<LoginPage> self);
-    static QCoro::Task<> loadSavedUsername(QPointer<LoginPage> self);
+    QCoro::Task<> runRegister();
+    QCoro::Task<> loadSavedEmail();
+    QCoro::Task<> loadSavedUsername();
     QCoro::Task<> verifyTelegramCode(QString code);
     QCoro::Task<> handleLoginSuccess(core::LoginResponse response, QString usernameToSave, QString emailToSave,
                                      bool saveCredentials);
@@ -194,6 +195,8 @@ private:
     QLabel *m_noAccount = nullptr;
     QPushButton *m_registerButton = nullptr;
     QLabel *m_version = nullptr;
+    core::CoroutineScope m_load;    // the saved values and the sign-in methods
+    core::CoroutineScope m_actions; // the sign-ins
 };
 
 } // namespace porlu::features::auth

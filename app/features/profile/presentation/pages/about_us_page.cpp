@@ -1,7 +1,6 @@
 #include "features/profile/presentation/pages/about_us_page.h"
 
 #include "core/async/attempt.h"
-#include "core/async/detached_task.h"
 #include "core/router/app_router.h"
 #include "core/services/url_launcher.h"
 #include "core/services/version_check_service.h"
@@ -333,7 +332,7 @@ AboutUsPage::AboutUsPage(AboutUsServices services, QWidget *parent)
     // After the first frame, so the page shows at once and the version fills in when known.
     QTimer::singleShot(0, this, [self] {
         if (self)
-            startDetached(self->_loadPackageInfo(), u"AboutUsPage.version"_qs);
+            self->m_load.launch(self->_loadPackageInfo(), u"AboutUsPage.version"_qs);
     });
 }
 
@@ -352,13 +351,10 @@ void AboutUsPage::_launchOfficialWebsite()
 
 QCoro::Task<> AboutUsPage::_loadPackageInfo()
 {
-    QPointer<AboutUsPage> self(this);
     AppVersionService &versions = m_services.versions;
     bool ready = true;
     if (!versions.isInitialized()) {
-        auto initialized = co_await attempt(versions.initialize());
-        if (!self)
-            co_return;
+        auto initialized = co_await m_load.guard(attempt(versions.initialize()));
         ready = initialized.ok();
     }
     if (ready) {
@@ -369,6 +365,7 @@ QCoro::Task<> AboutUsPage::_loadPackageInfo()
         m_buildNumberText = u"1"_qs;
     }
     showVersion();
+    m_load.show(LoadState::content);
 }
 
 } // namespace porlu::features::profile

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui_kit/page_load.h"
+
 #include <QCoroTask>
 
 #include <QWidget>
@@ -72,6 +74,7 @@ private:
     QString m_buildNumberText;
     QLabel *m_versionLabel = nullptr;
     QLabel *m_buildLabel = nullptr;
+    core::PageLoad m_load; // the version
 };
 
 } // namespace porlu::features::profile

@@ -6,7 +6,6 @@
 #include "features/profile/presentation/widgets/profile_state_body.h"
 
 #include "core/async/attempt.h"
-#include "core/async/detached_task.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/auth_service.h"
 #include "core/auth/oauth2_service.h"
@@ -172,15 +171,9 @@ public:
         buttons->addWidget(m_confirm);
         layout->addLayout(buttons);
         connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
-        QPointer<GoogleBindDialog> self(this);
-        connect(m_start, &QPushButton::clicked, this, [self] {
-            if (self)
-                startDetached(runStart(self), u"googleBind.start"_qs);
-        });
-        connect(m_confirm, &QPushButton::clicked, this, [self] {
-            if (self)
-                startDetached(runConfirm(self), u"googleBind.confirm"_qs);
-        });
+        connect(m_start, &QPushButton::clicked, this, [this] { m_actions.launch(runStart(), u"googleBind.start"_qs); });
+        connect(m_confirm, &QPushButton::clicked, this,
+                [this] { m_actions.launch(runConfirm(), u"googleBind.confirm"_qs); });
         render();
     }
 
@@ -198,55 +191,53 @@ private:
         m_confirm->setEnabled(!m_isLoading);
     }
 
-    static QCoro::Task<> runStart(QPointer<GoogleBindDialog> self)
+    QCoro::Task<> runStart()
     {
-        self->m_isLoading = true;
-        self->render();
-        OAuth2Service &oauth2 = self->m_oauth2;
-        auto token = co_await attempt(oauth2.launchOAuth2Flow());
-        if (!self || !self->isVisible())
+        m_isLoading = true;
+        render();
+        auto token = co_await m_actions.guard(attempt(m_oauth2.launchOAuth2Flow()));
+        if (!isVisible())
             co_return;
         const auto &l = l10n::catalogue();
-        QWidget *toastAt = self->parentWidget() ? self->parentWidget() : self.data();
+        QWidget *toastAt = parentWidget() ? parentWidget() : this;
         if (!token) {
             AppToast::error(toastAt, l.authorizationFailed(userText(token.failure(), l.operationFailed())));
         } else if (!*token || (*token)->isEmpty()) {
             AppToast::warning(toastAt, l.returnAfterAuthorization());
-            self->reject();
+            reject();
             co_return;
         } else {
-            self->m_tokenId = **token;
+            m_tokenId = **token;
         }
-        self->m_isLoading = false;
-        self->render();
+        m_isLoading = false;
+        render();
     }
 
-    static QCoro::Task<> runConfirm(QPointer<GoogleBindDialog> self)
+    QCoro::Task<> runConfirm()
     {
-        if (!self->m_tokenId)
+        if (!m_tokenId)
             co_return;
-        self->m_isLoading = true;
-        self->render();
+        m_isLoading = true;
+        render();
         api::BindOAuthParam param;
         param.provider = api::BindOAuthParamProviderEnum::GOOGLE;
-        param.tokenId = self->m_tokenId;
-        AuthService &auth = self->m_auth;
-        auto bound = co_await attempt(auth.bindOAuth(param));
-        if (!self || !self->isVisible())
+        param.tokenId = m_tokenId;
+        auto bound = co_await m_actions.guard(attempt(m_auth.bindOAuth(param)));
+        if (!isVisible())
             co_return;
         const auto &l = l10n::catalogue();
-        QWidget *toastAt = self->parentWidget() ? self->parentWidget() : self.data();
+        QWidget *toastAt = parentWidget() ? parentWidget() : this;
         if (bound) {
             AppToast::success(toastAt, l.googleAccountBoundSuccessfully());
-            std::function<void()> onBound = self->m_onBound;
-            self->accept();
+            std::function<void()> onBound = m_onBound;
+            accept();
             if (onBound)
                 onBound();
             co_return;
         }
         AppToast::error(toastAt, l.bindFailed(userText(bound.failure(), l.operationFailed())));
-        self->m_isLoading = false;
-        self->render();
+        m_isLoading = false;
+        render();
     }
 
     AuthService &m_auth;
@@ -258,6 +249,7 @@ private:
     QPushButton *m_confirm;
     bool m_isLoading = false;
     std::optional<QString> m_tokenId;
+    CoroutineScope m_actions;
 };
 
 QWidget *skeletonSection(const QString &icon, qreal titleWidth, int rows)
@@ -333,8 +325,8 @@ AccountBindingsPage::AccountBindingsPage(AccountBindingsServices services, QWidg
     m_body->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(holder, 1);
     rebuild();
-    startDetached(_loadBindings(), u"accountBindings.load"_qs);
-    startDetached(_loadProfile(), u"accountBindings.profile"_qs);
+    m_load.launch(_loadBindings(), u"accountBindings.load"_qs);
+    m_profileLoad.launch(_loadProfile(), u"accountBindings.profile"_qs);
 }
 
 TelegramVerificationCodeDialog *AccountBindingsPage::telegramDialog() const
@@ -344,19 +336,16 @@ TelegramVerificationCodeDialog *AccountBindingsPage::telegramDialog() const
 
 void AccountBindingsPage::reload()
 {
-    startDetached(_loadBindings(), u"accountBindings.load"_qs);
+    m_load.launch(_loadBindings(), u"accountBindings.load"_qs);
 }
 
 QCoro::Task<> AccountBindingsPage::_loadBindings()
 {
-    QPointer<AccountBindingsPage> self(this);
-    const quint64 generation = ++m_generation;
+    m_load.begin();
     m_isLoading = true;
     m_error.reset();
     rebuild();
-    auto bindings = co_await attempt(m_services.auth.getLoginBindings());
-    if (!self || generation != m_generation)
-        co_return;
+    auto bindings = co_await m_load.guard(attempt(m_services.auth.getLoginBindings()));
     if (bindings)
         m_bindings = *bindings;
     else
@@ -367,9 +356,8 @@ QCoro::Task<> AccountBindingsPage::_loadBindings()
 
 QCoro::Task<> AccountBindingsPage::_loadProfile()
 {
-    QPointer<AccountBindingsPage> self(this);
-    auto profile = co_await attempt(m_services.auth.getProfile(true));
-    if (!self || !profile || !*profile)
+    auto profile = co_await m_profileLoad.guard(attempt(m_services.auth.getProfile(true)));
+    if (!profile || !*profile)
         co_return;
     m_profileEmail = (*profile)->email;
     if (!m_isLoading && !m_error)
@@ -386,8 +374,10 @@ void AccountBindingsPage::rebuild()
     const auto &l = l10n::catalogue();
     QWidget *content = nullptr;
     if (m_isLoading) {
+        m_load.show(LoadState::loading);
         content = buildSkeleton();
     } else if (m_error) {
+        m_load.show(LoadState::error);
         QPushButton *retry = makeFilledButton(l.walletRetry(), this, u"refresh"_qs);
         retry->setObjectName(u"retryButton"_qs);
         QPointer<AccountBindingsPage> self(this);
@@ -400,6 +390,7 @@ void AccountBindingsPage::rebuild()
         content = new ProfileStateBody(panel, 920);
         content->setObjectName(u"accountBindingsError"_qs);
     } else {
+        m_load.show(LoadState::content);
         content = buildContent();
     }
     m_body->addWidget(content);
@@ -582,7 +573,7 @@ QWidget *AccountBindingsPage::buildOAuthSection()
         telegramBound,
         [self] {
             if (self)
-                startDetached(self->_handleTelegramBotBind(), u"accountBindings.telegram"_qs);
+                self->m_actions.launch(self->_handleTelegramBotBind(), u"accountBindings.telegram"_qs);
         },
         [self] {
             if (self)
@@ -674,13 +665,9 @@ QDialog *AccountBindingsPage::_showGoogleOAuth2BindDialog()
 
 QCoro::Task<> AccountBindingsPage::_handleTelegramBotBind()
 {
-    QPointer<AccountBindingsPage> self(this);
     const auto &l = l10n::catalogue();
     const QString redirect = config::AppSettings::webSiteUrl() + u"/auth/telegram-bot/callback"_qs;
-    UnifiedAuthManager &manager = m_services.unifiedAuth;
-    auto generated = co_await attempt(manager.generateTelegramBotLoginToken(redirect));
-    if (!self)
-        co_return;
+    auto generated = co_await m_actions.guard(attempt(m_services.unifiedAuth.generateTelegramBotLoginToken(redirect)));
     std::exception_ptr failure;
     if (!generated) {
         failure = generated.failure();
@@ -703,10 +690,9 @@ QCoro::Task<> AccountBindingsPage::_handleTelegramBotBind()
         co_return;
     }
     KitTimer *wait = (m_services.clock ? m_services.clock : &KitClock::system())->createTimer(this);
-    connect(wait, &KitTimer::timeout, this, [self, wait] {
+    connect(wait, &KitTimer::timeout, this, [this, wait] {
         wait->deleteLater();
-        if (self)
-            self->_showTelegramVerificationCodeDialog();
+        _showTelegramVerificationCodeDialog();
     });
     wait->start(kTelegramDialogDelayMs);
 }
@@ -745,17 +731,13 @@ QCoro::Task<> AccountBindingsPage::_handleTelegramBotBindVerificationCode(QStrin
 {
     if (!m_telegramLoginToken)
         throw TelegramCodeFlowEnded(l10n::catalogue().startBindingFlowFirst());
-    QPointer<AccountBindingsPage> self(this);
     api::BindOAuthParam param;
     param.provider = api::BindOAuthParamProviderEnum::TELEGRAM_BOT;
     param.loginToken = *m_telegramLoginToken;
     param.verificationCode = code;
     // One attempt per flow: a further code needs a new token.
     m_telegramLoginToken.reset();
-    AuthService &auth = m_services.auth;
-    co_await auth.bindOAuth(param);
-    if (!self)
-        co_return;
+    co_await m_actions.guard(m_services.auth.bindOAuth(param));
     reload();
     AppToast::success(this, l10n::catalogue().telegramBotBoundSuccessfully());
 }

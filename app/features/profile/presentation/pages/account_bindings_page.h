@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui_kit/page_load.h"
 #include "porlu/api/model/login_bindings_response.h"
 #include "porlu/api/model/o_auth_binding_info.h"
 
@@ -81,10 +82,12 @@ private:
     std::optional<QString> m_error;
     std::optional<QString> m_profileEmail;
     std::optional<QString> m_telegramLoginToken;
-    quint64 m_generation = 0;
     QVBoxLayout *m_body = nullptr;
     QPointer<QWidget> m_content;
     QPointer<core::TelegramVerificationCodeDialog> m_telegramDialog;
+    core::PageLoad m_load;              // the bindings
+    core::CoroutineScope m_profileLoad; // the e-mail of the profile, loaded beside them
+    core::CoroutineScope m_actions;     // binding by Telegram
 };
 
 } // namespace porlu::features::profile

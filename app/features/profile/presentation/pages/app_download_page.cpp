@@ -4,7 +4,6 @@
 #include "features/profile/presentation/pages/app_download/install_guides.h"
 
 #include "core/async/attempt.h"
-#include "core/async/detached_task.h"
 #include "core/router/app_router.h"
 #include "core/services/placeholder_platform_services.h"
 #include "core/services/url_launcher.h"
@@ -202,8 +201,8 @@ AppDownloadPage::AppDownloadPage(AppDownloadServices services, QWidget *parent)
     outer->addWidget(refresh, 1);
     updatePadding();
     rebuild();
-    startDetached(_initializePwaInstall(), u"AppDownloadPage.pwa"_qs);
-    startDetached(_loadAppVersions(), u"AppDownloadPage.versions"_qs);
+    m_installLoad.launch(_initializePwaInstall(), u"AppDownloadPage.pwa"_qs);
+    m_load.launch(_loadAppVersions(), u"AppDownloadPage.versions"_qs);
 }
 
 InstallEnvironment AppDownloadPage::environment() const
@@ -274,7 +273,7 @@ QMenu *AppDownloadPage::buildInstallMenu()
 void AppDownloadPage::_handleInstallMenuAction(AppDownloadMenuAction action)
 {
     switch (action) {
-    case AppDownloadMenuAction::refresh: startDetached(_refreshPage(), u"AppDownloadPage.refresh"_qs); return;
+    case AppDownloadMenuAction::refresh: m_load.launch(_refreshPage(), u"AppDownloadPage.refresh"_qs); return;
     case AppDownloadMenuAction::currentDevice: _selectInstallKind(std::nullopt); return;
     case AppDownloadMenuAction::ios: _selectInstallKind(InstallDeviceKind::ios); return;
     case AppDownloadMenuAction::android: _selectInstallKind(InstallDeviceKind::android); return;
@@ -292,38 +291,30 @@ void AppDownloadPage::_selectInstallKind(std::optional<InstallDeviceKind> kind)
 
 QCoro::Task<> AppDownloadPage::_refreshPage()
 {
-    QPointer<AppDownloadPage> self(this);
     co_await _initializePwaInstall();
-    if (!self)
-        co_return;
     co_await _loadAppVersions();
 }
 
 QCoro::Task<> AppDownloadPage::_initializePwaInstall()
 {
-    QPointer<AppDownloadPage> self(this);
     PwaInstallService &install = PwaInstallService::instance();
     if (!install.isInitialized()) {
         // A failure changes nothing: the page is built the same way.
-        auto done = co_await attempt(install.initialize());
+        auto done = co_await m_installLoad.guard(attempt(install.initialize()));
         if (!done)
             qCWarning(lcAppDownload) << "Install service did not start:" << done.describe();
     }
-    if (self)
-        rebuild();
+    rebuild();
 }
 
 QCoro::Task<> AppDownloadPage::_loadAppVersions()
 {
-    QPointer<AppDownloadPage> self(this);
     // Of overlapping loads the latest one started applies its answer.
-    const quint64 generation = ++m_generation;
+    m_load.begin(LoadState::loading);
     m_isLoadingVersions = true;
     m_versionsError.reset();
     rebuild();
-    auto reply = co_await attempt(m_services.deployment.getApps(std::nullopt, std::nullopt));
-    if (!self || generation != m_generation)
-        co_return;
+    auto reply = co_await m_load.guard(attempt(m_services.deployment.getApps(std::nullopt, std::nullopt)));
     const auto &l = l10n::catalogue();
     if (reply) {
         m_appVersions = reply->value_or(QList<api::AppVersion>());
@@ -332,6 +323,7 @@ QCoro::Task<> AppDownloadPage::_loadAppVersions()
             l.operationFailedWithError(ErrorDisplayHelper::getErrorMessage(reply.failure(), l.loadDataFailed()));
     }
     m_isLoadingVersions = false;
+    m_load.show(m_versionsError ? LoadState::error : m_appVersions.isEmpty() ? LoadState::empty : LoadState::content);
     rebuild();
 }
 
@@ -481,7 +473,7 @@ QWidget *AppDownloadPage::buildWindowsZipSection()
     column->setSpacing(12);
     const auto reload = [self] {
         if (self)
-            startDetached(self->_loadAppVersions(), u"AppDownloadPage.versions"_qs);
+            self->m_load.launch(self->_loadAppVersions(), u"AppDownloadPage.versions"_qs);
     };
 
     if (m_isLoadingVersions) {

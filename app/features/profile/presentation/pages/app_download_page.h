@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui_kit/page_load.h"
 #include "porlu/api/model/app_version.h"
 
 #include <QCoroTask>
@@ -116,12 +117,13 @@ private:
     QList<api::AppVersion> m_appVersions;
     bool m_isLoadingVersions = true;
     std::optional<QString> m_versionsError;
-    quint64 m_generation = 0;
     QLabel *m_title = nullptr;
     QToolButton *m_menuButton = nullptr;
     QHBoxLayout *m_canvas = nullptr;
     QVBoxLayout *m_column = nullptr;
     QPointer<QWidget> m_card;
+    core::PageLoad m_load;              // the published versions
+    core::CoroutineScope m_installLoad; // the install service's start, beside them
 };
 
 } // namespace porlu::features::profile

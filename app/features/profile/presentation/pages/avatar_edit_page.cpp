@@ -2,7 +2,6 @@
 #include "features/profile/presentation/pages/profile_widgets/subpage_frame.h"
 
 #include "core/async/attempt.h"
-#include "core/async/detached_task.h"
 #include "core/auth/auth_service.h"
 #include "core/providers/avatar_provider.h"
 #include "core/router/app_router.h"
@@ -143,7 +142,7 @@ void AvatarEditPage::rebuild()
     QPointer<AvatarEditPage> self(this);
     connect(pick, &QPushButton::clicked, this, [self] {
         if (self)
-            startDetached(self->_showImagePicker(), u"avatarEdit.pick"_qs);
+            self->m_actions.launch(self->_showImagePicker(), u"avatarEdit.pick"_qs);
     });
     pickerLayout->addWidget(pick);
     cards->addWidget(card(pickerBox, u"pickerCard"_qs));
@@ -165,7 +164,7 @@ void AvatarEditPage::rebuild()
         upload->setEnabled(!m_isUploading);
         connect(upload, &QPushButton::clicked, this, [self] {
             if (self)
-                startDetached(self->_uploadAvatar(), u"avatarEdit.upload"_qs);
+                self->m_actions.launch(self->_uploadAvatar(), u"avatarEdit.upload"_qs);
         });
         selectedLayout->addWidget(upload);
         cards->addWidget(card(selected, u"selectedImageCard"_qs));
@@ -209,10 +208,8 @@ void AvatarEditPage::fail(const QString &message)
 
 QCoro::Task<> AvatarEditPage::_showImagePicker()
 {
-    QPointer<AvatarEditPage> self(this);
-    auto picked = co_await attempt(DirectImagePicker::pickSingleImage(QPointer<QWidget>(this), m_services.picker));
-    if (!self)
-        co_return;
+    auto picked = co_await m_actions.guard(
+        attempt(DirectImagePicker::pickSingleImage(QPointer<QWidget>(this), m_services.picker)));
     if (!picked) {
         fail(l10n::catalogue().avatarSelectImageFailed(userText(picked.failure())));
         co_return;
@@ -228,23 +225,18 @@ QCoro::Task<> AvatarEditPage::_uploadAvatar()
 {
     if (!m_selectedImage || m_isUploading)
         co_return;
-    QPointer<AvatarEditPage> self(this);
     m_isUploading = true;
     m_error.reset();
     rebuild();
     const auto &l = l10n::catalogue();
     std::optional<QString> userId;
-    const std::optional<api::Json> record = co_await m_services.preferences.getUserInfo();
+    const std::optional<api::Json> record = co_await m_actions.guard(m_services.preferences.getUserInfo());
     if (record && record->is_object() && record->contains("id") && !(*record)["id"].is_null()) {
         const api::Json &id = (*record)["id"];
         userId = id.is_string() ? QString::fromStdString(id.get<std::string>()) : QString::fromStdString(id.dump());
     }
-    if (!self)
-        co_return;
-    auto uploaded = co_await attempt(
-        m_services.uploads.uploadUserAvatar(l.avatarUserAvatar(), UploadSource::fromPath(*m_selectedImage), userId));
-    if (!self)
-        co_return;
+    auto uploaded = co_await m_actions.guard(attempt(
+        m_services.uploads.uploadUserAvatar(l.avatarUserAvatar(), UploadSource::fromPath(*m_selectedImage), userId)));
     std::exception_ptr failure = uploaded.failure();
     if (!failure && (!uploaded->isSuccess || !uploaded->presignedUrl || uploaded->presignedUrl->isEmpty())) {
         const QString message =
@@ -264,12 +256,9 @@ QCoro::Task<> AvatarEditPage::_uploadAvatar()
 
 QCoro::Task<> AvatarEditPage::_saveAvatarDirectly(api::FileUploadResult result)
 {
-    QPointer<AvatarEditPage> self(this);
     const auto &l = l10n::catalogue();
     const QString address = result.presignedUrl.value_or(QString());
-    auto profile = co_await attempt(m_services.auth.getProfile(false));
-    if (!self)
-        co_return;
+    auto profile = co_await m_actions.guard(attempt(m_services.auth.getProfile(false)));
     if (!profile) {
         fail(l.avatarSaveFailed(userText(profile.failure())));
         co_return;
@@ -283,16 +272,12 @@ QCoro::Task<> AvatarEditPage::_saveAvatarDirectly(api::FileUploadResult result)
     param.name = (*profile)->username.value_or(QString());
     param.avatar = address;
     param.avatarUpdate = false;
-    auto updated = co_await attempt(m_services.auth.updateProfile(param));
-    if (!self)
-        co_return;
+    auto updated = co_await m_actions.guard(attempt(m_services.auth.updateProfile(param)));
     if (!updated) {
         fail(l.avatarSaveFailed(userText(updated.failure())));
         co_return;
     }
-    co_await m_services.avatars.updateAvatar(address);
-    if (!self)
-        co_return;
+    co_await m_actions.guard(m_services.avatars.updateAvatar(address));
     AppToast::success(this, l.avatarUploadSuccess());
     m_savedAddress = address;
     m_closeTimer->start(1000);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include "porlu/api/file_upload_api.h"
 
 #include <QCoroTask>
@@ -67,6 +68,7 @@ private:
     QPointer<QWidget> m_cards;
     core::KitTimer *m_closeTimer = nullptr;
     QString m_savedAddress;
+    core::CoroutineScope m_actions; // picking, uploading and saving
 };
 
 } // namespace porlu::features::profile

@@ -175,7 +175,7 @@ DeliveryRegisterPage::DeliveryRegisterPage(api::DeliveryApi &api, AppRouter &rou
     m_spinner->hide();
     connect(m_submit, &QPushButton::clicked, this, [self] {
         if (self)
-            startDetached(self->_submit(), u"DeliveryRegisterPage.submit"_qs);
+            self->m_actions.launch(self->_submit(), u"DeliveryRegisterPage.submit"_qs);
     });
     form->addWidget(m_submit);
     form->addStretch(1);
@@ -195,16 +195,13 @@ QCoro::Task<> DeliveryRegisterPage::_submit()
 {
     if (!m_agreed || m_isSubmitting || !m_name->validate())
         co_return;
-    QPointer<DeliveryRegisterPage> self(this);
     m_isSubmitting = true;
     updateSubmitButton();
     api::DeliveryerRegistrationParam param;
     param.displayName = m_name->text().trimmed();
     param.deliveryAreas.insert(m_selectedArea);
     param.enabled = true;
-    auto reply = co_await attempt(m_api.registerDeliveryer(std::move(param)));
-    if (!self)
-        co_return;
+    auto reply = co_await m_actions.guard(attempt(m_api.registerDeliveryer(std::move(param))));
     const auto &l = l10n::catalogue();
     if (reply && reply->has_value()) {
         showSubmittedDialog();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
+
 #include <QCoroTask>
 
 #include <QDialog>
@@ -59,6 +61,7 @@ private:
     bool m_agreed = false;
     bool m_isSubmitting = false;
     QPointer<QDialog> m_dialog;
+    core::CoroutineScope m_actions; // the application
 };
 
 } // namespace porlu::features::profile

@@ -2,7 +2,6 @@
 #include "features/profile/presentation/pages/profile_widgets/subpage_frame.h"
 
 #include "core/async/attempt.h"
-#include "core/async/detached_task.h"
 #include "core/auth/auth_service.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
@@ -127,7 +126,7 @@ EditProfilePage::EditProfilePage(AuthService &auth, AppRouter &router, QWidget *
     m_avatarButton->setStyleSheet(u"QPushButton{border:none;background:transparent;}"_qs);
     connect(m_avatarButton, &QPushButton::clicked, this, [self] {
         if (self)
-            startDetached(self->_selectAvatar(), u"editProfile.avatar"_qs);
+            self->m_actions.launch(self->_selectAvatar(), u"editProfile.avatar"_qs);
     });
     profileLayout->addWidget(m_avatarButton, 0, Qt::AlignHCenter);
 
@@ -155,7 +154,7 @@ EditProfilePage::EditProfilePage(AuthService &auth, AppRouter &router, QWidget *
     save->setMinimumHeight(44);
     connect(save, &QPushButton::clicked, this, [self] {
         if (self)
-            startDetached(self->_saveProfile(), u"editProfile.save"_qs);
+            self->m_actions.launch(self->_saveProfile(), u"editProfile.save"_qs);
     });
     profileLayout->addWidget(save);
     columnLayout->addWidget(new FrontstageCard(profileBox));
@@ -174,8 +173,8 @@ EditProfilePage::EditProfilePage(AuthService &auth, AppRouter &router, QWidget *
     m_stack->setCurrentIndex(1);
     renderAvatar();
     renderEmail();
-    startDetached(_loadProfile(), u"editProfile.loadProfile"_qs);
-    startDetached(_loadBindings(), u"editProfile.loadBindings"_qs);
+    m_load.launch(_loadProfile(), u"editProfile.loadProfile"_qs);
+    m_bindingsLoad.launch(_loadBindings(), u"editProfile.loadBindings"_qs);
 }
 
 void EditProfilePage::setLoading(bool loading)
@@ -241,19 +240,15 @@ void EditProfilePage::renderEmail()
 
 QCoro::Task<> EditProfilePage::_loadProfile()
 {
-    QPointer<EditProfilePage> self(this);
+    m_load.begin(LoadState::loading);
     setLoading(true);
-    auto forced = co_await attempt(m_auth.getProfile(true));
-    if (!self)
-        co_return;
+    auto forced = co_await m_load.guard(attempt(m_auth.getProfile(true)));
     std::optional<api::UserInfo> user;
     std::exception_ptr failure;
     if (forced && *forced) {
         user = **forced;
     } else {
-        auto cached = co_await attempt(m_auth.getProfile(false));
-        if (!self)
-            co_return;
+        auto cached = co_await m_load.guard(attempt(m_auth.getProfile(false)));
         if (cached)
             user = *cached;
         else
@@ -273,17 +268,15 @@ QCoro::Task<> EditProfilePage::_loadProfile()
         AppToast::error(this,
                         l.operationFailedWithError(ErrorDisplayHelper::getErrorMessage(failure, l.loadDataFailed())));
     }
+    m_load.show(failure ? LoadState::error : LoadState::content);
     setLoading(false);
 }
 
 QCoro::Task<> EditProfilePage::_loadBindings()
 {
-    QPointer<EditProfilePage> self(this);
     m_isLoadingBindings = true;
     renderEmail();
-    auto bindings = co_await attempt(m_auth.getLoginBindings());
-    if (!self)
-        co_return;
+    auto bindings = co_await m_bindingsLoad.guard(attempt(m_auth.getLoginBindings()));
     m_loginBindings = bindings ? *bindings : std::nullopt;
     m_isLoadingBindings = false;
     renderEmail();
@@ -293,7 +286,6 @@ QCoro::Task<> EditProfilePage::_saveProfile()
 {
     if (m_isLoading || !m_name->validate())
         co_return;
-    QPointer<EditProfilePage> self(this);
     setLoading(true);
     api::UserProfileUpdateParam param;
     param.name = m_name->text();
@@ -301,9 +293,7 @@ QCoro::Task<> EditProfilePage::_saveProfile()
     // An avatar the page never learnt is left to the server rather than sent as empty.
     param.avatar = m_profileKnown ? std::optional<QString>(m_avatarUrl.value_or(QString())) : std::nullopt;
     param.avatarUpdate = false;
-    auto saved = co_await attempt(m_auth.updateProfile(param));
-    if (!self)
-        co_return;
+    auto saved = co_await m_actions.guard(attempt(m_auth.updateProfile(param)));
     const auto &l = l10n::catalogue();
     if (saved) {
         AppToast::success(this, l.profileUpdated());
@@ -316,9 +306,8 @@ QCoro::Task<> EditProfilePage::_saveProfile()
 
 QCoro::Task<> EditProfilePage::_selectAvatar()
 {
-    QPointer<EditProfilePage> self(this);
-    const QVariant chosen = co_await m_router.push(AvatarEditRoute(m_avatarUrl));
-    if (!self || chosen.isNull() || chosen.toString().isEmpty())
+    const QVariant chosen = co_await m_actions.guard(m_router.push(AvatarEditRoute(m_avatarUrl)));
+    if (chosen.isNull() || chosen.toString().isEmpty())
         co_return;
     m_avatarUrl = chosen.toString();
     renderAvatar();
@@ -327,9 +316,7 @@ QCoro::Task<> EditProfilePage::_selectAvatar()
     param.phone = m_phone->text();
     param.avatar = m_avatarUrl;
     param.avatarUpdate = true;
-    auto saved = co_await attempt(m_auth.updateProfile(param));
-    if (!self)
-        co_return;
+    auto saved = co_await m_actions.guard(attempt(m_auth.updateProfile(param)));
     const auto &l = l10n::catalogue();
     if (!saved) {
         AppToast::error(this,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/ui_kit/page_load.h"
 #include "porlu/api/model/login_bindings_response.h"
 
 #include <QCoroTask>
@@ -65,6 +66,9 @@ private:
     QPointer<QWidget> m_avatarImage;
     QVBoxLayout *m_emailBox = nullptr;
     QPointer<QWidget> m_emailContent;
+    core::PageLoad m_load;               // the profile
+    core::CoroutineScope m_bindingsLoad; // the login bindings, loaded beside it
+    core::CoroutineScope m_actions;      // saving, choosing an avatar
 };
 
 } // namespace porlu::features::profile

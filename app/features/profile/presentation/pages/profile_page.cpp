@@ -430,16 +430,13 @@ void ProfilePage::showThemeDialog()
     QPointer<ProfilePage> self(this);
     profile::showThemeDialog(this, display.isSystemTheme, display.isDarkMode, [self](bool system, bool dark) {
         if (self)
-            startDetached(self->setTheme(system, dark), u"profilePage.setTheme"_qs);
+            self->m_tasks.launch(self->setTheme(system, dark), u"profilePage.setTheme"_qs);
     });
 }
 
 QCoro::Task<> ProfilePage::setTheme(bool isSystemTheme, bool isDarkMode)
 {
-    QPointer<ProfilePage> self(this);
-    co_await m_services.displaySettings.setTheme(isDarkMode, isSystemTheme);
-    if (!self)
-        co_return;
+    co_await m_tasks.guard(m_services.displaySettings.setTheme(isDarkMode, isSystemTheme));
     const auto &l = l10n::catalogue();
     AppToast::info(this, isSystemTheme ? l.switchedToSystemTheme()
                          : isDarkMode  ? l.switchedToDarkTheme()
@@ -463,32 +460,21 @@ void ProfilePage::showClearAllSettingsDialog()
 
 QCoro::Task<> ProfilePage::_updateAvatarUrl(QString url)
 {
-    QPointer<ProfilePage> self(this);
-    ProfileDataProvider &profile = m_services.profile;
-    UserPreferences &preferences = m_services.preferences;
-    IAuthService &auth = m_services.auth;
-    const bool hasRecord = profile.value() && profile.value()->userInfoJson;
-    co_await m_services.avatars.updateAvatar(url);
-    if (!self)
-        co_return;
-    co_await m_services.store.setString(u"avatar_url"_qs, url);
-    if (!self)
-        co_return;
+    const bool hasRecord = m_services.profile.value() && m_services.profile.value()->userInfoJson;
+    co_await m_tasks.guard(m_services.avatars.updateAvatar(url));
+    co_await m_tasks.guard(m_services.store.setString(u"avatar_url"_qs, url));
     if (hasRecord) {
-        const auto account = co_await attempt(auth.getProfile(false));
-        if (!self)
-            co_return;
+        const auto account = co_await m_tasks.guard(attempt(m_services.auth.getProfile(false)));
         if (!account) {
             logger().warning(u"更新用戶資訊失敗: "_qs + account.describe());
         } else if (*account) {
-            const auto stored = co_await attempt(preferences.setUserInfo((*account)->toJson()));
-            if (!self)
-                co_return;
+            const auto stored =
+                co_await m_tasks.guard(attempt(m_services.preferences.setUserInfo((*account)->toJson())));
             if (!stored)
                 logger().warning(u"更新用戶資訊失敗: "_qs + stored.describe());
         }
     }
-    co_await profile.updateAvatar(url);
+    co_await m_tasks.guard(m_services.profile.updateAvatar(url));
 }
 
 } // namespace porlu::features::profile

@@ -3,6 +3,8 @@
 #include "features/profile/presentation/pages/profile/profile_header_section.h"
 #include "features/profile/presentation/state/profile_data.h"
 
+#include "core/async/coroutine_scope.h"
+
 #include "porlu/api/model/user_info.h"
 
 #include <QCoroTask>
@@ -181,6 +183,7 @@ private:
     QPointer<QWidget> m_settings;
     QGraphicsOpacityEffect *m_fade = nullptr;
     QPropertyAnimation *m_animationController = nullptr;
+    core::CoroutineScope m_tasks; // the theme and avatar writes begun here
 };
 
 } // namespace porlu::features::profile

@@ -152,7 +152,7 @@ SecuritySettingsPage::SecuritySettingsPage(AuthService &auth, AppRouter &router,
             self->m_router.pop();
     };
     layout->addWidget(new SecondaryFlowScaffold(std::move(options), this));
-    startDetached(_loadRecoveryAdvisory(), u"security.advisory"_qs);
+    m_advisoryLoad.launch(_loadRecoveryAdvisory(), u"security.advisory"_qs);
 }
 
 QDialog *SecuritySettingsPage::passwordDialog() const
@@ -162,9 +162,8 @@ QDialog *SecuritySettingsPage::passwordDialog() const
 
 QCoro::Task<> SecuritySettingsPage::_loadRecoveryAdvisory()
 {
-    QPointer<SecuritySettingsPage> self(this);
-    auto profile = co_await attempt(m_auth.getProfile(true));
-    if (!self || !profile || !*profile || !(*profile)->recoveryAdvisory)
+    auto profile = co_await m_advisoryLoad.guard(attempt(m_auth.getProfile(true)));
+    if (!profile || !*profile || !(*profile)->recoveryAdvisory)
         co_return;
     showAdvisory(*(*profile)->recoveryAdvisory);
 }
@@ -218,7 +217,7 @@ QDialog *SecuritySettingsPage::_showChangePasswordDialog()
     QPointer<QDialog> guard(dialog);
     connect(submit, &QPushButton::clicked, dialog, [self, guard] {
         if (self && guard)
-            startDetached(self->submitPasswordChange(guard), u"security.changePassword"_qs);
+            self->m_actions.launch(self->submitPasswordChange(guard), u"security.changePassword"_qs);
     });
     m_dialog = dialog;
     dialog->open();
@@ -240,7 +239,6 @@ QCoro::Task<> SecuritySettingsPage::submitPasswordChange(QPointer<QDialog> dialo
     if (!currentOk || !freshOk || !confirmationOk)
         co_return;
     const auto &l = l10n::catalogue();
-    QPointer<SecuritySettingsPage> self(this);
     cancel->setEnabled(false);
     submit->setEnabled(false);
     submit->setText(QString());
@@ -248,18 +246,16 @@ QCoro::Task<> SecuritySettingsPage::submitPasswordChange(QPointer<QDialog> dialo
     spinner->setObjectName(u"submitSpinner"_qs);
     spinner->move((submit->width() - 20) / 2, (submit->height() - 20) / 2);
     spinner->show();
-    auto changed = co_await attempt(m_auth.changePassword(current->text(), fresh->text()));
+    auto changed = co_await m_actions.guard(attempt(m_auth.changePassword(current->text(), fresh->text())));
     if (!dialog || !dialog->isVisible())
         co_return;
     if (changed) {
         dialog->accept();
-        if (self)
-            AppToast::success(self, l.passwordChanged());
+        AppToast::success(this, l.passwordChanged());
         co_return;
     }
     AppToast::error(
-        self ? static_cast<QWidget *>(self) : dialog.data(),
-        l.passwordChangeFailed(ErrorDisplayHelper::getErrorMessage(changed.failure(), l.operationFailed())));
+        this, l.passwordChangeFailed(ErrorDisplayHelper::getErrorMessage(changed.failure(), l.operationFailed())));
     delete spinner;
     submit->setText(l.withdrawConfirm());
     cancel->setEnabled(true);

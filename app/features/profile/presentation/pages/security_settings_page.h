@@ -2,6 +2,8 @@
 
 #include "porlu/api/model/account_recovery_advisory.h"
 
+#include "core/async/coroutine_scope.h"
+
 #include <QCoroTask>
 
 #include <QPointer>
@@ -42,6 +44,8 @@ private:
     core::AppRouter &m_router;
     QVBoxLayout *m_advisoryArea = nullptr;
     QPointer<QDialog> m_dialog;
+    core::CoroutineScope m_advisoryLoad;
+    core::CoroutineScope m_actions; // the password change
 };
 
 } // namespace porlu::features::profile

@@ -3,7 +3,6 @@
 
 #include "core/app/app_foreground_notifier.h"
 #include "core/async/attempt.h"
-#include "core/async/detached_task.h"
 #include "core/router/app_router.h"
 #include "core/services/web_push_placeholder.h"
 #include "core/theme/app_theme.h"
@@ -126,9 +125,9 @@ WebPushSettingsPage::WebPushSettingsPage(WebPushSettingsServices services, QWidg
         if (!self || self->m_isSubmitting)
             return;
         if (self->m_subscribed)
-            startDetached(self->_unsubscribe(), u"WebPushSettingsPage.unsubscribe"_qs);
+            self->m_actions.launch(self->_unsubscribe(), u"WebPushSettingsPage.unsubscribe"_qs);
         else
-            startDetached(self->_subscribe(), u"WebPushSettingsPage.subscribe"_qs);
+            self->m_actions.launch(self->_subscribe(), u"WebPushSettingsPage.subscribe"_qs);
     });
     column->addWidget(m_mainButton);
     column->addSpacing(16);
@@ -136,7 +135,7 @@ WebPushSettingsPage::WebPushSettingsPage(WebPushSettingsServices services, QWidg
     m_refreshButton->setObjectName(u"pushRefreshButton"_qs);
     connect(m_refreshButton, &QPushButton::clicked, this, [self] {
         if (self && !self->m_isSubmitting)
-            startDetached(self->_loadStatus(), u"WebPushSettingsPage.load"_qs);
+            self->m_load.launch(self->_loadStatus(), u"WebPushSettingsPage.load"_qs);
     });
     column->addWidget(m_refreshButton);
     column->addStretch(1);
@@ -151,7 +150,7 @@ WebPushSettingsPage::WebPushSettingsPage(WebPushSettingsServices services, QWidg
     m_foregroundTimer = (m_services.clock ? *m_services.clock : KitClock::system()).createTimer(this);
     connect(m_foregroundTimer, &KitTimer::timeout, this, [self] {
         if (self && self->isVisible())
-            startDetached(self->_checkPermissionResult(), u"WebPushSettingsPage.permission"_qs);
+            self->m_actions.launch(self->_checkPermissionResult(), u"WebPushSettingsPage.permission"_qs);
     });
     if (m_services.foreground)
         connect(m_services.foreground, &AppForegroundNotifier::returnedToForeground, this,
@@ -168,8 +167,8 @@ void WebPushSettingsPage::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     // Both start side by side; each writes its own fields when it answers.
-    startDetached(_loadStatus(), u"WebPushSettingsPage.load"_qs);
-    startDetached(_checkPermissionResult(), u"WebPushSettingsPage.permission"_qs);
+    m_load.launch(_loadStatus(), u"WebPushSettingsPage.load"_qs);
+    m_actions.launch(_checkPermissionResult(), u"WebPushSettingsPage.permission"_qs);
 }
 
 void WebPushSettingsPage::onReturnedToForeground()
@@ -216,13 +215,11 @@ void WebPushSettingsPage::render()
 
 QCoro::Task<> WebPushSettingsPage::_loadStatus()
 {
-    QPointer<WebPushSettingsPage> self(this);
+    m_load.begin(LoadState::loading);
     m_isSubmitting = true;
     m_errorMessage.reset();
     render();
-    auto answer = co_await attempt(m_service->isSubscribed());
-    if (!self)
-        co_return;
+    auto answer = co_await m_load.guard(attempt(m_service->isSubscribed()));
     const auto &l = l10n::catalogue();
     if (answer) {
         m_subscribed = *answer;
@@ -231,25 +228,23 @@ QCoro::Task<> WebPushSettingsPage::_loadStatus()
         m_errorMessage =
             l.pushLoadStatusFailed(ErrorDisplayHelper::getErrorMessage(answer.failure(), l.loadDataFailed()));
     }
+    m_load.show(answer ? LoadState::content : LoadState::error);
     m_isSubmitting = false;
     render();
 }
 
 QCoro::Task<> WebPushSettingsPage::_subscribe()
 {
-    QPointer<WebPushSettingsPage> self(this);
     const auto &l = l10n::catalogue();
     m_isSubmitting = true;
     m_errorMessage.reset();
     m_statusMessage = l.pushPreparingPermissionRequest();
     render();
-    auto answer = co_await attempt(m_service->subscribe());
-    if (!self)
-        co_return;
+    auto answer = co_await m_actions.guard(attempt(m_service->subscribe()));
     if (answer && *answer) {
         m_statusMessage = l.pushPermissionRequestSucceeded();
         render();
-        startDetached(_loadStatus(), u"WebPushSettingsPage.load"_qs);
+        m_load.launch(_loadStatus(), u"WebPushSettingsPage.load"_qs);
         AppToast::success(this, l.pushNotificationPermissionEnabled());
         co_return;
     }
@@ -263,15 +258,12 @@ QCoro::Task<> WebPushSettingsPage::_subscribe()
 
 QCoro::Task<> WebPushSettingsPage::_unsubscribe()
 {
-    QPointer<WebPushSettingsPage> self(this);
     const auto &l = l10n::catalogue();
     m_isSubmitting = true;
     m_errorMessage.reset();
     m_statusMessage = l.pushUnsubscribing();
     render();
-    auto answer = co_await attempt(m_service->unsubscribe());
-    if (!self)
-        co_return;
+    auto answer = co_await m_actions.guard(attempt(m_service->unsubscribe()));
     if (answer && *answer) {
         m_subscribed = false;
         m_statusMessage = l.pushCancelledStatus();
@@ -291,9 +283,8 @@ QCoro::Task<> WebPushSettingsPage::_unsubscribe()
 
 QCoro::Task<> WebPushSettingsPage::_checkPermissionResult()
 {
-    QPointer<WebPushSettingsPage> self(this);
-    auto answer = co_await attempt(m_service->checkPermissionResult());
-    if (!self || !self->isVisible())
+    auto answer = co_await m_actions.guard(attempt(m_service->checkPermissionResult()));
+    if (!isVisible())
         co_return;
     if (!answer) {
         qCWarning(lcWebPushSettings) << "Permission check failed:" << answer.describe();

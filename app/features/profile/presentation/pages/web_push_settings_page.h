@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui_kit/page_load.h"
+
 #include <QCoroTask>
 
 #include <QPointer>
@@ -75,6 +77,8 @@ private:
     QPushButton *m_mainButton = nullptr;
     core::ProgressSpinner *m_mainSpinner = nullptr;
     QPushButton *m_refreshButton = nullptr;
+    core::PageLoad m_load;          // the subscription status
+    core::CoroutineScope m_actions; // subscribing, unsubscribing, the permission check
 };
 
 } // namespace porlu::features::profile

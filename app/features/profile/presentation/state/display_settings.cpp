@@ -3,8 +3,6 @@
 #include "core/services/key_value_store.h"
 #include "core/services/user_preferences.h"
 
-#include <QPointer>
-
 namespace porlu::features::profile {
 
 using namespace core;
@@ -28,13 +26,19 @@ DisplaySettingsNotifier::DisplaySettingsNotifier(UserPreferences &preferences, I
     , m_store(store)
 {}
 
+namespace {
+// Both writes run at once; this ends when both have.
+QCoro::Task<> bothWritten(QCoro::Task<bool> first, QCoro::Task<bool> second)
+{
+    co_await std::move(first);
+    co_await std::move(second);
+}
+} // namespace
+
 QCoro::Task<> DisplaySettingsNotifier::load()
 {
-    QPointer<DisplaySettingsNotifier> self(this);
-    const bool system = co_await m_preferences.getSystemTheme();
-    const bool dark = co_await m_preferences.getDarkMode();
-    if (!self)
-        co_return;
+    const bool system = co_await m_actions.guard(m_preferences.getSystemTheme());
+    const bool dark = co_await m_actions.guard(m_preferences.getDarkMode());
     m_state = DisplaySettingsState{
         .isDarkMode = dark,
         .isSystemTheme = system,
@@ -45,23 +49,16 @@ QCoro::Task<> DisplaySettingsNotifier::load()
 
 QCoro::Task<> DisplaySettingsNotifier::setTheme(bool isDarkMode, bool isSystemTheme)
 {
-    QPointer<DisplaySettingsNotifier> self(this);
     auto system = m_preferences.setSystemTheme(isSystemTheme);
     auto dark = m_preferences.setDarkMode(isDarkMode);
-    co_await system;
-    co_await dark;
-    if (!self)
-        co_return;
+    co_await m_actions.guard(bothWritten(std::move(system), std::move(dark)));
     m_state = m_state.copyWith(isDarkMode, isSystemTheme);
     Q_EMIT changed();
 }
 
 QCoro::Task<> DisplaySettingsNotifier::setNotifications(bool enabled)
 {
-    QPointer<DisplaySettingsNotifier> self(this);
-    co_await m_store.setBool(kNotificationsKey.toString(), enabled);
-    if (!self)
-        co_return;
+    co_await m_actions.guard(m_store.setBool(kNotificationsKey.toString(), enabled));
     m_state = m_state.copyWith(std::nullopt, std::nullopt, enabled);
     Q_EMIT changed();
 }

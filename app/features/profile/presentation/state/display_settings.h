@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
+
 #include <QCoroTask>
 
 #include <QObject>
@@ -48,6 +50,7 @@ private:
     core::UserPreferences &m_preferences;
     core::IKeyValueStore &m_store;
     DisplaySettingsState m_state;
+    core::CoroutineScope m_actions; // its reads and writes end with it
 };
 
 } // namespace porlu::features::profile

@@ -1,7 +1,6 @@
 #include "features/profile/presentation/state/profile_data.h"
 
 #include "core/async/attempt.h"
-#include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/services/key_value_store.h"
 #include "core/services/user_preferences.h"
@@ -180,7 +179,7 @@ void ProfileDataProvider::invalidate()
 
 void ProfileDataProvider::discard()
 {
-    ++m_generation;
+    m_load.restart();
     m_status = Status::Loading;
     m_value.reset();
     m_error.clear();
@@ -189,20 +188,17 @@ void ProfileDataProvider::discard()
 
 void ProfileDataProvider::startLoad()
 {
-    const quint64 generation = ++m_generation;
+    m_load.restart();
     m_status = Status::Loading;
     m_value.reset();
     m_error.clear();
     Q_EMIT changed();
-    startDetached(runLoad(generation), u"ProfileDataProvider.load"_qs);
+    m_load.launch(runLoad(), u"ProfileDataProvider.load"_qs);
 }
 
-QCoro::Task<> ProfileDataProvider::runLoad(quint64 generation)
+QCoro::Task<> ProfileDataProvider::runLoad()
 {
-    QPointer<ProfileDataProvider> self(this);
-    auto loaded = co_await attempt(m_notifier._load());
-    if (!self || generation != m_generation)
-        co_return;
+    auto loaded = co_await m_load.guard(attempt(m_notifier._load()));
     if (loaded) {
         m_status = Status::Data;
         m_value = std::move(*loaded);
@@ -221,12 +217,16 @@ void ProfileDataProvider::updateDefaultHomePage(api::UserInfoDefaultHomePageEnum
     Q_EMIT changed();
 }
 
+QCoro::Task<> ProfileDataProvider::nextChange()
+{
+    co_await qCoro(this, &ProfileDataProvider::changed);
+}
+
 QCoro::Task<> ProfileDataProvider::updateAvatar(QString url)
 {
-    QPointer<ProfileDataProvider> self(this);
-    while (self && m_status == Status::Loading && m_watchers > 0)
-        co_await qCoro(this, &ProfileDataProvider::changed);
-    if (!self || m_status != Status::Data || !m_value)
+    while (m_status == Status::Loading && m_watchers > 0)
+        co_await m_actions.guard(nextChange());
+    if (m_status != Status::Data || !m_value)
         co_return;
     m_value = m_value->copyWith(url);
     Q_EMIT changed();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include "porlu/api/json.h"
 #include "porlu/api/model/user_info.h"
 
@@ -97,7 +98,8 @@ Q_SIGNALS:
 
 private:
     void startLoad();
-    QCoro::Task<> runLoad(quint64 generation);
+    QCoro::Task<> runLoad();
+    QCoro::Task<> nextChange();
     void discard();
 
     ProfileDataNotifier m_notifier;
@@ -105,9 +107,10 @@ private:
     Status m_status = Status::Loading;
     std::optional<ProfileData> m_value;
     QString m_error;
-    quint64 m_generation = 0;
     int m_watchers = 0;
     QList<QPointer<QObject>> m_watcherObjects;
+    core::CoroutineScope m_load;
+    core::CoroutineScope m_actions;
 };
 
 } // namespace porlu::features::profile

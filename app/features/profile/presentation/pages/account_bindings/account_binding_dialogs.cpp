@@ -117,11 +117,11 @@ EmailCodeDialog::EmailCodeDialog(Mode mode, AuthService &auth, std::optional<QSt
     QPointer<EmailCodeDialog> self(this);
     connect(m_send, &QPushButton::clicked, this, [self] {
         if (self)
-            startDetached(self->send(), u"emailDialog.send"_qs);
+            self->m_actions.launch(self->send(), u"emailDialog.send"_qs);
     });
     connect(m_confirm, &QPushButton::clicked, this, [self] {
         if (self)
-            startDetached(self->confirm(), u"emailDialog.confirm"_qs);
+            self->m_actions.launch(self->confirm(), u"emailDialog.confirm"_qs);
     });
     connect(this, &QDialog::finished, this, [this] { m_ticker->stop(); });
     render();
@@ -165,15 +165,14 @@ QCoro::Task<> EmailCodeDialog::send()
         co_return;
     if (m_emailField && !m_emailField->validate())
         co_return;
-    QPointer<EmailCodeDialog> self(this);
     m_isLoading = true;
     render();
     const QString address = email();
     // Named first: g++ 12 mishandles a conditional's temporary inside a co_await expression.
     QCoro::Task<> request =
         m_mode == Mode::bind ? m_auth.sendVerificationCode(address) : m_auth.resendVerificationEmail(address);
-    auto sent = co_await attempt(std::move(request));
-    if (!self || !isVisible())
+    auto sent = co_await m_actions.guard(attempt(std::move(request)));
+    if (!isVisible())
         co_return;
     const auto &l = l10n::catalogue();
     if (sent) {
@@ -196,15 +195,14 @@ QCoro::Task<> EmailCodeDialog::confirm()
     const bool codeOk = m_codeField->validate();
     if (!emailOk || !codeOk)
         co_return;
-    QPointer<EmailCodeDialog> self(this);
     m_isLoading = true;
     render();
     const QString address = email();
     const QString code = m_codeField->text();
     const bool bind = m_mode == Mode::bind;
     QCoro::Task<> request = bind ? m_auth.bindEmail(address, code) : m_auth.verifyEmail(address, code);
-    auto done = co_await attempt(std::move(request));
-    if (!self || !isVisible())
+    auto done = co_await m_actions.guard(attempt(std::move(request)));
+    if (!isVisible())
         co_return;
     const auto &l = l10n::catalogue();
     if (done) {

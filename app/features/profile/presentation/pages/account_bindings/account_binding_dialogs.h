@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
+
 #include <QCoroTask>
 
 #include <QDialog>
@@ -67,6 +69,7 @@ private:
     bool m_isLoading = false;
     bool m_codeSent = false;
     int m_countdown = 0;
+    core::CoroutineScope m_actions; // sending and confirming the code
 };
 
 // `prefillEmail` fixes the address (still validated).

@@ -2,7 +2,6 @@
 
 #include "features/profile/presentation/state/profile_data.h"
 
-#include "core/async/detached_task.h"
 #include "core/providers/avatar_provider.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
@@ -124,7 +123,7 @@ ProfileHeaderSection::ProfileHeaderSection(const QString &username, const QStrin
     auto *avatar = new AvatarButton(
         [self] {
             if (self)
-                startDetached(self->changeAvatar(), u"profileHeader.changeAvatar"_qs);
+                self->m_actions.launch(self->changeAvatar(), u"profileHeader.changeAvatar"_qs);
         },
         this);
     avatar->setObjectName(u"avatarEditButton"_qs);
@@ -216,26 +215,28 @@ void ProfileHeaderSection::paintEvent(QPaintEvent *)
     painter.fillPath(path, gradient);
 }
 
-QCoro::Task<> ProfileHeaderSection::changeAvatar()
+namespace {
+// The chosen avatar is stored even when the header is gone before it is.
+QCoro::Task<> storeAvatar(AvatarProvider *avatars, std::function<QCoro::Task<>(QString)> onUpdated, QString address)
 {
-    if (!m_links.router)
-        co_return;
-    QPointer<ProfileHeaderSection> self(this);
-    QPointer<AppRouter> router(m_links.router);
-    const QVariant result = co_await router->push(AvatarEditRoute(m_avatarUrl));
-    if (!self)
-        co_return;
-    const QString address = result.toString();
-    if (address.isEmpty())
-        co_return;
-    AvatarProvider *avatars = m_links.avatarProvider;
-    auto onUpdated = m_links.onAvatarUpdated;
     if (avatars)
         co_await avatars->updateAvatar(address);
     if (onUpdated)
         co_await onUpdated(address);
-    if (self)
-        AppToast::success(self, l10n::catalogue().avatarUploadSuccess());
+}
+} // namespace
+
+QCoro::Task<> ProfileHeaderSection::changeAvatar()
+{
+    if (!m_links.router)
+        co_return;
+    QPointer<AppRouter> router(m_links.router);
+    const QVariant result = co_await m_actions.guard(router->push(AvatarEditRoute(m_avatarUrl)));
+    const QString address = result.toString();
+    if (address.isEmpty())
+        co_return;
+    co_await m_actions.guard(storeAvatar(m_links.avatarProvider, m_links.onAvatarUpdated, address));
+    AppToast::success(this, l10n::catalogue().avatarUploadSuccess());
 }
 
 ProfileAccountHeader::ProfileAccountHeader(ProfileDataProvider &profile, QString roleLabel, QString roleIcon,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include "core/ui_kit/auto_update_avatar_widget.h"
 
 #include <QCoroTask>
@@ -63,6 +64,7 @@ protected:
 private:
     QString m_avatarUrl;
     ProfileHeaderLinks m_links;
+    core::CoroutineScope m_actions; // changing the avatar
 };
 
 // The header following the asynchronous profile: a spinner while it loads, placeholders when it failed.

@@ -93,7 +93,7 @@ ProfilePageActions ProfileSettingsActions::callbacks()
     ProfilePageActions actions;
     actions.onHomePageSelected = [self](Home home) {
         if (self)
-            startDetached(self->_updateDefaultHomePage(home), u"profile.updateDefaultHomePage"_qs);
+            self->m_scope.launch(self->_updateDefaultHomePage(home), u"profile.updateDefaultHomePage"_qs);
     };
     actions.onNotificationsChanged = [self](bool enabled) {
         if (self)
@@ -101,11 +101,11 @@ ProfilePageActions ProfileSettingsActions::callbacks()
     };
     actions.onClearCache = [self] {
         if (self)
-            startDetached(self->_clearCache(), u"profile.clearCache"_qs);
+            self->m_scope.launch(self->_clearCache(), u"profile.clearCache"_qs);
     };
     actions.onClearAllSettings = [self] {
         if (self)
-            startDetached(self->_clearAllSettings(), u"profile.clearAllSettings"_qs);
+            self->m_scope.launch(self->_clearAllSettings(), u"profile.clearAllSettings"_qs);
     };
     actions.logCountText = [self] { return self ? self->_getLogCountText() : QString(); };
     actions.onCopyLogs = [self] {
@@ -122,7 +122,7 @@ ProfilePageActions ProfileSettingsActions::callbacks()
     };
     actions.onCheckForUpdates = [self] {
         if (self)
-            startDetached(self->_checkVersion(true), u"profile.checkVersion"_qs);
+            self->m_scope.launch(self->_checkVersion(true), u"profile.checkVersion"_qs);
     };
     actions.onShowLanguageDialog = [self] {
         if (self)
@@ -137,9 +137,7 @@ QCoro::Task<> ProfileSettingsActions::_updateDefaultHomePage(Home choice)
     if (!page)
         co_return;
     page->setUpdatingHomePage(true);
-    const auto saved = co_await attempt(saveDefaultHomePage(choice));
-    if (!page)
-        co_return;
+    const auto saved = co_await m_scope.guard(attempt(saveDefaultHomePage(choice)));
     const auto &l = l10n::catalogue();
     if (saved) {
         AppToast::success(page, l.defaultHomePageUpdated(ProfilePage::_getHomePageDisplayName(choice)));
@@ -176,9 +174,7 @@ QCoro::Task<> ProfileSettingsActions::runClearing(bool everySetting)
     if (!page)
         co_return;
     page->setClearingCache(true);
-    const auto cleared = co_await attempt(clearCacheSteps(everySetting));
-    if (!page)
-        co_return;
+    const auto cleared = co_await m_scope.guard(attempt(clearCacheSteps(everySetting)));
     const auto &l = l10n::catalogue();
     if (cleared)
         AppToast::success(page, l.cacheCleared());
@@ -262,7 +258,7 @@ void ProfileSettingsActions::_showVersionDialog()
     QPointer<ProfileSettingsActions> self(this);
     showVersionDialog(m_page, m_page->appVersion(), [self] {
         if (self)
-            startDetached(self->_checkVersion(true), u"profile.checkVersion"_qs);
+            self->m_scope.launch(self->_checkVersion(true), u"profile.checkVersion"_qs);
     });
 }
 
@@ -270,13 +266,10 @@ QCoro::Task<> ProfileSettingsActions::_checkVersion(bool isManualCheck)
 {
     if (m_isCheckingVersion)
         co_return;
-    QPointer<ProfileSettingsActions> self(this);
     QPointer<ProfilePage> page = m_page;
     m_isCheckingVersion = true;
     m_isLoading = true;
-    const auto checked = co_await attempt(checkVersionSteps(isManualCheck));
-    if (!self)
-        co_return;
+    const auto checked = co_await m_scope.guard(attempt(checkVersionSteps(isManualCheck)));
     if (!checked && isManualCheck && page) {
         logger().warning(u"Update check failed: "_qs + checked.describe());
         AppToast::error(page, l10n::catalogue().checkUpdateFailed());
@@ -288,9 +281,8 @@ QCoro::Task<> ProfileSettingsActions::_checkVersion(bool isManualCheck)
 
 QCoro::Task<> ProfileSettingsActions::saveDefaultHomePage(Home choice)
 {
-    QPointer<ProfileSettingsActions> self(this);
     AuthService &auth = m_services.auth;
-    const std::optional<api::UserInfo> account = co_await auth.getProfile(true);
+    const std::optional<api::UserInfo> account = co_await m_scope.guard(auth.getProfile(true));
     if (!account)
         throw std::runtime_error(l10n::catalogue().unableToLoadUserInfo().toStdString());
     api::UserProfileUpdateParam param;
@@ -299,12 +291,8 @@ QCoro::Task<> ProfileSettingsActions::saveDefaultHomePage(Home choice)
     param.phone = std::nullopt;
     param.avatar = account->avatar;
     param.defaultHomePage = api::UserProfileUpdateParamDefaultHomePageEnum::fromWireText(choice.wireText());
-    co_await auth.updateProfile(std::move(param));
-    if (!self)
-        co_return;
-    co_await m_pageServices.preferences.saveDefaultHomePage(choice.wireText());
-    if (!self)
-        co_return;
+    co_await m_scope.guard(auth.updateProfile(std::move(param)));
+    co_await m_scope.guard(m_pageServices.preferences.saveDefaultHomePage(choice.wireText()));
     m_pageServices.profile.updateDefaultHomePage(choice);
 }
 
@@ -325,18 +313,18 @@ QCoro::Task<> ProfileSettingsActions::clearCacheSteps(bool everySetting)
     co_await secrets.remove(UserPreferences::kRefreshTokenKey.toString());
     co_await secrets.remove(UserPreferences::kPasswordKey.toString());
     preferences.reloadThemeFlags();
+    // The stores are cleared even when the page closes meanwhile; the folders only while it is open.
     if (self)
         _clearNativeCache();
 }
 
 QCoro::Task<> ProfileSettingsActions::checkVersionSteps(bool isManualCheck)
 {
-    QPointer<ProfileSettingsActions> self(this);
     QPointer<ProfilePage> page = m_page;
     AppVersionService &versions = m_services.appVersion;
     if (!versions.isInitialized())
-        co_await versions.initialize();
-    if (!self || !page)
+        co_await m_scope.guard(versions.initialize());
+    if (!page)
         co_return;
     const QString current = versions.getVersionWithPrefix();
     page->setAppVersion(current);
@@ -346,8 +334,8 @@ QCoro::Task<> ProfileSettingsActions::checkVersionSteps(bool isManualCheck)
         m_services.makeVersionService ? std::shared_ptr<VersionService>(m_services.makeVersionService()) : nullptr;
     if (!service)
         throw std::runtime_error("No version service");
-    const VersionCheckResult result = co_await service->checkForUpdates();
-    if (!self || !page)
+    const VersionCheckResult result = co_await m_scope.guard(service->checkForUpdates());
+    if (!page)
         co_return;
     if (result.errorMessage)
         showCurrentVersionDialog(page, current);

@@ -2,6 +2,8 @@
 
 #include "features/profile/presentation/pages/profile_page.h"
 
+#include "core/async/coroutine_scope.h"
+
 #include <QCoroTask>
 
 #include <QObject>
@@ -85,6 +87,7 @@ private:
     ProfileSettingsServices m_services;
     bool m_isCheckingVersion = false;
     bool m_isLoading = false;
+    core::CoroutineScope m_scope; // the settings' actions end with the page that owns this
 };
 
 // The profile page with its settings actions, as the role shells show it.
