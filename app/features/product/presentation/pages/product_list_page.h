@@ -162,12 +162,14 @@ private:
     };
 
     void buildAppBar();
-    QWidget *buildLoadErrorRow();
+    QWidget *buildLoadErrorRow(QWidget *parent);
     void retranslate();
     void rebuildRows();
     QWidget *buildRow(int row);
     int rowHeightHint(int row) const;
     void placeAppBar();
+    void holdOverscan();
+    void releaseOverscan();
     void slideAppBar(int shift, bool animated);
     void watchWindow();
 
@@ -257,6 +259,9 @@ private:
     quint64 m_productsGeneration = 0;
     std::optional<QString> m_loadError; // the first page of the query failed: shown instead of an empty list
     bool m_rebuilding = false;
+    int m_overscan = kNarrowOverscan; // the window's, while no new list holds it at 0
+    bool m_overscanHeld = false;
+    quint64 m_overscanHold = 0;
 };
 
 } // namespace porlu::features::product

@@ -145,7 +145,9 @@ ProductListDesktopOverviewSection::ProductListDesktopOverviewSection(ProductList
     const AppColorScheme &scheme = kitScheme(context);
     const l10n::AppLocalizations &l10n = l10n::catalogue();
 
-    auto *content = new QWidget;
+    // The card first, so that every part is built inside the section.
+    auto *card = new FrontstageCard(nullptr, this);
+    auto *content = new QWidget(card);
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
@@ -182,7 +184,7 @@ ProductListDesktopOverviewSection::ProductListDesktopOverviewSection(ProductList
     filter->setObjectName(QStringLiteral("productListOverviewFilterButton"));
     row->addWidget(filter);
 
-    auto *card = new FrontstageCard(content, this);
+    card->setChild(content);
     card->setObjectName(QStringLiteral("productListDesktopOverview"));
     card->setMargin(QMargins(16, 8, 16, 8));
     card->setPadding(QMargins(16, 12, 16, 12));
