@@ -353,8 +353,8 @@ QWidget *ProductListPage::buildRow(int row)
             m_homeRecommendationScroll, viewport);
     case RowKind::searchEmptyRecommendations:
         return new ProductRecommendationSection(
-            QStringLiteral("也許你會想看"), QStringLiteral("目前搜尋沒有結果，先看看其他可購買商品"),
-            _searchEmptyRecommendations->products,
+            l10n::catalogue().productListSearchEmptyRecommendations(),
+            l10n::catalogue().productListSearchEmptyRecommendationsSubtitle(), _searchEmptyRecommendations->products,
             [self](const api::Product &product) {
                 if (self)
                     self->_openRecommendedProduct(product);

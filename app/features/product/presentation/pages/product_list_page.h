@@ -120,7 +120,8 @@ public:
     QList<ProductListCarouselEntry> _productListCarouselEntries() const;
     bool _shouldShowHomeRecommendations() const;
     bool _shouldShowSearchEmptyRecommendations() const;
-    // "為你推薦" when the server knows the buyer well enough (confidence 0.2 or more, no fallback), else "推薦商品".
+    // "Recommended for you" when the server knows the buyer well enough (confidence 0.2 or more, no fallback),
+    // else "Recommended products", in the catalogue's language.
     static QString _recommendationTitle(const core::ProductRecommendationResult &result);
     static QString _recommendationSubtitle(const core::ProductRecommendationResult &result);
     static bool _isPwaInstallEntry(const ProductListCarouselEntry &entry);

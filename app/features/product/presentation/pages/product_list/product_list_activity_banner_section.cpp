@@ -227,14 +227,18 @@ QWidget *buildGameVisual(const ProductListCarouselEntry &entry)
 
 QWidget *buildPwaBadge(const QColor &accent)
 {
-    auto *badge = new QLabel(QStringLiteral("PWA"));
+    auto *badge = new RoundedPanel(withOpacity(accent, 0.14), withOpacity(accent, 0.45), 8);
     badge->setObjectName(QStringLiteral("productActivityBannerPwaBadge"));
-    badge->setTextFormat(Qt::PlainText);
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    badge->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px;"
-                       " padding: 0px 6px; font-size: 10px; font-weight: 900; }")
-            .arg(cssColor(accent), cssColor(withOpacity(accent, 0.14)), cssColor(withOpacity(accent, 0.45))));
+    auto *row = new QHBoxLayout(badge);
+    row->setContentsMargins(7, 1, 7, 1);
+    TextStyleSpec look;
+    look.size = 10;
+    look.weight = 900;
+    look.colour = accent;
+    auto *label = makePlainLabel(QStringLiteral("PWA"), look, badge);
+    label->setObjectName(QStringLiteral("productActivityBannerPwaBadgeText"));
+    row->addWidget(label);
     return badge;
 }
 
@@ -403,15 +407,14 @@ protected:
 
 QToolButton *navButton(const QString &icon, const QString &key, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
+    auto *button = new PaintedToolButton(parent);
     button->setObjectName(key);
     button->setFixedSize(42, 42);
     button->setIconSize(QSize(24, 24));
     button->setIcon(kitIcon(icon, kitScheme(parent).onSurface, 24));
     button->setProperty("iconName", icon);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 21px; background: %1; }")
-                              .arg(cssColor(withOpacity(kitScheme(parent).surface, 0.86))));
+    button->setBox(withOpacity(kitScheme(parent).surface, 0.86), QColor(), -1);
     return button;
 }
 
@@ -599,12 +602,12 @@ QWidget *ProductListActivityBannerSection::buildRail()
     labelColumn->setContentsMargins(0, 0, 0, 0);
     labelColumn->setSpacing(4);
     labelColumn->addStretch(1);
-    auto *heading = new QLabel(QStringLiteral("活動捷徑"));
+    auto *heading = new QLabel(l10n::catalogue().productListActivityShortcuts());
     heading->setObjectName(QStringLiteral("productActivityBannerDesktopHeading"));
     heading->setTextFormat(Qt::PlainText);
     applyTextStyle(heading, themeTextStyle(this, TextStyle::titleSmall, 800));
     labelColumn->addWidget(heading);
-    auto *count = new QLabel(QString::number(m_entries.size()) + QStringLiteral(" 個入口"));
+    auto *count = new QLabel(l10n::catalogue().productListActivityEntryCount(static_cast<int>(m_entries.size())));
     count->setObjectName(QStringLiteral("productActivityBannerDesktopCount"));
     count->setTextFormat(Qt::PlainText);
     applyTextStyle(count, themeTextStyle(this, TextStyle::bodySmall, std::nullopt, kitScheme(this).onSurfaceVariant));
