@@ -572,12 +572,14 @@ QCoro::Task<> ProductListPage::_loadProducts(bool refresh)
         _products.clear();
         ++m_productsGeneration;
     }
-    rebuildRows();
 
     const api::ProductSeachParam request = buildProductListSearchParam(_currentFilters, _userLocation, page, _pageSize);
     std::optional<api::PageProduct> answer;
     if (page == 1 && !refresh)
         answer = _cacheService.getCachedProductList(requestKey);
+    // Placeholders only while the answer is awaited: a cached page is shown at once, in this same turn.
+    if (!answer)
+        rebuildRows();
     if (!answer) {
         api::ProductsApi *productsApi = &m_services.productsApi;
         // Built apart from the co_await: g++ 12 frees a capturing lambda inside one twice.
