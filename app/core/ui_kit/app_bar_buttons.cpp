@@ -7,6 +7,7 @@
 #include "core/ui_kit/kit_services.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/text_styles.h"
 #include "core/utils/logger_config.h"
 #include "core/utils/share_url.h"
 
@@ -23,16 +24,6 @@
 
 namespace porlu::core {
 
-namespace {
-QString buttonCss(const QWidget *context)
-{
-    return u"QToolButton { padding: 8px; border: none; border-radius: 20px; background: transparent; }"
-           " QToolButton:hover { background: %1; } QToolButton:pressed { background: %2; }"_qs.arg(
-               cssColor(withOpacity(kitScheme(context).primary, 0.05)),
-               cssColor(withOpacity(kitScheme(context).primary, 0.10)));
-}
-} // namespace
-
 // ---- badge ----
 
 CountBadge::CountBadge(QWidget *parent)
@@ -45,13 +36,27 @@ CountBadge::CountBadge(QWidget *parent)
     m_label->setTextFormat(Qt::PlainText);
     m_label->setAlignment(Qt::AlignCenter);
     m_label->setMinimumSize(12, 12);
-    m_label->setStyleSheet(u"QLabel { background: %1; color: %2; border-radius: 8px; padding: 2px; font-size: 8px;"
-                           " font-weight: 700; }"_qs.arg(cssColor(scheme.error), cssColor(scheme.onError)));
+    TextStyleSpec look;
+    look.size = 8;
+    look.weight = 700;
+    look.colour = scheme.onError;
+    applyTextStyle(m_label, look);
+    m_fill = scheme.error;
     auto *layout = new QHBoxLayout(this);
-    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setContentsMargins(2, 2, 2, 2);
     layout->addWidget(m_label);
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
     hide();
+}
+
+void CountBadge::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(m_fill);
+    const qreal radius = qMin<qreal>(8, qMin(width(), height()) / 2.0);
+    painter.drawRoundedRect(rect(), radius, radius);
 }
 
 QString CountBadge::badgeText(int count)
@@ -78,7 +83,7 @@ QString CountBadge::text() const
 BadgedIconButton::BadgedIconButton(const QString &icon, int iconSize, QColor colour, const QString &tooltip,
                                    QWidget *parent)
     : QWidget(parent)
-    , m_button(new QToolButton(this))
+    , m_button(new PaintedToolButton(this))
     , m_badge(nullptr)
 {
     auto *layout = new QHBoxLayout(this);
@@ -88,7 +93,11 @@ BadgedIconButton::BadgedIconButton(const QString &icon, int iconSize, QColor col
     m_button->setToolTip(tooltip);
     m_button->setAccessibleName(tooltip);
     m_button->setProperty("iconName", icon);
-    m_button->setStyleSheet(buttonCss(parent));
+    // Round, clear until the pointer is on it.
+    const AppColorScheme &scheme = kitScheme(parent);
+    static_cast<PaintedToolButton *>(m_button)->setBox(QColor(), QColor(), 20);
+    static_cast<PaintedToolButton *>(m_button)->setHoverFill(withOpacity(scheme.primary, 0.05));
+    m_button->setFixedSize(iconSize + 16, iconSize + 16);
     m_button->setCursor(Qt::PointingHandCursor);
     layout->addWidget(m_button);
     m_badge = new CountBadge(this);
@@ -360,7 +369,7 @@ QString ShareButton::shareText(const Options &o, const QString &link)
 }
 
 ShareButton::ShareButton(Options options, KitServices services, QWidget *parent)
-    : QToolButton(parent)
+    : PaintedToolButton(parent)
     , m_options(std::move(options))
     , m_services(std::move(services))
 {
@@ -372,8 +381,8 @@ ShareButton::ShareButton(Options options, KitServices services, QWidget *parent)
     setIconSize(QSize(16, 16));
     setProperty("iconName", u"share"_qs);
     setCursor(Qt::PointingHandCursor);
-    setStyleSheet(u"QToolButton { padding: 8px; border: none; border-radius: 8px; background: %1; }"_qs.arg(
-        cssColor(scheme.surfaceContainerHighest)));
+    setBox(scheme.surfaceContainerHighest, QColor(), 8);
+    setFixedSize(16 + 16, 16 + 16);
     connect(this, &QToolButton::clicked, this,
             [this] { startDetached(handleShare(), u"ShareButton._handleShare"_qs); });
 }

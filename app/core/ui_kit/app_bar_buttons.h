@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/ui_kit/kit_services.h"
+#include "core/ui_kit/kit_widgets.h"
 
 #include <QCoroTask>
 
@@ -33,9 +34,14 @@ public:
     void setCount(int count);
     int count() const { return m_count; }
     QString text() const;
+    QColor fillColor() const { return m_fill; }
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     QLabel *m_label;
+    QColor m_fill;
     int m_count = 0;
 };
 
@@ -150,7 +156,7 @@ enum class ShareType {
 };
 
 // The share button of product and store pages.
-class ShareButton : public QToolButton
+class ShareButton : public PaintedToolButton
 {
     Q_OBJECT
 

@@ -39,9 +39,8 @@ AppTextField::AppTextField(Options options, QWidget *parent)
     m_labelWidget->setObjectName(u"appTextFieldLabel"_qs);
     column->addWidget(m_labelWidget);
 
-    m_box = new QWidget(this);
+    m_box = new RoundedPanel(QColor(), QColor(), 8, this);
     m_box->setObjectName(u"appTextFieldBox"_qs);
-    m_box->setAttribute(Qt::WA_StyledBackground);
     auto *row = new QHBoxLayout(m_box);
     row->setContentsMargins(16, 16, 16, 16);
     row->setSpacing(8);
@@ -241,8 +240,7 @@ void AppTextField::restyle()
 {
     const AppColorScheme &scheme = kitScheme(this);
     const QColor border = m_error ? scheme.error : (m_focused ? scheme.primary : scheme.outlineVariant);
-    m_box->setStyleSheet(u"#appTextFieldBox { background: %1; border: 1px solid %2; border-radius: 8px; }"_qs.arg(
-        cssColor(scheme.surface), cssColor(border)));
+    m_box->setColours(scheme.surface, border);
     m_box->setProperty("borderColor", border);
 }
 

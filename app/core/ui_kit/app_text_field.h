@@ -19,6 +19,8 @@ class QPlainTextEdit;
 
 namespace porlu::core {
 
+class RoundedPanel;
+
 struct AppColorScheme;
 
 enum class KeyboardType {
@@ -84,7 +86,7 @@ private:
 
     Options m_options;
     QLabel *m_labelWidget;
-    QWidget *m_box = nullptr;
+    RoundedPanel *m_box = nullptr;
     QLineEdit *m_line = nullptr;
     QPlainTextEdit *m_multi = nullptr;
     QLabel *m_errorLabel;

@@ -239,4 +239,68 @@ void RoundedPanel::paintEvent(QPaintEvent *)
     }
 }
 
+PaintedToolButton::PaintedToolButton(QWidget *parent)
+    : QToolButton(parent)
+{
+    setAutoRaise(true);
+    setAttribute(Qt::WA_Hover);
+}
+
+void PaintedToolButton::setBox(QColor fill, QColor border, int radius)
+{
+    m_fill = fill;
+    m_border = border;
+    m_radius = radius;
+    update();
+}
+
+void PaintedToolButton::setHoverFill(QColor hover)
+{
+    m_hover = hover;
+    update();
+}
+
+QSize PaintedToolButton::sizeHint() const
+{
+    const QSize icon = this->icon().isNull() ? QSize() : iconSize();
+    const bool withText = !text().isEmpty() && toolButtonStyle() != Qt::ToolButtonIconOnly;
+    const int textWidth = withText ? fontMetrics().horizontalAdvance(text()) : 0;
+    const int gap = withText && icon.isValid() ? 4 : 0;
+    return QSize(qMax(icon.width(), 0) + gap + textWidth + 12,
+                 qMax(qMax(icon.height(), 0), withText ? fontMetrics().height() : 0) + 12);
+}
+
+void PaintedToolButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = m_radius < 0 ? qMin(box.width(), box.height()) / 2 : m_radius;
+    const auto fillBox = [&](const QColor &fill, const QColor &border) {
+        painter.setPen(border.isValid() && border.alpha() > 0 ? QPen(border, 1) : QPen(Qt::NoPen));
+        painter.setBrush(fill.isValid() ? QBrush(fill) : QBrush(Qt::NoBrush));
+        painter.drawRoundedRect(box, radius, radius);
+    };
+    fillBox(m_fill, m_border);
+    if ((underMouse() || isDown()) && isEnabled() && m_hover.isValid() && m_hover.alpha() > 0)
+        fillBox(m_hover, QColor());
+
+    const bool withText = !text().isEmpty() && toolButtonStyle() != Qt::ToolButtonIconOnly;
+    const QPixmap pixmap =
+        icon().isNull() ? QPixmap()
+                        : icon().pixmap(iconSize(), devicePixelRatioF(), isEnabled() ? QIcon::Normal : QIcon::Disabled);
+    const int iconWidth = pixmap.isNull() ? 0 : iconSize().width();
+    const int textWidth = withText ? fontMetrics().horizontalAdvance(text()) : 0;
+    const int gap = withText && iconWidth > 0 ? 4 : 0;
+    qreal x = (width() - (iconWidth + gap + textWidth)) / 2.0;
+    if (!pixmap.isNull()) {
+        painter.drawPixmap(QPointF(x, (height() - iconSize().height()) / 2.0), pixmap);
+        x += iconWidth + gap;
+    }
+    if (withText) {
+        painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText));
+        painter.drawText(QRectF(x, 0, width() - x, height()), Qt::AlignLeft | Qt::AlignVCenter, text());
+    }
+}
+
 } // namespace porlu::core

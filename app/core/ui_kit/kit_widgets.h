@@ -3,6 +3,7 @@
 #include <QColor>
 #include <QLabel>
 #include <QPushButton>
+#include <QToolButton>
 #include <QWidget>
 
 class QVariantAnimation;
@@ -124,6 +125,33 @@ protected:
 private:
     QString m_text;
     int m_maxLines;
+};
+
+// A tool button that draws itself: a rounded box of one fill and an optional one-pixel border, a tint of the
+// hover colour over it while the pointer is on it, its icon (and text beside it, in the palette's button
+// text colour) centred. Painted, not styled, like RoundedPanel.
+class PaintedToolButton : public QToolButton
+{
+    Q_OBJECT
+
+public:
+    explicit PaintedToolButton(QWidget *parent = nullptr);
+    // A radius below 0 draws a circle (a pill for a wide button).
+    void setBox(QColor fill, QColor border, int radius);
+    void setHoverFill(QColor hover);
+    QColor fillColor() const { return m_fill; }
+    QColor borderColor() const { return m_border; }
+    QColor hoverFill() const { return m_hover; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    QColor m_fill;
+    QColor m_border;
+    QColor m_hover;
+    int m_radius = 0;
 };
 
 } // namespace porlu::core

@@ -15,7 +15,6 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -190,7 +189,7 @@ UIProductCard::UIProductCard(UIProductCardData data, QWidget *parent)
     priceRow->addStretch(1);
     textColumn->addLayout(priceRow);
     textColumn->addSpacing(4);
-    textColumn->addWidget(buildTrustMetadata());
+    textColumn->addWidget(buildTrustMetadata(text));
     column->addWidget(text);
     // A grid tile taller than the card leaves its room below the text, the picture stays square.
     column->addStretch(1);
@@ -317,21 +316,16 @@ QWidget *UIProductCard::buildImageArea()
     return square;
 }
 
-QWidget *UIProductCard::buildTrustMetadata()
+QWidget *UIProductCard::buildTrustMetadata(QWidget *parent)
 {
     const AppColorScheme &scheme = kitScheme(parentWidget());
-    auto *scroll = new QScrollArea;
-    scroll->setObjectName(u"productTrustMetadata"_qs);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    // The row takes the card's width and shows the facts that fit it whole.
-    scroll->setWidgetResizable(true);
-    scroll->viewport()->setAutoFillBackground(false);
-    scroll->setAutoFillBackground(false);
-    scroll->setFocusPolicy(Qt::NoFocus);
-    auto *row = new ProductTrustMetadataRow;
-    row->setAutoFillBackground(false);
+    // The row takes the card's width and shows the facts that fit it whole; a plain box clips it (a scroll
+    // area that never scrolls would cost a viewport and two scroll bars per card).
+    auto *box = new QWidget(parent);
+    box->setObjectName(u"productTrustMetadata"_qs);
+    auto *boxLayout = new QVBoxLayout(box);
+    boxLayout->setContentsMargins(0, 0, 0, 0);
+    auto *row = new ProductTrustMetadataRow(box);
     for (const ProductMetadataItem &item : trustMetadata(m_data)) {
         const QColor colour = item.highlighted ? scheme.error : withOpacity(scheme.onSurface, 0.48);
         auto *fact = new QWidget(row);
@@ -348,10 +342,9 @@ QWidget *UIProductCard::buildTrustMetadata()
         factRow->addWidget(label);
         row->addFact(fact);
     }
-    scroll->setWidget(row);
-    row->setAutoFillBackground(false); // the card shows through
-    scroll->setFixedHeight(row->sizeHint().height());
-    return scroll;
+    boxLayout->addWidget(row);
+    box->setFixedHeight(row->sizeHint().height());
+    return box;
 }
 
 ProductTrustMetadataRow::ProductTrustMetadataRow(QWidget *parent)

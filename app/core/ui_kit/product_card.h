@@ -119,7 +119,7 @@ protected:
 private:
     QWidget *buildImageArea();
     QWidget *buildImageFallback();
-    QWidget *buildTrustMetadata();
+    QWidget *buildTrustMetadata(QWidget *parent);
 
     UIProductCardData m_data;
     QToolButton *m_quickAdd = nullptr;

@@ -35,6 +35,7 @@
 
 #include <QDir>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
@@ -458,11 +459,40 @@ private Q_SLOTS:
         QCOMPARE(mobile.heightForWidth(width), rail ? 0 : 160);
         if (rail) {
             QVERIFY(desktop.findChild<QWidget *>(u"productActivityBannerDesktopRail"_qs));
-            QCOMPARE(desktop.findChild<QLabel *>(u"productActivityBannerDesktopCount"_qs)->text(), u"3 個入口"_qs);
+            QCOMPARE(desktop.findChild<QLabel *>(u"productActivityBannerDesktopCount"_qs)->text(), u"3 entries"_qs);
             QCOMPARE(desktop.findChild<QWidget *>(u"productActivityBannerDesktop_e0"_qs)->size(), QSize(348, 72));
         } else {
             QVERIFY(mobile.findChild<QWidget *>(u"productActivityBannerRail"_qs));
         }
+    }
+
+    // The feed's headings come from the catalogue like every other text.
+    void headingsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("heading");
+        QTest::addColumn<QString>("count");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("en") << u"en"_qs << u"Activity shortcuts"_qs << u"2 entries"_qs << u"Recommended for you"_qs;
+        QTest::newRow("zh_TW") << u"zh_TW"_qs << u"活動捷徑"_qs << u"2 個入口"_qs << u"為你推薦"_qs;
+        QTest::newRow("zh") << u"zh"_qs << u"活动捷径"_qs << u"2 个入口"_qs << u"为你推荐"_qs;
+    }
+    void headingsFollowTheLanguage()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QString, heading);
+        QFETCH(QString, count);
+        QFETCH(QString, title);
+        porlu::l10n::LocalizationsScope::instance().setLocale(locale);
+        const auto back = qScopeGuard([] { porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs); });
+        ProductListActivityBannerSection desktop(entriesOf(2), {}, ProductListActivityBannerLayout::desktopOnly);
+        desktop.resize(1000, desktop.heightForWidth(1000));
+        desktop.show();
+        QCOMPARE(desktop.findChild<QLabel *>(u"productActivityBannerDesktopHeading"_qs)->text(), heading);
+        QCOMPARE(desktop.findChild<QLabel *>(u"productActivityBannerDesktopCount"_qs)->text(), count);
+        ProductRecommendationResult known;
+        known.profileConfidence = 0.5;
+        QCOMPARE(ProductListPage::_recommendationTitle(known), title);
     }
 
     void carouselButtonsDotsAndUpdates()
@@ -531,13 +561,13 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("extra");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("subtitle");
-        QTest::newRow("fallback 0.9") << QByteArray(R"("fallbackUsed":true,"profileConfidence":0.9)") << u"推薦商品"_qs
-                                      << u"近期可購買商品"_qs;
-        QTest::newRow("0.2") << QByteArray(R"("fallbackUsed":false,"profileConfidence":0.2)") << u"為你推薦"_qs
-                             << u"依照你的偏好排列"_qs;
-        QTest::newRow("0.19") << QByteArray(R"("fallbackUsed":false,"profileConfidence":0.19)") << u"推薦商品"_qs
-                              << u"近期可購買商品"_qs;
-        QTest::newRow("absent") << QByteArray() << u"推薦商品"_qs << u"近期可購買商品"_qs;
+        QTest::newRow("fallback 0.9") << QByteArray(R"("fallbackUsed":true,"profileConfidence":0.9)")
+                                      << u"Recommended products"_qs << u"Available to buy now"_qs;
+        QTest::newRow("0.2") << QByteArray(R"("fallbackUsed":false,"profileConfidence":0.2)")
+                             << u"Recommended for you"_qs << u"Sorted by your preferences"_qs;
+        QTest::newRow("0.19") << QByteArray(R"("fallbackUsed":false,"profileConfidence":0.19)")
+                              << u"Recommended products"_qs << u"Available to buy now"_qs;
+        QTest::newRow("absent") << QByteArray() << u"Recommended products"_qs << u"Available to buy now"_qs;
     }
     void homeRowIsAskedOnceAndTitled()
     {
@@ -602,8 +632,9 @@ private Q_SLOTS:
         if (!fails) {
             ProductRecommendationSection *row = nullptr;
             QTRY_VERIFY((row = live<ProductRecommendationSection>(page, u"searchEmptyRecommendationSection"_qs)));
-            QCOMPARE(row->titleLabel()->text(), u"也許你會想看"_qs);
-            QCOMPARE(row->subtitleLabel()->text(), u"目前搜尋沒有結果，先看看其他可購買商品"_qs);
+            QCOMPARE(row->titleLabel()->text(), u"You might also like"_qs);
+            QCOMPARE(row->subtitleLabel()->text(),
+                     u"No results for this search yet; here are other products you can buy"_qs);
         } else {
             QTRY_VERIFY(page->searchEmptyRecommendations().has_value());
         }

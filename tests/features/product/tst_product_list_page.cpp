@@ -20,6 +20,7 @@
 #include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/product_card.h"
@@ -51,6 +52,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -1291,6 +1293,65 @@ private Q_SLOTS:
         m_server.releaseHeldReplies();
         qApp->setStyleSheet(QString());
         QApplication::setPalette(QPalette());
+    }
+
+    // The chips, the overview's filter button and the header's buttons draw themselves in the colours of the
+    // theme the page is built in; a theme change builds the page again.
+    void paintedPartsTakeTheThemesColours_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void paintedPartsTakeTheThemesColours()
+    {
+        QFETCH(bool, dark);
+        const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        QApplication::setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet());
+        m_view->setPalette(theme.palette());
+        const auto restore = qScopeGuard([] {
+            qApp->setStyleSheet(QString());
+            QApplication::setPalette(QPalette());
+        });
+        m_server.on("POST", "/products/search", pageReply(idRange(1, 8)));
+        ProductListPage *page = openFeed(1280, 900);
+        QVERIFY(page);
+        QTRY_COMPARE(page->products().size(), 8);
+        const AppColorScheme &scheme = theme.colorScheme;
+        QCOMPARE(kitIsDark(page), dark);
+
+        ProductListShortcutPill *all = nullptr;
+        QTRY_VERIFY((all = liveWidget<ProductListShortcutPill>(page, u"productCategoryChip_all"_qs)));
+        QCOMPARE(all->colours().fill, withOpacity(scheme.primary, 0.22));
+        QCOMPARE(all->colours().border, withOpacity(scheme.primary, 0.62));
+        QCOMPARE(all->palette().color(QPalette::ButtonText), scheme.primary);
+        auto *plain = liveWidget<ProductListShortcutPill>(page, u"productCategoryChip_electronics"_qs);
+        QVERIFY(plain);
+        QCOMPARE(plain->colours().label, scheme.onSurfaceVariant);
+
+        auto *filter = liveWidget<ProductListDesktopActionButton>(page, u"productListOverviewFilterButton"_qs);
+        QVERIFY(filter);
+        QCOMPARE(filter->borderColor(), scheme.primary);
+        QCOMPARE(filter->hoverFill(), withOpacity(scheme.primary, 0.08));
+        QCOMPARE(filter->palette().color(QPalette::ButtonText), scheme.primary);
+
+        auto *cart = page->findChild<CartButton *>();
+        QVERIFY(cart);
+        QCOMPARE(cart->badge()->fillColor(), scheme.error);
+        auto *button = qobject_cast<PaintedToolButton *>(cart->button());
+        QVERIFY(button);
+        QCOMPARE(button->hoverFill(), withOpacity(scheme.primary, 0.05));
+
+        // Drawn, not styled: the chip shows its own fill over the page.
+        QTRY_VERIFY(all->isVisible() && all->width() > 0);
+        const QImage shot = m_view->grab().toImage();
+        const QPoint inside = all->mapTo(m_view.get(), QPoint(5, all->height() / 2));
+        const QPoint outside = all->mapTo(m_view.get(), QPoint(-4, all->height() / 2));
+        QCOMPARE(shot.pixelColor(inside).lightnessF() < 0.5, dark);
+        QVERIFY(shot.pixelColor(inside) != shot.pixelColor(outside));
+        QVERIFY(all->styleSheet().isEmpty() && filter->styleSheet().isEmpty()
+                && cart->button()->styleSheet().isEmpty());
     }
 };
 

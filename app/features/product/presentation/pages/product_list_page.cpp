@@ -316,6 +316,9 @@ QWidget *ProductListPage::buildRow(int row)
     if (row < 0 || row >= static_cast<int>(m_rowSignatures.size()))
         return nullptr;
     QPointer<ProductListPage> self(this);
+    // Built in the list's viewport, where the list places them: a row built apart and moved in afterwards is
+    // styled twice, once on its own and again inside the window.
+    QWidget *viewport = m_list->viewport();
     switch (m_rowSignatures[static_cast<std::size_t>(row)].kind) {
     case RowKind::bannersMobile:
     case RowKind::bannersDesktop:
@@ -330,7 +333,8 @@ QWidget *ProductListPage::buildRow(int row)
             },
             m_rowSignatures[static_cast<std::size_t>(row)].kind == RowKind::bannersMobile
                 ? ProductListActivityBannerLayout::mobileOnly
-                : ProductListActivityBannerLayout::desktopOnly);
+                : ProductListActivityBannerLayout::desktopOnly,
+            viewport);
     case RowKind::homeRecommendations:
         return new ProductRecommendationSection(
             _recommendationTitle(*_homeRecommendations), _recommendationSubtitle(*_homeRecommendations),
@@ -340,28 +344,29 @@ QWidget *ProductListPage::buildRow(int row)
                     self->_openRecommendedProduct(product);
             },
             QStringLiteral("homeRecommendationSection"), &core::ProductPriceHelper::getUsdtPrice,
-            m_homeRecommendationScroll);
+            m_homeRecommendationScroll, viewport);
     case RowKind::searchEmptyRecommendations:
         return new ProductRecommendationSection(
-            QStringLiteral("也許你會想看"), QStringLiteral("目前搜尋沒有結果，先看看其他可購買商品"),
-            _searchEmptyRecommendations->products,
+            l10n::catalogue().productListSearchEmptyRecommendations(),
+            l10n::catalogue().productListSearchEmptyRecommendationsSubtitle(), _searchEmptyRecommendations->products,
             [self](const api::Product &product) {
                 if (self)
                     self->_openRecommendedProduct(product);
             },
             QStringLiteral("searchEmptyRecommendationSection"), &core::ProductPriceHelper::getUsdtPrice,
-            m_searchEmptyRecommendationScroll);
+            m_searchEmptyRecommendationScroll, viewport);
     case RowKind::shortcuts: {
         const QList<ProductCategory> all = ProductCategories::getLocalizedCategories(l10n::catalogue());
         // A tap rebuilds the rows, the tapped chip's among them: it is applied once the tap has ended.
-        return new ProductListShortcutsSection(all.mid(0, kShortcutCount),
-                                               _currentFilters ? _currentFilters->category : std::nullopt,
-                                               [self](const ProductCategory &category) {
-                                                   QTimer::singleShot(0, self, [self, category] {
-                                                       if (self)
-                                                           self->_applyCategoryShortcut(category);
-                                                   });
-                                               });
+        return new ProductListShortcutsSection(
+            all.mid(0, kShortcutCount), _currentFilters ? _currentFilters->category : std::nullopt,
+            [self](const ProductCategory &category) {
+                QTimer::singleShot(0, self, [self, category] {
+                    if (self)
+                        self->_applyCategoryShortcut(category);
+                });
+            },
+            viewport);
     }
     case RowKind::overview:
         return new ProductListDesktopOverviewSection(
@@ -374,34 +379,38 @@ QWidget *ProductListPage::buildRow(int row)
             [self] {
                 if (self)
                     startDetached(self->_navigateToSearch(), QStringLiteral("ProductListPage._navigateToSearch"));
-            });
+            },
+            viewport);
     case RowKind::filterChips: {
         // `_buildActiveFiltersChips`: inset 12 left and right and 4 above and below.
-        auto *box = new QWidget;
+        auto *box = new QWidget(viewport);
         box->setObjectName(QStringLiteral("activeFiltersContainer"));
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(12, 4, 12, 4);
-        column->addWidget(new ActiveFiltersChips(_currentFilters, [self](SearchFiltersPtr filters) {
-            QTimer::singleShot(0, self, [self, filters] {
-                if (self)
-                    self->applyFilters(filters);
-            });
-        }));
+        column->addWidget(new ActiveFiltersChips(
+            _currentFilters,
+            [self](SearchFiltersPtr filters) {
+                QTimer::singleShot(0, self, [self, filters] {
+                    if (self)
+                        self->applyFilters(filters);
+                });
+            },
+            box));
         return box;
     }
     case RowKind::grid:
         if (m_loadError && m_rowSignatures[static_cast<std::size_t>(row)].text == u"error"_qs)
-            return buildLoadErrorRow();
-        return m_grid ? m_grid->buildRow(row - m_gridFirstRow, offeredWidth(), m_windowWidth) : nullptr;
+            return buildLoadErrorRow(viewport);
+        return m_grid ? m_grid->buildRow(row - m_gridFirstRow, offeredWidth(), m_windowWidth, viewport) : nullptr;
     }
     return nullptr;
 }
 
 // A first page that failed: its reason and a retry, in the grid's place.
-QWidget *ProductListPage::buildLoadErrorRow()
+QWidget *ProductListPage::buildLoadErrorRow(QWidget *parent)
 {
     const l10n::AppLocalizations &l10n = l10n::catalogue();
-    auto *box = new QWidget;
+    auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("productListLoadError"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(12, 24, 12, 24);
@@ -412,8 +421,9 @@ QWidget *ProductListPage::buildLoadErrorRow()
         if (self)
             self->startLoad(true);
     });
-    auto *panel = new FrontstageStatePanel(u"error_outline"_qs, l10n.loadFailed(), m_loadError.value_or(QString()),
-                                           UIColors::getTextSecondaryColor(this), nullptr, QList<QWidget *>{retry});
+    auto *panel =
+        new FrontstageStatePanel(u"error_outline"_qs, l10n.loadFailed(), m_loadError.value_or(QString()),
+                                 UIColors::getTextSecondaryColor(this), nullptr, QList<QWidget *>{retry}, box);
     panel->setObjectName(QStringLiteral("productListLoadErrorPanel"));
     column->addWidget(panel);
     return box;
@@ -489,7 +499,9 @@ void ProductListPage::_didChangeDependencies()
     const int windowWidth = window()->width();
     const bool wideBefore = m_windowWidth > kWideWindow;
     m_windowWidth = windowWidth;
-    m_list->setOverscan(windowWidth > kWideWindow ? kWideOverscan : kNarrowOverscan);
+    m_overscan = windowWidth > kWideWindow ? kWideOverscan : kNarrowOverscan;
+    if (!m_overscanHeld)
+        m_list->setOverscan(m_overscan);
     if (wideBefore != (windowWidth > kWideWindow)) {
         // The grid's bottom inset follows the window.
         ++m_productsGeneration;
@@ -554,12 +566,14 @@ QCoro::Task<> ProductListPage::_loadProducts(bool refresh)
         _products.clear();
         ++m_productsGeneration;
     }
-    rebuildRows();
 
     const api::ProductSeachParam request = buildProductListSearchParam(_currentFilters, _userLocation, page, _pageSize);
     std::optional<api::PageProduct> answer;
     if (page == 1 && !refresh)
         answer = _cacheService.getCachedProductList(requestKey);
+    // Placeholders only while the answer is awaited: a cached page is shown at once, in this same turn.
+    if (!answer)
+        rebuildRows();
     if (!answer) {
         api::ProductsApi *productsApi = &m_services.productsApi;
         // Built apart from the co_await: g++ 12 frees a capturing lambda inside one twice.
@@ -636,6 +650,8 @@ QCoro::Task<> ProductListPage::_loadProducts(bool refresh)
             m_lastAppendedCount = static_cast<int>(fresh.size());
         }
         _pagination.finishSuccess(static_cast<int>(read.size()), answer ? answer->last : std::nullopt, _pageSize);
+        if (newQuery)
+            holdOverscan();
         rebuildRows();
         _completePendingLocationCacheKeySync();
         _scheduleLoadMoreCheck();
@@ -647,6 +663,30 @@ QCoro::Task<> ProductListPage::_loadProducts(bool refresh)
         m_log.severe(kLogPrefix + QStringLiteral("Exception: ") + shown.describe());
     }
     Q_EMIT productsShown(static_cast<int>(_products.size()));
+}
+
+// A new list builds the rows in sight in this turn and the ones beyond it only after the window has shown
+// them: a posted call lands in the pass that paints, so the rows wait for a second one.
+void ProductListPage::holdOverscan()
+{
+    m_overscanHeld = true;
+    m_list->setOverscan(0);
+    const quint64 hold = ++m_overscanHold;
+    QPointer<ProductListPage> self(this);
+    QTimer::singleShot(0, this, [self, hold] {
+        if (self)
+            QTimer::singleShot(0, self, [self, hold] {
+                if (self && hold == self->m_overscanHold)
+                    self->releaseOverscan();
+            });
+    });
+}
+
+void ProductListPage::releaseOverscan()
+{
+    m_overscanHeld = false;
+    m_list->setOverscan(m_overscan);
+    m_list->relayout();
 }
 
 // ---- paging while scrolling ----

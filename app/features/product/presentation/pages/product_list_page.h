@@ -120,7 +120,8 @@ public:
     QList<ProductListCarouselEntry> _productListCarouselEntries() const;
     bool _shouldShowHomeRecommendations() const;
     bool _shouldShowSearchEmptyRecommendations() const;
-    // "為你推薦" when the server knows the buyer well enough (confidence 0.2 or more, no fallback), else "推薦商品".
+    // "Recommended for you" when the server knows the buyer well enough (confidence 0.2 or more, no fallback),
+    // else "Recommended products", in the catalogue's language.
     static QString _recommendationTitle(const core::ProductRecommendationResult &result);
     static QString _recommendationSubtitle(const core::ProductRecommendationResult &result);
     static bool _isPwaInstallEntry(const ProductListCarouselEntry &entry);
@@ -162,12 +163,14 @@ private:
     };
 
     void buildAppBar();
-    QWidget *buildLoadErrorRow();
+    QWidget *buildLoadErrorRow(QWidget *parent);
     void retranslate();
     void rebuildRows();
     QWidget *buildRow(int row);
     int rowHeightHint(int row) const;
     void placeAppBar();
+    void holdOverscan();
+    void releaseOverscan();
     void slideAppBar(int shift, bool animated);
     void watchWindow();
 
@@ -257,6 +260,9 @@ private:
     quint64 m_productsGeneration = 0;
     std::optional<QString> m_loadError; // the first page of the query failed: shown instead of an empty list
     bool m_rebuilding = false;
+    int m_overscan = kNarrowOverscan; // the window's, while no new list holds it at 0
+    bool m_overscanHeld = false;
+    quint64 m_overscanHold = 0;
 };
 
 } // namespace porlu::features::product

@@ -11,6 +11,8 @@
 #include "core/slot_game/domain/slot_game_catalog.h"
 #include "core/utils/logger_config.h"
 
+#include "localizations_scope.h"
+
 #include <QUrl>
 
 namespace porlu::features::product {
@@ -149,16 +151,18 @@ void ProductListPage::_openGameShortcut(const core::SlotGameModel &game)
 
 QString ProductListPage::_recommendationTitle(const ProductRecommendationResult &result)
 {
+    const l10n::AppLocalizations &l10n = l10n::catalogue();
     if (!result.fallbackUsed && result.profileConfidence.value_or(0) >= 0.2)
-        return QStringLiteral("為你推薦");
-    return QStringLiteral("推薦商品");
+        return l10n.productListRecommendedForYou();
+    return l10n.productListRecommendedProducts();
 }
 
 QString ProductListPage::_recommendationSubtitle(const ProductRecommendationResult &result)
 {
+    const l10n::AppLocalizations &l10n = l10n::catalogue();
     if (!result.fallbackUsed && result.profileConfidence.value_or(0) >= 0.2)
-        return QStringLiteral("依照你的偏好排列");
-    return QStringLiteral("近期可購買商品");
+        return l10n.productListRecommendedForYouSubtitle();
+    return l10n.productListRecommendedProductsSubtitle();
 }
 
 bool ProductListPage::_shouldShowHomeRecommendations() const

@@ -62,7 +62,7 @@ ActiveFilterChip::ActiveFilterChip(const QString &label, const QString &value, c
     shown->setMaximumWidth(kMaxValueWidth);
     shown->setToolTip(value);
     row->addWidget(shown);
-    m_delete = new QToolButton(this);
+    m_delete = new PaintedToolButton(this);
     m_delete->setObjectName(QStringLiteral("activeFilterChipDelete"));
     m_delete->setAutoRaise(true);
     m_delete->setCursor(Qt::PointingHandCursor);
@@ -70,7 +70,6 @@ ActiveFilterChip::ActiveFilterChip(const QString &label, const QString &value, c
     m_delete->setIconSize(QSize(16, 16));
     m_delete->setFixedSize(24, 24);
     m_delete->setAccessibleName(l10n::catalogue().delete_());
-    m_delete->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; }"));
     connect(m_delete, &QToolButton::clicked, this, [onDeleted = std::move(onDeleted)] {
         if (onDeleted)
             onDeleted();

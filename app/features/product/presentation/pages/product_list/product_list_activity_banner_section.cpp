@@ -185,9 +185,9 @@ private:
 };
 
 // The 104 by 66 picture of a banner, or its fall-back drawing.
-QWidget *buildGameVisual(const ProductListCarouselEntry &entry)
+QWidget *buildGameVisual(const ProductListCarouselEntry &entry, QWidget *parent)
 {
-    auto *frame = new QWidget;
+    auto *frame = new QWidget(parent);
     frame->setObjectName(QStringLiteral("productActivityBannerVisual_") + entry.id);
     frame->setFixedSize(ProductListActivityBannerSection::kVisualWidth,
                         ProductListActivityBannerSection::kVisualHeight);
@@ -198,13 +198,13 @@ QWidget *buildGameVisual(const ProductListCarouselEntry &entry)
     QWidget *shown = nullptr;
     if (entry.type == ProductListCarouselEntryType::appInstall) {
         const QImage image = decodedAsset(kAppInstallAsset.toString());
-        shown = image.isNull() ? static_cast<QWidget *>(new DrawnInstallVisual(accent))
-                               : new PictureBox(image, QStringLiteral("productAppInstallIcon"));
+        shown = image.isNull() ? static_cast<QWidget *>(new DrawnInstallVisual(accent, frame))
+                               : new PictureBox(image, QStringLiteral("productAppInstallIcon"), frame);
     } else if (entry.type == ProductListCarouselEntryType::gameEntry
                || entry.type == ProductListCarouselEntryType::activityEntry) {
         const QImage image = decodedAsset(_assetForActivityEntry(entry));
         if (!image.isNull())
-            shown = new PictureBox(image, QStringLiteral("productActivityBannerIcon_") + entry.id);
+            shown = new PictureBox(image, QStringLiteral("productActivityBannerIcon_") + entry.id, frame);
     } else if (entry.imageUrl && isWebAddress(*entry.imageUrl)) {
         // Only web addresses are asked for: a "file:" or other address never makes the program read it.
         CachedNetworkImage::Options options;
@@ -214,35 +214,39 @@ QWidget *buildGameVisual(const ProductListCarouselEntry &entry)
         options.diskWidth = ProductListActivityBannerSection::kPictureDecodeWidth;
         options.objectStorageHeaders = false;
         options.borderRadius = kCardRadius;
-        auto *image = new CachedNetworkImage(options, new FallbackVisual(entry), new FallbackVisual(entry));
+        auto *image = new CachedNetworkImage(options, new FallbackVisual(entry), new FallbackVisual(entry), frame);
         image->setObjectName(QStringLiteral("productActivityBannerIcon_") + entry.id);
         shown = image;
     }
     if (!shown)
-        shown = new FallbackVisual(entry);
+        shown = new FallbackVisual(entry, frame);
     shown->setAttribute(Qt::WA_TransparentForMouseEvents);
     stack->addWidget(shown);
     return frame;
 }
 
-QWidget *buildPwaBadge(const QColor &accent)
+QWidget *buildPwaBadge(const QColor &accent, QWidget *parent)
 {
-    auto *badge = new QLabel(QStringLiteral("PWA"));
+    auto *badge = new RoundedPanel(withOpacity(accent, 0.14), withOpacity(accent, 0.45), 8, parent);
     badge->setObjectName(QStringLiteral("productActivityBannerPwaBadge"));
-    badge->setTextFormat(Qt::PlainText);
     badge->setAttribute(Qt::WA_TransparentForMouseEvents);
-    badge->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px;"
-                       " padding: 0px 6px; font-size: 10px; font-weight: 900; }")
-            .arg(cssColor(accent), cssColor(withOpacity(accent, 0.14)), cssColor(withOpacity(accent, 0.45))));
+    auto *row = new QHBoxLayout(badge);
+    row->setContentsMargins(7, 1, 7, 1);
+    TextStyleSpec look;
+    look.size = 10;
+    look.weight = 900;
+    look.colour = accent;
+    auto *label = makePlainLabel(QStringLiteral("PWA"), look, badge);
+    label->setObjectName(QStringLiteral("productActivityBannerPwaBadgeText"));
+    row->addWidget(label);
     return badge;
 }
 
-// The title line (with the "PWA" badge for an install entry) over the subtitle line.
+// The title line (with the "PWA" badge for an install entry) over the subtitle line, inside the card.
 QWidget *buildTexts(const ProductListCarouselEntry &entry, QWidget *context, const QColor &titleColour,
                     const QColor &subtitleColour)
 {
-    auto *column = new QWidget;
+    auto *column = new QWidget(context);
     column->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto *lines = new QVBoxLayout(column);
     lines->setContentsMargins(0, 0, 0, 0);
@@ -250,14 +254,14 @@ QWidget *buildTexts(const ProductListCarouselEntry &entry, QWidget *context, con
     lines->addStretch(1);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    auto *title = new ElidedLabel(_displayTitleFor(entry), 1);
+    auto *title = new ElidedLabel(_displayTitleFor(entry), 1, column);
     title->setObjectName(QStringLiteral("productActivityBannerTitle"));
     applyTextStyle(title, themeTextStyle(context, TextStyle::titleSmall, 800, titleColour));
     titleRow->addWidget(title, 1);
     if (entry.type == ProductListCarouselEntryType::appInstall)
-        titleRow->addWidget(buildPwaBadge(QColor::fromRgba(entry.accentColor)));
+        titleRow->addWidget(buildPwaBadge(QColor::fromRgba(entry.accentColor), column));
     lines->addLayout(titleRow);
-    auto *subtitle = new ElidedLabel(_displaySubtitleFor(entry), 1);
+    auto *subtitle = new ElidedLabel(_displaySubtitleFor(entry), 1, column);
     subtitle->setObjectName(QStringLiteral("productActivityBannerSubtitle"));
     applyTextStyle(subtitle, themeTextStyle(context, TextStyle::bodySmall, std::nullopt, subtitleColour));
     lines->addWidget(subtitle);
@@ -269,8 +273,9 @@ QWidget *buildTexts(const ProductListCarouselEntry &entry, QWidget *context, con
 class BannerCardBase : public QWidget
 {
 public:
-    BannerCardBase(ProductListCarouselEntry entry, std::function<void()> onTap, QString semanticLabel)
-        : m_entry(std::move(entry))
+    BannerCardBase(ProductListCarouselEntry entry, std::function<void()> onTap, QString semanticLabel, QWidget *parent)
+        : QWidget(parent)
+        , m_entry(std::move(entry))
         , m_onTap(std::move(onTap))
     {
         const bool actionable = m_entry.isActionable();
@@ -313,18 +318,20 @@ protected:
 class ActivityBannerCard : public BannerCardBase
 {
 public:
-    ActivityBannerCard(const ProductListCarouselEntry &entry, std::function<void()> onTap, bool dark)
+    ActivityBannerCard(const ProductListCarouselEntry &entry, std::function<void()> onTap, bool dark,
+                       QWidget *parent = nullptr)
         : BannerCardBase(entry, std::move(onTap),
                          entry.type == ProductListCarouselEntryType::appInstall
                              ? _displayTitleFor(entry)
-                             : l10n::catalogue().slotGameStartGameWithTitle(entry.title))
+                             : l10n::catalogue().slotGameStartGameWithTitle(entry.title),
+                         parent)
     {
         setObjectName(QStringLiteral("productActivityBanner_") + entry.id);
         setFixedHeight(ProductListActivityBannerSection::kCarouselCardHeight);
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(56, 10, 56, 10);
         row->setSpacing(12);
-        row->addWidget(buildGameVisual(entry), 0, Qt::AlignVCenter);
+        row->addWidget(buildGameVisual(entry, this), 0, Qt::AlignVCenter);
         row->addWidget(buildTexts(entry, this, dark ? QColor(Qt::white) : QColor(0xFF1B1B24),
                                   dark ? QColor(0xB3FFFFFF) : QColor(0xFF5B5B6B)),
                        1);
@@ -365,8 +372,9 @@ protected:
 class DesktopActivityBannerCard : public BannerCardBase
 {
 public:
-    DesktopActivityBannerCard(const ProductListCarouselEntry &entry, std::function<void()> onTap, bool dark)
-        : BannerCardBase(entry, std::move(onTap), _displayTitleFor(entry))
+    DesktopActivityBannerCard(const ProductListCarouselEntry &entry, std::function<void()> onTap, bool dark,
+                              QWidget *parent)
+        : BannerCardBase(entry, std::move(onTap), _displayTitleFor(entry), parent)
     {
         setObjectName(QStringLiteral("productActivityBannerDesktop_") + entry.id);
         setFixedSize(ProductListActivityBannerSection::kRailCardWidth,
@@ -375,11 +383,11 @@ public:
         auto *row = new QHBoxLayout(this);
         row->setContentsMargins(3, 3, 10, 3);
         row->setSpacing(10);
-        row->addWidget(buildGameVisual(entry), 0, Qt::AlignVCenter);
+        row->addWidget(buildGameVisual(entry, this), 0, Qt::AlignVCenter);
         row->addWidget(buildTexts(entry, this, dark ? QColor(Qt::white) : QColor(0xFF1B1B24),
                                   dark ? QColor(0xB3FFFFFF) : QColor(0xFF5B5B6B)),
                        1);
-        auto *chevron = new IconLabel(QStringLiteral("chevron_right_rounded"), 20, accent);
+        auto *chevron = new IconLabel(QStringLiteral("chevron_right_rounded"), 20, accent, this);
         chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
         row->addWidget(chevron, 0, Qt::AlignVCenter);
     }
@@ -401,17 +409,26 @@ protected:
     }
 };
 
+// The rail's horizontal bar, 6 high.
+class ThinScrollBar : public QScrollBar
+{
+public:
+    explicit ThinScrollBar(QWidget *parent)
+        : QScrollBar(Qt::Horizontal, parent)
+    {}
+    QSize sizeHint() const override { return QSize(QScrollBar::sizeHint().width(), 6); }
+};
+
 QToolButton *navButton(const QString &icon, const QString &key, QWidget *parent)
 {
-    auto *button = new QToolButton(parent);
+    auto *button = new PaintedToolButton(parent);
     button->setObjectName(key);
     button->setFixedSize(42, 42);
     button->setIconSize(QSize(24, 24));
     button->setIcon(kitIcon(icon, kitScheme(parent).onSurface, 24));
     button->setProperty("iconName", icon);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(QStringLiteral("QToolButton { border: none; border-radius: 21px; background: %1; }")
-                              .arg(cssColor(withOpacity(kitScheme(parent).surface, 0.86))));
+    button->setBox(withOpacity(kitScheme(parent).surface, 0.86), QColor(), -1);
     return button;
 }
 
@@ -499,12 +516,13 @@ void ProductListActivityBannerSection::_goToEntry(int step)
     _pageController->step(step);
 }
 
+// Both build inside the section: a part built apart and moved in afterwards is styled twice.
 QWidget *ProductListActivityBannerSection::buildCarousel()
 {
-    auto *outer = new QWidget;
+    auto *outer = new QWidget(this);
     auto *outerColumn = new QVBoxLayout(outer);
     outerColumn->setContentsMargins(12, 8, 12, 2);
-    auto *box = new QWidget;
+    auto *box = new QWidget(outer);
     box->setObjectName(QStringLiteral("productActivityBannerRail"));
     box->setFixedHeight(kCarouselBoxHeight);
     outerColumn->addWidget(box);
@@ -512,11 +530,11 @@ QWidget *ProductListActivityBannerSection::buildCarousel()
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
 
-    auto *stack = new QWidget;
+    auto *stack = new QWidget(box);
     stack->setFixedHeight(kCarouselCardHeight);
     auto *stackLayout = new QVBoxLayout(stack);
     stackLayout->setContentsMargins(0, 0, 0, 0);
-    _pageController = new Carousel;
+    _pageController = new Carousel(stack);
     _pageController->setObjectName(QStringLiteral("productActivityBannerPageView"));
     QList<QWidget *> cards;
     QPointer<ProductListActivityBannerSection> self(this);
@@ -527,7 +545,7 @@ QWidget *ProductListActivityBannerSection::buildCarousel()
                 if (self && self->m_onEntryTap)
                     self->m_onEntryTap(entry);
             },
-            kitIsDark(this)));
+            kitIsDark(this), _pageController));
     }
     _pageController->setPages(cards);
     _pageController->goTo(_currentIndex, false);
@@ -563,11 +581,11 @@ QWidget *ProductListActivityBannerSection::buildCarousel()
         stack->installEventFilter(placer);
         place();
         m_dots = new CarouselDots(static_cast<int>(m_entries.size()), _currentIndex,
-                                  QStringLiteral("productActivityBannerDot_"));
+                                  QStringLiteral("productActivityBannerDot_"), box);
         m_dots->setObjectName(QStringLiteral("productActivityBannerDots"));
         column->addWidget(m_dots);
     } else {
-        auto *strip = new QWidget;
+        auto *strip = new QWidget(box);
         strip->setObjectName(QStringLiteral("productActivityBannerDotsPlaceholder"));
         strip->setFixedHeight(CarouselDots::kHeight);
         column->addWidget(strip);
@@ -582,10 +600,10 @@ QWidget *ProductListActivityBannerSection::buildCarousel()
 
 QWidget *ProductListActivityBannerSection::buildRail()
 {
-    auto *outer = new QWidget;
+    auto *outer = new QWidget(this);
     auto *outerColumn = new QVBoxLayout(outer);
     outerColumn->setContentsMargins(16, 4, 16, 8);
-    auto *box = new QWidget;
+    auto *box = new QWidget(outer);
     box->setObjectName(QStringLiteral("productActivityBannerDesktopRail"));
     box->setFixedHeight(kRailBoxHeight);
     outerColumn->addWidget(box);
@@ -593,18 +611,19 @@ QWidget *ProductListActivityBannerSection::buildRail()
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
 
-    auto *label = new QWidget;
+    auto *label = new QWidget(box);
     label->setFixedWidth(kRailLabelWidth);
     auto *labelColumn = new QVBoxLayout(label);
     labelColumn->setContentsMargins(0, 0, 0, 0);
     labelColumn->setSpacing(4);
     labelColumn->addStretch(1);
-    auto *heading = new QLabel(QStringLiteral("活動捷徑"));
+    auto *heading = new QLabel(l10n::catalogue().productListActivityShortcuts(), label);
     heading->setObjectName(QStringLiteral("productActivityBannerDesktopHeading"));
     heading->setTextFormat(Qt::PlainText);
     applyTextStyle(heading, themeTextStyle(this, TextStyle::titleSmall, 800));
     labelColumn->addWidget(heading);
-    auto *count = new QLabel(QString::number(m_entries.size()) + QStringLiteral(" 個入口"));
+    auto *count =
+        new QLabel(l10n::catalogue().productListActivityEntryCount(static_cast<int>(m_entries.size())), label);
     count->setObjectName(QStringLiteral("productActivityBannerDesktopCount"));
     count->setTextFormat(Qt::PlainText);
     applyTextStyle(count, themeTextStyle(this, TextStyle::bodySmall, std::nullopt, kitScheme(this).onSurfaceVariant));
@@ -612,16 +631,16 @@ QWidget *ProductListActivityBannerSection::buildRail()
     labelColumn->addStretch(1);
     row->addWidget(label);
 
-    auto *scroll = new QScrollArea;
+    auto *scroll = new QScrollArea(box);
     scroll->setObjectName(QStringLiteral("productActivityBannerDesktopScroll"));
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // A thin bar under the cards, in the room the box leaves below them.
-    scroll->horizontalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:horizontal { height: 6px; }"));
+    scroll->setHorizontalScrollBar(new ThinScrollBar(scroll));
     scroll->setWidgetResizable(false);
     scroll->viewport()->setAutoFillBackground(false);
-    auto *strip = new QWidget;
+    auto *strip = new QWidget(scroll->viewport());
     strip->setAutoFillBackground(false);
     auto *cards = new QHBoxLayout(strip);
     cards->setContentsMargins(0, (kRailBoxHeight - kRailCardHeight) / 2, 0, (kRailBoxHeight - kRailCardHeight) / 2);
@@ -634,7 +653,7 @@ QWidget *ProductListActivityBannerSection::buildRail()
                 if (self && self->m_onEntryTap)
                     self->m_onEntryTap(entry);
             },
-            kitIsDark(this)));
+            kitIsDark(this), strip));
     }
     strip->adjustSize();
     scroll->setWidget(strip);

@@ -21,7 +21,7 @@ enum class ProductListActivityBannerLayout {
 };
 
 // The feed's activity banners, laid out by the width the list offers the section: from 900 a rail of
-// compact cards under the heading "活動捷徑", below it a carousel of 126-high cards with previous and next
+// compact cards under the "activity shortcuts" heading, below it a carousel of 126-high cards with previous and next
 // buttons and page dots. The strip never moves by itself. A tap on an actionable banner calls back with it.
 class ProductListActivityBannerSection : public QWidget
 {

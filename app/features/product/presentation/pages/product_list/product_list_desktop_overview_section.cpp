@@ -90,7 +90,7 @@ void ProductListTrustPoint::paintEvent(QPaintEvent *)
 
 ProductListDesktopActionButton::ProductListDesktopActionButton(const QString &icon, const QString &label,
                                                                std::function<void()> onPressed, QWidget *parent)
-    : QToolButton(parent)
+    : PaintedToolButton(parent)
 {
     const AppColorScheme &scheme = kitScheme(parent ? parent : this);
     setFixedSize(kButtonWidth, kButtonHeight);
@@ -108,10 +108,8 @@ ProductListDesktopActionButton::ProductListDesktopActionButton(const QString &ic
         font.setPixelSize(font.pixelSize() - 1);
     setFont(font);
     setText(label);
-    setStyleSheet(
-        QStringLiteral("QToolButton { color: %1; border: 1px solid %2; border-radius: 8px; padding: 0px 6px; "
-                       "background: transparent; } QToolButton:hover { background: %3; }")
-            .arg(cssColor(scheme.primary), cssColor(scheme.primary), cssColor(withOpacity(scheme.primary, 0.08))));
+    setBox(QColor(), scheme.primary, 8);
+    setHoverFill(withOpacity(scheme.primary, 0.08));
     connect(this, &QToolButton::clicked, this, [onPressed = std::move(onPressed)] {
         if (onPressed)
             onPressed();
@@ -145,7 +143,9 @@ ProductListDesktopOverviewSection::ProductListDesktopOverviewSection(ProductList
     const AppColorScheme &scheme = kitScheme(context);
     const l10n::AppLocalizations &l10n = l10n::catalogue();
 
-    auto *content = new QWidget;
+    // The card first, so that every part is built inside the section.
+    auto *card = new FrontstageCard(nullptr, this);
+    auto *content = new QWidget(card);
     auto *row = new QHBoxLayout(content);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(16);
@@ -182,7 +182,7 @@ ProductListDesktopOverviewSection::ProductListDesktopOverviewSection(ProductList
     filter->setObjectName(QStringLiteral("productListOverviewFilterButton"));
     row->addWidget(filter);
 
-    auto *card = new FrontstageCard(content, this);
+    card->setChild(content);
     card->setObjectName(QStringLiteral("productListDesktopOverview"));
     card->setMargin(QMargins(16, 8, 16, 8));
     card->setPadding(QMargins(16, 12, 16, 12));

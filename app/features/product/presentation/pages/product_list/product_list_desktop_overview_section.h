@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/ui_kit/kit_widgets.h"
+
 #include <QString>
 #include <QToolButton>
 #include <QWidget>
@@ -34,7 +36,7 @@ protected:
 
 // The overview's filter button: 74 by 38, outlined in the primary colour, the tune icon and the label
 // scaled down to one line; its tooltip is the label.
-class ProductListDesktopActionButton : public QToolButton
+class ProductListDesktopActionButton : public core::PaintedToolButton
 {
     Q_OBJECT
 

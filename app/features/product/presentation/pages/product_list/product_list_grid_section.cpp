@@ -35,15 +35,13 @@ std::pair<int, int> pixelSpan(qreal start, qreal length)
 class TileBox : public QWidget
 {
 public:
-    TileBox(QList<QWidget *> tiles, int windowWidth, bool withBottomInset, QWidget *parent = nullptr)
+    TileBox(int windowWidth, bool withBottomInset, QWidget *parent)
         : QWidget(parent)
-        , m_tiles(std::move(tiles))
         , m_windowWidth(windowWidth)
         , m_withBottomInset(withBottomInset)
-    {
-        for (QWidget *tile : std::as_const(m_tiles))
-            tile->setParent(this);
-    }
+    {}
+    // A tile built inside the box.
+    void addTile(QWidget *tile) { m_tiles.append(tile); }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override
     {
@@ -224,17 +222,17 @@ int ProductListGridSection::rowHeightHint(int row, qreal offeredWidth, int windo
     return ProductListGridRow::heightAt(offeredWidth, windowWidth, row == 0);
 }
 
-QWidget *ProductListGridSection::buildRow(int row, qreal offeredWidth, int windowWidth) const
+QWidget *ProductListGridSection::buildRow(int row, qreal offeredWidth, int windowWidth, QWidget *parent) const
 {
     const int columns = ProductListGridGeometry::columnsFor(offeredWidth);
     switch (content()) {
-    case Content::skeleton: return buildSkeleton(offeredWidth, windowWidth);
-    case Content::empty: return buildEmptyState(offeredWidth, windowWidth);
+    case Content::skeleton: return buildSkeleton(offeredWidth, windowWidth, parent);
+    case Content::empty: return buildEmptyState(offeredWidth, windowWidth, parent);
     case Content::products: break;
     }
     if (isFooterRow(row, columns))
-        return buildPagingFooter(offeredWidth, windowWidth);
-    auto *line = new ProductListGridRow({}, windowWidth, row == 0);
+        return buildPagingFooter(offeredWidth, windowWidth, parent);
+    auto *line = new ProductListGridRow({}, windowWidth, row == 0, parent);
     const qsizetype first = static_cast<qsizetype>(row) * columns;
     for (qsizetype i = first; i < qMin(first + columns, m_products.size()); ++i)
         line->addCard(buildTile(m_products.at(i), line));
@@ -277,27 +275,26 @@ UIProductCard *ProductListGridSection::buildTile(const api::Product &product, QW
     return card;
 }
 
-QWidget *ProductListGridSection::buildSkeleton(qreal offeredWidth, int windowWidth) const
+QWidget *ProductListGridSection::buildSkeleton(qreal offeredWidth, int windowWidth, QWidget *parent) const
 {
     const int columns = ProductListGridGeometry::columnsFor(offeredWidth);
-    QList<QWidget *> tiles;
-    for (int i = 0; i < skeletonTileCount(columns); ++i)
-        tiles.append(new ProductCardSkeleton);
-    auto *padding = new QWidget;
+    auto *padding = new QWidget(parent);
     padding->setObjectName(QStringLiteral("productListSkeletonGridPadding"));
     auto *column = new QVBoxLayout(padding);
     column->setContentsMargins(0, 0, 0, 0);
-    auto *grid = new TileBox(std::move(tiles), windowWidth, true, padding);
+    auto *grid = new TileBox(windowWidth, true, padding);
+    for (int i = 0; i < skeletonTileCount(columns); ++i)
+        grid->addTile(new ProductCardSkeleton(grid));
     grid->setObjectName(QStringLiteral("productListSkeletonGrid"));
     column->addWidget(grid);
     return padding;
 }
 
-QWidget *ProductListGridSection::buildEmptyState(qreal offeredWidth, int windowWidth) const
+QWidget *ProductListGridSection::buildEmptyState(qreal offeredWidth, int windowWidth, QWidget *parent) const
 {
     const ProductListGridGeometry g = ProductListGridGeometry::at(offeredWidth, windowWidth);
     const l10n::AppLocalizations &l10n = l10n::catalogue();
-    auto *box = new QWidget;
+    auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("productListEmptyState"));
     auto *column = new QVBoxLayout(box);
     column->setContentsMargins(rounded(g.insets));
@@ -311,10 +308,10 @@ QWidget *ProductListGridSection::buildEmptyState(qreal offeredWidth, int windowW
     return box;
 }
 
-QWidget *ProductListGridSection::buildPagingFooter(qreal offeredWidth, int windowWidth) const
+QWidget *ProductListGridSection::buildPagingFooter(qreal offeredWidth, int windowWidth, QWidget *parent) const
 {
     const ProductListGridGeometry g = ProductListGridGeometry::at(offeredWidth, windowWidth);
-    auto *box = new QWidget;
+    auto *box = new QWidget(parent);
     box->setObjectName(QStringLiteral("productListPagingFooter"));
     auto *column = new QVBoxLayout(box);
     QMargins margins = rounded(g.insets);

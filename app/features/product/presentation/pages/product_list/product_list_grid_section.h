@@ -99,7 +99,8 @@ public:
     bool isFooterRow(int row, int columns) const;
     // The row's height before it is built, or -1 when only building it tells (the empty state, the footer).
     int rowHeightHint(int row, qreal offeredWidth, int windowWidth) const;
-    QWidget *buildRow(int row, qreal offeredWidth, int windowWidth) const;
+    // Built inside parent, the list's viewport where the row is shown.
+    QWidget *buildRow(int row, qreal offeredWidth, int windowWidth, QWidget *parent = nullptr) const;
     // The card of one product, keyed "productItem_" and its id; built inside its row, it is not moved into
     // it afterwards (a move goes through every widget of the card again).
     core::UIProductCard *buildTile(const api::Product &product, QWidget *parent = nullptr) const;
@@ -108,9 +109,9 @@ public:
     bool isLoadingMore() const { return m_isLoadingMore; }
 
 private:
-    QWidget *buildSkeleton(qreal offeredWidth, int windowWidth) const;
-    QWidget *buildEmptyState(qreal offeredWidth, int windowWidth) const;
-    QWidget *buildPagingFooter(qreal offeredWidth, int windowWidth) const;
+    QWidget *buildSkeleton(qreal offeredWidth, int windowWidth, QWidget *parent) const;
+    QWidget *buildEmptyState(qreal offeredWidth, int windowWidth, QWidget *parent) const;
+    QWidget *buildPagingFooter(qreal offeredWidth, int windowWidth, QWidget *parent) const;
 
     QList<api::Product> m_products;
     bool m_isLoading;

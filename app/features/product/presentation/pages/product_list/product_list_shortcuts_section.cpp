@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWheelEvent>
@@ -102,10 +103,18 @@ ProductListShortcutPill::ProductListShortcutPill(const QString &label, bool sele
     setAutoDefault(false);
     setFixedHeight(kPillHeight);
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    setStyleSheet(QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %3; "
-                                 "border-radius: 8px; padding: 0px %4px; }")
-                      .arg(cssColor(colours.fill), cssColor(colours.label), cssColor(colours.border))
-                      .arg(kPillPadding));
+    m_colours = colours;
+}
+
+void ProductListShortcutPill::paintEvent(QPaintEvent *)
+{
+    // Drawn here: nine chips with a style sheet each cost a style object and a polish apiece on every build.
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paintRoundedFrame(painter, QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, m_colours.fill, m_colours.border, 1);
+    painter.setPen(m_colours.label);
+    painter.setFont(font());
+    painter.drawText(rect().adjusted(kPillPadding, 0, -kPillPadding, 0), Qt::AlignCenter | Qt::TextSingleLine, text());
 }
 
 QSize ProductListShortcutPill::sizeHint() const

@@ -42,11 +42,17 @@ public:
     static ShortcutPillColors colorsFor(const QWidget *context, bool selected);
     bool isSelectedChip() const { return m_selected; }
 
+    ShortcutPillColors colours() const { return m_colours; }
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
 private:
     bool m_selected;
+    ShortcutPillColors m_colours;
 };
 
 // One line of category chips near the top of the feed, scrolling sideways: each chip reports its category

@@ -20,6 +20,20 @@ namespace porlu::features::product {
 
 using namespace core;
 
+namespace {
+
+// The pill draws its own box: its button only takes the press, with no frame of its own.
+class BareButton : public QPushButton
+{
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *) override {}
+};
+
+} // namespace
+
 ProductListSearchPill::ProductListSearchPill(std::function<void()> onTap, std::function<void()> onClear,
                                              QWidget *parent)
     : QWidget(parent)
@@ -38,13 +52,12 @@ ProductListSearchPill::ProductListSearchPill(std::function<void()> onTap, std::f
     row->setContentsMargins(4, 0, 4, 0);
     row->setSpacing(0);
 
-    m_button = new QPushButton(rowHost);
+    m_button = new BareButton(rowHost);
     m_button->setObjectName(QStringLiteral("productSearchButton"));
     m_button->setFlat(true);
     m_button->setCursor(Qt::PointingHandCursor);
     m_button->setFixedHeight(kHeight);
     m_button->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_button->setStyleSheet(QStringLiteral("QPushButton { border: none; background: transparent; padding: 0px; }"));
     auto *inside = new QHBoxLayout(m_button);
     inside->setContentsMargins(8, 0, 4, 0);
     inside->setSpacing(8);
@@ -69,7 +82,7 @@ ProductListSearchPill::ProductListSearchPill(std::function<void()> onTap, std::f
     });
     row->addWidget(m_button, 1);
 
-    m_clear = new QToolButton(rowHost);
+    m_clear = new PaintedToolButton(rowHost);
     m_clear->setObjectName(QStringLiteral("productSearchClearButton"));
     m_clear->setFixedSize(32, 32);
     m_clear->setAutoRaise(true);
@@ -78,7 +91,6 @@ ProductListSearchPill::ProductListSearchPill(std::function<void()> onTap, std::f
     m_clear->setIconSize(QSize(18, 18));
     m_clear->setToolTip(l10n::catalogue().clearSearch());
     m_clear->setAccessibleName(l10n::catalogue().clearSearch());
-    m_clear->setStyleSheet(QStringLiteral("QToolButton { border: none; padding: 0px; }"));
     connect(m_clear, &QToolButton::clicked, this, [onClear = std::move(onClear)] {
         if (onClear)
             onClear();
