@@ -10,6 +10,7 @@
 #include "features/product/presentation/pages/creator_subscriptions_page.h"
 #include "features/product/presentation/pages/public_product_preview_page.h"
 #include "features/product/presentation/pages/user_product_detail_page.h"
+#include "features/product/presentation/widgets/product_board_section.h"
 
 #include "localizations_scope.h"
 
@@ -24,6 +25,7 @@ namespace {
 
 const QByteArray kProductPath = "/products/5001";
 const QByteArray kSubscriptionsPath = "/creator-subscriptions/me";
+const QByteArray kBoardPostsPath = "/products/5001/board/posts";
 
 QByteArray productTitled(const char *title)
 {
@@ -39,12 +41,24 @@ QByteArray subscriptionTitled(const char *order)
     return porlu::test::wire(porlu::api::Json::array({item}));
 }
 
+// One board post; its text tells the answers apart.
+QByteArray boardPageWith(const char *body)
+{
+    porlu::api::Json post = {{"id", 1},         {"productId", 5001},    {"authorUserId", 2001},
+                             {"body", body},    {"status", "VISIBLE"},  {"likeCount", 0},
+                             {"replyCount", 0}, {"viewerLiked", false}, {"createdAt", "2026-01-10T02:00:00Z"}};
+    return porlu::test::wire({{"content", porlu::api::Json::array({post})}, {"size", 5}, {"number", 0}});
+}
+
 struct Target {
     QString path;
     QByteArray heldPath;
     QByteArray oldBody;
     QByteArray newBody;
     bool signedIn = false;
+    // What the page loads first, answered at once (the board's product).
+    QByteArray readyPath = {};
+    QByteArray readyBody = {};
 };
 
 Target targetOf(const QString &page)
@@ -54,6 +68,9 @@ Target targetOf(const QString &page)
                 true};
     if (page == u"product preview")
         return {u"/preview/products/5001"_qs, kProductPath, productTitled("old"), productTitled("new")};
+    if (page == u"product board")
+        return {u"/products/5001"_qs, kBoardPostsPath,       boardPageWith("old"), boardPageWith("new"), true,
+                kProductPath,         productTitled("board")};
     return {u"/products/5001"_qs, kProductPath, productTitled("old"), productTitled("new"), true};
 }
 
@@ -83,7 +100,18 @@ class ProductPageLoadsTest : public QObject
             return shownPage<CreatorSubscriptionsPage>();
         if (page == u"product preview")
             return shownPage<PublicProductPreviewPage>();
+        if (page == u"product board") {
+            auto *detail = shownPage<UserProductDetailPage>();
+            return detail ? detail->boardSection() : nullptr;
+        }
         return shownPage<UserProductDetailPage>();
+    }
+
+    // A section that waits to be asked is asked now (a page loads on its own).
+    static void start(const QString &page, QWidget *widget)
+    {
+        if (page == u"product board")
+            static_cast<ProductBoardSection *>(widget)->_requestInitialLoad();
     }
 
     static void reload(const QString &page, QWidget *widget)
@@ -92,6 +120,8 @@ class ProductPageLoadsTest : public QObject
             startDetached(static_cast<CreatorSubscriptionsPage *>(widget)->_load(), u"test reload"_qs);
         else if (page == u"product preview")
             startDetached(static_cast<PublicProductPreviewPage *>(widget)->_loadProduct(), u"test reload"_qs);
+        else if (page == u"product board")
+            static_cast<ProductBoardSection *>(widget)->_refreshPosts();
         else
             startDetached(static_cast<UserProductDetailPage *>(widget)->_loadProduct(), u"test reload"_qs);
     }
@@ -107,6 +137,10 @@ class ProductPageLoadsTest : public QObject
             const auto &product = static_cast<PublicProductPreviewPage *>(widget)->product();
             return product ? product->title : QString();
         }
+        if (page == u"product board") {
+            const auto &posts = static_cast<ProductBoardSection *>(widget)->posts();
+            return posts.isEmpty() ? QString() : posts.first().body.value_or(QString());
+        }
         const auto &product = static_cast<UserProductDetailPage *>(widget)->state().product;
         return product ? product->title : QString();
     }
@@ -117,6 +151,8 @@ class ProductPageLoadsTest : public QObject
             return static_cast<CreatorSubscriptionsPage *>(widget)->load();
         if (page == u"product preview")
             return static_cast<PublicProductPreviewPage *>(widget)->load();
+        if (page == u"product board")
+            return static_cast<ProductBoardSection *>(widget)->load();
         return static_cast<UserProductDetailPage *>(widget)->load();
     }
 
@@ -152,7 +188,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("overtaken");
-        for (const char *page : {"creator subscriptions", "product preview", "product detail"}) {
+        for (const char *page : {"creator subscriptions", "product preview", "product detail", "product board"}) {
             QTest::newRow(qPrintable(QString::fromLatin1(page) + u": overtaken"_qs))
                 << QString::fromLatin1(page) << true;
             QTest::newRow(qPrintable(QString::fromLatin1(page) + u": closed while loading"_qs))
@@ -165,6 +201,8 @@ private Q_SLOTS:
         QFETCH(bool, overtaken);
         const Target target = targetOf(page);
         QVERIFY(m_pages.setUp(m_server, target.signedIn ? std::optional<qint64>(1001) : std::nullopt));
+        if (!target.readyPath.isEmpty())
+            m_server.onJson("GET", target.readyPath, target.readyBody);
         m_server.on("GET", target.heldPath, porlu::test::heldJson(target.oldBody));
         if (overtaken)
             m_server.enqueue("GET", target.heldPath, CannedReply{200, target.newBody, "application/json"});
@@ -173,6 +211,7 @@ private Q_SLOTS:
         m_pages.open(target.path);
         QPointer<QWidget> widget;
         QTRY_VERIFY(widget = currentPage(page));
+        start(page, widget);
         QVERIFY(m_server.waitForHeldReplies(1));
         QCOMPARE(loadOf(page, widget).state(), LoadState::loading);
         porlu::test::DeliveredReplies delivered(target.heldPath);

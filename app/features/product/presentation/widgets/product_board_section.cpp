@@ -2,7 +2,6 @@
 
 #include "core/async/attempt.h"
 #include "core/async/completer.h"
-#include "core/async/detached_task.h"
 #include "core/router/app_router.h"
 #include "core/router/open_route.h"
 #include "core/router/routes.h"
@@ -102,6 +101,15 @@ api::ProductBoardSearchParam searchParam(int page, int size, const QString &sort
     return param;
 }
 
+// Awaits a load that a newer one may overtake: the action waiting on it goes on either way.
+QCoro::Task<> settled(QCoro::Task<> load)
+{
+    try {
+        co_await std::move(load);
+    } catch (const Cancelled &) {
+    }
+}
+
 QWidget *placeSpinner(QPushButton *button, const QString &name)
 {
     auto *spinner = new ProgressSpinner(16, 2, button);
@@ -156,7 +164,7 @@ ProductBoardSection::ProductBoardSection(AppRouter &router, ApiProvider api, Inp
     m_loadMore = makeOutlinedButton(u"載入更多留言"_qs, this);
     m_loadMore->setObjectName(u"boardLoadMoreButton"_qs);
     connect(m_loadMore, &QPushButton::clicked, this,
-            [this] { startDetached(_loadPosts(false), u"ProductBoardSection.loadMore"_qs); });
+            [this] { m_load.launch(_loadPosts(false), u"ProductBoardSection.loadMore"_qs); });
     listColumn->addWidget(m_loadMore, 0, Qt::AlignHCenter);
     m_postsLayout->addWidget(m_list);
     m_list->hide();
@@ -210,13 +218,13 @@ void ProductBoardSection::_requestInitialLoad()
     if (_initialLoadRequested)
         return;
     _initialLoadRequested = true;
-    startDetached(_loadPosts(true), u"ProductBoardSection._requestInitialLoad"_qs);
+    m_load.launch(_loadPosts(true), u"ProductBoardSection._requestInitialLoad"_qs);
 }
 
 void ProductBoardSection::_refreshPosts()
 {
     if (_initialLoadRequested)
-        startDetached(_loadPosts(true), u"ProductBoardSection._refreshPosts"_qs);
+        m_load.launch(_loadPosts(true), u"ProductBoardSection._refreshPosts"_qs);
     else
         _requestInitialLoad();
 }
@@ -232,14 +240,13 @@ void ProductBoardSection::_changeSort(const QString &sort)
 
 QCoro::Task<> ProductBoardSection::_loadPosts(bool reset)
 {
-    QPointer<ProductBoardSection> self(this);
     if (reset) {
         _initialLoadRequested = true;
         _loading = true;
         _errorMessage.reset();
         _page = 1;
         _isLastPage = true;
-        ++m_loadGeneration;
+        m_load.begin();
         applyState();
     } else {
         if (_loadingMore || _isLastPage)
@@ -247,16 +254,13 @@ QCoro::Task<> ProductBoardSection::_loadPosts(bool reset)
         _loadingMore = true;
         applyState();
     }
-    const quint64 generation = m_loadGeneration;
     const int page = reset ? 1 : _page + 1;
     const qint64 productId = m_inputs.productId;
     api::ProductBoardApi *endpoint = api();
     if (!endpoint)
         co_return;
-    auto answer = co_await attempt(endpoint->posts(productId, searchParam(page, kPageSize, _sort)));
-    // Dropped: the board is gone, or a newer page-1 load or another product took over.
-    if (!self || generation != m_loadGeneration)
-        co_return;
+    // Dropped at the await when the board is gone, or a newer page-1 load or another product took over.
+    auto answer = co_await m_load.guard(attempt(endpoint->posts(productId, searchParam(page, kPageSize, _sort))));
     if (!answer) {
         log().warning(u"Board posts failed to load: "_qs + answer.describe());
         _errorMessage = u"留言載入失敗"_qs;
@@ -297,8 +301,8 @@ void ProductBoardSection::_clearPostState()
     for (QTextDocument *controller : std::as_const(_replyControllers))
         controller->deleteLater();
     _replyControllers.clear();
-    ++m_loadGeneration;
-    ++m_productGeneration;
+    m_load.scope().restart();
+    m_replies.restart();
 }
 
 // ---- replies ----
@@ -316,21 +320,18 @@ void ProductBoardSection::_toggleReplies(const Post &post)
     _expandedPostIds.insert(id);
     applyState();
     if (!_repliesByPost.contains(id))
-        startDetached(_loadReplies(id), u"ProductBoardSection._loadReplies"_qs);
+        m_replies.launch(_loadReplies(id), u"ProductBoardSection._loadReplies"_qs);
 }
 
 QCoro::Task<> ProductBoardSection::_loadReplies(qint64 postId)
 {
-    QPointer<ProductBoardSection> self(this);
     _loadingReplies[postId] = true;
     applyState();
-    const quint64 product = m_productGeneration;
     api::ProductBoardApi *endpoint = api();
     if (!endpoint)
         co_return;
-    auto answer = co_await attempt(endpoint->replies(postId, searchParam(1, kReplyPageSize, u"latest"_qs)));
-    if (!self || product != m_productGeneration)
-        co_return;
+    auto answer =
+        co_await m_replies.guard(attempt(endpoint->replies(postId, searchParam(1, kReplyPageSize, u"latest"_qs))));
     if (!answer) {
         log().warning(u"Board replies failed to load: "_qs + answer.describe());
         _loadingReplies[postId] = false;
@@ -357,7 +358,6 @@ QTextDocument *ProductBoardSection::_replyControllerFor(qint64 postId)
 
 QCoro::Task<> ProductBoardSection::_likePost(Post post)
 {
-    QPointer<ProductBoardSection> self(this);
     if (!_ensureLoggedIn() || !post.id)
         co_return;
     const qint64 id = *post.id;
@@ -369,9 +369,7 @@ QCoro::Task<> ProductBoardSection::_likePost(Post post)
     api::ProductBoardApi *endpoint = api();
     if (!endpoint)
         co_return;
-    auto answer = co_await attempt(endpoint->likePost(id));
-    if (!self)
-        co_return;
+    auto answer = co_await m_actions.guard(attempt(endpoint->likePost(id)));
     if (!answer) {
         log().warning(u"Liking a board post failed: "_qs + answer.describe());
         AppToast::error(this, u"按讚失敗"_qs);
@@ -385,7 +383,6 @@ QCoro::Task<> ProductBoardSection::_likePost(Post post)
 
 QCoro::Task<> ProductBoardSection::_likeReply(qint64 postId, Reply reply)
 {
-    QPointer<ProductBoardSection> self(this);
     if (!_ensureLoggedIn() || !reply.id)
         co_return;
     const qint64 id = *reply.id;
@@ -397,9 +394,7 @@ QCoro::Task<> ProductBoardSection::_likeReply(qint64 postId, Reply reply)
     api::ProductBoardApi *endpoint = api();
     if (!endpoint)
         co_return;
-    auto answer = co_await attempt(endpoint->likeReply(id));
-    if (!self)
-        co_return;
+    auto answer = co_await m_actions.guard(attempt(endpoint->likeReply(id)));
     if (!answer) {
         log().warning(u"Liking a board reply failed: "_qs + answer.describe());
         AppToast::error(this, u"按讚失敗"_qs);
@@ -437,7 +432,6 @@ void ProductBoardSection::_replaceReply(qint64 postId, qint64 replyId, const Rep
 
 QCoro::Task<> ProductBoardSection::_createPost()
 {
-    QPointer<ProductBoardSection> self(this);
     if (!_ensureLoggedIn())
         co_return;
     const QString text = _composerController->toPlainText().trimmed();
@@ -452,9 +446,7 @@ QCoro::Task<> ProductBoardSection::_createPost()
         co_return;
     api::ProductBoardPostCreateRequest request;
     request.body = text;
-    auto answer = co_await attempt(endpoint->createPost1(m_inputs.productId, request));
-    if (!self)
-        co_return;
+    auto answer = co_await m_actions.guard(attempt(endpoint->createPost1(m_inputs.productId, request)));
     if (!answer) {
         log().warning(u"Sending a board post failed: "_qs + answer.describe());
         AppToast::error(this, u"留言送出失敗"_qs);
@@ -466,9 +458,7 @@ QCoro::Task<> ProductBoardSection::_createPost()
             _posts.prepend(**answer);
             applyState();
         } else {
-            co_await _loadPosts(true);
-            if (!self)
-                co_return;
+            co_await m_actions.guard(settled(_loadPosts(true)));
         }
         AppToast::success(this, u"留言已送出"_qs);
     }
@@ -478,7 +468,6 @@ QCoro::Task<> ProductBoardSection::_createPost()
 
 QCoro::Task<> ProductBoardSection::_createReply(qint64 postId)
 {
-    QPointer<ProductBoardSection> self(this);
     if (!_ensureLoggedIn())
         co_return;
     QTextDocument *controller = _replyControllerFor(postId);
@@ -497,10 +486,9 @@ QCoro::Task<> ProductBoardSection::_createReply(qint64 postId)
         co_return;
     api::ProductBoardReplyCreateRequest request;
     request.body = text;
-    const quint64 product = m_productGeneration;
-    auto answer = co_await attempt(endpoint->createReply(postId, request));
-    if (!self)
-        co_return;
+    // The reply is written even if the product changes meanwhile; only its answer is not shown then.
+    const quint64 product = m_replies.generation();
+    auto answer = co_await m_actions.guard(attempt(endpoint->createReply(postId, request)));
     if (!answer) {
         log().warning(u"Sending a board reply failed: "_qs + answer.describe());
         AppToast::error(this, u"回覆送出失敗"_qs);
@@ -508,7 +496,7 @@ QCoro::Task<> ProductBoardSection::_createReply(qint64 postId)
         // A change of product meanwhile released the editor.
         if (QTextDocument *current = _replyControllers.value(postId))
             current->clear();
-        if (*answer && product == m_productGeneration) {
+        if (*answer && m_replies.isCurrent(product)) {
             const Reply created = **answer;
             QList<Reply> list = _repliesByPost.value(postId);
             list.append(created);
@@ -530,11 +518,10 @@ QCoro::Task<> ProductBoardSection::_createReply(qint64 postId)
 
 QCoro::Task<> ProductBoardSection::_reportPost(qint64 postId)
 {
-    QPointer<ProductBoardSection> self(this);
     if (!_ensureLoggedIn())
         co_return;
-    const std::optional<BoardReportPayload> payload = co_await _showReportDialog();
-    if (!self || !payload)
+    const std::optional<BoardReportPayload> payload = co_await m_actions.guard(_showReportDialog());
+    if (!payload)
         co_return;
     api::ProductBoardApi *endpoint = api();
     if (!endpoint)
@@ -542,9 +529,7 @@ QCoro::Task<> ProductBoardSection::_reportPost(qint64 postId)
     api::ProductBoardReportCreateRequest request;
     request.reason = payload->reason;
     request.description = payload->description;
-    auto answer = co_await attempt(endpoint->reportPost(postId, request));
-    if (!self)
-        co_return;
+    auto answer = co_await m_actions.guard(attempt(endpoint->reportPost(postId, request)));
     if (answer) {
         AppToast::success(this, u"已送出檢舉"_qs);
     } else {
@@ -555,11 +540,10 @@ QCoro::Task<> ProductBoardSection::_reportPost(qint64 postId)
 
 QCoro::Task<> ProductBoardSection::_reportReply(qint64 replyId)
 {
-    QPointer<ProductBoardSection> self(this);
     if (!_ensureLoggedIn())
         co_return;
-    const std::optional<BoardReportPayload> payload = co_await _showReportDialog();
-    if (!self || !payload)
+    const std::optional<BoardReportPayload> payload = co_await m_actions.guard(_showReportDialog());
+    if (!payload)
         co_return;
     api::ProductBoardApi *endpoint = api();
     if (!endpoint)
@@ -567,9 +551,7 @@ QCoro::Task<> ProductBoardSection::_reportReply(qint64 replyId)
     api::ProductBoardReportCreateRequest request;
     request.reason = payload->reason;
     request.description = payload->description;
-    auto answer = co_await attempt(endpoint->reportReply(replyId, request));
-    if (!self)
-        co_return;
+    auto answer = co_await m_actions.guard(attempt(endpoint->reportReply(replyId, request)));
     if (answer) {
         AppToast::success(this, u"已送出檢舉"_qs);
     } else {
@@ -694,7 +676,7 @@ QWidget *ProductBoardSection::_buildComposer()
         m_postSpinner = placeSpinner(m_postButton, u"boardPosting"_qs);
         connect(m_postButton, &QPushButton::clicked, this, [self] {
             if (self)
-                startDetached(self->_createPost(), u"ProductBoardSection._createPost"_qs);
+                self->m_actions.launch(self->_createPost(), u"ProductBoardSection._createPost"_qs);
         });
         column->addWidget(m_postButton, 0, Qt::AlignRight);
         updateComposerBusy();
@@ -767,6 +749,14 @@ void ProductBoardSection::_buildPosts()
         kind = u"error"_qs;
     else if (_posts.isEmpty())
         kind = u"empty"_qs;
+    if (kind.isEmpty())
+        m_load.show(LoadState::content);
+    else if (kind == u"error")
+        m_load.show(LoadState::error);
+    else if (kind == u"empty")
+        m_load.show(LoadState::empty);
+    else
+        m_load.show(LoadState::loading);
     if (kind.isEmpty()) {
         if (m_panel)
             showPanel(nullptr);
@@ -796,7 +786,7 @@ void ProductBoardSection::_buildPosts()
     } else if (kind == u"error") {
         panel = new BoardInlineState(u"error_outline"_qs, *_errorMessage, std::nullopt, u"重試"_qs, [self] {
             if (self)
-                startDetached(self->_loadPosts(true), u"ProductBoardSection.retry"_qs);
+                self->m_load.launch(self->_loadPosts(true), u"ProductBoardSection.retry"_qs);
         });
         panel->setObjectName(u"boardErrorPanel"_qs);
     } else {
@@ -829,7 +819,7 @@ PostCardCallbacks ProductBoardSection::cardCallbacks(const Post &post)
     PostCardCallbacks callbacks;
     callbacks.onLike = [self, post] {
         if (self)
-            startDetached(self->_likePost(post), u"ProductBoardSection._likePost"_qs);
+            self->m_actions.launch(self->_likePost(post), u"ProductBoardSection._likePost"_qs);
     };
     callbacks.onToggleReplies = [self, post] {
         if (self)
@@ -839,21 +829,21 @@ PostCardCallbacks ProductBoardSection::cardCallbacks(const Post &post)
         const qint64 id = *post.id;
         callbacks.onReport = [self, id] {
             if (self)
-                startDetached(self->_reportPost(id), u"ProductBoardSection._reportPost"_qs);
+                self->m_actions.launch(self->_reportPost(id), u"ProductBoardSection._reportPost"_qs);
         };
         callbacks.onSubmitReply = [self, id] {
             if (self)
-                startDetached(self->_createReply(id), u"ProductBoardSection._createReply"_qs);
+                self->m_actions.launch(self->_createReply(id), u"ProductBoardSection._createReply"_qs);
         };
     }
     const std::optional<qint64> postId = post.id;
     callbacks.onLikeReply = [self, postId](const Reply &reply) {
         if (self && postId)
-            startDetached(self->_likeReply(*postId, reply), u"ProductBoardSection._likeReply"_qs);
+            self->m_actions.launch(self->_likeReply(*postId, reply), u"ProductBoardSection._likeReply"_qs);
     };
     callbacks.onReportReply = [self](const Reply &reply) {
         if (self && reply.id)
-            startDetached(self->_reportReply(*reply.id), u"ProductBoardSection._reportReply"_qs);
+            self->m_actions.launch(self->_reportReply(*reply.id), u"ProductBoardSection._reportReply"_qs);
     };
     return callbacks;
 }

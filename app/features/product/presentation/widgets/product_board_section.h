@@ -5,6 +5,9 @@
 #include "porlu/api/model/product_board_post_response.h"
 #include "porlu/api/model/product_board_reply_response.h"
 
+#include "core/async/coroutine_scope.h"
+#include "core/ui_kit/page_load.h"
+
 #include <QCoroTask>
 
 #include <QHash>
@@ -84,6 +87,8 @@ public:
     const QSet<qint64> &expandedPostIds() const { return _expandedPostIds; }
     const QHash<qint64, QTextDocument *> &replyControllers() const { return _replyControllers; }
     QTextDocument *composerController() const { return _composerController; }
+    // The posts' load: loading (also before it was asked for), content, empty or error.
+    const core::PageLoad &load() const { return m_load; }
 
     // The views shown now.
     BoardSectionHeader *header() const { return m_header; }
@@ -160,10 +165,12 @@ private:
     bool _posting = false;
     std::optional<QString> _errorMessage;
 
-    // Bumped by every page-1 load and every change of product: answers of an older one are dropped.
-    quint64 m_loadGeneration = 0;
-    // Bumped by every change of product: reply answers for the old product are dropped.
-    quint64 m_productGeneration = 0;
+    // The posts: every page-1 load and every change of product drop the answers of older ones.
+    core::PageLoad m_load;
+    // The replies: a change of product drops the answers for the old product.
+    core::CoroutineScope m_replies;
+    // Likes, posts, replies and reports: they end with the board.
+    core::CoroutineScope m_actions;
 
     BoardSectionHeader *m_header = nullptr;
     QWidget *m_composerBox = nullptr;

@@ -1,6 +1,5 @@
 #include "features/product/presentation/widgets/progressive_shipping_info_widget.h"
 
-#include "core/async/detached_task.h"
 #include "core/ui_kit/bottom_sheet_overlay.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -19,24 +18,6 @@
 namespace porlu::features::product {
 
 using namespace core;
-
-namespace {
-
-QCoro::Task<> runSheet(QPointer<ProgressiveShippingInfoWidget> owner, QWidget *context, ShippingOptionsPopup *sheet,
-                       quint64 generation)
-{
-    BottomSheetStyle style;
-    style.scrimOpacity = ProgressiveShippingInfoWidget::kScrimOpacity;
-    style.maxPanelWidth = 0;
-    style.anyClickCloses = true;
-    style.slideInMs = ProgressiveShippingInfoWidget::kSlideMs;
-    co_await BottomSheetOverlay::open(context, sheet, ProgressiveShippingInfoWidget::kMaxHeightFraction, style);
-    // Closed by a click on the scrim or the sheet: the summary follows, unless a newer sheet is open.
-    if (owner)
-        owner->sheetClosed(generation);
-}
-
-} // namespace
 
 ProgressiveShippingInfoWidget::ProgressiveShippingInfoWidget(const api::Product &product, PriceFormatter formatPrice,
                                                              QWidget *parent)
@@ -135,8 +116,8 @@ void ProgressiveShippingInfoWidget::_showOverlay()
     // The range is read from the clock each time the sheet is built.
     m_delivery->setText(_getLocalizedDeliveryText());
     auto *sheet = new ShippingOptionsPopup(m_product, m_formatPrice, [this] { _closeOverlay(); });
-    startDetached(runSheet(QPointer<ProgressiveShippingInfoWidget>(this), this, sheet, ++m_sheetGeneration),
-                  u"ProgressiveShippingInfoWidget.sheet"_qs);
+    m_sheet.restart();
+    m_sheet.launch(runSheet(sheet), u"ProgressiveShippingInfoWidget.sheet"_qs);
     _overlayEntry = BottomSheetOverlay::of(sheet);
 }
 
@@ -152,10 +133,16 @@ void ProgressiveShippingInfoWidget::_closeOverlay()
     _overlayEntry.clear();
 }
 
-void ProgressiveShippingInfoWidget::sheetClosed(quint64 generation)
+QCoro::Task<> ProgressiveShippingInfoWidget::runSheet(ShippingOptionsPopup *sheet)
 {
-    if (generation == m_sheetGeneration)
-        _closeOverlay();
+    BottomSheetStyle style;
+    style.scrimOpacity = kScrimOpacity;
+    style.maxPanelWidth = 0;
+    style.anyClickCloses = true;
+    style.slideInMs = kSlideMs;
+    co_await m_sheet.guard(BottomSheetOverlay::open(this, sheet, kMaxHeightFraction, style));
+    // Closed by a click on the scrim or the sheet.
+    _closeOverlay();
 }
 
 void ProgressiveShippingInfoWidget::turnArrow(bool open)

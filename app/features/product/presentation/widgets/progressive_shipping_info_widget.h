@@ -1,9 +1,12 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include "core/ui_kit/bottom_sheet_overlay.h"
 #include "features/product/presentation/utils/product_detail_format.h"
 
 #include "porlu/api/model/product.h"
+
+#include <QCoroTask>
 
 #include <QPointer>
 #include <QWidget>
@@ -45,10 +48,10 @@ public:
     void _toggleExpansion();
     void _showOverlay();
     void _closeOverlay();
-    // The sheet of that opening has gone.
-    void sheetClosed(quint64 generation);
 
 private:
+    // Shows the sheet until it is closed; the summary follows, unless a newer sheet took over.
+    QCoro::Task<> runSheet(ShippingOptionsPopup *sheet);
     void turnArrow(bool open);
 
     api::Product m_product;
@@ -60,7 +63,8 @@ private:
     QLabel *m_fee = nullptr;
     QLabel *m_arrow = nullptr;
     qreal m_turn = 0;
-    quint64 m_sheetGeneration = 0;
+    // Restarted by every opening: only the newest sheet's closing closes the summary.
+    core::CoroutineScope m_sheet;
     QVariantAnimation *m_arrowAnimation = nullptr;
 };
 
