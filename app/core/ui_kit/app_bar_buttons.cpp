@@ -97,7 +97,6 @@ BadgedIconButton::BadgedIconButton(const QString &icon, int iconSize, QColor col
     const AppColorScheme &scheme = kitScheme(parent);
     static_cast<PaintedToolButton *>(m_button)->setBox(QColor(), QColor(), 20);
     static_cast<PaintedToolButton *>(m_button)->setHoverFill(withOpacity(scheme.primary, 0.05));
-    m_button->setFixedSize(iconSize + 16, iconSize + 16);
     m_button->setCursor(Qt::PointingHandCursor);
     layout->addWidget(m_button);
     m_badge = new CountBadge(this);
@@ -382,7 +381,6 @@ ShareButton::ShareButton(Options options, KitServices services, QWidget *parent)
     setProperty("iconName", u"share"_qs);
     setCursor(Qt::PointingHandCursor);
     setBox(scheme.surfaceContainerHighest, QColor(), 8);
-    setFixedSize(16 + 16, 16 + 16);
     connect(this, &QToolButton::clicked, this,
             [this] { startDetached(handleShare(), u"ShareButton._handleShare"_qs); });
 }

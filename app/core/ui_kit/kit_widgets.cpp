@@ -266,12 +266,18 @@ QSize PaintedToolButton::sizeHint() const
     const bool withText = !text().isEmpty() && toolButtonStyle() != Qt::ToolButtonIconOnly;
     const int textWidth = withText ? fontMetrics().horizontalAdvance(text()) : 0;
     const int gap = withText && icon.isValid() ? 4 : 0;
-    return QSize(qMax(icon.width(), 0) + gap + textWidth + 12,
-                 qMax(qMax(icon.height(), 0), withText ? fontMetrics().height() : 0) + 12);
+    // 8 of room on every side, as the kit's icon buttons have.
+    return QSize(qMax(icon.width(), 0) + gap + textWidth + 16,
+                 qMax(qMax(icon.height(), 0), withText ? fontMetrics().height() : 0) + 16);
 }
 
-void PaintedToolButton::paintEvent(QPaintEvent *)
+void PaintedToolButton::paintEvent(QPaintEvent *event)
 {
+    // A page that gives the button a style sheet of its own gets the look it asks for.
+    if (!styleSheet().isEmpty()) {
+        QToolButton::paintEvent(event);
+        return;
+    }
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);

@@ -129,7 +129,8 @@ private:
 
 // A tool button that draws itself: a rounded box of one fill and an optional one-pixel border, a tint of the
 // hover colour over it while the pointer is on it, its icon (and text beside it, in the palette's button
-// text colour) centred. Painted, not styled, like RoundedPanel.
+// text colour) centred. Painted, not styled, like RoundedPanel; given a style sheet of its own, it is drawn
+// as that sheet says.
 class PaintedToolButton : public QToolButton
 {
     Q_OBJECT
