@@ -931,7 +931,7 @@ private Q_SLOTS:
             subscriptions->content()->findChildren<CreatorSubscriptionCard *>();
         QCOMPARE(cards.size(), qsizetype(2));
         QTest::mouseClick(cards.first()->viewProductButton(), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/products/:productId"_qs, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/products/5087"_qs, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"GET /api/products/5087 -> 200"_qs), 10000);
 
         startDetached(openPath(&router, u"/storefront/home/1002"_qs), u"journey storefront home"_qs);
