@@ -109,24 +109,24 @@ QDialog *showHomePageDialog(QWidget *context, std::optional<api::UserInfoDefault
     const auto &l = l10n::catalogue();
     QDialog *dialog = makeDialog(context, u"homePageDialog"_qs, l.chooseDefaultHome());
     QPointer<QDialog> guard(dialog);
-    addChoiceRows(dialog,
-                  {
-                      {Home(Home::BUYER).wireText(), QString(), l.buyerHome(), l.browseProductsCartOrderQueries()},
-                      {Home(Home::SELLER).wireText(), QString(), l.homePageSeller(),
-                       l.productMgmtOrderProcessingSales()},
-                      {Home(Home::DELIVERYER).wireText(), QString(), l.courierHome(), l.deliveryTasksRoutePlanning()},
-                  },
-                  currentHomePage ? currentHomePage->wireText() : QString(), [guard, onSelect](const QString &key) {
-                      if (!guard)
-                          return;
-                      const std::optional<Home> home = Home::fromWireText(key);
-                      if (!home)
-                          return;
-                      closeThen(guard, [onSelect, home] {
-                          if (onSelect)
-                              onSelect(*home);
-                      });
-                  });
+    addChoiceRows(
+        dialog,
+        {
+            {Home(Home::BUYER).wireText(), QString(), l.buyerHome(), l.browseProductsCartOrderQueries()},
+            {Home(Home::SELLER).wireText(), QString(), l.homePageSeller(), l.productMgmtOrderProcessingSales()},
+            {Home(Home::DELIVERYER).wireText(), QString(), l.courierHome(), l.deliveryTasksRoutePlanning()},
+        },
+        currentHomePage ? currentHomePage->wireText() : QString(), [guard, onSelect](const QString &key) {
+            if (!guard)
+                return;
+            const std::optional<Home> home = Home::fromWireText(key);
+            if (!home)
+                return;
+            closeThen(guard, [onSelect, home] {
+                if (onSelect)
+                    onSelect(*home);
+            });
+        });
     QPushButton *cancel =
         addButton(dialog, buttonRow(dialog), u"cancelButton"_qs, l.cancel(), l.cancelHomePageSettingSemantics());
     QObject::connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
