@@ -201,7 +201,7 @@ void BM_QuantityChange(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         ++quantity;
-        core::startDetached(page->_handleQuantityChange(2505, quantity), QStringLiteral("bench change"));
+        core::startDetached(page->handleQuantityChange(2505, quantity), QStringLiteral("bench change"));
         if (!QTest::qWaitFor([page] { return !page->isUpdating(); }, 60000)) {
             state.SkipWithError("the change did not end");
             break;

@@ -321,7 +321,7 @@ void TreeDecode(const HttpResponse &response, benchmark::State &state)
 {
     for (auto _ : state) {
         auto job = std::make_unique<endpoint::RecordBodyDecode<BenchPageProduct>>("BenchPageProduct");
-        job->fromText(_decodeBodyBytes(response));
+        job->fromText(decodeBodyBytes(response));
         benchmark::DoNotOptimize(job->result);
         // Records live on in the page's model; their release is not part of the decode.
         state.PauseTiming();

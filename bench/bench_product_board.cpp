@@ -74,7 +74,7 @@ Loopback &loopback()
 
 QCoro::Task<> load(ProductBoardSection *board, bool reset, bool *done)
 {
-    co_await board->_loadPosts(reset);
+    co_await board->loadPosts(reset);
     *done = true;
 }
 

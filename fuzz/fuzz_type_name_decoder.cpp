@@ -136,7 +136,7 @@ QString runJob(Job &job, const HttpResponse &response, bool fast)
         if (fast)
             endpoint::decodeBodyHere(job, response);
         else
-            job.fromText(_decodeBodyBytes(response));
+            job.fromText(decodeBodyBytes(response));
     } catch (...) {
         return failureText(std::current_exception());
     }

@@ -481,7 +481,7 @@ std::string queryAppend(const Param &p, const std::string &value)
 {
     if (p.exploded)
         return "queryParams.append(explodedQueryParams(" + value + ".toJson()));";
-    return "queryParams.append(_queryParams(u\"" + std::string(p.multi ? "multi" : "") + "\", " + qstr(p.name) + ", "
+    return "queryParams.append(queryParams(u\"" + std::string(p.multi ? "multi" : "") + "\", " + qstr(p.name) + ", "
            + value + "));";
 }
 

@@ -137,7 +137,7 @@ TransportException::TransportException(Kind kind, const QString &detail)
     , m_kind(kind)
 {}
 
-QString _decodeBodyBytes(const HttpResponse &response)
+QString decodeBodyBytes(const HttpResponse &response)
 {
     const QString contentType = response.header(QStringLiteral("content-type"));
     if (!contentType.isEmpty() && contentType.toLower().startsWith(QLatin1String("application/json"))) {
@@ -157,7 +157,7 @@ QString _decodeBodyBytes(const HttpResponse &response)
     return QString::fromLatin1(response.bodyBytes);
 }
 
-bool _bodyIsUtf8(const HttpResponse &response)
+bool bodyIsUtf8(const HttpResponse &response)
 {
     const QString contentType = response.header(QStringLiteral("content-type"));
     if (!contentType.isEmpty() && contentType.toLower().startsWith(QLatin1String("application/json")))

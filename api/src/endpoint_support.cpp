@@ -11,7 +11,7 @@ namespace porlu::api::endpoint {
 void throwOnError(const HttpResponse &response)
 {
     if (response.statusCode >= 400)
-        throw ApiException(response.statusCode, _decodeBodyBytes(response));
+        throw ApiException(response.statusCode, decodeBodyBytes(response));
 }
 
 bool climbsOutOfSegment(QStringView value)
@@ -42,12 +42,12 @@ QCoro::Task<std::optional<QString>> decodeRawText(QCoro::Task<HttpResponse> pend
     throwOnError(response);
     if (hasNoContent(response))
         co_return std::nullopt;
-    co_return _decodeBodyBytes(response);
+    co_return decodeBodyBytes(response);
 }
 
 void decodeBodyHere(BodyDecode &job, const HttpResponse &response)
 {
-    if (_bodyIsUtf8(response)) {
+    if (bodyIsUtf8(response)) {
         try {
             if (const std::optional<WireValue> root = parseWireJson(response.bodyBytes)) {
                 job.fromWire(*root);
@@ -57,7 +57,7 @@ void decodeBodyHere(BodyDecode &job, const HttpResponse &response)
             // Whatever fromWire met, the decode from text decides; it also gives a failure its usual text.
         }
     }
-    job.fromText(_decodeBodyBytes(response));
+    job.fromText(decodeBodyBytes(response));
 }
 
 namespace {

@@ -8,7 +8,7 @@ std::optional<Withdraw> ongoingWithdrawFrom(const HttpResponse &response)
 {
     if (response.statusCode != 200)
         return std::nullopt;
-    const QString body = _decodeBodyBytes(response);
+    const QString body = decodeBodyBytes(response);
     if (body.isEmpty())
         return std::nullopt;
     return Withdraw::fromJson(parseJson(body));

@@ -168,7 +168,7 @@ Outcome endpointDecode(Job job, const HttpResponse &response, bool fastPath)
         if (fastPath)
             endpoint::decodeBodyHere(job, response);
         else
-            job.fromText(_decodeBodyBytes(response));
+            job.fromText(decodeBodyBytes(response));
         return std::any(job.result);
     });
 }

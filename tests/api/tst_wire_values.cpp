@@ -35,8 +35,8 @@ private Q_SLOTS:
     void doubleTextForm_data();
     void doubleTextForm();
     void typedReaders();
-    void decodeBodyBytes_data();
-    void decodeBodyBytes();
+    void decodesBodyBytes_data();
+    void decodesBodyBytes();
     void decodeBodyBytesRejectsMalformedText_data();
     void decodeBodyBytesRejectsMalformedText();
     void apiExceptionTextForms();
@@ -105,7 +105,7 @@ void TestWireValues::collectionFormats()
     QFETCH(QStringList, items);
     QFETCH(QStringList, expected);
     QStringList got;
-    for (const auto &p : _queryParams(format, QStringLiteral("ids"), QList<QString>(items)))
+    for (const auto &p : queryParams(format, QStringLiteral("ids"), QList<QString>(items)))
         got.append(p.toString());
     QCOMPARE(got, expected);
 }
@@ -283,7 +283,7 @@ static HttpResponse responseOf(const QByteArray &contentType, const QByteArray &
     return r;
 }
 
-void TestWireValues::decodeBodyBytes_data()
+void TestWireValues::decodesBodyBytes_data()
 {
     QTest::addColumn<QByteArray>("contentType");
     QTest::addColumn<QByteArray>("body");
@@ -304,12 +304,12 @@ void TestWireValues::decodeBodyBytes_data()
         << QByteArray("text/plain; charset=klingon") << QByteArray("\xE9") << QString::fromLatin1("\xE9");
 }
 
-void TestWireValues::decodeBodyBytes()
+void TestWireValues::decodesBodyBytes()
 {
     QFETCH(QByteArray, contentType);
     QFETCH(QByteArray, body);
     QFETCH(QString, expected);
-    QCOMPARE(_decodeBodyBytes(responseOf(contentType, body)), expected);
+    QCOMPARE(decodeBodyBytes(responseOf(contentType, body)), expected);
 }
 
 void TestWireValues::decodeBodyBytesRejectsMalformedText_data()
@@ -325,7 +325,7 @@ void TestWireValues::decodeBodyBytesRejectsMalformedText()
 {
     QFETCH(QByteArray, contentType);
     QFETCH(QByteArray, body);
-    QVERIFY_THROWS_EXCEPTION(FormatException, _decodeBodyBytes(responseOf(contentType, body)));
+    QVERIFY_THROWS_EXCEPTION(FormatException, decodeBodyBytes(responseOf(contentType, body)));
 }
 
 void TestWireValues::apiExceptionTextForms()

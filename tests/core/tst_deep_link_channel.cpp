@@ -262,14 +262,14 @@ private Q_SLOTS:
             // Only async-signal-safe calls from here on.
             ::alarm(10);
             if (::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(2);
+                ::exit(2);
             const int server = ::socket(AF_UNIX, SOCK_STREAM, 0);
             sockaddr_un address{};
             address.sun_family = AF_UNIX;
             std::memcpy(address.sun_path, encoded.constData(), size_t(encoded.size()));
             if (::bind(server, reinterpret_cast<sockaddr *>(&address), sizeof(address)) != 0
                 || ::listen(server, 4) != 0)
-                ::_exit(3);
+                ::exit(3);
             ::fchmod(server, 0777);
             ::chmod(encoded.constData(), 0777);
             (void)!::write(ready[1], "r", 1);
@@ -280,7 +280,7 @@ private Q_SLOTS:
             while (connection >= 0 && (n = ::read(connection, buffer, sizeof(buffer))) > 0)
                 received += n;
             (void)!::write(report[1], &received, sizeof(received));
-            ::_exit(0);
+            ::exit(0);
         }
         QVERIFY(child > 0);
         char byte = 0;

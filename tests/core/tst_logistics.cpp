@@ -116,14 +116,14 @@ private Q_SLOTS:
 
     void resolution()
     {
-        QCOMPARE(LogisticsTrackingService::_convertToOrderShippingCompanyEnum(u" SF_EXPRESS "_qs),
+        QCOMPARE(LogisticsTrackingService::convertToOrderShippingCompanyEnum(u" SF_EXPRESS "_qs),
                  std::optional<Carrier>(Carrier::SF_EXPRESS));
-        QCOMPARE(LogisticsTrackingService::_convertToOrderShippingCompanyEnum(u"HOME_DELIVERY"_qs),
+        QCOMPARE(LogisticsTrackingService::convertToOrderShippingCompanyEnum(u"HOME_DELIVERY"_qs),
                  std::optional<Carrier>(Carrier::PLATFORM_DELIVERY));
-        QCOMPARE(LogisticsTrackingService::_convertToOrderShippingCompanyEnum(u"unknown_default_open_api"_qs),
+        QCOMPARE(LogisticsTrackingService::convertToOrderShippingCompanyEnum(u"unknown_default_open_api"_qs),
                  std::optional<Carrier>(Carrier::unknown_default_open_api));
-        QCOMPARE(LogisticsTrackingService::_convertToOrderShippingCompanyEnum(u"Hct"_qs), std::nullopt);
-        QCOMPARE(LogisticsTrackingService::_convertToOrderShippingCompanyEnum(CarrierValue()), std::nullopt);
+        QCOMPARE(LogisticsTrackingService::convertToOrderShippingCompanyEnum(u"Hct"_qs), std::nullopt);
+        QCOMPARE(LogisticsTrackingService::convertToOrderShippingCompanyEnum(CarrierValue()), std::nullopt);
     }
 
     void hostIsASetting()

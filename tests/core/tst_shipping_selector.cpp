@@ -518,7 +518,7 @@ private Q_SLOTS:
         QFETCH(qint64, days);
         QFETCH(QString, range);
         porlu::l10n::LocalizationsScope::instance().setLocale(locale);
-        QCOMPARE(ShippingSelector::_getEstimatedDeliveryDateRange(days), range);
+        QCOMPARE(ShippingSelector::getEstimatedDeliveryDateRange(days), range);
     }
 
     void rendersEveryCardKind_data()

@@ -3,7 +3,7 @@
 #include "core/services/key_value_store.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/auto_update_avatar_widget.h"
-#include "core/ui_kit/checkout_mixin.h"
+#include "core/ui_kit/checkout_recipient.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -306,10 +306,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::newRow("signed in") << 0 << u"amy"_qs << u"amy@example.test"_qs << u"old address"_qs;
         QTest::newRow("signed out, saved") << 1 << u"Bo"_qs << u"0912"_qs << u"Taipei"_qs;
-        QTest::newRow("signed out, nothing") << 2 << CheckoutMixin::kNamePlaceholder << CheckoutMixin::kPhonePlaceholder
-                                             << CheckoutMixin::kAddressPlaceholder;
-        QTest::newRow("failure") << 3 << CheckoutMixin::kNamePlaceholder << CheckoutMixin::kPhonePlaceholder
-                                 << CheckoutMixin::kAddressPlaceholder;
+        QTest::newRow("signed out, nothing")
+            << 2 << CheckoutRecipient::kNamePlaceholder << CheckoutRecipient::kPhonePlaceholder
+            << CheckoutRecipient::kAddressPlaceholder;
+        QTest::newRow("failure") << 3 << CheckoutRecipient::kNamePlaceholder << CheckoutRecipient::kPhonePlaceholder
+                                 << CheckoutRecipient::kAddressPlaceholder;
     }
     void checkoutRecipient()
     {
@@ -330,7 +331,7 @@ private Q_SLOTS:
                                                                       {u"selectedAddress"_qs, u"Taipei"_qs}}
                                             : QHash<QString, QString>{});
         QWidget page;
-        CheckoutMixin checkout(&page, auth, store);
+        CheckoutRecipient checkout(&page, auth, store);
         checkout.deliveryAddress = u"old address"_qs;
         QVERIFY(porlu::test::runTask(checkout.loadRecipientData(25.0, 121.5)).ok());
         QCOMPARE(checkout.recipientName, name);
@@ -345,10 +346,11 @@ private Q_SLOTS:
         QTest::addColumn<QString>("address");
         QTest::addColumn<bool>("option");
         QTest::addColumn<QString>("message");
-        QTest::newRow("placeholders") << CheckoutMixin::kNamePlaceholder << CheckoutMixin::kPhonePlaceholder
-                                      << CheckoutMixin::kAddressPlaceholder << true << u"Please set recipient name"_qs;
+        QTest::newRow("placeholders") << CheckoutRecipient::kNamePlaceholder << CheckoutRecipient::kPhonePlaceholder
+                                      << CheckoutRecipient::kAddressPlaceholder << true
+                                      << u"Please set recipient name"_qs;
         QTest::newRow("empty phone") << u"a"_qs << QString() << u"c"_qs << true << u"Please set phone number"_qs;
-        QTest::newRow("no address") << u"a"_qs << u"b"_qs << CheckoutMixin::kAddressPlaceholder << true
+        QTest::newRow("no address") << u"a"_qs << u"b"_qs << CheckoutRecipient::kAddressPlaceholder << true
                                     << u"Please set delivery address"_qs;
         QTest::newRow("no delivery method")
             << u"a"_qs << u"b"_qs << u"c"_qs << false << u"Please select a delivery method"_qs;
@@ -365,7 +367,7 @@ private Q_SLOTS:
         MemoryKeyValueStore store;
         QWidget page;
         page.resize(500, 400);
-        CheckoutMixin checkout(&page, auth, store);
+        CheckoutRecipient checkout(&page, auth, store);
         checkout.recipientName = name;
         checkout.recipientPhone = phone;
         checkout.deliveryAddress = address;

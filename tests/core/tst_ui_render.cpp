@@ -13,7 +13,7 @@
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/async_page_mixin.h"
 #include "core/ui_kit/base_scaffold.h"
-#include "core/ui_kit/checkout_mixin.h"
+#include "core/ui_kit/checkout_recipient.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"

@@ -247,7 +247,7 @@ private Q_SLOTS:
         QCOMPARE(result.versionInfo->downloadUrl, expected);
         // Cached per instance: a changed file is not read again.
         f.writeConfig("{\"windows_download_url\":\"https://dl.test/changed.exe\"}");
-        auto again = porlu::test::runTask(versionService->_getWindowsDownloadUrl());
+        auto again = porlu::test::runTask(versionService->getWindowsDownloadUrl());
         QCOMPARE(*again.value, expected);
     }
 
@@ -282,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(result.versionInfo->version, u"1.0.1"_qs);
     }
 
-    void parseVersion_data()
+    void parsesVersions_data()
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<bool>("valid");
@@ -297,7 +297,7 @@ private Q_SLOTS:
         QTest::newRow("two parts") << u"v2.0"_qs << false << qint64(0) << qint64(0) << qint64(0);
         QTest::newRow("empty") << QString() << false << qint64(0) << qint64(0) << qint64(0);
     }
-    void parseVersion()
+    void parsesVersions()
     {
         QFETCH(QString, text);
         QFETCH(bool, valid);
@@ -305,7 +305,7 @@ private Q_SLOTS:
         QFETCH(qint64, minor);
         QFETCH(qint64, patch);
         try {
-            const ParsedVersion parsed = VersionService::_parseVersion(text);
+            const ParsedVersion parsed = VersionService::parseVersion(text);
             QVERIFY(valid);
             QCOMPARE(parsed.major, major);
             QCOMPARE(parsed.minor, minor);
@@ -315,8 +315,8 @@ private Q_SLOTS:
             QCOMPARE(QString::fromUtf8(e.what()), u"Invalid version format: "_qs + text + u" (expected X.Y.Z)"_qs);
         }
         VersionService service(nullptr);
-        QCOMPARE(service._compareVersions(u"1.9.9"_qs, u"1.10.0"_qs), true);
-        QCOMPARE(service._compareVersions(u"1.10.0"_qs, u"1.9.9"_qs), false);
+        QCOMPARE(service.compareVersions(u"1.9.9"_qs, u"1.10.0"_qs), true);
+        QCOMPARE(service.compareVersions(u"1.10.0"_qs, u"1.9.9"_qs), false);
     }
 
     void versionInfoJson()

@@ -579,7 +579,7 @@ private Q_SLOTS:
                                  10000);
         // The signed-in buyer's record carries the server's banners, its own install entry among them.
         QStringList ids;
-        for (const auto &entry : feed->_productListCarouselEntries())
+        for (const auto &entry : feed->productListCarouselEntries())
             ids << entry.id;
         QCOMPARE(ids, (QStringList{u"install-app"_qs, u"lantern-reel"_qs, u"community"_qs, u"spring-sale"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(feed->homeRecommendations() && !feed->products().isEmpty(), 10000);
@@ -588,8 +588,8 @@ private Q_SLOTS:
 
         // The game banner opens the slot game's address.
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        const auto entries = feed->_productListCarouselEntries();
-        feed->_openCarouselEntry(entries.at(1));
+        const auto entries = feed->productListCarouselEntries();
+        feed->openCarouselEntry(entries.at(1));
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/games/lantern_reel"_qs, 10000);
         QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
@@ -752,7 +752,7 @@ private Q_SLOTS:
         startDetached(openPath(&router, u"/app-download"_qs), u"journey download"_qs);
         AppDownloadPage *download = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((download = shown<AppDownloadPage>()), 10000);
-        download->_handleInstallMenuAction(AppDownloadMenuAction::windows);
+        download->handleInstallMenuAction(AppDownloadMenuAction::windows);
         QTRY_VERIFY_WITH_TIMEOUT(download->findChild<QPushButton *>(u"windowsZipDownloadButton"_qs), 10000);
         QCOMPARE(
             download->findChild<QWidget *>(u"windowsZipVersionChip"_qs)->findChild<QLabel *>(u"chipText"_qs)->text(),
@@ -1083,8 +1083,8 @@ private Q_SLOTS:
                                      && checkout->digitalLookupsDone(),
                                  10000);
         QVERIFY(m_sandbox.output().contains(u"POST /api/orders/cart-checkout/plan -> 200"_qs));
-        QVERIFY2(checkout->_collectCheckoutReadinessIssues().isEmpty(),
-                 qPrintable(checkout->_collectCheckoutReadinessIssues().join(u'\n')));
+        QVERIFY2(checkout->collectCheckoutReadinessIssues().isEmpty(),
+                 qPrintable(checkout->collectCheckoutReadinessIssues().join(u'\n')));
         QTest::mouseClick(checkout->bottomBar()->confirmButton(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/orders/cart-checkout/submit -> 200"_qs),
                                  15000);
@@ -1289,7 +1289,7 @@ private Q_SLOTS:
                 return false;
             }(),
             10000);
-        QTRY_VERIFY_WITH_TIMEOUT(checkout->_collectCheckoutReadinessIssues().isEmpty()
+        QTRY_VERIFY_WITH_TIMEOUT(checkout->collectCheckoutReadinessIssues().isEmpty()
                                      && checkout->bottomBar()->confirmButton()->isEnabled(),
                                  10000);
         const qsizetype submitted = m_sandbox.output().count(u"POST /api/orders/cart-checkout/submit -> 200"_qs);

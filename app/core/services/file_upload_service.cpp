@@ -175,7 +175,7 @@ bool FileUploadService::isValidFile(const QString &fileName, const QByteArray &c
            || isValidArchiveFile(fileName, content);
 }
 
-QCoro::Task<void> FileUploadService::_setupAuthHeaders()
+QCoro::Task<void> FileUploadService::setupAuthHeaders()
 {
     const std::optional<QString> token = co_await m_preferences.getToken();
     if (!token)
@@ -232,7 +232,7 @@ QCoro::Task<FileUploadResult> FileUploadService::checkedUpload(UploadRequest req
     if (!isValidFile(fileName, content, request.fileType))
         co_return FileUploadResult::error(400, u"檔案型別驗證失敗"_qs);
 
-    co_await _setupAuthHeaders();
+    co_await setupAuthHeaders();
 
     if (file.kind() == UploadSource::Kind::Memory) {
         // The upload endpoint streams from disk, so the bytes are staged in a directory of our own that

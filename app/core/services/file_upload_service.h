@@ -113,7 +113,7 @@ private:
 
     QCoro::Task<FileUploadResult> uploadDesktopFile(UploadRequest request, UploadSource file);
     QCoro::Task<FileUploadResult> checkedUpload(UploadRequest request, UploadSource file);
-    QCoro::Task<void> _setupAuthHeaders();
+    QCoro::Task<void> setupAuthHeaders();
     void logResult(const FileUploadResult &result) const;
 
     api::FileUploadApi &m_api;

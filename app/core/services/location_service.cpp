@@ -187,7 +187,7 @@ QCoro::Task<std::optional<UserLocation>> LocationService::locate()
         location.city = (*place)->city;
         location.district = (*place)->district;
     }
-    co_await _saveLocation(location);
+    co_await saveLocation(location);
     co_return location;
 }
 
@@ -212,11 +212,11 @@ QCoro::Task<void> LocationService::storeLocation(UserLocation location)
         throw std::runtime_error("the preference store did not keep the location");
 }
 
-QCoro::Task<void> LocationService::_saveLocation(UserLocation location)
+QCoro::Task<void> LocationService::saveLocation(UserLocation location)
 {
     const Outcome<void> saved = co_await attempt(storeLocation(std::move(location)));
     if (!saved)
-        logger().warning(u"_saveLocation failed"_qs, saved.describe());
+        logger().warning(u"saveLocation failed"_qs, saved.describe());
 }
 
 QCoro::Task<std::optional<UserLocation>> LocationService::getSavedLocation()

@@ -98,7 +98,7 @@ public:
 
     QCoro::Task<std::optional<UserLocation>> getCurrentLocation();
     QCoro::Task<std::optional<UserLocation>> getSavedLocation();
-    QCoro::Task<void> _saveLocation(UserLocation location);
+    QCoro::Task<void> saveLocation(UserLocation location);
 
     // The time limit of one position request (tests shorten it).
     std::chrono::milliseconds positionTimeLimit() const { return m_timeLimit; }

@@ -84,7 +84,7 @@ LogisticsTrackingService::LogisticsTrackingService(IUrlLauncher &launcher)
     : m_launcher(launcher)
 {}
 
-std::optional<OrderShippingCompanyEnum> LogisticsTrackingService::_convertToOrderShippingCompanyEnum(
+std::optional<OrderShippingCompanyEnum> LogisticsTrackingService::convertToOrderShippingCompanyEnum(
     const CarrierValue &carrier)
 {
     if (const auto *value = std::get_if<OrderShippingCompanyEnum>(&carrier))
@@ -102,14 +102,14 @@ std::optional<OrderShippingCompanyEnum> LogisticsTrackingService::_convertToOrde
 
 bool LogisticsTrackingService::isTrackingSupported(const CarrierValue &carrier)
 {
-    const auto resolved = _convertToOrderShippingCompanyEnum(carrier);
+    const auto resolved = convertToOrderShippingCompanyEnum(carrier);
     return resolved && isSupported(resolved->value());
 }
 
 std::optional<QUrl> LogisticsTrackingService::buildTrackingUrl(const CarrierValue &carrier,
                                                                const QString &trackingNumber)
 {
-    const auto resolved = _convertToOrderShippingCompanyEnum(carrier);
+    const auto resolved = convertToOrderShippingCompanyEnum(carrier);
     // A number of blanks only is as empty as no number.
     const QString number = trackingNumber.trimmed();
     if (!resolved || number.isEmpty() || !isSupported(resolved->value()))
@@ -151,7 +151,7 @@ QCoro::Task<bool> LogisticsTrackingService::queryTracking(CarrierValue carrier, 
 
 QString LogisticsTrackingService::getTrackingHint(const CarrierValue &carrier)
 {
-    const auto resolved = _convertToOrderShippingCompanyEnum(carrier);
+    const auto resolved = convertToOrderShippingCompanyEnum(carrier);
     if (!resolved)
         return QStringLiteral("Unsupported logistics company");
     switch (resolved->value()) {

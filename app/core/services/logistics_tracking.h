@@ -33,7 +33,7 @@ public:
     QCoro::Task<bool> queryTracking(CarrierValue carrier, QString trackingNumber);
     static QString getTrackingHint(const CarrierValue &carrier);
 
-    static std::optional<OrderShippingCompanyEnum> _convertToOrderShippingCompanyEnum(const CarrierValue &carrier);
+    static std::optional<OrderShippingCompanyEnum> convertToOrderShippingCompanyEnum(const CarrierValue &carrier);
 
 private:
     IUrlLauncher &m_launcher;

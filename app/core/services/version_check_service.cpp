@@ -86,7 +86,7 @@ bool newerFirst(const nlohmann::ordered_json &a, const nlohmann::ordered_json &b
     nameA.remove(u'v');
     nameB.remove(u'v');
     try {
-        return compareParsed(VersionService::_parseVersion(nameA), VersionService::_parseVersion(nameB)) > 0;
+        return compareParsed(VersionService::parseVersion(nameA), VersionService::parseVersion(nameB)) > 0;
     } catch (const VersionFormatException &) {
         return nameA.compare(nameB) > 0;
     }
@@ -223,7 +223,7 @@ IKeyValueStore &VersionService::store() const
     throw std::runtime_error("No preference store is registered");
 }
 
-QString VersionService::_getCurrentVersionFromAppVersionService() const
+QString VersionService::getCurrentVersionFromAppVersionService() const
 {
     const Outcome<std::optional<QString>> version = attemptNow([]() -> std::optional<QString> {
         const AppVersionService &service = AppVersionService::instance();
@@ -238,7 +238,7 @@ QString VersionService::_getCurrentVersionFromAppVersionService() const
     return QStringLiteral("1.0.0");
 }
 
-ParsedVersion VersionService::_parseVersion(const QString &version)
+ParsedVersion VersionService::parseVersion(const QString &version)
 {
     QString text = version.trimmed();
     if (text.startsWith(u'v') || text.startsWith(u'V'))
@@ -258,17 +258,17 @@ ParsedVersion VersionService::_parseVersion(const QString &version)
     return {number(parts.at(0)), number(parts.at(1)), number(parts.at(2))};
 }
 
-bool VersionService::_compareVersions(const QString &current, const QString &latest) const
+bool VersionService::compareVersions(const QString &current, const QString &latest) const
 {
     try {
-        return compareParsed(_parseVersion(latest), _parseVersion(current)) > 0;
+        return compareParsed(parseVersion(latest), parseVersion(current)) > 0;
     } catch (const std::exception &e) {
         m_logger.warning(QStringLiteral("Error comparing versions: ") + QString::fromUtf8(e.what()));
         return false;
     }
 }
 
-QCoro::Task<QString> VersionService::_getWindowsDownloadUrl()
+QCoro::Task<QString> VersionService::getWindowsDownloadUrl()
 {
     if (m_windowsDownloadUrl) {
         QString cached = *m_windowsDownloadUrl;
@@ -362,13 +362,13 @@ QCoro::Task<VersionCheckResult> VersionService::fetchAndCompare(QString currentV
         latest.remove(0, 1);
 
     VersionCheckResult result;
-    if (!_compareVersions(currentVersion, latest))
+    if (!compareVersions(currentVersion, latest))
         co_return result;
 
     VersionInfo info;
     info.version = latest;
     info.buildNumber = u"1"_qs;
-    info.downloadUrl = co_await _getWindowsDownloadUrl();
+    info.downloadUrl = co_await getWindowsDownloadUrl();
     info.releaseNotes = u"版本 "_qs + latest + u" 更新"_qs;
     info.isForceUpdate = true;
     info.minRequiredVersion = u"1.0.0"_qs;
@@ -387,7 +387,7 @@ QCoro::Task<VersionCheckResult> VersionService::checkForUpdates()
         qint64 now = 0;
     };
     const Outcome<Start> start = attemptNow([this] {
-        return Start{_getCurrentVersionFromAppVersionService(), m_clock()};
+        return Start{getCurrentVersionFromAppVersionService(), m_clock()};
     });
     if (!start) {
         m_logger.severe(u"Error checking for updates: "_qs + start.describe());

@@ -135,11 +135,11 @@ public:
     // Never raises: failures come back as the result's errorMessage.
     QCoro::Task<VersionCheckResult> checkForUpdates();
 
-    QString _getCurrentVersionFromAppVersionService() const;
-    bool _compareVersions(const QString &current, const QString &latest) const;
+    QString getCurrentVersionFromAppVersionService() const;
+    bool compareVersions(const QString &current, const QString &latest) const;
     // Raises VersionFormatException for fewer than three parts.
-    static ParsedVersion _parseVersion(const QString &version);
-    QCoro::Task<QString> _getWindowsDownloadUrl();
+    static ParsedVersion parseVersion(const QString &version);
+    QCoro::Task<QString> getWindowsDownloadUrl();
     void forceRefreshPage() const;
 
     // "version" and "time": the texts stored under "last_auto_update_version" and "last_auto_update_time".

@@ -138,7 +138,7 @@ CartButton::CartButton(UserPreferences &preferences, KitServices services, int i
     connect(this, &BadgedIconButton::pressed, this, [this] { m_services.openRoute(CartRoute()); });
     refresh();
     // Its failure reaches the program's error handler; the badge keeps its count.
-    startDetached(syncGuestCartBadge(), u"CartButton._syncGuestCartBadge"_qs);
+    startDetached(syncGuestCartBadge(), u"CartButton.syncGuestCartBadge"_qs);
 }
 
 void CartButton::refresh()
@@ -173,14 +173,14 @@ FavoriteButton::FavoriteButton(FavoriteService &service, KitServices services, Q
 {
     setObjectName(u"productListFavoriteButton"_qs);
     connect(this, &BadgedIconButton::pressed, this, [this] { m_services.openRoute(FavoritesRoute()); });
-    startDetached(loadFavoriteCount(), u"FavoriteButton._loadFavoriteCount"_qs);
+    startDetached(loadFavoriteCount(), u"FavoriteButton.loadFavoriteCount"_qs);
 }
 
 void FavoriteButton::showEvent(QShowEvent *event)
 {
     BadgedIconButton::showEvent(event);
     if (!event->spontaneous())
-        startDetached(loadFavoriteCount(), u"FavoriteButton._loadFavoriteCount"_qs);
+        startDetached(loadFavoriteCount(), u"FavoriteButton.loadFavoriteCount"_qs);
 }
 
 QCoro::Task<> FavoriteButton::loadFavoriteCount()
@@ -381,8 +381,7 @@ ShareButton::ShareButton(Options options, KitServices services, QWidget *parent)
     setProperty("iconName", u"share"_qs);
     setCursor(Qt::PointingHandCursor);
     setBox(scheme.surfaceContainerHighest, QColor(), 8);
-    connect(this, &QToolButton::clicked, this,
-            [this] { startDetached(handleShare(), u"ShareButton._handleShare"_qs); });
+    connect(this, &QToolButton::clicked, this, [this] { startDetached(handleShare(), u"ShareButton.handleShare"_qs); });
 }
 
 QCoro::Task<> ShareButton::handleShare()

@@ -282,12 +282,12 @@ void ShippingSelector::setInputs(Inputs inputs)
         // After the frame that shows the new map, and only while the selector is still there.
         QTimer::singleShot(0, this, [this] {
             if (!m_chosen)
-                _selectFirstOption();
+                selectFirstOption();
         });
     }
 }
 
-QList<ShippingAddressOption> ShippingSelector::_getAvailableOptions() const
+QList<ShippingAddressOption> ShippingSelector::getAvailableOptions() const
 {
     QList<ShippingAddressOption> options;
     if (!m_inputs.shippingOptionsMap)
@@ -343,7 +343,7 @@ QList<ShippingAddressOption> ShippingSelector::_getAvailableOptions() const
     return options;
 }
 
-QString ShippingSelector::_getEstimatedDeliveryDateRange(qint64 days)
+QString ShippingSelector::getEstimatedDeliveryDateRange(qint64 days)
 {
     const api::WireDateTime now = DateTimeFormatter::now();
     const api::WireDateTime start =
@@ -353,7 +353,7 @@ QString ShippingSelector::_getEstimatedDeliveryDateRange(qint64 days)
     return formatDateSkeleton(start, u"MMMd") + u" - "_qs + formatDateSkeleton(end, u"MMMd");
 }
 
-void ShippingSelector::_selectOption(const ShippingAddressOption &option)
+void ShippingSelector::selectOption(const ShippingAddressOption &option)
 {
     m_chosen = option;
     rebuild();
@@ -361,11 +361,11 @@ void ShippingSelector::_selectOption(const ShippingAddressOption &option)
         m_inputs.onOptionSelected(option);
 }
 
-void ShippingSelector::_selectFirstOption()
+void ShippingSelector::selectFirstOption()
 {
-    const QList<ShippingAddressOption> options = _getAvailableOptions();
+    const QList<ShippingAddressOption> options = getAvailableOptions();
     if (!options.isEmpty())
-        _selectOption(options.first());
+        selectOption(options.first());
 }
 
 bool ShippingSelector::isChosenCard(const ShippingAddressOption &option) const
@@ -387,7 +387,7 @@ void ShippingSelector::rebuild()
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    const QList<ShippingAddressOption> options = _getAvailableOptions();
+    const QList<ShippingAddressOption> options = getAvailableOptions();
     if (options.isEmpty()) {
         column->addWidget(buildEmptyPanel());
     } else {
@@ -514,7 +514,7 @@ QWidget *ShippingSelector::buildAddressCard(const ShippingAddressOption &option)
     card->setSemanticLabel(l.selectShippingMethodSemantic(name));
     card->setChosen(isChosenCard(option));
     const ShippingAddressOption chosen = option;
-    card->setOnChoose([this, chosen] { _selectOption(chosen); });
+    card->setOnChoose([this, chosen] { selectOption(chosen); });
 
     auto *body = new QWidget(card);
     body->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -533,7 +533,7 @@ QWidget *ShippingSelector::buildAddressCard(const ShippingAddressOption &option)
     const TextStyleSpec muted = themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant);
     if (option.estimatedDays) {
         auto *arrival =
-            makePlainLabel(l.estimatedArrivalTime(_getEstimatedDeliveryDateRange(*option.estimatedDays)), muted, body);
+            makePlainLabel(l.estimatedArrivalTime(getEstimatedDeliveryDateRange(*option.estimatedDays)), muted, body);
         arrival->setObjectName(u"shippingEstimatedArrival"_qs);
         column->addWidget(arrival);
     }

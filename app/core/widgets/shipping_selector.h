@@ -78,9 +78,9 @@ public:
     const std::optional<api::ShippingAddressOption> &chosenOption() const { return m_chosen; }
 
     // The options the cards show, in their order.
-    QList<api::ShippingAddressOption> _getAvailableOptions() const;
+    QList<api::ShippingAddressOption> getAvailableOptions() const;
     // "Mar 4 - Mar 6": now plus N days, and two days after that, by the current locale's "MMMd" skeleton.
-    static QString _getEstimatedDeliveryDateRange(qint64 days);
+    static QString getEstimatedDeliveryDateRange(qint64 days);
 
 private:
     void rebuild();
@@ -89,8 +89,8 @@ private:
     QWidget *buildNeedsAddressCard(const api::ShippingAddressOption &option);
     QWidget *buildAddressCard(const api::ShippingAddressOption &option);
     bool isChosenCard(const api::ShippingAddressOption &option) const;
-    void _selectOption(const api::ShippingAddressOption &option);
-    void _selectFirstOption();
+    void selectOption(const api::ShippingAddressOption &option);
+    void selectFirstOption();
     static QCoro::Task<> openAddAddress(QPointer<ShippingSelector> self, QPointer<AppRouter> router,
                                         std::optional<QString> serviceType);
 

@@ -598,7 +598,7 @@ private Q_SLOTS:
         QTest::mouseClick(cart->selectionModeButton(), Qt::LeftButton);
         QTest::mouseClick(cart->card(11)->selectionCheckBox(), Qt::LeftButton);
         QTest::mouseClick(cart->card(12)->selectionCheckBox(), Qt::LeftButton);
-        startDetached(cart->_handleRemoveItem(13), u"test remove"_qs);
+        startDetached(cart->handleRemoveItem(13), u"test remove"_qs);
         QVERIFY(cart->isSelectAll());
         QTRY_VERIFY(!cart->isRemoving());
         QVERIFY(cart->isSelectAll());

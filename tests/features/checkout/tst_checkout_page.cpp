@@ -308,7 +308,7 @@ class CheckoutPageTest : public QObject
     // Chooses the card of the option with this address id in the selector.
     static bool chooseAddress(ShippingSelector *selector, qint64 addressId)
     {
-        const QList<porlu::api::ShippingAddressOption> options = selector->_getAvailableOptions();
+        const QList<porlu::api::ShippingAddressOption> options = selector->getAvailableOptions();
         const QList<ShippingOptionCard *> cards = selector->findChildren<ShippingOptionCard *>();
         for (qsizetype i = 0; i < options.size() && i < cards.size(); ++i) {
             if (options[i].addressId == addressId) {
@@ -595,7 +595,7 @@ private Q_SLOTS:
         }
         if (QLineEdit *field = checkout->findChild<QLineEdit *>())
             QTest::keyClicks(field, u"   "_qs);
-        QTRY_COMPARE(checkout->_collectCheckoutReadinessIssues(), issues);
+        QTRY_COMPARE(checkout->collectCheckoutReadinessIssues(), issues);
         QCOMPARE(readinessText(checkout), catalog().checkoutReadinessIssues(issues.size(), issues.first()));
         QVERIFY(!confirmButton(checkout)->isEnabled());
         // At most the first plan and the one after the selector's own first choice.
@@ -609,7 +609,7 @@ private Q_SLOTS:
         QLineEdit *field = checkout->findChild<QLineEdit *>();
         QVERIFY(field);
         QTest::keyClicks(field, u"me@example.com"_qs);
-        QTRY_VERIFY(checkout->_collectCheckoutReadinessIssues().isEmpty());
+        QTRY_VERIFY(checkout->collectCheckoutReadinessIssues().isEmpty());
         QVERIFY(confirmButton(checkout)->isEnabled());
     }
 
@@ -695,8 +695,8 @@ private Q_SLOTS:
             QTRY_VERIFY(!checkout->isPlacingOrder());
             QCOMPARE(page(), checkout);
             // Enabled again unless a readiness issue is left (an empty plan is one).
-            QCOMPARE(confirmButton(checkout)->isEnabled(), checkout->_collectCheckoutReadinessIssues().isEmpty());
-            QCOMPARE(checkout->_collectCheckoutReadinessIssues().isEmpty(), !checkPlan.isEmpty());
+            QCOMPARE(confirmButton(checkout)->isEnabled(), checkout->collectCheckoutReadinessIssues().isEmpty());
+            QCOMPARE(checkout->collectCheckoutReadinessIssues().isEmpty(), !checkPlan.isEmpty());
             QCOMPARE(router().stack().size(), 3);
         }
         QCOMPARE(requestsTo(m_server, "/orders").size(), orderStatuses.size());

@@ -136,7 +136,7 @@ private Q_SLOTS:
         default: {
             auto *profile = qobject_cast<ProfilePage *>(current);
             QVERIFY(profile);
-            QCOMPARE(profile->_getCurrentRole(), u"user"_qs);
+            QCOMPARE(profile->getCurrentRole(), u"user"_qs);
         }
         }
         // Only the tab in view is built, once.

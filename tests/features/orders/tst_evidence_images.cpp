@@ -278,7 +278,7 @@ private Q_SLOTS:
         QVERIFY(!images()->addButton());
         QVERIFY(!images()->findChild<QPushButton *>(u"evidenceAddImageButton"_qs));
         const int calls = m_harness.picker.calls;
-        QVERIFY(porlu::test::runTask(images()->_showImagePicker()).ok());
+        QVERIFY(porlu::test::runTask(images()->showImagePicker()).ok());
         QCOMPARE(m_harness.picker.calls, calls);
         QCOMPARE(m_harness.toasts.shown, QStringList{l10n().evidenceImageMaxLimit(5)});
     }

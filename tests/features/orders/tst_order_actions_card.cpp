@@ -355,15 +355,15 @@ private Q_SLOTS:
         }
     }
 
-    void foregroundForActionColor()
+    void foregroundForEachActionColour()
     {
         QWidget context;
         const AppColorScheme &scheme = kitScheme(&context);
-        QCOMPARE(OrderActionsCard::_foregroundForActionColor(scheme, scheme.error), scheme.onError);
-        QCOMPARE(OrderActionsCard::_foregroundForActionColor(scheme, scheme.tertiary), scheme.onTertiary);
-        QCOMPARE(OrderActionsCard::_foregroundForActionColor(scheme, scheme.secondary), scheme.onSecondary);
-        QCOMPARE(OrderActionsCard::_foregroundForActionColor(scheme, scheme.primary), scheme.onPrimary);
-        QCOMPARE(OrderActionsCard::_foregroundForActionColor(scheme, QColor(Qt::magenta)), scheme.onPrimary);
+        QCOMPARE(OrderActionsCard::foregroundForActionColor(scheme, scheme.error), scheme.onError);
+        QCOMPARE(OrderActionsCard::foregroundForActionColor(scheme, scheme.tertiary), scheme.onTertiary);
+        QCOMPARE(OrderActionsCard::foregroundForActionColor(scheme, scheme.secondary), scheme.onSecondary);
+        QCOMPARE(OrderActionsCard::foregroundForActionColor(scheme, scheme.primary), scheme.onPrimary);
+        QCOMPARE(OrderActionsCard::foregroundForActionColor(scheme, QColor(Qt::magenta)), scheme.onPrimary);
     }
 
     void rejectDialogAnswersTheTrimmedReason_data()

@@ -182,16 +182,16 @@ private Q_SLOTS:
     {
         const porlu::api::Order withItems =
             order("6", {{"orderItems", items({{{"productTitle", "Mug"}, {"selectedSku", "Blue"}}})}});
-        const QList<OrderLineData> lines = _orderLines(withItems, std::nullopt, product(Json::array({"A", "B"})));
+        const QList<OrderLineData> lines = orderLines(withItems, std::nullopt, product(Json::array({"A", "B"})));
         QCOMPARE(lines.size(), 1);
         QVERIFY(!lines.first().sku);
         QCOMPARE(lines.first().quantity, 1);
         // The single-product line's picture is the live product's first one.
-        const QList<OrderLineData> single = _orderLines(
+        const QList<OrderLineData> single = orderLines(
             order("7", {{"orderCoverImage", "https://img/cover.png"}}), std::nullopt,
             product(Json::array({"A"}), {{"imageUrls", Json::array({"https://img/a.png", "https://img/b.png"})}}));
         QCOMPARE(single.first().imageUrl, std::optional<QString>(u"https://img/a.png"_qs));
-        QVERIFY(!_orderLines(order("8", {{"orderCoverImage", "https://img/cover.png"}}), std::nullopt, std::nullopt)
+        QVERIFY(!orderLines(order("8", {{"orderCoverImage", "https://img/cover.png"}}), std::nullopt, std::nullopt)
                      .first()
                      .imageUrl);
     }
@@ -464,7 +464,7 @@ private Q_SLOTS:
     {
         QFETCH(std::optional<porlu::api::OrderStatusEnum>, status);
         QString states;
-        for (const BuyerProgressStep &step : OrderStatusCard::_buildSteps(status))
+        for (const BuyerProgressStep &step : OrderStatusCard::buildSteps(status))
             states +=
                 step.state == ProgressStepState::done ? u'd' : (step.state == ProgressStepState::active ? u'a' : u'p');
         QTEST(states, "states");

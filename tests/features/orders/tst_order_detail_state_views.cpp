@@ -70,9 +70,9 @@ private Q_SLOTS:
 
     void displayErrorRule()
     {
-        QCOMPARE(OrderDetailErrorContent::_displayError(u"  x  "_qs), u"x"_qs);
-        QCOMPARE(OrderDetailErrorContent::_displayError(u"Network ApiException"_qs), QString());
-        QCOMPARE(OrderDetailErrorContent::_displayError(QString()), QString());
+        QCOMPARE(OrderDetailErrorContent::displayError(u"  x  "_qs), u"x"_qs);
+        QCOMPARE(OrderDetailErrorContent::displayError(u"Network ApiException"_qs), QString());
+        QCOMPARE(OrderDetailErrorContent::displayError(QString()), QString());
     }
 
     void loadingView()

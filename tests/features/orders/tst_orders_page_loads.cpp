@@ -70,7 +70,7 @@ QByteArray detailAnswer(const std::string &marker)
 template<class Page>
 void fetchAgain(QWidget *page)
 {
-    startDetached(static_cast<Page *>(page)->_fetchOrder(), u"test.reload"_qs);
+    startDetached(static_cast<Page *>(page)->fetchOrder(), u"test.reload"_qs);
 }
 
 template<class Page>

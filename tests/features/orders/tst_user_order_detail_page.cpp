@@ -785,7 +785,7 @@ private Q_SLOTS:
         QCOMPARE(names, buttons);
         QCOMPARE(page()->actionsCard()->serverMode(), !available.isEmpty());
         if (available.isEmpty())
-            QCOMPARE(page()->_shouldShowConfirmReceiveButton(), buttons.contains(u"orderAction_confirmReceive"_qs));
+            QCOMPARE(page()->shouldShowConfirmReceiveButton(), buttons.contains(u"orderAction_confirmReceive"_qs));
     }
 
     void theTitleFollowsTheLanguage_data()

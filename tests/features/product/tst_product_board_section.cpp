@@ -440,7 +440,7 @@ private Q_SLOTS:
         ProductBoardSection *board = openBoard(true);
         QVERIFY(m_server.waitForHeldReplies(1));
         // The hot answer would queue behind the held one on a shared connection: it goes over its own.
-        board->_changeSort(u"hot"_qs);
+        board->changeSort(u"hot"_qs);
         QTRY_COMPARE(postRequests(), 2);
         QTRY_COMPARE(board->postCards().size(), 2);
         m_server.releaseHeldReplies();
@@ -461,7 +461,7 @@ private Q_SLOTS:
         QVERIFY(board->loadingMore());
         QVERIFY(!board->loadMoreButton()->isEnabled());
         m_server.on("GET", kPosts + "?page=1&size=5&sort=hot", reply(pageJson(30, 5)));
-        board->_changeSort(u"hot"_qs);
+        board->changeSort(u"hot"_qs);
         QTRY_COMPARE(*board->posts().first().id, 30);
         m_server.releaseHeldReplies();
         QTRY_COMPARE(m_server.heldReplies(), 0);
@@ -479,10 +479,10 @@ private Q_SLOTS:
         QVERIFY(board);
         QVERIFY(click(board->cardFor(1)->repliesButton()));
         QTRY_COMPARE(board->cardFor(1)->replyTiles().size(), 1);
-        board->_replyControllerFor(1)->setPlainText(u"half a reply"_qs);
+        board->replyControllerFor(1)->setPlainText(u"half a reply"_qs);
         QTest::keyClicks(board->composerEditor(), u"draft"_qs);
         m_server.on("GET", kPosts + "?page=1&size=5&sort=hot", reply(pageJson(30, 1)));
-        board->_changeSort(u"hot"_qs);
+        board->changeSort(u"hot"_qs);
         QTRY_COMPARE(board->postCards().size(), 1);
         m_server.on("GET", "/products/43/board/posts", reply(pageJson(60, 2), true));
         board->setInputs({43, true, true});
@@ -606,7 +606,7 @@ private Q_SLOTS:
         QVERIFY(board->posts().at(2).lastReplyAt);
         QVERIFY(Json::parse(requestsTo(m_server, path).last().body.toStdString()) == Json({{"body", "mine"}}));
         QTRY_COMPARE(toastText(board), u"已回覆"_qs);
-        QCOMPARE(board->_replyControllerFor(3)->toPlainText(), QString());
+        QCOMPARE(board->replyControllerFor(3)->toPlainText(), QString());
         QVERIFY(click(board->cardFor(3)->repliesButton()));
         QVERIFY(click(board->cardFor(3)->repliesButton()));
         QTRY_COMPARE(board->cardFor(3)->replyTiles().size(), 1);
@@ -735,7 +735,7 @@ private Q_SLOTS:
         QVERIFY(click(board->cardFor(1)->repliesButton()));
         QTRY_VERIFY(board->cardFor(1)->composer());
         board->cardFor(1)->composer()->editor()->setPlainText(QString(800, u'r'));
-        QCOMPARE(board->_replyControllerFor(1)->toPlainText().size(), 800);
+        QCOMPARE(board->replyControllerFor(1)->toPlainText().size(), 800);
     }
 
     // ---- the signed-out viewer ----
@@ -966,8 +966,8 @@ private Q_SLOTS:
         QFETCH(QString, utc);
         DateTimeFormatter::setTimeZone(QTimeZone(zone));
         const auto instant = QDateTime::fromString(utc, Qt::ISODate);
-        QCOMPARE(_formatTime(porlu::api::WireDateTime::fromQDateTime(instant)), u"2026/01/01 00:00"_qs);
-        QCOMPARE(_formatTime(std::nullopt), QString());
+        QCOMPARE(formatTime(porlu::api::WireDateTime::fromQDateTime(instant)), u"2026/01/01 00:00"_qs);
+        QCOMPARE(formatTime(std::nullopt), QString());
         PostCardModel model;
         model.post = *porlu::api::ProductBoardPostResponse::fromJson(postJson(1, {{"createdAt", utc.toStdString()}}));
         PostCard card(model, {});

@@ -115,7 +115,7 @@ private Q_SLOTS:
         QFETCH(Json, stockLow);
         QFETCH(QString, label);
         const Product product = productFromWire({{"inStock", inStock}, {"stock", stock}, {"stockLow", stockLow}});
-        QCOMPARE(ProductSummaryPanel::_stockLabel(product), label);
+        QCOMPARE(ProductSummaryPanel::stockLabel(product), label);
         ProductSummaryPanel panel(product);
         QCOMPARE(panel.pills().first()->label(), label);
     }
@@ -135,7 +135,7 @@ private Q_SLOTS:
         QFETCH(Json, tags);
         QFETCH(QStringList, shown);
         const Product product = productFromWire({{"tags", tags}});
-        QCOMPARE(ProductSummaryPanel::_visibleTags(product), shown);
+        QCOMPARE(ProductSummaryPanel::visibleTags(product), shown);
         ProductSummaryPanel panel(product);
         QStringList pills;
         for (auto *pill : panel.tagPills())
@@ -414,7 +414,7 @@ private Q_SLOTS:
         QTest::mouseClick(preview->closeButton(), Qt::LeftButton);
         QTRY_VERIFY(!host.window.findChild<ProductImagePreviewPage *>());
 
-        ProductImagePreviewPage *past = gallery->_openImagePreview(9);
+        ProductImagePreviewPage *past = gallery->openImagePreview(9);
         QCOMPARE(past->currentIndex(), 2);
         QCOMPARE(past->counter()->text(), u"3/3"_qs);
         delete past;
@@ -567,7 +567,7 @@ private Q_SLOTS:
         const QRect confirm(sheet->confirmButton()->mapTo(&host.window, QPoint(0, 0)), sheet->confirmButton()->size());
         QVERIFY(host.window.rect().contains(confirm));
         QVERIFY(sheet->findChild<QLabel *>(u"shippingOptionsTitle"_qs)->mapTo(&host.window, QPoint(0, 0)).y() >= 80);
-        summary->_closeOverlay();
+        summary->closeOverlay();
         QVERIFY(!summary->isExpanded());
         QTRY_VERIFY(!host.window.findChild<porlu::core::BottomSheetOverlay *>());
     }

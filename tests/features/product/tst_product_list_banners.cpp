@@ -293,11 +293,11 @@ private Q_SLOTS:
         const ProductListCarouselEntry &install = config.items.at(1);
         QCOMPARE(install.type, ProductListCarouselEntryType::appInstall);
         QCOMPARE(install.accentColor, 0xFF70B7FFu);
-        QCOMPARE(_displayTitleFor(install), u"安裝 App"_qs);
-        QCOMPARE(_displaySubtitleFor(install), u"加入主畫面"_qs);
+        QCOMPARE(displayTitleFor(install), u"安裝 App"_qs);
+        QCOMPARE(displaySubtitleFor(install), u"加入主畫面"_qs);
         QVERIFY(!install.isActionable());
-        QVERIFY(_isCommunityActivityEntry(entry(u"tg"_qs, ProductListCarouselEntryType::activityEntry,
-                                                ProductListCarouselActionType::none, u"https://t.me/porlu"_qs)));
+        QVERIFY(isCommunityActivityEntry(entry(u"tg"_qs, ProductListCarouselEntryType::activityEntry,
+                                               ProductListCarouselActionType::none, u"https://t.me/porlu"_qs)));
         QCOMPARE(slot_game_id(), u"lantern_reel"_qs);
     }
     static QString slot_game_id()
@@ -336,7 +336,7 @@ private Q_SLOTS:
         ProductListPage *page = openFeed(600);
         QVERIFY(page);
         QStringList got;
-        for (const auto &e : page->_productListCarouselEntries())
+        for (const auto &e : page->productListCarouselEntries())
             got << e.id;
         QCOMPARE(got, ids);
     }
@@ -492,7 +492,7 @@ private Q_SLOTS:
         QCOMPARE(desktop.findChild<QLabel *>(u"productActivityBannerDesktopCount"_qs)->text(), count);
         ProductRecommendationResult known;
         known.profileConfidence = 0.5;
-        QCOMPARE(ProductListPage::_recommendationTitle(known), title);
+        QCOMPARE(ProductListPage::recommendationTitle(known), title);
     }
 
     void carouselButtonsDotsAndUpdates()

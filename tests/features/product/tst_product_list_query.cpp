@@ -183,9 +183,9 @@ private Q_SLOTS:
         const auto b = at(latitudeB, longitudeB);
         QCOMPARE(buildProductListSearchParam(given, a, 1, 24) == buildProductListSearchParam(given, b, 1, 24), same);
         QCOMPARE(buildProductListCacheKey(given, a, 24) == buildProductListCacheKey(given, b, 24), same);
-        QCOMPARE(_roundedCoordinates(a).latitude == _roundedCoordinates(b).latitude, same);
+        QCOMPARE(roundedCoordinates(a).latitude == roundedCoordinates(b).latitude, same);
         // Without a location neither coordinate is there.
-        const RoundedCoordinates none = _roundedCoordinates(std::nullopt);
+        const RoundedCoordinates none = roundedCoordinates(std::nullopt);
         QVERIFY(!none.latitude && !none.longitude);
     }
 

@@ -487,7 +487,7 @@ private Q_SLOTS:
         QTRY_VERIFY(shown(page));
         QCOMPARE(page->canContactSeller(), userId != kSeller);
         QCOMPARE(actionButton(page, u"contactSellerButton"_qs) != nullptr, userId != kSeller);
-        runTask(page->_handleContact());
+        runTask(page->handleContact());
         QTRY_COMPARE(porlu::test::currentPath(), path);
         const auto &store = porlu::core::QuickMessageStore::instance();
         if (path.startsWith(u"/chat")) {
@@ -531,7 +531,7 @@ private Q_SLOTS:
         m_server.on("GET", ::path(5001), reply(productJson(5001, {{"viewerLoggedIn", true}})));
         UserProductDetailPage *page = openPage(5001, 600, fromSellerManagement);
         QTRY_VERIFY(shown(page));
-        page->_handleBackNavigation();
+        page->handleBackNavigation();
         QTRY_VERIFY(porlu::test::currentPath().startsWith(path));
         QCOMPARE(router().stack().size(), fromSellerManagement ? 2 : 1);
         const PageRouteInfo &top = router().stack().last().data.route;
@@ -715,7 +715,7 @@ private Q_SLOTS:
         QTRY_VERIFY(shown(page));
         QVERIFY(m_server.waitForHeldReplies(1));
         QVERIFY(page->isLoadingCreatorContents());
-        startDetached(page->_loadCreatorSubscriptionExtras(*page->state().product), u"second"_qs);
+        startDetached(page->loadCreatorSubscriptionExtras(*page->state().product), u"second"_qs);
         QTRY_COMPARE(page->creatorContents().size(), 1);
         QCOMPARE(page->creatorContents().first().title, std::optional<QString>(u"newer"_qs));
         // The newer load ends the loading state, although the older one still waits.
@@ -763,7 +763,7 @@ private Q_SLOTS:
         porlu::l10n::LocalizationsScope::instance().setLocale(locale);
         const auto instant = porlu::api::WireDateTime::fromMillisecondsSinceEpoch(
             QDateTime(QDate(2026, 3, 5), QTime(14, 7, 30), QTimeZone::utc()).toMSecsSinceEpoch(), true);
-        const QString shown = UserProductDetailPage::_formatDate(instant);
+        const QString shown = UserProductDetailPage::formatDate(instant);
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         DateTimeFormatter::setTimeZone(QTimeZone());
         QCOMPARE(shown, text);

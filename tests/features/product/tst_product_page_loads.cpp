@@ -111,19 +111,19 @@ class ProductPageLoadsTest : public QObject
     static void start(const QString &page, QWidget *widget)
     {
         if (page == u"product board")
-            static_cast<ProductBoardSection *>(widget)->_requestInitialLoad();
+            static_cast<ProductBoardSection *>(widget)->requestInitialLoad();
     }
 
     static void reload(const QString &page, QWidget *widget)
     {
         if (page == u"creator subscriptions")
-            startDetached(static_cast<CreatorSubscriptionsPage *>(widget)->_load(), u"test reload"_qs);
+            startDetached(static_cast<CreatorSubscriptionsPage *>(widget)->loadSubscriptions(), u"test reload"_qs);
         else if (page == u"product preview")
-            startDetached(static_cast<PublicProductPreviewPage *>(widget)->_loadProduct(), u"test reload"_qs);
+            startDetached(static_cast<PublicProductPreviewPage *>(widget)->loadProduct(), u"test reload"_qs);
         else if (page == u"product board")
-            static_cast<ProductBoardSection *>(widget)->_refreshPosts();
+            static_cast<ProductBoardSection *>(widget)->refreshPosts();
         else
-            startDetached(static_cast<UserProductDetailPage *>(widget)->_loadProduct(), u"test reload"_qs);
+            startDetached(static_cast<UserProductDetailPage *>(widget)->loadProduct(), u"test reload"_qs);
     }
 
     // "old", "new", or empty while nothing is shown.

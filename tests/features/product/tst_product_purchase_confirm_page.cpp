@@ -726,8 +726,8 @@ private Q_SLOTS:
         QFETCH(QStringList, messages);
         const auto decoded = porlu::api::CheckoutPreflightResponse::fromJson(Json::parse(preview.toStdString()));
         QVERIFY(decoded);
-        QCOMPARE(ProductPurchaseConfirmPage::_previewBlockingMessages(decoded), messages);
-        QVERIFY(ProductPurchaseConfirmPage::_previewBlockingMessages(std::nullopt).isEmpty());
+        QCOMPARE(ProductPurchaseConfirmPage::previewBlockingMessages(decoded), messages);
+        QVERIFY(ProductPurchaseConfirmPage::previewBlockingMessages(std::nullopt).isEmpty());
     }
 
     void aFailedSubmission_data()

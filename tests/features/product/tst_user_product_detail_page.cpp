@@ -289,7 +289,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->currentScreen()->findChild<QPushButton *>(u"productRetryButton"_qs), Qt::LeftButton);
         QVERIFY(m_server.waitForHeldReplies(1));
         // The second retry starts while the first waits at the server.
-        runTask(page->_loadProduct());
+        runTask(page->loadProduct());
         QTRY_VERIFY(showsProduct(page));
         QCOMPARE(page->state().product->title, u"second answer"_qs);
         m_server.releaseHeldReplies();
@@ -568,7 +568,7 @@ private Q_SLOTS:
         auto *first = qobject_cast<UserProductDetailPage *>(m_view->currentPage());
         QVERIFY(first);
         QTRY_VERIFY(showsProduct(first));
-        first->_openRecommendedProduct(*porlu::api::Product::fromJson(productJson(5002)));
+        first->openRecommendedProduct(*porlu::api::Product::fromJson(productJson(5002)));
         QTRY_VERIFY(qobject_cast<UserProductDetailPage *>(m_view->currentPage()) != first);
         auto *second = qobject_cast<UserProductDetailPage *>(m_view->currentPage());
         QVERIFY(second);
@@ -722,10 +722,10 @@ private Q_SLOTS:
         QCOMPARE(kitIsDark(page), dark);
         if (name == u"sheet") {
             auto *summary = page->findChild<ProgressiveShippingInfoWidget *>();
-            summary->_showOverlay();
+            summary->showOverlay();
             QTRY_COMPARE(summary->overlay()->panel()->geometry(), summary->overlay()->panelTarget());
         } else if (name == u"preview") {
-            page->gallery()->_openImagePreview(1);
+            page->gallery()->openImagePreview(1);
             QTest::qWait(ProductImagePreviewPage::kFadeMs + 50);
         }
         QTest::qWait(30);
@@ -735,7 +735,7 @@ private Q_SLOTS:
         QVERIFY(
             image.save(QDir(out).filePath(u"product_detail_%1_%2.png"_qs.arg(name, dark ? u"dark"_qs : u"light"_qs))));
         if (auto *summary = page->findChild<ProgressiveShippingInfoWidget *>()) {
-            summary->_closeOverlay();
+            summary->closeOverlay();
             QTRY_VERIFY(!m_window->findChild<BottomSheetOverlay *>());
         }
         qApp->setStyleSheet(QString());

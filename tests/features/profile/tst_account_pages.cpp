@@ -485,7 +485,7 @@ private Q_SLOTS:
         QFETCH(QString, subtitle);
         const auto info = porlu::api::OAuthBindingInfo::fromJson(porlu::api::parseJson(binding));
         QVERIFY(info);
-        QCOMPARE(AccountBindingsPage::_walletBindingSubtitle(*info), subtitle);
+        QCOMPARE(AccountBindingsPage::walletBindingSubtitle(*info), subtitle);
         QCOMPARE(catalog().boundWithoutWalletAddress(), u"Bound, wallet address not provided yet"_qs);
     }
 
@@ -750,7 +750,7 @@ private Q_SLOTS:
         QVERIFY(start());
         AccountBindingsPage *page = bindingsPage();
         QTRY_VERIFY(!page->isLoading());
-        startDetached(page->_handleTelegramBotBind(), u"test telegram"_qs);
+        startDetached(page->handleTelegramBotBind(), u"test telegram"_qs);
         QTRY_COMPARE(m_harness.launcher->opened.size(), 1);
         m_clock.advance(AccountBindingsPage::kTelegramDialogDelayMs);
         QPointer<TelegramVerificationCodeDialog> dialog = page->telegramDialog();
@@ -797,7 +797,7 @@ private Q_SLOTS:
         porlu::l10n::LocalizationsScope::instance().setLocale(locale);
         AccountBindingsPage *page = bindingsPage();
         QTRY_VERIFY(!page->isLoading());
-        QPointer<TelegramVerificationCodeDialog> dialog = page->_showTelegramVerificationCodeDialog();
+        QPointer<TelegramVerificationCodeDialog> dialog = page->showTelegramVerificationCodeDialog();
         QTest::keyClicks(dialog->codeField(), u"1234"_qs);
         dialog->confirm();
         QTRY_VERIFY(!dialog || !dialog->isVisible());
@@ -834,7 +834,7 @@ private Q_SLOTS:
         QVERIFY(start());
         AccountBindingsPage *page = bindingsPage();
         QTRY_VERIFY(!page->isLoading());
-        QPointer<QDialog> dialog = page->_showGoogleOAuth2BindDialog();
+        QPointer<QDialog> dialog = page->showGoogleOAuth2BindDialog();
         QVERIFY(dialog->grab().save(QDir::currentPath() + u"/account_renders/google-bind-dialog.png"_qs));
         auto *confirm = dialog->findChild<QPushButton *>(u"confirmBindButton"_qs);
         QVERIFY(confirm && !confirm->isVisible());

@@ -256,7 +256,7 @@ private Q_SLOTS:
         QFETCH(QString, shown);
         AppDownloadPage *p = page(listJson({windowsZip(1, u"1.0.0"_qs)}));
         // Another choice first, so "current device" has something to undo.
-        p->_handleInstallMenuAction(AppDownloadMenuAction::android);
+        p->handleInstallMenuAction(AppDownloadMenuAction::android);
         std::unique_ptr<QMenu> menu(p->buildInstallMenu());
         QStringList labels;
         for (QAction *action : menu->actions()) {
@@ -349,7 +349,7 @@ private Q_SLOTS:
     {
         QFETCH(qint64, bytes);
         QFETCH(QString, text);
-        QCOMPARE(AppDownloadPage::_formatFileSize(bytes), text);
+        QCOMPARE(AppDownloadPage::formatFileSize(bytes), text);
     }
 
     void newestWindowsVersion()
@@ -376,7 +376,7 @@ private Q_SLOTS:
         // On the page: the newest with its chips, the other two Windows versions in the history, in the
         // server's order; the Android version nowhere.
         AppDownloadPage *p = page(listJson({createdLater, unreleased, android, released}));
-        p->_selectInstallKind(InstallDeviceKind::windows);
+        p->selectInstallKind(InstallDeviceKind::windows);
         QTRY_VERIFY(downloadButton(p));
         QCOMPARE(p->findChild<QWidget *>(u"windowsZipVersionChip"_qs)->findChild<QLabel *>(u"chipText"_qs)->text(),
                  u"版本 1.5.0"_qs);
@@ -408,7 +408,7 @@ private Q_SLOTS:
         list << mac << mac;
         list.last().id = 98;
         AppDownloadPage *p = page(listJson(list));
-        p->_selectInstallKind(InstallDeviceKind::windows);
+        p->selectInstallKind(InstallDeviceKind::windows);
         QTRY_VERIFY(downloadButton(p));
         auto *history = p->findChild<SemanticExpansionTile *>(u"windowsZipHistory"_qs);
         QCOMPARE(history != nullptr, items > 0);
@@ -433,9 +433,9 @@ private Q_SLOTS:
         QFETCH(bool, zip);
         VersionSpec spec = windowsZip(1, u"2.0.0"_qs, url);
         spec.fileName = fileName;
-        QCOMPARE(AppDownloadPage::_isWindowsZip(decoded(spec)), zip);
+        QCOMPARE(AppDownloadPage::isWindowsZip(decoded(spec)), zip);
         AppDownloadPage *p = page(listJson({spec}));
-        p->_selectInstallKind(InstallDeviceKind::windows);
+        p->selectInstallKind(InstallDeviceKind::windows);
         QTRY_VERIFY(downloadButton(p));
         QTest::mouseClick(downloadButton(p), Qt::LeftButton);
         QCOMPARE(m_harness.launcher->opened, (QList<QUrl>{QUrl(url)}));
@@ -455,7 +455,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, url);
         AppDownloadPage *p = page(listJson({windowsZip(1, u"2.0.0"_qs, url)}));
-        p->_selectInstallKind(InstallDeviceKind::windows);
+        p->selectInstallKind(InstallDeviceKind::windows);
         QTRY_VERIFY(downloadButton(p));
         QTest::mouseClick(downloadButton(p), Qt::LeftButton);
         QCOMPARE(toastText(p), u"無法開啟下載連結"_qs);
@@ -466,7 +466,7 @@ private Q_SLOTS:
     void emptyAddressDisablesTheButton()
     {
         AppDownloadPage *p = page(listJson({windowsZip(1, u"2.0.0"_qs, u""_qs)}));
-        p->_selectInstallKind(InstallDeviceKind::windows);
+        p->selectInstallKind(InstallDeviceKind::windows);
         QTRY_VERIFY(downloadButton(p));
         QCOMPARE(downloadButton(p)->text(), u"暫無下載連結"_qs);
         QVERIFY(!downloadButton(p)->isEnabled());
@@ -481,9 +481,9 @@ private Q_SLOTS:
                              .status = 500, .body = R"({"code":"ERR","message":"down","details":"Storage offline"})"});
         m_server.enqueue("POST", "/tovin/deployment/apps", porlu::test::CannedReply{.status = 200, .body = "[]"});
         AppDownloadPage *p = openPage();
-        p->_selectInstallKind(InstallDeviceKind::windows);
+        p->selectInstallKind(InstallDeviceKind::windows);
         QTRY_VERIFY(downloadButton(p));
-        startDetached(p->_loadAppVersions(), u"test reload"_qs);
+        startDetached(p->loadAppVersions(), u"test reload"_qs);
         QTRY_VERIFY(p->findChild<QWidget *>(u"windowsZipFailed"_qs));
         QVERIFY(!downloadButton(p));
         QVERIFY(p->versionsError()->contains(u"Storage offline"_qs));
@@ -506,9 +506,9 @@ private Q_SLOTS:
         m_server.enqueue("POST", "/tovin/deployment/apps",
                          porlu::test::CannedReply{.status = 200, .body = listJson({windowsZip(2, u"2.0.0"_qs)})});
         AppDownloadPage *p = openPage();
-        p->_selectInstallKind(InstallDeviceKind::windows);
+        p->selectInstallKind(InstallDeviceKind::windows);
         QVERIFY(m_server.waitForHeldReplies(1));
-        p->_handleInstallMenuAction(AppDownloadMenuAction::refresh);
+        p->handleInstallMenuAction(AppDownloadMenuAction::refresh);
         QTRY_VERIFY(!p->isLoadingVersions());
         QCOMPARE(p->appVersions().first().version, u"2.0.0"_qs);
         m_server.releaseHeldReplies();

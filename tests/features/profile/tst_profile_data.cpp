@@ -106,7 +106,7 @@ private Q_SLOTS:
 
         ProfileDataNotifier notifier(locator().get<IAuthService>(), preferences, *m_harness.store,
                                      u"https://placeholder.test/a.png"_qs);
-        auto loaded = runTask(notifier._load());
+        auto loaded = runTask(notifier.fetchProfileData());
         QVERIFY(loaded.ok());
         const ProfileData &data = *loaded.value;
         QTEST(data.username, "username");

@@ -208,9 +208,9 @@ private Q_SLOTS:
         QPointer<QWidget> page = build(kind);
         QVERIFY(m_server.waitForHeldReplies(1));
         if (kind == u"bindings"_qs)
-            startDetached(static_cast<AccountBindingsPage *>(page.data())->_loadBindings(), u"test reload"_qs);
+            startDetached(static_cast<AccountBindingsPage *>(page.data())->loadBindings(), u"test reload"_qs);
         else
-            startDetached(static_cast<AppDownloadPage *>(page.data())->_loadAppVersions(), u"test reload"_qs);
+            startDetached(static_cast<AppDownloadPage *>(page.data())->loadAppVersions(), u"test reload"_qs);
         QTRY_COMPARE(shownAnswer(kind, page), newerShown);
 
         m_server.releaseHeldReplies();
@@ -234,7 +234,7 @@ private Q_SLOTS:
         indicator->refresh();
         QVERIFY(m_server.waitForHeldReplies(1));
         QVERIFY(indicator->isRefreshing());
-        startDetached(page->_loadAppVersions(), u"test reload"_qs);
+        startDetached(page->loadAppVersions(), u"test reload"_qs);
         QTRY_COMPARE(shownAnswer(u"download"_qs, page), u"3.0.0"_qs);
 
         m_server.releaseHeldReplies();

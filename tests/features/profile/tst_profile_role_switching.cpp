@@ -356,7 +356,7 @@ private Q_SLOTS:
         m_page = qobject_cast<ProfilePage *>(tab);
         QVERIFY(m_page);
         QCOMPARE(m_page->parentWidget(), m_window.get());
-        QCOMPARE(m_page->_effectiveRole(), homeOf(shell));
+        QCOMPARE(m_page->effectiveRole(), homeOf(shell));
         QVERIFY(m_page->findChild<ProfileSettingsActions *>());
         layout->addWidget(m_page);
         m_window->show();
@@ -402,7 +402,7 @@ private Q_SLOTS:
         QTRY_VERIFY(m_page->isSwitchingRole());
         QVERIFY(!card("buyerRoleCard")->isEnabled() && !card("sellerRoleCard")->isEnabled());
         QVERIFY(dialog("switchRoleDialog")->findChild<QLabel *>(u"switchRoleQuestion"_qs)->text()
-                == l().confirmSwitchRole(ProfilePage::_getRoleDisplayName(target)));
+                == l().confirmSwitchRole(ProfilePage::getRoleDisplayName(target)));
         QVERIFY(answer("switchRoleDialog", "confirmButton"));
         QTRY_VERIFY(m_view->currentPage() != shownBefore);
         QCOMPARE(router().stackNames(), stack);
@@ -497,7 +497,7 @@ private Q_SLOTS:
         QVERIFY(!card("sellerRoleCard")->isEnabled());
         QVERIFY(!card("sellerRoleCard")->hasTapAction());
         // Asked anyway, the switch only says so.
-        startDetached(m_page->_switchRole(u"seller"_qs), u"test switch"_qs);
+        startDetached(m_page->switchRole(u"seller"_qs), u"test switch"_qs);
         QTRY_COMPARE(toastText(), l().alreadyInRole(l().seller()));
         QVERIFY(!dialog("switchRoleDialog"));
         QVERIFY(!m_page->isSwitchingRole());
@@ -530,7 +530,7 @@ private Q_SLOTS:
                  loaded);
         m_server.onJson("GET", "/auth/me", R"({"message":"boom"})", 500);
         settle();
-        startDetached(m_page->_switchRole(target), u"test switch"_qs);
+        startDetached(m_page->switchRole(target), u"test switch"_qs);
         QVERIFY(answer("switchRoleDialog", "confirmButton"));
         QTRY_COMPARE(router().stackNames(), stack);
         QCOMPARE(store().getString(u"role"_qs), std::optional<QString>(target));
@@ -766,7 +766,7 @@ private Q_SLOTS:
         m_view->currentPage()->findChild<BaseScaffold *>()->selectDestination(3);
         QTRY_VERIFY((m_page = homeProfile()));
         settle();
-        startDetached(m_page->_switchRole(u"seller"_qs), u"test switch"_qs);
+        startDetached(m_page->switchRole(u"seller"_qs), u"test switch"_qs);
         QVERIFY(answer("switchRoleDialog", "confirmButton"));
         QTRY_COMPARE(router().stackNames(), QStringList{u"SellerHomeRoute"_qs});
         QTRY_VERIFY(!orders);

@@ -159,7 +159,7 @@ class ProfileSettingsActionsTest : public QObject
             open->reject();
         QCoreApplication::processEvents();
     }
-    void checkNow() { startDetached(actions()->_checkVersion(true), u"test check"_qs); }
+    void checkNow() { startDetached(actions()->checkVersion(true), u"test check"_qs); }
 
 private Q_SLOTS:
     void initTestCase()
@@ -453,7 +453,7 @@ private Q_SLOTS:
     {
         QVERIFY(start());
         m_page->findChild<QWidget *>(); // the page is shown
-        actions()->_showVersionDialog();
+        actions()->openVersionDialog();
         QDialog *version = m_window->findChild<QDialog *>(u"versionDialog"_qs);
         QVERIFY(version);
         QCOMPARE(line(version, "currentVersionText"), l().currentVersion(u"v1.0.0"_qs));

@@ -92,11 +92,11 @@ class StorePageLoadsTest : public QObject
     static void reload(const QString &page, QWidget *widget)
     {
         if (page == u"storefront home")
-            startDetached(static_cast<PublicStorefrontHomePage *>(widget)->_loadHome(), u"test reload"_qs);
+            startDetached(static_cast<PublicStorefrontHomePage *>(widget)->loadHome(), u"test reload"_qs);
         else if (page == u"store preview")
-            startDetached(static_cast<PublicStorePreviewPage *>(widget)->_loadStoreData(), u"test reload"_qs);
+            startDetached(static_cast<PublicStorePreviewPage *>(widget)->loadStoreData(), u"test reload"_qs);
         else
-            startDetached(static_cast<UserStorePage *>(widget)->viewModel()._loadStoreData(), u"test reload"_qs);
+            startDetached(static_cast<UserStorePage *>(widget)->viewModel().loadStoreData(), u"test reload"_qs);
     }
 
     // "old", "new", or empty while nothing is shown.

@@ -405,7 +405,7 @@ private Q_SLOTS:
         if (throughCard)
             empty->data().onQuickAddUnavailable();
         else
-            startDetached(m_page->_quickAddToCart(*porlu::api::Product::fromJson(soldOut)), u"quick add"_qs);
+            startDetached(m_page->quickAddToCart(*porlu::api::Product::fromJson(soldOut)), u"quick add"_qs);
         QTRY_VERIFY(m_pages.toast());
         QCOMPARE(m_pages.toast()->kind(), ToastKind::warning);
         QCOMPARE(m_pages.toast()->message(), u"Product is out of stock"_qs);

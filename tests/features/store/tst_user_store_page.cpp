@@ -322,7 +322,7 @@ private Q_SLOTS:
         UserStorePage *page = nullptr;
         QTRY_VERIFY(page = m_pages.page<UserStorePage>());
         QVERIFY(m_server.waitForHeldReplies(1));
-        startDetached(page->viewModel()._loadStoreData(), u"second store load"_qs);
+        startDetached(page->viewModel().loadStoreData(), u"second store load"_qs);
         QTRY_VERIFY(page->scrollArea());
         QCOMPARE(page->flexibleSpace()->nameLabel()->text(), u"New name"_qs);
         porlu::test::DeliveredReplies delivered(kStorePath);

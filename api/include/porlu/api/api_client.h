@@ -32,9 +32,9 @@ struct HttpResponse {
 
 // The body as text: UTF-8 for "application/json", else the charset the content type names, else Latin-1.
 // Bytes the charset cannot decode raise FormatException.
-QString _decodeBodyBytes(const HttpResponse &response);
-// True when _decodeBodyBytes reads the body as UTF-8.
-bool _bodyIsUtf8(const HttpResponse &response);
+QString decodeBodyBytes(const HttpResponse &response);
+// True when decodeBodyBytes reads the body as UTF-8.
+bool bodyIsUtf8(const HttpResponse &response);
 
 // The one transport of the marketplace API; one shared instance serves every endpoint class.
 class ApiClient

@@ -103,16 +103,16 @@ QString parameterToString(const std::optional<T> &value)
     return value ? parameterToString(*value) : QString();
 }
 
-// ---- _queryParams: the pairs of one parameter under a collection format ---------------------------------
+// ---- queryParams: the pairs of one parameter under a collection format ---------------------------------
 
 template<typename T>
-QList<QueryParam> _queryParams(QStringView /*collectionFormat*/, const QString &name, const T &value)
+QList<QueryParam> queryParams(QStringView /*collectionFormat*/, const QString &name, const T &value)
 {
     return {QueryParam{name, parameterToString(value)}};
 }
 
 template<typename T>
-QList<QueryParam> _queryParams(QStringView collectionFormat, const QString &name, const QList<T> &value)
+QList<QueryParam> queryParams(QStringView collectionFormat, const QString &name, const QList<T> &value)
 {
     QList<QueryParam> out;
     if (collectionFormat == u"multi") {
@@ -129,9 +129,9 @@ QList<QueryParam> _queryParams(QStringView collectionFormat, const QString &name
     return out;
 }
 
-inline QList<QueryParam> _queryParams(QStringView collectionFormat, const QString &name, const TextSet &value)
+inline QList<QueryParam> queryParams(QStringView collectionFormat, const QString &name, const TextSet &value)
 {
-    return _queryParams(collectionFormat, name, value.items());
+    return queryParams(collectionFormat, name, value.items());
 }
 
 // A record sent exploded: one pair per member that holds a value, in member order; list members repeat

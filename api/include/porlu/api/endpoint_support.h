@@ -161,7 +161,7 @@ QCoro::Task<std::optional<T>> decodeValue(QCoro::Task<HttpResponse> pending, con
         co_await decodeBody(job, response);
         co_return std::move(job->result);
     } else {
-        std::any decoded = client->deserialize(_decodeBodyBytes(response), QString::fromLatin1(typeName));
+        std::any decoded = client->deserialize(decodeBodyBytes(response), QString::fromLatin1(typeName));
         co_return recordCast<T>(std::move(decoded), typeName);
     }
 }
@@ -180,7 +180,7 @@ QCoro::Task<std::optional<QList<T>>> decodeList(QCoro::Task<HttpResponse> pendin
         co_return std::move(job->result);
     } else {
         std::any decoded = client->deserialize(
-            _decodeBodyBytes(response), QStringLiteral("List<") + QLatin1String(itemTypeName) + QLatin1Char('>'));
+            decodeBodyBytes(response), QStringLiteral("List<") + QLatin1String(itemTypeName) + QLatin1Char('>'));
         co_return listCast<T>(std::move(decoded), itemTypeName);
     }
 }

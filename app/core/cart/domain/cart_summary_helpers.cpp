@@ -15,8 +15,8 @@ using core::DecimalAmount;
 namespace {
 
 // An amount in any currency but USDT is never shown as if it were USDT.
-DecimalAmount _buyerVisibleFallbackAmount(const std::optional<api::Number> &amount,
-                                          const std::optional<QString> &currency)
+DecimalAmount buyerVisibleFallbackAmount(const std::optional<api::Number> &amount,
+                                         const std::optional<QString> &currency)
 {
     if (!amount || !core::PurchaseMoneyFormatter::isUsdt(currency))
         return DecimalAmount();
@@ -29,7 +29,7 @@ DecimalAmount cartItemUnitPrice(const CartItemResponse &item)
 {
     if (item.settlementUnitPrice)
         return DecimalAmount::from(*item.settlementUnitPrice);
-    return _buyerVisibleFallbackAmount(item.unitPrice, item.currency);
+    return buyerVisibleFallbackAmount(item.unitPrice, item.currency);
 }
 
 DecimalAmount cartItemSubtotal(const CartItemResponse &item)
@@ -40,8 +40,8 @@ DecimalAmount cartItemSubtotal(const CartItemResponse &item)
     if (item.settlementUnitPrice)
         return DecimalAmount::from(*item.settlementUnitPrice) * quantity;
     if (item.subtotal)
-        return _buyerVisibleFallbackAmount(item.subtotal, item.currency);
-    return _buyerVisibleFallbackAmount(item.unitPrice, item.currency) * quantity;
+        return buyerVisibleFallbackAmount(item.subtotal, item.currency);
+    return buyerVisibleFallbackAmount(item.unitPrice, item.currency) * quantity;
 }
 
 QString cartItemCurrency(const CartItemResponse &item)
@@ -59,7 +59,7 @@ DecimalAmount cartGroupSubtotal(const CartGroupBySeller &group)
     if (group.settlementSellerSubtotal)
         return DecimalAmount::from(*group.settlementSellerSubtotal);
     if (group.sellerSubtotal)
-        return _buyerVisibleFallbackAmount(group.sellerSubtotal, group.currency);
+        return buyerVisibleFallbackAmount(group.sellerSubtotal, group.currency);
     return cartItemsTotal(group.items);
 }
 

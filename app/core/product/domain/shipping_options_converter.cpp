@@ -67,7 +67,7 @@ ShippingOptionsMap ShippingOptionsConverter::convertShippingOptionsToMap(
             continue;
         Json groups = Json::array();
         for (const api::ShippingServiceGroup &group : *each.groups)
-            groups.push_back(_convertShippingServiceGroupToMap(group));
+            groups.push_back(convertShippingServiceGroupToMap(group));
         (*map)[each.key] = std::move(groups);
         keys.append(QString::fromLatin1(each.key));
     }
@@ -75,11 +75,11 @@ ShippingOptionsMap ShippingOptionsConverter::convertShippingOptionsToMap(
     return map;
 }
 
-Json ShippingOptionsConverter::_convertShippingServiceGroupToMap(const api::ShippingServiceGroup &group)
+Json ShippingOptionsConverter::convertShippingServiceGroupToMap(const api::ShippingServiceGroup &group)
 {
     Json addresses = Json::array();
     for (const api::ShippingAddress &address : group.addresses)
-        addresses.push_back(_convertShippingAddressToMap(address));
+        addresses.push_back(convertShippingAddressToMap(address));
     Json map = Json::object();
     map["shippingCompany"] = group.shippingCompany ? Json(group.shippingCompany->wireText().toStdString()) : Json();
     map["shippingFee"] = orNull(group.shippingFee);
@@ -90,7 +90,7 @@ Json ShippingOptionsConverter::_convertShippingServiceGroupToMap(const api::Ship
     return map;
 }
 
-Json ShippingOptionsConverter::_convertShippingAddressToMap(const api::ShippingAddress &address)
+Json ShippingOptionsConverter::convertShippingAddressToMap(const api::ShippingAddress &address)
 {
     Json map = Json::object();
     map["addressId"] = orNull(address.addressId);
@@ -111,18 +111,18 @@ QList<ShippingAddressOption> ShippingOptionsConverter::getAllAvailableShippingOp
     if (!options)
         return {};
     QList<ShippingAddressOption> all;
-    all += _convertServiceGroupsToOptions(options->sevenEleven, ServiceType::SEVEN_ELEVEN,
-                                          l.pleaseAddSevenElevenPickupAddress());
-    all += _convertServiceGroupsToOptions(options->homeDelivery, ServiceType::HOME_DELIVERY,
-                                          l.pleaseAddHomeDeliveryAddress());
-    all += _convertServiceGroupsToOptions(options->familyMart, ServiceType::FAMILY_MART,
-                                          l.pleaseAddFamilyMartPickupAddress());
-    all += _convertServiceGroupsToOptions(options->hilife, ServiceType::HILIFE, l.pleaseAddHiLifePickupAddress());
-    all += _convertServiceGroupsToOptions(options->okMart, ServiceType::OK_MART, l.pleaseAddOkMartPickupAddress());
+    all += convertServiceGroupsToOptions(options->sevenEleven, ServiceType::SEVEN_ELEVEN,
+                                         l.pleaseAddSevenElevenPickupAddress());
+    all += convertServiceGroupsToOptions(options->homeDelivery, ServiceType::HOME_DELIVERY,
+                                         l.pleaseAddHomeDeliveryAddress());
+    all += convertServiceGroupsToOptions(options->familyMart, ServiceType::FAMILY_MART,
+                                         l.pleaseAddFamilyMartPickupAddress());
+    all += convertServiceGroupsToOptions(options->hilife, ServiceType::HILIFE, l.pleaseAddHiLifePickupAddress());
+    all += convertServiceGroupsToOptions(options->okMart, ServiceType::OK_MART, l.pleaseAddOkMartPickupAddress());
     return all;
 }
 
-QList<ShippingAddressOption> ShippingOptionsConverter::_convertServiceGroupsToOptions(
+QList<ShippingAddressOption> ShippingOptionsConverter::convertServiceGroupsToOptions(
     const QList<api::ShippingServiceGroup> &groups, ServiceType serviceType, const QString &message)
 {
     QList<ShippingAddressOption> options;

@@ -32,9 +32,9 @@ public:
     static bool hasAnyServiceGroup(const api::ShippingOptions &options);
 
 private:
-    static api::Json _convertShippingServiceGroupToMap(const api::ShippingServiceGroup &group);
-    static api::Json _convertShippingAddressToMap(const api::ShippingAddress &address);
-    static QList<api::ShippingAddressOption> _convertServiceGroupsToOptions(
+    static api::Json convertShippingServiceGroupToMap(const api::ShippingServiceGroup &group);
+    static api::Json convertShippingAddressToMap(const api::ShippingAddress &address);
+    static QList<api::ShippingAddressOption> convertServiceGroupsToOptions(
         const QList<api::ShippingServiceGroup> &groups, api::ShippingAddressOptionServiceTypeEnum serviceType,
         const QString &message);
 };

@@ -10,7 +10,7 @@ using api::CartItemResponse;
 
 namespace {
 
-QString _productTitle(const CartItemResponse &item, const l10n::AppLocalizations &l)
+QString productTitle(const CartItemResponse &item, const l10n::AppLocalizations &l)
 {
     const QString title = item.productTitle.value_or(QString()).trimmed();
     return title.isEmpty() ? l.unknownProduct() : title;
@@ -58,7 +58,7 @@ std::optional<CartCheckoutPrecheckIssue> cartItemCheckoutIssue(const CartItemRes
     std::optional<QString> message = issueMessage(item, l);
     if (!message)
         return std::nullopt;
-    return CartCheckoutPrecheckIssue(_productTitle(item, l), std::move(*message));
+    return CartCheckoutPrecheckIssue(productTitle(item, l), std::move(*message));
 }
 
 CartCheckoutPrecheckResult cartCheckoutPrecheck(const QList<CartItemResponse> &items, const l10n::AppLocalizations &l)

@@ -23,7 +23,7 @@ std::optional<QString> trimmedOrNone(const std::optional<QString> &text)
     return trimmed;
 }
 
-QString _cartGroupKey(const CartItemResponse &item)
+QString cartGroupKey(const CartItemResponse &item)
 {
     if (item.storeId)
         return u"store:"_qs + QString::number(*item.storeId);
@@ -36,7 +36,7 @@ QString _cartGroupKey(const CartItemResponse &item)
     return QStringLiteral("fallback");
 }
 
-QString _groupTitle(const CartItemResponse &item, const QString &fallbackTitle)
+QString groupTitle(const CartItemResponse &item, const QString &fallbackTitle)
 {
     if (std::optional<QString> storeName = trimmedOrNone(item.storeName))
         return *storeName;
@@ -50,7 +50,7 @@ QList<CartGroupBySeller> cartGroupsFromItems(const QList<CartItemResponse> &item
     QList<QList<CartItemResponse>> grouped;
     QHash<QString, qsizetype> groupOfKey;
     for (const CartItemResponse &item : items) {
-        const QString key = _cartGroupKey(item);
+        const QString key = cartGroupKey(item);
         const auto found = groupOfKey.constFind(key);
         if (found == groupOfKey.cend()) {
             groupOfKey.insert(key, grouped.size());
@@ -69,7 +69,7 @@ QList<CartGroupBySeller> cartGroupsFromItems(const QList<CartItemResponse> &item
         group.sellerId = first.sellerId;
         group.storeId = first.storeId;
         group.sellerName = trimmedOrNone(first.sellerName);
-        group.storeName = _groupTitle(first, fallbackTitle);
+        group.storeName = groupTitle(first, fallbackTitle);
         group.storeLogoUrl = trimmedOrNone(first.storeLogoUrl);
         group.currency = core::cartItemCurrency(first);
         group.settlementCurrency = group.currency;

@@ -7,7 +7,7 @@ using api::CartItemResponse;
 
 namespace {
 
-CartCheckoutItemParam _toItemParam(const CartItemResponse &item, const CartCheckoutDigitalItemData *digital)
+CartCheckoutItemParam toItemParam(const CartItemResponse &item, const CartCheckoutDigitalItemData *digital)
 {
     if (!item.id)
         throw CheckoutItemParamException("a checkout line has no cart item id");
@@ -26,7 +26,7 @@ CartCheckoutItemParam _toItemParam(const CartItemResponse &item, const CartCheck
     return param;
 }
 
-std::optional<qint64> _firstGroupAddressId(const QList<CartCheckoutGroup> &groups)
+std::optional<qint64> firstGroupAddressId(const QList<CartCheckoutGroup> &groups)
 {
     for (const CartCheckoutGroup &group : groups) {
         if (group.addressId())
@@ -68,7 +68,7 @@ QList<CartCheckoutItemParam> CartCheckoutGroup::toItemParams(const CartCheckoutD
             if (found != digitalItems.constEnd())
                 digital = &found.value();
         }
-        params.append(_toItemParam(item, digital));
+        params.append(toItemParam(item, digital));
     }
     return params;
 }
@@ -87,7 +87,7 @@ api::CartCheckoutSubmitParam cartCheckoutSubmitParamForGroups(const QList<CartCh
                                                               const CartCheckoutDigitalItems &digitalItems)
 {
     api::CartCheckoutSubmitParam param;
-    param.addressId = addressId ? addressId : _firstGroupAddressId(groups);
+    param.addressId = addressId ? addressId : firstGroupAddressId(groups);
     for (const CartCheckoutGroup &group : groups)
         param.items.append(group.toItemParams(digitalItems));
     return param;

@@ -90,10 +90,10 @@ void UserHomePage::showEvent(QShowEvent *event)
     if (m_shown)
         return;
     m_shown = true;
-    startDetached(_updateRolePreference(), u"UserHomePage.rolePreference"_qs);
+    startDetached(updateRolePreference(), u"UserHomePage.rolePreference"_qs);
 }
 
-QCoro::Task<> UserHomePage::_updateRolePreference()
+QCoro::Task<> UserHomePage::updateRolePreference()
 {
     IAuthService &auth = m_services.auth;
     IKeyValueStore &store = m_services.store;

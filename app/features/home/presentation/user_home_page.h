@@ -53,7 +53,7 @@ public:
     void restoreAppearance() override;
 
     // Stores "admin" or "user" under "role" from the account's role; any failure is ignored.
-    QCoro::Task<> _updateRolePreference();
+    QCoro::Task<> updateRolePreference();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -66,7 +66,7 @@ DisputeRequestPage::DisputeRequestPage(AppRouter &router, DisputeRequestPageServ
 
     m_submit = new AfterSalesSubmitButton(l.submitDispute(), false, this);
     m_submit->setObjectName(u"disputeSubmitButton"_qs);
-    connect(m_submit, &AfterSalesSubmitButton::clicked, this, &DisputeRequestPage::_submitDispute);
+    connect(m_submit, &AfterSalesSubmitButton::clicked, this, &DisputeRequestPage::submitDispute);
     column->addWidget(m_submit);
     column->addStretch(1);
 }
@@ -77,7 +77,7 @@ void DisputeRequestPage::setSubmitting(bool submitting)
     m_submit->setBusy(submitting);
 }
 
-void DisputeRequestPage::_submitDispute()
+void DisputeRequestPage::submitDispute()
 {
     if (m_submitting)
         return;

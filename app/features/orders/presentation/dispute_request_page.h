@@ -49,7 +49,7 @@ public:
     core::AppTextField *descriptionField() const { return m_description; }
     AfterSalesSubmitButton *submitButton() const { return m_submit; }
 
-    void _submitDispute();
+    void submitDispute();
 
 private:
     void setSubmitting(bool submitting);

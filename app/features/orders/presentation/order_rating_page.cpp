@@ -141,9 +141,9 @@ OrderRatingPage::OrderRatingPage(AppRouter &router, OrderRatingPageServices serv
     sectionColumn->setContentsMargins(0, 0, 0, 0);
     sectionColumn->setSpacing(12);
     form->addWidget(m_orderSection);
-    form->addWidget(_buildRatingStars());
-    form->addWidget(_buildCommentField());
-    form->addWidget(_buildAnonymousToggle());
+    form->addWidget(buildRatingStars());
+    form->addWidget(buildCommentField());
+    form->addWidget(buildAnonymousToggle());
 
     const AppColorScheme &scheme = kitScheme(this);
     m_errorBox = new QLabel;
@@ -169,12 +169,12 @@ OrderRatingPage::OrderRatingPage(AppRouter &router, OrderRatingPageServices serv
     m_spinner->setColor(scheme.onPrimary);
     m_spinner->hide();
     spinnerRow->addWidget(m_spinner, 0, Qt::AlignCenter);
-    connect(m_submit, &QPushButton::clicked, this, &OrderRatingPage::_submitRating);
+    connect(m_submit, &QPushButton::clicked, this, &OrderRatingPage::submitRating);
     form->addWidget(m_submit);
     form->addStretch(1);
     column->addWidget(m_form, 1);
 
-    _buildOrderInfo();
+    buildOrderInfo();
     refreshStars();
     refreshSubmit();
 }
@@ -185,10 +185,10 @@ void OrderRatingPage::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    m_load.launch(_fetchOrder(), u"OrderRatingPage.fetchOrder"_qs);
+    m_load.launch(fetchOrder(), u"OrderRatingPage.fetchOrder"_qs);
 }
 
-QCoro::Task<> OrderRatingPage::_fetchOrder()
+QCoro::Task<> OrderRatingPage::fetchOrder()
 {
     m_load.begin();
     m_loading = true;
@@ -213,13 +213,13 @@ QCoro::Task<> OrderRatingPage::_fetchOrder()
         m_order = (*answer)->order;
         m_orderItems = (*answer)->orderItems;
         // The placeholder stays until the product's answer.
-        co_await _fetchProduct(m_order->productId);
+        co_await fetchProduct(m_order->productId);
     } catch (const Cancelled &) {
         // A newer load or the page's end dropped this one.
     }
 }
 
-QCoro::Task<> OrderRatingPage::_fetchProduct(qint64 productId)
+QCoro::Task<> OrderRatingPage::fetchProduct(qint64 productId)
 {
     auto answer = co_await m_load.guard(attempt(m_services.products.getProductById(productId)));
     if (answer)
@@ -246,7 +246,7 @@ void OrderRatingPage::renderShown()
     m_load.show(next);
     if (next == LoadState::loading || next == LoadState::content) {
         m_form->show();
-        _buildOrderInfo();
+        buildOrderInfo();
         return;
     }
     m_form->hide();
@@ -269,7 +269,7 @@ QWidget *OrderRatingPage::buildStatePanel()
         retry->setObjectName(u"orderRatingRetryButton"_qs);
         retry->setAccessibleName(retry->text());
         connect(retry, &QPushButton::clicked, this,
-                [this] { m_load.launch(_fetchOrder(), u"OrderRatingPage.retry"_qs); });
+                [this] { m_load.launch(fetchOrder(), u"OrderRatingPage.retry"_qs); });
         panel = new FrontstageStatePanel(u"error_outline"_qs, l10n.orderRatingLoadFailed(),
                                          m_loadError.value_or(QString()), scheme.error, nullptr, {retry});
         panel->setObjectName(u"orderRatingErrorPanel"_qs);
@@ -277,7 +277,7 @@ QWidget *OrderRatingPage::buildStatePanel()
     return new OrderStateBody(panel, kOrderStatePanelMaxWidth);
 }
 
-void OrderRatingPage::_buildOrderInfo()
+void OrderRatingPage::buildOrderInfo()
 {
     auto *column = static_cast<QVBoxLayout *>(m_orderSection->layout());
     while (QLayoutItem *item = column->takeAt(0)) {
@@ -296,7 +296,7 @@ void OrderRatingPage::_buildOrderInfo()
     m_orderSection->setVisible(column->count() > 0);
 }
 
-QWidget *OrderRatingPage::_buildRatingStars()
+QWidget *OrderRatingPage::buildRatingStars()
 {
     const auto &l10n = l10n::catalogue();
     auto *section = new QWidget;
@@ -348,7 +348,7 @@ void OrderRatingPage::refreshStars()
     m_starCount->setText(l10n::catalogue().starCount(m_rating));
 }
 
-QWidget *OrderRatingPage::_buildCommentField()
+QWidget *OrderRatingPage::buildCommentField()
 {
     const auto &l10n = l10n::catalogue();
     m_comment = new AppTextField(AppTextField::Options{
@@ -362,7 +362,7 @@ QWidget *OrderRatingPage::_buildCommentField()
     return m_comment;
 }
 
-QWidget *OrderRatingPage::_buildAnonymousToggle()
+QWidget *OrderRatingPage::buildAnonymousToggle()
 {
     const auto &l10n = l10n::catalogue();
     auto *row = new QWidget;
@@ -423,7 +423,7 @@ void OrderRatingPage::refreshSubmit()
     m_errorBox->setText(m_submitError.value_or(QString()));
 }
 
-void OrderRatingPage::_submitRating()
+void OrderRatingPage::submitRating()
 {
     // The button stays active while a review is on its way: a second press only says so.
     if (m_submitting) {

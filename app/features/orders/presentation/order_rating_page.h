@@ -69,8 +69,8 @@ public:
     core::AppTextField *commentField() const { return m_comment; }
 
     // Never fails; ends when its outcome is shown, or when a newer load or the page's end dropped it.
-    QCoro::Task<> _fetchOrder();
-    void _submitRating();
+    QCoro::Task<> fetchOrder();
+    void submitRating();
     void setRating(int rating);
 
 protected:
@@ -78,15 +78,15 @@ protected:
 
 private:
     void renderShown();
-    void _buildOrderInfo();
-    QWidget *_buildRatingStars();
-    QWidget *_buildCommentField();
-    QWidget *_buildAnonymousToggle();
+    void buildOrderInfo();
+    QWidget *buildRatingStars();
+    QWidget *buildCommentField();
+    QWidget *buildAnonymousToggle();
     QWidget *buildStatePanel();
     void refreshStars();
     void refreshSubmit();
     void showAnonymousInfo();
-    QCoro::Task<> _fetchProduct(qint64 productId);
+    QCoro::Task<> fetchProduct(qint64 productId);
     QCoro::Task<> runSubmit();
 
     core::AppRouter &m_router;

@@ -154,7 +154,7 @@ QWidget *tintedNote(const QWidget *context, QColor colour, const QString &icon, 
 QCoro::Task<> refreshOrder(QPointer<RefundDetailPage> page)
 {
     if (page)
-        co_await page->_fetchOrder();
+        co_await page->fetchOrder();
 }
 
 QCoro::Task<> goBack(QPointer<AppRouter> router)
@@ -214,7 +214,7 @@ void RefundDetailPage::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    m_load.launch(_fetchOrder(), u"RefundDetailPage.fetchOrder"_qs);
+    m_load.launch(fetchOrder(), u"RefundDetailPage.fetchOrder"_qs);
 }
 
 const api::Order *RefundDetailPage::order() const
@@ -232,7 +232,7 @@ QString RefundDetailPage::moneyText(const api::Number &amount)
     return u"$"_qs + amount.toString() + u" USDT"_qs;
 }
 
-QCoro::Task<> RefundDetailPage::_fetchOrder()
+QCoro::Task<> RefundDetailPage::fetchOrder()
 {
     m_load.begin();
     m_loading = true;
@@ -360,7 +360,7 @@ QWidget *RefundDetailPage::buildErrorPanel()
     QPushButton *retry = makeFilledButton(l10n.walletRetry(), this, u"refresh"_qs);
     retry->setObjectName(u"refundDetailRetryButton"_qs);
     retry->setAccessibleName(retry->text());
-    connect(retry, &QPushButton::clicked, this, [this] { m_load.launch(_fetchOrder(), u"RefundDetailPage.retry"_qs); });
+    connect(retry, &QPushButton::clicked, this, [this] { m_load.launch(fetchOrder(), u"RefundDetailPage.retry"_qs); });
     auto *panel = new FrontstageStatePanel(u"error_outline"_qs, l10n.loadFailed(), m_error.value_or(QString()),
                                            kitScheme(this).error, nullptr, {retry});
     panel->setObjectName(u"refundDetailErrorPanel"_qs);
@@ -378,15 +378,15 @@ QWidget *RefundDetailPage::buildContent()
     auto *refresh = new RefreshIndicator(list.scroll, [self] { return refreshOrder(self); });
     refresh->setObjectName(u"refundDetailRefreshIndicator"_qs);
     holderColumn->addWidget(refresh);
-    list.column->addWidget(_buildProcessStatusCard());
-    list.column->addWidget(_buildProductInfoCard());
-    list.column->addWidget(_buildRefundAmountCard());
-    list.column->addWidget(_buildRefundReasonCard());
+    list.column->addWidget(buildProcessStatusCard());
+    list.column->addWidget(buildProductInfoCard());
+    list.column->addWidget(buildRefundAmountCard());
+    list.column->addWidget(buildRefundReasonCard());
     if (returnRecord()) {
-        if (QWidget *shipping = _buildReturnShippingInfoCard())
+        if (QWidget *shipping = buildReturnShippingInfoCard())
             list.column->addWidget(shipping);
     }
-    if (QWidget *actions = _buildActionButtons())
+    if (QWidget *actions = buildActionButtons())
         list.column->addWidget(actions);
     list.column->addStretch(1);
     return holder;
@@ -404,15 +404,15 @@ QList<bool> RefundDetailPage::markedSteps(std::optional<api::OrderStatusEnum> st
     };
 }
 
-QWidget *RefundDetailPage::_buildProcessStatusCard()
+QWidget *RefundDetailPage::buildProcessStatusCard()
 {
     const auto &l10n = l10n::catalogue();
     CardColumn card = cardColumn(this, l10n.processingStatusFlow());
     const api::Order *current = order();
     const std::optional<Status> status = current ? std::optional<Status>(current->status) : std::nullopt;
     if (statusIs(status, {Status::RETURN_REJECTED})) {
-        card.column->addWidget(_buildStatusStep(l10n.returnRequestStep(), StepLook::marked));
-        card.column->addWidget(_buildStatusStep(l10n.sellerRejectedStep(), StepLook::rejected));
+        card.column->addWidget(buildStatusStep(l10n.returnRequestStep(), StepLook::marked));
+        card.column->addWidget(buildStatusStep(l10n.sellerRejectedStep(), StepLook::rejected));
         const api::OrderReturnRecord *record = returnRecord();
         if (record && hasText(record->sellerReply)) {
             const QColor error = kitScheme(this).error;
@@ -433,12 +433,12 @@ QWidget *RefundDetailPage::_buildProcessStatusCard()
                                 l10n.returnInProgress(),  l10n.confirmReceiptStep(), l10n.refundCompletedStep()};
         const QList<bool> marked = markedSteps(status);
         for (int i = 0; i < texts.size(); ++i)
-            card.column->addWidget(_buildStatusStep(texts[i], marked[i] ? StepLook::marked : StepLook::unmarked));
+            card.column->addWidget(buildStatusStep(texts[i], marked[i] ? StepLook::marked : StepLook::unmarked));
     }
     return cardWith(card.content, u"refundProcessStatusCard"_qs);
 }
 
-QWidget *RefundDetailPage::_buildStatusStep(const QString &text, StepLook look)
+QWidget *RefundDetailPage::buildStatusStep(const QString &text, StepLook look)
 {
     const AppColorScheme &scheme = kitScheme(this);
     const QColor muted = scheme.onSurfaceVariant.isValid() ? scheme.onSurfaceVariant : scheme.onSurface;
@@ -469,7 +469,7 @@ QWidget *RefundDetailPage::_buildStatusStep(const QString &text, StepLook look)
     return step;
 }
 
-QString RefundDetailPage::_getStatusText(std::optional<api::OrderStatusEnum> status)
+QString RefundDetailPage::getStatusText(std::optional<api::OrderStatusEnum> status)
 {
     const auto &l10n = l10n::catalogue();
     if (statusIs(status, {Status::RETURN_REQUESTED}))
@@ -491,27 +491,27 @@ QString RefundDetailPage::_getStatusText(std::optional<api::OrderStatusEnum> sta
     return l10n.statusPendingConfirmation();
 }
 
-QWidget *RefundDetailPage::_buildDetailRow(const QString &label, const QString &value, bool isHighlight)
+QWidget *RefundDetailPage::buildDetailRow(const QString &label, const QString &value, bool isHighlight)
 {
     return OrderDetailCommon::buildInfoRow(this, label, value, isHighlight, kLabelWidth);
 }
 
-QWidget *RefundDetailPage::_buildProductInfoCard()
+QWidget *RefundDetailPage::buildProductInfoCard()
 {
     const auto &l10n = l10n::catalogue();
     CardColumn card = cardColumn(this, l10n.productInformation());
     const api::Order *current = order();
     if (current) {
         // The same English label in every language.
-        card.column->addWidget(_buildDetailRow(u"Product ID"_qs, QString::number(current->productId)));
-        card.column->addWidget(_buildDetailRow(l10n.orderTotalAmount(), moneyText(current->orderAmount)));
+        card.column->addWidget(buildDetailRow(u"Product ID"_qs, QString::number(current->productId)));
+        card.column->addWidget(buildDetailRow(l10n.orderTotalAmount(), moneyText(current->orderAmount)));
     }
-    card.column->addWidget(_buildDetailRow(
-        l10n.orderStatus(), _getStatusText(current ? std::optional<Status>(current->status) : std::nullopt)));
+    card.column->addWidget(buildDetailRow(
+        l10n.orderStatus(), getStatusText(current ? std::optional<Status>(current->status) : std::nullopt)));
     return cardWith(card.content, u"refundProductInfoCard"_qs);
 }
 
-QWidget *RefundDetailPage::_buildRefundAmountCard()
+QWidget *RefundDetailPage::buildRefundAmountCard()
 {
     const auto &l10n = l10n::catalogue();
     CardColumn card = cardColumn(this, l10n.refundAmount());
@@ -519,16 +519,16 @@ QWidget *RefundDetailPage::_buildRefundAmountCard()
     const api::Number total = current ? current->orderAmount : api::Number(0);
     // What the buyer gets back: the refund the order carries (a partial one), else the whole amount.
     const api::Number refund = current && current->refundAmount ? *current->refundAmount : total;
-    card.column->addWidget(_buildDetailRow(l10n.originalOrderTotalAmount(), moneyText(total)));
+    card.column->addWidget(buildDetailRow(l10n.originalOrderTotalAmount(), moneyText(total)));
     if (current && current->status == Status::REFUNDED) {
         auto *highlight = new QWidget;
         highlight->setObjectName(u"refundAmountHighlightRow"_qs);
         auto *holder = new QVBoxLayout(highlight);
         holder->setContentsMargins(0, 0, 0, 0);
-        holder->addWidget(_buildDetailRow(l10n.refundAmount(), moneyText(refund), true));
+        holder->addWidget(buildDetailRow(l10n.refundAmount(), moneyText(refund), true));
         card.column->addWidget(highlight);
         if (current->refundedAt)
-            card.column->addWidget(_buildDetailRow(l10n.refundTime(), timeText(current->refundedAt)));
+            card.column->addWidget(buildDetailRow(l10n.refundTime(), timeText(current->refundedAt)));
     } else {
         card.column->addSpacing(4);
         card.column->addWidget(plainLine(this, l10n.estimatedRefundAmount(moneyText(refund)),
@@ -537,14 +537,14 @@ QWidget *RefundDetailPage::_buildRefundAmountCard()
     return cardWith(card.content, u"refundAmountCard"_qs);
 }
 
-QWidget *RefundDetailPage::_buildRefundReasonCard()
+QWidget *RefundDetailPage::buildRefundReasonCard()
 {
     const auto &l10n = l10n::catalogue();
     CardColumn card = cardColumn(this, l10n.returnInformation());
     const api::OrderReturnRecord *record = returnRecord();
     const api::Order *current = order();
     if (record) {
-        card.column->addWidget(_buildDetailRow(
+        card.column->addWidget(buildDetailRow(
             l10n.refundReason(), ReturnReasonHelper::getLocalizedReturnReasonText(
                                      l10n, OrderReturnRecordReasonEnum::fromWireText(record->reason.wireText()))));
     } else {
@@ -555,36 +555,36 @@ QWidget *RefundDetailPage::_buildRefundReasonCard()
         card.column->addSpacing(8);
     }
     if (record && record->description) {
-        card.column->addWidget(_buildDetailRow(l10n.detailedDescription(), *record->description));
+        card.column->addWidget(buildDetailRow(l10n.detailedDescription(), *record->description));
     } else {
         card.column->addWidget(
             plainLine(this, l10n.returnDescriptionPlaceholder(), u"refundDescriptionPlaceholder"_qs));
         card.column->addSpacing(8);
     }
     if (current) {
-        card.column->addWidget(_buildDetailRow(l10n.applicationTime(), timeText(current->createdAt)));
-        card.column->addWidget(_buildDetailRow(l10n.lastUpdated(), timeText(current->updatedAt)));
+        card.column->addWidget(buildDetailRow(l10n.applicationTime(), timeText(current->createdAt)));
+        card.column->addWidget(buildDetailRow(l10n.lastUpdated(), timeText(current->updatedAt)));
     }
     card.column->addSpacing(8);
     card.column->addWidget(orderDivider(kitTheme(this).dividerColor));
     card.column->addSpacing(12);
     card.column->addWidget(plainLine(this, l10n.evidencePhotos(), u"refundEvidenceHeading"_qs, 600));
     card.column->addSpacing(8);
-    card.column->addWidget(_buildEvidenceImages());
+    card.column->addWidget(buildEvidenceImages());
     if (record && record->sellerReply) {
         card.column->addSpacing(12);
         card.column->addWidget(orderDivider(kitTheme(this).dividerColor));
         card.column->addSpacing(12);
         card.column->addWidget(plainLine(this, l10n.sellerRatingSellerReply(), u"refundSellerReplyHeading"_qs, 600));
         card.column->addSpacing(8);
-        card.column->addWidget(_buildDetailRow(l10n.sellerRatingReplyContentLabel(), *record->sellerReply));
+        card.column->addWidget(buildDetailRow(l10n.sellerRatingReplyContentLabel(), *record->sellerReply));
         if (record->processedAt)
-            card.column->addWidget(_buildDetailRow(l10n.replyTime(), timeText(record->processedAt)));
+            card.column->addWidget(buildDetailRow(l10n.replyTime(), timeText(record->processedAt)));
     }
     return cardWith(card.content, u"refundReasonCard"_qs);
 }
 
-QWidget *RefundDetailPage::_buildEvidenceImages()
+QWidget *RefundDetailPage::buildEvidenceImages()
 {
     const api::OrderReturnRecord *record = returnRecord();
     QStringList urls;
@@ -596,7 +596,7 @@ QWidget *RefundDetailPage::_buildEvidenceImages()
         QPointer<RefundDetailPage> self(this);
         return buildEvidenceTiles(urls, [self](const QString &url) {
             if (self)
-                self->_showImagePreview(url);
+                self->showImagePreview(url);
         });
     }
     const AppColorScheme &scheme = kitScheme(this);
@@ -612,12 +612,12 @@ QWidget *RefundDetailPage::_buildEvidenceImages()
     return box;
 }
 
-void RefundDetailPage::_showImagePreview(const QString &url)
+void RefundDetailPage::showImagePreview(const QString &url)
 {
     openEvidencePreview(this, url);
 }
 
-QWidget *RefundDetailPage::_buildReturnShippingInfoCard()
+QWidget *RefundDetailPage::buildReturnShippingInfoCard()
 {
     const api::OrderReturnRecord *record = returnRecord();
     if (!record || (!record->trackingNumber && !record->shippingCompany && !record->shippedAt))
@@ -625,17 +625,17 @@ QWidget *RefundDetailPage::_buildReturnShippingInfoCard()
     const auto &l10n = l10n::catalogue();
     CardColumn card = cardColumn(this, l10n.returnShippingInfoTitle());
     if (record->shippingCompany)
-        card.column->addWidget(_buildDetailRow(l10n.shippingCompany(), *record->shippingCompany));
+        card.column->addWidget(buildDetailRow(l10n.shippingCompany(), *record->shippingCompany));
     if (record->trackingNumber)
-        card.column->addWidget(_buildDetailRow(l10n.trackingNumber(), *record->trackingNumber));
+        card.column->addWidget(buildDetailRow(l10n.trackingNumber(), *record->trackingNumber));
     if (record->shippedAt)
-        card.column->addWidget(_buildDetailRow(l10n.shippedTime(), timeText(record->shippedAt)));
+        card.column->addWidget(buildDetailRow(l10n.shippedTime(), timeText(record->shippedAt)));
     if (record->receivedAt)
-        card.column->addWidget(_buildDetailRow(l10n.receivedTime(), timeText(record->receivedAt)));
+        card.column->addWidget(buildDetailRow(l10n.receivedTime(), timeText(record->receivedAt)));
     return cardWith(card.content, u"refundReturnShippingCard"_qs);
 }
 
-QWidget *RefundDetailPage::_buildActionButtons()
+QWidget *RefundDetailPage::buildActionButtons()
 {
     const api::Order *current = order();
     if (!current)
@@ -656,7 +656,7 @@ QWidget *RefundDetailPage::_buildActionButtons()
         fill->setMinimumHeight(44);
         connect(fill, &QPushButton::clicked, this, [self] {
             if (self)
-                self->_updateReturnShipping();
+                self->updateReturnShipping();
         });
         column->addWidget(fill);
         column->addWidget(tintedNote(this, scheme.primary, u"info_outline"_qs, l10n.followReturnAddressInstruction(),
@@ -684,7 +684,7 @@ QWidget *RefundDetailPage::_buildActionButtons()
     return area;
 }
 
-void RefundDetailPage::_updateReturnShipping()
+void RefundDetailPage::updateReturnShipping()
 {
     startDetached(runPush(kReturnShipping), u"RefundDetailPage.returnShipping"_qs);
 }

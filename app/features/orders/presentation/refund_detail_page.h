@@ -54,14 +54,14 @@ public:
     // "$", the amount as the wire sent it, " USDT".
     static QString moneyText(const api::Number &amount);
     // The status line of the product card.
-    static QString _getStatusText(std::optional<api::OrderStatusEnum> status);
+    static QString getStatusText(std::optional<api::OrderStatusEnum> status);
     // Which of the six steps a status marks (not cumulative).
     static QList<bool> markedSteps(std::optional<api::OrderStatusEnum> status);
 
     // Never fails; ends when its outcome is shown, or when a newer load or the page's end dropped it.
-    QCoro::Task<> _fetchOrder();
-    void _updateReturnShipping();
-    void _showImagePreview(const QString &url);
+    QCoro::Task<> fetchOrder();
+    void updateReturnShipping();
+    void showImagePreview(const QString &url);
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -69,15 +69,15 @@ protected:
 private:
     void render();
     QWidget *buildContent();
-    QWidget *_buildProcessStatusCard();
-    QWidget *_buildStatusStep(const QString &text, StepLook look);
-    QWidget *_buildProductInfoCard();
-    QWidget *_buildRefundAmountCard();
-    QWidget *_buildRefundReasonCard();
-    QWidget *_buildEvidenceImages();
-    QWidget *_buildReturnShippingInfoCard();
-    QWidget *_buildDetailRow(const QString &label, const QString &value, bool isHighlight = false);
-    QWidget *_buildActionButtons();
+    QWidget *buildProcessStatusCard();
+    QWidget *buildStatusStep(const QString &text, StepLook look);
+    QWidget *buildProductInfoCard();
+    QWidget *buildRefundAmountCard();
+    QWidget *buildRefundReasonCard();
+    QWidget *buildEvidenceImages();
+    QWidget *buildReturnShippingInfoCard();
+    QWidget *buildDetailRow(const QString &label, const QString &value, bool isHighlight = false);
+    QWidget *buildActionButtons();
     QWidget *buildErrorPanel();
     QWidget *buildSkeleton();
     QCoro::Task<> runPush(int target);

@@ -88,7 +88,7 @@ RefundRequestPage::RefundRequestPage(AppRouter &router, RefundRequestPageService
 
     m_submit = new AfterSalesSubmitButton(l.submitRequest(), false, this);
     m_submit->setObjectName(u"refundRequestSubmitButton"_qs);
-    connect(m_submit, &AfterSalesSubmitButton::clicked, this, &RefundRequestPage::_submitRefund);
+    connect(m_submit, &AfterSalesSubmitButton::clicked, this, &RefundRequestPage::submitRefund);
     column->addWidget(m_submit);
     column->addStretch(1);
 }
@@ -99,7 +99,7 @@ void RefundRequestPage::setSubmitting(bool submitting)
     m_submit->setBusy(submitting);
 }
 
-void RefundRequestPage::_submitRefund()
+void RefundRequestPage::submitRefund()
 {
     if (m_submitting)
         return;

@@ -55,7 +55,7 @@ public:
     QComboBox *reasonField() const { return m_reasonField; }
     AfterSalesSubmitButton *submitButton() const { return m_submit; }
 
-    void _submitRefund();
+    void submitRefund();
 
 private:
     void setSubmitting(bool submitting);

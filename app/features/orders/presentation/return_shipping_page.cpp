@@ -91,13 +91,13 @@ ReturnShippingPage::ReturnShippingPage(AppRouter &router, ReturnShippingPageServ
         if (routerRef)
             routerRef->pop();
     });
-    column->addWidget(_buildInfoCard());
-    column->addWidget(_buildShippingForm());
-    column->addWidget(_buildSubmitButton());
+    column->addWidget(buildInfoCard());
+    column->addWidget(buildShippingForm());
+    column->addWidget(buildSubmitButton());
     column->addStretch(1);
 }
 
-QWidget *ReturnShippingPage::_buildInfoCard()
+QWidget *ReturnShippingPage::buildInfoCard()
 {
     const auto &l = l10n::catalogue();
     const AppColorScheme &scheme = kitScheme(this);
@@ -124,7 +124,7 @@ QWidget *ReturnShippingPage::_buildInfoCard()
     return card;
 }
 
-QWidget *ReturnShippingPage::_buildShippingForm()
+QWidget *ReturnShippingPage::buildShippingForm()
 {
     const auto &l = l10n::catalogue();
     auto *content = new QWidget;
@@ -177,11 +177,11 @@ QWidget *ReturnShippingPage::_buildShippingForm()
     return card;
 }
 
-QWidget *ReturnShippingPage::_buildSubmitButton()
+QWidget *ReturnShippingPage::buildSubmitButton()
 {
     m_submit = new AfterSalesSubmitButton(l10n::catalogue().submitReturnShippingInfo(), true, this);
     m_submit->setObjectName(u"returnShippingSubmitButton"_qs);
-    connect(m_submit, &AfterSalesSubmitButton::clicked, this, &ReturnShippingPage::_submitShippingInfo);
+    connect(m_submit, &AfterSalesSubmitButton::clicked, this, &ReturnShippingPage::submitShippingInfo);
     return m_submit;
 }
 
@@ -204,7 +204,7 @@ void ReturnShippingPage::setSubmitting(bool submitting)
     m_submit->setBusy(submitting);
 }
 
-void ReturnShippingPage::_submitShippingInfo()
+void ReturnShippingPage::submitShippingInfo()
 {
     if (m_submitting)
         return;

@@ -70,12 +70,12 @@ public:
     AfterSalesSubmitButton *submitButton() const { return m_submit; }
 
     void selectCompany(int index);
-    void _submitShippingInfo();
+    void submitShippingInfo();
 
 private:
-    QWidget *_buildInfoCard();
-    QWidget *_buildShippingForm();
-    QWidget *_buildSubmitButton();
+    QWidget *buildInfoCard();
+    QWidget *buildShippingForm();
+    QWidget *buildSubmitButton();
     void setSubmitting(bool submitting);
     QCoro::Task<> runSubmit(QString trackingNumber, QString company, std::optional<QString> remark);
 

@@ -100,7 +100,7 @@ QPushButton *busyButton(const QString &text, QColor background, QColor foregroun
 QCoro::Task<> refreshOrder(QPointer<SellerRefundReviewPage> page)
 {
     if (page)
-        co_await page->_fetchOrder();
+        co_await page->fetchOrder();
 }
 
 } // namespace
@@ -140,10 +140,10 @@ void SellerRefundReviewPage::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    m_load.launch(_fetchOrder(), u"SellerRefundReviewPage.fetchOrder"_qs);
+    m_load.launch(fetchOrder(), u"SellerRefundReviewPage.fetchOrder"_qs);
 }
 
-QCoro::Task<> SellerRefundReviewPage::_fetchOrder()
+QCoro::Task<> SellerRefundReviewPage::fetchOrder()
 {
     m_load.begin();
     m_isLoading = true;
@@ -269,7 +269,7 @@ QWidget *SellerRefundReviewPage::buildErrorPanel()
     retry->setAccessibleName(l10n.reloadReturnReviewOrder());
     retry->setIconSize(QSize(18, 18));
     connect(retry, &QPushButton::clicked, this,
-            [this] { m_load.launch(_fetchOrder(), u"SellerRefundReviewPage.retry"_qs); });
+            [this] { m_load.launch(fetchOrder(), u"SellerRefundReviewPage.retry"_qs); });
     auto *panel = new FrontstageStatePanel(u"error_outline"_qs, l10n.loadFailed(), m_errorMessage.value_or(QString()),
                                            kitScheme(this).error, nullptr, {retry});
     panel->setObjectName(u"refundReviewErrorPanel"_qs);
@@ -368,12 +368,12 @@ QWidget *SellerRefundReviewPage::actionsCard()
     CardColumn content = cardColumn(this, l10n.reviewActions());
     m_approve = busyButton(l10n.approveRefundRequest(), scheme.primary, scheme.onPrimary,
                            u"approveRefundRequestButton"_qs, &m_approveSpinner, this);
-    connect(m_approve, &QPushButton::clicked, this, &SellerRefundReviewPage::_approveRefund);
+    connect(m_approve, &QPushButton::clicked, this, &SellerRefundReviewPage::approveRefund);
     content.column->addWidget(m_approve);
     content.column->addSpacing(16);
     m_reject = busyButton(l10n.rejectRefundRequest(), scheme.error, scheme.onError, u"rejectRefundRequestButton"_qs,
                           &m_rejectSpinner, this);
-    connect(m_reject, &QPushButton::clicked, this, &SellerRefundReviewPage::_openRejectDialog);
+    connect(m_reject, &QPushButton::clicked, this, &SellerRefundReviewPage::openRejectDialog);
     content.column->addWidget(m_reject);
     return card(content.content, u"refundReviewActionsCard"_qs);
 }
@@ -412,7 +412,7 @@ api::ReturnProcessParam SellerRefundReviewPage::approvalParam(api::ReturnProcess
     return param;
 }
 
-void SellerRefundReviewPage::_approveRefund()
+void SellerRefundReviewPage::approveRefund()
 {
     const std::optional<api::Order> order = m_orderDetail ? m_orderDetail->order : std::nullopt;
     QList<api::ShippingAddressOption> addresses;
@@ -478,17 +478,17 @@ QCoro::Task<> SellerRefundReviewPage::runApprove(ApproveRefundChoice choice)
     refreshButtons();
 }
 
-void SellerRefundReviewPage::_openRejectDialog()
+void SellerRefundReviewPage::openRejectDialog()
 {
     QPointer<SellerRefundReviewPage> self(this);
     auto *dialog = new RejectRefundDialog(this, &m_texts, [self] {
         if (self)
-            self->m_actions.launch(self->_rejectRefund(), u"SellerRefundReviewPage.reject"_qs);
+            self->m_actions.launch(self->rejectRefund(), u"SellerRefundReviewPage.reject"_qs);
     });
     dialog->open();
 }
 
-QCoro::Task<> SellerRefundReviewPage::_rejectRefund()
+QCoro::Task<> SellerRefundReviewPage::rejectRefund()
 {
     m_isRejecting = true;
     refreshButtons();

@@ -64,9 +64,9 @@ public:
                                                  const std::optional<api::ShippingAddressOption> &address);
 
     // Never fails; ends when its outcome is shown, or when a newer load or the page's end dropped it.
-    QCoro::Task<> _fetchOrder();
-    void _approveRefund();
-    void _openRejectDialog();
+    QCoro::Task<> fetchOrder();
+    void approveRefund();
+    void openRejectDialog();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -82,7 +82,7 @@ private:
     QWidget *actionsCard();
     void refreshButtons();
     QCoro::Task<> runApprove(ApproveRefundChoice choice);
-    QCoro::Task<> _rejectRefund();
+    QCoro::Task<> rejectRefund();
 
     core::AppRouter &m_router;
     api::MemberOrdersApi &m_orders;

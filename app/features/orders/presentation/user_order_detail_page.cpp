@@ -98,7 +98,7 @@ QToolButton *iconButton(QWidget *context, const QString &name, const QString &ic
 QCoro::Task<> refreshOrder(QPointer<UserOrderDetailPage> page)
 {
     if (page)
-        co_await page->_fetchOrder();
+        co_await page->fetchOrder();
 }
 
 QCoro::Task<> goBack(QPointer<AppRouter> router)
@@ -130,7 +130,7 @@ UserOrderDetailPage::UserOrderDetailPage(AppRouter &router, UserOrderDetailPageS
     connect(back, &QToolButton::clicked, this,
             [this] { startDetached(goBack(QPointer<AppRouter>(&m_router)), u"UserOrderDetailPage.back"_qs); });
     QToolButton *support = iconButton(this, u"orderDetailSupportButton"_qs, u"headset_mic"_qs, l10n.contactSupport());
-    connect(support, &QToolButton::clicked, this, &UserOrderDetailPage::_openHelpCenter);
+    connect(support, &QToolButton::clicked, this, &UserOrderDetailPage::openHelpCenter);
     column->addWidget(AppBarBase::build(this, AppBarOptions{
                                                   .titles = l10n.details3(),
                                                   .leading = back,
@@ -145,7 +145,7 @@ void UserOrderDetailPage::showEvent(QShowEvent *event)
     if (m_started)
         return;
     m_started = true;
-    m_load.launch(_fetchOrder(), u"UserOrderDetailPage.fetchOrder"_qs);
+    m_load.launch(fetchOrder(), u"UserOrderDetailPage.fetchOrder"_qs);
 }
 
 int UserOrderDetailPage::availableContentWidth() const
@@ -153,7 +153,7 @@ int UserOrderDetailPage::availableContentWidth() const
     return m_content ? m_content->width() : 0;
 }
 
-QCoro::Task<> UserOrderDetailPage::_fetchOrder()
+QCoro::Task<> UserOrderDetailPage::fetchOrder()
 {
     m_load.begin();
     m_loading = true;
@@ -199,7 +199,7 @@ void UserOrderDetailPage::render()
         QPointer<UserOrderDetailPage> self(this);
         body = new OrderDetailErrorView(*m_error, [self] {
             if (self)
-                self->m_load.launch(self->_fetchOrder(), u"UserOrderDetailPage.retry"_qs);
+                self->m_load.launch(self->fetchOrder(), u"UserOrderDetailPage.retry"_qs);
         });
         break;
     }
@@ -223,7 +223,7 @@ QWidget *UserOrderDetailPage::buildOrderPage()
     QPointer<UserOrderDetailPage> self(this);
     const auto copyOrderNumber = [self] {
         if (self && self->m_order)
-            self->_copyToClipboard(self->m_order->id, l10n::catalogue().orderNumber());
+            self->copyToClipboard(self->m_order->id, l10n::catalogue().orderNumber());
     };
 
     auto *holder = new QWidget;
@@ -262,21 +262,21 @@ QWidget *UserOrderDetailPage::buildOrderPage()
     m_actionsCard = new OrderActionsCard(
         order, canCreateDisputeWithin7Days(m_order, m_result->returnRecord),
         OrderActionHandlers{
-            .openSellerChat = handler(&UserOrderDetailPage::_openSellerChat),
-            .cancelOrder = handler(&UserOrderDetailPage::_cancelOrder),
-            .cancelDigitalOrder = handler(&UserOrderDetailPage::_cancelDigitalOrder),
-            .runAiProofValidation = handler(&UserOrderDetailPage::_runAiProofValidation),
-            .confirmDeliveryProof = handler(&UserOrderDetailPage::_confirmDeliveryProof),
-            .rejectDeliveryProof = handler(&UserOrderDetailPage::_rejectDeliveryProof),
-            .rateOrder = handler(&UserOrderDetailPage::_rateOrder),
-            .confirmReceive = handler(&UserOrderDetailPage::_confirmReceive),
-            .requestReturn = handler(&UserOrderDetailPage::_requestReturn),
-            .updateReturnShipping = handler(&UserOrderDetailPage::_updateReturnShipping),
-            .viewRefundDetail = handler(&UserOrderDetailPage::_viewRefundDetail),
-            .createDispute = handler(&UserOrderDetailPage::_createDispute),
-            .viewPartialRefundOffer = handler(&UserOrderDetailPage::_viewPartialRefundOffer),
+            .openSellerChat = handler(&UserOrderDetailPage::openSellerChat),
+            .cancelOrder = handler(&UserOrderDetailPage::cancelOrder),
+            .cancelDigitalOrder = handler(&UserOrderDetailPage::cancelDigitalOrder),
+            .runAiProofValidation = handler(&UserOrderDetailPage::startAiProofValidation),
+            .confirmDeliveryProof = handler(&UserOrderDetailPage::confirmDeliveryProof),
+            .rejectDeliveryProof = handler(&UserOrderDetailPage::rejectDeliveryProof),
+            .rateOrder = handler(&UserOrderDetailPage::rateOrder),
+            .confirmReceive = handler(&UserOrderDetailPage::confirmReceive),
+            .requestReturn = handler(&UserOrderDetailPage::requestReturn),
+            .updateReturnShipping = handler(&UserOrderDetailPage::updateReturnShipping),
+            .viewRefundDetail = handler(&UserOrderDetailPage::viewRefundDetail),
+            .createDispute = handler(&UserOrderDetailPage::createDispute),
+            .viewPartialRefundOffer = handler(&UserOrderDetailPage::viewPartialRefundOffer),
         },
-        _shouldShowConfirmReceiveButton(), m_result->availableActions, m_result->blockedActions, m_result->nextStep);
+        shouldShowConfirmReceiveButton(), m_result->availableActions, m_result->blockedActions, m_result->nextStep);
     column->addWidget(m_actionsCard);
     // The progress reads how far the order got from its delivery record, which the detail may carry beside it.
     api::Order progress = order;
@@ -301,8 +301,8 @@ QWidget *UserOrderDetailPage::buildOrderPage()
     auto *sideColumn = new QVBoxLayout(side);
     sideColumn->setContentsMargins(0, 0, 0, 0);
     sideColumn->setSpacing(0);
-    sideColumn->addWidget(_buildDisputeAndAddressSection(m_result->deliveryDetail));
-    sideColumn->addWidget(_buildShippingSection(order));
+    sideColumn->addWidget(buildDisputeAndAddressSection(m_result->deliveryDetail));
+    sideColumn->addWidget(buildShippingSection(order));
     sideColumn->addStretch(1);
 
     m_groups = new QBoxLayout(QBoxLayout::TopToBottom);
@@ -315,7 +315,7 @@ QWidget *UserOrderDetailPage::buildOrderPage()
     return holder;
 }
 
-QWidget *UserOrderDetailPage::_buildDisputeAndAddressSection(const std::optional<api::DeliveryDetail> &deliveryDetail)
+QWidget *UserOrderDetailPage::buildDisputeAndAddressSection(const std::optional<api::DeliveryDetail> &deliveryDetail)
 {
     auto *section = new QWidget;
     section->setObjectName(u"orderDisputeAndAddressSection"_qs);
@@ -343,7 +343,7 @@ QWidget *UserOrderDetailPage::_buildDisputeAndAddressSection(const std::optional
     return section;
 }
 
-QWidget *UserOrderDetailPage::_buildShippingSection(const api::Order &order)
+QWidget *UserOrderDetailPage::buildShippingSection(const api::Order &order)
 {
     auto *section = new QWidget;
     section->setObjectName(u"orderShippingSection"_qs);
@@ -358,11 +358,11 @@ QWidget *UserOrderDetailPage::_buildShippingSection(const api::Order &order)
         order.shippingCompany, order.trackingNumber,
         [self, number] {
             if (self)
-                self->_copyToClipboard(number, l10n::catalogue().trackingNumber());
+                self->copyToClipboard(number, l10n::catalogue().trackingNumber());
         },
         [self](std::optional<api::OrderShippingCompanyEnum> carrier, const QString &trackingNumber) {
             if (self)
-                self->_openShippingTracking(carrier, trackingNumber);
+                self->openShippingTracking(carrier, trackingNumber);
         }));
     column->addSpacing(16);
     return section;
@@ -394,7 +394,7 @@ void UserOrderDetailPage::arrangeGroups()
     m_groups->invalidate();
 }
 
-bool UserOrderDetailPage::_shouldShowConfirmReceiveButton() const
+bool UserOrderDetailPage::shouldShowConfirmReceiveButton() const
 {
     return m_order && m_order->shippingCompany && confirmReceiptSet(m_order);
 }
@@ -404,7 +404,7 @@ QColor UserOrderDetailPage::tertiary() const
     return OrderActionsCard::tertiaryOf(kitScheme(this));
 }
 
-void UserOrderDetailPage::_showOrderToast(const QString &message, std::optional<QColor> backgroundColor, int durationMs)
+void UserOrderDetailPage::showOrderToast(const QString &message, std::optional<QColor> backgroundColor, int durationMs)
 {
     if (backgroundColor)
         AppToast::show(this, message, *backgroundColor, durationMs);
@@ -412,13 +412,13 @@ void UserOrderDetailPage::_showOrderToast(const QString &message, std::optional<
         AppToast::info(this, message);
 }
 
-void UserOrderDetailPage::_showNavError(const std::exception_ptr &error)
+void UserOrderDetailPage::showNavError(const std::exception_ptr &error)
 {
     ErrorDisplayHelper::showError(this, error, l10n::catalogue().navigationFailed());
 }
 
 // Confirm receipt: the courier's code first for a platform delivery.
-void UserOrderDetailPage::_confirmReceive()
+void UserOrderDetailPage::confirmReceive()
 {
     if (!m_order)
         return;
@@ -446,26 +446,26 @@ QCoro::Task<> UserOrderDetailPage::runConfirmReceive(std::optional<QString> veri
         ErrorDisplayHelper::showError(this, sent.failure(), u"Failed to confirm receipt"_qs);
         co_return;
     }
-    co_await m_actions.guard(_fetchOrder());
-    _showOrderToast(l10n::catalogue().orderReceivedCompleted(), kitScheme(this).primary);
+    co_await m_actions.guard(fetchOrder());
+    showOrderToast(l10n::catalogue().orderReceivedCompleted(), kitScheme(this).primary);
 }
 
-void UserOrderDetailPage::_cancelOrder()
+void UserOrderDetailPage::cancelOrder()
 {
     m_actions.launch(runSimpleAction(kCancel, std::nullopt), u"UserOrderDetailPage.cancelOrder"_qs);
 }
 
-void UserOrderDetailPage::_cancelDigitalOrder()
+void UserOrderDetailPage::cancelDigitalOrder()
 {
     m_actions.launch(runSimpleAction(kCancelDigital, std::nullopt), u"UserOrderDetailPage.cancelDigitalOrder"_qs);
 }
 
-void UserOrderDetailPage::_confirmDeliveryProof()
+void UserOrderDetailPage::confirmDeliveryProof()
 {
     m_actions.launch(runSimpleAction(kConfirmProof, std::nullopt), u"UserOrderDetailPage.confirmDeliveryProof"_qs);
 }
 
-void UserOrderDetailPage::_rejectDeliveryProof()
+void UserOrderDetailPage::rejectDeliveryProof()
 {
     QPointer<UserOrderDetailPage> self(this);
     showRejectDeliveryProofDialog(this, [self](std::optional<QString> reason) {
@@ -536,14 +536,14 @@ QCoro::Task<> UserOrderDetailPage::runSimpleAction(int action, std::optional<QSt
         ErrorDisplayHelper::showError(this, sent.failure(), fallback);
         co_return;
     }
-    co_await m_actions.guard(_fetchOrder());
-    _showOrderToast(toast);
+    co_await m_actions.guard(fetchOrder());
+    showOrderToast(toast);
 }
 
-void UserOrderDetailPage::_runAiProofValidation()
+void UserOrderDetailPage::startAiProofValidation()
 {
     if (!m_order || !m_order->latestProofId) {
-        _showOrderToast(l10n::catalogue().orderDetailNoDeliveryProofToValidate());
+        showOrderToast(l10n::catalogue().orderDetailNoDeliveryProofToValidate());
         return;
     }
     m_actions.launch(runAiProofValidation(*m_order->latestProofId), u"UserOrderDetailPage.aiProofValidation"_qs);
@@ -567,13 +567,13 @@ QCoro::Task<> UserOrderDetailPage::runAiProofValidation(qint64 proofId)
         co_return;
     }
     if (!*answer) {
-        _showOrderToast(u"AI verification failed. Please try again later."_qs);
+        showOrderToast(u"AI verification failed. Please try again later."_qs);
         co_return;
     }
     showAiValidationResultDialog(this, **answer);
 }
 
-void UserOrderDetailPage::_viewPartialRefundOffer()
+void UserOrderDetailPage::viewPartialRefundOffer()
 {
     if (!m_order)
         return;
@@ -602,10 +602,10 @@ QCoro::Task<> UserOrderDetailPage::runRefundOfferAnswer(bool accepted)
     const auto &l10n = l10n::catalogue();
     if (sent) {
         if (accepted)
-            _showOrderToast(l10n.refundOfferAccepted(), kitScheme(this).primary);
+            showOrderToast(l10n.refundOfferAccepted(), kitScheme(this).primary);
         else
-            _showOrderToast(l10n.refundOfferRejected(), tertiary());
-        co_await m_actions.guard(_fetchOrder());
+            showOrderToast(l10n.refundOfferRejected(), tertiary());
+        co_await m_actions.guard(fetchOrder());
     } else {
         m_log.severe(u"Failed to respond to partial refund offer"_qs, sent.describe());
         AppToast::error(this, refundOfferErrorMessage(sent.failure(), l10n),
@@ -614,7 +614,7 @@ QCoro::Task<> UserOrderDetailPage::runRefundOfferAnswer(bool accepted)
                             .onPressed =
                                 [self] {
                                     if (self)
-                                        self->_viewPartialRefundOffer();
+                                        self->viewPartialRefundOffer();
                                 },
                             .textColor = kitScheme(this).onError,
                         });
@@ -625,7 +625,7 @@ QCoro::Task<> UserOrderDetailPage::runRefundOfferAnswer(bool accepted)
     }
 }
 
-void UserOrderDetailPage::_createDispute()
+void UserOrderDetailPage::createDispute()
 {
     m_actions.launch(runCreateDispute(), u"UserOrderDetailPage.createDispute"_qs);
 }
@@ -640,7 +640,7 @@ QCoro::Task<> UserOrderDetailPage::runCreateDispute()
     auto check = canCreateDispute(m_order, std::move(record), m_services.disputes, m_orderId);
     const bool allowed = co_await m_actions.guard(std::move(check));
     if (!allowed) {
-        _showOrderToast(l10n::catalogue().disputeCreateUnavailable(), tertiary());
+        showOrderToast(l10n::catalogue().disputeCreateUnavailable(), tertiary());
         co_return;
     }
     QPointer<AppRouter> router(&m_router);
@@ -649,20 +649,20 @@ QCoro::Task<> UserOrderDetailPage::runCreateDispute()
     if (!self)
         co_return;
     if (!result) {
-        _showNavError(result.failure());
+        showNavError(result.failure());
         co_return;
     }
     if (result->typeId() == QMetaType::Bool && result->toBool()) {
-        auto reloaded = co_await m_actions.guard(attempt(_fetchOrder()));
+        auto reloaded = co_await m_actions.guard(attempt(fetchOrder()));
         if (!reloaded) {
-            _showNavError(reloaded.failure());
+            showNavError(reloaded.failure());
             co_return;
         }
-        _showOrderToast(l10n::catalogue().disputeCreatedSuccessfully(), kitScheme(this).primary);
+        showOrderToast(l10n::catalogue().disputeCreatedSuccessfully(), kitScheme(this).primary);
     }
 }
 
-void UserOrderDetailPage::_rateOrder()
+void UserOrderDetailPage::rateOrder()
 {
     if (!m_order)
         return;
@@ -678,10 +678,10 @@ QCoro::Task<> UserOrderDetailPage::runRateOrder()
     if (!self)
         co_return;
     if (!closed) {
-        _showNavError(closed.failure());
+        showNavError(closed.failure());
         co_return;
     }
-    co_await _fetchOrder();
+    co_await fetchOrder();
 }
 
 QCoro::Task<> UserOrderDetailPage::runPush(PageRouteInfo route, QString failureLog)
@@ -694,21 +694,21 @@ QCoro::Task<> UserOrderDetailPage::runPush(PageRouteInfo route, QString failureL
     if (!failureLog.isEmpty())
         LoggerConfig::getLogger(u"UserOrderDetailPage"_qs).severe(failureLog, pushed.describe());
     if (self)
-        _showNavError(pushed.failure());
+        showNavError(pushed.failure());
 }
 
-void UserOrderDetailPage::_requestReturn()
+void UserOrderDetailPage::requestReturn()
 {
     startDetached(runPush(RefundRequestRoute(m_orderId), u"導航到退貨申請頁面失敗"_qs),
                   u"UserOrderDetailPage.requestReturn"_qs);
 }
 
-void UserOrderDetailPage::_updateReturnShipping()
+void UserOrderDetailPage::updateReturnShipping()
 {
     startDetached(runPush(ReturnShippingRoute(m_orderId), QString()), u"UserOrderDetailPage.returnShipping"_qs);
 }
 
-void UserOrderDetailPage::_viewRefundDetail()
+void UserOrderDetailPage::viewRefundDetail()
 {
     // The refund detail page opens on this result without asking the server again.
     if (m_result)
@@ -716,7 +716,7 @@ void UserOrderDetailPage::_viewRefundDetail()
     startDetached(runPush(RefundDetailRoute(m_orderId), QString()), u"UserOrderDetailPage.refundDetail"_qs);
 }
 
-void UserOrderDetailPage::_openSellerChat()
+void UserOrderDetailPage::openSellerChat()
 {
     if (!m_order)
         return;
@@ -726,7 +726,7 @@ void UserOrderDetailPage::_openSellerChat()
                   u"UserOrderDetailPage.sellerChat"_qs);
 }
 
-void UserOrderDetailPage::_openHelpCenter()
+void UserOrderDetailPage::openHelpCenter()
 {
     startDetached(runHelpCenter(), u"UserOrderDetailPage.helpCenter"_qs);
 }
@@ -741,8 +741,8 @@ QCoro::Task<> UserOrderDetailPage::runHelpCenter()
         AppToast::error(this, l10n::catalogue().customerSupportUnavailable());
 }
 
-void UserOrderDetailPage::_openShippingTracking(std::optional<api::OrderShippingCompanyEnum> carrier,
-                                                QString trackingNumber)
+void UserOrderDetailPage::openShippingTracking(std::optional<api::OrderShippingCompanyEnum> carrier,
+                                               QString trackingNumber)
 {
     m_actions.launch(runShippingTracking(carrier, std::move(trackingNumber)), u"UserOrderDetailPage.tracking"_qs);
 }
@@ -753,10 +753,10 @@ QCoro::Task<> UserOrderDetailPage::runShippingTracking(std::optional<api::OrderS
     const CarrierValue value = carrier ? CarrierValue(*carrier) : CarrierValue();
     const bool opened = co_await m_actions.guard(m_services.tracking.queryTracking(value, std::move(trackingNumber)));
     if (!opened)
-        _showOrderToast(LogisticsTrackingService::getTrackingHint(value), tertiary());
+        showOrderToast(LogisticsTrackingService::getTrackingHint(value), tertiary());
 }
 
-void UserOrderDetailPage::_copyToClipboard(const QString &text, const QString &label)
+void UserOrderDetailPage::copyToClipboard(const QString &text, const QString &label)
 {
     QClipboard *clipboard = QGuiApplication::clipboard();
     if (!clipboard) {

@@ -67,25 +67,25 @@ public:
     int availableContentWidth() const;
 
     // Never fails; ends when its outcome is shown, or when a newer load or the page's end dropped it.
-    QCoro::Task<> _fetchOrder();
+    QCoro::Task<> fetchOrder();
 
-    void _confirmReceive();
-    void _confirmDeliveryProof();
-    void _rejectDeliveryProof();
-    void _runAiProofValidation();
-    void _cancelOrder();
-    void _cancelDigitalOrder();
-    void _requestReturn();
-    void _updateReturnShipping();
-    void _viewRefundDetail();
-    void _viewPartialRefundOffer();
-    void _createDispute();
-    void _rateOrder();
-    void _openSellerChat();
-    void _openHelpCenter();
-    void _openShippingTracking(std::optional<api::OrderShippingCompanyEnum> carrier, QString trackingNumber);
-    void _copyToClipboard(const QString &text, const QString &label);
-    bool _shouldShowConfirmReceiveButton() const;
+    void confirmReceive();
+    void confirmDeliveryProof();
+    void rejectDeliveryProof();
+    void startAiProofValidation();
+    void cancelOrder();
+    void cancelDigitalOrder();
+    void requestReturn();
+    void updateReturnShipping();
+    void viewRefundDetail();
+    void viewPartialRefundOffer();
+    void createDispute();
+    void rateOrder();
+    void openSellerChat();
+    void openHelpCenter();
+    void openShippingTracking(std::optional<api::OrderShippingCompanyEnum> carrier, QString trackingNumber);
+    void copyToClipboard(const QString &text, const QString &label);
+    bool shouldShowConfirmReceiveButton() const;
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -94,12 +94,12 @@ protected:
 private:
     void render();
     QWidget *buildOrderPage();
-    QWidget *_buildDisputeAndAddressSection(const std::optional<api::DeliveryDetail> &deliveryDetail);
-    QWidget *_buildShippingSection(const api::Order &order);
+    QWidget *buildDisputeAndAddressSection(const std::optional<api::DeliveryDetail> &deliveryDetail);
+    QWidget *buildShippingSection(const api::Order &order);
     void arrangeGroups();
-    void _showOrderToast(const QString &message, std::optional<QColor> backgroundColor = std::nullopt,
-                         int durationMs = 3000);
-    void _showNavError(const std::exception_ptr &error);
+    void showOrderToast(const QString &message, std::optional<QColor> backgroundColor = std::nullopt,
+                        int durationMs = 3000);
+    void showNavError(const std::exception_ptr &error);
     QColor tertiary() const;
 
     QCoro::Task<> runConfirmReceive(std::optional<QString> verifyCode);

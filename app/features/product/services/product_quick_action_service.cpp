@@ -39,8 +39,8 @@ QCoro::Task<bool> ProductQuickActionService::hasAuthToken() const
     return tokenStored(m_services.preferences);
 }
 
-QString ProductQuickActionService::_skuStringFor(const api::Product &product,
-                                                 const std::optional<core::ProductSelection> &selection)
+QString ProductQuickActionService::skuStringFor(const api::Product &product,
+                                                const std::optional<core::ProductSelection> &selection)
 {
     if (!selection || selection->isEmpty())
         return core::ProductSkuHelper::selectedOrDefaultSku(product, core::ProductSelection());
@@ -65,7 +65,7 @@ QCoro::Task<std::optional<api::CartItemResponse>> ProductQuickActionService::add
         api::CartItemCreateParam param;
         param.productId = product.id;
         param.quantity = 1;
-        param.sku = _skuStringFor(product, selection);
+        param.sku = skuStringFor(product, selection);
         std::optional<api::CartItemResponse> line = co_await services.cartApi->addToCart(std::move(param));
         // Counted here at once; the refreshed account record brings the server's count later.
         services.preferences->updateCartItemCount(services.preferences->cartItemCount() + 1);

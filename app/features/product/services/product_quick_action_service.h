@@ -74,7 +74,7 @@ public:
     static QString localizedQuickActionException(const QString &message, const l10n::AppLocalizations &l);
 
 private:
-    static QString _skuStringFor(const api::Product &product, const std::optional<core::ProductSelection> &selection);
+    static QString skuStringFor(const api::Product &product, const std::optional<core::ProductSelection> &selection);
     static QCoro::Task<bool> tokenStored(core::UserPreferences *preferences);
 
     Services m_services;

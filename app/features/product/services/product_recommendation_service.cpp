@@ -17,14 +17,14 @@ QCoro::Task<core::ProductRecommendationResult> ProductRecommendationService::lis
     if (!response)
         co_return core::ProductRecommendationResult::empty();
     core::ProductRecommendationResult result;
-    result.products = _parseRecommendedProducts(*response, excludeProductIds);
+    result.products = parseRecommendedProducts(*response, excludeProductIds);
     result.scene = response->scene;
     result.fallbackUsed = response->fallbackUsed.value_or(false);
     result.profileConfidence = response->profileConfidence;
     co_return result;
 }
 
-QList<api::Product> ProductRecommendationService::_parseRecommendedProducts(
+QList<api::Product> ProductRecommendationService::parseRecommendedProducts(
     const api::ProductRecommendationResponse &response, const QSet<qint64> &excludeProductIds)
 {
     QList<api::Product> products;

@@ -20,8 +20,8 @@ public:
                                                                        QSet<qint64> excludeProductIds = {}) override;
 
     // The items' products in order, skipping items without one, excluded ids and ids already taken.
-    static QList<api::Product> _parseRecommendedProducts(const api::ProductRecommendationResponse &response,
-                                                         const QSet<qint64> &excludeProductIds);
+    static QList<api::Product> parseRecommendedProducts(const api::ProductRecommendationResponse &response,
+                                                        const QSet<qint64> &excludeProductIds);
 
 private:
     api::ProductsApi &m_productsApi;

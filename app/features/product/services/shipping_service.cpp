@@ -57,7 +57,7 @@ QCoro::Task<ShippingResult> ShippingService::initializeShippingOptions(api::Prod
     // Only what lives as long as the process is carried into the wait, not the service itself.
     api::ProductsApi *productsApi = m_productsApi;
     const core::Logger *log = &m_log;
-    const core::DecimalAmount fallbackFee = _calculateDefaultShippingFee(product);
+    const core::DecimalAmount fallbackFee = calculateDefaultShippingFee(product);
     auto outcome = co_await core::attempt(initializeSteps(productsApi, std::move(product), forceRefresh, log));
     if (outcome)
         co_return std::move(*outcome);
@@ -71,7 +71,7 @@ QCoro::Task<ShippingResult> ShippingService::initializeSteps(api::ProductsApi *p
     log->info(u"Initialize shipping options, product ID: "_qs + QString::number(product.id));
     if (forceRefresh) {
         log->info(u"強制刷新產品資訊"_qs);
-        std::optional<api::Product> updated = co_await _getUpdatedProduct(productsApi, product.id, log);
+        std::optional<api::Product> updated = co_await getUpdatedProduct(productsApi, product.id, log);
         if (updated)
             product = std::move(*updated);
         else
@@ -79,8 +79,8 @@ QCoro::Task<ShippingResult> ShippingService::initializeSteps(api::ProductsApi *p
     } else {
         log->info(u"使用傳入的產品資訊，跳過 API 調用"_qs);
     }
-    if (_hasShippingOptions(product)) {
-        ShippingResult result = _handleProductWithShippingOptions(product, *log);
+    if (hasShippingOptions(product)) {
+        ShippingResult result = handleProductWithShippingOptions(product, *log);
         if (!result.errorMessage)
             result.productInUse = std::move(product);
         co_return result;
@@ -88,19 +88,19 @@ QCoro::Task<ShippingResult> ShippingService::initializeSteps(api::ProductsApi *p
     log->warning(u"商品沒有配送選項，返回錯誤"_qs);
     co_return ShippingResult{
         .selectedOption = std::nullopt,
-        .shippingFee = _calculateDefaultShippingFee(product),
+        .shippingFee = calculateDefaultShippingFee(product),
         .errorMessage = l10n::catalogue().productNoDeliveryOptions(),
         .productInUse = product,
     };
 }
 
-bool ShippingService::_hasShippingOptions(const api::Product &product)
+bool ShippingService::hasShippingOptions(const api::Product &product)
 {
     return product.shippingOptions && core::ShippingOptionsConverter::hasAnyServiceGroup(*product.shippingOptions);
 }
 
-QCoro::Task<std::optional<api::Product>> ShippingService::_getUpdatedProduct(api::ProductsApi *productsApi, qint64 id,
-                                                                             const core::Logger *log)
+QCoro::Task<std::optional<api::Product>> ShippingService::getUpdatedProduct(api::ProductsApi *productsApi, qint64 id,
+                                                                            const core::Logger *log)
 {
     auto fetched = co_await core::attempt(productsApi->getProductById(id));
     if (!fetched) {
@@ -110,12 +110,12 @@ QCoro::Task<std::optional<api::Product>> ShippingService::_getUpdatedProduct(api
     co_return std::move(*fetched);
 }
 
-ShippingResult ShippingService::_handleProductWithShippingOptions(const api::Product &product, const core::Logger &log)
+ShippingResult ShippingService::handleProductWithShippingOptions(const api::Product &product, const core::Logger &log)
 {
     try {
         const QList<ShippingAddressOption> options =
             getAllAvailableShippingOptionsFromShippingOptions(product.shippingOptions, l10n::catalogue());
-        std::optional<ShippingAddressOption> chosen = _selectDefaultShippingOption(options, log);
+        std::optional<ShippingAddressOption> chosen = selectDefaultShippingOption(options, log);
         const core::DecimalAmount fee = chosen ? core::DecimalAmount::from(chosen->shippingFee) : core::DecimalAmount();
         return ShippingResult{.selectedOption = std::move(chosen), .shippingFee = fee, .errorMessage = std::nullopt};
     } catch (...) {
@@ -131,7 +131,7 @@ ShippingResult ShippingService::_handleProductWithShippingOptions(const api::Pro
     }
 }
 
-std::optional<ShippingAddressOption> ShippingService::_selectDefaultShippingOption(
+std::optional<ShippingAddressOption> ShippingService::selectDefaultShippingOption(
     const QList<ShippingAddressOption> &options, const core::Logger &log)
 {
     if (options.isEmpty()) {
@@ -139,13 +139,13 @@ std::optional<ShippingAddressOption> ShippingService::_selectDefaultShippingOpti
         return std::nullopt;
     }
     for (const ShippingAddressOption &option : options) {
-        if (option.isDefault.value_or(false) && _isShippingOptionSelectable(option)) {
+        if (option.isDefault.value_or(false) && isShippingOptionSelectable(option)) {
             log.info(u"找到預設且可用的配送選項: "_qs + option.serviceType->wireText());
             return option;
         }
     }
     for (const ShippingAddressOption &option : options) {
-        if (_isShippingOptionSelectable(option)) {
+        if (isShippingOptionSelectable(option)) {
             log.info(u"選擇第一個可用的配送選項: "_qs + option.serviceType->wireText());
             return option;
         }
@@ -154,13 +154,13 @@ std::optional<ShippingAddressOption> ShippingService::_selectDefaultShippingOpti
     return std::nullopt;
 }
 
-bool ShippingService::_isShippingOptionSelectable(const ShippingAddressOption &option)
+bool ShippingService::isShippingOptionSelectable(const ShippingAddressOption &option)
 {
     return option.addressId.has_value() && option.shippingFee.has_value() && option.fullAddress.has_value()
            && !option.fullAddress->isEmpty() && option.isAvailable.value_or(true);
 }
 
-core::DecimalAmount ShippingService::_calculateDefaultShippingFee(const api::Product &product)
+core::DecimalAmount ShippingService::calculateDefaultShippingFee(const api::Product &product)
 {
     if (product.defaultShippingFee)
         return core::DecimalAmount::from(*product.defaultShippingFee);

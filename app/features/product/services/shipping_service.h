@@ -61,15 +61,15 @@ public:
     QCoro::Task<ShippingResult> initializeShippingOptions(api::Product product, bool forceRefresh) const;
 
 private:
-    static bool _hasShippingOptions(const api::Product &product);
+    static bool hasShippingOptions(const api::Product &product);
     // Only process-wide objects are touched after the fetch, so a page that goes away meanwhile is no harm.
-    static QCoro::Task<std::optional<api::Product>> _getUpdatedProduct(api::ProductsApi *productsApi, qint64 id,
-                                                                       const core::Logger *log);
-    static ShippingResult _handleProductWithShippingOptions(const api::Product &product, const core::Logger &log);
-    static std::optional<api::ShippingAddressOption> _selectDefaultShippingOption(
+    static QCoro::Task<std::optional<api::Product>> getUpdatedProduct(api::ProductsApi *productsApi, qint64 id,
+                                                                      const core::Logger *log);
+    static ShippingResult handleProductWithShippingOptions(const api::Product &product, const core::Logger &log);
+    static std::optional<api::ShippingAddressOption> selectDefaultShippingOption(
         const QList<api::ShippingAddressOption> &options, const core::Logger &log);
-    static bool _isShippingOptionSelectable(const api::ShippingAddressOption &option);
-    static core::DecimalAmount _calculateDefaultShippingFee(const api::Product &product);
+    static bool isShippingOptionSelectable(const api::ShippingAddressOption &option);
+    static core::DecimalAmount calculateDefaultShippingFee(const api::Product &product);
     static QCoro::Task<ShippingResult> initializeSteps(api::ProductsApi *productsApi, api::Product product,
                                                        bool forceRefresh, const core::Logger *log);
 

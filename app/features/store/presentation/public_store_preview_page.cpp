@@ -129,14 +129,14 @@ PublicStorePreviewPage::~PublicStorePreviewPage() = default;
 void PublicStorePreviewPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    didChangeDependencies();
+    followWindowWidth();
 }
 
 void PublicStorePreviewPage::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (m_firstLoadStarted)
-        didChangeDependencies();
+        followWindowWidth();
 }
 
 bool PublicStorePreviewPage::eventFilter(QObject *watched, QEvent *event)
@@ -148,23 +148,23 @@ bool PublicStorePreviewPage::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void PublicStorePreviewPage::didChangeDependencies()
+void PublicStorePreviewPage::followWindowWidth()
 {
     const int size = storeProductPageSize(core::ResponsiveHelper::windowWidth(this));
     if (!m_firstLoadStarted) {
         m_pageSize = size;
         m_firstLoadStarted = true;
-        m_load.launch(_loadStoreData(), u"PublicStorePreviewPage._loadStoreData"_qs);
+        m_load.launch(loadStoreData(), u"PublicStorePreviewPage.loadStoreData"_qs);
         return;
     }
     if (size == m_pageSize)
         return;
     m_pageSize = size;
     if (m_store)
-        m_productLoad.launch(_loadProducts(), u"PublicStorePreviewPage._loadProducts"_qs);
+        m_productLoad.launch(loadProducts(), u"PublicStorePreviewPage.loadProducts"_qs);
 }
 
-QCoro::Task<> PublicStorePreviewPage::_loadStoreData()
+QCoro::Task<> PublicStorePreviewPage::loadStoreData()
 {
     m_load.begin();
     m_loading = true;
@@ -190,10 +190,10 @@ QCoro::Task<> PublicStorePreviewPage::_loadStoreData()
     m_store = **answer;
     m_loading = false;
     render();
-    co_await _loadProducts();
+    co_await loadProducts();
 }
 
-QCoro::Task<> PublicStorePreviewPage::_loadProducts()
+QCoro::Task<> PublicStorePreviewPage::loadProducts()
 {
     m_productLoad.begin(core::LoadState::loading);
     m_productLoading = true;
@@ -224,17 +224,17 @@ QCoro::Task<> PublicStorePreviewPage::_loadProducts()
                                                                       : core::LoadState::empty);
 }
 
-void PublicStorePreviewPage::_navigateToProduct(qint64 productId)
+void PublicStorePreviewPage::navigateToProduct(qint64 productId)
 {
-    core::openRoute(m_router, core::UserProductDetailRoute(productId), u"PublicStorePreviewPage._navigateToProduct"_qs);
+    core::openRoute(m_router, core::UserProductDetailRoute(productId), u"PublicStorePreviewPage.navigateToProduct"_qs);
 }
 
-void PublicStorePreviewPage::_navigateToLogin()
+void PublicStorePreviewPage::navigateToLogin()
 {
-    core::openRoute(m_router, core::LoginRoute(), u"PublicStorePreviewPage._navigateToLogin"_qs);
+    core::openRoute(m_router, core::LoginRoute(), u"PublicStorePreviewPage.navigateToLogin"_qs);
 }
 
-QCoro::Task<> PublicStorePreviewPage::_navigateToRegister()
+QCoro::Task<> PublicStorePreviewPage::navigateToRegister()
 {
     if (m_services.auth)
         co_await m_services.auth->openExternalRegister();
@@ -299,7 +299,7 @@ QWidget *PublicStorePreviewPage::buildErrorBody()
     retry->setIconSize(QSize(16, 16));
     retry->setAccessibleName(l.reloadStoreData());
     connect(retry, &QPushButton::clicked, this,
-            [this] { m_load.launch(_loadStoreData(), u"PublicStorePreviewPage._loadStoreData"_qs); });
+            [this] { m_load.launch(loadStoreData(), u"PublicStorePreviewPage.loadStoreData"_qs); });
     // The server's explanation when its error body carries one; server texts are shown as plain text.
     auto *panel = new core::FrontstageStatePanel(u"error_outline"_qs, l.storeLoadFailedTitle(), *m_errorText,
                                                  scheme.error, nullptr, {retry}, body);
@@ -395,12 +395,12 @@ QWidget *PublicStorePreviewPage::buildSignInCard(QWidget *parent)
     m_login = core::makeOutlinedButton(l.login(), body);
     m_login->setObjectName(u"publicStoreLoginButton"_qs);
     m_login->setAccessibleName(l.login());
-    connect(m_login, &QPushButton::clicked, this, &PublicStorePreviewPage::_navigateToLogin);
+    connect(m_login, &QPushButton::clicked, this, &PublicStorePreviewPage::navigateToLogin);
     m_register = core::makeFilledButton(l.register_(), body);
     m_register->setObjectName(u"publicStoreRegisterButton"_qs);
     m_register->setAccessibleName(l.register_());
     connect(m_register, &QPushButton::clicked, this,
-            [this] { core::startDetached(_navigateToRegister(), u"PublicStorePreviewPage._navigateToRegister"_qs); });
+            [this] { core::startDetached(navigateToRegister(), u"PublicStorePreviewPage.navigateToRegister"_qs); });
     buttons->addWidget(m_login, 1);
     buttons->addWidget(m_register, 1);
     column->addLayout(buttons);
@@ -500,7 +500,7 @@ void PublicStorePreviewPage::renderProducts()
         QList<core::UIProductCardData> cards;
         for (const api::Product &product : m_shownPage->content) {
             const qint64 id = product.id;
-            cards.append(storeProductCardData(product, [this, id] { _navigateToProduct(id); }));
+            cards.append(storeProductCardData(product, [this, id] { navigateToProduct(id); }));
         }
         column->addWidget(makeStoreProductGrid(cards, m_productColumns, section));
     } else if (m_productLoading) {

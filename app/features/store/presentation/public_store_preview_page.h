@@ -82,11 +82,11 @@ public:
     const core::PageLoad &load() const { return m_load; }
     const core::PageLoad &productLoad() const { return m_productLoad; }
 
-    QCoro::Task<> _loadStoreData();
-    QCoro::Task<> _loadProducts();
-    void _navigateToProduct(qint64 productId);
-    void _navigateToLogin();
-    QCoro::Task<> _navigateToRegister();
+    QCoro::Task<> loadStoreData();
+    QCoro::Task<> loadProducts();
+    void navigateToProduct(qint64 productId);
+    void navigateToLogin();
+    QCoro::Task<> navigateToRegister();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -94,7 +94,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void didChangeDependencies();
+    void followWindowWidth();
     void render();
     void showView(QWidget *view);
     void resetParts();

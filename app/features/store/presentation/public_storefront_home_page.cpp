@@ -53,12 +53,12 @@ PublicStorefrontHomePage::PublicStorefrontHomePage(core::AppRouter &router, qint
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     render();
-    m_load.launch(_loadHome(), u"PublicStorefrontHomePage._loadHome"_qs);
+    m_load.launch(loadHome(), u"PublicStorefrontHomePage.loadHome"_qs);
 }
 
 PublicStorefrontHomePage::~PublicStorefrontHomePage() = default;
 
-QCoro::Task<> PublicStorefrontHomePage::_loadHome()
+QCoro::Task<> PublicStorefrontHomePage::loadHome()
 {
     m_load.begin();
     m_loading = true;
@@ -136,7 +136,7 @@ QWidget *PublicStorefrontHomePage::buildNotPublished()
     m_reload->setObjectName(u"publicStorefrontHomeReloadButton"_qs);
     m_reload->setAccessibleName(l.reload());
     connect(m_reload, &QPushButton::clicked, this,
-            [this] { m_load.launch(_loadHome(), u"PublicStorefrontHomePage._loadHome"_qs); });
+            [this] { m_load.launch(loadHome(), u"PublicStorefrontHomePage.loadHome"_qs); });
     auto *panel = new core::FrontstageStatePanel(u"storefront"_qs, l.storefrontHomeNotPublishedTitle(),
                                                  m_error.value_or(l.storefrontHomeNotPublishedDescription()),
                                                  std::nullopt, nullptr, {m_reload}, body);

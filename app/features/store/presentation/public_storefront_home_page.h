@@ -55,7 +55,7 @@ public:
     StorefrontHomePlatformRenderer *renderer() const { return m_renderer; }
     QPushButton *reloadButton() const { return m_reload; }
 
-    QCoro::Task<> _loadHome();
+    QCoro::Task<> loadHome();
 
 private:
     void render();

@@ -59,7 +59,7 @@ QCoro::Task<CartLine> addThrough(const core::IProductQuickActions *actions, api:
 QCoro::Task<bool> interceptedBack(QPointer<UserStorePage> page)
 {
     if (page)
-        core::startDetached(page->_handleBackNavigation(), u"UserStorePage._handleBackNavigation"_qs);
+        core::startDetached(page->handleBackNavigation(), u"UserStorePage.handleBackNavigation"_qs);
     co_return false;
 }
 
@@ -112,7 +112,7 @@ QWidget *UserStorePage::errorPanel() const
 void UserStorePage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    didChangeDependencies();
+    followWindowWidth();
 }
 
 void UserStorePage::resizeEvent(QResizeEvent *event)
@@ -120,10 +120,10 @@ void UserStorePage::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     // Before the page is first shown its window may not have its size yet.
     if (m_vm->firstLoadStarted())
-        didChangeDependencies();
+        followWindowWidth();
 }
 
-void UserStorePage::didChangeDependencies()
+void UserStorePage::followWindowWidth()
 {
     m_vm->onWindowWidthChanged(core::ResponsiveHelper::windowWidth(this));
 }
@@ -183,7 +183,7 @@ QWidget *UserStorePage::buildErrorPanel()
     retry->setIconSize(QSize(16, 16));
     // The whole load again, identity check included.
     connect(retry, &QPushButton::clicked, this,
-            [this] { core::startDetached(m_vm->_loadStoreData(), u"UserStorePage._loadStoreData"_qs); });
+            [this] { core::startDetached(m_vm->loadStoreData(), u"UserStorePage.loadStoreData"_qs); });
     auto *panel = new core::FrontstageStatePanel(u"error_outline"_qs, l.storeLoadFailedTitle(),
                                                  l.storeLoadFailedDescription(), scheme.error, nullptr, {retry}, body);
     panel->setMaximumWidth(kErrorPanelMaxWidth);
@@ -198,11 +198,11 @@ QWidget *UserStorePage::buildLoaded()
 
     m_back = makeAppBarIconButton(u"arrow_back_ios_new"_qs, l.previousPage(), u"userStoreBackButton"_qs, this);
     connect(m_back, &QToolButton::clicked, this,
-            [this] { core::startDetached(_handleBackNavigation(), u"UserStorePage._handleBackNavigation"_qs); });
+            [this] { core::startDetached(handleBackNavigation(), u"UserStorePage.handleBackNavigation"_qs); });
     m_contact = makeAppBarIconButton(u"chat_bubble_outline"_qs, l.contactSeller(), u"userStoreContactButton"_qs, this);
     m_contact->setVisible(!m_vm->isOwnStore());
     connect(m_contact, &QToolButton::clicked, this,
-            [this] { m_actions.launch(_contactSeller(), u"UserStorePage._contactSeller"_qs); });
+            [this] { m_actions.launch(contactSeller(), u"UserStorePage.contactSeller"_qs); });
     m_share = new core::StoreShareButton(store.name.value_or(l.unknownStore()), store.rating, store.ratingCount,
                                          m_sellerId, m_services.kit, this);
     m_share->setObjectName(u"userStoreShareButton"_qs);
@@ -243,15 +243,15 @@ QWidget *UserStorePage::buildTabs()
     tabColumn->setContentsMargins(0, 0, 0, 0);
     tabColumn->setSpacing(0);
     StoreProductsTabCallbacks callbacks;
-    callbacks.onSearch = [this](const QString &text) { m_vm->_onSearch(text); };
-    callbacks.onClearFilters = [this] { m_vm->_clearFilters(); };
-    callbacks.onSortChanged = [this](const QString &key) { m_vm->_onSortChanged(key); };
-    callbacks.onOpenProduct = [this](qint64 id) { _navigateToProduct(id); };
+    callbacks.onSearch = [this](const QString &text) { m_vm->onSearch(text); };
+    callbacks.onClearFilters = [this] { m_vm->clearFilters(); };
+    callbacks.onSortChanged = [this](const QString &key) { m_vm->onSortChanged(key); };
+    callbacks.onOpenProduct = [this](qint64 id) { navigateToProduct(id); };
     callbacks.onQuickAdd = [this](const api::Product &product) {
-        m_actions.launch(_handleQuickAddToCart(product), u"UserStorePage._handleQuickAddToCart"_qs);
+        m_actions.launch(handleQuickAddToCart(product), u"UserStorePage.handleQuickAddToCart"_qs);
     };
-    callbacks.onQuickAddUnavailable = [this] { _showQuickAddUnavailable(); };
-    callbacks.onRetry = [this] { core::startDetached(m_vm->_loadProducts(), u"UserStorePage retry products"_qs); };
+    callbacks.onQuickAddUnavailable = [this] { showQuickAddUnavailable(); };
+    callbacks.onRetry = [this] { core::startDetached(m_vm->loadProducts(), u"UserStorePage retry products"_qs); };
     callbacks.canQuickPurchase = [this](const api::Product &product) {
         const auto actions = core::attemptNow([this] { return quickActions(); });
         return actions && (*actions)->canQuickPurchase(product);
@@ -259,7 +259,7 @@ QWidget *UserStorePage::buildTabs()
     m_productsTab = new StoreProductsTab(std::move(callbacks));
     tabColumn->addWidget(m_productsTab);
     m_categoriesTab = new StoreCategoriesTab(core::ProductCategories::categoryNames(), m_vm->selectedCategory(),
-                                             [this](const QString &name) { m_vm->_onCategoryChanged(name); });
+                                             [this](const QString &name) { m_vm->onCategoryChanged(name); });
     tabColumn->addWidget(m_categoriesTab);
     // The posts load the first time their tab is shown.
     m_postsHolder = new QWidget;
@@ -316,7 +316,7 @@ void UserStorePage::updateProductsTab()
     state.error = m_vm->productError();
     state.selectedCategory = m_vm->selectedCategory();
     state.sortKey = m_vm->sortKey();
-    state.quickAdding = _quickAddingProductIds;
+    state.quickAdding = m_quickAddingProductIds;
     m_productsTab->setState(std::move(state));
 }
 
@@ -349,7 +349,7 @@ void UserStorePage::updateBackInterception()
     }
 }
 
-QCoro::Task<> UserStorePage::_handleBackNavigation()
+QCoro::Task<> UserStorePage::handleBackNavigation()
 {
     QPointer<core::AppRouter> router(&m_router);
     if (m_origin == u"seller" || m_vm->isOwnStore()) {
@@ -367,7 +367,7 @@ QCoro::Task<> UserStorePage::_handleBackNavigation()
     co_await router->replace(core::UserHomeRoute());
 }
 
-QCoro::Task<std::optional<QString>> UserStorePage::_getValidActionToken()
+QCoro::Task<std::optional<QString>> UserStorePage::getValidActionToken()
 {
     if (m_services.tokens) {
         const auto token = co_await core::attempt(m_services.tokens->getValidToken());
@@ -377,18 +377,18 @@ QCoro::Task<std::optional<QString>> UserStorePage::_getValidActionToken()
     co_return token ? *token : std::nullopt;
 }
 
-QCoro::Task<bool> UserStorePage::_ensureStoreActionAuth(QString actionLabel)
+QCoro::Task<bool> UserStorePage::ensureStoreActionAuth(QString actionLabel)
 {
-    const std::optional<QString> token = co_await m_actions.guard(_getValidActionToken());
+    const std::optional<QString> token = co_await m_actions.guard(getValidActionToken());
     if (token && !token->trimmed().isEmpty())
         co_return true;
     showSignInPrompt(actionLabel);
     co_return false;
 }
 
-QCoro::Task<> UserStorePage::_contactSeller()
+QCoro::Task<> UserStorePage::contactSeller()
 {
-    const bool allowed = co_await m_actions.guard(_ensureStoreActionAuth(l10n::catalogue().contactSeller()));
+    const bool allowed = co_await m_actions.guard(ensureStoreActionAuth(l10n::catalogue().contactSeller()));
     if (!allowed)
         co_return;
     core::openRoute(m_router, core::NewChatRoute(QString::number(m_sellerId)), u"UserStorePage.openChat"_qs);
@@ -402,9 +402,9 @@ void UserStorePage::showSignInPrompt(const QString &actionLabel)
         core::AppToast::warning(this, l10n::catalogue().productAuthRequiredForAction(actionLabel));
 }
 
-void UserStorePage::_navigateToProduct(qint64 productId)
+void UserStorePage::navigateToProduct(qint64 productId)
 {
-    core::openRoute(m_router, core::UserProductDetailRoute(productId), u"UserStorePage._navigateToProduct"_qs);
+    core::openRoute(m_router, core::UserProductDetailRoute(productId), u"UserStorePage.navigateToProduct"_qs);
 }
 
 const core::IProductQuickActions *UserStorePage::quickActions() const
@@ -415,19 +415,19 @@ const core::IProductQuickActions *UserStorePage::quickActions() const
     return actions;
 }
 
-QCoro::Task<> UserStorePage::_handleQuickAddToCart(api::Product product)
+QCoro::Task<> UserStorePage::handleQuickAddToCart(api::Product product)
 {
     std::optional<core::ProductSelection> selection;
     if (core::ProductSkuHelper::requiresSelection(product)) {
-        const std::optional<QuickAddSkuSelection> chosen = co_await m_actions.guard(_showQuickAddSkuSheet(product));
+        const std::optional<QuickAddSkuSelection> chosen = co_await m_actions.guard(showQuickAddSkuSheet(product));
         if (!chosen)
             co_return;
         selection = chosen->selectedSku;
     }
-    co_await _quickAddToCart(std::move(product), std::move(selection));
+    co_await quickAddToCart(std::move(product), std::move(selection));
 }
 
-QCoro::Task<std::optional<QuickAddSkuSelection>> UserStorePage::_showQuickAddSkuSheet(api::Product product)
+QCoro::Task<std::optional<QuickAddSkuSelection>> UserStorePage::showQuickAddSkuSheet(api::Product product)
 {
     if (!m_services.purchaseViews) {
         core::AppToast::warning(this, l10n::catalogue().quickAddSelectSkuFirst());
@@ -441,17 +441,17 @@ QCoro::Task<std::optional<QuickAddSkuSelection>> UserStorePage::_showQuickAddSku
     co_return QuickAddSkuSelection{1, *chosen};
 }
 
-QCoro::Task<> UserStorePage::_quickAddToCart(api::Product product, std::optional<core::ProductSelection> selectedSku)
+QCoro::Task<> UserStorePage::quickAddToCart(api::Product product, std::optional<core::ProductSelection> selectedSku)
 {
     const qint64 id = product.id;
-    if (_quickAddingProductIds.contains(id))
+    if (m_quickAddingProductIds.contains(id))
         co_return;
     auto actions = core::attemptNow([this] { return quickActions(); });
     if (actions && !(*actions)->canQuickPurchase(product)) {
-        _showQuickAddUnavailable();
+        showQuickAddUnavailable();
         co_return;
     }
-    _quickAddingProductIds.insert(id);
+    m_quickAddingProductIds.insert(id);
     updateProductsTab();
 
     core::Outcome<CartLine> added = core::Outcome<CartLine>::failed(actions.failure());
@@ -470,11 +470,11 @@ QCoro::Task<> UserStorePage::_quickAddToCart(api::Product product, std::optional
             core::AppToast::error(this, actions ? (*actions)->messageForError(added.failure(), l)
                                                 : l.quickAddToCartFailed(core::describeFailure(added.failure())));
     }
-    _quickAddingProductIds.remove(id);
+    m_quickAddingProductIds.remove(id);
     updateProductsTab();
 }
 
-void UserStorePage::_showQuickAddUnavailable()
+void UserStorePage::showQuickAddUnavailable()
 {
     core::AppToast::warning(this, l10n::catalogue().quickAddOutOfStock());
 }

@@ -86,7 +86,7 @@ public:
     UserStoreViewModel &viewModel() const { return *m_vm; }
     // Whether the program's back action runs the page's own back rules instead of a plain pop.
     bool interceptsBack() const;
-    const QSet<qint64> &quickAddingIds() const { return _quickAddingProductIds; }
+    const QSet<qint64> &quickAddingIds() const { return m_quickAddingProductIds; }
 
     QWidget *currentView() const { return m_view; }
     UserStoreSkeleton *skeleton() const;
@@ -102,23 +102,23 @@ public:
     StoreCategoriesTab *categoriesTab() const { return m_categoriesTab; }
     SellerPostsList *postsList() const { return m_posts; }
 
-    QCoro::Task<> _handleBackNavigation();
-    QCoro::Task<> _contactSeller();
+    QCoro::Task<> handleBackNavigation();
+    QCoro::Task<> contactSeller();
     // True when a token is at hand; otherwise shows the sign-in prompt naming the action.
-    QCoro::Task<bool> _ensureStoreActionAuth(QString actionLabel);
-    QCoro::Task<std::optional<QString>> _getValidActionToken();
-    void _navigateToProduct(qint64 productId);
-    QCoro::Task<> _handleQuickAddToCart(api::Product product);
-    QCoro::Task<> _quickAddToCart(api::Product product, std::optional<core::ProductSelection> selectedSku = {});
-    QCoro::Task<std::optional<QuickAddSkuSelection>> _showQuickAddSkuSheet(api::Product product);
-    void _showQuickAddUnavailable();
+    QCoro::Task<bool> ensureStoreActionAuth(QString actionLabel);
+    QCoro::Task<std::optional<QString>> getValidActionToken();
+    void navigateToProduct(qint64 productId);
+    QCoro::Task<> handleQuickAddToCart(api::Product product);
+    QCoro::Task<> quickAddToCart(api::Product product, std::optional<core::ProductSelection> selectedSku = {});
+    QCoro::Task<std::optional<QuickAddSkuSelection>> showQuickAddSkuSheet(api::Product product);
+    void showQuickAddUnavailable();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    void didChangeDependencies();
+    void followWindowWidth();
     void onStoreStateChanged();
     void onProductsChanged();
     void onIdentityChanged();
@@ -142,7 +142,7 @@ private:
     UserStorePageServices m_services;
     std::optional<quint64> m_stackEntryId;
     UserStoreViewModel *m_vm;
-    QSet<qint64> _quickAddingProductIds;
+    QSet<qint64> m_quickAddingProductIds;
     // Quick adds and the contact check end with the page.
     core::CoroutineScope m_actions;
     bool m_interceptsBack = false;

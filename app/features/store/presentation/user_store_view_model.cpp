@@ -93,7 +93,7 @@ void UserStoreViewModel::onWindowWidthChanged(qreal windowWidth)
     if (!m_firstLoadStarted) {
         m_pageSize = size;
         m_firstLoadStarted = true;
-        m_storeLoad.launch(_loadStoreData(), u"UserStorePage._loadStoreData"_qs);
+        m_storeLoad.launch(loadStoreData(), u"UserStorePage.loadStoreData"_qs);
         return;
     }
     if (size == m_pageSize)
@@ -108,17 +108,17 @@ void UserStoreViewModel::onWindowWidthChanged(qreal windowWidth)
 
 void UserStoreViewModel::startProducts()
 {
-    m_productLoad.launch(_loadProducts(), u"UserStorePage._loadProducts"_qs);
+    m_productLoad.launch(loadProducts(), u"UserStorePage.loadProducts"_qs);
 }
 
-QCoro::Task<> UserStoreViewModel::_loadStoreData()
+QCoro::Task<> UserStoreViewModel::loadStoreData()
 {
     m_storeLoad.restart();
     m_loading = true;
     m_error = false;
     Q_EMIT storeStateChanged();
 
-    co_await m_storeLoad.guard(_checkUserIdentity());
+    co_await m_storeLoad.guard(checkUserIdentity());
 
     api::StoresApi *stores = &m_services.stores;
     const qint64 sellerId = m_sellerId;
@@ -139,10 +139,10 @@ QCoro::Task<> UserStoreViewModel::_loadStoreData()
     m_store = **answer;
     m_loading = false;
     Q_EMIT storeStateChanged();
-    co_await _loadProducts();
+    co_await loadProducts();
 }
 
-QCoro::Task<> UserStoreViewModel::_checkUserIdentity()
+QCoro::Task<> UserStoreViewModel::checkUserIdentity()
 {
     const auto stored = co_await m_identityCheck.guard(core::attempt(m_services.preferences.getUserId()));
     if (!stored) {
@@ -161,7 +161,7 @@ QCoro::Task<> UserStoreViewModel::_checkUserIdentity()
     Q_EMIT identityChanged();
 }
 
-QCoro::Task<> UserStoreViewModel::_loadProducts()
+QCoro::Task<> UserStoreViewModel::loadProducts()
 {
     const QString key = queryKey();
     m_productLoad.restart();
@@ -204,7 +204,7 @@ QCoro::Task<> UserStoreViewModel::_loadProducts()
     }
     const QList<api::Product> content = *answer ? (*answer)->content : QList<api::Product>();
     const QList<api::Product> sorted =
-        _sortProducts(content, sortKey, QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000);
+        sortProducts(content, sortKey, QDateTime::currentDateTimeUtc().toMSecsSinceEpoch() * 1000);
     std::optional<api::PageProduct> shown;
     if (*answer)
         shown = storePageCopy(**answer, sorted);
@@ -215,8 +215,8 @@ QCoro::Task<> UserStoreViewModel::_loadProducts()
     Q_EMIT productsChanged();
 }
 
-QList<api::Product> UserStoreViewModel::_sortProducts(const QList<api::Product> &products, const QString &sortKey,
-                                                      qint64 nowMicros)
+QList<api::Product> UserStoreViewModel::sortProducts(const QList<api::Product> &products, const QString &sortKey,
+                                                     qint64 nowMicros)
 {
     QList<api::Product> sorted = products;
     const auto created = [nowMicros](const api::Product &product) {
@@ -244,26 +244,26 @@ QList<api::Product> UserStoreViewModel::_sortProducts(const QList<api::Product> 
     return sorted;
 }
 
-void UserStoreViewModel::_onSearch(const QString &text)
+void UserStoreViewModel::onSearch(const QString &text)
 {
     m_searchQuery = text;
-    _debounceSearch();
+    debounceSearch();
 }
 
-void UserStoreViewModel::_debounceSearch()
+void UserStoreViewModel::debounceSearch()
 {
     // A pending wait starts again; submitting does not skip it.
     m_searchDebounce.start();
 }
 
-void UserStoreViewModel::_onSortChanged(const QString &key)
+void UserStoreViewModel::onSortChanged(const QString &key)
 {
     m_log.info(u"Sort changed to: "_qs + key);
     m_sortKey = key;
     startProducts();
 }
 
-void UserStoreViewModel::_onCategoryChanged(const QString &name)
+void UserStoreViewModel::onCategoryChanged(const QString &name)
 {
     m_log.info(u"Category changed to: "_qs + name);
     m_selectedCategory = name;
@@ -271,10 +271,10 @@ void UserStoreViewModel::_onCategoryChanged(const QString &name)
     Q_EMIT categorySelected();
 }
 
-void UserStoreViewModel::_clearFilters()
+void UserStoreViewModel::clearFilters()
 {
     m_searchQuery.clear();
-    _onCategoryChanged(kAllCategories.toString());
+    onCategoryChanged(kAllCategories.toString());
 }
 
 } // namespace porlu::features::store

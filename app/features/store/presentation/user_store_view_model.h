@@ -91,22 +91,22 @@ public:
     void onWindowWidthChanged(qreal windowWidth);
 
     // The whole load: identity check, store, then products. Never fails.
-    QCoro::Task<> _loadStoreData();
-    QCoro::Task<> _checkUserIdentity();
+    QCoro::Task<> loadStoreData();
+    QCoro::Task<> checkUserIdentity();
     // The first page of the store's products for the current query, or the cached page of the same query.
-    QCoro::Task<> _loadProducts();
+    QCoro::Task<> loadProducts();
     // A sorted copy; equal keys keep the server's order. `nowMicros` stands for a missing creation time.
-    static QList<api::Product> _sortProducts(const QList<api::Product> &products, const QString &sortKey,
-                                             qint64 nowMicros);
+    static QList<api::Product> sortProducts(const QList<api::Product> &products, const QString &sortKey,
+                                            qint64 nowMicros);
 
     // Keeps the text as the search query and restarts the search wait.
-    void _onSearch(const QString &text);
-    void _debounceSearch();
-    void _onSortChanged(const QString &key);
+    void onSearch(const QString &text);
+    void debounceSearch();
+    void onSortChanged(const QString &key);
     // Selects the category and loads; categorySelected tells the page to show the products tab.
-    void _onCategoryChanged(const QString &name);
+    void onCategoryChanged(const QString &name);
     // Empties the search query and selects every category.
-    void _clearFilters();
+    void clearFilters();
 
 Q_SIGNALS:
     void storeStateChanged();

@@ -492,7 +492,7 @@ void MapAddressPicker::requestCurrentLocation()
 void MapAddressPicker::confirm()
 {
     pickerLog().info(QStringLiteral("確認選擇按鈕被點擊"));
-    pickerLog().info(u"按鈕狀態檢查: _selectedLatLng="_qs + positionText(m_selectedLocation) + u", _selectedAddress="_qs
+    pickerLog().info(u"按鈕狀態檢查: selectedLocation="_qs + positionText(m_selectedLocation) + u", selectedAddress="_qs
                      + m_selectedAddress.value_or(u"null"_qs));
     if (!m_selectedLocation || !m_selectedAddress) {
         pickerLog().warning(QStringLiteral("按鈕被禁用：缺少必要資訊"));

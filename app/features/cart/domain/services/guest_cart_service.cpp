@@ -127,7 +127,7 @@ GuestCartService::GuestCartService(core::IKeyValueStore &store)
 
 // ---- reading and writing ---------------------------------------------------------------------------------
 
-QList<CartItemResponse> GuestCartService::_readItems() const
+QList<CartItemResponse> GuestCartService::readItems() const
 {
     QList<CartItemResponse> items;
     const std::optional<QStringList> texts = m_store.getStringList(kStorageKey.toString());
@@ -135,24 +135,24 @@ QList<CartItemResponse> GuestCartService::_readItems() const
         return items;
     items.reserve(texts->size());
     for (const QString &text : *texts) {
-        if (std::optional<CartItemResponse> item = _decodeItem(text))
+        if (std::optional<CartItemResponse> item = decodeItem(text))
             items.append(std::move(*item));
     }
     return items;
 }
 
-QCoro::Task<> GuestCartService::_saveItems(QList<CartItemResponse> items)
+QCoro::Task<> GuestCartService::saveItems(QList<CartItemResponse> items)
 {
     QStringList texts;
     texts.reserve(items.size());
     for (const CartItemResponse &item : std::as_const(items))
-        texts.append(QString::fromStdString(api::dumpJson(_encodeItem(item))));
+        texts.append(QString::fromStdString(api::dumpJson(encodeItem(item))));
     // A refused write must not look like a kept one: the cart page then shows its old view again.
     if (!co_await m_store.setStringList(kStorageKey.toString(), std::move(texts)))
         throw GuestCartStorageException();
 }
 
-Json GuestCartService::_encodeItem(const CartItemResponse &item)
+Json GuestCartService::encodeItem(const CartItemResponse &item)
 {
     Json specifications = Json::object();
     for (const auto &[name, value] : item.selectedSpecifications)
@@ -178,7 +178,7 @@ Json GuestCartService::_encodeItem(const CartItemResponse &item)
     return json;
 }
 
-std::optional<CartItemResponse> GuestCartService::_decodeItem(const QString &text)
+std::optional<CartItemResponse> GuestCartService::decodeItem(const QString &text)
 {
     const std::optional<Json> parsed = api::tryParseJson(text);
     if (!parsed || !parsed->is_object())
@@ -211,11 +211,11 @@ std::optional<CartItemResponse> GuestCartService::_decodeItem(const QString &tex
     item.totalPrice = totalPrice.value_or(lineAmount);
     const auto specifications = json.find("selectedSpecifications");
     if (specifications != json.end())
-        item.selectedSpecifications = _stringMap(*specifications);
+        item.selectedSpecifications = stringMap(*specifications);
     return item;
 }
 
-api::OrderedMap<QString> GuestCartService::_stringMap(const Json &value)
+api::OrderedMap<QString> GuestCartService::stringMap(const Json &value)
 {
     api::OrderedMap<QString> map;
     if (!value.is_object())
@@ -227,13 +227,13 @@ api::OrderedMap<QString> GuestCartService::_stringMap(const Json &value)
 
 // ---- new and changed lines -------------------------------------------------------------------------------
 
-QString GuestCartService::_skuStringFor(const api::Product &product,
-                                        const std::optional<core::ProductSelection> &selection)
+QString GuestCartService::skuStringFor(const api::Product &product,
+                                       const std::optional<core::ProductSelection> &selection)
 {
     return core::ProductSkuHelper::selectedOrDefaultSku(product, selection.value_or(core::ProductSelection()));
 }
 
-qint64 GuestCartService::_guestItemId(qint64 productId, const QString &sku)
+qint64 GuestCartService::guestItemId(qint64 productId, const QString &sku)
 {
     // Unsigned arithmetic keeps the low bits of any product id without overflow; with no code unit to mix
     // in, the id's own magnitude is clamped.
@@ -249,13 +249,13 @@ qint64 GuestCartService::_guestItemId(qint64 productId, const QString &sku)
     return -qint64(std::clamp<quint64>(magnitude, 1, kIdMask));
 }
 
-CartItemResponse GuestCartService::_cartItemFromProduct(const api::Product &product,
-                                                        const std::optional<core::ProductSelection> &selection,
-                                                        const QString &sku)
+CartItemResponse GuestCartService::cartItemFromProduct(const api::Product &product,
+                                                       const std::optional<core::ProductSelection> &selection,
+                                                       const QString &sku)
 {
     const bool available = product.allowNegativeStock.value_or(false) || product.stock >= 1;
     CartItemResponse item;
-    item.id = _guestItemId(product.id, sku);
+    item.id = guestItemId(product.id, sku);
     item.productId = product.id;
     item.productTitle = product.title;
     item.productDescription = product.description;
@@ -282,7 +282,7 @@ CartItemResponse GuestCartService::_cartItemFromProduct(const api::Product &prod
     return item;
 }
 
-CartItemResponse GuestCartService::_copyCartItem(const CartItemResponse &item, qint64 quantity)
+CartItemResponse GuestCartService::copyCartItem(const CartItemResponse &item, qint64 quantity)
 {
     CartItemResponse copy = item;
     const api::Number unitPrice = item.unitPrice.value_or(api::Number(qint64(0)));
@@ -309,16 +309,16 @@ QCoro::Task<QList<CartItemResponse>> GuestCartService::addProduct(api::Product p
 {
     const ChangeTurn turn(*this);
     co_await turn.ready();
-    const QString sku = _skuStringFor(product, selection);
-    QList<CartItemResponse> items = _readItems();
+    const QString sku = skuStringFor(product, selection);
+    QList<CartItemResponse> items = readItems();
     const auto found = std::find_if(items.begin(), items.end(), [&](const CartItemResponse &item) {
         return item.productId == product.id && item.sku.value_or(QString()) == sku;
     });
     if (found != items.end())
-        *found = _copyCartItem(*found, core::cartQuantitySum(found->quantity.value_or(0), 1));
+        *found = copyCartItem(*found, core::cartQuantitySum(found->quantity.value_or(0), 1));
     else
-        items.append(_cartItemFromProduct(product, selection, sku));
-    co_await _saveItems(items);
+        items.append(cartItemFromProduct(product, selection, sku));
+    co_await saveItems(items);
     co_return items;
 }
 
@@ -331,13 +331,13 @@ QCoro::Task<QList<CartItemResponse>> GuestCartService::updateQuantity(qint64 ite
 {
     const ChangeTurn turn(*this);
     co_await turn.ready();
-    QList<CartItemResponse> items = _readItems();
+    QList<CartItemResponse> items = readItems();
     const auto found =
         std::find_if(items.begin(), items.end(), [itemId](const CartItemResponse &item) { return item.id == itemId; });
     if (found == items.end())
         co_return items;
-    *found = _copyCartItem(*found, std::max<qint64>(quantity, 1));
-    co_await _saveItems(items);
+    *found = copyCartItem(*found, std::max<qint64>(quantity, 1));
+    co_await saveItems(items);
     co_return items;
 }
 
@@ -350,21 +350,21 @@ QCoro::Task<QList<CartItemResponse>> GuestCartService::removeItems(QSet<qint64> 
 {
     const ChangeTurn turn(*this);
     co_await turn.ready();
-    QList<CartItemResponse> items = _readItems();
+    QList<CartItemResponse> items = readItems();
     items.removeIf([&itemIds](const CartItemResponse &item) { return item.id && itemIds.contains(*item.id); });
-    co_await _saveItems(items);
+    co_await saveItems(items);
     co_return items;
 }
 
 QCoro::Task<QList<CartItemResponse>> GuestCartService::getItems() const
 {
-    co_return _readItems();
+    co_return readItems();
 }
 
 QCoro::Task<int> GuestCartService::getItemCount()
 {
     qint64 count = 0;
-    for (const CartItemResponse &item : _readItems())
+    for (const CartItemResponse &item : readItems())
         count = core::cartQuantitySum(count, item.quantity.value_or(0));
     co_return int(std::clamp<qint64>(count, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }

@@ -77,17 +77,17 @@ private:
         core::Completer<bool> m_mine;
     };
 
-    QList<api::CartItemResponse> _readItems() const;
-    QCoro::Task<> _saveItems(QList<api::CartItemResponse> items);
-    static api::Json _encodeItem(const api::CartItemResponse &item);
-    static std::optional<api::CartItemResponse> _decodeItem(const QString &text);
-    static api::OrderedMap<QString> _stringMap(const api::Json &value);
-    static api::CartItemResponse _cartItemFromProduct(const api::Product &product,
-                                                      const std::optional<core::ProductSelection> &selection,
-                                                      const QString &sku);
-    static api::CartItemResponse _copyCartItem(const api::CartItemResponse &item, qint64 quantity);
-    static qint64 _guestItemId(qint64 productId, const QString &sku);
-    static QString _skuStringFor(const api::Product &product, const std::optional<core::ProductSelection> &selection);
+    QList<api::CartItemResponse> readItems() const;
+    QCoro::Task<> saveItems(QList<api::CartItemResponse> items);
+    static api::Json encodeItem(const api::CartItemResponse &item);
+    static std::optional<api::CartItemResponse> decodeItem(const QString &text);
+    static api::OrderedMap<QString> stringMap(const api::Json &value);
+    static api::CartItemResponse cartItemFromProduct(const api::Product &product,
+                                                     const std::optional<core::ProductSelection> &selection,
+                                                     const QString &sku);
+    static api::CartItemResponse copyCartItem(const api::CartItemResponse &item, qint64 quantity);
+    static qint64 guestItemId(qint64 productId, const QString &sku);
+    static QString skuStringFor(const api::Product &product, const std::optional<core::ProductSelection> &selection);
 
     core::IKeyValueStore &m_store;
     core::Completer<bool> m_lastChange; // completed when the latest change has ended

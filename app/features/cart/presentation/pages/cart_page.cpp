@@ -187,9 +187,9 @@ CartPage::CartPage(core::AppRouter &router, CartPageServices services, QWidget *
         this, core::AppBarOptions{.titles = l.cart(), .leading = m_back, .actions = {m_selectionButton}}));
 
     m_bar =
-        new CartSelectionBar([this] { _toggleSelectAll(); },
-                             [this] { m_actions.launch(_handleRemoveSelectedItems(), u"CartPage.removeSelected"_qs); },
-                             [this] { _checkoutSelectedItems(); }, this);
+        new CartSelectionBar([this] { toggleSelectAll(); },
+                             [this] { m_actions.launch(handleRemoveSelectedItems(), u"CartPage.removeSelected"_qs); },
+                             [this] { checkoutSelectedItems(); }, this);
     m_layout->addWidget(m_bar);
 
     if (m_services.foreground)
@@ -232,7 +232,7 @@ void CartPage::closePage()
 
 // ---- loading
 
-QCoro::Task<bool> CartPage::_hasAuthToken()
+QCoro::Task<bool> CartPage::hasAuthToken()
 {
     const std::optional<QString> token = co_await m_services.preferences.getToken();
     co_return token && !token->trimmed().isEmpty();
@@ -280,7 +280,7 @@ QCoro::Task<bool> CartPage::runLoad(bool refresh)
     render();
 
     const CartPageServices services = m_services;
-    auto token = co_await core::attempt(_hasAuthToken());
+    auto token = co_await core::attempt(hasAuthToken());
     if (!self)
         co_return false;
     std::optional<core::Outcome<CartSnapshot>> snapshot;
@@ -309,7 +309,7 @@ QCoro::Task<bool> CartPage::runLoad(bool refresh)
     co_return false;
 }
 
-void CartPage::_applyCartItems(QList<api::CartItemResponse> items)
+void CartPage::applyCartItems(QList<api::CartItemResponse> items)
 {
     m_groups = cartGroupsFromItems(items, l10n::catalogue().cartUnnamedStore());
     m_items = std::move(items);
@@ -318,7 +318,7 @@ void CartPage::_applyCartItems(QList<api::CartItemResponse> items)
 
 // ---- store keys, titles and warnings
 
-QString CartPage::_cartItemStoreKey(const api::CartItemResponse &item)
+QString CartPage::cartItemStoreKey(const api::CartItemResponse &item)
 {
     if (item.storeId)
         return u"store:"_qs + QString::number(*item.storeId);
@@ -336,18 +336,18 @@ QString CartPage::_cartItemStoreKey(const api::CartItemResponse &item)
     return u"item:"_qs + QString::number(reinterpret_cast<quintptr>(&item));
 }
 
-bool CartPage::_itemsBelongToSingleStore(const QList<api::CartItemResponse> &items)
+bool CartPage::itemsBelongToSingleStore(const QList<api::CartItemResponse> &items)
 {
     QSet<QString> keys;
     for (const api::CartItemResponse &item : items) {
-        keys.insert(_cartItemStoreKey(item));
+        keys.insert(cartItemStoreKey(item));
         if (keys.size() > 1)
             return false;
     }
     return true;
 }
 
-QString CartPage::_cartGroupTitle(const api::CartGroupBySeller &group)
+QString CartPage::cartGroupTitle(const api::CartGroupBySeller &group)
 {
     if (group.storeName && !group.storeName->trimmed().isEmpty())
         return group.storeName->trimmed();
@@ -356,7 +356,7 @@ QString CartPage::_cartGroupTitle(const api::CartGroupBySeller &group)
     return l10n::catalogue().cartUnnamedStore();
 }
 
-std::optional<QString> CartPage::_groupCheckoutWarning(const api::CartGroupBySeller &group)
+std::optional<QString> CartPage::groupCheckoutWarning(const api::CartGroupBySeller &group)
 {
     if (group.storeCheckoutWarning && !group.storeCheckoutWarning->trimmed().isEmpty())
         return group.storeCheckoutWarning->trimmed();
@@ -365,7 +365,7 @@ std::optional<QString> CartPage::_groupCheckoutWarning(const api::CartGroupBySel
     return std::nullopt;
 }
 
-std::optional<QString> CartPage::_firstGroupCheckoutWarning(const QList<api::CartItemResponse> &items) const
+std::optional<QString> CartPage::firstGroupCheckoutWarning(const QList<api::CartItemResponse> &items) const
 {
     QSet<qint64> ids;
     for (const api::CartItemResponse &item : items) {
@@ -379,15 +379,15 @@ std::optional<QString> CartPage::_firstGroupCheckoutWarning(const QList<api::Car
                                        [&ids](const api::CartItemResponse &i) { return i.id && ids.contains(*i.id); });
         if (!holds)
             continue;
-        if (const std::optional<QString> warning = _groupCheckoutWarning(group))
-            return _cartGroupTitle(group) + QChar(0xFF1A) + *warning;
+        if (const std::optional<QString> warning = groupCheckoutWarning(group))
+            return cartGroupTitle(group) + QChar(0xFF1A) + *warning;
     }
     return std::nullopt;
 }
 
-std::optional<QString> CartPage::_selectedItemsCrossStoreWarning() const
+std::optional<QString> CartPage::selectedItemsCrossStoreWarning() const
 {
-    if (m_selected.isEmpty() || _itemsBelongToSingleStore(selectedCartItems()))
+    if (m_selected.isEmpty() || itemsBelongToSingleStore(selectedCartItems()))
         return std::nullopt;
     return l10n::catalogue().cartSingleStoreOnly();
 }
@@ -438,7 +438,7 @@ void CartPage::toggleSelectionMode()
     render();
 }
 
-void CartPage::_toggleItemSelection(qint64 itemId)
+void CartPage::toggleItemSelection(qint64 itemId)
 {
     if (m_selected.contains(itemId))
         m_selected.removeAll(itemId);
@@ -448,7 +448,7 @@ void CartPage::_toggleItemSelection(qint64 itemId)
     render();
 }
 
-void CartPage::_toggleGroupSelection(const api::CartGroupBySeller &group)
+void CartPage::toggleGroupSelection(const api::CartGroupBySeller &group)
 {
     QList<qint64> ids;
     for (const api::CartItemResponse &item : group.items) {
@@ -468,7 +468,7 @@ void CartPage::_toggleGroupSelection(const api::CartGroupBySeller &group)
     render();
 }
 
-void CartPage::_toggleSelectAll()
+void CartPage::toggleSelectAll()
 {
     m_selectAll = !m_selectAll;
     m_selected.clear();
@@ -483,15 +483,15 @@ void CartPage::_toggleSelectAll()
 
 // ---- checkout
 
-void CartPage::_checkoutItems(const QList<api::CartItemResponse> &items)
+void CartPage::checkoutItems(const QList<api::CartItemResponse> &items)
 {
     const auto &l = l10n::catalogue();
-    if (!_itemsBelongToSingleStore(items)) {
+    if (!itemsBelongToSingleStore(items)) {
         core::AppToast::warning(this, l.cartSingleStoreOnly());
         render();
         return;
     }
-    if (const std::optional<QString> warning = _firstGroupCheckoutWarning(items)) {
+    if (const std::optional<QString> warning = firstGroupCheckoutWarning(items)) {
         core::AppToast::warning(this, *warning);
         render();
         return;
@@ -517,32 +517,32 @@ void CartPage::_checkoutItems(const QList<api::CartItemResponse> &items)
     core::openRoute(m_router, core::CheckoutRoute(std::move(wire)), u"CartPage.checkout"_qs);
 }
 
-void CartPage::_checkoutSelectedItems()
+void CartPage::checkoutSelectedItems()
 {
-    _checkoutItems(selectedCartItems());
+    checkoutItems(selectedCartItems());
 }
 
 // ---- changes
 
-void CartPage::_refreshCartBadgeCount()
+void CartPage::refreshCartBadgeCount()
 {
     startBadgeRefresh(m_services.auth);
 }
 
-QCoro::Task<> CartPage::_handleQuantityChange(qint64 itemId, qint64 quantity)
+QCoro::Task<> CartPage::handleQuantityChange(qint64 itemId, qint64 quantity)
 {
     if (m_updating)
         co_return;
     const auto &l = l10n::catalogue();
     // The change itself runs to its end; only its toast goes with the page.
-    auto changed = co_await m_actions.guard(core::attempt(_updateQuantity(itemId, quantity)));
+    auto changed = co_await m_actions.guard(core::attempt(updateQuantity(itemId, quantity)));
     if (changed)
         core::AppToast::success(this, l.cartQuantityUpdated());
     else
         core::ErrorDisplayHelper::showError(this, changed.failure(), l.cartUpdateFailed());
 }
 
-QCoro::Task<> CartPage::_updateQuantity(qint64 itemId, qint64 quantity)
+QCoro::Task<> CartPage::updateQuantity(qint64 itemId, qint64 quantity)
 {
     if (m_updating)
         co_return;
@@ -557,7 +557,7 @@ QCoro::Task<> CartPage::_updateQuantity(qint64 itemId, qint64 quantity)
         if (item.id == itemId)
             item = core::cartItemWithQuantity(item, quantity);
     }
-    _applyCartItems(std::move(shown));
+    applyCartItems(std::move(shown));
     render();
 
     std::exception_ptr failure;
@@ -566,7 +566,7 @@ QCoro::Task<> CartPage::_updateQuantity(qint64 itemId, qint64 quantity)
         if (updated) {
             co_await recountGuestBadge(services.guestCart, services.preferences);
             if (self)
-                _applyCartItems(std::move(*updated));
+                applyCartItems(std::move(*updated));
         } else {
             failure = updated.failure();
         }
@@ -592,20 +592,20 @@ QCoro::Task<> CartPage::_updateQuantity(qint64 itemId, qint64 quantity)
         std::rethrow_exception(failure);
 }
 
-QCoro::Task<> CartPage::_handleRemoveItem(qint64 itemId)
+QCoro::Task<> CartPage::handleRemoveItem(qint64 itemId)
 {
     if (m_removing)
         co_return;
     const auto &l = l10n::catalogue();
     // The change itself runs to its end; only its toast goes with the page.
-    auto removed = co_await m_actions.guard(core::attempt(_removeItem(itemId)));
+    auto removed = co_await m_actions.guard(core::attempt(removeItem(itemId)));
     if (removed)
         core::AppToast::success(this, l.cartItemRemoved());
     else
         core::ErrorDisplayHelper::showError(this, removed.failure(), l.cartDeleteFailed());
 }
 
-QCoro::Task<> CartPage::_removeItem(qint64 itemId)
+QCoro::Task<> CartPage::removeItem(qint64 itemId)
 {
     if (m_removing)
         co_return;
@@ -620,7 +620,7 @@ QCoro::Task<> CartPage::_removeItem(qint64 itemId)
     m_removing = true;
     m_selected.removeAll(itemId);
     m_selectAll = m_selected.size() == m_items.size() - 1 && m_items.size() > 1;
-    _applyCartItems(without(m_items, {itemId}));
+    applyCartItems(without(m_items, {itemId}));
     render();
 
     std::exception_ptr failure;
@@ -629,7 +629,7 @@ QCoro::Task<> CartPage::_removeItem(qint64 itemId)
         if (remaining) {
             co_await recountGuestBadge(services.guestCart, services.preferences);
             if (self)
-                _applyCartItems(std::move(*remaining));
+                applyCartItems(std::move(*remaining));
         } else {
             failure = remaining.failure();
         }
@@ -654,20 +654,20 @@ QCoro::Task<> CartPage::_removeItem(qint64 itemId)
         std::rethrow_exception(failure);
 }
 
-QCoro::Task<> CartPage::_handleRemoveSelectedItems()
+QCoro::Task<> CartPage::handleRemoveSelectedItems()
 {
     if (m_selected.isEmpty())
         co_return;
     const auto &l = l10n::catalogue();
     // The change itself runs to its end; only its toast goes with the page.
-    auto removed = co_await m_actions.guard(core::attempt(_removeSelectedItems()));
+    auto removed = co_await m_actions.guard(core::attempt(removeSelectedItems()));
     if (removed)
         core::AppToast::success(this, l.cartSelectedItemsRemoved());
     else
         core::ErrorDisplayHelper::showError(this, removed.failure(), l.cartDeleteFailed());
 }
 
-QCoro::Task<> CartPage::_removeSelectedItems()
+QCoro::Task<> CartPage::removeSelectedItems()
 {
     if (m_selected.isEmpty())
         co_return;
@@ -686,7 +686,7 @@ QCoro::Task<> CartPage::_removeSelectedItems()
     m_selected.clear();
     m_selectAll = false;
     const QSet<qint64> idSet(ids.begin(), ids.end());
-    _applyCartItems(without(m_items, idSet));
+    applyCartItems(without(m_items, idSet));
     render();
 
     std::exception_ptr failure;
@@ -696,7 +696,7 @@ QCoro::Task<> CartPage::_removeSelectedItems()
         if (remaining) {
             co_await recountGuestBadge(services.guestCart, services.preferences);
             if (self)
-                _applyCartItems(std::move(*remaining));
+                applyCartItems(std::move(*remaining));
         } else {
             failure = remaining.failure();
         }
@@ -723,7 +723,7 @@ QCoro::Task<> CartPage::_removeSelectedItems()
                 m_selected = keptSelection;
                 m_selectAll = keptSelectAll;
             } else {
-                _applyCartItems(without(keptItems, *deleted));
+                applyCartItems(without(keptItems, *deleted));
                 m_selected = selection;
                 m_selectAll = !m_items.isEmpty() && m_selected.size() == m_items.size();
             }
@@ -906,12 +906,12 @@ void CartPage::renderList()
                 CartItemCardActions actions;
                 if (id) {
                     const qint64 itemId = *id;
-                    actions.onSelectionToggle = [this, itemId] { _toggleItemSelection(itemId); };
+                    actions.onSelectionToggle = [this, itemId] { toggleItemSelection(itemId); };
                     actions.onQuantityChanged = [this, itemId](qint64 quantity) {
-                        m_actions.launch(_handleQuantityChange(itemId, quantity), u"CartPage.quantity"_qs);
+                        m_actions.launch(handleQuantityChange(itemId, quantity), u"CartPage.quantity"_qs);
                     };
                     actions.onRemove = [this, itemId] {
-                        m_actions.launch(_handleRemoveItem(itemId), u"CartPage.remove"_qs);
+                        m_actions.launch(handleRemoveItem(itemId), u"CartPage.remove"_qs);
                     };
                 }
                 card = new CartItemCard(item, flags, warning, std::move(actions));
@@ -922,9 +922,9 @@ void CartPage::renderList()
         }
         CartGroupRowContent content;
         content.key = groupKey(group);
-        content.title = _cartGroupTitle(group);
+        content.title = cartGroupTitle(group);
         content.quantity = core::cartItemsQuantity(group.items);
-        content.checkoutWarning = _groupCheckoutWarning(group);
+        content.checkoutWarning = groupCheckoutWarning(group);
         content.subtotal =
             core::PurchaseMoneyFormatter::amount(core::cartGroupSubtotal(group), core::cartGroupCurrency(group));
         content.hasItems = !group.items.isEmpty();
@@ -934,8 +934,8 @@ void CartPage::renderList()
                                                         : Qt::PartiallyChecked;
         const api::CartGroupBySeller copy = group;
         auto *row = new CartGroupRow(
-            std::move(content), cards, [this, copy] { _toggleGroupSelection(copy); },
-            [this, items = group.items] { _checkoutItems(items); }, column);
+            std::move(content), cards, [this, copy] { toggleGroupSelection(copy); },
+            [this, items = group.items] { checkoutItems(items); }, column);
         m_rowsLayout->insertWidget(index++, row);
         row->show();
         m_rows.append(row);
@@ -1005,7 +1005,7 @@ void CartPage::renderSelectionBar()
     state.selectedQuantity = core::cartItemsQuantity(selected);
     state.selectedTotal = core::PurchaseMoneyFormatter::amount(core::cartItemsTotal(selected), currency());
     state.guidance = core::cartCheckoutGuidance(l, state.selectedCount);
-    state.crossStoreWarning = _selectedItemsCrossStoreWarning();
+    state.crossStoreWarning = selectedItemsCrossStoreWarning();
     if (!m_selected.isEmpty()) {
         const CartCheckoutPrecheckResult precheck = cartCheckoutPrecheck(selected, l);
         if (!precheck.canCheckout())

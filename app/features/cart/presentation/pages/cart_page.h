@@ -102,21 +102,21 @@ public:
 
     QCoro::Task<> loadCartItems(bool refresh = false);
     void toggleSelectionMode();
-    void _toggleItemSelection(qint64 itemId);
-    void _toggleGroupSelection(const api::CartGroupBySeller &group);
-    void _toggleSelectAll();
-    void _checkoutItems(const QList<api::CartItemResponse> &items);
-    void _checkoutSelectedItems();
-    QCoro::Task<> _handleQuantityChange(qint64 itemId, qint64 quantity);
-    QCoro::Task<> _handleRemoveItem(qint64 itemId);
-    QCoro::Task<> _handleRemoveSelectedItems();
+    void toggleItemSelection(qint64 itemId);
+    void toggleGroupSelection(const api::CartGroupBySeller &group);
+    void toggleSelectAll();
+    void checkoutItems(const QList<api::CartItemResponse> &items);
+    void checkoutSelectedItems();
+    QCoro::Task<> handleQuantityChange(qint64 itemId, qint64 quantity);
+    QCoro::Task<> handleRemoveItem(qint64 itemId);
+    QCoro::Task<> handleRemoveSelectedItems();
 
-    static QString _cartItemStoreKey(const api::CartItemResponse &item);
-    static bool _itemsBelongToSingleStore(const QList<api::CartItemResponse> &items);
-    static QString _cartGroupTitle(const api::CartGroupBySeller &group);
-    static std::optional<QString> _groupCheckoutWarning(const api::CartGroupBySeller &group);
-    std::optional<QString> _firstGroupCheckoutWarning(const QList<api::CartItemResponse> &items) const;
-    std::optional<QString> _selectedItemsCrossStoreWarning() const;
+    static QString cartItemStoreKey(const api::CartItemResponse &item);
+    static bool itemsBelongToSingleStore(const QList<api::CartItemResponse> &items);
+    static QString cartGroupTitle(const api::CartGroupBySeller &group);
+    static std::optional<QString> groupCheckoutWarning(const api::CartGroupBySeller &group);
+    std::optional<QString> firstGroupCheckoutWarning(const QList<api::CartItemResponse> &items) const;
+    std::optional<QString> selectedItemsCrossStoreWarning() const;
     // "cartSellerGroup_" and "checkoutSellerGroup_" end with this.
     static QString groupKey(const api::CartGroupBySeller &group);
 
@@ -126,12 +126,12 @@ protected:
 private:
     // Whether the load failed (for whoever waited for it).
     QCoro::Task<bool> runLoad(bool refresh);
-    QCoro::Task<bool> _hasAuthToken();
-    QCoro::Task<> _updateQuantity(qint64 itemId, qint64 quantity);
-    QCoro::Task<> _removeItem(qint64 itemId);
-    QCoro::Task<> _removeSelectedItems();
-    void _refreshCartBadgeCount();
-    void _applyCartItems(QList<api::CartItemResponse> items);
+    QCoro::Task<bool> hasAuthToken();
+    QCoro::Task<> updateQuantity(qint64 itemId, qint64 quantity);
+    QCoro::Task<> removeItem(qint64 itemId);
+    QCoro::Task<> removeSelectedItems();
+    void refreshCartBadgeCount();
+    void applyCartItems(QList<api::CartItemResponse> items);
     void startFirstLoad();
     void onReturnedToForeground();
     void closePage();

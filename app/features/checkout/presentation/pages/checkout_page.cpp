@@ -157,14 +157,14 @@ CheckoutPage::CheckoutPage(core::AppRouter &router, CheckoutPageServices service
     }
     m_body = buildContent();
     m_layout->addWidget(m_body, 1);
-    m_bar = new CheckoutBottomBar([this] { core::startDetached(_placeOrder(), u"CheckoutPage.placeOrder"_qs); }, this);
+    m_bar = new CheckoutBottomBar([this] { core::startDetached(placeOrder(), u"CheckoutPage.placeOrder"_qs); }, this);
     m_layout->addWidget(m_bar);
 
-    if (!_shippingInitialized) {
-        _shippingInitialized = true;
-        _initializeShipping();
+    if (!m_shippingInitialized) {
+        m_shippingInitialized = true;
+        initializeShipping();
     }
-    m_digitalLoad.launch(_fetchDigitalProducts(), u"CheckoutPage.digitalProducts"_qs);
+    m_digitalLoad.launch(fetchDigitalProducts(), u"CheckoutPage.digitalProducts"_qs);
     render();
 }
 
@@ -197,7 +197,7 @@ void CheckoutPage::startFirstPlan()
     if (m_firstPlanStarted)
         return;
     m_firstPlanStarted = true;
-    m_plan.launch(_refreshCheckoutPlan(), u"CheckoutPage.plan"_qs);
+    m_plan.launch(refreshCheckoutPlan(), u"CheckoutPage.plan"_qs);
 }
 
 void CheckoutPage::closePage()
@@ -223,7 +223,7 @@ QList<core::ShippingSelector *> CheckoutPage::shippingSelectors() const
 
 // ---- digital products
 
-QCoro::Task<> CheckoutPage::_fetchDigitalProducts()
+QCoro::Task<> CheckoutPage::fetchDigitalProducts()
 {
     QList<qint64> ids;
     for (const CheckoutItem &line : m_items) {
@@ -242,13 +242,13 @@ QCoro::Task<> CheckoutPage::_fetchDigitalProducts()
             found.append(std::move(*product));
     }
     for (const api::Product &product : found) {
-        if (!_digitalProducts.contains(product.id))
+        if (!m_digitalProducts.contains(product.id))
             m_digitalOrder.append(product.id);
-        _digitalProducts.insert(product.id, product);
+        m_digitalProducts.insert(product.id, product);
         const QList<BuyerInfoFieldSpec> fields = BuyerInfoFieldSpec::parseSchema(product.buyerInfoRequiredJson);
-        _buyerInfoSpecs.insert(product.id, fields);
+        m_buyerInfoSpecs.insert(product.id, fields);
         for (const BuyerInfoFieldSpec &field : fields)
-            _buyerInfoAnswers.insert(buyerInfoAnswerKey(product.id, field.key), QString());
+            m_buyerInfoAnswers.insert(buyerInfoAnswerKey(product.id, field.key), QString());
     }
     m_digitalLookupsDone = true;
     m_termsShown = false;
@@ -257,10 +257,10 @@ QCoro::Task<> CheckoutPage::_fetchDigitalProducts()
 
 // ---- delivery options
 
-void CheckoutPage::_initializeShipping()
+void CheckoutPage::initializeShipping()
 {
     const auto &l = l10n::catalogue();
-    _shippingFee = core::DecimalAmount();
+    m_shippingFee = core::DecimalAmount();
     for (const CheckoutItem &line : m_items) {
         const QList<api::ShippingAddressOption> options =
             core::ShippingOptionsConverter::getAllAvailableShippingOptionsFromShippingOptions(line.item.shippingOptions,
@@ -285,28 +285,28 @@ void CheckoutPage::_initializeShipping()
         if (!chosen)
             continue;
         const QString key = checkoutItemKey(line);
-        _selectedShippingOptions.insert(key, *chosen);
+        m_selectedShippingOptions.insert(key, *chosen);
         if (chosen->recipientName)
-            _selectedAddresses.insert(key, *chosen);
+            m_selectedAddresses.insert(key, *chosen);
     }
-    _updateShippingFee();
+    updateShippingFee();
 }
 
-void CheckoutPage::_updateShippingFee()
+void CheckoutPage::updateShippingFee()
 {
     core::DecimalAmount fee;
-    for (const ShippingGroup &group : _buildShippingSelectionGroups()) {
+    for (const ShippingGroup &group : buildShippingSelectionGroups()) {
         const CheckoutItem &primary = group.primaryItem();
         if (!primary.item.productId)
             continue;
-        const auto chosen = _selectedShippingOptions.constFind(checkoutItemKey(primary));
-        if (chosen != _selectedShippingOptions.constEnd())
+        const auto chosen = m_selectedShippingOptions.constFind(checkoutItemKey(primary));
+        if (chosen != m_selectedShippingOptions.constEnd())
             fee += core::DecimalAmount::from(chosen->shippingFee);
     }
-    _shippingFee = fee;
+    m_shippingFee = fee;
 }
 
-void CheckoutPage::_onShippingGroupChanged(const ShippingGroup &group, const api::ShippingAddressOption &option)
+void CheckoutPage::onShippingGroupChanged(const ShippingGroup &group, const api::ShippingAddressOption &option)
 {
     // A group of lines without products keeps no choice; asking again would only repeat the selector's choice.
     if (std::none_of(group.items.begin(), group.items.end(),
@@ -315,23 +315,23 @@ void CheckoutPage::_onShippingGroupChanged(const ShippingGroup &group, const api
     for (const CheckoutItem &line : group.items) {
         if (!line.item.productId)
             continue;
-        _selectedAddresses.insert(checkoutItemKey(line), option);
-        _selectedShippingOptions.insert(checkoutItemKey(line), option);
+        m_selectedAddresses.insert(checkoutItemKey(line), option);
+        m_selectedShippingOptions.insert(checkoutItemKey(line), option);
     }
-    _itemPreviews.clear();
-    _checkoutPlan.reset();
-    _previewPlanTotal = core::DecimalAmount();
-    _previewCoveredProductIds.clear();
-    _updateShippingFee();
+    m_itemPreviews.clear();
+    m_checkoutPlan.reset();
+    m_previewPlanTotal = core::DecimalAmount();
+    m_previewCoveredProductIds.clear();
+    updateShippingFee();
     render();
-    m_plan.launch(_refreshCheckoutPlan(), u"CheckoutPage.plan"_qs);
+    m_plan.launch(refreshCheckoutPlan(), u"CheckoutPage.plan"_qs);
 }
 
 void CheckoutPage::onAddressAdded()
 {
     setPlacing(true);
     try {
-        _initializeShipping();
+        initializeShipping();
     } catch (const std::exception &error) {
         core::ErrorDisplayHelper::showError(this, error, l10n::catalogue().checkoutRefreshDeliveryOptionsFailed());
     }
@@ -340,36 +340,36 @@ void CheckoutPage::onAddressAdded()
 
 // ---- plan
 
-QCoro::Task<> CheckoutPage::_refreshCheckoutPlan()
+QCoro::Task<> CheckoutPage::refreshCheckoutPlan()
 {
     m_plan.restart();
-    _isLoadingPlan = true;
-    _planError.reset();
+    m_isLoadingPlan = true;
+    m_planError.reset();
     render();
     // A newer request (another option, or the pre-payment check) overtakes this one.
-    auto plan = co_await m_plan.guard(core::attempt(_loadCheckoutPlan()));
+    auto plan = co_await m_plan.guard(core::attempt(loadCheckoutPlan()));
     if (plan) {
-        _checkoutPlan = *plan;
+        m_checkoutPlan = *plan;
     } else {
-        _checkoutPlan.reset();
-        _planError =
+        m_checkoutPlan.reset();
+        m_planError =
             core::ErrorDisplayHelper::getErrorMessage(plan.failure(), l10n::catalogue().checkoutPlanLoadFailed());
     }
-    _isLoadingPlan = false;
+    m_isLoadingPlan = false;
     ++m_appliedPlans;
     render();
 }
 
-QCoro::Task<std::optional<api::CartCheckoutPlanResponse>> CheckoutPage::_loadCheckoutPlan()
+QCoro::Task<std::optional<api::CartCheckoutPlanResponse>> CheckoutPage::loadCheckoutPlan()
 {
-    api::CartCheckoutPlanParam param = _buildCartCheckoutPlanParam();
+    api::CartCheckoutPlanParam param = buildCartCheckoutPlanParam();
     co_return co_await m_services.orders.cartCheckoutPlan(std::move(param));
 }
 
-api::CartCheckoutPlanParam CheckoutPage::_buildCartCheckoutPlanParam() const
+api::CartCheckoutPlanParam CheckoutPage::buildCartCheckoutPlanParam() const
 {
     api::CartCheckoutPlanParam param;
-    param.addressId = _firstSelectedAddressId();
+    param.addressId = firstSelectedAddressId();
     for (const CheckoutItem &line : m_items) {
         if (!line.item.id || !line.item.productId)
             continue;
@@ -379,62 +379,62 @@ api::CartCheckoutPlanParam CheckoutPage::_buildCartCheckoutPlanParam() const
         item.productId = productId;
         item.quantity = line.item.quantity;
         item.selectedSku = selectedSkuOf(line.item, productId);
-        item.buyerProvidedInfoJson = _buyerProvidedInfoJsonForProduct(productId);
-        if (_digitalProducts.contains(productId)) {
-            item.acceptedDataResidency = _acceptedDataResidency;
-            item.acceptedNoRefundAfterProof = _acceptedNoRefundAfterProof;
+        item.buyerProvidedInfoJson = buyerProvidedInfoJsonForProduct(productId);
+        if (m_digitalProducts.contains(productId)) {
+            item.acceptedDataResidency = m_acceptedDataResidency;
+            item.acceptedNoRefundAfterProof = m_acceptedNoRefundAfterProof;
         }
         param.items.append(std::move(item));
     }
     return param;
 }
 
-std::optional<qint64> CheckoutPage::_addressIdOf(const CheckoutItem &line) const
+std::optional<qint64> CheckoutPage::addressIdOf(const CheckoutItem &line) const
 {
     const QString key = checkoutItemKey(line);
-    const auto address = _selectedAddresses.constFind(key);
-    if (address != _selectedAddresses.constEnd() && address->addressId)
+    const auto address = m_selectedAddresses.constFind(key);
+    if (address != m_selectedAddresses.constEnd() && address->addressId)
         return address->addressId;
-    const auto option = _selectedShippingOptions.constFind(key);
-    if (option != _selectedShippingOptions.constEnd() && option->addressId)
+    const auto option = m_selectedShippingOptions.constFind(key);
+    if (option != m_selectedShippingOptions.constEnd() && option->addressId)
         return option->addressId;
     return std::nullopt;
 }
 
-std::optional<qint64> CheckoutPage::_firstSelectedAddressId() const
+std::optional<qint64> CheckoutPage::firstSelectedAddressId() const
 {
     for (const CheckoutItem &line : m_items) {
         if (!line.item.productId)
             continue;
-        if (const std::optional<qint64> id = _addressIdOf(line))
+        if (const std::optional<qint64> id = addressIdOf(line))
             return id;
     }
     return std::nullopt;
 }
 
-std::optional<QString> CheckoutPage::_buyerProvidedInfoJsonForProduct(qint64 productId) const
+std::optional<QString> CheckoutPage::buyerProvidedInfoJsonForProduct(qint64 productId) const
 {
-    const QList<BuyerInfoFieldSpec> fields = _buyerInfoSpecs.value(productId);
+    const QList<BuyerInfoFieldSpec> fields = m_buyerInfoSpecs.value(productId);
     if (!fields.isEmpty())
-        return DigitalTermsSection::serializeBuyerInfo(productId, fields, _buyerInfoAnswers);
-    const QString text = _buyerInfoJson.trimmed();
+        return DigitalTermsSection::serializeBuyerInfo(productId, fields, m_buyerInfoAnswers);
+    const QString text = m_buyerInfoJson.trimmed();
     return text.isEmpty() ? std::nullopt : std::optional<QString>(text);
 }
 
-CartCheckoutDigitalItems CheckoutPage::_digitalItemsOf(const QList<qint64> &productIds) const
+CartCheckoutDigitalItems CheckoutPage::digitalItemsOf(const QList<qint64> &productIds) const
 {
     CartCheckoutDigitalItems digital;
     for (const qint64 id : productIds) {
-        if (_digitalProducts.contains(id))
-            digital.insert(id, CartCheckoutDigitalItemData{_buyerProvidedInfoJsonForProduct(id), _acceptedDataResidency,
-                                                           _acceptedNoRefundAfterProof});
+        if (m_digitalProducts.contains(id))
+            digital.insert(id, CartCheckoutDigitalItemData{buyerProvidedInfoJsonForProduct(id), m_acceptedDataResidency,
+                                                           m_acceptedNoRefundAfterProof});
     }
     return digital;
 }
 
 // ---- groups
 
-QList<CheckoutItem> CheckoutPage::_itemsForPlanGroup(const api::Group &group) const
+QList<CheckoutItem> CheckoutPage::itemsForPlanGroup(const api::Group &group) const
 {
     QSet<qint64> cartItemIds;
     QSet<qint64> productIds;
@@ -453,12 +453,12 @@ QList<CheckoutItem> CheckoutPage::_itemsForPlanGroup(const api::Group &group) co
     return matched;
 }
 
-QList<CheckoutPage::ShippingGroup> CheckoutPage::_buildShippingSelectionGroupsFromPlan(
+QList<CheckoutPage::ShippingGroup> CheckoutPage::buildShippingSelectionGroupsFromPlan(
     const api::CartCheckoutPlanResponse &plan) const
 {
     QList<ShippingGroup> groups;
     for (const api::Group &group : plan.groups) {
-        QList<CheckoutItem> matched = _itemsForPlanGroup(group);
+        QList<CheckoutItem> matched = itemsForPlanGroup(group);
         if (matched.isEmpty())
             continue;
         ShippingGroup made;
@@ -470,10 +470,10 @@ QList<CheckoutPage::ShippingGroup> CheckoutPage::_buildShippingSelectionGroupsFr
     return groups;
 }
 
-QList<CheckoutPage::ShippingGroup> CheckoutPage::_buildShippingSelectionGroups() const
+QList<CheckoutPage::ShippingGroup> CheckoutPage::buildShippingSelectionGroups() const
 {
-    if (_checkoutPlan && !_checkoutPlan->groups.isEmpty()) {
-        QList<ShippingGroup> fromPlan = _buildShippingSelectionGroupsFromPlan(*_checkoutPlan);
+    if (m_checkoutPlan && !m_checkoutPlan->groups.isEmpty()) {
+        QList<ShippingGroup> fromPlan = buildShippingSelectionGroupsFromPlan(*m_checkoutPlan);
         if (!fromPlan.isEmpty())
             return fromPlan;
     }
@@ -489,12 +489,12 @@ QList<CheckoutPage::ShippingGroup> CheckoutPage::_buildShippingSelectionGroups()
     return groups;
 }
 
-QList<CheckoutOrderGroupView> CheckoutPage::_buildCheckoutOrderGroupViews() const
+QList<CheckoutOrderGroupView> CheckoutPage::buildCheckoutOrderGroupViews() const
 {
     QList<CheckoutOrderGroupView> views;
-    if (_checkoutPlan) {
-        for (const api::Group &group : _checkoutPlan->groups) {
-            QList<CheckoutItem> matched = _itemsForPlanGroup(group);
+    if (m_checkoutPlan) {
+        for (const api::Group &group : m_checkoutPlan->groups) {
+            QList<CheckoutItem> matched = itemsForPlanGroup(group);
             if (matched.isEmpty())
                 continue;
             CheckoutOrderGroupView view;
@@ -518,7 +518,7 @@ QList<CheckoutOrderGroupView> CheckoutPage::_buildCheckoutOrderGroupViews() cons
     return views;
 }
 
-QList<CartCheckoutGroup> CheckoutPage::_buildSubmittableCartCheckoutGroupsFromPlan(
+QList<CartCheckoutGroup> CheckoutPage::buildSubmittableCartCheckoutGroupsFromPlan(
     const std::optional<api::CartCheckoutPlanResponse> &plan) const
 {
     QList<CartCheckoutGroup> groups;
@@ -527,7 +527,7 @@ QList<CartCheckoutGroup> CheckoutPage::_buildSubmittableCartCheckoutGroupsFromPl
     for (const api::Group &group : plan->groups) {
         if (!group.sellerId || !planGroupReady(group))
             continue;
-        const QList<CheckoutItem> matched = _itemsForPlanGroup(group);
+        const QList<CheckoutItem> matched = itemsForPlanGroup(group);
         if (matched.isEmpty())
             continue;
         groups.append(CartCheckoutGroup(*group.sellerId, group.addressId, checkoutItemRecords(matched)));
@@ -537,8 +537,8 @@ QList<CartCheckoutGroup> CheckoutPage::_buildSubmittableCartCheckoutGroupsFromPl
 
 // ---- previews
 
-api::OrderSumbitParam CheckoutPage::_buildOrderSubmitParam(const CheckoutItem &line,
-                                                           std::optional<qint64> addressId) const
+api::OrderSumbitParam CheckoutPage::buildOrderSubmitParam(const CheckoutItem &line,
+                                                          std::optional<qint64> addressId) const
 {
     if (!line.item.productId || !line.item.quantity)
         throw CheckoutItemParamException("a checkout line needs its product and quantity");
@@ -549,18 +549,18 @@ api::OrderSumbitParam CheckoutPage::_buildOrderSubmitParam(const CheckoutItem &l
     param.selectedSku = selectedSkuOf(line.item, productId);
     param.cartItemId = line.item.id;
     param.addressId = addressId;
-    param.buyerProvidedInfoJson = _buyerProvidedInfoJsonForProduct(productId);
-    param.acceptedDataResidency = _acceptedDataResidency;
-    param.acceptedNoRefundAfterProof = _acceptedNoRefundAfterProof;
+    param.buyerProvidedInfoJson = buyerProvidedInfoJsonForProduct(productId);
+    param.acceptedDataResidency = m_acceptedDataResidency;
+    param.acceptedNoRefundAfterProof = m_acceptedNoRefundAfterProof;
     return param;
 }
 
-api::CartCheckoutParam CheckoutPage::_buildCartCheckoutParam(const CartCheckoutGroup &group) const
+api::CartCheckoutParam CheckoutPage::buildCartCheckoutParam(const CartCheckoutGroup &group) const
 {
-    return group.toParam(_digitalItemsOf(group.productIds()));
+    return group.toParam(digitalItemsOf(group.productIds()));
 }
 
-QCoro::Task<api::CheckoutPreflightResponse> CheckoutPage::_checkoutPreviewSafely(api::OrderSumbitParam param)
+QCoro::Task<api::CheckoutPreflightResponse> CheckoutPage::checkoutPreviewSafely(api::OrderSumbitParam param)
 {
     api::MemberOrdersApi &orders = m_services.orders;
     std::optional<api::CheckoutPreflightResponse> preview = co_await orders.checkoutPreview(std::move(param));
@@ -569,7 +569,7 @@ QCoro::Task<api::CheckoutPreflightResponse> CheckoutPage::_checkoutPreviewSafely
     co_return *preview;
 }
 
-QCoro::Task<api::CartCheckoutPreflightResponse> CheckoutPage::_cartCheckoutPreviewSafely(api::CartCheckoutParam param)
+QCoro::Task<api::CartCheckoutPreflightResponse> CheckoutPage::cartCheckoutPreviewSafely(api::CartCheckoutParam param)
 {
     api::MemberOrdersApi &orders = m_services.orders;
     std::optional<api::CartCheckoutPreflightResponse> preview = co_await orders.cartCheckoutPreview(std::move(param));
@@ -578,18 +578,17 @@ QCoro::Task<api::CartCheckoutPreflightResponse> CheckoutPage::_cartCheckoutPrevi
     co_return *preview;
 }
 
-QCoro::Task<std::optional<CheckoutPage::PreviewBundle>> CheckoutPage::_loadCheckoutPreviews()
+QCoro::Task<std::optional<CheckoutPage::PreviewBundle>> CheckoutPage::loadCheckoutPreviews()
 {
     QPointer<CheckoutPage> self(this);
     const auto &l = l10n::catalogue();
     PreviewBundle bundle;
     const QList<CheckoutItem> lines = m_items;
     for (const CheckoutItem &line : lines) {
-        const std::optional<qint64> addressId = _addressIdOf(line);
+        const std::optional<qint64> addressId = addressIdOf(line);
         if (!addressId)
             throw core::CheckoutUserFacingException(l.checkoutProductInvalidDeliveryAddress(titleOf(line)));
-        api::CheckoutPreflightResponse preview =
-            co_await _checkoutPreviewSafely(_buildOrderSubmitParam(line, addressId));
+        api::CheckoutPreflightResponse preview = co_await checkoutPreviewSafely(buildOrderSubmitParam(line, addressId));
         if (!self)
             co_return std::nullopt;
         bundle.previews.insert(checkoutItemKey(line), std::move(preview));
@@ -597,16 +596,15 @@ QCoro::Task<std::optional<CheckoutPage::PreviewBundle>> CheckoutPage::_loadCheck
     // The plan of the check is the newest: an option change's request still out no longer applies.
     m_plan.restart();
     const quint64 generation = m_plan.generation();
-    bundle.plan = co_await _loadCheckoutPlan();
+    bundle.plan = co_await loadCheckoutPlan();
     if (!self)
         co_return std::nullopt;
     if (m_plan.isCurrent(generation))
-        _isLoadingPlan = false;
-    const QList<CartCheckoutGroup> groups = _buildSubmittableCartCheckoutGroupsFromPlan(bundle.plan);
+        m_isLoadingPlan = false;
+    const QList<CartCheckoutGroup> groups = buildSubmittableCartCheckoutGroupsFromPlan(bundle.plan);
     bundle.planTotal = bundle.plan ? core::DecimalAmount::from(bundle.plan->totalAmountUsdt) : core::DecimalAmount();
     for (const CartCheckoutGroup &group : groups) {
-        api::CartCheckoutPreflightResponse preview =
-            co_await _cartCheckoutPreviewSafely(_buildCartCheckoutParam(group));
+        api::CartCheckoutPreflightResponse preview = co_await cartCheckoutPreviewSafely(buildCartCheckoutParam(group));
         if (!self)
             co_return std::nullopt;
         bundle.cartPreviews.append(std::move(preview));
@@ -618,48 +616,48 @@ QCoro::Task<std::optional<CheckoutPage::PreviewBundle>> CheckoutPage::_loadCheck
 
 // ---- totals
 
-core::DecimalAmount CheckoutPage::_subtotal() const
+core::DecimalAmount CheckoutPage::subtotal() const
 {
     return core::cartItemsTotal(checkoutItemRecords(m_items));
 }
 
-core::DecimalAmount CheckoutPage::_total() const
+core::DecimalAmount CheckoutPage::orderTotal() const
 {
-    return _subtotal() + _shippingFee;
+    return subtotal() + m_shippingFee;
 }
 
-core::DecimalAmount CheckoutPage::_localItemTotal(const CheckoutItem &line) const
+core::DecimalAmount CheckoutPage::localItemTotal(const CheckoutItem &line) const
 {
     core::DecimalAmount total = core::cartItemSubtotal(line.item);
-    const auto option = _selectedShippingOptions.constFind(checkoutItemKey(line));
-    if (option != _selectedShippingOptions.constEnd())
+    const auto option = m_selectedShippingOptions.constFind(checkoutItemKey(line));
+    if (option != m_selectedShippingOptions.constEnd())
         total += core::DecimalAmount::from(option->shippingFee);
     return total;
 }
 
 core::DecimalAmount CheckoutPage::previewAmount(const CheckoutItem &line) const
 {
-    const auto preview = _itemPreviews.constFind(checkoutItemKey(line));
-    if (preview != _itemPreviews.constEnd() && preview->pricing && preview->pricing->orderAmountUsdt)
+    const auto preview = m_itemPreviews.constFind(checkoutItemKey(line));
+    if (preview != m_itemPreviews.constEnd() && preview->pricing && preview->pricing->orderAmountUsdt)
         return core::DecimalAmount::from(*preview->pricing->orderAmountUsdt);
-    return _localItemTotal(line);
+    return localItemTotal(line);
 }
 
-core::DecimalAmount CheckoutPage::_displayTotal() const
+core::DecimalAmount CheckoutPage::displayTotal() const
 {
-    if (_checkoutPlan && _checkoutPlan->totalAmountUsdt)
-        return core::DecimalAmount::from(*_checkoutPlan->totalAmountUsdt);
-    if (_previewCoveredProductIds.isEmpty()) {
-        if (_itemPreviews.size() != m_items.size())
-            return _total();
+    if (m_checkoutPlan && m_checkoutPlan->totalAmountUsdt)
+        return core::DecimalAmount::from(*m_checkoutPlan->totalAmountUsdt);
+    if (m_previewCoveredProductIds.isEmpty()) {
+        if (m_itemPreviews.size() != m_items.size())
+            return orderTotal();
         core::DecimalAmount sum;
         for (const CheckoutItem &line : m_items)
             sum += previewAmount(line);
         return sum;
     }
-    core::DecimalAmount sum = _previewPlanTotal;
+    core::DecimalAmount sum = m_previewPlanTotal;
     for (const CheckoutItem &line : m_items) {
-        if (!line.item.productId || !_previewCoveredProductIds.contains(*line.item.productId))
+        if (!line.item.productId || !m_previewCoveredProductIds.contains(*line.item.productId))
             sum += previewAmount(line);
     }
     return sum;
@@ -672,14 +670,14 @@ QString CheckoutPage::titleOf(const CheckoutItem &line) const
     return line.item.productTitle ? *line.item.productTitle : l10n::catalogue().unknownProduct();
 }
 
-QStringList CheckoutPage::_collectCheckoutReadinessIssues() const
+QStringList CheckoutPage::collectCheckoutReadinessIssues() const
 {
     const auto &l = l10n::catalogue();
     QStringList issues;
-    if (_isLoadingPlan)
+    if (m_isLoadingPlan)
         issues << l.checkoutPlanLoadingTryAgain();
-    else if (!_checkoutPlan)
-        issues << _planError.value_or(l.checkoutPlanNotLoadedTryAgain());
+    else if (!m_checkoutPlan)
+        issues << m_planError.value_or(l.checkoutPlanNotLoadedTryAgain());
     for (const CheckoutItem &line : m_items) {
         const QString title = titleOf(line);
         if (!line.item.productId) {
@@ -687,24 +685,24 @@ QStringList CheckoutPage::_collectCheckoutReadinessIssues() const
             continue;
         }
         const QString key = checkoutItemKey(line);
-        const auto option = _selectedShippingOptions.constFind(key);
-        if (option == _selectedShippingOptions.constEnd()) {
+        const auto option = m_selectedShippingOptions.constFind(key);
+        if (option == m_selectedShippingOptions.constEnd()) {
             issues << l.checkoutProductNoDeliveryMethodSelected(title);
             continue;
         }
-        if (!_addressIdOf(line))
+        if (!addressIdOf(line))
             issues << title + u' ' + (option->remark ? *option->remark : l.checkoutNoAddressMatchesDeliveryCountry());
     }
-    if (!_digitalProducts.isEmpty()) {
-        if (!_acceptedDataResidency)
+    if (!m_digitalProducts.isEmpty()) {
+        if (!m_acceptedDataResidency)
             issues << l.checkoutAgreeDataResidencyRequired();
-        if (!_acceptedNoRefundAfterProof)
+        if (!m_acceptedNoRefundAfterProof)
             issues << l.checkoutAgreeNoRefundAfterProofRequired();
         for (const qint64 productId : m_digitalOrder) {
-            const api::Product product = _digitalProducts.value(productId);
-            for (const BuyerInfoFieldSpec &field : _buyerInfoSpecs.value(productId)) {
+            const api::Product product = m_digitalProducts.value(productId);
+            for (const BuyerInfoFieldSpec &field : m_buyerInfoSpecs.value(productId)) {
                 if (field.required
-                    && _buyerInfoAnswers.value(buyerInfoAnswerKey(productId, field.key)).trimmed().isEmpty())
+                    && m_buyerInfoAnswers.value(buyerInfoAnswerKey(productId, field.key)).trimmed().isEmpty())
                     issues << l.checkoutDigitalProductRequiresField(
                         product.title.isEmpty() ? l.product() : product.title, field.label);
             }
@@ -713,7 +711,7 @@ QStringList CheckoutPage::_collectCheckoutReadinessIssues() const
     return issues;
 }
 
-QString CheckoutPage::_cartItemStoreKey(const api::CartItemResponse &item)
+QString CheckoutPage::cartItemStoreKey(const api::CartItemResponse &item)
 {
     if (item.storeId)
         return u"store:"_qs + QString::number(*item.storeId);
@@ -730,19 +728,19 @@ QString CheckoutPage::_cartItemStoreKey(const api::CartItemResponse &item)
     return u"item:"_qs + QString::number(quintptr(&item));
 }
 
-bool CheckoutPage::_checkoutItemsBelongToSingleStore() const
+bool CheckoutPage::checkoutItemsBelongToSingleStore() const
 {
     QSet<QString> keys;
     for (const CheckoutItem &line : m_items)
         keys.insert(line.item.id || line.item.productId || line.item.storeId || line.item.sellerId
                             || !line.item.storeName.value_or(QString()).trimmed().isEmpty()
                             || !line.item.sellerName.value_or(QString()).trimmed().isEmpty()
-                        ? _cartItemStoreKey(line.item)
+                        ? cartItemStoreKey(line.item)
                         : u"item:"_qs + QString::number(line.identity));
     return keys.size() <= 1;
 }
 
-QStringList CheckoutPage::_collectCheckoutPlanBlockingMessages(const std::optional<api::CartCheckoutPlanResponse> &plan)
+QStringList CheckoutPage::collectCheckoutPlanBlockingMessages(const std::optional<api::CartCheckoutPlanResponse> &plan)
 {
     const auto &l = l10n::catalogue();
     QStringList messages;
@@ -764,7 +762,7 @@ QStringList CheckoutPage::_collectCheckoutPlanBlockingMessages(const std::option
     return messages;
 }
 
-QStringList CheckoutPage::_collectCartPreviewBlockingMessages(const QList<api::CartCheckoutPreflightResponse> &previews)
+QStringList CheckoutPage::collectCartPreviewBlockingMessages(const QList<api::CartCheckoutPreflightResponse> &previews)
 {
     QStringList messages;
     for (const api::CartCheckoutPreflightResponse &preview : previews) {
@@ -780,7 +778,7 @@ QStringList CheckoutPage::_collectCartPreviewBlockingMessages(const QList<api::C
     return messages;
 }
 
-api::CartCheckoutSubmitParam CheckoutPage::_buildCartCheckoutSubmitParam(const QList<CartCheckoutGroup> &groups) const
+api::CartCheckoutSubmitParam CheckoutPage::buildCartCheckoutSubmitParam(const QList<CartCheckoutGroup> &groups) const
 {
     QSet<qint64> sellers;
     QList<qint64> productIds;
@@ -790,10 +788,10 @@ api::CartCheckoutSubmitParam CheckoutPage::_buildCartCheckoutSubmitParam(const Q
     }
     if (sellers.size() > 1)
         throw core::CheckoutUserFacingException(l10n::catalogue().checkoutSingleStoreOnly());
-    return cartCheckoutSubmitParamForGroups(groups, _firstSelectedAddressId(), _digitalItemsOf(productIds));
+    return cartCheckoutSubmitParamForGroups(groups, firstSelectedAddressId(), digitalItemsOf(productIds));
 }
 
-QStringList CheckoutPage::_cartCheckoutSuccessMessages(const api::CartCheckoutSubmitResponse &response)
+QStringList CheckoutPage::cartCheckoutSuccessMessages(const api::CartCheckoutSubmitResponse &response)
 {
     const auto &l = l10n::catalogue();
     QStringList labels;
@@ -808,7 +806,7 @@ QStringList CheckoutPage::_cartCheckoutSuccessMessages(const api::CartCheckoutSu
     return labels;
 }
 
-QString CheckoutPage::_checkoutSuccessMessage(const QStringList &labels)
+QString CheckoutPage::checkoutSuccessMessage(const QStringList &labels)
 {
     const auto &l = l10n::catalogue();
     const QString joined = labels.mid(0, 3).join(u", "_qs);
@@ -820,37 +818,37 @@ QString CheckoutPage::_checkoutSuccessMessage(const QStringList &labels)
 
 void CheckoutPage::setPlacing(bool placing)
 {
-    _isPlacingOrder = placing;
+    m_isPlacingOrder = placing;
     render();
 }
 
-QCoro::Task<> CheckoutPage::_placeOrder()
+QCoro::Task<> CheckoutPage::placeOrder()
 {
     QPointer<CheckoutPage> self(this);
     const auto &l = l10n::catalogue();
-    if (_isPlacingOrder)
+    if (m_isPlacingOrder)
         co_return;
-    if (!_checkoutItemsBelongToSingleStore()) {
+    if (!checkoutItemsBelongToSingleStore()) {
         core::AppToast::error(this, l.checkoutSingleStoreOnly());
         co_return;
     }
-    if (const QStringList issues = _collectCheckoutReadinessIssues(); !issues.isEmpty()) {
+    if (const QStringList issues = collectCheckoutReadinessIssues(); !issues.isEmpty()) {
         core::AppToast::error(this, issues.first());
         co_return;
     }
     for (const CheckoutItem &line : m_items) {
-        if (!_selectedShippingOptions.contains(checkoutItemKey(line))) {
+        if (!m_selectedShippingOptions.contains(checkoutItemKey(line))) {
             core::AppToast::error(this, l.checkoutSelectDeliveryForProduct(titleOf(line)));
             co_return;
         }
-        if (!_addressIdOf(line)) {
+        if (!addressIdOf(line)) {
             core::AppToast::error(this, l.checkoutProductInvalidDeliveryAddress(titleOf(line)));
             co_return;
         }
     }
     setPlacing(true);
 
-    auto loaded = co_await core::attempt(_loadCheckoutPreviews());
+    auto loaded = co_await core::attempt(loadCheckoutPreviews());
     if (!self)
         co_return;
     if (!loaded) {
@@ -861,17 +859,17 @@ QCoro::Task<> CheckoutPage::_placeOrder()
     if (!*loaded)
         co_return;
     PreviewBundle bundle = std::move(**loaded);
-    _itemPreviews = bundle.previews;
-    _checkoutPlan = bundle.plan;
-    _previewPlanTotal = bundle.planTotal;
-    _previewCoveredProductIds = bundle.coveredProductIds;
+    m_itemPreviews = bundle.previews;
+    m_checkoutPlan = bundle.plan;
+    m_previewPlanTotal = bundle.planTotal;
+    m_previewCoveredProductIds = bundle.coveredProductIds;
 
     QStringList blocking = collectCheckoutPreflightBlockingMessages(m_items, l, bundle.previews);
-    blocking += _collectCartPreviewBlockingMessages(bundle.cartPreviews);
-    blocking += _collectCheckoutPlanBlockingMessages(bundle.plan);
+    blocking += collectCartPreviewBlockingMessages(bundle.cartPreviews);
+    blocking += collectCheckoutPlanBlockingMessages(bundle.plan);
     if (!blocking.isEmpty()) {
         setPlacing(false);
-        _showCheckoutPreviewBlockDialog(blocking);
+        showCheckoutPreviewBlockDialog(blocking);
         co_return;
     }
 
@@ -881,14 +879,14 @@ QCoro::Task<> CheckoutPage::_placeOrder()
     QStringList failures;
     bool gone = false;
     try {
-        if (_checkoutPlan) {
-            const QList<CartCheckoutGroup> groups = _buildSubmittableCartCheckoutGroupsFromPlan(_checkoutPlan);
+        if (m_checkoutPlan) {
+            const QList<CartCheckoutGroup> groups = buildSubmittableCartCheckoutGroupsFromPlan(m_checkoutPlan);
             if (groups.isEmpty()) {
                 failures << l.checkoutBackendPlanNoSubmittableOrders();
             } else {
                 std::optional<api::CartCheckoutSubmitParam> param;
                 try {
-                    param = _buildCartCheckoutSubmitParam(groups);
+                    param = buildCartCheckoutSubmitParam(groups);
                 } catch (const std::exception &error) {
                     failures << core::checkoutErrorMessage(error, l.checkoutSubmitOrderFailed());
                 }
@@ -904,7 +902,7 @@ QCoro::Task<> CheckoutPage::_placeOrder()
                     else if (!*submitted || (*submitted)->success == false)
                         failures << l.checkoutBackendInvalidCheckoutResult();
                     else if (!(*submitted)->orders.isEmpty())
-                        successes = _cartCheckoutSuccessMessages(**submitted);
+                        successes = cartCheckoutSuccessMessages(**submitted);
                     else
                         failures << l.checkoutBackendNoCreatedOrders();
                 }
@@ -913,14 +911,14 @@ QCoro::Task<> CheckoutPage::_placeOrder()
             const QList<CheckoutItem> lines = m_items;
             for (const CheckoutItem &line : lines) {
                 const QString title = titleOf(line);
-                const std::optional<qint64> addressId = _addressIdOf(line);
+                const std::optional<qint64> addressId = addressIdOf(line);
                 if (!addressId) {
                     failures << l.checkoutProductInvalidDeliveryAddress(title);
                     continue;
                 }
                 std::optional<api::OrderSumbitParam> param;
                 try {
-                    param = _buildOrderSubmitParam(line, addressId);
+                    param = buildOrderSubmitParam(line, addressId);
                 } catch (const std::exception &error) {
                     failures << title + u": "_qs + core::checkoutErrorMessage(error, l.checkoutSubmitOrderFailed());
                     continue;
@@ -944,7 +942,7 @@ QCoro::Task<> CheckoutPage::_placeOrder()
         if (!successes.isEmpty())
             refreshCartBadge(auth);
         if (!successes.isEmpty() && failures.isEmpty()) {
-            core::AppToast::success(this, _checkoutSuccessMessage(successes));
+            core::AppToast::success(this, checkoutSuccessMessage(successes));
         } else if (successes.isEmpty()) {
             core::AppToast::error(this, l.checkoutOrderCreateFailed(failures.join(u'\n')));
         } else {
@@ -956,7 +954,7 @@ QCoro::Task<> CheckoutPage::_placeOrder()
             home.append(core::UserHomeRoute(core::UnifiedTabType::orders));
             core::startDetached(replaceStack(QPointer<core::AppRouter>(&m_router), std::move(home)),
                                 u"CheckoutPage.toOrders"_qs);
-            _isPlacingOrder = false;
+            m_isPlacingOrder = false;
             co_return;
         }
     } catch (const std::exception &error) {
@@ -967,7 +965,7 @@ QCoro::Task<> CheckoutPage::_placeOrder()
         setPlacing(false);
 }
 
-void CheckoutPage::_showCheckoutPreviewBlockDialog(const QStringList &messages)
+void CheckoutPage::showCheckoutPreviewBlockDialog(const QStringList &messages)
 {
     const auto &l = l10n::catalogue();
     auto *dialog = new QDialog(this);
@@ -1072,7 +1070,7 @@ core::ShippingSelector::Inputs CheckoutPage::selectorInputs(const ShippingGroup 
 {
     core::ShippingSelector::Inputs inputs;
     const QString key = checkoutItemKey(group.primaryItem());
-    if (const auto chosen = _selectedShippingOptions.constFind(key); chosen != _selectedShippingOptions.constEnd())
+    if (const auto chosen = m_selectedShippingOptions.constFind(key); chosen != m_selectedShippingOptions.constEnd())
         inputs.selectedOption = *chosen;
     // A new map object every time, so a group without a choice gets the selector's first option.
     inputs.shippingOptionsMap =
@@ -1080,7 +1078,7 @@ core::ShippingSelector::Inputs CheckoutPage::selectorInputs(const ShippingGroup 
     QPointer<CheckoutPage> self(this);
     inputs.onOptionSelected = [self, group](const api::ShippingAddressOption &option) {
         if (self)
-            self->_onShippingGroupChanged(group, option);
+            self->onShippingGroupChanged(group, option);
     };
     inputs.onAddressAdded = [self] {
         if (self)
@@ -1125,7 +1123,7 @@ QWidget *CheckoutPage::buildShippingCard(const ShippingGroup &group, core::Shipp
 
 void CheckoutPage::renderShippingCards()
 {
-    const QList<ShippingGroup> groups = _buildShippingSelectionGroups();
+    const QList<ShippingGroup> groups = buildShippingSelectionGroups();
     QStringList ids;
     for (const ShippingGroup &group : groups) {
         QString signature = group.id;
@@ -1170,38 +1168,38 @@ void CheckoutPage::renderDigitalTerms()
         m_termsCard->deleteLater();
         m_termsCard = nullptr;
     }
-    if (!_hasDigitalItems())
+    if (!hasDigitalItems())
         return;
     DigitalTermsSectionData section;
     for (const qint64 id : m_digitalOrder)
-        section.digitalProducts.append(_digitalProducts.value(id));
-    section.buyerInfoSpecs = _buyerInfoSpecs;
-    section.buyerInfoAnswers = _buyerInfoAnswers;
-    section.buyerInfoJson = _buyerInfoJson;
-    section.acceptedDataResidency = _acceptedDataResidency;
-    section.acceptedNoRefundAfterProof = _acceptedNoRefundAfterProof;
+        section.digitalProducts.append(m_digitalProducts.value(id));
+    section.buyerInfoSpecs = m_buyerInfoSpecs;
+    section.buyerInfoAnswers = m_buyerInfoAnswers;
+    section.buyerInfoJson = m_buyerInfoJson;
+    section.acceptedDataResidency = m_acceptedDataResidency;
+    section.acceptedNoRefundAfterProof = m_acceptedNoRefundAfterProof;
     QPointer<CheckoutPage> self(this);
     section.onDataResidencyChanged = [self](bool accepted) {
         if (self) {
-            self->_acceptedDataResidency = accepted;
+            self->m_acceptedDataResidency = accepted;
             self->render();
         }
     };
     section.onNoRefundAfterProofChanged = [self](bool accepted) {
         if (self) {
-            self->_acceptedNoRefundAfterProof = accepted;
+            self->m_acceptedNoRefundAfterProof = accepted;
             self->render();
         }
     };
     section.onBuyerInfoAnswerChanged = [self](const QString &answerKey, const QString &text) {
         if (self) {
-            self->_buyerInfoAnswers.insert(answerKey, text);
+            self->m_buyerInfoAnswers.insert(answerKey, text);
             self->render();
         }
     };
     section.onBuyerInfoJsonChanged = [self](const QString &text) {
         if (self) {
-            self->_buyerInfoJson = text;
+            self->m_buyerInfoJson = text;
             self->render();
         }
     };
@@ -1222,13 +1220,13 @@ void CheckoutPage::renderSummary()
     }
     CheckoutOrderSummaryData section;
     section.items = m_items;
-    section.groups = _buildCheckoutOrderGroupViews();
-    if (_checkoutPlan) {
-        section.unmergeableItems = _checkoutPlan->unmergeableItems;
-        section.totalOrderCount = _checkoutPlan->totalOrderCount;
+    section.groups = buildCheckoutOrderGroupViews();
+    if (m_checkoutPlan) {
+        section.unmergeableItems = m_checkoutPlan->unmergeableItems;
+        section.totalOrderCount = m_checkoutPlan->totalOrderCount;
     }
-    section.total = _displayTotal();
-    section.previews = _itemPreviews;
+    section.total = displayTotal();
+    section.previews = m_itemPreviews;
     auto *inner = new QWidget;
     auto *layout = new QVBoxLayout(inner);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -1245,21 +1243,21 @@ void CheckoutPage::render()
 {
     if (m_items.isEmpty())
         return;
-    m_loading->setVisible(_isPlacingOrder);
-    m_scroll->setVisible(!_isPlacingOrder);
+    m_loading->setVisible(m_isPlacingOrder);
+    m_scroll->setVisible(!m_isPlacingOrder);
     // The sections are hidden behind the loading view while an order is placed; they are built again when it
     // ends.
-    if (!_isPlacingOrder) {
+    if (!m_isPlacingOrder) {
         renderShippingCards();
         renderDigitalTerms();
         renderSummary();
     }
     m_bar->setData(CheckoutBottomBarData{
-        .total = _displayTotal(),
-        .shippingFee = _shippingFee,
-        .isLoading = _isPlacingOrder,
+        .total = displayTotal(),
+        .shippingFee = m_shippingFee,
+        .isLoading = m_isPlacingOrder,
         .itemCount = int(m_items.size()),
-        .readinessIssues = _collectCheckoutReadinessIssues(),
+        .readinessIssues = collectCheckoutReadinessIssues(),
     });
 }
 

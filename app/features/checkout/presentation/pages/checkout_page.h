@@ -100,73 +100,73 @@ public:
 
     // State, for the page's sections and tests.
     const QList<CheckoutItem> &items() const { return m_items; }
-    bool isPlacingOrder() const { return _isPlacingOrder; }
-    bool isLoadingPlan() const { return _isLoadingPlan; }
-    const std::optional<api::CartCheckoutPlanResponse> &checkoutPlan() const { return _checkoutPlan; }
-    const std::optional<QString> &planError() const { return _planError; }
-    const CheckoutPreviews &itemPreviews() const { return _itemPreviews; }
+    bool isPlacingOrder() const { return m_isPlacingOrder; }
+    bool isLoadingPlan() const { return m_isLoadingPlan; }
+    const std::optional<api::CartCheckoutPlanResponse> &checkoutPlan() const { return m_checkoutPlan; }
+    const std::optional<QString> &planError() const { return m_planError; }
+    const CheckoutPreviews &itemPreviews() const { return m_itemPreviews; }
     const QHash<QString, api::ShippingAddressOption> &selectedShippingOptions() const
     {
-        return _selectedShippingOptions;
+        return m_selectedShippingOptions;
     }
-    const QHash<qint64, api::Product> &digitalProducts() const { return _digitalProducts; }
+    const QHash<qint64, api::Product> &digitalProducts() const { return m_digitalProducts; }
     bool digitalLookupsDone() const { return m_digitalLookupsDone; }
-    const core::DecimalAmount &shippingFee() const { return _shippingFee; }
+    const core::DecimalAmount &shippingFee() const { return m_shippingFee; }
     // How many plan answers (or failures) the page has taken in.
     int appliedPlanCount() const { return m_appliedPlans; }
     CheckoutBottomBar *bottomBar() const { return m_bar; }
     QList<core::ShippingSelector *> shippingSelectors() const;
 
-    core::DecimalAmount _subtotal() const;
-    core::DecimalAmount _total() const;
-    core::DecimalAmount _displayTotal() const;
-    bool _hasDigitalItems() const { return !_digitalProducts.isEmpty(); }
-    QStringList _collectCheckoutReadinessIssues() const;
-    QList<ShippingGroup> _buildShippingSelectionGroups() const;
-    QList<CheckoutOrderGroupView> _buildCheckoutOrderGroupViews() const;
+    core::DecimalAmount subtotal() const;
+    core::DecimalAmount orderTotal() const;
+    core::DecimalAmount displayTotal() const;
+    bool hasDigitalItems() const { return !m_digitalProducts.isEmpty(); }
+    QStringList collectCheckoutReadinessIssues() const;
+    QList<ShippingGroup> buildShippingSelectionGroups() const;
+    QList<CheckoutOrderGroupView> buildCheckoutOrderGroupViews() const;
 
-    QCoro::Task<> _placeOrder();
-    void _onShippingGroupChanged(const ShippingGroup &group, const api::ShippingAddressOption &option);
+    QCoro::Task<> placeOrder();
+    void onShippingGroupChanged(const ShippingGroup &group, const api::ShippingAddressOption &option);
 
-    static QString _cartItemStoreKey(const api::CartItemResponse &item);
-    static QStringList _collectCheckoutPlanBlockingMessages(const std::optional<api::CartCheckoutPlanResponse> &plan);
-    static QStringList _collectCartPreviewBlockingMessages(const QList<api::CartCheckoutPreflightResponse> &previews);
-    static QStringList _cartCheckoutSuccessMessages(const api::CartCheckoutSubmitResponse &response);
-    static QString _checkoutSuccessMessage(const QStringList &labels);
+    static QString cartItemStoreKey(const api::CartItemResponse &item);
+    static QStringList collectCheckoutPlanBlockingMessages(const std::optional<api::CartCheckoutPlanResponse> &plan);
+    static QStringList collectCartPreviewBlockingMessages(const QList<api::CartCheckoutPreflightResponse> &previews);
+    static QStringList cartCheckoutSuccessMessages(const api::CartCheckoutSubmitResponse &response);
+    static QString checkoutSuccessMessage(const QStringList &labels);
 
 protected:
     void showEvent(QShowEvent *event) override;
 
 private:
-    QCoro::Task<> _fetchDigitalProducts();
-    QCoro::Task<> _refreshCheckoutPlan();
-    QCoro::Task<std::optional<api::CartCheckoutPlanResponse>> _loadCheckoutPlan();
+    QCoro::Task<> fetchDigitalProducts();
+    QCoro::Task<> refreshCheckoutPlan();
+    QCoro::Task<std::optional<api::CartCheckoutPlanResponse>> loadCheckoutPlan();
     // None when the page went away on the way.
-    QCoro::Task<std::optional<PreviewBundle>> _loadCheckoutPreviews();
-    QCoro::Task<api::CheckoutPreflightResponse> _checkoutPreviewSafely(api::OrderSumbitParam param);
-    QCoro::Task<api::CartCheckoutPreflightResponse> _cartCheckoutPreviewSafely(api::CartCheckoutParam param);
+    QCoro::Task<std::optional<PreviewBundle>> loadCheckoutPreviews();
+    QCoro::Task<api::CheckoutPreflightResponse> checkoutPreviewSafely(api::OrderSumbitParam param);
+    QCoro::Task<api::CartCheckoutPreflightResponse> cartCheckoutPreviewSafely(api::CartCheckoutParam param);
 
-    api::CartCheckoutPlanParam _buildCartCheckoutPlanParam() const;
-    std::optional<qint64> _firstSelectedAddressId() const;
-    std::optional<qint64> _addressIdOf(const CheckoutItem &line) const;
-    std::optional<QString> _buyerProvidedInfoJsonForProduct(qint64 productId) const;
-    CartCheckoutDigitalItems _digitalItemsOf(const QList<qint64> &productIds) const;
-    QList<ShippingGroup> _buildShippingSelectionGroupsFromPlan(const api::CartCheckoutPlanResponse &plan) const;
-    QList<CheckoutItem> _itemsForPlanGroup(const api::Group &group) const;
-    QList<CartCheckoutGroup> _buildSubmittableCartCheckoutGroupsFromPlan(
+    api::CartCheckoutPlanParam buildCartCheckoutPlanParam() const;
+    std::optional<qint64> firstSelectedAddressId() const;
+    std::optional<qint64> addressIdOf(const CheckoutItem &line) const;
+    std::optional<QString> buyerProvidedInfoJsonForProduct(qint64 productId) const;
+    CartCheckoutDigitalItems digitalItemsOf(const QList<qint64> &productIds) const;
+    QList<ShippingGroup> buildShippingSelectionGroupsFromPlan(const api::CartCheckoutPlanResponse &plan) const;
+    QList<CheckoutItem> itemsForPlanGroup(const api::Group &group) const;
+    QList<CartCheckoutGroup> buildSubmittableCartCheckoutGroupsFromPlan(
         const std::optional<api::CartCheckoutPlanResponse> &plan) const;
-    api::OrderSumbitParam _buildOrderSubmitParam(const CheckoutItem &line, std::optional<qint64> addressId) const;
-    api::CartCheckoutParam _buildCartCheckoutParam(const CartCheckoutGroup &group) const;
-    api::CartCheckoutSubmitParam _buildCartCheckoutSubmitParam(const QList<CartCheckoutGroup> &groups) const;
-    bool _checkoutItemsBelongToSingleStore() const;
-    core::DecimalAmount _localItemTotal(const CheckoutItem &line) const;
+    api::OrderSumbitParam buildOrderSubmitParam(const CheckoutItem &line, std::optional<qint64> addressId) const;
+    api::CartCheckoutParam buildCartCheckoutParam(const CartCheckoutGroup &group) const;
+    api::CartCheckoutSubmitParam buildCartCheckoutSubmitParam(const QList<CartCheckoutGroup> &groups) const;
+    bool checkoutItemsBelongToSingleStore() const;
+    core::DecimalAmount localItemTotal(const CheckoutItem &line) const;
     core::DecimalAmount previewAmount(const CheckoutItem &line) const;
     QString titleOf(const CheckoutItem &line) const;
 
-    void _initializeShipping();
-    void _updateShippingFee();
+    void initializeShipping();
+    void updateShippingFee();
     void onAddressAdded();
-    void _showCheckoutPreviewBlockDialog(const QStringList &messages);
+    void showCheckoutPreviewBlockDialog(const QStringList &messages);
     void startFirstPlan();
     void closePage();
     void setPlacing(bool placing);
@@ -184,24 +184,24 @@ private:
     CheckoutPageServices m_services;
     QList<CheckoutItem> m_items;
 
-    bool _isPlacingOrder = false;
-    CheckoutPreviews _itemPreviews;
-    std::optional<api::CartCheckoutPlanResponse> _checkoutPlan;
-    bool _isLoadingPlan = false;
-    std::optional<QString> _planError;
-    core::DecimalAmount _previewPlanTotal;
-    QSet<qint64> _previewCoveredProductIds;
-    bool _shippingInitialized = false;
-    QHash<QString, api::ShippingAddressOption> _selectedShippingOptions;
-    QHash<QString, api::ShippingAddressOption> _selectedAddresses;
-    core::DecimalAmount _shippingFee;
-    QHash<qint64, api::Product> _digitalProducts;
+    bool m_isPlacingOrder = false;
+    CheckoutPreviews m_itemPreviews;
+    std::optional<api::CartCheckoutPlanResponse> m_checkoutPlan;
+    bool m_isLoadingPlan = false;
+    std::optional<QString> m_planError;
+    core::DecimalAmount m_previewPlanTotal;
+    QSet<qint64> m_previewCoveredProductIds;
+    bool m_shippingInitialized = false;
+    QHash<QString, api::ShippingAddressOption> m_selectedShippingOptions;
+    QHash<QString, api::ShippingAddressOption> m_selectedAddresses;
+    core::DecimalAmount m_shippingFee;
+    QHash<qint64, api::Product> m_digitalProducts;
     QList<qint64> m_digitalOrder; // the digital products in the order they were added
-    QHash<qint64, QList<BuyerInfoFieldSpec>> _buyerInfoSpecs;
-    QHash<QString, QString> _buyerInfoAnswers; // under buyerInfoAnswerKey
-    QString _buyerInfoJson;
-    bool _acceptedDataResidency = false;
-    bool _acceptedNoRefundAfterProof = false;
+    QHash<qint64, QList<BuyerInfoFieldSpec>> m_buyerInfoSpecs;
+    QHash<QString, QString> m_buyerInfoAnswers; // under buyerInfoAnswerKey
+    QString m_buyerInfoJson;
+    bool m_acceptedDataResidency = false;
+    bool m_acceptedNoRefundAfterProof = false;
 
     // Only the newest plan request applies its answer.
     core::CoroutineScope m_plan;

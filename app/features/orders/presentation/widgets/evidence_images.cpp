@@ -136,7 +136,7 @@ void EvidenceImageSection::render()
         rowLayout->setContentsMargins(0, 0, 0, 0);
         rowLayout->setSpacing(8);
         for (int i = 0; i < m_urls.size(); ++i)
-            rowLayout->addWidget(_buildImagePreview(m_urls[i], i));
+            rowLayout->addWidget(buildImagePreview(m_urls[i], i));
         rowLayout->addStretch(1);
         strip->setWidget(row);
         row->setAutoFillBackground(false);
@@ -173,7 +173,7 @@ void EvidenceImageSection::render()
             QPointer<EvidenceImageSection> self(this);
             connect(m_addButton, &QPushButton::clicked, this, [self] {
                 if (self)
-                    self->m_actions.launch(self->_showImagePicker(), u"EvidenceImageSection.pick"_qs);
+                    self->m_actions.launch(self->showImagePicker(), u"EvidenceImageSection.pick"_qs);
             });
             if (m_look.countedAddButton)
                 column->addWidget(m_addButton, 0, Qt::AlignLeft);
@@ -198,7 +198,7 @@ void EvidenceImageSection::render()
     m_content->show();
 }
 
-QWidget *EvidenceImageSection::_buildImagePreview(const QString &url, int index)
+QWidget *EvidenceImageSection::buildImagePreview(const QString &url, int index)
 {
     const int size = m_look.thumbnailSize;
     const int radius = m_look.cornerRadius;
@@ -239,12 +239,12 @@ QWidget *EvidenceImageSection::_buildImagePreview(const QString &url, int index)
     QPointer<EvidenceImageSection> self(this);
     connect(remove, &QToolButton::clicked, this, [self, index] {
         if (self)
-            self->_removeImage(index);
+            self->removeImage(index);
     });
     return holder;
 }
 
-QCoro::Task<> EvidenceImageSection::_showImagePicker()
+QCoro::Task<> EvidenceImageSection::showImagePicker()
 {
     const auto &l = l10n::catalogue();
     if (m_urls.size() >= kMaxImages) {
@@ -279,10 +279,10 @@ QCoro::Task<> EvidenceImageSection::_showImagePicker()
         AppToast::warning(this, l.noValidImagesToUpload());
         co_return;
     }
-    co_await _uploadImagesImmediately(std::move(accepted));
+    co_await uploadImagesImmediately(std::move(accepted));
 }
 
-QCoro::Task<> EvidenceImageSection::_uploadImagesImmediately(QStringList files)
+QCoro::Task<> EvidenceImageSection::uploadImagesImmediately(QStringList files)
 {
     if (files.isEmpty())
         co_return;
@@ -330,7 +330,7 @@ QCoro::Task<> EvidenceImageSection::_uploadImagesImmediately(QStringList files)
     Q_EMIT uploadFinished();
 }
 
-void EvidenceImageSection::_removeImage(int index)
+void EvidenceImageSection::removeImage(int index)
 {
     if (index < 0 || index >= m_urls.size())
         return;

@@ -59,9 +59,9 @@ public:
     // Null while the button is not shown.
     QPushButton *addButton() const { return m_addButton; }
 
-    QCoro::Task<> _showImagePicker();
-    QCoro::Task<> _uploadImagesImmediately(QStringList files);
-    void _removeImage(int index);
+    QCoro::Task<> showImagePicker();
+    QCoro::Task<> uploadImagesImmediately(QStringList files);
+    void removeImage(int index);
 
 Q_SIGNALS:
     // A batch ended, with success, failure or error.
@@ -69,7 +69,7 @@ Q_SIGNALS:
 
 private:
     void render();
-    QWidget *_buildImagePreview(const QString &url, int index);
+    QWidget *buildImagePreview(const QString &url, int index);
 
     EvidenceImageLook m_look;
     core::FileUploadService &m_uploads;

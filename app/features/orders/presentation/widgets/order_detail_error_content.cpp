@@ -33,7 +33,7 @@ OrderDetailErrorContent::OrderDetailErrorContent(QString message, std::function<
     setObjectName(u"orderDetailErrorContent"_qs);
     const auto &l10n = l10n::catalogue();
     const AppColorScheme &scheme = kitScheme(this);
-    const QString shown = _displayError(m_message);
+    const QString shown = displayError(m_message);
     auto *text =
         makePlainLabel(shown.isEmpty() ? l10n.orderDetailTemporaryLoadFailed() : shown,
                        themeTextStyle(this, TextStyle::bodyMedium, std::nullopt,
@@ -45,7 +45,7 @@ OrderDetailErrorContent::OrderDetailErrorContent(QString message, std::function<
 
     QPushButton *copy = makeFilledButton(l10n.copyErrorMessage(), this, u"content_copy"_qs);
     copy->setObjectName(u"orderDetailCopyErrorButton"_qs);
-    connect(copy, &QPushButton::clicked, this, &OrderDetailErrorContent::_copyError);
+    connect(copy, &QPushButton::clicked, this, &OrderDetailErrorContent::copyError);
     QPushButton *retry = makeFilledButton(l10n.walletRetry(), this, u"refresh"_qs);
     retry->setObjectName(u"orderDetailRetryButton"_qs);
     connect(retry, &QPushButton::clicked, this, [this] {
@@ -61,7 +61,7 @@ OrderDetailErrorContent::OrderDetailErrorContent(QString message, std::function<
     layout->addWidget(m_body);
 }
 
-QString OrderDetailErrorContent::_displayError(const QString &message)
+QString OrderDetailErrorContent::displayError(const QString &message)
 {
     const QString trimmed = message.trimmed();
     if (trimmed.isEmpty() || trimmed.contains(u"ApiException"_qs) || trimmed.contains(u"Closure '"_qs)
@@ -70,7 +70,7 @@ QString OrderDetailErrorContent::_displayError(const QString &message)
     return trimmed;
 }
 
-void OrderDetailErrorContent::_copyError()
+void OrderDetailErrorContent::copyError()
 {
     QPointer<OrderDetailErrorContent> self(this);
     try {

@@ -20,9 +20,9 @@ public:
     OrderDetailErrorContent(QString message, std::function<void()> onRetry, QWidget *parent = nullptr);
 
     // The trimmed message, or empty when it is blank or a technical failure text.
-    static QString _displayError(const QString &message);
+    static QString displayError(const QString &message);
     // Copies the message as given; confirms, or reports a failure, while the panel is still shown.
-    void _copyError();
+    void copyError();
 
     QString message() const { return m_message; }
     OrderStateBody *body() const { return m_body; }

@@ -175,8 +175,8 @@ QWidget *orderDetails(const QWidget *context, const api::Order &order, const QLi
 
 } // namespace
 
-QList<OrderLineData> _orderLines(const api::Order &order, const std::optional<QList<api::OrderItem>> &items,
-                                 const std::optional<api::Product> &product)
+QList<OrderLineData> orderLines(const api::Order &order, const std::optional<QList<api::OrderItem>> &items,
+                                const std::optional<api::Product> &product)
 {
     const QList<api::OrderItem> &chosen = items && !items->isEmpty() ? *items : order.orderItems;
     QList<OrderLineData> lines;
@@ -195,7 +195,7 @@ FrontstageCard *buildOrderItems(const api::Order &order, QWidget *context,
                                 const std::optional<api::Product> &product, const std::optional<QString> &storeName)
 {
     const AppColorScheme &scheme = kitScheme(context);
-    const QList<OrderLineData> lines = _orderLines(order, items, product);
+    const QList<OrderLineData> lines = orderLines(order, items, product);
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);

@@ -35,8 +35,8 @@ struct OrderLineData {
 
 // The card's lines: the detail's items when there are any, else the order's, else one line of the
 // order's own product fields.
-QList<OrderLineData> _orderLines(const api::Order &order, const std::optional<QList<api::OrderItem>> &items,
-                                 const std::optional<api::Product> &product);
+QList<OrderLineData> orderLines(const api::Order &order, const std::optional<QList<api::OrderItem>> &items,
+                                const std::optional<api::Product> &product);
 
 // The order items card: one tile per line, then the quantity, the shipping fee and the order's total.
 // With a store name, a row naming the store heads the lines.

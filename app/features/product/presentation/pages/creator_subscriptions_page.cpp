@@ -54,7 +54,7 @@ CreatorSubscriptionsPage::CreatorSubscriptionsPage(core::AppRouter &router, Crea
     m_refreshButton->setToolTip(l.refresh());
     m_refreshButton->setAccessibleName(l.refresh());
     connect(m_refreshButton, &QToolButton::clicked, this,
-            [this] { m_load.launch(_load(), u"CreatorSubscriptionsPage._load"_qs); });
+            [this] { m_load.launch(loadSubscriptions(), u"CreatorSubscriptionsPage.loadSubscriptions"_qs); });
 
     auto *scroll = new QScrollArea;
     scroll->setObjectName(u"creatorSubscriptionsScroll"_qs);
@@ -68,11 +68,11 @@ CreatorSubscriptionsPage::CreatorSubscriptionsPage(core::AppRouter &router, Crea
     m_column->addStretch(1);
     scroll->setWidget(inner);
     m_refresh = new core::RefreshIndicator(
-        scroll, [this] { return _load(); }, this, 2.5);
+        scroll, [this] { return loadSubscriptions(); }, this, 2.5);
     outer->addWidget(m_refresh, 1);
 
     render();
-    m_load.launch(_load(), u"CreatorSubscriptionsPage._load"_qs);
+    m_load.launch(loadSubscriptions(), u"CreatorSubscriptionsPage.loadSubscriptions"_qs);
 }
 
 void CreatorSubscriptionsPage::showEvent(QShowEvent *event)
@@ -94,7 +94,7 @@ void CreatorSubscriptionsPage::showEvent(QShowEvent *event)
     static_cast<QVBoxLayout *>(layout())->insertWidget(0, m_bar);
 }
 
-QCoro::Task<> CreatorSubscriptionsPage::_load()
+QCoro::Task<> CreatorSubscriptionsPage::loadSubscriptions()
 {
     m_load.begin();
     m_loading = true;
@@ -156,7 +156,7 @@ void CreatorSubscriptionsPage::render()
         retry->setObjectName(u"creatorSubscriptionsRetryButton"_qs);
         retry->setIconSize(QSize(18, 18));
         connect(retry, &QPushButton::clicked, this,
-                [this] { m_load.launch(_load(), u"CreatorSubscriptionsPage._load"_qs); });
+                [this] { m_load.launch(loadSubscriptions(), u"CreatorSubscriptionsPage.loadSubscriptions"_qs); });
         column->addWidget(buildStatePanel(
             u"creatorSubscriptionsErrorStatePanel"_qs, u"error_outline"_qs, l.creatorSubscriptionsLoadFailed(),
             l.creatorSubscriptionsLoadFailedDescription(), core::kitScheme(this).error, {retry}));

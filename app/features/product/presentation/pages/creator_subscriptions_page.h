@@ -51,7 +51,7 @@ public:
     core::RefreshIndicator *refreshIndicator() const { return m_refresh; }
     QWidget *content() const { return m_content; }
 
-    QCoro::Task<> _load();
+    QCoro::Task<> loadSubscriptions();
 
 protected:
     void showEvent(QShowEvent *event) override;

@@ -70,17 +70,17 @@ FavoritesPage::FavoritesPage(core::AppRouter &router, FavoritesPageServices serv
     m_clear->setToolTip(l.clearFavorites());
     m_clear->setAccessibleName(l.clearFavorites());
     m_clear->hide();
-    connect(m_clear, &QToolButton::clicked, this, &FavoritesPage::_showClearAllDialog);
+    connect(m_clear, &QToolButton::clicked, this, &FavoritesPage::showClearAllDialog);
     m_list = new core::LazyListView;
     m_list->setObjectName(u"favoritesList"_qs);
     m_list->setPadding(QMargins(16, 16, 16, 16));
     m_list->setRowBuilder([this](int row) { return buildRow(row); });
     m_refresh = new core::RefreshIndicator(
-        m_list, [this] { return _loadFavorites(true); }, this);
+        m_list, [this] { return loadFavorites(true); }, this);
     column->addWidget(m_refresh, 1);
 
     // The load shows the skeleton first.
-    m_load.launch(_loadFavorites(), u"FavoritesPage._loadFavorites"_qs);
+    m_load.launch(loadFavorites(), u"FavoritesPage.loadFavorites"_qs);
 }
 
 void FavoritesPage::showEvent(QShowEvent *event)
@@ -103,7 +103,7 @@ void FavoritesPage::showEvent(QShowEvent *event)
     m_clear->setVisible(!m_favorites.isEmpty());
 }
 
-QCoro::Task<> FavoritesPage::_loadFavorites(bool refresh)
+QCoro::Task<> FavoritesPage::loadFavorites(bool refresh)
 {
     if (refresh) {
         m_hasMore = true;
@@ -132,7 +132,7 @@ QCoro::Task<> FavoritesPage::_loadFavorites(bool refresh)
     render();
 }
 
-QCoro::Task<> FavoritesPage::_removeFromFavorites(api::Product product)
+QCoro::Task<> FavoritesPage::removeFromFavorites(api::Product product)
 {
     QPointer<FavoritesPage> self(this);
     const qint64 id = product.id;
@@ -156,7 +156,7 @@ QCoro::Task<> FavoritesPage::_removeFromFavorites(api::Product product)
     core::AppToast::success(this, l.removedFromFavorites());
 }
 
-void FavoritesPage::_showClearAllDialog()
+void FavoritesPage::showClearAllDialog()
 {
     const auto &l = l10n::catalogue();
     auto *dialog = new QDialog(this);
@@ -230,15 +230,15 @@ QWidget *FavoritesPage::buildRow(int row)
     if (m_load.state() == core::LoadState::loading)
         return centred(new FavoriteListSkeleton(kSkeletonItems));
     if (m_load.state() == core::LoadState::empty)
-        return _buildEmptyState();
+        return buildEmptyState();
     if (row < m_favorites.size())
-        return centred(_buildFavoriteItem(m_favorites.at(row)));
+        return centred(buildFavoriteItem(m_favorites.at(row)));
     auto *end = new core::FrontstageListEndState(m_hasMore, m_loading, kMaxContentWidth);
     end->setObjectName(u"favoritesListEnd"_qs);
     return centred(end);
 }
 
-QWidget *FavoritesPage::_buildFavoriteItem(const api::Product &product)
+QWidget *FavoritesPage::buildFavoriteItem(const api::Product &product)
 {
     const qint64 id = product.id;
     return new FavoriteListItem(
@@ -247,12 +247,12 @@ QWidget *FavoritesPage::_buildFavoriteItem(const api::Product &product)
             // Queued: the removal rebuilds the rows, the pressed button among them.
             QMetaObject::invokeMethod(
                 this,
-                [this, product] { core::startDetached(_removeFromFavorites(product), u"FavoritesPage.remove"_qs); },
+                [this, product] { core::startDetached(removeFromFavorites(product), u"FavoritesPage.remove"_qs); },
                 Qt::QueuedConnection);
         });
 }
 
-QWidget *FavoritesPage::_buildEmptyState()
+QWidget *FavoritesPage::buildEmptyState()
 {
     const auto &l = l10n::catalogue();
     QPointer<core::AppRouter> routerRef(&m_router);

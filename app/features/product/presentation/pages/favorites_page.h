@@ -49,9 +49,9 @@ public:
     core::LazyListView *list() const { return m_list; }
     core::RefreshIndicator *refreshIndicator() const { return m_refresh; }
 
-    QCoro::Task<> _loadFavorites(bool refresh = false);
-    QCoro::Task<> _removeFromFavorites(api::Product product);
-    void _showClearAllDialog();
+    QCoro::Task<> loadFavorites(bool refresh = false);
+    QCoro::Task<> removeFromFavorites(api::Product product);
+    void showClearAllDialog();
 
 protected:
     void showEvent(QShowEvent *event) override;
@@ -59,8 +59,8 @@ protected:
 private:
     void render();
     QWidget *buildRow(int row);
-    QWidget *_buildFavoriteItem(const api::Product &product);
-    QWidget *_buildEmptyState();
+    QWidget *buildFavoriteItem(const api::Product &product);
+    QWidget *buildEmptyState();
     QCoro::Task<> clearAll();
     void openProduct(qint64 productId);
 

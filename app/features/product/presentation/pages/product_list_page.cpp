@@ -102,7 +102,7 @@ ProductListPage::ProductListPage(AppRouter &router, ProductListPageServices serv
     : QWidget(parent)
     , m_router(router)
     , m_services(std::move(services))
-    , _cacheService(m_services.cache ? *m_services.cache : ProductListCacheService::instance())
+    , m_cacheService(m_services.cache ? *m_services.cache : ProductListCacheService::instance())
     , m_log(feedLog())
 {
     setObjectName(QStringLiteral("testProductListPage"));
@@ -138,22 +138,22 @@ ProductListPage::ProductListPage(AppRouter &router, ProductListPageServices serv
     });
 
     QPointer<ProductListPage> self(this);
-    _quickAddController = new ProductListQuickAddController([self] { return !self.isNull(); },
-                                                            [self] {
-                                                                // The cards show their busy marks by being built again.
-                                                                if (self)
-                                                                    self->rebuildRows();
-                                                            },
-                                                            m_services.kit, m_services.quickActions, this);
-    connect(&m_services.preferences, &UserPreferences::changed, this, &ProductListPage::_onUserPreferencesChanged);
-    _initializeDeepLinkFilters();
+    m_quickAddController = new ProductListQuickAddController([self] { return !self.isNull(); },
+                                                             [self] {
+                                                                 // The cards show their busy marks by being built again.
+                                                                 if (self)
+                                                                     self->rebuildRows();
+                                                             },
+                                                             m_services.kit, m_services.quickActions, this);
+    connect(&m_services.preferences, &UserPreferences::changed, this, &ProductListPage::onUserPreferencesChanged);
+    initializeDeepLinkFilters();
     buildAppBar();
-    _syncPwaInstalledState();
-    startDetached(_loadHomeRecommendations(), QStringLiteral("ProductListPage._loadHomeRecommendations"));
-    _loadProductListCarouselConfig(false);
+    syncPwaInstalledState();
+    startDetached(loadHomeRecommendations(), QStringLiteral("ProductListPage.loadHomeRecommendations"));
+    loadProductListCarouselConfig(false);
     if (m_services.location)
-        startDetached(_initializeLocation(), QStringLiteral("ProductListPage._initializeLocation"));
-    connect(m_list, &LazyListView::scrolled, this, [this](int offset, int) { _onScroll(offset); });
+        startDetached(initializeLocation(), QStringLiteral("ProductListPage.initializeLocation"));
+    connect(m_list, &LazyListView::scrolled, this, [this](int offset, int) { onScroll(offset); });
     connect(&l10n::LocalizationsScope::instance(), &l10n::LocalizationsScope::localeChanged, this,
             &ProductListPage::retranslate);
     rebuildRows();
@@ -182,12 +182,12 @@ void ProductListPage::buildAppBar()
 {
     delete m_appBar;
     m_appBar = new ProductListSliverAppBar(
-        ProductListAppBarServices{m_services.preferences, m_services.favorites, m_services.kit}, _currentFilters,
-        _quickAddController->cartIconKey().name(),
-        [this] { startDetached(_navigateToSearch(), QStringLiteral("ProductListPage._navigateToSearch")); },
-        [this] { _clearSearchKeyword(); }, [this] { openChats(); }, m_list);
+        ProductListAppBarServices{m_services.preferences, m_services.favorites, m_services.kit}, m_currentFilters,
+        m_quickAddController->cartIconKey().name(),
+        [this] { startDetached(navigateToSearch(), QStringLiteral("ProductListPage.navigateToSearch")); },
+        [this] { clearSearchKeyword(); }, [this] { openChats(); }, m_list);
     // The flying ball of a quick add lands on the cart button.
-    _quickAddController->cartIconKey().attach(m_appBar->cartButton());
+    m_quickAddController->cartIconKey().attach(m_appBar->cartButton());
     m_appBar->show();
     placeAppBar();
 }
@@ -238,7 +238,7 @@ void ProductListPage::rebuildRows()
         ++m_productsGeneration;
     }
     QPointer<ProductListPage> self(this);
-    m_grid.emplace(_products, _pagination.isLoading, _pagination.isFetching, _pagination.hasMore, _quickAddHooks(),
+    m_grid.emplace(m_products, m_pagination.isLoading, m_pagination.isFetching, m_pagination.hasMore, quickAddHooks(),
                    [self](const api::Product &product) {
                        if (self)
                            self->openProduct(product.id);
@@ -247,19 +247,19 @@ void ProductListPage::rebuildRows()
     std::vector<RowSignature> rows;
     const QString banners = bannerSignature();
     rows.push_back({RowKind::bannersMobile, banners});
-    rows.push_back({RowKind::shortcuts, optionalText(_currentFilters ? _currentFilters->category : std::nullopt)});
+    rows.push_back({RowKind::shortcuts, optionalText(m_currentFilters ? m_currentFilters->category : std::nullopt)});
     rows.push_back({RowKind::bannersDesktop, banners});
-    const bool failed = m_loadError && _products.isEmpty() && !_pagination.isLoading;
+    const bool failed = m_loadError && m_products.isEmpty() && !m_pagination.isLoading;
     if (!failed)
         rows.push_back({RowKind::overview,
-                        QStringList{QString::number(_products.size()), _pagination.isLoading ? u"1"_qs : u"0"_qs,
-                                    optionalText(_currentFilters ? _currentFilters->keyword : std::nullopt),
-                                    optionalText(_currentFilters ? _currentFilters->category : std::nullopt)}
+                        QStringList{QString::number(m_products.size()), m_pagination.isLoading ? u"1"_qs : u"0"_qs,
+                                    optionalText(m_currentFilters ? m_currentFilters->keyword : std::nullopt),
+                                    optionalText(m_currentFilters ? m_currentFilters->category : std::nullopt)}
                             .join(u'\x1e')});
-    if (_currentFilters && _currentFilters->inStock == true)
-        rows.push_back({RowKind::filterChips, optionalText(_currentFilters->sourcePlatform)});
-    if (_shouldShowHomeRecommendations())
-        rows.push_back({RowKind::homeRecommendations, _recommendationTitle(*_homeRecommendations)});
+    if (m_currentFilters && m_currentFilters->inStock == true)
+        rows.push_back({RowKind::filterChips, optionalText(m_currentFilters->sourcePlatform)});
+    if (shouldShowHomeRecommendations())
+        rows.push_back({RowKind::homeRecommendations, recommendationTitle(*m_homeRecommendations)});
     m_gridFirstRow = static_cast<int>(rows.size());
     if (failed) {
         rows.push_back({RowKind::grid, u"error"_qs, 0, 0, m_productsGeneration});
@@ -273,7 +273,7 @@ void ProductListPage::rebuildRows()
             break;
         case ProductListGridSection::Content::products: {
             const int productRows = m_grid->productRowCount(columns);
-            const int total = static_cast<int>(_products.size());
+            const int total = static_cast<int>(m_products.size());
             for (int r = 0; r < productRows; ++r) {
                 // A row is the same while it holds the same products and none of them starts or ends a quick
                 // add: an appended page builds only its own rows.
@@ -281,19 +281,19 @@ void ProductListPage::rebuildRows()
                 const int count = qMin(columns, total - first);
                 QString text;
                 for (int i = first; i < first + count; ++i) {
-                    if (_quickAddController->isAdding(_products.at(i)))
-                        text += u':' + QString::number(_products.at(i).id);
+                    if (m_quickAddController->isAdding(m_products.at(i)))
+                        text += u':' + QString::number(m_products.at(i).id);
                 }
                 rows.push_back({RowKind::grid, text, first, count, m_productsGeneration});
             }
             rows.push_back({RowKind::grid,
-                            u"footer:"_qs + (_pagination.hasMore ? u"1"_qs : u"0"_qs)
-                                + (_pagination.isFetching ? u"1"_qs : u"0"_qs),
+                            u"footer:"_qs + (m_pagination.hasMore ? u"1"_qs : u"0"_qs)
+                                + (m_pagination.isFetching ? u"1"_qs : u"0"_qs),
                             0, 0, m_productsGeneration});
             break;
         }
         }
-    if (_shouldShowSearchEmptyRecommendations())
+    if (shouldShowSearchEmptyRecommendations())
         rows.push_back({RowKind::searchEmptyRecommendations, QString(), 0, 0, m_productsGeneration});
 
     // Only the rows whose signature changed are built again: the overview's count changes with every page,
@@ -323,12 +323,12 @@ QWidget *ProductListPage::buildRow(int row)
     case RowKind::bannersMobile:
     case RowKind::bannersDesktop:
         return new ProductListActivityBannerSection(
-            _productListCarouselEntries(),
+            productListCarouselEntries(),
             [self](const ProductListCarouselEntry &entry) {
                 // A push replaces the rows, the tapped banner's among them: it opens once the tap has ended.
                 QTimer::singleShot(0, self, [self, entry] {
                     if (self)
-                        self->_openCarouselEntry(entry);
+                        self->openCarouselEntry(entry);
                 });
             },
             m_rowSignatures[static_cast<std::size_t>(row)].kind == RowKind::bannersMobile
@@ -337,21 +337,21 @@ QWidget *ProductListPage::buildRow(int row)
             viewport);
     case RowKind::homeRecommendations:
         return new ProductRecommendationSection(
-            _recommendationTitle(*_homeRecommendations), _recommendationSubtitle(*_homeRecommendations),
-            _homeRecommendations->products,
+            recommendationTitle(*m_homeRecommendations), recommendationSubtitle(*m_homeRecommendations),
+            m_homeRecommendations->products,
             [self](const api::Product &product) {
                 if (self)
-                    self->_openRecommendedProduct(product);
+                    self->openRecommendedProduct(product);
             },
             QStringLiteral("homeRecommendationSection"), &core::ProductPriceHelper::getUsdtPrice,
             m_homeRecommendationScroll, viewport);
     case RowKind::searchEmptyRecommendations:
         return new ProductRecommendationSection(
             l10n::catalogue().productListSearchEmptyRecommendations(),
-            l10n::catalogue().productListSearchEmptyRecommendationsSubtitle(), _searchEmptyRecommendations->products,
+            l10n::catalogue().productListSearchEmptyRecommendationsSubtitle(), m_searchEmptyRecommendations->products,
             [self](const api::Product &product) {
                 if (self)
-                    self->_openRecommendedProduct(product);
+                    self->openRecommendedProduct(product);
             },
             QStringLiteral("searchEmptyRecommendationSection"), &core::ProductPriceHelper::getUsdtPrice,
             m_searchEmptyRecommendationScroll, viewport);
@@ -359,11 +359,11 @@ QWidget *ProductListPage::buildRow(int row)
         const QList<ProductCategory> all = ProductCategories::getLocalizedCategories(l10n::catalogue());
         // A tap rebuilds the rows, the tapped chip's among them: it is applied once the tap has ended.
         return new ProductListShortcutsSection(
-            all.mid(0, kShortcutCount), _currentFilters ? _currentFilters->category : std::nullopt,
+            all.mid(0, kShortcutCount), m_currentFilters ? m_currentFilters->category : std::nullopt,
             [self](const ProductCategory &category) {
                 QTimer::singleShot(0, self, [self, category] {
                     if (self)
-                        self->_applyCategoryShortcut(category);
+                        self->applyCategoryShortcut(category);
                 });
             },
             viewport);
@@ -371,24 +371,24 @@ QWidget *ProductListPage::buildRow(int row)
     case RowKind::overview:
         return new ProductListDesktopOverviewSection(
             ProductListOverviewState{
-                .loadedCount = static_cast<int>(_products.size()),
-                .isUpdating = _pagination.isLoading,
-                .keyword = _currentFilters ? _currentFilters->keyword : std::nullopt,
-                .category = _currentFilters ? _currentFilters->category : std::nullopt,
+                .loadedCount = static_cast<int>(m_products.size()),
+                .isUpdating = m_pagination.isLoading,
+                .keyword = m_currentFilters ? m_currentFilters->keyword : std::nullopt,
+                .category = m_currentFilters ? m_currentFilters->category : std::nullopt,
             },
             [self] {
                 if (self)
-                    startDetached(self->_navigateToSearch(), QStringLiteral("ProductListPage._navigateToSearch"));
+                    startDetached(self->navigateToSearch(), QStringLiteral("ProductListPage.navigateToSearch"));
             },
             viewport);
     case RowKind::filterChips: {
-        // `_buildActiveFiltersChips`: inset 12 left and right and 4 above and below.
+        // The chips: inset 12 left and right and 4 above and below.
         auto *box = new QWidget(viewport);
         box->setObjectName(QStringLiteral("activeFiltersContainer"));
         auto *column = new QVBoxLayout(box);
         column->setContentsMargins(12, 4, 12, 4);
         column->addWidget(new ActiveFiltersChips(
-            _currentFilters,
+            m_currentFilters,
             [self](SearchFiltersPtr filters) {
                 QTimer::singleShot(0, self, [self, filters] {
                     if (self)
@@ -440,28 +440,28 @@ int ProductListPage::rowHeightHint(int row) const
 
 // ---- start-up and window ----
 
-void ProductListPage::_initializeDeepLinkFilters()
+void ProductListPage::initializeDeepLinkFilters()
 {
     if (!m_services.launchAddress)
         return;
-    _currentFilters = productListFiltersFromUri(m_services.launchAddress->launchAddress(), [](const QString &warning) {
+    m_currentFilters = productListFiltersFromUri(m_services.launchAddress->launchAddress(), [](const QString &warning) {
         feedLog().warning(kLogPrefix + warning);
     });
 }
 
-void ProductListPage::_syncPwaInstalledState()
+void ProductListPage::syncPwaInstalledState()
 {
     // The home-screen install service has nothing to report on the desktop; it is only brought up.
     if (!PwaInstallService::instance().isInitialized())
         startDetached(PwaInstallService::instance().initialize(),
-                      QStringLiteral("ProductListPage._syncPwaInstalledState"));
+                      QStringLiteral("ProductListPage.syncPwaInstalledState"));
 }
 
 void ProductListPage::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     watchWindow();
-    _didChangeDependencies();
+    followWindowWidth();
 }
 
 void ProductListPage::watchWindow()
@@ -479,7 +479,7 @@ void ProductListPage::watchWindow()
 bool ProductListPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_window && event->type() == QEvent::Resize && m_window != this) {
-        _didChangeDependencies();
+        followWindowWidth();
     } else if (watched == m_list->viewport() && event->type() == QEvent::Resize) {
         placeAppBar();
         // A new column count regroups the products into new rows.
@@ -492,7 +492,7 @@ bool ProductListPage::eventFilter(QObject *watched, QEvent *event)
 }
 
 // The window's width: the page size, the list's overscan and the grid's bottom inset.
-void ProductListPage::_didChangeDependencies()
+void ProductListPage::followWindowWidth()
 {
     if (!isVisible())
         return;
@@ -507,70 +507,71 @@ void ProductListPage::_didChangeDependencies()
         ++m_productsGeneration;
         rebuildRows();
     }
-    const int previous = _pageSize;
-    _pageSize = pageSizeForWidth(windowWidth);
-    if (!_initialLoadStarted) {
-        _initialLoadStarted = true;
+    const int previous = m_pageSize;
+    m_pageSize = pageSizeForWidth(windowWidth);
+    if (!m_initialLoadStarted) {
+        m_initialLoadStarted = true;
         startLoad(false);
         return;
     }
-    if (_pageSize == previous)
+    if (m_pageSize == previous)
         return;
-    m_log.info(kLogPrefix + QStringLiteral("Page size changed to ") + QString::number(_pageSize));
-    if (!_products.isEmpty() && !_pagination.isLoading && !_pagination.isFetching)
+    m_log.info(kLogPrefix + QStringLiteral("Page size changed to ") + QString::number(m_pageSize));
+    if (!m_products.isEmpty() && !m_pagination.isLoading && !m_pagination.isFetching)
         startLoad(true);
 }
 
 // ---- loading ----
 
-ProductListCacheKey ProductListPage::_createCacheKey() const
+ProductListCacheKey ProductListPage::createCacheKey() const
 {
-    return buildProductListCacheKey(_currentFilters, _userLocation, _pageSize);
+    return buildProductListCacheKey(m_currentFilters, m_userLocation, m_pageSize);
 }
 
 void ProductListPage::startLoad(bool refresh)
 {
-    startDetached(_loadProducts(refresh), QStringLiteral("ProductListPage._loadProducts"));
+    startDetached(loadProducts(refresh), QStringLiteral("ProductListPage.loadProducts"));
 }
 
 QCoro::Task<> ProductListPage::refresh()
 {
-    return _loadProducts(true);
+    return loadProducts(true);
 }
 
-QCoro::Task<> ProductListPage::_loadProducts(bool refresh)
+QCoro::Task<> ProductListPage::loadProducts(bool refresh)
 {
     QPointer<ProductListPage> self(this);
-    const ProductListCacheKey requestKey = _createCacheKey();
-    const bool filtersChanged = _currentCacheKey && !(*_currentCacheKey == requestKey);
-    const bool isFirstLoad = !_currentCacheKey && _products.isEmpty();
+    const ProductListCacheKey requestKey = createCacheKey();
+    const bool filtersChanged = m_currentCacheKey && !(*m_currentCacheKey == requestKey);
+    const bool isFirstLoad = !m_currentCacheKey && m_products.isEmpty();
     const bool isReset = refresh || filtersChanged;
     const bool newQuery = isReset || isFirstLoad;
-    if (!newQuery && (!_pagination.hasMore || _pagination.isLoading || _pagination.isFetching))
+    if (!newQuery && (!m_pagination.hasMore || m_pagination.isLoading || m_pagination.isFetching))
         co_return;
 
-    const int token = ++_requestToken;
+    const int token = ++m_requestToken;
     if (newQuery) {
-        _pagination.resetForNewQuery();
-        _hasUserScrolled = false;
-        _lastLoadMoreOffset = -std::numeric_limits<double>::infinity();
-        _currentCacheKey = requestKey;
+        m_pagination.resetForNewQuery();
+        m_hasUserScrolled = false;
+        m_lastLoadMoreOffset = -std::numeric_limits<double>::infinity();
+        m_currentCacheKey = requestKey;
         if (refresh)
-            _cacheService.clearCache();
+            m_cacheService.clearCache();
     }
-    const int page = _pagination.beginLoad(newQuery);
+    const int page = m_pagination.beginLoad(newQuery);
     if (isReset) {
         // The grid shows its placeholders until the new query answers.
         m_grid.reset();
-        _forgetSearchEmptyRecommendations();
-        _products.clear();
+        forgetSearchEmptyRecommendations();
+        m_products.clear();
         ++m_productsGeneration;
     }
 
-    const api::ProductSeachParam request = buildProductListSearchParam(_currentFilters, _userLocation, page, _pageSize);
+    const api::ProductSeachParam request =
+        buildProductListSearchParam(m_currentFilters, m_userLocation, page, m_pageSize);
     std::optional<api::PageProduct> answer;
     if (page == 1 && !refresh)
-        answer = _cacheService.getCachedProductList(requestKey);
+        answer = m_cacheService.getCachedProductList(requestKey);
     // Placeholders only while the answer is awaited: a cached page is shown at once, in this same turn.
     if (!answer)
         rebuildRows();
@@ -584,37 +585,37 @@ QCoro::Task<> ProductListPage::_loadProducts(bool refresh)
             co_await attempt(ApiWrapper::wrap<std::optional<api::PageProduct>>(std::move(search)));
         if (!reply) {
             feedLog().severe(kLogPrefix + QStringLiteral("API call failed: ") + logPreview(reply.describe()));
-            if (!self || token != self->_requestToken)
+            if (!self || token != self->m_requestToken)
                 co_return;
             // A failure is not an empty answer: the list stays as it was, paging stops until a new query,
             // and a first page that failed shows the error with its retry.
-            _pagination.finishFailure(page);
+            m_pagination.finishFailure(page);
             if (newQuery)
                 m_loadError = async_page::failureText(reply.failure());
             rebuildRows();
-            Q_EMIT productsShown(static_cast<int>(_products.size()));
+            Q_EMIT productsShown(static_cast<int>(m_products.size()));
             co_return;
         } else {
-            if (!self || token != self->_requestToken) {
+            if (!self || token != self->m_requestToken) {
                 feedLog().warning(kLogPrefix + QStringLiteral("Request token 已過期，忽略 response (token: ")
                                   + QString::number(token) + QStringLiteral(", current: ")
-                                  + (self ? QString::number(self->_requestToken) : QStringLiteral("none"))
+                                  + (self ? QString::number(self->m_requestToken) : QStringLiteral("none"))
                                   + QStringLiteral(")"));
                 co_return;
             }
-            if (!(_currentCacheKey == requestKey)) {
+            if (!(m_currentCacheKey == requestKey)) {
                 m_log.warning(kLogPrefix + QStringLiteral("Cache key 已改變，忽略 response"));
                 co_return;
             }
             if (page == 1 && *reply)
-                _cacheService.setCachedProductList(**reply, requestKey);
+                m_cacheService.setCachedProductList(**reply, requestKey);
             answer = std::move(*reply);
         }
     }
 
     // Checked again before the answer is read and shown: nothing above waits now, but a cached page
     // comes through the same road.
-    if (!(token == _requestToken && _currentCacheKey == requestKey)) {
+    if (!(token == m_requestToken && m_currentCacheKey == requestKey)) {
         m_log.warning(kLogPrefix + QStringLiteral("請求已過期，忽略 response"));
         co_return;
     }
@@ -635,34 +636,34 @@ QCoro::Task<> ProductListPage::_loadProducts(bool refresh)
         // The grid shares the shown list; let go of it so that appending does not copy every product.
         m_grid.reset();
         if (newQuery) {
-            _products = read;
+            m_products = read;
             m_lastAppendedCount = static_cast<int>(read.size());
             ++m_productsGeneration;
         } else {
-            const QList<api::Product> fresh = filterNewProductsById(_products, read);
+            const QList<api::Product> fresh = filterNewProductsById(m_products, read);
             if (fresh.size() < read.size())
                 m_log.warning(kLogPrefix
                               + QStringLiteral("忽略重複分頁商品：page=%1, received=%2, unique=%3")
                                     .arg(page)
                                     .arg(read.size())
                                     .arg(fresh.size()));
-            _products.append(fresh);
+            m_products.append(fresh);
             m_lastAppendedCount = static_cast<int>(fresh.size());
         }
-        _pagination.finishSuccess(static_cast<int>(read.size()), answer ? answer->last : std::nullopt, _pageSize);
+        m_pagination.finishSuccess(static_cast<int>(read.size()), answer ? answer->last : std::nullopt, m_pageSize);
         if (newQuery)
             holdOverscan();
         rebuildRows();
-        _completePendingLocationCacheKeySync();
-        _scheduleLoadMoreCheck();
-        _maybeLoadSearchEmptyRecommendations();
+        completePendingLocationCacheKeySync();
+        scheduleLoadMoreCheck();
+        maybeLoadSearchEmptyRecommendations();
     });
     if (!shown) {
-        _pagination.finishFailure(page);
+        m_pagination.finishFailure(page);
         rebuildRows();
         m_log.severe(kLogPrefix + QStringLiteral("Exception: ") + shown.describe());
     }
-    Q_EMIT productsShown(static_cast<int>(_products.size()));
+    Q_EMIT productsShown(static_cast<int>(m_products.size()));
 }
 
 // A new list builds the rows in sight in this turn and the ones beyond it only after the window has shown
@@ -691,65 +692,65 @@ void ProductListPage::releaseOverscan()
 
 // ---- paging while scrolling ----
 
-void ProductListPage::_onScroll(int offsetPx)
+void ProductListPage::onScroll(int offsetPx)
 {
     const double offset = offsetPx;
     if (m_rebuilding) {
         // The list moved because its rows changed, not because the user scrolled.
         if (offset < m_barShift)
             slideAppBar(offsetPx, false);
-        _lastScrollOffset = offset;
+        m_lastScrollOffset = offset;
         return;
     }
-    const bool scrollingDown = offset > _lastScrollOffset;
-    const double step = std::abs(offset - _lastScrollOffset);
+    const bool scrollingDown = offset > m_lastScrollOffset;
+    const double step = std::abs(offset - m_lastScrollOffset);
     if (scrollingDown)
         slideAppBar(m_barShift + static_cast<int>(step), false);
-    else if (offset < _lastScrollOffset)
+    else if (offset < m_lastScrollOffset)
         slideAppBar(0, true);
     if (offset > kScrolledPastPx)
-        _hasUserScrolled = true;
-    _maybeLoadMoreProducts();
+        m_hasUserScrolled = true;
+    maybeLoadMoreProducts();
     if (step >= kBottomNavStepPx)
-        _updateBottomNavVisibility(scrollingDown, offset);
-    _lastScrollOffset = offset;
+        updateBottomNavVisibility(scrollingDown, offset);
+    m_lastScrollOffset = offset;
 }
 
-void ProductListPage::_maybeLoadMoreProducts(bool afterFrame)
+void ProductListPage::maybeLoadMoreProducts(bool afterFrame)
 {
-    if (m_rebuilding || !_pagination.hasMore || _pagination.isLoading || _pagination.isFetching)
+    if (m_rebuilding || !m_pagination.hasMore || m_pagination.isLoading || m_pagination.isFetching)
         return;
     const double offset = m_list->scrollOffset();
     // Products that do not fill the list leave nothing to scroll: the next page is asked for without
     // waiting for the user, as long as pages keep adding products.
     if (afterFrame && m_list->maxScrollOffset() <= 0 && isVisible() && m_list->viewport()->height() > 0
-        && !_products.isEmpty() && m_lastAppendedCount > 0) {
-        _lastLoadMoreOffset = offset;
+        && !m_products.isEmpty() && m_lastAppendedCount > 0) {
+        m_lastLoadMoreOffset = offset;
         startLoad(false);
         return;
     }
-    if (!_hasUserScrolled || offset < _lastLoadMoreOffset + kLoadMoreStepPx)
+    if (!m_hasUserScrolled || offset < m_lastLoadMoreOffset + kLoadMoreStepPx)
         return;
     const double remaining = std::max(0.0, m_list->maxScrollOffset() - offset);
     if (remaining < loadMoreThreshold(m_list->viewport()->height())) {
-        _lastLoadMoreOffset = offset;
+        m_lastLoadMoreOffset = offset;
         startLoad(false);
     }
 }
 
-void ProductListPage::_scheduleLoadMoreCheck()
+void ProductListPage::scheduleLoadMoreCheck()
 {
-    if (_loadMoreCheckScheduled)
+    if (m_loadMoreCheckScheduled)
         return;
-    _loadMoreCheckScheduled = true;
+    m_loadMoreCheckScheduled = true;
     // After the frame that shows the new rows, when the list's extent is known.
     QTimer::singleShot(0, this, [this] {
-        _loadMoreCheckScheduled = false;
-        _maybeLoadMoreProducts(true);
+        m_loadMoreCheckScheduled = false;
+        maybeLoadMoreProducts(true);
     });
 }
 
-void ProductListPage::_updateBottomNavVisibility(bool scrollingDown, double offset)
+void ProductListPage::updateBottomNavVisibility(bool scrollingDown, double offset)
 {
     BottomNavVisibility *navigation = BottomNavVisibility::of(this);
     if (!navigation)
@@ -757,19 +758,19 @@ void ProductListPage::_updateBottomNavVisibility(bool scrollingDown, double offs
     if (offset <= kScrolledPastPx) {
         if (!navigation->visible())
             navigation->setVisible(true);
-        _lastBottomNavToggleOffset = offset;
+        m_lastBottomNavToggleOffset = offset;
         return;
     }
     const bool wanted = !scrollingDown;
-    if (navigation->visible() == wanted || std::abs(offset - _lastBottomNavToggleOffset) < kBottomNavDistancePx)
+    if (navigation->visible() == wanted || std::abs(offset - m_lastBottomNavToggleOffset) < kBottomNavDistancePx)
         return;
     navigation->setVisible(wanted);
-    _lastBottomNavToggleOffset = offset;
+    m_lastBottomNavToggleOffset = offset;
 }
 
 // ---- location ----
 
-QCoro::Task<> ProductListPage::_initializeLocation()
+QCoro::Task<> ProductListPage::initializeLocation()
 {
     QPointer<ProductListPage> self(this);
     LocationService *location = m_services.location;
@@ -781,7 +782,7 @@ QCoro::Task<> ProductListPage::_initializeLocation()
             feedLog().warning(kLogPrefix + QStringLiteral("Location init failed"));
             co_return;
         }
-        _userLocation.reset();
+        m_userLocation.reset();
         const l10n::AppLocalizations &l10n = l10n::catalogue();
         m_log.warning(kLogPrefix
                       + l10n.productInitLocationFailed(ErrorDisplayHelper::getErrorMessage(
@@ -790,41 +791,41 @@ QCoro::Task<> ProductListPage::_initializeLocation()
     }
     if (!self)
         co_return;
-    _userLocation = *found;
-    _syncLocationCacheKeyWithoutReload();
+    m_userLocation = *found;
+    syncLocationCacheKeyWithoutReload();
     rebuildRows();
 }
 
-void ProductListPage::_syncLocationCacheKeyWithoutReload()
+void ProductListPage::syncLocationCacheKeyWithoutReload()
 {
-    if (!_currentCacheKey)
+    if (!m_currentCacheKey)
         return; // the first load carries the location
-    if (_pagination.isLoading || _pagination.isFetching) {
-        _pendingLocationCacheKeySync = true;
+    if (m_pagination.isLoading || m_pagination.isFetching) {
+        m_pendingLocationCacheKeySync = true;
         return;
     }
     // The shown list stays; the next pages are asked with the location.
-    _currentCacheKey = _createCacheKey();
+    m_currentCacheKey = createCacheKey();
 }
 
-void ProductListPage::_completePendingLocationCacheKeySync()
+void ProductListPage::completePendingLocationCacheKeySync()
 {
-    if (!_pendingLocationCacheKeySync)
+    if (!m_pendingLocationCacheKeySync)
         return;
-    _pendingLocationCacheKeySync = false;
-    _currentCacheKey = _createCacheKey();
+    m_pendingLocationCacheKeySync = false;
+    m_currentCacheKey = createCacheKey();
 }
 
 // ---- filters and navigation ----
 
 void ProductListPage::applyFilters(SearchFiltersPtr filters)
 {
-    _currentFilters = std::move(filters);
-    m_appBar->setFilters(_currentFilters);
+    m_currentFilters = std::move(filters);
+    m_appBar->setFilters(m_currentFilters);
     startLoad(true);
 }
 
-QCoro::Task<> ProductListPage::_navigateToSearch()
+QCoro::Task<> ProductListPage::navigateToSearch()
 {
     QPointer<ProductListPage> self(this);
     QPointer<AppRouter> router(&m_router);
@@ -842,9 +843,9 @@ QCoro::Task<> ProductListPage::_navigateToSearch()
     applyFilters(std::move(filters));
 }
 
-void ProductListPage::_clearSearchKeyword()
+void ProductListPage::clearSearchKeyword()
 {
-    const SearchFilters *current = _currentFilters.get();
+    const SearchFilters *current = m_currentFilters.get();
     applyFilters(std::make_shared<const SearchFilters>(SearchFilters{
         .category = current ? current->category : std::nullopt,
         .inStock = current ? current->inStock : std::nullopt,
@@ -854,13 +855,13 @@ void ProductListPage::_clearSearchKeyword()
     }));
 }
 
-void ProductListPage::_applyCategoryShortcut(const ProductCategory &category)
+void ProductListPage::applyCategoryShortcut(const ProductCategory &category)
 {
-    applyFilters(filtersWithCategory(_currentFilters.get(),
+    applyFilters(filtersWithCategory(m_currentFilters.get(),
                                      category.enumValue ? std::optional<QString>(category.name) : std::nullopt));
 }
 
-void ProductListPage::_openRecommendedProduct(const api::Product &product)
+void ProductListPage::openRecommendedProduct(const api::Product &product)
 {
     openProduct(product.id);
 }
@@ -877,9 +878,9 @@ void ProductListPage::openChats()
 
 // ---- quick add ----
 
-ProductListGridQuickAdd ProductListPage::_quickAddHooks()
+ProductListGridQuickAdd ProductListPage::quickAddHooks()
 {
-    ProductListQuickAddController *controller = _quickAddController;
+    ProductListQuickAddController *controller = m_quickAddController;
     QPointer<ProductListPage> self(this);
     ProductListGridQuickAdd hooks;
     hooks.canQuickPurchase = [controller](const api::Product &product) {
@@ -890,7 +891,7 @@ ProductListGridQuickAdd ProductListPage::_quickAddHooks()
     };
     hooks.isAdding = [controller](const api::Product &product) { return controller->isAdding(product); };
     hooks.quickAddButtonKeyFor = [self](const api::Product &product) {
-        return self ? self->_quickAddButtonKeyFor(product) : QString();
+        return self ? self->quickAddButtonKeyFor(product) : QString();
     };
     hooks.quickAddButtonBuilt = [controller](const api::Product &product, QWidget *button) {
         controller->buttonKeyFor(product).attach(button);
@@ -899,32 +900,32 @@ ProductListGridQuickAdd ProductListPage::_quickAddHooks()
     hooks.onQuickAdd = [self](const api::Product &product) {
         QTimer::singleShot(0, self, [self, product] {
             if (self)
-                self->_handleQuickAddToCart(product);
+                self->handleQuickAddToCart(product);
         });
     };
     hooks.onQuickAddUnavailable = [self] {
         QTimer::singleShot(0, self, [self] {
             if (self)
-                self->_showQuickAddUnavailable();
+                self->showQuickAddUnavailable();
         });
     };
     return hooks;
 }
 
-void ProductListPage::_handleQuickAddToCart(const api::Product &product)
+void ProductListPage::handleQuickAddToCart(const api::Product &product)
 {
-    startDetached(_quickAddController->handleQuickAddToCart(this, product),
-                  QStringLiteral("ProductListPage._handleQuickAddToCart"));
+    startDetached(m_quickAddController->handleQuickAddToCart(this, product),
+                  QStringLiteral("ProductListPage.handleQuickAddToCart"));
 }
 
-void ProductListPage::_showQuickAddUnavailable()
+void ProductListPage::showQuickAddUnavailable()
 {
-    _quickAddController->showQuickAddUnavailable(this);
+    m_quickAddController->showQuickAddUnavailable(this);
 }
 
-QString ProductListPage::_quickAddButtonKeyFor(const api::Product &product)
+QString ProductListPage::quickAddButtonKeyFor(const api::Product &product)
 {
-    return _quickAddController->buttonKeyFor(product).name();
+    return m_quickAddController->buttonKeyFor(product).name();
 }
 
 } // namespace porlu::features::product

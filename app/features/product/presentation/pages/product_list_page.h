@@ -90,15 +90,15 @@ public:
     ProductListPage(core::AppRouter &router, ProductListPageServices services, QWidget *parent = nullptr);
     ~ProductListPage() override;
 
-    const QList<api::Product> &products() const { return _products; }
-    int pageSize() const { return _pageSize; }
-    const ProductListPaginationState &pagination() const { return _pagination; }
-    SearchFiltersPtr currentFilters() const { return _currentFilters; }
-    const std::optional<core::UserLocation> &userLocation() const { return _userLocation; }
-    const std::optional<core::ProductListCacheKey> &currentCacheKey() const { return _currentCacheKey; }
-    int requestToken() const { return _requestToken; }
-    bool hasUserScrolled() const { return _hasUserScrolled; }
-    bool isLoadMoreCheckScheduled() const { return _loadMoreCheckScheduled; }
+    const QList<api::Product> &products() const { return m_products; }
+    int pageSize() const { return m_pageSize; }
+    const ProductListPaginationState &pagination() const { return m_pagination; }
+    SearchFiltersPtr currentFilters() const { return m_currentFilters; }
+    const std::optional<core::UserLocation> &userLocation() const { return m_userLocation; }
+    const std::optional<core::ProductListCacheKey> &currentCacheKey() const { return m_currentCacheKey; }
+    int requestToken() const { return m_requestToken; }
+    bool hasUserScrolled() const { return m_hasUserScrolled; }
+    bool isLoadMoreCheckScheduled() const { return m_loadMoreCheckScheduled; }
 
     core::LazyListView *listView() const { return m_list; }
     core::RefreshIndicator *refreshIndicator() const { return m_refresh; }
@@ -108,28 +108,31 @@ public:
     int gridColumns() const;
     // How far the header has slid up out of view, 0 to its height.
     int appBarShift() const { return m_barShift; }
-    ProductListQuickAddController *quickAddController() const { return _quickAddController; }
+    ProductListQuickAddController *quickAddController() const { return m_quickAddController; }
 
-    const ProductListCarouselConfig &carouselConfig() const { return _carouselConfig; }
-    const std::optional<core::ProductRecommendationResult> &homeRecommendations() const { return _homeRecommendations; }
+    const ProductListCarouselConfig &carouselConfig() const { return m_carouselConfig; }
+    const std::optional<core::ProductRecommendationResult> &homeRecommendations() const
+    {
+        return m_homeRecommendations;
+    }
     const std::optional<core::ProductRecommendationResult> &searchEmptyRecommendations() const
     {
-        return _searchEmptyRecommendations;
+        return m_searchEmptyRecommendations;
     }
     // The entries both banner sections show.
-    QList<ProductListCarouselEntry> _productListCarouselEntries() const;
-    bool _shouldShowHomeRecommendations() const;
-    bool _shouldShowSearchEmptyRecommendations() const;
+    QList<ProductListCarouselEntry> productListCarouselEntries() const;
+    bool shouldShowHomeRecommendations() const;
+    bool shouldShowSearchEmptyRecommendations() const;
     // "Recommended for you" when the server knows the buyer well enough (confidence 0.2 or more, no fallback),
     // else "Recommended products", in the catalogue's language.
-    static QString _recommendationTitle(const core::ProductRecommendationResult &result);
-    static QString _recommendationSubtitle(const core::ProductRecommendationResult &result);
-    static bool _isPwaInstallEntry(const ProductListCarouselEntry &entry);
-    static std::optional<QString> _normalizeCarouselActionValue(const std::optional<QString> &value);
+    static QString recommendationTitle(const core::ProductRecommendationResult &result);
+    static QString recommendationSubtitle(const core::ProductRecommendationResult &result);
+    static bool isPwaInstallEntry(const ProductListCarouselEntry &entry);
+    static std::optional<QString> normalizeCarouselActionValue(const std::optional<QString> &value);
     // The built-in install banner, shown unless the server's settings carry their own.
     static const ProductListCarouselEntry &installEntry();
     // What a tapped banner opens.
-    void _openCarouselEntry(const ProductListCarouselEntry &entry);
+    void openCarouselEntry(const ProductListCarouselEntry &entry);
 
     // Pull to refresh: the same filters from page 1, past the cache.
     QCoro::Task<> refresh();
@@ -174,74 +177,74 @@ private:
     void slideAppBar(int shift, bool animated);
     void watchWindow();
 
-    void _initializeDeepLinkFilters();
-    void _syncPwaInstalledState();
-    void _didChangeDependencies();
-    core::ProductListCacheKey _createCacheKey() const;
+    void initializeDeepLinkFilters();
+    void syncPwaInstalledState();
+    void followWindowWidth();
+    core::ProductListCacheKey createCacheKey() const;
     void startLoad(bool refresh);
-    QCoro::Task<> _loadProducts(bool refresh = false);
-    void _onScroll(int offset);
-    void _maybeLoadMoreProducts(bool afterFrame = false);
-    void _scheduleLoadMoreCheck();
-    void _updateBottomNavVisibility(bool scrollingDown, double offset);
-    QCoro::Task<> _initializeLocation();
-    void _syncLocationCacheKeyWithoutReload();
-    void _completePendingLocationCacheKeySync();
-    QCoro::Task<> _navigateToSearch();
-    void _clearSearchKeyword();
-    void _applyCategoryShortcut(const core::ProductCategory &category);
+    QCoro::Task<> loadProducts(bool refresh = false);
+    void onScroll(int offset);
+    void maybeLoadMoreProducts(bool afterFrame = false);
+    void scheduleLoadMoreCheck();
+    void updateBottomNavVisibility(bool scrollingDown, double offset);
+    QCoro::Task<> initializeLocation();
+    void syncLocationCacheKeyWithoutReload();
+    void completePendingLocationCacheKeySync();
+    QCoro::Task<> navigateToSearch();
+    void clearSearchKeyword();
+    void applyCategoryShortcut(const core::ProductCategory &category);
     void applyFilters(SearchFiltersPtr filters);
     void openProduct(qint64 productId);
     void openChats();
 
     // The grid cards' quick add, through the page's quick-add controller.
-    ProductListGridQuickAdd _quickAddHooks();
-    void _handleQuickAddToCart(const api::Product &product);
-    void _showQuickAddUnavailable();
-    QString _quickAddButtonKeyFor(const api::Product &product);
+    ProductListGridQuickAdd quickAddHooks();
+    void handleQuickAddToCart(const api::Product &product);
+    void showQuickAddUnavailable();
+    QString quickAddButtonKeyFor(const api::Product &product);
 
     // Banners and recommendations.
-    QCoro::Task<> _loadHomeRecommendations();
-    void _maybeLoadSearchEmptyRecommendations();
-    QCoro::Task<> _loadSearchEmptyRecommendations();
-    void _forgetSearchEmptyRecommendations();
-    void _loadProductListCarouselConfig(bool notify = true);
-    void _onUserPreferencesChanged();
-    void _openGameShortcut(const core::SlotGameModel &game);
-    void _openRecommendedProduct(const api::Product &product);
+    QCoro::Task<> loadHomeRecommendations();
+    void maybeLoadSearchEmptyRecommendations();
+    QCoro::Task<> loadSearchEmptyRecommendations();
+    void forgetSearchEmptyRecommendations();
+    void loadProductListCarouselConfig(bool notify = true);
+    void onUserPreferencesChanged();
+    void openGameShortcut(const core::SlotGameModel &game);
+    void openRecommendedProduct(const api::Product &product);
     QString bannerSignature() const;
 
     core::AppRouter &m_router;
     ProductListPageServices m_services;
-    core::ProductListCacheService &_cacheService;
+    core::ProductListCacheService &m_cacheService;
     core::Logger &m_log;
-    ProductListQuickAddController *_quickAddController = nullptr;
+    ProductListQuickAddController *m_quickAddController = nullptr;
 
-    ProductListCarouselConfig _carouselConfig;
-    std::optional<core::ProductRecommendationResult> _homeRecommendations;
-    bool _isLoadingHomeRecommendations = false;
-    std::optional<core::ProductRecommendationResult> _searchEmptyRecommendations;
-    std::optional<core::ProductListCacheKey> _searchEmptyRecommendationsKey;
-    bool _isLoadingSearchEmptyRecommendations = false;
+    ProductListCarouselConfig m_carouselConfig;
+    std::optional<core::ProductRecommendationResult> m_homeRecommendations;
+    bool m_isLoadingHomeRecommendations = false;
+    std::optional<core::ProductRecommendationResult> m_searchEmptyRecommendations;
+    std::optional<core::ProductListCacheKey> m_searchEmptyRecommendationsKey;
+    bool m_isLoadingSearchEmptyRecommendations = false;
     quint64 m_searchEmptyRequest = 0;
     // The rows' horizontal scroll positions, kept while their rows are built again.
     std::shared_ptr<int> m_homeRecommendationScroll = std::make_shared<int>(0);
     std::shared_ptr<int> m_searchEmptyRecommendationScroll = std::make_shared<int>(0);
 
-    QList<api::Product> _products;
-    int _pageSize = 10;
-    ProductListPaginationState _pagination;
-    int _requestToken = 0;
-    std::optional<core::ProductListCacheKey> _currentCacheKey;
-    SearchFiltersPtr _currentFilters;
-    std::optional<core::UserLocation> _userLocation;
-    bool _initialLoadStarted = false;
-    bool _hasUserScrolled = false;
-    double _lastScrollOffset = 0;
-    double _lastBottomNavToggleOffset = 0;
-    double _lastLoadMoreOffset = -std::numeric_limits<double>::infinity();
-    bool _loadMoreCheckScheduled = false;
-    bool _pendingLocationCacheKeySync = false;
+    QList<api::Product> m_products;
+    int m_pageSize = 10;
+    ProductListPaginationState m_pagination;
+    int m_requestToken = 0;
+    std::optional<core::ProductListCacheKey> m_currentCacheKey;
+    SearchFiltersPtr m_currentFilters;
+    std::optional<core::UserLocation> m_userLocation;
+    bool m_initialLoadStarted = false;
+    bool m_hasUserScrolled = false;
+    double m_lastScrollOffset = 0;
+    double m_lastBottomNavToggleOffset = 0;
+    double m_lastLoadMoreOffset = -std::numeric_limits<double>::infinity();
+    bool m_loadMoreCheckScheduled = false;
+    bool m_pendingLocationCacheKeySync = false;
     // Products the last page added: a page that added none does not pull the next by itself.
     int m_lastAppendedCount = 0;
 

@@ -47,64 +47,63 @@ const ProductListCarouselEntry &ProductListPage::installEntry()
 
 // ---- banners ----
 
-void ProductListPage::_loadProductListCarouselConfig(bool notify)
+void ProductListPage::loadProductListCarouselConfig(bool notify)
 {
-    _carouselConfig = ProductListCarouselConfig::fromUserInfoJson(m_services.preferences.getUserInfoSync(false));
+    m_carouselConfig = ProductListCarouselConfig::fromUserInfoJson(m_services.preferences.getUserInfoSync(false));
     if (notify)
         rebuildRows();
 }
 
-void ProductListPage::_onUserPreferencesChanged()
+void ProductListPage::onUserPreferencesChanged()
 {
-    _loadProductListCarouselConfig(true);
+    loadProductListCarouselConfig(true);
 }
 
-QList<ProductListCarouselEntry> ProductListPage::_productListCarouselEntries() const
+QList<ProductListCarouselEntry> ProductListPage::productListCarouselEntries() const
 {
     QList<ProductListCarouselEntry> entries;
-    if (!_carouselConfig.configured) {
+    if (!m_carouselConfig.configured) {
         entries.append(installEntry());
         for (const core::SlotGameModel &game : core::SlotGameCatalog::games())
             entries.append(ProductListCarouselEntry::fromGame(game));
         return entries;
     }
-    if (!_carouselConfig.shouldShow()) {
+    if (!m_carouselConfig.shouldShow()) {
         entries.append(installEntry());
         return entries;
     }
-    const bool hasInstall =
-        std::any_of(_carouselConfig.items.begin(), _carouselConfig.items.end(),
-                    [](const ProductListCarouselEntry &entry) { return _isPwaInstallEntry(entry); });
+    const bool hasInstall = std::any_of(m_carouselConfig.items.begin(), m_carouselConfig.items.end(),
+                                        [](const ProductListCarouselEntry &entry) { return isPwaInstallEntry(entry); });
     if (!hasInstall)
         entries.append(installEntry());
-    entries.append(_carouselConfig.items);
+    entries.append(m_carouselConfig.items);
     return entries;
 }
 
 QString ProductListPage::bannerSignature() const
 {
     QStringList parts;
-    for (const ProductListCarouselEntry &entry : _productListCarouselEntries())
+    for (const ProductListCarouselEntry &entry : productListCarouselEntries())
         parts << entry.id << entryTypeName(entry.type) << entry.title << entry.subtitle
               << entry.imageUrl.value_or(QStringLiteral("\x1f")) << QString::number(static_cast<int>(entry.actionType))
               << entry.actionValue.value_or(QStringLiteral("\x1f")) << QString::number(entry.accentColor);
     return parts.join(u'\x1e');
 }
 
-bool ProductListPage::_isPwaInstallEntry(const ProductListCarouselEntry &entry)
+bool ProductListPage::isPwaInstallEntry(const ProductListCarouselEntry &entry)
 {
     return entry.type == ProductListCarouselEntryType::appInstall
            || entry.actionType == ProductListCarouselActionType::pwaInstall || entry.id.toLower().contains(u"install")
-           || _normalizeCarouselActionValue(entry.actionValue) == QStringLiteral("/app-download")
+           || normalizeCarouselActionValue(entry.actionValue) == QStringLiteral("/app-download")
            || entry.title.trimmed() == QStringLiteral("安裝 PorluMarket");
 }
 
-std::optional<QString> ProductListPage::_normalizeCarouselActionValue(const std::optional<QString> &value)
+std::optional<QString> ProductListPage::normalizeCarouselActionValue(const std::optional<QString> &value)
 {
-    return _normalizeActivityActionValue(value);
+    return normalizeActivityActionValue(value);
 }
 
-void ProductListPage::_openCarouselEntry(const ProductListCarouselEntry &entry)
+void ProductListPage::openCarouselEntry(const ProductListCarouselEntry &entry)
 {
     if (!entry.isActionable())
         return;
@@ -112,7 +111,7 @@ void ProductListPage::_openCarouselEntry(const ProductListCarouselEntry &entry)
         openRoute(m_router, AppDownloadRoute(), QStringLiteral("ProductListPage open banner"));
         return;
     }
-    const std::optional<QString> value = _normalizeCarouselActionValue(entry.actionValue);
+    const std::optional<QString> value = normalizeCarouselActionValue(entry.actionValue);
     if (!value)
         return;
     if (entry.actionType == ProductListCarouselActionType::externalUrl) {
@@ -129,27 +128,27 @@ void ProductListPage::_openCarouselEntry(const ProductListCarouselEntry &entry)
     if (*value == u"/games") {
         if (const std::optional<core::SlotGameModel> game =
                 core::SlotGameCatalog::findById(QStringLiteral("lantern_reel")))
-            _openGameShortcut(*game);
+            openGameShortcut(*game);
         return;
     }
     if (value->startsWith(u"/games/")) {
         const QString gameId = value->mid(7).section(u'?', 0, 0);
         if (const std::optional<core::SlotGameModel> game = core::SlotGameCatalog::findById(gameId)) {
-            _openGameShortcut(*game);
+            openGameShortcut(*game);
             return;
         }
     }
     openRoute(m_router, *value, QStringLiteral("ProductListPage open banner"));
 }
 
-void ProductListPage::_openGameShortcut(const core::SlotGameModel &game)
+void ProductListPage::openGameShortcut(const core::SlotGameModel &game)
 {
     openRoute(m_router, SlotGameRoute(game.id), QStringLiteral("ProductListPage open game"));
 }
 
 // ---- recommendations ----
 
-QString ProductListPage::_recommendationTitle(const ProductRecommendationResult &result)
+QString ProductListPage::recommendationTitle(const ProductRecommendationResult &result)
 {
     const l10n::AppLocalizations &l10n = l10n::catalogue();
     if (!result.fallbackUsed && result.profileConfidence.value_or(0) >= 0.2)
@@ -157,7 +156,7 @@ QString ProductListPage::_recommendationTitle(const ProductRecommendationResult 
     return l10n.productListRecommendedProducts();
 }
 
-QString ProductListPage::_recommendationSubtitle(const ProductRecommendationResult &result)
+QString ProductListPage::recommendationSubtitle(const ProductRecommendationResult &result)
 {
     const l10n::AppLocalizations &l10n = l10n::catalogue();
     if (!result.fallbackUsed && result.profileConfidence.value_or(0) >= 0.2)
@@ -165,60 +164,61 @@ QString ProductListPage::_recommendationSubtitle(const ProductRecommendationResu
     return l10n.productListRecommendedProductsSubtitle();
 }
 
-bool ProductListPage::_shouldShowHomeRecommendations() const
+bool ProductListPage::shouldShowHomeRecommendations() const
 {
-    return !_currentFilters && !_products.isEmpty() && _homeRecommendations
-           && !_homeRecommendations->products.isEmpty();
+    return !m_currentFilters && !m_products.isEmpty() && m_homeRecommendations
+           && !m_homeRecommendations->products.isEmpty();
 }
 
-bool ProductListPage::_shouldShowSearchEmptyRecommendations() const
+bool ProductListPage::shouldShowSearchEmptyRecommendations() const
 {
-    return _currentFilters && _products.isEmpty() && !_pagination.isLoading && _searchEmptyRecommendations
-           && !_searchEmptyRecommendations->products.isEmpty();
+    return m_currentFilters && m_products.isEmpty() && !m_pagination.isLoading && m_searchEmptyRecommendations
+           && !m_searchEmptyRecommendations->products.isEmpty();
 }
 
-QCoro::Task<> ProductListPage::_loadHomeRecommendations()
+QCoro::Task<> ProductListPage::loadHomeRecommendations()
 {
-    if (_isLoadingHomeRecommendations || _homeRecommendations)
+    if (m_isLoadingHomeRecommendations || m_homeRecommendations)
         co_return;
     QPointer<ProductListPage> self(this);
-    _isLoadingHomeRecommendations = true;
+    m_isLoadingHomeRecommendations = true;
     IProductRecommendationService *service = &m_services.recommendations;
     Outcome<ProductRecommendationResult> result =
         co_await attempt(service->listRecommendations(QStringLiteral("HOME"), 12));
     if (!self)
         co_return;
-    _isLoadingHomeRecommendations = false;
+    m_isLoadingHomeRecommendations = false;
     if (!result) {
         feedLog().fine(kLogPrefix + QStringLiteral("Failed to load home recommendations"));
-        _homeRecommendations = ProductRecommendationResult::empty();
+        m_homeRecommendations = ProductRecommendationResult::empty();
     } else {
-        _homeRecommendations = std::move(*result);
+        m_homeRecommendations = std::move(*result);
     }
     rebuildRows();
 }
 
-void ProductListPage::_maybeLoadSearchEmptyRecommendations()
+void ProductListPage::maybeLoadSearchEmptyRecommendations()
 {
-    if (_currentFilters && _products.isEmpty() && !_pagination.isLoading && !_pagination.isFetching)
-        startDetached(_loadSearchEmptyRecommendations(),
-                      QStringLiteral("ProductListPage._loadSearchEmptyRecommendations"));
+    if (m_currentFilters && m_products.isEmpty() && !m_pagination.isLoading && !m_pagination.isFetching)
+        startDetached(loadSearchEmptyRecommendations(),
+                      QStringLiteral("ProductListPage.loadSearchEmptyRecommendations"));
 }
 
-void ProductListPage::_forgetSearchEmptyRecommendations()
+void ProductListPage::forgetSearchEmptyRecommendations()
 {
-    _searchEmptyRecommendations.reset();
-    _searchEmptyRecommendationsKey.reset();
+    m_searchEmptyRecommendations.reset();
+    m_searchEmptyRecommendationsKey.reset();
 }
 
-QCoro::Task<> ProductListPage::_loadSearchEmptyRecommendations()
+QCoro::Task<> ProductListPage::loadSearchEmptyRecommendations()
 {
-    const ProductListCacheKey key = _createCacheKey();
-    if (_searchEmptyRecommendationsKey == key && (_isLoadingSearchEmptyRecommendations || _searchEmptyRecommendations))
+    const ProductListCacheKey key = createCacheKey();
+    if (m_searchEmptyRecommendationsKey == key
+        && (m_isLoadingSearchEmptyRecommendations || m_searchEmptyRecommendations))
         co_return;
     QPointer<ProductListPage> self(this);
-    _isLoadingSearchEmptyRecommendations = true;
-    _searchEmptyRecommendationsKey = key;
+    m_isLoadingSearchEmptyRecommendations = true;
+    m_searchEmptyRecommendationsKey = key;
     const quint64 request = ++m_searchEmptyRequest;
     IProductRecommendationService *service = &m_services.recommendations;
     Outcome<ProductRecommendationResult> result =
@@ -228,11 +228,11 @@ QCoro::Task<> ProductListPage::_loadSearchEmptyRecommendations()
     if (!self)
         co_return;
     if (request == m_searchEmptyRequest)
-        _isLoadingSearchEmptyRecommendations = false;
+        m_isLoadingSearchEmptyRecommendations = false;
     // An answer for a query that is no longer current is dropped.
-    if (!(_createCacheKey() == key) || !(_searchEmptyRecommendationsKey == key))
+    if (!(createCacheKey() == key) || !(m_searchEmptyRecommendationsKey == key))
         co_return;
-    _searchEmptyRecommendations = result ? std::move(*result) : ProductRecommendationResult::empty();
+    m_searchEmptyRecommendations = result ? std::move(*result) : ProductRecommendationResult::empty();
     rebuildRows();
 }
 

@@ -133,25 +133,25 @@ ProductPurchaseConfirmPage::ProductPurchaseConfirmPage(core::AppRouter &router, 
         return;
     }
     render();
-    m_actions.launch(_initializePage(), u"ProductPurchaseConfirmPage.initializePage"_qs);
+    m_actions.launch(initializePage(), u"ProductPurchaseConfirmPage.initializePage"_qs);
 }
 
 ProductPurchaseConfirmPage::~ProductPurchaseConfirmPage() = default;
 
 // ---- state ----
 
-QCoro::Task<> ProductPurchaseConfirmPage::_initializePage()
+QCoro::Task<> ProductPurchaseConfirmPage::initializePage()
 {
     co_await m_actions.guard(m_checkout.loadRecipientData(m_product->pickupLatitude, m_product->pickupLongitude));
     if (m_checkout.deliveryAddress.isEmpty())
         m_checkout.deliveryAddress = l10n::catalogue().selectDeliveryAddress();
     // After the frame that shows the loading body.
     QTimer::singleShot(0, this, [this] {
-        m_shipping.launch(_initializeShippingOptions(false), u"ProductPurchaseConfirmPage.initializeShipping"_qs);
+        m_shipping.launch(initializeShippingOptions(false), u"ProductPurchaseConfirmPage.initializeShipping"_qs);
     });
 }
 
-QCoro::Task<> ProductPurchaseConfirmPage::_initializeShippingOptions(bool forceRefresh)
+QCoro::Task<> ProductPurchaseConfirmPage::initializeShippingOptions(bool forceRefresh)
 {
     m_shipping.restart();
     if (!m_shippingService)
@@ -167,10 +167,10 @@ QCoro::Task<> ProductPurchaseConfirmPage::_initializeShippingOptions(bool forceR
         render();
         co_return;
     }
-    _updateStateFromShippingResult(*outcome);
+    updateStateFromShippingResult(*outcome);
 }
 
-void ProductPurchaseConfirmPage::_updateStateFromShippingResult(const ShippingResult &result)
+void ProductPurchaseConfirmPage::updateStateFromShippingResult(const ShippingResult &result)
 {
     if (result.productInUse && result.productInUse != m_product) {
         // The server's record after a refresh: its card, price and delivery offers are the ones shown now.
@@ -204,7 +204,7 @@ void ProductPurchaseConfirmPage::_updateStateFromShippingResult(const ShippingRe
     core::startDetached(startBackgroundPreview(), u"ProductPurchaseConfirmPage.preview"_qs);
 }
 
-void ProductPurchaseConfirmPage::_onShippingSelectionChanged(const api::ShippingAddressOption &option)
+void ProductPurchaseConfirmPage::onShippingSelectionChanged(const api::ShippingAddressOption &option)
 {
     m_logger.info(u"Shipping selection changed:"_qs);
     m_logger.info(u"  serviceType: "_qs + (option.serviceType ? option.serviceType->wireText() : u"null"_qs));
@@ -226,13 +226,13 @@ void ProductPurchaseConfirmPage::_onShippingSelectionChanged(const api::Shipping
     core::startDetached(startBackgroundPreview(), u"ProductPurchaseConfirmPage.preview"_qs);
 }
 
-QCoro::Task<> ProductPurchaseConfirmPage::_refreshAddressesAndShipping()
+QCoro::Task<> ProductPurchaseConfirmPage::refreshAddressesAndShipping()
 {
     m_isLoading = true;
-    _clearCachedShippingOptions();
+    clearCachedShippingOptions();
     renderContent();
     const auto &l = l10n::catalogue();
-    auto refreshed = co_await m_actions.guard(core::attempt(_initializeShippingOptions(true)));
+    auto refreshed = co_await m_actions.guard(core::attempt(initializeShippingOptions(true)));
     if (refreshed)
         m_checkout.showSuccess(l.deliveryAddressUpdated());
     else
@@ -241,13 +241,13 @@ QCoro::Task<> ProductPurchaseConfirmPage::_refreshAddressesAndShipping()
     renderContent();
 }
 
-void ProductPurchaseConfirmPage::_clearCachedShippingOptions()
+void ProductPurchaseConfirmPage::clearCachedShippingOptions()
 {
     m_cachedShippingOptions.reset();
     m_logger.info(u"Cleared cached shipping option data"_qs);
 }
 
-core::ShippingOptionsMap ProductPurchaseConfirmPage::_getProductShippingOptions()
+core::ShippingOptionsMap ProductPurchaseConfirmPage::getProductShippingOptions()
 {
     if (!m_cachedShippingOptions && m_product) {
         if (!m_shippingService)
@@ -265,10 +265,10 @@ void ProductPurchaseConfirmPage::dropRunningPreview()
 
 QCoro::Task<> ProductPurchaseConfirmPage::startBackgroundPreview()
 {
-    co_await _refreshCheckoutPreview(false);
+    co_await refreshCheckoutPreview(false);
 }
 
-QCoro::Task<std::optional<api::CheckoutPreflightResponse>> ProductPurchaseConfirmPage::_refreshCheckoutPreview(
+QCoro::Task<std::optional<api::CheckoutPreflightResponse>> ProductPurchaseConfirmPage::refreshCheckoutPreview(
     bool requireSuccess)
 {
     if (!m_selectedShippingOption || !m_selectedShippingOption->addressId)
@@ -280,7 +280,7 @@ QCoro::Task<std::optional<api::CheckoutPreflightResponse>> ProductPurchaseConfir
     m_isPreviewLoading = true;
     renderButton();
     api::MemberOrdersApi *orders = &m_services.ordersApi;
-    auto outcome = co_await core::attempt(_checkoutPreviewSafely(orders, _buildOrderParam()));
+    auto outcome = co_await core::attempt(checkoutPreviewSafely(orders, buildOrderParam()));
     if (outcome) {
         if (self && m_preview.isCurrent(generation)) {
             m_checkoutPreview = *outcome;
@@ -302,7 +302,7 @@ QCoro::Task<std::optional<api::CheckoutPreflightResponse>> ProductPurchaseConfir
     co_return std::nullopt;
 }
 
-QCoro::Task<api::CheckoutPreflightResponse> ProductPurchaseConfirmPage::_checkoutPreviewSafely(
+QCoro::Task<api::CheckoutPreflightResponse> ProductPurchaseConfirmPage::checkoutPreviewSafely(
     api::MemberOrdersApi *ordersApi, api::OrderSumbitParam param)
 {
     std::optional<api::CheckoutPreflightResponse> response = co_await ordersApi->checkoutPreview(std::move(param));
@@ -311,7 +311,7 @@ QCoro::Task<api::CheckoutPreflightResponse> ProductPurchaseConfirmPage::_checkou
     co_return std::move(*response);
 }
 
-QStringList ProductPurchaseConfirmPage::_previewBlockingMessages(
+QStringList ProductPurchaseConfirmPage::previewBlockingMessages(
     const std::optional<api::CheckoutPreflightResponse> &preview)
 {
     QStringList messages;
@@ -332,7 +332,7 @@ QStringList ProductPurchaseConfirmPage::_previewBlockingMessages(
     return messages;
 }
 
-bool ProductPurchaseConfirmPage::_validateCheckoutData()
+bool ProductPurchaseConfirmPage::validateCheckoutData()
 {
     const auto &l = l10n::catalogue();
     if (!m_selectedShippingOption) {
@@ -347,19 +347,19 @@ bool ProductPurchaseConfirmPage::_validateCheckoutData()
     return m_checkout.validateCheckoutData(QVariant(true));
 }
 
-QString ProductPurchaseConfirmPage::_getSelectedSkuString() const
+QString ProductPurchaseConfirmPage::getSelectedSkuString() const
 {
     return core::ProductSkuHelper::selectedOrDefaultSku(*m_product, m_selectedSku);
 }
 
-api::OrderSumbitParam ProductPurchaseConfirmPage::_buildOrderParam() const
+api::OrderSumbitParam ProductPurchaseConfirmPage::buildOrderParam() const
 {
     if (!m_product || !m_selectedShippingOption || !m_selectedShippingOption->addressId)
         throw std::logic_error("No valid delivery address ID");
     api::OrderSumbitParam param;
     param.productId = m_product->id;
     param.quantity = m_quantity;
-    param.selectedSku = _getSelectedSkuString();
+    param.selectedSku = getSelectedSkuString();
     param.addressId = m_selectedShippingOption->addressId;
     // Sent as typed, blanks and all; an empty field sends no remark rather than one the buyer never wrote.
     const QString remark = m_remark ? m_remark->text() : QString();
@@ -368,9 +368,9 @@ api::OrderSumbitParam ProductPurchaseConfirmPage::_buildOrderParam() const
     return param;
 }
 
-QCoro::Task<> ProductPurchaseConfirmPage::_confirmPurchase()
+QCoro::Task<> ProductPurchaseConfirmPage::confirmPurchase()
 {
-    if (m_isLoading || m_isPreviewLoading || !_validateCheckoutData())
+    if (m_isLoading || m_isPreviewLoading || !validateCheckoutData())
         co_return;
     QPointer<ProductPurchaseConfirmPage> self(this);
     const auto &l = l10n::catalogue();
@@ -380,12 +380,12 @@ QCoro::Task<> ProductPurchaseConfirmPage::_confirmPurchase()
     const core::Logger *log = &m_logger;
     m_isLoading = true;
     renderContent();
-    const api::OrderSumbitParam param = _buildOrderParam();
-    auto preview = co_await core::attempt(_refreshCheckoutPreview(true));
+    const api::OrderSumbitParam param = buildOrderParam();
+    auto preview = co_await core::attempt(refreshCheckoutPreview(true));
     if (!preview) {
         log->severe(u"Order submission failed"_qs, preview.describe());
         if (self) {
-            _handlePurchaseError(preview.failure());
+            handlePurchaseError(preview.failure());
             m_isLoading = false;
             renderContent();
         }
@@ -396,7 +396,7 @@ QCoro::Task<> ProductPurchaseConfirmPage::_confirmPurchase()
         co_return;
     if (previewBlocks(**preview)) {
         if (self) {
-            const QStringList messages = _previewBlockingMessages(*preview);
+            const QStringList messages = previewBlockingMessages(*preview);
             m_checkout.showError(messages.isEmpty() ? l.checkoutPrePaymentCheckFailed() : messages.first());
             m_isLoading = false;
             renderContent();
@@ -412,20 +412,20 @@ QCoro::Task<> ProductPurchaseConfirmPage::_confirmPurchase()
         co_return;
     m_isLoading = false;
     if (!submitted) {
-        _handlePurchaseError(submitted.failure());
+        handlePurchaseError(submitted.failure());
         renderContent();
         co_return;
     }
-    _handlePurchaseSuccess();
+    handlePurchaseSuccess();
 }
 
-void ProductPurchaseConfirmPage::_handlePurchaseSuccess()
+void ProductPurchaseConfirmPage::handlePurchaseSuccess()
 {
     m_checkout.showSuccess(l10n::catalogue().orderSubmittedSuccessfully());
     m_router.pop();
 }
 
-void ProductPurchaseConfirmPage::_handlePurchaseError(const std::exception_ptr &error)
+void ProductPurchaseConfirmPage::handlePurchaseError(const std::exception_ptr &error)
 {
     core::ErrorDisplayHelper::showError(this, error, l10n::catalogue().orderSubmissionFailed());
 }
@@ -435,12 +435,12 @@ void ProductPurchaseConfirmPage::retry()
     m_errorMessage.reset();
     m_isInitialized = false;
     render();
-    m_shipping.launch(_initializeShippingOptions(true), u"ProductPurchaseConfirmPage.reload"_qs);
+    m_shipping.launch(initializeShippingOptions(true), u"ProductPurchaseConfirmPage.reload"_qs);
 }
 
 // ---- amounts ----
 
-DecimalAmount ProductPurchaseConfirmPage::_subtotal() const
+DecimalAmount ProductPurchaseConfirmPage::subtotal() const
 {
     if (!m_cachedSubtotal)
         m_cachedSubtotal = m_product ? DecimalAmount::from(core::ProductPriceHelper::getUsdtPrice(*m_product))
@@ -453,7 +453,7 @@ DecimalAmount ProductPurchaseConfirmPage::displaySubtotal() const
 {
     if (m_checkoutPreview && m_checkoutPreview->pricing && m_checkoutPreview->pricing->priceUsdt)
         return DecimalAmount::from(*m_checkoutPreview->pricing->priceUsdt);
-    return _subtotal();
+    return subtotal();
 }
 
 DecimalAmount ProductPurchaseConfirmPage::displayShippingFee() const
@@ -512,7 +512,7 @@ void ProductPurchaseConfirmPage::renderContent()
     if (!m_contentBody)
         return;
     m_scrollOrBusy->setCurrentIndex(m_isLoading ? 1 : 0);
-    const core::ShippingOptionsMap map = _getProductShippingOptions();
+    const core::ShippingOptionsMap map = getProductShippingOptions();
     if (!m_selectorGiven || map != m_givenMap || m_selectedShippingOption != m_givenOption) {
         m_selectorGiven = true;
         m_givenMap = map;
@@ -520,10 +520,10 @@ void ProductPurchaseConfirmPage::renderContent()
         m_selector->setInputs(core::ShippingSelector::Inputs{
             .selectedOption = m_selectedShippingOption,
             .onOptionSelected =
-                [this](const api::ShippingAddressOption &option) { _onShippingSelectionChanged(option); },
+                [this](const api::ShippingAddressOption &option) { onShippingSelectionChanged(option); },
             .onAddressAdded =
                 [this] {
-                    m_actions.launch(_refreshAddressesAndShipping(), u"ProductPurchaseConfirmPage.refreshAddresses"_qs);
+                    m_actions.launch(refreshAddressesAndShipping(), u"ProductPurchaseConfirmPage.refreshAddresses"_qs);
                 },
             .shippingOptionsMap = map,
         });
@@ -704,7 +704,7 @@ QWidget *ProductPurchaseConfirmPage::buildBottomBar(QWidget *parent)
     inside->addWidget(spinner, 0, Qt::AlignVCenter);
     inside->addStretch(1);
     connect(m_confirmButton, &QPushButton::clicked, this,
-            [this] { core::startDetached(_confirmPurchase(), u"ProductPurchaseConfirmPage.confirm"_qs); });
+            [this] { core::startDetached(confirmPurchase(), u"ProductPurchaseConfirmPage.confirm"_qs); });
     row->addWidget(m_confirmButton, 1);
     return bar;
 }

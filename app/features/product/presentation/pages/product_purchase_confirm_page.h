@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/ui_kit/checkout_mixin.h"
+#include "core/ui_kit/checkout_recipient.h"
 #include "core/utils/decimal_amount.h"
 #include "core/widgets/shipping_selector.h"
 #include "features/product/services/shipping_service.h"
@@ -98,31 +98,31 @@ public:
     PurchaseOrderSummary *orderSummary() const { return m_summary; }
 
     // The request body of the preview and of the order; fails without an address id.
-    api::OrderSumbitParam _buildOrderParam() const;
-    QString _getSelectedSkuString() const;
+    api::OrderSumbitParam buildOrderParam() const;
+    QString getSelectedSkuString() const;
     // Why a preview holds back payment, in order; empty for none.
-    static QStringList _previewBlockingMessages(const std::optional<api::CheckoutPreflightResponse> &preview);
+    static QStringList previewBlockingMessages(const std::optional<api::CheckoutPreflightResponse> &preview);
 
     // The selector's two callbacks.
-    void _onShippingSelectionChanged(const api::ShippingAddressOption &option);
-    QCoro::Task<> _refreshAddressesAndShipping();
+    void onShippingSelectionChanged(const api::ShippingAddressOption &option);
+    QCoro::Task<> refreshAddressesAndShipping();
     // The confirm button.
-    QCoro::Task<> _confirmPurchase();
+    QCoro::Task<> confirmPurchase();
 
 private:
-    QCoro::Task<> _initializePage();
-    QCoro::Task<> _initializeShippingOptions(bool forceRefresh = false);
-    void _updateStateFromShippingResult(const ShippingResult &result);
-    void _clearCachedShippingOptions();
-    core::ShippingOptionsMap _getProductShippingOptions();
-    QCoro::Task<std::optional<api::CheckoutPreflightResponse>> _refreshCheckoutPreview(bool requireSuccess = false);
+    QCoro::Task<> initializePage();
+    QCoro::Task<> initializeShippingOptions(bool forceRefresh = false);
+    void updateStateFromShippingResult(const ShippingResult &result);
+    void clearCachedShippingOptions();
+    core::ShippingOptionsMap getProductShippingOptions();
+    QCoro::Task<std::optional<api::CheckoutPreflightResponse>> refreshCheckoutPreview(bool requireSuccess = false);
     QCoro::Task<> startBackgroundPreview();
-    static QCoro::Task<api::CheckoutPreflightResponse> _checkoutPreviewSafely(api::MemberOrdersApi *ordersApi,
-                                                                              api::OrderSumbitParam param);
-    bool _validateCheckoutData();
-    void _handlePurchaseSuccess();
-    void _handlePurchaseError(const std::exception_ptr &error);
-    core::DecimalAmount _subtotal() const;
+    static QCoro::Task<api::CheckoutPreflightResponse> checkoutPreviewSafely(api::MemberOrdersApi *ordersApi,
+                                                                             api::OrderSumbitParam param);
+    bool validateCheckoutData();
+    void handlePurchaseSuccess();
+    void handlePurchaseError(const std::exception_ptr &error);
+    core::DecimalAmount subtotal() const;
     void retry();
     // A new option on screen: whatever preview is still running belongs to the option before.
     void dropRunningPreview();
@@ -140,7 +140,7 @@ private:
 
     core::AppRouter &m_router;
     ProductPurchaseConfirmPageServices m_services;
-    core::CheckoutMixin m_checkout;
+    core::CheckoutRecipient m_checkout;
     const core::Logger &m_logger;
     std::optional<ShippingService> m_shippingService;
 

@@ -182,7 +182,7 @@ void ProductSearchPage::buildAppBar()
     m_clearAction->setVisible(false);
     connect(m_clearAction, &QAction::triggered, m_field, &QLineEdit::clear);
     connect(m_field, &QLineEdit::textChanged, this, &ProductSearchPage::onTextChanged);
-    connect(m_field, &QLineEdit::returnPressed, this, [this] { _performSearch(); });
+    connect(m_field, &QLineEdit::returnPressed, this, [this] { performSearch(); });
     boxLayout->addWidget(m_field);
 
     m_submit = makeTextButton(QString(), this);
@@ -316,7 +316,7 @@ void ProductSearchPage::rebuildCategories()
         m_grid->deleteLater();
     }
     m_grid = new ProductCategoryGrid(ProductCategories::getLocalizedCategories(l10n::catalogue()), m_content);
-    connect(m_grid, &ProductCategoryGrid::categoryChosen, this, &ProductSearchPage::_performCategorySearch);
+    connect(m_grid, &ProductCategoryGrid::categoryChosen, this, &ProductSearchPage::performCategorySearch);
     m_categoriesColumn->addWidget(m_grid);
 }
 
@@ -328,7 +328,7 @@ void ProductSearchPage::showHistory()
         auto *chip = new SearchKeywordChip(keyword, l10n::catalogue().productSearchHistoryKeyword(keyword), true,
                                            m_historyChips);
         chip->setObjectName(QStringLiteral("searchHistoryChip_") + keyword);
-        connect(chip, &QPushButton::clicked, this, [this, keyword] { _performSearch(keyword); });
+        connect(chip, &QPushButton::clicked, this, [this, keyword] { performSearch(keyword); });
         connect(chip, &SearchKeywordChip::deleteRequested, this,
                 [this](const QString &removed) { m_notifier->removeFromHistory(removed); });
         m_historyChips->layout()->addWidget(chip);
@@ -344,7 +344,7 @@ void ProductSearchPage::showHotKeywords()
             suggestion.label, l10n::catalogue().productSearchHotKeyword(suggestion.label), false, m_hotChips);
         chip->setObjectName(QStringLiteral("hotSearchChip_") + suggestion.label);
         const QString query = suggestion.query;
-        connect(chip, &QPushButton::clicked, this, [this, query] { _performSearch(query); });
+        connect(chip, &QPushButton::clicked, this, [this, query] { performSearch(query); });
         m_hotChips->layout()->addWidget(chip);
     }
     m_hotSection->setVisible(!m_hotKeywords.isEmpty());
@@ -391,12 +391,12 @@ void ProductSearchPage::onTextChanged(const QString &text)
 void ProductSearchPage::submit()
 {
     if (m_field->text().trimmed().isEmpty())
-        _performSearchWithoutKeyword();
+        performSearchWithoutKeyword();
     else
-        _performSearch();
+        performSearch();
 }
 
-void ProductSearchPage::_performSearch(std::optional<QString> keyword)
+void ProductSearchPage::performSearch(std::optional<QString> keyword)
 {
     const QString chosen = (keyword ? *keyword : m_field->text()).trimmed();
     if (chosen.isEmpty())
@@ -405,12 +405,12 @@ void ProductSearchPage::_performSearch(std::optional<QString> keyword)
     popWith(filtersWith(*m_filters, chosen, m_filters->category));
 }
 
-void ProductSearchPage::_performSearchWithoutKeyword()
+void ProductSearchPage::performSearchWithoutKeyword()
 {
     popWith(filtersWith(*m_filters, std::nullopt, m_filters->category));
 }
 
-void ProductSearchPage::_performCategorySearch(const QString &categoryKey)
+void ProductSearchPage::performCategorySearch(const QString &categoryKey)
 {
     const QString typed = m_field->text().trimmed();
     std::optional<QString> keyword = typed.isEmpty() ? std::nullopt : std::optional<QString>(typed);

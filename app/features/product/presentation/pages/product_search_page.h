@@ -89,9 +89,9 @@ private:
     void onTextChanged(const QString &text);
     void submit();
 
-    void _performSearch(std::optional<QString> keyword = std::nullopt);
-    void _performSearchWithoutKeyword();
-    void _performCategorySearch(const QString &categoryKey);
+    void performSearch(std::optional<QString> keyword = std::nullopt);
+    void performSearchWithoutKeyword();
+    void performCategorySearch(const QString &categoryKey);
     bool popWith(const SearchFiltersPtr &filters);
 
     static QCoro::Task<> loadHotKeywords(QPointer<ProductSearchPage> self,

@@ -126,7 +126,7 @@ PublicProductPreviewPage::PublicProductPreviewPage(core::AppRouter &router, qint
     m_layout->setContentsMargins(0, 0, 0, 0);
     m_layout->setSpacing(0);
     render();
-    m_load.launch(_loadProduct(), u"PublicProductPreviewPage._loadProduct"_qs);
+    m_load.launch(loadProduct(), u"PublicProductPreviewPage.loadProduct"_qs);
 }
 
 PublicProductPreviewPage::~PublicProductPreviewPage() = default;
@@ -146,7 +146,7 @@ QStringList PublicProductPreviewPage::displayableImageUrls(const api::Product &p
     return urls;
 }
 
-QCoro::Task<> PublicProductPreviewPage::_loadProduct()
+QCoro::Task<> PublicProductPreviewPage::loadProduct()
 {
     m_load.begin();
     m_loading = true;
@@ -168,12 +168,12 @@ QCoro::Task<> PublicProductPreviewPage::_loadProduct()
     render();
 }
 
-void PublicProductPreviewPage::_navigateToLogin()
+void PublicProductPreviewPage::navigateToLogin()
 {
-    core::openRoute(m_router, core::LoginRoute(), u"PublicProductPreviewPage._navigateToLogin"_qs);
+    core::openRoute(m_router, core::LoginRoute(), u"PublicProductPreviewPage.navigateToLogin"_qs);
 }
 
-QCoro::Task<> PublicProductPreviewPage::_navigateToRegister()
+QCoro::Task<> PublicProductPreviewPage::navigateToRegister()
 {
     if (m_services.auth)
         co_await m_services.auth->openExternalRegister();
@@ -230,7 +230,7 @@ void PublicProductPreviewPage::render()
         m_retry->setObjectName(u"publicProductPreviewRetryButton"_qs);
         m_retry->setAccessibleName(l.retry());
         connect(m_retry, &QPushButton::clicked, this,
-                [this] { m_load.launch(_loadProduct(), u"PublicProductPreviewPage._loadProduct"_qs); });
+                [this] { m_load.launch(loadProduct(), u"PublicProductPreviewPage.loadProduct"_qs); });
         auto *panel = new core::FrontstageStatePanel(u"error_outline"_qs, l.loadFailed(), *m_error,
                                                      core::kitScheme(this).error, nullptr, {m_retry});
         showView(buildStateBody(panel, u"publicProductPreviewError"_qs));
@@ -306,7 +306,7 @@ QWidget *PublicProductPreviewPage::buildProduct(const api::Product &product)
     auto *headerLayout = new QVBoxLayout(header);
     headerLayout->setContentsMargins(0, 0, 0, 0);
     const QStringList urls = displayableImageUrls(product);
-    headerLayout->addWidget(urls.isEmpty() ? _buildNoImagePlaceholder(header) : _buildImageCarousel(urls, header));
+    headerLayout->addWidget(urls.isEmpty() ? buildNoImagePlaceholder(header) : buildImageCarousel(urls, header));
     column->addWidget(header);
 
     auto *content = new QWidget(inner);
@@ -355,7 +355,7 @@ QWidget *PublicProductPreviewPage::buildProduct(const api::Product &product)
     return scroll;
 }
 
-QWidget *PublicProductPreviewPage::_buildImageCarousel(const QStringList &urls, QWidget *parent)
+QWidget *PublicProductPreviewPage::buildImageCarousel(const QStringList &urls, QWidget *parent)
 {
     auto *area = new CarouselArea(parent);
     area->setObjectName(u"publicProductPreviewImages"_qs);
@@ -363,7 +363,7 @@ QWidget *PublicProductPreviewPage::_buildImageCarousel(const QStringList &urls, 
     m_carousel->setObjectName(u"publicProductPreviewCarousel"_qs);
     QList<QWidget *> pages;
     for (const QString &url : urls)
-        pages.append(_buildProductImage(url));
+        pages.append(buildProductImage(url));
     m_carousel->setPages(pages);
     m_carousel->setPageDuration(kTurnMs);
     area->carousel = m_carousel;
@@ -381,7 +381,7 @@ QWidget *PublicProductPreviewPage::_buildImageCarousel(const QStringList &urls, 
     return area;
 }
 
-QWidget *PublicProductPreviewPage::_buildNoImagePlaceholder(QWidget *parent)
+QWidget *PublicProductPreviewPage::buildNoImagePlaceholder(QWidget *parent)
 {
     m_noImage = iconWithText(this, u"image_outlined"_qs, 48, l10n::catalogue().noImage(), 16, 500, 0.5, true);
     m_noImage->setParent(parent);
@@ -389,7 +389,7 @@ QWidget *PublicProductPreviewPage::_buildNoImagePlaceholder(QWidget *parent)
     return m_noImage;
 }
 
-QWidget *PublicProductPreviewPage::_buildProductImage(const QString &url)
+QWidget *PublicProductPreviewPage::buildProductImage(const QString &url)
 {
     const core::AppColorScheme &scheme = core::kitScheme(this);
     auto *loading = new ColourBox(scheme.surfaceContainerHighest);
@@ -439,7 +439,7 @@ QWidget *PublicProductPreviewPage::buildSignInPrompt(QWidget *parent)
     m_login = core::makeOutlinedButton(l.login(), box);
     m_login->setObjectName(u"publicProductLoginButton"_qs);
     m_login->setAccessibleName(l.login());
-    connect(m_login, &QPushButton::clicked, this, &PublicProductPreviewPage::_navigateToLogin);
+    connect(m_login, &QPushButton::clicked, this, &PublicProductPreviewPage::navigateToLogin);
     m_register = core::makeFilledButton(l.register_(), box);
     m_register->setObjectName(u"publicProductRegisterButton"_qs);
     m_register->setAccessibleName(l.register_());
@@ -447,7 +447,7 @@ QWidget *PublicProductPreviewPage::buildSignInPrompt(QWidget *parent)
         u"QPushButton { background: %1; color: %2; border-radius: 8px; padding: 12px 16px; }"_qs.arg(
             core::cssColor(ink), core::cssColor(fill)));
     connect(m_register, &QPushButton::clicked, this,
-            [this] { core::startDetached(_navigateToRegister(), u"PublicProductPreviewPage._navigateToRegister"_qs); });
+            [this] { core::startDetached(navigateToRegister(), u"PublicProductPreviewPage.navigateToRegister"_qs); });
     buttons->addWidget(m_login, 1);
     buttons->addWidget(m_register, 1);
     column->addLayout(buttons);

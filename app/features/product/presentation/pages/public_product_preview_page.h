@@ -79,9 +79,9 @@ public:
     // The addresses that are shown: not blank, and of the http or https scheme, in their order.
     static QStringList displayableImageUrls(const api::Product &product);
 
-    QCoro::Task<> _loadProduct();
-    void _navigateToLogin();
-    QCoro::Task<> _navigateToRegister();
+    QCoro::Task<> loadProduct();
+    void navigateToLogin();
+    QCoro::Task<> navigateToRegister();
 
 private:
     void render();
@@ -89,9 +89,9 @@ private:
     void resetParts();
     QWidget *buildStateBody(QWidget *panel, const QString &objectName);
     QWidget *buildProduct(const api::Product &product);
-    QWidget *_buildImageCarousel(const QStringList &urls, QWidget *parent);
-    QWidget *_buildNoImagePlaceholder(QWidget *parent);
-    QWidget *_buildProductImage(const QString &url);
+    QWidget *buildImageCarousel(const QStringList &urls, QWidget *parent);
+    QWidget *buildNoImagePlaceholder(QWidget *parent);
+    QWidget *buildProductImage(const QString &url);
     QWidget *buildSignInPrompt(QWidget *parent);
     void goBack();
 

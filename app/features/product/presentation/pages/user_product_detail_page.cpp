@@ -146,7 +146,7 @@ UserProductDetailPage::UserProductDetailPage(AppRouter &router, qint64 productId
     , m_productId(productId)
     , m_isFromSellerManagement(isFromSellerManagement.value_or(false))
     , m_services(std::move(services))
-    , m_notifier(productDetailProvider())
+    , m_notifier(makeProductDetailNotifier())
     , m_layout(new QVBoxLayout(this))
 {
     setObjectName(u"userProductDetailPage"_qs);
@@ -163,11 +163,11 @@ UserProductDetailPage::UserProductDetailPage(AppRouter &router, qint64 productId
 UserProductDetailPage::~UserProductDetailPage()
 {
     // The purchase overlay belongs to the page and goes with it.
-    if (_purchaseOverlayEntry)
-        _purchaseOverlayEntry->dismiss();
+    if (m_purchaseOverlayEntry)
+        m_purchaseOverlayEntry->dismiss();
 }
 
-QString UserProductDetailPage::_formatPrice(const api::Number &amount)
+QString UserProductDetailPage::formatPrice(const api::Number &amount)
 {
     return formatProductPrice(amount);
 }
@@ -184,8 +184,7 @@ void UserProductDetailPage::showEvent(QShowEvent *event)
     if (!m_loadScheduled) {
         m_loadScheduled = true;
         // After the first paint: the loading screen is on screen before the request goes out.
-        QTimer::singleShot(0, this,
-                           [this] { m_load.launch(_loadProduct(), u"UserProductDetailPage._loadProduct"_qs); });
+        QTimer::singleShot(0, this, [this] { m_load.launch(loadProduct(), u"UserProductDetailPage.loadProduct"_qs); });
     }
 }
 
@@ -193,13 +192,13 @@ bool UserProductDetailPage::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == m_watchedWindow && event->type() == QEvent::Resize) {
         const ProductDetailState &s = state();
-        if (!s.isLoading && !s.error && s.product && _usesDesktopDetailLayout() != m_wideShown)
+        if (!s.isLoading && !s.error && s.product && usesDesktopDetailLayout() != m_wideShown)
             build();
     }
     return QWidget::eventFilter(watched, event);
 }
 
-bool UserProductDetailPage::_usesDesktopDetailLayout() const
+bool UserProductDetailPage::usesDesktopDetailLayout() const
 {
     const QWidget *w = window();
     return (w ? w->width() : width()) >= kWideFrom;
@@ -207,17 +206,17 @@ bool UserProductDetailPage::_usesDesktopDetailLayout() const
 
 // ---- loading ----
 
-QCoro::Task<> UserProductDetailPage::_loadProduct()
+QCoro::Task<> UserProductDetailPage::loadProduct()
 {
     m_load.begin(core::LoadState::loading);
     m_notifier->setLoading();
-    _boardSectionRequested = false;
-    _recommendationsRequested = false;
-    _recommendationProductId.reset();
-    _recommendedProducts.clear();
+    m_boardSectionRequested = false;
+    m_recommendationsRequested = false;
+    m_recommendationProductId.reset();
+    m_recommendedProducts.clear();
 
     auto userId = co_await m_load.guard(attempt(m_services.preferences.getUserId()));
-    _currentUserId = userId ? *userId : std::nullopt;
+    m_currentUserId = userId ? *userId : std::nullopt;
     // Only the latest of overlapping loads applies its answer.
     auto reply = co_await m_load.guard(attempt(m_services.products.getProductById(m_productId)));
     if (!reply) {
@@ -237,9 +236,9 @@ QCoro::Task<> UserProductDetailPage::_loadProduct()
     }
     const api::Product product = **reply;
     m_notifier->setProduct(product);
-    co_await m_load.guard(_loadFavoriteState(product));
+    co_await m_load.guard(loadFavoriteState(product));
     if (isCreatorProduct(product))
-        m_creatorLoad.launch(_loadCreatorSubscriptionExtras(product), u"UserProductDetailPage.creatorExtras"_qs);
+        m_creatorLoad.launch(loadCreatorSubscriptionExtras(product), u"UserProductDetailPage.creatorExtras"_qs);
     scheduleDeferredCheck();
     m_load.show(core::LoadState::content);
     ++m_finishedLoads;
@@ -251,11 +250,11 @@ void UserProductDetailPage::scheduleDeferredCheck()
     // After the next frame, so sections already on screen load without a scroll.
     QTimer::singleShot(0, this, [this] {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        _maybeRequestDeferredSections();
+        maybeRequestDeferredSections();
     });
 }
 
-QCoro::Task<std::optional<QString>> UserProductDetailPage::_getValidActionToken()
+QCoro::Task<std::optional<QString>> UserProductDetailPage::getValidActionToken()
 {
     if (m_services.tokens) {
         const auto token = co_await attempt(m_services.tokens->getValidToken());
@@ -265,14 +264,14 @@ QCoro::Task<std::optional<QString>> UserProductDetailPage::_getValidActionToken(
     co_return token ? *token : std::nullopt;
 }
 
-QCoro::Task<> UserProductDetailPage::_loadFavoriteState(api::Product product)
+QCoro::Task<> UserProductDetailPage::loadFavoriteState(api::Product product)
 {
     if (product.viewerLoggedIn == false) {
         m_notifier->setFavorite(false);
         co_return;
     }
     if (product.viewerLoggedIn != true) {
-        const std::optional<QString> token = co_await m_load.guard(_getValidActionToken());
+        const std::optional<QString> token = co_await m_load.guard(getValidActionToken());
         if (!token || token->trimmed().isEmpty()) {
             m_notifier->setFavorite(false);
             co_return;
@@ -282,8 +281,8 @@ QCoro::Task<> UserProductDetailPage::_loadFavoriteState(api::Product product)
     m_notifier->setFavorite(favourite);
 }
 
-QCoro::Task<bool> UserProductDetailPage::_ensureProductActionAuth(QString actionLabel,
-                                                                  std::optional<api::Product> product)
+QCoro::Task<bool> UserProductDetailPage::ensureProductActionAuth(QString actionLabel,
+                                                                 std::optional<api::Product> product)
 {
     if (product && product->viewerLoggedIn == false) {
         showProductAuthRequiredToast(this, actionLabel, &m_router);
@@ -291,20 +290,20 @@ QCoro::Task<bool> UserProductDetailPage::_ensureProductActionAuth(QString action
     }
     if (product && product->viewerLoggedIn == true)
         co_return true;
-    const std::optional<QString> token = co_await m_actions.guard(_getValidActionToken());
+    const std::optional<QString> token = co_await m_actions.guard(getValidActionToken());
     if (token && !token->trimmed().isEmpty())
         co_return true;
     showProductAuthRequiredToast(this, actionLabel, &m_router);
     co_return false;
 }
 
-QCoro::Task<> UserProductDetailPage::_toggleFavorite()
+QCoro::Task<> UserProductDetailPage::toggleFavorite()
 {
     const ProductDetailState before = state();
     if (!before.product)
         co_return;
     const bool allowed =
-        co_await m_actions.guard(_ensureProductActionAuth(l10n::catalogue().favorite(), before.product));
+        co_await m_actions.guard(ensureProductActionAuth(l10n::catalogue().favorite(), before.product));
     if (!allowed)
         co_return;
     const bool stored = before.isFavorite
@@ -323,7 +322,7 @@ QCoro::Task<> UserProductDetailPage::_toggleFavorite()
 
 QWidget *UserProductDetailPage::boardAnchor() const
 {
-    return m_wideShown ? _desktopBoardKey.data() : _mobileBoardKey.data();
+    return m_wideShown ? m_desktopBoardKey.data() : m_mobileBoardKey.data();
 }
 
 ProductBoardSection *UserProductDetailPage::boardSection() const
@@ -336,7 +335,7 @@ QWidget *UserProductDetailPage::placeBoard(bool wide, const api::Product &produc
     QWidget *box = slot(u"productBoardSection"_qs);
     box->setMinimumHeight(1);
     QPointer<ProductBoardSection> &board = wide ? m_desktopBoard : m_mobileBoard;
-    const ProductBoardSection::Inputs inputs{product.id, product.viewerLoggedIn == true, _boardSectionRequested};
+    const ProductBoardSection::Inputs inputs{product.id, product.viewerLoggedIn == true, m_boardSectionRequested};
     if (!board)
         board = new ProductBoardSection(m_router, m_services.boardApi, inputs);
     else
@@ -351,7 +350,7 @@ QWidget *UserProductDetailPage::recommendationSection() const
     return m_recommendationSlot ? m_recommendationSlot->findChild<ProductRecommendationSection *>() : nullptr;
 }
 
-bool UserProductDetailPage::_isSectionNearViewport(const QWidget *section) const
+bool UserProductDetailPage::isSectionNearViewport(const QWidget *section) const
 {
     if (!section || !section->isVisible() || !section->window())
         return false;
@@ -360,45 +359,45 @@ bool UserProductDetailPage::_isSectionNearViewport(const QWidget *section) const
     return top <= w->height() + kLookAhead && top + section->height() >= -kLookAhead;
 }
 
-void UserProductDetailPage::_maybeRequestDeferredSections()
+void UserProductDetailPage::maybeRequestDeferredSections()
 {
     const ProductDetailState &s = state();
     if (!s.product || s.isLoading || s.error)
         return;
-    const bool boardWanted = !_boardSectionRequested
-                             && (_isSectionNearViewport(_mobileBoardKey) || _isSectionNearViewport(_desktopBoardKey));
-    const bool recommendationsWanted = !_recommendationsRequested && _isSectionNearViewport(_recommendationAnchorKey);
+    const bool boardWanted = !m_boardSectionRequested
+                             && (isSectionNearViewport(m_mobileBoardKey) || isSectionNearViewport(m_desktopBoardKey));
+    const bool recommendationsWanted = !m_recommendationsRequested && isSectionNearViewport(m_recommendationAnchorKey);
     if (boardWanted) {
-        _boardSectionRequested = true;
+        m_boardSectionRequested = true;
         if (ProductBoardSection *board = boardSection())
             board->setInputs({s.product->id, s.product->viewerLoggedIn == true, true});
     }
     if (recommendationsWanted) {
-        _recommendationsRequested = true;
-        startDetached(_loadDetailRecommendations(s.product->id), u"UserProductDetailPage.recommendations"_qs);
+        m_recommendationsRequested = true;
+        startDetached(loadDetailRecommendations(s.product->id), u"UserProductDetailPage.recommendations"_qs);
     }
 }
 
-QCoro::Task<> UserProductDetailPage::_loadDetailRecommendations(qint64 productId)
+QCoro::Task<> UserProductDetailPage::loadDetailRecommendations(qint64 productId)
 {
-    if (_isLoadingRecommendations && _recommendationProductId == productId)
+    if (m_isLoadingRecommendations && m_recommendationProductId == productId)
         co_return;
-    _recommendationProductId = productId;
-    _isLoadingRecommendations = true;
+    m_recommendationProductId = productId;
+    m_isLoadingRecommendations = true;
     const QString scene = QStringLiteral("DETAIL");
     QSet<qint64> excluded;
     excluded.insert(productId);
     // A page closed meanwhile, or a newer load, drops the answer.
     auto result = co_await m_actions.guard(
         attempt(m_services.recommendations.listRecommendations(scene, kRecommendationLimit, excluded)));
-    _isLoadingRecommendations = false;
-    if (_recommendationProductId != productId)
+    m_isLoadingRecommendations = false;
+    if (m_recommendationProductId != productId)
         co_return;
     if (!result) {
         log().fine(u"Failed to load product detail recommendations: "_qs + result.describe());
-        _recommendedProducts.clear();
+        m_recommendedProducts.clear();
     } else {
-        _recommendedProducts = result->products;
+        m_recommendedProducts = result->products;
     }
     showRecommendations();
 }
@@ -412,16 +411,16 @@ void UserProductDetailPage::showRecommendations()
         delete item->widget();
         delete item;
     }
-    if (_recommendedProducts.isEmpty())
+    if (m_recommendedProducts.isEmpty())
         return;
     const QString key =
         m_wideShown ? u"productDetailDesktopRecommendationSection"_qs : u"productDetailRecommendationSection"_qs;
     QPointer<UserProductDetailPage> self(this);
     auto *section = new ProductRecommendationSection(
-        u"相關推薦"_qs, u"你可能也會想看"_qs, _recommendedProducts,
+        u"相關推薦"_qs, u"你可能也會想看"_qs, m_recommendedProducts,
         [self](const api::Product &product) {
             if (self)
-                self->_openRecommendedProduct(product);
+                self->openRecommendedProduct(product);
         },
         key, [](const api::Product &product) { return core::ProductPriceHelper::getUsdtPrice(product); });
     section->setObjectName(key);
@@ -429,12 +428,12 @@ void UserProductDetailPage::showRecommendations()
     Q_EMIT recommendationsShown();
 }
 
-void UserProductDetailPage::_openRecommendedProduct(const api::Product &product)
+void UserProductDetailPage::openRecommendedProduct(const api::Product &product)
 {
-    openRoute(m_router, UserProductDetailRoute(product.id), u"UserProductDetailPage._openRecommendedProduct"_qs);
+    openRoute(m_router, UserProductDetailRoute(product.id), u"UserProductDetailPage.openRecommendedProduct"_qs);
 }
 
-void UserProductDetailPage::_handleBackNavigation()
+void UserProductDetailPage::handleBackNavigation()
 {
     // Back replaces the navigation with the list the page belongs to, rather than popping it.
     if (m_isFromSellerManagement)
@@ -472,13 +471,13 @@ void UserProductDetailPage::build()
 {
     const ProductDetailState &s = state();
     if (s.isLoading)
-        showScreen(_buildLoadingScreen());
+        showScreen(buildLoadingScreen());
     else if (s.error)
-        showScreen(_buildErrorScreen());
+        showScreen(buildErrorScreen());
     else if (!s.product)
-        showScreen(_buildProductNotFoundScreen());
+        showScreen(buildProductNotFoundScreen());
     else
-        showScreen(_buildProductDetailScreen(*s.product));
+        showScreen(buildProductDetailScreen(*s.product));
 }
 
 void UserProductDetailPage::showScreen(QWidget *screen)
@@ -510,7 +509,7 @@ QWidget *UserProductDetailPage::makeScrollArea(QWidget *content, const QString &
     scroll->setWidgetResizable(true);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
-    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { _maybeRequestDeferredSections(); });
+    connect(scroll->verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { maybeRequestDeferredSections(); });
     m_scroll = scroll;
     return scroll;
 }
@@ -520,11 +519,11 @@ QWidget *UserProductDetailPage::makeSentinel()
     auto *sentinel = new QWidget;
     sentinel->setObjectName(u"productRecommendationAnchor"_qs);
     sentinel->setFixedHeight(1);
-    _recommendationAnchorKey = sentinel;
+    m_recommendationAnchorKey = sentinel;
     return sentinel;
 }
 
-QWidget *UserProductDetailPage::_buildLoadingScreen()
+QWidget *UserProductDetailPage::buildLoadingScreen()
 {
     m_gallery = nullptr;
     m_favoriteButton = nullptr;
@@ -551,7 +550,7 @@ QWidget *UserProductDetailPage::_buildLoadingScreen()
     return screen;
 }
 
-QWidget *UserProductDetailPage::_buildErrorScreen()
+QWidget *UserProductDetailPage::buildErrorScreen()
 {
     m_gallery = nullptr;
     m_favoriteButton = nullptr;
@@ -560,7 +559,7 @@ QWidget *UserProductDetailPage::_buildErrorScreen()
     QPushButton *retry = makeFilledButton(l.retry(), this, u"refresh"_qs);
     retry->setObjectName(u"productRetryButton"_qs);
     connect(retry, &QPushButton::clicked, this,
-            [this] { m_load.launch(_loadProduct(), u"UserProductDetailPage.retry"_qs); });
+            [this] { m_load.launch(loadProduct(), u"UserProductDetailPage.retry"_qs); });
     auto *panel =
         new FrontstageStatePanel(u"shopping_bag_outlined"_qs, l.loadFailed(), state().error.value_or(l.loadFailed()),
                                  kitScheme(this).error, nullptr, {retry});
@@ -568,7 +567,7 @@ QWidget *UserProductDetailPage::_buildErrorScreen()
     return panel;
 }
 
-QWidget *UserProductDetailPage::_buildProductNotFoundScreen()
+QWidget *UserProductDetailPage::buildProductNotFoundScreen()
 {
     m_gallery = nullptr;
     m_favoriteButton = nullptr;
@@ -576,18 +575,18 @@ QWidget *UserProductDetailPage::_buildProductNotFoundScreen()
     const auto &l = l10n::catalogue();
     QPushButton *back = makeFilledButton(l.backToProductList(), this, u"arrow_back"_qs);
     back->setObjectName(u"productNotFoundBackButton"_qs);
-    connect(back, &QPushButton::clicked, this, [this] { _handleBackNavigation(); });
+    connect(back, &QPushButton::clicked, this, [this] { handleBackNavigation(); });
     auto *panel = new FrontstageStatePanel(u"search_off"_qs, l.productNotExist(), l.productNotFoundDescription(),
                                            kitScheme(this).onSurfaceVariant, nullptr, {back});
     panel->setObjectName(u"productNotFoundScreen"_qs);
     return panel;
 }
 
-QWidget *UserProductDetailPage::_buildProductDetailScreen(const api::Product &product)
+QWidget *UserProductDetailPage::buildProductDetailScreen(const api::Product &product)
 {
     m_shownFavorite.reset();
-    m_wideShown = _usesDesktopDetailLayout();
-    QWidget *body = m_wideShown ? _buildDesktopProductDetailScreen(product) : _buildMobileProductDetailScreen(product);
+    m_wideShown = usesDesktopDetailLayout();
+    QWidget *body = m_wideShown ? buildDesktopProductDetailScreen(product) : buildMobileProductDetailScreen(product);
     QWidget *scaffold = body;
     if (!m_wideShown) {
         scaffold = new QWidget;
@@ -595,39 +594,39 @@ QWidget *UserProductDetailPage::_buildProductDetailScreen(const api::Product &pr
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
         column->addWidget(body, 1);
-        column->addWidget(_buildBottomActionBar(product));
+        column->addWidget(buildBottomActionBar(product));
     }
-    auto *animation = new AddToCartAnimation(scaffold, _cartButtonKey);
+    auto *animation = new AddToCartAnimation(scaffold, m_cartButtonKey);
     animation->setObjectName(u"productAddToCartAnimation"_qs);
-    _addToCartAnimationKey = animation;
+    m_addToCartAnimationKey = animation;
     updateFavoriteButton();
     return animation;
 }
 
-QWidget *UserProductDetailPage::_buildMobileProductDetailScreen(const api::Product &product)
+QWidget *UserProductDetailPage::buildMobileProductDetailScreen(const api::Product &product)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(16, 0, 16, 16);
     column->setSpacing(0);
-    column->addWidget(_buildImageSection(product));
+    column->addWidget(buildImageSection(product));
     column->addSpacing(24);
     column->addWidget(new ProductSummaryPanel(product));
     column->addSpacing(16);
-    column->addWidget(_buildMobileInlineActionPanel());
+    column->addWidget(buildMobileInlineActionPanel());
     if (isCreatorProduct(product)) {
-        column->addWidget(_buildCreatorContentSection(product));
+        column->addWidget(buildCreatorContentSection(product));
         column->addSpacing(16);
     } else {
-        column->addWidget(new ProgressiveShippingInfoWidget(product, &UserProductDetailPage::_formatPrice));
+        column->addWidget(new ProgressiveShippingInfoWidget(product, &UserProductDetailPage::formatPrice));
     }
     column->addWidget(makeProductSellerInfoSlot(product, &m_router));
     column->addSpacing(16);
     column->addWidget(new ProductDescriptionAndSpecsSection(product));
     column->addSpacing(16);
     QWidget *board = placeBoard(false, product);
-    _mobileBoardKey = board;
-    _desktopBoardKey.clear();
+    m_mobileBoardKey = board;
+    m_desktopBoardKey.clear();
     column->addWidget(board);
     column->addWidget(makeSentinel());
     auto *recommendations = slot(u"productRecommendationSlot"_qs);
@@ -639,7 +638,7 @@ QWidget *UserProductDetailPage::_buildMobileProductDetailScreen(const api::Produ
     return scroll;
 }
 
-QWidget *UserProductDetailPage::_buildDesktopProductDetailScreen(const api::Product &product)
+QWidget *UserProductDetailPage::buildDesktopProductDetailScreen(const api::Product &product)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -647,27 +646,27 @@ QWidget *UserProductDetailPage::_buildDesktopProductDetailScreen(const api::Prod
     column->setSpacing(0);
     auto *top = new QHBoxLayout;
     top->setSpacing(24);
-    top->addWidget(_buildImageSection(product), 6, Qt::AlignTop);
+    top->addWidget(buildImageSection(product), 6, Qt::AlignTop);
     auto *right = new QWidget;
     right->setObjectName(u"productDesktopSummaryColumn"_qs);
     auto *rightColumn = new QVBoxLayout(right);
     rightColumn->setContentsMargins(0, 0, 0, 0);
     rightColumn->setSpacing(16);
     rightColumn->addWidget(new ProductSummaryPanel(product));
-    rightColumn->addWidget(_buildDesktopActionPanel(product));
+    rightColumn->addWidget(buildDesktopActionPanel(product));
     rightColumn->addStretch();
     top->addWidget(right, 5);
     column->addLayout(top);
     column->addSpacing(24);
-    column->addWidget(new DesktopProductInformationGrid(product, &UserProductDetailPage::_formatPrice, &m_router));
+    column->addWidget(new DesktopProductInformationGrid(product, &UserProductDetailPage::formatPrice, &m_router));
     if (isCreatorProduct(product)) {
         column->addSpacing(24);
-        column->addWidget(_buildCreatorContentSection(product));
+        column->addWidget(buildCreatorContentSection(product));
     }
     column->addSpacing(24);
     QWidget *board = placeBoard(true, product);
-    _desktopBoardKey = board;
-    _mobileBoardKey.clear();
+    m_desktopBoardKey = board;
+    m_mobileBoardKey.clear();
     column->addWidget(board);
     column->addWidget(makeSentinel());
     auto *recommendations = slot(u"productRecommendationSlot"_qs);
@@ -681,7 +680,7 @@ QWidget *UserProductDetailPage::_buildDesktopProductDetailScreen(const api::Prod
     return scroll;
 }
 
-QWidget *UserProductDetailPage::_buildCreatorContentSection(const api::Product &product)
+QWidget *UserProductDetailPage::buildCreatorContentSection(const api::Product &product)
 {
     if (!isCreatorProduct(product))
         return new QWidget;
@@ -690,8 +689,8 @@ QWidget *UserProductDetailPage::_buildCreatorContentSection(const api::Product &
     return m_creatorSection;
 }
 
-QWidget *UserProductDetailPage::_buildImageActionButton(const QString &icon, const QString &key, const QString &label,
-                                                        QColor colour)
+QWidget *UserProductDetailPage::buildImageActionButton(const QString &icon, const QString &key, const QString &label,
+                                                       QColor colour)
 {
     const AppColorScheme &scheme = kitScheme(this);
     auto *button = new QToolButton;
@@ -707,15 +706,15 @@ QWidget *UserProductDetailPage::_buildImageActionButton(const QString &icon, con
     return button;
 }
 
-QWidget *UserProductDetailPage::_buildBackButton()
+QWidget *UserProductDetailPage::buildBackButton()
 {
-    QWidget *back = _buildImageActionButton(u"arrow_back"_qs, u"userProductDetailBackButton"_qs,
-                                            l10n::catalogue().back(), QColor());
-    connect(static_cast<QToolButton *>(back), &QToolButton::clicked, this, [this] { _handleBackNavigation(); });
+    QWidget *back =
+        buildImageActionButton(u"arrow_back"_qs, u"userProductDetailBackButton"_qs, l10n::catalogue().back(), QColor());
+    connect(static_cast<QToolButton *>(back), &QToolButton::clicked, this, [this] { handleBackNavigation(); });
     return back;
 }
 
-QWidget *UserProductDetailPage::_buildImageSection(const api::Product &product)
+QWidget *UserProductDetailPage::buildImageSection(const api::Product &product)
 {
     const AppColorScheme &scheme = kitScheme(this);
     QPointer<ProductDetailNotifier> notifier(m_notifier.get());
@@ -728,12 +727,12 @@ QWidget *UserProductDetailPage::_buildImageSection(const api::Product &product)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    layout->addWidget(_buildBackButton());
+    layout->addWidget(buildBackButton());
     layout->addStretch();
     m_favoriteButton = static_cast<QToolButton *>(
-        _buildImageActionButton(u"favorite_border"_qs, u"favoriteButton"_qs, l10n::catalogue().favorite(), QColor()));
+        buildImageActionButton(u"favorite_border"_qs, u"favoriteButton"_qs, l10n::catalogue().favorite(), QColor()));
     connect(m_favoriteButton, &QToolButton::clicked, this,
-            [this] { startDetached(_toggleFavorite(), u"UserProductDetailPage._toggleFavorite"_qs); });
+            [this] { startDetached(toggleFavorite(), u"UserProductDetailPage.toggleFavorite"_qs); });
     layout->addWidget(m_favoriteButton);
     auto *cart = new CartButton(m_services.preferences, m_services.kit, 24, scheme.onSurface);
     cart->setObjectName(u"productDetailCartButton"_qs);
@@ -741,7 +740,7 @@ QWidget *UserProductDetailPage::_buildImageSection(const api::Product &product)
     cart->button()->setStyleSheet(u"QToolButton { background: %1; border: none; border-radius: 12px; }"_qs.arg(
         cssColor(withOpacity(scheme.surface, 0.92))));
     cart->button()->setMinimumSize(40, 40);
-    _cartButtonKey = cart;
+    m_cartButtonKey = cart;
     layout->addWidget(cart);
     ShareButton::Options share;
     share.type = ShareType::product;
@@ -850,7 +849,7 @@ QCoro::Task<std::optional<api::CreatorContentResponse>> detailOf(api::CreatorCon
 bool UserProductDetailPage::canContactSeller() const
 {
     const ProductDetailState &s = state();
-    return !s.product || !_currentUserId || *_currentUserId != s.product->sellerId;
+    return !s.product || !m_currentUserId || *m_currentUserId != s.product->sellerId;
 }
 
 ProductActionInputs UserProductDetailPage::actionInputs(const api::Product &product)
@@ -860,33 +859,33 @@ ProductActionInputs UserProductDetailPage::actionInputs(const api::Product &prod
     inputs.product = product;
     inputs.isFromSellerManagement = m_isFromSellerManagement;
     inputs.isAddingToCart = state().isAddingToCart;
-    inputs.isSubscribing = _isSubscribing;
-    inputs.hasCreatorAccess = _creatorAccess && _creatorAccess->hasAccess == true;
+    inputs.isSubscribing = m_isSubscribing;
+    inputs.hasCreatorAccess = m_creatorAccess && m_creatorAccess->hasAccess == true;
     inputs.canContactSeller = canContactSeller();
     inputs.onAddToCart = [self] {
         if (self)
-            startDetached(self->_handleAddToCart(), u"UserProductDetailPage._handleAddToCart"_qs);
+            startDetached(self->handleAddToCart(), u"UserProductDetailPage.handleAddToCart"_qs);
     };
     inputs.onBuyNow = [self] {
         if (self)
-            startDetached(self->_handleBuy(), u"UserProductDetailPage._handleBuy"_qs);
+            startDetached(self->handleBuy(), u"UserProductDetailPage.handleBuy"_qs);
     };
     inputs.onSubscribe = [self] {
         if (self)
-            startDetached(self->_handleCreatorSubscribe(), u"UserProductDetailPage._handleCreatorSubscribe"_qs);
+            startDetached(self->handleCreatorSubscribe(), u"UserProductDetailPage.handleCreatorSubscribe"_qs);
     };
     inputs.onContactSeller = [self] {
         if (self)
-            startDetached(self->_handleContact(), u"UserProductDetailPage._handleContact"_qs);
+            startDetached(self->handleContact(), u"UserProductDetailPage.handleContact"_qs);
     };
     inputs.onEditProduct = [self] {
         if (self)
-            self->_handleEdit();
+            self->handleEdit();
     };
     return inputs;
 }
 
-QWidget *UserProductDetailPage::_buildBottomActionBar(const api::Product &product)
+QWidget *UserProductDetailPage::buildBottomActionBar(const api::Product &product)
 {
     auto *bar = new ProductBottomActionBar(actionInputs(product));
     m_bottomBar = bar;
@@ -894,7 +893,7 @@ QWidget *UserProductDetailPage::_buildBottomActionBar(const api::Product &produc
     return bar;
 }
 
-QWidget *UserProductDetailPage::_buildDesktopActionPanel(const api::Product &product)
+QWidget *UserProductDetailPage::buildDesktopActionPanel(const api::Product &product)
 {
     auto *panel = new DesktopProductActionPanel(actionInputs(product));
     m_desktopPanel = panel;
@@ -902,23 +901,23 @@ QWidget *UserProductDetailPage::_buildDesktopActionPanel(const api::Product &pro
     return panel;
 }
 
-QWidget *UserProductDetailPage::_buildMobileInlineActionPanel()
+QWidget *UserProductDetailPage::buildMobileInlineActionPanel()
 {
     QPointer<UserProductDetailPage> self(this);
     return new MobileProductInlineActionPanel(m_isFromSellerManagement, [self] {
         if (self)
-            self->_handleEdit();
+            self->handleEdit();
     });
 }
 
 void UserProductDetailPage::updateActionViews()
 {
     const bool adding = state().isAddingToCart;
-    const bool access = _creatorAccess && _creatorAccess->hasAccess == true;
+    const bool access = m_creatorAccess && m_creatorAccess->hasAccess == true;
     if (m_bottomBar)
-        m_bottomBar->setBusy(adding, _isSubscribing, access);
+        m_bottomBar->setBusy(adding, m_isSubscribing, access);
     if (m_desktopPanel)
-        m_desktopPanel->setBusy(adding, _isSubscribing, access);
+        m_desktopPanel->setBusy(adding, m_isSubscribing, access);
 }
 
 void UserProductDetailPage::updateCreatorViews()
@@ -929,34 +928,34 @@ void UserProductDetailPage::updateCreatorViews()
     QPointer<UserProductDetailPage> self(this);
     const std::optional<api::Product> product = state().product;
     CreatorContentPreviewSection::Inputs inputs;
-    inputs.contents = _creatorContents;
-    inputs.isLoading = _isLoadingCreatorContents;
-    inputs.errorText = _creatorContentError;
-    inputs.hasAccess = _creatorAccess && _creatorAccess->hasAccess == true;
+    inputs.contents = m_creatorContents;
+    inputs.isLoading = m_isLoadingCreatorContents;
+    inputs.errorText = m_creatorContentError;
+    inputs.hasAccess = m_creatorAccess && m_creatorAccess->hasAccess == true;
     inputs.onRefresh = [self, product] {
         if (self && product)
-            startDetached(self->_loadCreatorSubscriptionExtras(*product), u"UserProductDetailPage.creatorRefresh"_qs);
+            startDetached(self->loadCreatorSubscriptionExtras(*product), u"UserProductDetailPage.creatorRefresh"_qs);
     };
     inputs.onOpen = [self](const api::CreatorContentResponse &content) {
         if (self)
-            startDetached(self->_openCreatorContentDetail(content), u"UserProductDetailPage.creatorContent"_qs);
+            startDetached(self->openCreatorContentDetail(content), u"UserProductDetailPage.creatorContent"_qs);
     };
     m_creatorSection->setInputs(std::move(inputs));
 }
 
 // ---- add to cart ----
 
-QCoro::Task<> UserProductDetailPage::_handleAddToCart()
+QCoro::Task<> UserProductDetailPage::handleAddToCart()
 {
     if (!state().product) {
         ErrorDisplayHelper::showErrorMessage(this, l10n::catalogue().productDataIncomplete());
         co_return;
     }
     // The product page always adds the first SKU and never asks for a choice.
-    co_await _addToCart(core::ProductSkuHelper::defaultSelection(*state().product));
+    co_await addToCart(core::ProductSkuHelper::defaultSelection(*state().product));
 }
 
-QCoro::Task<> UserProductDetailPage::_addToCart(core::ProductSelection selection)
+QCoro::Task<> UserProductDetailPage::addToCart(core::ProductSelection selection)
 {
     if (!state().product)
         co_return;
@@ -989,7 +988,7 @@ QCoro::Task<> UserProductDetailPage::_addToCart(core::ProductSelection selection
             if (m_services.auth)
                 startDetached(m_services.auth->refreshUserInfo(), u"UserProductDetailPage.refreshUserInfo"_qs);
         }
-        _triggerAddToCartAnimation();
+        triggerAddToCartAnimation();
         ErrorDisplayHelper::showSuccessMessage(this, l.quickAddSuccess());
     } else {
         log().severe(u"Failed to add to cart: "_qs + sent.describe());
@@ -1001,16 +1000,16 @@ QCoro::Task<> UserProductDetailPage::_addToCart(core::ProductSelection selection
     m_notifier->setAddingToCart(false);
 }
 
-void UserProductDetailPage::_triggerAddToCartAnimation()
+void UserProductDetailPage::triggerAddToCartAnimation()
 {
     // The kit's flight draws the cart badge from the wrapped screen's centre into the cart button.
-    if (_addToCartAnimationKey)
-        _addToCartAnimationKey->triggerAnimation();
+    if (m_addToCartAnimationKey)
+        m_addToCartAnimationKey->triggerAnimation();
 }
 
 // ---- buy now ----
 
-QCoro::Task<> UserProductDetailPage::_handleBuy()
+QCoro::Task<> UserProductDetailPage::handleBuy()
 {
     const std::optional<api::Product> product = state().product;
     if (!product) {
@@ -1021,13 +1020,13 @@ QCoro::Task<> UserProductDetailPage::_handleBuy()
         openRoute(m_router, LoginRoute(), u"UserProductDetailPage.login"_qs);
         co_return;
     }
-    const bool allowed = co_await m_actions.guard(_ensureProductActionAuth(l10n::catalogue().buy(), product));
+    const bool allowed = co_await m_actions.guard(ensureProductActionAuth(l10n::catalogue().buy(), product));
     if (!allowed)
         co_return;
-    _showPurchaseConfirmDialog();
+    showPurchaseConfirmDialog();
 }
 
-void UserProductDetailPage::_showPurchaseConfirmDialog()
+void UserProductDetailPage::showPurchaseConfirmDialog()
 {
     if (!state().product)
         return;
@@ -1035,20 +1034,20 @@ void UserProductDetailPage::_showPurchaseConfirmDialog()
     const core::ProductSelection selection = core::ProductSkuHelper::defaultSelection(product);
     if (!selection.isEmpty())
         log().info(u"Auto-selected first SKU: "_qs + selectionText(selection));
-    if (_purchaseOverlayEntry)
-        _purchaseOverlayEntry->dismiss();
+    if (m_purchaseOverlayEntry)
+        m_purchaseOverlayEntry->dismiss();
     BottomSheetStyle style;
     style.scrimOpacity = 0.1;
-    auto *overlay = new BottomSheetOverlay(window(), _buildPurchaseOverlayContent(product, selection), 0.8, style);
+    auto *overlay = new BottomSheetOverlay(window(), buildPurchaseOverlayContent(product, selection), 0.8, style);
     overlay->setObjectName(u"productPurchaseOverlay"_qs);
     overlay->show();
     overlay->raise();
     overlay->setFocus();
-    _purchaseOverlayEntry = overlay;
+    m_purchaseOverlayEntry = overlay;
 }
 
-QWidget *UserProductDetailPage::_buildPurchaseOverlayContent(const api::Product &product,
-                                                             const core::ProductSelection &selection)
+QWidget *UserProductDetailPage::buildPurchaseOverlayContent(const api::Product &product,
+                                                            const core::ProductSelection &selection)
 {
     QPointer<UserProductDetailPage> self(this);
     const auto onConfirm = [self](int quantity, core::ProductSelection chosen) {
@@ -1060,28 +1059,28 @@ QWidget *UserProductDetailPage::_buildPurchaseOverlayContent(const api::Product 
 
 QCoro::Task<> UserProductDetailPage::confirmPurchase(int quantity, core::ProductSelection selection)
 {
-    co_await m_actions.guard(_proceedToPurchase(quantity, std::move(selection)));
-    if (_purchaseOverlayEntry)
-        _purchaseOverlayEntry->dismiss();
-    _purchaseOverlayEntry.clear();
+    co_await m_actions.guard(proceedToPurchase(quantity, std::move(selection)));
+    if (m_purchaseOverlayEntry)
+        m_purchaseOverlayEntry->dismiss();
+    m_purchaseOverlayEntry.clear();
 }
 
-QCoro::Task<> UserProductDetailPage::_proceedToPurchase(int quantity, core::ProductSelection selection)
+QCoro::Task<> UserProductDetailPage::proceedToPurchase(int quantity, core::ProductSelection selection)
 {
     const std::optional<api::Product> product = state().product;
     if (!product)
         co_return;
-    const bool allowed = co_await m_actions.guard(_ensureProductActionAuth(u"buy"_qs, product));
+    const bool allowed = co_await m_actions.guard(ensureProductActionAuth(u"buy"_qs, product));
     if (!allowed)
         co_return;
     // Not awaited: the push ends only when the confirmation page closes.
     openRoute(m_router, ProductPurchaseConfirmRoute(product->toJson(), std::move(selection), quantity),
-              u"UserProductDetailPage._proceedToPurchase"_qs);
+              u"UserProductDetailPage.proceedToPurchase"_qs);
 }
 
 // ---- contact, edit ----
 
-QCoro::Task<> UserProductDetailPage::_handleContact()
+QCoro::Task<> UserProductDetailPage::handleContact()
 {
     const auto &l = l10n::catalogue();
     const std::optional<api::Product> product = state().product;
@@ -1089,7 +1088,7 @@ QCoro::Task<> UserProductDetailPage::_handleContact()
         ErrorDisplayHelper::showErrorMessage(this, l.unableToGetSellerInfo());
         co_return;
     }
-    const bool allowed = co_await m_actions.guard(_ensureProductActionAuth(l.contactSeller(), product));
+    const bool allowed = co_await m_actions.guard(ensureProductActionAuth(l.contactSeller(), product));
     if (!allowed)
         co_return;
     const auto userId = co_await m_actions.guard(attempt(m_services.preferences.getUserId()));
@@ -1108,34 +1107,34 @@ QCoro::Task<> UserProductDetailPage::_handleContact()
         ErrorDisplayHelper::showError(this, prepared.failure(), u"Unable to contact seller"_qs);
         co_return;
     }
-    openRoute(m_router, NewChatRoute(QString::number(product->sellerId)), u"UserProductDetailPage._handleContact"_qs);
+    openRoute(m_router, NewChatRoute(QString::number(product->sellerId)), u"UserProductDetailPage.handleContact"_qs);
 }
 
-void UserProductDetailPage::_handleEdit()
+void UserProductDetailPage::handleEdit()
 {
     const std::optional<api::Product> &product = state().product;
     if (!product) {
         ErrorDisplayHelper::showErrorMessage(this, l10n::catalogue().unableToGetProductId());
         return;
     }
-    openRoute(m_router, SellerProductRoute(QString::number(product->id)), u"UserProductDetailPage._handleEdit"_qs);
+    openRoute(m_router, SellerProductRoute(QString::number(product->id)), u"UserProductDetailPage.handleEdit"_qs);
 }
 
 // ---- creator subscription ----
 
-QString UserProductDetailPage::_formatDate(const api::WireDateTime &value)
+QString UserProductDetailPage::formatDate(const api::WireDateTime &value)
 {
     return formatDateSkeleton(value, u"yMMMd") + u' ' + formatDateSkeleton(value, u"Hm");
 }
 
-QCoro::Task<> UserProductDetailPage::_loadCreatorSubscriptionExtras(api::Product product)
+QCoro::Task<> UserProductDetailPage::loadCreatorSubscriptionExtras(api::Product product)
 {
     if (!isCreatorProduct(product))
         co_return;
     // Of overlapping loads only the latest applies its answer and ends the loading state.
     m_creatorLoad.restart();
-    _isLoadingCreatorContents = true;
-    _creatorContentError.reset();
+    m_isLoadingCreatorContents = true;
+    m_creatorContentError.reset();
     updateCreatorViews();
     api::Pageable pageable;
     pageable.page = 0;
@@ -1147,18 +1146,18 @@ QCoro::Task<> UserProductDetailPage::_loadCreatorSubscriptionExtras(api::Product
     const auto page = co_await m_creatorLoad.guard(std::move(contentsTask));
     if (page) {
         // A failed access request counts as no answer.
-        _creatorAccess = access ? *access : std::nullopt;
-        _creatorContents = *page ? (*page)->content : QList<api::CreatorContentResponse>();
+        m_creatorAccess = access ? *access : std::nullopt;
+        m_creatorContents = *page ? (*page)->content : QList<api::CreatorContentResponse>();
     } else {
-        _creatorContentError = l10n::catalogue().creatorContentLoadFailed();
+        m_creatorContentError = l10n::catalogue().creatorContentLoadFailed();
         log().warning(u"Failed to load creator subscription extras: "_qs + page.describe());
     }
-    _isLoadingCreatorContents = false;
+    m_isLoadingCreatorContents = false;
     updateCreatorViews();
     Q_EMIT creatorExtrasFinished();
 }
 
-QCoro::Task<> UserProductDetailPage::_handleCreatorSubscribe()
+QCoro::Task<> UserProductDetailPage::handleCreatorSubscribe()
 {
     const auto &l = l10n::catalogue();
     const std::optional<api::Product> product = state().product;
@@ -1170,10 +1169,10 @@ QCoro::Task<> UserProductDetailPage::_handleCreatorSubscribe()
         openRoute(m_router, LoginRoute(), u"UserProductDetailPage.login"_qs);
         co_return;
     }
-    const bool allowed = co_await m_actions.guard(_ensureProductActionAuth(l.creatorSubscriptionSubscribe(), product));
+    const bool allowed = co_await m_actions.guard(ensureProductActionAuth(l.creatorSubscriptionSubscribe(), product));
     if (!allowed)
         co_return;
-    _isSubscribing = true;
+    m_isSubscribing = true;
     updateActionViews();
     const auto answer = co_await m_actions.guard(attempt(subscribeTo(m_services.creatorSubscriptions, product->id)));
     if (answer) {
@@ -1181,10 +1180,10 @@ QCoro::Task<> UserProductDetailPage::_handleCreatorSubscribe()
         access.productId = product->id;
         access.hasAccess = true;
         access.validUntil = *answer ? (*answer)->validUntil : std::nullopt;
-        _creatorAccess = access;
-        AppToast::success(this, access.validUntil ? l.creatorSubscriptionOpenedUntil(_formatDate(*access.validUntil))
+        m_creatorAccess = access;
+        AppToast::success(this, access.validUntil ? l.creatorSubscriptionOpenedUntil(formatDate(*access.validUntil))
                                                   : l.creatorSubscriptionOpened());
-        m_creatorLoad.launch(_loadCreatorSubscriptionExtras(*product), u"UserProductDetailPage.creatorExtras"_qs);
+        m_creatorLoad.launch(loadCreatorSubscriptionExtras(*product), u"UserProductDetailPage.creatorExtras"_qs);
     } else if (isInsufficientWallet(answer.describe())) {
         QPointer<AppRouter> router(&m_router);
         AppToast::warning(this, l.creatorSubscriptionInsufficientWallet(),
@@ -1197,11 +1196,11 @@ QCoro::Task<> UserProductDetailPage::_handleCreatorSubscribe()
     } else {
         ErrorDisplayHelper::showError(this, answer.failure(), l.creatorSubscriptionFailed());
     }
-    _isSubscribing = false;
+    m_isSubscribing = false;
     updateActionViews();
 }
 
-QCoro::Task<> UserProductDetailPage::_openCreatorContentDetail(api::CreatorContentResponse content)
+QCoro::Task<> UserProductDetailPage::openCreatorContentDetail(api::CreatorContentResponse content)
 {
     if (!content.id)
         co_return;

@@ -97,60 +97,60 @@ public:
     bool usesWideLayout() const { return m_wideShown; }
     ProductImagesWidget *gallery() const { return m_gallery; }
     QToolButton *favoriteButton() const { return m_favoriteButton; }
-    QWidget *cartButton() const { return _cartButtonKey; }
-    core::AddToCartAnimation *addToCartAnimation() const { return _addToCartAnimationKey; }
+    QWidget *cartButton() const { return m_cartButtonKey; }
+    core::AddToCartAnimation *addToCartAnimation() const { return m_addToCartAnimationKey; }
     QWidget *boardAnchor() const;
     ProductBoardSection *boardSection() const;
-    QWidget *recommendationAnchor() const { return _recommendationAnchorKey; }
+    QWidget *recommendationAnchor() const { return m_recommendationAnchorKey; }
     QWidget *recommendationSection() const;
-    bool boardSectionRequested() const { return _boardSectionRequested; }
-    bool recommendationsRequested() const { return _recommendationsRequested; }
-    const QList<api::Product> &recommendedProducts() const { return _recommendedProducts; }
+    bool boardSectionRequested() const { return m_boardSectionRequested; }
+    bool recommendationsRequested() const { return m_recommendationsRequested; }
+    const QList<api::Product> &recommendedProducts() const { return m_recommendedProducts; }
     // How many loads have ended (applied or failed), favourite state included.
     int finishedLoads() const { return m_finishedLoads; }
     // Loading, the product (content), error, or notFound when the server has no such product.
     const core::PageLoad &load() const { return m_load; }
 
-    QCoro::Task<> _loadProduct();
-    QCoro::Task<> _loadFavoriteState(api::Product product);
-    QCoro::Task<> _toggleFavorite();
-    QCoro::Task<bool> _ensureProductActionAuth(QString actionLabel, std::optional<api::Product> product);
-    QCoro::Task<std::optional<QString>> _getValidActionToken();
-    void _maybeRequestDeferredSections();
-    bool _isSectionNearViewport(const QWidget *section) const;
-    QCoro::Task<> _loadDetailRecommendations(qint64 productId);
-    void _openRecommendedProduct(const api::Product &product);
-    void _handleBackNavigation();
-    static QString _formatPrice(const api::Number &amount);
+    QCoro::Task<> loadProduct();
+    QCoro::Task<> loadFavoriteState(api::Product product);
+    QCoro::Task<> toggleFavorite();
+    QCoro::Task<bool> ensureProductActionAuth(QString actionLabel, std::optional<api::Product> product);
+    QCoro::Task<std::optional<QString>> getValidActionToken();
+    void maybeRequestDeferredSections();
+    bool isSectionNearViewport(const QWidget *section) const;
+    QCoro::Task<> loadDetailRecommendations(qint64 productId);
+    void openRecommendedProduct(const api::Product &product);
+    void handleBackNavigation();
+    static QString formatPrice(const api::Number &amount);
 
     // The buying actions: one unit to the cart, buy now through the purchase overlay, contact, edit.
-    QCoro::Task<> _handleAddToCart();
-    QCoro::Task<> _addToCart(core::ProductSelection selection);
-    void _triggerAddToCartAnimation();
-    QCoro::Task<> _handleBuy();
-    void _showPurchaseConfirmDialog();
-    QWidget *_buildPurchaseOverlayContent(const api::Product &product, const core::ProductSelection &selection);
-    QCoro::Task<> _proceedToPurchase(int quantity, core::ProductSelection selection);
-    QCoro::Task<> _handleContact();
-    void _handleEdit();
-    core::BottomSheetOverlay *purchaseOverlay() const { return _purchaseOverlayEntry; }
+    QCoro::Task<> handleAddToCart();
+    QCoro::Task<> addToCart(core::ProductSelection selection);
+    void triggerAddToCartAnimation();
+    QCoro::Task<> handleBuy();
+    void showPurchaseConfirmDialog();
+    QWidget *buildPurchaseOverlayContent(const api::Product &product, const core::ProductSelection &selection);
+    QCoro::Task<> proceedToPurchase(int quantity, core::ProductSelection selection);
+    QCoro::Task<> handleContact();
+    void handleEdit();
+    core::BottomSheetOverlay *purchaseOverlay() const { return m_purchaseOverlayEntry; }
 
     // A creator subscription's access, its published contents, subscribing and one content's dialog.
-    QCoro::Task<> _loadCreatorSubscriptionExtras(api::Product product);
-    QCoro::Task<> _handleCreatorSubscribe();
-    QCoro::Task<> _openCreatorContentDetail(api::CreatorContentResponse content);
+    QCoro::Task<> loadCreatorSubscriptionExtras(api::Product product);
+    QCoro::Task<> handleCreatorSubscribe();
+    QCoro::Task<> openCreatorContentDetail(api::CreatorContentResponse content);
     // "yMMMd" then "Hm" in the catalogue's locale, on the Gregorian calendar.
-    static QString _formatDate(const api::WireDateTime &value);
-    const std::optional<api::CreatorSubscriptionAccessResponse> &creatorAccess() const { return _creatorAccess; }
-    const QList<api::CreatorContentResponse> &creatorContents() const { return _creatorContents; }
-    bool isLoadingCreatorContents() const { return _isLoadingCreatorContents; }
-    const std::optional<QString> &creatorContentError() const { return _creatorContentError; }
-    bool isSubscribing() const { return _isSubscribing; }
+    static QString formatDate(const api::WireDateTime &value);
+    const std::optional<api::CreatorSubscriptionAccessResponse> &creatorAccess() const { return m_creatorAccess; }
+    const QList<api::CreatorContentResponse> &creatorContents() const { return m_creatorContents; }
+    bool isLoadingCreatorContents() const { return m_isLoadingCreatorContents; }
+    const std::optional<QString> &creatorContentError() const { return m_creatorContentError; }
+    bool isSubscribing() const { return m_isSubscribing; }
     bool canContactSeller() const;
     ProductBottomActionBar *bottomActionBar() const { return m_bottomBar; }
     DesktopProductActionPanel *desktopActionPanel() const { return m_desktopPanel; }
     CreatorContentPreviewSection *creatorContentSection() const { return m_creatorSection; }
-    bool _usesDesktopDetailLayout() const;
+    bool usesDesktopDetailLayout() const;
 
 Q_SIGNALS:
     // A load ended (applied or failed); for tests and the deferred sections.
@@ -168,19 +168,19 @@ protected:
 private:
     void build();
     void showScreen(QWidget *screen);
-    QWidget *_buildLoadingScreen();
-    QWidget *_buildErrorScreen();
-    QWidget *_buildProductNotFoundScreen();
-    QWidget *_buildProductDetailScreen(const api::Product &product);
-    QWidget *_buildMobileProductDetailScreen(const api::Product &product);
-    QWidget *_buildDesktopProductDetailScreen(const api::Product &product);
-    QWidget *_buildImageSection(const api::Product &product);
-    QWidget *_buildImageActionButton(const QString &icon, const QString &key, const QString &label, QColor colour);
-    QWidget *_buildBackButton();
-    QWidget *_buildCreatorContentSection(const api::Product &product);
-    QWidget *_buildBottomActionBar(const api::Product &product);
-    QWidget *_buildDesktopActionPanel(const api::Product &product);
-    QWidget *_buildMobileInlineActionPanel();
+    QWidget *buildLoadingScreen();
+    QWidget *buildErrorScreen();
+    QWidget *buildProductNotFoundScreen();
+    QWidget *buildProductDetailScreen(const api::Product &product);
+    QWidget *buildMobileProductDetailScreen(const api::Product &product);
+    QWidget *buildDesktopProductDetailScreen(const api::Product &product);
+    QWidget *buildImageSection(const api::Product &product);
+    QWidget *buildImageActionButton(const QString &icon, const QString &key, const QString &label, QColor colour);
+    QWidget *buildBackButton();
+    QWidget *buildCreatorContentSection(const api::Product &product);
+    QWidget *buildBottomActionBar(const api::Product &product);
+    QWidget *buildDesktopActionPanel(const api::Product &product);
+    QWidget *buildMobileInlineActionPanel();
     ProductActionInputs actionInputs(const api::Product &product);
     void updateActionViews();
     void updateCreatorViews();
@@ -199,12 +199,12 @@ private:
     UserProductDetailPageServices m_services;
     std::shared_ptr<ProductDetailNotifier> m_notifier;
 
-    std::optional<qint64> _currentUserId;
-    std::optional<qint64> _recommendationProductId;
-    bool _isLoadingRecommendations = false;
-    QList<api::Product> _recommendedProducts;
-    bool _boardSectionRequested = false;
-    bool _recommendationsRequested = false;
+    std::optional<qint64> m_currentUserId;
+    std::optional<qint64> m_recommendationProductId;
+    bool m_isLoadingRecommendations = false;
+    QList<api::Product> m_recommendedProducts;
+    bool m_boardSectionRequested = false;
+    bool m_recommendationsRequested = false;
     // The product with its favourite state; the creator extras load on their own.
     core::PageLoad m_load;
     core::CoroutineScope m_creatorLoad;
@@ -219,24 +219,24 @@ private:
     bool m_wideShown = false;
     ProductImagesWidget *m_gallery = nullptr;
     QToolButton *m_favoriteButton = nullptr;
-    QPointer<QWidget> _cartButtonKey;
-    QPointer<core::AddToCartAnimation> _addToCartAnimationKey;
-    QPointer<QWidget> _mobileBoardKey;
-    QPointer<QWidget> _desktopBoardKey;
+    QPointer<QWidget> m_cartButtonKey;
+    QPointer<core::AddToCartAnimation> m_addToCartAnimationKey;
+    QPointer<QWidget> m_mobileBoardKey;
+    QPointer<QWidget> m_desktopBoardKey;
     // One board a layout, kept while the page lives so its state survives rebuilds.
     QPointer<ProductBoardSection> m_mobileBoard;
     QPointer<ProductBoardSection> m_desktopBoard;
-    QPointer<QWidget> _recommendationAnchorKey;
+    QPointer<QWidget> m_recommendationAnchorKey;
     QPointer<QWidget> m_recommendationSlot;
     QPointer<QWidget> m_watchedWindow;
     std::optional<bool> m_shownFavorite;
 
-    std::optional<api::CreatorSubscriptionAccessResponse> _creatorAccess;
-    QList<api::CreatorContentResponse> _creatorContents;
-    bool _isLoadingCreatorContents = false;
-    std::optional<QString> _creatorContentError;
-    bool _isSubscribing = false;
-    QPointer<core::BottomSheetOverlay> _purchaseOverlayEntry;
+    std::optional<api::CreatorSubscriptionAccessResponse> m_creatorAccess;
+    QList<api::CreatorContentResponse> m_creatorContents;
+    bool m_isLoadingCreatorContents = false;
+    std::optional<QString> m_creatorContentError;
+    bool m_isSubscribing = false;
+    QPointer<core::BottomSheetOverlay> m_purchaseOverlayEntry;
     QPointer<ProductBottomActionBar> m_bottomBar;
     QPointer<DesktopProductActionPanel> m_desktopPanel;
     QPointer<CreatorContentPreviewSection> m_creatorSection;

@@ -69,7 +69,7 @@ void ProductDetailNotifier::setAddingToCart(bool isAdding)
     replace(m_state.copyWith(std::nullopt, std::nullopt, std::nullopt, std::nullopt, std::nullopt, isAdding));
 }
 
-std::shared_ptr<ProductDetailNotifier> productDetailProvider()
+std::shared_ptr<ProductDetailNotifier> makeProductDetailNotifier()
 {
     return std::make_shared<ProductDetailNotifier>();
 }

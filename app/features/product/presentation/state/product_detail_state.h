@@ -58,6 +58,6 @@ private:
 
 // Hands each product page a notifier of its own: a page left under a newer product page keeps its own
 // product, and a new page never shows the previous record first.
-std::shared_ptr<ProductDetailNotifier> productDetailProvider();
+std::shared_ptr<ProductDetailNotifier> makeProductDetailNotifier();
 
 } // namespace porlu::features::product

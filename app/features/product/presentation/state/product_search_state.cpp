@@ -57,7 +57,7 @@ void ProductSearchNotifier::addToHistory(const QString &keyword)
     if (history.size() > kMaxHistory)
         history.resize(kMaxHistory);
     publish(m_state.copyWith(std::move(history)));
-    _saveSearchHistory();
+    saveSearchHistory();
 }
 
 void ProductSearchNotifier::removeFromHistory(const QString &keyword)
@@ -65,54 +65,54 @@ void ProductSearchNotifier::removeFromHistory(const QString &keyword)
     QStringList history = m_state.searchHistory();
     history.removeAll(keyword);
     publish(m_state.copyWith(std::move(history)));
-    _saveSearchHistory();
+    saveSearchHistory();
 }
 
 void ProductSearchNotifier::clearHistory()
 {
     publish(m_state.copyWith(QStringList()));
-    _saveSearchHistory();
+    saveSearchHistory();
 }
 
-QCoro::Task<> ProductSearchNotifier::_init()
+QCoro::Task<> ProductSearchNotifier::init()
 {
     // The store answers reads at once, so the history is there before the page first shows.
-    _loadSearchHistory();
-    std::optional<UserLocation> location = co_await m_startup.guard(_initializeLocation(m_location));
+    loadSearchHistory();
+    std::optional<UserLocation> location = co_await m_startup.guard(initializeLocation(m_location));
     if (location)
         publish(m_state.copyWith(std::nullopt, std::move(location)));
 }
 
-void ProductSearchNotifier::_loadSearchHistory()
+void ProductSearchNotifier::loadSearchHistory()
 {
     const QString key = kHistoryKey.toString();
     const Outcome<std::optional<QStringList>> stored = attemptNow([this, &key] { return m_store.getStringList(key); });
     if (!stored) {
-        m_log.warning(QStringLiteral("_loadSearchHistory failed"), stored.describe());
+        m_log.warning(QStringLiteral("loadSearchHistory failed"), stored.describe());
         return;
     }
     if (!*stored && m_store.containsKey(key)) {
         // Something else under the key: the history starts empty and the next addition replaces it.
-        m_log.warning(QStringLiteral("_loadSearchHistory failed"),
+        m_log.warning(QStringLiteral("loadSearchHistory failed"),
                       QStringLiteral("the stored value is not a list of texts"));
     }
     // Taken as stored: no trimming, cutting or removal of repeats until the next addition.
     publish(m_state.copyWith(stored->value_or(QStringList())));
 }
 
-QCoro::Task<std::optional<UserLocation>> ProductSearchNotifier::_initializeLocation(LocationService *location)
+QCoro::Task<std::optional<UserLocation>> ProductSearchNotifier::initializeLocation(LocationService *location)
 {
     if (!location)
         co_return std::nullopt;
     Outcome<std::optional<UserLocation>> saved = co_await attempt(location->getSavedLocation());
     if (!saved) {
-        notifierLog().warning(QStringLiteral("_initializeLocation: getSavedLocation failed"), saved.describe());
+        notifierLog().warning(QStringLiteral("initializeLocation: getSavedLocation failed"), saved.describe());
         co_return std::nullopt;
     }
     co_return std::move(*saved);
 }
 
-void ProductSearchNotifier::_saveSearchHistory()
+void ProductSearchNotifier::saveSearchHistory()
 {
     // Not awaited: the state is already published; a failed write only leaves the list unsaved.
     startDetached(saveList(&m_store, m_state.searchHistory()), QStringLiteral("save search history"));
@@ -122,16 +122,16 @@ QCoro::Task<> ProductSearchNotifier::saveList(IKeyValueStore *store, QStringList
 {
     const Outcome<bool> saved = co_await attempt(store->setStringList(kHistoryKey.toString(), std::move(history)));
     if (!saved)
-        notifierLog().warning(QStringLiteral("_saveSearchHistory failed"), saved.describe());
+        notifierLog().warning(QStringLiteral("saveSearchHistory failed"), saved.describe());
     else if (!*saved)
-        notifierLog().warning(QStringLiteral("_saveSearchHistory failed"),
+        notifierLog().warning(QStringLiteral("saveSearchHistory failed"),
                               QStringLiteral("the preference store did not keep the list"));
 }
 
 std::unique_ptr<ProductSearchNotifier> productSearchProvider(IKeyValueStore &store, LocationService *location)
 {
     auto notifier = std::make_unique<ProductSearchNotifier>(store, location);
-    startDetached(notifier->_init(), QStringLiteral("product search start-up"));
+    startDetached(notifier->init(), QStringLiteral("product search start-up"));
     return notifier;
 }
 

@@ -62,16 +62,16 @@ public:
     void clearHistory();
 
     // The start-up: the stored history, then the saved location. Never fails.
-    QCoro::Task<> _init();
+    QCoro::Task<> init();
 
 Q_SIGNALS:
     void changed();
 
 private:
     void publish(ProductSearchState state);
-    void _loadSearchHistory();
-    static QCoro::Task<std::optional<core::UserLocation>> _initializeLocation(core::LocationService *location);
-    void _saveSearchHistory();
+    void loadSearchHistory();
+    static QCoro::Task<std::optional<core::UserLocation>> initializeLocation(core::LocationService *location);
+    void saveSearchHistory();
     static QCoro::Task<> saveList(core::IKeyValueStore *store, QStringList history);
 
     core::IKeyValueStore &m_store;

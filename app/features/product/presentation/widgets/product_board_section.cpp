@@ -126,7 +126,7 @@ ProductBoardSection::ProductBoardSection(AppRouter &router, ApiProvider api, Inp
     , m_router(router)
     , m_apiProvider(std::move(api))
     , m_inputs(inputs)
-    , _composerController(makeController(this))
+    , m_composerController(makeController(this))
 {
     setObjectName(u"productBoardSectionView"_qs);
     auto *outer = new QVBoxLayout(this);
@@ -136,9 +136,9 @@ ProductBoardSection::ProductBoardSection(AppRouter &router, ApiProvider api, Inp
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     QPointer<ProductBoardSection> self(this);
-    m_header = new BoardSectionHeader(_sort, [self](const QString &sort) {
+    m_header = new BoardSectionHeader(m_sort, [self](const QString &sort) {
         if (self)
-            self->_changeSort(sort);
+            self->changeSort(sort);
     });
     column->addWidget(m_header);
     column->addSpacing(16);
@@ -164,7 +164,7 @@ ProductBoardSection::ProductBoardSection(AppRouter &router, ApiProvider api, Inp
     m_loadMore = makeOutlinedButton(u"載入更多留言"_qs, this);
     m_loadMore->setObjectName(u"boardLoadMoreButton"_qs);
     connect(m_loadMore, &QPushButton::clicked, this,
-            [this] { m_load.launch(_loadPosts(false), u"ProductBoardSection.loadMore"_qs); });
+            [this] { m_load.launch(loadPosts(false), u"ProductBoardSection.loadMore"_qs); });
     listColumn->addWidget(m_loadMore, 0, Qt::AlignHCenter);
     m_postsLayout->addWidget(m_list);
     m_list->hide();
@@ -181,19 +181,19 @@ ProductBoardSection::~ProductBoardSection() = default;
 void ProductBoardSection::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    if (!_api) {
-        _api = m_apiProvider ? m_apiProvider() : nullptr;
+    if (!m_api) {
+        m_api = m_apiProvider ? m_apiProvider() : nullptr;
         if (m_inputs.shouldLoad)
-            _requestInitialLoad();
+            requestInitialLoad();
     }
 }
 
 api::ProductBoardApi *ProductBoardSection::api()
 {
     // A board asked to act before its first showing takes the endpoint class then.
-    if (!_api && m_apiProvider)
-        _api = m_apiProvider();
-    return _api;
+    if (!m_api && m_apiProvider)
+        m_api = m_apiProvider();
+    return m_api;
 }
 
 void ProductBoardSection::setInputs(Inputs inputs)
@@ -202,70 +202,70 @@ void ProductBoardSection::setInputs(Inputs inputs)
     m_inputs = inputs;
     // Before its first showing the board only keeps the inputs; the showing applies shouldLoad.
     if (old.productId != inputs.productId) {
-        _clearPostState();
-        if (inputs.shouldLoad && _api)
-            _requestInitialLoad();
-    } else if (!old.shouldLoad && inputs.shouldLoad && _api) {
-        _requestInitialLoad();
+        clearPostState();
+        if (inputs.shouldLoad && m_api)
+            requestInitialLoad();
+    } else if (!old.shouldLoad && inputs.shouldLoad && m_api) {
+        requestInitialLoad();
     }
     applyState();
 }
 
 // ---- loading ----
 
-void ProductBoardSection::_requestInitialLoad()
+void ProductBoardSection::requestInitialLoad()
 {
-    if (_initialLoadRequested)
+    if (m_initialLoadRequested)
         return;
-    _initialLoadRequested = true;
-    m_load.launch(_loadPosts(true), u"ProductBoardSection._requestInitialLoad"_qs);
+    m_initialLoadRequested = true;
+    m_load.launch(loadPosts(true), u"ProductBoardSection.requestInitialLoad"_qs);
 }
 
-void ProductBoardSection::_refreshPosts()
+void ProductBoardSection::refreshPosts()
 {
-    if (_initialLoadRequested)
-        m_load.launch(_loadPosts(true), u"ProductBoardSection._refreshPosts"_qs);
+    if (m_initialLoadRequested)
+        m_load.launch(loadPosts(true), u"ProductBoardSection.refreshPosts"_qs);
     else
-        _requestInitialLoad();
+        requestInitialLoad();
 }
 
-void ProductBoardSection::_changeSort(const QString &sort)
+void ProductBoardSection::changeSort(const QString &sort)
 {
-    if (sort == _sort)
+    if (sort == m_sort)
         return;
-    _sort = sort;
+    m_sort = sort;
     applyState();
-    _refreshPosts();
+    refreshPosts();
 }
 
-QCoro::Task<> ProductBoardSection::_loadPosts(bool reset)
+QCoro::Task<> ProductBoardSection::loadPosts(bool reset)
 {
     if (reset) {
-        _initialLoadRequested = true;
-        _loading = true;
-        _errorMessage.reset();
-        _page = 1;
-        _isLastPage = true;
+        m_initialLoadRequested = true;
+        m_loading = true;
+        m_errorMessage.reset();
+        m_page = 1;
+        m_isLastPage = true;
         m_load.begin();
         applyState();
     } else {
-        if (_loadingMore || _isLastPage)
+        if (m_loadingMore || m_isLastPage)
             co_return;
-        _loadingMore = true;
+        m_loadingMore = true;
         applyState();
     }
-    const int page = reset ? 1 : _page + 1;
+    const int page = reset ? 1 : m_page + 1;
     const qint64 productId = m_inputs.productId;
     api::ProductBoardApi *endpoint = api();
     if (!endpoint)
         co_return;
     // Dropped at the await when the board is gone, or a newer page-1 load or another product took over.
-    auto answer = co_await m_load.guard(attempt(endpoint->posts(productId, searchParam(page, kPageSize, _sort))));
+    auto answer = co_await m_load.guard(attempt(endpoint->posts(productId, searchParam(page, kPageSize, m_sort))));
     if (!answer) {
         log().warning(u"Board posts failed to load: "_qs + answer.describe());
-        _errorMessage = u"留言載入失敗"_qs;
-        _loading = false;
-        _loadingMore = false;
+        m_errorMessage = u"留言載入失敗"_qs;
+        m_loading = false;
+        m_loadingMore = false;
         applyState();
         co_return;
     }
@@ -276,56 +276,56 @@ QCoro::Task<> ProductBoardSection::_loadPosts(bool reset)
         last = (*answer)->last;
     }
     if (reset)
-        _posts = items;
+        m_posts = items;
     else
-        _posts.append(items);
-    _page = page;
-    _isLastPage = last.value_or(items.size() < kPageSize);
-    _loading = false;
-    _loadingMore = false;
+        m_posts.append(items);
+    m_page = page;
+    m_isLastPage = last.value_or(items.size() < kPageSize);
+    m_loading = false;
+    m_loadingMore = false;
     applyState();
 }
 
-void ProductBoardSection::_clearPostState()
+void ProductBoardSection::clearPostState()
 {
-    _posts.clear();
-    _page = 1;
-    _isLastPage = true;
-    _loading = false;
-    _loadingMore = false;
-    _initialLoadRequested = false;
-    _errorMessage.reset();
-    _expandedPostIds.clear();
-    _loadingReplies.clear();
-    _repliesByPost.clear();
-    for (QTextDocument *controller : std::as_const(_replyControllers))
+    m_posts.clear();
+    m_page = 1;
+    m_isLastPage = true;
+    m_loading = false;
+    m_loadingMore = false;
+    m_initialLoadRequested = false;
+    m_errorMessage.reset();
+    m_expandedPostIds.clear();
+    m_loadingReplies.clear();
+    m_repliesByPost.clear();
+    for (QTextDocument *controller : std::as_const(m_replyControllers))
         controller->deleteLater();
-    _replyControllers.clear();
+    m_replyControllers.clear();
     m_load.scope().restart();
     m_replies.restart();
 }
 
 // ---- replies ----
 
-void ProductBoardSection::_toggleReplies(const Post &post)
+void ProductBoardSection::toggleReplies(const Post &post)
 {
     if (!post.id)
         return;
     const qint64 id = *post.id;
-    if (_expandedPostIds.contains(id)) {
-        _expandedPostIds.remove(id);
+    if (m_expandedPostIds.contains(id)) {
+        m_expandedPostIds.remove(id);
         applyState();
         return;
     }
-    _expandedPostIds.insert(id);
+    m_expandedPostIds.insert(id);
     applyState();
-    if (!_repliesByPost.contains(id))
-        m_replies.launch(_loadReplies(id), u"ProductBoardSection._loadReplies"_qs);
+    if (!m_repliesByPost.contains(id))
+        m_replies.launch(loadReplies(id), u"ProductBoardSection.loadReplies"_qs);
 }
 
-QCoro::Task<> ProductBoardSection::_loadReplies(qint64 postId)
+QCoro::Task<> ProductBoardSection::loadReplies(qint64 postId)
 {
-    _loadingReplies[postId] = true;
+    m_loadingReplies[postId] = true;
     applyState();
     api::ProductBoardApi *endpoint = api();
     if (!endpoint)
@@ -334,37 +334,37 @@ QCoro::Task<> ProductBoardSection::_loadReplies(qint64 postId)
         co_await m_replies.guard(attempt(endpoint->replies(postId, searchParam(1, kReplyPageSize, u"latest"_qs))));
     if (!answer) {
         log().warning(u"Board replies failed to load: "_qs + answer.describe());
-        _loadingReplies[postId] = false;
+        m_loadingReplies[postId] = false;
         applyState();
         AppToast::error(this, u"回覆載入失敗"_qs);
         co_return;
     }
-    _repliesByPost[postId] = *answer ? (*answer)->content : QList<Reply>();
-    _loadingReplies[postId] = false;
+    m_repliesByPost[postId] = *answer ? (*answer)->content : QList<Reply>();
+    m_loadingReplies[postId] = false;
     applyState();
 }
 
-QTextDocument *ProductBoardSection::_replyControllerFor(qint64 postId)
+QTextDocument *ProductBoardSection::replyControllerFor(qint64 postId)
 {
-    auto found = _replyControllers.constFind(postId);
-    if (found != _replyControllers.constEnd())
+    auto found = m_replyControllers.constFind(postId);
+    if (found != m_replyControllers.constEnd())
         return *found;
     QTextDocument *controller = makeController(this);
-    _replyControllers.insert(postId, controller);
+    m_replyControllers.insert(postId, controller);
     return controller;
 }
 
 // ---- likes ----
 
-QCoro::Task<> ProductBoardSection::_likePost(Post post)
+QCoro::Task<> ProductBoardSection::likePost(Post post)
 {
-    if (!_ensureLoggedIn() || !post.id)
+    if (!ensureLoggedIn() || !post.id)
         co_return;
     const qint64 id = *post.id;
     const QString key = likePostKey(id);
-    if (_pendingActions.contains(key))
+    if (m_pendingActions.contains(key))
         co_return;
-    _pendingActions.insert(key);
+    m_pendingActions.insert(key);
     applyState();
     api::ProductBoardApi *endpoint = api();
     if (!endpoint)
@@ -375,21 +375,21 @@ QCoro::Task<> ProductBoardSection::_likePost(Post post)
         AppToast::error(this, u"按讚失敗"_qs);
     } else if (*answer) {
         const Post updated = **answer;
-        _replacePost(id, [updated](const Post &) { return updated; });
+        replacePost(id, [updated](const Post &) { return updated; });
     }
-    _pendingActions.remove(key);
+    m_pendingActions.remove(key);
     applyState();
 }
 
-QCoro::Task<> ProductBoardSection::_likeReply(qint64 postId, Reply reply)
+QCoro::Task<> ProductBoardSection::likeReply(qint64 postId, Reply reply)
 {
-    if (!_ensureLoggedIn() || !reply.id)
+    if (!ensureLoggedIn() || !reply.id)
         co_return;
     const qint64 id = *reply.id;
     const QString key = likeReplyKey(id);
-    if (_pendingActions.contains(key))
+    if (m_pendingActions.contains(key))
         co_return;
-    _pendingActions.insert(key);
+    m_pendingActions.insert(key);
     applyState();
     api::ProductBoardApi *endpoint = api();
     if (!endpoint)
@@ -399,26 +399,26 @@ QCoro::Task<> ProductBoardSection::_likeReply(qint64 postId, Reply reply)
         log().warning(u"Liking a board reply failed: "_qs + answer.describe());
         AppToast::error(this, u"按讚失敗"_qs);
     } else if (*answer) {
-        _replaceReply(postId, id, **answer);
+        replaceReply(postId, id, **answer);
     }
-    _pendingActions.remove(key);
+    m_pendingActions.remove(key);
     applyState();
 }
 
-void ProductBoardSection::_replacePost(qint64 postId, const std::function<Post(const Post &)> &change)
+void ProductBoardSection::replacePost(qint64 postId, const std::function<Post(const Post &)> &change)
 {
     QList<Post> next;
-    next.reserve(_posts.size());
-    for (const Post &post : std::as_const(_posts))
+    next.reserve(m_posts.size());
+    for (const Post &post : std::as_const(m_posts))
         next.append(post.id == postId ? change(post) : post);
-    _posts = next;
+    m_posts = next;
     applyState();
 }
 
-void ProductBoardSection::_replaceReply(qint64 postId, qint64 replyId, const Reply &reply)
+void ProductBoardSection::replaceReply(qint64 postId, qint64 replyId, const Reply &reply)
 {
-    auto found = _repliesByPost.find(postId);
-    if (found == _repliesByPost.end())
+    auto found = m_repliesByPost.find(postId);
+    if (found == m_repliesByPost.end())
         return;
     QList<Reply> next;
     next.reserve(found->size());
@@ -430,16 +430,16 @@ void ProductBoardSection::_replaceReply(qint64 postId, qint64 replyId, const Rep
 
 // ---- posting ----
 
-QCoro::Task<> ProductBoardSection::_createPost()
+QCoro::Task<> ProductBoardSection::createPost()
 {
-    if (!_ensureLoggedIn())
+    if (!ensureLoggedIn())
         co_return;
-    const QString text = _composerController->toPlainText().trimmed();
+    const QString text = m_composerController->toPlainText().trimmed();
     if (text.isEmpty()) {
         AppToast::warning(this, u"請先輸入留言內容"_qs);
         co_return;
     }
-    _posting = true;
+    m_posting = true;
     applyState();
     api::ProductBoardApi *endpoint = api();
     if (!endpoint)
@@ -451,35 +451,35 @@ QCoro::Task<> ProductBoardSection::_createPost()
         log().warning(u"Sending a board post failed: "_qs + answer.describe());
         AppToast::error(this, u"留言送出失敗"_qs);
     } else {
-        _composerController->clear();
+        m_composerController->clear();
         if (*answer) {
-            _initialLoadRequested = true;
-            _loading = false;
-            _posts.prepend(**answer);
+            m_initialLoadRequested = true;
+            m_loading = false;
+            m_posts.prepend(**answer);
             applyState();
         } else {
-            co_await m_actions.guard(settled(_loadPosts(true)));
+            co_await m_actions.guard(settled(loadPosts(true)));
         }
         AppToast::success(this, u"留言已送出"_qs);
     }
-    _posting = false;
+    m_posting = false;
     applyState();
 }
 
-QCoro::Task<> ProductBoardSection::_createReply(qint64 postId)
+QCoro::Task<> ProductBoardSection::createReply(qint64 postId)
 {
-    if (!_ensureLoggedIn())
+    if (!ensureLoggedIn())
         co_return;
-    QTextDocument *controller = _replyControllerFor(postId);
+    QTextDocument *controller = replyControllerFor(postId);
     const QString text = controller->toPlainText().trimmed();
     if (text.isEmpty()) {
         AppToast::warning(this, u"請先輸入回覆內容"_qs);
         co_return;
     }
     const QString key = replyKey(postId);
-    if (_pendingActions.contains(key))
+    if (m_pendingActions.contains(key))
         co_return;
-    _pendingActions.insert(key);
+    m_pendingActions.insert(key);
     applyState();
     api::ProductBoardApi *endpoint = api();
     if (!endpoint)
@@ -494,14 +494,14 @@ QCoro::Task<> ProductBoardSection::_createReply(qint64 postId)
         AppToast::error(this, u"回覆送出失敗"_qs);
     } else {
         // A change of product meanwhile released the editor.
-        if (QTextDocument *current = _replyControllers.value(postId))
+        if (QTextDocument *current = m_replyControllers.value(postId))
             current->clear();
         if (*answer && m_replies.isCurrent(product)) {
             const Reply created = **answer;
-            QList<Reply> list = _repliesByPost.value(postId);
+            QList<Reply> list = m_repliesByPost.value(postId);
             list.append(created);
-            _repliesByPost.insert(postId, list);
-            _replacePost(postId, [created](const Post &post) {
+            m_repliesByPost.insert(postId, list);
+            replacePost(postId, [created](const Post &post) {
                 Post copy = post;
                 copy.replyCount = post.replyCount.value_or(0) + 1;
                 copy.lastReplyAt = created.createdAt;
@@ -510,17 +510,17 @@ QCoro::Task<> ProductBoardSection::_createReply(qint64 postId)
         }
         AppToast::success(this, u"已回覆"_qs);
     }
-    _pendingActions.remove(key);
+    m_pendingActions.remove(key);
     applyState();
 }
 
 // ---- reports ----
 
-QCoro::Task<> ProductBoardSection::_reportPost(qint64 postId)
+QCoro::Task<> ProductBoardSection::reportPost(qint64 postId)
 {
-    if (!_ensureLoggedIn())
+    if (!ensureLoggedIn())
         co_return;
-    const std::optional<BoardReportPayload> payload = co_await m_actions.guard(_showReportDialog());
+    const std::optional<BoardReportPayload> payload = co_await m_actions.guard(showReportDialog());
     if (!payload)
         co_return;
     api::ProductBoardApi *endpoint = api();
@@ -538,11 +538,11 @@ QCoro::Task<> ProductBoardSection::_reportPost(qint64 postId)
     }
 }
 
-QCoro::Task<> ProductBoardSection::_reportReply(qint64 replyId)
+QCoro::Task<> ProductBoardSection::reportReply(qint64 replyId)
 {
-    if (!_ensureLoggedIn())
+    if (!ensureLoggedIn())
         co_return;
-    const std::optional<BoardReportPayload> payload = co_await m_actions.guard(_showReportDialog());
+    const std::optional<BoardReportPayload> payload = co_await m_actions.guard(showReportDialog());
     if (!payload)
         co_return;
     api::ProductBoardApi *endpoint = api();
@@ -560,7 +560,7 @@ QCoro::Task<> ProductBoardSection::_reportReply(qint64 replyId)
     }
 }
 
-QCoro::Task<std::optional<BoardReportPayload>> ProductBoardSection::_showReportDialog()
+QCoro::Task<std::optional<BoardReportPayload>> ProductBoardSection::showReportDialog()
 {
     auto *dialog = new QDialog(this);
     dialog->setObjectName(u"boardReportDialog"_qs);
@@ -607,11 +607,11 @@ QCoro::Task<std::optional<BoardReportPayload>> ProductBoardSection::_showReportD
     co_return co_await result.value();
 }
 
-bool ProductBoardSection::_ensureLoggedIn()
+bool ProductBoardSection::ensureLoggedIn()
 {
     if (m_inputs.viewerLoggedIn)
         return true;
-    openRoute(m_router, LoginRoute(), u"ProductBoardSection._ensureLoggedIn"_qs);
+    openRoute(m_router, LoginRoute(), u"ProductBoardSection.ensureLoggedIn"_qs);
     return false;
 }
 
@@ -619,22 +619,22 @@ bool ProductBoardSection::_ensureLoggedIn()
 
 void ProductBoardSection::applyState()
 {
-    m_header->setSort(_sort);
-    if (_loading) {
+    m_header->setSort(m_sort);
+    if (m_loading) {
         m_header->setOnRefresh({});
     } else {
         QPointer<ProductBoardSection> self(this);
         m_header->setOnRefresh([self] {
             if (self)
-                self->_refreshPosts();
+                self->refreshPosts();
         });
     }
-    _buildComposer();
-    _buildPosts();
+    buildComposer();
+    buildPosts();
     Q_EMIT stateChanged();
 }
 
-QWidget *ProductBoardSection::_buildComposer()
+QWidget *ProductBoardSection::buildComposer()
 {
     const bool signedIn = m_inputs.viewerLoggedIn;
     // Posting only changes the button: a new composer would lose its place and its height for a moment.
@@ -667,7 +667,7 @@ QWidget *ProductBoardSection::_buildComposer()
         column->setContentsMargins(12, 12, 12, 12);
         column->setSpacing(8);
         m_composerEditor =
-            new BoardTextEditor(_composerController, u"留下商品問題或使用心得..."_qs, 2, 4, kMaxPostLength);
+            new BoardTextEditor(m_composerController, u"留下商品問題或使用心得..."_qs, 2, 4, kMaxPostLength);
         m_composerEditor->setObjectName(u"boardComposerEditor"_qs);
         column->addWidget(m_composerEditor);
         m_postButton = makeFilledButton(u"發留言"_qs, this);
@@ -676,7 +676,7 @@ QWidget *ProductBoardSection::_buildComposer()
         m_postSpinner = placeSpinner(m_postButton, u"boardPosting"_qs);
         connect(m_postButton, &QPushButton::clicked, this, [self] {
             if (self)
-                self->m_actions.launch(self->_createPost(), u"ProductBoardSection._createPost"_qs);
+                self->m_actions.launch(self->createPost(), u"ProductBoardSection.createPost"_qs);
         });
         column->addWidget(m_postButton, 0, Qt::AlignRight);
         updateComposerBusy();
@@ -696,7 +696,7 @@ QWidget *ProductBoardSection::_buildComposer()
         m_signInButton->setObjectName(u"boardSignInButton"_qs);
         connect(m_signInButton, &QPushButton::clicked, this, [self] {
             if (self)
-                self->_ensureLoggedIn();
+                self->ensureLoggedIn();
         });
         row->addWidget(m_signInButton);
     }
@@ -706,11 +706,11 @@ QWidget *ProductBoardSection::_buildComposer()
 
 void ProductBoardSection::updateComposerBusy()
 {
-    if (!m_postButton || m_composerPosting == _posting)
+    if (!m_postButton || m_composerPosting == m_posting)
         return;
-    m_composerPosting = _posting;
-    m_postButton->setEnabled(!_posting);
-    if (_posting) {
+    m_composerPosting = m_posting;
+    m_postButton->setEnabled(!m_posting);
+    if (m_posting) {
         m_postButton->setIcon(QIcon());
         m_postButton->setText(u"      發留言"_qs);
     } else {
@@ -719,7 +719,7 @@ void ProductBoardSection::updateComposerBusy()
     }
     // Placed now that the button has its styled size.
     m_postSpinner->move(12, (std::max(m_postButton->height(), m_postButton->sizeHint().height()) - 16) / 2);
-    m_postSpinner->setVisible(_posting);
+    m_postSpinner->setVisible(m_posting);
 }
 
 void ProductBoardSection::showPanel(QWidget *panel)
@@ -737,17 +737,17 @@ void ProductBoardSection::showPanel(QWidget *panel)
     }
 }
 
-void ProductBoardSection::_buildPosts()
+void ProductBoardSection::buildPosts()
 {
     QPointer<ProductBoardSection> self(this);
     QString kind;
-    if (!_initialLoadRequested)
+    if (!m_initialLoadRequested)
         kind = u"deferred"_qs;
-    else if (_loading)
+    else if (m_loading)
         kind = u"loading"_qs;
-    else if (_errorMessage)
+    else if (m_errorMessage)
         kind = u"error"_qs;
-    else if (_posts.isEmpty())
+    else if (m_posts.isEmpty())
         kind = u"empty"_qs;
     if (kind.isEmpty())
         m_load.show(LoadState::content);
@@ -774,7 +774,7 @@ void ProductBoardSection::_buildPosts()
             new BoardInlineState(u"forum_outlined"_qs, u"留言稍後載入"_qs,
                                  u"滑到這裡或需要查看時再載入留言，避免拖慢商品詳情首屏。"_qs, u"載入留言"_qs, [self] {
                                      if (self)
-                                         self->_requestInitialLoad();
+                                         self->requestInitialLoad();
                                  });
         panel->setObjectName(u"boardDeferredPanel"_qs);
     } else if (kind == u"loading") {
@@ -784,9 +784,9 @@ void ProductBoardSection::_buildPosts()
         row->addWidget(new ProgressSpinner(32, 3), 0, Qt::AlignCenter);
         panel->setObjectName(u"boardLoadingPanel"_qs);
     } else if (kind == u"error") {
-        panel = new BoardInlineState(u"error_outline"_qs, *_errorMessage, std::nullopt, u"重試"_qs, [self] {
+        panel = new BoardInlineState(u"error_outline"_qs, *m_errorMessage, std::nullopt, u"重試"_qs, [self] {
             if (self)
-                self->m_load.launch(self->_loadPosts(true), u"ProductBoardSection.retry"_qs);
+                self->m_load.launch(self->loadPosts(true), u"ProductBoardSection.retry"_qs);
         });
         panel->setObjectName(u"boardErrorPanel"_qs);
     } else {
@@ -804,11 +804,11 @@ PostCardModel ProductBoardSection::cardModel(const Post &post)
     model.canReply = m_inputs.viewerLoggedIn;
     if (post.id) {
         const qint64 id = *post.id;
-        model.expanded = _expandedPostIds.contains(id);
-        model.loadingReplies = _loadingReplies.value(id, false);
-        model.replies = _repliesByPost.value(id);
-        model.replyController = _replyControllerFor(id);
-        model.submittingReply = _pendingActions.contains(replyKey(id));
+        model.expanded = m_expandedPostIds.contains(id);
+        model.loadingReplies = m_loadingReplies.value(id, false);
+        model.replies = m_repliesByPost.value(id);
+        model.replyController = replyControllerFor(id);
+        model.submittingReply = m_pendingActions.contains(replyKey(id));
     }
     return model;
 }
@@ -819,31 +819,31 @@ PostCardCallbacks ProductBoardSection::cardCallbacks(const Post &post)
     PostCardCallbacks callbacks;
     callbacks.onLike = [self, post] {
         if (self)
-            self->m_actions.launch(self->_likePost(post), u"ProductBoardSection._likePost"_qs);
+            self->m_actions.launch(self->likePost(post), u"ProductBoardSection.likePost"_qs);
     };
     callbacks.onToggleReplies = [self, post] {
         if (self)
-            self->_toggleReplies(post);
+            self->toggleReplies(post);
     };
     if (post.id) {
         const qint64 id = *post.id;
         callbacks.onReport = [self, id] {
             if (self)
-                self->m_actions.launch(self->_reportPost(id), u"ProductBoardSection._reportPost"_qs);
+                self->m_actions.launch(self->reportPost(id), u"ProductBoardSection.reportPost"_qs);
         };
         callbacks.onSubmitReply = [self, id] {
             if (self)
-                self->m_actions.launch(self->_createReply(id), u"ProductBoardSection._createReply"_qs);
+                self->m_actions.launch(self->createReply(id), u"ProductBoardSection.createReply"_qs);
         };
     }
     const std::optional<qint64> postId = post.id;
     callbacks.onLikeReply = [self, postId](const Reply &reply) {
         if (self && postId)
-            self->m_actions.launch(self->_likeReply(*postId, reply), u"ProductBoardSection._likeReply"_qs);
+            self->m_actions.launch(self->likeReply(*postId, reply), u"ProductBoardSection.likeReply"_qs);
     };
     callbacks.onReportReply = [self](const Reply &reply) {
         if (self && reply.id)
-            self->m_actions.launch(self->_reportReply(*reply.id), u"ProductBoardSection._reportReply"_qs);
+            self->m_actions.launch(self->reportReply(*reply.id), u"ProductBoardSection.reportReply"_qs);
     };
     return callbacks;
 }
@@ -851,8 +851,8 @@ PostCardCallbacks ProductBoardSection::cardCallbacks(const Post &post)
 void ProductBoardSection::syncCards()
 {
     QList<PostCardModel> wanted;
-    wanted.reserve(_posts.size());
-    for (const Post &post : std::as_const(_posts))
+    wanted.reserve(m_posts.size());
+    for (const Post &post : std::as_const(m_posts))
         wanted.append(cardModel(post));
     // A card may be the sender of the click being handled: it goes after the event.
     auto retire = [](PostCard *card) {
@@ -932,13 +932,13 @@ void ProductBoardSection::syncCards()
         }
         m_pages.clear();
     }
-    m_loadMore->setVisible(!_isLastPage);
-    if (m_loadMoreBusy != _loadingMore) {
-        m_loadMoreBusy = _loadingMore;
-        m_loadMore->setEnabled(!_loadingMore);
+    m_loadMore->setVisible(!m_isLastPage);
+    if (m_loadMoreBusy != m_loadingMore) {
+        m_loadMoreBusy = m_loadingMore;
+        m_loadMore->setEnabled(!m_loadingMore);
         if (auto *old = m_loadMore->findChild<ProgressSpinner *>())
             old->deleteLater();
-        if (_loadingMore) {
+        if (m_loadingMore) {
             m_loadMore->setIcon(QIcon());
             m_loadMore->setText(u"      載入更多留言"_qs);
             placeSpinner(m_loadMore, u"boardLoadingMore"_qs);

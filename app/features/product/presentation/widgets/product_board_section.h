@@ -73,20 +73,20 @@ public:
     const Inputs &inputs() const { return m_inputs; }
 
     // The state, for the views and the tests.
-    const QList<Post> &posts() const { return _posts; }
-    const QString &sort() const { return _sort; }
-    int page() const { return _page; }
-    bool initialLoadRequested() const { return _initialLoadRequested; }
-    bool loading() const { return _loading; }
-    bool loadingMore() const { return _loadingMore; }
-    bool isLastPage() const { return _isLastPage; }
-    bool posting() const { return _posting; }
-    const std::optional<QString> &errorMessage() const { return _errorMessage; }
-    const QSet<QString> &pendingActions() const { return _pendingActions; }
-    const QHash<qint64, QList<Reply>> &repliesByPost() const { return _repliesByPost; }
-    const QSet<qint64> &expandedPostIds() const { return _expandedPostIds; }
-    const QHash<qint64, QTextDocument *> &replyControllers() const { return _replyControllers; }
-    QTextDocument *composerController() const { return _composerController; }
+    const QList<Post> &posts() const { return m_posts; }
+    const QString &sort() const { return m_sort; }
+    int page() const { return m_page; }
+    bool initialLoadRequested() const { return m_initialLoadRequested; }
+    bool loading() const { return m_loading; }
+    bool loadingMore() const { return m_loadingMore; }
+    bool isLastPage() const { return m_isLastPage; }
+    bool posting() const { return m_posting; }
+    const std::optional<QString> &errorMessage() const { return m_errorMessage; }
+    const QSet<QString> &pendingActions() const { return m_pendingActions; }
+    const QHash<qint64, QList<Reply>> &repliesByPost() const { return m_repliesByPost; }
+    const QSet<qint64> &expandedPostIds() const { return m_expandedPostIds; }
+    const QHash<qint64, QTextDocument *> &replyControllers() const { return m_replyControllers; }
+    QTextDocument *composerController() const { return m_composerController; }
     // The posts' load: loading (also before it was asked for), content, empty or error.
     const core::PageLoad &load() const { return m_load; }
 
@@ -103,24 +103,24 @@ public:
     int builtCardCount() const { return m_builtCards; }
 
     // Operations.
-    void _requestInitialLoad();
-    void _refreshPosts();
-    void _changeSort(const QString &sort);
-    QCoro::Task<> _loadPosts(bool reset);
-    void _clearPostState();
-    void _toggleReplies(const Post &post);
-    QCoro::Task<> _loadReplies(qint64 postId);
-    QCoro::Task<> _likePost(Post post);
-    QCoro::Task<> _likeReply(qint64 postId, Reply reply);
-    void _replacePost(qint64 postId, const std::function<Post(const Post &)> &change);
-    void _replaceReply(qint64 postId, qint64 replyId, const Reply &reply);
-    QCoro::Task<> _createPost();
-    QCoro::Task<> _createReply(qint64 postId);
-    QCoro::Task<> _reportPost(qint64 postId);
-    QCoro::Task<> _reportReply(qint64 replyId);
-    QCoro::Task<std::optional<BoardReportPayload>> _showReportDialog();
-    bool _ensureLoggedIn();
-    QTextDocument *_replyControllerFor(qint64 postId);
+    void requestInitialLoad();
+    void refreshPosts();
+    void changeSort(const QString &sort);
+    QCoro::Task<> loadPosts(bool reset);
+    void clearPostState();
+    void toggleReplies(const Post &post);
+    QCoro::Task<> loadReplies(qint64 postId);
+    QCoro::Task<> likePost(Post post);
+    QCoro::Task<> likeReply(qint64 postId, Reply reply);
+    void replacePost(qint64 postId, const std::function<Post(const Post &)> &change);
+    void replaceReply(qint64 postId, qint64 replyId, const Reply &reply);
+    QCoro::Task<> createPost();
+    QCoro::Task<> createReply(qint64 postId);
+    QCoro::Task<> reportPost(qint64 postId);
+    QCoro::Task<> reportReply(qint64 replyId);
+    QCoro::Task<std::optional<BoardReportPayload>> showReportDialog();
+    bool ensureLoggedIn();
+    QTextDocument *replyControllerFor(qint64 postId);
 
 Q_SIGNALS:
     // Every state update, after the views show it.
@@ -134,9 +134,9 @@ protected:
 private:
     // One state update: the views follow the state.
     void applyState();
-    QWidget *_buildComposer();
+    QWidget *buildComposer();
     void updateComposerBusy();
-    void _buildPosts();
+    void buildPosts();
     void syncCards();
     QBoxLayout *holderLayout(PostCard *card) const;
     PostCardModel cardModel(const Post &post);
@@ -148,22 +148,22 @@ private:
     ApiProvider m_apiProvider;
     Inputs m_inputs;
 
-    api::ProductBoardApi *_api = nullptr;
-    QTextDocument *_composerController;
-    QHash<qint64, QTextDocument *> _replyControllers;
-    QHash<qint64, QList<Reply>> _repliesByPost;
-    QSet<qint64> _expandedPostIds;
-    QHash<qint64, bool> _loadingReplies;
-    QSet<QString> _pendingActions;
-    QList<Post> _posts;
-    QString _sort = QStringLiteral("latest");
-    int _page = 1;
-    bool _initialLoadRequested = false;
-    bool _loading = false;
-    bool _loadingMore = false;
-    bool _isLastPage = true;
-    bool _posting = false;
-    std::optional<QString> _errorMessage;
+    api::ProductBoardApi *m_api = nullptr;
+    QTextDocument *m_composerController;
+    QHash<qint64, QTextDocument *> m_replyControllers;
+    QHash<qint64, QList<Reply>> m_repliesByPost;
+    QSet<qint64> m_expandedPostIds;
+    QHash<qint64, bool> m_loadingReplies;
+    QSet<QString> m_pendingActions;
+    QList<Post> m_posts;
+    QString m_sort = QStringLiteral("latest");
+    int m_page = 1;
+    bool m_initialLoadRequested = false;
+    bool m_loading = false;
+    bool m_loadingMore = false;
+    bool m_isLastPage = true;
+    bool m_posting = false;
+    std::optional<QString> m_errorMessage;
 
     // The posts: every page-1 load and every change of product drop the answers of older ones.
     core::PageLoad m_load;

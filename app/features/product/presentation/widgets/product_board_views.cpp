@@ -125,23 +125,23 @@ QWidget *boardHeaderTitle(QWidget *context)
 
 // ---- texts ----
 
-QString _formatTime(const std::optional<api::WireDateTime> &value)
+QString formatTime(const std::optional<api::WireDateTime> &value)
 {
     return DateTimeFormatter::format(value, DateTimeFormatType::dateTime);
 }
 
-QString _authorName(const std::optional<QString> &name)
+QString authorName(const std::optional<QString> &name)
 {
     const QString trimmed = name.value_or(QString()).trimmed();
     return trimmed.isEmpty() ? u"匿名用戶"_qs : trimmed;
 }
 
-QString _badgeLabel(const std::optional<api::ProductBoardPostResponseAuthorBadgeEnum> &badge)
+QString badgeLabel(const std::optional<api::ProductBoardPostResponseAuthorBadgeEnum> &badge)
 {
     return badgeText(badge ? std::optional<QString>(badge->wireText()) : std::nullopt);
 }
 
-QString _badgeLabel(const std::optional<api::ProductBoardReplyResponseAuthorBadgeEnum> &badge)
+QString badgeLabel(const std::optional<api::ProductBoardReplyResponseAuthorBadgeEnum> &badge)
 {
     return badgeText(badge ? std::optional<QString>(badge->wireText()) : std::nullopt);
 }
@@ -533,11 +533,11 @@ ReplyTile::ReplyTile(const api::ProductBoardReplyResponse &reply, std::function<
     auto *flow = new FlowLayout(line, 8, 4, false);
     flow->setContentsMargins(0, 0, 0, 0);
     QLabel *name =
-        makePlainLabel(_authorName(reply.authorUsername), themeTextStyle(this, TextStyle::labelLarge, kExtraBold));
+        makePlainLabel(authorName(reply.authorUsername), themeTextStyle(this, TextStyle::labelLarge, kExtraBold));
     name->setObjectName(u"boardReplyAuthor"_qs);
     flow->addWidget(name);
-    flow->addWidget(new BadgeChip(_badgeLabel(reply.authorBadge)));
-    const QString time = _formatTime(reply.createdAt);
+    flow->addWidget(new BadgeChip(badgeLabel(reply.authorBadge)));
+    const QString time = formatTime(reply.createdAt);
     if (!time.isEmpty()) {
         QLabel *stamp =
             makePlainLabel(time, themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
@@ -606,16 +606,16 @@ PostCard::PostCard(PostCardModel model, PostCardCallbacks callbacks, QWidget *pa
     auto *flow = new FlowLayout(line, 8, 4, false);
     flow->setContentsMargins(0, 0, 0, 0);
     QLabel *name =
-        makePlainLabel(_authorName(post.authorUsername), themeTextStyle(this, TextStyle::titleSmall, kExtraBold));
+        makePlainLabel(authorName(post.authorUsername), themeTextStyle(this, TextStyle::titleSmall, kExtraBold));
     name->setObjectName(u"boardPostAuthor"_qs);
     flow->addWidget(name);
-    flow->addWidget(new BadgeChip(_badgeLabel(post.authorBadge)));
+    flow->addWidget(new BadgeChip(badgeLabel(post.authorBadge)));
     if (post.pinned.value_or(false)) {
         auto *pinned = new BadgeChip(u"置頂"_qs);
         pinned->setObjectName(u"boardPinnedChip"_qs);
         flow->addWidget(pinned);
     }
-    const QString time = _formatTime(post.createdAt);
+    const QString time = formatTime(post.createdAt);
     if (!time.isEmpty()) {
         QLabel *stamp =
             makePlainLabel(time, themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));

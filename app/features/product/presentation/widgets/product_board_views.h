@@ -25,10 +25,10 @@ class QVariantAnimation;
 namespace porlu::features::product {
 
 // The board's texts of times, names and badges.
-QString _formatTime(const std::optional<api::WireDateTime> &value);
-QString _authorName(const std::optional<QString> &name);
-QString _badgeLabel(const std::optional<api::ProductBoardPostResponseAuthorBadgeEnum> &badge);
-QString _badgeLabel(const std::optional<api::ProductBoardReplyResponseAuthorBadgeEnum> &badge);
+QString formatTime(const std::optional<api::WireDateTime> &value);
+QString authorName(const std::optional<QString> &name);
+QString badgeLabel(const std::optional<api::ProductBoardPostResponseAuthorBadgeEnum> &badge);
+QString badgeLabel(const std::optional<api::ProductBoardReplyResponseAuthorBadgeEnum> &badge);
 
 // A multi-line plain-text field that grows with its text between a least and a most number of lines; a
 // positive limit refuses every character past it, typed or pasted.

@@ -197,7 +197,7 @@ void ProductImagesWidget::rebuild()
     if (m_urls.isEmpty()) {
         delete m_carousel;
         m_carousel = nullptr;
-        m_placeholder = _buildNoImagePlaceholder(this);
+        m_placeholder = buildNoImagePlaceholder(this);
         m_placeholder->show();
         updateGeometry();
         place();
@@ -216,29 +216,29 @@ void ProductImagesWidget::rebuild()
     }
     QList<QWidget *> pages;
     for (int i = 0; i < m_urls.size(); ++i)
-        pages.append(_buildProductImage(i));
+        pages.append(buildProductImage(i));
     m_carousel->setPages(pages);
     m_carousel->goTo(0, false);
-    _buildThumbnailRail();
+    buildThumbnailRail();
     updateAutoPlay();
     updateGeometry();
     place();
 }
 
-QWidget *ProductImagesWidget::_buildProductImage(int index)
+QWidget *ProductImagesWidget::buildProductImage(int index)
 {
-    auto *page = new GalleryPage([this, index] { _openImagePreview(index); });
+    auto *page = new GalleryPage([this, index] { openImagePreview(index); });
     page->setObjectName(u"productImagePage_%1"_qs.arg(index));
     auto *layout = new QVBoxLayout(page);
     layout->setContentsMargins(0, 0, 0, 0);
     QWidget *picture =
-        productPicture(m_urls[index], ProductCachedImageSize::detail, _buildNoImagePlaceholder(nullptr), 8, page);
+        productPicture(m_urls[index], ProductCachedImageSize::detail, buildNoImagePlaceholder(nullptr), 8, page);
     picture->setAttribute(Qt::WA_TransparentForMouseEvents);
     layout->addWidget(picture);
     return page;
 }
 
-QWidget *ProductImagesWidget::_buildNoImagePlaceholder(QWidget *parent)
+QWidget *ProductImagesWidget::buildNoImagePlaceholder(QWidget *parent)
 {
     auto *box = new QWidget(parent);
     box->setObjectName(u"productNoImagePlaceholder"_qs);
@@ -258,7 +258,7 @@ QWidget *ProductImagesWidget::_buildNoImagePlaceholder(QWidget *parent)
     return box;
 }
 
-void ProductImagesWidget::_buildThumbnailRail()
+void ProductImagesWidget::buildThumbnailRail()
 {
     if (m_urls.size() < 2)
         return;
@@ -399,7 +399,7 @@ bool ProductImagesWidget::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-ProductImagePreviewPage *ProductImagesWidget::_openImagePreview(int index)
+ProductImagePreviewPage *ProductImagesWidget::openImagePreview(int index)
 {
     if (m_urls.isEmpty() || !window())
         return nullptr;
@@ -473,7 +473,7 @@ void ZoomableImageView::fitContent()
 ProductImagePreviewPage::ProductImagePreviewPage(QStringList imageUrls, int initialIndex, QWidget *window)
     : QWidget(window)
     , m_urls(std::move(imageUrls))
-    , _currentIndex(std::clamp(initialIndex, 0, std::max(0, int(m_urls.size()) - 1)))
+    , m_currentIndex(std::clamp(initialIndex, 0, std::max(0, int(m_urls.size()) - 1)))
 {
     setObjectName(u"productImagePreviewPage"_qs);
     setFocusPolicy(Qt::StrongFocus);
@@ -486,9 +486,9 @@ ProductImagePreviewPage::ProductImagePreviewPage(QStringList imageUrls, int init
         pages.append(view);
     }
     m_pager->setPages(pages);
-    m_pager->goTo(_currentIndex, false);
+    m_pager->goTo(m_currentIndex, false);
     connect(m_pager, &Carousel::currentChanged, this, [this](int index) {
-        _currentIndex = index;
+        m_currentIndex = index;
         if (m_counter)
             m_counter->setText(counterText());
     });
@@ -530,7 +530,7 @@ ProductImagePreviewPage::ProductImagePreviewPage(QStringList imageUrls, int init
 
 QString ProductImagePreviewPage::counterText() const
 {
-    return u"%1/%2"_qs.arg(_currentIndex + 1).arg(m_urls.size());
+    return u"%1/%2"_qs.arg(m_currentIndex + 1).arg(m_urls.size());
 }
 
 void ProductImagePreviewPage::relayout()
@@ -561,7 +561,7 @@ void ProductImagePreviewPage::keyPressEvent(QKeyEvent *event)
         return;
     }
     if (event->key() == Qt::Key_Left || event->key() == Qt::Key_Right) {
-        m_pager->goTo(_currentIndex + (event->key() == Qt::Key_Left ? -1 : 1));
+        m_pager->goTo(m_currentIndex + (event->key() == Qt::Key_Left ? -1 : 1));
         return;
     }
     QWidget::keyPressEvent(event);

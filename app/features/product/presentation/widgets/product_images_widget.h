@@ -83,7 +83,7 @@ public:
     bool isAutoPlaying() const;
 
     // Opens the full-window preview of the images at an index (held within them).
-    ProductImagePreviewPage *_openImagePreview(int index);
+    ProductImagePreviewPage *openImagePreview(int index);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -100,9 +100,9 @@ protected:
 
 private:
     void rebuild();
-    QWidget *_buildProductImage(int index);
-    QWidget *_buildNoImagePlaceholder(QWidget *parent);
-    void _buildThumbnailRail();
+    QWidget *buildProductImage(int index);
+    QWidget *buildNoImagePlaceholder(QWidget *parent);
+    void buildThumbnailRail();
     void updateAutoPlay();
     void place();
     void thumbnailTapped(int index);
@@ -156,7 +156,7 @@ public:
 
     ProductImagePreviewPage(QStringList imageUrls, int initialIndex, QWidget *window);
 
-    int currentIndex() const { return _currentIndex; }
+    int currentIndex() const { return m_currentIndex; }
     QString counterText() const;
     QLabel *counter() const { return m_counter; }
     QToolButton *closeButton() const { return m_close; }
@@ -172,7 +172,7 @@ private:
     void relayout();
 
     QStringList m_urls;
-    int _currentIndex;
+    int m_currentIndex;
     core::Carousel *m_pager;
     QList<ZoomableImageView *> m_views;
     QToolButton *m_close;

@@ -24,11 +24,11 @@ ProductInfoWidget::ProductInfoWidget(const api::Product &product, PriceFormatter
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(16);
-    layout->addWidget(_buildProductHeader(product));
-    layout->addWidget(_buildProductRating(product));
-    layout->addWidget(_buildPriceSection(product, formatPrice));
-    layout->addWidget(_buildStockStatus(product));
-    if (QWidget *description = _buildProductDescription(product))
+    layout->addWidget(buildProductHeader(product));
+    layout->addWidget(buildProductRating(product));
+    layout->addWidget(buildPriceSection(product, formatPrice));
+    layout->addWidget(buildStockStatus(product));
+    if (QWidget *description = buildProductDescription(product))
         layout->addWidget(description);
 }
 
@@ -56,7 +56,7 @@ api::Number ProductInfoWidget::shownPrice(const api::Product &product)
     return product.id != 0 ? core::ProductPriceHelper::getUsdtPrice(product) : product.price;
 }
 
-QWidget *ProductInfoWidget::_buildProductHeader(const api::Product &product)
+QWidget *ProductInfoWidget::buildProductHeader(const api::Product &product)
 {
     auto *box = new QWidget(this);
     auto *layout = new QVBoxLayout(box);
@@ -74,7 +74,7 @@ QWidget *ProductInfoWidget::_buildProductHeader(const api::Product &product)
     return box;
 }
 
-QWidget *ProductInfoWidget::_buildProductRating(const api::Product &product)
+QWidget *ProductInfoWidget::buildProductRating(const api::Product &product)
 {
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
@@ -90,7 +90,7 @@ QWidget *ProductInfoWidget::_buildProductRating(const api::Product &product)
     return row;
 }
 
-QWidget *ProductInfoWidget::_buildPriceSection(const api::Product &product, const PriceFormatter &formatPrice)
+QWidget *ProductInfoWidget::buildPriceSection(const api::Product &product, const PriceFormatter &formatPrice)
 {
     m_price = makePlainLabel(formatPrice(shownPrice(product)),
                              themeTextStyle(this, TextStyle::headlineSmall, 700, kitScheme(this).primary), this);
@@ -98,7 +98,7 @@ QWidget *ProductInfoWidget::_buildPriceSection(const api::Product &product, cons
     return m_price;
 }
 
-QLabel *ProductInfoWidget::_buildStatusChip(const QString &text, const QColor &colour)
+QLabel *ProductInfoWidget::buildStatusChip(const QString &text, const QColor &colour)
 {
     auto *chip = new QLabel(text, this);
     chip->setTextFormat(Qt::PlainText);
@@ -110,7 +110,7 @@ QLabel *ProductInfoWidget::_buildStatusChip(const QString &text, const QColor &c
     return chip;
 }
 
-QWidget *ProductInfoWidget::_buildStockStatus(const api::Product &product)
+QWidget *ProductInfoWidget::buildStockStatus(const api::Product &product)
 {
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
@@ -122,7 +122,7 @@ QWidget *ProductInfoWidget::_buildStockStatus(const api::Product &product)
     const QColor colour = status == StockStatus::outOfStock ? scheme.error
                           : status == StockStatus::lowStock ? tertiary
                                                             : scheme.primary;
-    m_chip = _buildStatusChip(stockStatusText(status), colour);
+    m_chip = buildStatusChip(stockStatusText(status), colour);
     layout->addWidget(m_chip);
     QLabel *count =
         makePlainLabel(l10n::catalogue().stock() + u": "_qs + QString::number(product.stock),
@@ -133,7 +133,7 @@ QWidget *ProductInfoWidget::_buildStockStatus(const api::Product &product)
     return row;
 }
 
-QWidget *ProductInfoWidget::_buildProductDescription(const api::Product &product)
+QWidget *ProductInfoWidget::buildProductDescription(const api::Product &product)
 {
     // Only an empty text hides it; blanks count as a description.
     if (product.description.isEmpty())

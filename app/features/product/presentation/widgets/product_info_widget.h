@@ -36,12 +36,12 @@ public:
     QLabel *descriptionLabel() const { return m_description; }
 
 private:
-    QWidget *_buildProductHeader(const api::Product &product);
-    QWidget *_buildProductRating(const api::Product &product);
-    QWidget *_buildPriceSection(const api::Product &product, const PriceFormatter &formatPrice);
-    QWidget *_buildStockStatus(const api::Product &product);
-    QLabel *_buildStatusChip(const QString &text, const QColor &colour);
-    QWidget *_buildProductDescription(const api::Product &product);
+    QWidget *buildProductHeader(const api::Product &product);
+    QWidget *buildProductRating(const api::Product &product);
+    QWidget *buildPriceSection(const api::Product &product, const PriceFormatter &formatPrice);
+    QWidget *buildStockStatus(const api::Product &product);
+    QLabel *buildStatusChip(const QString &text, const QColor &colour);
+    QWidget *buildProductDescription(const api::Product &product);
 
     QLabel *m_price = nullptr;
     QLabel *m_chip = nullptr;

@@ -36,18 +36,18 @@ ProductStoreInfoWidget::ProductStoreInfoWidget(const api::Product &product, AppR
     header->addStretch();
     m_viewStore = makeTextButton(l.viewStore(), this, u"visibility_outlined"_qs);
     m_viewStore->setObjectName(u"productViewStoreButton"_qs);
-    connect(m_viewStore, &QPushButton::clicked, this, [this] { _navigateToStore(); });
+    connect(m_viewStore, &QPushButton::clicked, this, [this] { navigateToStore(); });
     header->addWidget(m_viewStore);
     layout->addLayout(header);
 
     const std::optional<api::PublicStoreSummaryResponse> &store = product.store;
     const QString name = store && store->name ? store->name->trimmed() : QString();
-    layout->addWidget(_buildStoreInfoRow(l.storeName(), name.isEmpty() ? l.unknownStore() : name));
+    layout->addWidget(buildStoreInfoRow(l.storeName(), name.isEmpty() ? l.unknownStore() : name));
     if (store && store->rating)
-        layout->addWidget(_buildStoreRatingRow(*store->rating));
+        layout->addWidget(buildStoreRatingRow(*store->rating));
 }
 
-QWidget *ProductStoreInfoWidget::_buildStoreInfoRow(const QString &label, const QString &value)
+QWidget *ProductStoreInfoWidget::buildStoreInfoRow(const QString &label, const QString &value)
 {
     auto *row = new QWidget(this);
     auto *layout = new QHBoxLayout(row);
@@ -64,7 +64,7 @@ QWidget *ProductStoreInfoWidget::_buildStoreInfoRow(const QString &label, const 
     return row;
 }
 
-QWidget *ProductStoreInfoWidget::_buildStoreRatingRow(double rating)
+QWidget *ProductStoreInfoWidget::buildStoreRatingRow(double rating)
 {
     m_rating = new QWidget(this);
     m_rating->setObjectName(u"productStoreRatingRow"_qs);
@@ -84,7 +84,7 @@ QWidget *ProductStoreInfoWidget::_buildStoreRatingRow(double rating)
     return m_rating;
 }
 
-void ProductStoreInfoWidget::_navigateToStore()
+void ProductStoreInfoWidget::navigateToStore()
 {
     openSellerStore(m_router, m_sellerId);
 }

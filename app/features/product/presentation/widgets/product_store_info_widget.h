@@ -29,9 +29,9 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QWidget *_buildStoreInfoRow(const QString &label, const QString &value);
-    QWidget *_buildStoreRatingRow(double rating);
-    void _navigateToStore();
+    QWidget *buildStoreInfoRow(const QString &label, const QString &value);
+    QWidget *buildStoreRatingRow(double rating);
+    void navigateToStore();
 
     qint64 m_sellerId;
     core::AppRouter *m_router;

@@ -46,10 +46,9 @@ ProgressiveShippingInfoWidget::ProgressiveShippingInfoWidget(const api::Product 
     row->addWidget(badge);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    m_delivery =
-        makePlainLabel(_getLocalizedDeliveryText(), themeTextStyle(this, TextStyle::bodyMedium, 500), m_button);
+    m_delivery = makePlainLabel(getLocalizedDeliveryText(), themeTextStyle(this, TextStyle::bodyMedium, 500), m_button);
     m_delivery->setObjectName(u"shippingSummaryDelivery"_qs);
-    m_fee = makePlainLabel(_getLocalizedShippingFeeText(),
+    m_fee = makePlainLabel(getLocalizedShippingFeeText(),
                            themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), m_button);
     m_fee->setObjectName(u"shippingSummaryFee"_qs);
     texts->addWidget(m_delivery);
@@ -72,65 +71,65 @@ ProgressiveShippingInfoWidget::ProgressiveShippingInfoWidget(const api::Product 
         m_arrow->setPixmap(icon.transformed(QTransform().rotate(m_turn * 360), Qt::SmoothTransformation));
     });
     m_arrow->setPixmap(kitIconPixmap(u"expand_more"_qs, scheme.onSurfaceVariant, 20, devicePixelRatioF()));
-    connect(m_button, &QPushButton::clicked, this, [this] { _toggleExpansion(); });
+    connect(m_button, &QPushButton::clicked, this, [this] { toggleExpansion(); });
 }
 
 ProgressiveShippingInfoWidget::~ProgressiveShippingInfoWidget()
 {
     // A summary removed while open takes its sheet with it.
-    if (_overlayEntry)
-        _overlayEntry->dismiss();
+    if (m_overlayEntry)
+        m_overlayEntry->dismiss();
 }
 
 ShippingOptionsPopup *ProgressiveShippingInfoWidget::sheet() const
 {
-    return _overlayEntry ? qobject_cast<ShippingOptionsPopup *>(_overlayEntry->panel()) : nullptr;
+    return m_overlayEntry ? qobject_cast<ShippingOptionsPopup *>(m_overlayEntry->panel()) : nullptr;
 }
 
-QString ProgressiveShippingInfoWidget::_getLocalizedDeliveryText() const
+QString ProgressiveShippingInfoWidget::getLocalizedDeliveryText() const
 {
-    return l10n::catalogue().estimatedArrivalTime(_getLocalizedDeliveryDateRange(deliveryDaysOf(m_product)));
+    return l10n::catalogue().estimatedArrivalTime(getLocalizedDeliveryDateRange(deliveryDaysOf(m_product)));
 }
 
-QString ProgressiveShippingInfoWidget::_getLocalizedShippingFeeText() const
+QString ProgressiveShippingInfoWidget::getLocalizedShippingFeeText() const
 {
     if (!m_product.shippingFee || m_product.shippingFee->toDouble() == 0)
         return l10n::catalogue().freeShipping();
     return l10n::catalogue().shippingFeeAmount(m_formatPrice(*m_product.shippingFee));
 }
 
-void ProgressiveShippingInfoWidget::_toggleExpansion()
+void ProgressiveShippingInfoWidget::toggleExpansion()
 {
-    if (_isExpanded)
-        _closeOverlay();
+    if (m_isExpanded)
+        closeOverlay();
     else
-        _showOverlay();
+        showOverlay();
 }
 
-void ProgressiveShippingInfoWidget::_showOverlay()
+void ProgressiveShippingInfoWidget::showOverlay()
 {
-    if (_isExpanded || !window())
+    if (m_isExpanded || !window())
         return;
-    _isExpanded = true;
+    m_isExpanded = true;
     turnArrow(true);
     // The range is read from the clock each time the sheet is built.
-    m_delivery->setText(_getLocalizedDeliveryText());
-    auto *sheet = new ShippingOptionsPopup(m_product, m_formatPrice, [this] { _closeOverlay(); });
+    m_delivery->setText(getLocalizedDeliveryText());
+    auto *sheet = new ShippingOptionsPopup(m_product, m_formatPrice, [this] { closeOverlay(); });
     m_sheet.restart();
     m_sheet.launch(runSheet(sheet), u"ProgressiveShippingInfoWidget.sheet"_qs);
-    _overlayEntry = BottomSheetOverlay::of(sheet);
+    m_overlayEntry = BottomSheetOverlay::of(sheet);
 }
 
-void ProgressiveShippingInfoWidget::_closeOverlay()
+void ProgressiveShippingInfoWidget::closeOverlay()
 {
-    if (!_isExpanded)
+    if (!m_isExpanded)
         return;
-    _isExpanded = false;
+    m_isExpanded = false;
     turnArrow(false);
     // The sheet vanishes at once, without a closing slide.
-    if (BottomSheetOverlay *overlay = _overlayEntry.data())
+    if (BottomSheetOverlay *overlay = m_overlayEntry.data())
         overlay->dismiss();
-    _overlayEntry.clear();
+    m_overlayEntry.clear();
 }
 
 QCoro::Task<> ProgressiveShippingInfoWidget::runSheet(ShippingOptionsPopup *sheet)
@@ -142,7 +141,7 @@ QCoro::Task<> ProgressiveShippingInfoWidget::runSheet(ShippingOptionsPopup *shee
     style.slideInMs = kSlideMs;
     co_await m_sheet.guard(BottomSheetOverlay::open(this, sheet, kMaxHeightFraction, style));
     // Closed by a click on the scrim or the sheet.
-    _closeOverlay();
+    closeOverlay();
 }
 
 void ProgressiveShippingInfoWidget::turnArrow(bool open)

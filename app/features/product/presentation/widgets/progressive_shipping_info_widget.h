@@ -34,20 +34,20 @@ public:
     ProgressiveShippingInfoWidget(const api::Product &product, PriceFormatter formatPrice, QWidget *parent = nullptr);
     ~ProgressiveShippingInfoWidget() override;
 
-    bool isExpanded() const { return _isExpanded; }
+    bool isExpanded() const { return m_isExpanded; }
     QPushButton *summaryButton() const { return m_button; }
     QLabel *deliveryLabel() const { return m_delivery; }
     QLabel *feeLabel() const { return m_fee; }
     qreal arrowTurn() const { return m_turn; } // 0 down, 0.5 half a turn
     ShippingOptionsPopup *sheet() const;
-    core::BottomSheetOverlay *overlay() const { return _overlayEntry; }
+    core::BottomSheetOverlay *overlay() const { return m_overlayEntry; }
 
-    QString _getLocalizedDeliveryText() const;
-    QString _getLocalizedShippingFeeText() const;
+    QString getLocalizedDeliveryText() const;
+    QString getLocalizedShippingFeeText() const;
 
-    void _toggleExpansion();
-    void _showOverlay();
-    void _closeOverlay();
+    void toggleExpansion();
+    void showOverlay();
+    void closeOverlay();
 
 private:
     // Shows the sheet until it is closed; the summary follows, unless a newer sheet took over.
@@ -56,8 +56,8 @@ private:
 
     api::Product m_product;
     PriceFormatter m_formatPrice;
-    bool _isExpanded = false;
-    QPointer<core::BottomSheetOverlay> _overlayEntry;
+    bool m_isExpanded = false;
+    QPointer<core::BottomSheetOverlay> m_overlayEntry;
     QPushButton *m_button = nullptr;
     QLabel *m_delivery = nullptr;
     QLabel *m_fee = nullptr;

@@ -68,15 +68,15 @@ PurchaseConfirmPopup::PurchaseConfirmPopup(api::Product product, bool isAddToCar
 {
     setObjectName(u"purchaseConfirmPopup"_qs);
     setAttribute(Qt::WA_StyledBackground, false);
-    _initializeSkuSpecifications();
-    _initializeDefaultSku();
+    initializeSkuSpecifications();
+    initializeDefaultSku();
 
     const core::AppColorScheme &scheme = core::kitScheme(this);
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(kPadding, kShadowHeight + kPadding, kPadding, kPadding);
     column->setSpacing(kBlockSpacing);
     column->addWidget(
-        label(_getLocalizedTitle(), textStyle(16, 600, scheme.onSurface), this, u"purchaseConfirmTitle"_qs));
+        label(getLocalizedTitle(), textStyle(16, 600, scheme.onSurface), this, u"purchaseConfirmTitle"_qs));
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(u"purchaseConfirmScroll"_qs);
@@ -92,43 +92,43 @@ PurchaseConfirmPopup::PurchaseConfirmPopup(api::Product product, bool isAddToCar
     auto *blocks = new QVBoxLayout(content);
     blocks->setContentsMargins(0, 0, 0, 0);
     blocks->setSpacing(kBlockSpacing);
-    blocks->addWidget(_buildProductInfo());
-    if (!_skuSpecifications.isEmpty())
-        blocks->addWidget(_buildSkuSelection());
+    blocks->addWidget(buildProductInfo());
+    if (!m_skuSpecifications.isEmpty())
+        blocks->addWidget(buildSkuSelection());
     if (m_showQuantitySelector)
-        blocks->addWidget(_buildQuantitySelection());
-    blocks->addWidget(_buildPriceSummary());
+        blocks->addWidget(buildQuantitySelection());
+    blocks->addWidget(buildPriceSummary());
     blocks->addStretch(1);
     scroll->setWidget(content);
     column->addWidget(scroll, 1);
-    column->addWidget(_buildConfirmButton());
+    column->addWidget(buildConfirmButton());
     refresh();
 }
 
-void PurchaseConfirmPopup::_initializeSkuSpecifications()
+void PurchaseConfirmPopup::initializeSkuSpecifications()
 {
-    _skuSpecifications.clear();
+    m_skuSpecifications.clear();
     if (core::ProductSkuHelper::requiresSelection(m_product))
-        _skuSpecifications.insert(core::ProductSkuHelper::kSkuSpecification.toString(), m_product.skus.items());
+        m_skuSpecifications.insert(core::ProductSkuHelper::kSkuSpecification.toString(), m_product.skus.items());
 }
 
-void PurchaseConfirmPopup::_initializeDefaultSku()
+void PurchaseConfirmPopup::initializeDefaultSku()
 {
     if (m_initialSelectedSku) {
         for (auto it = m_initialSelectedSku->cbegin(); it != m_initialSelectedSku->cend(); ++it)
-            _selectedSku.insert(it.key(), it.value());
+            m_selectedSku.insert(it.key(), it.value());
     } else if (m_autoSelectDefaultSku && !m_product.skus.isEmpty()) {
-        _selectedSku = core::ProductSkuHelper::defaultSelection(m_product);
+        m_selectedSku = core::ProductSkuHelper::defaultSelection(m_product);
     }
 }
 
-QString PurchaseConfirmPopup::_getLocalizedTitle() const
+QString PurchaseConfirmPopup::getLocalizedTitle() const
 {
     const auto &l = l10n::catalogue();
     return m_isAddToCart ? l.addToCart() : l.buyNow();
 }
 
-QString PurchaseConfirmPopup::_getLocalizedConfirmButtonText() const
+QString PurchaseConfirmPopup::getLocalizedConfirmButtonText() const
 {
     const auto &l = l10n::catalogue();
     return m_isAddToCart ? l.addToCart() : l.confirmPurchase();
@@ -145,7 +145,7 @@ PurchasePriceSummary PurchaseConfirmPopup::priceSummary(const api::Product &prod
     return summary;
 }
 
-QWidget *PurchaseConfirmPopup::_buildProductInfo()
+QWidget *PurchaseConfirmPopup::buildProductInfo()
 {
     const core::AppColorScheme &scheme = core::kitScheme(this);
     auto *row = new QWidget(this);
@@ -173,7 +173,7 @@ QWidget *PurchaseConfirmPopup::_buildProductInfo()
     return row;
 }
 
-QWidget *PurchaseConfirmPopup::_buildSkuSelection()
+QWidget *PurchaseConfirmPopup::buildSkuSelection()
 {
     const auto &l = l10n::catalogue();
     const core::AppColorScheme &scheme = core::kitScheme(this);
@@ -183,7 +183,7 @@ QWidget *PurchaseConfirmPopup::_buildSkuSelection()
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
     layout->addWidget(label(l.productSpecifications(), textStyle(14, 600, scheme.onSurface), block));
-    for (auto it = _skuSpecifications.cbegin(); it != _skuSpecifications.cend(); ++it) {
+    for (auto it = m_skuSpecifications.cbegin(); it != m_skuSpecifications.cend(); ++it) {
         const QString specification = it.key();
         layout->addWidget(
             label(specification, textStyle(12, std::nullopt, core::UIColors::getTextSecondaryColor(this)), block));
@@ -228,7 +228,7 @@ QToolButton *PurchaseConfirmPopup::makeRoundButton(const QString &icon, const QS
     return button;
 }
 
-QWidget *PurchaseConfirmPopup::_buildQuantitySelection()
+QWidget *PurchaseConfirmPopup::buildQuantitySelection()
 {
     const auto &l = l10n::catalogue();
     const core::AppColorScheme &scheme = core::kitScheme(this);
@@ -256,7 +256,7 @@ QWidget *PurchaseConfirmPopup::_buildQuantitySelection()
     return block;
 }
 
-QWidget *PurchaseConfirmPopup::_buildPriceSummary()
+QWidget *PurchaseConfirmPopup::buildPriceSummary()
 {
     const auto &l = l10n::catalogue();
     const core::AppColorScheme &scheme = core::kitScheme(this);
@@ -291,13 +291,13 @@ QWidget *PurchaseConfirmPopup::_buildPriceSummary()
     return block;
 }
 
-QPushButton *PurchaseConfirmPopup::_buildConfirmButton()
+QPushButton *PurchaseConfirmPopup::buildConfirmButton()
 {
     const core::AppColorScheme &scheme = core::kitScheme(this);
     // Add to cart stands apart from buying in the theme's tertiary colours.
     const QColor background = m_isAddToCart ? scheme.tertiary : scheme.primary;
     const QColor foreground = m_isAddToCart ? scheme.onTertiary : scheme.onPrimary;
-    auto *button = new QPushButton(_getLocalizedConfirmButtonText(), this);
+    auto *button = new QPushButton(getLocalizedConfirmButtonText(), this);
     button->setObjectName(u"purchaseConfirmButton"_qs);
     button->setAccessibleName(button->text());
     button->setCursor(Qt::PointingHandCursor);
@@ -313,42 +313,42 @@ QPushButton *PurchaseConfirmPopup::_buildConfirmButton()
 void PurchaseConfirmPopup::selectChip(const QString &specification, const QString &value)
 {
     // Tapping the chosen chip keeps it chosen: there is no way back to no choice.
-    _selectedSku.insert(specification, value);
+    m_selectedSku.insert(specification, value);
     refresh();
 }
 
 void PurchaseConfirmPopup::changeQuantity(int delta)
 {
-    if (delta < 0 && _quantity < 2)
+    if (delta < 0 && m_quantity < 2)
         return;
-    if (delta > 0 && _quantity == std::numeric_limits<int>::max())
+    if (delta > 0 && m_quantity == std::numeric_limits<int>::max())
         return;
-    _quantity += delta;
+    m_quantity += delta;
     refresh();
 }
 
 void PurchaseConfirmPopup::confirm()
 {
-    if (!_skuSpecifications.isEmpty() && _selectedSku.isEmpty()) {
+    if (!m_skuSpecifications.isEmpty() && m_selectedSku.isEmpty()) {
         core::AppToast::warning(this, l10n::catalogue().pleaseSelectProductSpecs());
         return;
     }
     if (m_onConfirm)
-        m_onConfirm(_quantity, _selectedSku);
+        m_onConfirm(m_quantity, m_selectedSku);
 }
 
 void PurchaseConfirmPopup::refresh()
 {
     for (const Chip &chip : std::as_const(m_chips))
-        chip.button->setChecked(_selectedSku.value(chip.specification) == chip.value
-                                && _selectedSku.contains(chip.specification));
+        chip.button->setChecked(m_selectedSku.value(chip.specification) == chip.value
+                                && m_selectedSku.contains(chip.specification));
     if (m_minus) {
-        m_minus->setEnabled(_quantity >= 2);
+        m_minus->setEnabled(m_quantity >= 2);
         if (auto *fade = qobject_cast<QGraphicsOpacityEffect *>(m_minus->graphicsEffect()))
-            fade->setOpacity(_quantity >= 2 ? 1.0 : 0.5);
-        m_quantityLabel->setText(QString::number(_quantity));
+            fade->setOpacity(m_quantity >= 2 ? 1.0 : 0.5);
+        m_quantityLabel->setText(QString::number(m_quantity));
     }
-    const PurchasePriceSummary summary = priceSummary(m_product, m_showQuantitySelector ? _quantity : 1);
+    const PurchasePriceSummary summary = priceSummary(m_product, m_showQuantitySelector ? m_quantity : 1);
     // The amounts are the listing's own, so they carry its currency: USDT only for a USDT price.
     const QString currency = core::listingPriceCurrency(m_product);
     const auto shown = [&currency](const core::DecimalAmount &amount) {

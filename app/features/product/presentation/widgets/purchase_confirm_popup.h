@@ -49,23 +49,23 @@ public:
 
     const api::Product &product() const { return m_product; }
     bool isAddToCart() const { return m_isAddToCart; }
-    int quantity() const { return _quantity; }
-    const core::ProductSelection &selectedSku() const { return _selectedSku; }
-    const QMap<QString, QStringList> &skuSpecifications() const { return _skuSpecifications; }
+    int quantity() const { return m_quantity; }
+    const core::ProductSelection &selectedSku() const { return m_selectedSku; }
+    const QMap<QString, QStringList> &skuSpecifications() const { return m_skuSpecifications; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    void _initializeSkuSpecifications();
-    void _initializeDefaultSku();
-    QString _getLocalizedTitle() const;
-    QString _getLocalizedConfirmButtonText() const;
-    QWidget *_buildProductInfo();
-    QWidget *_buildSkuSelection();
-    QWidget *_buildQuantitySelection();
-    QWidget *_buildPriceSummary();
-    QPushButton *_buildConfirmButton();
+    void initializeSkuSpecifications();
+    void initializeDefaultSku();
+    QString getLocalizedTitle() const;
+    QString getLocalizedConfirmButtonText() const;
+    QWidget *buildProductInfo();
+    QWidget *buildSkuSelection();
+    QWidget *buildQuantitySelection();
+    QWidget *buildPriceSummary();
+    QPushButton *buildConfirmButton();
     QToolButton *makeRoundButton(const QString &icon, const QString &tooltip, const QString &name);
     void selectChip(const QString &specification, const QString &value);
     void changeQuantity(int delta);
@@ -80,9 +80,9 @@ private:
     bool m_showQuantitySelector;
     bool m_autoSelectDefaultSku;
 
-    int _quantity = 1;
-    core::ProductSelection _selectedSku;
-    QMap<QString, QStringList> _skuSpecifications;
+    int m_quantity = 1;
+    core::ProductSelection m_selectedSku;
+    QMap<QString, QStringList> m_skuSpecifications;
 
     struct Chip {
         QString specification;

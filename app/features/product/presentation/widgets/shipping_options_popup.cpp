@@ -62,7 +62,7 @@ qint64 deliveryDaysOf(const api::Product &product)
     return product.estimatedDeliveryDays.value_or(7);
 }
 
-QString _getLocalizedDeliveryDateRange(qint64 days)
+QString getLocalizedDeliveryDateRange(qint64 days)
 {
     const api::WireDateTime now = DateTimeFormatter::now();
     const qint64 startMicros = now.microsecondsSinceEpoch() + days * 24 * kMicrosPerHour;
@@ -71,7 +71,7 @@ QString _getLocalizedDeliveryDateRange(qint64 days)
     return formatDateSkeleton(start, u"MMMd") + u" - "_qs + formatDateSkeleton(end, u"MMMd");
 }
 
-QString ShippingOptionsPopup::_getLocalizedServiceTypeName(const QString &serviceType)
+QString ShippingOptionsPopup::getLocalizedServiceTypeName(const QString &serviceType)
 {
     const auto &l = l10n::catalogue();
     if (serviceType == u"HOME_DELIVERY")
@@ -87,7 +87,7 @@ QString ShippingOptionsPopup::_getLocalizedServiceTypeName(const QString &servic
     return serviceType;
 }
 
-QString ShippingOptionsPopup::_getLocalizedServiceTypeDesc(const QString &serviceType)
+QString ShippingOptionsPopup::getLocalizedServiceTypeDesc(const QString &serviceType)
 {
     const auto &l = l10n::catalogue();
     if (serviceType == u"HOME_DELIVERY")
@@ -98,8 +98,8 @@ QString ShippingOptionsPopup::_getLocalizedServiceTypeDesc(const QString &servic
     return l.logisticsDeliveryService();
 }
 
-QList<ShippingOptionRow> ShippingOptionsPopup::_buildShippingOptions(const api::Product &product,
-                                                                     const PriceFormatter &formatPrice)
+QList<ShippingOptionRow> ShippingOptionsPopup::buildShippingOptions(const api::Product &product,
+                                                                    const PriceFormatter &formatPrice)
 {
     const qint64 days = deliveryDaysOf(product);
     QList<ShippingOptionRow> rows;
@@ -109,7 +109,7 @@ QList<ShippingOptionRow> ShippingOptionsPopup::_buildShippingOptions(const api::
             const api::Number *fee = product.pickupServiceTypeFees.find(text);
             const api::Number value = fee ? *fee : api::Number(0);
             rows.append(
-                {_getLocalizedServiceTypeName(text), _getLocalizedServiceTypeDesc(text), value, isZero(value), days});
+                {getLocalizedServiceTypeName(text), getLocalizedServiceTypeDesc(text), value, isZero(value), days});
         }
         return rows;
     }
@@ -164,11 +164,11 @@ ShippingOptionsPopup::ShippingOptionsPopup(const api::Product &product, PriceFor
     auto *column = new QVBoxLayout(m_content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(_buildShippingDestination());
+    column->addWidget(buildShippingDestination());
     column->addSpacing(12);
-    const QList<ShippingOptionRow> rows = _buildShippingOptions(product, formatPrice);
+    const QList<ShippingOptionRow> rows = buildShippingOptions(product, formatPrice);
     for (int i = 0; i < rows.size(); ++i) {
-        QWidget *card = _buildShippingOption(rows[i], formatPrice);
+        QWidget *card = buildShippingOption(rows[i], formatPrice);
         card->setObjectName(u"shippingOption_%1"_qs.arg(i));
         m_cards.append(card);
         column->addWidget(card);
@@ -177,18 +177,18 @@ ShippingOptionsPopup::ShippingOptionsPopup(const api::Product &product, PriceFor
     }
     if (showsFreeShippingLine(product)) {
         column->addSpacing(4);
-        m_freeLine = _buildFreeShippingInfo(formatPrice(*product.freeShippingThreshold));
+        m_freeLine = buildFreeShippingInfo(formatPrice(*product.freeShippingThreshold));
         column->addWidget(m_freeLine);
     }
     column->addSpacing(16);
     column->addStretch();
     m_scroll->setWidget(m_content);
     layout->addWidget(m_scroll, 1);
-    m_confirm = _buildOkButton();
+    m_confirm = buildOkButton();
     layout->addWidget(m_confirm);
 }
 
-QWidget *ShippingOptionsPopup::_buildShippingDestination()
+QWidget *ShippingOptionsPopup::buildShippingDestination()
 {
     auto *row = new QWidget;
     row->setObjectName(u"shippingDestination"_qs);
@@ -203,7 +203,7 @@ QWidget *ShippingOptionsPopup::_buildShippingDestination()
     return row;
 }
 
-QWidget *ShippingOptionsPopup::_buildShippingOption(const ShippingOptionRow &option, const PriceFormatter &formatPrice)
+QWidget *ShippingOptionsPopup::buildShippingOption(const ShippingOptionRow &option, const PriceFormatter &formatPrice)
 {
     const AppColorScheme &scheme = kitScheme(this);
     auto *card = new OptionCard(option.isFree, nullptr);
@@ -232,14 +232,14 @@ QWidget *ShippingOptionsPopup::_buildShippingOption(const ShippingOptionRow &opt
     top->addWidget(price, 0, Qt::AlignTop);
     layout->addLayout(top);
     QLabel *range = makePlainLabel(
-        l10n::catalogue().estimatedDeliveryTime() + u": "_qs + _getLocalizedDeliveryDateRange(option.days),
+        l10n::catalogue().estimatedDeliveryTime() + u": "_qs + getLocalizedDeliveryDateRange(option.days),
         themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), card);
     range->setObjectName(u"shippingOptionRange"_qs);
     layout->addWidget(range);
     return card;
 }
 
-QWidget *ShippingOptionsPopup::_buildFreeShippingInfo(const QString &threshold)
+QWidget *ShippingOptionsPopup::buildFreeShippingInfo(const QString &threshold)
 {
     auto *row = new QWidget;
     row->setObjectName(u"shippingFreeLine"_qs);
@@ -256,7 +256,7 @@ QWidget *ShippingOptionsPopup::_buildFreeShippingInfo(const QString &threshold)
     return row;
 }
 
-QPushButton *ShippingOptionsPopup::_buildOkButton()
+QPushButton *ShippingOptionsPopup::buildOkButton()
 {
     QPushButton *button = makeFilledButton(l10n::catalogue().confirm(), this);
     button->setObjectName(u"shippingOptionsConfirm"_qs);

@@ -29,7 +29,7 @@ struct ShippingOptionRow {
 qint64 deliveryDaysOf(const api::Product &product);
 // The arrival range for a number of days from the formatter's clock: now plus the days (24 hours each),
 // to two days later, each by the skeleton "MMMd" in the catalogue's locale, joined by " - ".
-QString _getLocalizedDeliveryDateRange(qint64 days);
+QString getLocalizedDeliveryDateRange(qint64 days);
 
 // The sheet of a product's delivery options: title, the scrolling destination line, option cards and
 // free-shipping line, and the confirm button. It reads the product only.
@@ -43,12 +43,12 @@ public:
 
     // The cards in order: one per service type, else the standard option and, with a threshold and a fee,
     // the free option two days later.
-    static QList<ShippingOptionRow> _buildShippingOptions(const api::Product &product,
-                                                          const PriceFormatter &formatPrice);
+    static QList<ShippingOptionRow> buildShippingOptions(const api::Product &product,
+                                                         const PriceFormatter &formatPrice);
     // Whether the free-shipping line follows the service-type cards.
     static bool showsFreeShippingLine(const api::Product &product);
-    static QString _getLocalizedServiceTypeName(const QString &serviceType);
-    static QString _getLocalizedServiceTypeDesc(const QString &serviceType);
+    static QString getLocalizedServiceTypeName(const QString &serviceType);
+    static QString getLocalizedServiceTypeDesc(const QString &serviceType);
 
     QScrollArea *scrollPart() const { return m_scroll; }
     QPushButton *confirmButton() const { return m_confirm; }
@@ -62,10 +62,10 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QWidget *_buildShippingDestination();
-    QWidget *_buildShippingOption(const ShippingOptionRow &option, const PriceFormatter &formatPrice);
-    QWidget *_buildFreeShippingInfo(const QString &threshold);
-    QPushButton *_buildOkButton();
+    QWidget *buildShippingDestination();
+    QWidget *buildShippingOption(const ShippingOptionRow &option, const PriceFormatter &formatPrice);
+    QWidget *buildFreeShippingInfo(const QString &threshold);
+    QPushButton *buildOkButton();
 
     QWidget *m_title = nullptr;
     QScrollArea *m_scroll = nullptr;

@@ -230,7 +230,7 @@ AboutUsPage::AboutUsPage(AboutUsServices services, QWidget *parent)
     QPointer<AboutUsPage> self(this);
     const auto launch = [self] {
         if (self)
-            self->_launchOfficialWebsite();
+            self->launchOfficialWebsite();
     };
 
     auto *hero = new QWidget;
@@ -332,7 +332,7 @@ AboutUsPage::AboutUsPage(AboutUsServices services, QWidget *parent)
     // After the first frame, so the page shows at once and the version fills in when known.
     QTimer::singleShot(0, this, [self] {
         if (self)
-            self->m_load.launch(self->_loadPackageInfo(), u"AboutUsPage.version"_qs);
+            self->m_load.launch(self->loadPackageInfo(), u"AboutUsPage.version"_qs);
     });
 }
 
@@ -343,13 +343,13 @@ void AboutUsPage::showVersion()
     m_buildLabel->setText(l.buildNumberLabel(m_buildNumberText));
 }
 
-void AboutUsPage::_launchOfficialWebsite()
+void AboutUsPage::launchOfficialWebsite()
 {
     // The launcher's answer changes nothing on the page.
     m_services.urlLauncher.launch(QUrl(officialWebsiteUrl()));
 }
 
-QCoro::Task<> AboutUsPage::_loadPackageInfo()
+QCoro::Task<> AboutUsPage::loadPackageInfo()
 {
     AppVersionService &versions = m_services.versions;
     bool ready = true;

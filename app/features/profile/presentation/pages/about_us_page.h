@@ -63,8 +63,8 @@ public:
     // The official page: the web site's address followed by "/official.html".
     static QString officialWebsiteUrl();
 
-    void _launchOfficialWebsite();
-    QCoro::Task<> _loadPackageInfo();
+    void launchOfficialWebsite();
+    QCoro::Task<> loadPackageInfo();
 
 private:
     void showVersion();

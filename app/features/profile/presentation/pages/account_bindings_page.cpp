@@ -273,7 +273,7 @@ QWidget *skeletonSection(const QString &icon, qreal titleWidth, int rows)
 QCoro::Task<> refreshBindings(QPointer<AccountBindingsPage> page)
 {
     if (page)
-        co_await page->_loadBindings();
+        co_await page->loadBindings();
 }
 
 } // namespace
@@ -289,7 +289,7 @@ QList<api::OAuthBindingInfo> walletOAuthBindingsFrom(const QList<api::OAuthBindi
     return wallets;
 }
 
-QString AccountBindingsPage::_walletBindingSubtitle(const api::OAuthBindingInfo &binding)
+QString AccountBindingsPage::walletBindingSubtitle(const api::OAuthBindingInfo &binding)
 {
     const QString name = binding.name.value_or(QString()).trimmed();
     if (!name.isEmpty())
@@ -325,8 +325,8 @@ AccountBindingsPage::AccountBindingsPage(AccountBindingsServices services, QWidg
     m_body->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(holder, 1);
     rebuild();
-    m_load.launch(_loadBindings(), u"accountBindings.load"_qs);
-    m_profileLoad.launch(_loadProfile(), u"accountBindings.profile"_qs);
+    m_load.launch(loadBindings(), u"accountBindings.load"_qs);
+    m_profileLoad.launch(loadProfile(), u"accountBindings.profile"_qs);
 }
 
 TelegramVerificationCodeDialog *AccountBindingsPage::telegramDialog() const
@@ -336,10 +336,10 @@ TelegramVerificationCodeDialog *AccountBindingsPage::telegramDialog() const
 
 void AccountBindingsPage::reload()
 {
-    m_load.launch(_loadBindings(), u"accountBindings.load"_qs);
+    m_load.launch(loadBindings(), u"accountBindings.load"_qs);
 }
 
-QCoro::Task<> AccountBindingsPage::_loadBindings()
+QCoro::Task<> AccountBindingsPage::loadBindings()
 {
     m_load.begin();
     m_isLoading = true;
@@ -354,7 +354,7 @@ QCoro::Task<> AccountBindingsPage::_loadBindings()
     rebuild();
 }
 
-QCoro::Task<> AccountBindingsPage::_loadProfile()
+QCoro::Task<> AccountBindingsPage::loadProfile()
 {
     auto profile = co_await m_profileLoad.guard(attempt(m_services.auth.getProfile(true)));
     if (!profile || !*profile)
@@ -561,11 +561,11 @@ QWidget *AccountBindingsPage::buildOAuthSection()
         googleBound,
         [self] {
             if (self)
-                self->_showGoogleOAuth2BindDialog();
+                self->showGoogleOAuth2BindDialog();
         },
         [self] {
             if (self)
-                self->_showUnbindDialog(u"GOOGLE_OAUTH2"_qs);
+                self->showUnbindDialog(u"GOOGLE_OAUTH2"_qs);
         },
         this));
     layout->addWidget(providerItem(
@@ -573,11 +573,11 @@ QWidget *AccountBindingsPage::buildOAuthSection()
         telegramBound,
         [self] {
             if (self)
-                self->m_actions.launch(self->_handleTelegramBotBind(), u"accountBindings.telegram"_qs);
+                self->m_actions.launch(self->handleTelegramBotBind(), u"accountBindings.telegram"_qs);
         },
         [self] {
             if (self)
-                self->_showUnbindDialog(u"TELEGRAM_BOT"_qs);
+                self->showUnbindDialog(u"TELEGRAM_BOT"_qs);
         },
         this));
     auto *card =
@@ -606,14 +606,14 @@ QWidget *AccountBindingsPage::buildWalletSection()
                               : provider == u"TRON"_qs         ? u"TRON"_qs
                                                                : l.wallet();
         texts->addWidget(bold(title, item, u"walletTitle"_qs));
-        texts->addWidget(plain(_walletBindingSubtitle(wallet), item, u"walletSubtitle"_qs));
+        texts->addWidget(plain(walletBindingSubtitle(wallet), item, u"walletSubtitle"_qs));
         row->addLayout(texts, 1);
         QToolButton *unbind = iconButton(u"close"_qs, l.unbind(), theme.colorScheme.error, item);
         unbind->setObjectName(u"unbindButton"_qs);
         unbind->setEnabled(!provider.isEmpty());
         connect(unbind, &QToolButton::clicked, this, [self, provider] {
             if (self)
-                self->_showUnbindDialog(provider);
+                self->showUnbindDialog(provider);
         });
         row->addWidget(unbind);
         layout->addWidget(item);
@@ -637,7 +637,7 @@ QWidget *AccountBindingsPage::buildWalletSection()
     return card;
 }
 
-QDialog *AccountBindingsPage::_showUnbindDialog(const QString &provider)
+QDialog *AccountBindingsPage::showUnbindDialog(const QString &provider)
 {
     QPointer<AccountBindingsPage> self(this);
     return showAccountUnbindDialog(
@@ -649,7 +649,7 @@ QDialog *AccountBindingsPage::_showUnbindDialog(const QString &provider)
         provider);
 }
 
-QDialog *AccountBindingsPage::_showGoogleOAuth2BindDialog()
+QDialog *AccountBindingsPage::showGoogleOAuth2BindDialog()
 {
     QPointer<AccountBindingsPage> self(this);
     auto *dialog = new GoogleBindDialog(
@@ -663,7 +663,7 @@ QDialog *AccountBindingsPage::_showGoogleOAuth2BindDialog()
     return dialog;
 }
 
-QCoro::Task<> AccountBindingsPage::_handleTelegramBotBind()
+QCoro::Task<> AccountBindingsPage::handleTelegramBotBind()
 {
     const auto &l = l10n::catalogue();
     const QString redirect = config::AppSettings::webSiteUrl() + u"/auth/telegram-bot/callback"_qs;
@@ -692,12 +692,12 @@ QCoro::Task<> AccountBindingsPage::_handleTelegramBotBind()
     KitTimer *wait = (m_services.clock ? m_services.clock : &KitClock::system())->createTimer(this);
     connect(wait, &KitTimer::timeout, this, [this, wait] {
         wait->deleteLater();
-        _showTelegramVerificationCodeDialog();
+        showTelegramVerificationCodeDialog();
     });
     wait->start(kTelegramDialogDelayMs);
 }
 
-TelegramVerificationCodeDialog *AccountBindingsPage::_showTelegramVerificationCodeDialog()
+TelegramVerificationCodeDialog *AccountBindingsPage::showTelegramVerificationCodeDialog()
 {
     QPointer<AccountBindingsPage> self(this);
     TelegramVerificationCodeDialog::Actions actions;
@@ -718,7 +718,7 @@ TelegramVerificationCodeDialog *AccountBindingsPage::_showTelegramVerificationCo
     actions.onVerify = [self](QString code) -> QCoro::Task<> {
         if (!self)
             throw TelegramCodeFlowEnded(l10n::catalogue().startBindingFlowFirst());
-        return self->_handleTelegramBotBindVerificationCode(code);
+        return self->handleTelegramBotBindVerificationCode(code);
     };
     auto *dialog = new TelegramVerificationCodeDialog(std::move(actions), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
@@ -727,7 +727,7 @@ TelegramVerificationCodeDialog *AccountBindingsPage::_showTelegramVerificationCo
     return dialog;
 }
 
-QCoro::Task<> AccountBindingsPage::_handleTelegramBotBindVerificationCode(QString code)
+QCoro::Task<> AccountBindingsPage::handleTelegramBotBindVerificationCode(QString code)
 {
     if (!m_telegramLoginToken)
         throw TelegramCodeFlowEnded(l10n::catalogue().startBindingFlowFirst());

@@ -51,15 +51,15 @@ public:
 
     explicit AccountBindingsPage(AccountBindingsServices services, QWidget *parent = nullptr);
 
-    QCoro::Task<> _loadBindings();
-    QCoro::Task<> _loadProfile();
-    QCoro::Task<> _handleTelegramBotBind();
-    QCoro::Task<> _handleTelegramBotBindVerificationCode(QString code);
-    QDialog *_showGoogleOAuth2BindDialog();
-    QDialog *_showUnbindDialog(const QString &provider);
-    core::TelegramVerificationCodeDialog *_showTelegramVerificationCodeDialog();
+    QCoro::Task<> loadBindings();
+    QCoro::Task<> loadProfile();
+    QCoro::Task<> handleTelegramBotBind();
+    QCoro::Task<> handleTelegramBotBindVerificationCode(QString code);
+    QDialog *showGoogleOAuth2BindDialog();
+    QDialog *showUnbindDialog(const QString &provider);
+    core::TelegramVerificationCodeDialog *showTelegramVerificationCodeDialog();
 
-    static QString _walletBindingSubtitle(const api::OAuthBindingInfo &binding);
+    static QString walletBindingSubtitle(const api::OAuthBindingInfo &binding);
 
     bool isLoading() const { return m_isLoading; }
     const std::optional<QString> &error() const { return m_error; }

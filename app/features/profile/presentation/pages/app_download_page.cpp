@@ -195,14 +195,14 @@ AppDownloadPage::AppDownloadPage(AppDownloadServices services, QWidget *parent)
     scroll->setWidget(canvas);
     auto *refresh = new RefreshIndicator(scroll, [self]() -> QCoro::Task<> {
         if (self)
-            return self->_refreshPage();
+            return self->refreshPage();
         return nothingToDo();
     });
     outer->addWidget(refresh, 1);
     updatePadding();
     rebuild();
-    m_installLoad.launch(_initializePwaInstall(), u"AppDownloadPage.pwa"_qs);
-    m_load.launch(_loadAppVersions(), u"AppDownloadPage.versions"_qs);
+    m_installLoad.launch(initializePwaInstall(), u"AppDownloadPage.pwa"_qs);
+    m_load.launch(loadAppVersions(), u"AppDownloadPage.versions"_qs);
 }
 
 InstallEnvironment AppDownloadPage::environment() const
@@ -249,7 +249,7 @@ QMenu *AppDownloadPage::buildInstallMenu()
         }
         connect(entry, &QAction::triggered, this, [self, action] {
             if (self)
-                self->_handleInstallMenuAction(action);
+                self->handleInstallMenuAction(action);
         });
     };
     const auto chosen = [this](InstallDeviceKind kind) { return m_selectedInstallKind == kind; };
@@ -270,32 +270,32 @@ QMenu *AppDownloadPage::buildInstallMenu()
     return menu;
 }
 
-void AppDownloadPage::_handleInstallMenuAction(AppDownloadMenuAction action)
+void AppDownloadPage::handleInstallMenuAction(AppDownloadMenuAction action)
 {
     switch (action) {
-    case AppDownloadMenuAction::refresh: m_load.launch(_refreshPage(), u"AppDownloadPage.refresh"_qs); return;
-    case AppDownloadMenuAction::currentDevice: _selectInstallKind(std::nullopt); return;
-    case AppDownloadMenuAction::ios: _selectInstallKind(InstallDeviceKind::ios); return;
-    case AppDownloadMenuAction::android: _selectInstallKind(InstallDeviceKind::android); return;
-    case AppDownloadMenuAction::desktop: _selectInstallKind(InstallDeviceKind::desktop); return;
-    case AppDownloadMenuAction::windows: _selectInstallKind(InstallDeviceKind::windows); return;
-    case AppDownloadMenuAction::telegram: _selectInstallKind(InstallDeviceKind::telegramInAppBrowser); return;
+    case AppDownloadMenuAction::refresh: m_load.launch(refreshPage(), u"AppDownloadPage.refresh"_qs); return;
+    case AppDownloadMenuAction::currentDevice: selectInstallKind(std::nullopt); return;
+    case AppDownloadMenuAction::ios: selectInstallKind(InstallDeviceKind::ios); return;
+    case AppDownloadMenuAction::android: selectInstallKind(InstallDeviceKind::android); return;
+    case AppDownloadMenuAction::desktop: selectInstallKind(InstallDeviceKind::desktop); return;
+    case AppDownloadMenuAction::windows: selectInstallKind(InstallDeviceKind::windows); return;
+    case AppDownloadMenuAction::telegram: selectInstallKind(InstallDeviceKind::telegramInAppBrowser); return;
     }
 }
 
-void AppDownloadPage::_selectInstallKind(std::optional<InstallDeviceKind> kind)
+void AppDownloadPage::selectInstallKind(std::optional<InstallDeviceKind> kind)
 {
     m_selectedInstallKind = kind;
     rebuild();
 }
 
-QCoro::Task<> AppDownloadPage::_refreshPage()
+QCoro::Task<> AppDownloadPage::refreshPage()
 {
-    co_await _initializePwaInstall();
-    co_await _loadAppVersions();
+    co_await initializePwaInstall();
+    co_await loadAppVersions();
 }
 
-QCoro::Task<> AppDownloadPage::_initializePwaInstall()
+QCoro::Task<> AppDownloadPage::initializePwaInstall()
 {
     PwaInstallService &install = PwaInstallService::instance();
     if (!install.isInitialized()) {
@@ -307,7 +307,7 @@ QCoro::Task<> AppDownloadPage::_initializePwaInstall()
     rebuild();
 }
 
-QCoro::Task<> AppDownloadPage::_loadAppVersions()
+QCoro::Task<> AppDownloadPage::loadAppVersions()
 {
     // Of overlapping loads the latest one started applies its answer.
     m_load.begin(LoadState::loading);
@@ -347,18 +347,18 @@ std::optional<api::AppVersion> AppDownloadPage::latestWindowsVersion(const QList
     return windows.first();
 }
 
-std::optional<api::AppVersion> AppDownloadPage::_getLatestPlatformVersion() const
+std::optional<api::AppVersion> AppDownloadPage::getLatestPlatformVersion() const
 {
     return latestWindowsVersion(m_appVersions);
 }
 
-bool AppDownloadPage::_isWindowsZip(const api::AppVersion &version)
+bool AppDownloadPage::isWindowsZip(const api::AppVersion &version)
 {
     return isWindows(version)
            && (version.fileName.toLower().endsWith(u".zip"_qs) || version.downloadUrl.toLower().contains(u".zip"_qs));
 }
 
-QString AppDownloadPage::_formatFileSize(qint64 bytes)
+QString AppDownloadPage::formatFileSize(qint64 bytes)
 {
     if (bytes < 1024)
         return QString::number(bytes) + u" B"_qs;
@@ -375,7 +375,7 @@ bool AppDownloadPage::isDownloadAddress(const QUrl &url)
     return url.isValid() && (scheme == u"http"_qs || scheme == u"https"_qs) && !url.host().isEmpty();
 }
 
-void AppDownloadPage::_downloadApp(const api::AppVersion &version)
+void AppDownloadPage::downloadApp(const api::AppVersion &version)
 {
     if (version.downloadUrl.isEmpty())
         return;
@@ -385,7 +385,7 @@ void AppDownloadPage::_downloadApp(const api::AppVersion &version)
         AppToast::error(this, u"無法開啟下載連結"_qs);
         return;
     }
-    if (_isWindowsZip(version))
+    if (isWindowsZip(version))
         AppToast::warning(this, u"下載後請先解壓縮全部，再執行 porlu-market.exe。"_qs);
 }
 
@@ -473,7 +473,7 @@ QWidget *AppDownloadPage::buildWindowsZipSection()
     column->setSpacing(12);
     const auto reload = [self] {
         if (self)
-            self->m_load.launch(self->_loadAppVersions(), u"AppDownloadPage.versions"_qs);
+            self->m_load.launch(self->loadAppVersions(), u"AppDownloadPage.versions"_qs);
     };
 
     if (m_isLoadingVersions) {
@@ -497,7 +497,7 @@ QWidget *AppDownloadPage::buildWindowsZipSection()
         column->addWidget(panel);
         return section;
     }
-    const std::optional<api::AppVersion> latest = _getLatestPlatformVersion();
+    const std::optional<api::AppVersion> latest = getLatestPlatformVersion();
     if (!latest) {
         QPushButton *again = makeOutlinedButton(u"重新整理"_qs, this, u"refresh"_qs);
         again->setObjectName(u"windowsZipReloadButton"_qs);
@@ -513,7 +513,7 @@ QWidget *AppDownloadPage::buildWindowsZipSection()
     auto *chips = new QHBoxLayout;
     chips->setSpacing(8);
     chips->addWidget(infoChip(u"windowsZipVersionChip"_qs, u"update"_qs, u"版本 "_qs + latest->version, accent));
-    chips->addWidget(infoChip(u"windowsZipSizeChip"_qs, u"storage"_qs, _formatFileSize(latest->fileSize), accent));
+    chips->addWidget(infoChip(u"windowsZipSizeChip"_qs, u"storage"_qs, formatFileSize(latest->fileSize), accent));
     if (latest->releaseTime)
         chips->addWidget(infoChip(u"windowsZipDateChip"_qs, u"calendar_today"_qs, releaseDate(*latest), accent));
     chips->addStretch(1);
@@ -528,7 +528,7 @@ QWidget *AppDownloadPage::buildWindowsZipSection()
     const api::AppVersion newest = *latest;
     connect(download, &QPushButton::clicked, this, [self, newest] {
         if (self)
-            self->_downloadApp(newest);
+            self->downloadApp(newest);
     });
     column->addWidget(download);
 
@@ -607,7 +607,7 @@ QWidget *AppDownloadPage::buildVersionItem(const api::AppVersion &version)
         column->addWidget(text);
     }
     auto *bottom = new QHBoxLayout;
-    QLabel *size = makePlainLabel(_formatFileSize(version.fileSize), UIText::bodySmall(this), item);
+    QLabel *size = makePlainLabel(formatFileSize(version.fileSize), UIText::bodySmall(this), item);
     size->setObjectName(u"historySize"_qs);
     bottom->addWidget(size, 1);
     QPushButton *download = makeOutlinedButton(l.download(), this, u"download"_qs);
@@ -619,7 +619,7 @@ QWidget *AppDownloadPage::buildVersionItem(const api::AppVersion &version)
     QPointer<AppDownloadPage> self(this);
     connect(download, &QPushButton::clicked, this, [self, version] {
         if (self)
-            self->_downloadApp(version);
+            self->downloadApp(version);
     });
     bottom->addWidget(download);
     column->addLayout(bottom);

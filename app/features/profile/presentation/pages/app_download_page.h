@@ -87,18 +87,18 @@ public:
 
     // The overflow menu as it is built at each opening.
     QMenu *buildInstallMenu();
-    void _handleInstallMenuAction(AppDownloadMenuAction action);
-    void _selectInstallKind(std::optional<InstallDeviceKind> kind);
-    QCoro::Task<> _refreshPage();
-    QCoro::Task<> _initializePwaInstall();
-    QCoro::Task<> _loadAppVersions();
-    std::optional<api::AppVersion> _getLatestPlatformVersion() const;
-    void _downloadApp(const api::AppVersion &version);
+    void handleInstallMenuAction(AppDownloadMenuAction action);
+    void selectInstallKind(std::optional<InstallDeviceKind> kind);
+    QCoro::Task<> refreshPage();
+    QCoro::Task<> initializePwaInstall();
+    QCoro::Task<> loadAppVersions();
+    std::optional<api::AppVersion> getLatestPlatformVersion() const;
+    void downloadApp(const api::AppVersion &version);
 
     static std::optional<api::AppVersion> latestWindowsVersion(const QList<api::AppVersion> &versions);
     static bool isWindows(const api::AppVersion &version);
-    static bool _isWindowsZip(const api::AppVersion &version);
-    static QString _formatFileSize(qint64 bytes);
+    static bool isWindowsZip(const api::AppVersion &version);
+    static QString formatFileSize(qint64 bytes);
     // Only web addresses are handed to the launcher.
     static bool isDownloadAddress(const QUrl &url);
 

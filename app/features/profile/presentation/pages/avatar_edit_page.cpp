@@ -142,7 +142,7 @@ void AvatarEditPage::rebuild()
     QPointer<AvatarEditPage> self(this);
     connect(pick, &QPushButton::clicked, this, [self] {
         if (self)
-            self->m_actions.launch(self->_showImagePicker(), u"avatarEdit.pick"_qs);
+            self->m_actions.launch(self->showImagePicker(), u"avatarEdit.pick"_qs);
     });
     pickerLayout->addWidget(pick);
     cards->addWidget(card(pickerBox, u"pickerCard"_qs));
@@ -164,7 +164,7 @@ void AvatarEditPage::rebuild()
         upload->setEnabled(!m_isUploading);
         connect(upload, &QPushButton::clicked, this, [self] {
             if (self)
-                self->m_actions.launch(self->_uploadAvatar(), u"avatarEdit.upload"_qs);
+                self->m_actions.launch(self->uploadAvatar(), u"avatarEdit.upload"_qs);
         });
         selectedLayout->addWidget(upload);
         cards->addWidget(card(selected, u"selectedImageCard"_qs));
@@ -206,7 +206,7 @@ void AvatarEditPage::fail(const QString &message)
     AppToast::error(this, message);
 }
 
-QCoro::Task<> AvatarEditPage::_showImagePicker()
+QCoro::Task<> AvatarEditPage::showImagePicker()
 {
     auto picked = co_await m_actions.guard(
         attempt(DirectImagePicker::pickSingleImage(QPointer<QWidget>(this), m_services.picker)));
@@ -221,7 +221,7 @@ QCoro::Task<> AvatarEditPage::_showImagePicker()
     rebuild();
 }
 
-QCoro::Task<> AvatarEditPage::_uploadAvatar()
+QCoro::Task<> AvatarEditPage::uploadAvatar()
 {
     if (!m_selectedImage || m_isUploading)
         co_return;
@@ -251,10 +251,10 @@ QCoro::Task<> AvatarEditPage::_uploadAvatar()
     m_currentAvatarUrl = uploaded->presignedUrl;
     m_isUploading = false;
     rebuild();
-    co_await _saveAvatarDirectly(*uploaded);
+    co_await saveAvatarDirectly(*uploaded);
 }
 
-QCoro::Task<> AvatarEditPage::_saveAvatarDirectly(api::FileUploadResult result)
+QCoro::Task<> AvatarEditPage::saveAvatarDirectly(api::FileUploadResult result)
 {
     const auto &l = l10n::catalogue();
     const QString address = result.presignedUrl.value_or(QString());

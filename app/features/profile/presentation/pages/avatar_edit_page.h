@@ -46,8 +46,8 @@ class AvatarEditPage : public QWidget
 public:
     AvatarEditPage(std::optional<QString> currentAvatarUrl, AvatarEditServices services, QWidget *parent = nullptr);
 
-    QCoro::Task<> _showImagePicker();
-    QCoro::Task<> _uploadAvatar();
+    QCoro::Task<> showImagePicker();
+    QCoro::Task<> uploadAvatar();
 
     const std::optional<QString> &selectedImage() const { return m_selectedImage; }
     const std::optional<QString> &currentAvatarUrl() const { return m_currentAvatarUrl; }
@@ -55,7 +55,7 @@ public:
     bool isUploading() const { return m_isUploading; }
 
 private:
-    QCoro::Task<> _saveAvatarDirectly(api::FileUploadResult result);
+    QCoro::Task<> saveAvatarDirectly(api::FileUploadResult result);
     void rebuild();
     void fail(const QString &message);
 

@@ -175,7 +175,7 @@ DeliveryRegisterPage::DeliveryRegisterPage(api::DeliveryApi &api, AppRouter &rou
     m_spinner->hide();
     connect(m_submit, &QPushButton::clicked, this, [self] {
         if (self)
-            self->m_actions.launch(self->_submit(), u"DeliveryRegisterPage.submit"_qs);
+            self->m_actions.launch(self->submit(), u"DeliveryRegisterPage.submit"_qs);
     });
     form->addWidget(m_submit);
     form->addStretch(1);
@@ -191,7 +191,7 @@ void DeliveryRegisterPage::updateSubmitButton()
         m_spinner->move((m_submit->width() - 20) / 2, (m_submit->height() - 20) / 2);
 }
 
-QCoro::Task<> DeliveryRegisterPage::_submit()
+QCoro::Task<> DeliveryRegisterPage::submit()
 {
     if (!m_agreed || m_isSubmitting || !m_name->validate())
         co_return;

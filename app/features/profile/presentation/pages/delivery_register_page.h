@@ -44,7 +44,7 @@ public:
     // The dialog shown after a successful application, while it is open.
     QDialog *submittedDialog() const { return m_dialog; }
 
-    QCoro::Task<> _submit();
+    QCoro::Task<> submit();
 
 private:
     void updateSubmitButton();

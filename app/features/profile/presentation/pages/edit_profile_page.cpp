@@ -126,7 +126,7 @@ EditProfilePage::EditProfilePage(AuthService &auth, AppRouter &router, QWidget *
     m_avatarButton->setStyleSheet(u"QPushButton{border:none;background:transparent;}"_qs);
     connect(m_avatarButton, &QPushButton::clicked, this, [self] {
         if (self)
-            self->m_actions.launch(self->_selectAvatar(), u"editProfile.avatar"_qs);
+            self->m_actions.launch(self->selectAvatar(), u"editProfile.avatar"_qs);
     });
     profileLayout->addWidget(m_avatarButton, 0, Qt::AlignHCenter);
 
@@ -154,7 +154,7 @@ EditProfilePage::EditProfilePage(AuthService &auth, AppRouter &router, QWidget *
     save->setMinimumHeight(44);
     connect(save, &QPushButton::clicked, this, [self] {
         if (self)
-            self->m_actions.launch(self->_saveProfile(), u"editProfile.save"_qs);
+            self->m_actions.launch(self->saveProfile(), u"editProfile.save"_qs);
     });
     profileLayout->addWidget(save);
     columnLayout->addWidget(new FrontstageCard(profileBox));
@@ -173,8 +173,8 @@ EditProfilePage::EditProfilePage(AuthService &auth, AppRouter &router, QWidget *
     m_stack->setCurrentIndex(1);
     renderAvatar();
     renderEmail();
-    m_load.launch(_loadProfile(), u"editProfile.loadProfile"_qs);
-    m_bindingsLoad.launch(_loadBindings(), u"editProfile.loadBindings"_qs);
+    m_load.launch(loadProfile(), u"editProfile.loadProfile"_qs);
+    m_bindingsLoad.launch(loadBindings(), u"editProfile.loadBindings"_qs);
 }
 
 void EditProfilePage::setLoading(bool loading)
@@ -238,7 +238,7 @@ void EditProfilePage::renderEmail()
     m_emailContent = content;
 }
 
-QCoro::Task<> EditProfilePage::_loadProfile()
+QCoro::Task<> EditProfilePage::loadProfile()
 {
     m_load.begin(LoadState::loading);
     setLoading(true);
@@ -272,7 +272,7 @@ QCoro::Task<> EditProfilePage::_loadProfile()
     setLoading(false);
 }
 
-QCoro::Task<> EditProfilePage::_loadBindings()
+QCoro::Task<> EditProfilePage::loadBindings()
 {
     m_isLoadingBindings = true;
     renderEmail();
@@ -282,7 +282,7 @@ QCoro::Task<> EditProfilePage::_loadBindings()
     renderEmail();
 }
 
-QCoro::Task<> EditProfilePage::_saveProfile()
+QCoro::Task<> EditProfilePage::saveProfile()
 {
     if (m_isLoading || !m_name->validate())
         co_return;
@@ -304,7 +304,7 @@ QCoro::Task<> EditProfilePage::_saveProfile()
     setLoading(false);
 }
 
-QCoro::Task<> EditProfilePage::_selectAvatar()
+QCoro::Task<> EditProfilePage::selectAvatar()
 {
     const QVariant chosen = co_await m_actions.guard(m_router.push(AvatarEditRoute(m_avatarUrl)));
     if (chosen.isNull() || chosen.toString().isEmpty())
@@ -324,7 +324,7 @@ QCoro::Task<> EditProfilePage::_selectAvatar()
         co_return;
     }
     AppToast::success(this, l.avatarUpdated());
-    co_await _loadProfile();
+    co_await loadProfile();
 }
 
 } // namespace porlu::features::profile

@@ -33,10 +33,10 @@ class EditProfilePage : public QWidget
 public:
     EditProfilePage(core::AuthService &auth, core::AppRouter &router, QWidget *parent = nullptr);
 
-    QCoro::Task<> _loadProfile();
-    QCoro::Task<> _loadBindings();
-    QCoro::Task<> _saveProfile();
-    QCoro::Task<> _selectAvatar();
+    QCoro::Task<> loadProfile();
+    QCoro::Task<> loadBindings();
+    QCoro::Task<> saveProfile();
+    QCoro::Task<> selectAvatar();
 
     bool isLoading() const { return m_isLoading; }
     bool isLoadingBindings() const { return m_isLoadingBindings; }

@@ -88,9 +88,9 @@ ProfilePage::ProfilePage(Home shellRole, ProfilePageServices services, ProfilePa
     links.avatarProvider = &services.avatars;
     links.router = &services.router;
     links.onAvatarUpdated = [self](QString url) -> QCoro::Task<> {
-        return self ? self->_updateAvatarUrl(std::move(url)) : []() -> QCoro::Task<> { co_return; }();
+        return self ? self->updateAvatarUrl(std::move(url)) : []() -> QCoro::Task<> { co_return; }();
     };
-    m_header = new ProfileAccountHeader(services.profile, _getHomePageDisplayName(shellRole), _getRoleIcon(shellRole),
+    m_header = new ProfileAccountHeader(services.profile, getHomePageDisplayName(shellRole), getRoleIcon(shellRole),
                                         links, content);
     column->addWidget(m_header);
     column->addSpacing(24);
@@ -129,7 +129,7 @@ ProfilePage::~ProfilePage()
     m_animationController->stop();
 }
 
-QString ProfilePage::_getHomePageDisplayName(std::optional<Home> page)
+QString ProfilePage::getHomePageDisplayName(std::optional<Home> page)
 {
     const auto &l = l10n::catalogue();
     if (!page)
@@ -143,7 +143,7 @@ QString ProfilePage::_getHomePageDisplayName(std::optional<Home> page)
     }
 }
 
-QString ProfilePage::_getRoleIcon(std::optional<Home> page)
+QString ProfilePage::getRoleIcon(std::optional<Home> page)
 {
     if (page && page->value() == Home::SELLER)
         return u"storefront"_qs;
@@ -211,7 +211,7 @@ void ProfilePage::rebuildSettings()
     ProfileSettingsInputs in;
     in.isUpdatingHomePage = m_isUpdatingHomePage;
     in.defaultHomePage = defaultHomePage();
-    in.homePageDisplayName = &ProfilePage::_getHomePageDisplayName;
+    in.homePageDisplayName = &ProfilePage::getHomePageDisplayName;
     in.onShowHomePageDialog = [this] { showHomePageDialog(); };
     in.notificationsEnabled = display.enableNotifications;
     in.onNotificationsChanged = m_actions.onNotificationsChanged;
@@ -252,7 +252,7 @@ ProfileData ProfilePage::loadedOrEmpty() const
     return value ? *value : ProfileData::empty(m_services.profile.placeholderAvatarUrl());
 }
 
-QString ProfilePage::_getCurrentRole() const
+QString ProfilePage::getCurrentRole() const
 {
     if (m_shellRole.value() == Home::SELLER)
         return u"seller"_qs;
@@ -261,7 +261,7 @@ QString ProfilePage::_getCurrentRole() const
     return u"user"_qs;
 }
 
-RoleState ProfilePage::_getRoleState(const QString &role) const
+RoleState ProfilePage::getRoleState(const QString &role) const
 {
     const ProfileData profile = loadedOrEmpty();
     if (role == u"seller"_qs)
@@ -271,7 +271,7 @@ RoleState ProfilePage::_getRoleState(const QString &role) const
     return {true, false, m_shellRole.value() == Home::BUYER};
 }
 
-QString ProfilePage::_getRoleDisplayName(const QString &role)
+QString ProfilePage::getRoleDisplayName(const QString &role)
 {
     const auto &l = l10n::catalogue();
     if (role == u"user"_qs)
@@ -283,7 +283,7 @@ QString ProfilePage::_getRoleDisplayName(const QString &role)
     return l.member();
 }
 
-bool ProfilePage::_isRoleInMaintenance(const QString &role) const
+bool ProfilePage::isRoleInMaintenance(const QString &role) const
 {
     const ProfileData profile = loadedOrEmpty();
     if (role == u"seller"_qs)
@@ -293,7 +293,7 @@ bool ProfilePage::_isRoleInMaintenance(const QString &role) const
     return false;
 }
 
-QString ProfilePage::_getMaintenanceMessage(const QString &role)
+QString ProfilePage::getMaintenanceMessage(const QString &role)
 {
     const auto &l = l10n::catalogue();
     if (role == u"seller"_qs)
@@ -303,10 +303,10 @@ QString ProfilePage::_getMaintenanceMessage(const QString &role)
     return l.roleEntryMaintenanceMessage();
 }
 
-QString ProfilePage::_getRoleSubtitle(const QString &role) const
+QString ProfilePage::getRoleSubtitle(const QString &role) const
 {
     const auto &l = l10n::catalogue();
-    const RoleState state = _getRoleState(role);
+    const RoleState state = getRoleState(role);
     if (state.isCurrent)
         return l.currentRole();
     if (state.isInMaintenance)
@@ -318,19 +318,19 @@ QString ProfilePage::_getRoleSubtitle(const QString &role) const
     return l.browseProducts();
 }
 
-void ProfilePage::_showProfileActionToast(const QString &message, const QString &icon,
-                                          std::optional<QColor> backgroundColor, int durationMs)
+void ProfilePage::showProfileActionToast(const QString &message, const QString &icon,
+                                         std::optional<QColor> backgroundColor, int durationMs)
 {
     AppToast::show(this, message, backgroundColor.value_or(ThemeHelper::themeOf(this).colorScheme.inverseSurface),
                    durationMs, std::nullopt, icon);
 }
 
-void ProfilePage::_showMaintenanceToast(const QString &message)
+void ProfilePage::showMaintenanceToast(const QString &message)
 {
     AppToast::error(this, message);
 }
 
-QCoro::Task<> ProfilePage::_switchRole(QString role)
+QCoro::Task<> ProfilePage::switchRole(QString role)
 {
     if (!m_roleServices)
         co_return;
@@ -347,7 +347,7 @@ QCoro::Task<> ProfilePage::_switchRole(QString role)
     co_await actions.switchRole(std::move(role));
 }
 
-QCoro::Task<> ProfilePage::_logout()
+QCoro::Task<> ProfilePage::logout()
 {
     if (!m_roleServices)
         co_return;
@@ -400,11 +400,11 @@ void ProfilePage::rebuildRoleParts()
     ProfileRoleSwitchInputs in;
     in.isLoading = m_isLoading;
     in.isSwitchingRole = m_isSwitchingRole;
-    in.getRoleState = [this](const QString &role) { return _getRoleState(role); };
-    in.getRoleSubtitle = [this](const QString &role) { return _getRoleSubtitle(role); };
+    in.getRoleState = [this](const QString &role) { return getRoleState(role); };
+    in.getRoleSubtitle = [this](const QString &role) { return getRoleSubtitle(role); };
     in.onSwitchRole = [self](const QString &role) {
         if (self)
-            startDetached(self->_switchRole(role), u"profilePage.switchRole"_qs);
+            startDetached(self->switchRole(role), u"profilePage.switchRole"_qs);
     };
     in.onOpenApplication = [self](const PageRouteInfo &route) {
         if (self)
@@ -419,7 +419,7 @@ void ProfilePage::rebuildRoleParts()
     }
     m_logout = new ProfileLogoutSection(m_isLoading, [self] {
         if (self)
-            startDetached(self->_logout(), u"profilePage.logout"_qs);
+            startDetached(self->logout(), u"profilePage.logout"_qs);
     });
     m_logoutPlace->addWidget(m_logout);
 }
@@ -458,7 +458,7 @@ void ProfilePage::showClearAllSettingsDialog()
     profile::showClearAllSettingsDialog(this, m_actions.onClearAllSettings);
 }
 
-QCoro::Task<> ProfilePage::_updateAvatarUrl(QString url)
+QCoro::Task<> ProfilePage::updateAvatarUrl(QString url)
 {
     const bool hasRecord = m_services.profile.value() && m_services.profile.value()->userInfoJson;
     co_await m_tasks.guard(m_services.avatars.updateAvatar(url));

@@ -88,10 +88,10 @@ public:
                 ProfilePageActions actions = {}, QWidget *parent = nullptr);
     ~ProfilePage() override;
 
-    api::UserInfoDefaultHomePageEnum _effectiveRole() const { return m_shellRole; }
-    static QString _getHomePageDisplayName(std::optional<api::UserInfoDefaultHomePageEnum> page);
-    static QString _getRoleIcon(std::optional<api::UserInfoDefaultHomePageEnum> page);
-    QCoro::Task<> _updateAvatarUrl(QString url);
+    api::UserInfoDefaultHomePageEnum effectiveRole() const { return m_shellRole; }
+    static QString getHomePageDisplayName(std::optional<api::UserInfoDefaultHomePageEnum> page);
+    static QString getRoleIcon(std::optional<api::UserInfoDefaultHomePageEnum> page);
+    QCoro::Task<> updateAvatarUrl(QString url);
 
     // The settings state the list shows; the settings actions change it.
     bool isUpdatingHomePage() const { return m_isUpdatingHomePage; }
@@ -127,17 +127,17 @@ public:
     ProfileAccountHeader *header() const { return m_header; }
 
     // The role vocabulary of the page, judged from the loaded profile (the empty one while none is loaded).
-    RoleState _getRoleState(const QString &role) const;
-    QString _getCurrentRole() const;
-    static QString _getRoleDisplayName(const QString &role);
-    bool _isRoleInMaintenance(const QString &role) const;
-    static QString _getMaintenanceMessage(const QString &role);
-    QString _getRoleSubtitle(const QString &role) const;
-    void _showProfileActionToast(const QString &message, const QString &icon = QStringLiteral("info"),
-                                 std::optional<QColor> backgroundColor = std::nullopt, int durationMs = 2000);
-    void _showMaintenanceToast(const QString &message);
-    QCoro::Task<> _switchRole(QString role);
-    QCoro::Task<> _logout();
+    RoleState getRoleState(const QString &role) const;
+    QString getCurrentRole() const;
+    static QString getRoleDisplayName(const QString &role);
+    bool isRoleInMaintenance(const QString &role) const;
+    static QString getMaintenanceMessage(const QString &role);
+    QString getRoleSubtitle(const QString &role) const;
+    void showProfileActionToast(const QString &message, const QString &icon = QStringLiteral("info"),
+                                std::optional<QColor> backgroundColor = std::nullopt, int durationMs = 2000);
+    void showMaintenanceToast(const QString &message);
+    QCoro::Task<> switchRole(QString role);
+    QCoro::Task<> logout();
 
     // Shows the role cards, the shortcuts of the shell's role and the sign-out button.
     void setRoleServices(ProfileRoleServices services);

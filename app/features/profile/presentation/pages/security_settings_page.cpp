@@ -134,7 +134,7 @@ SecuritySettingsPage::SecuritySettingsPage(AuthService &auth, AppRouter &router,
         u"changePasswordRow"_qs, u"lock"_qs, l.changePassword(), l.changePasswordDescription(),
         [self] {
             if (self)
-                self->_showChangePasswordDialog();
+                self->showChangePasswordDialog();
         },
         rows));
     auto *card = new SecondarySectionCard(l.secureLogin(), u"verified_user"_qs, std::nullopt, rows);
@@ -152,7 +152,7 @@ SecuritySettingsPage::SecuritySettingsPage(AuthService &auth, AppRouter &router,
             self->m_router.pop();
     };
     layout->addWidget(new SecondaryFlowScaffold(std::move(options), this));
-    m_advisoryLoad.launch(_loadRecoveryAdvisory(), u"security.advisory"_qs);
+    m_advisoryLoad.launch(loadRecoveryAdvisory(), u"security.advisory"_qs);
 }
 
 QDialog *SecuritySettingsPage::passwordDialog() const
@@ -160,7 +160,7 @@ QDialog *SecuritySettingsPage::passwordDialog() const
     return m_dialog;
 }
 
-QCoro::Task<> SecuritySettingsPage::_loadRecoveryAdvisory()
+QCoro::Task<> SecuritySettingsPage::loadRecoveryAdvisory()
 {
     auto profile = co_await m_advisoryLoad.guard(attempt(m_auth.getProfile(true)));
     if (!profile || !*profile || !(*profile)->recoveryAdvisory)
@@ -182,7 +182,7 @@ void SecuritySettingsPage::showAdvisory(const api::AccountRecoveryAdvisory &advi
     m_advisoryArea->addSpacing(16);
 }
 
-QDialog *SecuritySettingsPage::_showChangePasswordDialog()
+QDialog *SecuritySettingsPage::showChangePasswordDialog()
 {
     const auto &l = l10n::catalogue();
     QDialog *dialog = makeDialog(this, u"changePasswordDialog"_qs, l.changePassword());

@@ -32,11 +32,11 @@ public:
     SecuritySettingsPage(core::AuthService &auth, core::AppRouter &router, QWidget *parent = nullptr);
 
     // The change-password dialog, fresh at every opening.
-    QDialog *_showChangePasswordDialog();
+    QDialog *showChangePasswordDialog();
     QDialog *passwordDialog() const;
 
 private:
-    QCoro::Task<> _loadRecoveryAdvisory();
+    QCoro::Task<> loadRecoveryAdvisory();
     void showAdvisory(const api::AccountRecoveryAdvisory &advisory);
     QCoro::Task<> submitPasswordChange(QPointer<QDialog> dialog);
 

@@ -125,9 +125,9 @@ WebPushSettingsPage::WebPushSettingsPage(WebPushSettingsServices services, QWidg
         if (!self || self->m_isSubmitting)
             return;
         if (self->m_subscribed)
-            self->m_actions.launch(self->_unsubscribe(), u"WebPushSettingsPage.unsubscribe"_qs);
+            self->m_actions.launch(self->unsubscribe(), u"WebPushSettingsPage.unsubscribe"_qs);
         else
-            self->m_actions.launch(self->_subscribe(), u"WebPushSettingsPage.subscribe"_qs);
+            self->m_actions.launch(self->subscribe(), u"WebPushSettingsPage.subscribe"_qs);
     });
     column->addWidget(m_mainButton);
     column->addSpacing(16);
@@ -135,7 +135,7 @@ WebPushSettingsPage::WebPushSettingsPage(WebPushSettingsServices services, QWidg
     m_refreshButton->setObjectName(u"pushRefreshButton"_qs);
     connect(m_refreshButton, &QPushButton::clicked, this, [self] {
         if (self && !self->m_isSubmitting)
-            self->m_load.launch(self->_loadStatus(), u"WebPushSettingsPage.load"_qs);
+            self->m_load.launch(self->loadStatus(), u"WebPushSettingsPage.load"_qs);
     });
     column->addWidget(m_refreshButton);
     column->addStretch(1);
@@ -150,7 +150,7 @@ WebPushSettingsPage::WebPushSettingsPage(WebPushSettingsServices services, QWidg
     m_foregroundTimer = (m_services.clock ? *m_services.clock : KitClock::system()).createTimer(this);
     connect(m_foregroundTimer, &KitTimer::timeout, this, [self] {
         if (self && self->isVisible())
-            self->m_actions.launch(self->_checkPermissionResult(), u"WebPushSettingsPage.permission"_qs);
+            self->m_actions.launch(self->checkPermissionResult(), u"WebPushSettingsPage.permission"_qs);
     });
     if (m_services.foreground)
         connect(m_services.foreground, &AppForegroundNotifier::returnedToForeground, this,
@@ -167,8 +167,8 @@ void WebPushSettingsPage::showEvent(QShowEvent *event)
         return;
     m_shown = true;
     // Both start side by side; each writes its own fields when it answers.
-    m_load.launch(_loadStatus(), u"WebPushSettingsPage.load"_qs);
-    m_actions.launch(_checkPermissionResult(), u"WebPushSettingsPage.permission"_qs);
+    m_load.launch(loadStatus(), u"WebPushSettingsPage.load"_qs);
+    m_actions.launch(checkPermissionResult(), u"WebPushSettingsPage.permission"_qs);
 }
 
 void WebPushSettingsPage::onReturnedToForeground()
@@ -213,7 +213,7 @@ void WebPushSettingsPage::render()
     m_refreshButton->setEnabled(!m_isSubmitting);
 }
 
-QCoro::Task<> WebPushSettingsPage::_loadStatus()
+QCoro::Task<> WebPushSettingsPage::loadStatus()
 {
     m_load.begin(LoadState::loading);
     m_isSubmitting = true;
@@ -233,7 +233,7 @@ QCoro::Task<> WebPushSettingsPage::_loadStatus()
     render();
 }
 
-QCoro::Task<> WebPushSettingsPage::_subscribe()
+QCoro::Task<> WebPushSettingsPage::subscribe()
 {
     const auto &l = l10n::catalogue();
     m_isSubmitting = true;
@@ -244,7 +244,7 @@ QCoro::Task<> WebPushSettingsPage::_subscribe()
     if (answer && *answer) {
         m_statusMessage = l.pushPermissionRequestSucceeded();
         render();
-        m_load.launch(_loadStatus(), u"WebPushSettingsPage.load"_qs);
+        m_load.launch(loadStatus(), u"WebPushSettingsPage.load"_qs);
         AppToast::success(this, l.pushNotificationPermissionEnabled());
         co_return;
     }
@@ -256,7 +256,7 @@ QCoro::Task<> WebPushSettingsPage::_subscribe()
     AppToast::error(this, text);
 }
 
-QCoro::Task<> WebPushSettingsPage::_unsubscribe()
+QCoro::Task<> WebPushSettingsPage::unsubscribe()
 {
     const auto &l = l10n::catalogue();
     m_isSubmitting = true;
@@ -281,7 +281,7 @@ QCoro::Task<> WebPushSettingsPage::_unsubscribe()
     AppToast::error(this, text);
 }
 
-QCoro::Task<> WebPushSettingsPage::_checkPermissionResult()
+QCoro::Task<> WebPushSettingsPage::checkPermissionResult()
 {
     auto answer = co_await m_actions.guard(attempt(m_service->checkPermissionResult()));
     if (!isVisible())

@@ -50,10 +50,10 @@ public:
     std::optional<QString> statusMessage() const { return m_statusMessage; }
     std::optional<QString> errorMessage() const { return m_errorMessage; }
 
-    QCoro::Task<> _loadStatus();
-    QCoro::Task<> _subscribe();
-    QCoro::Task<> _unsubscribe();
-    QCoro::Task<> _checkPermissionResult();
+    QCoro::Task<> loadStatus();
+    QCoro::Task<> subscribe();
+    QCoro::Task<> unsubscribe();
+    QCoro::Task<> checkPermissionResult();
 
 protected:
     void showEvent(QShowEvent *event) override;

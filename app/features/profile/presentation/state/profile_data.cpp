@@ -78,7 +78,7 @@ ProfileDataNotifier::ProfileDataNotifier(IAuthService &auth, UserPreferences &pr
     , m_placeholderAvatarUrl(std::move(placeholderAvatarUrl))
 {}
 
-QCoro::Task<ProfileData> ProfileDataNotifier::_load()
+QCoro::Task<ProfileData> ProfileDataNotifier::fetchProfileData()
 {
     const std::optional<QString> role = m_store.getString(u"role"_qs);
     const std::optional<QString> memberLevel = m_store.getString(u"member_level"_qs);
@@ -198,7 +198,7 @@ void ProfileDataProvider::startLoad()
 
 QCoro::Task<> ProfileDataProvider::runLoad()
 {
-    auto loaded = co_await m_load.guard(attempt(m_notifier._load()));
+    auto loaded = co_await m_load.guard(attempt(m_notifier.fetchProfileData()));
     if (loaded) {
         m_status = Status::Data;
         m_value = std::move(*loaded);

@@ -52,7 +52,7 @@ public:
                         QString placeholderAvatarUrl);
 
     // Never fails because of the account service: the cached map and the defaults take its place.
-    QCoro::Task<ProfileData> _load();
+    QCoro::Task<ProfileData> fetchProfileData();
 
 private:
     core::IAuthService &m_auth;

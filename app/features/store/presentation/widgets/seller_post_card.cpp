@@ -171,9 +171,9 @@ SellerPostCard::SellerPostCard(SellerPost post, bool isLiked, Actions actions, Q
     core::applyTextStyle(content, core::UIText::bodyMedium(this));
     column->addWidget(content);
     if (!m_post.imageUrls.isEmpty())
-        column->addWidget(_buildImageGrid());
+        column->addWidget(buildImageGrid());
     if (!m_post.tags.isEmpty())
-        column->addWidget(_buildTags());
+        column->addWidget(buildTags());
     column->addWidget(buildActions());
     setChild(body);
 }
@@ -183,7 +183,7 @@ int SellerPostCard::imageGridColumns(int imageCount)
     return imageCount == 2 ? 2 : 3;
 }
 
-QString SellerPostCard::_formatTime(const api::WireDateTime &time)
+QString SellerPostCard::formatTime(const api::WireDateTime &time)
 {
     return core::DateTimeFormatter::formatRelative(time, l10n::catalogue().localeName());
 }
@@ -210,7 +210,7 @@ QWidget *SellerPostCard::buildHeader()
     column->addWidget(author);
     core::TextStyleSpec muted = core::UIText::bodySmall(this);
     muted.colour = scheme.onSurfaceVariant;
-    auto *time = core::makePlainLabel(_formatTime(m_post.createdAt), muted, names);
+    auto *time = core::makePlainLabel(formatTime(m_post.createdAt), muted, names);
     time->setObjectName(u"sellerPostTime"_qs);
     column->addWidget(time);
     row->addWidget(names, 1);
@@ -231,12 +231,12 @@ QWidget *SellerPostCard::buildHeader()
     return header;
 }
 
-QWidget *SellerPostCard::_buildImageGrid()
+QWidget *SellerPostCard::buildImageGrid()
 {
     return new PostImageGrid(m_post.imageUrls, this);
 }
 
-QWidget *SellerPostCard::_buildTags()
+QWidget *SellerPostCard::buildTags()
 {
     const core::AppColorScheme &scheme = core::kitScheme(this);
     auto *tags = new QWidget(this);
@@ -263,17 +263,17 @@ QWidget *SellerPostCard::buildActions()
     auto *row = new QHBoxLayout(actions);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(4);
-    m_like = _buildActionButton(m_isLiked ? u"favorite"_qs : u"favorite_border"_qs, QString::number(m_post.likeCount),
-                                m_isLiked ? l.unlikePost() : l.likePost(), m_actions.onLike,
-                                m_isLiked ? std::optional<QColor>(scheme.error) : std::nullopt);
+    m_like = buildActionButton(m_isLiked ? u"favorite"_qs : u"favorite_border"_qs, QString::number(m_post.likeCount),
+                               m_isLiked ? l.unlikePost() : l.likePost(), m_actions.onLike,
+                               m_isLiked ? std::optional<QColor>(scheme.error) : std::nullopt);
     m_like->setObjectName(u"sellerPostLike"_qs);
     m_like->setProperty("liked", m_isLiked);
     row->addWidget(m_like);
-    m_comment = _buildActionButton(u"mode_comment_outlined"_qs, QString::number(m_post.commentCount),
-                                   l.viewPostComments(), m_actions.onComment);
+    m_comment = buildActionButton(u"mode_comment_outlined"_qs, QString::number(m_post.commentCount),
+                                  l.viewPostComments(), m_actions.onComment);
     m_comment->setObjectName(u"sellerPostComment"_qs);
     row->addWidget(m_comment);
-    m_share = _buildActionButton(u"share"_qs, l.sellerShare(), l.sharePost(), m_actions.onShare);
+    m_share = buildActionButton(u"share"_qs, l.sellerShare(), l.sharePost(), m_actions.onShare);
     m_share->setObjectName(u"sellerPostShare"_qs);
     row->addWidget(m_share);
     row->addStretch(1);
@@ -286,8 +286,8 @@ QWidget *SellerPostCard::buildActions()
     return actions;
 }
 
-QToolButton *SellerPostCard::_buildActionButton(const QString &icon, const QString &label, const QString &semanticLabel,
-                                                std::function<void()> action, std::optional<QColor> color)
+QToolButton *SellerPostCard::buildActionButton(const QString &icon, const QString &label, const QString &semanticLabel,
+                                               std::function<void()> action, std::optional<QColor> color)
 {
     const QColor colour = color.value_or(core::kitScheme(this).onSurfaceVariant);
     auto *button = new QToolButton(this);

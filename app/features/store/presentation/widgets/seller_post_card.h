@@ -55,17 +55,17 @@ public:
     QToolButton *shareButton() const { return m_share; }
 
     // The relative time of the current locale: "Just now", minutes, hours, "Yesterday", days, then the date.
-    static QString _formatTime(const api::WireDateTime &time);
+    static QString formatTime(const api::WireDateTime &time);
     // Columns of the image grid: 2 for exactly two images, else 3.
     static int imageGridColumns(int imageCount);
 
 private:
     QWidget *buildHeader();
-    QWidget *_buildTags();
-    QWidget *_buildImageGrid();
+    QWidget *buildTags();
+    QWidget *buildImageGrid();
     QWidget *buildActions();
-    QToolButton *_buildActionButton(const QString &icon, const QString &label, const QString &semanticLabel,
-                                    std::function<void()> action, std::optional<QColor> color = std::nullopt);
+    QToolButton *buildActionButton(const QString &icon, const QString &label, const QString &semanticLabel,
+                                   std::function<void()> action, std::optional<QColor> color = std::nullopt);
 
     SellerPost m_post;
     bool m_isLiked;

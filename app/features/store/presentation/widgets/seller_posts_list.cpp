@@ -125,13 +125,13 @@ QCoro::Task<> showSheet(QPointer<QWidget> context, QWidget *panel)
 SellerPostsList::SellerPostsList(qint64 sellerId, api::DefaultApi &api, bool, bool, QWidget *parent)
     : QWidget(parent)
     , m_sellerId(sellerId)
-    , _defaultApi(api)
+    , m_defaultApi(api)
     , m_layout(new QVBoxLayout(this))
 {
     setObjectName(u"sellerPostsList"_qs);
     m_layout->setContentsMargins(0, 0, 0, 0);
     render();
-    m_load.launch(_loadPosts(), u"SellerPostsList._loadPosts"_qs);
+    m_load.launch(loadPosts(), u"SellerPostsList.loadPosts"_qs);
 }
 
 QWidget *SellerPostsList::shell(QWidget *child)
@@ -147,63 +147,63 @@ QWidget *SellerPostsList::shell(QWidget *child)
     return box;
 }
 
-QCoro::Task<> SellerPostsList::_loadPosts(bool refresh)
+QCoro::Task<> SellerPostsList::loadPosts(bool refresh)
 {
-    if (_isLoading)
+    if (m_isLoading)
         co_return;
     m_load.begin();
     if (refresh) {
-        _page = 1;
-        _hasMore = true;
-        _posts.clear();
+        m_page = 1;
+        m_hasMore = true;
+        m_posts.clear();
         render();
     }
-    if (!_hasMore)
+    if (!m_hasMore)
         co_return;
-    _isLoading = true;
+    m_isLoading = true;
     render();
 
     api::PostSearchParam param;
-    param.page = _page;
+    param.page = m_page;
     param.size = kPageSize;
     param.sortDirection = u"desc"_qs;
-    const auto answer = co_await m_load.guard(core::attempt(_defaultApi.getStorePosts(m_sellerId, param)));
+    const auto answer = co_await m_load.guard(core::attempt(m_defaultApi.getStorePosts(m_sellerId, param)));
     if (answer) {
         const std::optional<api::PagePostResponse> &page = *answer;
-        _hasMore = !(page && page->last.value_or(false));
+        m_hasMore = !(page && page->last.value_or(false));
         if (page && !page->content.isEmpty()) {
             if (refresh)
-                _posts.clear();
-            _posts.append(page->content);
-            ++_page;
+                m_posts.clear();
+            m_posts.append(page->content);
+            ++m_page;
         } else {
-            _hasMore = false;
+            m_hasMore = false;
         }
     } else {
         core::ErrorDisplayHelper::showError(this, answer.failure(), l10n::catalogue().sellerPostsLoadFailed());
     }
-    _isLoading = false;
+    m_isLoading = false;
     render();
 }
 
-QCoro::Task<> SellerPostsList::_onRefresh()
+QCoro::Task<> SellerPostsList::onRefresh()
 {
-    co_await _loadPosts(true);
+    co_await loadPosts(true);
 }
 
-void SellerPostsList::_onLoadMore()
+void SellerPostsList::onLoadMore()
 {
-    m_load.launch(_loadPosts(), u"SellerPostsList._onLoadMore"_qs);
+    m_load.launch(loadPosts(), u"SellerPostsList.onLoadMore"_qs);
 }
 
 bool SellerPostsList::isLiked(const api::PostResponse &post) const
 {
-    if (post.id && _likedOverrides.contains(*post.id))
-        return _likedOverrides.value(*post.id);
+    if (post.id && m_likedOverrides.contains(*post.id))
+        return m_likedOverrides.value(*post.id);
     return post.isLikedByCurrentUser.value_or(false);
 }
 
-SellerPost SellerPostsList::_convertToSellerPost(const api::PostResponse &post) const
+SellerPost SellerPostsList::convertToSellerPost(const api::PostResponse &post) const
 {
     const auto &l = l10n::catalogue();
     SellerPost shown;
@@ -213,8 +213,8 @@ SellerPost SellerPostsList::_convertToSellerPost(const api::PostResponse &post) 
     shown.content = post.content.value_or(QString());
     shown.imageUrls = post.imageUrls.items();
     shown.tags = post.tags;
-    shown.likeCount = post.id && _likeCountOverrides.contains(*post.id) ? _likeCountOverrides.value(*post.id)
-                                                                        : post.likeCount.value_or(0);
+    shown.likeCount = post.id && m_likeCountOverrides.contains(*post.id) ? m_likeCountOverrides.value(*post.id)
+                                                                         : post.likeCount.value_or(0);
     shown.commentCount = post.commentCount.value_or(0);
     shown.viewCount = post.viewCount.value_or(0);
     shown.isPinned = post.isTop.value_or(false);
@@ -227,58 +227,59 @@ SellerPost SellerPostsList::_convertToSellerPost(const api::PostResponse &post) 
     return shown;
 }
 
-QCoro::Task<> SellerPostsList::_toggleLike(api::PostResponse post)
+QCoro::Task<> SellerPostsList::toggleLike(api::PostResponse post)
 {
-    if (!post.id || _likePending.contains(*post.id))
+    if (!post.id || m_likePending.contains(*post.id))
         co_return;
     const qint64 id = *post.id;
     const bool liked = isLiked(post);
-    const qint64 count = _likeCountOverrides.contains(id) ? _likeCountOverrides.value(id) : post.likeCount.value_or(0);
+    const qint64 count =
+        m_likeCountOverrides.contains(id) ? m_likeCountOverrides.value(id) : post.likeCount.value_or(0);
     // Shown at once; taken back if the server refuses.
-    _likePending.insert(id);
-    _likedOverrides.insert(id, !liked);
-    _likeCountOverrides.insert(id, liked ? count - 1 : count + 1);
+    m_likePending.insert(id);
+    m_likedOverrides.insert(id, !liked);
+    m_likeCountOverrides.insert(id, liked ? count - 1 : count + 1);
     refreshCard(id);
 
     core::OutcomeFailure failed;
     if (liked) {
-        const auto sent = co_await m_actions.guard(core::attempt(_defaultApi.unlikePost(id)));
+        const auto sent = co_await m_actions.guard(core::attempt(m_defaultApi.unlikePost(id)));
         failed = sent;
     } else {
-        const auto sent = co_await m_actions.guard(core::attempt(_defaultApi.likePost1(id)));
+        const auto sent = co_await m_actions.guard(core::attempt(m_defaultApi.likePost1(id)));
         failed = sent;
     }
     if (failed.failure()) {
-        _likedOverrides.insert(id, liked);
-        _likeCountOverrides.insert(id, count);
+        m_likedOverrides.insert(id, liked);
+        m_likeCountOverrides.insert(id, count);
         core::ErrorDisplayHelper::showError(this, failed.failure(), l10n::catalogue().operationFailed());
     }
-    _likePending.remove(id);
+    m_likePending.remove(id);
     refreshCard(id);
 }
 
-void SellerPostsList::_openPostDetail(const api::PostResponse &post)
+void SellerPostsList::openPostDetail(const api::PostResponse &post)
 {
     core::startDetached(showSheet(QPointer<QWidget>(this), postDetailPanel(post, this)),
-                        u"SellerPostsList._openPostDetail"_qs);
+                        u"SellerPostsList.openPostDetail"_qs);
 }
 
 SellerPostCard *SellerPostsList::makeCard(const api::PostResponse &post)
 {
     SellerPostCard::Actions actions;
-    actions.onTap = [this, post] { _openPostDetail(post); };
-    actions.onComment = [this, post] { _openPostDetail(post); };
-    actions.onLike = [this, post] { m_actions.launch(_toggleLike(post), u"SellerPostsList._toggleLike"_qs); };
+    actions.onTap = [this, post] { openPostDetail(post); };
+    actions.onComment = [this, post] { openPostDetail(post); };
+    actions.onLike = [this, post] { m_actions.launch(toggleLike(post), u"SellerPostsList.toggleLike"_qs); };
     actions.onShare = [this] { core::AppToast::info(this, l10n::catalogue().sellerPostsSharePending()); };
-    return new SellerPostCard(_convertToSellerPost(post), isLiked(post), std::move(actions));
+    return new SellerPostCard(convertToSellerPost(post), isLiked(post), std::move(actions));
 }
 
 void SellerPostsList::render()
 {
     using core::LoadState;
-    const LoadState wanted = !_posts.isEmpty() ? LoadState::content
-                             : _isLoading      ? LoadState::loading
-                                               : LoadState::empty;
+    const LoadState wanted = !m_posts.isEmpty() ? LoadState::content
+                             : m_isLoading      ? LoadState::loading
+                                                : LoadState::empty;
     if (wanted == m_load.state() && m_view) {
         if (wanted == LoadState::content)
             renderCards();
@@ -337,7 +338,7 @@ void SellerPostsList::render()
     m_scroll = scroll;
     m_column = column;
     m_refresh = new core::RefreshIndicator(
-        scroll, [this] { return _onRefresh(); }, this);
+        scroll, [this] { return onRefresh(); }, this);
     m_view = m_refresh;
     m_layout->addWidget(m_view);
     renderCards();
@@ -347,7 +348,7 @@ void SellerPostsList::renderCards()
 {
     if (!m_column)
         return;
-    if (m_cards.size() != _posts.size()) {
+    if (m_cards.size() != m_posts.size()) {
         for (SellerPostCard *card : std::as_const(m_cards)) {
             QWidget *box = card->parentWidget();
             box->hide();
@@ -361,7 +362,7 @@ void SellerPostsList::renderCards()
             m_loadMore = nullptr;
         }
         // Cards first, then the button, above the closing stretch.
-        for (const api::PostResponse &post : std::as_const(_posts)) {
+        for (const api::PostResponse &post : std::as_const(m_posts)) {
             SellerPostCard *card = makeCard(post);
             m_column->insertWidget(m_column->count() - 1, shell(card));
             m_cards.append(card);
@@ -372,12 +373,12 @@ void SellerPostsList::renderCards()
 
 void SellerPostsList::refreshCard(qint64 postId)
 {
-    for (qsizetype i = 0; i < _posts.size() && i < m_cards.size(); ++i) {
-        if (_posts.at(i).id != postId)
+    for (qsizetype i = 0; i < m_posts.size() && i < m_cards.size(); ++i) {
+        if (m_posts.at(i).id != postId)
             continue;
         SellerPostCard *old = m_cards.at(i);
         QWidget *box = old->parentWidget();
-        SellerPostCard *card = makeCard(_posts.at(i));
+        SellerPostCard *card = makeCard(m_posts.at(i));
         card->setMaximumWidth(kShellMaxWidth);
         // The layout hands back the old card's item, which is ours to delete.
         delete box->layout()->replaceWidget(old, card);
@@ -391,7 +392,7 @@ void SellerPostsList::updateLoadMore()
 {
     if (!m_column)
         return;
-    if (!_hasMore) {
+    if (!m_hasMore) {
         if (m_loadMoreShell) {
             m_loadMoreShell->hide();
             m_loadMoreShell->deleteLater();
@@ -409,7 +410,7 @@ void SellerPostsList::updateLoadMore()
         auto *spinner = new core::ProgressSpinner(18, 2, m_loadMore);
         spinner->setObjectName(u"sellerPostsLoadMoreSpinner"_qs);
         inner->addWidget(spinner, 0, Qt::AlignCenter);
-        connect(m_loadMore, &QPushButton::clicked, this, &SellerPostsList::_onLoadMore);
+        connect(m_loadMore, &QPushButton::clicked, this, &SellerPostsList::onLoadMore);
         auto *box = new QWidget;
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(0, 4, 0, 12);
@@ -417,9 +418,9 @@ void SellerPostsList::updateLoadMore()
         m_loadMoreShell = shell(box);
         m_column->insertWidget(m_column->count() - 1, m_loadMoreShell);
     }
-    m_loadMore->setEnabled(!_isLoading);
-    m_loadMore->setText(_isLoading ? QString() : l10n::catalogue().sellerPostsLoadMore());
-    m_loadMore->findChild<core::ProgressSpinner *>()->setVisible(_isLoading);
+    m_loadMore->setEnabled(!m_isLoading);
+    m_loadMore->setText(m_isLoading ? QString() : l10n::catalogue().sellerPostsLoadMore());
+    m_loadMore->findChild<core::ProgressSpinner *>()->setVisible(m_isLoading);
 }
 
 } // namespace porlu::features::store

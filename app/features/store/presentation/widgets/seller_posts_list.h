@@ -43,21 +43,21 @@ public:
     qint64 sellerId() const { return m_sellerId; }
     // The skeleton while the first page loads, the posts, or the empty panel.
     const core::PageLoad &load() const { return m_load; }
-    const QList<api::PostResponse> &posts() const { return _posts; }
-    bool isLoading() const { return _isLoading; }
-    bool hasMore() const { return _hasMore; }
-    int nextPage() const { return _page; }
+    const QList<api::PostResponse> &posts() const { return m_posts; }
+    bool isLoading() const { return m_isLoading; }
+    bool hasMore() const { return m_hasMore; }
+    int nextPage() const { return m_page; }
     QList<SellerPostCard *> cards() const { return m_cards; }
-    bool isLikePending(qint64 postId) const { return _likePending.contains(postId); }
+    bool isLikePending(qint64 postId) const { return m_likePending.contains(postId); }
     QPushButton *loadMoreButton() const { return m_loadMore; }
     core::RefreshIndicator *refreshIndicator() const { return m_refresh; }
 
-    QCoro::Task<> _loadPosts(bool refresh = false);
-    QCoro::Task<> _onRefresh();
-    void _onLoadMore();
-    QCoro::Task<> _toggleLike(api::PostResponse post);
-    void _openPostDetail(const api::PostResponse &post);
-    SellerPost _convertToSellerPost(const api::PostResponse &post) const;
+    QCoro::Task<> loadPosts(bool refresh = false);
+    QCoro::Task<> onRefresh();
+    void onLoadMore();
+    QCoro::Task<> toggleLike(api::PostResponse post);
+    void openPostDetail(const api::PostResponse &post);
+    SellerPost convertToSellerPost(const api::PostResponse &post) const;
     bool isLiked(const api::PostResponse &post) const;
 
 private:
@@ -69,14 +69,14 @@ private:
     QWidget *shell(QWidget *child);
 
     qint64 m_sellerId;
-    api::DefaultApi &_defaultApi;
-    QList<api::PostResponse> _posts;
-    bool _isLoading = false;
-    bool _hasMore = true;
-    int _page = 1;
-    QHash<qint64, bool> _likedOverrides;
-    QHash<qint64, qint64> _likeCountOverrides;
-    QSet<qint64> _likePending;
+    api::DefaultApi &m_defaultApi;
+    QList<api::PostResponse> m_posts;
+    bool m_isLoading = false;
+    bool m_hasMore = true;
+    int m_page = 1;
+    QHash<qint64, bool> m_likedOverrides;
+    QHash<qint64, qint64> m_likeCountOverrides;
+    QSet<qint64> m_likePending;
 
     core::PageLoad m_load;
     core::CoroutineScope m_actions;

@@ -32,11 +32,11 @@ bool hasText(const std::optional<QString> &text)
 }
 
 // The number of orders and how the lines are split or merged.
-class _CheckoutGroupSummaryHeader : public CheckoutTintedBox
+class CheckoutGroupSummaryHeader : public CheckoutTintedBox
 {
 public:
-    _CheckoutGroupSummaryHeader(const QList<CheckoutOrderGroupView> &groups, std::optional<qint64> totalOrderCount,
-                                const l10n::AppLocalizations &l, QWidget *parent)
+    CheckoutGroupSummaryHeader(const QList<CheckoutOrderGroupView> &groups, std::optional<qint64> totalOrderCount,
+                               const l10n::AppLocalizations &l, QWidget *parent)
         : CheckoutTintedBox(QColor(), QColor(), parent)
     {
         setObjectName(u"checkoutOrderGroupSummary"_qs);
@@ -71,11 +71,11 @@ public:
 };
 
 // One order: its seller and kind, its lines with their proxy quotes, and for a merged order why.
-class _CheckoutOrderGroupBlock : public CheckoutTintedBox
+class CheckoutOrderGroupBlock : public CheckoutTintedBox
 {
 public:
-    _CheckoutOrderGroupBlock(const CheckoutOrderGroupView &group, const CheckoutPreviews &previews,
-                             const l10n::AppLocalizations &l, QWidget *parent)
+    CheckoutOrderGroupBlock(const CheckoutOrderGroupView &group, const CheckoutPreviews &previews,
+                            const l10n::AppLocalizations &l, QWidget *parent)
         : CheckoutTintedBox(QColor(), QColor(), parent)
     {
         setObjectName(u"checkoutOrderGroup_"_qs + group.id);
@@ -152,11 +152,10 @@ private:
 };
 
 // The lines that the plan cannot merge or submit, with the server's reason.
-class _CheckoutUnmergeableBlock : public CheckoutTintedBox
+class CheckoutUnmergeableBlock : public CheckoutTintedBox
 {
 public:
-    _CheckoutUnmergeableBlock(const QList<api::UnmergeableItem> &items, const l10n::AppLocalizations &l,
-                              QWidget *parent)
+    CheckoutUnmergeableBlock(const QList<api::UnmergeableItem> &items, const l10n::AppLocalizations &l, QWidget *parent)
         : CheckoutTintedBox(QColor(), QColor(), parent)
     {
         setObjectName(u"checkoutUnmergeableItems"_qs);
@@ -206,14 +205,14 @@ CheckoutOrderSummary::CheckoutOrderSummary(CheckoutOrderSummaryData content, QWi
     auto *column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    column->addWidget(new _CheckoutGroupSummaryHeader(m_groups, content.totalOrderCount, l, this));
+    column->addWidget(new CheckoutGroupSummaryHeader(m_groups, content.totalOrderCount, l, this));
     column->addSpacing(12);
     for (const CheckoutOrderGroupView &group : std::as_const(m_groups)) {
-        column->addWidget(new _CheckoutOrderGroupBlock(group, content.previews, l, this));
+        column->addWidget(new CheckoutOrderGroupBlock(group, content.previews, l, this));
         column->addSpacing(10);
     }
     if (!content.unmergeableItems.isEmpty()) {
-        column->addWidget(new _CheckoutUnmergeableBlock(content.unmergeableItems, l, this));
+        column->addWidget(new CheckoutUnmergeableBlock(content.unmergeableItems, l, this));
         column->addSpacing(10);
     }
     auto *divider = new QFrame(this);

@@ -24,7 +24,7 @@ bool hasText(const std::optional<QString> &text)
     return text && !text->isEmpty();
 }
 
-QWidget *_row(const QString &label, const QString &value, QWidget *context, bool strong = false)
+QWidget *priceRow(const QString &label, const QString &value, QWidget *context, bool strong = false)
 {
     const AppColorScheme &scheme = kitScheme(context);
     auto *row = new QWidget;
@@ -98,16 +98,17 @@ ProxyCheckoutPriceBreakdown::ProxyCheckoutPriceBreakdown(const api::CartItemResp
         column->addWidget(message);
     }
     if (const std::optional<api::PricingState> &pricing = preview.pricing) {
-        column->addWidget(_row(l.productPrice(), money(pricing->priceUsdt, pricing->settlementCurrency), this));
-        column->addWidget(_row(l.shippingFee(), money(pricing->shippingFeeUsdt, pricing->settlementCurrency), this));
+        column->addWidget(priceRow(l.productPrice(), money(pricing->priceUsdt, pricing->settlementCurrency), this));
         column->addWidget(
-            _row(l.checkoutFinalPayable(), money(pricing->orderAmountUsdt, pricing->settlementCurrency), this, true));
+            priceRow(l.shippingFee(), money(pricing->shippingFeeUsdt, pricing->settlementCurrency), this));
+        column->addWidget(priceRow(l.checkoutFinalPayable(),
+                                   money(pricing->orderAmountUsdt, pricing->settlementCurrency), this, true));
     }
     const std::optional<api::WireDateTime> checkedAt =
         proxy && proxy->priceCheckedAt ? proxy->priceCheckedAt
                                        : (breakdown ? breakdown->priceCheckedAt : std::optional<api::WireDateTime>());
     if (checkedAt)
-        column->addWidget(_row(l.checkoutPriceCheckedAt(), formatDateTime(checkedAt), this));
+        column->addWidget(priceRow(l.checkoutPriceCheckedAt(), formatDateTime(checkedAt), this));
     for (const QString &warning : std::as_const(m_warnings)) {
         auto *shown = makePlainLabel(warning, themeTextStyle(this, TextStyle::bodySmall, 600, scheme.error));
         shown->setObjectName(u"proxyCheckoutWarning"_qs);

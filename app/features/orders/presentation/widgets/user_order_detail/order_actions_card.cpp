@@ -184,7 +184,7 @@ OrderActionsCard::OrderActionsCard(api::Order order, bool canCreateDispute, Orde
     column->setSpacing(0);
 
     // The header: the step's icon box, its title and description, the status pill.
-    const _BuyerNextStep step = _buyerNextStep(this, status, m_nextStep);
+    const BuyerNextStep step = buyerNextStep(this, status, m_nextStep);
     auto *header = new QHBoxLayout;
     header->setContentsMargins(0, 0, 0, 0);
     header->setSpacing(0);
@@ -259,7 +259,7 @@ OrderActionsCard::OrderActionsCard(api::Order order, bool canCreateDispute, Orde
     QList<QPushButton *> buttons;
     if (serverMode()) {
         for (const api::OrderActionState &action : m_available) {
-            if (QPushButton *button = _buildBackendActionButton(action))
+            if (QPushButton *button = buildBackendActionButton(action))
                 buttons.append(button);
         }
     } else {
@@ -275,7 +275,7 @@ OrderActionsCard::OrderActionsCard(api::Order order, bool canCreateDispute, Orde
         column->addSpacing(8);
     }
     const bool hint = serverMode()
-                          ? _hasAvailableAction(Code::REQUEST_RETURN) && _hasAvailableAction(Code::CONFIRM_RECEIVED)
+                          ? hasAvailableAction(Code::REQUEST_RETURN) && hasAvailableAction(Code::CONFIRM_RECEIVED)
                           : statusIn(status, {Status::DELIVERY_COMPLETED}) && m_showConfirmReceive;
     if (hint) {
         auto *row = new QWidget;
@@ -359,8 +359,8 @@ QColor OrderActionsCard::mutedOf(const AppColorScheme &scheme)
     return scheme.onSurfaceVariant.isValid() ? scheme.onSurfaceVariant : scheme.onSurface;
 }
 
-_BuyerNextStep OrderActionsCard::_buyerNextStep(const QWidget *context, std::optional<OrderStatusEnum> status,
-                                                const std::optional<api::OrderNextStep> &nextStep)
+BuyerNextStep OrderActionsCard::buyerNextStep(const QWidget *context, std::optional<OrderStatusEnum> status,
+                                              const std::optional<api::OrderNextStep> &nextStep)
 {
     const auto &l10n = l10n::catalogue();
     const AppColorScheme &scheme = kitScheme(context);
@@ -405,7 +405,7 @@ _BuyerNextStep OrderActionsCard::_buyerNextStep(const QWidget *context, std::opt
             mutedOf(scheme)};
 }
 
-QColor OrderActionsCard::_foregroundForActionColor(const AppColorScheme &scheme, const QColor &colour)
+QColor OrderActionsCard::foregroundForActionColor(const AppColorScheme &scheme, const QColor &colour)
 {
     if (colour == scheme.error)
         return scheme.onError;
@@ -416,13 +416,13 @@ QColor OrderActionsCard::_foregroundForActionColor(const AppColorScheme &scheme,
     return scheme.onPrimary;
 }
 
-QString OrderActionsCard::_actionLabel(const api::OrderActionState &action, const QString &fallback)
+QString OrderActionsCard::actionLabel(const api::OrderActionState &action, const QString &fallback)
 {
     const QString label = trimmedText(action.label);
     return label.isEmpty() ? fallback : label;
 }
 
-bool OrderActionsCard::_hasAvailableAction(OrderActionStateCodeEnum code) const
+bool OrderActionsCard::hasAvailableAction(OrderActionStateCodeEnum code) const
 {
     for (const api::OrderActionState &action : m_available) {
         if (action.code == code)
@@ -431,7 +431,7 @@ bool OrderActionsCard::_hasAvailableAction(OrderActionStateCodeEnum code) const
     return false;
 }
 
-QPushButton *OrderActionsCard::_buildBackendActionButton(const api::OrderActionState &action)
+QPushButton *OrderActionsCard::buildBackendActionButton(const api::OrderActionState &action)
 {
     if (!action.code)
         return nullptr;
@@ -440,33 +440,32 @@ QPushButton *OrderActionsCard::_buildBackendActionButton(const api::OrderActionS
     const QString name = u"orderAction_"_qs + action.code->toString();
     switch (action.code->value()) {
     case Code::CANCEL_ORDER:
-        return _buildActionButton(name, u"cancel"_qs, _actionLabel(action, l10n.cancelOrder()), m_handlers.cancelOrder,
-                                  scheme.error);
+        return buildActionButton(name, u"cancel"_qs, actionLabel(action, l10n.cancelOrder()), m_handlers.cancelOrder,
+                                 scheme.error);
     case Code::CANCEL_DIGITAL_ORDER:
-        return _buildActionButton(name, u"cancel"_qs, _actionLabel(action, l10n.cancelOrder()),
-                                  m_handlers.cancelDigitalOrder, scheme.error);
+        return buildActionButton(name, u"cancel"_qs, actionLabel(action, l10n.cancelOrder()),
+                                 m_handlers.cancelDigitalOrder, scheme.error);
     case Code::CONFIRM_DELIVERY_PROOF:
-        return _buildActionButton(name, u"check_circle"_qs, _actionLabel(action, l10n.confirmReceived()),
-                                  m_handlers.confirmDeliveryProof, scheme.primary);
+        return buildActionButton(name, u"check_circle"_qs, actionLabel(action, l10n.confirmReceived()),
+                                 m_handlers.confirmDeliveryProof, scheme.primary);
     case Code::REJECT_DELIVERY_PROOF:
-        return _buildActionButton(name, u"thumb_down"_qs, _actionLabel(action, l10n.reject()),
-                                  m_handlers.rejectDeliveryProof, scheme.error);
+        return buildActionButton(name, u"thumb_down"_qs, actionLabel(action, l10n.reject()),
+                                 m_handlers.rejectDeliveryProof, scheme.error);
     case Code::CONFIRM_RECEIVED:
-        return _buildActionButton(name, u"check_circle"_qs, _actionLabel(action, l10n.orderConfirmReceipt()),
-                                  m_handlers.confirmReceive, scheme.primary);
+        return buildActionButton(name, u"check_circle"_qs, actionLabel(action, l10n.orderConfirmReceipt()),
+                                 m_handlers.confirmReceive, scheme.primary);
     case Code::REQUEST_RETURN:
-        return _buildActionButton(name, u"money_off"_qs, _actionLabel(action, l10n.applyForReturn()),
-                                  m_handlers.requestReturn, scheme.secondary);
+        return buildActionButton(name, u"money_off"_qs, actionLabel(action, l10n.applyForReturn()),
+                                 m_handlers.requestReturn, scheme.secondary);
     case Code::UPDATE_RETURN_SHIPPING:
-        return _buildActionButton(name, u"local_shipping"_qs, _actionLabel(action, l10n.fillReturnLogistics()),
-                                  m_handlers.updateReturnShipping, scheme.primary);
+        return buildActionButton(name, u"local_shipping"_qs, actionLabel(action, l10n.fillReturnLogistics()),
+                                 m_handlers.updateReturnShipping, scheme.primary);
     case Code::OPEN_DISPUTE:
-        return _buildActionButton(name, u"gavel"_qs, _actionLabel(action, l10n.createDispute()),
-                                  m_canCreateDispute ? m_handlers.createDispute : std::function<void()>(),
-                                  scheme.error);
+        return buildActionButton(name, u"gavel"_qs, actionLabel(action, l10n.createDispute()),
+                                 m_canCreateDispute ? m_handlers.createDispute : std::function<void()>(), scheme.error);
     case Code::RESPOND_REFUND_OFFER:
-        return _buildActionButton(name, u"payment"_qs, _actionLabel(action, l10n.viewRefundPlan()),
-                                  m_handlers.viewPartialRefundOffer, scheme.secondary);
+        return buildActionButton(name, u"payment"_qs, actionLabel(action, l10n.viewRefundPlan()),
+                                 m_handlers.viewPartialRefundOffer, scheme.secondary);
     default: return nullptr;
     }
 }
@@ -479,7 +478,7 @@ QList<QPushButton *> OrderActionsCard::statusButtons()
     QList<QPushButton *> buttons;
     const auto add = [&](const QString &name, const QString &icon, const QString &label, std::function<void()> handler,
                          std::optional<QColor> colour) {
-        buttons.append(_buildActionButton(u"orderAction_"_qs + name, icon, label, std::move(handler), colour));
+        buttons.append(buildActionButton(u"orderAction_"_qs + name, icon, label, std::move(handler), colour));
     };
     if (!statusIn(status, {Status::COMPLETED_FINAL, Status::REFUNDED, Status::DISPUTE_RESOLVED,
                            Status::CANCELLED_BY_BUYER, Status::CANCELLED_BY_SELLER, Status::CANCELLED_BY_PLATFORM}))
@@ -521,14 +520,14 @@ QList<QPushButton *> OrderActionsCard::statusButtons()
     return buttons;
 }
 
-QPushButton *OrderActionsCard::_buildActionButton(const QString &name, const QString &icon, const QString &label,
-                                                  std::function<void()> handler, std::optional<QColor> backgroundColor)
+QPushButton *OrderActionsCard::buildActionButton(const QString &name, const QString &icon, const QString &label,
+                                                 std::function<void()> handler, std::optional<QColor> backgroundColor)
 {
     const AppColorScheme &scheme = kitScheme(this);
     auto *button = new OrderActionButton(icon, label, this);
     button->setObjectName(name);
     const QColor background = backgroundColor.value_or(scheme.primary);
-    const QColor foreground = backgroundColor ? _foregroundForActionColor(scheme, *backgroundColor) : scheme.onPrimary;
+    const QColor foreground = backgroundColor ? foregroundForActionColor(scheme, *backgroundColor) : scheme.onPrimary;
     const QColor disabledBackground =
         backgroundColor ? withOpacity(background, 0.45) : withOpacity(scheme.onSurface, 0.12);
     const QColor disabledForeground =

@@ -22,7 +22,7 @@ struct AppColorScheme;
 namespace porlu::features::orders {
 
 // What the buyer should do next, as the card's header shows it.
-struct _BuyerNextStep {
+struct BuyerNextStep {
     QString title;
     QString description;
     QString icon;
@@ -118,19 +118,19 @@ public:
     bool showsMutualExclusionHint() const { return m_hint != nullptr; }
     QStringList blockedNoticeTexts() const;
 
-    static _BuyerNextStep _buyerNextStep(const QWidget *context, std::optional<api::OrderStatusEnum> status,
-                                         const std::optional<api::OrderNextStep> &nextStep);
-    static QColor _foregroundForActionColor(const core::AppColorScheme &scheme, const QColor &colour);
-    static QString _actionLabel(const api::OrderActionState &action, const QString &fallback);
+    static BuyerNextStep buyerNextStep(const QWidget *context, std::optional<api::OrderStatusEnum> status,
+                                       const std::optional<api::OrderNextStep> &nextStep);
+    static QColor foregroundForActionColor(const core::AppColorScheme &scheme, const QColor &colour);
+    static QString actionLabel(const api::OrderActionState &action, const QString &fallback);
     // The theme's tertiary, or its secondary where it has none.
     static QColor tertiaryOf(const core::AppColorScheme &scheme);
     static QColor mutedOf(const core::AppColorScheme &scheme);
 
 private:
-    bool _hasAvailableAction(api::OrderActionStateCodeEnum code) const;
-    QPushButton *_buildBackendActionButton(const api::OrderActionState &action);
-    QPushButton *_buildActionButton(const QString &name, const QString &icon, const QString &label,
-                                    std::function<void()> handler, std::optional<QColor> backgroundColor);
+    bool hasAvailableAction(api::OrderActionStateCodeEnum code) const;
+    QPushButton *buildBackendActionButton(const api::OrderActionState &action);
+    QPushButton *buildActionButton(const QString &name, const QString &icon, const QString &label,
+                                   std::function<void()> handler, std::optional<QColor> backgroundColor);
     QList<QPushButton *> statusButtons();
 
     api::Order m_order;

@@ -252,7 +252,7 @@ QDialog *showAiProofLoadingDialog(QWidget *context)
     return dialog;
 }
 
-RecommendationStyle _recommendationStyleLocal(const AppColorScheme &scheme, std::optional<Recommendation> value)
+RecommendationStyle recommendationStyleLocal(const AppColorScheme &scheme, std::optional<Recommendation> value)
 {
     const auto &l10n = l10n::catalogue();
     switch (value ? value->value() : Recommendation::unknown_default_open_api) {
@@ -275,7 +275,7 @@ QDialog *showAiValidationResultDialog(QWidget *context, const api::ProofAiValida
 {
     const auto &l10n = l10n::catalogue();
     const AppColorScheme &scheme = kitScheme(context);
-    const RecommendationStyle style = _recommendationStyleLocal(scheme, response.recommendation);
+    const RecommendationStyle style = recommendationStyleLocal(scheme, response.recommendation);
 
     auto *title = new QWidget;
     auto *titleRow = new QHBoxLayout(title);

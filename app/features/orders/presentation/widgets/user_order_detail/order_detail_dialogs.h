@@ -59,8 +59,8 @@ struct RecommendationStyle {
 // The AI's verdict on a delivery proof: recommendation, confidence, reasoning, concerns and the advisory.
 QDialog *showAiValidationResultDialog(QWidget *context, const api::ProofAiValidationResponse &response);
 
-RecommendationStyle _recommendationStyleLocal(const core::AppColorScheme &scheme,
-                                              std::optional<api::ProofAiValidationResponseRecommendationEnum> value);
+RecommendationStyle recommendationStyleLocal(const core::AppColorScheme &scheme,
+                                             std::optional<api::ProofAiValidationResponseRecommendationEnum> value);
 // The confidence times 100, rounded, without decimals; 0 when missing.
 QString aiConfidenceText(std::optional<double> confidence);
 

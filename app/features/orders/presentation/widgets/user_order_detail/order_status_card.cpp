@@ -257,7 +257,7 @@ QWidget *verticalProgress(const QWidget *context, const QList<BuyerProgressStep>
 
 } // namespace
 
-int OrderStatusCard::_activeIndex(std::optional<OrderStatusEnum> status)
+int OrderStatusCard::activeIndex(std::optional<OrderStatusEnum> status)
 {
     if (!status)
         return 0;
@@ -298,10 +298,10 @@ int OrderStatusCard::_activeIndex(std::optional<OrderStatusEnum> status)
     return 0;
 }
 
-QList<BuyerProgressStep> OrderStatusCard::_buildSteps(std::optional<OrderStatusEnum> status)
+QList<BuyerProgressStep> OrderStatusCard::buildSteps(std::optional<OrderStatusEnum> status)
 {
     const auto &l10n = l10n::catalogue();
-    const int active = _activeIndex(status);
+    const int active = activeIndex(status);
     QList<BuyerProgressStep> steps = {
         {l10n.orderProgressStatusOrderCreated(), u"receipt"_qs},
         {l10n.orderProgressStatusPendingShipment(), u"inventory_2"_qs},
@@ -335,10 +335,10 @@ QList<BuyerProgressStep> OrderStatusCard::stepsFor(const api::Order &order)
 {
     const std::optional<BuyerProgressStep> ending = endingStep(order.status);
     if (!ending)
-        return _buildSteps(order.status);
+        return buildSteps(order.status);
     // The ordinary line up to the step reached, every one of them passed, then where the order ended.
     QList<BuyerProgressStep> steps =
-        _buildSteps(OrderStatusEnum::DELIVERY_COMPLETED).mid(0, lastReachedIndex(order) + 1);
+        buildSteps(OrderStatusEnum::DELIVERY_COMPLETED).mid(0, lastReachedIndex(order) + 1);
     for (BuyerProgressStep &step : steps)
         step.state = ProgressStepState::done;
     steps.append(*ending);

@@ -39,10 +39,10 @@ public:
     OrderStatusCard(api::Order order, std::function<void()> onCopyOrderNumber, QWidget *parent = nullptr);
 
     // 0 (created) to 4 (completed, cancelled, returned or disputed); 0 for an unknown status or none.
-    static int _activeIndex(std::optional<api::OrderStatusEnum> status);
-    static QList<BuyerProgressStep> _buildSteps(std::optional<api::OrderStatusEnum> status);
+    static int activeIndex(std::optional<api::OrderStatusEnum> status);
+    static QList<BuyerProgressStep> buildSteps(std::optional<api::OrderStatusEnum> status);
     // For a cancelled, failed or refunded order: the steps it reached, done, then one stopped step naming how
-    // it ended, never the later steps nor "Completed". Any other order: the five steps of _buildSteps.
+    // it ended, never the later steps nor "Completed". Any other order: the five steps of buildSteps.
     static QList<BuyerProgressStep> stepsFor(const api::Order &order);
     // The last of the first four steps an order reached, by its shipment and delivery record: 1 (it was
     // awaiting shipment) when nothing says it went further.

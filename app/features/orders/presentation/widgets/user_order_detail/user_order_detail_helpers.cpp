@@ -58,7 +58,7 @@ void OrderDetailClock::set(std::function<QDateTime()> now, KitClock *ticks)
     tickSource() = ticks;
 }
 
-QHash<QString, api::OrderQueryResult> &RefundDetailCache::_cache()
+QHash<QString, api::OrderQueryResult> &RefundDetailCache::entries()
 {
     static QHash<QString, api::OrderQueryResult> cache;
     return cache;
@@ -66,30 +66,30 @@ QHash<QString, api::OrderQueryResult> &RefundDetailCache::_cache()
 
 void RefundDetailCache::set(const QString &orderId, api::OrderQueryResult result)
 {
-    _cache().insert(orderId, std::move(result));
+    entries().insert(orderId, std::move(result));
 }
 
 std::optional<api::OrderQueryResult> RefundDetailCache::get(const QString &orderId)
 {
-    const auto found = _cache().constFind(orderId);
-    if (found == _cache().cend())
+    const auto found = entries().constFind(orderId);
+    if (found == entries().cend())
         return std::nullopt;
     return *found;
 }
 
 void RefundDetailCache::clear(const QString &orderId)
 {
-    _cache().remove(orderId);
+    entries().remove(orderId);
 }
 
 void RefundDetailCache::clearAll()
 {
-    _cache().clear();
+    entries().clear();
 }
 
 int RefundDetailCache::size()
 {
-    return static_cast<int>(_cache().size());
+    return static_cast<int>(entries().size());
 }
 
 bool canCreateDisputeWithin7Days(const std::optional<api::Order> &order,

@@ -51,7 +51,7 @@ public:
     static int size();
 
 private:
-    static QHash<QString, api::OrderQueryResult> &_cache();
+    static QHash<QString, api::OrderQueryResult> &entries();
 };
 
 inline constexpr qint64 kDisputeWindowSeconds = 604800;

@@ -110,7 +110,7 @@ ProductRatingLine::ProductRatingLine(const api::Product &product, QWidget *paren
 
 // ---- summary ----
 
-QString ProductSummaryPanel::_stockLabel(const api::Product &product)
+QString ProductSummaryPanel::stockLabel(const api::Product &product)
 {
     const auto &l = l10n::catalogue();
     if (product.inStock == false || product.stock <= 0)
@@ -120,7 +120,7 @@ QString ProductSummaryPanel::_stockLabel(const api::Product &product)
     return l.inStock() + u" · "_qs + l.stock() + u": "_qs + QString::number(product.stock);
 }
 
-QStringList ProductSummaryPanel::_visibleTags(const api::Product &product)
+QStringList ProductSummaryPanel::visibleTags(const api::Product &product)
 {
     if (!product.tags || product.tags->trimmed().isEmpty())
         return {};
@@ -169,7 +169,7 @@ ProductSummaryPanel::ProductSummaryPanel(const api::Product &product, QWidget *p
         pillFlow->addWidget(pill);
         m_pills.append(pill);
     };
-    addPill(u"inventory_2_outlined"_qs, _stockLabel(product));
+    addPill(u"inventory_2_outlined"_qs, stockLabel(product));
     if (product.salesCount > 0)
         addPill(u"trending_up"_qs, u"已售 "_qs + QString::number(product.salesCount));
     addPill(u"visibility_outlined"_qs, u"瀏覽 "_qs + QString::number(product.viewCount));
@@ -178,7 +178,7 @@ ProductSummaryPanel::ProductSummaryPanel(const api::Product &product, QWidget *p
                 l10n::catalogue().creatorSubscriptionDurationDays(product.subscriptionDurationDays.value_or(30)));
     column->addWidget(pills);
 
-    const QStringList tags = _visibleTags(product);
+    const QStringList tags = visibleTags(product);
     if (!tags.isEmpty()) {
         auto *tagRow = new QWidget(inner);
         tagRow->setObjectName(u"productSummaryTags"_qs);
@@ -198,7 +198,7 @@ ProductSummaryPanel::ProductSummaryPanel(const api::Product &product, QWidget *p
 
 // ---- description and specifications ----
 
-std::optional<QString> ProductDescriptionAndSpecsSection::_primarySku(const api::Product &product)
+std::optional<QString> ProductDescriptionAndSpecsSection::primarySku(const api::Product &product)
 {
     if (product.skus.size() < 2)
         return std::nullopt;
@@ -209,7 +209,7 @@ QList<std::pair<QString, QString>> ProductDescriptionAndSpecsSection::specRows(c
 {
     const auto &l = l10n::catalogue();
     QList<ProductSpecData> candidates{
-        {u"SKU"_qs, _primarySku(product)},
+        {u"SKU"_qs, primarySku(product)},
         {u"品牌"_qs, product.brand ? std::optional<QString>(product.brand->trimmed()) : std::nullopt},
         {u"類別"_qs, productCategoryName(product)},
         {u"庫存"_qs, QString::number(product.stock)},

@@ -63,9 +63,9 @@ class ProductSummaryPanel : public QWidget
 public:
     explicit ProductSummaryPanel(const api::Product &product, QWidget *parent = nullptr);
 
-    static QString _stockLabel(const api::Product &product);
+    static QString stockLabel(const api::Product &product);
     // At most four of the comma-separated tags, trimmed, blank pieces dropped.
-    static QStringList _visibleTags(const api::Product &product);
+    static QStringList visibleTags(const api::Product &product);
 
     QList<ProductInfoPill *> pills() const { return m_pills; }
     QList<ProductInfoPill *> tagPills() const { return m_tags; }
@@ -106,7 +106,7 @@ public:
     explicit ProductDescriptionAndSpecsSection(const api::Product &product, QWidget *parent = nullptr);
 
     // None for no SKU or a single one; the first of two or more.
-    static std::optional<QString> _primarySku(const api::Product &product);
+    static std::optional<QString> primarySku(const api::Product &product);
     // The table's rows in order, those without a value dropped.
     static QList<std::pair<QString, QString>> specRows(const api::Product &product);
     // The description as shown: trimmed, or "目前沒有商品描述。".

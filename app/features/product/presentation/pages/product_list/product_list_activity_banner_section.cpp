@@ -202,7 +202,7 @@ QWidget *buildGameVisual(const ProductListCarouselEntry &entry, QWidget *parent)
                                : new PictureBox(image, QStringLiteral("productAppInstallIcon"), frame);
     } else if (entry.type == ProductListCarouselEntryType::gameEntry
                || entry.type == ProductListCarouselEntryType::activityEntry) {
-        const QImage image = decodedAsset(_assetForActivityEntry(entry));
+        const QImage image = decodedAsset(assetForActivityEntry(entry));
         if (!image.isNull())
             shown = new PictureBox(image, QStringLiteral("productActivityBannerIcon_") + entry.id, frame);
     } else if (entry.imageUrl && isWebAddress(*entry.imageUrl)) {
@@ -254,14 +254,14 @@ QWidget *buildTexts(const ProductListCarouselEntry &entry, QWidget *context, con
     lines->addStretch(1);
     auto *titleRow = new QHBoxLayout;
     titleRow->setSpacing(8);
-    auto *title = new ElidedLabel(_displayTitleFor(entry), 1, column);
+    auto *title = new ElidedLabel(displayTitleFor(entry), 1, column);
     title->setObjectName(QStringLiteral("productActivityBannerTitle"));
     applyTextStyle(title, themeTextStyle(context, TextStyle::titleSmall, 800, titleColour));
     titleRow->addWidget(title, 1);
     if (entry.type == ProductListCarouselEntryType::appInstall)
         titleRow->addWidget(buildPwaBadge(QColor::fromRgba(entry.accentColor), column));
     lines->addLayout(titleRow);
-    auto *subtitle = new ElidedLabel(_displaySubtitleFor(entry), 1, column);
+    auto *subtitle = new ElidedLabel(displaySubtitleFor(entry), 1, column);
     subtitle->setObjectName(QStringLiteral("productActivityBannerSubtitle"));
     applyTextStyle(subtitle, themeTextStyle(context, TextStyle::bodySmall, std::nullopt, subtitleColour));
     lines->addWidget(subtitle);
@@ -322,7 +322,7 @@ public:
                        QWidget *parent = nullptr)
         : BannerCardBase(entry, std::move(onTap),
                          entry.type == ProductListCarouselEntryType::appInstall
-                             ? _displayTitleFor(entry)
+                             ? displayTitleFor(entry)
                              : l10n::catalogue().slotGameStartGameWithTitle(entry.title),
                          parent)
     {
@@ -374,7 +374,7 @@ class DesktopActivityBannerCard : public BannerCardBase
 public:
     DesktopActivityBannerCard(const ProductListCarouselEntry &entry, std::function<void()> onTap, bool dark,
                               QWidget *parent)
-        : BannerCardBase(entry, std::move(onTap), _displayTitleFor(entry), parent)
+        : BannerCardBase(entry, std::move(onTap), displayTitleFor(entry), parent)
     {
         setObjectName(QStringLiteral("productActivityBannerDesktop_") + entry.id);
         setFixedSize(ProductListActivityBannerSection::kRailCardWidth,
@@ -484,8 +484,8 @@ void ProductListActivityBannerSection::resizeEvent(QResizeEvent *event)
 void ProductListActivityBannerSection::setEntries(QList<ProductListCarouselEntry> entries)
 {
     m_entries = std::move(entries);
-    if (_currentIndex >= m_entries.size())
-        _currentIndex = 0;
+    if (m_currentIndex >= m_entries.size())
+        m_currentIndex = 0;
     rebuild();
 }
 
@@ -493,7 +493,7 @@ void ProductListActivityBannerSection::rebuild()
 {
     delete m_content;
     m_content = nullptr;
-    _pageController = nullptr;
+    m_pageController = nullptr;
     m_dots = nullptr;
     m_shown = shownAt(width(), m_layout, static_cast<int>(m_entries.size()));
     switch (m_shown) {
@@ -509,11 +509,11 @@ void ProductListActivityBannerSection::rebuild()
     updateGeometry();
 }
 
-void ProductListActivityBannerSection::_goToEntry(int step)
+void ProductListActivityBannerSection::goToEntry(int step)
 {
-    if (m_entries.size() <= 1 || !_pageController)
+    if (m_entries.size() <= 1 || !m_pageController)
         return;
-    _pageController->step(step);
+    m_pageController->step(step);
 }
 
 // Both build inside the section: a part built apart and moved in afterwards is styled twice.
@@ -534,8 +534,8 @@ QWidget *ProductListActivityBannerSection::buildCarousel()
     stack->setFixedHeight(kCarouselCardHeight);
     auto *stackLayout = new QVBoxLayout(stack);
     stackLayout->setContentsMargins(0, 0, 0, 0);
-    _pageController = new Carousel(stack);
-    _pageController->setObjectName(QStringLiteral("productActivityBannerPageView"));
+    m_pageController = new Carousel(stack);
+    m_pageController->setObjectName(QStringLiteral("productActivityBannerPageView"));
     QList<QWidget *> cards;
     QPointer<ProductListActivityBannerSection> self(this);
     for (const ProductListCarouselEntry &entry : std::as_const(m_entries)) {
@@ -545,11 +545,11 @@ QWidget *ProductListActivityBannerSection::buildCarousel()
                 if (self && self->m_onEntryTap)
                     self->m_onEntryTap(entry);
             },
-            kitIsDark(this), _pageController));
+            kitIsDark(this), m_pageController));
     }
-    _pageController->setPages(cards);
-    _pageController->goTo(_currentIndex, false);
-    stackLayout->addWidget(_pageController);
+    m_pageController->setPages(cards);
+    m_pageController->goTo(m_currentIndex, false);
+    stackLayout->addWidget(m_pageController);
     column->addWidget(stack);
 
     if (m_entries.size() > 1) {
@@ -557,8 +557,8 @@ QWidget *ProductListActivityBannerSection::buildCarousel()
             navButton(QStringLiteral("chevron_left_rounded"), QStringLiteral("productActivityBannerPrevButton"), stack);
         QToolButton *next = navButton(QStringLiteral("chevron_right_rounded"),
                                       QStringLiteral("productActivityBannerNextButton"), stack);
-        connect(previous, &QToolButton::clicked, this, [this] { _goToEntry(-1); });
-        connect(next, &QToolButton::clicked, this, [this] { _goToEntry(1); });
+        connect(previous, &QToolButton::clicked, this, [this] { goToEntry(-1); });
+        connect(next, &QToolButton::clicked, this, [this] { goToEntry(1); });
         // Over the page view: 10 from either side, 42 from the top.
         auto place = [stack, previous, next] {
             previous->move(10, 42);
@@ -580,7 +580,7 @@ QWidget *ProductListActivityBannerSection::buildCarousel()
         placer->place = place;
         stack->installEventFilter(placer);
         place();
-        m_dots = new CarouselDots(static_cast<int>(m_entries.size()), _currentIndex,
+        m_dots = new CarouselDots(static_cast<int>(m_entries.size()), m_currentIndex,
                                   QStringLiteral("productActivityBannerDot_"), box);
         m_dots->setObjectName(QStringLiteral("productActivityBannerDots"));
         column->addWidget(m_dots);
@@ -590,8 +590,8 @@ QWidget *ProductListActivityBannerSection::buildCarousel()
         strip->setFixedHeight(CarouselDots::kHeight);
         column->addWidget(strip);
     }
-    connect(_pageController, &Carousel::currentChanged, this, [this](int index) {
-        _currentIndex = index;
+    connect(m_pageController, &Carousel::currentChanged, this, [this](int index) {
+        m_currentIndex = index;
         if (m_dots)
             m_dots->setCurrent(index);
     });

@@ -57,10 +57,10 @@ public:
     const QList<ProductListCarouselEntry> &entries() const { return m_entries; }
     ProductListActivityBannerLayout layoutKind() const { return m_layout; }
     Shown shown() const { return m_shown; }
-    int currentIndex() const { return _currentIndex; }
-    core::Carousel *pageView() const { return _pageController; }
+    int currentIndex() const { return m_currentIndex; }
+    core::Carousel *pageView() const { return m_pageController; }
     // Steps the carousel by -1 or +1, wrapping past either end.
-    void _goToEntry(int step);
+    void goToEntry(int step);
 
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override;
@@ -80,9 +80,9 @@ private:
     ProductListActivityBannerLayout m_layout;
     Shown m_shown = Shown::nothing;
     QWidget *m_content = nullptr;
-    core::Carousel *_pageController = nullptr;
+    core::Carousel *m_pageController = nullptr;
     core::CarouselDots *m_dots = nullptr;
-    int _currentIndex = 0;
+    int m_currentIndex = 0;
 };
 
 } // namespace porlu::features::product

@@ -60,7 +60,7 @@ bool isAppInstallLike(ProductListCarouselActionType action, const std::optional<
                       const QString &title, ProductListCarouselEntryType type)
 {
     return type == ProductListCarouselEntryType::appInstall || action == ProductListCarouselActionType::pwaInstall
-           || _normalizeActivityActionValue(value) == QStringLiteral("/app-download")
+           || normalizeActivityActionValue(value) == QStringLiteral("/app-download")
            || id.toLower().contains(u"install") || title.trimmed() == QStringLiteral("安裝 PorluMarket");
 }
 
@@ -169,7 +169,7 @@ ProductListCarouselConfig ProductListCarouselConfig::fromUserInfoJson(const std:
     return config;
 }
 
-std::optional<QString> _normalizeActivityActionValue(const std::optional<QString> &value)
+std::optional<QString> normalizeActivityActionValue(const std::optional<QString> &value)
 {
     if (!value)
         return std::nullopt;
@@ -183,24 +183,24 @@ std::optional<QString> _normalizeActivityActionValue(const std::optional<QString
     return trimmed;
 }
 
-bool _isAppInstallEntry(const ProductListCarouselEntry &entry)
+bool isAppInstallEntry(const ProductListCarouselEntry &entry)
 {
     return entry.type == ProductListCarouselEntryType::appInstall
            || entry.actionType == ProductListCarouselActionType::pwaInstall
-           || _normalizeActivityActionValue(entry.actionValue) == QStringLiteral("/app-download");
+           || normalizeActivityActionValue(entry.actionValue) == QStringLiteral("/app-download");
 }
 
-QString _displayTitleFor(const ProductListCarouselEntry &entry)
+QString displayTitleFor(const ProductListCarouselEntry &entry)
 {
-    return _isAppInstallEntry(entry) ? QStringLiteral("安裝 App") : entry.title;
+    return isAppInstallEntry(entry) ? QStringLiteral("安裝 App") : entry.title;
 }
 
-QString _displaySubtitleFor(const ProductListCarouselEntry &entry)
+QString displaySubtitleFor(const ProductListCarouselEntry &entry)
 {
-    return _isAppInstallEntry(entry) ? QStringLiteral("加入主畫面") : entry.subtitle;
+    return isAppInstallEntry(entry) ? QStringLiteral("加入主畫面") : entry.subtitle;
 }
 
-bool _isCommunityActivityEntry(const ProductListCarouselEntry &entry)
+bool isCommunityActivityEntry(const ProductListCarouselEntry &entry)
 {
     const QString text =
         QStringList{entry.id, entry.title, entry.subtitle, entry.actionValue.value_or(QString())}.join(u' ').toLower();
@@ -213,9 +213,9 @@ bool _isCommunityActivityEntry(const ProductListCarouselEntry &entry)
     return false;
 }
 
-QString _assetForActivityEntry(const ProductListCarouselEntry &entry)
+QString assetForActivityEntry(const ProductListCarouselEntry &entry)
 {
-    return (_isCommunityActivityEntry(entry) ? kCommunityAsset : kGameCenterAsset).toString();
+    return (isCommunityActivityEntry(entry) ? kCommunityAsset : kGameCenterAsset).toString();
 }
 
 } // namespace porlu::features::product

@@ -70,13 +70,13 @@ struct ProductListCarouselConfig {
 
 // The banner section's rules, shared by its two card kinds.
 // Trimmed; "/#/x" and "#/x" both become "/x"; blank is none.
-std::optional<QString> _normalizeActivityActionValue(const std::optional<QString> &value);
-bool _isAppInstallEntry(const ProductListCarouselEntry &entry);
-QString _displayTitleFor(const ProductListCarouselEntry &entry);
-QString _displaySubtitleFor(const ProductListCarouselEntry &entry);
-bool _isCommunityActivityEntry(const ProductListCarouselEntry &entry);
+std::optional<QString> normalizeActivityActionValue(const std::optional<QString> &value);
+bool isAppInstallEntry(const ProductListCarouselEntry &entry);
+QString displayTitleFor(const ProductListCarouselEntry &entry);
+QString displaySubtitleFor(const ProductListCarouselEntry &entry);
+bool isCommunityActivityEntry(const ProductListCarouselEntry &entry);
 // The picture resource of an activity or game entry.
-QString _assetForActivityEntry(const ProductListCarouselEntry &entry);
+QString assetForActivityEntry(const ProductListCarouselEntry &entry);
 
 inline constexpr QStringView kAppInstallAsset = u":/assets/icons/app_install_market.png";
 inline constexpr QStringView kCommunityAsset = u":/assets/icons/telegram_community.png";

@@ -106,7 +106,7 @@ const QList<TelegramCatalogRoute> &telegramCatalogRoutes()
     return routes;
 }
 
-std::optional<QString> _trimmedOrNull(const std::optional<QString> &text)
+std::optional<QString> trimmedOrNull(const std::optional<QString> &text)
 {
     if (!text)
         return std::nullopt;
@@ -147,20 +147,20 @@ QMap<QString, QString> productListQueryParametersFromUri(const QString &address,
 
 SearchFiltersPtr productListFiltersFromQueryParameters(const QMap<QString, QString> &parameters)
 {
-    std::optional<QString> routeKey = _trimmedOrNull(valueOf(parameters, QStringLiteral("catalogRoute")));
+    std::optional<QString> routeKey = trimmedOrNull(valueOf(parameters, QStringLiteral("catalogRoute")));
     if (!routeKey)
-        routeKey = _trimmedOrNull(valueOf(parameters, QStringLiteral("startapp")));
+        routeKey = trimmedOrNull(valueOf(parameters, QStringLiteral("startapp")));
     const TelegramCatalogRoute *route = routeOf(routeKey.value_or(QString()));
 
-    const std::optional<QString> keyword = _trimmedOrNull(valueOf(parameters, QStringLiteral("keyword")));
-    std::optional<QString> sourcePlatform = _trimmedOrNull(valueOf(parameters, QStringLiteral("sourcePlatform")));
+    const std::optional<QString> keyword = trimmedOrNull(valueOf(parameters, QStringLiteral("keyword")));
+    std::optional<QString> sourcePlatform = trimmedOrNull(valueOf(parameters, QStringLiteral("sourcePlatform")));
     if (!sourcePlatform && route)
         sourcePlatform = route->sourcePlatform;
-    std::optional<QString> category = _trimmedOrNull(valueOf(parameters, QStringLiteral("category")));
+    std::optional<QString> category = trimmedOrNull(valueOf(parameters, QStringLiteral("category")));
     if (!category && route)
         category = route->category;
-    const std::optional<QString> productType = _trimmedOrNull(valueOf(parameters, QStringLiteral("productType")));
-    const std::optional<QString> sourceRegion = _trimmedOrNull(valueOf(parameters, QStringLiteral("sourceRegion")));
+    const std::optional<QString> productType = trimmedOrNull(valueOf(parameters, QStringLiteral("productType")));
+    const std::optional<QString> sourceRegion = trimmedOrNull(valueOf(parameters, QStringLiteral("sourceRegion")));
     const bool inStock =
         valueOf(parameters, QStringLiteral("inStock")).value_or(QString()).trimmed().toLower() == u"true"
         || (route && route->inStock);

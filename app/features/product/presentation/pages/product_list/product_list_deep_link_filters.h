@@ -38,6 +38,6 @@ QMap<QString, QString> productListQueryParametersFromUri(const QString &address,
 SearchFiltersPtr productListFiltersFromQueryParameters(const QMap<QString, QString> &parameters);
 
 // The text trimmed; none when absent or blank.
-std::optional<QString> _trimmedOrNull(const std::optional<QString> &text);
+std::optional<QString> trimmedOrNull(const std::optional<QString> &text);
 
 } // namespace porlu::features::product

@@ -23,7 +23,7 @@ std::optional<api::ProductSeachParamProductTypeEnum> requestProductType(const st
 
 } // namespace
 
-RoundedCoordinates _roundedCoordinates(const std::optional<core::UserLocation> &location)
+RoundedCoordinates roundedCoordinates(const std::optional<core::UserLocation> &location)
 {
     if (!location)
         return {};
@@ -37,7 +37,7 @@ api::ProductSeachParam buildProductListSearchParam(const SearchFiltersPtr &filte
     api::ProductSeachParam param;
     param.page = page;
     param.size = pageSize;
-    const RoundedCoordinates coordinates = _roundedCoordinates(location);
+    const RoundedCoordinates coordinates = roundedCoordinates(location);
     param.latitude = coordinates.latitude;
     param.longitude = coordinates.longitude;
     if (!filters)
@@ -59,7 +59,7 @@ core::ProductListCacheKey buildProductListCacheKey(const SearchFiltersPtr &filte
                                                    const std::optional<core::UserLocation> &location, int pageSize)
 {
     core::ProductListCacheKey key;
-    const RoundedCoordinates coordinates = _roundedCoordinates(location);
+    const RoundedCoordinates coordinates = roundedCoordinates(location);
     key.lat = coordinates.latitude;
     key.lng = coordinates.longitude;
     key.pageSize = pageSize;

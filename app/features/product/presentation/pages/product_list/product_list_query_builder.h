@@ -17,7 +17,7 @@ struct RoundedCoordinates {
 
 // The location's coordinates to six decimals, so positions that differ only beyond them ask the same;
 // both absent without a location.
-RoundedCoordinates _roundedCoordinates(const std::optional<core::UserLocation> &location);
+RoundedCoordinates roundedCoordinates(const std::optional<core::UserLocation> &location);
 
 // The body of one feed page's search. Sends the keyword, category, stock, product type, source and the
 // rounded position; brand, location record and distance never, and no sort (the server's order).

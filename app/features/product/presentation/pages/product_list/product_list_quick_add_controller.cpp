@@ -138,12 +138,12 @@ bool ProductListQuickAddController::requiresSkuSelection(const api::Product &pro
 
 bool ProductListQuickAddController::isAdding(const api::Product &product) const
 {
-    return _addingProductIds.contains(product.id);
+    return m_addingProductIds.contains(product.id);
 }
 
 QuickAddViewKey &ProductListQuickAddController::buttonKeyFor(const api::Product &product)
 {
-    std::unique_ptr<QuickAddViewKey> &key = _buttonKeys[product.id];
+    std::unique_ptr<QuickAddViewKey> &key = m_buttonKeys[product.id];
     if (!key)
         key = std::make_unique<QuickAddViewKey>(u"productQuickAddButton_"_qs + QString::number(product.id));
     return *key;
@@ -173,15 +173,15 @@ QCoro::Task<> ProductListQuickAddController::handleQuickAddToCart(QWidget *conte
     QPointer<QWidget> host(context);
     std::optional<core::ProductSelection> selection;
     if (requiresSkuSelection(product)) {
-        const std::optional<QuickAddSkuSelection> chosen = co_await _showQuickAddSkuSheet(host, product);
+        const std::optional<QuickAddSkuSelection> chosen = co_await showQuickAddSkuSheet(host, product);
         if (!self || !host || !chosen)
             co_return;
         selection = chosen->selectedSku;
     }
-    co_await _quickAddToCart(host, std::move(product), std::move(selection));
+    co_await quickAddToCart(host, std::move(product), std::move(selection));
 }
 
-QCoro::Task<std::optional<QuickAddSkuSelection>> ProductListQuickAddController::_showQuickAddSkuSheet(
+QCoro::Task<std::optional<QuickAddSkuSelection>> ProductListQuickAddController::showQuickAddSkuSheet(
     QPointer<QWidget> context, api::Product product)
 {
     if (!context)
@@ -205,20 +205,20 @@ QCoro::Task<std::optional<QuickAddSkuSelection>> ProductListQuickAddController::
     co_return chosen;
 }
 
-QCoro::Task<> ProductListQuickAddController::_quickAddToCart(QPointer<QWidget> context, api::Product product,
-                                                             std::optional<core::ProductSelection> selectedSku)
+QCoro::Task<> ProductListQuickAddController::quickAddToCart(QPointer<QWidget> context, api::Product product,
+                                                            std::optional<core::ProductSelection> selectedSku)
 {
     QPointer<ProductListQuickAddController> self(this);
     const qint64 id = product.id;
-    if (_addingProductIds.contains(id))
+    if (m_addingProductIds.contains(id))
         co_return;
     if (!canQuickPurchase(product)) {
         showQuickAddUnavailable(context);
         co_return;
     }
-    _addingProductIds.insert(id);
+    m_addingProductIds.insert(id);
     // The ball flies before the request, whatever its outcome.
-    _triggerQuickAddAnimation(context, product);
+    triggerQuickAddAnimation(context, product);
     if (m_onStateChanged)
         m_onStateChanged();
 
@@ -237,18 +237,18 @@ QCoro::Task<> ProductListQuickAddController::_quickAddToCart(QPointer<QWidget> c
     } else {
         core::AppToast::error(context, ProductQuickActionService::messageForError(added.failure(), l));
     }
-    _addingProductIds.remove(id);
+    m_addingProductIds.remove(id);
     if (m_onStateChanged)
         m_onStateChanged();
 }
 
-void ProductListQuickAddController::_triggerQuickAddAnimation(QWidget *context, const api::Product &product)
+void ProductListQuickAddController::triggerQuickAddAnimation(QWidget *context, const api::Product &product)
 {
     if (!context)
         return;
     QWidget *window = context->window();
     QPointF start(window->width() - 64, window->height() * 0.36);
-    if (const auto key = _buttonKeys.find(product.id); key != _buttonKeys.end()) {
+    if (const auto key = m_buttonKeys.find(product.id); key != m_buttonKeys.end()) {
         if (const std::optional<QPointF> centre = key->second->centreIn(window))
             start = *centre;
     }

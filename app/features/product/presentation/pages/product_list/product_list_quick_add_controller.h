@@ -127,19 +127,19 @@ public:
     void showQuickAddUnavailable(QWidget *context) const;
 
 private:
-    QCoro::Task<std::optional<QuickAddSkuSelection>> _showQuickAddSkuSheet(QPointer<QWidget> context,
-                                                                           api::Product product);
-    QCoro::Task<> _quickAddToCart(QPointer<QWidget> context, api::Product product,
-                                  std::optional<core::ProductSelection> selectedSku);
-    void _triggerQuickAddAnimation(QWidget *context, const api::Product &product);
+    QCoro::Task<std::optional<QuickAddSkuSelection>> showQuickAddSkuSheet(QPointer<QWidget> context,
+                                                                          api::Product product);
+    QCoro::Task<> quickAddToCart(QPointer<QWidget> context, api::Product product,
+                                 std::optional<core::ProductSelection> selectedSku);
+    void triggerQuickAddAnimation(QWidget *context, const api::Product &product);
     const core::IProductQuickActions *quickActions() const;
     bool hostShown(const QPointer<QWidget> &context) const;
 
     std::function<bool()> m_isMounted;
     std::function<void()> m_onStateChanged;
     core::KitServices m_services;
-    QSet<qint64> _addingProductIds;
-    std::map<qint64, std::unique_ptr<QuickAddViewKey>> _buttonKeys;
+    QSet<qint64> m_addingProductIds;
+    std::map<qint64, std::unique_ptr<QuickAddViewKey>> m_buttonKeys;
     QuickAddViewKey m_cartIconKey;
     std::function<const core::IProductQuickActions *()> m_quickActions;
 };

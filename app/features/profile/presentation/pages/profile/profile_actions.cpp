@@ -133,14 +133,14 @@ QCoro::Task<> ProfileActions::switchRole(QString role)
     QPointer<ProfilePage> page = m_page;
     if (!page || page->isBusy())
         co_return;
-    if (page->_isRoleInMaintenance(role)) {
-        page->_showMaintenanceToast(ProfilePage::_getMaintenanceMessage(role));
+    if (page->isRoleInMaintenance(role)) {
+        page->showMaintenanceToast(ProfilePage::getMaintenanceMessage(role));
         co_return;
     }
     const auto &l = l10n::catalogue();
-    if (role == page->_getCurrentRole()) {
-        page->_showProfileActionToast(l.alreadyInRole(ProfilePage::_getRoleDisplayName(role)), u"info"_qs,
-                                      ThemeHelper::themeOf(page).colorScheme.primary);
+    if (role == page->getCurrentRole()) {
+        page->showProfileActionToast(l.alreadyInRole(ProfilePage::getRoleDisplayName(role)), u"info"_qs,
+                                     ThemeHelper::themeOf(page).colorScheme.primary);
         co_return;
     }
     const auto switched = co_await attempt(switchSteps(role));
@@ -151,8 +151,7 @@ QCoro::Task<> ProfileActions::switchRole(QString role)
         co_return;
     page->setLoading(false);
     page->setSwitchingRole(false);
-    page->_showProfileActionToast(l.roleSwitchFailed(), u"error"_qs, ThemeHelper::themeOf(page).colorScheme.error,
-                                  3000);
+    page->showProfileActionToast(l.roleSwitchFailed(), u"error"_qs, ThemeHelper::themeOf(page).colorScheme.error, 3000);
 }
 
 QCoro::Task<> ProfileActions::switchSteps(QString role)
@@ -161,7 +160,7 @@ QCoro::Task<> ProfileActions::switchSteps(QString role)
     ProfileActionsServices services = m_services;
     const auto &l = l10n::catalogue();
     page->setSwitchingRole(true);
-    const QString label = ProfilePage::_getRoleDisplayName(role);
+    const QString label = ProfilePage::getRoleDisplayName(role);
     const bool confirmed = co_await confirmRoleSwitch(page, role, label);
     if (!confirmed) {
         if (page)
@@ -193,7 +192,7 @@ QCoro::Task<> ProfileActions::switchSteps(QString role)
     page->setLoading(false);
     page->setSwitchingRole(false);
     services.profile.invalidate();
-    page->_showProfileActionToast(l.roleSwitchSuccess(), u"info"_qs, ThemeHelper::themeOf(page).colorScheme.primary);
+    page->showProfileActionToast(l.roleSwitchSuccess(), u"info"_qs, ThemeHelper::themeOf(page).colorScheme.primary);
     if (!page)
         co_return;
 

@@ -33,7 +33,7 @@ std::function<void(AppRouter &)> opensPath(QString path)
 
 } // namespace
 
-_RoleContextConfig ProfileRoleContextPanel::_configForRole(Home shellRole)
+RoleContextConfig ProfileRoleContextPanel::configForRole(Home shellRole)
 {
     const auto &l = l10n::catalogue();
     if (shellRole.value() == Home::SELLER) {
@@ -76,11 +76,11 @@ ProfileRoleContextPanel::ProfileRoleContextPanel(Home shellRole, AppRouter &rout
     : QWidget(parent)
 {
     setObjectName(u"profileRoleContextPanel"_qs);
-    const _RoleContextConfig config = _configForRole(shellRole);
+    const RoleContextConfig config = configForRole(shellRole);
     QPointer<AppRouter> target(&router);
     QList<QWidget *> tiles;
     for (qsizetype i = 0; i < config.actions.size(); ++i) {
-        const _RoleContextAction &action = config.actions[i];
+        const RoleContextAction &action = config.actions[i];
         auto onTap = action.onTap;
         auto *tile = new SecurityListTile(
             action.icon, action.title, action.subtitle,

@@ -14,7 +14,7 @@ class AppRouter;
 
 namespace porlu::features::profile {
 
-struct _RoleContextAction {
+struct RoleContextAction {
     QString id; // also the entry's object name
     QString icon;
     QString title;
@@ -22,10 +22,10 @@ struct _RoleContextAction {
     std::function<void(core::AppRouter &)> onTap;
 };
 
-struct _RoleContextConfig {
+struct RoleContextConfig {
     QString icon;
     QString title;
-    QList<_RoleContextAction> actions;
+    QList<RoleContextAction> actions;
 };
 
 // The shortcuts of the shell's role: the seller's store settings, ratings and demand pool; the rider's
@@ -38,7 +38,7 @@ public:
     ProfileRoleContextPanel(api::UserInfoDefaultHomePageEnum shellRole, core::AppRouter &router,
                             QWidget *parent = nullptr);
 
-    static _RoleContextConfig _configForRole(api::UserInfoDefaultHomePageEnum shellRole);
+    static RoleContextConfig configForRole(api::UserInfoDefaultHomePageEnum shellRole);
 };
 
 } // namespace porlu::features::profile

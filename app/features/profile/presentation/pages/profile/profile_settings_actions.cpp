@@ -93,7 +93,7 @@ ProfilePageActions ProfileSettingsActions::callbacks()
     ProfilePageActions actions;
     actions.onHomePageSelected = [self](Home home) {
         if (self)
-            self->m_scope.launch(self->_updateDefaultHomePage(home), u"profile.updateDefaultHomePage"_qs);
+            self->m_scope.launch(self->updateDefaultHomePage(home), u"profile.updateDefaultHomePage"_qs);
     };
     actions.onNotificationsChanged = [self](bool enabled) {
         if (self)
@@ -101,37 +101,37 @@ ProfilePageActions ProfileSettingsActions::callbacks()
     };
     actions.onClearCache = [self] {
         if (self)
-            self->m_scope.launch(self->_clearCache(), u"profile.clearCache"_qs);
+            self->m_scope.launch(self->clearCache(), u"profile.clearCache"_qs);
     };
     actions.onClearAllSettings = [self] {
         if (self)
-            self->m_scope.launch(self->_clearAllSettings(), u"profile.clearAllSettings"_qs);
+            self->m_scope.launch(self->clearAllSettings(), u"profile.clearAllSettings"_qs);
     };
-    actions.logCountText = [self] { return self ? self->_getLogCountText() : QString(); };
+    actions.logCountText = [self] { return self ? self->getLogCountText() : QString(); };
     actions.onCopyLogs = [self] {
         if (self)
-            self->_copyLogs();
+            self->copyLogs();
     };
     actions.onClearLogs = [self] {
         if (self)
-            self->_clearLogs();
+            self->clearLogs();
     };
     actions.onShowVersionDialog = [self] {
         if (self)
-            self->_showVersionDialog();
+            self->openVersionDialog();
     };
     actions.onCheckForUpdates = [self] {
         if (self)
-            self->m_scope.launch(self->_checkVersion(true), u"profile.checkVersion"_qs);
+            self->m_scope.launch(self->checkVersion(true), u"profile.checkVersion"_qs);
     };
     actions.onShowLanguageDialog = [self] {
         if (self)
-            self->_showLanguageDialog();
+            self->showLanguageDialog();
     };
     return actions;
 }
 
-QCoro::Task<> ProfileSettingsActions::_updateDefaultHomePage(Home choice)
+QCoro::Task<> ProfileSettingsActions::updateDefaultHomePage(Home choice)
 {
     QPointer<ProfilePage> page = m_page;
     if (!page)
@@ -140,7 +140,7 @@ QCoro::Task<> ProfileSettingsActions::_updateDefaultHomePage(Home choice)
     const auto saved = co_await m_scope.guard(attempt(saveDefaultHomePage(choice)));
     const auto &l = l10n::catalogue();
     if (saved) {
-        AppToast::success(page, l.defaultHomePageUpdated(ProfilePage::_getHomePageDisplayName(choice)));
+        AppToast::success(page, l.defaultHomePageUpdated(ProfilePage::getHomePageDisplayName(choice)));
     } else {
         logger().warning(u"Default home page not saved: "_qs + saved.describe());
         AppToast::error(
@@ -149,7 +149,7 @@ QCoro::Task<> ProfileSettingsActions::_updateDefaultHomePage(Home choice)
     page->setUpdatingHomePage(false);
 }
 
-void ProfileSettingsActions::_showLanguageDialog()
+void ProfileSettingsActions::showLanguageDialog()
 {
     if (!m_page)
         return;
@@ -158,12 +158,12 @@ void ProfileSettingsActions::_showLanguageDialog()
     dialog->open();
 }
 
-QCoro::Task<> ProfileSettingsActions::_clearCache()
+QCoro::Task<> ProfileSettingsActions::clearCache()
 {
     co_await runClearing(false);
 }
 
-QCoro::Task<> ProfileSettingsActions::_clearAllSettings()
+QCoro::Task<> ProfileSettingsActions::clearAllSettings()
 {
     co_await runClearing(true);
 }
@@ -184,7 +184,7 @@ QCoro::Task<> ProfileSettingsActions::runClearing(bool everySetting)
     page->setClearingCache(false);
 }
 
-void ProfileSettingsActions::_clearNativeCache() const
+void ProfileSettingsActions::clearNativeCache() const
 {
     const NativeCacheFolders &folders = m_services.folders;
     const QStringList targets{folders.temporary, folders.documents + u"/cache"_qs, folders.documents + u"/images"_qs};
@@ -204,7 +204,7 @@ void ProfileSettingsActions::_clearNativeCache() const
     recreate(folders.temporary, false);
 }
 
-QString ProfileSettingsActions::_getLogCountText() const
+QString ProfileSettingsActions::getLogCountText() const
 {
     const auto &l = l10n::catalogue();
     try {
@@ -219,7 +219,7 @@ QString ProfileSettingsActions::_getLogCountText() const
     }
 }
 
-void ProfileSettingsActions::_copyLogs()
+void ProfileSettingsActions::copyLogs()
 {
     const auto &l = l10n::catalogue();
     try {
@@ -236,7 +236,7 @@ void ProfileSettingsActions::_copyLogs()
     }
 }
 
-void ProfileSettingsActions::_clearLogs()
+void ProfileSettingsActions::clearLogs()
 {
     const auto &l = l10n::catalogue();
     try {
@@ -251,18 +251,18 @@ void ProfileSettingsActions::_clearLogs()
     }
 }
 
-void ProfileSettingsActions::_showVersionDialog()
+void ProfileSettingsActions::openVersionDialog()
 {
     if (!m_page)
         return;
     QPointer<ProfileSettingsActions> self(this);
     showVersionDialog(m_page, m_page->appVersion(), [self] {
         if (self)
-            self->m_scope.launch(self->_checkVersion(true), u"profile.checkVersion"_qs);
+            self->m_scope.launch(self->checkVersion(true), u"profile.checkVersion"_qs);
     });
 }
 
-QCoro::Task<> ProfileSettingsActions::_checkVersion(bool isManualCheck)
+QCoro::Task<> ProfileSettingsActions::checkVersion(bool isManualCheck)
 {
     if (m_isCheckingVersion)
         co_return;
@@ -301,7 +301,7 @@ QCoro::Task<> ProfileSettingsActions::clearCacheSteps(bool everySetting)
     QPointer<ProfileSettingsActions> self(this);
     IKeyValueStore &store = m_pageServices.store;
     if (!everySetting) {
-        _clearNativeCache();
+        clearNativeCache();
         co_await store.remove(u"notifications"_qs);
         co_return;
     }
@@ -315,7 +315,7 @@ QCoro::Task<> ProfileSettingsActions::clearCacheSteps(bool everySetting)
     preferences.reloadThemeFlags();
     // The stores are cleared even when the page closes meanwhile; the folders only while it is open.
     if (self)
-        _clearNativeCache();
+        clearNativeCache();
 }
 
 QCoro::Task<> ProfileSettingsActions::checkVersionSteps(bool isManualCheck)
@@ -354,7 +354,7 @@ ProfilePage *createProfilePage(Home shellRole, ProfilePageServices pageServices,
         ProfileRoleServices{.auth = settingsServices.auth, .secureStore = settingsServices.secureStore});
     auto *actions = new ProfileSettingsActions(*page, pageServices, std::move(settingsServices));
     page->setActions(actions->callbacks());
-    startDetached(actions->_checkVersion(false), u"profile.versionAtOpening"_qs);
+    startDetached(actions->checkVersion(false), u"profile.versionAtOpening"_qs);
     return page;
 }
 

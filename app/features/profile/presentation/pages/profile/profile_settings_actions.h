@@ -58,17 +58,17 @@ public:
     // The callbacks the page hands to its settings list.
     ProfilePageActions callbacks();
 
-    QCoro::Task<> _updateDefaultHomePage(api::UserInfoDefaultHomePageEnum page);
-    void _showLanguageDialog();
-    QCoro::Task<> _clearCache();
-    QCoro::Task<> _clearAllSettings();
+    QCoro::Task<> updateDefaultHomePage(api::UserInfoDefaultHomePageEnum page);
+    void showLanguageDialog();
+    QCoro::Task<> clearCache();
+    QCoro::Task<> clearAllSettings();
     // Throws when a folder lies outside the program's base folders (then nothing is deleted) or cannot be made.
-    void _clearNativeCache() const;
-    QString _getLogCountText() const;
-    void _copyLogs();
-    void _clearLogs();
-    void _showVersionDialog();
-    QCoro::Task<> _checkVersion(bool isManualCheck = false);
+    void clearNativeCache() const;
+    QString getLogCountText() const;
+    void copyLogs();
+    void clearLogs();
+    void openVersionDialog();
+    QCoro::Task<> checkVersion(bool isManualCheck = false);
 
     bool isCheckingVersion() const { return m_isCheckingVersion; }
     bool isLoading() const { return m_isLoading; }

@@ -1,4 +1,4 @@
-#include "core/ui_kit/checkout_mixin.h"
+#include "core/ui_kit/checkout_recipient.h"
 
 #include "core/async/attempt.h"
 #include "core/auth/auth_interfaces.h"
@@ -18,13 +18,13 @@
 
 namespace porlu::core {
 
-CheckoutMixin::CheckoutMixin(QWidget *page, IAuthService &authService, IKeyValueStore &preferences)
+CheckoutRecipient::CheckoutRecipient(QWidget *page, IAuthService &authService, IKeyValueStore &preferences)
     : m_page(page)
     , m_auth(authService)
     , m_preferences(preferences)
 {}
 
-QCoro::Task<> CheckoutMixin::loadRecipientData(std::optional<double>, std::optional<double>)
+QCoro::Task<> CheckoutRecipient::loadRecipientData(std::optional<double>, std::optional<double>)
 {
     QPointer<QWidget> page = m_page;
     auto profile = co_await attempt(m_auth.getProfile());
@@ -47,7 +47,7 @@ QCoro::Task<> CheckoutMixin::loadRecipientData(std::optional<double>, std::optio
     deliveryAddress = m_preferences.getString(u"selectedAddress"_qs).value_or(kAddressPlaceholder);
 }
 
-bool CheckoutMixin::validateCheckoutData(const QVariant &deliveryOption)
+bool CheckoutRecipient::validateCheckoutData(const QVariant &deliveryOption)
 {
     const auto missing = [](const QString &value, const QString &placeholder) {
         return value.isEmpty() || value == placeholder;
@@ -71,17 +71,17 @@ bool CheckoutMixin::validateCheckoutData(const QVariant &deliveryOption)
     return true;
 }
 
-void CheckoutMixin::showError(const QString &message)
+void CheckoutRecipient::showError(const QString &message)
 {
     AppToast::error(m_page.data(), message);
 }
 
-void CheckoutMixin::showSuccess(const QString &message)
+void CheckoutRecipient::showSuccess(const QString &message)
 {
     AppToast::success(m_page.data(), message);
 }
 
-void CheckoutMixin::showOperationError(std::exception_ptr error, const QString &operationName)
+void CheckoutRecipient::showOperationError(std::exception_ptr error, const QString &operationName)
 {
     if (!m_page)
         return;

@@ -16,14 +16,14 @@ class IAuthService;
 class IKeyValueStore;
 
 // Recipient data and pre-checks of a checkout page. The page owns one, giving its own widget as context.
-class CheckoutMixin
+class CheckoutRecipient
 {
 public:
     static inline const QString kNamePlaceholder = QStringLiteral("Please set recipient name");
     static inline const QString kPhonePlaceholder = QStringLiteral("Please set phone number");
     static inline const QString kAddressPlaceholder = QStringLiteral("Please set delivery address");
 
-    CheckoutMixin(QWidget *page, IAuthService &authService, IKeyValueStore &preferences);
+    CheckoutRecipient(QWidget *page, IAuthService &authService, IKeyValueStore &preferences);
 
     QString recipientName = kNamePlaceholder;
     QString recipientPhone = kPhonePlaceholder;
