@@ -15,6 +15,7 @@
 #include "core/services/secure_store.h"
 #include "core/ui_kit/app_bar_buttons.h"
 #include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/page_load.h"
 #include "core/ui_kit/product_card.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/cart/presentation/pages/cart_page.h"
@@ -326,7 +327,7 @@ private:
                        [this] {
                            auto *page = shown<CartPage>();
                            return page && page->isVisible() && !page->isLoading()
-                                  && page->body() == CartPage::Body::list;
+                                  && page->load().state() == porlu::core::LoadState::content;
                        });
     }
 

@@ -43,6 +43,7 @@
 #include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
+#include "core/ui_kit/page_load.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/product_card.h"
 #include "core/utils/purchase_money_formatter.h"
@@ -655,7 +656,7 @@ private Q_SLOTS:
         QTest::qWait(RouteGuard::kMinIntervalMs + 50);
         startDetached(openPath(&router, u"/cart"_qs), u"journey cart"_qs);
         CartPage *cart = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((cart = shown<CartPage>()) && cart->body() == CartPage::Body::list, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((cart = shown<CartPage>()) && cart->load().state() == LoadState::content, 10000);
         QVERIFY(m_sandbox.output().contains(u"GET /api/cart/grouped-by-seller -> 200"_qs));
         QCOMPARE(cart->groups().size(), 2);
         qint64 kept = 0;
@@ -1244,7 +1245,7 @@ private Q_SLOTS:
         QTest::qWait(RouteGuard::kMinIntervalMs + 50);
         click(cartButton->button());
         CartPage *cart = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((cart = shown<CartPage>()) && cart->body() == CartPage::Body::list, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((cart = shown<CartPage>()) && cart->load().state() == LoadState::content, 10000);
         qint64 lineId = 0;
         for (const porlu::api::CartItemResponse &item : cart->items()) {
             if (item.productId == chosen.id)

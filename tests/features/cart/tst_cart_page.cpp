@@ -13,6 +13,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_services.h"
+#include "core/ui_kit/page_load.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 #include "features/cart/cart_feature.h"
@@ -241,21 +242,21 @@ private Q_SLOTS:
         QTest::newRow("grouped, with a store warning")
             << groups({group(77, {line(11), line(12)}, {{"storeCheckoutWarning", "  Closed for holidays  "}}),
                        group(78, {line(21, {{"storeId", 78}})})})
-            << 200 << flatPage({}) << int(CartPage::Body::list) << QStringList{u"77"_qs, u"78"_qs}
+            << 200 << flatPage({}) << int(LoadState::content) << QStringList{u"77"_qs, u"78"_qs}
             << u"Closed for holidays"_qs;
         QTest::newRow("an empty grouped cart falls back to the flat cart")
             << QByteArray("[]") << 200
             << flatPage({line(11, {{"storeId", nullptr}, {"storeName", nullptr}}),
                          line(12, {{"storeId", nullptr}, {"storeName", nullptr}})})
-            << int(CartPage::Body::list) << QStringList{u"1002"_qs} << QString();
-        QTest::newRow("both empty") << QByteArray("[]") << 200 << flatPage({}) << int(CartPage::Body::empty)
-                                    << QStringList() << QString();
+            << int(LoadState::content) << QStringList{u"1002"_qs} << QString();
+        QTest::newRow("both empty") << QByteArray("[]") << 200 << flatPage({}) << int(LoadState::empty) << QStringList()
+                                    << QString();
         QTest::newRow("a failure with details")
             << QByteArray(R"({"message":"m","details":"Cart service is down"})") << 503 << flatPage({})
-            << int(CartPage::Body::error) << QStringList() << u"Cart service is down"_qs;
+            << int(LoadState::error) << QStringList() << u"Cart service is down"_qs;
         QTest::newRow("a failure without a JSON body")
-            << QByteArray("<html>bad gateway</html>") << 502 << flatPage({}) << int(CartPage::Body::error)
-            << QStringList() << catalog().cartLoadFailed();
+            << QByteArray("<html>bad gateway</html>") << 502 << flatPage({}) << int(LoadState::error) << QStringList()
+            << catalog().cartLoadFailed();
     }
     void loading()
     {
@@ -270,7 +271,7 @@ private Q_SLOTS:
         m_server.onJson("GET", "/cart", flat);
         CartPage *cart = openCart();
         QVERIFY(cart);
-        QCOMPARE(int(cart->body()), body);
+        QCOMPARE(int(cart->load().state()), body);
         QVERIFY(cart->findChild<QWidget *>(u"testCartPage"_qs) || cart->objectName() == u"testCartPage"_qs);
         QStringList keys;
         for (CartGroupRow *row : cart->groupRows())
@@ -281,7 +282,7 @@ private Q_SLOTS:
         QCOMPARE(flatCalls.size(), fellBack ? 1 : 0);
         if (fellBack)
             QCOMPARE(flatCalls.first().query, QByteArray("page=1&size=100"));
-        if (body == int(CartPage::Body::list)) {
+        if (body == int(LoadState::content)) {
             QVERIFY(cart->findChild<QScrollArea *>(u"cartItemsList"_qs));
             QVERIFY(cart->findChild<QWidget *>(u"cartRefreshIndicator"_qs));
             QCOMPARE(cart->findChild<QLabel *>(u"cartEndOfListText"_qs)->text(), catalog().cartEndOfList());
@@ -295,7 +296,7 @@ private Q_SLOTS:
                 QVERIFY(!first->warningBox());
             }
             QVERIFY(cart->card(11) && cart->card(12));
-        } else if (body == int(CartPage::Body::error)) {
+        } else if (body == int(LoadState::error)) {
             QWidget *panel = cart->findChild<QWidget *>(u"cartErrorStatePanel"_qs);
             QVERIFY(panel);
             QCOMPARE(panel->findChild<QLabel *>(u"frontstageStatePanelMessage"_qs)->text(), text);
@@ -314,9 +315,9 @@ private Q_SLOTS:
         m_server.enqueue("GET", "/cart/grouped-by-seller", reply(groups({group(77, {line(11)})})));
         CartPage *cart = openCart();
         QVERIFY(cart);
-        QCOMPARE(cart->body(), CartPage::Body::error);
+        QCOMPARE(cart->load().state(), LoadState::error);
         QTest::mouseClick(button(cart, u"cartErrorRetryButton"_qs), Qt::LeftButton);
-        QTRY_COMPARE(cart->body(), CartPage::Body::list);
+        QTRY_COMPARE(cart->load().state(), LoadState::content);
         QVERIFY(cart->card(11));
         QCOMPARE(requestsTo(m_server, "/cart/grouped-by-seller").size(), 2);
     }

@@ -3,6 +3,7 @@
 // query, paging and its end, the position arriving late, the bottom navigation, the filters from the
 // launch address, the search pill, the shortcuts and the chips, the grid's layout, and renders in the
 // build tree.
+#include "../store/store_test_support.h"
 #include "auth_test_support.h"
 #include "wheel_test_support.h"
 
@@ -22,6 +23,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
+#include "core/ui_kit/page_load.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/product_card.h"
 #include "core/ui_kit/refresh_indicator.h"
@@ -51,6 +53,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QScrollArea>
@@ -448,12 +451,38 @@ private Q_SLOTS:
         QCoreApplication::processEvents();
         QCOMPARE(shown.count(), 0);
         QCOMPARE(page->products().first().id, 501);
+        QCOMPARE(page->load().state(), LoadState::content);
+        QCOMPARE(page->load().history(), (QList<LoadState>{LoadState::loading, LoadState::content}));
         const ProductListCacheKey oldKey = buildProductListCacheKey(nullptr, std::nullopt, 24);
         QVERIFY(!cache().getCachedProductList(oldKey));
         const auto electronics = std::make_shared<const SearchFilters>(SearchFilters{.category = u"electronics"_qs});
         const auto cached = cache().getCachedProductList(buildProductListCacheKey(electronics, std::nullopt, 24));
         QVERIFY(cached);
         QCOMPARE(cached->content.first().id, 501);
+    }
+
+    // The feed closed while its first page is held takes the late answer quietly: nothing is written to the
+    // gone page (AddressSanitizer watches), nothing is cached and no failure is reported.
+    void aFeedClosedWhileItsPageIsHeldTakesTheAnswerQuietly()
+    {
+        int reported = 0;
+        setUncaughtErrorHandler([&reported](std::exception_ptr, const QString &) { ++reported; });
+        m_server.enqueue("POST", "/products/search", pageReply(idRange(1, 24), std::nullopt, true));
+        QPointer<ProductListPage> page = openFeed(1200);
+        QVERIFY(page);
+        QVERIFY(m_server.waitForHeldReplies(1));
+        QCOMPARE(page->load().state(), LoadState::loading);
+        QList<PageRouteInfo> elsewhere;
+        elsewhere.append(NotFoundRoute());
+        QVERIFY(runTask(router().replaceAll(elsewhere)).ok());
+        QTRY_VERIFY(!page);
+        porlu::test::DeliveredReplies delivered("/products/search");
+        m_server.releaseHeldReplies();
+        QTRY_COMPARE(delivered.count(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(!cache().getCachedProductList(buildProductListCacheKey(nullptr, std::nullopt, 24)));
+        setUncaughtErrorHandler({});
+        QCOMPARE(reported, 0);
     }
 
     // ---- paging ----

@@ -46,6 +46,8 @@
 
 namespace porlu::features::cart {
 
+using core::LoadState;
+
 namespace {
 
 constexpr int kMaxListWidth = 920;
@@ -214,12 +216,12 @@ void CartPage::startFirstLoad()
     if (m_firstLoadStarted)
         return;
     m_firstLoadStarted = true;
-    core::startDetached(loadCartItems(true), u"CartPage.firstLoad"_qs);
+    m_load.launch(loadCartItems(true), u"CartPage.firstLoad"_qs);
 }
 
 void CartPage::onReturnedToForeground()
 {
-    core::startDetached(loadCartItems(true), u"CartPage.resumed"_qs);
+    m_load.launch(loadCartItems(true), u"CartPage.resumed"_qs);
 }
 
 void CartPage::closePage()
@@ -240,29 +242,34 @@ QCoro::Task<bool> CartPage::hasAuthToken()
 
 QCoro::Task<> CartPage::loadCartItems(bool refresh)
 {
-    QPointer<CartPage> self(this);
     // Loads never overlap: wait until no load runs (another waiting one may go first).
     while (m_runningLoad) {
         const core::Completer<bool> running = *m_runningLoad;
-        const bool failed = co_await running.value();
-        if (!self)
-            co_return;
+        const bool failed = co_await m_load.guard(running.value());
         if (failed)
             cartLog().fine(u"previous loadCartItems future failed"_qs);
     }
     core::Completer<bool> mine;
     m_runningLoad = mine;
-    const bool failed = co_await runLoad(refresh);
-    if (self) {
-        m_runningLoad.reset();
-        ++m_finishedLoads;
+    bool failed = true;
+    try {
+        failed = co_await runLoad(refresh);
+    } catch (...) {
+        // The loads waiting behind this one go on (or end with the page); a closed page is not touched.
+        if (!core::isCancellation(std::current_exception())) {
+            m_runningLoad.reset();
+            ++m_finishedLoads;
+        }
+        mine.complete(true);
+        throw;
     }
+    m_runningLoad.reset();
+    ++m_finishedLoads;
     mine.complete(failed);
 }
 
 QCoro::Task<bool> CartPage::runLoad(bool refresh)
 {
-    QPointer<CartPage> self(this);
     const auto &l = l10n::catalogue();
     if (refresh) {
         m_hasMore = true;
@@ -280,15 +287,11 @@ QCoro::Task<bool> CartPage::runLoad(bool refresh)
     render();
 
     const CartPageServices services = m_services;
-    auto token = co_await core::attempt(hasAuthToken());
-    if (!self)
-        co_return false;
+    auto token = co_await m_load.guard(core::attempt(hasAuthToken()));
     std::optional<core::Outcome<CartSnapshot>> snapshot;
     if (token) {
         m_guest = !*token;
-        snapshot = co_await core::attempt(fetchCart(services, m_guest));
-        if (!self)
-            co_return false;
+        snapshot = co_await m_load.guard(core::attempt(fetchCart(services, m_guest)));
     }
     const std::exception_ptr failure = !token ? token.failure() : (*snapshot ? nullptr : snapshot->failure());
     if (failure) {
@@ -751,21 +754,22 @@ void CartPage::render()
     m_selectionButton->setToolTip(selectionLabel);
     m_selectionButton->setAccessibleName(selectionLabel);
 
-    Body kind = Body::list;
+    LoadState shown = LoadState::content;
     if (m_loading && !hasItems)
-        kind = Body::placeholder;
+        shown = LoadState::loading;
     else if (m_loadError && !hasItems)
-        kind = Body::error;
+        shown = LoadState::error;
     else if (!hasItems)
-        kind = Body::empty;
-    if (kind != m_bodyKind || (kind == Body::error && m_shownError != *m_loadError))
-        showBody(kind);
-    if (kind == Body::list)
+        shown = LoadState::empty;
+    if (shown != m_builtBody || (shown == LoadState::error && m_shownError != *m_loadError))
+        showBody(shown);
+    m_load.show(shown);
+    if (shown == LoadState::content)
         renderList();
     renderSelectionBar();
 }
 
-void CartPage::showBody(Body kind)
+void CartPage::showBody(LoadState shown)
 {
     if (m_body) {
         // Out of the tree at once; deleted once the handler that got here returns.
@@ -781,16 +785,16 @@ void CartPage::showBody(Body kind)
     m_footer = nullptr;
     m_rows.clear();
     m_cards.clear();
-    m_bodyKind = kind;
-    switch (kind) {
-    case Body::none: m_body = new QWidget; break;
-    case Body::placeholder: m_body = new CartLoadingPlaceholder; break;
-    case Body::error:
+    m_builtBody = shown;
+    switch (shown) {
+    case LoadState::loading: m_body = new CartLoadingPlaceholder; break;
+    case LoadState::error:
+    case LoadState::notFound:
         m_shownError = m_loadError.value_or(QString());
         m_body = buildErrorPanel();
         break;
-    case Body::empty: m_body = buildEmptyPanel(); break;
-    case Body::list: m_body = buildList(); break;
+    case LoadState::empty: m_body = buildEmptyPanel(); break;
+    case LoadState::content: m_body = buildList(); break;
     }
     m_layout->insertWidget(1, m_body, 1);
     m_body->show();
@@ -802,8 +806,7 @@ QWidget *CartPage::buildErrorPanel()
     const core::AppColorScheme &scheme = core::kitScheme(this);
     QPushButton *retry = core::makeFilledButton(l.retry(), this, u"refresh"_qs);
     retry->setObjectName(u"cartErrorRetryButton"_qs);
-    connect(retry, &QPushButton::clicked, this,
-            [this] { core::startDetached(loadCartItems(true), u"CartPage.retry"_qs); });
+    connect(retry, &QPushButton::clicked, this, [this] { m_load.launch(loadCartItems(true), u"CartPage.retry"_qs); });
     const QString message = m_loadError.value_or(l.cartLoadFailedDescription());
     auto *panel = new core::FrontstageStatePanel(u"error_outline"_qs, l.cartLoadFailed(),
                                                  message.isEmpty() ? l.cartLoadFailedDescription() : message,
@@ -984,7 +987,7 @@ QWidget *CartPage::buildFooter()
         QPushButton *more = core::makeOutlinedButton(l.orderLoadMore(), footer, u"expand_more"_qs);
         more->setObjectName(u"cartLoadMoreButton"_qs);
         connect(more, &QPushButton::clicked, this,
-                [this] { core::startDetached(loadCartItems(false), u"CartPage.loadMore"_qs); });
+                [this] { m_load.launch(loadCartItems(false), u"CartPage.loadMore"_qs); });
         row->addWidget(more);
     }
     row->addStretch(1);

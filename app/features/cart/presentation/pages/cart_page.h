@@ -2,6 +2,7 @@
 
 #include "core/async/completer.h"
 #include "core/async/coroutine_scope.h"
+#include "core/ui_kit/page_load.h"
 #include "features/cart/presentation/widgets/cart_item_card.h"
 
 #include "porlu/api/model/cart_group_by_seller.h"
@@ -58,14 +59,6 @@ class CartPage : public QWidget
     Q_OBJECT
 
 public:
-    enum class Body {
-        none,
-        placeholder,
-        error,
-        empty,
-        list
-    };
-
     CartPage(core::AppRouter &router, CartPageServices services, QWidget *parent = nullptr);
     ~CartPage() override;
 
@@ -81,7 +74,8 @@ public:
     bool isRemoving() const { return m_removing; }
     bool isGuest() const { return m_guest; }
     const std::optional<QString> &loadError() const { return m_loadError; }
-    Body body() const { return m_bodyKind; }
+    // What the page shows: the placeholder (loading), the error, the empty cart or the list (content).
+    const core::PageLoad &load() const { return m_load; }
     bool isLoadRunning() const { return m_runningLoad.has_value(); }
     // How many loads have ended, in any way.
     int finishedLoads() const { return m_finishedLoads; }
@@ -138,7 +132,7 @@ private:
     void recomputeSelectAll();
 
     void render();
-    void showBody(Body kind);
+    void showBody(core::LoadState shown);
     QWidget *buildErrorPanel();
     QWidget *buildEmptyPanel();
     QWidget *buildList();
@@ -165,13 +159,15 @@ private:
     // Restarted by every list a load puts in place, so a failed change never puts back an older list. A change
     // runs to its end when the page closes, so it asks isCurrent() instead of awaiting through the scope.
     core::CoroutineScope m_lines;
+    // The loads await through it, so a closed page is never touched by a late answer.
+    core::PageLoad m_load;
     core::CoroutineScope m_actions;
     int m_finishedLoads = 0;
 
     QVBoxLayout *m_layout = nullptr;
     QToolButton *m_back = nullptr;
     QToolButton *m_selectionButton = nullptr;
-    Body m_bodyKind = Body::none;
+    std::optional<core::LoadState> m_builtBody; // none before the first render
     QString m_shownError;
     QWidget *m_body = nullptr;
     core::RefreshIndicator *m_refresh = nullptr;

@@ -149,10 +149,10 @@ ProductListPage::ProductListPage(AppRouter &router, ProductListPageServices serv
     initializeDeepLinkFilters();
     buildAppBar();
     syncPwaInstalledState();
-    startDetached(loadHomeRecommendations(), QStringLiteral("ProductListPage.loadHomeRecommendations"));
+    m_recommendations.launch(loadHomeRecommendations(), QStringLiteral("ProductListPage.loadHomeRecommendations"));
     loadProductListCarouselConfig(false);
     if (m_services.location)
-        startDetached(initializeLocation(), QStringLiteral("ProductListPage.initializeLocation"));
+        m_location.launch(initializeLocation(), QStringLiteral("ProductListPage.initializeLocation"));
     connect(m_list, &LazyListView::scrolled, this, [this](int offset, int) { onScroll(offset); });
     connect(&l10n::LocalizationsScope::instance(), &l10n::LocalizationsScope::localeChanged, this,
             &ProductListPage::retranslate);
@@ -184,7 +184,7 @@ void ProductListPage::buildAppBar()
     m_appBar = new ProductListSliverAppBar(
         ProductListAppBarServices{m_services.preferences, m_services.favorites, m_services.kit}, m_currentFilters,
         m_quickAddController->cartIconKey().name(),
-        [this] { startDetached(navigateToSearch(), QStringLiteral("ProductListPage.navigateToSearch")); },
+        [this] { m_actions.launch(navigateToSearch(), QStringLiteral("ProductListPage.navigateToSearch")); },
         [this] { clearSearchKeyword(); }, [this] { openChats(); }, m_list);
     // The flying ball of a quick add lands on the cart button.
     m_quickAddController->cartIconKey().attach(m_appBar->cartButton());
@@ -378,7 +378,8 @@ QWidget *ProductListPage::buildRow(int row)
             },
             [self] {
                 if (self)
-                    startDetached(self->navigateToSearch(), QStringLiteral("ProductListPage.navigateToSearch"));
+                    self->m_actions.launch(self->navigateToSearch(),
+                                           QStringLiteral("ProductListPage.navigateToSearch"));
             },
             viewport);
     case RowKind::filterChips: {
@@ -530,7 +531,7 @@ ProductListCacheKey ProductListPage::createCacheKey() const
 
 void ProductListPage::startLoad(bool refresh)
 {
-    startDetached(loadProducts(refresh), QStringLiteral("ProductListPage.loadProducts"));
+    m_load.launch(loadProducts(refresh), QStringLiteral("ProductListPage.loadProducts"));
 }
 
 QCoro::Task<> ProductListPage::refresh()
@@ -540,7 +541,6 @@ QCoro::Task<> ProductListPage::refresh()
 
 QCoro::Task<> ProductListPage::loadProducts(bool refresh)
 {
-    QPointer<ProductListPage> self(this);
     const ProductListCacheKey requestKey = createCacheKey();
     const bool filtersChanged = m_currentCacheKey && !(*m_currentCacheKey == requestKey);
     const bool isFirstLoad = !m_currentCacheKey && m_products.isEmpty();
@@ -549,7 +549,12 @@ QCoro::Task<> ProductListPage::loadProducts(bool refresh)
     if (!newQuery && (!m_pagination.hasMore || m_pagination.isLoading || m_pagination.isFetching))
         co_return;
 
-    const int token = ++m_requestToken;
+    // A new query drops the page still awaited for the old one at its await; a next page only begins
+    // when nothing else loads.
+    if (newQuery)
+        m_load.begin(LoadState::loading);
+    else
+        m_load.begin();
     if (newQuery) {
         m_pagination.resetForNewQuery();
         m_hasUserScrolled = false;
@@ -573,52 +578,32 @@ QCoro::Task<> ProductListPage::loadProducts(bool refresh)
     if (page == 1 && !refresh)
         answer = m_cacheService.getCachedProductList(requestKey);
     // Placeholders only while the answer is awaited: a cached page is shown at once, in this same turn.
-    if (!answer)
-        rebuildRows();
     if (!answer) {
+        rebuildRows();
         api::ProductsApi *productsApi = &m_services.productsApi;
         // Built apart from the co_await: g++ 12 frees a capturing lambda inside one twice.
         std::function<QCoro::Task<std::optional<api::PageProduct>>()> search = [productsApi, request] {
             return productsApi->searchProducts(request);
         };
         Outcome<std::optional<api::PageProduct>> reply =
-            co_await attempt(ApiWrapper::wrap<std::optional<api::PageProduct>>(std::move(search)));
+            co_await m_load.guard(attempt(ApiWrapper::wrap<std::optional<api::PageProduct>>(std::move(search))));
         if (!reply) {
-            feedLog().severe(kLogPrefix + QStringLiteral("API call failed: ") + logPreview(reply.describe()));
-            if (!self || token != self->m_requestToken)
-                co_return;
+            m_log.severe(kLogPrefix + QStringLiteral("API call failed: ") + logPreview(reply.describe()));
             // A failure is not an empty answer: the list stays as it was, paging stops until a new query,
             // and a first page that failed shows the error with its retry.
             m_pagination.finishFailure(page);
             if (newQuery)
                 m_loadError = async_page::failureText(reply.failure());
             rebuildRows();
+            m_load.show(m_products.isEmpty() ? LoadState::error : LoadState::content);
             Q_EMIT productsShown(static_cast<int>(m_products.size()));
             co_return;
-        } else {
-            if (!self || token != self->m_requestToken) {
-                feedLog().warning(kLogPrefix + QStringLiteral("Request token 已過期，忽略 response (token: ")
-                                  + QString::number(token) + QStringLiteral(", current: ")
-                                  + (self ? QString::number(self->m_requestToken) : QStringLiteral("none"))
-                                  + QStringLiteral(")"));
-                co_return;
-            }
-            if (!(m_currentCacheKey == requestKey)) {
-                m_log.warning(kLogPrefix + QStringLiteral("Cache key 已改變，忽略 response"));
-                co_return;
-            }
-            if (page == 1 && *reply)
-                m_cacheService.setCachedProductList(**reply, requestKey);
-            answer = std::move(*reply);
         }
+        if (page == 1 && *reply)
+            m_cacheService.setCachedProductList(**reply, requestKey);
+        answer = std::move(*reply);
     }
 
-    // Checked again before the answer is read and shown: nothing above waits now, but a cached page
-    // comes through the same road.
-    if (!(token == m_requestToken && m_currentCacheKey == requestKey)) {
-        m_log.warning(kLogPrefix + QStringLiteral("請求已過期，忽略 response"));
-        co_return;
-    }
     m_loadError.reset();
     const Outcome<void> shown = attemptNow([&] {
         QList<ProductListItem> items;
@@ -663,6 +648,7 @@ QCoro::Task<> ProductListPage::loadProducts(bool refresh)
         rebuildRows();
         m_log.severe(kLogPrefix + QStringLiteral("Exception: ") + shown.describe());
     }
+    m_load.show(m_products.isEmpty() ? (shown ? LoadState::empty : LoadState::error) : LoadState::content);
     Q_EMIT productsShown(static_cast<int>(m_products.size()));
 }
 
@@ -772,16 +758,11 @@ void ProductListPage::updateBottomNavVisibility(bool scrollingDown, double offse
 
 QCoro::Task<> ProductListPage::initializeLocation()
 {
-    QPointer<ProductListPage> self(this);
     LocationService *location = m_services.location;
-    Outcome<std::optional<UserLocation>> found = co_await attempt(location->getSavedLocation());
+    Outcome<std::optional<UserLocation>> found = co_await m_location.guard(attempt(location->getSavedLocation()));
     if (found && !*found)
-        found = co_await attempt(location->getCurrentLocation());
+        found = co_await m_location.guard(attempt(location->getCurrentLocation()));
     if (!found) {
-        if (!self) {
-            feedLog().warning(kLogPrefix + QStringLiteral("Location init failed"));
-            co_return;
-        }
         m_userLocation.reset();
         const l10n::AppLocalizations &l10n = l10n::catalogue();
         m_log.warning(kLogPrefix
@@ -789,8 +770,6 @@ QCoro::Task<> ProductListPage::initializeLocation()
                           found.failure(), l10n.locationUnavailableCheckGpsNetwork())));
         co_return;
     }
-    if (!self)
-        co_return;
     m_userLocation = *found;
     syncLocationCacheKeyWithoutReload();
     rebuildRows();
@@ -827,15 +806,12 @@ void ProductListPage::applyFilters(SearchFiltersPtr filters)
 
 QCoro::Task<> ProductListPage::navigateToSearch()
 {
-    QPointer<ProductListPage> self(this);
-    QPointer<AppRouter> router(&m_router);
-    Outcome<QVariant> result = co_await attempt(router->push(ProductSearchRoute()));
+    Outcome<QVariant> result = co_await m_actions.guard(attempt(m_router.push(ProductSearchRoute())));
     if (!result) {
-        feedLog().severe(kLogPrefix + QStringLiteral("導航到搜尋頁面時發生錯誤: ") + result.describe());
-        feedLog().severe(kLogPrefix + QStringLiteral("錯誤堆疊: ") + result.describe());
+        m_log.severe(kLogPrefix + QStringLiteral("導航到搜尋頁面時發生錯誤: ") + result.describe());
         co_return;
     }
-    if (!self || !result->canConvert<SearchFiltersPtr>())
+    if (!result->canConvert<SearchFiltersPtr>())
         co_return;
     SearchFiltersPtr filters = result->value<SearchFiltersPtr>();
     if (!filters)

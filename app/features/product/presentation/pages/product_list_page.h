@@ -1,10 +1,12 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include "core/constants/product_categories.h"
 #include "core/services/location_service.h"
 #include "core/services/product_list_cache.h"
 #include "core/services/product_recommendations.h"
 #include "core/ui_kit/kit_services.h"
+#include "core/ui_kit/page_load.h"
 #include "features/product/presentation/pages/product_list/product_list_carousel_entry.h"
 #include "features/product/presentation/pages/product_list/product_list_grid_section.h"
 #include "features/product/presentation/pages/product_list/product_list_pagination_state.h"
@@ -96,7 +98,8 @@ public:
     SearchFiltersPtr currentFilters() const { return m_currentFilters; }
     const std::optional<core::UserLocation> &userLocation() const { return m_userLocation; }
     const std::optional<core::ProductListCacheKey> &currentCacheKey() const { return m_currentCacheKey; }
-    int requestToken() const { return m_requestToken; }
+    // What the feed shows of its products (their load), for tests.
+    const core::PageLoad &load() const { return m_load; }
     bool hasUserScrolled() const { return m_hasUserScrolled; }
     bool isLoadMoreCheckScheduled() const { return m_loadMoreCheckScheduled; }
 
@@ -216,6 +219,12 @@ private:
 
     core::AppRouter &m_router;
     ProductListPageServices m_services;
+    // The products, page by page: a new query drops the page still awaited for the old one.
+    core::PageLoad m_load;
+    core::CoroutineScope m_recommendations;
+    core::CoroutineScope m_searchEmptyLoad; // restarted by each request: only the newest answer applies
+    core::CoroutineScope m_location;
+    core::CoroutineScope m_actions;
     core::ProductListCacheService &m_cacheService;
     core::Logger &m_log;
     ProductListQuickAddController *m_quickAddController = nullptr;
@@ -226,7 +235,6 @@ private:
     std::optional<core::ProductRecommendationResult> m_searchEmptyRecommendations;
     std::optional<core::ProductListCacheKey> m_searchEmptyRecommendationsKey;
     bool m_isLoadingSearchEmptyRecommendations = false;
-    quint64 m_searchEmptyRequest = 0;
     // The rows' horizontal scroll positions, kept while their rows are built again.
     std::shared_ptr<int> m_homeRecommendationScroll = std::make_shared<int>(0);
     std::shared_ptr<int> m_searchEmptyRecommendationScroll = std::make_shared<int>(0);
@@ -234,7 +242,6 @@ private:
     QList<api::Product> m_products;
     int m_pageSize = 10;
     ProductListPaginationState m_pagination;
-    int m_requestToken = 0;
     std::optional<core::ProductListCacheKey> m_currentCacheKey;
     SearchFiltersPtr m_currentFilters;
     std::optional<core::UserLocation> m_userLocation;

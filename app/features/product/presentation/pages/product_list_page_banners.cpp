@@ -180,13 +180,10 @@ QCoro::Task<> ProductListPage::loadHomeRecommendations()
 {
     if (m_isLoadingHomeRecommendations || m_homeRecommendations)
         co_return;
-    QPointer<ProductListPage> self(this);
     m_isLoadingHomeRecommendations = true;
     IProductRecommendationService *service = &m_services.recommendations;
     Outcome<ProductRecommendationResult> result =
-        co_await attempt(service->listRecommendations(QStringLiteral("HOME"), 12));
-    if (!self)
-        co_return;
+        co_await m_recommendations.guard(attempt(service->listRecommendations(QStringLiteral("HOME"), 12)));
     m_isLoadingHomeRecommendations = false;
     if (!result) {
         feedLog().fine(kLogPrefix + QStringLiteral("Failed to load home recommendations"));
@@ -200,8 +197,8 @@ QCoro::Task<> ProductListPage::loadHomeRecommendations()
 void ProductListPage::maybeLoadSearchEmptyRecommendations()
 {
     if (m_currentFilters && m_products.isEmpty() && !m_pagination.isLoading && !m_pagination.isFetching)
-        startDetached(loadSearchEmptyRecommendations(),
-                      QStringLiteral("ProductListPage.loadSearchEmptyRecommendations"));
+        m_searchEmptyLoad.launch(loadSearchEmptyRecommendations(),
+                                 QStringLiteral("ProductListPage.loadSearchEmptyRecommendations"));
 }
 
 void ProductListPage::forgetSearchEmptyRecommendations()
@@ -216,19 +213,16 @@ QCoro::Task<> ProductListPage::loadSearchEmptyRecommendations()
     if (m_searchEmptyRecommendationsKey == key
         && (m_isLoadingSearchEmptyRecommendations || m_searchEmptyRecommendations))
         co_return;
-    QPointer<ProductListPage> self(this);
     m_isLoadingSearchEmptyRecommendations = true;
     m_searchEmptyRecommendationsKey = key;
-    const quint64 request = ++m_searchEmptyRequest;
+    // Only the newest request resumes: an older one is dropped at its await.
+    m_searchEmptyLoad.restart();
     IProductRecommendationService *service = &m_services.recommendations;
     Outcome<ProductRecommendationResult> result =
-        co_await attempt(service->listRecommendations(QStringLiteral("SEARCH_EMPTY"), 8));
+        co_await m_searchEmptyLoad.guard(attempt(service->listRecommendations(QStringLiteral("SEARCH_EMPTY"), 8)));
     if (!result)
         feedLog().fine(kLogPrefix + QStringLiteral("Failed to load search empty recommendations"));
-    if (!self)
-        co_return;
-    if (request == m_searchEmptyRequest)
-        m_isLoadingSearchEmptyRecommendations = false;
+    m_isLoadingSearchEmptyRecommendations = false;
     // An answer for a query that is no longer current is dropped.
     if (!(createCacheKey() == key) || !(m_searchEmptyRecommendationsKey == key))
         co_return;
