@@ -1,6 +1,7 @@
 #include "core/ui_kit/product_cached_image.h"
 
 #include "core/async/attempt.h"
+#include "core/async/turn_budget.h"
 #include "core/services/image_cache/network_image_cache.h"
 #include "core/services/image_cache/oracle_image_service.h"
 #include "core/services/image_cache/product_image_cache_service.h"
@@ -139,9 +140,15 @@ QCoro::Task<> CachedNetworkImage::loadInto(QString url)
             m_onError();
         co_return;
     }
-    m_image = *loaded;
-    m_shownUrl = url;
-    setState(State::loaded);
+    // Pictures of a new page arrive together: each is shown within the turn's budget, the rest a turn later.
+    const quint64 generation = m_load.generation();
+    TurnBudget::instance().post(this, [this, image = std::move(*loaded), url, generation]() mutable {
+        if (!m_load.isCurrent(generation))
+            return; // another address came meanwhile
+        m_image = std::move(image);
+        m_shownUrl = url;
+        setState(State::loaded);
+    });
 }
 
 void CachedNetworkImage::setState(State state)
