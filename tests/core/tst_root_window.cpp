@@ -4,6 +4,7 @@
 // skeletons that never grow the window.
 #include "auth_test_support.h"
 #include "porlu/config/app_settings.h"
+#include "wire_fixtures.h"
 
 #include "core/async/detached_task.h"
 #include "core/providers/language_provider.h"
@@ -229,11 +230,19 @@ private Q_SLOTS:
         m_server.onJson("POST", "/products/search", R"({"content":[],"last":true,"number":0,"size":24})");
         // The product page the appearance tests open.
         m_server.onJson("GET", "/products/5001",
-                        R"({"id":5001,"title":"Pour-over kettle","description":"A short description.",
-            "price":890,"priceUsdt":28.9,"currency":"TWD","stock":5,"category":"HOME","sellerId":1002,
-            "enablePlatformDelivery":false,"status":"ON_SALE","rating":4.7,"reviewCount":12,"viewCount":390,
-            "salesCount":27,"minStock":0,"productType":"PHYSICAL","reportCount":0,"shippingFee":60,
-            "estimatedDeliveryDays":3,"tags":"kettle,kitchen"})");
+                        porlu::test::ProductWire(5001)
+                            .title("Pour-over kettle")
+                            .description("A short description.")
+                            .price(890)
+                            .priceUsdt(28.9)
+                            .with({{"rating", 4.7},
+                                   {"reviewCount", 12},
+                                   {"viewCount", 390},
+                                   {"salesCount", 27},
+                                   {"shippingFee", 60},
+                                   {"estimatedDeliveryDays", 3},
+                                   {"tags", "kettle,kitchen"}})
+                            .wire());
         m_server.onJson("GET", "/products/recommendations", R"({"scene":"DETAIL","items":[]})");
         QCoreApplication::setApplicationVersion(u"1.0.0"_qs);
         porlu::test::MessageCapture::install();

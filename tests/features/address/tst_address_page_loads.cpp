@@ -9,6 +9,7 @@
 #include "features/address/presentation/widgets/pickup_store_search_dialog.h"
 #include "features/address/presentation/widgets/tile_map_widget.h"
 
+#include "address_test_support.h"
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
 #include "fake_position_source.h"
@@ -28,6 +29,9 @@ using namespace porlu::core;
 using namespace porlu::features::address;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
+using porlu::test::addressWire::addressJson;
+using porlu::test::addressWire::pageOf;
+using porlu::test::addressWire::storeJson;
 using ServiceType = porlu::api::UserAddressServiceTypeEnum;
 using namespace std::chrono_literals;
 
@@ -44,25 +48,6 @@ CannedReply reply(const QByteArray &body, bool held = false)
     canned.body = body;
     canned.held = held;
     return canned;
-}
-
-QByteArray addressList(const QString &name)
-{
-    return QStringLiteral(R"([{"id":1,"userId":7,"recipientName":"%1","recipientPhone":"0912","postalCode":"100",)"
-                          R"("city":"台北市","district":"中正區","detailedAddress":"Road 1","storeName":null,)"
-                          R"("isDefault":true,"isActive":true,"createdAt":"2025-01-02T08:00:00Z",)"
-                          R"("updatedAt":"2025-01-02T08:00:00Z","fullAddress":"Road 1"}])")
-        .arg(name)
-        .toUtf8();
-}
-
-QByteArray storePage(const QString &name)
-{
-    return QStringLiteral(R"({"totalElements":1,"content":[{"id":1,"storeType":"SEVEN_ELEVEN","storeCode":"886001",)"
-                          R"("storeName":"%1","storeAddress":"Road 1","city":"台北市","district":"中正區",)"
-                          R"("isActive":true,"createdAt":"2025-01-02T08:00:00Z","updatedAt":"2025-01-02T08:00:00Z"}]})")
-        .arg(name)
-        .toUtf8();
 }
 
 QString shownName(const MyAddressesPage *page)
@@ -143,7 +128,7 @@ private Q_SLOTS:
     void myAddresses()
     {
         QFETCH(bool, closed);
-        m_server.on("GET", kListPath, reply(addressList(u"Old"_qs), true));
+        m_server.on("GET", kListPath, reply("[" + addressJson(1, "Old", true) + "]", true));
         QWidget *host = window();
         QVERIFY(host);
         QPointer<MyAddressesPage> page = new MyAddressesPage(m_router, host);
@@ -160,7 +145,7 @@ private Q_SLOTS:
             return;
         }
 
-        m_server.on("GET", kListPath, reply(addressList(u"New"_qs)));
+        m_server.on("GET", kListPath, reply("[" + addressJson(1, "New", true) + "]"));
         page->loadAddresses();
         QTRY_COMPARE(page->shown(), LoadState::content);
         QCOMPARE(shownName(page), u"New"_qs);
@@ -182,7 +167,7 @@ private Q_SLOTS:
     void pickupStoreSearch()
     {
         QFETCH(bool, closed);
-        m_server.on("POST", kSearchPath, reply(storePage(u"Old"_qs), true));
+        m_server.on("POST", kSearchPath, reply(pageOf({storeJson(1, "886001", "Old", "Road 1")}), true));
         QWidget *host = window();
         QVERIFY(host);
         QPointer<PickupStoreSearchDialog> dialog =
@@ -202,7 +187,7 @@ private Q_SLOTS:
             return;
         }
 
-        m_server.on("POST", kSearchPath, reply(storePage(u"New"_qs)));
+        m_server.on("POST", kSearchPath, reply(pageOf({storeJson(1, "886001", "New", "Road 1")})));
         dialog->startSearch();
         QTRY_VERIFY(!dialog->isSearching());
         QCOMPARE(shownName(dialog), u"New"_qs);

@@ -8,6 +8,7 @@
 #include "features/address/presentation/my_addresses_page.h"
 #include "features/address/presentation/widgets/unified_address_management_selector.h"
 
+#include "address_test_support.h"
 #include "api_test_support.h"
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
@@ -33,22 +34,11 @@ using namespace porlu::features::address;
 using porlu::features::address::MyAddressesPage;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
+using porlu::test::addressWire::addressJson;
 
 namespace {
 
 const QByteArray kListPath = "/user-addresses/list";
-
-QByteArray addressJson(int id, const char *name, bool isDefault, const char *storeName = nullptr)
-{
-    const QString store = storeName ? u"\"%1\""_qs.arg(QString::fromUtf8(storeName)) : u"null"_qs;
-    return QStringLiteral(R"({"id":%1,"userId":7,"recipientName":"%2","recipientPhone":"0912","postalCode":"100",)"
-                          R"("city":"台北市","district":"中正區","detailedAddress":"Road %1","storeName":%3,)"
-                          R"("isDefault":%4,"isActive":true,"createdAt":"2025-01-02T08:00:00Z",)"
-                          R"("updatedAt":"2025-01-02T08:00:00Z","fullAddress":"Road %1"})")
-        .arg(id)
-        .arg(QString::fromUtf8(name), store, isDefault ? u"true"_qs : u"false"_qs)
-        .toUtf8();
-}
 
 const QByteArray kTwo = "[" + addressJson(1, "Ann", true) + "," + addressJson(2, "Bo", false, "全家 大安店") + "]";
 const QByteArray kOne = "[" + addressJson(1, "Ann", true) + "]";

@@ -6,6 +6,7 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "features/address/presentation/widgets/pickup_store_search_dialog.h"
 
+#include "address_test_support.h"
 #include "api_test_support.h"
 #include "fake_marketplace_server.h"
 #include "localizations_scope.h"
@@ -30,6 +31,8 @@ using namespace porlu::features::address;
 using porlu::api::Json;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
+using porlu::test::addressWire::pageOf;
+using porlu::test::addressWire::storeJson;
 using ServiceType = porlu::api::UserAddressServiceTypeEnum;
 
 namespace {
@@ -42,25 +45,6 @@ void typeText(QWidget *widget, const QString &text)
 }
 
 const QByteArray kSearchPath = "/pickup-stores/search";
-
-QByteArray storeJson(int id, const char *code, const char *name, const char *address)
-{
-    return QStringLiteral(
-               R"({"id":%1,"storeType":"SEVEN_ELEVEN","storeCode":"%2","storeName":"%3","storeAddress":"%4",)"
-               R"("city":"台北市","district":"中正區","isActive":true,)"
-               R"("createdAt":"2025-01-02T08:00:00Z","updatedAt":"2025-01-02T08:00:00Z"})")
-        .arg(id)
-        .arg(QString::fromUtf8(code), QString::fromUtf8(name), QString::fromUtf8(address))
-        .toUtf8();
-}
-
-QByteArray pageOf(const QList<QByteArray> &stores)
-{
-    QByteArray content;
-    for (const QByteArray &store : stores)
-        content += (content.isEmpty() ? "" : ",") + store;
-    return R"({"totalElements":)" + QByteArray::number(stores.size()) + R"(,"content":[)" + content + "]}";
-}
 
 const QByteArray kTwoStores = pageOf({storeJson(1, "886001", "信義門市", "台北市信義區市府路45號"),
                                       storeJson(2, "886002", "中正門市", "台北市中正區重慶南路一段122號")});

@@ -1,7 +1,7 @@
 // The cart page offscreen through the router against the fake marketplace server: loading (grouped, the
 // flat fallback, empty, failures, the guest cart), quantity changes and removals with their rollbacks,
 // selection, the way to checkout, the return to the foreground, closing mid-request, and its renders.
-#include "auth_test_support.h"
+#include "cart_test_support.h"
 
 #include "core/app/app_foreground_notifier.h"
 #include "core/async/detached_task.h"
@@ -46,71 +46,16 @@ using namespace porlu::core;
 using namespace porlu::features::cart;
 using porlu::api::Json;
 using porlu::test::catalog;
+using porlu::test::ProductWire;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
+using porlu::test::wire;
+using porlu::test::cartWire::flatPage;
+using porlu::test::cartWire::group;
+using porlu::test::cartWire::groups;
+using porlu::test::cartWire::line;
 
 namespace {
-
-QByteArray wire(const Json &json)
-{
-    return QByteArray::fromStdString(porlu::api::dumpJson(json));
-}
-
-// A line of store 77 (seller 1002) unless the keys say otherwise; a null value removes the key.
-Json line(qint64 id, std::initializer_list<std::pair<const char *, Json>> keys = {})
-{
-    Json json = {{"id", id},
-                 {"productId", 500 + id},
-                 {"productTitle", "Product " + std::to_string(id)},
-                 {"quantity", 2},
-                 {"unitPrice", 3.5},
-                 {"currency", "USDT"},
-                 {"sellerId", 1002},
-                 {"storeId", 77},
-                 {"storeName", "Mumu Select"},
-                 {"availableStock", 10},
-                 {"isInStock", true},
-                 {"canPurchase", true}};
-    for (const auto &[key, value] : keys) {
-        if (value.is_null())
-            json.erase(key);
-        else
-            json[key] = value;
-    }
-    return json;
-}
-
-Json group(qint64 storeId, const QList<Json> &items, std::initializer_list<std::pair<const char *, Json>> keys = {})
-{
-    Json list = Json::array();
-    for (const Json &item : items)
-        list.push_back(item);
-    Json json = {{"sellerId", storeId + 1000}, {"storeId", storeId}, {"storeName", "Store " + std::to_string(storeId)},
-                 {"storeCanCheckout", true},   {"currency", "USDT"}, {"items", list}};
-    for (const auto &[key, value] : keys) {
-        if (value.is_null())
-            json.erase(key);
-        else
-            json[key] = value;
-    }
-    return json;
-}
-
-QByteArray groups(const QList<Json> &list)
-{
-    Json json = Json::array();
-    for (const Json &g : list)
-        json.push_back(g);
-    return wire(json);
-}
-
-QByteArray flatPage(const QList<Json> &items)
-{
-    Json content = Json::array();
-    for (const Json &item : items)
-        content.push_back(item);
-    return wire({{"content", content}, {"number", 0}, {"size", 100}, {"totalElements", items.size()}});
-}
 
 porlu::test::CannedReply reply(QByteArray body, int status = 200, bool held = false)
 {
@@ -138,40 +83,14 @@ class CartPageTest : public QObject
     AppToastErrorPresenter m_errorPresenter;
 
     AppRouter &router() { return ServiceLocator::instance().get<AppRouter>(); }
-    CartPage *page() const
-    {
-        QWidget *top = m_view ? m_view->currentPage() : nullptr;
-        if (!top)
-            return nullptr;
-        if (auto *cart = qobject_cast<CartPage *>(top))
-            return cart;
-        return top->findChild<CartPage *>();
-    }
+    CartPage *page() const { return porlu::test::shownCartPage(m_view.get()); }
     AppToastWidget *toast() const { return AppToast::current(m_view.get()); }
 
     // `token`: none for a guest.
     bool setUp(std::optional<QString> token)
     {
-        QHash<QString, QString> secrets;
-        if (token)
-            secrets.insert(u"auth_token"_qs, *token);
-        if (!m_auth.setUp(m_server, secrets))
-            return false;
-        ServiceLocator &locator = ServiceLocator::instance();
-        if (token && !runTask(locator.get<UserPreferences>().setUserId(1001)).ok())
-            return false;
-        porlu::features::product::registerProduct(locator, PageRegistry::instance());
-        registerCart(locator, PageRegistry::instance());
-        ErrorDisplayHelper::setPresenter(&m_errorPresenter);
-        ErrorDisplayHelper::clearRecentMessages();
-        QList<PageRouteInfo> home;
-        home.append(UserHomeRoute());
-        if (!runTask(router().replaceAll(home)).ok())
-            return false;
-        m_view = std::make_unique<RouterView>(router());
-        m_view->resize(900, 900);
-        m_view->show();
-        return QTest::qWaitForWindowExposed(m_view.get());
+        m_view = porlu::test::showCartRouter(m_auth, m_server, token, &m_errorPresenter);
+        return m_view != nullptr;
     }
     bool signIn() { return setUp(porlu::test::makeJwt(1001)); }
 
@@ -367,16 +286,8 @@ private Q_SLOTS:
         QFETCH(Json, currency);
         QFETCH(QString, shown);
         QVERIFY(setUp(std::nullopt));
-        Json product = {
-            {"id", 5001},          {"title", "Kettle"},         {"description", "d"}, {"price", 890},
-            {"stock", 5},          {"category", "HOME"},        {"sellerId", 1002},   {"enablePlatformDelivery", false},
-            {"status", "ON_SALE"}, {"reviewCount", 0},          {"viewCount", 0},     {"salesCount", 0},
-            {"minStock", 0},       {"productType", "PHYSICAL"}, {"reportCount", 0}};
-        if (!priceUsdt.is_null())
-            product["priceUsdt"] = priceUsdt;
-        if (!currency.is_null())
-            product["currency"] = currency;
-        const auto record = porlu::api::Product::fromJson(product);
+        const auto record = porlu::api::Product::fromJson(
+            ProductWire(5001).title("Kettle").price(890).priceUsdt(priceUsdt).currency(currency));
         QVERIFY(record);
         QVERIFY(runTask(guestCartService().addProduct(*record, std::nullopt)).ok());
         CartPage *cart = openCart();

@@ -2,21 +2,15 @@
 // nothing (AddressSanitizer watches), nothing is reported and nothing is stored. Its loads queue instead of
 // overtaking each other, so a reload begun meanwhile is no case of its own here.
 #include "../store/store_test_support.h"
+#include "cart_test_support.h"
 
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
-#include "core/router/page_registry.h"
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
 #include "core/services/user_preferences.h"
-#include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
-#include "features/cart/cart_feature.h"
 #include "features/cart/presentation/pages/cart_page.h"
-#include "features/product/product_feature.h"
-
-#include "porlu/api/json.h"
-#include "porlu/api/json_parse.h"
 
 #include "porlu/config/app_settings.h"
 
@@ -30,63 +24,9 @@
 
 using namespace porlu::core;
 using namespace porlu::features::cart;
-using porlu::api::Json;
 using porlu::test::runTask;
-
-namespace {
-
-QByteArray wire(const Json &json)
-{
-    return QByteArray::fromStdString(porlu::api::dumpJson(json));
-}
-
-Json line(qint64 id)
-{
-    return {{"id", id},
-            {"productId", 500 + id},
-            {"productTitle", "Product " + std::to_string(id)},
-            {"quantity", 2},
-            {"unitPrice", 3.5},
-            {"currency", "USDT"},
-            {"sellerId", 1002},
-            {"storeId", 77},
-            {"storeName", "Mumu Select"},
-            {"availableStock", 10},
-            {"isInStock", true},
-            {"canPurchase", true}};
-}
-
-QByteArray flatPage(const QList<Json> &items)
-{
-    Json content = Json::array();
-    for (const Json &item : items)
-        content.push_back(item);
-    return wire({{"content", content}, {"number", 0}, {"size", 100}, {"totalElements", items.size()}});
-}
-
-porlu::test::CannedReply heldReply(QByteArray body)
-{
-    porlu::test::CannedReply canned;
-    canned.status = 200;
-    canned.body = std::move(body);
-    canned.contentType = "application/json";
-    canned.held = true;
-    return canned;
-}
-
-QCoro::Task<> pushPath(AppRouter *router, QString path)
-{
-    co_await router->pushPath(std::move(path));
-}
-
-QList<PageRouteInfo> homeStack()
-{
-    QList<PageRouteInfo> home;
-    home.append(UserHomeRoute());
-    return home;
-}
-
-} // namespace
+using porlu::test::cartWire::flatPage;
+using porlu::test::cartWire::line;
 
 class CartPageLoadsTest : public QObject
 {
@@ -98,34 +38,12 @@ class CartPageLoadsTest : public QObject
     int m_reported = 0;
 
     AppRouter &router() { return ServiceLocator::instance().get<AppRouter>(); }
-    CartPage *page() const
-    {
-        QWidget *top = m_view ? m_view->currentPage() : nullptr;
-        if (!top)
-            return nullptr;
-        if (auto *cart = qobject_cast<CartPage *>(top))
-            return cart;
-        return top->findChild<CartPage *>();
-    }
+    CartPage *page() const { return porlu::test::shownCartPage(m_view.get()); }
 
     bool signIn()
     {
-        QHash<QString, QString> secrets;
-        secrets.insert(u"auth_token"_qs, porlu::test::makeJwt(1001));
-        if (!m_auth.setUp(m_server, secrets))
-            return false;
-        ServiceLocator &locator = ServiceLocator::instance();
-        if (!runTask(locator.get<UserPreferences>().setUserId(1001)).ok())
-            return false;
-        porlu::features::product::registerProduct(locator, PageRegistry::instance());
-        registerCart(locator, PageRegistry::instance());
-        ErrorDisplayHelper::clearRecentMessages();
-        if (!runTask(router().replaceAll(homeStack())).ok())
-            return false;
-        m_view = std::make_unique<RouterView>(router());
-        m_view->resize(900, 900);
-        m_view->show();
-        return QTest::qWaitForWindowExposed(m_view.get());
+        m_view = porlu::test::showCartRouter(m_auth, m_server, porlu::test::makeJwt(1001));
+        return m_view != nullptr;
     }
 
 private Q_SLOTS:
@@ -155,7 +73,7 @@ private Q_SLOTS:
         m_server.clearReplies();
         m_server.releaseHeldReplies();
         if (m_view)
-            runTask(router().replaceAll(homeStack()));
+            runTask(router().replaceAll(porlu::test::buyerHome()));
         m_view.reset();
         m_auth.tearDown();
     }
@@ -170,15 +88,16 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, heldPath);
         QVERIFY(signIn());
-        m_server.on("GET", heldPath, heldReply(heldPath == "/cart" ? flatPage({line(1)}) : QByteArray("[]")));
+        m_server.on("GET", heldPath,
+                    porlu::test::heldJson(heldPath == "/cart" ? flatPage({line(1)}) : QByteArray("[]")));
         const int countBefore = ServiceLocator::instance().get<UserPreferences>().cartItemCount();
-        startDetached(pushPath(&router(), u"/cart"_qs), u"test push"_qs);
+        startDetached(porlu::test::pushPathAndForget(&router(), u"/cart"_qs), u"test push"_qs);
         QPointer<CartPage> cart;
         QTRY_VERIFY(cart = page());
         QVERIFY(m_server.waitForHeldReplies(1));
         QVERIFY(cart->isLoadRunning());
 
-        QVERIFY(runTask(router().replaceAll(homeStack())).ok());
+        QVERIFY(runTask(router().replaceAll(porlu::test::buyerHome())).ok());
         QTRY_VERIFY(!cart);
         porlu::test::DeliveredReplies delivered(heldPath);
         m_server.releaseHeldReplies();

@@ -20,8 +20,8 @@
 using namespace porlu::core;
 using porlu::features::cart::GuestCartService;
 using porlu::features::product::ProductListQuickAddController;
-using porlu::test::productFromWire;
 using porlu::test::runTask;
+using porlu::test::thaiTea;
 
 namespace {
 
@@ -101,7 +101,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&window));
         QTRY_COMPARE(cart->badge()->count(), 3);
 
-        const porlu::api::Product tea = productFromWire({{"priceUsdt", 0.1}});
+        const porlu::api::Product tea = thaiTea().priceUsdt(0.1).record();
         QVERIFY(runTask(controller->handleQuickAddToCart(&window, tea)).ok());
         QCOMPARE(storedLines(*m_harness.store), (QStringList{u"7|7|2"_qs, u"8|8|1"_qs, u"14030|14030|1"_qs}));
         QCOMPARE(preferences().cartItemCount(), 4);

@@ -19,9 +19,9 @@ using porlu::api::CartItemResponse;
 using porlu::api::Json;
 using porlu::features::cart::GuestCartService;
 using porlu::features::cart::GuestCartStorageException;
-using porlu::test::productFromWire;
 using porlu::test::runTask;
 using porlu::test::skus;
+using porlu::test::thaiTea;
 
 namespace {
 
@@ -169,7 +169,7 @@ private Q_SLOTS:
         Json skuList = Json::array();
         for (const QString &sku : productSkus)
             skuList.push_back(sku.toStdString());
-        const porlu::api::Product product = productFromWire({{"skus", skuList}});
+        const porlu::api::Product product = thaiTea().skus(skuList).record();
         MemoryKeyValueStore store;
         GuestCartService cart(store);
         Items last;
@@ -205,13 +205,13 @@ private Q_SLOTS:
         QFETCH(qint64, id);
         MemoryKeyValueStore store;
         GuestCartService cart(store);
-        const Items items = finished(cart.addProduct(productFromWire({{"id", productId}}), selectionOf(selection)));
+        const Items items = finished(cart.addProduct(thaiTea(productId).record(), selectionOf(selection)));
         QCOMPARE(items.size(), 1);
         QCOMPARE(items.first().id, std::optional<qint64>(id));
         // The same product and SKU give the same id in another run.
         MemoryKeyValueStore other;
         GuestCartService again(other);
-        QCOMPARE(finished(again.addProduct(productFromWire({{"id", productId}}), selectionOf(selection))).first().id,
+        QCOMPARE(finished(again.addProduct(thaiTea(productId).record(), selectionOf(selection))).first().id,
                  std::optional<qint64>(id));
     }
 
@@ -230,11 +230,12 @@ private Q_SLOTS:
         QFETCH(qint64, stock);
         QFETCH(Json, allowNegativeStock);
         QFETCH(bool, available);
-        const porlu::api::Product product =
-            productFromWire({{"stock", stock},
-                             {"allowNegativeStock", allowNegativeStock},
-                             {"priceUsdt", 19.99},
-                             {"imageUrls", skus({"https://img/1.webp", "https://img/2.webp"})}});
+        const porlu::api::Product product = thaiTea()
+                                                .stock(stock)
+                                                .with("allowNegativeStock", allowNegativeStock)
+                                                .priceUsdt(19.99)
+                                                .images({"https://img/1.webp", "https://img/2.webp"})
+                                                .record();
         MemoryKeyValueStore store;
         GuestCartService cart(store);
         const CartItemResponse added = finished(cart.addProduct(product, std::nullopt)).first();
@@ -264,7 +265,7 @@ private Q_SLOTS:
     {
         MemoryKeyValueStore store;
         GuestCartService cart(store);
-        const CartItemResponse added = finished(cart.addProduct(productFromWire(), std::nullopt)).first();
+        const CartItemResponse added = finished(cart.addProduct(thaiTea().record(), std::nullopt)).first();
         // The price as given, in its own currency (12.5 TWD), and an empty image text.
         QCOMPARE(added.unitPrice, std::optional<porlu::api::Number>(12.5));
         QCOMPARE(added.currency, std::optional<QString>(u"TWD"_qs));
@@ -293,7 +294,7 @@ private Q_SLOTS:
         QFETCH(QString, lineCurrency);
         MemoryKeyValueStore store;
         GuestCartService cart(store);
-        finished(cart.addProduct(productFromWire({{"priceUsdt", priceUsdt}, {"currency", currency}}), std::nullopt));
+        finished(cart.addProduct(thaiTea().priceUsdt(priceUsdt).currency(currency).record(), std::nullopt));
         // Also as read back from the store, and after a change of quantity.
         const CartItemResponse read = finished(cart.getItems()).first();
         QCOMPARE(read.unitPrice->toDouble(), unitPrice);
@@ -418,7 +419,7 @@ private Q_SLOTS:
         GuestCartService cart(store);
         porlu::test::TaskOutcome<Items> result;
         if (operation == u"add")
-            result = runTask(cart.addProduct(productFromWire(), std::nullopt));
+            result = runTask(cart.addProduct(thaiTea().record(), std::nullopt));
         else if (operation == u"update")
             result = runTask(cart.updateQuantity(-1, 5));
         else if (operation == u"remove")
@@ -442,9 +443,8 @@ private Q_SLOTS:
     {
         MemoryKeyValueStore store;
         GuestCartService cart(store);
-        finished(cart.addProduct(productFromWire({{"id", 5}, {"priceUsdt", 12}}), std::nullopt));
-        finished(cart.addProduct(productFromWire({{"id", 6}, {"priceUsdt", 2.5}, {"skus", skus({"A", "B"})}}),
-                                 selectionOf(u"SKU=B"_qs)));
+        finished(cart.addProduct(thaiTea(5).priceUsdt(12).record(), std::nullopt));
+        finished(cart.addProduct(thaiTea(6).priceUsdt(2.5).skus({"A", "B"}).record(), selectionOf(u"SKU=B"_qs)));
         finished(cart.updateQuantity(-208, 2));
         const QStringList texts = stored(store);
         QCOMPARE(texts.size(), 2);
@@ -568,7 +568,7 @@ private Q_SLOTS:
         MemoryKeyValueStore store({{kKey, u"{\"items\":[]}"_qs}});
         GuestCartService cart(store);
         QVERIFY(finished(cart.getItems()).isEmpty());
-        QCOMPARE(finished(cart.addProduct(productFromWire({{"id", 5}}), std::nullopt)).size(), 1);
+        QCOMPARE(finished(cart.addProduct(thaiTea(5).record(), std::nullopt)).size(), 1);
         QCOMPARE(describe(finished(cart.getItems())), QStringList{u"-208|1|5|"_qs});
     }
 
@@ -577,9 +577,9 @@ private Q_SLOTS:
         MemoryKeyValueStore store;
         {
             GuestCartService before(store);
-            finished(before.addProduct(productFromWire({{"id", 5}}), std::nullopt));
-            finished(before.addProduct(productFromWire({{"id", 5}}), std::nullopt));
-            finished(before.addProduct(productFromWire({{"id", 6}}), std::nullopt));
+            finished(before.addProduct(thaiTea(5).record(), std::nullopt));
+            finished(before.addProduct(thaiTea(5).record(), std::nullopt));
+            finished(before.addProduct(thaiTea(6).record(), std::nullopt));
         }
         GuestCartService after(store);
         QCOMPARE(finished(after.getItemCount()), 3);
@@ -594,9 +594,9 @@ private Q_SLOTS:
         HeldWritesStore store;
         runTask(store.inner.setStringList(kKey, {line({{"id", -1}, {"quantity", 1}, {"sku", "X"}})}));
         GuestCartService cart(store);
-        QCoro::Task<Items> first = cart.addProduct(productFromWire({{"id", 5}}), std::nullopt);
+        QCoro::Task<Items> first = cart.addProduct(thaiTea(5).record(), std::nullopt);
         QCoro::Task<Items> second = cart.updateQuantity(-1, 4);
-        QCoro::Task<Items> third = cart.addProduct(productFromWire({{"id", 6}}), std::nullopt);
+        QCoro::Task<Items> third = cart.addProduct(thaiTea(6).record(), std::nullopt);
         // One change at the store at a time; the others wait their turn inside the cart.
         QCOMPARE(store.waitingWrites, 1);
         // Reads answer meanwhile, from what is stored.

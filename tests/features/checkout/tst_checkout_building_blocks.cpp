@@ -21,6 +21,7 @@
 #include "porlu/api/json.h"
 
 #include "localizations_scope.h"
+#include "wire_fixtures.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -57,19 +58,18 @@ CheckoutPreflightResponse preview(const Json &wire)
     return *CheckoutPreflightResponse::fromJson(wire);
 }
 
-porlu::api::Product product(const Json &extra)
+// A digital service of seller 7; the keys name the product.
+porlu::api::Product product(porlu::test::WireKeys keys)
 {
-    Json json = {{"id", 901},           {"title", "Game top-up"},
-                 {"description", "d"},  {"price", 5},
-                 {"stock", 9},          {"category", "FOOD"},
-                 {"sellerId", 7},       {"enablePlatformDelivery", false},
-                 {"status", "ON_SALE"}, {"reviewCount", 0},
-                 {"viewCount", 0},      {"salesCount", 0},
-                 {"minStock", 0},       {"productType", "DIGITAL_SERVICE"},
-                 {"reportCount", 0}};
-    for (const auto &[key, value] : extra.items())
-        json[key] = value;
-    return *porlu::api::Product::fromJson(json);
+    return porlu::test::ProductWire(901)
+        .title("Game top-up")
+        .price(5)
+        .stock(9)
+        .category("FOOD")
+        .seller(7)
+        .productType("DIGITAL_SERVICE")
+        .with(keys)
+        .record();
 }
 
 const porlu::l10n::AppLocalizations &l()

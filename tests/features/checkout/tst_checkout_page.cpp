@@ -1,7 +1,7 @@
 // The checkout page offscreen through the router against the fake marketplace server, driven as a buyer
 // would: the road from opening to a placed order, the pre-payment check's blocks, readiness, the outcomes of
 // a submission, late answers, the bottom bar's layouts, the empty state, and its renders.
-#include "auth_test_support.h"
+#include "checkout_test_support.h"
 
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
@@ -44,117 +44,14 @@ using porlu::api::Json;
 using porlu::test::catalog;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
+using porlu::test::wire;
+using porlu::test::checkoutWire::address;
+using porlu::test::checkoutWire::line;
+using porlu::test::checkoutWire::plan;
+using porlu::test::checkoutWire::planGroup;
+using porlu::test::checkoutWire::product;
 
 namespace {
-
-QByteArray wire(const Json &json)
-{
-    return QByteArray::fromStdString(porlu::api::dumpJson(json));
-}
-
-Json address(qint64 id, bool isDefault)
-{
-    return {{"addressId", id},
-            {"recipientName", "Lin"},
-            {"fullAddress", "Taipei " + std::to_string(id)},
-            {"isAvailable", true},
-            {"isDefault", isDefault}};
-}
-
-// Home delivery to 7101 (the default, fee 2) and 7-Eleven pickup at 7102 (fee 1).
-Json deliveryOffers()
-{
-    return {
-        {"homeDelivery",
-         Json::array({{{"shippingFee", 2}, {"estimatedDays", 3}, {"addresses", Json::array({address(7101, true)})}}})},
-        {"sevenEleven",
-         Json::array(
-             {{{"shippingFee", 1}, {"estimatedDays", 2}, {"addresses", Json::array({address(7102, false)})}}})}};
-}
-
-// A line of seller 1002 (store 77) priced in USDT; a null value removes the key.
-Json line(qint64 id, std::initializer_list<std::pair<const char *, Json>> keys = {})
-{
-    Json json = {{"id", id},
-                 {"productId", 500 + id},
-                 {"productTitle", "Product " + std::to_string(id)},
-                 {"quantity", 1},
-                 {"unitPrice", 5},
-                 {"currency", "USDT"},
-                 {"sellerId", 1002},
-                 {"sellerName", "Mumu"},
-                 {"storeId", 77},
-                 {"shippingOptions", deliveryOffers()}};
-    for (const auto &[key, value] : keys) {
-        if (value.is_null())
-            json.erase(key);
-        else
-            json[key] = value;
-    }
-    return json;
-}
-
-Json product(qint64 id, bool digital = false, const char *schema = nullptr)
-{
-    Json json = {{"id", id},
-                 {"title", "Product " + std::to_string(id - 500)},
-                 {"description", ""},
-                 {"price", 5},
-                 {"stock", 10},
-                 {"category", digital ? "DIGITAL_SERVICE" : "HOME"},
-                 {"sellerId", 1002},
-                 {"enablePlatformDelivery", false},
-                 {"status", "ON_SALE"},
-                 {"reviewCount", 0},
-                 {"viewCount", 0},
-                 {"salesCount", 0},
-                 {"minStock", 0},
-                 {"productType", digital ? "DIGITAL_SERVICE" : "PHYSICAL"},
-                 {"reportCount", 0}};
-    if (schema)
-        json["buyerInfoRequiredJson"] = schema;
-    return json;
-}
-
-Json planItem(qint64 id)
-{
-    return {{"cartItemId", id}, {"productId", 500 + id}};
-}
-
-// One group of seller 1002 holding the lines; a null value removes the key.
-Json planGroup(const QString &groupId, const QList<qint64> &ids,
-               std::initializer_list<std::pair<const char *, Json>> keys = {})
-{
-    Json items = Json::array();
-    for (const qint64 id : ids)
-        items.push_back(planItem(id));
-    Json json = {{"groupId", groupId.toStdString()},
-                 {"sellerId", 1002},
-                 {"sellerName", "Mumu"},
-                 {"addressId", 7101},
-                 {"canSubmit", true},
-                 {"canCheckout", true},
-                 {"canMerge", ids.size() > 1},
-                 {"items", items}};
-    for (const auto &[key, value] : keys) {
-        if (value.is_null())
-            json.erase(key);
-        else
-            json[key] = value;
-    }
-    return json;
-}
-
-QByteArray plan(const QList<Json> &groups, double total, const Json &unmergeable = Json::array())
-{
-    Json list = Json::array();
-    for (const Json &group : groups)
-        list.push_back(group);
-    return wire({{"groups", list},
-                 {"unmergeableItems", unmergeable},
-                 {"totalOrderCount", groups.size()},
-                 {"totalAmountUsdt", total}});
-}
 
 QByteArray preview(double amount, const Json &extra = Json::object())
 {
@@ -191,11 +88,6 @@ Json bodyOf(const porlu::test::RecordedRequest &request)
     return porlu::api::tryParseJson(request.body).value_or(Json());
 }
 
-QCoro::Task<> pushRoute(AppRouter *router, PageRouteInfo route)
-{
-    co_await router->push(std::move(route));
-}
-
 } // namespace
 
 class CheckoutPageTest : public QObject
@@ -209,15 +101,7 @@ class CheckoutPageTest : public QObject
     QString m_renders;
 
     AppRouter &router() { return ServiceLocator::instance().get<AppRouter>(); }
-    CheckoutPage *page() const
-    {
-        QWidget *top = m_view ? m_view->currentPage() : nullptr;
-        if (!top)
-            return nullptr;
-        if (auto *checkout = qobject_cast<CheckoutPage *>(top))
-            return checkout;
-        return top->findChild<CheckoutPage *>();
-    }
+    CheckoutPage *page() const { return porlu::test::shownCheckoutPage(m_view.get()); }
     QString toastText() const
     {
         AppToastWidget *toast = AppToast::current(m_view.get());
@@ -226,30 +110,15 @@ class CheckoutPageTest : public QObject
 
     bool setUp(int width = 900)
     {
-        if (!m_auth.setUp(m_server, {{u"auth_token"_qs, porlu::test::makeJwt(1001)}}))
-            return false;
-        ServiceLocator &locator = ServiceLocator::instance();
-        if (!runTask(locator.get<UserPreferences>().setUserId(1001)).ok())
-            return false;
-        registerCheckout(locator, PageRegistry::instance());
-        ErrorDisplayHelper::setPresenter(&m_errorPresenter);
-        ErrorDisplayHelper::clearRecentMessages();
-        QList<PageRouteInfo> start;
-        start.append(UserHomeRoute());
-        start.append(CartRoute());
-        if (!runTask(router().replaceAll(start)).ok())
-            return false;
-        m_view = std::make_unique<RouterView>(router());
-        m_view->resize(width, 1400);
-        m_view->show();
-        return QTest::qWaitForWindowExposed(m_view.get());
+        m_view = porlu::test::showCheckoutRouter(m_auth, m_server, &m_errorPresenter, width);
+        return m_view != nullptr;
     }
 
     // Opens "/checkout" with the lines and waits until the first plan and the product lookups are in.
     CheckoutPage *open(const QList<Json> &lines, bool waitForPlan = true)
     {
         QList<Json> items(lines.begin(), lines.end());
-        startDetached(pushRoute(&router(), CheckoutRoute(items)), u"test push"_qs);
+        startDetached(porlu::test::pushRouteAndForget(&router(), CheckoutRoute(items)), u"test push"_qs);
         CheckoutPage *checkout = nullptr;
         const bool opened = QTest::qWaitFor([&] {
             checkout = page();

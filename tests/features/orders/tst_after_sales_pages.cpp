@@ -183,8 +183,7 @@ private Q_SLOTS:
     // After a success the form is replaced by a fresh detail; back leads to the detail that opened the form.
     void returnRequestSuccessLandsOnAFreshDetail()
     {
-        m_server.onJson("GET", "/orders/buyer/O1",
-                        detailOf(porlu::test::orderWire("O1", {{"status", "DELIVERY_COMPLETED"}})));
+        m_server.onJson("GET", "/orders/buyer/O1", detailOf(porlu::test::OrderWire("O1").status("DELIVERY_COMPLETED")));
         auto *opener = m_harness.open<UserOrderDetailPage>(UserOrderDetailRoute(u"O1"_qs));
         QVERIFY(opener);
         QPointer<UserOrderDetailPage> first = opener;
@@ -413,9 +412,9 @@ private Q_SLOTS:
     void disputeCreatedFromTheOrderDetail()
     {
         const QString recent = QDateTime::currentDateTimeUtc().addSecs(-3600).toString(Qt::ISODate);
-        m_server.onJson("GET", "/orders/buyer/O1",
-                        detailOf(porlu::test::orderWire(
-                            "O1", {{"status", "RETURN_REJECTED"}, {"updatedAt", recent.toStdString()}})));
+        m_server.onJson(
+            "GET", "/orders/buyer/O1",
+            detailOf(porlu::test::OrderWire("O1").status("RETURN_REJECTED").with("updatedAt", recent.toStdString())));
         m_server.onJson("POST", "/disputes/buyer/search", R"({"content":[],"numberOfElements":0})");
         auto *detail = m_harness.open<UserOrderDetailPage>(UserOrderDetailRoute(u"O1"_qs));
         QVERIFY(detail);

@@ -36,7 +36,7 @@ using porlu::test::recordOf;
 
 namespace {
 
-Dispute dispute(porlu::test::OrderKeys keys = {})
+Dispute dispute(porlu::test::WireKeys keys = {})
 {
     return recordOf<Dispute>(disputeWire(keys));
 }

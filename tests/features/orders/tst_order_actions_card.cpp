@@ -33,7 +33,7 @@ using namespace porlu::core;
 using namespace porlu::features::orders;
 using porlu::api::Json;
 using porlu::test::orderOf;
-using porlu::test::orderWire;
+using porlu::test::OrderWire;
 using porlu::test::recordOf;
 
 namespace {
@@ -225,7 +225,7 @@ private Q_SLOTS:
         QFETCH(QStringList, labels);
         QFETCH(bool, hint);
         QFETCH(QStringList, notices);
-        Json order = orderWire("O1", {{"status", status.toStdString()}});
+        Json order = OrderWire("O1").status(status.toStdString());
         if (!extra.isEmpty())
             order.update(Json::parse(extra.toStdString()));
         auto actions = card(order, available, blocked, showConfirm);
@@ -267,7 +267,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, available);
         QFETCH(QString, name);
         for (bool allowed : {true, false}) {
-            auto actions = card(orderWire("O1", {{"status", "RETURN_REJECTED"}}), available, {}, false, allowed);
+            auto actions = card(OrderWire("O1").status("RETURN_REJECTED"), available, {}, false, allowed);
             auto *button = actions->findChild<QPushButton *>(name);
             QVERIFY(button);
             QCOMPARE(button->isEnabled(), allowed);
@@ -310,7 +310,7 @@ private Q_SLOTS:
             next.emplace();
             next->message = message;
         }
-        auto actions = card(orderWire("O1", {{"status", status.toStdString()}}), {}, {}, false, true, next);
+        auto actions = card(OrderWire("O1").status(status.toStdString()), {}, {}, false, true, next);
         QCOMPARE(actions->findChild<QLabel *>(u"orderNextStepTitle"_qs)->text(), title);
         QCOMPARE(actions->findChild<QLabel *>(u"orderNextStepDescription"_qs)->text(), description);
         QCOMPARE(actions->findChild<IconLabel *>(u"orderNextStepIcon"_qs)->iconName(), icon);
@@ -328,7 +328,7 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(bool, wraps);
-        auto actions = card(orderWire("O1", {{"status", "PROOF_SUBMITTED"}}), {});
+        auto actions = card(OrderWire("O1").status("PROOF_SUBMITTED"), {});
         actions->resize(800, 600);
         actions->show();
         QVERIFY(QTest::qWaitForWindowExposed(actions.get()));
@@ -558,7 +558,7 @@ private Q_SLOTS:
         QFETCH(bool, allowed);
         const auto iso = [this](int ago) { return m_now.addSecs(-ago).toString(Qt::ISODate).toStdString(); };
         const auto order =
-            orderOf(orderWire("O1", {{"status", status.toStdString()}, {"updatedAt", iso(updatedSecondsAgo)}}));
+            OrderWire("O1").status(status.toStdString()).with("updatedAt", iso(updatedSecondsAgo)).record();
         std::optional<porlu::api::OrderReturnRecord> record;
         if (processedSecondsAgo >= 0)
             record = recordOf<porlu::api::OrderReturnRecord>(

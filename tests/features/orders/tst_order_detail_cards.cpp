@@ -30,8 +30,8 @@ using namespace porlu::features::orders;
 using porlu::api::Json;
 using porlu::test::deliveryDetailWire;
 using porlu::test::orderOf;
-using porlu::test::orderProductWire;
-using porlu::test::orderWire;
+using porlu::test::OrderWire;
+using porlu::test::ProductWire;
 using porlu::test::recordOf;
 using porlu::test::returnRecordWire;
 
@@ -85,19 +85,17 @@ Json items(std::initializer_list<Json> list)
     return array;
 }
 
-porlu::api::Order order(const std::string &id, porlu::test::OrderKeys keys = {})
+porlu::api::Order order(const std::string &id, porlu::test::WireKeys keys = {})
 {
-    return orderOf(orderWire(id, keys));
+    return OrderWire(id).with(keys).record();
 }
 
-std::optional<porlu::api::Product> product(Json skus, porlu::test::OrderKeys keys = {})
+std::optional<porlu::api::Product> product(Json skus, porlu::test::WireKeys keys = {})
 {
-    Json json = orderProductWire(5001, keys);
-    json["skus"] = std::move(skus);
-    return recordOf<porlu::api::Product>(json);
+    return ProductWire(5001).with(keys).skus(std::move(skus)).record();
 }
 
-std::optional<porlu::api::DeliveryDetail> detail(porlu::test::OrderKeys keys = {})
+std::optional<porlu::api::DeliveryDetail> detail(porlu::test::WireKeys keys = {})
 {
     return recordOf<porlu::api::DeliveryDetail>(deliveryDetailWire(keys));
 }
@@ -238,10 +236,10 @@ private Q_SLOTS:
         QTest::newRow("a 7-ELEVEN type alone")
             << std::optional<porlu::api::DeliveryDetail>() << std::optional<Type>(Type::SEVEN_ELEVEN)
             << QStringList{u"Pickup service type=7-ELEVEN store pickup"_qs} << false;
-        const porlu::test::OrderKeys full = {{"receiverName", "  "},
-                                             {"receiverPhone", " 0912 "},
-                                             {"shippingPostalCode", "100"},
-                                             {"verifyCode", " 4321 "}};
+        const porlu::test::WireKeys full = {{"receiverName", "  "},
+                                            {"receiverPhone", " 0912 "},
+                                            {"shippingPostalCode", "100"},
+                                            {"verifyCode", " 4321 "}};
         QTest::newRow("home delivery: no verification code; blank name no row")
             << detail(full) << std::optional<Type>(Type::HOME_DELIVERY)
             << QStringList{u"Pickup service type=Home delivery"_qs, u"Receiver phone=0912"_qs,
@@ -484,29 +482,29 @@ private Q_SLOTS:
         const QString delivered = l.orderDelivered();
         const Json deliveredDetail = porlu::test::deliveryDetailWire({{"deliveredTime", "2026-01-22T10:00:00Z"}});
         QTest::newRow("cancelled by the buyer before shipment")
-            << orderWire("11", {{"status", "CANCELLED_BY_BUYER"}})
+            << OrderWire("11").status("CANCELLED_BY_BUYER").json()
             << QStringList{created, pending, l.orderProgressStatusCancelled()} << u"dds"_qs;
         QTest::newRow("cancelled by the seller")
-            << orderWire("11", {{"status", "CANCELLED_BY_SELLER"}})
+            << OrderWire("11").status("CANCELLED_BY_SELLER").json()
             << QStringList{created, pending, l.orderProgressStatusCancelled()} << u"dds"_qs;
         QTest::newRow("cancelled by the platform once shipped")
-            << orderWire("11", {{"status", "CANCELLED_BY_PLATFORM"}, {"trackingNumber", "T123"}})
+            << OrderWire("11").status("CANCELLED_BY_PLATFORM").with("trackingNumber", "T123").json()
             << QStringList{created, pending, delivering, l.orderProgressStatusCancelled()} << u"ddds"_qs;
-        QTest::newRow("delivery failed") << orderWire("11", {{"status", "DELIVERY_FAILED"}})
+        QTest::newRow("delivery failed") << OrderWire("11").status("DELIVERY_FAILED").json()
                                          << QStringList{created, pending, delivering,
                                                         l.orderProgressStatusDeliveryFailed()}
                                          << u"ddds"_qs;
         QTest::newRow("returning after a failed delivery")
-            << orderWire("11", {{"status", "DELIVERY_RETURNING"}})
+            << OrderWire("11").status("DELIVERY_RETURNING").json()
             << QStringList{created, pending, delivering, l.orderProgressStatusDeliveryFailed()} << u"ddds"_qs;
         QTest::newRow("refunded before shipment")
-            << orderWire("11", {{"status", "REFUNDED"}})
+            << OrderWire("11").status("REFUNDED").json()
             << QStringList{created, pending, l.orderProgressStatusRefunded()} << u"dds"_qs;
         QTest::newRow("refunded after delivery")
-            << orderWire("11", {{"status", "REFUNDED"}, {"deliveryDetail", deliveredDetail}})
+            << OrderWire("11").status("REFUNDED").with("deliveryDetail", deliveredDetail).json()
             << QStringList{created, pending, delivering, delivered, l.orderProgressStatusRefunded()} << u"dddds"_qs;
         QTest::newRow("a completed order keeps the five steps")
-            << orderWire("11", {{"status", "COMPLETED_FINAL"}})
+            << OrderWire("11").status("COMPLETED_FINAL").json()
             << QStringList{created, pending, delivering, delivered, l.completedOrdersCount()} << u"dddda"_qs;
     }
     void anEndedOrderStopsWhereItEnded()

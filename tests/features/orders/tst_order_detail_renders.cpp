@@ -43,19 +43,16 @@ struct Sample {
 
 porlu::api::Order richOrder()
 {
-    return porlu::test::orderOf(porlu::test::orderWire(
-        "20260120001",
-        {{"orderItems",
-          Json::array({{{"productTitle", "Oolong tea, 150 g tin from Alishan with a long title that wraps"},
-                        {"quantity", 2},
-                        {"lineAmountUsdt", 12.5}},
-                       {{"productTitle", "Tea cup"}, {"quantity", 1}, {"unitPriceUsdt", 3}}})},
-         {"shippingFee", 1.5},
-         {"orderAmount", 17},
-         {"status", "DELIVERY_COMPLETED"},
-         {"remark", "Leave at the door"},
-         {"shippingCompany", "BLACK_CAT"},
-         {"trackingNumber", "9001234"}}));
+    return porlu::test::OrderWire("20260120001")
+        .lines(Json::array({{{"productTitle", "Oolong tea, 150 g tin from Alishan with a long title that wraps"},
+                             {"quantity", 2},
+                             {"lineAmountUsdt", 12.5}},
+                            {{"productTitle", "Tea cup"}, {"quantity", 1}, {"unitPriceUsdt", 3}}}))
+        .with("shippingFee", 1.5)
+        .amount(17)
+        .status("DELIVERY_COMPLETED")
+        .with({{"remark", "Leave at the door"}, {"shippingCompany", "BLACK_CAT"}, {"trackingNumber", "9001234"}})
+        .record();
 }
 
 QList<Sample> samples()

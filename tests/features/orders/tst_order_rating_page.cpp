@@ -18,7 +18,7 @@ using namespace porlu::core;
 using namespace porlu::features::orders;
 using porlu::api::Json;
 using porlu::test::cannedReply;
-using porlu::test::orderWire;
+using porlu::test::OrderWire;
 using porlu::test::queryResultOf;
 using porlu::test::requestsTo;
 
@@ -38,7 +38,7 @@ const porlu::l10n::AppLocalizations &l10n()
 
 QByteArray product()
 {
-    return QByteArray::fromStdString(porlu::api::dumpJson(porlu::test::orderProductWire(5001)));
+    return porlu::test::ProductWire(5001).wire();
 }
 
 } // namespace
@@ -55,7 +55,7 @@ class OrderRatingPageTest : public QObject
 
     OrderRatingPage *openLoaded()
     {
-        m_h.server.on("GET", kDetail, cannedReply(queryResultOf(orderWire("O1", {{"status", "DELIVERY_COMPLETED"}}))));
+        m_h.server.on("GET", kDetail, cannedReply(queryResultOf(OrderWire("O1").status("DELIVERY_COMPLETED"))));
         m_h.server.on("GET", kProduct, cannedReply(product()));
         OrderRatingPage *page = openPage();
         if (!page || !QTest::qWaitFor([page] { return !page->isLoading(); }))
@@ -176,7 +176,7 @@ private Q_SLOTS:
         QVERIFY(page);
         QTRY_COMPARE(page->shown(), LoadState::error);
         QCOMPARE(page->loadError(), u"Orders are resting"_qs);
-        m_h.server.on("GET", kDetail, cannedReply(queryResultOf(orderWire("O1"))));
+        m_h.server.on("GET", kDetail, cannedReply(queryResultOf(OrderWire("O1"))));
         m_h.server.on("GET", kProduct, cannedReply(product()));
         page->findChild<QPushButton *>(u"orderRatingRetryButton"_qs)->click();
         QTRY_COMPARE(page->shown(), LoadState::content);
@@ -187,7 +187,7 @@ private Q_SLOTS:
 
     void aFailedProductLoadStillShowsTheItems()
     {
-        m_h.server.on("GET", kDetail, cannedReply(queryResultOf(orderWire("O1"))));
+        m_h.server.on("GET", kDetail, cannedReply(queryResultOf(OrderWire("O1"))));
         m_h.server.on("GET", kProduct, cannedReply(R"({"message":"gone"})", 500));
         OrderRatingPage *page = openPage();
         QVERIFY(page);
@@ -201,7 +201,7 @@ private Q_SLOTS:
 
     void thePlaceholderShowsWhileLoadingAndSubmitWorks()
     {
-        m_h.server.on("GET", kDetail, cannedReply(queryResultOf(orderWire("O1")), 200, true));
+        m_h.server.on("GET", kDetail, cannedReply(queryResultOf(OrderWire("O1")), 200, true));
         OrderRatingPage *page = openPage();
         QVERIFY(page);
         QVERIFY(m_h.server.waitForHeldReplies(1));

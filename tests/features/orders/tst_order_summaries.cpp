@@ -21,8 +21,7 @@ using namespace porlu::core;
 using namespace porlu::features::orders;
 using porlu::api::Json;
 using porlu::api::OrderStatusEnum;
-using porlu::test::orderOf;
-using porlu::test::orderWire;
+using porlu::test::OrderWire;
 
 Q_DECLARE_METATYPE(porlu::api::Order)
 
@@ -60,63 +59,49 @@ private Q_SLOTS:
             {item({{"productTitle", "  Mug  "}, {"productImage", "  "}, {"quantity", 3}, {"lineAmountUsdt", 4.5}}),
              item({{"productTitle", ""}, {"quantity", 3}, {"unitPriceUsdt", 2.5}, {"lineAmountUsdt", 1.25}})});
         QTest::newRow("items: trimmed, placeholder, line amount wins, lines counted")
-            << orderOf(orderWire("1", {{"orderItems", twoItems}})) << QStringList{u"Mug"_qs, u"商品資訊載入中"_qs}
+            << OrderWire("1").lines(twoItems).record() << QStringList{u"Mug"_qs, u"商品資訊載入中"_qs}
             << QList<qint64>{3, 3} << QStringList{u"4.50"_qs, u"1.25"_qs} << u"Mug · 2 Items"_qs << u"  "_qs;
         QTest::newRow("item without quantity and prices")
-            << orderOf(orderWire("2", {{"orderItems", Json::array({item({{"productTitle", "Pen"}})})}}))
-            << QStringList{u"Pen"_qs} << QList<qint64>{1} << QStringList{u"0.00"_qs} << u"Pen"_qs << u"-"_qs;
-        QTest::newRow("item with the unit price only") << orderOf(orderWire(
-            "3",
-            {{"orderItems", Json::array({item({{"productTitle", "Cup"}, {"quantity", 4}, {"unitPriceUsdt", 2.5}})})}}))
-                                                       << QStringList{u"Cup"_qs} << QList<qint64>{4}
-                                                       << QStringList{u"10.00"_qs} << u"Cup"_qs << u"-"_qs;
+            << OrderWire("2").lines(Json::array({item({{"productTitle", "Pen"}})})).record() << QStringList{u"Pen"_qs}
+            << QList<qint64>{1} << QStringList{u"0.00"_qs} << u"Pen"_qs << u"-"_qs;
+        QTest::newRow("item with the unit price only")
+            << OrderWire("3")
+                   .lines(Json::array({item({{"productTitle", "Cup"}, {"quantity", 4}, {"unitPriceUsdt", 2.5}})}))
+                   .record()
+            << QStringList{u"Cup"_qs} << QList<qint64>{4} << QStringList{u"10.00"_qs} << u"Cup"_qs << u"-"_qs;
         QTest::newRow("snapshot: item count 0 takes the quantity, price times quantity")
-            << orderOf(orderWire("4", {{"orderTitle", " Tea "},
-                                       {"itemCount", 0},
-                                       {"quantity", 2},
-                                       {"productPrice", 1.1},
-                                       {"orderAmount", 9},
-                                       {"orderCoverImage", "https://img/x.png"}}))
+            << OrderWire("4")
+                   .title(" Tea ")
+                   .with({{"itemCount", 0}, {"quantity", 2}, {"productPrice", 1.1}})
+                   .amount(9)
+                   .with("orderCoverImage", "https://img/x.png")
+                   .record()
             << QStringList{u"Tea"_qs} << QList<qint64>{2} << QStringList{u"2.20"_qs} << u"Tea"_qs
             << u"https://img/x.png"_qs;
-        QTest::newRow("snapshot: quantity below the item count takes the order amount") << orderOf(orderWire(
-            "5",
-            {{"orderTitle", "Tea"}, {"itemCount", 3}, {"quantity", 1}, {"productPrice", 2}, {"orderAmount", 7.25}}))
-                                                                                        << QStringList{u"Tea"_qs}
-                                                                                        << QList<qint64>{3}
-                                                                                        << QStringList{u"7.25"_qs}
-                                                                                        << u"Tea"_qs << u"-"_qs;
+        QTest::newRow("snapshot: quantity below the item count takes the order amount")
+            << OrderWire("5")
+                   .title("Tea")
+                   .with({{"itemCount", 3}, {"quantity", 1}, {"productPrice", 2}})
+                   .amount(7.25)
+                   .record()
+            << QStringList{u"Tea"_qs} << QList<qint64>{3} << QStringList{u"7.25"_qs} << u"Tea"_qs << u"-"_qs;
         QTest::newRow("snapshot: price 0 takes the order amount, a blank cover is no image")
-            << orderOf(orderWire(
-                   "6", {{"orderTitle", "Tea"}, {"productPrice", 0}, {"orderAmount", 5}, {"orderCoverImage", "   "}}))
+            << OrderWire("6").title("Tea").with("productPrice", 0).amount(5).with("orderCoverImage", "   ").record()
             << QStringList{u"Tea"_qs} << QList<qint64>{1} << QStringList{u"5.00"_qs} << u"Tea"_qs << u"-"_qs;
-        const Json product = {{"id", 5001},
-                              {"title", " Tea "},
-                              {"description", "d"},
-                              {"price", 1},
-                              {"currency", "USDT"},
-                              {"stock", 1},
-                              {"category", "HOME"},
-                              {"sellerId", 1002},
-                              {"status", "ON_SALE"},
-                              {"priceUsdt", 1},
-                              {"enablePlatformDelivery", false},
-                              {"reviewCount", 0},
-                              {"viewCount", 0},
-                              {"salesCount", 0},
-                              {"minStock", 0},
-                              {"productType", "PHYSICAL"},
-                              {"reportCount", 0},
-                              {"imageUrls", Json::array({"https://img/p.png", "https://img/q.png"})}};
-        QTest::newRow("live product with several items") << orderOf(orderWire(
-            "7",
-            {{"orderTitle", "  "}, {"itemCount", 3}, {"quantity", 2}, {"productPrice", 1.5}, {"product", product}}))
-                                                         << QStringList{u"Tea 等 3 件商品"_qs} << QList<qint64>{2}
-                                                         << QStringList{u"3.00"_qs} << u"Tea 等 3 件商品"_qs
-                                                         << u"https://img/p.png"_qs;
+        const Json product =
+            porlu::test::ProductWire(5001).title(" Tea ").price(1).currency("USDT").priceUsdt(1).images(
+                {"https://img/p.png", "https://img/q.png"});
+        QTest::newRow("live product with several items")
+            << OrderWire("7")
+                   .title("  ")
+                   .with({{"itemCount", 3}, {"quantity", 2}, {"productPrice", 1.5}})
+                   .product(product)
+                   .record()
+            << QStringList{u"Tea 等 3 件商品"_qs} << QList<qint64>{2} << QStringList{u"3.00"_qs}
+            << u"Tea 等 3 件商品"_qs << u"https://img/p.png"_qs;
         QTest::newRow("no items, title or product: the placeholder")
-            << orderOf(orderWire("8", {{"orderTitle", nullptr}})) << QStringList{u"商品資訊載入中"_qs}
-            << QList<qint64>{1} << QStringList{u"3.50"_qs} << u"商品資訊載入中"_qs << u"-"_qs;
+            << OrderWire("8").title(nullptr).record() << QStringList{u"商品資訊載入中"_qs} << QList<qint64>{1}
+            << QStringList{u"3.50"_qs} << u"商品資訊載入中"_qs << u"-"_qs;
     }
 
     void summaryLines()
@@ -163,7 +148,7 @@ private Q_SLOTS:
         for (const QString &amount : lineAmounts)
             items.push_back(
                 porlu::api::parseJson("{\"productTitle\":\"x\",\"lineAmountUsdt\":" + amount.toUtf8() + "}"));
-        const porlu::api::Order order = orderOf(orderWire("9", {{"orderItems", items}}));
+        const porlu::api::Order order = OrderWire("9").lines(items).record();
         QCOMPARE(PurchaseMoneyFormatter::value(orderItemsAmountUsdt(order)), total);
     }
 

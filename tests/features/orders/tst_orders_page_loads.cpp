@@ -1,6 +1,7 @@
 // Every loading page of the orders area: a load overtaken by a newer one never shows its answer, and a page
 // closed while its answer is held neither crashes nor writes anything once the answer arrives.
 
+#include "orders_tab_test_support.h"
 #include "refund_pages_test_support.h"
 
 #include "core/async/detached_task.h"
@@ -27,8 +28,8 @@ using namespace porlu::core;
 using namespace porlu::features::orders;
 using porlu::test::cannedReply;
 using porlu::test::orderPage;
-using porlu::test::orderProductWire;
-using porlu::test::orderWire;
+using porlu::test::OrderWire;
+using porlu::test::ProductWire;
 using porlu::test::queryResultOf;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
@@ -64,7 +65,7 @@ struct PageCase {
 
 QByteArray detailAnswer(const std::string &marker)
 {
-    return queryResultOf(orderWire("O1", {{"orderTitle", marker}}));
+    return queryResultOf(OrderWire("O1").title(marker));
 }
 
 template<class Page>
@@ -150,14 +151,8 @@ PageCase pageCase(const QString &name)
     return {
         "POST",
         kSearch,
-        [](const std::string &marker) { return orderPage({orderWire(marker)}, true); },
-        [&locator](AppRouter &router) -> QWidget * {
-            return new OrdersTabPage(router, OrdersTabPageServices{
-                                                 .orders = locator.get<porlu::api::MemberOrdersApi>(),
-                                                 .auth = locator.get<IAuthService>(),
-                                                 .events = nullptr,
-                                             });
-        },
+        [](const std::string &marker) { return orderPage({OrderWire(marker)}, true); },
+        [](AppRouter &router) -> QWidget * { return new OrdersTabPage(router, porlu::test::ordersTabServices()); },
         [](QWidget *page) {
             const OrdersTabState &tab =
                 static_cast<OrdersTabPage *>(page)->viewModel().tab(OrdersTabViewModel::kInitialTab);
@@ -198,9 +193,8 @@ private Q_SLOTS:
         QVERIFY(m_h.init());
         m_reported = 0;
         setUncaughtErrorHandler([this](std::exception_ptr, const QString &) { ++m_reported; });
-        m_h.server.on("GET", kProduct,
-                      cannedReply(QByteArray::fromStdString(porlu::api::dumpJson(orderProductWire(5001)))));
-        m_h.server.on("GET", kSentinel, cannedReply(queryResultOf(orderWire("SENTINEL"))));
+        m_h.server.on("GET", kProduct, cannedReply(ProductWire(5001).wire()));
+        m_h.server.on("GET", kSentinel, cannedReply(queryResultOf(OrderWire("SENTINEL"))));
     }
 
     void cleanup()

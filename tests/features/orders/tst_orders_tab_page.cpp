@@ -3,6 +3,7 @@
 // session, live order events, cancel and confirm receipt, a refresh that supersedes an older load, the
 // order card's buttons and texts, and renders in light and dark.
 #include "auth_test_support.h"
+#include "orders_tab_test_support.h"
 #include "orders_test_support.h"
 #include "sse_test_support.h"
 
@@ -50,7 +51,7 @@ using namespace porlu::core;
 using namespace porlu::features::orders;
 using porlu::api::Json;
 using porlu::test::orderPage;
-using porlu::test::orderWire;
+using porlu::test::OrderWire;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
 
@@ -58,11 +59,11 @@ namespace {
 
 const QByteArray kSearch = "/orders/buyer/search";
 
-QList<Json> orders(int count, int first = 1, porlu::test::OrderKeys keys = {})
+QList<Json> orders(int count, int first = 1, porlu::test::WireKeys keys = {})
 {
     QList<Json> list;
     for (int i = 0; i < count; ++i)
-        list << orderWire("A" + std::to_string(first + i), keys);
+        list << OrderWire("A" + std::to_string(first + i)).with(keys).json();
     return list;
 }
 
@@ -111,12 +112,7 @@ class OrdersTabPageTest : public QObject
 
     OrdersTabPage *openPage(int width = 1200, SseService *events = nullptr)
     {
-        ServiceLocator &locator = ServiceLocator::instance();
-        m_page = std::make_unique<OrdersTabPage>(router(), OrdersTabPageServices{
-                                                               .orders = locator.get<porlu::api::MemberOrdersApi>(),
-                                                               .auth = locator.get<IAuthService>(),
-                                                               .events = events,
-                                                           });
+        m_page = std::make_unique<OrdersTabPage>(router(), porlu::test::ordersTabServices(events));
         m_page->resize(width, 900);
         m_page->show();
         if (!QTest::qWaitForWindowExposed(m_page.get()))
@@ -289,7 +285,7 @@ private Q_SLOTS:
         QFETCH(QString, carrier);
         QFETCH(bool, reviewed);
         QFETCH(QStringList, buttons);
-        Json received = orderWire("D1", {{"status", "DELIVERY_COMPLETED"}});
+        Json received = OrderWire("D1").status("DELIVERY_COMPLETED");
         if (!carrier.isEmpty())
             received["shippingCompany"] = carrier.toStdString();
         if (reviewed)
@@ -463,7 +459,7 @@ private Q_SLOTS:
 
     void cancelAsksFirst()
     {
-        m_server.onJson("POST", "/orders/cancel", orderWire("A1", {{"status", "CANCELLED_BY_BUYER"}}).dump().c_str());
+        m_server.onJson("POST", "/orders/cancel", OrderWire("A1").status("CANCELLED_BY_BUYER").wire());
         QVERIFY(openPage());
         QTRY_VERIFY(card(1, u"A1"_qs));
         auto *cancel = card(1, u"A1"_qs)->findChild<QPushButton *>(u"orderCardCancelButton"_qs);
@@ -505,7 +501,7 @@ private Q_SLOTS:
         QFETCH(QString, sent);
         m_server.onJson(
             "POST", kSearch,
-            orderPage({orderWire("A1", {{"status", "SHIPPED"}, {"shippingCompany", carrier.toStdString()}})}, true));
+            orderPage({OrderWire("A1").status("SHIPPED").with("shippingCompany", carrier.toStdString())}, true));
         m_server.on("POST", "/orders/confirm", jsonReply({}, 200));
         QVERIFY(openPage());
         QTRY_VERIFY(card(1, u"A1"_qs));
@@ -542,10 +538,10 @@ private Q_SLOTS:
     void actionFailuresToast()
     {
         QFETCH(bool, cancel);
-        m_server.onJson("POST", kSearch,
-                        orderPage({orderWire("A1", {{"status", cancel ? "PENDING_SHIPMENT" : "SHIPPED"},
-                                                    {"shippingCompany", "HCT"}})},
-                                  true));
+        m_server.onJson(
+            "POST", kSearch,
+            orderPage({OrderWire("A1").status(cancel ? "PENDING_SHIPMENT" : "SHIPPED").with("shippingCompany", "HCT")},
+                      true));
         m_server.on("POST", cancel ? "/orders/cancel" : "/orders/confirm",
                     jsonReply(R"({"message":"Order is locked"})", 409));
         QVERIFY(openPage());
@@ -592,7 +588,7 @@ private Q_SLOTS:
 
     void rateReloadsItsTabWhenTheRatingCloses()
     {
-        m_server.onJson("POST", kSearch, orderPage({orderWire("A1", {{"status", "DELIVERY_COMPLETED"}})}, true));
+        m_server.onJson("POST", kSearch, orderPage({OrderWire("A1").status("DELIVERY_COMPLETED")}, true));
         QVERIFY(openPage());
         QTRY_VERIFY(card(1, u"A1"_qs));
         const int before = static_cast<int>(searches().size());
@@ -629,7 +625,7 @@ private Q_SLOTS:
         QFETCH(QString, carrier);
         QFETCH(bool, reviewed);
         QFETCH(QStringList, buttons);
-        Json json = orderWire("C1", {{"status", status.toStdString()}});
+        Json json = OrderWire("C1").status(status.toStdString());
         if (!carrier.isEmpty())
             json["shippingCompany"] = carrier.toStdString();
         if (reviewed)
@@ -646,8 +642,12 @@ private Q_SLOTS:
 
     void cardTexts()
     {
-        const porlu::api::Order order = porlu::test::orderOf(orderWire(
-            "C2", {{"status", "BUYER_CONFIRMED"}, {"currency", "TWD"}, {"orderAmount", 12.5}, {"sellerId", 1002}}));
+        const porlu::api::Order order = OrderWire("C2")
+                                            .status("BUYER_CONFIRMED")
+                                            .with("currency", "TWD")
+                                            .amount(12.5)
+                                            .with("sellerId", 1002)
+                                            .record();
         OrderCardWidget widget(order, {}, &router());
         QCOMPARE(widget.findChild<QLabel *>(u"orderStatusBadge"_qs)->text(), u"Status pending"_qs);
         QCOMPARE(widget.findChild<QLabel *>(u"orderCardAmount"_qs)->text(), u"12.50"_qs);
@@ -658,26 +658,27 @@ private Q_SLOTS:
         // No image on the first line: no thumbnail and no gap.
         QVERIFY(!widget.findChild<ProductThumbnailImage *>());
 
-        const porlu::api::Order named =
-            porlu::test::orderOf(orderWire("C3", {{"store", Json{{"id", 1},
-                                                                 {"name", "Mumu"},
-                                                                 {"description", "d"},
-                                                                 {"address", "a"},
-                                                                 {"phone", "p"},
-                                                                 {"businessHours", "h"},
-                                                                 {"isActive", true},
-                                                                 {"rating", 4.8},
-                                                                 {"ratingCount", 1},
-                                                                 {"responseRate", 98},
-                                                                 {"productCount", 1},
-                                                                 {"viewCount", 1},
-                                                                 {"creditLevel", 1},
-                                                                 {"orderCount", 1},
-                                                                 {"totalSales", 1.5},
-                                                                 {"averageRating", 4.5},
-                                                                 {"createdAt", "2026-01-01T00:00:00Z"},
-                                                                 {"updatedAt", "2026-01-01T00:00:00Z"}}},
-                                                  {"orderCoverImage", "https://img/c.png"}}));
+        const porlu::api::Order named = OrderWire("C3")
+                                            .with({{"store", Json{{"id", 1},
+                                                                  {"name", "Mumu"},
+                                                                  {"description", "d"},
+                                                                  {"address", "a"},
+                                                                  {"phone", "p"},
+                                                                  {"businessHours", "h"},
+                                                                  {"isActive", true},
+                                                                  {"rating", 4.8},
+                                                                  {"ratingCount", 1},
+                                                                  {"responseRate", 98},
+                                                                  {"productCount", 1},
+                                                                  {"viewCount", 1},
+                                                                  {"creditLevel", 1},
+                                                                  {"orderCount", 1},
+                                                                  {"totalSales", 1.5},
+                                                                  {"averageRating", 4.5},
+                                                                  {"createdAt", "2026-01-01T00:00:00Z"},
+                                                                  {"updatedAt", "2026-01-01T00:00:00Z"}}},
+                                                   {"orderCoverImage", "https://img/c.png"}})
+                                            .record();
         OrderCardWidget withStore(named, {}, &router());
         QCOMPARE(withStore.findChild<ElidedLabel *>(u"orderCardStoreText"_qs)->text(), u"Mumu"_qs);
         QVERIFY(withStore.findChild<ProductThumbnailImage *>());
@@ -685,7 +686,7 @@ private Q_SLOTS:
 
     void contactSellerLeavesTheQuickMessages()
     {
-        const porlu::api::Order order = porlu::test::orderOf(orderWire("C4", {{"sellerId", 4242}}));
+        const porlu::api::Order order = OrderWire("C4").with("sellerId", 4242).record();
         QuickMessageStore::instance().removeQuickMessages(4242);
         OrderCardWidget widget(order, {}, &router());
         widget.show();
@@ -730,10 +731,10 @@ private Q_SLOTS:
         QFETCH(bool, dark);
         QFETCH(int, width);
         m_server.onJson("POST", kSearch,
-                        orderPage({orderWire("R1", {{"status", "PENDING_SHIPMENT"}}),
-                                   orderWire("R2", {{"status", "SHIPPED"}, {"shippingCompany", "HCT"}}),
-                                   orderWire("R3", {{"status", "DELIVERY_COMPLETED"}, {"currency", "TWD"}}),
-                                   orderWire("R4", {{"status", "REFUNDED"}})},
+                        orderPage({OrderWire("R1").status("PENDING_SHIPMENT"),
+                                   OrderWire("R2").status("SHIPPED").with("shippingCompany", "HCT"),
+                                   OrderWire("R3").status("DELIVERY_COMPLETED").with("currency", "TWD"),
+                                   OrderWire("R4").status("REFUNDED")},
                                   true));
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());

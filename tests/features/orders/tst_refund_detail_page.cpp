@@ -23,7 +23,7 @@ using namespace porlu::core;
 using namespace porlu::features::orders;
 using porlu::api::Json;
 using porlu::test::cannedReply;
-using porlu::test::orderWire;
+using porlu::test::OrderWire;
 using porlu::test::queryResultOf;
 using porlu::test::requestsTo;
 using porlu::test::returnRecordWire;
@@ -93,7 +93,7 @@ private Q_SLOTS:
     void theOrderDetailHandsOverItsOrder()
     {
         m_h.server.on("GET", kDetail,
-                      cannedReply(queryResultOf(orderWire("O1", {{"status", "RETURN_REQUESTED"}}),
+                      cannedReply(queryResultOf(OrderWire("O1").status("RETURN_REQUESTED"),
                                                 {{"returnRecord", returnRecordWire({{"description", "Cracked"}})}})));
         auto *detail = m_h.open<UserOrderDetailPage>(UserOrderDetailRoute(u"O1"_qs));
         QVERIFY(detail);
@@ -169,7 +169,7 @@ private Q_SLOTS:
         Json record = returnRecordWire();
         if (sellerReply != u"-"_qs)
             record["sellerReply"] = sellerReply.toStdString();
-        Json order = orderWire("O1", {{"status", status.toStdString()}, {"orderAmount", 12}});
+        Json order = OrderWire("O1").status(status.toStdString()).amount(12);
         if (status == "REFUNDED") {
             order["refundedAt"] = "2026-01-25T08:30:00Z";
             order["refundAmount"] = 5;
@@ -225,7 +225,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, status);
         QFETCH(QString, button);
         QFETCH(QString, path);
-        RefundDetailPage *page = openLoaded(queryResultOf(orderWire("O1", {{"status", status.toStdString()}})));
+        RefundDetailPage *page = openLoaded(queryResultOf(OrderWire("O1").status(status.toStdString())));
         QVERIFY(page);
         m_h.letTheGuardRest();
         page->findChild<QPushButton *>(button)->click();
@@ -266,7 +266,7 @@ private Q_SLOTS:
         QFETCH(QString, total);
         QFETCH(QString, refund);
         RefundDetailPage *page =
-            openLoaded(withAmountTexts(orderWire("O1", {{"status", status.toStdString()}}), orderAmount, refundAmount));
+            openLoaded(withAmountTexts(OrderWire("O1").status(status.toStdString()), orderAmount, refundAmount));
         QVERIFY(page);
         QCOMPARE(rowValue(page, l10n().orderTotalAmount()), total);
         QCOMPARE(rowValue(page, l10n().originalOrderTotalAmount()), total);
@@ -301,7 +301,7 @@ private Q_SLOTS:
         for (auto it = keys.begin(); it != keys.end(); ++it)
             record[it.key()] = it.value();
         RefundDetailPage *page =
-            openLoaded(queryResultOf(orderWire("O1", {{"status", "RETURN_RECEIVED"}}), {{"returnRecord", record}}));
+            openLoaded(queryResultOf(OrderWire("O1").status("RETURN_RECEIVED"), {{"returnRecord", record}}));
         QVERIFY(page);
         auto *card = page->findChild<QWidget *>(u"refundReturnShippingCard"_qs);
         QCOMPARE(card != nullptr, shown);
@@ -347,8 +347,8 @@ private Q_SLOTS:
                               {"sellerReply", "Please send it back"},
                               {"processedAt", "2026-01-22T09:15:00Z"},
                               {"imageUrls", Json::array({"https://img.example/a.png", "not a web address"})}});
-        RefundDetailPage *page = openLoaded(queryResultOf(
-            orderWire("O1", {{"status", "RETURN_APPROVED"}, {"productId", 77}}), {{"returnRecord", record}}));
+        RefundDetailPage *page = openLoaded(
+            queryResultOf(OrderWire("O1").status("RETURN_APPROVED").with("productId", 77), {{"returnRecord", record}}));
         QVERIFY(page);
         QCOMPARE(rowValue(page, u"Product ID"_qs), u"77"_qs);
         QCOMPARE(rowValue(page, l10n().refundReason()),
@@ -385,7 +385,7 @@ private Q_SLOTS:
         QTRY_COMPARE(page->shown(), LoadState::error);
         QCOMPARE(page->errorText(), u"Refund store offline"_qs);
         QVERIFY(page->findChild<QWidget *>(u"refundDetailErrorPanel"_qs));
-        m_h.server.on("GET", kDetail, cannedReply(queryResultOf(orderWire("O1", {{"status", "REFUNDED"}}))));
+        m_h.server.on("GET", kDetail, cannedReply(queryResultOf(OrderWire("O1").status("REFUNDED"))));
         page->findChild<QPushButton *>(u"refundDetailRetryButton"_qs)->click();
         QTRY_COMPARE(page->shown(), LoadState::content);
         QCOMPARE(loads().size(), 2);
@@ -394,7 +394,7 @@ private Q_SLOTS:
 
     void theSkeletonShowsWhileTheServerAnswers()
     {
-        m_h.server.on("GET", kDetail, cannedReply(queryResultOf(orderWire("O1")), 200, true));
+        m_h.server.on("GET", kDetail, cannedReply(queryResultOf(OrderWire("O1")), 200, true));
         RefundDetailPage *page = m_h.open<RefundDetailPage>(RefundDetailRoute(u"O1"_qs));
         QVERIFY(page);
         QVERIFY(m_h.server.waitForHeldReplies(1));
@@ -407,10 +407,10 @@ private Q_SLOTS:
 
     void backLandsOnTheOrdersTab()
     {
-        m_h.server.on("GET", kDetail, cannedReply(queryResultOf(orderWire("O1"))));
+        m_h.server.on("GET", kDetail, cannedReply(queryResultOf(OrderWire("O1"))));
         QVERIFY(m_h.open<UserOrderDetailPage>(UserOrderDetailRoute(u"O1"_qs)));
         m_h.letTheGuardRest();
-        RefundDetailPage *page = openLoaded(queryResultOf(orderWire("O1", {{"status", "RETURN_REQUESTED"}})));
+        RefundDetailPage *page = openLoaded(queryResultOf(OrderWire("O1").status("RETURN_REQUESTED")));
         QVERIFY(page);
         QCOMPARE(m_h.router().stackNames(),
                  (QStringList{u"UserHomeRoute"_qs, u"UserOrderDetailRoute"_qs, u"RefundDetailRoute"_qs}));
@@ -439,10 +439,8 @@ private Q_SLOTS:
                                         {"sellerReply", "Please send it back in its box."},
                                         {"processedAt", "2026-01-22T09:15:00Z"},
                                         {"imageUrls", Json::array({"not a web address"})}});
-        RefundDetailPage *page =
-            openLoaded(queryResultOf(orderWire("O1", {{"status", "RETURN_APPROVED"}, {"orderAmount", 12.5}}),
-                                     {{"returnRecord", record}}),
-                       1000);
+        RefundDetailPage *page = openLoaded(
+            queryResultOf(OrderWire("O1").status("RETURN_APPROVED").amount(12.5), {{"returnRecord", record}}), 1000);
         QVERIFY(page);
         QCOMPARE(kitIsDark(page), dark);
         QVERIFY(m_h.render(u"refund_detail_%1"_qs.arg(dark ? u"dark"_qs : u"light"_qs)));

@@ -22,7 +22,7 @@ using namespace porlu::core;
 using namespace porlu::features::orders;
 using porlu::api::Json;
 using porlu::test::cannedReply;
-using porlu::test::orderWire;
+using porlu::test::OrderWire;
 using porlu::test::queryResultOf;
 using porlu::test::requestsTo;
 using porlu::test::returnRecordWire;
@@ -49,11 +49,10 @@ QByteArray reviewResult(const Json &addressOptions = addresses(), double amount 
     // Three units over two lines.
     const Json items = Json::array({{{"productTitle", "Oolong tea"}, {"quantity", 2}, {"lineAmountUsdt", 10}},
                                     {{"productTitle", "Tea cup"}, {"quantity", 1}, {"lineAmountUsdt", 2.5}}});
-    return queryResultOf(
-        orderWire("O1", {{"status", "RETURN_REQUESTED"}, {"orderAmount", amount}, {"orderItems", items}}),
-        {{"returnRecord", returnRecordWire({{"description", "Cracked lid"},
-                                            {"returnShippingOptions", addressOptions},
-                                            {"imageUrls", Json::array({"not a web address"})}})}});
+    return queryResultOf(OrderWire("O1").status("RETURN_REQUESTED").amount(amount).lines(items),
+                         {{"returnRecord", returnRecordWire({{"description", "Cracked lid"},
+                                                             {"returnShippingOptions", addressOptions},
+                                                             {"imageUrls", Json::array({"not a web address"})}})}});
 }
 
 struct Opened {

@@ -54,7 +54,7 @@
 using namespace porlu::core;
 using namespace porlu::features::orders;
 using porlu::api::Json;
-using porlu::test::orderWire;
+using porlu::test::OrderWire;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
 
@@ -275,7 +275,7 @@ private Q_SLOTS:
         QTest::newRow("server failure") << 500 << QByteArray(R"({"details":"Order store offline"})")
                                         << int(LoadState::error) << u"Order store offline"_qs;
         QTest::newRow("malformed") << 200 << QByteArray(R"({"order":{"id":5}})") << int(LoadState::error) << QString();
-        QTest::newRow("order") << 200 << resultOf(orderWire("O1")) << int(LoadState::content) << QString();
+        QTest::newRow("order") << 200 << resultOf(OrderWire("O1")) << int(LoadState::content) << QString();
     }
 
     void states()
@@ -297,7 +297,7 @@ private Q_SLOTS:
             else
                 QVERIFY(!page()->errorText().value_or(QString()).isEmpty());
             // The retry asks again.
-            m_server.on("GET", kDetail, reply(resultOf(orderWire("O1"))));
+            m_server.on("GET", kDetail, reply(resultOf(OrderWire("O1"))));
             auto *retry = view->findChild<QPushButton *>(u"orderDetailRetryButton"_qs);
             QVERIFY(retry);
             retry->click();
@@ -310,7 +310,7 @@ private Q_SLOTS:
 
     void theOrderIdIsOneEncodedSegment()
     {
-        m_server.on("GET", "/orders/buyer/A%2FB%201", reply(resultOf(orderWire("A/B 1"))));
+        m_server.on("GET", "/orders/buyer/A%2FB%201", reply(resultOf(OrderWire("A/B 1"))));
         QVERIFY(openPage(1200, u"A/B 1"_qs));
         QTRY_COMPARE(page()->shown(), LoadState::content);
         QCOMPARE(requestsTo(m_server, "/orders/buyer/A%2FB%201").size(), 1);
@@ -318,7 +318,7 @@ private Q_SLOTS:
 
     void closingWhileTheServerHoldsTheAnswer()
     {
-        porlu::test::CannedReply slow = reply(resultOf(orderWire("O1")));
+        porlu::test::CannedReply slow = reply(resultOf(OrderWire("O1")));
         slow.headDelayMs = 300;
         m_server.on("GET", kDetail, slow);
         QVERIFY(openPage());
@@ -339,22 +339,20 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("body"); // expected JSON body; empty: none
         QTest::addColumn<QString>("reason");  // expected `reason` query value; empty: no query
         QTest::addColumn<QString>("toast");
-        QTest::newRow("cancel") << QByteArray::fromStdString(orderWire("O1").dump()) << u"orderAction_cancelOrder"_qs
+        QTest::newRow("cancel") << OrderWire("O1").wire() << u"orderAction_cancelOrder"_qs
                                 << QByteArray("/orders/cancel")
                                 << QByteArray(R"({"orderId":"O1","reason":"用戶取消訂單"})") << QString()
                                 << l10n().orderCancelled();
-        QTest::newRow("cancel digital") << QByteArray::fromStdString(
-            orderWire("O1", {{"status", "PURCHASE_IN_PROGRESS"}}).dump())
+        QTest::newRow("cancel digital") << OrderWire("O1").status("PURCHASE_IN_PROGRESS").wire()
                                         << u"orderAction_cancelDigitalOrder"_qs
                                         << QByteArray("/orders/O1/cancel-digital") << QByteArray() << u"用戶取消"_qs
                                         << l10n().orderCancelled();
-        QTest::newRow("confirm proof") << QByteArray::fromStdString(
-            orderWire("O1", {{"status", "PROOF_SUBMITTED"}}).dump())
+        QTest::newRow("confirm proof") << OrderWire("O1").status("PROOF_SUBMITTED").wire()
                                        << u"orderAction_confirmDeliveryProof"_qs
                                        << QByteArray("/orders/O1/delivery-proof/confirm") << QByteArray() << QString()
                                        << l10n().orderDetailDeliveryProofConfirmed();
         QTest::newRow("confirm receipt, another carrier")
-            << QByteArray::fromStdString(orderWire("O1", {{"status", "SHIPPED"}, {"shippingCompany", "HCT"}}).dump())
+            << OrderWire("O1").status("SHIPPED").with("shippingCompany", "HCT").wire()
             << u"orderAction_confirmReceive"_qs << QByteArray("/orders/confirm")
             << QByteArray(R"({"orderId":"O1","remark":"買家確認收貨"})") << QString()
             << l10n().orderReceivedCompleted();
@@ -391,7 +389,7 @@ private Q_SLOTS:
     void aFailedActionKeepsTheOrder()
     {
         m_server.onJson("POST", "/orders/cancel", R"({"details":"Order locked by the seller"})", 409);
-        QVERIFY(openLoaded(resultOf(orderWire("O1"))));
+        QVERIFY(openLoaded(resultOf(OrderWire("O1"))));
         button(u"orderAction_cancelOrder"_qs)->click();
         QTRY_COMPARE(toastText(), u"Order locked by the seller"_qs);
         QCOMPARE(loads().size(), 0);
@@ -402,8 +400,7 @@ private Q_SLOTS:
     void confirmReceiptAsksTheCourierCode()
     {
         m_server.onJson("POST", "/orders/confirm", "{}");
-        QVERIFY(
-            openLoaded(resultOf(orderWire("O1", {{"status", "SHIPPED"}, {"shippingCompany", "PLATFORM_DELIVERY"}}))));
+        QVERIFY(openLoaded(resultOf(OrderWire("O1").status("SHIPPED").with("shippingCompany", "PLATFORM_DELIVERY"))));
         // Cancelled: nothing is sent.
         button(u"orderAction_confirmReceive"_qs)->click();
         QTRY_VERIFY(dialog<VerifyCodeDialog>(u"verifyCodeDialog"_qs));
@@ -444,7 +441,7 @@ private Q_SLOTS:
         QFETCH(QString, reason);
         const QByteArray path = "/orders/O1/delivery-proof/reject";
         m_server.onJson("POST", path, "{}");
-        QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", "PROOF_SUBMITTED"}}))));
+        QVERIFY(openLoaded(resultOf(OrderWire("O1").status("PROOF_SUBMITTED"))));
         button(u"orderAction_rejectDeliveryProof"_qs)->click();
         QTRY_VERIFY(dialog(u"rejectDeliveryProofDialog"_qs));
         QDialog *reject = dialog(u"rejectDeliveryProofDialog"_qs);
@@ -460,7 +457,7 @@ private Q_SLOTS:
 
     void aiCheckWithoutProof()
     {
-        QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", "PROOF_SUBMITTED"}}))));
+        QVERIFY(openLoaded(resultOf(OrderWire("O1").status("PROOF_SUBMITTED"))));
         button(u"orderAction_aiAssistValidation"_qs)->click();
         QTRY_COMPARE(toastText(), l10n().orderDetailNoDeliveryProofToValidate());
         QTest::qWait(50);
@@ -486,7 +483,7 @@ private Q_SLOTS:
         porlu::test::CannedReply answer = reply(body, status);
         answer.held = true;
         m_server.on("POST", path, answer);
-        QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", "PROOF_SUBMITTED"}, {"latestProofId", 77}}))));
+        QVERIFY(openLoaded(resultOf(OrderWire("O1").status("PROOF_SUBMITTED").with("latestProofId", 77))));
         const QStringList stack = router().stackNames();
         button(u"orderAction_aiAssistValidation"_qs)->click();
         QTRY_VERIFY(dialog(u"aiProofLoadingDialog"_qs));
@@ -530,9 +527,10 @@ private Q_SLOTS:
         const QByteArray path = "/orders/O1/refund-offer/respond";
         m_server.on("POST", path, reply(body, status));
         // No expiry and no refund amount: the update plus 7 days and the order amount.
-        QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", "REFUND_NO_RETURN_PARTIAL_OFFERED"},
-                                                     {"orderAmount", 12.5},
-                                                     {"updatedAt", "2026-01-30T12:00:00Z"}}))));
+        QVERIFY(openLoaded(resultOf(OrderWire("O1")
+                                        .status("REFUND_NO_RETURN_PARTIAL_OFFERED")
+                                        .amount(12.5)
+                                        .with("updatedAt", "2026-01-30T12:00:00Z"))));
         button(u"orderAction_viewPartialRefundOffer"_qs)->click();
         QTRY_VERIFY(dialog(u"partialRefundOfferDialog"_qs));
         QDialog *offer = dialog(u"partialRefundOfferDialog"_qs);
@@ -588,7 +586,7 @@ private Q_SLOTS:
         QFETCH(int, secondsAgo);
         QFETCH(bool, enabled);
         const std::string processed = m_now.addSecs(-secondsAgo).toString(Qt::ISODate).toStdString();
-        QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", "RETURN_REJECTED"}}),
+        QVERIFY(openLoaded(resultOf(OrderWire("O1").status("RETURN_REJECTED"),
                                     {{"returnRecord", porlu::test::returnRecordWire({{"processedAt", processed}})}})));
         QVERIFY(button(u"orderAction_createDispute"_qs));
         QCOMPARE(button(u"orderAction_createDispute"_qs)->isEnabled(), enabled);
@@ -615,7 +613,7 @@ private Q_SLOTS:
         QFETCH(bool, opens);
         m_server.on("POST", "/disputes/buyer/search", reply(body, status));
         QVERIFY(openLoaded(
-            resultOf(orderWire("O1", {{"status", "RETURN_REJECTED"}}),
+            resultOf(OrderWire("O1").status("RETURN_REJECTED"),
                      {{"returnRecord", porlu::test::returnRecordWire({{"processedAt", "2026-01-31T12:00:00Z"}})}})));
         letTheGuardRest();
         button(u"orderAction_createDispute"_qs)->click();
@@ -643,7 +641,7 @@ private Q_SLOTS:
         QFETCH(bool, created);
         m_server.onJson("POST", "/disputes/buyer/search", R"({"content":[]})");
         QVERIFY(openLoaded(
-            resultOf(orderWire("O1", {{"status", "RETURN_REJECTED"}}),
+            resultOf(OrderWire("O1").status("RETURN_REJECTED"),
                      {{"returnRecord", porlu::test::returnRecordWire({{"processedAt", "2026-01-31T12:00:00Z"}})}})));
         letTheGuardRest();
         button(u"orderAction_createDispute"_qs)->click();
@@ -660,7 +658,7 @@ private Q_SLOTS:
 
     void refundDetailHandOverEndsAtSignOut()
     {
-        QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", "RETURN_REQUESTED"}}))));
+        QVERIFY(openLoaded(resultOf(OrderWire("O1").status("RETURN_REQUESTED"))));
         letTheGuardRest();
         button(u"orderAction_viewRefundDetail"_qs)->click();
         QTRY_COMPARE(porlu::test::currentPath(), u"/orders/O1/refund"_qs);
@@ -696,7 +694,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, status);
         QFETCH(QString, button);
         QFETCH(QString, path);
-        QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", status.toStdString()}}))));
+        QVERIFY(openLoaded(resultOf(OrderWire("O1").status(status.toStdString()))));
         letTheGuardRest();
         this->button(button)->click();
         QTRY_COMPARE(porlu::test::currentPath(), path);
@@ -727,7 +725,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, store);
         QFETCH(QString, shown);
-        Json order = orderWire("O1", {{"status", "SHIPPED"}, {"shippingCompany", "HCT"}});
+        Json order = OrderWire("O1").status("SHIPPED").with("shippingCompany", "HCT");
         if (!store.isNull())
             order["store"] = storeWire(store.toStdString());
         const Json items = Json::parse(
@@ -774,7 +772,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, available);
         QFETCH(QStringList, buttons);
         const Json order =
-            orderWire("O1", {{"status", status.toStdString()}, {"shippingCompany", "HCT"}, {"trackingNumber", "H1"}});
+            OrderWire("O1").status(status.toStdString()).with({{"shippingCompany", "HCT"}, {"trackingNumber", "H1"}});
         Json extra = Json::object();
         if (!available.isEmpty())
             extra["availableActions"] = Json::parse(available.toStdString());
@@ -804,7 +802,7 @@ private Q_SLOTS:
         QFETCH(QString, locale);
         QFETCH(QString, title);
         porlu::l10n::LocalizationsScope::instance().setLocale(locale);
-        const bool opened = openLoaded(resultOf(orderWire("O1"))) != nullptr;
+        const bool opened = openLoaded(resultOf(OrderWire("O1"))) != nullptr;
         auto *label = opened ? page()->findChild<QLabel *>(u"appBarTitle"_qs) : nullptr;
         const QString shown = label ? label->text() : QString();
         const QString back = opened ? page()->findChild<QWidget *>(u"orderDetailBackButton"_qs)->toolTip() : QString();
@@ -816,7 +814,7 @@ private Q_SLOTS:
 
     void backGoesToTheBuyerOrders()
     {
-        QVERIFY(openLoaded(resultOf(orderWire("O1"))));
+        QVERIFY(openLoaded(resultOf(OrderWire("O1"))));
         page()->findChild<QWidget *>(u"orderDetailBackButton"_qs)->setFocus();
         static_cast<QAbstractButton *>(page()->findChild<QWidget *>(u"orderDetailBackButton"_qs))->click();
         QTRY_COMPARE(router().stackNames(), QStringList{u"UserHomeRoute"_qs});
@@ -834,7 +832,7 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(bool, sideBySide);
-        QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", "SHIPPED"}, {"shippingCompany", "HCT"}}),
+        QVERIFY(openLoaded(resultOf(OrderWire("O1").status("SHIPPED").with("shippingCompany", "HCT"),
                                     {{"deliveryDetail", porlu::test::deliveryDetailWire()}})));
         // Below the maximum content width the content follows the window: measure the frame, then size.
         m_view->resize(1000, 900);
@@ -860,7 +858,7 @@ private Q_SLOTS:
     void aRefundedOrdersProgressEndsWhereItGot()
     {
         QVERIFY(openLoaded(resultOf(
-            orderWire("O1", {{"status", "REFUNDED"}}),
+            OrderWire("O1").status("REFUNDED"),
             {{"deliveryDetail", porlu::test::deliveryDetailWire({{"deliveredTime", "2026-01-22T10:00:00Z"}})}})));
         auto *card = page()->findChild<OrderStatusCard *>();
         QVERIFY(card);
@@ -884,9 +882,9 @@ private Q_SLOTS:
 
     void returnApprovedShowsTheReturnAddressOnly()
     {
-        QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", "RETURN_APPROVED"}}),
-                                    {{"deliveryDetail", porlu::test::deliveryDetailWire()},
-                                     {"returnRecord", porlu::test::returnRecordWire()}})));
+        QVERIFY(openLoaded(
+            resultOf(OrderWire("O1").status("RETURN_APPROVED"), {{"deliveryDetail", porlu::test::deliveryDetailWire()},
+                                                                 {"returnRecord", porlu::test::returnRecordWire()}})));
         QVERIFY(page()->findChild<SellerReturnAddressCard *>());
         QVERIFY(!page()->findChild<ReceiverInfoCard *>());
         QVERIFY(!page()->findChild<DeliveryInfoCard *>());
@@ -917,8 +915,9 @@ private Q_SLOTS:
         const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
         qApp->setPalette(theme.palette());
         qApp->setStyleSheet(theme.styleSheet());
-        Json order = orderWire(
-            "O1", {{"status", "DELIVERY_COMPLETED"}, {"shippingCompany", "HCT"}, {"trackingNumber", "HCT123456"}});
+        Json order = OrderWire("O1")
+                         .status("DELIVERY_COMPLETED")
+                         .with({{"shippingCompany", "HCT"}, {"trackingNumber", "HCT123456"}});
         order["store"] = storeWire("Porlu Tea House");
         Json extra = {{"deliveryDetail", porlu::test::deliveryDetailWire()}};
         if (server) {

@@ -1,6 +1,9 @@
 #pragma once
 
-// Products in the wire format for the product area's tests, and the recording twin of the guest cart.
+// The product area's sample listing, its services as the area registers them, and the recording twin of the
+// guest cart.
+
+#include "wire_fixtures.h"
 
 #include "core/di/service_locator.h"
 #include "core/router/page_registry.h"
@@ -10,15 +13,12 @@
 #include "features/product/services/product_recommendation_service.h"
 
 #include "porlu/api/api/products_api.h"
-
-#include "porlu/api/json.h"
 #include "porlu/api/model/product.h"
 
 #include <QList>
 #include <QMap>
 #include <QString>
 
-#include <initializer_list>
 #include <utility>
 
 namespace porlu::test {
@@ -43,40 +43,45 @@ inline core::IProductRecommendationService &productRecommendations()
     return locator.get<core::IProductRecommendationService>();
 }
 
-// A product as the server sends it: the required keys, then the given keys over them.
-inline api::Product productFromWire(std::initializer_list<std::pair<const char *, api::Json>> keys = {})
+// The listing the product area's tests start from: Thai tea, 12.50 TWD, five in stock.
+inline ProductWire thaiTea(qint64 id = 14030)
 {
-    api::Json json = {{"id", 14030},
-                      {"title", "泰式奶茶 Thai tea"},
-                      {"description", "d"},
-                      {"price", 12.5},
-                      {"currency", "TWD"},
-                      {"stock", 5},
-                      {"category", "FOOD"},
-                      {"sellerId", 1002},
-                      {"enablePlatformDelivery", false},
-                      {"status", "ON_SALE"},
-                      {"reviewCount", 0},
-                      {"viewCount", 0},
-                      {"salesCount", 0},
-                      {"minStock", 0},
-                      {"productType", "PHYSICAL"},
-                      {"reportCount", 0}};
-    for (const auto &[key, value] : keys) {
-        if (value.is_null())
-            json.erase(key);
-        else
-            json[key] = value;
-    }
-    return *api::Product::fromJson(json);
+    return ProductWire(id).title("泰式奶茶 Thai tea").price(12.5).category("FOOD");
 }
 
-inline api::Json skus(std::initializer_list<const char *> values)
+// A creator subscription of buyer 1001 as the server sends it; a null value removes the key.
+inline api::Json subscriptionWire(qint64 id, WireKeys keys = {})
 {
-    api::Json list = api::Json::array();
-    for (const char *value : values)
-        list.push_back(value);
-    return list;
+    api::Json json = {{"id", id},
+                      {"buyerId", 1001},
+                      {"creatorUserId", 1005},
+                      {"productId", 5087},
+                      {"latestOrderId", "ORD-1"},
+                      {"status", "ACTIVE"},
+                      {"validFrom", "2026-01-08T23:30:00Z"},
+                      {"validUntil", "2026-03-08T23:30:00Z"},
+                      {"renewalCount", 2},
+                      {"active", true},
+                      {"paidAmountUsdt", 12.5}};
+    return withKeys(std::move(json), keys);
+}
+
+// A post of the product's question board by buyer 2000 + id; a null value removes the key.
+inline api::Json boardPostWire(qint64 id, qint64 productId, WireKeys keys = {})
+{
+    api::Json json = {{"id", id},
+                      {"productId", productId},
+                      {"authorUserId", 2000 + id},
+                      {"authorUsername", "buyer" + std::to_string(id)},
+                      {"authorBadge", "USER"},
+                      {"body", "Post " + std::to_string(id)},
+                      {"status", "VISIBLE"},
+                      {"pinned", false},
+                      {"likeCount", 1},
+                      {"replyCount", 0},
+                      {"viewerLiked", false},
+                      {"createdAt", "2026-01-10T02:00:00Z"}};
+    return withKeys(std::move(json), keys);
 }
 
 // Records what a quick add puts into the guest cart.

@@ -2,6 +2,7 @@
 // and icon by the active flag, the fields a record may lack, a failed reload between good ones, an older
 // load released last being dropped, the validity in the four languages, and its renders.
 #include "../store/store_test_support.h"
+#include "product_test_support.h"
 
 #include "core/router/route_guard.h"
 #include "core/theme/app_theme.h"
@@ -30,30 +31,13 @@ using namespace porlu::features::product;
 using porlu::api::Json;
 using porlu::test::catalog;
 using porlu::test::runTask;
+using porlu::test::subscriptionWire;
 using porlu::test::wire;
-using porlu::test::withKeys;
 using Shown = porlu::core::LoadState;
 
 namespace {
 
 const QByteArray kPath = "/creator-subscriptions/me";
-
-// A subscription as the server sends it; a null value removes the key.
-Json subscriptionWire(qint64 id, porlu::test::WireKeys keys = {})
-{
-    Json json = {{"id", id},
-                 {"buyerId", 1001},
-                 {"creatorUserId", 1005},
-                 {"productId", 5087},
-                 {"latestOrderId", "ORD-1"},
-                 {"status", "ACTIVE"},
-                 {"validFrom", "2026-01-08T23:30:00Z"},
-                 {"validUntil", "2026-03-08T23:30:00Z"},
-                 {"renewalCount", 2},
-                 {"active", true},
-                 {"paidAmountUsdt", 12.5}};
-    return withKeys(std::move(json), keys);
-}
 
 QByteArray listOf(const QList<Json> &items)
 {

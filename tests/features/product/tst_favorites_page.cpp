@@ -31,7 +31,7 @@ using namespace porlu::core;
 using namespace porlu::features::product;
 using porlu::api::Json;
 using porlu::test::catalog;
-using porlu::test::productWire;
+using porlu::test::ProductWire;
 using porlu::test::runTask;
 using Shown = porlu::core::LoadState;
 
@@ -137,8 +137,8 @@ private Q_SLOTS:
 
     void anUndecodableEntryIsSkippedAndTheOrderKept()
     {
-        QVERIFY(openFavorites(QStringList{entry(productWire(3)), u"{not json"_qs, entry(productWire(1)),
-                                          entry(Json{{"id", 9}}), entry(productWire(2))}));
+        QVERIFY(openFavorites(QStringList{entry(ProductWire(3)), u"{not json"_qs, entry(ProductWire(1)),
+                                          entry(Json{{"id", 9}}), entry(ProductWire(2))}));
         QCOMPARE(idsOf(m_page->favorites()), (QList<qint64>{3, 1, 2}));
         QCOMPARE(m_page->load().state(), Shown::content);
         QTRY_VERIFY(m_page->clearButton()->isVisible());
@@ -160,7 +160,7 @@ private Q_SLOTS:
 
     void removingTheLastShowsTheEmptyStateAndHidesClearing()
     {
-        QVERIFY(openFavorites(QStringList{entry(productWire(7))}));
+        QVERIFY(openFavorites(QStringList{entry(ProductWire(7))}));
         QTest::mouseClick(item(7)->removeButton(), Qt::LeftButton);
         QTRY_COMPARE(m_page->load().state(), Shown::empty);
         QVERIFY(m_page->favorites().isEmpty());
@@ -173,7 +173,7 @@ private Q_SLOTS:
 
     void aRefusedRemovalShowsTheErrorAndKeepsTheList()
     {
-        QVERIFY(openFavorites(QStringList{entry(productWire(7)), entry(productWire(8))}));
+        QVERIFY(openFavorites(QStringList{entry(ProductWire(7)), entry(ProductWire(8))}));
         store().setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Refused, FavoriteService::kKey);
         QTest::mouseClick(item(8)->removeButton(), Qt::LeftButton);
         QTRY_VERIFY(m_pages.toast());
@@ -185,7 +185,7 @@ private Q_SLOTS:
 
     void clearingAllRemovesTheKey()
     {
-        QVERIFY(openFavorites(QStringList{entry(productWire(1)), entry(productWire(2))}));
+        QVERIFY(openFavorites(QStringList{entry(ProductWire(1)), entry(ProductWire(2))}));
         QTest::mouseClick(m_page->clearButton(), Qt::LeftButton);
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = m_page->findChild<QDialog *>(u"clearFavoritesDialog"_qs)));
@@ -206,10 +206,9 @@ private Q_SLOTS:
         QTest::addColumn<Json>("product");
         QTest::addColumn<QString>("price");
         QTest::addColumn<bool>("placeholder");
-        QTest::newRow("no USDT price: the price")
-            << productWire(4, {{"priceUsdt", nullptr}, {"price", 100}}) << u"100.00 USDT"_qs << true;
+        QTest::newRow("no USDT price: the price") << ProductWire(4).price(100).json() << u"100.00 USDT"_qs << true;
         QTest::newRow("the USDT price, a picture")
-            << productWire(4, {{"imageUrls", Json::array({"http://127.0.0.1:1/p.png"})}}) << u"3.20 USDT"_qs << false;
+            << ProductWire(4).priceUsdt(3.2).images({"http://127.0.0.1:1/p.png"}).json() << u"3.20 USDT"_qs << false;
     }
     void thePriceAndThePicture()
     {
@@ -226,10 +225,10 @@ private Q_SLOTS:
 
     void aReloadShowsTheSkeletonThenTheList()
     {
-        QVERIFY(openFavorites(QStringList{entry(productWire(1))}));
+        QVERIFY(openFavorites(QStringList{entry(ProductWire(1))}));
         QCOMPARE(m_page->load().history(), (QList<Shown>{Shown::loading, Shown::content}));
         QVERIFY(
-            runTask(store().setStringList(FavoriteService::kKey, {entry(productWire(1)), entry(productWire(5))})).ok());
+            runTask(store().setStringList(FavoriteService::kKey, {entry(ProductWire(1)), entry(ProductWire(5))})).ok());
         m_page->refreshIndicator()->refresh();
         QTRY_COMPARE(m_page->favorites().size(), qsizetype(2));
         QCOMPARE(m_page->load().history(),
@@ -256,8 +255,8 @@ private Q_SLOTS:
         qApp->setStyleSheet(theme.styleSheet());
         QStringList entries;
         if (!empty) {
-            entries << entry(productWire(5001, {{"title", "手沖咖啡壺 600ml Pour-over kettle"}}))
-                    << entry(productWire(5002, {{"priceUsdt", nullptr}, {"price", 480}}));
+            entries << entry(ProductWire(5001).title("手沖咖啡壺 600ml Pour-over kettle").priceUsdt(3.2))
+                    << entry(ProductWire(5002).price(480));
         }
         QVERIFY(openFavorites(entries, QSize(900, 700)));
         QCOMPARE(kitIsDark(m_page), dark);

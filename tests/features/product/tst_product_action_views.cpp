@@ -25,7 +25,7 @@
 using namespace porlu::core;
 using namespace porlu::features::product;
 using porlu::api::Json;
-using porlu::test::productFromWire;
+using porlu::test::thaiTea;
 
 Q_DECLARE_METATYPE(porlu::api::Json)
 
@@ -34,9 +34,11 @@ namespace {
 ProductActionInputs inputsFor(Json viewerLoggedIn, bool creator, bool managing, bool own, int *presses = nullptr)
 {
     ProductActionInputs inputs;
-    inputs.product = productFromWire({{"viewerLoggedIn", viewerLoggedIn},
-                                      {"productType", creator ? "CREATOR_SUBSCRIPTION" : "PHYSICAL"},
-                                      {"title", "Kettle"}});
+    inputs.product = thaiTea()
+                         .with("viewerLoggedIn", viewerLoggedIn)
+                         .productType(creator ? "CREATOR_SUBSCRIPTION" : "PHYSICAL")
+                         .title("Kettle")
+                         .record();
     inputs.isFromSellerManagement = managing;
     inputs.canContactSeller = !own;
     const auto count = [presses] {

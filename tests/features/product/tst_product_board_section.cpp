@@ -63,46 +63,12 @@ Json productJson(qint64 id, bool signedIn, bool tall = false)
         for (int i = 0; i < 480; ++i)
             description += "A line of a long description. ";
     }
-    return {{"id", id},
-            {"title", "Product " + std::to_string(id)},
-            {"description", description},
-            {"price", 890},
-            {"currency", "TWD"},
-            {"stock", 5},
-            {"category", "HOME"},
-            {"sellerId", 1002},
-            {"enablePlatformDelivery", false},
-            {"status", "ON_SALE"},
-            {"reviewCount", 0},
-            {"viewCount", 0},
-            {"salesCount", 0},
-            {"minStock", 0},
-            {"productType", "PHYSICAL"},
-            {"reportCount", 0},
-            {"viewerLoggedIn", signedIn}};
+    return porlu::test::ProductWire(id).description(description).price(890).with("viewerLoggedIn", signedIn);
 }
 
-Json postJson(qint64 id, std::initializer_list<std::pair<const char *, Json>> keys = {})
+Json postJson(qint64 id, porlu::test::WireKeys keys = {})
 {
-    Json json = {{"id", id},
-                 {"productId", kProduct},
-                 {"authorUserId", 2000 + id},
-                 {"authorUsername", "buyer" + std::to_string(id)},
-                 {"authorBadge", "USER"},
-                 {"body", "Post " + std::to_string(id)},
-                 {"status", "VISIBLE"},
-                 {"pinned", false},
-                 {"likeCount", 1},
-                 {"replyCount", 0},
-                 {"viewerLiked", false},
-                 {"createdAt", "2026-01-10T02:00:00Z"}};
-    for (const auto &[key, value] : keys) {
-        if (value.is_null())
-            json.erase(key);
-        else
-            json[key] = value;
-    }
-    return json;
+    return porlu::test::boardPostWire(id, kProduct, keys);
 }
 
 Json replyJson(qint64 id, qint64 postId, const std::string &body = "A reply")

@@ -30,7 +30,7 @@
 using namespace porlu::features::product;
 using porlu::api::Json;
 using porlu::api::Product;
-using porlu::test::productFromWire;
+using porlu::test::thaiTea;
 
 Q_DECLARE_METATYPE(porlu::api::Json)
 
@@ -114,7 +114,7 @@ private Q_SLOTS:
         QFETCH(int, stock);
         QFETCH(Json, stockLow);
         QFETCH(QString, label);
-        const Product product = productFromWire({{"inStock", inStock}, {"stock", stock}, {"stockLow", stockLow}});
+        const Product product = thaiTea().with("inStock", inStock).stock(stock).with("stockLow", stockLow).record();
         QCOMPARE(ProductSummaryPanel::stockLabel(product), label);
         ProductSummaryPanel panel(product);
         QCOMPARE(panel.pills().first()->label(), label);
@@ -134,7 +134,7 @@ private Q_SLOTS:
     {
         QFETCH(Json, tags);
         QFETCH(QStringList, shown);
-        const Product product = productFromWire({{"tags", tags}});
+        const Product product = thaiTea().with("tags", tags).record();
         QCOMPARE(ProductSummaryPanel::visibleTags(product), shown);
         ProductSummaryPanel panel(product);
         QStringList pills;
@@ -163,7 +163,8 @@ private Q_SLOTS:
         QFETCH(int, filled);
         QFETCH(QString, ratingText);
         QFETCH(QStringList, pills);
-        const Product product = productFromWire({{"rating", rating}, {"salesCount", sales}, {"reviewCount", 12}});
+        const Product product =
+            thaiTea().with({{"rating", rating}, {"salesCount", sales}, {"reviewCount", 12}}).record();
         ProductSummaryPanel panel(product);
         QCOMPARE(panel.findChildren<QWidget *>(u"starFilled"_qs).size(), filled);
         QCOMPARE(panel.findChildren<QWidget *>(u"starOutlined"_qs).size(), 5 - filled);
@@ -198,10 +199,11 @@ private Q_SLOTS:
         QFETCH(Json, hours);
         QFETCH(Json, days);
         QFETCH(QStringList, rows);
-        const Product product = productFromWire({{"skus", skus},
-                                                 {"shippingPreparationHours", hours},
-                                                 {"estimatedDeliveryDays", days},
-                                                 {"brand", " Tinwood "}});
+        const Product product =
+            thaiTea()
+                .skus(skus)
+                .with({{"shippingPreparationHours", hours}, {"estimatedDeliveryDays", days}, {"brand", " Tinwood "}})
+                .record();
         QStringList shown;
         for (const auto &[label, value] : ProductDescriptionAndSpecsSection::specRows(product))
             shown << label + u"="_qs + value;
@@ -224,7 +226,7 @@ private Q_SLOTS:
         QFETCH(QString, description);
         QFETCH(QString, shown);
         QFETCH(bool, infoHeading);
-        const Product product = productFromWire({{"description", description.toStdString()}});
+        const Product product = thaiTea().description(description.toStdString()).record();
         ProductDescriptionAndSpecsSection section(product);
         QCOMPARE(section.descriptionLabel()->text(), shown);
         // The compact info block hides its description only when it has no characters at all.
@@ -243,7 +245,7 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(bool, sideBySide);
-        auto *grid = new DesktopProductInformationGrid(productFromWire(), {}, nullptr);
+        auto *grid = new DesktopProductInformationGrid(thaiTea().record(), {}, nullptr);
         Host host(grid, width);
         QTRY_COMPARE(grid->width(), width);
         QTRY_COMPARE(grid->isSideBySide(), sideBySide);
@@ -261,13 +263,13 @@ private Q_SLOTS:
     void sellerSlot()
     {
         std::unique_ptr<QWidget> withStore(
-            makeProductSellerInfoSlot(productFromWire({{"store", {{"name", "  "}, {"rating", 0}}}}), nullptr));
+            makeProductSellerInfoSlot(thaiTea().store({{"name", "  "}, {"rating", 0}}).record(), nullptr));
         auto *store = qobject_cast<ProductStoreInfoWidget *>(withStore.get());
         QVERIFY(store);
         QCOMPARE(store->nameValue()->text(), u"Store details pending"_qs);
         QVERIFY(store->ratingRow());
         QCOMPARE(labelTexts(store, u"productStoreRating"_qs), QStringList{u"0.0"_qs});
-        std::unique_ptr<QWidget> without(makeProductSellerInfoSlot(productFromWire(), nullptr));
+        std::unique_ptr<QWidget> without(makeProductSellerInfoSlot(thaiTea().record(), nullptr));
         QVERIFY(qobject_cast<ProductSellerFallbackCard *>(without.get()));
         QCOMPARE(labelTexts(without.get(), u"productSellerFallbackId"_qs), QStringList{u"賣家 #1002"_qs});
     }
@@ -286,8 +288,7 @@ private Q_SLOTS:
         QFETCH(int, id);
         QFETCH(Json, priceUsdt);
         QFETCH(QString, price);
-        ProductInfoWidget info(
-            productFromWire({{"id", id}, {"priceUsdt", priceUsdt}, {"stockLow", true}, {"stock", 2}}), {});
+        ProductInfoWidget info(thaiTea(id).priceUsdt(priceUsdt).with("stockLow", true).stock(2).record(), {});
         QCOMPARE(info.priceLabel()->text(), price);
         QCOMPARE(info.statusChip()->text(), u"Low Stock"_qs);
     }
@@ -306,7 +307,7 @@ private Q_SLOTS:
     {
         QFETCH(int, width);
         QFETCH(int, height);
-        auto *gallery = new ProductImagesWidget(productFromWire({{"imageUrls", images(3)}}), 0, {});
+        auto *gallery = new ProductImagesWidget(thaiTea().images(images(3)).record(), 0, {});
         Host host(gallery, width);
         QTRY_COMPARE(gallery->carousel()->height(), height);
         QCOMPARE(gallery->carousel()->width(), width);
@@ -315,8 +316,8 @@ private Q_SLOTS:
 
     void oneImageHasNoRailAndNoAutoplay()
     {
-        auto *one = new ProductImagesWidget(productFromWire({{"imageUrls", images(1)}}), 0, {});
-        auto *two = new ProductImagesWidget(productFromWire({{"imageUrls", images(2)}}), 0, {});
+        auto *one = new ProductImagesWidget(thaiTea().images(images(1)).record(), 0, {});
+        auto *two = new ProductImagesWidget(thaiTea().images(images(2)).record(), 0, {});
         auto *column = new QWidget;
         auto *layout = new QVBoxLayout(column);
         layout->addWidget(one);
@@ -338,7 +339,7 @@ private Q_SLOTS:
 
     void noImagesShowThePlaceholderOnly()
     {
-        auto *gallery = new ProductImagesWidget(productFromWire(), 0, {});
+        auto *gallery = new ProductImagesWidget(thaiTea().record(), 0, {});
         Host host(gallery, 500);
         QVERIFY(gallery->placeholder());
         QVERIFY(!gallery->carousel());
@@ -362,8 +363,7 @@ private Q_SLOTS:
         QFETCH(QString, url);
         QFETCH(bool, fetched);
         QCOMPARE(isFetchableImageUrl(url), fetched);
-        auto *gallery =
-            new ProductImagesWidget(productFromWire({{"imageUrls", Json::array({url.toStdString()})}}), 0, {});
+        auto *gallery = new ProductImagesWidget(thaiTea().images({url.toStdString()}).record(), 0, {});
         Host host(gallery, 500);
         QCOMPARE(gallery->findChildren<porlu::core::ProductCachedImage *>().size(), fetched ? 1 : 0);
         if (!fetched)
@@ -374,7 +374,7 @@ private Q_SLOTS:
     {
         QList<QString> events;
         ProductImagesWidget *gallery = nullptr;
-        gallery = new ProductImagesWidget(productFromWire({{"imageUrls", images(3)}}), 0, [&](int index) {
+        gallery = new ProductImagesWidget(thaiTea().images(images(3)).record(), 0, [&](int index) {
             events << u"report %1 at page %2"_qs.arg(index).arg(gallery->carousel()->currentIndex());
         });
         Host host(gallery, 500);
@@ -395,7 +395,7 @@ private Q_SLOTS:
 
     void previewCounterAndIndex()
     {
-        auto *gallery = new ProductImagesWidget(productFromWire({{"imageUrls", images(3)}}), 0, {});
+        auto *gallery = new ProductImagesWidget(thaiTea().images(images(3)).record(), 0, {});
         Host host(gallery, 500);
         QTest::mouseClick(gallery->carousel()->pages().at(0), Qt::LeftButton);
         auto *preview = host.window.findChild<ProductImagePreviewPage *>();
@@ -480,11 +480,13 @@ private Q_SLOTS:
         QFETCH(QStringList, cards);
         QFETCH(bool, freeLine);
         setLocale(locale);
-        const Product product = productFromWire({{"pickupServiceTypes", types},
-                                                 {"pickupServiceTypeFees", fees},
-                                                 {"shippingFee", fee},
-                                                 {"freeShippingThreshold", threshold},
-                                                 {"estimatedDeliveryDays", days}});
+        const Product product = thaiTea()
+                                    .with({{"pickupServiceTypes", types},
+                                           {"pickupServiceTypeFees", fees},
+                                           {"shippingFee", fee},
+                                           {"freeShippingThreshold", threshold},
+                                           {"estimatedDeliveryDays", days}})
+                                    .record();
         ShippingOptionsPopup sheet(product, formatProductPrice, {});
         QStringList shown;
         for (QWidget *card : sheet.optionCards()) {
@@ -510,7 +512,7 @@ private Q_SLOTS:
     {
         QFETCH(Json, fee);
         QFETCH(QString, feeText);
-        ProgressiveShippingInfoWidget summary(productFromWire({{"shippingFee", fee}}), formatProductPrice);
+        ProgressiveShippingInfoWidget summary(thaiTea().with("shippingFee", fee).record(), formatProductPrice);
         QCOMPARE(summary.feeLabel()->text(), feeText);
         // No days named: seven days from the clock, to nine.
         QCOMPARE(summary.deliveryLabel()->text(), u"Estimated arrival Mar 8 - Mar 10"_qs);
@@ -518,7 +520,8 @@ private Q_SLOTS:
 
     void theSheetOpensAndClosesByClicks()
     {
-        auto *summary = new ProgressiveShippingInfoWidget(productFromWire({{"shippingFee", 60}}), formatProductPrice);
+        auto *summary =
+            new ProgressiveShippingInfoWidget(thaiTea().with("shippingFee", 60).record(), formatProductPrice);
         Host host(summary, 600, 800);
         QTest::mouseClick(summary->summaryButton(), Qt::LeftButton);
         QVERIFY(summary->isExpanded());
@@ -555,7 +558,7 @@ private Q_SLOTS:
              {"HOME_DELIVERY", "SEVEN_ELEVEN", "FAMILY_MART", "HILIFE", "OK_MART", "PLATFORM_DELIVERY"})
             types.push_back(type);
         auto *summary =
-            new ProgressiveShippingInfoWidget(productFromWire({{"pickupServiceTypes", types}}), formatProductPrice);
+            new ProgressiveShippingInfoWidget(thaiTea().with("pickupServiceTypes", types).record(), formatProductPrice);
         Host host(summary, 500, 400);
         QTest::mouseClick(summary->summaryButton(), Qt::LeftButton);
         porlu::core::BottomSheetOverlay *overlay = summary->overlay();

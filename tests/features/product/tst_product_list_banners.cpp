@@ -73,10 +73,7 @@ public:
 
 QByteArray productJson(qint64 id)
 {
-    return QByteArray(R"({"id":)") + QByteArray::number(id) + R"(,"title":"Item )" + QByteArray::number(id)
-           + R"(","description":"d","price":10,"priceUsdt":1.5,"stock":3,"category":"HOME","sellerId":1002,)"
-             R"("enablePlatformDelivery":false,"status":"ON_SALE","reviewCount":0,"viewCount":0,"salesCount":0,)"
-             R"("minStock":0,"productType":"PHYSICAL","reportCount":0})";
+    return porlu::test::ProductWire(id).title("Item " + std::to_string(id)).price(10).priceUsdt(1.5).stock(3).wire();
 }
 
 QByteArray pageOf(QList<qint64> ids)
@@ -663,8 +660,7 @@ private Q_SLOTS:
         QFETCH(int, width);
         QFETCH(int, card);
         QFETCH(int, row);
-        QList<porlu::api::Product> products{porlu::test::productFromWire({{"id", 1}}),
-                                            porlu::test::productFromWire({{"id", 2}})};
+        QList<porlu::api::Product> products{porlu::test::thaiTea(1).record(), porlu::test::thaiTea(2).record()};
         auto scroll = std::make_shared<int>(0);
         ProductRecommendationSection section(u"T"_qs, u" "_qs, products, {}, u"homeRecommendationSection"_qs, {},
                                              scroll);

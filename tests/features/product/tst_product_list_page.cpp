@@ -6,6 +6,7 @@
 #include "../store/store_test_support.h"
 #include "auth_test_support.h"
 #include "wheel_test_support.h"
+#include "wire_fixtures.h"
 
 #include "core/async/detached_task.h"
 #include "core/navigation/home_tab_pages.h"
@@ -116,31 +117,29 @@ public:
     QString address = u"https://porlu.example/"_qs;
 };
 
-// A product in the wire format; the image is a path on the test's server when given.
+// A product whose values follow its id, in no named currency; the image is a path on the test's server when given.
+porlu::test::ProductWire listedProduct(qint64 id, const QString &imageBase = {})
+{
+    porlu::test::ProductWire product(id);
+    product.title(u"Product %1 · 手沖咖啡壺 ceramic pour-over"_qs.arg(id).toStdString())
+        .description("A made-up product.")
+        .price(100 + id)
+        .currency(nullptr)
+        .priceUsdt(3.25 + static_cast<double>(id))
+        .stock(id % 5 == 0 ? 0 : 12)
+        .with({{"enablePlatformDelivery", id % 2 == 0},
+               {"rating", 4.5},
+               {"reviewCount", 12},
+               {"viewCount", 1200 + id},
+               {"salesCount", 37}});
+    if (!imageBase.isEmpty())
+        product.images({(imageBase + u"/img/%1.png"_qs.arg(id)).toStdString()});
+    return product;
+}
+
 QByteArray productJson(qint64 id, const QString &imageBase = {})
 {
-    QJsonObject product{
-        {u"id"_qs, id},
-        {u"title"_qs, u"Product %1 · 手沖咖啡壺 ceramic pour-over"_qs.arg(id)},
-        {u"description"_qs, u"A made-up product."_qs},
-        {u"price"_qs, 100 + id},
-        {u"priceUsdt"_qs, 3.25 + static_cast<double>(id)},
-        {u"stock"_qs, id % 5 == 0 ? 0 : 12},
-        {u"category"_qs, u"HOME"_qs},
-        {u"sellerId"_qs, 1002},
-        {u"enablePlatformDelivery"_qs, id % 2 == 0},
-        {u"status"_qs, u"ON_SALE"_qs},
-        {u"rating"_qs, 4.5},
-        {u"reviewCount"_qs, 12},
-        {u"viewCount"_qs, 1200 + id},
-        {u"salesCount"_qs, 37},
-        {u"minStock"_qs, 0},
-        {u"productType"_qs, u"PHYSICAL"_qs},
-        {u"reportCount"_qs, 0},
-    };
-    if (!imageBase.isEmpty())
-        product.insert(u"imageUrls"_qs, QJsonArray{imageBase + u"/img/%1.png"_qs.arg(id)});
-    return QJsonDocument(product).toJson(QJsonDocument::Compact);
+    return listedProduct(id, imageBase).wire();
 }
 
 QList<qint64> idRange(qint64 first, int count)
@@ -1189,14 +1188,13 @@ private Q_SLOTS:
         QFETCH(bool, withUsdtPrice);
         QFETCH(QString, price);
         QFETCH(QString, shownCurrency);
-        QJsonObject product = QJsonDocument::fromJson(productJson(1)).object();
+        porlu::test::ProductWire product = listedProduct(1);
         if (!withUsdtPrice)
-            product.remove(u"priceUsdt"_qs);
+            product.priceUsdt(nullptr);
         if (!currency.isEmpty())
-            product.insert(u"currency"_qs, currency);
+            product.currency(currency.toStdString());
         CannedReply reply;
-        reply.body = "{\"content\":[" + QJsonDocument(product).toJson(QJsonDocument::Compact)
-                     + "],\"numberOfElements\":1,\"last\":true}";
+        reply.body = "{\"content\":[" + product.wire() + "],\"numberOfElements\":1,\"last\":true}";
         m_server.on("POST", "/products/search", reply);
         ProductListPage *page = openFeed(1200);
         QVERIFY(page);

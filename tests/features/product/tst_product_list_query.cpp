@@ -11,6 +11,8 @@
 
 #include "porlu/api/json_parse.h"
 
+#include "wire_fixtures.h"
+
 #include <QTest>
 
 using namespace porlu::features::product;
@@ -34,28 +36,12 @@ QString shown(const std::optional<QString> &text)
 
 Json productJson(qint64 id, const QString &title)
 {
-    Json product = Json::object();
-    product["id"] = id;
-    product["title"] = title.toStdString();
-    product["description"] = "A product";
-    product["price"] = 12.5;
-    product["stock"] = 3;
-    product["category"] = "HOME";
-    product["sellerId"] = 1002;
-    product["enablePlatformDelivery"] = false;
-    product["status"] = "ON_SALE";
-    product["reviewCount"] = 0;
-    product["viewCount"] = 0;
-    product["salesCount"] = 0;
-    product["minStock"] = 0;
-    product["productType"] = "PHYSICAL";
-    product["reportCount"] = 0;
-    return product;
+    return porlu::test::ProductWire(id).title(title.toStdString());
 }
 
 Product product(qint64 id)
 {
-    return *Product::fromJson(productJson(id, QStringLiteral("Product %1").arg(id)));
+    return porlu::test::ProductWire(id).record();
 }
 
 QList<qint64> idsOf(const QList<Product> &products)

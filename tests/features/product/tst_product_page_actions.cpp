@@ -59,32 +59,15 @@ namespace {
 constexpr qint64 kBuyer = 1001;
 constexpr qint64 kSeller = 1002;
 
-Json productJson(qint64 id, std::initializer_list<std::pair<const char *, Json>> keys = {})
+// The kettle the page opens: 890 TWD, 28.90 USDT.
+Json productJson(qint64 id, porlu::test::WireKeys keys = {})
 {
-    Json json = {{"id", id},
-                 {"title", "Pour-over kettle"},
-                 {"description", "A kettle."},
-                 {"price", 890},
-                 {"priceUsdt", 28.9},
-                 {"currency", "TWD"},
-                 {"stock", 5},
-                 {"category", "HOME"},
-                 {"sellerId", kSeller},
-                 {"enablePlatformDelivery", false},
-                 {"status", "ON_SALE"},
-                 {"reviewCount", 0},
-                 {"viewCount", 0},
-                 {"salesCount", 0},
-                 {"minStock", 0},
-                 {"productType", "PHYSICAL"},
-                 {"reportCount", 0}};
-    for (const auto &[key, value] : keys) {
-        if (value.is_null())
-            json.erase(key);
-        else
-            json[key] = value;
-    }
-    return json;
+    return porlu::test::ProductWire(id)
+        .title("Pour-over kettle")
+        .description("A kettle.")
+        .price(890)
+        .priceUsdt(28.9)
+        .with(keys);
 }
 
 CannedReply reply(const Json &json, int status = 200, bool held = false)

@@ -2,6 +2,7 @@
 // shows its late answer, and a page closed while its reply is held takes the answer without touching anything
 // (AddressSanitizer watches) and without a reported failure.
 #include "../store/store_test_support.h"
+#include "product_test_support.h"
 
 #include "core/async/detached_task.h"
 #include "core/router/route_guard.h"
@@ -29,24 +30,19 @@ const QByteArray kBoardPostsPath = "/products/5001/board/posts";
 
 QByteArray productTitled(const char *title)
 {
-    return porlu::test::wire(porlu::test::productWire(5001, {{"title", title}}));
+    return porlu::test::ProductWire(5001).title(title).wire();
 }
 
 // One active subscription; its order number tells the answers apart.
 QByteArray subscriptionTitled(const char *order)
 {
-    porlu::api::Json item = {{"id", 71},          {"buyerId", 1001},        {"creatorUserId", 1005},
-                             {"productId", 5087}, {"latestOrderId", order}, {"status", "ACTIVE"},
-                             {"active", true}};
-    return porlu::test::wire(porlu::api::Json::array({item}));
+    return porlu::test::wire(porlu::api::Json::array({porlu::test::subscriptionWire(71, {{"latestOrderId", order}})}));
 }
 
 // One board post; its text tells the answers apart.
 QByteArray boardPageWith(const char *body)
 {
-    porlu::api::Json post = {{"id", 1},         {"productId", 5001},    {"authorUserId", 2001},
-                             {"body", body},    {"status", "VISIBLE"},  {"likeCount", 0},
-                             {"replyCount", 0}, {"viewerLiked", false}, {"createdAt", "2026-01-10T02:00:00Z"}};
+    const porlu::api::Json post = porlu::test::boardPostWire(1, 5001, {{"body", body}});
     return porlu::test::wire({{"content", porlu::api::Json::array({post})}, {"size", 5}, {"number", 0}});
 }
 

@@ -93,7 +93,7 @@ const char *const kTwoOptions = R"({
 Json productJson(const QByteArray &shippingOptions = kTwoOptions,
                  std::initializer_list<std::pair<const char *, Json>> keys = {})
 {
-    Json json = porlu::test::productFromWire(keys).toJson();
+    Json json = porlu::test::thaiTea().with(keys);
     if (!shippingOptions.isEmpty())
         json["shippingOptions"] = Json::parse(shippingOptions.toStdString());
     return json;

@@ -24,9 +24,9 @@
 using namespace porlu::core;
 using namespace porlu::features::product;
 using porlu::api::Json;
-using porlu::test::productFromWire;
 using porlu::test::runTask;
 using porlu::test::skus;
+using porlu::test::thaiTea;
 
 namespace {
 
@@ -127,8 +127,8 @@ private Q_SLOTS:
         QFETCH(int, stock);
         QFETCH(Json, negativeStock);
         QFETCH(bool, can);
-        const porlu::api::Product product = productFromWire(
-            {{"productType", type.toStdString()}, {"stock", stock}, {"allowNegativeStock", negativeStock}});
+        const porlu::api::Product product =
+            thaiTea().productType(type.toStdString()).stock(stock).with("allowNegativeStock", negativeStock).record();
         QCOMPARE(ProductQuickActionService::canQuickPurchase(product), can);
     }
 
@@ -167,7 +167,7 @@ private Q_SLOTS:
         QFETCH(Selection, defaults);
         QFETCH(QString, selectedOrDefault);
         QFETCH(std::optional<QString>, visible);
-        const porlu::api::Product product = productFromWire({{"skus", productSkus}});
+        const porlu::api::Product product = thaiTea().skus(productSkus).record();
         QCOMPARE(ProductSkuHelper::requiresSelection(product), needsChoice);
         QCOMPARE(ProductSkuHelper::defaultSelection(product), defaults);
         QCOMPARE(ProductSkuHelper::selectedOrDefaultSku(product, selection), selectedOrDefault);
@@ -187,7 +187,7 @@ private Q_SLOTS:
         QFETCH(Json, priceUsdt);
         QFETCH(double, expected);
         QFETCH(bool, warns);
-        const porlu::api::Product product = productFromWire({{"priceUsdt", priceUsdt}});
+        const porlu::api::Product product = thaiTea().priceUsdt(priceUsdt).record();
         porlu::test::MessageCapture::messages().clear();
         porlu::test::MessageCapture::install();
         const porlu::api::Number price = ProductPriceHelper::getUsdtPrice(product);
@@ -298,7 +298,7 @@ private Q_SLOTS:
         QVERIFY(setUpSession(true, true));
         preferences().updateCartItemCount(2);
         const IProductQuickActions &service = quickActions();
-        const auto added = runTask(service.addOneToCart(productFromWire({{"skus", productSkus}}), selection));
+        const auto added = runTask(service.addOneToCart(thaiTea().skus(productSkus).record(), selection));
         QVERIFY2(added.ok(), qPrintable(added.errorText()));
         QVERIFY(*added.value);
         QCOMPARE((*added.value)->id, std::optional<qint64>(91));
@@ -355,8 +355,8 @@ private Q_SLOTS:
         QFETCH(QString, refusal);
         QVERIFY(setUpSession(signedIn, withGuestCart));
         const IProductQuickActions &service = quickActions();
-        const auto added = runTask(service.addOneToCart(
-            productFromWire({{"skus", productSkus}, {"productType", type.toStdString()}}), selection));
+        const auto added = runTask(
+            service.addOneToCart(thaiTea().skus(productSkus).productType(type.toStdString()).record(), selection));
         QVERIFY(added.finished);
         const auto *thrown = added.errorAs<ProductQuickActionException>();
         QVERIFY2(thrown, qPrintable(added.errorText()));
@@ -386,7 +386,7 @@ private Q_SLOTS:
         QVERIFY(setUpSession(false, true));
         m_guestCart.count = 2;
         const IProductQuickActions &service = quickActions();
-        const auto added = runTask(service.addOneToCart(productFromWire({{"skus", productSkus}}), selection));
+        const auto added = runTask(service.addOneToCart(thaiTea().skus(productSkus).record(), selection));
         QVERIFY2(added.ok(), qPrintable(added.errorText()));
         QVERIFY(!*added.value);
         QCOMPARE(m_guestCart.added.size(), 1);
@@ -401,7 +401,7 @@ private Q_SLOTS:
     {
         QVERIFY(setUpSession(false, false));
         const IProductQuickActions &service = quickActions();
-        const auto added = runTask(service.addOneToCart(productFromWire(), std::nullopt));
+        const auto added = runTask(service.addOneToCart(thaiTea().record(), std::nullopt));
         QVERIFY(added.finished && added.failed());
         QCOMPARE(ProductQuickActionService::messageForError(added.error, l()),
                  l().quickAddToCartFailed(u"The guest cart is not available"_qs));
@@ -413,7 +413,7 @@ private Q_SLOTS:
         QVERIFY(setUpSession(true, true));
         m_server.onJson("POST", "/cart/add", R"({"code":"INSUFFICIENT_STOCK","message":"商品庫存不足"})", 400);
         const IProductQuickActions &service = quickActions();
-        const auto added = runTask(service.addOneToCart(productFromWire(), std::nullopt));
+        const auto added = runTask(service.addOneToCart(thaiTea().record(), std::nullopt));
         const auto *thrown = added.errorAs<porlu::api::ApiException>();
         QVERIFY2(thrown, qPrintable(added.errorText()));
         QCOMPARE(thrown->code(), 400);

@@ -26,10 +26,9 @@ using namespace porlu::core;
 using namespace porlu::features::product;
 using porlu::api::Json;
 using porlu::test::catalog;
-using porlu::test::productWire;
+using porlu::test::ProductWire;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
-using porlu::test::wire;
 using Shown = porlu::core::LoadState;
 
 namespace {
@@ -73,12 +72,15 @@ class PublicProductPreviewTest : public QObject
 
     void serveProduct(porlu::test::WireKeys keys = {})
     {
-        Json product = productWire(5001, {{"title", "手沖咖啡壺 600ml"},
-                                          {"price", 480},
-                                          {"priceUsdt", 15.2},
-                                          {"description", "Stainless steel, 600 ml."},
-                                          {"imageUrls", Json::array({url("/p1.png")})}});
-        m_server.onJson("GET", kProductPath, wire(porlu::test::withKeys(std::move(product), keys)));
+        m_server.onJson("GET", kProductPath,
+                        ProductWire(5001)
+                            .title("手沖咖啡壺 600ml")
+                            .price(480)
+                            .priceUsdt(15.2)
+                            .description("Stainless steel, 600 ml.")
+                            .images({url("/p1.png")})
+                            .with(keys)
+                            .wire());
     }
 
     bool setUp(QSize size = QSize(900, 800))

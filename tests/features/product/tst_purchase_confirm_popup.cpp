@@ -25,8 +25,8 @@
 using namespace porlu::core;
 using namespace porlu::features::product;
 using porlu::api::Json;
-using porlu::test::productFromWire;
 using porlu::test::skus;
+using porlu::test::thaiTea;
 
 namespace {
 
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QFETCH(bool, isAddToCart);
         QFETCH(QString, title);
         QFETCH(QString, button);
-        PurchaseConfirmPopup *popup = open(productFromWire(), isAddToCart);
+        PurchaseConfirmPopup *popup = open(thaiTea().record(), isAddToCart);
         QVERIFY(popup);
         QCOMPARE(textOf(popup, "purchaseConfirmTitle"), title);
         auto *confirm = popup->findChild<QPushButton *>(u"purchaseConfirmButton"_qs);
@@ -133,7 +133,7 @@ private Q_SLOTS:
     void addToCartModeWantsAChipFirst()
     {
         PurchaseConfirmPopup *popup =
-            open(productFromWire({{"skus", skus({"Red / M", "Blue / L"})}}), true, std::nullopt, false, false);
+            open(thaiTea().skus({"Red / M", "Blue / L"}).record(), true, std::nullopt, false, false);
         QVERIFY(popup);
         QVERIFY(!popup->findChild<QWidget *>(u"purchaseConfirmQuantity"_qs));
         QPushButton *red = chip(popup, u"Red / M"_qs);
@@ -190,7 +190,7 @@ private Q_SLOTS:
         QFETCH(bool, autoSelect);
         QFETCH(bool, offersChips);
         QFETCH(Selection, confirmed);
-        PurchaseConfirmPopup *popup = open(productFromWire({{"skus", productSkus}}), false, initial, true, autoSelect);
+        PurchaseConfirmPopup *popup = open(thaiTea().skus(productSkus).record(), false, initial, true, autoSelect);
         QVERIFY(popup);
         QCOMPARE(popup->findChild<QWidget *>(u"purchaseConfirmSkuSelection"_qs) != nullptr, offersChips);
         if (offersChips)
@@ -203,7 +203,7 @@ private Q_SLOTS:
 
     void quantityRow()
     {
-        PurchaseConfirmPopup *popup = open(productFromWire({{"priceUsdt", "2.5"}, {"stock", 2}}), false);
+        PurchaseConfirmPopup *popup = open(thaiTea().priceUsdt("2.5").stock(2).record(), false);
         QVERIFY(popup);
         auto *minus = popup->findChild<QToolButton *>(u"purchaseQuantityMinus"_qs);
         auto *plus = popup->findChild<QToolButton *>(u"purchaseQuantityPlus"_qs);
@@ -269,7 +269,7 @@ private Q_SLOTS:
         QFETCH(QString, shipping);
         QFETCH(QString, total);
         PurchaseConfirmPopup *popup =
-            open(productFromWire({{"price", price}, {"priceUsdt", priceUsdt}, {"shippingFee", fee}}), false);
+            open(thaiTea().price(price).priceUsdt(priceUsdt).with("shippingFee", fee).record(), false);
         QVERIFY(popup);
         auto *plus = popup->findChild<QToolButton *>(u"purchaseQuantityPlus"_qs);
         for (int i = 1; i < quantity; ++i)
@@ -300,7 +300,7 @@ private Q_SLOTS:
         QFETCH(Json, priceUsdt);
         QFETCH(Json, currency);
         QFETCH(QString, unit);
-        PurchaseConfirmPopup *popup = open(productFromWire({{"priceUsdt", priceUsdt}, {"currency", currency}}), false);
+        PurchaseConfirmPopup *popup = open(thaiTea().priceUsdt(priceUsdt).currency(currency).record(), false);
         QVERIFY(popup);
         QCOMPARE(textOf(popup, "purchaseConfirmUnitPrice"), unit);
         QCOMPARE(textOf(popup, "purchaseSubtotalValue"), unit);
@@ -310,7 +310,7 @@ private Q_SLOTS:
 
     void withoutQuantityRowTheSummaryIsOfOne()
     {
-        PurchaseConfirmPopup *popup = open(productFromWire({{"priceUsdt", 1.115}}), true, std::nullopt, false, false);
+        PurchaseConfirmPopup *popup = open(thaiTea().priceUsdt(1.115).record(), true, std::nullopt, false, false);
         QVERIFY(popup);
         QVERIFY(!popup->findChild<QWidget *>(u"purchaseConfirmQuantity"_qs));
         QCOMPARE(textOf(popup, "purchaseTotalValue"), u"1.12 USDT"_qs);
@@ -320,7 +320,7 @@ private Q_SLOTS:
 
     void titleFromTheServerIsPlainText()
     {
-        PurchaseConfirmPopup *popup = open(productFromWire({{"title", "<b>Bold</b> tea"}}), true);
+        PurchaseConfirmPopup *popup = open(thaiTea().title("<b>Bold</b> tea").record(), true);
         QVERIFY(popup);
         auto *title = popup->findChild<ElidedLabel *>(u"purchaseConfirmProductTitle"_qs);
         QVERIFY(title);
@@ -347,11 +347,12 @@ private Q_SLOTS:
         window.setPalette(theme.palette());
         window.setAutoFillBackground(true);
         window.resize(480, 720);
-        const porlu::api::Product product =
-            productFromWire({{"title", "手沖咖啡壺 600ml Pour-over kettle with a long title that wraps"},
-                             {"priceUsdt", 28.9},
-                             {"shippingFee", 1.5},
-                             {"skus", skus({"Natural / 180cm", "Grey / 180cm", "Natural / 240cm"})}});
+        const porlu::api::Product product = thaiTea()
+                                                .title("手沖咖啡壺 600ml Pour-over kettle with a long title that wraps")
+                                                .priceUsdt(28.9)
+                                                .with("shippingFee", 1.5)
+                                                .skus({"Natural / 180cm", "Grey / 180cm", "Natural / 240cm"})
+                                                .record();
         auto *popup = new PurchaseConfirmPopup(product, isAddToCart, {}, std::nullopt, !isAddToCart, !isAddToCart);
         auto *sheet = new BottomSheetOverlay(&window, popup, 0.82);
         window.show();

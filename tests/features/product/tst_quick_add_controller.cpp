@@ -35,8 +35,8 @@
 using namespace porlu::core;
 using namespace porlu::features::product;
 using porlu::api::Json;
-using porlu::test::productFromWire;
 using porlu::test::skus;
+using porlu::test::thaiTea;
 
 namespace {
 
@@ -144,12 +144,12 @@ protected:
 
 porlu::api::Product plain()
 {
-    return productFromWire();
+    return thaiTea().record();
 }
 
 porlu::api::Product twoSkus()
 {
-    return productFromWire({{"id", 14031}, {"title", "Tote bag"}, {"skus", skus({"Red", "Blue"})}});
+    return thaiTea(14031).title("Tote bag").skus({"Red", "Blue"}).record();
 }
 
 qreal eased(qreal progress)
@@ -332,8 +332,8 @@ private Q_SLOTS:
     void aProductThatCannotBeBoughtWarns()
     {
         QFETCH(bool, throughCard);
-        const porlu::api::Product creator = productFromWire({{"id", 14040}, {"productType", "CREATOR_SUBSCRIPTION"}});
-        const porlu::api::Product soldOut = productFromWire({{"id", 14041}, {"stock", 0}});
+        const porlu::api::Product creator = thaiTea(14040).productType("CREATOR_SUBSCRIPTION").record();
+        const porlu::api::Product soldOut = thaiTea(14041).stock(0).record();
         QVERIFY(start(true, true, {plain(), soldOut}));
         if (throughCard) {
             QVERIFY(!quickAdd(14041)->isEnabled() || m_host->card(14041)->data().onQuickAddUnavailable);
@@ -414,7 +414,7 @@ private Q_SLOTS:
     {
         QFETCH(bool, cartShown);
         QFETCH(bool, fromCard);
-        const porlu::api::Product offScreen = productFromWire({{"id", 14050}});
+        const porlu::api::Product offScreen = thaiTea(14050).record();
         QVERIFY(start(true, true, {plain()}));
         holdCartAdds();
         if (!cartShown)

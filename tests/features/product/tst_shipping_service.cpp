@@ -18,8 +18,8 @@ using namespace porlu::features::product;
 using porlu::api::Json;
 using porlu::api::ShippingAddressOption;
 using porlu::api::ShippingOptions;
-using porlu::test::productFromWire;
 using porlu::test::runTask;
+using porlu::test::thaiTea;
 
 namespace {
 
@@ -65,7 +65,7 @@ QString describe(const ShippingResult &result)
 porlu::api::Product productWith(const QByteArray &shippingOptions,
                                 std::initializer_list<std::pair<const char *, Json>> more = {})
 {
-    porlu::api::Product product = productFromWire(more);
+    porlu::api::Product product = thaiTea().with(more).record();
     if (!shippingOptions.isEmpty())
         product.shippingOptions = optionsFrom(shippingOptions);
     return product;
@@ -288,7 +288,7 @@ private Q_SLOTS:
 
     void aForcedRefreshUsesTheServersProduct()
     {
-        Json fresh = productFromWire().toJson();
+        Json fresh = thaiTea().record().toJson();
         fresh["shippingOptions"] =
             Json::parse(R"({"sevenEleven":[{"shippingFee":30,"addresses":[{"addressId":2,"fullAddress":"S"}]}]})");
         m_server.onJson("GET", "/api/products/14030", QByteArray::fromStdString(fresh.dump()));

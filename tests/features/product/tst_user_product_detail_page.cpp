@@ -55,36 +55,21 @@ Q_DECLARE_METATYPE(porlu::api::Json)
 
 namespace {
 
-Json productJson(qint64 id, std::initializer_list<std::pair<const char *, Json>> keys = {})
+// A rated listing of 890 TWD (28.90 USDT) with a shipping fee and tags.
+Json productJson(qint64 id, porlu::test::WireKeys keys = {})
 {
-    Json json = {{"id", id},
-                 {"title", "Product " + std::to_string(id)},
-                 {"description", "A short description."},
-                 {"price", 890},
-                 {"priceUsdt", 28.9},
-                 {"currency", "TWD"},
-                 {"stock", 5},
-                 {"category", "HOME"},
-                 {"sellerId", 1002},
-                 {"enablePlatformDelivery", false},
-                 {"status", "ON_SALE"},
-                 {"rating", 4.7},
-                 {"reviewCount", 12},
-                 {"viewCount", 390},
-                 {"salesCount", 27},
-                 {"minStock", 0},
-                 {"productType", "PHYSICAL"},
-                 {"reportCount", 0},
-                 {"shippingFee", 60},
-                 {"estimatedDeliveryDays", 3},
-                 {"tags", "咖啡,手沖,廚房"}};
-    for (const auto &[key, value] : keys) {
-        if (value.is_null())
-            json.erase(key);
-        else
-            json[key] = value;
-    }
-    return json;
+    return porlu::test::ProductWire(id)
+        .description("A short description.")
+        .price(890)
+        .priceUsdt(28.9)
+        .with({{"rating", 4.7},
+               {"reviewCount", 12},
+               {"viewCount", 390},
+               {"salesCount", 27},
+               {"shippingFee", 60},
+               {"estimatedDeliveryDays", 3},
+               {"tags", "咖啡,手沖,廚房"}})
+        .with(keys);
 }
 
 CannedReply reply(const Json &json, bool held = false)

@@ -1,17 +1,22 @@
 // The profile area's routed pages at the fake marketplace server: the locator over in-memory stores with
-// account 42 signed in, the profile area's pages registered, and the buyer home at the root of a shown
-// router view.
+// account 42 signed in, the profile area's pages registered, the buyer home at the root of a shown router
+// view, and the bindings page built by hand.
 #pragma once
 
 #include "auth_test_support.h"
 
 #include "core/async/detached_task.h"
+#include "core/auth/auth_service.h"
+#include "core/auth/oauth2_service.h"
+#include "core/auth/unified_auth_manager.h"
 #include "core/router/page_registry.h"
 #include "core/router/route_guard.h"
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
+#include "core/services/url_launcher.h"
 #include "core/ui_kit/app_toast.h"
 
+#include "features/profile/presentation/pages/account_bindings_page.h"
 #include "features/profile/profile_feature.h"
 
 #include <QTest>
@@ -53,6 +58,24 @@ protected:
         m_view->show();
         m_server.clearRequests();
         return QTest::qWaitForWindowExposed(m_view.get());
+    }
+
+    // An account bindings page over the locator's services in the view, shown; `clock` none: the system clock.
+    features::profile::AccountBindingsPage *bindingsPage(core::KitClock *clock)
+    {
+        auto *page = new features::profile::AccountBindingsPage(
+            features::profile::AccountBindingsServices{
+                .auth = locator().get<core::AuthService>(),
+                .unifiedAuth = locator().get<core::UnifiedAuthManager>(),
+                .oauth2 = locator().get<core::OAuth2Service>(),
+                .urlLauncher = locator().get<core::IUrlLauncher>(),
+                .router = router(),
+                .clock = clock,
+            },
+            m_view.get());
+        page->resize(600, 1000);
+        page->show();
+        return page;
     }
 
     // The page the route opens, once it shows; null when it does not within five seconds.

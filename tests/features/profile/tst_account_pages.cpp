@@ -86,22 +86,7 @@ class AccountPagesTest
     ManualKitClock m_clock;
 
     // A bindings page built by hand, for the clock the test drives.
-    AccountBindingsPage *bindingsPage()
-    {
-        auto *page = new AccountBindingsPage(
-            AccountBindingsServices{
-                .auth = locator().get<AuthService>(),
-                .unifiedAuth = locator().get<UnifiedAuthManager>(),
-                .oauth2 = locator().get<OAuth2Service>(),
-                .urlLauncher = locator().get<IUrlLauncher>(),
-                .router = router(),
-                .clock = &m_clock,
-            },
-            m_view.get());
-        page->resize(600, 1000);
-        page->show();
-        return page;
-    }
+    AccountBindingsPage *bindingsPage() { return ProfileRoutesFixture::bindingsPage(&m_clock); }
 
     // The change-password dialog of a freshly opened security page.
     QDialog *passwordDialog(SecuritySettingsPage *page)

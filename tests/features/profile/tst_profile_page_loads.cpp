@@ -116,19 +116,10 @@ class ProfilePageLoadsTest
 
     QWidget *build(const QString &kind)
     {
+        if (kind == u"bindings"_qs)
+            return bindingsPage(&m_clock);
         QWidget *page = nullptr;
-        if (kind == u"bindings"_qs) {
-            page = new AccountBindingsPage(
-                AccountBindingsServices{
-                    .auth = locator().get<AuthService>(),
-                    .unifiedAuth = locator().get<UnifiedAuthManager>(),
-                    .oauth2 = locator().get<OAuth2Service>(),
-                    .urlLauncher = locator().get<IUrlLauncher>(),
-                    .router = router(),
-                    .clock = &m_clock,
-                },
-                m_view.get());
-        } else if (kind == u"download"_qs) {
+        if (kind == u"download"_qs) {
             page = new AppDownloadPage(
                 AppDownloadServices{
                     .router = router(),

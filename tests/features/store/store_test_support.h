@@ -1,9 +1,10 @@
 #pragma once
 
-// The store pages' tests: stores, products and posts in the wire format, and the program's locator with the
+// The store pages' tests: stores and posts in the wire format, and the program's locator with the
 // product and store areas over the fake marketplace server, its router and a router view that shows them.
 
 #include "auth_test_support.h"
+#include "wire_fixtures.h"
 
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
@@ -54,24 +55,6 @@ private:
     int m_count = 0;
 };
 
-using WireKeys = std::initializer_list<std::pair<const char *, api::Json>>;
-
-inline api::Json withKeys(api::Json json, WireKeys keys)
-{
-    for (const auto &[key, value] : keys) {
-        if (value.is_null())
-            json.erase(key);
-        else
-            json[key] = value;
-    }
-    return json;
-}
-
-inline QByteArray wire(const api::Json &json)
-{
-    return QByteArray::fromStdString(api::dumpJson(json));
-}
-
 // A store as GET /stores/{sellerId} answers it; a null value removes the key.
 inline api::Json storeWire(WireKeys keys = {})
 {
@@ -88,47 +71,6 @@ inline api::Json storeWire(WireKeys keys = {})
                       {"productCount", 16},
                       {"viewCount", 15830}};
     return withKeys(std::move(json), keys);
-}
-
-// A product of seller 1002 with the record's required keys; a null value removes the key.
-inline api::Json productWire(qint64 id, WireKeys keys = {})
-{
-    api::Json json = {{"id", id},
-                      {"title", "Product " + std::to_string(id)},
-                      {"description", "d"},
-                      {"price", 100},
-                      {"priceUsdt", 3.2},
-                      {"currency", "TWD"},
-                      {"stock", 5},
-                      {"category", "HOME"},
-                      {"sellerId", 1002},
-                      {"enablePlatformDelivery", false},
-                      {"status", "ON_SALE"},
-                      {"reviewCount", 0},
-                      {"viewCount", 0},
-                      {"salesCount", 0},
-                      {"minStock", 0},
-                      {"productType", "PHYSICAL"},
-                      {"reportCount", 0}};
-    return withKeys(std::move(json), keys);
-}
-
-// The page record of a product search with these products.
-inline QByteArray productPage(const QList<api::Json> &products, std::optional<qint64> totalElements = std::nullopt)
-{
-    api::Json content = api::Json::array();
-    for (const api::Json &product : products)
-        content.push_back(product);
-    const qint64 total = totalElements.value_or(products.size());
-    return wire({{"content", content},
-                 {"totalElements", total},
-                 {"totalPages", 1},
-                 {"size", products.size()},
-                 {"number", 0},
-                 {"numberOfElements", products.size()},
-                 {"first", true},
-                 {"last", true},
-                 {"empty", products.isEmpty()}});
 }
 
 // A post of store 1002; a null value removes the key.

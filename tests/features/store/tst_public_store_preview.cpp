@@ -29,7 +29,7 @@ using namespace porlu::features::store;
 using porlu::api::Json;
 using porlu::test::catalog;
 using porlu::test::productPage;
-using porlu::test::productWire;
+using porlu::test::ProductWire;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
 
@@ -97,7 +97,7 @@ private Q_SLOTS:
                                                                   {"logoUrl", url("/logo.png").toStdString()}})));
         m_server.on("GET", "/cover.png", porlu::test::CannedReply{200, png(Qt::darkCyan), "image/png"});
         m_server.on("GET", "/logo.png", porlu::test::CannedReply{200, png(Qt::darkRed), "image/png"});
-        m_server.onJson("POST", "/products/search", productPage({productWire(3), productWire(1), productWire(2)}));
+        m_server.onJson("POST", "/products/search", productPage({ProductWire(3), ProductWire(1), ProductWire(2)}));
         m_server.onJson("GET", "/posts/store/1002", porlu::test::postPage({porlu::test::postWire(9001)}, true));
         m_server.onJson("GET", "/auth/me", R"({"id":1001,"username":"buyer","role":"USER"})");
         m_page = nullptr;
@@ -274,9 +274,9 @@ private Q_SLOTS:
     {
         QVERIFY(openPreview(std::nullopt, QSize(600, 800)));
         QCOMPARE(porlu::test::bodyOf(searches().last())["size"].get<int>(), 10);
-        m_server.on("POST", "/products/search", porlu::test::heldJson(productPage({productWire(24)})));
+        m_server.on("POST", "/products/search", porlu::test::heldJson(productPage({ProductWire(24)})));
         m_server.enqueue("POST", "/products/search",
-                         porlu::test::CannedReply{200, productPage({productWire(16)}), "application/json"});
+                         porlu::test::CannedReply{200, productPage({ProductWire(16)}), "application/json"});
         m_pages.view->resize(1200, 800);
         QVERIFY(m_server.waitForHeldReplies(1));
         QCOMPARE(porlu::test::bodyOf(searches().last())["size"].get<int>(), 24);
@@ -311,8 +311,7 @@ private Q_SLOTS:
         qApp->setStyleSheet(theme.styleSheet());
         QList<Json> products;
         for (int i = 0; i < 4; ++i)
-            products << productWire(5001 + i,
-                                    {{"title", "陶瓷濾杯 Dripper " + std::to_string(i + 1)}, {"rating", 4.4}});
+            products << ProductWire(5001 + i).title("陶瓷濾杯 Dripper " + std::to_string(i + 1)).with("rating", 4.4);
         m_server.onJson("POST", "/products/search", productPage(products));
         QVERIFY(openPreview(std::nullopt, QSize(width, 1000)));
         QTRY_COMPARE(m_page->postsList()->load().state(), LoadState::content);

@@ -142,7 +142,7 @@ private Q_SLOTS:
     {
         m_server.clearReplies();
         m_server.clearRequests();
-        m_server.onJson("POST", "/products/search", porlu::test::productPage({porlu::test::productWire(1)}));
+        m_server.onJson("POST", "/products/search", porlu::test::productPage({porlu::test::ProductWire(1)}));
         m_server.onJson("GET", kPostsPath, porlu::test::postPage({}, true));
         m_server.onJson("GET", "/auth/me", R"({"id":1001,"username":"buyer","role":"USER"})");
         m_reported = 0;

@@ -35,7 +35,7 @@ using porlu::api::Json;
 using porlu::test::bodyOf;
 using porlu::test::catalog;
 using porlu::test::productPage;
-using porlu::test::productWire;
+using porlu::test::ProductWire;
 using porlu::test::requestsTo;
 using porlu::test::runTask;
 
@@ -124,7 +124,7 @@ private Q_SLOTS:
         m_server.clearReplies();
         m_server.clearRequests();
         m_server.onJson("GET", "/stores/1002", porlu::test::wire(porlu::test::storeWire()));
-        m_server.onJson("POST", "/products/search", productPage({productWire(5001), productWire(5002)}));
+        m_server.onJson("POST", "/products/search", productPage({ProductWire(5001), ProductWire(5002)}));
         m_server.onJson("GET", "/auth/me", R"({"id":1001,"username":"buyer","role":"USER","cartItemCount":1})");
         m_server.onJson("POST", "/cart/add", R"({"id":91,"productId":5001,"quantity":1})");
         m_page = nullptr;
@@ -204,11 +204,11 @@ private Q_SLOTS:
     void theSameCategoryAgainShowsTheCachedPage()
     {
         QVERIFY(openStore());
-        m_server.onJson("POST", "/products/search", productPage({productWire(6001)}));
+        m_server.onJson("POST", "/products/search", productPage({ProductWire(6001)}));
         selectCategory(kElectronics);
         QTRY_COMPARE(idsOf(m_page->viewModel().shownPage()), QList<qint64>({6001}));
         const qsizetype asked = searches().size();
-        m_server.onJson("POST", "/products/search", productPage({productWire(7001)}));
+        m_server.onJson("POST", "/products/search", productPage({ProductWire(7001)}));
         selectCategory(kElectronics);
         // Answered from the one cached page at once: nothing was sent and nothing is loading.
         QVERIFY(!m_page->viewModel().isProductLoading());
@@ -278,15 +278,15 @@ private Q_SLOTS:
         QFETCH(int, sortIndex);
         QFETCH(QList<qint64>, order);
         const QList<Json> answered{
-            productWire(
-                1, {{"createdAt", "2026-01-01T00:00:00Z"}, {"viewCount", 50}, {"salesCount", 900}, {"rating", 3.5}}),
-            productWire(2, {{"price", 20}, {"viewCount", 80}, {"salesCount", 1}}),
-            productWire(3, {{"createdAt", "2026-02-01T00:00:00Z"},
-                            {"price", 5},
-                            {"priceUsdt", 5},
-                            {"currency", "USDT"},
-                            {"viewCount", 10},
-                            {"rating", 4.9}}),
+            ProductWire(1).priceUsdt(3.2).with(
+                {{"createdAt", "2026-01-01T00:00:00Z"}, {"viewCount", 50}, {"salesCount", 900}, {"rating", 3.5}}),
+            ProductWire(2).price(20).priceUsdt(3.2).with({{"viewCount", 80}, {"salesCount", 1}}),
+            ProductWire(3)
+                .with("createdAt", "2026-02-01T00:00:00Z")
+                .price(5)
+                .priceUsdt(5)
+                .currency("USDT")
+                .with({{"viewCount", 10}, {"rating", 4.9}}),
         };
         m_server.onJson("POST", "/products/search", productPage(answered));
         QVERIFY(openStore());
@@ -311,9 +311,9 @@ private Q_SLOTS:
     void anOlderQuerysLateAnswerIsDropped()
     {
         QVERIFY(openStore());
-        m_server.on("POST", "/products/search", porlu::test::heldJson(productPage({productWire(8001)})));
+        m_server.on("POST", "/products/search", porlu::test::heldJson(productPage({ProductWire(8001)})));
         m_server.enqueue("POST", "/products/search",
-                         porlu::test::CannedReply{200, productPage({productWire(9001)}), "application/json"});
+                         porlu::test::CannedReply{200, productPage({ProductWire(9001)}), "application/json"});
         typeSearch(u"old"_qs);
         QVERIFY(m_server.waitForHeldReplies(1));
         selectCategory(kElectronics);
@@ -334,12 +334,12 @@ private Q_SLOTS:
 
     void theFiguresCardShowsTheServersTotal()
     {
-        m_server.onJson("POST", "/products/search", productPage({productWire(1), productWire(2), productWire(3)}, 57));
+        m_server.onJson("POST", "/products/search", productPage({ProductWire(1), ProductWire(2), ProductWire(3)}, 57));
         QVERIFY(openStore());
         QCOMPARE(textOfLabel(m_page->statsCard(), "storeStatValue_products"), u"57"_qs);
         QCOMPARE(m_page->viewModel().shownPage()->content.size(), 3);
         // With a filter it shows the filtered total.
-        m_server.onJson("POST", "/products/search", productPage({productWire(1)}, 4));
+        m_server.onJson("POST", "/products/search", productPage({ProductWire(1)}, 4));
         selectCategory(kElectronics);
         QTRY_COMPARE(textOfLabel(m_page->statsCard(), "storeStatValue_products"), u"4"_qs);
     }
@@ -396,8 +396,8 @@ private Q_SLOTS:
     void aProductWithoutStockWarnsAndSendsNothing()
     {
         QFETCH(bool, throughCard);
-        const Json soldOut = productWire(5003, {{"stock", 0}, {"allowNegativeStock", false}});
-        m_server.onJson("POST", "/products/search", productPage({productWire(5001), soldOut}));
+        const Json soldOut = ProductWire(5003).stock(0).with("allowNegativeStock", false);
+        m_server.onJson("POST", "/products/search", productPage({ProductWire(5001), soldOut}));
         QVERIFY(openStore(1001));
         UIProductCard *empty = card(5003);
         QVERIFY(empty);
@@ -416,8 +416,7 @@ private Q_SLOTS:
     // A product with several SKUs asks for one in the product pages' sheet; the choice goes into the add.
     void theSpecificationSheetChoosesTheSku()
     {
-        m_server.onJson("POST", "/products/search",
-                        productPage({productWire(5007, {{"skus", Json::array({"Red", "Blue"})}})}));
+        m_server.onJson("POST", "/products/search", productPage({ProductWire(5007).skus({"Red", "Blue"})}));
         QVERIFY(openStore(1001));
         QVERIFY(card(5007)->data().requiresSkuSelection);
         QTest::mouseClick(card(5007)->quickAddButton(), Qt::LeftButton);

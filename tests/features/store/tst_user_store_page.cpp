@@ -100,7 +100,7 @@ private Q_SLOTS:
         m_server.clearRequests();
         m_server.onJson("GET", kStorePath, porlu::test::wire(porlu::test::storeWire()));
         m_server.onJson("POST", "/products/search",
-                        porlu::test::productPage({porlu::test::productWire(5001), porlu::test::productWire(5002)}));
+                        porlu::test::productPage({porlu::test::ProductWire(5001), porlu::test::ProductWire(5002)}));
         m_server.onJson("GET", "/auth/me", R"({"id":1001,"username":"buyer","role":"USER"})");
     }
 
@@ -268,7 +268,7 @@ private Q_SLOTS:
         m_server.enqueue("POST", "/products/search",
                          porlu::test::CannedReply{
                              200,
-                             porlu::test::productPage({porlu::test::productWire(5001), porlu::test::productWire(5002)}),
+                             porlu::test::productPage({porlu::test::ProductWire(5001), porlu::test::ProductWire(5002)}),
                              "application/json"});
         UserStorePage *page = openStore(u"/store/1002"_qs);
         QVERIFY(page);
@@ -404,7 +404,7 @@ private Q_SLOTS:
         QFETCH(int, height);
         QList<Json> products;
         for (int i = 0; i < 16; ++i)
-            products << porlu::test::productWire(5001 + i);
+            products << porlu::test::ProductWire(5001 + i);
         m_server.onJson("POST", "/products/search", porlu::test::productPage(products, 16));
         QVERIFY(m_pages.setUp(m_server, std::nullopt, QSize(1000, height)));
         UserStorePage *page = openStore(u"/store/1002"_qs);
@@ -459,7 +459,7 @@ private Q_SLOTS:
     {
         QList<Json> products;
         for (int i = 0; i < 16; ++i)
-            products << porlu::test::productWire(5001 + i);
+            products << porlu::test::ProductWire(5001 + i);
         m_server.onJson("POST", "/products/search", porlu::test::productPage(products, 16));
         QVERIFY(m_pages.setUp(m_server, std::nullopt, QSize(1000, 800)));
         UserStorePage *page = openStore(u"/store/1002"_qs);
@@ -495,9 +495,9 @@ private Q_SLOTS:
         qApp->setStyleSheet(theme.styleSheet());
         QList<Json> products;
         for (int i = 0; i < 6; ++i)
-            products << porlu::test::productWire(
-                5001 + i,
-                {{"title", "手沖咖啡壺 Kettle " + std::to_string(i + 1)}, {"rating", 4.5}, {"reviewCount", 12 + i}});
+            products << porlu::test::ProductWire(5001 + i)
+                            .title("手沖咖啡壺 Kettle " + std::to_string(i + 1))
+                            .with({{"rating", 4.5}, {"reviewCount", 12 + i}});
         m_server.onJson("POST", "/products/search", porlu::test::productPage(products, 16));
         QVERIFY(m_pages.setUp(m_server, 1001, QSize(width, 900)));
         UserStorePage *page = openStore(u"/store/1002"_qs);
