@@ -481,8 +481,8 @@ std::string queryAppend(const Param &p, const std::string &value)
 {
     if (p.exploded)
         return "queryParams.append(explodedQueryParams(" + value + ".toJson()));";
-    return "queryParams.append(queryParams(u\"" + std::string(p.multi ? "multi" : "") + "\", " + qstr(p.name) + ", "
-           + value + "));";
+    return "queryParams.append(collectionQueryParams(u\"" + std::string(p.multi ? "multi" : "") + "\", " + qstr(p.name)
+           + ", " + value + "));";
 }
 
 std::string classSource(const EndpointClass &cls)

@@ -105,7 +105,7 @@ void TestWireValues::collectionFormats()
     QFETCH(QStringList, items);
     QFETCH(QStringList, expected);
     QStringList got;
-    for (const auto &p : queryParams(format, QStringLiteral("ids"), QList<QString>(items)))
+    for (const auto &p : collectionQueryParams(format, QStringLiteral("ids"), QList<QString>(items)))
         got.append(p.toString());
     QCOMPARE(got, expected);
 }

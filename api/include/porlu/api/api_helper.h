@@ -103,16 +103,16 @@ QString parameterToString(const std::optional<T> &value)
     return value ? parameterToString(*value) : QString();
 }
 
-// ---- queryParams: the pairs of one parameter under a collection format ---------------------------------
+// ---- collectionQueryParams: the pairs of one parameter under a collection format ---------------------------------
 
 template<typename T>
-QList<QueryParam> queryParams(QStringView /*collectionFormat*/, const QString &name, const T &value)
+QList<QueryParam> collectionQueryParams(QStringView /*collectionFormat*/, const QString &name, const T &value)
 {
     return {QueryParam{name, parameterToString(value)}};
 }
 
 template<typename T>
-QList<QueryParam> queryParams(QStringView collectionFormat, const QString &name, const QList<T> &value)
+QList<QueryParam> collectionQueryParams(QStringView collectionFormat, const QString &name, const QList<T> &value)
 {
     QList<QueryParam> out;
     if (collectionFormat == u"multi") {
@@ -129,9 +129,9 @@ QList<QueryParam> queryParams(QStringView collectionFormat, const QString &name,
     return out;
 }
 
-inline QList<QueryParam> queryParams(QStringView collectionFormat, const QString &name, const TextSet &value)
+inline QList<QueryParam> collectionQueryParams(QStringView collectionFormat, const QString &name, const TextSet &value)
 {
-    return queryParams(collectionFormat, name, value.items());
+    return collectionQueryParams(collectionFormat, name, value.items());
 }
 
 // A record sent exploded: one pair per member that holds a value, in member order; list members repeat
