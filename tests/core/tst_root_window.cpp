@@ -63,6 +63,7 @@ class RootWindowTest : public QObject
         stores.openSecureStore = [secrets] { return std::make_unique<MemorySecureStore>(secrets); };
         m_startup = std::make_unique<AppStartup>(ServiceLocator::instance(), programStartupHooks());
         m_startup->setQuitWithoutWindow(false);
+        m_startup->setBackgroundDelayMs(0);
         const auto outcome = runTask(m_startup->run([stores] { return stores; }), waitMs);
         if (outcome.failed())
             return nullptr;
@@ -276,7 +277,7 @@ private Q_SLOTS:
         QTRY_COMPARE(router.stackNames(), stack);
         QVERIFY(window->routerView()->currentPage());
         // The background start follows the first frame and moves nobody.
-        QTRY_COMPARE_WITH_TIMEOUT(backgroundFinished.count(), 1, AppStartup::kBackgroundDelayMs + 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(backgroundFinished.count(), 1, 5000);
         QVERIFY(m_startup->backgroundStarted());
         QCoreApplication::processEvents();
         QCOMPARE(router.stackNames(), stack);
