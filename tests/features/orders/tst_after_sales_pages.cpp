@@ -198,7 +198,7 @@ private Q_SLOTS:
         page->reasonField()->setCurrentIndex(1);
         page->descriptionField()->setText(u"Cracked"_qs);
         // The guard takes the same route twice within its loop window for a loop.
-        QTest::qWait(RouteGuard::kLoopWindowMs + 50);
+        QVERIFY(m_harness.auth.guardClock.passTheLoopWindow());
         QTest::mouseClick(page->submitButton()->button(), Qt::LeftButton);
         QTRY_COMPARE(stackPaths(), QStringList({u"/home"_qs, u"/orders/O1"_qs, u"/orders/O1"_qs}));
         QVERIFY(toasts().contains(l10n().returnRequestSubmitted()));
@@ -423,7 +423,7 @@ private Q_SLOTS:
         QPushButton *open = nullptr;
         QTRY_VERIFY((open = detail->actionsCard()->findChild<QPushButton *>(u"orderAction_createDispute"_qs))
                     && open->isEnabled());
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_harness.auth.guardClock.letTheGuardRest());
         QTest::mouseClick(open, Qt::LeftButton);
         DisputeRequestPage *page = nullptr;
         QTRY_VERIFY((page = qobject_cast<DisputeRequestPage *>(m_harness.view->currentPage())));

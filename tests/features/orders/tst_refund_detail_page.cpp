@@ -99,7 +99,7 @@ private Q_SLOTS:
         QVERIFY(detail);
         QTRY_COMPARE(detail->shown(), LoadState::content);
         m_h.server.clearRequests();
-        m_h.letTheGuardRest();
+        QVERIFY(m_h.letTheGuardRest());
         detail->actionsCard()->findChild<QPushButton *>(u"orderAction_viewRefundDetail"_qs)->click();
         RefundDetailPage *page = nullptr;
         QTRY_VERIFY((page = m_h.shown<RefundDetailPage>()));
@@ -111,7 +111,7 @@ private Q_SLOTS:
 
         // The entry was taken: the next opening asks the server.
         QVERIFY(m_h.router().pop());
-        m_h.letTheGuardRest();
+        QVERIFY(m_h.letTheGuardRest());
         startDetached(porlu::test::pushRoute(&m_h.router(), RefundDetailRoute(u"O1"_qs)), u"again"_qs);
         QTRY_VERIFY((page = m_h.shown<RefundDetailPage>()) && page->shown() == LoadState::content);
         QCOMPARE(loads().size(), 1);
@@ -227,7 +227,7 @@ private Q_SLOTS:
         QFETCH(QString, path);
         RefundDetailPage *page = openLoaded(queryResultOf(orderWire("O1", {{"status", status.toStdString()}})));
         QVERIFY(page);
-        m_h.letTheGuardRest();
+        QVERIFY(m_h.letTheGuardRest());
         page->findChild<QPushButton *>(button)->click();
         QTRY_COMPARE(porlu::test::currentPath(), path);
         m_h.server.clearRequests();
@@ -409,14 +409,14 @@ private Q_SLOTS:
     {
         m_h.server.on("GET", kDetail, cannedReply(queryResultOf(orderWire("O1"))));
         QVERIFY(m_h.open<UserOrderDetailPage>(UserOrderDetailRoute(u"O1"_qs)));
-        m_h.letTheGuardRest();
+        QVERIFY(m_h.letTheGuardRest());
         RefundDetailPage *page = openLoaded(queryResultOf(orderWire("O1", {{"status", "RETURN_REQUESTED"}})));
         QVERIFY(page);
         QCOMPARE(m_h.router().stackNames(),
                  (QStringList{u"UserHomeRoute"_qs, u"UserOrderDetailRoute"_qs, u"RefundDetailRoute"_qs}));
         auto *back = page->findChild<QToolButton *>(u"refundDetailBackToOrdersButton"_qs);
         QCOMPARE(back->accessibleName(), l10n().backToOrderList());
-        m_h.letTheGuardRest();
+        QVERIFY(m_h.letTheGuardRest());
         back->click();
         QTRY_COMPARE(m_h.router().stackNames(), QStringList{u"UserHomeRoute"_qs});
         const auto *args = m_h.router().stack().last().data.route.argsAs<UserHomeRouteArgs>();

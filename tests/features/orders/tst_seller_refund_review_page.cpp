@@ -222,7 +222,7 @@ private Q_SLOTS:
         choose(dialog, finalOption);
         dialog->replyField()->setText(reply);
         m_h.server.on("POST", kDetail, cannedReply(reviewResult()));
-        m_h.letTheGuardRest();
+        QVERIFY(m_h.letTheGuardRest());
         dialog->findChild<QPushButton *>(u"approveRefundConfirmButton"_qs)->click();
         QTRY_COMPARE(processed().size(), 1);
         QCOMPARE(processed().first().body, body);
@@ -239,7 +239,7 @@ private Q_SLOTS:
         ApproveRefundDialog *dialog = openApproval(page);
         QVERIFY(dialog);
         m_h.server.on("POST", kDetail, cannedReply(R"({"availableActions":[]})"));
-        m_h.letTheGuardRest();
+        QVERIFY(m_h.letTheGuardRest());
         dialog->confirm();
         QTRY_COMPARE(m_h.router().stackNames(), QStringList{u"UserHomeRoute"_qs});
         QCOMPARE(processed().size(), 1);
@@ -292,7 +292,7 @@ private Q_SLOTS:
         choose(dialog, int(porlu::api::ReturnProcessParamRefundOptionEnum::RETURN_REQUIRED));
         QVERIFY(dialog->emptyAddressNotice() && dialog->emptyAddressNotice()->isVisible());
         QVERIFY(!dialog->addressBox());
-        m_h.letTheGuardRest();
+        QVERIFY(m_h.letTheGuardRest());
         const QPointer<ApproveRefundDialog> watched(dialog);
         dialog->findChild<QPushButton *>(u"returnAddressAddButton"_qs)->click();
         QTRY_COMPARE(porlu::test::currentPath(), u"/address/add"_qs);

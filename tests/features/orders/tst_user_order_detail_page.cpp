@@ -195,7 +195,7 @@ class UserOrderDetailPageTest : public QObject
     }
 
     // The guard refuses a navigation that follows the last one too closely.
-    static void letTheGuardRest() { QTest::qWait(RouteGuard::kMinIntervalMs + 50); }
+    [[nodiscard]] bool letTheGuardRest() { return m_auth.guardClock.letTheGuardRest(); }
 
     QPushButton *button(const QString &name) const
     {
@@ -617,7 +617,7 @@ private Q_SLOTS:
         QVERIFY(openLoaded(
             resultOf(orderWire("O1", {{"status", "RETURN_REJECTED"}}),
                      {{"returnRecord", porlu::test::returnRecordWire({{"processedAt", "2026-01-31T12:00:00Z"}})}})));
-        letTheGuardRest();
+        QVERIFY(letTheGuardRest());
         button(u"orderAction_createDispute"_qs)->click();
         QTRY_COMPARE(requestsTo(m_server, "/disputes/buyer/search").size(), 1);
         QVERIFY(sameJson(bodyOf(requestsTo(m_server, "/disputes/buyer/search").first()),
@@ -645,7 +645,7 @@ private Q_SLOTS:
         QVERIFY(openLoaded(
             resultOf(orderWire("O1", {{"status", "RETURN_REJECTED"}}),
                      {{"returnRecord", porlu::test::returnRecordWire({{"processedAt", "2026-01-31T12:00:00Z"}})}})));
-        letTheGuardRest();
+        QVERIFY(letTheGuardRest());
         button(u"orderAction_createDispute"_qs)->click();
         QTRY_COMPARE(router().currentRouteName(), u"DisputeRequestRoute"_qs);
         QVERIFY(router().pop(created ? QVariant(true) : QVariant()));
@@ -661,7 +661,7 @@ private Q_SLOTS:
     void refundDetailHandOverEndsAtSignOut()
     {
         QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", "RETURN_REQUESTED"}}))));
-        letTheGuardRest();
+        QVERIFY(letTheGuardRest());
         button(u"orderAction_viewRefundDetail"_qs)->click();
         QTRY_COMPARE(porlu::test::currentPath(), u"/orders/O1/refund"_qs);
         // The refund detail opened on the handed-over order and took it out.
@@ -697,7 +697,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(QString, path);
         QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", status.toStdString()}}))));
-        letTheGuardRest();
+        QVERIFY(letTheGuardRest());
         this->button(button)->click();
         QTRY_COMPARE(porlu::test::currentPath(), path);
         // The rating page loads the order itself: what it asked is not the detail's reload.

@@ -233,7 +233,7 @@ class ProductPurchaseConfirmPageTest : public QObject
     }
 
     // The guard refuses a navigation that follows the last one too closely.
-    static void letTheGuardRest() { QTest::qWait(RouteGuard::kMinIntervalMs + 50); }
+    [[nodiscard]] bool letTheGuardRest() { return m_auth.guardClock.letTheGuardRest(); }
 
     static QString usdt(const char *amount) { return QString::fromLatin1(amount) + u" USDT"_qs; }
 
@@ -924,7 +924,7 @@ private Q_SLOTS:
         Json fresh = productJson(reloaded, {{"title", "Thai tea, new batch"}});
         m_server.on("GET", kProduct, reply(dump(fresh)));
         m_server.clearRequests();
-        letTheGuardRest();
+        QVERIFY(letTheGuardRest());
         auto *add = opened->shippingSelector()->findChild<QPushButton *>(u"addDeliveryAddressButton"_qs);
         QVERIFY(add);
         QTest::mouseClick(add, Qt::LeftButton);
@@ -953,7 +953,7 @@ private Q_SLOTS:
         ProductPurchaseConfirmPage *opened =
             openSettled(productJson(R"({"homeDelivery":[{"shippingFee":80,"needsAddress":true}]})"));
         QVERIFY(opened);
-        letTheGuardRest();
+        QVERIFY(letTheGuardRest());
         m_server.clearRequests();
         QTest::mouseClick(opened->shippingSelector()->findChild<QPushButton *>(u"addDeliveryAddressButton"_qs),
                           Qt::LeftButton);
