@@ -3,6 +3,7 @@
 // after a success, what a refusal leaves on screen, and renders of the three pages into the build tree
 // (after_sales_renders/).
 #include "after_sales_test_support.h"
+#include "api_barrier.h"
 #include "orders_test_support.h"
 
 #include "core/ui_kit/app_text_field.h"
@@ -147,7 +148,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->submitButton()->button(), Qt::LeftButton);
         QCOMPARE(toasts(), QStringList{warning});
         QVERIFY(!page->isSubmitting());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(requestsTo(m_server, "/orders/O1/return").isEmpty());
     }
 
@@ -296,7 +297,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->submitButton()->button(), Qt::LeftButton);
         QCOMPARE(toasts(), QStringList{warning});
         QVERIFY(!page->isSubmitting());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(requestsTo(m_server, "/orders/O1/return/shipping").isEmpty());
     }
 
@@ -398,7 +399,7 @@ private Q_SLOTS:
         auto *error = page->descriptionField()->findChild<QLabel *>(u"appTextFieldError"_qs);
         QVERIFY(error && error->isVisible());
         QVERIFY(!page->isSubmitting());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(requestsTo(m_server, "/disputes").isEmpty());
         // Evaluated again on the next attempt.
         page->descriptionField()->setText(u"Empty box"_qs);

@@ -3,6 +3,7 @@
 // action of every status, the money texts as the wire sent them, the return shipment card's presence,
 // the fallbacks of an empty answer, a failed load and its retry, the photo preview, the way back to the
 // orders tab and renders in both themes.
+#include "api_barrier.h"
 #include "refund_pages_test_support.h"
 
 #include "core/utils/date_time_formatter.h"
@@ -105,7 +106,7 @@ private Q_SLOTS:
         QTRY_VERIFY((page = m_h.shown<RefundDetailPage>()));
         QCOMPARE(page->shown(), LoadState::content);
         QCOMPARE(rowValue(page, l10n().detailedDescription()), u"Cracked"_qs);
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(loads().size(), 0);
         QCOMPARE(RefundDetailCache::size(), 0);
 
@@ -233,7 +234,7 @@ private Q_SLOTS:
         m_h.server.clearRequests();
         QVERIFY(m_h.router().pop());
         // Coming back does not reload.
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(loads().size(), 0);
     }
 

@@ -3,6 +3,7 @@
 // the return-processing body the server saw, the amount check, the missing-address notice and its
 // add-address page, a failed approval reopening with the earlier choice, cancel and close; the rejection's
 // blank warning and its result for the opener; renders in both themes.
+#include "api_barrier.h"
 #include "refund_pages_test_support.h"
 
 #include "core/ui_kit/app_text_field.h"
@@ -279,7 +280,7 @@ private Q_SLOTS:
         }
         QCOMPARE(dialog->amountField()->errorText(), error);
         QVERIFY(dialog->isVisible());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(processed().size(), 0);
     }
 
@@ -387,7 +388,7 @@ private Q_SLOTS:
         dialog->findChild<QPushButton *>(u"rejectRefundConfirmButton"_qs)->click();
         QCOMPARE(m_h.toastText(), l10n().rejectReasonRequired());
         QVERIFY(dialog->isVisible());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(processed().size(), 0);
         // Cancel empties the reason.
         dialog->findChild<QPushButton *>(u"rejectRefundCancelButton"_qs)->click();

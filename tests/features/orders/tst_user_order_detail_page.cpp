@@ -2,6 +2,7 @@
 // its load states, every action's request as the server saw it with the reload and toast that follow, the
 // confirm-receipt code, the reject reason, the AI check, the partial-refund answer, the dispute window
 // and search, the refund detail hand-over and its end at sign-out, the layout breakpoints and renders.
+#include "api_barrier.h"
 #include "auth_test_support.h"
 #include "orders_test_support.h"
 
@@ -318,16 +319,18 @@ private Q_SLOTS:
 
     void closingWhileTheServerHoldsTheAnswer()
     {
-        porlu::test::CannedReply slow = reply(resultOf(orderWire("O1")));
-        slow.headDelayMs = 300;
-        m_server.on("GET", kDetail, slow);
+        porlu::test::CannedReply held = reply(resultOf(orderWire("O1")));
+        held.held = true;
+        m_server.on("GET", kDetail, held);
         QVERIFY(openPage());
         QTRY_COMPARE(loads().size(), 1);
         QPointer<UserOrderDetailPage> gone = page();
         QCOMPARE(gone->shown(), LoadState::loading);
         QVERIFY(runTask(router().replaceAll({UserHomeRoute()})).ok());
         QTRY_VERIFY(!gone);
-        QTest::qWait(500);
+        porlu::test::ApiReplies replies;
+        m_server.releaseHeldReplies();
+        QVERIFY(replies.waitFor(kDetail));
         QVERIFY(!AppToast::current(m_view.get()));
     }
 
@@ -411,7 +414,7 @@ private Q_SLOTS:
             ->findChild<QPushButton *>(u"verifyCodeDialogCancelButton"_qs)
             ->click();
         QTRY_VERIFY(!dialog<VerifyCodeDialog>(u"verifyCodeDialog"_qs));
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(requestsTo(m_server, "/orders/confirm").size(), 0);
         // Five characters: a warning, the dialog stays.
         button(u"orderAction_confirmReceive"_qs)->click();
@@ -463,7 +466,7 @@ private Q_SLOTS:
         QVERIFY(openLoaded(resultOf(orderWire("O1", {{"status", "PROOF_SUBMITTED"}}))));
         button(u"orderAction_aiAssistValidation"_qs)->click();
         QTRY_COMPARE(toastText(), l10n().orderDetailNoDeliveryProofToValidate());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(m_server.requests().size(), 0);
     }
 
@@ -653,7 +656,7 @@ private Q_SLOTS:
             QTRY_COMPARE(loads().size(), 1);
             QTRY_COMPARE(toastText(), l10n().disputeCreatedSuccessfully());
         } else {
-            QTest::qWait(100);
+            QVERIFY(porlu::test::crossApiBarrier(m_server));
             QCOMPARE(loads().size(), 0);
         }
     }
