@@ -1,6 +1,7 @@
 // The profile page's role cards, role switch, role shortcuts and sign-out against the fake marketplace
 // server, with in-memory preference and protected stores and the router's stack inspected; the buyer's
 // profile is the one the home shell shows on "/home".
+#include "api_barrier.h"
 #include "auth_test_support.h"
 #include "sse_test_support.h"
 
@@ -425,7 +426,7 @@ private Q_SLOTS:
         QTest::mouseClick(card("sellerRoleCard"), Qt::LeftButton);
         QVERIFY(answer("switchRoleDialog", "cancelButton"));
         QTRY_VERIFY(!m_page->isSwitchingRole());
-        QTest::qWait(100);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(store().getString(u"role"_qs), std::optional<QString>(u"user"_qs));
         QVERIFY(locator().get<ProfileDataProvider>().value());
         QCOMPARE(locator().get<ProfileDataProvider>().value()->username, before->username);
@@ -669,7 +670,7 @@ private Q_SLOTS:
         // Cancelled: nothing happens.
         QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
         QVERIFY(answer("logoutDialog", "cancelButton"));
-        QTest::qWait(100);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(porlu::test::requestsTo(m_server, "/auth/logout").isEmpty());
         QVERIFY(store().getString(u"role"_qs));
         QVERIFY(m_harness.secure->value(u"password"_qs));
@@ -770,10 +771,15 @@ private Q_SLOTS:
         QVERIFY(answer("switchRoleDialog", "confirmButton"));
         QTRY_COMPARE(router().stackNames(), QStringList{u"SellerHomeRoute"_qs});
         QTRY_VERIFY(!orders);
-        QTest::qWait(100);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         m_server.clearRequests();
+        int shipped = 0;
+        const EventSubscription seen =
+            locator().get<GlobalEventBus>().on(u"ORDER_SHIPPED"_qs).listen([&shipped](const Json &) { ++shipped; });
         m_server.pushToAllStreams(porlu::http::eventFrame("ORDER_SHIPPED", R"({"orderId":"A1"})"));
-        QTest::qWait(300);
+        // The event reached the program, and whatever it asked for reached the server.
+        QVERIFY(QTest::qWaitFor([&shipped] { return shipped > 0; }));
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(porlu::test::requestsTo(m_server, "/orders/buyer/search").isEmpty());
         events.disconnect();
     }
