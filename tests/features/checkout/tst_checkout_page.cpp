@@ -762,13 +762,14 @@ private Q_SLOTS:
         QVERIFY(router().pop());
         QTRY_VERIFY(!guard);
         porlu::test::ApiReplies replies;
+        int released = m_server.heldReplies();
         m_server.releaseHeldReplies();
-        QVERIFY(replies.waitFor("/orders/checkout-preview"));
+        QVERIFY(replies.waitFor("/orders/checkout-preview", released));
         // A preview that followed the first is answered too, and nothing goes out after it.
         QVERIFY(porlu::test::crossApiBarrier(m_server));
+        released += m_server.heldReplies();
         m_server.releaseHeldReplies();
-        QVERIFY(
-            replies.waitFor("/orders/checkout-preview", int(requestsTo(m_server, "/orders/checkout-preview").size())));
+        QVERIFY(replies.waitFor("/orders/checkout-preview", released));
         QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(toastText(), QString());
         QCOMPARE(router().stack().size(), 2);
