@@ -149,7 +149,7 @@ bool AppStartup::eventFilter(QObject *watched, QEvent *event)
         // After the frame is on screen, not inside its painting.
         QTimer::singleShot(0, this, [this] {
             Q_EMIT firstFrame();
-            QTimer::singleShot(kBackgroundDelayMs, this,
+            QTimer::singleShot(m_backgroundDelayMs, this,
                                [this] { startDetached(backgroundStart(), u"background start"_qs); });
         });
     }

@@ -45,7 +45,8 @@ class AppStartup : public QObject
     Q_OBJECT
 
 public:
-    static constexpr int kBackgroundDelayMs = 1200;
+    // How long after the first frame the background start waits, unless set otherwise.
+    static constexpr int kDefaultBackgroundDelayMs = 1200;
 
     AppStartup(ServiceLocator &locator, StartupHooks hooks, QObject *parent = nullptr);
     ~AppStartup() override;
@@ -61,6 +62,9 @@ public:
     bool backgroundStarted() const { return m_backgroundStarted; }
     // Tests keep the event loop when the start-up fails.
     void setQuitWithoutWindow(bool quit) { m_quitWithoutWindow = quit; }
+    // Read when the first frame is on screen; tests start the background at once.
+    void setBackgroundDelayMs(int ms) { m_backgroundDelayMs = ms; }
+    int backgroundDelayMs() const { return m_backgroundDelayMs; }
 
 Q_SIGNALS:
     void firstFrame();
@@ -83,6 +87,7 @@ private:
     bool m_firstFrameSeen = false;
     bool m_backgroundStarted = false;
     bool m_quitWithoutWindow = true;
+    int m_backgroundDelayMs = kDefaultBackgroundDelayMs;
 };
 
 } // namespace porlu::core

@@ -38,6 +38,7 @@ class RootWindowTest : public QObject
     Q_OBJECT
 
     porlu::test::FakeMarketplaceServer m_server;
+    porlu::test::RouteGuardClock m_guardClock;
     std::unique_ptr<AppStartup> m_startup;
 
     // Starts the program with a session stored: the token, the user id, the account record with `role`
@@ -62,8 +63,10 @@ class RootWindowTest : public QObject
         LocatorStores stores;
         stores.openPreferenceStore = [values] { return std::make_unique<MemoryKeyValueStore>(values); };
         stores.openSecureStore = [secrets] { return std::make_unique<MemorySecureStore>(secrets); };
+        stores.registerFirst = [this](ServiceLocator &locator) { m_guardClock.registerRouter(locator); };
         m_startup = std::make_unique<AppStartup>(ServiceLocator::instance(), programStartupHooks());
         m_startup->setQuitWithoutWindow(false);
+        m_startup->setBackgroundDelayMs(0);
         const auto outcome = runTask(m_startup->run([stores] { return stores; }), waitMs);
         if (outcome.failed())
             return nullptr;
@@ -285,7 +288,7 @@ private Q_SLOTS:
         QTRY_COMPARE(router.stackNames(), stack);
         QVERIFY(window->routerView()->currentPage());
         // The background start follows the first frame and moves nobody.
-        QTRY_COMPARE_WITH_TIMEOUT(backgroundFinished.count(), 1, AppStartup::kBackgroundDelayMs + 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(backgroundFinished.count(), 1, 5000);
         QVERIFY(m_startup->backgroundStarted());
         QCoreApplication::processEvents();
         QCOMPARE(router.stackNames(), stack);
@@ -352,7 +355,7 @@ private Q_SLOTS:
         QVERIFY(window);
         auto &router = ServiceLocator::instance().get<AppRouter>();
         QTRY_VERIFY(!router.stackNames().isEmpty() && router.currentRouteName() != u"LoginRoute"_qs);
-        QTest::qWait(400);
+        QVERIFY(m_guardClock.letTheGuardRest());
         const auto outcome = runTask(router.replacePath(path));
         QVERIFY(outcome.ok());
         QTRY_COMPARE(router.stackNames(), stack);

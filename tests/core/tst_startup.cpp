@@ -122,11 +122,13 @@ private Q_SLOTS:
         hooks.checkOAuth2CallbackOnStartup = [&steps] { return record(&steps, u"oauth2"_qs, true); };
         hooks.initializeGlobalServices = [&steps] { return record(&steps, u"services"_qs, false); };
         AppStartup startup(ServiceLocator::instance(), hooks);
+        QCOMPARE(startup.backgroundDelayMs(), AppStartup::kDefaultBackgroundDelayMs);
+        startup.setBackgroundDelayMs(0);
         connect(&startup, &AppStartup::firstFrame, this, [&steps] { steps.append(u"first frame"_qs); });
         QVERIFY(runTask(startup.run(memoryStores)).ok());
         QVERIFY(startup.appWidget());
         // Nothing holds up the first frame: every background step comes after it.
-        QTRY_COMPARE_WITH_TIMEOUT(steps.size(), 4, AppStartup::kBackgroundDelayMs + 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(steps.size(), 4, 5000);
         QCOMPARE(steps, (QStringList{u"first frame"_qs, u"interceptor"_qs, u"oauth2"_qs, u"services"_qs}));
         QCOMPARE(matching(u"Failed to check OAuth2 callback: "_qs).size(), 1);
         QVERIFY(matching(u"Failed to initialize background services"_qs).isEmpty());
@@ -138,10 +140,11 @@ private Q_SLOTS:
         StartupHooks hooks;
         hooks.initializeGlobalServices = [&steps] { return record(&steps, u"services"_qs, true); };
         AppStartup startup(ServiceLocator::instance(), hooks);
+        startup.setBackgroundDelayMs(0);
         bool finished = false;
         connect(&startup, &AppStartup::backgroundFinished, this, [&finished] { finished = true; });
         QVERIFY(runTask(startup.run(memoryStores)).ok());
-        QTRY_VERIFY_WITH_TIMEOUT(finished, AppStartup::kBackgroundDelayMs + 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(finished, 3000);
         QCOMPARE(matching(u"Failed to initialize background services: "_qs).size(), 1);
         QVERIFY(matching(u"Uncaught error"_qs).isEmpty()); // logged, not re-raised
     }

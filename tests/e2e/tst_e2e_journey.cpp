@@ -31,7 +31,6 @@
 
 #include "core/async/detached_task.h"
 #include "core/error/unified_403_handler.h"
-#include "core/router/route_guard.h"
 #include "core/router/routes.h"
 #include "core/services/device_id_service.h"
 #include "core/services/key_value_store.h"
@@ -154,16 +153,11 @@ public:
         if (!m_process->waitForStarted(10000))
             return false;
         static const QRegularExpression listening(u"listening on 127\\.0\\.0\\.1:(\\d+)"_qs);
-        QDeadlineTimer deadline(15000);
-        while (!deadline.hasExpired()) {
-            const QRegularExpressionMatch match = listening.match(m_output);
-            if (match.hasMatch()) {
-                m_port = static_cast<quint16>(match.captured(1).toUInt());
-                return true;
-            }
-            QTest::qWait(20);
-        }
-        return false;
+        QRegularExpressionMatch match;
+        if (!QTest::qWaitFor([&] { return (match = listening.match(m_output)).hasMatch(); }, 15000))
+            return false;
+        m_port = static_cast<quint16>(match.captured(1).toUInt());
+        return true;
     }
 
     void stop()
@@ -602,7 +596,7 @@ private Q_SLOTS:
             signInThroughThePage(u"buyer"_qs);
             QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         }
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         auto &router = ServiceLocator::instance().get<AppRouter>();
         startDetached(openPath(&router, u"/account-bindings"_qs), u"journey bindings"_qs);
         AccountBindingsPage *bindings = nullptr;
@@ -618,7 +612,7 @@ private Q_SLOTS:
 
         QTest::mouseClick(bindings->findChild<QWidget *>(u"backButton"_qs), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         startDetached(openPath(&router, u"/security"_qs), u"journey security"_qs);
         SecuritySettingsPage *security = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((security = shown<SecuritySettingsPage>()), 10000);
@@ -653,7 +647,7 @@ private Q_SLOTS:
             line.quantity = 1;
             QVERIFY(runTask(api.addToCart(line)).ok());
         }
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         startDetached(openPath(&router, u"/cart"_qs), u"journey cart"_qs);
         CartPage *cart = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((cart = shown<CartPage>()) && cart->load().state() == LoadState::content, 10000);
@@ -696,7 +690,7 @@ private Q_SLOTS:
                                   || (feed = page() ? page()->findChild<ProductListPage *>() : nullptr))
                                      && !feed->products().isEmpty(),
                                  10000);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         porlu::core::UIProductCard *card = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
             [&] {
@@ -736,7 +730,7 @@ private Q_SLOTS:
         while (router.stack().size() > 1)
             QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         startDetached(openPath(&router, u"/delivery/register"_qs), u"journey rider"_qs);
         DeliveryRegisterPage *rider = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((rider = shown<DeliveryRegisterPage>()), 10000);
@@ -749,7 +743,7 @@ private Q_SLOTS:
         QTest::mouseClick(submitted->findChild<QPushButton *>(u"confirmButton"_qs), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
 
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         startDetached(openPath(&router, u"/app-download"_qs), u"journey download"_qs);
         AppDownloadPage *download = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((download = shown<AppDownloadPage>()), 10000);
@@ -770,13 +764,13 @@ private Q_SLOTS:
     void buyerOpensTheStoreApplicationAndSignsOutFromTheProfile()
     {
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         if (currentPath() == u"/login"_qs)
             signInThroughThePage(u"buyer"_qs);
         else if (currentPath() != u"/home"_qs)
             QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         auto *home = shown<porlu::features::home::UserHomePage>();
         QVERIFY(home);
         home->scaffold()->selectDestination(3);
@@ -790,7 +784,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/seller/application"_qs, 10000);
         QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
 
         const qsizetype logoutsBefore = m_sandbox.output().count(u"POST /api/auth/logout -> 200"_qs);
         QPushButton *logout = profile->findChild<QPushButton *>(u"logoutButton"_qs);
@@ -820,7 +814,7 @@ private Q_SLOTS:
         using porlu::features::orders::UserOrderDetailPage;
         if (currentPath() == u"/login"_qs)
             signInThroughThePage(u"buyer"_qs);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         auto &router = ServiceLocator::instance().get<AppRouter>();
         // A seeded order on its way with a carrier of its own: receipt is confirmed without a code.
         startDetached(openPath(&router, u"/orders/SO20274"_qs), u"journey order detail"_qs);
@@ -848,7 +842,7 @@ private Q_SLOTS:
         using porlu::features::product::UserProductDetailPage;
         if (currentPath() == u"/login"_qs)
             signInThroughThePage(u"buyer"_qs);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         auto &router = ServiceLocator::instance().get<AppRouter>();
         // A product of three SKUs: the page adds the first without asking.
         startDetached(openPath(&router, u"/products/5024"_qs), u"journey product page"_qs);
@@ -868,7 +862,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!detail->state().isAddingToCart, 10000);
         // The refreshed account brings the sandbox's own count, one unit more.
         QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"GET /api/auth/me -> 200"_qs), 10000);
-        QTest::qWait(200);
+        const auto storedCount = [] {
+            return ServiceLocator::instance().get<UserPreferences>().getUserInfoSync().value_or(Json()).value(
+                "cartItemCount", -1);
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(storedCount(), before + 1, 10000);
         QCOMPARE(cart->badge()->count(), before + 1);
         QTest::mouseClick(detail->findChild<QWidget *>(u"userProductDetailBackButton"_qs), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
@@ -882,7 +880,7 @@ private Q_SLOTS:
         using porlu::features::product::UserProductDetailPage;
         if (currentPath() == u"/login"_qs)
             signInThroughThePage(u"buyer"_qs);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         auto &router = ServiceLocator::instance().get<AppRouter>();
         startDetached(openPath(&router, u"/products/5001"_qs), u"journey product board"_qs);
         UserProductDetailPage *detail = nullptr;
@@ -920,7 +918,7 @@ private Q_SLOTS:
         using porlu::features::store::PublicStorefrontHomePage;
         if (currentPath() == u"/login"_qs)
             signInThroughThePage(u"buyer"_qs);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         auto &router = ServiceLocator::instance().get<AppRouter>();
         startDetached(openPath(&router, u"/creator-subscriptions"_qs), u"journey creator subscriptions"_qs);
         CreatorSubscriptionsPage *subscriptions = nullptr;
@@ -966,7 +964,7 @@ private Q_SLOTS:
         QVERIFY(fetched.ok() && fetched.value && *fetched.value);
         const porlu::api::Product product = **fetched.value;
         QVERIFY(product.shippingOptions);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         startDetached(openPurchase(&router, product.toJson()), u"journey buy now"_qs);
         ProductPurchaseConfirmPage *purchase = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((purchase = shown<ProductPurchaseConfirmPage>())
@@ -989,7 +987,7 @@ private Q_SLOTS:
         using porlu::features::address::AddAddressPage;
         if (currentPath() == u"/login"_qs)
             signInThroughThePage(u"buyer"_qs);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         auto &router = ServiceLocator::instance().get<AppRouter>();
         startDetached(openAddAddress(&router, u"SEVEN_ELEVEN"_qs), u"journey add address"_qs);
         AddAddressPage *form = nullptr;
@@ -1020,7 +1018,7 @@ private Q_SLOTS:
         using porlu::features::orders::RefundDetailPage;
         if (currentPath() == u"/login"_qs)
             signInThroughThePage(u"buyer"_qs);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         auto &router = ServiceLocator::instance().get<AppRouter>();
         // A refunded order with its seeded return: the last two steps, the reply and the return shipment.
         startDetached(openPath(&router, u"/orders/SO20285/refund"_qs), u"journey refund detail"_qs);
@@ -1034,12 +1032,12 @@ private Q_SLOTS:
                                      u"marked"_qs}));
         QVERIFY(refund->findChild<QWidget *>(u"refundReturnShippingCard"_qs));
         QVERIFY(refund->findChild<QPushButton *>(u"refundViewTransactionRecordsButton"_qs));
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         QTest::mouseClick(refund->findChild<QWidget *>(u"refundDetailBackToOrdersButton"_qs), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
 
         // A delivered order rated with four stars; the sent review closes the page.
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         startDetached(openPath(&router, u"/orders/SO20283/rating"_qs), u"journey rating"_qs);
         OrderRatingPage *rating = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((rating = shown<OrderRatingPage>()) && !rating->isLoading() && rating->order(), 10000);
@@ -1077,7 +1075,7 @@ private Q_SLOTS:
             }
         }
         QVERIFY(!lines.isEmpty());
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         startDetached(pushRoute(&router, CheckoutRoute(lines)), u"journey checkout"_qs);
         CheckoutPage *checkout = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((checkout = shown<CheckoutPage>()) && checkout->appliedPlanCount() > 0
@@ -1104,7 +1102,7 @@ private Q_SLOTS:
         using porlu::features::orders::UserOrderDetailPage;
         if (currentPath() == u"/login"_qs)
             signInThroughThePage(u"buyer"_qs);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         auto &router = ServiceLocator::instance().get<AppRouter>();
         // A seeded order that was delivered: the buyer asks to return it from its detail.
         startDetached(openPath(&router, u"/orders/SO20280"_qs), u"journey return"_qs);
@@ -1116,7 +1114,7 @@ private Q_SLOTS:
         // The sandbox offers the return as a server does for a received order.
         QPushButton *ask = detail->actionsCard()->findChild<QPushButton *>(u"orderAction_REQUEST_RETURN"_qs);
         QVERIFY(ask);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         QTest::mouseClick(ask, Qt::LeftButton);
         RefundRequestPage *form = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((form = shown<RefundRequestPage>()), 10000);
@@ -1124,7 +1122,7 @@ private Q_SLOTS:
         form->reasonField()->setCurrentIndex(1);
         QTest::keyClicks(form->descriptionField()->textEdit(), u"The lid arrived cracked"_qs);
         // The guard takes the same route twice within its loop window for a loop.
-        QTest::qWait(RouteGuard::kLoopWindowMs + 50);
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
         QTest::mouseClick(form->submitButton()->button(), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/orders/SO20280/return -> 200"_qs), 10000);
         // The form gave way to a fresh detail of the order, now waiting for the seller's review.
@@ -1139,7 +1137,7 @@ private Q_SLOTS:
         QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(shown<UserOrderDetailPage>(), opened, 10000);
         QCOMPARE(router.currentRouteName(), UserOrderDetailRoute::name);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         QTest::mouseClick(shown<UserOrderDetailPage>()->findChild<QWidget *>(u"orderDetailBackButton"_qs),
                           Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
@@ -1174,14 +1172,15 @@ private Q_SLOTS:
         // The window as the program was opened, whatever earlier steps made of it.
         const QSize size(1200, 900);
         window->resize(size);
-        QTest::qWait(50);
+        // Its resize is delivered before the watch begins.
+        QTRY_COMPARE(window->size(), size);
         const QSize startSize = window->size();
         LoopWatch watch(window);
         watch.start();
 
         // The products tab of the shell, and a physical product of the feed that a 7-ELEVEN can hand over.
         watch.phase(u"feed"_qs);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         QWidget *productsTab = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((productsTab = visible(u"baseScaffoldRailEntry_0"_qs))
                                      || (productsTab = visible(u"baseScaffoldBarEntry_0"_qs)),
@@ -1219,7 +1218,7 @@ private Q_SLOTS:
             10000);
         const QString storeName = chosen.store ? chosen.store->name.value_or(QString()) : QString();
         QVERIFY(!storeName.isEmpty());
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(card->width() / 2, 20));
 
         // The product page: Add to Cart raises the badge by one.
@@ -1242,7 +1241,7 @@ private Q_SLOTS:
 
         // The cart: the line shows its USDT price; its store's checkout button takes it on.
         watch.phase(u"cart"_qs);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         click(cartButton->button());
         CartPage *cart = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((cart = shown<CartPage>()) && cart->load().state() == LoadState::content, 10000);
@@ -1259,7 +1258,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             (storeCheckout = visible<QPushButton>(u"checkoutSellerGroup_"_qs + QString::number(chosen.sellerId))),
             10000);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         watch.phase(u"checkout"_qs);
         click(storeCheckout);
 
@@ -1321,7 +1320,7 @@ private Q_SLOTS:
 
         // Its detail: the product's title, the store and the chosen pickup store.
         watch.phase(u"order detail"_qs);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         click(orderCard->findChild<QWidget *>(u"orderCardFrame"_qs));
         UserOrderDetailPage *order = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((order = shown<UserOrderDetailPage>()) && order->shown() == LoadState::content
@@ -1346,7 +1345,7 @@ private Q_SLOTS:
                           sellerToken)
                      .first,
                  200);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         click(visible(u"orderDetailBackButton"_qs));
         QTRY_VERIFY_WITH_TIMEOUT((orders = shown<OrdersTabPage>()) && orders->isVisible(), 10000);
         constexpr int kShippedTab = 2;
@@ -1361,7 +1360,7 @@ private Q_SLOTS:
 
         // Receipt confirmed on its detail.
         watch.phase(u"confirm receipt"_qs);
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         click(orderCard->findChild<QWidget *>(u"orderCardFrame"_qs));
         QTRY_VERIFY_WITH_TIMEOUT((order = shown<UserOrderDetailPage>()) && order->shown() == LoadState::content
                                      && order->order() && order->order()->id == orderId
@@ -1383,7 +1382,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(anyContains(shownTexts(order), l10n.buyerNextStepConfirmResultTitle()), 10000);
 
         // ... on its card, first in the completed tab.
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_program.letTheGuardRest());
         click(visible(u"orderDetailBackButton"_qs));
         QTRY_VERIFY_WITH_TIMEOUT((orders = shown<OrdersTabPage>()) && orders->isVisible(), 10000);
         constexpr int kCompletedTab = 3;

@@ -19,6 +19,7 @@
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
+#include "route_guard_clock.h"
 
 #include <QCoreApplication>
 #include <QCoroTimer>
@@ -146,6 +147,8 @@ struct AuthHarness {
     RecordingUrlLauncher *launcher = nullptr;
     std::unique_ptr<StreamTwin> streams;
     QDateTime pendingNow = QDateTime::currentDateTimeUtc();
+    // The router's session guard reads it.
+    RouteGuardClock guardClock;
     // Registers the test's own twins before the program's services, which then take them.
     std::function<void(core::ServiceLocator &)> prepare;
 
@@ -180,6 +183,7 @@ struct AuthHarness {
         stores.registerFirst = [this](core::ServiceLocator &target) {
             if (prepare)
                 prepare(target);
+            guardClock.registerRouter(target);
             auto ownLauncher = std::make_unique<RecordingUrlLauncher>();
             launcher = ownLauncher.get();
             target.registerLazySingleton<core::IUrlLauncher>(

@@ -131,6 +131,11 @@ void FakeMarketplaceServer::clearRequests()
     m_requests.clear();
 }
 
+void FakeMarketplaceServer::forgetRequestsTo(const QByteArray &path)
+{
+    m_requests.removeIf([&path](const RecordedRequest &r) { return r.path == path; });
+}
+
 bool FakeMarketplaceServer::waitForRequests(int count, int timeoutMs)
 {
     return waitUntil([this, count] { return m_requests.size() >= count; }, timeoutMs);

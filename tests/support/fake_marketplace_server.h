@@ -49,6 +49,8 @@ public:
     QList<RecordedRequest> requests() const;
     RecordedRequest lastRequest() const; // default-constructed if nothing was received
     void clearRequests();
+    // Drops the recorded requests to that path: a test's own marker requests stay out of its checks.
+    void forgetRequestsTo(const QByteArray &path);
     bool waitForRequests(int count, int timeoutMs = 5000);
 
     // Replies canned with `held` wait, each blocking its connection, until released.

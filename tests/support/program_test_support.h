@@ -59,18 +59,26 @@ public:
         startup = std::make_unique<core::AppStartup>(core::ServiceLocator::instance(), core::programStartupHooks());
         startup->installUncaughtErrorHandler();
         startup->setQuitWithoutWindow(false);
+        startup->setBackgroundDelayMs(0);
         bool backgroundDone = false;
         QObject::connect(startup.get(), &core::AppStartup::backgroundFinished, startup.get(),
                          [&backgroundDone] { backgroundDone = true; });
-        if (!runTask(startup->run(memoryStores)).ok())
+        const auto stores = [this] {
+            core::LocatorStores chosen = memoryStores();
+            chosen.registerFirst = [this](core::ServiceLocator &locator) { guardClock.registerRouter(locator); };
+            return chosen;
+        };
+        if (!runTask(startup->run(stores)).ok())
             return false;
         window = startup->appWidget();
         if (!window)
             return false;
         window->resize(1200, 900);
-        return QTest::qWaitFor([&] { return backgroundDone; }, core::AppStartup::kBackgroundDelayMs + 5000)
-               && startup->backgroundStarted();
+        return QTest::qWaitFor([&] { return backgroundDone; }, 5000) && startup->backgroundStarted();
     }
+
+    // Before a navigation that follows the last one closely: the guard would refuse it.
+    [[nodiscard]] bool letTheGuardRest() { return guardClock.letTheGuardRest(); }
 
     QWidget *currentPage() const { return window ? window->routerView()->currentPage() : nullptr; }
 
@@ -85,6 +93,7 @@ public:
         startup.reset();
     }
 
+    RouteGuardClock guardClock;
     std::unique_ptr<core::AppStartup> startup;
     QPointer<core::AppWidget> window;
 };

@@ -1,5 +1,6 @@
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
+#include "request_barrier.h"
 
 #include <QCoroNetworkReply>
 #include <QCoroTimer>
@@ -10,8 +11,10 @@
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTcpSocket>
 #include <QTest>
+#include <QTimer>
 
 #include <chrono>
 #include <functional>
@@ -132,6 +135,45 @@ QCoro::Task<> postAndCheck(FakeMarketplaceServer *server, QNetworkAccessManager 
     CO_COMPARE(server->lastRequest().header("content-type"), QByteArray("application/json"));
 }
 
+// A client that sends its requests one at a time, each a while after it was asked to, as one behind a
+// debounce or a send queue does: what a test asks of it goes out late.
+class LateClient : public QObject
+{
+public:
+    LateClient(const FakeMarketplaceServer &server, int delayMs)
+        : m_server(server)
+        , m_delayMs(delayMs)
+    {}
+
+    void get(const QString &path)
+    {
+        m_queue.append(path);
+        if (!m_busy)
+            sendNextLater();
+    }
+
+private:
+    void sendNextLater()
+    {
+        m_busy = !m_queue.isEmpty();
+        if (!m_busy)
+            return;
+        QTimer::singleShot(m_delayMs, this, [this] {
+            QNetworkReply *reply = m_nam.get(QNetworkRequest(m_server.url(m_queue.takeFirst())));
+            connect(reply, &QNetworkReply::finished, this, [this, reply] {
+                reply->deleteLater();
+                sendNextLater();
+            });
+        });
+    }
+
+    const FakeMarketplaceServer &m_server;
+    int m_delayMs;
+    QNetworkAccessManager m_nam;
+    QStringList m_queue;
+    bool m_busy = false;
+};
+
 } // namespace
 
 class TestFakeMarketplaceServer : public QObject
@@ -164,6 +206,7 @@ private Q_SLOTS:
     void runTaskWatchdog();
     void coVerifyStopsCoroutine();
     void coroutineStyleTest();
+    void barrierCatchesARequestSentLate();
 };
 
 void TestFakeMarketplaceServer::cannedReply_data()
@@ -700,6 +743,32 @@ void TestFakeMarketplaceServer::coroutineStyleTest()
     server.onJson("POST", "/api/orders", R"({"order":1})", 201);
     QNetworkAccessManager nam;
     VERIFY_TASK(postAndCheck(&server, &nam));
+}
+
+void TestFakeMarketplaceServer::barrierCatchesARequestSentLate()
+{
+    FakeMarketplaceServer server;
+    server.onJson("GET", "/late", "{}");
+    LateClient client(server, 200);
+    RequestBarrier barrier(server, [&client](const QString &path) { client.get(path); });
+
+    client.get(QStringLiteral("/late"));
+    // The old check, a short sleep and a look at the record, finds nothing yet and would pass.
+    QTest::qWait(50);
+    QVERIFY(server.requests().isEmpty());
+    // The marker goes out behind the late request, so the request is recorded before it.
+    QVERIFY(barrier.cross());
+    QCOMPARE(barrier.before().size(), 1);
+    QCOMPARE(barrier.before("/late").size(), 1);
+    // The marker itself left the record.
+    QCOMPARE(server.requests().size(), 1);
+    QCOMPARE(server.requests().first().path, QByteArray("/late"));
+
+    // With nothing sent, nothing is recorded before the next marker.
+    server.clearRequests();
+    QVERIFY(barrier.cross());
+    QVERIFY(barrier.before().isEmpty());
+    QVERIFY(server.requests().isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestFakeMarketplaceServer)

@@ -1,6 +1,7 @@
 // The add and edit address form as a buyer uses it against the fake server: how it opens from its arguments,
 // the service cards, the checks on save, the Bangkok preset, a store from the store search, the records the
 // server receives, the failure texts, one request per save, the shipping selector's round trip, and renders.
+#include "api_barrier.h"
 #include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
@@ -346,7 +347,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->saveButton(), Qt::LeftButton);
         QCOMPARE(page->postalCodeField()->errorText().value_or(QString()), error);
         if (!error.isEmpty()) {
-            QTest::qWait(50);
+            QVERIFY(porlu::test::crossApiBarrier(m_server));
             QVERIFY(m_server.requests().isEmpty());
             QVERIFY(toastText(page).isEmpty());
             return;
@@ -372,7 +373,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->saveButton(), Qt::LeftButton);
         QVERIFY(!page->nameField()->errorText());
         QVERIFY(!page->phoneField()->errorText());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(m_server.requests().isEmpty());
     }
 
@@ -624,7 +625,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->saveButton(), Qt::LeftButton);
         QCOMPARE(toastText(m_window.get()), u"Please select service type"_qs);
         QVERIFY(!page->nameField()->errorText());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(m_server.requests().isEmpty());
     }
 
@@ -643,7 +644,7 @@ private Q_SLOTS:
         QTest::mouseDClick(page->saveButton(), Qt::LeftButton);
         page->saveAddress();
         QVERIFY(m_server.waitForHeldReplies(1));
-        QTest::qWait(100);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(m_server.requests().size(), 1);
         m_server.releaseHeldReplies();
         QTRY_VERIFY(*m_popped);

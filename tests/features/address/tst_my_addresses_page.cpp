@@ -1,5 +1,6 @@
 // The address book as a buyer uses it against the fake server: loading, its failures and "Retry", setting the
 // default, deleting after a confirmation, opening the form, overlapping reloads, and renders.
+#include "api_barrier.h"
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
@@ -250,7 +251,7 @@ private Q_SLOTS:
                           Qt::LeftButton);
         if (!confirm) {
             QTRY_VERIFY(!page->deleteDialog());
-            QTest::qWait(100);
+            QVERIFY(porlu::test::crossApiBarrier(m_server));
             QCOMPARE(m_server.requests().size(), 1);
             return;
         }
@@ -296,7 +297,7 @@ private Q_SLOTS:
             QCOMPARE(args->editAddress->at("storeName").get<std::string>(), std::string("全家 大安店"));
         // Leaving the form without saving loads nothing.
         QVERIFY(m_router.pop());
-        QTest::qWait(100);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(listRequests(), 1);
     }
 

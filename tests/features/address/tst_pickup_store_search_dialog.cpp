@@ -1,6 +1,7 @@
 // The pickup-store search as a buyer uses it against the fake server: the title per chain, what each kind of
 // search sends, the city and district boxes, the four result states, failures, choosing a store, closing, a late
 // answer, and a render.
+#include "api_barrier.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/frontstage_card.h"
@@ -335,7 +336,7 @@ private Q_SLOTS:
     {
         CannedReply slow;
         slow.body = pageOf({storeJson(9, "111111", "舊的門市", "old")});
-        slow.headDelayMs = 1500;
+        slow.held = true;
         CannedReply quick;
         quick.body = kTwoStores;
         m_server.enqueue("POST", kSearchPath, slow);
@@ -348,8 +349,10 @@ private Q_SLOTS:
         QTest::keyClick(dialog->keywordField()->lineEdit(), Qt::Key_Return);
         QVERIFY(m_server.waitForRequests(2));
         QTRY_COMPARE(stateText(dialog), u"results: 2"_qs);
-        // Well past the first answer's delay: it came and changed nothing.
-        QTest::qWait(2500);
+        // The first answer comes last and changes nothing.
+        porlu::test::ApiReplies replies(*m_client);
+        m_server.releaseHeldReplies();
+        QVERIFY(replies.waitFor(kSearchPath));
         QCOMPARE(stateText(dialog), u"results: 2"_qs);
         QCOMPARE(dialog->results().first().storeCode, u"886001"_qs);
     }

@@ -2,6 +2,8 @@
 // flat fallback, empty, failures, the guest cart), quantity changes and removals with their rollbacks,
 // selection, the way to checkout, the return to the foreground, closing mid-request, and its renders.
 #include "cart_test_support.h"
+#include "api_barrier.h"
+#include "auth_test_support.h"
 
 #include "core/app/app_foreground_notifier.h"
 #include "core/async/detached_task.h"
@@ -345,7 +347,7 @@ private Q_SLOTS:
                 order << QString::fromLatin1(request.method + ' ' + request.path);
             QVERIFY(order.indexOf(u"PUT /cart/11"_qs) < order.indexOf(u"GET /auth/me"_qs));
         } else {
-            QTest::qWait(50);
+            QVERIFY(porlu::test::crossApiBarrier(m_server));
             QCOMPARE(requestsTo(m_server, "/auth/me").size(), 0);
         }
     }
@@ -551,7 +553,7 @@ private Q_SLOTS:
         QTest::mouseClick(cart->groupRows().first()->checkoutButton(), Qt::LeftButton);
         QTRY_VERIFY(toast());
         QCOMPARE(toast()->message(), toastText);
-        QTest::qWait(20);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(router().currentRouteName(), CartRoute::name.toString());
     }
 
@@ -586,7 +588,7 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(&other));
         QApplication::setActiveWindow(&other);
         QApplication::setActiveWindow(m_view.get());
-        QTest::qWait(20);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(requestsTo(m_server, "/cart/grouped-by-seller").size(), 1);
         QCOMPARE(cart->selectedIds(), QList<qint64>{11});
         AppForegroundNotifier &notifier = ServiceLocator::instance().get<AppForegroundNotifier>();
@@ -624,8 +626,9 @@ private Q_SLOTS:
         QVERIFY(cart);
         router().pop();
         QTRY_VERIFY(!cart);
+        porlu::test::ApiReplies replies;
         m_server.releaseHeldReplies();
-        QTest::qWait(100);
+        QVERIFY(replies.waitFor(method == "GET" ? QByteArray("/cart/grouped-by-seller") : QByteArray("/cart/11")));
         QVERIFY(!toast());
     }
 

@@ -2,6 +2,8 @@
 // would: the road from opening to a placed order, the pre-payment check's blocks, readiness, the outcomes of
 // a submission, late answers, the bottom bar's layouts, the empty state, and its renders.
 #include "checkout_test_support.h"
+#include "api_barrier.h"
+#include "auth_test_support.h"
 
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
@@ -468,7 +470,7 @@ private Q_SLOTS:
         QCOMPARE(readinessText(checkout), catalog().checkoutReadinessIssues(issues.size(), issues.first()));
         QVERIFY(!confirmButton(checkout)->isEnabled());
         // At most the first plan and the one after the selector's own first choice.
-        QTest::qWait(300);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(requestsTo(m_server, "/orders/cart-checkout/plan").size() <= 2);
         if (!issues.first().startsWith(u"Agree"_qs))
             return;
@@ -596,8 +598,7 @@ private Q_SLOTS:
         cannedRoad(false);
         m_server.enqueue("POST", "/orders/cart-checkout/plan", reply(plan({planGroup(u"G1"_qs, {1})}, 5)));
         // The first change's answer comes late, after the second's.
-        m_server.enqueue("POST", "/orders/cart-checkout/plan",
-                         reply(plan({planGroup(u"G1"_qs, {1})}, 1), 200, false, 1500));
+        m_server.enqueue("POST", "/orders/cart-checkout/plan", reply(plan({planGroup(u"G1"_qs, {1})}, 1), 200, true));
         m_server.enqueue("POST", "/orders/cart-checkout/plan", reply(plan({planGroup(u"G1"_qs, {1})}, 2)));
         CheckoutPage *checkout = open({line(1)});
         QVERIFY(checkout);
@@ -607,7 +608,9 @@ private Q_SLOTS:
         QTRY_COMPARE(checkout->appliedPlanCount(), 2);
         QCOMPARE(totalText(checkout), u"2.00 USDT"_qs);
         // The overtaken answer arrives and changes nothing.
-        QTest::qWait(2000);
+        porlu::test::ApiReplies replies;
+        m_server.releaseHeldReplies();
+        QVERIFY(replies.waitFor("/orders/cart-checkout/plan"));
         QCOMPARE(checkout->appliedPlanCount(), 2);
         QVERIFY(!checkout->isLoadingPlan());
         QCOMPARE(totalText(checkout), u"2.00 USDT"_qs);
@@ -628,10 +631,16 @@ private Q_SLOTS:
         QVERIFY(checkout->findChild<QWidget *>(u"checkoutLoadingIndicator"_qs)->isVisible());
         QVERIFY(router().pop());
         QTRY_VERIFY(!guard);
+        porlu::test::ApiReplies replies;
+        int released = m_server.heldReplies();
         m_server.releaseHeldReplies();
-        QTest::qWait(300);
+        QVERIFY(replies.waitFor("/orders/checkout-preview", released));
+        // A preview that followed the first is answered too, and nothing goes out after it.
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
+        released += m_server.heldReplies();
         m_server.releaseHeldReplies();
-        QTest::qWait(300);
+        QVERIFY(replies.waitFor("/orders/checkout-preview", released));
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(toastText(), QString());
         QCOMPARE(router().stack().size(), 2);
         QCOMPARE(router().stack().last().data.name(), CartRoute::name);
@@ -715,7 +724,7 @@ private Q_SLOTS:
         QVERIFY(checkout);
         QVERIFY(checkout->findChild<QWidget *>(u"checkoutEmptyStatePanel"_qs));
         QVERIFY(!checkout->findChild<CheckoutBottomBar *>());
-        QTest::qWait(200);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(paths(), QStringList());
         QTest::mouseClick(checkout->findChild<QPushButton *>(u"checkoutEmptyBackButton"_qs), Qt::LeftButton);
         QTRY_COMPARE(router().stack().last().data.name(), CartRoute::name);

@@ -1,5 +1,6 @@
 // The buyer home on "/home" as the router opens it: the tab it opens on, its frame's rebuild rule, the
 // "role" preference it records, and the shell at a narrow and a wide window rendered to PNG.
+#include "api_barrier.h"
 #include "auth_test_support.h"
 
 #include "core/async/detached_task.h"
@@ -208,10 +209,13 @@ private Q_SLOTS:
         m_server.onJson("GET", "/auth/me", record, status);
         QVERIFY(runTask(m_harness.store->setString(u"role"_qs, u"delivery"_qs)).ok());
         const qsizetype before = porlu::test::requestsTo(m_server, "/auth/me").size();
+        porlu::test::ApiReplies replies;
         QVERIFY(open(UnifiedTabType::product));
         QTRY_VERIFY(porlu::test::requestsTo(m_server, "/auth/me").size() > before);
+        // Every account read of the home has had its answer.
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
+        QVERIFY(replies.waitFor("/auth/me", int(porlu::test::requestsTo(m_server, "/auth/me").size() - before)));
         QTRY_COMPARE(m_harness.store->getString(u"role"_qs), stored);
-        QTest::qWait(100);
         QCOMPARE(m_harness.store->getString(u"role"_qs), stored);
     }
 

@@ -186,7 +186,8 @@ struct AfterSalesHarness {
     Page *open(core::PageRouteInfo route, QVariant *result = nullptr)
     {
         // The guard refuses a navigation that follows the last one too closely.
-        QTest::qWait(core::RouteGuard::kMinIntervalMs + 50);
+        if (!auth.guardClock.letTheGuardRest())
+            return nullptr;
         core::startDetached(pushRoute(&router(), std::move(route), result), u"test push"_qs);
         Page *page = nullptr;
         if (!QTest::qWaitFor([&] {

@@ -219,7 +219,7 @@ public:
     }
 
     // The guard refuses a navigation that follows the last one too closely.
-    static void letTheGuardRest() { QTest::qWait(core::RouteGuard::kMinIntervalMs + 50); }
+    [[nodiscard]] bool letTheGuardRest() { return auth.guardClock.letTheGuardRest(); }
 };
 
 } // namespace porlu::test

@@ -3,6 +3,7 @@
 // after a success, what a refusal leaves on screen, and renders of the three pages into the build tree
 // (after_sales_renders/).
 #include "after_sales_test_support.h"
+#include "api_barrier.h"
 #include "orders_test_support.h"
 
 #include "core/ui_kit/app_text_field.h"
@@ -147,7 +148,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->submitButton()->button(), Qt::LeftButton);
         QCOMPARE(toasts(), QStringList{warning});
         QVERIFY(!page->isSubmitting());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(requestsTo(m_server, "/orders/O1/return").isEmpty());
     }
 
@@ -197,7 +198,7 @@ private Q_SLOTS:
         page->reasonField()->setCurrentIndex(1);
         page->descriptionField()->setText(u"Cracked"_qs);
         // The guard takes the same route twice within its loop window for a loop.
-        QTest::qWait(RouteGuard::kLoopWindowMs + 50);
+        QVERIFY(m_harness.auth.guardClock.passTheLoopWindow());
         QTest::mouseClick(page->submitButton()->button(), Qt::LeftButton);
         QTRY_COMPARE(stackPaths(), QStringList({u"/home"_qs, u"/orders/O1"_qs, u"/orders/O1"_qs}));
         QVERIFY(toasts().contains(l10n().returnRequestSubmitted()));
@@ -295,7 +296,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->submitButton()->button(), Qt::LeftButton);
         QCOMPARE(toasts(), QStringList{warning});
         QVERIFY(!page->isSubmitting());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(requestsTo(m_server, "/orders/O1/return/shipping").isEmpty());
     }
 
@@ -397,7 +398,7 @@ private Q_SLOTS:
         auto *error = page->descriptionField()->findChild<QLabel *>(u"appTextFieldError"_qs);
         QVERIFY(error && error->isVisible());
         QVERIFY(!page->isSubmitting());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(requestsTo(m_server, "/disputes").isEmpty());
         // Evaluated again on the next attempt.
         page->descriptionField()->setText(u"Empty box"_qs);
@@ -422,7 +423,7 @@ private Q_SLOTS:
         QPushButton *open = nullptr;
         QTRY_VERIFY((open = detail->actionsCard()->findChild<QPushButton *>(u"orderAction_createDispute"_qs))
                     && open->isEnabled());
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_harness.auth.guardClock.letTheGuardRest());
         QTest::mouseClick(open, Qt::LeftButton);
         DisputeRequestPage *page = nullptr;
         QTRY_VERIFY((page = qobject_cast<DisputeRequestPage *>(m_harness.view->currentPage())));

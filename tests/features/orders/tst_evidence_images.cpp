@@ -3,6 +3,7 @@
 // warnings in their order, partial and failed batches, removal, repeated addresses, the full set, the
 // multipart fields the server received, and a submission pressed while an upload is still on its way.
 #include "after_sales_test_support.h"
+#include "api_barrier.h"
 
 #include "core/ui_kit/app_text_field.h"
 #include "features/orders/presentation/dispute_request_page.h"
@@ -335,7 +336,7 @@ private Q_SLOTS:
         QFETCH(bool, leave);
         QVERIFY(openForm(kind));
         porlu::test::CannedReply slow = porlu::test::uploadAnswer(address(u"late"_qs));
-        slow.headDelayMs = 1500;
+        slow.held = true;
         m_server.on("POST", "/files/upload", slow);
         m_server.onJson("POST", submitPath(kind), "{}");
         // What the page showed the moment its request arrived.
@@ -362,10 +363,16 @@ private Q_SLOTS:
             QVERIFY(m_harness.router().pop());
             QTRY_VERIFY(!page);
             m_page = nullptr;
-            QTest::qWait(slow.headDelayMs + 700);
+            m_server.releaseHeldReplies();
+            QTRY_COMPARE(m_server.heldReplies(), 0);
+            // The upload answers on a network manager of its own, which tells nobody outside it when the
+            // answer is in: a margin for a submit it would start.
+            QTest::qWait(700);
+            QVERIFY(porlu::test::crossApiBarrier(m_server));
             QVERIFY(requestsTo(m_server, submitPath(kind)).isEmpty());
             return;
         }
+        m_server.releaseHeldReplies();
         QTRY_COMPARE_WITH_TIMEOUT(requestsTo(m_server, submitPath(kind)).size(), 1, 10000);
         QVERIFY(!uploadingWhenSent);
         QCOMPARE(urlsWhenSent, QStringList{address(u"late"_qs)});

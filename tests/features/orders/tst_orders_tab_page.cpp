@@ -2,6 +2,7 @@
 // window-sized pages, paging and its end, the empty state and error panel, format failures, an expired
 // session, live order events, cancel and confirm receipt, a refresh that supersedes an older load, the
 // order card's buttons and texts, and renders in light and dark.
+#include "api_barrier.h"
 #include "auth_test_support.h"
 #include "orders_tab_test_support.h"
 #include "orders_test_support.h"
@@ -348,7 +349,7 @@ private Q_SLOTS:
         QVERIFY(list->maxScrollOffset() > 200);
         // Short of the last 200 pixels nothing is asked.
         list->setScrollOffset(list->maxScrollOffset() - 400);
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(searches().size(), 1);
         list->setScrollOffset(list->maxScrollOffset() - 150);
         QTRY_COMPARE(searches().size(), 2);
@@ -452,8 +453,13 @@ private Q_SLOTS:
             QVERIFY(waitIdle(tab));
         m_page.reset();
         m_server.clearRequests();
+        int shipped = 0;
+        const EventSubscription seen =
+            GlobalEventBus::instance().on(u"ORDER_SHIPPED"_qs).listen([&shipped](const Json &) { ++shipped; });
         m_server.pushToAllStreams(porlu::http::eventFrame("ORDER_SHIPPED", R"({"orderId":"A1"})"));
-        QTest::qWait(200);
+        // The event reached the program, and whatever it asked for reached the server.
+        QVERIFY(QTest::qWaitFor([&shipped] { return shipped > 0; }));
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(searches().size(), 0);
     }
 
@@ -468,7 +474,7 @@ private Q_SLOTS:
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = m_page->findChild<QDialog *>(u"cancelOrderDialog"_qs)));
         QTest::mouseClick(dialog->findChild<QPushButton *>(u"cancelOrderDialogKeepButton"_qs), Qt::LeftButton);
-        QTest::qWait(100);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(requestsTo(m_server, "/orders/cancel").isEmpty());
 
         QTRY_VERIFY(!m_page->findChild<QDialog *>(u"cancelOrderDialog"_qs));
@@ -559,7 +565,7 @@ private Q_SLOTS:
             QTRY_VERIFY(toastText().startsWith(u"Failed to confirm receipt: "_qs));
         }
         QVERIFY(toastText().contains(u"Order is locked"_qs));
-        QTest::qWait(100);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(searches().size(), before);
     }
 
@@ -575,8 +581,9 @@ private Q_SLOTS:
         startDetached(m_page->viewModel().loadTab(1, true), u"test refresh"_qs);
         QTRY_COMPARE(m_page->viewModel().tab(1).orders.size(), 24);
         QVERIFY(waitIdle(1));
+        porlu::test::ApiReplies replies;
         m_server.releaseHeldReplies();
-        QTest::qWait(200);
+        QVERIFY(replies.waitFor(kSearch));
         const OrdersTabState &tab = m_page->viewModel().tab(1);
         QCOMPARE(tab.orders.size(), 24);
         QCOMPARE(tab.orders.first().id, u"A101"_qs);

@@ -3,6 +3,7 @@
 // action of every status, the money texts as the wire sent them, the return shipment card's presence,
 // the fallbacks of an empty answer, a failed load and its retry, the photo preview, the way back to the
 // orders tab and renders in both themes.
+#include "api_barrier.h"
 #include "refund_pages_test_support.h"
 
 #include "core/utils/date_time_formatter.h"
@@ -99,19 +100,19 @@ private Q_SLOTS:
         QVERIFY(detail);
         QTRY_COMPARE(detail->shown(), LoadState::content);
         m_h.server.clearRequests();
-        m_h.letTheGuardRest();
+        QVERIFY(m_h.letTheGuardRest());
         detail->actionsCard()->findChild<QPushButton *>(u"orderAction_viewRefundDetail"_qs)->click();
         RefundDetailPage *page = nullptr;
         QTRY_VERIFY((page = m_h.shown<RefundDetailPage>()));
         QCOMPARE(page->shown(), LoadState::content);
         QCOMPARE(rowValue(page, l10n().detailedDescription()), u"Cracked"_qs);
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(loads().size(), 0);
         QCOMPARE(RefundDetailCache::size(), 0);
 
         // The entry was taken: the next opening asks the server.
         QVERIFY(m_h.router().pop());
-        m_h.letTheGuardRest();
+        QVERIFY(m_h.letTheGuardRest());
         startDetached(porlu::test::pushRoute(&m_h.router(), RefundDetailRoute(u"O1"_qs)), u"again"_qs);
         QTRY_VERIFY((page = m_h.shown<RefundDetailPage>()) && page->shown() == LoadState::content);
         QCOMPARE(loads().size(), 1);
@@ -227,13 +228,13 @@ private Q_SLOTS:
         QFETCH(QString, path);
         RefundDetailPage *page = openLoaded(queryResultOf(OrderWire("O1").status(status.toStdString())));
         QVERIFY(page);
-        m_h.letTheGuardRest();
+        QVERIFY(m_h.letTheGuardRest());
         page->findChild<QPushButton *>(button)->click();
         QTRY_COMPARE(porlu::test::currentPath(), path);
         m_h.server.clearRequests();
         QVERIFY(m_h.router().pop());
         // Coming back does not reload.
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(loads().size(), 0);
     }
 
@@ -409,14 +410,14 @@ private Q_SLOTS:
     {
         m_h.server.on("GET", kDetail, cannedReply(queryResultOf(OrderWire("O1"))));
         QVERIFY(m_h.open<UserOrderDetailPage>(UserOrderDetailRoute(u"O1"_qs)));
-        m_h.letTheGuardRest();
+        QVERIFY(m_h.letTheGuardRest());
         RefundDetailPage *page = openLoaded(queryResultOf(OrderWire("O1").status("RETURN_REQUESTED")));
         QVERIFY(page);
         QCOMPARE(m_h.router().stackNames(),
                  (QStringList{u"UserHomeRoute"_qs, u"UserOrderDetailRoute"_qs, u"RefundDetailRoute"_qs}));
         auto *back = page->findChild<QToolButton *>(u"refundDetailBackToOrdersButton"_qs);
         QCOMPARE(back->accessibleName(), l10n().backToOrderList());
-        m_h.letTheGuardRest();
+        QVERIFY(m_h.letTheGuardRest());
         back->click();
         QTRY_COMPARE(m_h.router().stackNames(), QStringList{u"UserHomeRoute"_qs});
         const auto *args = m_h.router().stack().last().data.route.argsAs<UserHomeRouteArgs>();

@@ -3,6 +3,7 @@
 // the return-processing body the server saw, the amount check, the missing-address notice and its
 // add-address page, a failed approval reopening with the earlier choice, cancel and close; the rejection's
 // blank warning and its result for the opener; renders in both themes.
+#include "api_barrier.h"
 #include "refund_pages_test_support.h"
 
 #include "core/ui_kit/app_text_field.h"
@@ -221,7 +222,7 @@ private Q_SLOTS:
         choose(dialog, finalOption);
         dialog->replyField()->setText(reply);
         m_h.server.on("POST", kDetail, cannedReply(reviewResult()));
-        m_h.letTheGuardRest();
+        QVERIFY(m_h.letTheGuardRest());
         dialog->findChild<QPushButton *>(u"approveRefundConfirmButton"_qs)->click();
         QTRY_COMPARE(processed().size(), 1);
         QCOMPARE(processed().first().body, body);
@@ -238,7 +239,7 @@ private Q_SLOTS:
         ApproveRefundDialog *dialog = openApproval(page);
         QVERIFY(dialog);
         m_h.server.on("POST", kDetail, cannedReply(R"({"availableActions":[]})"));
-        m_h.letTheGuardRest();
+        QVERIFY(m_h.letTheGuardRest());
         dialog->confirm();
         QTRY_COMPARE(m_h.router().stackNames(), QStringList{u"UserHomeRoute"_qs});
         QCOMPARE(processed().size(), 1);
@@ -278,7 +279,7 @@ private Q_SLOTS:
         }
         QCOMPARE(dialog->amountField()->errorText(), error);
         QVERIFY(dialog->isVisible());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(processed().size(), 0);
     }
 
@@ -291,7 +292,7 @@ private Q_SLOTS:
         choose(dialog, int(porlu::api::ReturnProcessParamRefundOptionEnum::RETURN_REQUIRED));
         QVERIFY(dialog->emptyAddressNotice() && dialog->emptyAddressNotice()->isVisible());
         QVERIFY(!dialog->addressBox());
-        m_h.letTheGuardRest();
+        QVERIFY(m_h.letTheGuardRest());
         const QPointer<ApproveRefundDialog> watched(dialog);
         dialog->findChild<QPushButton *>(u"returnAddressAddButton"_qs)->click();
         QTRY_COMPARE(porlu::test::currentPath(), u"/address/add"_qs);
@@ -386,7 +387,7 @@ private Q_SLOTS:
         dialog->findChild<QPushButton *>(u"rejectRefundConfirmButton"_qs)->click();
         QCOMPARE(m_h.toastText(), l10n().rejectReasonRequired());
         QVERIFY(dialog->isVisible());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(processed().size(), 0);
         // Cancel empties the reason.
         dialog->findChild<QPushButton *>(u"rejectRefundCancelButton"_qs)->click();

@@ -2,6 +2,7 @@
 // its load states, every action's request as the server saw it with the reload and toast that follow, the
 // confirm-receipt code, the reject reason, the AI check, the partial-refund answer, the dispute window
 // and search, the refund detail hand-over and its end at sign-out, the layout breakpoints and renders.
+#include "api_barrier.h"
 #include "auth_test_support.h"
 #include "orders_test_support.h"
 
@@ -195,7 +196,7 @@ class UserOrderDetailPageTest : public QObject
     }
 
     // The guard refuses a navigation that follows the last one too closely.
-    static void letTheGuardRest() { QTest::qWait(RouteGuard::kMinIntervalMs + 50); }
+    [[nodiscard]] bool letTheGuardRest() { return m_auth.guardClock.letTheGuardRest(); }
 
     QPushButton *button(const QString &name) const
     {
@@ -318,16 +319,18 @@ private Q_SLOTS:
 
     void closingWhileTheServerHoldsTheAnswer()
     {
-        porlu::test::CannedReply slow = reply(resultOf(OrderWire("O1")));
-        slow.headDelayMs = 300;
-        m_server.on("GET", kDetail, slow);
+        porlu::test::CannedReply held = reply(resultOf(OrderWire("O1")));
+        held.held = true;
+        m_server.on("GET", kDetail, held);
         QVERIFY(openPage());
         QTRY_COMPARE(loads().size(), 1);
         QPointer<UserOrderDetailPage> gone = page();
         QCOMPARE(gone->shown(), LoadState::loading);
         QVERIFY(runTask(router().replaceAll({UserHomeRoute()})).ok());
         QTRY_VERIFY(!gone);
-        QTest::qWait(500);
+        porlu::test::ApiReplies replies;
+        m_server.releaseHeldReplies();
+        QVERIFY(replies.waitFor(kDetail));
         QVERIFY(!AppToast::current(m_view.get()));
     }
 
@@ -408,7 +411,7 @@ private Q_SLOTS:
             ->findChild<QPushButton *>(u"verifyCodeDialogCancelButton"_qs)
             ->click();
         QTRY_VERIFY(!dialog<VerifyCodeDialog>(u"verifyCodeDialog"_qs));
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(requestsTo(m_server, "/orders/confirm").size(), 0);
         // Five characters: a warning, the dialog stays.
         button(u"orderAction_confirmReceive"_qs)->click();
@@ -460,7 +463,7 @@ private Q_SLOTS:
         QVERIFY(openLoaded(resultOf(OrderWire("O1").status("PROOF_SUBMITTED"))));
         button(u"orderAction_aiAssistValidation"_qs)->click();
         QTRY_COMPARE(toastText(), l10n().orderDetailNoDeliveryProofToValidate());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(m_server.requests().size(), 0);
     }
 
@@ -615,7 +618,7 @@ private Q_SLOTS:
         QVERIFY(openLoaded(
             resultOf(OrderWire("O1").status("RETURN_REJECTED"),
                      {{"returnRecord", porlu::test::returnRecordWire({{"processedAt", "2026-01-31T12:00:00Z"}})}})));
-        letTheGuardRest();
+        QVERIFY(letTheGuardRest());
         button(u"orderAction_createDispute"_qs)->click();
         QTRY_COMPARE(requestsTo(m_server, "/disputes/buyer/search").size(), 1);
         QVERIFY(sameJson(bodyOf(requestsTo(m_server, "/disputes/buyer/search").first()),
@@ -643,7 +646,7 @@ private Q_SLOTS:
         QVERIFY(openLoaded(
             resultOf(OrderWire("O1").status("RETURN_REJECTED"),
                      {{"returnRecord", porlu::test::returnRecordWire({{"processedAt", "2026-01-31T12:00:00Z"}})}})));
-        letTheGuardRest();
+        QVERIFY(letTheGuardRest());
         button(u"orderAction_createDispute"_qs)->click();
         QTRY_COMPARE(router().currentRouteName(), u"DisputeRequestRoute"_qs);
         QVERIFY(router().pop(created ? QVariant(true) : QVariant()));
@@ -651,7 +654,7 @@ private Q_SLOTS:
             QTRY_COMPARE(loads().size(), 1);
             QTRY_COMPARE(toastText(), l10n().disputeCreatedSuccessfully());
         } else {
-            QTest::qWait(100);
+            QVERIFY(porlu::test::crossApiBarrier(m_server));
             QCOMPARE(loads().size(), 0);
         }
     }
@@ -659,7 +662,7 @@ private Q_SLOTS:
     void refundDetailHandOverEndsAtSignOut()
     {
         QVERIFY(openLoaded(resultOf(OrderWire("O1").status("RETURN_REQUESTED"))));
-        letTheGuardRest();
+        QVERIFY(letTheGuardRest());
         button(u"orderAction_viewRefundDetail"_qs)->click();
         QTRY_COMPARE(porlu::test::currentPath(), u"/orders/O1/refund"_qs);
         // The refund detail opened on the handed-over order and took it out.
@@ -695,7 +698,7 @@ private Q_SLOTS:
         QFETCH(QString, button);
         QFETCH(QString, path);
         QVERIFY(openLoaded(resultOf(OrderWire("O1").status(status.toStdString()))));
-        letTheGuardRest();
+        QVERIFY(letTheGuardRest());
         this->button(button)->click();
         QTRY_COMPARE(porlu::test::currentPath(), path);
         // The rating page loads the order itself: what it asked is not the detail's reload.

@@ -70,7 +70,8 @@ class CreatorSubscriptionsPageTest : public QObject
         if (!m_pages.setUp(m_server, 1001, size))
             return false;
         // The sign-in guard lets one navigation through per interval.
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        if (!m_pages.auth.guardClock.letTheGuardRest())
+            return false;
         m_pages.open(u"/creator-subscriptions"_qs);
         return QTest::qWaitFor([this] {
             m_page = shownPage();

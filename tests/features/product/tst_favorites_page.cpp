@@ -78,7 +78,8 @@ class FavoritesPageTest : public QObject
         if (entries && !runTask(store().setStringList(FavoriteService::kKey, *entries)).ok())
             return false;
         // The sign-in guard lets one navigation through per interval.
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        if (!m_pages.auth.guardClock.letTheGuardRest())
+            return false;
         m_pages.open(u"/favorites"_qs);
         return QTest::qWaitFor([this] {
             m_page = shownPage();

@@ -1,6 +1,7 @@
 // The product's discussion board inside the real product page, offscreen against the fake marketplace
 // server: deferred loading, the requests and their queries, paging, sorting with late answers dropped, a
 // change of product, likes, replies, posts, the signed-out viewer, reports, the views and renders.
+#include "api_barrier.h"
 #include "auth_test_support.h"
 #include "product_test_support.h"
 
@@ -257,7 +258,7 @@ private Q_SLOTS:
         m_server.on("POST", kPosts, reply(postJson(77)));
         ProductBoardSection *board = openBoard(true, true, 600, 700);
         QVERIFY(board);
-        QTest::qWait(80);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(!m_page->boardSectionRequested());
         QCOMPARE(postRequests(), 0);
         QVERIFY(board->findChild<QWidget *>(u"boardDeferredPanel"_qs));
@@ -293,7 +294,7 @@ private Q_SLOTS:
         m_server.on("GET", kPosts, reply(pageJson(1, 3)));
         ProductBoardSection *board = openBoard(true, true, 600, 700);
         QVERIFY(board);
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(postRequests(), 0);
         // Scrolled near: the page hands shouldLoad to the board.
         QScrollBar *bar = m_page->scrollArea()->verticalScrollBar();
@@ -306,7 +307,7 @@ private Q_SLOTS:
             board->setInputs({kProduct, true, load});
         bar->setValue(0);
         bar->setValue(bar->maximum());
-        QTest::qWait(80);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(postRequests(), 1);
     }
 
@@ -376,7 +377,7 @@ private Q_SLOTS:
         QVERIFY(board);
         QVERIFY(board->header()->sortControls()->latestPill()->isSelectedPill());
         QTest::mouseClick(board->header()->sortControls()->latestPill(), Qt::LeftButton);
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(postRequests(), 1);
     }
 
@@ -409,9 +410,9 @@ private Q_SLOTS:
         board->changeSort(u"hot"_qs);
         QTRY_COMPARE(postRequests(), 2);
         QTRY_COMPARE(board->postCards().size(), 2);
+        porlu::test::ApiReplies replies;
         m_server.releaseHeldReplies();
-        QTRY_COMPARE(m_server.heldReplies(), 0);
-        QTest::qWait(80);
+        QVERIFY(replies.waitFor(kPosts));
         QCOMPARE(board->posts().size(), 2);
         QCOMPARE(*board->posts().first().id, 30);
         QCOMPARE(board->sort(), u"hot"_qs);
@@ -429,9 +430,9 @@ private Q_SLOTS:
         m_server.on("GET", kPosts + "?page=1&size=5&sort=hot", reply(pageJson(30, 5)));
         board->changeSort(u"hot"_qs);
         QTRY_COMPARE(*board->posts().first().id, 30);
+        porlu::test::ApiReplies replies;
         m_server.releaseHeldReplies();
-        QTRY_COMPARE(m_server.heldReplies(), 0);
-        QTest::qWait(80);
+        QVERIFY(replies.waitFor(kPosts));
         QCOMPARE(board->posts().size(), 5);
         QCOMPARE(board->page(), 1);
     }
@@ -491,7 +492,7 @@ private Q_SLOTS:
         QVERIFY(board->pendingActions().contains(u"like-post-2"_qs));
         // The second tap while the first waits sends nothing.
         QVERIFY(click(board->cardFor(2)->likeButton()));
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(requestsTo(m_server, like).size(), 1);
         m_server.releaseHeldReplies();
         QTRY_VERIFY(board->pendingActions().isEmpty());
@@ -541,7 +542,7 @@ private Q_SLOTS:
         QCOMPARE(board->cardFor(3)->replyTiles().size(), 0);
         QVERIFY(click(board->cardFor(3)->repliesButton()));
         QTRY_COMPARE(board->cardFor(3)->replyTiles().size(), 2);
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(requestsTo(m_server, path).size(), 1);
     }
 
@@ -576,7 +577,7 @@ private Q_SLOTS:
         QVERIFY(click(board->cardFor(3)->repliesButton()));
         QVERIFY(click(board->cardFor(3)->repliesButton()));
         QTRY_COMPARE(board->cardFor(3)->replyTiles().size(), 1);
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(requestsTo(m_server, path).size(), 3);
     }
 
@@ -732,7 +733,7 @@ private Q_SLOTS:
             QTest::mouseClick(board->signInButton(), Qt::LeftButton);
         QTRY_COMPARE(router().currentRouteName(), LoginRoute::name.toString());
         QCOMPARE(router().stack().last().data.path, u"/login"_qs);
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(m_server.requests().size(), before);
         QVERIFY(!board->findChild<QDialog *>(u"boardReportDialog"_qs));
     }
@@ -766,7 +767,7 @@ private Q_SLOTS:
         QCOMPARE(reason->itemText(2), u"不當內容"_qs);
         QTest::mouseClick(dialog->findChild<QPushButton *>(u"boardReportCancel"_qs), Qt::LeftButton);
         QTRY_VERIFY(!board->findChild<QDialog *>(u"boardReportDialog"_qs));
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(requestsTo(m_server, "/product-board/posts/2/report").isEmpty());
     }
 

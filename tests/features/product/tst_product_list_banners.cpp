@@ -1,6 +1,7 @@
 // The feed's activity banners and recommendation rows: the settings read from the cached account record,
 // the entry list, what a clicked banner opens on the real feed, the two layouts of the banner strip, the
 // recommendation service and rows against the fake marketplace server, and renders in the build tree.
+#include "api_barrier.h"
 #include "auth_test_support.h"
 #include "product_test_support.h"
 
@@ -640,7 +641,7 @@ private Q_SLOTS:
                             porlu::api::parseJson(userInfoWith(R"("x":1)"))))
                     .ok());
         m_view->resize(620, 900);
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(recommendationQueries().count("scene=SEARCH_EMPTY&limit=8"), 1);
         QCOMPARE(live<ProductRecommendationSection>(page, u"searchEmptyRecommendationSection"_qs) != nullptr, !fails);
         QVERIFY(!live<ProductRecommendationSection>(page, u"homeRecommendationSection"_qs));

@@ -2,6 +2,7 @@
 // cart or the guest cart with the badge and the flight, the sign-in refusal and the waiting toast, buy now
 // through the purchase overlay into the confirmation route, contacting the seller with prepared messages,
 // back to the right list, and a creator subscription's access, contents, subscribing and content dialog.
+#include "api_barrier.h"
 #include "auth_test_support.h"
 #include "product_test_support.h"
 
@@ -344,7 +345,7 @@ private Q_SLOTS:
         QVERIFY(AppToast::current(page));
         QCOMPARE(AppToast::current(page)->kind(), ToastKind::info);
         QCOMPARE(AppToast::current(page)->message(), u"Adding to cart, please wait..."_qs);
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(cartAdds().size(), 1);
         m_server.releaseHeldReplies();
         QTRY_VERIFY(!page->state().isAddingToCart);
@@ -364,9 +365,9 @@ private Q_SLOTS:
         QVERIFY(m_server.waitForHeldReplies(1));
         m_window.reset();
         QTRY_VERIFY(!page);
+        porlu::test::ApiReplies replies;
         m_server.releaseHeldReplies();
-        QTRY_COMPARE(m_server.heldReplies(), 0);
-        QTest::qWait(50);
+        QVERIFY(replies.waitFor("/cart/add"));
         QVERIFY(m_presenter.successes.isEmpty());
         QCOMPARE(preferences().cartItemCount(), before);
     }
@@ -703,9 +704,9 @@ private Q_SLOTS:
         QCOMPARE(page->creatorContents().first().title, std::optional<QString>(u"newer"_qs));
         // The newer load ends the loading state, although the older one still waits.
         QVERIFY(!page->isLoadingCreatorContents());
+        porlu::test::ApiReplies replies;
         m_server.releaseHeldReplies();
-        QTRY_COMPARE(m_server.heldReplies(), 0);
-        QTest::qWait(50);
+        QVERIFY(replies.waitFor("/creator-contents"));
         QCOMPARE(page->creatorContents().first().title, std::optional<QString>(u"newer"_qs));
         QVERIFY(!page->isLoadingCreatorContents());
         QVERIFY(labelTexts(page->creatorContentSection()).contains(u"newer"_qs));

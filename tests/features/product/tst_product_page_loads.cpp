@@ -203,7 +203,7 @@ private Q_SLOTS:
         if (overtaken)
             m_server.enqueue("GET", target.heldPath, CannedReply{200, target.newBody, "application/json"});
         // The sign-in guard lets one navigation through per interval.
-        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
+        QVERIFY(m_pages.auth.guardClock.letTheGuardRest());
         m_pages.open(target.path);
         QPointer<QWidget> widget;
         QTRY_VERIFY(widget = currentPage(page));

@@ -2,6 +2,7 @@
 // (recipient texts, the default delivery option, the error body and its reload, the background preview, the
 // amounts and warnings), what confirming sends and shows, late and overtaken answers, the add-address round
 // trip, and renders of the page into PNG files in the build tree.
+#include "api_barrier.h"
 #include "auth_test_support.h"
 #include "product_test_support.h"
 
@@ -233,7 +234,7 @@ class ProductPurchaseConfirmPageTest : public QObject
     }
 
     // The guard refuses a navigation that follows the last one too closely.
-    static void letTheGuardRest() { QTest::qWait(RouteGuard::kMinIntervalMs + 50); }
+    [[nodiscard]] bool letTheGuardRest() { return m_auth.guardClock.letTheGuardRest(); }
 
     static QString usdt(const char *amount) { return QString::fromLatin1(amount) + u" USDT"_qs; }
 
@@ -379,7 +380,7 @@ private Q_SLOTS:
             return;
         confirm();
         QTRY_COMPARE(toastText(), onConfirm);
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(previews().isEmpty());
         QVERIFY(orders().isEmpty());
     }
@@ -499,7 +500,7 @@ private Q_SLOTS:
         QVERIFY(shown);
         QCOMPARE(shown->text(), *opened->errorMessage());
         QVERIFY(!opened->reloadButton());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(previews().isEmpty());
         QVERIFY(requestsTo(m_server, kProduct).isEmpty());
     }
@@ -637,7 +638,7 @@ private Q_SLOTS:
         m_server.clearRequests();
         confirm();
         QTRY_COMPARE(toastText(), toast);
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(previews().isEmpty());
         QVERIFY(orders().isEmpty());
         QVERIFY(!opened->isLoading());
@@ -684,7 +685,7 @@ private Q_SLOTS:
         QTRY_COMPARE(toastText(), toast);
         QTRY_COMPARE(previews().size(), 1);
         if (!placed) {
-            QTest::qWait(50);
+            QVERIFY(porlu::test::crossApiBarrier(m_server));
             QVERIFY(orders().isEmpty());
             QCOMPARE(preferences.cartItemCount(), 2);
             QVERIFY(porlu::test::requestsTo(m_server, "/auth/me").isEmpty());
@@ -838,8 +839,9 @@ private Q_SLOTS:
         m_server.clearReplies();
         m_server.onJson("GET", "/auth/me", R"({"id":7,"username":"buyer","email":"b@example.com","role":"USER"})");
         // The first change's preview answers late, the second's at once.
-        m_server.enqueue("POST", kPreview,
-                         reply(R"({"canCheckout":true,"pricing":{"orderAmountUsdt":111}})", 200, 800));
+        porlu::test::CannedReply late = reply(R"({"canCheckout":true,"pricing":{"orderAmountUsdt":111}})");
+        late.held = true;
+        m_server.enqueue("POST", kPreview, late);
         m_server.enqueue("POST", kPreview, reply(R"({"canCheckout":true,"pricing":{"orderAmountUsdt":222}})"));
         m_server.clearRequests();
         cards().first()->choose(); // 7-ELEVEN, address 5
@@ -854,7 +856,9 @@ private Q_SLOTS:
         QVERIFY(opened->confirmButton()->isEnabled());
         QCOMPARE(previews().size(), 2);
         // The late answer lands and changes nothing.
-        QTest::qWait(1200);
+        porlu::test::ApiReplies replies;
+        m_server.releaseHeldReplies();
+        QVERIFY(replies.waitFor(kPreview));
         QCOMPARE(opened->orderSummary()->totalText(), usdt("222.00"));
         QCOMPARE(opened->confirmButton()->text(), l10n().confirmPurchaseWithAmount(usdt("222.00")));
         QVERIFY(opened->confirmButton()->isEnabled());
@@ -892,11 +896,13 @@ private Q_SLOTS:
         QVERIFY(router().pop());
         QTRY_VERIFY(!gone);
         AppToast::dismissCurrent(m_view.get());
+        porlu::test::ApiReplies replies;
         m_server.releaseHeldReplies();
-        QTRY_COMPARE(previews().size(), 1);
+        QVERIFY(replies.waitFor(kPreview));
         if (placed)
-            QTRY_COMPARE(orders().size(), placed);
-        QTest::qWait(300);
+            QVERIFY(replies.waitFor(kOrders, placed));
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
+        QCOMPARE(previews().size(), 1);
         QCOMPARE(orders().size(), placed);
         QVERIFY(!AppToast::current(m_view.get()));
     }
@@ -924,7 +930,7 @@ private Q_SLOTS:
         Json fresh = productJson(reloaded, {{"title", "Thai tea, new batch"}});
         m_server.on("GET", kProduct, reply(dump(fresh)));
         m_server.clearRequests();
-        letTheGuardRest();
+        QVERIFY(letTheGuardRest());
         auto *add = opened->shippingSelector()->findChild<QPushButton *>(u"addDeliveryAddressButton"_qs);
         QVERIFY(add);
         QTest::mouseClick(add, Qt::LeftButton);
@@ -953,13 +959,13 @@ private Q_SLOTS:
         ProductPurchaseConfirmPage *opened =
             openSettled(productJson(R"({"homeDelivery":[{"shippingFee":80,"needsAddress":true}]})"));
         QVERIFY(opened);
-        letTheGuardRest();
+        QVERIFY(letTheGuardRest());
         m_server.clearRequests();
         QTest::mouseClick(opened->shippingSelector()->findChild<QPushButton *>(u"addDeliveryAddressButton"_qs),
                           Qt::LeftButton);
         QTRY_COMPARE(router().currentRouteName(), AddAddressRoute::name.toString());
         QVERIFY(router().pop());
-        QTest::qWait(100);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(requestsTo(m_server, kProduct).isEmpty());
         QVERIFY(toastText().isEmpty());
     }

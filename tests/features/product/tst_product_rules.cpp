@@ -1,6 +1,7 @@
 // The product rules behind quick add: whether a product can be quick-purchased, the SKU and USDT price
 // rules, the buyer's texts for failures, the recognition of sign-in failures, and one unit to the cart
 // against the fake marketplace server, signed in and as a guest.
+#include "api_barrier.h"
 #include "auth_test_support.h"
 #include "product_test_support.h"
 
@@ -361,7 +362,7 @@ private Q_SLOTS:
         const auto *thrown = added.errorAs<ProductQuickActionException>();
         QVERIFY2(thrown, qPrintable(added.errorText()));
         QCOMPARE(thrown->message(), refusal);
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(cartAdds().isEmpty());
         QVERIFY(m_guestCart.added.isEmpty());
         QCOMPARE(preferences().cartItemCount(), 0);
@@ -393,7 +394,7 @@ private Q_SLOTS:
         QCOMPARE(m_guestCart.added.first().first, qint64(14030));
         QCOMPARE(m_guestCart.added.first().second, stored);
         QCOMPARE(preferences().cartItemCount(), 3);
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(m_server.requests().isEmpty());
     }
 
@@ -419,7 +420,7 @@ private Q_SLOTS:
         QCOMPARE(thrown->code(), 400);
         QCOMPARE(ProductQuickActionService::messageForError(added.error, l()), l().quickAddOutOfStock());
         QCOMPARE(preferences().cartItemCount(), 0);
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(porlu::test::requestsTo(m_server, "/auth/me").isEmpty());
     }
 };

@@ -1,6 +1,7 @@
 // Quick add from product cards in a small host with real cards and a cart button, against the fake
 // marketplace server: one add per product at a time, the SKU picker sheet, the toasts of every outcome,
 // the fly-to-cart ball driven through its animation's clock, and a host that closes while an add runs.
+#include "api_barrier.h"
 #include "auth_test_support.h"
 #include "product_test_support.h"
 
@@ -264,7 +265,7 @@ private Q_SLOTS:
         QTest::mouseClick(quickAdd(14030), Qt::LeftButton);
         startDetached(m_host->controller->handleQuickAddToCart(m_host, plain()), u"secondTap"_qs);
         QVERIFY(m_server.waitForHeldReplies(1));
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(cartAdds().size(), 1);
         QVERIFY(!toast());
         QVERIFY(m_host->controller->isAdding(plain()));
@@ -276,7 +277,7 @@ private Q_SLOTS:
         QVERIFY(!m_host->controller->isAdding(plain()));
         QTRY_VERIFY(m_host->card(14030) && !m_host->card(14030)->data().isQuickAdding);
         QVERIFY(quickAdd(14030)->isEnabled());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(cartAdds().size(), 1);
         QCOMPARE(m_toasts.count, 1);
         QCOMPARE(sentSku(), u"14030"_qs);
@@ -296,7 +297,7 @@ private Q_SLOTS:
         QVERIFY(!m_host->controller->isAdding(twoSkus()));
         QTest::mouseClick(sheet(), Qt::LeftButton, {}, QPoint(20, 20));
         QTRY_VERIFY(!sheet());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(cartAdds().isEmpty());
         QVERIFY(!ball());
         QVERIFY(!toast());
@@ -345,7 +346,7 @@ private Q_SLOTS:
         QTRY_VERIFY(toast());
         QCOMPARE(toast()->kind(), ToastKind::warning);
         QCOMPARE(toast()->message(), l().quickAddOutOfStock());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(cartAdds().isEmpty());
         QVERIFY(!ball());
         QVERIFY(!m_host->controller->isAdding(creator) && !m_host->controller->isAdding(soldOut));
@@ -484,7 +485,7 @@ private Q_SLOTS:
         m_server.releaseHeldReplies();
         // The add itself ends: the service counts the cart up.
         QTRY_COMPARE(preferences().cartItemCount(), 1);
-        QTest::qWait(100);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(m_window->findChildren<AppToastWidget *>().isEmpty());
         QCOMPARE(m_toasts.count, 0);
         if (QuickAddFlyingBall *flying = ball()) {
@@ -501,7 +502,7 @@ private Q_SLOTS:
         QTRY_VERIFY(sheet());
         delete m_host.data();
         QTRY_VERIFY(!sheet());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(cartAdds().isEmpty());
         QVERIFY(!ball());
         QCOMPARE(m_toasts.count, 0);

@@ -1,6 +1,7 @@
 // The product page offscreen against the fake marketplace server: its screens and retries, the two
 // layouts, the favourite over the viewer's sign-in, the deferred board and recommendations, stacked pages,
 // the kit's preview dialog with the real views, and renders in the build tree.
+#include "api_barrier.h"
 #include "auth_test_support.h"
 #include "product_test_support.h"
 
@@ -277,9 +278,9 @@ private Q_SLOTS:
         runTask(page->loadProduct());
         QTRY_VERIFY(showsProduct(page));
         QCOMPARE(page->state().product->title, u"second answer"_qs);
+        porlu::test::ApiReplies replies;
         m_server.releaseHeldReplies();
-        QTRY_COMPARE(m_server.heldReplies(), 0);
-        QTest::qWait(50);
+        QVERIFY(replies.waitFor(path(5001)));
         QCOMPARE(page->state().product->title, u"second answer"_qs);
     }
 
@@ -426,7 +427,7 @@ private Q_SLOTS:
         m_server.onJson("GET", "/products/recommendations", recommendationsJson({5002, 5001, 5003}));
         UserProductDetailPage *page = openPage(5001, 600, 700);
         QTRY_COMPARE(page->finishedLoads(), 1);
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(!page->boardSectionRequested());
         QCOMPARE(recommendationRequests(), 0);
         QScrollBar *bar = page->scrollArea()->verticalScrollBar();
@@ -439,7 +440,7 @@ private Q_SLOTS:
         bar->setValue(bar->maximum());
         bar->setValue(bar->maximum() / 2);
         bar->setValue(bar->maximum());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(recommendationRequests(), 1);
         const auto request = requestsTo(m_server, "/products/recommendations").first();
         QVERIFY2(request.query.contains("scene=DETAIL"), request.query.constData());
@@ -461,7 +462,7 @@ private Q_SLOTS:
         QVERIFY(page->boardSectionRequested());
         QTRY_VERIFY(page->recommendationSection());
         QCOMPARE(page->recommendationSection()->objectName(), u"productDetailDesktopRecommendationSection"_qs);
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(recommendationRequests(), 1);
     }
 
@@ -536,9 +537,9 @@ private Q_SLOTS:
         QVERIFY(m_server.waitForHeldReplies(1));
         m_window.reset();
         QTRY_VERIFY(!page);
+        porlu::test::ApiReplies replies;
         m_server.releaseHeldReplies();
-        QTRY_COMPARE(m_server.heldReplies(), 0);
-        QTest::qWait(50);
+        QVERIFY(replies.waitFor("/products/recommendations"));
     }
 
     void twoStackedPagesShowTheirOwnProducts()

@@ -86,7 +86,8 @@ protected:
         if (!QTest::qWaitFor([this] { return qobject_cast<Page *>(m_view->currentPage()) != nullptr; }, 5000))
             return nullptr;
         // The route guard refuses a second navigation that follows this closely.
-        QTest::qWait(core::RouteGuard::kMinIntervalMs + 50);
+        if (!m_harness.guardClock.letTheGuardRest())
+            return nullptr;
         return qobject_cast<Page *>(m_view->currentPage());
     }
 

@@ -1,6 +1,7 @@
 // The account pages behind the profile's settings: security and password, profile editing and the sign-in
 // method bindings with their dialogs, routed as the program routes them, against the fake marketplace server,
 // with a recording URL launcher and a clock the test drives.
+#include "api_barrier.h"
 #include "profile_routes_fixture.h"
 
 #include "core/async/detached_task.h"
@@ -161,7 +162,7 @@ private Q_SLOTS:
         if (!valid) {
             for (int i = 0; i < 3; ++i)
                 QCOMPARE(dialog->findChild<AppTextField *>(names[i])->errorText().value_or(QString()), errors[i]);
-            QTest::qWait(50);
+            QVERIFY(porlu::test::crossApiBarrier(m_server));
             QVERIFY(requestsTo(m_server, "/auth/change-password").isEmpty());
             QVERIFY(dialog->isVisible());
             return;
@@ -217,10 +218,10 @@ private Q_SLOTS:
         QFETCH(bool, shown);
         m_server.onJson("GET", "/auth/me", me(advisory));
         QVERIFY(start());
+        porlu::test::ApiReplies replies;
         auto *page = open<SecuritySettingsPage>(SecuritySettingsRoute());
         QVERIFY(page);
-        QTRY_VERIFY(!requestsTo(m_server, "/auth/me").isEmpty());
-        QTest::qWait(100);
+        QVERIFY(replies.waitFor("/auth/me"));
         QWidget *banner = page->findChild<QWidget *>(u"accountRecoveryAdvisoryBanner"_qs);
         QCOMPARE(banner != nullptr, shown);
         if (!shown)
@@ -280,7 +281,7 @@ private Q_SLOTS:
         QTest::mouseClick(page->findChild<QPushButton *>(u"saveButton"_qs), Qt::LeftButton);
         if (!accepted) {
             QCOMPARE(page->nameField()->errorText(), std::optional<QString>(catalog().enterDisplayName()));
-            QTest::qWait(50);
+            QVERIFY(porlu::test::crossApiBarrier(m_server));
             QVERIFY(requestsTo(m_server, "/auth/update-profile").isEmpty());
             return;
         }
@@ -352,7 +353,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<AvatarEditPage *>(m_view->currentPage()));
         router().pop();
         QTRY_VERIFY(qobject_cast<EditProfilePage *>(m_view->currentPage()));
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(requestsTo(m_server, "/auth/update-profile").isEmpty());
         QCOMPARE(page->avatarUrl(), std::optional<QString>(u"https://img.test/a.png"_qs));
     }
@@ -413,10 +414,11 @@ private Q_SLOTS:
         m_server.onJson("GET", "/auth/me", me(profile));
         m_server.onJson("GET", "/auth/bindings", bindings);
         QVERIFY(start());
+        porlu::test::ApiReplies replies;
         auto *page = open<AccountBindingsPage>(AccountBindingsRoute());
         QVERIFY(page);
-        QTRY_VERIFY(!page->isLoading() && requestsTo(m_server, "/auth/me").size() >= 1);
-        QTest::qWait(100);
+        QVERIFY(replies.waitFor("/auth/me"));
+        QTRY_VERIFY(!page->isLoading());
         QVERIFY(!page->error());
         QVERIFY(page->findChild<QWidget *>(emailCase));
         QCOMPARE(
@@ -525,7 +527,7 @@ private Q_SLOTS:
             QTRY_COMPARE(requestsTo(m_server, "/auth/forgot-password").size(), 1);
         } else {
             QCOMPARE(dialog->emailField()->errorText(), std::optional<QString>(catalog().enterValidEmail()));
-            QTest::qWait(50);
+            QVERIFY(porlu::test::crossApiBarrier(m_server));
             QVERIFY(requestsTo(m_server, "/auth/forgot-password").isEmpty());
         }
         dialog->close();
@@ -558,7 +560,7 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         QCOMPARE(dialog->codeField()->errorText(), std::optional<QString>(l.enterVerificationCode()));
         QCOMPARE(l.enterVerificationCode(), u"Please enter verification code"_qs);
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(requestsTo(m_server, "/auth/bind-email").isEmpty());
         dialog->close();
     }
@@ -617,9 +619,10 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
         QVERIFY(m_server.waitForHeldReplies(1));
         dialog->reject();
+        porlu::test::ApiReplies replies;
         m_server.releaseHeldReplies();
         QTRY_VERIFY(!dialog);
-        QTest::qWait(100);
+        QVERIFY(replies.waitFor("/auth/bind-email"));
         QCOMPARE(calls, 0);
         QVERIFY(toastText(m_view.get()).isEmpty());
     }
@@ -746,7 +749,7 @@ private Q_SLOTS:
         dialog->confirm();
         if (outcome == u"short"_qs) {
             QCOMPARE(dialog->errorText(), std::optional<QString>(catalog().enterFourDigitVerificationCode()));
-            QTest::qWait(50);
+            QVERIFY(porlu::test::crossApiBarrier(m_server));
             QVERIFY(requestsTo(m_server, "/auth/bind-oauth").isEmpty());
             dialog->cancel();
             QVERIFY(!page->hasTelegramLoginToken());

@@ -2,6 +2,7 @@
 // overflow menu, the side padding and the illustrated steps by width, and the Windows ZIP section with the
 // server's version list (newest by release time, the history, sizes, the ZIP test), its download through a
 // launcher twin that would open anything, failed and overlapping loads.
+#include "api_barrier.h"
 #include "auth_test_support.h"
 
 #include "core/async/detached_task.h"
@@ -511,10 +512,11 @@ private Q_SLOTS:
         p->handleInstallMenuAction(AppDownloadMenuAction::refresh);
         QTRY_VERIFY(!p->isLoadingVersions());
         QCOMPARE(p->appVersions().first().version, u"2.0.0"_qs);
+        porlu::test::ApiReplies replies;
         m_server.releaseHeldReplies();
         QVERIFY(m_server.waitForRequests(2));
         // The older answer arrives and is dropped.
-        QTest::qWait(300);
+        QVERIFY(replies.waitFor("/tovin/deployment/apps"));
         QCOMPARE(p->appVersions().size(), 1);
         QCOMPARE(p->appVersions().first().version, u"2.0.0"_qs);
         QVERIFY(!p->isLoadingVersions());

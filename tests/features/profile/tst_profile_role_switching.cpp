@@ -1,6 +1,7 @@
 // The profile page's role cards, role switch, role shortcuts and sign-out against the fake marketplace
 // server, with in-memory preference and protected stores and the router's stack inspected; the buyer's
 // profile is the one the home shell shows on "/home".
+#include "api_barrier.h"
 #include "auth_test_support.h"
 #include "sse_test_support.h"
 
@@ -207,7 +208,7 @@ class ProfileRoleSwitchingTest : public QObject
     }
 
     // Navigations closer together than the guard's interval are dropped.
-    static void settle() { QTest::qWait(RouteGuard::kMinIntervalMs + 50); }
+    [[nodiscard]] bool settle() { return m_harness.guardClock.letTheGuardRest(); }
 
     QString shownUsername() const
     {
@@ -315,7 +316,7 @@ private Q_SLOTS:
             QCOMPARE(roleCard->accessibleName(), roleCard->title());
             QCOMPARE(roleCard->accessibleDescription(), want[1]);
             QCOMPARE(roleCard->isEnabled(), want[2] != u"none"_qs);
-            settle();
+            QVERIFY(settle());
             const QStringList stackBefore = router().stackNames();
             QTest::mouseClick(roleCard, Qt::LeftButton);
             if (want[2] == u"none"_qs) {
@@ -391,7 +392,7 @@ private Q_SLOTS:
         QFETCH(QStringList, stack);
         QVERIFY(start(account(u"Shop"_qs, u"Jay"_qs)));
         QVERIFY(openProfile(homeOf(shell)));
-        settle();
+        QVERIFY(settle());
         m_server.onJson("GET", "/auth/me", refreshed);
         const qsizetype readsBefore = profileReads();
         const QPointer<QWidget> shownBefore = m_view->currentPage();
@@ -425,7 +426,7 @@ private Q_SLOTS:
         QTest::mouseClick(card("sellerRoleCard"), Qt::LeftButton);
         QVERIFY(answer("switchRoleDialog", "cancelButton"));
         QTRY_VERIFY(!m_page->isSwitchingRole());
-        QTest::qWait(100);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QCOMPARE(store().getString(u"role"_qs), std::optional<QString>(u"user"_qs));
         QVERIFY(locator().get<ProfileDataProvider>().value());
         QCOMPARE(locator().get<ProfileDataProvider>().value()->username, before->username);
@@ -449,7 +450,7 @@ private Q_SLOTS:
         QVERIFY(start(account(u"Shop"_qs, std::nullopt)));
         QVERIFY(openProfile(Home::BUYER, width));
         QVERIFY(runTask(store().setString(u"role"_qs, u"user"_qs)).ok());
-        settle();
+        QVERIFY(settle());
         const QPointer<ProfileRoleSwitchSection> section = m_page->findChild<ProfileRoleSwitchSection *>();
         QVERIFY(section);
         QCOMPARE(section->isRow(), width >= ProfileRoleSwitchSection::kRowFromWidth);
@@ -529,7 +530,7 @@ private Q_SLOTS:
                      && locator().get<ProfileDataProvider>().value()->userInfoJson,
                  loaded);
         m_server.onJson("GET", "/auth/me", R"({"message":"boom"})", 500);
-        settle();
+        QVERIFY(settle());
         startDetached(m_page->switchRole(target), u"test switch"_qs);
         QVERIFY(answer("switchRoleDialog", "confirmButton"));
         QTRY_COMPARE(router().stackNames(), stack);
@@ -627,7 +628,7 @@ private Q_SLOTS:
         for (qsizetype i = 0; i < ids.size(); ++i) {
             auto *tile = panel->findChild<SecurityListTile *>(ids[i]);
             QCOMPARE(tile->hasDivider(), i + 1 < ids.size());
-            settle();
+            QVERIFY(settle());
             QTest::mouseClick(tile, Qt::LeftButton);
             QTRY_COMPARE(router().stack().size(), qsizetype(2));
             const RouteData &top = router().stack().last().data;
@@ -669,12 +670,12 @@ private Q_SLOTS:
         // Cancelled: nothing happens.
         QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
         QVERIFY(answer("logoutDialog", "cancelButton"));
-        QTest::qWait(100);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(porlu::test::requestsTo(m_server, "/auth/logout").isEmpty());
         QVERIFY(store().getString(u"role"_qs));
         QVERIFY(m_harness.secure->value(u"password"_qs));
 
-        settle();
+        QVERIFY(settle());
         QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
         QVERIFY(answer("logoutDialog", "confirmButton"));
         QTRY_COMPARE(router().stackNames(), QStringList{u"LoginRoute"_qs});
@@ -702,7 +703,7 @@ private Q_SLOTS:
         QVERIFY(start(account(std::nullopt, std::nullopt)));
         QVERIFY(runTask(store().setString(u"role"_qs, u"user"_qs)).ok());
         QVERIFY(openProfile(Home::BUYER));
-        settle();
+        QVERIFY(settle());
         QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
         QVERIFY(answer("logoutDialog", "confirmButton"));
         QTRY_COMPARE(router().stackNames(), QStringList{u"LoginRoute"_qs});
@@ -714,7 +715,7 @@ private Q_SLOTS:
     {
         QVERIFY(start(account(std::nullopt, std::nullopt)));
         QVERIFY(openProfile(Home::BUYER));
-        settle();
+        QVERIFY(settle());
         m_harness.store->setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Refused);
         QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
         QVERIFY(answer("logoutDialog", "confirmButton"));
@@ -729,7 +730,7 @@ private Q_SLOTS:
         QVERIFY(runTask(router().replaceAll({UserHomeRoute(UnifiedTabType::profile)})).ok());
         QTRY_VERIFY((m_page = homeProfile()));
         QTRY_COMPARE(shownUsername(), u"alice"_qs);
-        settle();
+        QVERIFY(settle());
         QTest::mouseClick(m_page->findChild<QPushButton *>(u"logoutButton"_qs), Qt::LeftButton);
         QVERIFY(answer("logoutDialog", "confirmButton"));
         QTRY_COMPARE(router().stackNames(), QStringList{u"LoginRoute"_qs});
@@ -738,7 +739,7 @@ private Q_SLOTS:
         m_server.onJson("GET", "/auth/me", account(std::nullopt, std::nullopt, false, false, 43, u"bob"_qs));
         QVERIFY(runTask(locator().get<UserPreferences>().setToken(porlu::test::makeJwt(43))).ok());
         QVERIFY(runTask(locator().get<UserPreferences>().setUserId(43)).ok());
-        settle();
+        QVERIFY(settle());
         QVERIFY(runTask(router().replaceAll({UserHomeRoute(UnifiedTabType::profile)})).ok());
         QTRY_VERIFY((m_page = homeProfile()));
         QTRY_COMPARE(shownUsername(), u"bob"_qs);
@@ -765,15 +766,20 @@ private Q_SLOTS:
         // The profile tab is built when the user opens it.
         m_view->currentPage()->findChild<BaseScaffold *>()->selectDestination(3);
         QTRY_VERIFY((m_page = homeProfile()));
-        settle();
+        QVERIFY(settle());
         startDetached(m_page->switchRole(u"seller"_qs), u"test switch"_qs);
         QVERIFY(answer("switchRoleDialog", "confirmButton"));
         QTRY_COMPARE(router().stackNames(), QStringList{u"SellerHomeRoute"_qs});
         QTRY_VERIFY(!orders);
-        QTest::qWait(100);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         m_server.clearRequests();
+        int shipped = 0;
+        const EventSubscription seen =
+            locator().get<GlobalEventBus>().on(u"ORDER_SHIPPED"_qs).listen([&shipped](const Json &) { ++shipped; });
         m_server.pushToAllStreams(porlu::http::eventFrame("ORDER_SHIPPED", R"({"orderId":"A1"})"));
-        QTest::qWait(300);
+        // The event reached the program, and whatever it asked for reached the server.
+        QVERIFY(QTest::qWaitFor([&shipped] { return shipped > 0; }));
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(porlu::test::requestsTo(m_server, "/orders/buyer/search").isEmpty());
         events.disconnect();
     }

@@ -1,6 +1,7 @@
 // The rider application and the push settings page: the application routed as the program routes it and sent
 // to the fake marketplace server; the push page on the desktop's own service and with service twins that
 // answer when the test says, a foreground notifier the test drives and a clock it moves.
+#include "api_barrier.h"
 #include "profile_routes_fixture.h"
 
 #include "core/app/app_foreground_notifier.h"
@@ -205,7 +206,7 @@ private Q_SLOTS:
         if (!sent) {
             QCOMPARE(page->findChild<AppTextField *>(u"deliveryNameField"_qs)->errorText(),
                      std::optional<QString>(catalog().pleaseEnterName()));
-            QTest::qWait(100);
+            QVERIFY(porlu::test::crossApiBarrier(m_server));
             QVERIFY(requestsTo(m_server, "/delivery/register").isEmpty());
             return;
         }

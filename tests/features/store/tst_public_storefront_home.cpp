@@ -1,6 +1,7 @@
 // The public storefront home offscreen through the router against the fake marketplace server: a published
 // home shown only through the renderer, as text; failures and blank homes on the not-published panel with
 // its reload; no sign-out on a rejected authorization; and its renders.
+#include "api_barrier.h"
 #include "store_test_support.h"
 
 #include "core/theme/app_theme.h"
@@ -177,7 +178,7 @@ private Q_SLOTS:
         QVERIFY(openHome(1001));
         QCOMPARE(m_page->load().state(), Shown::notFound);
         QCOMPARE(messageOf(m_page->currentView()), catalog().publishedStorefrontHomeNotFound());
-        QTest::qWait(100);
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
         QVERIFY(m_pages.preferences().getTokenSync().has_value());
         QVERIFY(requestsTo(m_server, "/auth/logout").isEmpty());
         QCOMPARE(m_pages.router().currentRouteName(), PublicStorefrontHomeRoute::name.toString());
