@@ -1,9 +1,9 @@
 // The cart page offscreen through the router against the fake marketplace server: loading (grouped, the
 // flat fallback, empty, failures, the guest cart), quantity changes and removals with their rollbacks,
 // selection, the way to checkout, the return to the foreground, closing mid-request, and its renders.
-#include "cart_test_support.h"
 #include "api_barrier.h"
 #include "auth_test_support.h"
+#include "cart_test_support.h"
 
 #include "core/app/app_foreground_notifier.h"
 #include "core/async/detached_task.h"

@@ -1,9 +1,9 @@
 // The checkout page offscreen through the router against the fake marketplace server, driven as a buyer
 // would: the road from opening to a placed order, the pre-payment check's blocks, readiness, the outcomes of
 // a submission, late answers, the bottom bar's layouts, the empty state, and its renders.
-#include "checkout_test_support.h"
 #include "api_barrier.h"
 #include "auth_test_support.h"
+#include "checkout_test_support.h"
 
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"

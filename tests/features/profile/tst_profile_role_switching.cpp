@@ -451,6 +451,9 @@ private Q_SLOTS:
         QVERIFY(openProfile(Home::BUYER, width));
         QVERIFY(runTask(store().setString(u"role"_qs, u"user"_qs)).ok());
         QVERIFY(settle());
+        // The page lays itself out over several passes (its scroll bar comes with the content): the geometry
+        // compared below is read once that is over.
+        QTest::qWait(RouteGuard::kMinIntervalMs + 50);
         const QPointer<ProfileRoleSwitchSection> section = m_page->findChild<ProfileRoleSwitchSection *>();
         QVERIFY(section);
         QCOMPARE(section->isRow(), width >= ProfileRoleSwitchSection::kRowFromWidth);
