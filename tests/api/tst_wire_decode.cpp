@@ -1,7 +1,7 @@
 // The records' two decoders, from the JSON tree and straight from the fast reader's view, give the same
 // records for every record type over the sandbox's seed and the fixtures' answers, plain and with their
 // values swapped for other kinds. An answer's decode fails the same way, with the same text, whichever
-// path reads it; and a large answer is decoded off the UI thread, which keeps its frames.
+// path reads it; and a large answer is decoded off the UI thread, its coroutine going on where it was.
 #include "porlu/api/all_apis.h"
 #include "porlu/api/all_models.h"
 #include "porlu/api/api_exception.h"
@@ -14,14 +14,13 @@
 #include "fake_marketplace_server.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRegularExpression>
-#include <QTimer>
+#include <QThread>
 #include <QtTest>
 
 #include <any>
-#include <ctime>
+#include <stdexcept>
 #include <typeinfo>
 #include <unordered_set>
 #include <vector>
@@ -217,7 +216,9 @@ private Q_SLOTS:
     void recordsAgree();
     void answersFailAlike_data();
     void answersFailAlike();
+    void largeAnswerOffTheUiThread_data();
     void largeAnswerOffTheUiThread();
+    void largeAnswerThroughTheApi();
 };
 
 void TestWireDecode::recordsAgree_data()
@@ -273,18 +274,22 @@ void TestWireDecode::recordsAgree()
                             + QStringLiteral(": tree ") + old.failure + QStringLiteral(" / view ") + now.failure)
                         .toUtf8();
                 };
+                // The message is built only for a failure: QVERIFY2 would dump the node for every pair.
                 if (!old.failure.isEmpty()) {
                     ++failures;
-                    QVERIFY2(!now.failure.isEmpty(), where().constData());
+                    if (now.failure.isEmpty())
+                        QFAIL(where().constData());
                     continue;
                 }
                 if (!strict && now.failure == u"fallback")
                     continue;
-                QVERIFY2(now.failure.isEmpty(), where().constData());
+                if (!now.failure.isEmpty())
+                    QFAIL(where().constData());
                 QCOMPARE(now.value.has_value(), old.value.has_value());
                 if (old.value.has_value()) {
                     ++values;
-                    QVERIFY2(c.same(old.value, now.value), where().constData());
+                    if (!c.same(old.value, now.value))
+                        QFAIL(where().constData());
                 }
             }
         }
@@ -358,26 +363,72 @@ void TestWireDecode::answersFailAlike()
 
 namespace {
 
-// The UI thread's work allowed between two frames. The fake server answers on the same thread, and
-// AddressSanitizer slows its copy of the answer about threefold; the tree decode of the page on the UI thread
-// costs several times either bound.
-#ifdef __SANITIZE_ADDRESS__
-constexpr qint64 kFrameWorkBoundUs = 60000;
-#else
-constexpr qint64 kFrameWorkBoundUs = 20000;
-#endif
-
-// The calling thread's own CPU time.
-qint64 threadCpuMicroseconds()
+// Notes the thread each decode runs on. Asked to fail, it refuses the view (which hands the body to the text
+// decode) and then the text, so the failure's way back is seen too.
+class ThreadNotingDecode final : public endpoint::BodyDecode
 {
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return qint64(now.tv_sec) * 1000000 + now.tv_nsec / 1000;
+public:
+    void fromWire(const WireValue &) override
+    {
+        wireThread = QThread::currentThread();
+        if (fail)
+            codec::wireFallback();
+    }
+    void fromText(const QString &) override
+    {
+        textThread = QThread::currentThread();
+        if (fail)
+            throw std::runtime_error("refused on purpose");
+    }
+    bool fail = false;
+    QThread *wireThread = nullptr;
+    QThread *textThread = nullptr;
+};
+
+QCoro::Task<QThread *> decodeAndNoteResumer(std::shared_ptr<endpoint::BodyDecode> job, HttpResponse response)
+{
+    co_await endpoint::decodeBody(std::move(job), std::move(response));
+    co_return QThread::currentThread();
 }
 
 } // namespace
 
+void TestWireDecode::largeAnswerOffTheUiThread_data()
+{
+    QTest::addColumn<qsizetype>("bytes");
+    QTest::addColumn<bool>("onWorker");
+    QTest::newRow("small, here") << qsizetype(1024) << false;
+    QTest::newRow("just below the bound, here") << endpoint::kWorkerDecodeBytes - 1 << false;
+    QTest::newRow("at the bound, on a worker") << endpoint::kWorkerDecodeBytes << true;
+    QTest::newRow("large, on a worker") << 16 * endpoint::kWorkerDecodeBytes << true;
+}
+
 void TestWireDecode::largeAnswerOffTheUiThread()
+{
+    QFETCH(qsizetype, bytes);
+    QFETCH(bool, onWorker);
+    const QByteArray prefix = R"({"pad":")", suffix = R"("})";
+    const QByteArray body = prefix + QByteArray(bytes - prefix.size() - suffix.size(), 'a') + suffix;
+    QCOMPARE(body.size(), bytes);
+
+    auto job = std::make_shared<ThreadNotingDecode>();
+    const auto resumed = runTask(decodeAndNoteResumer(job, jsonResponse(body)), 30000);
+    QVERIFY2(resumed.ok(), qPrintable(resumed.errorText()));
+    QVERIFY(job->wireThread);
+    QCOMPARE(job->wireThread != QThread::currentThread(), onWorker);
+    QCOMPARE(*resumed.value, QThread::currentThread());
+
+    // A decode that fails on the worker raises in the awaiting coroutine, on this thread.
+    auto failing = std::make_shared<ThreadNotingDecode>();
+    failing->fail = true;
+    const auto failed = runTask(decodeAndNoteResumer(failing, jsonResponse(body)), 30000);
+    QVERIFY(!failed.ok());
+    QVERIFY2(failed.errorText().contains(u"refused on purpose"), qPrintable(failed.errorText()));
+    QCOMPARE(failing->textThread, failing->wireThread);
+    QCOMPARE(failing->wireThread != QThread::currentThread(), onWorker);
+}
+
+void TestWireDecode::largeAnswerThroughTheApi()
 {
     FakeMarketplaceServer server;
     const QByteArray body = productPage(1000);
@@ -385,35 +436,7 @@ void TestWireDecode::largeAnswerOffTheUiThread()
     server.onJson("POST", "/api/products/search", body);
     ApiClient client(server.baseUrl() + QStringLiteral("/api"));
 
-    // The frame clock of the UI thread: between two ticks it may work at most 20 ms (see kFrameWorkBoundUs). Its own CPU time is
-    // counted, not the wall clock: beside a parallel test run the thread is preempted for longer than that
-    // without doing anything, while a 1,000-product decode on it costs several frames of its own time.
-    QElapsedTimer clock;
-    qint64 last = -1, widestGap = 0, lastCpuUs = -1, widestCpuUs = 0;
-    int ticks = 0;
-    QTimer frames;
-    frames.setTimerType(Qt::PreciseTimer);
-    frames.setInterval(1000 / 60);
-    connect(&frames, &QTimer::timeout, this, [&] {
-        const qint64 now = clock.elapsed();
-        const qint64 cpuUs = threadCpuMicroseconds();
-        if (last >= 0) {
-            widestGap = std::max(widestGap, now - last);
-            widestCpuUs = std::max(widestCpuUs, cpuUs - lastCpuUs);
-        }
-        last = now;
-        lastCpuUs = cpuUs;
-        ++ticks;
-    });
-    // A first tick before the request, so a decode on the UI thread right away would show as a gap.
-    clock.start();
-    frames.start();
-    QTRY_VERIFY(ticks >= 2);
-    widestGap = 0;
-    widestCpuUs = 0;
-
     const auto outcome = runTask(searchProducts(&client), 30000);
-    frames.stop();
     QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
     QVERIFY(outcome.value);
     const std::optional<PageProduct> &page = *outcome.value;
@@ -422,12 +445,6 @@ void TestWireDecode::largeAnswerOffTheUiThread()
     QCOMPARE(page->content.last().id, qint64(100999));
     // The records are the ones the tree decode gives.
     QCOMPARE(*page, *PageProduct::fromJson(parseJson(body)));
-    QVERIFY2(widestCpuUs <= kFrameWorkBoundUs,
-             qPrintable(QStringLiteral("the UI thread worked %1 ms between two frames "
-                                       "(the widest wall-clock gap: %2 ms)")
-                            .arg(widestCpuUs / 1000.0)
-                            .arg(widestGap)));
-    QVERIFY(ticks >= 3);
 }
 
 QTEST_MAIN(TestWireDecode)
