@@ -3,6 +3,7 @@
 // ApiClient, side by side in one run. The page's own work between the answers may cost at most half again
 // the requests themselves.
 #include "auth_test_support.h"
+#include "checkout_test_support.h"
 
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
@@ -41,58 +42,18 @@ namespace {
 
 constexpr int kLines = 20;
 
-QByteArray wire(const Json &json)
-{
-    return QByteArray::fromStdString(api::dumpJson(json));
-}
+using test::wire;
+using test::checkoutWire::line;
 
-Json address(qint64 id, bool isDefault)
-{
-    return {{"addressId", id},
-            {"recipientName", "Lin"},
-            {"fullAddress", "Taipei " + std::to_string(id)},
-            {"isAvailable", true},
-            {"isDefault", isDefault}};
-}
-
-// A line of seller 1002 (store 77) priced in USDT, delivered home to 7101 or picked up at 7102.
-Json line(qint64 id)
-{
-    const Json offers = {
-        {"homeDelivery",
-         Json::array({{{"shippingFee", 2}, {"estimatedDays", 3}, {"addresses", Json::array({address(7101, true)})}}})},
-        {"sevenEleven",
-         Json::array(
-             {{{"shippingFee", 1}, {"estimatedDays", 2}, {"addresses", Json::array({address(7102, false)})}}})}};
-    return {{"id", id},
-            {"productId", 500 + id},
-            {"productTitle", "Product " + std::to_string(id)},
-            {"quantity", 1},
-            {"unitPrice", 5},
-            {"currency", "USDT"},
-            {"sellerId", 1002},
-            {"sellerName", "Mumu"},
-            {"storeId", 77},
-            {"shippingOptions", offers}};
-}
-
+// The product behind line id - 500: 5 in stock, no currency of its own.
 Json product(qint64 id)
 {
-    return {{"id", id},
-            {"title", "Product " + std::to_string(id - 500)},
-            {"description", ""},
-            {"price", 5},
-            {"stock", 10},
-            {"category", "HOME"},
-            {"sellerId", 1002},
-            {"enablePlatformDelivery", false},
-            {"status", "ON_SALE"},
-            {"reviewCount", 0},
-            {"viewCount", 0},
-            {"salesCount", 0},
-            {"minStock", 0},
-            {"productType", "PHYSICAL"},
-            {"reportCount", 0}};
+    return test::ProductWire(id)
+        .title("Product " + std::to_string(id - 500))
+        .description("")
+        .price(5)
+        .stock(10)
+        .with("currency", nullptr);
 }
 
 // One group of seller 1002 holding every line.

@@ -232,20 +232,9 @@ private Q_SLOTS:
         // The buyer home's feed asks for its first page.
         m_server.onJson("POST", "/products/search", R"({"content":[],"last":true,"number":0,"size":24})");
         // The product page the appearance tests open.
-        m_server.onJson("GET", "/products/5001",
-                        porlu::test::ProductWire(5001)
-                            .title("Pour-over kettle")
-                            .description("A short description.")
-                            .price(890)
-                            .priceUsdt(28.9)
-                            .with({{"rating", 4.7},
-                                   {"reviewCount", 12},
-                                   {"viewCount", 390},
-                                   {"salesCount", 27},
-                                   {"shippingFee", 60},
-                                   {"estimatedDeliveryDays", 3},
-                                   {"tags", "kettle,kitchen"}})
-                            .wire());
+        m_server.onJson(
+            "GET", "/products/5001",
+            porlu::test::ProductWire(5001).rated().title("Pour-over kettle").with("tags", "kettle,kitchen").wire());
         m_server.onJson("GET", "/products/recommendations", R"({"scene":"DETAIL","items":[]})");
         QCoreApplication::setApplicationVersion(u"1.0.0"_qs);
         porlu::test::MessageCapture::install();

@@ -120,6 +120,20 @@ public:
     ProductWire &images(std::initializer_list<const char *> urls) { return images(test::skus(urls)); }
     // The store summary the server nests.
     ProductWire &store(api::Json summary) { return with("store", std::move(summary)); }
+    // A listing people have bought and rated: 890 TWD (28.90 USDT), rated 4.7 by 12, a shipping fee of 60
+    // and three days to deliver.
+    ProductWire &rated()
+    {
+        return description("A short description.")
+            .price(890)
+            .priceUsdt(28.9)
+            .with({{"rating", 4.7},
+                   {"reviewCount", 12},
+                   {"viewCount", 390},
+                   {"salesCount", 27},
+                   {"shippingFee", 60},
+                   {"estimatedDeliveryDays", 3}});
+    }
 
     // The decoded record; the caller includes "porlu/api/model/product.h".
     template<class Record = api::Product>

@@ -501,12 +501,15 @@ private Q_SLOTS:
         Fixture f(m_forward, m_noReverse, std::move(options), server.baseUrl() + u"/tiles/{z}/{x}/{y}.png"_qs);
         f.picker->map()->moveTo({25.033, 121.5654}, 14);
         if (tiles) {
+            // visibleTiles() computes a new list at each call: one list is walked from its begin to its end.
+            const auto allShown = [&] {
+                const QList<MapTileKey> visible = f.picker->map()->visibleTiles();
+                return !visible.isEmpty() && std::all_of(visible.begin(), visible.end(), [&](const MapTileKey &key) {
+                    return f.picker->map()->hasTile(key);
+                });
+            };
             // Some 40 tiles come over loopback and decode one by one: slow under a loaded sanitizer run.
-            QTRY_VERIFY_WITH_TIMEOUT(
-                !f.picker->map()->visibleTiles().isEmpty()
-                    && std::all_of(f.picker->map()->visibleTiles().begin(), f.picker->map()->visibleTiles().end(),
-                                   [&](const MapTileKey &key) { return f.picker->map()->hasTile(key); }),
-                20000);
+            QTRY_VERIFY_WITH_TIMEOUT(allShown(), 20000);
         } else {
             QTRY_VERIFY(f.picker->map()->tilesUnavailable());
         }

@@ -1,5 +1,6 @@
 // The address book as a buyer uses it against the fake server: loading, its failures and "Retry", setting the
 // default, deleting after a confirmation, opening the form, overlapping reloads, and renders.
+#include "animation_settle.h"
 #include "api_barrier.h"
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
@@ -367,7 +368,7 @@ private Q_SLOTS:
             if (state == u"sections"_qs) {
                 page->selector()->toggle(u"homeDelivery"_qs);
                 page->selector()->toggle(u"familyMart"_qs);
-                QTest::qWait(400); // past the fade-in
+                QVERIFY(porlu::test::waitForAnimations(page)); // the fade-in
             }
         }
         const QImage image = m_window->grab().toImage();

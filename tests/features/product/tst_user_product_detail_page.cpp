@@ -1,6 +1,7 @@
 // The product page offscreen against the fake marketplace server: its screens and retries, the two
 // layouts, the favourite over the viewer's sign-in, the deferred board and recommendations, stacked pages,
 // the kit's preview dialog with the real views, and renders in the build tree.
+#include "animation_settle.h"
 #include "api_barrier.h"
 #include "auth_test_support.h"
 #include "product_test_support.h"
@@ -59,18 +60,7 @@ namespace {
 // A rated listing of 890 TWD (28.90 USDT) with a shipping fee and tags.
 Json productJson(qint64 id, porlu::test::WireKeys keys = {})
 {
-    return porlu::test::ProductWire(id)
-        .description("A short description.")
-        .price(890)
-        .priceUsdt(28.9)
-        .with({{"rating", 4.7},
-               {"reviewCount", 12},
-               {"viewCount", 390},
-               {"salesCount", 27},
-               {"shippingFee", 60},
-               {"estimatedDeliveryDays", 3},
-               {"tags", "咖啡,手沖,廚房"}})
-        .with(keys);
+    return porlu::test::ProductWire(id).rated().with("tags", "咖啡,手沖,廚房").with(keys);
 }
 
 CannedReply reply(const Json &json, bool held = false)
@@ -645,7 +635,7 @@ private Q_SLOTS:
         const QList<ProductImageThumbnail *> thumbs = page->gallery()->thumbnails();
         QCOMPARE(thumbs.size(), 2);
         QTRY_VERIFY(thumbs[0]->isVisible() && thumbs[0]->isCurrent());
-        QTest::qWait(ProductImageThumbnail::kBorderMs + 50);
+        QVERIFY(porlu::test::waitForAnimations(m_window.get()));
         const QImage image = m_window->grab().toImage();
         const auto pixel = [&](QWidget *widget, QPoint at) {
             return image.pixelColor(widget->mapTo(m_window.get(), at));
@@ -712,9 +702,8 @@ private Q_SLOTS:
             QTRY_COMPARE(summary->overlay()->panel()->geometry(), summary->overlay()->panelTarget());
         } else if (name == u"preview") {
             page->gallery()->openImagePreview(1);
-            QTest::qWait(ProductImagePreviewPage::kFadeMs + 50);
         }
-        QTest::qWait(30);
+        QVERIFY(porlu::test::waitForAnimations(m_window.get()));
         const QString out = QDir(QCoreApplication::applicationDirPath()).filePath(u"product_detail_renders"_qs);
         QDir().mkpath(out);
         const QImage image = m_window->grab().toImage();

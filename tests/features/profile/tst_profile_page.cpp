@@ -1,5 +1,6 @@
 // The profile page in a role shell: the header, the settings list with its rows and dialogs, against the
 // fake marketplace server over in-memory stores.
+#include "animation_settle.h"
 #include "auth_test_support.h"
 
 #include "core/auth/auth_interfaces.h"
@@ -502,7 +503,7 @@ private Q_SLOTS:
         QVERIFY(start(Home(static_cast<Home::Value>(shell)), porlu::test::userInfoJson(42, u"USER"_qs, u"BUYER"_qs),
                       width));
         QTRY_VERIFY(m_page->header()->section());
-        QTest::qWait(350); // the fade-in
+        QVERIFY(porlu::test::waitForAnimations(m_page)); // the fade-in
         const QString dir = QDir::currentPath() + u"/profile_renders"_qs;
         QDir().mkpath(dir);
         const QString file = dir + u"/profile-"_qs + QString::fromLatin1(QTest::currentDataTag()) + u".png"_qs;

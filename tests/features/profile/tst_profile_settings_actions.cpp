@@ -471,12 +471,13 @@ private Q_SLOTS:
         QVERIFY(actions()->isCheckingVersion());
         QVERIFY(actions()->isLoading());
         actions()->callbacks().onCheckForUpdates();
-        QTest::qWait(50);
-        QCOMPARE(m_codeHost.requests().size(), 1);
         m_codeHost.releaseHeldReplies();
         QTRY_VERIFY(m_window->findChild<QDialog *>(u"noUpdateDialog"_qs));
         QTRY_VERIFY(!actions()->isCheckingVersion());
         QCOMPARE(m_window->findChildren<QDialog *>(u"noUpdateDialog"_qs).size(), 1);
+        // Counted after the first check's whole round trip, which a second request sent by the click would
+        // have had all that time to overtake.
+        QCOMPARE(m_codeHost.requests().size(), 1);
     }
 
     void versionDialogsRenderToPng()
