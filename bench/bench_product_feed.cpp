@@ -10,6 +10,7 @@
 #include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
+#include "core/router/page_registry.h"
 #include "core/services/favorite_service.h"
 #include "core/services/image_cache/network_image_cache.h"
 #include "core/services/key_value_store.h"
@@ -21,6 +22,7 @@
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/product_card.h"
 #include "features/product/presentation/pages/product_list_page.h"
+#include "features/product/product_feature.h"
 #include "program/locator_setup.h"
 
 #include "porlu/api/api/products_api.h"
@@ -213,6 +215,7 @@ Fill fillOnce(ServiceLocator &locator, QWidget &window, FeedServer &server, UiSt
                                          .productsApi = locator.get<api::ProductsApi>(),
                                          .preferences = locator.get<UserPreferences>(),
                                          .favorites = locator.get<FavoriteService>(),
+                                         .recommendations = locator.get<IProductRecommendationService>(),
                                          .kit = locator.get<KitServices>(),
                                      },
                                      &window);
@@ -289,6 +292,8 @@ void BM_FeedFillTo2400(benchmark::State &state)
         state.SkipWithError("the locator did not set up");
         return;
     }
+    // The feed's recommendation rows, as the program registers them.
+    features::product::registerProduct(locator, PageRegistry::instance());
     std::vector<double> page2;
     std::vector<double> page100;
     std::vector<double> answer2;
@@ -336,6 +341,7 @@ void BM_FeedFillTo2400(benchmark::State &state)
                                              .productsApi = locator.get<api::ProductsApi>(),
                                              .preferences = locator.get<UserPreferences>(),
                                              .favorites = locator.get<FavoriteService>(),
+                                             .recommendations = locator.get<IProductRecommendationService>(),
                                              .kit = locator.get<KitServices>(),
                                          },
                                          &window);
