@@ -4,6 +4,7 @@
 // with the product and cart areas and the buyer home at the root of a shown router view.
 
 #include "auth_test_support.h"
+#include "router_view_test_support.h"
 #include "wire_fixtures.h"
 
 #include "core/router/page_registry.h"
@@ -97,17 +98,7 @@ inline std::unique_ptr<core::RouterView> showCartRouter(AuthHarness &auth, FakeM
         return nullptr;
     features::product::registerProduct(locator, core::PageRegistry::instance());
     features::cart::registerCart(locator, core::PageRegistry::instance());
-    if (presenter)
-        core::ErrorDisplayHelper::setPresenter(presenter);
-    core::ErrorDisplayHelper::clearRecentMessages();
-    if (!runTask(locator.get<core::AppRouter>().replaceAll(buyerHome())).ok())
-        return nullptr;
-    auto view = std::make_unique<core::RouterView>(locator.get<core::AppRouter>());
-    view->resize(900, 900);
-    view->show();
-    if (!QTest::qWaitForWindowExposed(view.get()))
-        return nullptr;
-    return view;
+    return showRouterView(buyerHome(), QSize(900, 900), presenter);
 }
 
 // The cart page the view shows, itself or inside its route's wrapper.

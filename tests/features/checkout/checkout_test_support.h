@@ -5,6 +5,7 @@
 // router view.
 
 #include "auth_test_support.h"
+#include "router_view_test_support.h"
 #include "wire_fixtures.h"
 
 #include "core/router/page_registry.h"
@@ -118,20 +119,10 @@ inline std::unique_ptr<core::RouterView> showCheckoutRouter(AuthHarness &auth, F
     if (!runTask(locator.get<core::UserPreferences>().setUserId(1001)).ok())
         return nullptr;
     features::checkout::registerCheckout(locator, core::PageRegistry::instance());
-    if (presenter)
-        core::ErrorDisplayHelper::setPresenter(presenter);
-    core::ErrorDisplayHelper::clearRecentMessages();
     QList<core::PageRouteInfo> start;
     start.append(core::UserHomeRoute());
     start.append(core::CartRoute());
-    if (!runTask(locator.get<core::AppRouter>().replaceAll(start)).ok())
-        return nullptr;
-    auto view = std::make_unique<core::RouterView>(locator.get<core::AppRouter>());
-    view->resize(width, 1400);
-    view->show();
-    if (!QTest::qWaitForWindowExposed(view.get()))
-        return nullptr;
-    return view;
+    return showRouterView(start, QSize(width, 1400), presenter);
 }
 
 // The checkout page the view shows, itself or inside its route's wrapper.
