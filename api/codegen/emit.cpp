@@ -205,6 +205,12 @@ void collectRecordDeps(const TypeRef &t, std::set<std::string> &deps)
         collectRecordDeps(*t.item, deps);
 }
 
+// A field that holds any JSON value needs the whole JSON library where the record is declared.
+bool holdsAnyValue(const TypeRef &t)
+{
+    return t.kind == Kind::Any || (t.item && holdsAnyValue(*t.item));
+}
+
 std::string enumDeclaration(const EnumDef &e)
 {
     std::ostringstream h;
@@ -228,9 +234,8 @@ std::string enumDeclaration(const EnumDef &e)
     h << "    friend constexpr bool operator==(" << e.typeName << ", " << e.typeName << ") = default;\n\n";
     h << "private:\n    Value m_value = unknown_default_open_api;\n};\n\n";
     h << "struct " << e.typeName << "TypeTransformer {\n";
-    h << "    static std::optional<" << e.typeName << "> decode(const Json &data) { return " << e.typeName
-      << "::fromJson(data); }\n";
-    h << "    static Json encode(" << e.typeName << " value) { return value.toJson(); }\n};\n\n";
+    h << "    static std::optional<" << e.typeName << "> decode(const Json &data);\n";
+    h << "    static Json encode(" << e.typeName << " value);\n};\n\n";
     return h.str();
 }
 
@@ -266,6 +271,9 @@ std::string enumDefinition(const EnumDef &e)
     for (const auto &id : e.identifiers)
         c << "        " << id << ",\n";
     c << "        unknown_default_open_api,\n    };\n    return all;\n}\n\n";
+    c << "std::optional<" << n << "> " << n << "TypeTransformer::decode(const Json &data)\n{\n    return " << n
+      << "::fromJson(data);\n}\n\n";
+    c << "Json " << n << "TypeTransformer::encode(" << n << " value)\n{\n    return value.toJson();\n}\n\n";
     return c.str();
 }
 
@@ -276,8 +284,14 @@ std::string recordHeader(const Api &api, const Record &r)
         collectRecordDeps(f.type, deps);
     deps.erase(r.name);
     std::ostringstream h;
+    bool anyValue = false;
+    for (const auto &f : r.fields)
+        anyValue = anyValue || holdsAnyValue(f.type);
     h << kBanner << "// Record " << r.name << " of " << r.document << ".\n#pragma once\n\n";
-    h << "#include \"porlu/api/record_codec.h\"\n";
+    // The field types only: the decoders' machinery stays in the sources that decode.
+    h << "#include \"porlu/api/record_types.h\"\n";
+    if (anyValue)
+        h << "#include \"porlu/api/json.h\"\n";
     for (const auto &d : deps)
         h << "#include \"" << modelHeader(d) << "\"\n";
     h << "\n#include <optional>\n\nnamespace porlu::api {\n\n";
@@ -608,11 +622,25 @@ void emitApi(const Api &api, const std::string &outDir, int modelChunks, int api
         c << kBanner;
         for (const auto &name : chunks[i])
             c << "#include \"" << modelHeader(name) << "\"\n";
-        c << "\n#include <string_view>\n\nnamespace porlu::api {\n\n";
+        c << "#include \"porlu/api/json.h\"\n#include \"porlu/api/record_codec.h\"\n\n"
+             "#include <string_view>\n\nnamespace porlu::api {\n\n";
         for (const auto &name : chunks[i])
             c << recordSource(api.records.at(name));
         c << "} // namespace porlu::api\n";
         out.write("src/models_" + std::to_string(i) + ".cpp", c.str());
+
+        // Each chunk's records are registered beside it, from their headers only: no source includes
+        // every model, and the decoders are called, not inlined into the registry's wrappers.
+        std::ostringstream r;
+        r << kBanner << "#include \"record_codecs_of.h\"\n\n";
+        for (const auto &name : chunks[i])
+            r << "#include \"" << modelHeader(name) << "\"\n";
+        r << "\nnamespace porlu::api {\n\nvoid registerRecordsOfChunk" << i
+          << "(QHash<QString, RecordCodecs> &table)\n{\n";
+        for (const auto &name : chunks[i])
+            r << "    table.insert(QStringLiteral(\"" << name << "\"), codecsOf<" << name << ">());\n";
+        r << "}\n\n} // namespace porlu::api\n";
+        out.write("src/registry_" + std::to_string(i) + ".cpp", r.str());
     }
 
     std::vector<std::vector<std::string>> apiParts{size_t(apiChunks)};
@@ -642,26 +670,35 @@ void emitApi(const Api &api, const std::string &outDir, int modelChunks, int api
         apis << "#include \"" << apiHeader(name) << "\"\n";
     out.write("include/porlu/api/all_apis.h", apis.str());
 
+    std::ostringstream of;
+    of << kBanner << "// The registry's view of one record type, instantiated in the chunk that defines it.\n"
+       << "#pragma once\n\n#include \"porlu/api/record_registry.h\"\n\n#include <QHash>\n\n"
+       << "namespace porlu::api {\n\n";
+    of << "template<typename T>\nstd::any decodeAs(const Json &value)\n{\n    if (auto r = T::fromJson(value))\n"
+          "        return std::any(std::move(*r));\n    return std::any();\n}\n\n";
+    of << "template<typename T>\nstd::any decodeWireAs(const WireValue &value)\n{\n    if (auto r = "
+          "T::fromWire(value))\n"
+          "        return std::any(std::move(*r));\n    return std::any();\n}\n\n";
+    of << "template<typename T>\nbool sameAs(const std::any &a, const std::any &b)\n{\n"
+          "    const T *x = std::any_cast<T>(&a);\n    const T *y = std::any_cast<T>(&b);\n"
+          "    return x && y && *x == *y && x->hashCode() == y->hashCode() && x->toString() == y->toString()\n"
+          "           && dumpJson(x->toJson()) == dumpJson(y->toJson());\n}\n\n";
+    of << "template<typename T>\nRecordCodecs codecsOf()\n{\n    return RecordCodecs{&decodeAs<T>, &decodeWireAs<T>, "
+          "&sameAs<T>};\n}\n\n} // namespace porlu::api\n";
+    out.write("src/record_codecs_of.h", of.str());
+
     std::ostringstream reg;
-    reg << kBanner << "#include \"porlu/api/record_registry.h\"\n#include \"porlu/api/all_models.h\"\n\n";
-    reg << "#include <QHash>\n\nnamespace porlu::api {\n\nnamespace {\n\n";
-    reg << "template<typename T>\nstd::any decodeAs(const Json &value)\n{\n    if (auto r = T::fromJson(value))\n"
-           "        return std::any(std::move(*r));\n    return std::any();\n}\n\n";
-    reg << "template<typename T>\nstd::any decodeWireAs(const WireValue &value)\n{\n    if (auto r = "
-           "T::fromWire(value))\n"
-           "        return std::any(std::move(*r));\n    return std::any();\n}\n\n";
-    reg << "template<typename T>\nbool sameAs(const std::any &a, const std::any &b)\n{\n"
-           "    const T *x = std::any_cast<T>(&a);\n    const T *y = std::any_cast<T>(&b);\n"
-           "    return x && y && *x == *y && x->hashCode() == y->hashCode() && x->toString() == y->toString()\n"
-           "           && dumpJson(x->toJson()) == dumpJson(y->toJson());\n}\n\n";
-    reg << "template<typename T>\nRecordCodecs codecsOf()\n{\n    return RecordCodecs{&decodeAs<T>, &decodeWireAs<T>, "
-           "&sameAs<T>};\n}\n\n";
+    reg << kBanner << "#include \"porlu/api/record_registry.h\"\n\n";
+    reg << "#include <QHash>\n\nnamespace porlu::api {\n\n";
+    for (size_t i = 0; i < chunks.size(); ++i)
+        reg << "void registerRecordsOfChunk" << i << "(QHash<QString, RecordCodecs> &table);\n";
+    reg << "\nnamespace {\n\n";
     reg << "const QHash<QString, RecordCodecs> &codecs()\n{\n    static const QHash<QString, RecordCodecs> table = "
            "[] {\n"
            "        QHash<QString, RecordCodecs> t;\n        t.reserve("
         << api.recordOrder.size() << ");\n";
-    for (const auto &name : api.recordOrder)
-        reg << "        t.insert(QStringLiteral(\"" << name << "\"), codecsOf<" << name << ">());\n";
+    for (size_t i = 0; i < chunks.size(); ++i)
+        reg << "        registerRecordsOfChunk" << i << "(t);\n";
     reg << "        return t;\n    }();\n    return table;\n}\n\n} // namespace\n\n";
     reg << "RecordDecoder findRecordDecoder(QStringView name)\n{\n    const auto it = "
            "codecs().constFind(name.toString());\n"

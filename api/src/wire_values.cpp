@@ -1,6 +1,7 @@
 #include "porlu/api/wire_values.h"
 
 #include "porlu/api/errors.h"
+#include "porlu/api/json.h"
 
 #include <QTimeZone>
 

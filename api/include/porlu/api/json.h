@@ -1,5 +1,7 @@
 #pragma once
 
+#include "porlu/api/json_fwd.h"
+
 #include <nlohmann/json.hpp>
 
 #include <QString>
@@ -7,9 +9,6 @@
 #include <string_view>
 
 namespace porlu::api {
-
-// Wire JSON keeps member order and tells 12 from 12.0; Qt's JSON classes lose both.
-using Json = nlohmann::ordered_json;
 
 // Parses wire text; malformed JSON raises FormatException.
 Json parseJson(std::string_view text);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "porlu/api/json.h"
+#include "porlu/api/json_fwd.h"
 
 #include <QDate>
 #include <QDateTime>

@@ -3,6 +3,7 @@
 #include "core/utils/logger_config.h"
 
 #include "app_localizations.h"
+#include "porlu/api/record_codec.h"
 
 #include <QStringList>
 

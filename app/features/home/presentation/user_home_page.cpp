@@ -7,6 +7,7 @@
 #include "core/services/key_value_store.h"
 #include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/lazy_page.h"
+#include "porlu/api/json.h"
 
 #include <QVBoxLayout>
 
