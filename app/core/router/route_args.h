@@ -186,33 +186,9 @@ template<class Derived>
 class RouteArgsBase : public RouteArgs
 {
 public:
-    QString toString() const override
-    {
-        QStringList parts;
-        std::apply(
-            [&parts](const auto &...f) {
-                ((parts << (f.name.toString() + QStringLiteral(": ") + route_args::text(f.value))), ...);
-            },
-            self().fields());
-        return Derived::kName.toString() + QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
-    }
-
-    bool equals(const RouteArgs &other) const override
-    {
-        if (&other == this)
-            return true;
-        const auto *that = dynamic_cast<const Derived *>(&other);
-        if (!that || typeid(other) != typeid(Derived))
-            return false;
-        return valuesOf(self()) == valuesOf(*that);
-    }
-
-    size_t hash() const override
-    {
-        size_t h = 0;
-        std::apply([&h](const auto &...f) { ((h ^= route_args::hashOf(f.value)), ...); }, self().fields());
-        return h;
-    }
+    QString toString() const override;
+    bool equals(const RouteArgs &other) const override;
+    size_t hash() const override;
 
     friend bool operator==(const Derived &a, const Derived &b) { return a.equals(b); }
 
@@ -224,5 +200,37 @@ private:
         return std::apply([](const auto &...f) { return std::tie(f.value...); }, d.fields());
     }
 };
+
+// Out of the class body, so that the records routes.h declares are instantiated once, in routes.cpp.
+template<class Derived>
+QString RouteArgsBase<Derived>::toString() const
+{
+    QStringList parts;
+    std::apply(
+        [&parts](const auto &...f) {
+            ((parts << (f.name.toString() + QStringLiteral(": ") + route_args::text(f.value))), ...);
+        },
+        self().fields());
+    return Derived::kName.toString() + QLatin1Char('{') + parts.join(QStringLiteral(", ")) + QLatin1Char('}');
+}
+
+template<class Derived>
+bool RouteArgsBase<Derived>::equals(const RouteArgs &other) const
+{
+    if (&other == this)
+        return true;
+    const auto *that = dynamic_cast<const Derived *>(&other);
+    if (!that || typeid(other) != typeid(Derived))
+        return false;
+    return valuesOf(self()) == valuesOf(*that);
+}
+
+template<class Derived>
+size_t RouteArgsBase<Derived>::hash() const
+{
+    size_t h = 0;
+    std::apply([&h](const auto &...f) { ((h ^= route_args::hashOf(f.value)), ...); }, self().fields());
+    return h;
+}
 
 } // namespace porlu::core

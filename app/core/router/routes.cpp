@@ -215,4 +215,166 @@ const QList<const PageInfo *> &allRoutePages()
     return pages;
 }
 
+// The routes' constructors and their records' shared members, compiled here once rather than in every
+// source that includes routes.h.
+template class RouteArgsBase<UserProductDetailRouteArgs>;
+template class RouteArgsBase<UserStoreRouteArgs>;
+template class RouteArgsBase<PublicProductPreviewRouteArgs>;
+template class RouteArgsBase<PublicStorePreviewRouteArgs>;
+template class RouteArgsBase<PublicStorefrontHomeRouteArgs>;
+template class RouteArgsBase<SellerProductRouteArgs>;
+template class RouteArgsBase<DeliveryOrderDetailRouteArgs>;
+template class RouteArgsBase<AvatarEditRouteArgs>;
+template class RouteArgsBase<MyAddressesRouteArgs>;
+template class RouteArgsBase<BuyerDemandPoolRouteArgs>;
+template class RouteArgsBase<BettingMarketDetailRouteArgs>;
+template class RouteArgsBase<AddAddressRouteArgs>;
+template class RouteArgsBase<ChatRouteArgs>;
+template class RouteArgsBase<NewChatRouteArgs>;
+template class RouteArgsBase<UserHomeRouteArgs>;
+template class RouteArgsBase<UserManagementRouteArgs>;
+template class RouteArgsBase<UserOrderDetailRouteArgs>;
+template class RouteArgsBase<OrderRatingRouteArgs>;
+template class RouteArgsBase<RefundDetailRouteArgs>;
+template class RouteArgsBase<RefundRequestRouteArgs>;
+template class RouteArgsBase<DisputeRequestRouteArgs>;
+template class RouteArgsBase<SellerRefundReviewRouteArgs>;
+template class RouteArgsBase<ReturnShippingRouteArgs>;
+template class RouteArgsBase<SellerOrderDetailRouteArgs>;
+template class RouteArgsBase<SellerDemandPoolRouteArgs>;
+template class RouteArgsBase<TransactionDetailRouteArgs>;
+template class RouteArgsBase<CheckoutRouteArgs>;
+template class RouteArgsBase<ProductPurchaseConfirmRouteArgs>;
+template class RouteArgsBase<SlotGameRouteArgs>;
+template class RouteArgsBase<PickupAddressSettingRouteArgs>;
+
+UserProductDetailRoute::UserProductDetailRoute(qint64 productId, std::optional<bool> isFromSellerManagement,
+                                               std::optional<QString> key)
+    : RouteWithArgs(Args(productId, std::move(isFromSellerManagement), std::move(key)))
+{}
+
+UserStoreRoute::UserStoreRoute(qint64 sellerId, std::optional<QString> key)
+    : RouteWithArgs(Args(sellerId, std::move(key)))
+{}
+
+PublicProductPreviewRoute::PublicProductPreviewRoute(qint64 productId, std::optional<QString> key)
+    : RouteWithArgs(Args(productId, std::move(key)))
+{}
+
+PublicStorePreviewRoute::PublicStorePreviewRoute(qint64 sellerId, std::optional<QString> key)
+    : RouteWithArgs(Args(sellerId, std::move(key)))
+{}
+
+PublicStorefrontHomeRoute::PublicStorefrontHomeRoute(qint64 sellerId, std::optional<QString> key)
+    : RouteWithArgs(Args(sellerId, std::move(key)))
+{}
+
+SellerProductRoute::SellerProductRoute(std::optional<QString> productId, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(productId), std::move(key)))
+{}
+
+DeliveryOrderDetailRoute::DeliveryOrderDetailRoute(QString orderId, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(orderId), std::move(key)))
+{}
+
+AvatarEditRoute::AvatarEditRoute(std::optional<QString> currentAvatarUrl, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(currentAvatarUrl), std::move(key)))
+{}
+
+MyAddressesRoute::MyAddressesRoute(std::optional<QList<QString>> supportedShippingCompanies,
+                                   std::optional<QString> selectedShippingCompany, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(supportedShippingCompanies), std::move(selectedShippingCompany), std::move(key)))
+{}
+
+BuyerDemandPoolRoute::BuyerDemandPoolRoute(std::optional<QString> initialKeyword, const QObject *api,
+                                           const QObject *authService, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(initialKeyword), api, authService, std::move(key)))
+{}
+
+BettingMarketDetailRoute::BettingMarketDetailRoute(qint64 marketId, std::optional<QString> key)
+    : RouteWithArgs(Args(marketId, std::move(key)))
+{}
+
+AddAddressRoute::AddAddressRoute(std::optional<api::Json> editAddress, std::optional<QString> initialServiceType,
+                                 std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(editAddress), std::move(initialServiceType), std::move(key)))
+{}
+
+ChatRoute::ChatRoute(QString sessionId, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(sessionId), std::move(key)))
+{}
+
+NewChatRoute::NewChatRoute(QString receiverId, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(receiverId), std::move(key)))
+{}
+
+UserHomeRoute::UserHomeRoute(std::optional<UnifiedTabType> initialTab, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(initialTab), std::move(key)))
+{}
+
+UserManagementRoute::UserManagementRoute(RouteAction<void(qint64)> onViewUserTransactions, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(onViewUserTransactions), std::move(key)))
+{}
+
+UserOrderDetailRoute::UserOrderDetailRoute(QString orderId, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(orderId), std::move(key)))
+{}
+
+OrderRatingRoute::OrderRatingRoute(QString id, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(id), std::move(key)))
+{}
+
+RefundDetailRoute::RefundDetailRoute(QString orderId, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(orderId), std::move(key)))
+{}
+
+RefundRequestRoute::RefundRequestRoute(QString orderId, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(orderId), std::move(key)))
+{}
+
+DisputeRequestRoute::DisputeRequestRoute(QString orderId, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(orderId), std::move(key)))
+{}
+
+SellerRefundReviewRoute::SellerRefundReviewRoute(QString orderId, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(orderId), std::move(key)))
+{}
+
+ReturnShippingRoute::ReturnShippingRoute(QString orderId, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(orderId), std::move(key)))
+{}
+
+SellerOrderDetailRoute::SellerOrderDetailRoute(QString orderId, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(orderId), std::move(key)))
+{}
+
+SellerDemandPoolRoute::SellerDemandPoolRoute(const QObject *api, const QObject *authService, std::optional<QString> key)
+    : RouteWithArgs(Args(api, authService, std::move(key)))
+{}
+
+TransactionDetailRoute::TransactionDetailRoute(QString id, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(id), std::move(key)))
+{}
+
+CheckoutRoute::CheckoutRoute(QList<api::Json> items, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(items), std::move(key)))
+{}
+
+ProductPurchaseConfirmRoute::ProductPurchaseConfirmRoute(api::Json product, QMap<QString, QString> selectedSku,
+                                                         qint64 quantity, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(product), std::move(selectedSku), quantity, std::move(key)))
+{}
+
+SlotGameRoute::SlotGameRoute(std::optional<QString> key)
+    : RouteWithArgs(Args(QStringLiteral("lantern_reel"), std::move(key)))
+{}
+
+SlotGameRoute::SlotGameRoute(QString gameId, std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(gameId), std::move(key)))
+{}
+
+PickupAddressSettingRoute::PickupAddressSettingRoute(std::optional<QString> key)
+    : RouteWithArgs(Args(std::move(key)))
+{}
+
 } // namespace porlu::core

@@ -131,6 +131,7 @@ public:
                                route_args::field(u"key", key));
     }
 };
+extern template class RouteArgsBase<UserProductDetailRouteArgs>;
 
 class UserProductDetailRoute final : public RouteWithArgs<UserProductDetailRoute, UserProductDetailRouteArgs>
 {
@@ -140,9 +141,7 @@ public:
     static constexpr RouteGuards guards = RouteGuards::None;
     static constexpr route_params::InPath<&Args::productId> params{u"productId"};
     explicit UserProductDetailRoute(qint64 productId, std::optional<bool> isFromSellerManagement = {},
-                                    std::optional<QString> key = {})
-        : RouteWithArgs(Args(productId, std::move(isFromSellerManagement), std::move(key)))
-    {}
+                                    std::optional<QString> key = {});
 };
 
 class UserStoreRouteArgs final : public RouteArgsBase<UserStoreRouteArgs>
@@ -159,6 +158,7 @@ public:
         return std::make_tuple(route_args::field(u"sellerId", sellerId), route_args::field(u"key", key));
     }
 };
+extern template class RouteArgsBase<UserStoreRouteArgs>;
 
 class UserStoreRoute final : public RouteWithArgs<UserStoreRoute, UserStoreRouteArgs>
 {
@@ -167,9 +167,7 @@ public:
     static constexpr QStringView path = u"/store/:sellerId";
     static constexpr RouteGuards guards = RouteGuards::None;
     static constexpr route_params::InPath<&Args::sellerId> params{u"sellerId"};
-    explicit UserStoreRoute(qint64 sellerId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(sellerId, std::move(key)))
-    {}
+    explicit UserStoreRoute(qint64 sellerId, std::optional<QString> key = {});
 };
 
 class PublicProductPreviewRouteArgs final : public RouteArgsBase<PublicProductPreviewRouteArgs>
@@ -186,6 +184,7 @@ public:
         return std::make_tuple(route_args::field(u"productId", productId), route_args::field(u"key", key));
     }
 };
+extern template class RouteArgsBase<PublicProductPreviewRouteArgs>;
 
 class PublicProductPreviewRoute final : public RouteWithArgs<PublicProductPreviewRoute, PublicProductPreviewRouteArgs>
 {
@@ -194,9 +193,7 @@ public:
     static constexpr QStringView path = u"/preview/products/:productId";
     static constexpr RouteGuards guards = RouteGuards::None;
     static constexpr route_params::InPath<&Args::productId> params{u"productId"};
-    explicit PublicProductPreviewRoute(qint64 productId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(productId, std::move(key)))
-    {}
+    explicit PublicProductPreviewRoute(qint64 productId, std::optional<QString> key = {});
 };
 
 class PublicStorePreviewRouteArgs final : public RouteArgsBase<PublicStorePreviewRouteArgs>
@@ -213,6 +210,7 @@ public:
         return std::make_tuple(route_args::field(u"sellerId", sellerId), route_args::field(u"key", key));
     }
 };
+extern template class RouteArgsBase<PublicStorePreviewRouteArgs>;
 
 class PublicStorePreviewRoute final : public RouteWithArgs<PublicStorePreviewRoute, PublicStorePreviewRouteArgs>
 {
@@ -221,9 +219,7 @@ public:
     static constexpr QStringView path = u"/preview/store/:sellerId";
     static constexpr RouteGuards guards = RouteGuards::None;
     static constexpr route_params::InPath<&Args::sellerId> params{u"sellerId"};
-    explicit PublicStorePreviewRoute(qint64 sellerId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(sellerId, std::move(key)))
-    {}
+    explicit PublicStorePreviewRoute(qint64 sellerId, std::optional<QString> key = {});
 };
 
 class PublicStorefrontHomeRouteArgs final : public RouteArgsBase<PublicStorefrontHomeRouteArgs>
@@ -240,6 +236,7 @@ public:
         return std::make_tuple(route_args::field(u"sellerId", sellerId), route_args::field(u"key", key));
     }
 };
+extern template class RouteArgsBase<PublicStorefrontHomeRouteArgs>;
 
 class PublicStorefrontHomeRoute final : public RouteWithArgs<PublicStorefrontHomeRoute, PublicStorefrontHomeRouteArgs>
 {
@@ -248,9 +245,7 @@ public:
     static constexpr QStringView path = u"/storefront/home/:sellerId";
     static constexpr RouteGuards guards = RouteGuards::None;
     static constexpr route_params::InPath<&Args::sellerId> params{u"sellerId"};
-    explicit PublicStorefrontHomeRoute(qint64 sellerId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(sellerId, std::move(key)))
-    {}
+    explicit PublicStorefrontHomeRoute(qint64 sellerId, std::optional<QString> key = {});
 };
 
 class SellerProductRouteArgs final : public RouteArgsBase<SellerProductRouteArgs>
@@ -267,6 +262,7 @@ public:
         return std::make_tuple(route_args::field(u"productId", productId), route_args::field(u"key", key));
     }
 };
+extern template class RouteArgsBase<SellerProductRouteArgs>;
 
 class SellerProductRoute final : public RouteWithArgs<SellerProductRoute, SellerProductRouteArgs>
 {
@@ -275,9 +271,7 @@ public:
     static constexpr QStringView path = u"/seller/product";
     static constexpr RouteGuards guards = RouteGuards::AccountAdmin;
     static constexpr route_params::InQuery<&Args::productId> params{u"productId"};
-    explicit SellerProductRoute(std::optional<QString> productId = {}, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(productId), std::move(key)))
-    {}
+    explicit SellerProductRoute(std::optional<QString> productId = {}, std::optional<QString> key = {});
 };
 
 class DeliveryOrderDetailRouteArgs final : public RouteArgsBase<DeliveryOrderDetailRouteArgs>
@@ -294,6 +288,7 @@ public:
         return std::make_tuple(route_args::field(u"orderId", orderId), route_args::field(u"key", key));
     }
 };
+extern template class RouteArgsBase<DeliveryOrderDetailRouteArgs>;
 
 class DeliveryOrderDetailRoute final : public RouteWithArgs<DeliveryOrderDetailRoute, DeliveryOrderDetailRouteArgs>
 {
@@ -302,9 +297,7 @@ public:
     static constexpr QStringView path = u"/delivery/orders/:orderId";
     static constexpr RouteGuards guards = RouteGuards::AccountAdmin;
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
-    explicit DeliveryOrderDetailRoute(QString orderId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(orderId), std::move(key)))
-    {}
+    explicit DeliveryOrderDetailRoute(QString orderId, std::optional<QString> key = {});
 };
 
 class AvatarEditRouteArgs final : public RouteArgsBase<AvatarEditRouteArgs>
@@ -322,6 +315,7 @@ public:
                                route_args::field(u"currentAvatarUrl", currentAvatarUrl));
     }
 };
+extern template class RouteArgsBase<AvatarEditRouteArgs>;
 
 class AvatarEditRoute final : public RouteWithArgs<AvatarEditRoute, AvatarEditRouteArgs>
 {
@@ -330,9 +324,7 @@ public:
     static constexpr QStringView path = u"/avatar-edit";
     static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::Defaults params{};
-    explicit AvatarEditRoute(std::optional<QString> currentAvatarUrl = {}, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(currentAvatarUrl), std::move(key)))
-    {}
+    explicit AvatarEditRoute(std::optional<QString> currentAvatarUrl = {}, std::optional<QString> key = {});
 };
 
 class MyAddressesRouteArgs final : public RouteArgsBase<MyAddressesRouteArgs>
@@ -353,6 +345,7 @@ public:
                                route_args::field(u"selectedShippingCompany", selectedShippingCompany));
     }
 };
+extern template class RouteArgsBase<MyAddressesRouteArgs>;
 
 class MyAddressesRoute final : public RouteWithArgs<MyAddressesRoute, MyAddressesRouteArgs>
 {
@@ -362,9 +355,7 @@ public:
     static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::Defaults params{};
     explicit MyAddressesRoute(std::optional<QList<QString>> supportedShippingCompanies = {},
-                              std::optional<QString> selectedShippingCompany = {}, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(supportedShippingCompanies), std::move(selectedShippingCompany), std::move(key)))
-    {}
+                              std::optional<QString> selectedShippingCompany = {}, std::optional<QString> key = {});
 };
 
 class BuyerDemandPoolRouteArgs final : public RouteArgsBase<BuyerDemandPoolRouteArgs>
@@ -385,6 +376,7 @@ public:
                                route_args::field(u"api", api), route_args::field(u"authService", authService));
     }
 };
+extern template class RouteArgsBase<BuyerDemandPoolRouteArgs>;
 
 class BuyerDemandPoolRoute final : public RouteWithArgs<BuyerDemandPoolRoute, BuyerDemandPoolRouteArgs>
 {
@@ -394,9 +386,7 @@ public:
     static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::Defaults params{};
     explicit BuyerDemandPoolRoute(std::optional<QString> initialKeyword = {}, const QObject *api = nullptr,
-                                  const QObject *authService = nullptr, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(initialKeyword), api, authService, std::move(key)))
-    {}
+                                  const QObject *authService = nullptr, std::optional<QString> key = {});
 };
 
 class BettingMarketDetailRouteArgs final : public RouteArgsBase<BettingMarketDetailRouteArgs>
@@ -413,6 +403,7 @@ public:
         return std::make_tuple(route_args::field(u"key", key), route_args::field(u"marketId", marketId));
     }
 };
+extern template class RouteArgsBase<BettingMarketDetailRouteArgs>;
 
 class BettingMarketDetailRoute final : public RouteWithArgs<BettingMarketDetailRoute, BettingMarketDetailRouteArgs>
 {
@@ -421,9 +412,7 @@ public:
     static constexpr QStringView path = u"/betting/:marketId";
     static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::marketId> params{u"marketId"};
-    explicit BettingMarketDetailRoute(qint64 marketId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(marketId, std::move(key)))
-    {}
+    explicit BettingMarketDetailRoute(qint64 marketId, std::optional<QString> key = {});
 };
 
 class AddAddressRouteArgs final : public RouteArgsBase<AddAddressRouteArgs>
@@ -443,6 +432,7 @@ public:
                                route_args::field(u"initialServiceType", initialServiceType));
     }
 };
+extern template class RouteArgsBase<AddAddressRouteArgs>;
 
 class AddAddressRoute final : public RouteWithArgs<AddAddressRoute, AddAddressRouteArgs>
 {
@@ -452,9 +442,7 @@ public:
     static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::Defaults params{};
     explicit AddAddressRoute(std::optional<api::Json> editAddress = {}, std::optional<QString> initialServiceType = {},
-                             std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(editAddress), std::move(initialServiceType), std::move(key)))
-    {}
+                             std::optional<QString> key = {});
 };
 
 class ChatRouteArgs final : public RouteArgsBase<ChatRouteArgs>
@@ -471,6 +459,7 @@ public:
         return std::make_tuple(route_args::field(u"sessionId", sessionId), route_args::field(u"key", key));
     }
 };
+extern template class RouteArgsBase<ChatRouteArgs>;
 
 class ChatRoute final : public RouteWithArgs<ChatRoute, ChatRouteArgs>
 {
@@ -479,9 +468,7 @@ public:
     static constexpr QStringView path = u"/chat/:sessionId";
     static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::sessionId> params{u"sessionId"};
-    explicit ChatRoute(QString sessionId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(sessionId), std::move(key)))
-    {}
+    explicit ChatRoute(QString sessionId, std::optional<QString> key = {});
 };
 
 class NewChatRouteArgs final : public RouteArgsBase<NewChatRouteArgs>
@@ -498,6 +485,7 @@ public:
         return std::make_tuple(route_args::field(u"receiverId", receiverId), route_args::field(u"key", key));
     }
 };
+extern template class RouteArgsBase<NewChatRouteArgs>;
 
 class NewChatRoute final : public RouteWithArgs<NewChatRoute, NewChatRouteArgs>
 {
@@ -506,9 +494,7 @@ public:
     static constexpr QStringView path = u"/chat/new/:receiverId";
     static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::receiverId> params{u"receiverId"};
-    explicit NewChatRoute(QString receiverId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(receiverId), std::move(key)))
-    {}
+    explicit NewChatRoute(QString receiverId, std::optional<QString> key = {});
 };
 
 class UserHomeRouteArgs final : public RouteArgsBase<UserHomeRouteArgs>
@@ -525,6 +511,7 @@ public:
         return std::make_tuple(route_args::field(u"key", key), route_args::field(u"initialTab", initialTab));
     }
 };
+extern template class RouteArgsBase<UserHomeRouteArgs>;
 
 class UserHomeRoute final : public RouteWithArgs<UserHomeRoute, UserHomeRouteArgs>
 {
@@ -533,9 +520,7 @@ public:
     static constexpr QStringView path = u"/home";
     static constexpr RouteGuards guards = RouteGuards::None;
     static constexpr route_params::Defaults params{};
-    explicit UserHomeRoute(std::optional<UnifiedTabType> initialTab = {}, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(initialTab), std::move(key)))
-    {}
+    explicit UserHomeRoute(std::optional<UnifiedTabType> initialTab = {}, std::optional<QString> key = {});
 };
 
 class UserManagementRouteArgs final : public RouteArgsBase<UserManagementRouteArgs>
@@ -554,6 +539,7 @@ public:
                                route_args::field(u"onViewUserTransactions", onViewUserTransactions));
     }
 };
+extern template class RouteArgsBase<UserManagementRouteArgs>;
 
 class UserManagementRoute final : public RouteWithArgs<UserManagementRoute, UserManagementRouteArgs>
 {
@@ -563,9 +549,8 @@ public:
     static constexpr RouteGuards guards = RouteGuards::AccountAdmin;
     static constexpr route_params::Defaults params{};
     static constexpr bool deferred = true;
-    explicit UserManagementRoute(RouteAction<void(qint64)> onViewUserTransactions = {}, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(onViewUserTransactions), std::move(key)))
-    {}
+    explicit UserManagementRoute(RouteAction<void(qint64)> onViewUserTransactions = {},
+                                 std::optional<QString> key = {});
 };
 
 class UserOrderDetailRouteArgs final : public RouteArgsBase<UserOrderDetailRouteArgs>
@@ -582,6 +567,7 @@ public:
         return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId));
     }
 };
+extern template class RouteArgsBase<UserOrderDetailRouteArgs>;
 
 class UserOrderDetailRoute final : public RouteWithArgs<UserOrderDetailRoute, UserOrderDetailRouteArgs>
 {
@@ -590,9 +576,7 @@ public:
     static constexpr QStringView path = u"/orders/:orderId";
     static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
-    explicit UserOrderDetailRoute(QString orderId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(orderId), std::move(key)))
-    {}
+    explicit UserOrderDetailRoute(QString orderId, std::optional<QString> key = {});
 };
 
 class OrderRatingRouteArgs final : public RouteArgsBase<OrderRatingRouteArgs>
@@ -606,6 +590,7 @@ public:
 
     auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"id", id)); }
 };
+extern template class RouteArgsBase<OrderRatingRouteArgs>;
 
 class OrderRatingRoute final : public RouteWithArgs<OrderRatingRoute, OrderRatingRouteArgs>
 {
@@ -614,9 +599,7 @@ public:
     static constexpr QStringView path = u"/orders/:id/rating";
     static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::id> params{u"id"};
-    explicit OrderRatingRoute(QString id, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(id), std::move(key)))
-    {}
+    explicit OrderRatingRoute(QString id, std::optional<QString> key = {});
 };
 
 class RefundDetailRouteArgs final : public RouteArgsBase<RefundDetailRouteArgs>
@@ -633,6 +616,7 @@ public:
         return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId));
     }
 };
+extern template class RouteArgsBase<RefundDetailRouteArgs>;
 
 class RefundDetailRoute final : public RouteWithArgs<RefundDetailRoute, RefundDetailRouteArgs>
 {
@@ -641,9 +625,7 @@ public:
     static constexpr QStringView path = u"/orders/:orderId/refund";
     static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
-    explicit RefundDetailRoute(QString orderId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(orderId), std::move(key)))
-    {}
+    explicit RefundDetailRoute(QString orderId, std::optional<QString> key = {});
 };
 
 class RefundRequestRouteArgs final : public RouteArgsBase<RefundRequestRouteArgs>
@@ -660,6 +642,7 @@ public:
         return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId));
     }
 };
+extern template class RouteArgsBase<RefundRequestRouteArgs>;
 
 class RefundRequestRoute final : public RouteWithArgs<RefundRequestRoute, RefundRequestRouteArgs>
 {
@@ -668,9 +651,7 @@ public:
     static constexpr QStringView path = u"/orders/:orderId/refund/request";
     static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
-    explicit RefundRequestRoute(QString orderId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(orderId), std::move(key)))
-    {}
+    explicit RefundRequestRoute(QString orderId, std::optional<QString> key = {});
 };
 
 class DisputeRequestRouteArgs final : public RouteArgsBase<DisputeRequestRouteArgs>
@@ -687,6 +668,7 @@ public:
         return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId));
     }
 };
+extern template class RouteArgsBase<DisputeRequestRouteArgs>;
 
 class DisputeRequestRoute final : public RouteWithArgs<DisputeRequestRoute, DisputeRequestRouteArgs>
 {
@@ -695,9 +677,7 @@ public:
     static constexpr QStringView path = u"/orders/:orderId/dispute/request";
     static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
-    explicit DisputeRequestRoute(QString orderId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(orderId), std::move(key)))
-    {}
+    explicit DisputeRequestRoute(QString orderId, std::optional<QString> key = {});
 };
 
 class SellerRefundReviewRouteArgs final : public RouteArgsBase<SellerRefundReviewRouteArgs>
@@ -714,6 +694,7 @@ public:
         return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId));
     }
 };
+extern template class RouteArgsBase<SellerRefundReviewRouteArgs>;
 
 class SellerRefundReviewRoute final : public RouteWithArgs<SellerRefundReviewRoute, SellerRefundReviewRouteArgs>
 {
@@ -722,9 +703,7 @@ public:
     static constexpr QStringView path = u"/orders/:orderId/refund/review";
     static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
-    explicit SellerRefundReviewRoute(QString orderId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(orderId), std::move(key)))
-    {}
+    explicit SellerRefundReviewRoute(QString orderId, std::optional<QString> key = {});
 };
 
 class ReturnShippingRouteArgs final : public RouteArgsBase<ReturnShippingRouteArgs>
@@ -741,6 +720,7 @@ public:
         return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId));
     }
 };
+extern template class RouteArgsBase<ReturnShippingRouteArgs>;
 
 class ReturnShippingRoute final : public RouteWithArgs<ReturnShippingRoute, ReturnShippingRouteArgs>
 {
@@ -749,9 +729,7 @@ public:
     static constexpr QStringView path = u"/orders/:orderId/refund/shipping";
     static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
-    explicit ReturnShippingRoute(QString orderId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(orderId), std::move(key)))
-    {}
+    explicit ReturnShippingRoute(QString orderId, std::optional<QString> key = {});
 };
 
 class SellerOrderDetailRouteArgs final : public RouteArgsBase<SellerOrderDetailRouteArgs>
@@ -768,6 +746,7 @@ public:
         return std::make_tuple(route_args::field(u"key", key), route_args::field(u"orderId", orderId));
     }
 };
+extern template class RouteArgsBase<SellerOrderDetailRouteArgs>;
 
 class SellerOrderDetailRoute final : public RouteWithArgs<SellerOrderDetailRoute, SellerOrderDetailRouteArgs>
 {
@@ -776,9 +755,7 @@ public:
     static constexpr QStringView path = u"/seller/orders/:orderId";
     static constexpr RouteGuards guards = RouteGuards::AccountAdmin;
     static constexpr route_params::InPath<&Args::orderId> params{u"orderId"};
-    explicit SellerOrderDetailRoute(QString orderId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(orderId), std::move(key)))
-    {}
+    explicit SellerOrderDetailRoute(QString orderId, std::optional<QString> key = {});
 };
 
 class SellerDemandPoolRouteArgs final : public RouteArgsBase<SellerDemandPoolRouteArgs>
@@ -798,6 +775,7 @@ public:
                                route_args::field(u"authService", authService));
     }
 };
+extern template class RouteArgsBase<SellerDemandPoolRouteArgs>;
 
 class SellerDemandPoolRoute final : public RouteWithArgs<SellerDemandPoolRoute, SellerDemandPoolRouteArgs>
 {
@@ -807,9 +785,7 @@ public:
     static constexpr RouteGuards guards = RouteGuards::AccountAdmin;
     static constexpr route_params::Defaults params{};
     explicit SellerDemandPoolRoute(const QObject *api = nullptr, const QObject *authService = nullptr,
-                                   std::optional<QString> key = {})
-        : RouteWithArgs(Args(api, authService, std::move(key)))
-    {}
+                                   std::optional<QString> key = {});
 };
 
 class TransactionDetailRouteArgs final : public RouteArgsBase<TransactionDetailRouteArgs>
@@ -823,6 +799,7 @@ public:
 
     auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"id", id)); }
 };
+extern template class RouteArgsBase<TransactionDetailRouteArgs>;
 
 class TransactionDetailRoute final : public RouteWithArgs<TransactionDetailRoute, TransactionDetailRouteArgs>
 {
@@ -831,9 +808,7 @@ public:
     static constexpr QStringView path = u"/transactions/:id";
     static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPath<&Args::id> params{u"id"};
-    explicit TransactionDetailRoute(QString id, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(id), std::move(key)))
-    {}
+    explicit TransactionDetailRoute(QString id, std::optional<QString> key = {});
 };
 
 class CheckoutRouteArgs final : public RouteArgsBase<CheckoutRouteArgs>
@@ -847,6 +822,7 @@ public:
 
     auto fields() const { return std::make_tuple(route_args::field(u"key", key), route_args::field(u"items", items)); }
 };
+extern template class RouteArgsBase<CheckoutRouteArgs>;
 
 class CheckoutRoute final : public RouteWithArgs<CheckoutRoute, CheckoutRouteArgs>
 {
@@ -855,9 +831,7 @@ public:
     static constexpr QStringView path = u"/checkout";
     static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::GivenOnly params{u"items"};
-    explicit CheckoutRoute(QList<api::Json> items, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(items), std::move(key)))
-    {}
+    explicit CheckoutRoute(QList<api::Json> items, std::optional<QString> key = {});
 };
 
 class ProductPurchaseConfirmRouteArgs final : public RouteArgsBase<ProductPurchaseConfirmRouteArgs>
@@ -879,6 +853,7 @@ public:
                                route_args::field(u"quantity", quantity));
     }
 };
+extern template class RouteArgsBase<ProductPurchaseConfirmRouteArgs>;
 
 class ProductPurchaseConfirmRoute final
     : public RouteWithArgs<ProductPurchaseConfirmRoute, ProductPurchaseConfirmRouteArgs>
@@ -889,9 +864,7 @@ public:
     static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::GivenOnly params{u"product"};
     explicit ProductPurchaseConfirmRoute(api::Json product, QMap<QString, QString> selectedSku, qint64 quantity,
-                                         std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(product), std::move(selectedSku), quantity, std::move(key)))
-    {}
+                                         std::optional<QString> key = {});
 };
 
 class SlotGameRouteArgs final : public RouteArgsBase<SlotGameRouteArgs>
@@ -908,6 +881,7 @@ public:
         return std::make_tuple(route_args::field(u"key", key), route_args::field(u"gameId", gameId));
     }
 };
+extern template class RouteArgsBase<SlotGameRouteArgs>;
 
 class SlotGameRoute final : public RouteWithArgs<SlotGameRoute, SlotGameRouteArgs>
 {
@@ -916,13 +890,9 @@ public:
     static constexpr QStringView path = u"/games/:gameId";
     static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::InPathOrDefault<&Args::gameId> params{u"gameId"};
-    explicit SlotGameRoute(std::optional<QString> key = {})
-        : RouteWithArgs(Args(QStringLiteral("lantern_reel"), std::move(key)))
-    {}
+    explicit SlotGameRoute(std::optional<QString> key = {});
     // The game of that id.
-    explicit SlotGameRoute(QString gameId, std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(gameId), std::move(key)))
-    {}
+    explicit SlotGameRoute(QString gameId, std::optional<QString> key = {});
 };
 
 class PickupAddressSettingRouteArgs final : public RouteArgsBase<PickupAddressSettingRouteArgs>
@@ -935,6 +905,7 @@ public:
 
     auto fields() const { return std::make_tuple(route_args::field(u"key", key)); }
 };
+extern template class RouteArgsBase<PickupAddressSettingRouteArgs>;
 
 class PickupAddressSettingRoute final : public RouteWithArgs<PickupAddressSettingRoute, PickupAddressSettingRouteArgs>
 {
@@ -943,9 +914,7 @@ public:
     static constexpr QStringView path = u"/pickup-address-setting";
     static constexpr RouteGuards guards = RouteGuards::Account;
     static constexpr route_params::GivenOnly params{u"arguments"};
-    explicit PickupAddressSettingRoute(std::optional<QString> key = {})
-        : RouteWithArgs(Args(std::move(key)))
-    {}
+    explicit PickupAddressSettingRoute(std::optional<QString> key = {});
 };
 
 // Every route class's page descriptor, in route-table order (the class without a table entry last).
