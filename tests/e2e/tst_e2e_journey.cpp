@@ -86,6 +86,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -181,7 +182,9 @@ private:
 };
 
 // The longest turn of the event loop while it runs: a short timer notes the gaps between its firings, each
-// charged to the phase of the walk it fell in. It also notes every size the watched window takes.
+// charged to the phase of the walk it fell in. Time the thread spent ready to run while other processes
+// held every core is the machine's, not the loop's, and is left out. It also notes every size the watched
+// window takes.
 class LoopWatch : public QObject
 {
 public:
@@ -203,6 +206,7 @@ public:
     {
         m_clock.start();
         m_last = 0;
+        m_lastRunQueueWaitNs = runQueueWaitNs();
         m_timer.start();
     }
     void stop() { m_timer.stop(); }
@@ -233,10 +237,23 @@ protected:
 private:
     static constexpr int kTickMs = 5;
 
+    // The kernel's count of the time this thread waited for a core while it could run; 0 where it has none.
+    static qint64 runQueueWaitNs()
+    {
+        QFile stats(u"/proc/thread-self/schedstat"_qs);
+        if (!stats.open(QIODevice::ReadOnly))
+            return 0;
+        const QList<QByteArray> fields = stats.readAll().simplified().split(' ');
+        return fields.size() >= 2 ? fields[1].toLongLong() : 0;
+    }
+
     void tick()
     {
         const qint64 now = m_clock.elapsed();
-        const qint64 stall = now - m_last - kTickMs;
+        const qint64 waitedNs = runQueueWaitNs();
+        const qint64 waitedMs = (waitedNs - m_lastRunQueueWaitNs) / 1000000;
+        m_lastRunQueueWaitNs = waitedNs;
+        const qint64 stall = now - m_last - kTickMs - waitedMs;
         auto phase = std::find_if(m_phaseLongest.begin(), m_phaseLongest.end(),
                                   [this](const auto &entry) { return entry.first == m_phase; });
         if (phase == m_phaseLongest.end())
@@ -254,6 +271,7 @@ private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
+    qint64 m_lastRunQueueWaitNs = 0;
     qint64 m_longest = 0;
     QString m_phase;
     QString m_longestPhase;
@@ -1415,9 +1433,8 @@ private Q_SLOTS:
     }
 
 private:
-    // Under AddressSanitizer, beside the other tests on every core, building a page of order cards takes some
-    // hundred milliseconds; the Release benchmark holds the 50-ms budget. A restyle of the whole window took
-    // seconds, which this still catches.
+    // Under AddressSanitizer building a page of order cards takes some hundred milliseconds; the Release
+    // benchmark holds the 50-ms budget. A restyle of the whole window took seconds, which this still catches.
     static constexpr qint64 kStallBudgetMs = 1000;
 
     // The seeded seller account of a store.

@@ -513,7 +513,8 @@ private Q_SLOTS:
         QCOMPARE(cards.first()->findChild<QLabel *>(u"productCardPrice"_qs)->text(), cardPrice);
         auto *currency = cards.first()->findChild<QLabel *>(u"productCardCurrency"_qs);
         QCOMPARE(currency->text(), cardCurrency);
-        QVERIFY(currency->isVisible());
+        // The section shows its cards a turn after it is built.
+        QTRY_VERIFY(currency->isVisible());
     }
 
     void aLateAnswerAfterClosingIsDropped()
