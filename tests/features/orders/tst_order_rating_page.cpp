@@ -162,8 +162,9 @@ private Q_SLOTS:
         OrderRatingPage *page = openPage();
         QVERIFY(page);
         QTRY_COMPARE(page->shown(), LoadState::notFound);
-        auto *panel = page->findChild<QWidget *>(u"orderRatingNotFoundPanel"_qs);
-        QVERIFY(panel && panel->isVisible());
+        // The panel comes into view a turn after the state changes.
+        QWidget *panel = nullptr;
+        QTRY_VERIFY((panel = page->findChild<QWidget *>(u"orderRatingNotFoundPanel"_qs)) && panel->isVisible());
         QVERIFY(!page->findChild<QPushButton *>(u"orderRatingRetryButton"_qs));
         QVERIFY(!page->findChild<QWidget *>(u"orderRatingForm"_qs)->isVisible());
         QCOMPARE(requestsTo(m_h.server, kProduct).size(), 0);
