@@ -7,12 +7,14 @@
 #include "core/router/page_registry.h"
 #include "core/services/favorite_service.h"
 #include "core/services/key_value_store.h"
+#include "core/services/product_recommendations.h"
 #include "core/services/secure_store.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/carousel.h"
 #include "core/ui_kit/kit_services.h"
 #include "features/product/presentation/pages/user_product_detail_page.h"
 #include "features/product/presentation/widgets/product_images_widget.h"
+#include "features/product/product_feature.h"
 #include "program/locator_setup.h"
 
 #include "porlu/api/api/products_api.h"
@@ -133,19 +135,22 @@ struct Fixture {
         core::startDetached(setUpLocator(&locator, stores, &done), QStringLiteral("bench locator"));
         if (!QTest::qWaitFor([&done] { return done; }, 10000))
             return;
+        features::product::registerProduct(locator, core::PageRegistry::instance());
         favorites = std::make_unique<core::FavoriteService>(favoritesStore);
         const core::KitServices *kit = locator.tryGet<core::KitServices>();
         new QVBoxLayout(&window);
         window.resize(1280, 900);
-        page = new features::product::UserProductDetailPage(locator.get<core::AppRouter>(), 1, std::nullopt,
-                                                            features::product::UserProductDetailPageServices{
-                                                                .products = locator.get<api::ProductsApi>(),
-                                                                .preferences = locator.get<core::UserPreferences>(),
-                                                                .favorites = *favorites,
-                                                                .tokens = nullptr,
-                                                                .kit = kit ? *kit : core::KitServices{},
-                                                            },
-                                                            &window);
+        page = new features::product::UserProductDetailPage(
+            locator.get<core::AppRouter>(), 1, std::nullopt,
+            features::product::UserProductDetailPageServices{
+                .products = locator.get<api::ProductsApi>(),
+                .preferences = locator.get<core::UserPreferences>(),
+                .favorites = *favorites,
+                .recommendations = locator.get<core::IProductRecommendationService>(),
+                .tokens = nullptr,
+                .kit = kit ? *kit : core::KitServices{},
+            },
+            &window);
         window.layout()->addWidget(page);
         window.show();
         if (!QTest::qWaitFor([this] { return page->finishedLoads() > 0 && page->gallery(); }, 30000))
