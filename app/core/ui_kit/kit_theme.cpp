@@ -67,7 +67,8 @@ QPixmap kitIconPixmap(const QString &name, const QColor &colour, int size, qreal
     const QString key = u"%1 %2 %3 @%4"_qs.arg(name).arg(colour.rgba()).arg(px).arg(devicePixelRatio);
     if (const QPixmap *kept = drawn.object(key))
         return *kept;
-    QPixmap pixmap = QIcon(iconPath(name)).pixmap(QSize(px, px));
+    // A label made before its icon is chosen asks for no name: there is no file to load.
+    QPixmap pixmap = name.isEmpty() ? QPixmap() : QIcon(iconPath(name)).pixmap(QSize(px, px));
     if (pixmap.isNull()) {
         pixmap = QPixmap(px, px);
         pixmap.fill(Qt::transparent);
