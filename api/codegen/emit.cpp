@@ -671,7 +671,7 @@ void emitApi(const Api &api, const std::string &outDir, int modelChunks, int api
     out.write("include/porlu/api/all_apis.h", apis.str());
 
     std::ostringstream of;
-    of << kBanner << "// The registry's view of one record type, instantiated in the chunk that defines it.\n"
+    of << kBanner << "// The registry's view of one record type, instantiated in its chunk's registry source.\n"
        << "#pragma once\n\n#include \"porlu/api/record_registry.h\"\n\n#include <QHash>\n\n"
        << "namespace porlu::api {\n\n";
     of << "template<typename T>\nstd::any decodeAs(const Json &value)\n{\n    if (auto r = T::fromJson(value))\n"
