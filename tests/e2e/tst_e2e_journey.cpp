@@ -149,13 +149,13 @@ public:
         m_process = std::make_unique<QProcess>();
         m_process->setProcessChannelMode(QProcess::MergedChannels);
         QObject::connect(m_process.get(), &QProcess::readyRead, m_process.get(),
-                         [this] { m_output += QString::fromUtf8(m_process->readAll()); });
+                         [this] { m_output += m_process->readAll(); });
         m_process->start(program, QStringList{u"--port"_qs, QString::number(port), u"--password"_qs, password} + extra);
         if (!m_process->waitForStarted(10000))
             return false;
         static const QRegularExpression listening(u"listening on 127\\.0\\.0\\.1:(\\d+)"_qs);
         QRegularExpressionMatch match;
-        if (!QTest::qWaitFor([&] { return (match = listening.match(m_output)).hasMatch(); }, 15000))
+        if (!QTest::qWaitFor([&] { return (match = listening.match(output())).hasMatch(); }, 15000))
             return false;
         m_port = static_cast<quint16>(match.captured(1).toUInt());
         return true;
@@ -173,11 +173,22 @@ public:
     }
 
     quint16 port() const { return m_port; }
-    QString output() const { return m_output; }
+    // Decoded whole, so a character split between two reads of the pipe comes out intact.
+    QString output() const { return QString::fromUtf8(m_output); }
+
+    // The end of the log, for a failure's message.
+    QString tail() const { return output().right(1500); }
+
+    // The server logs a request once it has answered it, and its log reaches this process through a pipe,
+    // so a line may arrive a little after the client has seen the answer.
+    bool printed(const QString &text, int timeoutMs = 10000) const
+    {
+        return QTest::qWaitFor([&] { return output().contains(text); }, timeoutMs);
+    }
 
 private:
     std::unique_ptr<QProcess> m_process;
-    QString m_output;
+    QByteArray m_output;
     quint16 m_port = 0;
 };
 
@@ -387,8 +398,8 @@ private Q_SLOTS:
                  "PORLU_SANDBOX_SERVER names the sandbox server program (CTest sets it)");
         m_password = u"e2e-"_qs + QString::number(QRandomGenerator::system()->generate64(), 36);
         m_seedPassword = m_password;
-        QVERIFY2(m_sandbox.start(m_password, 0), qPrintable(m_sandbox.output()));
-        QVERIFY(m_sandbox.output().contains(m_password)); // the sign-in details are printed
+        QVERIFY2(m_sandbox.start(m_password, 0), qPrintable(m_sandbox.tail()));
+        QVERIFY2(m_sandbox.printed(m_password), qPrintable(m_sandbox.tail())); // the sign-in details are printed
         porlu::config::AppSettings::setApiBaseUrl(QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port()));
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         porlu::test::useProgramTestTimings();
@@ -421,7 +432,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         auto &sse = ServiceLocator::instance().get<SseService>();
         QTRY_VERIFY_WITH_TIMEOUT(sse.isConnected(), 10000);
-        QVERIFY(m_sandbox.output().contains(u"event stream"_qs));
+        QVERIFY2(m_sandbox.printed(u"event stream"_qs), qPrintable(m_sandbox.tail()));
         // The sandbox's notice of the sign-in came over the stream to the bus.
         QTRY_VERIFY_WITH_TIMEOUT(!logins.isEmpty(), 10000);
         QCOMPARE(logins.first().value("username", std::string()), std::string("buyer"));
@@ -432,7 +443,7 @@ private Q_SLOTS:
         QVERIFY(feed);
         QTRY_COMPARE_WITH_TIMEOUT(feed->products().size(), feed->pageSize(), 10000);
         QCOMPARE(feed->pageSize(), 24);
-        QVERIFY(m_sandbox.output().contains(u"POST /api/products/search -> 200"_qs));
+        QVERIFY2(m_sandbox.printed(u"POST /api/products/search -> 200"_qs), qPrintable(m_sandbox.tail()));
         const qint64 firstId = feed->products().first().id;
         QTRY_VERIFY_WITH_TIMEOUT(
             [feed] {
@@ -452,7 +463,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<ProductSearchPage *>(page()));
         auto *search = qobject_cast<ProductSearchPage *>(page());
         QTRY_VERIFY_WITH_TIMEOUT(!search->hotKeywords().isEmpty(), 10000);
-        QVERIFY(m_sandbox.output().contains(u"GET /api/products/hot-keywords -> 200"_qs));
+        QVERIFY2(m_sandbox.printed(u"GET /api/products/hot-keywords -> 200"_qs), qPrintable(m_sandbox.tail()));
         const QString chosen = search->hotKeywords().first().query;
         QWidget *chip = search->findChild<QWidget *>(u"productSearchHotChips"_qs)->layout()->itemAt(0)->widget();
         QTest::mouseClick(chip, Qt::LeftButton);
@@ -465,8 +476,8 @@ private Q_SLOTS:
         QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!sse.isConnected(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/auth/logout -> 200"_qs), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"closed"_qs), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/auth/logout -> 200"_qs), qPrintable(m_sandbox.tail()));
+        QVERIFY2(m_sandbox.printed(u"closed"_qs), qPrintable(m_sandbox.tail()));
     }
 
     // Against a restarted sandbox the journey starts afresh; when the new session runs out, the program's
@@ -485,7 +496,7 @@ private Q_SLOTS:
         m_sandbox.stop();
         QVERIFY2(
             m_sandbox.start(m_password, port, {u"--token-lifetime"_qs, u"2"_qs, u"--session-lifetime"_qs, u"4"_qs}),
-            qPrintable(m_sandbox.output()));
+            qPrintable(m_sandbox.tail()));
         const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(port);
         QCOMPARE(statusOf(api + u"/auth/me"_qs, oldToken), 401);
 
@@ -501,7 +512,7 @@ private Q_SLOTS:
         using Profile = std::optional<porlu::api::UserInfo>;
         QVERIFY(!runTask(ApiWrapper::wrap<Profile>([&auth]() { return auth.getProfile(true); })).ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        QVERIFY(m_sandbox.output().contains(u"-> 401"_qs));
+        QVERIFY2(m_sandbox.printed(u"-> 401"_qs), qPrintable(m_sandbox.tail()));
     }
 
     // From a product page the buyer opens the seller's store, as the product page does with "?from=product";
@@ -510,7 +521,7 @@ private Q_SLOTS:
     {
         const quint16 port = m_sandbox.port();
         m_sandbox.stop();
-        QVERIFY2(m_sandbox.start(m_password, port), qPrintable(m_sandbox.output()));
+        QVERIFY2(m_sandbox.start(m_password, port), qPrintable(m_sandbox.tail()));
         if (currentPath() != u"/login"_qs) {
             QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
             QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
@@ -530,7 +541,7 @@ private Q_SLOTS:
         QVERIFY(!store->viewModel().shownPage()->content.isEmpty());
         for (const porlu::api::Product &product : store->viewModel().shownPage()->content)
             QCOMPARE(product.sellerId, qint64(1002));
-        QVERIFY(m_sandbox.output().contains(u"GET /api/stores/1002 -> 200"_qs));
+        QVERIFY2(m_sandbox.printed(u"GET /api/stores/1002 -> 200"_qs), qPrintable(m_sandbox.tail()));
 
         QTest::mouseClick(store->backButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
@@ -567,7 +578,7 @@ private Q_SLOTS:
         QDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = orders->findChild<QDialog *>(u"cancelOrderDialog"_qs)));
         QTest::mouseClick(dialog->findChild<QPushButton *>(u"cancelOrderDialogConfirmButton"_qs), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/orders/cancel -> 200"_qs), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/orders/cancel -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_VERIFY_WITH_TIMEOUT(
             !orders->viewModel().tab(1).isLoading && orders->viewModel().tab(1).orders.size() == pending - 1, 10000);
         orders->selectTab(5);
@@ -597,7 +608,7 @@ private Q_SLOTS:
         QCOMPARE(ids, (QStringList{u"install-app"_qs, u"lantern-reel"_qs, u"community"_qs, u"spring-sale"_qs}));
         QTRY_VERIFY_WITH_TIMEOUT(feed->homeRecommendations() && !feed->products().isEmpty(), 10000);
         QCOMPARE(feed->homeRecommendations()->products.size(), 12);
-        QVERIFY(m_sandbox.output().contains(u"GET /api/products/recommendations -> 200"_qs));
+        QVERIFY2(m_sandbox.printed(u"GET /api/products/recommendations -> 200"_qs), qPrintable(m_sandbox.tail()));
 
         // The game banner opens the slot game's address.
         auto &router = ServiceLocator::instance().get<AppRouter>();
@@ -626,7 +637,7 @@ private Q_SLOTS:
         QCOMPARE(bindings->findChild<QLabel *>(u"emailStatus"_qs)->text(), porlu::test::catalog().verified());
         QVERIFY(bindings->findChild<QWidget *>(u"walletBindingUnavailableState"_qs));
         QVERIFY(!bindings->findChild<QWidget *>(u"accountRecoveryAdvisoryBanner"_qs));
-        QVERIFY(m_sandbox.output().contains(u"GET /api/auth/bindings -> 200"_qs));
+        QVERIFY2(m_sandbox.printed(u"GET /api/auth/bindings -> 200"_qs), qPrintable(m_sandbox.tail()));
 
         QTest::mouseClick(bindings->findChild<QWidget *>(u"backButton"_qs), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
@@ -643,7 +654,7 @@ private Q_SLOTS:
         change->findChild<AppTextField *>(u"confirmPasswordField"_qs)->setText(fresh);
         QTest::mouseClick(change->findChild<QPushButton *>(u"submitButton"_qs), Qt::LeftButton);
         QTRY_VERIFY_WITH_TIMEOUT(!change || !change->isVisible(), 10000);
-        QVERIFY(m_sandbox.output().contains(u"password of buyer changed"_qs));
+        QVERIFY2(m_sandbox.printed(u"password of buyer changed"_qs), qPrintable(m_sandbox.tail()));
         QVERIFY(!m_sandbox.output().contains(fresh));
         m_password = fresh;
     }
@@ -669,7 +680,7 @@ private Q_SLOTS:
         startDetached(openPath(&router, u"/cart"_qs), u"journey cart"_qs);
         CartPage *cart = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((cart = shown<CartPage>()) && cart->load().state() == LoadState::content, 10000);
-        QVERIFY(m_sandbox.output().contains(u"GET /api/cart/grouped-by-seller -> 200"_qs));
+        QVERIFY2(m_sandbox.printed(u"GET /api/cart/grouped-by-seller -> 200"_qs), qPrintable(m_sandbox.tail()));
         QCOMPARE(cart->groups().size(), 2);
         qint64 kept = 0;
         qint64 dropped = 0;
@@ -678,13 +689,13 @@ private Q_SLOTS:
         QVERIFY(kept > 0 && dropped > 0);
 
         QTest::mouseClick(cart->card(kept)->increaseButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"PUT /api/cart/%1 -> 200"_qs.arg(kept)), 10000);
+        QVERIFY2(m_sandbox.printed(u"PUT /api/cart/%1 -> 200"_qs.arg(kept)), qPrintable(m_sandbox.tail()));
         QTRY_VERIFY_WITH_TIMEOUT(!cart->isUpdating(), 10000);
         QTest::mouseClick(cart->card(dropped)->deleteButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"DELETE /api/cart/%1 -> 200"_qs.arg(dropped)), 10000);
+        QVERIFY2(m_sandbox.printed(u"DELETE /api/cart/%1 -> 200"_qs.arg(dropped)), qPrintable(m_sandbox.tail()));
         QTRY_VERIFY_WITH_TIMEOUT(!cart->isRemoving() && cart->items().size() == 1, 10000);
         QCOMPARE(cart->items().first().quantity, std::optional<qint64>(2));
-        QVERIFY(m_sandbox.output().contains(u"cart of user 1001 holds 2 units"_qs));
+        QVERIFY2(m_sandbox.printed(u"cart of user 1001 holds 2 units"_qs), qPrintable(m_sandbox.tail()));
 
         QTest::mouseClick(cart->backButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
@@ -735,7 +746,7 @@ private Q_SLOTS:
         QCOMPARE(detail->state().product->title, chosen.title);
         QCOMPARE(detail->state().product->viewerLoggedIn, std::optional<bool>(true));
         QVERIFY(detail->state().product->store);
-        QVERIFY(m_sandbox.output().contains(u"GET /api/products/%1 -> 200"_qs.arg(chosen.id)));
+        QVERIFY2(m_sandbox.printed(u"GET /api/products/%1 -> 200"_qs.arg(chosen.id)), qPrintable(m_sandbox.tail()));
         QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
@@ -757,7 +768,7 @@ private Q_SLOTS:
         QTest::mouseClick(rider->findChild<QPushButton *>(u"submitDeliveryApplicationButton"_qs), Qt::LeftButton);
         QDialog *submitted = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((submitted = rider->submittedDialog()), 10000);
-        QVERIFY(m_sandbox.output().contains(u"rider application of buyer received"_qs));
+        QVERIFY2(m_sandbox.printed(u"rider application of buyer received"_qs), qPrintable(m_sandbox.tail()));
         QTest::mouseClick(submitted->findChild<QPushButton *>(u"confirmButton"_qs), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
 
@@ -771,7 +782,7 @@ private Q_SLOTS:
             download->findChild<QWidget *>(u"windowsZipVersionChip"_qs)->findChild<QLabel *>(u"chipText"_qs)->text(),
             u"版本 1.3.0"_qs);
         QCOMPARE(download->findChildren<QWidget *>(u"windowsZipHistoryItem"_qs).size(), 2);
-        QVERIFY(m_sandbox.output().contains(u"POST /api/tovin/deployment/apps -> 200"_qs));
+        QVERIFY2(m_sandbox.printed(u"POST /api/tovin/deployment/apps -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTest::mouseClick(download->findChild<QWidget *>(u"backButton"_qs), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
     }
@@ -839,12 +850,12 @@ private Q_SLOTS:
         UserOrderDetailPage *detail = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((detail = shown<UserOrderDetailPage>()) && detail->shown() == LoadState::content,
                                  10000);
-        QVERIFY(m_sandbox.output().contains(u"GET /api/orders/buyer/SO20274 -> 200"_qs));
+        QVERIFY2(m_sandbox.printed(u"GET /api/orders/buyer/SO20274 -> 200"_qs), qPrintable(m_sandbox.tail()));
         QCOMPARE(detail->order()->status, porlu::api::OrderStatusEnum::SHIPPED);
         QPushButton *confirm = detail->actionsCard()->findChild<QPushButton *>(u"orderAction_confirmReceive"_qs);
         QVERIFY(confirm);
         QTest::mouseClick(confirm, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/orders/confirm -> 200"_qs), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/orders/confirm -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_VERIFY_WITH_TIMEOUT(detail->shown() == LoadState::content && detail->order()
                                      && detail->order()->status == porlu::api::OrderStatusEnum::DELIVERY_COMPLETED,
                                  10000);
@@ -875,11 +886,11 @@ private Q_SLOTS:
                                  10000);
         const int before = cart->badge()->count();
         QTest::mouseClick(add, Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/cart/add -> 200"_qs), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/cart/add -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_COMPARE_WITH_TIMEOUT(cart->badge()->count(), before + 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!detail->state().isAddingToCart, 10000);
         // The refreshed account brings the sandbox's own count, one unit more.
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"GET /api/auth/me -> 200"_qs), 10000);
+        QVERIFY2(m_sandbox.printed(u"GET /api/auth/me -> 200"_qs), qPrintable(m_sandbox.tail()));
         const auto storedCount = [] {
             return ServiceLocator::instance().get<UserPreferences>().getUserInfoSync().value_or(Json()).value(
                 "cartItemCount", -1);
@@ -910,7 +921,7 @@ private Q_SLOTS:
         bar->setValue(bar->maximum());
         ProductBoardSection *board = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((board = detail->boardSection()) && board->postCards().size() == 5, 10000);
-        QVERIFY(m_sandbox.output().contains(u"GET /api/products/5001/board/posts -> 200"_qs));
+        QVERIFY2(m_sandbox.printed(u"GET /api/products/5001/board/posts -> 200"_qs), qPrintable(m_sandbox.tail()));
         QCOMPARE(board->posts().first().pinned, std::optional<bool>(true));
         const qint64 liked = *board->posts().at(1).id;
         QTest::mouseClick(board->cardFor(liked)->likeButton(), Qt::LeftButton);
@@ -919,7 +930,7 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(board->posts().at(1).viewerLiked, std::optional<bool>(true), 10000);
         board->composerController()->setPlainText(u"從旅程留下的問題"_qs);
         board->postButton()->click();
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/products/5001/board/posts -> 200"_qs), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/products/5001/board/posts -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_COMPARE_WITH_TIMEOUT(board->posts().first().body, std::optional<QString>(u"從旅程留下的問題"_qs), 10000);
         QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
@@ -943,19 +954,19 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((subscriptions = shown<CreatorSubscriptionsPage>())
                                      && subscriptions->load().state() == LoadState::content,
                                  10000);
-        QVERIFY(m_sandbox.output().contains(u"GET /api/creator-subscriptions/me -> 200"_qs));
+        QVERIFY2(m_sandbox.printed(u"GET /api/creator-subscriptions/me -> 200"_qs), qPrintable(m_sandbox.tail()));
         const QList<CreatorSubscriptionCard *> cards =
             subscriptions->content()->findChildren<CreatorSubscriptionCard *>();
         QCOMPARE(cards.size(), qsizetype(2));
         QTest::mouseClick(cards.first()->viewProductButton(), Qt::LeftButton);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/products/5087"_qs, 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"GET /api/products/5087 -> 200"_qs), 10000);
+        QVERIFY2(m_sandbox.printed(u"GET /api/products/5087 -> 200"_qs), qPrintable(m_sandbox.tail()));
 
         startDetached(openPath(&router, u"/storefront/home/1002"_qs), u"journey storefront home"_qs);
         PublicStorefrontHomePage *home = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT(
             (home = shown<PublicStorefrontHomePage>()) && home->load().state() == LoadState::content, 10000);
-        QVERIFY(m_sandbox.output().contains(u"GET /api/storefront/home/1002 -> 200"_qs));
+        QVERIFY2(m_sandbox.printed(u"GET /api/storefront/home/1002 -> 200"_qs), qPrintable(m_sandbox.tail()));
         QVERIFY(home->renderer()->sourceText()->text().contains(u"Mumu Select"_qs));
 
         QList<PageRouteInfo> back;
@@ -990,7 +1001,7 @@ private Q_SLOTS:
                                      && purchase->checkoutPreview() && !purchase->isPreviewLoading(),
                                  10000);
         QCOMPARE(purchase->selectedShippingOption()->addressId, std::optional<qint64>(7101));
-        QVERIFY(m_sandbox.output().contains(u"POST /api/orders/checkout-preview -> 200"_qs));
+        QVERIFY2(m_sandbox.printed(u"POST /api/orders/checkout-preview -> 200"_qs), qPrintable(m_sandbox.tail()));
         const qsizetype placedBefore = m_sandbox.output().count(u"POST /api/orders -> 200"_qs);
         purchase->remarkField()->setText(u"Journey order"_qs);
         QTest::mouseClick(purchase->confirmButton(), Qt::LeftButton);
@@ -1019,12 +1030,12 @@ private Q_SLOTS:
         QTest::keyClicks(search->storeCodeField()->lineEdit(), u"886001"_qs);
         QTest::keyClick(search->storeCodeField()->lineEdit(), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(search->resultCards().size(), 1, 10000);
-        QVERIFY(m_sandbox.output().contains(u"POST /api/pickup-stores/search -> 200"_qs));
+        QVERIFY2(m_sandbox.printed(u"POST /api/pickup-stores/search -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTest::mouseClick(search->resultCards().first(), Qt::LeftButton);
         QTRY_VERIFY(!form->storeSearchDialog());
         QCOMPARE(form->storeCodeField()->text(), u"886001"_qs);
         QTest::mouseClick(form->saveButton(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/user-addresses/create -> 200"_qs), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/user-addresses/create -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_VERIFY_WITH_TIMEOUT(currentPath() != u"/address/add"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
@@ -1042,7 +1053,7 @@ private Q_SLOTS:
         startDetached(openPath(&router, u"/orders/SO20285/refund"_qs), u"journey refund detail"_qs);
         RefundDetailPage *refund = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((refund = shown<RefundDetailPage>()) && refund->shown() == LoadState::content, 10000);
-        QVERIFY(m_sandbox.output().contains(u"GET /api/orders/buyer/SO20285 -> 200"_qs));
+        QVERIFY2(m_sandbox.printed(u"GET /api/orders/buyer/SO20285 -> 200"_qs), qPrintable(m_sandbox.tail()));
         QStringList looks;
         for (QWidget *step : refund->findChildren<QWidget *>(u"refundStatusStep"_qs))
             looks.append(step->property("look").toString());
@@ -1061,7 +1072,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((rating = shown<OrderRatingPage>()) && !rating->isLoading() && rating->order(), 10000);
         QTest::mouseClick(rating->findChild<QWidget *>(u"orderRatingStar4"_qs), Qt::LeftButton);
         QTest::mouseClick(rating->findChild<QPushButton *>(u"orderRatingSubmitButton"_qs), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/reviews/create -> 200"_qs), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/reviews/create -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
@@ -1099,7 +1110,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((checkout = shown<CheckoutPage>()) && checkout->appliedPlanCount() > 0
                                      && checkout->digitalLookupsDone(),
                                  10000);
-        QVERIFY(m_sandbox.output().contains(u"POST /api/orders/cart-checkout/plan -> 200"_qs));
+        QVERIFY2(m_sandbox.printed(u"POST /api/orders/cart-checkout/plan -> 200"_qs), qPrintable(m_sandbox.tail()));
         QVERIFY2(checkout->collectCheckoutReadinessIssues().isEmpty(),
                  qPrintable(checkout->collectCheckoutReadinessIssues().join(u'\n')));
         QTest::mouseClick(checkout->bottomBar()->confirmButton(), Qt::LeftButton);
@@ -1107,9 +1118,9 @@ private Q_SLOTS:
                                  15000);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         QCOMPARE(router.stack().size(), 1);
-        QVERIFY(m_sandbox.output().contains(u"POST /api/orders/checkout-preview -> 200"_qs));
-        QVERIFY(m_sandbox.output().contains(u"POST /api/orders/cart-checkout/preview -> 200"_qs));
-        QVERIFY(m_sandbox.output().contains(u"1 orders placed for user 1001"_qs));
+        QVERIFY2(m_sandbox.printed(u"POST /api/orders/checkout-preview -> 200"_qs), qPrintable(m_sandbox.tail()));
+        QVERIFY2(m_sandbox.printed(u"POST /api/orders/cart-checkout/preview -> 200"_qs), qPrintable(m_sandbox.tail()));
+        QVERIFY2(m_sandbox.printed(u"1 orders placed for user 1001"_qs), qPrintable(m_sandbox.tail()));
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
@@ -1142,7 +1153,7 @@ private Q_SLOTS:
         // The guard takes the same route twice within its loop window for a loop.
         QVERIFY(m_program.guardClock.passTheLoopWindow());
         QTest::mouseClick(form->submitButton()->button(), Qt::LeftButton);
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/orders/SO20280/return -> 200"_qs), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/orders/SO20280/return -> 200"_qs), qPrintable(m_sandbox.tail()));
         // The form gave way to a fresh detail of the order, now waiting for the seller's review.
         QTRY_VERIFY_WITH_TIMEOUT((detail = shown<UserOrderDetailPage>()) && detail->order()
                                      && detail->order()->status == porlu::api::OrderStatusEnum::RETURN_REQUESTED,
@@ -1387,7 +1398,7 @@ private Q_SLOTS:
         QPushButton *confirm = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((confirm = visible<QPushButton>(u"orderAction_confirmReceive"_qs)), 10000);
         click(confirm);
-        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().contains(u"POST /api/orders/confirm -> 200"_qs), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/orders/confirm -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_VERIFY_WITH_TIMEOUT((order = shown<UserOrderDetailPage>()) && order->shown() == LoadState::content
                                      && order->order() && order->order()->status == Status::DELIVERY_COMPLETED,
                                  10000);
