@@ -31,3 +31,20 @@ add_library(porlu_options INTERFACE)
 target_link_libraries(porlu_options INTERFACE porlu_warnings)
 target_compile_definitions(porlu_options INTERFACE
   QT_NO_CAST_FROM_ASCII QT_NO_URL_CAST_FROM_STRING QT_NO_FOREACH QT_NO_KEYWORDS)
+
+# A clean build spends most of its time parsing the same Qt, QCoro and JSON headers for every source. In
+# batches of eight (one generated source including eight of a library's) each batch parses them once,
+# which takes the libraries' compile time to well under half. A batch is rebuilt when any of its sources
+# changes, so a tree where one file is edited again and again may turn it off. Sources of a batch share
+# one translation unit: helpers in unnamed namespaces need names of their own across the library.
+option(PORLU_UNITY_BUILD "Compile each library's sources in batches of eight" ON)
+function(porlu_batch_sources)
+  foreach(target ${ARGN})
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ${PORLU_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
+    if(PORLU_UNITY_BUILD)
+      # GCC takes the sources a batch includes for headers, and a header's types may not hold a type of an
+      # unnamed namespace; in a source of its own that is where they belong.
+      target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    endif()
+  endforeach()
+endfunction()

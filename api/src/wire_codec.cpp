@@ -121,7 +121,7 @@ OrderedMap<T> readMap(const WireValue &v, Read read)
     return out;
 }
 
-std::optional<Number> strictNumber(const WireValue &v)
+std::optional<Number> strictWireNumber(const WireValue &v)
 {
     switch (v.type()) {
     case WireValue::Type::Int: return Number(qint64(v.int64()));
@@ -255,7 +255,7 @@ QList<double> readDoubleList(const WireValue &v, const char *)
 }
 QList<Number> readNumberList(const WireValue &v, const char *)
 {
-    return readList<Number>(v, strictNumber);
+    return readList<Number>(v, strictWireNumber);
 }
 QList<bool> readBoolList(const WireValue &v, const char *)
 {
@@ -293,7 +293,7 @@ OrderedMap<double> readDoubleMap(const WireValue &v, const char *)
 }
 OrderedMap<Number> readNumberMap(const WireValue &v, const char *)
 {
-    return readMap<Number>(v, strictNumber);
+    return readMap<Number>(v, strictWireNumber);
 }
 OrderedMap<bool> readBoolMap(const WireValue &v, const char *)
 {

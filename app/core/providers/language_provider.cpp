@@ -20,7 +20,7 @@ namespace porlu::core {
 
 namespace {
 
-Logger &logger()
+Logger &languageLog()
 {
     static Logger &instance = LoggerConfig::getLogger(u"LanguageProvider"_qs);
     return instance;
@@ -77,7 +77,7 @@ QCoro::Task<> LanguageProvider::loadStoredLanguage()
 {
     const Outcome<QString> stored = co_await m_storedLoad.guard(attempt(m_preferences.getLanguage()));
     if (!stored)
-        logger().warning(u"Failed to load language: "_qs, stored.describe());
+        languageLog().warning(u"Failed to load language: "_qs, stored.describe());
     m_code = stored ? *stored : kDefaultCode.toString();
     Q_EMIT changed();
 }
@@ -89,7 +89,7 @@ QCoro::Task<> LanguageProvider::setLanguage(QString code)
     m_code = code;
     const Outcome<bool> written = co_await m_actions.guard(attempt(preferences.setLanguage(code)));
     if (!written)
-        logger().warning(u"Failed to set language: "_qs + written.describe());
+        languageLog().warning(u"Failed to set language: "_qs + written.describe());
     if (written) {
         Q_EMIT changed();
         co_return;
@@ -97,7 +97,7 @@ QCoro::Task<> LanguageProvider::setLanguage(QString code)
 
     const Outcome<QString> stored = co_await m_actions.guard(attempt(preferences.getLanguage()));
     if (!stored)
-        logger().warning(u"Failed to read language: "_qs, stored.describe());
+        languageLog().warning(u"Failed to read language: "_qs, stored.describe());
     m_code = stored ? *stored : kDefaultCode.toString();
     Q_EMIT changed();
 }

@@ -10,7 +10,7 @@ namespace porlu::core {
 
 namespace {
 
-std::function<QString(const std::exception_ptr &)> prefixed(QString prefix)
+std::function<QString(const std::exception_ptr &)> autoReplyFailure(QString prefix)
 {
     return [prefix = std::move(prefix)](const std::exception_ptr &failure) {
         return prefix + api::describeFailure(failure);
@@ -97,27 +97,28 @@ QCoro::Task<std::optional<api::AutoReplyConfig>> AutoReplyService::createConfig(
 {
     return ApiWrapper::wrapWithCustomError<std::optional<api::AutoReplyConfig>>(
         [this, config] { return callCreate(config); },
-        prefixed(QStringLiteral("Failed to create auto reply config: ")));
+        autoReplyFailure(QStringLiteral("Failed to create auto reply config: ")));
 }
 
 QCoro::Task<std::optional<api::AutoReplyConfig>> AutoReplyService::updateConfig(qint64 id, api::AutoReplyConfig config)
 {
     return ApiWrapper::wrapWithCustomError<std::optional<api::AutoReplyConfig>>(
         [this, id, config] { return callUpdate(id, config); },
-        prefixed(QStringLiteral("Failed to update auto reply config: ")));
+        autoReplyFailure(QStringLiteral("Failed to update auto reply config: ")));
 }
 
 QCoro::Task<std::optional<api::AutoReplyConfig>> AutoReplyService::toggleConfig(qint64 id, bool enabled)
 {
     return ApiWrapper::wrapWithCustomError<std::optional<api::AutoReplyConfig>>(
         [this, id, enabled] { return callToggle(id, enabled); },
-        prefixed(QStringLiteral("Failed to toggle auto reply config: ")));
+        autoReplyFailure(QStringLiteral("Failed to toggle auto reply config: ")));
 }
 
 QCoro::Task<std::optional<api::AutoReplyDeleteResponse>> AutoReplyService::deleteConfig(qint64 id)
 {
     return ApiWrapper::wrapWithCustomError<std::optional<api::AutoReplyDeleteResponse>>(
-        [this, id] { return callDelete(id); }, prefixed(QStringLiteral("Failed to delete auto reply config: ")));
+        [this, id] { return callDelete(id); },
+        autoReplyFailure(QStringLiteral("Failed to delete auto reply config: ")));
 }
 
 QCoro::Task<std::optional<api::AutoReplyStats>> AutoReplyService::getStats()
@@ -128,7 +129,7 @@ QCoro::Task<std::optional<api::AutoReplyStats>> AutoReplyService::getStats()
 QCoro::Task<std::optional<api::AutoReplyResetStatsResponse>> AutoReplyService::resetStats()
 {
     return ApiWrapper::wrapWithCustomError<std::optional<api::AutoReplyResetStatsResponse>>(
-        [this] { return callResetStats(); }, prefixed(QStringLiteral("Failed to reset auto reply stats: ")));
+        [this] { return callResetStats(); }, autoReplyFailure(QStringLiteral("Failed to reset auto reply stats: ")));
 }
 
 } // namespace porlu::core

@@ -19,7 +19,7 @@ namespace porlu::core {
 
 namespace {
 
-Logger &logger()
+Logger &locationLog()
 {
     return LoggerConfig::getLogger(QStringLiteral("LocationService"));
 }
@@ -181,7 +181,7 @@ QCoro::Task<std::optional<UserLocation>> LocationService::locate()
     const Outcome<std::optional<GeocodedPlace>> place =
         co_await attempt(m_geocoder.reverseGeocode(position->latitude, position->longitude));
     if (!place)
-        logger().warning(u"Reverse geocoding failed"_qs, place.describe());
+        locationLog().warning(u"Reverse geocoding failed"_qs, place.describe());
     else if (*place) {
         location.address = (*place)->address;
         location.city = (*place)->city;
@@ -196,7 +196,7 @@ QCoro::Task<std::optional<UserLocation>> LocationService::getCurrentLocation()
     Outcome<std::optional<UserLocation>> location = co_await attempt(locate());
     if (location)
         co_return std::move(*location);
-    logger().warning(u"getCurrentLocation failed"_qs, location.describe());
+    locationLog().warning(u"getCurrentLocation failed"_qs, location.describe());
     co_return std::nullopt;
 }
 
@@ -216,7 +216,7 @@ QCoro::Task<void> LocationService::saveLocation(UserLocation location)
 {
     const Outcome<void> saved = co_await attempt(storeLocation(std::move(location)));
     if (!saved)
-        logger().warning(u"saveLocation failed"_qs, saved.describe());
+        locationLog().warning(u"saveLocation failed"_qs, saved.describe());
 }
 
 QCoro::Task<std::optional<UserLocation>> LocationService::getSavedLocation()
@@ -232,7 +232,7 @@ QCoro::Task<std::optional<UserLocation>> LocationService::getSavedLocation()
     });
     if (location)
         co_return std::move(*location);
-    logger().warning(u"getSavedLocation failed"_qs, location.describe());
+    locationLog().warning(u"getSavedLocation failed"_qs, location.describe());
     co_return std::nullopt;
 }
 
@@ -262,7 +262,7 @@ QCoro::Task<bool> NavigationService::navigateToLocation(QString address)
     });
     if (opened)
         co_return *opened;
-    logger().warning(u"navigateToLocation failed"_qs, opened.describe());
+    locationLog().warning(u"navigateToLocation failed"_qs, opened.describe());
     co_return false;
 }
 

@@ -49,12 +49,12 @@ QString dollars(const std::optional<api::Order> &order)
     return u"$"_qs + (order ? order->orderAmount.toString() : u"0"_qs);
 }
 
-struct CardColumn {
+struct ReviewCardColumn {
     QWidget *content;
     QVBoxLayout *column;
 };
 
-CardColumn cardColumn(const QWidget *context, const QString &heading)
+ReviewCardColumn reviewCardColumn(const QWidget *context, const QString &heading)
 {
     auto *content = new QWidget;
     auto *column = new QVBoxLayout(content);
@@ -196,12 +196,12 @@ void SellerRefundReviewPage::render()
 
 namespace {
 
-struct CentredList {
+struct ReviewList {
     QScrollArea *scroll;
     QVBoxLayout *column;
 };
 
-CentredList centredList(const QWidget *context, const QString &name)
+ReviewList reviewList(const QWidget *context, const QString &name)
 {
     auto *scroll = new QScrollArea;
     scroll->setObjectName(name);
@@ -253,7 +253,7 @@ QWidget *skeletonCard(int rows, bool buttons)
 
 QWidget *SellerRefundReviewPage::buildSkeleton()
 {
-    CentredList list = centredList(this, u"refundReviewSkeleton"_qs);
+    ReviewList list = reviewList(this, u"refundReviewSkeleton"_qs);
     for (int i = 0; i < 3; ++i)
         list.column->addWidget(skeletonCard(3, false));
     list.column->addWidget(skeletonCard(0, true));
@@ -281,7 +281,7 @@ QWidget *SellerRefundReviewPage::buildContent()
     auto *holder = new QWidget;
     auto *holderColumn = new QVBoxLayout(holder);
     holderColumn->setContentsMargins(0, 0, 0, 0);
-    CentredList list = centredList(this, u"refundReviewScroll"_qs);
+    ReviewList list = reviewList(this, u"refundReviewScroll"_qs);
     QPointer<SellerRefundReviewPage> self(this);
     auto *refresh = new RefreshIndicator(list.scroll, [self] { return refreshOrder(self); });
     refresh->setObjectName(u"refundReviewRefreshIndicator"_qs);
@@ -297,7 +297,7 @@ QWidget *SellerRefundReviewPage::buildContent()
 QWidget *SellerRefundReviewPage::applicationCard()
 {
     const auto &l10n = l10n::catalogue();
-    CardColumn content = cardColumn(this, l10n.returnApplicationDetails());
+    ReviewCardColumn content = reviewCardColumn(this, l10n.returnApplicationDetails());
     const std::optional<api::Order> order = m_orderDetail ? m_orderDetail->order : std::nullopt;
     const auto row = [this, &content](const QString &label, const QString &value) {
         content.column->addWidget(OrderDetailCommon::buildInfoRow(this, label, value, false, kLabelWidth));
@@ -331,7 +331,7 @@ QWidget *SellerRefundReviewPage::applicationCard()
 QWidget *SellerRefundReviewPage::productCard()
 {
     const auto &l10n = l10n::catalogue();
-    CardColumn content = cardColumn(this, l10n.productInformation());
+    ReviewCardColumn content = reviewCardColumn(this, l10n.productInformation());
     const std::optional<api::Order> order = m_orderDetail ? m_orderDetail->order : std::nullopt;
     const auto row = [this, &content](const QString &label, const QString &value) {
         content.column->addWidget(OrderDetailCommon::buildInfoRow(this, label, value, false, kLabelWidth));
@@ -346,7 +346,7 @@ QWidget *SellerRefundReviewPage::productCard()
 QWidget *SellerRefundReviewPage::refundCard()
 {
     const auto &l10n = l10n::catalogue();
-    CardColumn content = cardColumn(this, l10n.refundAmountCalculation());
+    ReviewCardColumn content = reviewCardColumn(this, l10n.refundAmountCalculation());
     const std::optional<api::Order> order = m_orderDetail ? m_orderDetail->order : std::nullopt;
     const auto row = [this, &content](const QString &label, const QString &value, bool total = false) {
         content.column->addWidget(OrderDetailCommon::buildInfoRow(this, label, value, total, kLabelWidth));
@@ -365,7 +365,7 @@ QWidget *SellerRefundReviewPage::actionsCard()
 {
     const auto &l10n = l10n::catalogue();
     const AppColorScheme &scheme = kitScheme(this);
-    CardColumn content = cardColumn(this, l10n.reviewActions());
+    ReviewCardColumn content = reviewCardColumn(this, l10n.reviewActions());
     m_approve = busyButton(l10n.approveRefundRequest(), scheme.primary, scheme.onPrimary,
                            u"approveRefundRequestButton"_qs, &m_approveSpinner, this);
     connect(m_approve, &QPushButton::clicked, this, &SellerRefundReviewPage::approveRefund);

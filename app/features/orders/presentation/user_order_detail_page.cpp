@@ -101,7 +101,7 @@ QCoro::Task<> refreshOrder(QPointer<UserOrderDetailPage> page)
         co_await page->fetchOrder();
 }
 
-QCoro::Task<> goBack(QPointer<AppRouter> router)
+QCoro::Task<> leaveOrderDetail(QPointer<AppRouter> router)
 {
     if (router)
         co_await DetailBackNavigation::toBuyerOrders(*router);
@@ -127,8 +127,9 @@ UserOrderDetailPage::UserOrderDetailPage(AppRouter &router, UserOrderDetailPageS
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     QToolButton *back = iconButton(this, u"orderDetailBackButton"_qs, u"arrow_back"_qs, l10n.backToOrderList());
-    connect(back, &QToolButton::clicked, this,
-            [this] { startDetached(goBack(QPointer<AppRouter>(&m_router)), u"UserOrderDetailPage.back"_qs); });
+    connect(back, &QToolButton::clicked, this, [this] {
+        startDetached(leaveOrderDetail(QPointer<AppRouter>(&m_router)), u"UserOrderDetailPage.back"_qs);
+    });
     QToolButton *support = iconButton(this, u"orderDetailSupportButton"_qs, u"headset_mic"_qs, l10n.contactSupport());
     connect(support, &QToolButton::clicked, this, &UserOrderDetailPage::openHelpCenter);
     column->addWidget(AppBarBase::build(this, AppBarOptions{

@@ -38,7 +38,7 @@ using ServiceType = api::UserAddressServiceTypeEnum;
 
 namespace {
 
-enum Page {
+enum PickupDialogPage {
     kSearchingPage,
     kErrorPage,
     kResultsPage,

@@ -21,9 +21,9 @@ using namespace core;
 
 namespace {
 
-const QString kLogPrefix = QStringLiteral("[ProductListPage] ");
+const QString kBannerLogPrefix = QStringLiteral("[ProductListPage] ");
 
-Logger &feedLog()
+Logger &bannerLog()
 {
     return LoggerConfig::getLogger(QStringLiteral("ProductListPage"));
 }
@@ -122,7 +122,7 @@ void ProductListPage::openCarouselEntry(const ProductListCarouselEntry &entry)
         IUrlLauncher *launcher = m_services.urlLauncher;
         const Outcome<bool> launched = attemptNow([launcher, &url] { return launcher && launcher->launch(url); });
         if (!launched || !*launched)
-            feedLog().warning(QStringLiteral("Failed to open carousel external URL: ") + *value);
+            bannerLog().warning(QStringLiteral("Failed to open carousel external URL: ") + *value);
         return;
     }
     if (*value == u"/games") {
@@ -186,7 +186,7 @@ QCoro::Task<> ProductListPage::loadHomeRecommendations()
         co_await m_recommendations.guard(attempt(service->listRecommendations(QStringLiteral("HOME"), 12)));
     m_isLoadingHomeRecommendations = false;
     if (!result) {
-        feedLog().fine(kLogPrefix + QStringLiteral("Failed to load home recommendations"));
+        bannerLog().fine(kBannerLogPrefix + QStringLiteral("Failed to load home recommendations"));
         m_homeRecommendations = ProductRecommendationResult::empty();
     } else {
         m_homeRecommendations = std::move(*result);
@@ -221,7 +221,7 @@ QCoro::Task<> ProductListPage::loadSearchEmptyRecommendations()
     Outcome<ProductRecommendationResult> result =
         co_await m_searchEmptyLoad.guard(attempt(service->listRecommendations(QStringLiteral("SEARCH_EMPTY"), 8)));
     if (!result)
-        feedLog().fine(kLogPrefix + QStringLiteral("Failed to load search empty recommendations"));
+        bannerLog().fine(kBannerLogPrefix + QStringLiteral("Failed to load search empty recommendations"));
     m_isLoadingSearchEmptyRecommendations = false;
     // An answer for a query that is no longer current is dropped.
     if (!(createCacheKey() == key) || !(m_searchEmptyRecommendationsKey == key))

@@ -19,7 +19,7 @@ using namespace core;
 namespace {
 
 constexpr int kIconSquare = 48;
-constexpr int kIconSize = 24;
+constexpr int kCategoryIconSize = 24;
 
 // The name centred, cut with an ellipsis after two lines.
 class CentredElidedLabel final : public ElidedLabel
@@ -62,8 +62,8 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(withOpacity(m_colour, 0.1));
         painter.drawRoundedRect(rect(), 12, 12);
-        const QPixmap glyph = kitIconPixmap(m_icon, m_colour, kIconSize, devicePixelRatioF());
-        painter.drawPixmap((width() - kIconSize) / 2, (height() - kIconSize) / 2, glyph);
+        const QPixmap glyph = kitIconPixmap(m_icon, m_colour, kCategoryIconSize, devicePixelRatioF());
+        painter.drawPixmap((width() - kCategoryIconSize) / 2, (height() - kCategoryIconSize) / 2, glyph);
     }
 
 private:

@@ -92,7 +92,7 @@ QString releaseDate(const api::AppVersion &version)
     return DateTimeFormatter::format(version.releaseTime, DateTimeFormatType::dateTime, u"yyyy-MM-dd"_qs);
 }
 
-QColor withAlpha(QColor colour, qreal alpha)
+QColor translucent(QColor colour, qreal alpha)
 {
     colour.setAlphaF(alpha);
     return colour;
@@ -103,7 +103,7 @@ QWidget *infoChip(const QString &name, const QString &icon, const QString &text,
     auto *chip = new QFrame;
     chip->setObjectName(name);
     chip->setStyleSheet(
-        u"QFrame#%1{background:%2;border-radius:14px;}"_qs.arg(name, withAlpha(accent, 0.10).name(QColor::HexArgb)));
+        u"QFrame#%1{background:%2;border-radius:14px;}"_qs.arg(name, translucent(accent, 0.10).name(QColor::HexArgb)));
     auto *row = new QHBoxLayout(chip);
     row->setContentsMargins(10, 4, 12, 4);
     row->setSpacing(6);
@@ -535,7 +535,7 @@ QWidget *AppDownloadPage::buildWindowsZipSection()
     auto *notice = new QFrame;
     notice->setObjectName(u"windowsZipExtractNotice"_qs);
     notice->setStyleSheet(u"QFrame#windowsZipExtractNotice{background:%1;border-radius:12px;}"_qs.arg(
-        withAlpha(accent, 0.06).name(QColor::HexArgb)));
+        translucent(accent, 0.06).name(QColor::HexArgb)));
     auto *noticeColumn = new QVBoxLayout(notice);
     noticeColumn->setContentsMargins(12, 12, 12, 12);
     noticeColumn->setSpacing(12);
@@ -586,7 +586,7 @@ QWidget *AppDownloadPage::buildVersionItem(const api::AppVersion &version)
     auto *item = new QFrame;
     item->setObjectName(u"windowsZipHistoryItem"_qs);
     item->setStyleSheet(u"QFrame#windowsZipHistoryItem{border:1px solid %1;border-radius:10px;}"_qs.arg(
-        withAlpha(accent, 0.35).name(QColor::HexArgb)));
+        translucent(accent, 0.35).name(QColor::HexArgb)));
     auto *column = new QVBoxLayout(item);
     column->setContentsMargins(12, 10, 12, 10);
     auto *top = new QHBoxLayout;

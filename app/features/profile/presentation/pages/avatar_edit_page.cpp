@@ -38,7 +38,7 @@ using namespace core;
 
 namespace {
 
-QString userText(const std::exception_ptr &failure)
+QString avatarFailureText(const std::exception_ptr &failure)
 {
     return ErrorDisplayHelper::getErrorMessage(failure, l10n::catalogue().operationFailed());
 }
@@ -211,7 +211,7 @@ QCoro::Task<> AvatarEditPage::showImagePicker()
     auto picked = co_await m_actions.guard(
         attempt(DirectImagePicker::pickSingleImage(QPointer<QWidget>(this), m_services.picker)));
     if (!picked) {
-        fail(l10n::catalogue().avatarSelectImageFailed(userText(picked.failure())));
+        fail(l10n::catalogue().avatarSelectImageFailed(avatarFailureText(picked.failure())));
         co_return;
     }
     if (!*picked)
@@ -245,7 +245,7 @@ QCoro::Task<> AvatarEditPage::uploadAvatar()
     }
     if (failure) {
         m_isUploading = false;
-        fail(l.avatarUploadFailed(userText(failure)));
+        fail(l.avatarUploadFailed(avatarFailureText(failure)));
         co_return;
     }
     m_currentAvatarUrl = uploaded->presignedUrl;
@@ -260,12 +260,12 @@ QCoro::Task<> AvatarEditPage::saveAvatarDirectly(api::FileUploadResult result)
     const QString address = result.presignedUrl.value_or(QString());
     auto profile = co_await m_actions.guard(attempt(m_services.auth.getProfile(false)));
     if (!profile) {
-        fail(l.avatarSaveFailed(userText(profile.failure())));
+        fail(l.avatarSaveFailed(avatarFailureText(profile.failure())));
         co_return;
     }
     if (!*profile) {
         fail(l.avatarSaveFailed(
-            userText(std::make_exception_ptr(std::runtime_error(l.avatarCannotGetUserInfo().toStdString())))));
+            avatarFailureText(std::make_exception_ptr(std::runtime_error(l.avatarCannotGetUserInfo().toStdString())))));
         co_return;
     }
     api::UserProfileUpdateParam param;
@@ -274,7 +274,7 @@ QCoro::Task<> AvatarEditPage::saveAvatarDirectly(api::FileUploadResult result)
     param.avatarUpdate = false;
     auto updated = co_await m_actions.guard(attempt(m_services.auth.updateProfile(param)));
     if (!updated) {
-        fail(l.avatarSaveFailed(userText(updated.failure())));
+        fail(l.avatarSaveFailed(avatarFailureText(updated.failure())));
         co_return;
     }
     co_await m_actions.guard(m_services.avatars.updateAvatar(address));

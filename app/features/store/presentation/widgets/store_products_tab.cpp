@@ -28,7 +28,7 @@ namespace porlu::features::store {
 
 namespace {
 
-constexpr int kInset = 16;
+constexpr int kProductsInset = 16;
 
 } // namespace
 
@@ -43,7 +43,7 @@ StoreProductsTab::StoreProductsTab(StoreProductsTabCallbacks callbacks, QWidget 
     outer->addWidget(m_content);
     m_content->setObjectName(u"storeProductsContent"_qs);
     auto *column = new QVBoxLayout(m_content);
-    column->setContentsMargins(kInset, kInset, kInset, kInset);
+    column->setContentsMargins(kProductsInset, kProductsInset, kProductsInset, kProductsInset);
     column->setSpacing(12);
 
     column->addWidget(buildSummary());

@@ -37,7 +37,7 @@ bool statusIn(std::optional<OrderStatusEnum> status, std::initializer_list<Order
     return false;
 }
 
-QString trimmedText(const std::optional<QString> &text)
+QString trimmedOrEmpty(const std::optional<QString> &text)
 {
     return text ? text->trimmed() : QString();
 }
@@ -308,10 +308,10 @@ OrderActionsCard::OrderActionsCard(api::Order order, bool canCreateDispute, Orde
         column->addSpacing(8);
         for (int i = 0; i < m_blocked.size() && i < kMaxBlockedNotices; ++i) {
             const api::OrderActionState &action = m_blocked.at(i);
-            QString text = trimmedText(action.label);
+            QString text = trimmedOrEmpty(action.label);
             if (text.isEmpty())
                 text = l10n.temporarilyUnavailableAction();
-            const QString reason = trimmedText(action.reasonMessage);
+            const QString reason = trimmedOrEmpty(action.reasonMessage);
             if (!reason.isEmpty())
                 text += u"："_qs + reason;
             auto *row = new QWidget;
@@ -364,7 +364,7 @@ BuyerNextStep OrderActionsCard::buyerNextStep(const QWidget *context, std::optio
 {
     const auto &l10n = l10n::catalogue();
     const AppColorScheme &scheme = kitScheme(context);
-    const QString message = nextStep ? trimmedText(nextStep->message) : QString();
+    const QString message = nextStep ? trimmedOrEmpty(nextStep->message) : QString();
     if (!message.isEmpty())
         return {l10n.sellerOrderNextStepTitle(), message, u"route"_qs, scheme.primary};
     if (statusIn(status, {Status::PENDING_SHIPMENT}))
@@ -418,7 +418,7 @@ QColor OrderActionsCard::foregroundForActionColor(const AppColorScheme &scheme, 
 
 QString OrderActionsCard::actionLabel(const api::OrderActionState &action, const QString &fallback)
 {
-    const QString label = trimmedText(action.label);
+    const QString label = trimmedOrEmpty(action.label);
     return label.isEmpty() ? fallback : label;
 }
 

@@ -49,7 +49,7 @@ bool isCurrent(ProgressStepState state)
     return state == ProgressStepState::active || state == ProgressStepState::stopped;
 }
 
-bool hasText(const std::optional<QString> &text)
+bool statusHasText(const std::optional<QString> &text)
 {
     return text && !text->trimmed().isEmpty();
 }
@@ -318,12 +318,12 @@ QList<BuyerProgressStep> OrderStatusCard::buildSteps(std::optional<OrderStatusEn
 int OrderStatusCard::lastReachedIndex(const api::Order &order)
 {
     int reached = 1;
-    if (hasText(order.trackingNumber))
+    if (statusHasText(order.trackingNumber))
         reached = 2;
     if (order.status == OrderStatusEnum::DELIVERY_FAILED || order.status == OrderStatusEnum::DELIVERY_RETURNING)
         reached = 2;
     if (const std::optional<api::DeliveryDetail> &delivery = order.deliveryDetail) {
-        if (delivery->pickingUpTime || delivery->deliveringTime || hasText(delivery->trackingNumber))
+        if (delivery->pickingUpTime || delivery->deliveringTime || statusHasText(delivery->trackingNumber))
             reached = std::max(reached, 2);
         if (delivery->deliveredAt || delivery->deliveredTime)
             reached = 3;

@@ -30,7 +30,7 @@ using namespace core;
 
 namespace {
 
-Logger &logger()
+Logger &headerLog()
 {
     static Logger &instance = LoggerConfig::getLogger(u"ProfileHeader"_qs);
     return instance;
@@ -137,7 +137,7 @@ ProfileHeaderSection::ProfileHeaderSection(const QString &username, const QStrin
     if (m_links.avatarState) {
         const QString logged = avatarAddressForLog(avatarUrl);
         auto *picture = new AutoUpdateAvatarWidget(
-            *m_links.avatarState, avatarUrl, [logged] { logger().warning(u"Avatar loading failed: "_qs + logged); },
+            *m_links.avatarState, avatarUrl, [logged] { headerLog().warning(u"Avatar loading failed: "_qs + logged); },
             avatar);
         picture->setObjectName(u"profileAvatar"_qs);
         picture->move(3, 3);

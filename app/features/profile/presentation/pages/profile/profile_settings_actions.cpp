@@ -36,7 +36,7 @@ using Home = api::UserInfoDefaultHomePageEnum;
 
 namespace {
 
-Logger &logger()
+Logger &settingsLog()
 {
     static Logger &instance = LoggerConfig::getLogger(u"ProfileSettingsActions"_qs);
     return instance;
@@ -142,7 +142,7 @@ QCoro::Task<> ProfileSettingsActions::updateDefaultHomePage(Home choice)
     if (saved) {
         AppToast::success(page, l.defaultHomePageUpdated(ProfilePage::getHomePageDisplayName(choice)));
     } else {
-        logger().warning(u"Default home page not saved: "_qs + saved.describe());
+        settingsLog().warning(u"Default home page not saved: "_qs + saved.describe());
         AppToast::error(
             page, l.profileSettingFailed(ErrorDisplayHelper::getErrorMessage(saved.failure(), l.operationFailed())));
     }
@@ -191,7 +191,7 @@ void ProfileSettingsActions::clearNativeCache() const
     // Every folder is checked before anything is deleted.
     for (const QString &target : targets) {
         if (!insideABase(target, folders.bases)) {
-            logger().severe(u"Refused to clear a folder outside the program's own: "_qs + target);
+            settingsLog().severe(u"Refused to clear a folder outside the program's own: "_qs + target);
             throw std::runtime_error(
                 (u"Refused to clear a folder outside the program's own: "_qs + target).toStdString());
         }
@@ -271,7 +271,7 @@ QCoro::Task<> ProfileSettingsActions::checkVersion(bool isManualCheck)
     m_isLoading = true;
     const auto checked = co_await m_scope.guard(attempt(checkVersionSteps(isManualCheck)));
     if (!checked && isManualCheck && page) {
-        logger().warning(u"Update check failed: "_qs + checked.describe());
+        settingsLog().warning(u"Update check failed: "_qs + checked.describe());
         AppToast::error(page, l10n::catalogue().checkUpdateFailed());
     }
     m_isCheckingVersion = false;

@@ -105,21 +105,21 @@ QDialog *showThemeDialog(QWidget *context, bool isSystemTheme, bool isDarkMode,
 QDialog *showHomePageDialog(QWidget *context, std::optional<api::UserInfoDefaultHomePageEnum> currentHomePage,
                             std::function<void(api::UserInfoDefaultHomePageEnum)> onSelect)
 {
-    using Home = api::UserInfoDefaultHomePageEnum;
+    using HomePage = api::UserInfoDefaultHomePageEnum;
     const auto &l = l10n::catalogue();
     QDialog *dialog = makeDialog(context, u"homePageDialog"_qs, l.chooseDefaultHome());
     QPointer<QDialog> guard(dialog);
     addChoiceRows(
         dialog,
         {
-            {Home(Home::BUYER).wireText(), QString(), l.buyerHome(), l.browseProductsCartOrderQueries()},
-            {Home(Home::SELLER).wireText(), QString(), l.homePageSeller(), l.productMgmtOrderProcessingSales()},
-            {Home(Home::DELIVERYER).wireText(), QString(), l.courierHome(), l.deliveryTasksRoutePlanning()},
+            {HomePage(HomePage::BUYER).wireText(), QString(), l.buyerHome(), l.browseProductsCartOrderQueries()},
+            {HomePage(HomePage::SELLER).wireText(), QString(), l.homePageSeller(), l.productMgmtOrderProcessingSales()},
+            {HomePage(HomePage::DELIVERYER).wireText(), QString(), l.courierHome(), l.deliveryTasksRoutePlanning()},
         },
         currentHomePage ? currentHomePage->wireText() : QString(), [guard, onSelect](const QString &key) {
             if (!guard)
                 return;
-            const std::optional<Home> home = Home::fromWireText(key);
+            const std::optional<HomePage> home = HomePage::fromWireText(key);
             if (!home)
                 return;
             closeThen(guard, [onSelect, home] {
