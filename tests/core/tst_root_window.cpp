@@ -353,11 +353,11 @@ private Q_SLOTS:
 
     void notFoundPageRetranslates()
     {
-        // The seller workspace has no page yet: its home is the not-found page.
-        AppWidget *window = startSignedIn(u"SELLER"_qs, QString());
+        // The rider's workspace has no page yet: its home is the not-found page.
+        AppWidget *window = startSignedIn(u"DELIVERYER"_qs, QString());
         QVERIFY(window);
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        QTRY_COMPARE(router.stackNames(), QStringList{u"SellerHomeRoute"_qs});
+        QTRY_COMPARE(router.stackNames(), QStringList{u"DeliveryRoute"_qs});
         auto *page = qobject_cast<NotFoundPage *>(window->routerView()->currentPage());
         QVERIFY(page);
         auto &language = ServiceLocator::instance().get<LanguageProvider>();

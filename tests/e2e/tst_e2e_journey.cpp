@@ -22,7 +22,9 @@
 // - one store's cart lines checked out;
 // - a delivered order's return request;
 // - the buyer's road by clicks alone, from a feed card to a received order, in a window that keeps its size
-//   and an event loop that never stalls past its budget.
+//   and an event loop that never stalls past its budget;
+// - the seller signs in to the workspace: the dashboard's counters, its pending-shipment task, the seller
+//   guidelines and the seller's profile tab.
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/json_parse.h"
@@ -75,6 +77,9 @@
 #include "features/profile/presentation/pages/profile/profile_role_switch_section.h"
 #include "features/profile/presentation/pages/profile_page.h"
 #include "features/profile/presentation/pages/security_settings_page.h"
+#include "features/seller/presentation/seller_guidelines_page.h"
+#include "features/seller/presentation/seller_home_page.h"
+#include "features/seller/presentation/seller_home_tab_page.h"
 #include "features/store/presentation/public_storefront_home_page.h"
 #include "features/store/presentation/user_store_page.h"
 #include "features/store/presentation/user_store_view_model.h"
@@ -1439,6 +1444,77 @@ private Q_SLOTS:
                                       + sizes.join(u", "_qs)));
         QVERIFY2(watch.longestStallMs() < kStallBudgetMs,
                  qPrintable(u"%1 ms in %2"_qs.arg(watch.longestStallMs()).arg(watch.longestStallPhase())));
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // The seller's sign-in lands in the workspace, whose dashboard shows the sandbox's counters; its
+    // pending-shipment task opens the orders tab of a new shell; the guidelines show their cards; the profile
+    // tab is the seller's.
+    void sellerLandsInTheWorkspace()
+    {
+        using porlu::features::seller::SellerGuidelinesPage;
+        using porlu::features::seller::SellerHomePage;
+        using porlu::features::seller::SellerHomeTabPage;
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        if (currentPath() != u"/login"_qs) {
+            QVERIFY(m_program.letTheGuardRest());
+            QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
+            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+            auto *home = shown<porlu::features::home::UserHomePage>();
+            QVERIFY(home);
+            home->scaffold()->selectDestination(3);
+            ProfilePage *profile = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((profile = home->findChild<ProfilePage *>()) && profile->isVisible(), 10000);
+            QPushButton *logout = nullptr;
+            QTRY_VERIFY((logout = profile->findChild<QPushButton *>(u"logoutButton"_qs)) && logout->isVisible());
+            QTest::mouseClick(logout, Qt::LeftButton);
+            QDialog *confirm = nullptr;
+            QTRY_VERIFY((confirm = profile->findChild<QDialog *>(u"logoutDialog"_qs)));
+            QTest::mouseClick(confirm->findChild<QPushButton *>(u"confirmButton"_qs), Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        }
+        QVERIFY(m_program.letTheGuardRest());
+        signInThroughThePage(u"seller"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/seller"_qs, 10000);
+        SellerHomeTabPage *dashboard = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dashboard = shown<SellerHomeTabPage>()) && !dashboard->isLoading(), 10000);
+        QVERIFY2(m_sandbox.printed(u"GET /api/orders/seller/stats -> 200"_qs), qPrintable(m_sandbox.tail()));
+        // The seeded seller has orders waiting for shipment, and a store.
+        const qint64 pending = dashboard->values().pendingOrders;
+        QVERIFY(pending >= 1);
+        QCOMPARE(dashboard->values().storeName(), u"木木選物 Mumu Select"_qs);
+        QWidget *task = dashboard->findChild<QWidget *>(u"sellerQueueItem_0"_qs);
+        QVERIFY(task);
+        QCOMPARE(task->findChild<QLabel *>(u"sellerQueueItemStatus"_qs)->text(),
+                 QString::number(pending) + u' ' + porlu::test::catalog().sellerDashboardNeedsAction());
+        QCOMPARE(dashboard->findChild<QLabel *>(u"sellerStoreReadinessScore"_qs)->text(), u"2/4"_qs);
+
+        SellerHomePage *shell = shown<SellerHomePage>();
+        QVERIFY(shell);
+        QVERIFY(m_program.letTheGuardRest());
+        QPushButton *ship = task->findChild<QPushButton *>(u"sellerQueueItemAction"_qs);
+        QVERIFY(ship && ship->isVisible());
+        click(ship);
+        QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown<SellerHomePage>() && shown<SellerHomePage>() != shell, 10000);
+        QCOMPARE(shown<SellerHomePage>()->selectedIndex(), 2);
+        QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(shown<SellerHomePage>(), shell, 10000);
+
+        QVERIFY(m_program.letTheGuardRest());
+        startDetached(openPath(&router, u"/seller/guidelines"_qs), u"journey guidelines"_qs);
+        SellerGuidelinesPage *guidelines = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((guidelines = shown<SellerGuidelinesPage>()), 10000);
+        for (int i = 0; i < 6; ++i)
+            QVERIFY(guidelines->findChild<QWidget *>(u"sellerGuidelineCard_%1"_qs.arg(i)));
+        QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(shown<SellerHomePage>(), shell, 10000);
+
+        shell->scaffold()->selectDestination(4);
+        ProfilePage *profile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((profile = shell->findChild<ProfilePage *>()) && profile->isVisible(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(profile->findChild<QLabel *>(u"usernameText"_qs)->text(), u"seller"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }

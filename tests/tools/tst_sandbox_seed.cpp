@@ -159,20 +159,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("username");
         QTest::addColumn<QString>("role");
-        QTest::newRow("buyer") << QStringLiteral("buyer") << QStringLiteral("USER");
-        QTest::newRow("seller") << QStringLiteral("seller") << QStringLiteral("SELLER");
-        QTest::newRow("rider") << QStringLiteral("rider") << QStringLiteral("DELIVERYER");
-        QTest::newRow("admin") << QStringLiteral("admin") << QStringLiteral("ADMIN");
+        QTest::addColumn<QString>("home"); // the page a sign-in lands on; empty: the buyer home
+        QTest::newRow("buyer") << QStringLiteral("buyer") << QStringLiteral("USER") << QString();
+        QTest::newRow("seller") << QStringLiteral("seller") << QStringLiteral("SELLER") << QStringLiteral("SELLER");
+        QTest::newRow("rider") << QStringLiteral("rider") << QStringLiteral("DELIVERYER") << QString();
+        QTest::newRow("admin") << QStringLiteral("admin") << QStringLiteral("ADMIN") << QString();
     }
     void oneAccountPerDemoRole()
     {
         QFETCH(QString, username);
         QFETCH(QString, role);
+        QFETCH(QString, home);
         int named = 0;
         for (const UserInfo &account : std::as_const(m_accounts)) {
             if (account.username == username) {
                 ++named;
                 QCOMPARE(account.role, std::optional(role));
+                QCOMPARE(account.defaultHomePage ? account.defaultHomePage->toString() : QString(), home);
             }
         }
         QCOMPARE(named, 1);

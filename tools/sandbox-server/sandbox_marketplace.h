@@ -224,6 +224,8 @@ private:
     Reply sellerOrderDetail(const http::HttpRequest &request);
     Reply processReturn(const http::HttpRequest &request);
     Reply createReview(const http::HttpRequest &request);
+    // The seller's order counters (sandbox_seller_orders.cpp).
+    Reply sellerOrderStats(const http::HttpRequest &request);
     api::Json m_reviews = api::Json::array();
     qint64 m_nextReviewId = 1;
 

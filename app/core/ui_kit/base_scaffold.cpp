@@ -568,6 +568,7 @@ void BaseScaffold::selectDestination(int index)
     QStackedWidget *view = isWide() ? m_desktopPages : m_mobilePages;
     if (!m_pages.isEmpty() && view->count() > 0)
         view->setCurrentIndex(qMin(m_selectedIndex, view->count() - 1));
+    Q_EMIT selectionChanged(m_selectedIndex);
 }
 
 void BaseScaffold::setCurrentIndex(int currentIndex)
@@ -582,6 +583,7 @@ void BaseScaffold::setCurrentIndex(int currentIndex)
     m_selectedIndex = normalized;
     refreshSelection();
     schedulePageSync();
+    Q_EMIT selectionChanged(m_selectedIndex);
 }
 
 void BaseScaffold::resizeEvent(QResizeEvent *event)

@@ -109,6 +109,10 @@ public:
     QWidget *currentPageView() const;
     bool isPageSyncPending() const { return m_syncPending; }
 
+Q_SIGNALS:
+    // An entry of the rail or the bar was tapped (the selected one too), or the shell moved the selection.
+    void selectionChanged(int index);
+
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;

@@ -1,0 +1,104 @@
+#include "features/seller/seller_feature.h"
+
+#include "features/seller/presentation/seller_guidelines_page.h"
+#include "features/seller/presentation/seller_home_page.h"
+#include "features/seller/presentation/seller_home_tab_page.h"
+
+#include "core/auth/auth_interfaces.h"
+#include "core/di/service_locator.h"
+#include "core/navigation/home_tab_pages.h"
+#include "core/router/app_router.h"
+#include "core/router/open_route.h"
+#include "core/router/page_registry.h"
+#include "core/router/routes.h"
+#include "porlu/api/api/member_orders_api.h"
+#include "porlu/api/model/user_info.h"
+
+#include <QVBoxLayout>
+
+namespace porlu::features::seller {
+
+using namespace core;
+
+namespace {
+
+// The page registered for a child route of the shell, built as the router would build it; null while no
+// area has registered one.
+template<class Route>
+QWidget *registeredPage(PageRegistry &pages, AppRouter &router)
+{
+    if (!pages.hasPage<Route>())
+        return nullptr;
+    RouteData data;
+    data.route = Route();
+    data.path = Route::path.toString();
+    return pages.build(Route::page(), data, router, nullptr);
+}
+
+// The frame of a tab whose page comes from elsewhere; its object name says which tab it is.
+QWidget *wrapped(QWidget *page, const QString &objectName)
+{
+    if (!page)
+        return nullptr;
+    auto *wrapper = new QWidget;
+    wrapper->setObjectName(objectName);
+    auto *column = new QVBoxLayout(wrapper);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->addWidget(page);
+    return wrapper;
+}
+
+QWidget *sellerTab(UnifiedTabType tab, ServiceLocator &locator, PageRegistry &pages, AppRouter &router)
+{
+    switch (tab) {
+    case UnifiedTabType::sellerHome:
+        return new SellerHomeTabPage(router, locator.get<api::MemberOrdersApi>(), locator.get<IAuthService>());
+    case UnifiedTabType::products:
+        return wrapped(registeredPage<SellerProductManagementRoute>(pages, router), u"sellerProductsTabPage"_qs);
+    case UnifiedTabType::sellerOrders: return registeredPage<SellerOrderManagementRoute>(pages, router);
+    case UnifiedTabType::wallet: return registeredPage<SellerWalletRoute>(pages, router);
+    case UnifiedTabType::profile: {
+        IProfileTabPage *provider = locator.tryGet<IProfileTabPage>();
+        return provider ? wrapped(provider->createTabPage(api::UserInfoDefaultHomePageEnum::SELLER, router, nullptr),
+                                  u"sellerProfileTabPage"_qs)
+                        : nullptr;
+    }
+    default: return nullptr;
+    }
+}
+
+} // namespace
+
+void registerSeller(ServiceLocator &locator, PageRegistry &pages)
+{
+    pages.registerPage<SellerHomeRoute>(
+        [&locator, &pages](const RouteData &data, AppRouter &router, QWidget *parent) -> QWidget * {
+            QPointer<AppRouter> root(&router);
+            return new SellerHomePage(SellerShellTarget::of(data),
+                                      SellerHomePageServices{
+                                          .buildTab = [&locator, &pages, &router](UnifiedTabType tab) -> QWidget * {
+                                              return sellerTab(tab, locator, pages, router);
+                                          },
+                                          .buildMessages = [&pages, &router]() -> QWidget * {
+                                              return registeredPage<SellerMessageRoute>(pages, router);
+                                          },
+                                          .open =
+                                              [root](PageRouteInfo route) {
+                                                  if (root)
+                                                      openRoute(*root, std::move(route), u"SellerHomePage.shortcut"_qs);
+                                              },
+                                      },
+                                      parent);
+        });
+    pages.registerPage<SellerGuidelinesRoute>([](AppRouter &router, QWidget *parent) -> QWidget * {
+        QPointer<AppRouter> root(&router);
+        return new SellerGuidelinesPage(
+            [root] {
+                if (root)
+                    root->pop();
+            },
+            parent);
+    });
+}
+
+} // namespace porlu::features::seller
