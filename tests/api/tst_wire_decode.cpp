@@ -232,14 +232,18 @@ void TestWireDecode::recordsAgree_data()
     // Plain data must decode without handing anything back to the tree decode.
     QTest::newRow("seed") << seed << true;
     QTest::newRow("fixture answers") << fixtures << true;
-    QList<QByteArray> mistyped;
-    int counter = 0;
-    for (const QByteArray &text : seed + fixtures) {
-        Json value = parseJson(text);
-        mistype(value, counter);
-        mistyped.append(QByteArray::fromStdString(dumpJson(value)));
-    }
-    QTest::newRow("mistyped") << mistyped << false;
+    const auto mistyped = [](const QList<QByteArray> &documents) {
+        QList<QByteArray> out;
+        int counter = 0;
+        for (const QByteArray &text : documents) {
+            Json value = parseJson(text);
+            mistype(value, counter);
+            out.append(QByteArray::fromStdString(dumpJson(value)));
+        }
+        return out;
+    };
+    QTest::newRow("mistyped seed") << mistyped(seed) << false;
+    QTest::newRow("mistyped answers") << mistyped(fixtures) << false;
 }
 
 void TestWireDecode::recordsAgree()

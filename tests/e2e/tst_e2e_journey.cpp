@@ -1475,7 +1475,9 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
         }
         QVERIFY(m_program.letTheGuardRest());
-        signInThroughThePage(u"seller"_qs);
+        // The seller's password is the seeded one: only the buyer's was changed.
+        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"seller"_qs, m_seedPassword));
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/seller"_qs, 10000);
         SellerHomeTabPage *dashboard = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((dashboard = shown<SellerHomeTabPage>()) && !dashboard->isLoading(), 10000);
@@ -1488,7 +1490,8 @@ private Q_SLOTS:
         QVERIFY(task);
         QCOMPARE(task->findChild<QLabel *>(u"sellerQueueItemStatus"_qs)->text(),
                  QString::number(pending) + u' ' + porlu::test::catalog().sellerDashboardNeedsAction());
-        QCOMPARE(dashboard->findChild<QLabel *>(u"sellerStoreReadinessScore"_qs)->text(), u"2/4"_qs);
+        // Created, open and today's count are fine; the waiting shipments need attention.
+        QCOMPARE(dashboard->findChild<QLabel *>(u"sellerStoreReadinessScore"_qs)->text(), u"3/4"_qs);
 
         SellerHomePage *shell = shown<SellerHomePage>();
         QVERIFY(shell);
