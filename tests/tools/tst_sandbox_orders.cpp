@@ -46,11 +46,11 @@ private Q_SLOTS:
             QCOMPARE(order.status, porlu::api::OrderStatusEnum::PENDING_SHIPMENT);
         const porlu::api::PageOrder second =
             search(R"({"page":1,"size":10,"buyerId":1001,"status":["PENDING_SHIPMENT"]})", m_token);
-        QCOMPARE(second.content.size(), 2);
+        QCOMPARE(second.content.size(), 5);
         QCOMPARE(second.last, std::optional<bool>(true));
         QVERIFY(second.content.first().id != pending.content.first().id);
         const porlu::api::PageOrder all = search(R"({"page":0,"size":50,"buyerId":1001,"status":[]})", m_token);
-        QCOMPARE(all.content.size(), 30);
+        QCOMPARE(all.content.size(), 33);
         // Another account sees none of the buyer's orders, whatever buyer it names.
         const QString seller = m_session.signIn("seller");
         QVERIFY(search(R"({"page":0,"size":50,"buyerId":1001,"status":[]})", seller).content.isEmpty());

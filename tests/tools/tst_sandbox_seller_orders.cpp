@@ -1,19 +1,63 @@
-// The sandbox's seller order counters over loopback HTTP: each seller counts only its own orders, a buyer's
-// cancellation moves an order out of the pending count, and a sign-in is required.
+// The sandbox's seller side of the orders over loopback HTTP: each seller counts only its own orders, a
+// buyer's cancellation moves an order out of the pending count, the seeded seller has orders pending
+// shipment of every pickup service, a seller ships its own order once by carrier or by platform delivery and
+// cancels one, each change reaches the buyer's and the seller's event streams, and a sign-in is required.
 #include "sandbox_test_support.h"
 
+#include "porlu/api/model/order_query_result.h"
 #include "porlu/api/model/seller_order_stats_dto.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QTest>
 
+#include <memory>
+
+using porlu::api::Json;
+using porlu::api::OrderStatusEnum;
 using porlu::test::SandboxAnswer;
 using porlu::test::SandboxSession;
+
+namespace {
+
+constexpr qint64 kBuyerId = 1001;
+constexpr qint64 kSellerId = 1002;
+
+// One account's open event stream and everything it has received.
+struct EventStream {
+    QPointer<QNetworkReply> reply;
+    QByteArray received;
+
+    // The frames of that type naming the order.
+    int count(const QByteArray &type, const QString &orderId) const
+    {
+        int found = 0;
+        for (qsizetype start = 0; start < received.size();) {
+            qsizetype end = received.indexOf("\n\n", start);
+            if (end < 0)
+                end = received.size();
+            const QByteArray frame = received.mid(start, end - start);
+            if (frame.contains("event: " + type + "\n") && frame.contains("\"orderId\":\"" + orderId.toUtf8() + "\""))
+                ++found;
+            start = end + 2;
+        }
+        return found;
+    }
+};
+
+} // namespace
 
 class SandboxSellerOrdersTest : public QObject
 {
     Q_OBJECT
 
     SandboxSession m_session;
+    QNetworkAccessManager m_nam;
+    std::unique_ptr<EventStream> m_buyerStream;
+    std::unique_ptr<EventStream> m_sellerStream;
+    QString m_buyer;
+    QString m_seller;
 
     std::optional<porlu::api::SellerOrderStatsDTO> stats(const QString &token)
     {
@@ -23,14 +67,61 @@ class SandboxSellerOrdersTest : public QObject
         return porlu::api::SellerOrderStatsDTO::fromJson(answer.json());
     }
 
+    std::optional<porlu::api::Order> sellersOrder(const QString &orderId)
+    {
+        const SandboxAnswer answer = m_session.call("POST", u"/api/orders/seller/"_qs + orderId, {}, m_seller);
+        const auto result = answer.status == 200 ? porlu::api::OrderQueryResult::fromJson(answer.json()) : std::nullopt;
+        return result ? result->order : std::nullopt;
+    }
+
+    std::optional<porlu::api::Order> buyersOrder(const QString &orderId)
+    {
+        const SandboxAnswer answer = m_session.call("GET", u"/api/orders/buyer/"_qs + orderId, {}, m_buyer);
+        const auto result = answer.status == 200 ? porlu::api::OrderQueryResult::fromJson(answer.json()) : std::nullopt;
+        return result ? result->order : std::nullopt;
+    }
+
+    // Opens the account's stream and waits until the notice of its sign-in has come through it.
+    std::unique_ptr<EventStream> openStream(qint64 userId, const QString &token)
+    {
+        auto stream = std::make_unique<EventStream>();
+        QNetworkRequest request(
+            QUrl(m_session.origin() + u"/api/sse/connect/user_%1_desk-%1"_qs.arg(QString::number(userId))));
+        request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+        request.setTransferTimeout(0);
+        stream->reply = m_nam.get(request);
+        EventStream *raw = stream.get();
+        connect(stream->reply, &QNetworkReply::readyRead, this, [raw] { raw->received += raw->reply->readAll(); });
+        if (!QTest::qWaitFor([raw] { return raw->received.contains("event: USER_LOGIN\n"); }))
+            return nullptr;
+        return stream;
+    }
+
 private Q_SLOTS:
     void init()
     {
         QString error;
         QVERIFY2(m_session.start(&error), qPrintable(error));
+        m_buyer = m_session.signIn("buyer");
+        m_seller = m_session.signIn("seller");
+        QVERIFY(!m_buyer.isEmpty() && !m_seller.isEmpty());
+        m_buyerStream = openStream(kBuyerId, m_buyer);
+        m_sellerStream = openStream(kSellerId, m_seller);
+        QVERIFY(m_buyerStream && m_sellerStream);
     }
 
-    void cleanup() { m_session.stop(); }
+    void cleanup()
+    {
+        for (EventStream *stream : {m_buyerStream.get(), m_sellerStream.get()}) {
+            if (stream && stream->reply) {
+                stream->reply->abort();
+                stream->reply->deleteLater();
+            }
+        }
+        m_buyerStream.reset();
+        m_sellerStream.reset();
+        m_session.stop();
+    }
 
     void eachSellerCountsItsOwnOrders_data()
     {
@@ -38,7 +129,7 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("pending");
         QTest::addColumn<qint64>("underway");
         QTest::addColumn<qint64>("total");
-        QTest::newRow("seller") << QByteArray("seller") << qint64(6) << qint64(3) << qint64(15);
+        QTest::newRow("seller") << QByteArray("seller") << qint64(9) << qint64(3) << qint64(18);
         QTest::newRow("seller2") << QByteArray("seller2") << qint64(6) << qint64(3) << qint64(15);
         QTest::newRow("a buyer sells nothing") << QByteArray("buyer") << qint64(0) << qint64(0) << qint64(0);
     }
@@ -58,18 +149,127 @@ private Q_SLOTS:
 
     void aCancellationLeavesThePendingCount()
     {
-        const QString seller = m_session.signIn("seller");
-        const QString buyer = m_session.signIn("buyer");
-        const auto before = stats(seller);
+        const auto before = stats(m_seller);
         QVERIFY(before);
         QCOMPARE(
-            m_session.call("POST", u"/api/orders/cancel"_qs, R"({"orderId":"SO20261","reason":"r"})", buyer).status,
+            m_session.call("POST", u"/api/orders/cancel"_qs, R"({"orderId":"SO20261","reason":"r"})", m_buyer).status,
             200);
-        const auto after = stats(seller);
+        const auto after = stats(m_seller);
         QVERIFY(after);
         QCOMPARE(*after->pendingOrders, *before->pendingOrders - 1);
         QCOMPARE(after->inProgressOrders, before->inProgressOrders);
         QCOMPARE(after->totalOrders, before->totalOrders);
+    }
+
+    // The seller's orders waiting for shipment come with every kind of pickup service, none included.
+    void theSeededSellerHasAnOrderPendingForEachPickupService_data()
+    {
+        QTest::addColumn<QString>("orderId");
+        QTest::addColumn<QString>("service");
+        QTest::newRow("home delivery") << u"SO20261"_qs << u"HOME_DELIVERY"_qs;
+        QTest::newRow("store pickup") << u"SO20291"_qs << u"SEVEN_ELEVEN"_qs;
+        QTest::newRow("platform delivery") << u"SO20292"_qs << u"PLATFORM_DELIVERY"_qs;
+        QTest::newRow("none") << u"SO20293"_qs << QString();
+    }
+
+    void theSeededSellerHasAnOrderPendingForEachPickupService()
+    {
+        QFETCH(QString, orderId);
+        QFETCH(QString, service);
+        const auto order = sellersOrder(orderId);
+        QVERIFY(order);
+        QCOMPARE(order->sellerId, kSellerId);
+        QCOMPARE(order->status, OrderStatusEnum(OrderStatusEnum::PENDING_SHIPMENT));
+        QCOMPARE(order->pickupServiceType ? order->pickupServiceType->wireText() : QString(), service);
+    }
+
+    void aSellerShipsItsOrderOnce_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("orderId");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("carrier");
+        QTest::addColumn<QString>("tracking");
+        QTest::newRow("by carrier")
+            << u"/api/orders/ship/logistics"_qs << u"SO20261"_qs
+            << QByteArray(R"({"orderId":"SO20261","shippingCompany":"HCT","trackingNumber":"HCT-7788","remark":"r"})")
+            << int(OrderStatusEnum::SHIPPED) << u"HCT"_qs << u"HCT-7788"_qs;
+        QTest::newRow("by platform delivery")
+            << u"/api/orders/ship/platform"_qs << u"SO20292"_qs
+            << QByteArray(R"({"orderId":"SO20292","remark":"Seller platform delivery shipment"})")
+            << int(OrderStatusEnum::DELIVERY_ASSIGNING) << u"PLATFORM_DELIVERY"_qs << QString();
+    }
+
+    void aSellerShipsItsOrderOnce()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, orderId);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QFETCH(QString, carrier);
+        QFETCH(QString, tracking);
+        // Another seller's order is not there for it, and a buyer ships nothing.
+        QCOMPARE(m_session.call("POST", path, body, m_session.signIn("seller2")).status, 404);
+        QCOMPARE(m_session.call("POST", path, body, m_buyer).status, 404);
+        QCOMPARE(m_session.call("POST", path, body, {}).status, 401);
+        QCOMPARE(m_session.call("POST", path, "[1]", m_seller).status, 400);
+        const auto waiting = sellersOrder(orderId);
+        QVERIFY(waiting);
+        QCOMPARE(waiting->status, OrderStatusEnum(OrderStatusEnum::PENDING_SHIPMENT));
+
+        QCOMPARE(m_session.call("POST", path, body, m_seller).status, 200);
+        const auto shipped = buyersOrder(orderId);
+        QVERIFY(shipped);
+        QCOMPARE(int(shipped->status.value()), status);
+        QCOMPARE(shipped->shippingCompany ? shipped->shippingCompany->wireText() : QString(), carrier);
+        QCOMPARE(shipped->trackingNumber.value_or(QString()), tracking);
+        QTRY_COMPARE(m_buyerStream->count("ORDER_SHIPPED", orderId), 1);
+        QTRY_COMPARE(m_sellerStream->count("ORDER_SHIPPED", orderId), 1);
+
+        // Shipped once: a second shipment is refused with the server's error record.
+        const SandboxAnswer again = m_session.call("POST", path, body, m_seller);
+        QCOMPARE(again.status, 400);
+        QCOMPARE(again.code(), u"ORDER_STATUS_INVALID"_qs);
+        QVERIFY(again.json().contains("message"));
+        QCOMPARE(int(buyersOrder(orderId)->status.value()), status);
+        QCOMPARE(m_sellerStream->count("ORDER_SHIPPED", orderId), 1);
+    }
+
+    // The seller's cancellation reads as the seller's and keeps its reason; the buyer's own still works.
+    void bothPartiesCancelAndBothAreTold()
+    {
+        const QByteArray sellerCancel = R"({"orderId":"SO20263","reason":"賣家取消訂單"})";
+        QCOMPARE(m_session.call("POST", u"/api/orders/cancel"_qs, sellerCancel, m_session.signIn("seller2")).status,
+                 404);
+        QCOMPARE(m_session.call("POST", u"/api/orders/cancel"_qs, sellerCancel, {}).status, 401);
+        const SandboxAnswer cancelled = m_session.call("POST", u"/api/orders/cancel"_qs, sellerCancel, m_seller);
+        QCOMPARE(cancelled.status, 200);
+        const auto answered = porlu::api::Order::fromJson(cancelled.json());
+        QVERIFY(answered);
+        QCOMPARE(answered->status, OrderStatusEnum(OrderStatusEnum::CANCELLED_BY_SELLER));
+        const auto seen = buyersOrder(u"SO20263"_qs);
+        QVERIFY(seen);
+        QCOMPARE(seen->status, OrderStatusEnum(OrderStatusEnum::CANCELLED_BY_SELLER));
+        QCOMPARE(seen->remark, std::optional<QString>(u"賣家取消訂單"_qs));
+        QVERIFY(seen->cancelledAt);
+        const SandboxAnswer again = m_session.call("POST", u"/api/orders/cancel"_qs, sellerCancel, m_seller);
+        QCOMPARE(again.status, 400);
+        QCOMPARE(again.code(), u"ORDER_STATUS_INVALID"_qs);
+
+        const SandboxAnswer buyers =
+            m_session.call("POST", u"/api/orders/cancel"_qs, R"({"orderId":"SO20265","reason":"r"})", m_buyer);
+        QCOMPARE(buyers.status, 200);
+        QCOMPARE(porlu::api::Order::fromJson(buyers.json())->status,
+                 OrderStatusEnum(OrderStatusEnum::CANCELLED_BY_BUYER));
+
+        for (const QString &orderId : {u"SO20263"_qs, u"SO20265"_qs}) {
+            QTRY_COMPARE(m_buyerStream->count("ORDER_CANCELLED", orderId), 1);
+            QTRY_COMPARE(m_sellerStream->count("ORDER_CANCELLED", orderId), 1);
+        }
+        const auto counters = stats(m_seller);
+        QVERIFY(counters);
+        QCOMPARE(counters->pendingOrders, std::optional<qint64>(7));
     }
 
     void aSignInIsRequired()

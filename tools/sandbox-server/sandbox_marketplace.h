@@ -112,7 +112,6 @@ private:
     Reply searchBuyerOrders(const http::HttpRequest &request);
     Reply cancelBuyerOrder(const http::HttpRequest &request);
     Reply confirmBuyerOrder(const http::HttpRequest &request);
-    Reply shipOrderLogistics(const http::HttpRequest &request);
     void completeSeedLines(api::Json &order);
     // Keeps the receiver and place of an order's delivery as the buyer chose them.
     void recordDelivery(api::Json &order, const api::Json &address);
@@ -224,8 +223,14 @@ private:
     Reply sellerOrderDetail(const http::HttpRequest &request);
     Reply processReturn(const http::HttpRequest &request);
     Reply createReview(const http::HttpRequest &request);
-    // The seller's order counters (sandbox_seller_orders.cpp).
+    // The seller's order counters, shipments and cancellation (sandbox_seller_orders.cpp).
     Reply sellerOrderStats(const http::HttpRequest &request);
+    Reply shipOrderLogistics(const http::HttpRequest &request);
+    Reply shipOrderPlatform(const http::HttpRequest &request);
+    // POST /orders/cancel: the seller's cancellation of their order, else the buyer's (cancelBuyerOrder).
+    Reply cancelOrder(const http::HttpRequest &request);
+    api::Json *orderToShip(const http::HttpRequest &request, const api::Json &body, Reply *refusal);
+    void pushToBothParties(const api::Json &order, const QString &type);
     api::Json m_reviews = api::Json::array();
     qint64 m_nextReviewId = 1;
 

@@ -1,6 +1,6 @@
-// The buyer's orders of the sandbox: the search of the orders tab, cancel and confirm receipt, and the seller's
-// shipment. Orders live in memory, seeded from orders.json, and change status as their buyer and seller act on
-// them.
+// The buyer's orders of the sandbox: the search of the orders tab, cancel and confirm receipt. Orders live in
+// memory, seeded from orders.json, and change status as their buyer and seller act on them (the seller's side is
+// in sandbox_seller_orders.cpp).
 #include "sandbox_marketplace.h"
 #include "sandbox_pricing.h"
 #include "sandbox_support.h"
@@ -55,8 +55,14 @@ bool SandboxMarketplace::loadOrderSeed(QString *error)
                 *error = QStringLiteral("order %1 names an address its buyer does not have").arg(textOf(order, "id"));
             return false;
         }
-        if (address)
+        if (address) {
+            // An order may name a service of its own for its address: the platform's riders bring it there.
+            const auto ownService = order.find("pickupServiceType");
+            const Json service = ownService != order.end() ? *ownService : Json();
             recordDelivery(order, *address);
+            if (service.is_string())
+                order["pickupServiceType"] = service;
+        }
         m_orders.push_back(std::move(order));
     }
     return true;
@@ -249,6 +255,7 @@ HttpReply SandboxMarketplace::cancelBuyerOrder(const HttpRequest &request)
     (*order)["cancelledAt"] = isoTime(now());
     (*order)["updatedAt"] = isoTime(now());
     pushEvent(claims->userId, QStringLiteral("ORDER_CANCELLED"), Json{{"orderId", (*order)["id"]}});
+    pushEvent(integerOr(*order, "sellerId", 0), QStringLiteral("ORDER_CANCELLED"), Json{{"orderId", (*order)["id"]}});
     return jsonReply(orderView(*order));
 }
 
@@ -273,51 +280,6 @@ HttpReply SandboxMarketplace::confirmBuyerOrder(const HttpRequest &request)
         delivery->second["updatedAt"] = isoTime(now());
     }
     pushEvent(claims->userId, QStringLiteral("ORDER_COMPLETED"), Json{{"orderId", (*order)["id"]}});
-    return jsonReply(Json::object());
-}
-
-// The seller hands one of their orders pending shipment to a carrier.
-HttpReply SandboxMarketplace::shipOrderLogistics(const HttpRequest &request)
-{
-    const std::optional<TokenClaims> claims = bearer(request);
-    if (!claims || !sessionLive(*claims))
-        return errorReply(401, "UNAUTHORIZED", QStringLiteral("Sign-in required"));
-    const std::optional<Json> body = objectBody(request);
-    if (!body)
-        return badBody();
-    static const char *const carriers[] = {
-        "BLACK_CAT",    "HCT",         "KERRY",  "SF_EXPRESS", "HOME_DELIVERY_EXPRESS", "TAIWAN_HOME_DELIVERY",
-        "SEVEN_ELEVEN", "FAMILY_MART", "HILIFE", "OK_MART",    "CHUNGHWA_POST",         "OTHER"};
-    const QString carrier = textOf(*body, "shippingCompany");
-    if (std::none_of(std::begin(carriers), std::end(carriers),
-                     [&carrier](const char *known) { return carrier == QLatin1String(known); }))
-        return errorReply(400, "BAD_REQUEST", QStringLiteral("shippingCompany must name a carrier"));
-    const QString orderId = textOf(*body, "orderId");
-    Json *order = nullptr;
-    for (Json &candidate : m_orders) {
-        if (textOf(candidate, "id") == orderId && integerOr(candidate, "sellerId", 0) == claims->userId)
-            order = &candidate;
-    }
-    if (!order)
-        return errorReply(404, "ORDER_NOT_FOUND", QStringLiteral("訂單不存在"));
-    if (textOf(*order, "status") != u"PENDING_SHIPMENT")
-        return errorReply(400, "ORDER_STATUS_INVALID", QStringLiteral("Only an order pending shipment can be shipped"));
-    const QString tracking = textOf(*body, "trackingNumber").trimmed();
-    (*order)["status"] = "SHIPPED";
-    (*order)["shippingCompany"] = carrier.toStdString();
-    if (!tracking.isEmpty())
-        (*order)["trackingNumber"] = tracking.toStdString();
-    (*order)["updatedAt"] = isoTime(now());
-    (*order)["version"] = integerOr(*order, "version", 1) + 1;
-    if (const auto delivery = m_deliveryDetails.find(orderId); delivery != m_deliveryDetails.end()) {
-        delivery->second["status"] = "DELIVERING";
-        if (!tracking.isEmpty())
-            delivery->second["trackingNumber"] = tracking.toStdString();
-        delivery->second["updatedAt"] = isoTime(now());
-    }
-    const qint64 buyerId = integerOr(*order, "buyerId", 0);
-    pushEvent(buyerId, QStringLiteral("ORDER_SHIPPED"), Json{{"orderId", (*order)["id"]}});
-    Q_EMIT logLine(QStringLiteral("  order %1 shipped").arg(orderId));
     return jsonReply(Json::object());
 }
 

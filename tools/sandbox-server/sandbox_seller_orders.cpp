@@ -1,8 +1,13 @@
-// The seller's side of the orders: the counters of the seller workspace's dashboard.
+// The seller's side of the orders: the counters of the seller workspace's dashboard, shipping an order pending
+// shipment through a carrier or by platform delivery, and the seller's cancellation. Every change is pushed to
+// the buyer's and the seller's event streams.
 #include "sandbox_marketplace.h"
 #include "sandbox_support.h"
 
 #include <QSet>
+
+#include <algorithm>
+#include <iterator>
 
 namespace porlu::sandbox {
 
@@ -30,6 +35,26 @@ bool isUnderway(const QString &status)
     return underway.contains(status);
 }
 
+qint64 sellerOrderParty(const Json &order, const char *key)
+{
+    return integerOf(order, key).value_or(0);
+}
+
+// The order of that id among all, or null.
+Json *sellerOrderById(Json &orders, const QString &orderId)
+{
+    for (Json &order : orders) {
+        if (textOf(order, "id") == orderId)
+            return &order;
+    }
+    return nullptr;
+}
+
+HttpReply sellerOrderNotFound()
+{
+    return errorReply(404, "ORDER_NOT_FOUND", QStringLiteral("訂單不存在"));
+}
+
 } // namespace
 
 HttpReply SandboxMarketplace::sellerOrderStats(const HttpRequest &request)
@@ -55,6 +80,116 @@ HttpReply SandboxMarketplace::sellerOrderStats(const HttpRequest &request)
     result["inProgressOrders"] = underway;
     result["totalOrders"] = total;
     return jsonReply(result);
+}
+
+// The signed-in seller's own order pending shipment, for a shipment; `refusal` is set when there is none.
+Json *SandboxMarketplace::orderToShip(const HttpRequest &request, const Json &body, HttpReply *refusal)
+{
+    Json *order = sellerOrderById(m_orders, textOf(body, "orderId"));
+    const std::optional<TokenClaims> claims = bearer(request);
+    if (!order || !claims || sellerOrderParty(*order, "sellerId") != claims->userId) {
+        *refusal = sellerOrderNotFound();
+        return nullptr;
+    }
+    if (textOf(*order, "status") != u"PENDING_SHIPMENT") {
+        *refusal =
+            errorReply(400, "ORDER_STATUS_INVALID", QStringLiteral("Only an order pending shipment can be shipped"));
+        return nullptr;
+    }
+    return order;
+}
+
+void SandboxMarketplace::pushToBothParties(const Json &order, const QString &type)
+{
+    const Json data{{"orderId", order["id"]}};
+    pushEvent(sellerOrderParty(order, "buyerId"), type, data);
+    pushEvent(sellerOrderParty(order, "sellerId"), type, data);
+}
+
+// The seller hands one of their orders pending shipment to a carrier.
+HttpReply SandboxMarketplace::shipOrderLogistics(const HttpRequest &request)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    if (!claims || !sessionLive(*claims))
+        return unauthorized();
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    static const char *const carriers[] = {
+        "BLACK_CAT",    "HCT",         "KERRY",  "SF_EXPRESS", "HOME_DELIVERY_EXPRESS", "TAIWAN_HOME_DELIVERY",
+        "SEVEN_ELEVEN", "FAMILY_MART", "HILIFE", "OK_MART",    "CHUNGHWA_POST",         "OTHER"};
+    const QString carrier = textOf(*body, "shippingCompany");
+    if (std::none_of(std::begin(carriers), std::end(carriers),
+                     [&carrier](const char *known) { return carrier == QLatin1String(known); }))
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("shippingCompany must name a carrier"));
+    HttpReply refusal;
+    Json *order = orderToShip(request, *body, &refusal);
+    if (!order)
+        return refusal;
+    const QString orderId = textOf(*order, "id");
+    const QString tracking = textOf(*body, "trackingNumber").trimmed();
+    (*order)["status"] = "SHIPPED";
+    (*order)["shippingCompany"] = carrier.toStdString();
+    if (!tracking.isEmpty())
+        (*order)["trackingNumber"] = tracking.toStdString();
+    (*order)["updatedAt"] = isoTime(now());
+    (*order)["version"] = integerOf(*order, "version").value_or(1) + 1;
+    if (const auto delivery = m_deliveryDetails.find(orderId); delivery != m_deliveryDetails.end()) {
+        delivery->second["status"] = "DELIVERING";
+        if (!tracking.isEmpty())
+            delivery->second["trackingNumber"] = tracking.toStdString();
+        delivery->second["updatedAt"] = isoTime(now());
+    }
+    pushToBothParties(*order, QStringLiteral("ORDER_SHIPPED"));
+    Q_EMIT logLine(QStringLiteral("  order %1 shipped").arg(orderId));
+    return jsonReply(Json::object());
+}
+
+// The seller hands one of their orders pending shipment to the platform's riders: it waits for one.
+HttpReply SandboxMarketplace::shipOrderPlatform(const HttpRequest &request)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    if (!claims || !sessionLive(*claims))
+        return unauthorized();
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    HttpReply refusal;
+    Json *order = orderToShip(request, *body, &refusal);
+    if (!order)
+        return refusal;
+    const QString orderId = textOf(*order, "id");
+    (*order)["status"] = "DELIVERY_ASSIGNING";
+    (*order)["shippingCompany"] = "PLATFORM_DELIVERY";
+    (*order)["updatedAt"] = isoTime(now());
+    (*order)["version"] = integerOf(*order, "version").value_or(1) + 1;
+    pushToBothParties(*order, QStringLiteral("ORDER_SHIPPED"));
+    Q_EMIT logLine(QStringLiteral("  order %1 handed to platform delivery").arg(orderId));
+    return jsonReply(Json::object());
+}
+
+// One endpoint cancels for both parties: the order's buyer as before, its seller while it waits for shipment.
+HttpReply SandboxMarketplace::cancelOrder(const HttpRequest &request)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    if (!claims || !sessionLive(*claims))
+        return errorReply(401, "UNAUTHORIZED", QStringLiteral("Sign-in required"));
+    const std::optional<Json> body = objectBody(request);
+    Json *order = body ? sellerOrderById(m_orders, textOf(*body, "orderId")) : nullptr;
+    if (!order || sellerOrderParty(*order, "sellerId") != claims->userId
+        || sellerOrderParty(*order, "buyerId") == claims->userId)
+        return cancelBuyerOrder(request);
+    if (textOf(*order, "status") != u"PENDING_SHIPMENT")
+        return errorReply(400, "ORDER_STATUS_INVALID",
+                          QStringLiteral("Only an order pending shipment can be cancelled"));
+    (*order)["status"] = "CANCELLED_BY_SELLER";
+    (*order)["remark"] = textOf(*body, "reason").toStdString();
+    (*order)["cancelledAt"] = isoTime(now());
+    (*order)["updatedAt"] = isoTime(now());
+    (*order)["version"] = integerOf(*order, "version").value_or(1) + 1;
+    pushToBothParties(*order, QStringLiteral("ORDER_CANCELLED"));
+    Q_EMIT logLine(QStringLiteral("  order %1 cancelled by its seller").arg(textOf(*order, "id")));
+    return jsonReply(orderView(*order));
 }
 
 } // namespace porlu::sandbox
