@@ -330,7 +330,8 @@ private Q_SLOTS:
         QTRY_COMPARE(delivered.count(), 1);
         QCOMPARE(page->viewModel().store()->name, std::optional<QString>(u"New name"_qs));
         QCOMPARE(page->flexibleSpace()->nameLabel()->text(), u"New name"_qs);
-        QCOMPARE(porlu::test::storeSearches(m_server).size(), qsizetype(1));
+        // The product search follows the applied store a turn later, on a loaded machine more.
+        QTRY_COMPARE(porlu::test::storeSearches(m_server).size(), qsizetype(1));
     }
 
     // A page closed while its store is on the way takes the late answer without touching anything.
