@@ -7,12 +7,15 @@
 #include "core/services/key_value_store.h"
 #include "core/services/location_service.h"
 #include "core/services/logistics_tracking.h"
+#include "core/services/notification_service.h"
 #include "core/services/url_launcher.h"
 #include "core/services/user_preferences.h"
+#include "core/utils/logger_config.h"
 #include "porlu/config/service_settings.h"
 
 #include "porlu/api/api/auto_reply_api.h"
 #include "porlu/api/api/default_api.h"
+#include "porlu/api/api/member_notifications_api.h"
 #include "porlu/api/file_upload_api.h"
 
 namespace porlu::core {
@@ -30,6 +33,11 @@ void registerCoreServices(ServiceLocator &locator)
     });
     locator.registerLazySingleton<AutoReplyService>(
         [&locator] { return std::make_unique<AutoReplyService>(locator.get<api::AutoReplyApi>()); });
+    locator.registerLazySingleton<NotificationService>([&locator] {
+        return std::make_unique<NotificationServiceImpl>(
+            locator.get<api::MemberNotificationsApi>(),
+            LoggerConfig::getLogger(QStringLiteral("NotificationServiceImpl")));
+    });
 
     locator.registerLazySingleton<IUrlLauncher>([] { return std::make_unique<DesktopUrlLauncher>(); });
     locator.registerLazySingleton<IPositionSource>([] { return std::make_unique<QtPositionSource>(); });

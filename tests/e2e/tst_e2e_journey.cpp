@@ -24,7 +24,9 @@
 // - the buyer's road by clicks alone, from a feed card to a received order, in a window that keeps its size
 //   and an event loop that never stalls past its budget;
 // - the seller signs in to the workspace: the dashboard's counters, its pending-shipment task, the seller
-//   guidelines and the seller's profile tab.
+//   guidelines and the seller's profile tab;
+// - the seller reads the notifications (an unread one opened leaves the unread tab), the sales analysis and
+//   the reviews, and replies to one.
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/json_parse.h"
@@ -41,6 +43,7 @@
 #include "core/services/sse/sse_service.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
@@ -77,6 +80,11 @@
 #include "features/profile/presentation/pages/profile/profile_role_switch_section.h"
 #include "features/profile/presentation/pages/profile_page.h"
 #include "features/profile/presentation/pages/security_settings_page.h"
+#include "features/seller/presentation/analytics/seller_analytics_page.h"
+#include "features/seller/presentation/messages/seller_message_card.h"
+#include "features/seller/presentation/messages/seller_message_page.h"
+#include "features/seller/presentation/rating/seller_rating_page.h"
+#include "features/seller/presentation/rating/seller_rating_views.h"
 #include "features/seller/presentation/seller_guidelines_page.h"
 #include "features/seller/presentation/seller_home_page.h"
 #include "features/seller/presentation/seller_home_tab_page.h"
@@ -346,6 +354,13 @@ class EndToEndJourneyTest : public QObject
         QVERIFY(porlu::test::signInThroughLoginPage(page(), username, m_password));
     }
 
+    // A seeded account other than the buyer keeps the seed's password, whatever the buyer changed theirs to.
+    void signInWithTheSeedPassword(const QString &username)
+    {
+        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), username, m_seedPassword));
+    }
+
     // The visible widget of that name and class in the program's window; none when none shows.
     template<class Widget = QWidget>
     Widget *visible(const QString &name) const
@@ -378,6 +393,22 @@ class EndToEndJourneyTest : public QObject
         const Json json = porlu::api::tryParseJson(reply->readAll()).value_or(Json());
         delete reply;
         return {status, json};
+    }
+
+    // A JSON answer straight from the sandbox, beside the program.
+    static Json getJson(const QString &url, const QString &token)
+    {
+        QNetworkAccessManager nam;
+        QNetworkRequest request{QUrl(url)};
+        request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+        QNetworkReply *reply = nam.get(request);
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const Json json = porlu::api::tryParseJson(reply->readAll()).value_or(Json());
+        delete reply;
+        return json;
     }
 
     // A request straight to the sandbox, beside the program.
@@ -1475,9 +1506,7 @@ private Q_SLOTS:
             QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
         }
         QVERIFY(m_program.letTheGuardRest());
-        // The seller's password is the seeded one: only the buyer's was changed.
-        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
-        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"seller"_qs, m_seedPassword));
+        signInWithTheSeedPassword(u"seller"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/seller"_qs, 10000);
         SellerHomeTabPage *dashboard = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((dashboard = shown<SellerHomeTabPage>()) && !dashboard->isLoading(), 10000);
@@ -1518,6 +1547,159 @@ private Q_SLOTS:
         ProfilePage *profile = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((profile = shell->findChild<ProfilePage *>()) && profile->isVisible(), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(profile->findChild<QLabel *>(u"usernameText"_qs)->text(), u"seller"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    void sellerReadsNotificationsAnalyticsAndReviews()
+    {
+        using porlu::features::seller::SellerAnalyticsPage;
+        using porlu::features::seller::SellerHomePage;
+        using porlu::features::seller::SellerMessageCard;
+        using porlu::features::seller::SellerMessagePage;
+        using porlu::features::seller::SellerRatingPage;
+        using porlu::features::seller::SellerReplyDialog;
+        using porlu::features::seller::SellerReviewCard;
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        if (!currentPath().startsWith(u"/seller"_qs)) {
+            if (currentPath() != u"/login"_qs) {
+                QVERIFY(m_program.letTheGuardRest());
+                QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
+                QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+                auto *home = shown<porlu::features::home::UserHomePage>();
+                QVERIFY(home);
+                home->scaffold()->selectDestination(3);
+                ProfilePage *profile = nullptr;
+                QTRY_VERIFY_WITH_TIMEOUT((profile = home->findChild<ProfilePage *>()) && profile->isVisible(), 10000);
+                QPushButton *logout = nullptr;
+                QTRY_VERIFY((logout = profile->findChild<QPushButton *>(u"logoutButton"_qs)) && logout->isVisible());
+                QTest::mouseClick(logout, Qt::LeftButton);
+                QDialog *confirm = nullptr;
+                QTRY_VERIFY((confirm = profile->findChild<QDialog *>(u"logoutDialog"_qs)));
+                QTest::mouseClick(confirm->findChild<QPushButton *>(u"confirmButton"_qs), Qt::LeftButton);
+                QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+            }
+            QVERIFY(m_program.letTheGuardRest());
+            signInWithTheSeedPassword(u"seller"_qs);
+            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/seller"_qs, 10000);
+        }
+        const qsizetype below = router.stack().size();
+
+        // The notifications inside the workspace, the seeded notices among them.
+        QVERIFY(m_program.letTheGuardRest());
+        startDetached(openPath(&router, u"/seller/messages"_qs), u"journey seller messages"_qs);
+        SellerMessagePage *messages = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((messages = shown<SellerMessagePage>()) && !messages->isLoading(), 10000);
+        QVERIFY(qobject_cast<SellerHomePage *>(page()));
+        QVERIFY2(m_sandbox.printed(u"GET /api/notifications/list -> 200"_qs), qPrintable(m_sandbox.tail()));
+        QTRY_VERIFY_WITH_TIMEOUT(messages->tabPage(0), 10000);
+        QStringList texts = shownTexts(messages->tabPage(0));
+        for (const QString &title : {u"新訂單待出貨 New order to ship"_qs, u"買家提出爭議 A buyer opened a dispute"_qs,
+                                     u"系統維護公告 Scheduled maintenance"_qs})
+            QVERIFY2(texts.contains(title), qPrintable(texts.join(u" | "_qs)));
+
+        // The unread tab, clicked; the dispute notice opened there is marked read and leaves it.
+        QTabBar *tabs = messages->tabBar();
+        QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(1).center());
+        QTRY_VERIFY_WITH_TIMEOUT(messages->currentTab() == 1 && !messages->isLoading() && messages->tabPage(1), 10000);
+        SellerMessageCard *dispute = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (dispute = messages->tabPage(1)->findChild<SellerMessageCard *>(u"sellerMessageCard_9002"_qs))
+                && dispute->isVisible(),
+            10000);
+        QVERIFY(dispute->isUnread());
+        click(dispute);
+        QDialog *detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((detail = messages->findChild<QDialog *>(u"sellerMessageDetailDialog"_qs)), 10000);
+        QVERIFY(shownTexts(detail).contains(u"買家提出爭議 A buyer opened a dispute"_qs));
+        QVERIFY2(m_sandbox.printed(u"POST /api/notifications/9002/read -> 200"_qs), qPrintable(m_sandbox.tail()));
+        click(detail->findChild<QPushButton *>(u"sellerMessageDetailCloseButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!messages->findChild<QDialog *>(u"sellerMessageDetailDialog"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            !messages->isLoading() && messages->tabPage(1)
+                && !messages->tabPage(1)->findChild<SellerMessageCard *>(u"sellerMessageCard_9002"_qs)
+                && messages->tabPage(1)->findChild<SellerMessageCard *>(u"sellerMessageCard_9001"_qs),
+            10000);
+
+        // The sales analysis from its tool shortcut, with the sandbox's figures.
+        SellerHomePage *shell = shown<SellerHomePage>();
+        QVERIFY(m_program.letTheGuardRest());
+        auto *analysis =
+            shell->findChild<QToolButton *>(u"secondaryAction_"_qs + porlu::test::catalog().salesAnalysis());
+        QVERIFY(analysis && analysis->isVisible());
+        click(analysis);
+        SellerAnalyticsPage *figures = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (figures = shown<SellerAnalyticsPage>()) && figures->shown() == SellerAnalyticsPage::Shown::content, 10000);
+        QVERIFY2(m_sandbox.printed(u"GET /api/stores/analytics -> 200"_qs), qPrintable(m_sandbox.tail()));
+        const QString token = ServiceLocator::instance().get<UserPreferences>().getTokenSync().value_or(QString());
+        const Json record =
+            getJson(QStringLiteral("http://127.0.0.1:%1/api/stores/analytics").arg(m_sandbox.port()), token);
+        const qint64 orders = record["salesStats"]["totalOrders"].get<qint64>();
+        QVERIFY(orders >= 1);
+        const auto statOf = [figures](const QString &key) {
+            QWidget *card = figures->content()->findChild<QWidget *>(u"sellerAnalyticsStat_"_qs + key);
+            auto *value = card ? card->findChild<QLabel *>(u"sellerAnalyticsStatValue"_qs) : nullptr;
+            return value ? value->text() : QString();
+        };
+        QCOMPARE(statOf(u"totalOrders"_qs), QString::number(orders));
+        QCOMPARE(statOf(u"totalSales"_qs),
+                 porlu::api::doubleTextForm(record["salesStats"]["totalSales"].get<double>()) + u" USDT"_qs);
+        QCOMPARE(statOf(u"totalProducts"_qs), QString::number(record["productStats"]["totalProducts"].get<qint64>()));
+        QTest::mouseClick(figures->tabBar(), Qt::LeftButton, {}, figures->tabBar()->tabRect(2).center());
+        QTRY_COMPARE(figures->content()->currentIndex(), 2);
+        QCOMPARE(statOf(u"repeatCustomers"_qs),
+                 QString::number(record["customerStats"]["returningCustomers"].get<qint64>()));
+        QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(shown<SellerHomePage>(), shell, 10000);
+
+        // The reviews from their shortcut; a reply to an unreplied one shows after the reload.
+        QVERIFY(m_program.letTheGuardRest());
+        auto *reviewsShortcut =
+            shell->findChild<QToolButton *>(u"secondaryAction_"_qs + porlu::test::catalog().reviewManagement());
+        QVERIFY(reviewsShortcut && reviewsShortcut->isVisible());
+        click(reviewsShortcut);
+        SellerRatingPage *reviews = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((reviews = shown<SellerRatingPage>()) && !reviews->isLoading(), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/reviews/search -> 200"_qs), qPrintable(m_sandbox.tail()));
+        QVERIFY(!reviews->allReviews().isEmpty());
+        QPushButton *reply = nullptr;
+        SellerReviewCard *answered = nullptr;
+        const auto findUnreplied = [&]() -> bool {
+            for (SellerReviewCard *card : reviews->findChildren<SellerReviewCard *>()) {
+                auto *button = card->findChild<QPushButton *>(u"sellerReviewReplyButton"_qs);
+                if (button && button->isVisible()) {
+                    reply = button;
+                    answered = card;
+                    return true;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(findUnreplied(), 10000);
+        const QString answeredName = answered->objectName();
+        click(reply);
+        SellerReplyDialog *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = reviews->findChild<SellerReplyDialog *>()) && dialog->isVisible(), 10000);
+        const QString typed = u"Thank you for the review, see you again"_qs;
+        QTest::keyClicks(dialog->field()->textEdit(), typed);
+        click(dialog->findChild<QPushButton *>(u"sellerReplyDialogConfirmButton"_qs));
+        QVERIFY2(m_sandbox.printed(u"POST /api/reviews/batch-reply -> 200"_qs), qPrintable(m_sandbox.tail()));
+        const auto toastText = [reviews] {
+            AppToastWidget *toast = AppToast::current(reviews);
+            return toast ? toast->message() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(toastText(), porlu::test::catalog().sellerRatingReplySent(), 10000);
+        SellerReviewCard *replied = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((replied = reviews->findChild<SellerReviewCard *>(answeredName))
+                                     && replied->findChild<QLabel *>(u"sellerReviewReply"_qs),
+                                 10000);
+        QCOMPARE(replied->findChild<QLabel *>(u"sellerReviewReply"_qs)->text(), typed);
+        QVERIFY(!replied->findChild<QPushButton *>(u"sellerReviewReplyButton"_qs));
+        QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(shown<SellerHomePage>(), shell, 10000);
+        QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }

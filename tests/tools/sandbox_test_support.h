@@ -55,6 +55,8 @@ public:
     void stop() { m_sandbox.reset(); }
 
     QString origin() const { return m_sandbox->origin(); }
+    // The running sandbox, for its log lines.
+    sandbox::SandboxMarketplace &marketplace() { return *m_sandbox; }
 
     // A JSON request, with the bearer token when one is given; waits at most ten seconds.
     SandboxAnswer call(const QByteArray &method, const QString &path, const QByteArray &body = {},

@@ -1,7 +1,9 @@
 // The sandbox server answers with its seed files as they are; the client must read them as its own records.
 #include "porlu/api/json_parse.h"
+#include "porlu/api/model/notification_response_dto.h"
 #include "porlu/api/model/product.h"
 #include "porlu/api/model/public_store_summary_response.h"
+#include "porlu/api/model/review.h"
 #include "porlu/api/model/user_info.h"
 
 #include <QDateTime>
@@ -11,6 +13,7 @@
 #include <QTest>
 #include <QUrl>
 
+#include <algorithm>
 #include <exception>
 #include <stdexcept>
 
@@ -133,6 +136,10 @@ private Q_SLOTS:
                                 << RoundTrip(&roundTripFailure<PublicStoreSummaryResponse>);
         QTest::newRow("products") << QStringLiteral("products.json") << QStringLiteral("id")
                                   << RoundTrip(&roundTripFailure<Product>);
+        QTest::newRow("notifications") << QStringLiteral("notifications.json") << QStringLiteral("id")
+                                       << RoundTrip(&roundTripFailure<NotificationResponseDTO>);
+        QTest::newRow("reviews") << QStringLiteral("reviews.json") << QStringLiteral("id")
+                                 << RoundTrip(&roundTripFailure<Review>);
     }
     void entriesDecodeAndKeepEveryMember()
     {
@@ -262,6 +269,58 @@ private Q_SLOTS:
             QVERIFY(store.logoUrl && store.logoUrl->startsWith(QLatin1String("/images/")));
             QVERIFY(store.coverImageUrl && store.coverImageUrl->startsWith(QLatin1String("/images/")));
         }
+    }
+
+    // The seeded seller reads order, dispute and system notices, read and unread; every notice is an account's.
+    void notificationsBelongToAccounts()
+    {
+        QSet<qint64> accounts;
+        for (const UserInfo &account : std::as_const(m_accounts))
+            accounts.insert(*account.id);
+        const QList<NotificationResponseDTO> notices =
+            decodeAll<NotificationResponseDTO>(readSeed(QStringLiteral("notifications.json")));
+        QSet<QString> sellerKinds;
+        for (const NotificationResponseDTO &notice : notices) {
+            QVERIFY2(notice.userId && accounts.contains(*notice.userId), qPrintable(notice.title.value_or(QString())));
+            QVERIFY(notice.title && !notice.title->isEmpty() && notice.content && notice.createdAt);
+            QVERIFY(notice.type && notice.type->value() != NotificationResponseDTOTypeEnum::unknown_default_open_api);
+            QVERIFY(notice.isRead.has_value());
+            QCOMPARE(notice.status,
+                     std::optional(*notice.isRead
+                                       ? NotificationResponseDTOStatusEnum(NotificationResponseDTOStatusEnum::READ)
+                                       : NotificationResponseDTOStatusEnum(NotificationResponseDTOStatusEnum::UNREAD)));
+            if (notice.userId == 1002)
+                sellerKinds.insert(notice.type->wireText()
+                                   + (*notice.isRead ? QStringLiteral(" read") : QStringLiteral(" unread")));
+        }
+        for (const char *kind :
+             {"ORDER unread", "ORDER read", "DISPUTE unread", "DISPUTE read", "SYSTEM unread", "SYSTEM read"})
+            QVERIFY2(sellerKinds.contains(QString::fromLatin1(kind)), kind);
+        // With the welcome notice the seller's all fit the first page of ten.
+        QVERIFY(std::count_if(notices.begin(), notices.end(), [](const auto &n) { return n.userId == 1002; }) <= 9);
+    }
+
+    // Reviews of a seller's own products, rated 1 to 5, replied exactly when they carry a reply.
+    void reviewsAreOfTheSellersProducts()
+    {
+        QHash<qint64, qint64> sellerOf;
+        for (const Product &product : std::as_const(m_products))
+            sellerOf.insert(product.id, product.sellerId);
+        const QList<Review> reviews = decodeAll<Review>(readSeed(QStringLiteral("reviews.json")));
+        QVERIFY(!reviews.isEmpty());
+        qsizetype unrepliedOfSeller = 0;
+        for (const Review &review : reviews) {
+            QVERIFY2(sellerOf.value(review.productId) == review.reviewedUserId, qPrintable(QString::number(review.id)));
+            QVERIFY(review.reviewerId != review.reviewedUserId);
+            QVERIFY(review.rating >= 1 && review.rating <= 5);
+            QCOMPARE(review.isReplied, review.sellerReply.has_value());
+            QCOMPARE(review.repliedAt.has_value(), review.isReplied);
+            QVERIFY(review.updatedAt.microsecondsSinceEpoch() >= review.createdAt.microsecondsSinceEpoch());
+            if (review.reviewedUserId == 1002 && !review.isReplied)
+                ++unrepliedOfSeller;
+        }
+        QVERIFY(unrepliedOfSeller >= 2);
+        QVERIFY(std::any_of(reviews.begin(), reviews.end(), [](const Review &r) { return r.isAnonymous; }));
     }
 
 private:

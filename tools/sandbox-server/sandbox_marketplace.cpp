@@ -126,7 +126,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
     for (auto &[id, account] : m_accounts)
         account.user["cartItemCount"] = 0;
 
-    // Every account starts with one unread welcome notice.
+    // Every account starts with one unread welcome notice; notifications.json adds the seeded ones after it.
     m_notifications.clear();
     qint64 notificationId = 1;
     const std::string created = isoTime(now());
@@ -145,7 +145,8 @@ bool SandboxMarketplace::loadSeed(QString *error)
         m_notifications[id] = Json::array({notice});
     }
     // The orders name the checkout's addresses.
-    return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error);
+    return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error)
+           && loadSellerToolsSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -283,6 +284,12 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/orders/seller/{orderId}", &SandboxMarketplace::sellerOrderDetail},
         {"POST", "/orders/{orderId}/return/process", &SandboxMarketplace::processReturn},
         {"POST", "/reviews/create", &SandboxMarketplace::createReview},
+        {"POST", "/notifications/read-all", &SandboxMarketplace::markAllNotificationsRead},
+        {"POST", "/notifications/{notificationId}/read", &SandboxMarketplace::markNotificationRead},
+        {"DELETE", "/notifications/{notificationId}", &SandboxMarketplace::deleteNotification},
+        {"GET", "/stores/analytics", &SandboxMarketplace::storeAnalytics},
+        {"POST", "/reviews/search", &SandboxMarketplace::searchSellerReviews},
+        {"POST", "/reviews/batch-reply", &SandboxMarketplace::batchReplyReviews},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

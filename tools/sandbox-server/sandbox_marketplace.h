@@ -231,6 +231,17 @@ private:
     Reply cancelOrder(const http::HttpRequest &request);
     api::Json *orderToShip(const http::HttpRequest &request, const api::Json &body, Reply *refusal);
     void pushToBothParties(const api::Json &order, const QString &type);
+    // The account's notifications read and deleted, the store's analytics, the reviews of the seller's
+    // products and the seller's replies (sandbox_seller_tools.cpp), seeded from notifications.json and
+    // reviews.json.
+    bool loadSellerToolsSeed(QString *error);
+    void notificationsChanged(qint64 userId); // pushes NOTIFICATION with the unread count
+    Reply markNotificationRead(const http::HttpRequest &request);
+    Reply markAllNotificationsRead(const http::HttpRequest &request);
+    Reply deleteNotification(const http::HttpRequest &request);
+    Reply storeAnalytics(const http::HttpRequest &request);
+    Reply searchSellerReviews(const http::HttpRequest &request);
+    Reply batchReplyReviews(const http::HttpRequest &request);
     api::Json m_reviews = api::Json::array();
     qint64 m_nextReviewId = 1;
 

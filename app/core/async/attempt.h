@@ -140,16 +140,17 @@ QCoro::Task<Outcome<T>> attempt(QCoro::Task<T> task)
 template<class F>
 auto attemptNow(F &&step) -> Outcome<std::invoke_result_t<F>>
 {
-    using T = std::invoke_result_t<F>;
+    // Not "T": a source of the same batch may give that name to something of its own.
+    using StepResult = std::invoke_result_t<F>;
     try {
-        if constexpr (std::is_void_v<T>) {
+        if constexpr (std::is_void_v<StepResult>) {
             std::forward<F>(step)();
             return Outcome<void>::success();
         } else {
-            return Outcome<T>::success(std::forward<F>(step)());
+            return Outcome<StepResult>::success(std::forward<F>(step)());
         }
     } catch (...) {
-        return Outcome<T>::failed(std::current_exception());
+        return Outcome<StepResult>::failed(std::current_exception());
     }
 }
 

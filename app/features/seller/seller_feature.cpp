@@ -1,17 +1,26 @@
 #include "features/seller/seller_feature.h"
 
+#include "features/seller/presentation/analytics/seller_analytics_page.h"
+#include "features/seller/presentation/analytics/seller_analytics_provider.h"
+#include "features/seller/presentation/messages/seller_message_page.h"
+#include "features/seller/presentation/rating/seller_rating_page.h"
 #include "features/seller/presentation/seller_guidelines_page.h"
 #include "features/seller/presentation/seller_home_page.h"
 #include "features/seller/presentation/seller_home_tab_page.h"
 
 #include "core/auth/auth_interfaces.h"
+#include "core/auth/auth_state.h"
 #include "core/di/service_locator.h"
 #include "core/navigation/home_tab_pages.h"
 #include "core/router/app_router.h"
 #include "core/router/open_route.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
+#include "core/services/notification_service.h"
+#include "core/services/sse/sse_service.h"
 #include "porlu/api/api/member_orders_api.h"
+#include "porlu/api/api/reviews_api.h"
+#include "porlu/api/api/stores_api.h"
 #include "porlu/api/model/user_info.h"
 
 #include <QVBoxLayout>
@@ -67,10 +76,25 @@ QWidget *sellerTab(UnifiedTabType tab, ServiceLocator &locator, PageRegistry &pa
     }
 }
 
+// What a page pushed over the workspace runs for its back button.
+std::function<void()> popOf(AppRouter &router)
+{
+    QPointer<AppRouter> root(&router);
+    return [root] {
+        if (root)
+            root->pop();
+    };
+}
+
 } // namespace
 
 void registerSeller(ServiceLocator &locator, PageRegistry &pages)
 {
+    if (!locator.isRegistered<SellerAnalyticsProvider>()) {
+        locator.registerLazySingleton<SellerAnalyticsProvider>([&locator] {
+            return std::make_unique<SellerAnalyticsProvider>(locator.get<api::StoresApi>(), locator.get<AuthState>());
+        });
+    }
     pages.registerPage<SellerHomeRoute>(
         [&locator, &pages](const RouteData &data, AppRouter &router, QWidget *parent) -> QWidget * {
             QPointer<AppRouter> root(&router);
@@ -90,6 +114,21 @@ void registerSeller(ServiceLocator &locator, PageRegistry &pages)
                                       },
                                       parent);
         });
+    pages.registerPage<SellerMessageRoute>([&locator](AppRouter &, QWidget *parent) -> QWidget * {
+        return new SellerMessagePage(
+            SellerMessagePageServices{
+                .notifications = locator.get<NotificationService>(),
+                .events = locator.tryGet<SseService>(),
+            },
+            parent);
+    });
+    pages.registerPage<SellerAnalyticsRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        return new SellerAnalyticsPage(locator.get<SellerAnalyticsProvider>(), popOf(router), parent);
+    });
+    pages.registerPage<SellerRatingRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        return new SellerRatingPage(SellerRatingPageServices{.reviews = locator.get<api::ReviewsApi>()}, popOf(router),
+                                    parent);
+    });
     pages.registerPage<SellerGuidelinesRoute>([](AppRouter &router, QWidget *parent) -> QWidget * {
         QPointer<AppRouter> root(&router);
         return new SellerGuidelinesPage(

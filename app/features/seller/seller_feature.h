@@ -7,7 +7,8 @@ class ServiceLocator;
 
 namespace porlu::features::seller {
 
-// Registers the seller workspace ("/seller" with its tabs) and the seller guidelines on their routes.
+// Registers the seller workspace ("/seller" with its tabs), its notifications, sales analysis and reviews, the
+// seller guidelines on their routes, and the analytics value the sales analysis shows.
 void registerSeller(core::ServiceLocator &locator, core::PageRegistry &pages);
 
 } // namespace porlu::features::seller
