@@ -1585,8 +1585,9 @@ private Q_SLOTS:
         }
         const qsizetype below = router.stack().size();
 
-        // The notifications inside the workspace, the seeded notices among them.
-        QVERIFY(m_program.letTheGuardRest());
+        // The notifications inside the workspace, the seeded notices among them. The workspace was on the
+        // stack a moment ago (the guidelines step), so the seller comes back past the guard's loop window.
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
         startDetached(openPath(&router, u"/seller/messages"_qs), u"journey seller messages"_qs);
         SellerMessagePage *messages = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((messages = shown<SellerMessagePage>()) && !messages->isLoading(), 10000);

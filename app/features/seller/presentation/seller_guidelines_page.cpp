@@ -6,6 +6,7 @@
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/text_styles.h"
+#include "localizations_scope.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -4,6 +4,7 @@
 #include "core/navigation/unified_navigation_config.h"
 #include "core/router/routes.h"
 #include "core/ui_kit/base_scaffold.h"
+#include "localizations_scope.h"
 
 #include <QShowEvent>
 #include <QVBoxLayout>

@@ -16,6 +16,7 @@
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/error_display_helper.h"
 #include "core/utils/responsive_helper.h"
+#include "localizations_scope.h"
 #include "porlu/api/api/member_orders_api.h"
 
 #include <QAbstractButton>

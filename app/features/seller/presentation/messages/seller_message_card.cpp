@@ -7,6 +7,7 @@
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
+#include "localizations_scope.h"
 
 #include <QDialog>
 #include <QHBoxLayout>

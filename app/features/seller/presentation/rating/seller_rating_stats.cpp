@@ -1,6 +1,7 @@
 #include "features/seller/presentation/rating/seller_rating_stats.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <algorithm>
 

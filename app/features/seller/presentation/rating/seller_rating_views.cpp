@@ -9,6 +9,7 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
+#include "localizations_scope.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

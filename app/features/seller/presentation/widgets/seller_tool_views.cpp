@@ -4,6 +4,7 @@
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "localizations_scope.h"
 
 #include <QHBoxLayout>
 #include <QPushButton>
