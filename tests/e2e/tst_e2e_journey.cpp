@@ -1488,26 +1488,9 @@ private Q_SLOTS:
         using porlu::features::seller::SellerHomePage;
         using porlu::features::seller::SellerHomeTabPage;
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        if (currentPath() != u"/login"_qs) {
-            QVERIFY(m_program.letTheGuardRest());
-            QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
-            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-            auto *home = shown<porlu::features::home::UserHomePage>();
-            QVERIFY(home);
-            home->scaffold()->selectDestination(3);
-            ProfilePage *profile = nullptr;
-            QTRY_VERIFY_WITH_TIMEOUT((profile = home->findChild<ProfilePage *>()) && profile->isVisible(), 10000);
-            QPushButton *logout = nullptr;
-            QTRY_VERIFY((logout = profile->findChild<QPushButton *>(u"logoutButton"_qs)) && logout->isVisible());
-            QTest::mouseClick(logout, Qt::LeftButton);
-            QDialog *confirm = nullptr;
-            QTRY_VERIFY((confirm = profile->findChild<QDialog *>(u"logoutDialog"_qs)));
-            QTest::mouseClick(confirm->findChild<QPushButton *>(u"confirmButton"_qs), Qt::LeftButton);
-            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-        }
-        QVERIFY(m_program.letTheGuardRest());
-        signInWithTheSeedPassword(u"seller"_qs);
-        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/seller"_qs, 10000);
+        signInAsTheSeller();
+        if (QTest::currentTestFailed())
+            return;
         SellerHomeTabPage *dashboard = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((dashboard = shown<SellerHomeTabPage>()) && !dashboard->isLoading(), 10000);
         QVERIFY2(m_sandbox.printed(u"GET /api/orders/seller/stats -> 200"_qs), qPrintable(m_sandbox.tail()));
@@ -1562,26 +1545,9 @@ private Q_SLOTS:
         using porlu::features::seller::SellerReviewCard;
         auto &router = ServiceLocator::instance().get<AppRouter>();
         if (!currentPath().startsWith(u"/seller"_qs)) {
-            if (currentPath() != u"/login"_qs) {
-                QVERIFY(m_program.letTheGuardRest());
-                QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
-                QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
-                auto *home = shown<porlu::features::home::UserHomePage>();
-                QVERIFY(home);
-                home->scaffold()->selectDestination(3);
-                ProfilePage *profile = nullptr;
-                QTRY_VERIFY_WITH_TIMEOUT((profile = home->findChild<ProfilePage *>()) && profile->isVisible(), 10000);
-                QPushButton *logout = nullptr;
-                QTRY_VERIFY((logout = profile->findChild<QPushButton *>(u"logoutButton"_qs)) && logout->isVisible());
-                QTest::mouseClick(logout, Qt::LeftButton);
-                QDialog *confirm = nullptr;
-                QTRY_VERIFY((confirm = profile->findChild<QDialog *>(u"logoutDialog"_qs)));
-                QTest::mouseClick(confirm->findChild<QPushButton *>(u"confirmButton"_qs), Qt::LeftButton);
-                QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
-            }
-            QVERIFY(m_program.letTheGuardRest());
-            signInWithTheSeedPassword(u"seller"_qs);
-            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/seller"_qs, 10000);
+            signInAsTheSeller();
+            if (QTest::currentTestFailed())
+                return;
         }
         const qsizetype below = router.stack().size();
 
@@ -1731,6 +1697,32 @@ private:
         co_await router->push(AddAddressRoute(std::nullopt, std::move(serviceType)));
     }
     static QCoro::Task<> pushRoute(AppRouter *router, PageRouteInfo route) { co_await router->push(std::move(route)); }
+    // From wherever the journey stands: signs out through the buyer's profile tab, then signs in as the
+    // seeded seller, who lands in the workspace.
+    void signInAsTheSeller()
+    {
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        if (currentPath() != u"/login"_qs) {
+            QVERIFY(m_program.letTheGuardRest());
+            QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
+            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+            auto *home = shown<porlu::features::home::UserHomePage>();
+            QVERIFY(home);
+            home->scaffold()->selectDestination(3);
+            ProfilePage *profile = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((profile = home->findChild<ProfilePage *>()) && profile->isVisible(), 10000);
+            QPushButton *logout = nullptr;
+            QTRY_VERIFY((logout = profile->findChild<QPushButton *>(u"logoutButton"_qs)) && logout->isVisible());
+            QTest::mouseClick(logout, Qt::LeftButton);
+            QDialog *confirm = nullptr;
+            QTRY_VERIFY((confirm = profile->findChild<QDialog *>(u"logoutDialog"_qs)));
+            QTest::mouseClick(confirm->findChild<QPushButton *>(u"confirmButton"_qs), Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        }
+        QVERIFY(m_program.letTheGuardRest());
+        signInWithTheSeedPassword(u"seller"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/seller"_qs, 10000);
+    }
 };
 
 QTEST_MAIN(EndToEndJourneyTest)
