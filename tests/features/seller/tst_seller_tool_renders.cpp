@@ -88,6 +88,20 @@ private Q_SLOTS:
         m_h.stop();
     }
 
+    void everyIconShownIsInTheProgram()
+    {
+        const QStringList icons = {// notifications
+                                   u"notifications"_qs, u"shopping_cart"_qs, u"warning"_qs, u"chat_bubble_outline"_qs,
+                                   u"mark_email_unread"_qs, u"mark_email_read"_qs, u"error_outline"_qs, u"refresh"_qs,
+                                   // analytics
+                                   u"attach_money"_qs, u"trending_up"_qs, u"inventory"_qs, u"star"_qs, u"person_add"_qs,
+                                   u"people"_qs, u"monetization_on"_qs, u"show_chart"_qs, u"inventory_2"_qs,
+                                   // reviews
+                                   u"star_border"_qs, u"reply"_qs, u"person"_qs};
+        for (const QString &icon : icons)
+            QVERIFY2(kitIconExists(icon), qPrintable(icon));
+    }
+
     void renders_data()
     {
         QTest::addColumn<bool>("dark");
