@@ -6,11 +6,11 @@
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/text_styles.h"
+#include "features/seller/presentation/widgets/seller_tool_views.h"
 #include "localizations_scope.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
@@ -19,30 +19,6 @@ namespace porlu::features::seller {
 using namespace core;
 
 namespace {
-
-// The filled dot before a point.
-class PointDot : public QWidget
-{
-public:
-    explicit PointDot(QColor colour)
-        : m_colour(colour)
-    {
-        setFixedSize(8, 8);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_colour);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_colour;
-};
 
 QWidget *guidelineCard(const SellerGuidelineSection &section, int index, const QWidget *context)
 {
@@ -64,7 +40,7 @@ QWidget *guidelineCard(const SellerGuidelineSection &section, int index, const Q
         row->setSpacing(8);
         auto *mark = new QVBoxLayout;
         mark->setContentsMargins(0, 6, 0, 0);
-        mark->addWidget(new PointDot(dot));
+        mark->addWidget(makeSellerDot(dot));
         mark->addStretch(1);
         row->addLayout(mark);
         QLabel *text = makePlainLabel(point, themeTextStyle(context, TextStyle::bodyMedium));

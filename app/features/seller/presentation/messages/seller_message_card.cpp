@@ -7,12 +7,12 @@
 #include "core/ui_kit/skeleton_loading.h"
 #include "core/ui_kit/text_styles.h"
 #include "core/utils/date_time_formatter.h"
+#include "features/seller/presentation/widgets/seller_tool_views.h"
 #include "localizations_scope.h"
 
 #include <QDialog>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
@@ -28,30 +28,6 @@ bool sellerMessageUnread(const api::NotificationResponseDTO &message)
 {
     return !message.isRead.value_or(false);
 }
-
-// The unread dot.
-class SellerMessageDot : public QWidget
-{
-public:
-    explicit SellerMessageDot(QColor colour)
-        : m_colour(colour)
-    {
-        setFixedSize(8, 8);
-    }
-
-protected:
-    void paintEvent(QPaintEvent *) override
-    {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(m_colour);
-        painter.drawEllipse(rect());
-    }
-
-private:
-    QColor m_colour;
-};
 
 } // namespace
 
@@ -104,7 +80,7 @@ SellerMessageCard::SellerMessageCard(const api::NotificationResponseDTO &message
     texts->addWidget(content);
     row->addLayout(texts, 1);
     if (m_unread) {
-        auto *dot = new SellerMessageDot(scheme.primary);
+        auto *dot = makeSellerDot(scheme.primary);
         dot->setObjectName(u"sellerMessageUnreadDot"_qs);
         row->addWidget(dot, 0, Qt::AlignVCenter);
     }

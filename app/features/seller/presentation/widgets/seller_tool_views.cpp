@@ -7,11 +7,44 @@
 #include "localizations_scope.h"
 
 #include <QHBoxLayout>
+#include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace porlu::features::seller {
+
+namespace {
+
+class SellerDotWidget : public QWidget
+{
+public:
+    explicit SellerDotWidget(QColor colour)
+        : m_colour(colour)
+    {
+        setFixedSize(8, 8);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(m_colour);
+        painter.drawEllipse(rect());
+    }
+
+private:
+    QColor m_colour;
+};
+
+} // namespace
+
+QWidget *makeSellerDot(QColor colour)
+{
+    return new SellerDotWidget(colour);
+}
 
 QScrollArea *sellerToolScrollPage(QWidget *column, const QString &objectName, const QWidget *context)
 {

@@ -27,4 +27,7 @@ QPushButton *sellerToolRetryButton(QWidget *context, const QString &objectName, 
 // The theme's tertiary colour, or its secondary one where it has none.
 QColor sellerToolTertiary(const core::AppColorScheme &scheme);
 
+// A filled dot of 8 px: a guideline's bullet, an unread mark.
+QWidget *makeSellerDot(QColor colour);
+
 } // namespace porlu::features::seller
