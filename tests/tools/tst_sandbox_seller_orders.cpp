@@ -1,10 +1,11 @@
 // The sandbox's seller side of the orders over loopback HTTP: each seller counts only its own orders, a
 // buyer's cancellation moves an order out of the pending count, the seeded seller has orders pending
-// shipment of every pickup service, a seller ships its own order once by carrier or by platform delivery and
+// shipment of every pickup service, the seller's search pages through its own orders by status, a seller ships its own order once by carrier or by platform delivery and
 // cancels one, each change reaches the buyer's and the seller's event streams, and a sign-in is required.
 #include "sandbox_test_support.h"
 
 #include "porlu/api/model/order_query_result.h"
+#include "porlu/api/model/page_order.h"
 #include "porlu/api/model/seller_order_stats_dto.h"
 
 #include <QNetworkAccessManager>
@@ -129,7 +130,7 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("pending");
         QTest::addColumn<qint64>("underway");
         QTest::addColumn<qint64>("total");
-        QTest::newRow("seller") << QByteArray("seller") << qint64(9) << qint64(3) << qint64(18);
+        QTest::newRow("seller") << QByteArray("seller") << qint64(9) << qint64(6) << qint64(28);
         QTest::newRow("seller2") << QByteArray("seller2") << qint64(6) << qint64(3) << qint64(15);
         QTest::newRow("a buyer sells nothing") << QByteArray("buyer") << qint64(0) << qint64(0) << qint64(0);
     }
@@ -270,6 +271,69 @@ private Q_SLOTS:
         const auto counters = stats(m_seller);
         QVERIFY(counters);
         QCOMPARE(counters->pendingOrders, std::optional<qint64>(7));
+    }
+
+    void theSellerSearchPagesThroughItsOwnOrders_data()
+    {
+        QTest::addColumn<QByteArray>("statuses");
+        QTest::addColumn<int>("expected");
+        // The seeded seller: 28 orders; 9 pending shipment and one each of a return, a dispute and an answered one.
+        QTest::newRow("all") << QByteArray("[]") << 28;
+        QTest::newRow("needs action") << QByteArray(
+            R"(["PENDING_SHIPMENT","RETURN_REQUESTED","DISPUTE_OPENED","DISPUTE_RESPONDED"])")
+                                      << 12;
+        QTest::newRow("in progress only") << QByteArray(R"(["PURCHASE_IN_PROGRESS"])") << 1;
+        QTest::newRow("unknown status") << QByteArray(R"(["NO_SUCH_STATUS"])") << 0;
+    }
+
+    void theSellerSearchPagesThroughItsOwnOrders()
+    {
+        QFETCH(QByteArray, statuses);
+        QFETCH(int, expected);
+        QStringList seen;
+        QDateTime previous;
+        for (int page = 1; page <= 3; ++page) {
+            const SandboxAnswer answer = m_session.call(
+                "POST", u"/api/orders/seller/search"_qs,
+                "{\"page\":" + QByteArray::number(page) + ",\"size\":10,\"status\":" + statuses + "}", m_seller);
+            QCOMPARE(answer.status, 200);
+            const auto decoded = porlu::api::PageOrder::fromJson(answer.json());
+            QVERIFY2(decoded, "the page decodes as a page of orders");
+            QVERIFY(decoded->content.size() <= 10);
+            for (const porlu::api::Order &order : decoded->content) {
+                QCOMPARE(order.sellerId, kSellerId);
+                QVERIFY(!seen.contains(order.id));
+                seen << order.id;
+                // Newest first.
+                const QDateTime created = order.createdAt.toQDateTime();
+                QVERIFY(!previous.isValid() || created <= previous);
+                previous = created;
+                QVERIFY(order.buyerUsername.has_value());
+            }
+            if (decoded->content.size() < 10)
+                break;
+        }
+        QCOMPARE(seen.size(), expected);
+    }
+
+    void theSellerSearchNamesTheBuyerAndNeedsASession()
+    {
+        const SandboxAnswer answer = m_session.call("POST", u"/api/orders/seller/search"_qs,
+                                                    R"({"page":1,"size":50,"status":["RETURN_REQUESTED"]})", m_seller);
+        QCOMPARE(answer.status, 200);
+        const auto page = porlu::api::PageOrder::fromJson(answer.json());
+        QVERIFY(page && page->content.size() == 1);
+        QCOMPARE(page->content.first().id, u"SO20294"_qs);
+        QCOMPARE(page->content.first().buyerName, std::optional(u"Lin Yu-ting"_qs));
+        QCOMPARE(page->content.first().buyerUsername, std::optional(u"buyer"_qs));
+        // Another seller sees none of them; a buyer's own search knows nothing of the seller's view.
+        const SandboxAnswer other =
+            m_session.call("POST", u"/api/orders/seller/search"_qs,
+                           R"({"page":1,"size":50,"status":["RETURN_REQUESTED"]})", m_session.signIn("seller3"));
+        QCOMPARE(other.status, 200);
+        QCOMPARE(porlu::api::PageOrder::fromJson(other.json())->content.size(), 0);
+        QCOMPARE(m_session.call("POST", u"/api/orders/seller/search"_qs, "{}", {}).status, 401);
+        QCOMPARE(m_session.call("POST", u"/api/orders/seller/search"_qs, "[1]", m_seller).status, 400);
     }
 
     void aSignInIsRequired()

@@ -281,6 +281,7 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/orders/{orderId}/return/shipping", &SandboxMarketplace::updateOrderReturnShipping},
         {"POST", "/disputes", &SandboxMarketplace::createBuyerDispute},
         {"GET", "/orders/seller/stats", &SandboxMarketplace::sellerOrderStats},
+        {"POST", "/orders/seller/search", &SandboxMarketplace::searchSellerOrders},
         {"POST", "/orders/seller/{orderId}", &SandboxMarketplace::sellerOrderDetail},
         {"POST", "/orders/{orderId}/return/process", &SandboxMarketplace::processReturn},
         {"POST", "/reviews/create", &SandboxMarketplace::createReview},

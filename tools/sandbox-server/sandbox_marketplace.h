@@ -110,6 +110,10 @@ private:
     // The buyer's orders (sandbox_orders.cpp), seeded from orders.json.
     bool loadOrderSeed(QString *error);
     Reply searchBuyerOrders(const http::HttpRequest &request);
+    // The search body's status list (empty: every status), and one page of the matching orders, newest first;
+    // `pageIndex` counts from 0.
+    static QStringList searchStatuses(const api::Json &body);
+    api::Json orderSearchPage(QList<const api::Json *> matches, qint64 pageIndex, qint64 size, bool sellerView) const;
     Reply cancelBuyerOrder(const http::HttpRequest &request);
     Reply confirmBuyerOrder(const http::HttpRequest &request);
     void completeSeedLines(api::Json &order);
@@ -225,6 +229,10 @@ private:
     Reply createReview(const http::HttpRequest &request);
     // The seller's order counters, shipments and cancellation (sandbox_seller_orders.cpp).
     Reply sellerOrderStats(const http::HttpRequest &request);
+    // POST /orders/seller/search: the signed-in seller's own orders, pages counted from 1.
+    Reply searchSellerOrders(const http::HttpRequest &request);
+    // An order as its seller reads it: the buyer named beside the id.
+    api::Json sellerOrderView(const api::Json &order) const;
     Reply shipOrderLogistics(const http::HttpRequest &request);
     Reply shipOrderPlatform(const http::HttpRequest &request);
     // POST /orders/cancel: the seller's cancellation of their order, else the buyer's (cancelBuyerOrder).

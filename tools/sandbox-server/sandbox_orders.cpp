@@ -174,6 +174,49 @@ Json SandboxMarketplace::orderView(const Json &order) const
     return withOrigin(std::move(view));
 }
 
+QStringList SandboxMarketplace::searchStatuses(const Json &body)
+{
+    QStringList statuses;
+    const auto status = body.find("status");
+    if (status != body.end() && status->is_array()) {
+        for (const Json &value : *status) {
+            if (value.is_string())
+                statuses << QString::fromStdString(value.get<std::string>());
+        }
+    }
+    return statuses;
+}
+
+Json SandboxMarketplace::orderSearchPage(QList<const Json *> matches, qint64 pageIndex, qint64 size,
+                                         bool sellerView) const
+{
+    // Newest first; of two placed in the same second, the later one.
+    std::reverse(matches.begin(), matches.end());
+    const auto created = [](const Json *order) {
+        return QDateTime::fromString(textOf(*order, "createdAt"), Qt::ISODate).toSecsSinceEpoch();
+    };
+    std::stable_sort(matches.begin(), matches.end(),
+                     [&created](const Json *a, const Json *b) { return created(a) > created(b); });
+    const qint64 total = matches.size();
+    Json content = Json::array();
+    for (qint64 i = pageIndex * size; i < std::min(total, (pageIndex + 1) * size); ++i) {
+        const Json &order = *matches[static_cast<qsizetype>(i)];
+        content.push_back(sellerView ? sellerOrderView(order) : orderView(order));
+    }
+    const qint64 totalPages = (total + size - 1) / size;
+    Json result = Json::object();
+    result["numberOfElements"] = content.size();
+    result["content"] = std::move(content);
+    result["totalElements"] = total;
+    result["totalPages"] = totalPages;
+    result["size"] = size;
+    result["number"] = pageIndex;
+    result["first"] = pageIndex == 0;
+    result["last"] = pageIndex + 1 >= totalPages;
+    result["empty"] = result["numberOfElements"] == 0;
+    return result;
+}
+
 HttpReply SandboxMarketplace::searchBuyerOrders(const HttpRequest &request)
 {
     const std::optional<TokenClaims> claims = bearer(request);
@@ -184,14 +227,7 @@ HttpReply SandboxMarketplace::searchBuyerOrders(const HttpRequest &request)
         return errorReply(400, "BAD_REQUEST", QStringLiteral("The search needs a JSON object"));
     const qint64 page = std::max<qint64>(0, integerOr(*body, "page", 0));
     const qint64 size = std::clamp<qint64>(integerOr(*body, "size", 10), 1, kMaxPageSize);
-    QStringList statuses;
-    const auto status = body->find("status");
-    if (status != body->end() && status->is_array()) {
-        for (const Json &value : *status) {
-            if (value.is_string())
-                statuses << QString::fromStdString(value.get<std::string>());
-        }
-    }
+    const QStringList statuses = searchStatuses(*body);
     // The signed-in buyer's own orders only, whatever buyer the search names.
     QList<const Json *> matches;
     for (const Json &order : m_orders) {
@@ -199,29 +235,7 @@ HttpReply SandboxMarketplace::searchBuyerOrders(const HttpRequest &request)
             && (statuses.isEmpty() || statuses.contains(textOf(order, "status"))))
             matches.append(&order);
     }
-    // Newest first; of two placed in the same second, the later one.
-    std::reverse(matches.begin(), matches.end());
-    const auto created = [](const Json *order) {
-        return QDateTime::fromString(textOf(*order, "createdAt"), Qt::ISODate).toSecsSinceEpoch();
-    };
-    std::stable_sort(matches.begin(), matches.end(),
-                     [&created](const Json *a, const Json *b) { return created(a) > created(b); });
-    const qint64 total = matches.size();
-    Json content = Json::array();
-    for (qint64 i = page * size; i < std::min(total, (page + 1) * size); ++i)
-        content.push_back(orderView(*matches[static_cast<qsizetype>(i)]));
-    const qint64 totalPages = (total + size - 1) / size;
-    Json result = Json::object();
-    result["numberOfElements"] = content.size();
-    result["content"] = std::move(content);
-    result["totalElements"] = total;
-    result["totalPages"] = totalPages;
-    result["size"] = size;
-    result["number"] = page;
-    result["first"] = page == 0;
-    result["last"] = page + 1 >= totalPages;
-    result["empty"] = result["numberOfElements"] == 0;
-    return jsonReply(result);
+    return jsonReply(orderSearchPage(std::move(matches), page, size, false));
 }
 
 namespace {

@@ -1,5 +1,6 @@
-// The seller's side of the orders: the counters of the seller workspace's dashboard, shipping an order pending
-// shipment through a carrier or by platform delivery, and the seller's cancellation. Every change is pushed to
+// The seller's side of the orders: the counters of the seller workspace's dashboard, the seller's order
+// search, shipping an order pending shipment through a carrier or by platform delivery, and the seller's
+// cancellation. Every change is pushed to
 // the buyer's and the seller's event streams.
 #include "sandbox_marketplace.h"
 #include "sandbox_support.h"
@@ -107,6 +108,41 @@ void SandboxMarketplace::pushToBothParties(const Json &order, const QString &typ
 }
 
 // The seller hands one of their orders pending shipment to a carrier.
+Json SandboxMarketplace::sellerOrderView(const Json &order) const
+{
+    Json view = orderView(order);
+    const auto buyer = m_accounts.find(sellerOrderParty(order, "buyerId"));
+    if (buyer != m_accounts.end()) {
+        view["buyerUsername"] = buyer->second.username.toStdString();
+        const QString nickname = textOf(buyer->second.user, "nickname");
+        if (!view.contains("buyerName") && !nickname.isEmpty())
+            view["buyerName"] = nickname.toStdString();
+    }
+    return view;
+}
+
+HttpReply SandboxMarketplace::searchSellerOrders(const HttpRequest &request)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    if (!claims || !sessionLive(*claims))
+        return unauthorized();
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("The search needs a JSON object"));
+    constexpr qint64 kSellerSearchMaxSize = 100;
+    const qint64 page = std::max<qint64>(1, integerOf(*body, "page").value_or(1));
+    const qint64 size = std::clamp<qint64>(integerOf(*body, "size").value_or(20), 1, kSellerSearchMaxSize);
+    const QStringList statuses = searchStatuses(*body);
+    // The signed-in seller's own orders only.
+    QList<const Json *> matches;
+    for (const Json &order : m_orders) {
+        if (sellerOrderParty(order, "sellerId") == claims->userId
+            && (statuses.isEmpty() || statuses.contains(textOf(order, "status"))))
+            matches.append(&order);
+    }
+    return jsonReply(orderSearchPage(std::move(matches), page - 1, size, true));
+}
+
 HttpReply SandboxMarketplace::shipOrderLogistics(const HttpRequest &request)
 {
     const std::optional<TokenClaims> claims = bearer(request);

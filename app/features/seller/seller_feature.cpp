@@ -3,6 +3,7 @@
 #include "features/seller/presentation/analytics/seller_analytics_page.h"
 #include "features/seller/presentation/analytics/seller_analytics_provider.h"
 #include "features/seller/presentation/messages/seller_message_page.h"
+#include "features/seller/presentation/orders/seller_order_management_page.h"
 #include "features/seller/presentation/rating/seller_rating_page.h"
 #include "features/seller/presentation/seller_guidelines_page.h"
 #include "features/seller/presentation/seller_home_page.h"
@@ -119,6 +120,16 @@ void registerSeller(ServiceLocator &locator, PageRegistry &pages)
             SellerMessagePageServices{
                 .notifications = locator.get<NotificationService>(),
                 .events = locator.tryGet<SseService>(),
+            },
+            parent);
+    });
+    pages.registerPage<SellerOrderManagementRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        return new SellerOrderManagementPage(
+            SellerOrderManagementServices{
+                .orders = locator.get<api::MemberOrdersApi>(),
+                .auth = locator.get<IAuthService>(),
+                .events = locator.tryGet<SseService>(),
+                .router = router,
             },
             parent);
     });
