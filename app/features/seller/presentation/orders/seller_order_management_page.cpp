@@ -95,6 +95,7 @@ void SellerOrdersTabView::setView(QWidget *view, LoadState shown)
         m_view->deleteLater();
     }
     m_list = nullptr;
+    m_nearEnd = false;
     m_view = view;
     m_load.show(shown);
     view->setParent(this);
@@ -195,7 +196,12 @@ QWidget *SellerOrdersTabView::buildRow(int row)
 
 void SellerOrdersTabView::onScrolled(int offset, int maxOffset)
 {
-    if (m_hasMore && !m_isLoading && offset >= maxOffset - kLoadMoreDistance)
+    // Only on coming within reach of the end: a failed page is asked for again when the seller scrolls back
+    // there, not on every layout pass while the list rests at its end.
+    const bool nearEnd = offset >= maxOffset - kLoadMoreDistance;
+    const bool arrived = nearEnd && !m_nearEnd;
+    m_nearEnd = nearEnd;
+    if (arrived && m_hasMore && !m_isLoading)
         load(false);
 }
 

@@ -95,6 +95,7 @@ private:
     bool m_hasMore = true;
     bool m_isLoading = false;
     quint64 m_generation = 0;
+    bool m_nearEnd = false; // the last scroll ended within reach of the list's end
 };
 
 // The seller's orders in four tabs (all, needs action, in transit, completed), opening on "Needs action". Each
