@@ -26,7 +26,8 @@
 // - the seller signs in to the workspace: the dashboard's counters, its pending-shipment task, the seller
 //   guidelines and the seller's profile tab;
 // - the seller reads the notifications (an unread one opened leaves the unread tab), the sales analysis and
-//   the reviews, and replies to one.
+//   the reviews, and replies to one;
+// - the seller cancels an order from the workspace's orders tab and finds it cancelled under "All".
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/json_parse.h"
@@ -83,6 +84,8 @@
 #include "features/seller/presentation/analytics/seller_analytics_page.h"
 #include "features/seller/presentation/messages/seller_message_card.h"
 #include "features/seller/presentation/messages/seller_message_page.h"
+#include "features/seller/presentation/orders/seller_order_list_card.h"
+#include "features/seller/presentation/orders/seller_order_management_page.h"
 #include "features/seller/presentation/rating/seller_rating_page.h"
 #include "features/seller/presentation/rating/seller_rating_views.h"
 #include "features/seller/presentation/seller_guidelines_page.h"
@@ -1667,6 +1670,90 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(shown<SellerHomePage>(), shell, 10000);
         QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // The seller cancels an order waiting for shipment from its card in the workspace's orders tab; the
+    // sandbox's event reloads the tab with its toast, and the order shows under "All" as cancelled.
+    void sellerCancelsAnOrderFromTheOrdersTab()
+    {
+        using porlu::features::seller::SellerHomePage;
+        using porlu::features::seller::SellerOrderListCard;
+        using porlu::features::seller::SellerOrderManagementPage;
+        if (!currentPath().startsWith(u"/seller"_qs)) {
+            signInAsTheSeller();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        SellerHomePage *shell = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()), 10000);
+        shell->scaffold()->selectDestination(2);
+        SellerOrderManagementPage *orders = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((orders = shell->findChild<SellerOrderManagementPage *>()) && orders->isVisible(),
+                                 10000);
+        QCOMPARE(orders->currentTab(), 1);
+        QCOMPARE(orders->tabBar()->tabText(1), porlu::test::catalog().sellerOrderPendingTab());
+        QTRY_VERIFY_WITH_TIMEOUT(!orders->tabState(1).isLoading && !orders->tabState(1).orders.isEmpty(), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/orders/seller/search -> 200"_qs), qPrintable(m_sandbox.tail()));
+        // Every order of the tab waits for the seller.
+        for (const porlu::api::Order &order : orders->tabState(1).orders)
+            QVERIFY(porlu::features::seller::isUrgentSellerOrder(order.status)
+                    || order.status == porlu::api::OrderStatusEnum::DISPUTE_RESPONDED);
+
+        SellerOrderListCard *card = nullptr;
+        QPushButton *cancel = nullptr;
+        const auto firstCancellable = [orders, &card, &cancel] {
+            for (SellerOrderListCard *shownCard : orders->tabView(1)->findChildren<SellerOrderListCard *>()) {
+                auto *button = shownCard->findChild<QPushButton *>(u"sellerCancelOrderButton"_qs);
+                if (button && button->isVisible()) {
+                    card = shownCard;
+                    cancel = button;
+                    return true;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(firstCancellable(), 10000);
+        const QString orderId = card->order().id;
+        click(cancel);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = orders->window()->findChild<QDialog *>(u"sellerCancelOrderDialog"_qs))
+                                     && dialog->isVisible(),
+                                 10000);
+        auto *acknowledge = dialog->findChild<QCheckBox *>(u"sellerCancelOrderDialogAcknowledge"_qs);
+        QVERIFY(acknowledge);
+        click(acknowledge);
+        QTRY_VERIFY(acknowledge->isChecked());
+        auto *confirm = dialog->findChild<QPushButton *>(u"sellerCancelOrderDialogConfirmButton"_qs);
+        QVERIFY(confirm && confirm->isEnabled());
+        click(confirm);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/orders/cancel -> 200"_qs), qPrintable(m_sandbox.tail()),
+                                  10000);
+        const auto toastText = [orders] {
+            AppToastWidget *toast = AppToast::current(orders);
+            return toast ? toast->message() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(toastText(), porlu::test::catalog().sellerOrderNotificationCancelled(), 10000);
+        const auto stillWaiting = [orders, &orderId] {
+            for (const porlu::api::Order &order : orders->tabState(1).orders) {
+                if (order.id == orderId)
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!orders->tabState(1).isLoading && !stillWaiting(), 10000);
+
+        QTest::mouseClick(orders->tabBar(), Qt::LeftButton, {}, orders->tabBar()->tabRect(0).center());
+        SellerOrderListCard *cancelled = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(!orders->tabState(0).isLoading
+                                     && (cancelled = orders->tabView(0)->findChild<SellerOrderListCard *>(
+                                             u"sellerOrderListCard_"_qs + orderId)),
+                                 10000);
+        QCOMPARE(cancelled->order().status, porlu::api::OrderStatusEnum::CANCELLED_BY_SELLER);
+        QCOMPARE(cancelled->findChild<porlu::core::ElidedLabel *>(u"sellerOrderTaskTitle"_qs)->text(),
+                 porlu::test::catalog().orderStatus());
+        QVERIFY(!cancelled->findChild<QPushButton *>(u"sellerCancelOrderButton"_qs));
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
