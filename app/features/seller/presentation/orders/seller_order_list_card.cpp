@@ -273,11 +273,12 @@ QWidget *SellerOrderListCard::buildHeader()
     ElidedLabel *number =
         sellerCardLine(l10n.orderNumber(), m_order.id, themeTextStyle(this, TextStyle::bodySmall, std::nullopt, muted),
                        u"sellerOrderNumber"_qs);
-    numberRow->addWidget(number, 1);
+    numberRow->addWidget(number, 0, Qt::AlignVCenter);
     QToolButton *copy =
         sellerCardIconButton(u"content_copy"_qs, muted, l10n.copyOrderNumber(), u"sellerCopyOrderNumberButton"_qs);
     connect(copy, &QToolButton::clicked, this, &SellerOrderListCard::copyOrderId);
     numberRow->addWidget(copy);
+    numberRow->addStretch(1);
     texts->addLayout(numberRow);
     row->addLayout(texts, 1);
     row->addWidget(new OrderPriorityBadge(m_order.status), 0, Qt::AlignTop);
@@ -299,11 +300,13 @@ QWidget *SellerOrderListCard::buildInfoSurface()
     auto *buyerRow = new QHBoxLayout;
     buyerRow->setContentsMargins(0, 0, 0, 0);
     buyerRow->setSpacing(4);
-    buyerRow->addWidget(sellerCardLine(l10n.buyer(), sellerOrderBuyerLabel(m_order), body, u"sellerOrderBuyer"_qs), 1);
+    buyerRow->addWidget(sellerCardLine(l10n.buyer(), sellerOrderBuyerLabel(m_order), body, u"sellerOrderBuyer"_qs), 0,
+                        Qt::AlignVCenter);
     QToolButton *contact = sellerCardIconButton(u"chat_bubble_outline"_qs, scheme.primary, l10n.contactBuyer(),
                                                 u"sellerContactBuyerButton"_qs);
     connect(contact, &QToolButton::clicked, this, &SellerOrderListCard::contactBuyer);
     buyerRow->addWidget(contact);
+    buyerRow->addStretch(1);
     column->addLayout(buyerRow);
 
     column->addWidget(
