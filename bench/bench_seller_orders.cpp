@@ -50,7 +50,7 @@ constexpr int kLargeTab = 2000;
 constexpr int kListOverscan = 400;
 
 const std::array<const char *, 7> kStatuses = {
-    "PENDING_SHIPMENT", "RETURN_REQUESTED",        "DISPUTE_OPENED", "DISPUTE_RESPONDED",
+    "PENDING_SHIPMENT", "RETURN_REQUESTED",        "DISPUTE_OPENED",  "DISPUTE_RESPONDED",
     "SHIPPED",          "DELIVERY_PICKUP_DELAYED", "COMPLETED_FINAL",
 };
 
@@ -119,24 +119,25 @@ QCoro::Task<> benchNoRefresh()
 // A tab showing `count` loaded orders, its last page short (nothing more to load).
 std::unique_ptr<SellerOrdersTabView> tabOf(int count)
 {
-    auto view = std::make_unique<SellerOrdersTabView>(
-        0, SellerOrdersTabView::Hooks{
-               .buildCard =
-                   [](const Order &order) {
-                       return new SellerOrderListCard(order, SellerOrderCardServices{
-                                                                 .orders = cardServices().orders,
-                                                                 .router = cardServices().router,
-                                                                 .onRefresh = benchNoRefresh,
-                                                                 .host = {},
-                                                             });
-                   },
-               .load = {},
-           });
+    auto view = std::make_unique<SellerOrdersTabView>(0, SellerOrdersTabView::Hooks{
+                                                             .buildCard =
+                                                                 [](const Order &order) {
+                                                                     return new SellerOrderListCard(
+                                                                         order, SellerOrderCardServices{
+                                                                                    .orders = cardServices().orders,
+                                                                                    .router = cardServices().router,
+                                                                                    .onRefresh = benchNoRefresh,
+                                                                                    .host = {},
+                                                                                });
+                                                                 },
+                                                             .load = {},
+                                                         });
     view->resize(kWidth, kHeight);
     view->show();
     SellerOrdersTabState state;
     state.orders = benchOrders(count);
-    state.page = (count + porlu::features::seller::kSellerOrderPageSize - 1) / porlu::features::seller::kSellerOrderPageSize;
+    state.page =
+        (count + porlu::features::seller::kSellerOrderPageSize - 1) / porlu::features::seller::kSellerOrderPageSize;
     state.hasMore = false;
     state.generation = 1;
     view->display(state);
@@ -202,7 +203,9 @@ void BM_ScrollStep(benchmark::State &state)
         return;
     }
     // Row 0 is the summary, so order k is row k + 1; a pass measures every row of the stretch first.
-    const auto stretchStart = [&] { return startOrder == 0 ? 0 : list->rowTop(startOrder + 1) + list->padding().top(); };
+    const auto stretchStart = [&] {
+        return startOrder == 0 ? 0 : list->rowTop(startOrder + 1) + list->padding().top();
+    };
     list->setScrollOffset(stretchStart());
     for (const int offset : pingPong(stretchStart(), length))
         list->setScrollOffset(offset);
@@ -253,8 +256,8 @@ void BM_ScrollStep(benchmark::State &state)
         state.counters["median_vs_20"] = median / g_smallTab.medianUs;
         state.counters["mean_vs_20"] = mean / g_smallTab.meanUs;
     }
-    state.counters["cards_built_per_step"] =
-        static_cast<double>(list->builtRowTotal() - builtBefore) / static_cast<double>(std::max<std::size_t>(1, stepsUs.size()));
+    state.counters["cards_built_per_step"] = static_cast<double>(list->builtRowTotal() - builtBefore)
+                                             / static_cast<double>(std::max<std::size_t>(1, stepsUs.size()));
     state.counters["live_rows_max"] = maxLive;
     state.counters["live_rows_bound"] = bound;
     if (maxLive > bound)
