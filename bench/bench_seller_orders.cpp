@@ -220,7 +220,7 @@ void BM_ScrollStep(benchmark::State &state)
 
     std::vector<double> stepsUs;
     int maxLive = 0;
-    int minRowHeight = kHeight;
+    int minCardHeight = kHeight;
     const int builtBefore = list->builtRowTotal();
     std::size_t next = 1;
     QElapsedTimer clock;
@@ -235,15 +235,17 @@ void BM_ScrollStep(benchmark::State &state)
         state.SetIterationTime(us / 1e6);
         stepsUs.push_back(us);
         maxLive = std::max(maxLive, list->liveRowCount());
-        for (int row = 0; row < list->rowCount(); ++row) {
+        // The cards only: the summary and the end row are the two rows the bound adds.
+        for (int row = 1; row <= count; ++row) {
             if (const QWidget *widget = list->liveRow(row))
-                minRowHeight = std::min(minRowHeight, widget->height());
+                minCardHeight = std::min(minCardHeight, widget->height());
         }
     }
-    // Every row that meets the viewport or the overscan on either side, with one cut at each end.
+    // Every card that meets the viewport or the overscan on either side, one cut at each end, and the summary
+    // and end rows.
     const int bound = static_cast<int>(std::ceil(static_cast<double>(list->viewport()->height() + 2 * kListOverscan)
-                                                 / std::max(1, minRowHeight)))
-                      + 2;
+                                                 / std::max(1, minCardHeight)))
+                      + 2 + 2;
     const double median = medianOf(stepsUs);
     const double mean = meanOf(stepsUs);
     if (count == kSmallTab && startOrder == 0)
@@ -264,6 +266,48 @@ void BM_ScrollStep(benchmark::State &state)
         state.SkipWithError("more rows alive than the viewport and overscan hold");
 }
 
+// What a step is made of: one card built, measured and placed as the list does it, by status (args: the
+// index into kStatuses; the buyer and lines vary with it too).
+void BM_BuildCard(benchmark::State &state)
+{
+    const Order order = benchOrder(static_cast<int>(state.range(0)));
+    QWidget host;
+    host.resize(kWidth, kHeight);
+    host.show();
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        auto *card = new SellerOrderListCard(order, SellerOrderCardServices{
+                                                        .orders = cardServices().orders,
+                                                        .router = cardServices().router,
+                                                        .onRefresh = benchNoRefresh,
+                                                        .host = {},
+                                                    });
+        card->setParent(&host);
+        const int height = card->hasHeightForWidth() ? card->heightForWidth(kWidth) : card->sizeHint().height();
+        card->setGeometry(0, 0, kWidth, height);
+        card->show();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+        delete card;
+    }
+    state.SetLabel(kStatuses[static_cast<std::size_t>(state.range(0))]);
+}
+
+// The other part: painting the rows in sight, the list standing still (args: the orders loaded).
+void BM_PaintSight(benchmark::State &state)
+{
+    const std::unique_ptr<SellerOrdersTabView> tab = tabOf(static_cast<int>(state.range(0)));
+    LazyListView *list = tab->listView();
+    list->setScrollOffset(kStepPixels);
+    QCoreApplication::processEvents();
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        clock.start();
+        tab->repaint();
+        state.SetIterationTime(static_cast<double>(clock.nsecsElapsed()) / 1e9);
+    }
+}
+
 } // namespace
 
 // Over 20 orders first: the others are set against it. Then 2,000 over the same stretch from the top, and
@@ -273,6 +317,13 @@ BENCHMARK(BM_ScrollStep)
     ->Args({kLargeTab, 0})
     ->Args({kLargeTab, 1000})
     ->Iterations(600)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BuildCard)->DenseRange(0, 6)->Iterations(100)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintSight)
+    ->Arg(kSmallTab)
+    ->Arg(kLargeTab)
+    ->Iterations(100)
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

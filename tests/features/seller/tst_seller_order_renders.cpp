@@ -54,6 +54,7 @@ constexpr double kMinContrast = 3.0;
 struct RenderOrder {
     QByteArray id;
     Json wire;
+    QString buyer;          // as the card names them
     bool longTexts = false; // expected to elide on a wide window too
 };
 
@@ -70,21 +71,31 @@ QList<RenderOrder> renderOrders()
         {"SO20260001",
          order("SO20260001", "PENDING_SHIPMENT", twoLines)
              .amount(53)
-             .with({{"buyerName", "林美華 Lin Mei-hua"}, {"buyerUsername", "meihua"}, {"buyerId", 7001}})},
-        {"SO20260002", order("SO20260002", "RETURN_REQUESTED", oneLine)
-                           .amount(12.5)
-                           .with({{"buyerUsername", "teafan_88"}, {"buyerId", 7002}})},
-        {"SO20260003", order("SO20260003", "DISPUTE_OPENED", oneLine).amount(12.5).with("buyerId", 7003)},
-        {"SO20260004", order("SO20260004", "DISPUTE_RESPONDED", twoLines)
-                           .amount(53)
-                           .with({{"buyerName", "Chen Wei"}, {"buyerId", 7004}})},
-        {"SO20260005", order("SO20260005", "SHIPPED", oneLine)
-                           .amount(12.5)
-                           .with({{"buyerUsername", "latte_lover"}, {"buyerId", 7005}})},
-        {"SO20260006", order("SO20260006", "DELIVERY_PICKUP_DELAYED", oneLine).amount(0.1).with("buyerId", 7006)},
-        {"SO20260007", order("SO20260007", "COMPLETED_FINAL", twoLines)
-                           .amount(0.2)
-                           .with({{"buyerName", "王小明"}, {"buyerId", 7007}})},
+             .with({{"buyerName", "林美華 Lin Mei-hua"}, {"buyerUsername", "meihua"}, {"buyerId", 7001}}),
+         u"林美華 Lin Mei-hua"_qs},
+        {"SO20260002",
+         order("SO20260002", "RETURN_REQUESTED", oneLine)
+             .amount(12.5)
+             .with({{"buyerUsername", "teafan_88"}, {"buyerId", 7002}}),
+         u"teafan_88"_qs},
+        {"SO20260003", order("SO20260003", "DISPUTE_OPENED", oneLine).amount(12.5).with("buyerId", 7003), u"7003"_qs},
+        {"SO20260004",
+         order("SO20260004", "DISPUTE_RESPONDED", twoLines)
+             .amount(53)
+             .with({{"buyerName", "Chen Wei"}, {"buyerId", 7004}}),
+         u"Chen Wei"_qs},
+        {"SO20260005",
+         order("SO20260005", "SHIPPED", oneLine)
+             .amount(12.5)
+             .with({{"buyerUsername", "latte_lover"}, {"buyerId", 7005}}),
+         u"latte_lover"_qs},
+        {"SO20260006", order("SO20260006", "DELIVERY_PICKUP_DELAYED", oneLine).amount(0.1).with("buyerId", 7006),
+         u"7006"_qs},
+        {"SO20260007",
+         order("SO20260007", "COMPLETED_FINAL", twoLines)
+             .amount(0.2)
+             .with({{"buyerName", "王小明"}, {"buyerId", 7007}}),
+         u"王小明"_qs},
         {"SO2026000800000000000000000000000000000000000000000000000000000000000000000000000000000000000000000008",
          order("SO2026000800000000000000000000000000000000000000000000000000000000000000000000000000000000000000000008",
                "PENDING_SHIPMENT",
@@ -96,6 +107,8 @@ QList<RenderOrder> renderOrders()
              .with({{"buyerName", "Maximiliana Alexandrovna Konstantinopolskaya-Featherstonehaugh of the Very Long "
                                   "Surnames of the Northern Provinces and Their Many Cousins"},
                     {"buyerId", 7008}}),
+         u"Maximiliana Alexandrovna Konstantinopolskaya-Featherstonehaugh of the Very Long Surnames of the Northern "
+         u"Provinces and Their Many Cousins"_qs,
          true},
     };
 }
@@ -509,6 +522,8 @@ private Q_SLOTS:
             auto *card = tab->findChild<SellerOrderListCard *>(u"sellerOrderListCard_"_qs + id);
             QVERIFY2(card && card->isVisible(), qPrintable(id));
             FrontstageCard *frame = card->frame();
+            QCOMPARE(porlu::test::shownText(frame, u"sellerOrderBuyer"_qs),
+                     porlu::l10n::catalogue().buyer() + u": "_qs + order.buyer);
             const QRect box = rectIn(frame, list->viewport());
             problem = placementProblem(box, rowArea, width, id);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
