@@ -485,6 +485,7 @@ private Q_SLOTS:
 
         const QImage image = save(&page, fileName(u"order_list"_qs, dark, width));
         QVERIFY(!image.isNull());
+        QCOMPARE(image.pixelColor(2, rectIn(list, &page).top() + 300).name(), kitScheme(&page).surface.name());
         QVERIFY(markedPixels(image) > image.width() * image.height() / 40);
 
         // All four tabs in sight, whatever the width.
@@ -603,6 +604,12 @@ private Q_SLOTS:
         QCOMPARE(kitIsDark(&page), dark);
         QVERIFY(markedPixels(image) > 400);
         const QRect area = rectIn(tab, &page);
+        // The body in the page's own colour, as the list is: a state does not change the page behind it. At the
+        // left edge, below the tab bar, in the side padding every state leaves.
+        const QColor ground = image.pixelColor(area.left() + 2, area.top() + 300);
+        if (state != u"skeleton")
+            QEXPECT_FAIL("", "the empty and failure bodies fill themselves with the window colour", Continue);
+        QCOMPARE(ground.name(), kitScheme(&page).surface.name());
 
         if (state == u"skeleton") {
             const QList<FrontstageCard *> cards = tab->findChildren<FrontstageCard *>(u"sellerOrderSkeletonCard"_qs);
