@@ -29,6 +29,9 @@ CentredStateBody::CentredStateBody(FrontstageStatePanel *panel, double maxWidth,
     column->addLayout(row);
     column->addStretch(1);
     setWidget(content);
+    // The page behind shows through: a state panel does not change the colour of the page it sits on.
+    viewport()->setAutoFillBackground(false);
+    content->setAutoFillBackground(false);
 }
 
 } // namespace porlu::core

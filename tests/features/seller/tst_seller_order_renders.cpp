@@ -555,8 +555,6 @@ private Q_SLOTS:
                 QVERIFY2(qAbs(buttons.right() - info.right()) <= 1, qPrintable(id));
             }
         }
-        QEXPECT_FAIL("", "the order number and the buyer are drawn at the top of rows as high as their buttons",
-                     Continue);
         QVERIFY2(unlevel.isEmpty(), qPrintable(unlevel));
         auto *end = page.findChild<QWidget *>(u"sellerOrdersEndState_0"_qs);
         QVERIFY(end && end->isVisible());
@@ -607,8 +605,6 @@ private Q_SLOTS:
         // The body in the page's own colour, as the list is: a state does not change the page behind it. At the
         // left edge, below the tab bar, in the side padding every state leaves.
         const QColor ground = image.pixelColor(area.left() + 2, area.top() + 300);
-        if (state != u"skeleton")
-            QEXPECT_FAIL("", "the empty and failure bodies fill themselves with the window colour", Continue);
         QCOMPARE(ground.name(), kitScheme(&page).surface.name());
 
         if (state == u"skeleton") {
@@ -625,8 +621,6 @@ private Q_SLOTS:
                 if (squeezed.isEmpty() && rectIn(card, &page).bottom() < page.height())
                     squeezed = placeholderProblems(card);
             }
-            QEXPECT_FAIL("", "the placeholder cards are squeezed into the window's height, their boxes centred",
-                         Continue);
             QVERIFY2(squeezed.isEmpty(), qPrintable(squeezed));
             m_h.server.releaseHeldReplies();
             QTRY_COMPARE(tab->shown(), LoadState::content);
@@ -650,10 +644,8 @@ private Q_SLOTS:
                 if (offCentre.isEmpty() && bar->isVisible() && bar->maximum() == 0)
                     offCentre = u"a scroll bar with nothing to scroll"_qs;
             }
-            QEXPECT_FAIL("", "the empty state always shows its vertical scroll bar", Continue);
             QVERIFY2(offCentre.isEmpty(), qPrintable(offCentre));
             const QString problem = drawnProblems(tab, u"the empty state"_qs, &page, image);
-            QEXPECT_FAIL("", "the centred subtitle is given the height of fewer lines than it wraps to", Continue);
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
             return;
         }

@@ -158,8 +158,10 @@ QWidget *SellerOrdersTabView::buildEmpty()
     auto *scroll = new QScrollArea;
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
-    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     scroll->setWidget(state);
+    // The page's surface shows through, as it does behind the list.
+    scroll->viewport()->setAutoFillBackground(false);
+    state->setAutoFillBackground(false);
     auto *refresh = new RefreshIndicator(scroll, [hook = m_hooks.load] { return sellerOrdersPull(hook); });
     refresh->setObjectName(u"sellerOrdersRefresh_"_qs + QString::number(m_tab));
     return refresh;

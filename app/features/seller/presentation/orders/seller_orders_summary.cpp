@@ -67,10 +67,10 @@ QWidget *sellerOrderSkeletonCard()
     auto *header = new QHBoxLayout;
     auto *titles = new QVBoxLayout;
     titles->setSpacing(6);
-    titles->addWidget(new SkeletonLoading(180, 18, 4));
-    titles->addWidget(new SkeletonLoading(140, 12, 4));
+    titles->addWidget(new SkeletonLoading(180, 18, 4), 0, Qt::AlignLeft);
+    titles->addWidget(new SkeletonLoading(140, 12, 4), 0, Qt::AlignLeft);
     header->addLayout(titles, 1);
-    header->addWidget(new SkeletonLoading(88, 24, 12), 0, Qt::AlignTop);
+    header->addWidget(new SkeletonLoading(88, 24, 12), 0, Qt::AlignTop | Qt::AlignRight);
     column->addLayout(header);
     column->addSpacing(4);
     column->addWidget(new SkeletonLoading(kInfinite, 72, 8));
@@ -207,7 +207,16 @@ QWidget *buildSellerOrdersSkeletonList(int tab, const QWidget *context)
     for (int i = 0; i < kSkeletonOrderCards; ++i)
         column->addWidget(sellerOrderSkeletonCard());
     column->addStretch(1);
-    row->addWidget(cards, 1);
+    auto *scroll = new QScrollArea;
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    scroll->setWidget(cards);
+    scroll->viewport()->setAutoFillBackground(false);
+    cards->setAutoFillBackground(false);
+    row->addWidget(scroll, 1);
     // Not a list: what does not fit is cut off.
     clipToGivenHeight(view);
     return view;
@@ -235,7 +244,9 @@ QWidget *buildSellerOrdersEmptyState(int tab, std::function<void()> onReload)
     subtitle->setAlignment(Qt::AlignCenter);
     subtitle->setWordWrap(true);
     subtitle->setMaximumWidth(520);
-    column->addWidget(subtitle, 0, Qt::AlignHCenter);
+    auto *subtitleRow = new QHBoxLayout;
+    subtitleRow->addWidget(subtitle);
+    column->addLayout(subtitleRow);
     column->addSpacing(8);
     QPushButton *reload = makeFilledButton(l10n.reload(), state, u"refresh"_qs);
     reload->setObjectName(u"sellerOrdersEmptyReload"_qs);
