@@ -7,7 +7,7 @@
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/utils/date_time_formatter.h"
-#include "features/orders/presentation/widgets/dispute_info_card.h"
+#include "core/order/presentation/widgets/dispute_info_card.h"
 #include "features/orders/presentation/widgets/order_detail_common.h"
 
 #include "fake_marketplace_server.h"

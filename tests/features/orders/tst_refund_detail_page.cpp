@@ -11,7 +11,7 @@
 #include "features/orders/presentation/refund_detail_page.h"
 #include "features/orders/presentation/user_order_detail_page.h"
 #include "features/orders/presentation/widgets/after_sales/refund_evidence_images.h"
-#include "features/orders/presentation/widgets/dispute_info_card.h"
+#include "core/order/presentation/widgets/dispute_info_card.h"
 #include "features/orders/presentation/widgets/user_order_detail/order_actions_card.h"
 
 #include "app_localizations.h"

@@ -1,7 +1,7 @@
 #include "features/orders/presentation/order_rating_page.h"
 
 #include "features/orders/presentation/widgets/order_items_card.h"
-#include "features/orders/presentation/widgets/order_state_body.h"
+#include "core/order/presentation/widgets/order_state_body.h"
 
 #include "core/async/attempt.h"
 #include "core/router/app_router.h"

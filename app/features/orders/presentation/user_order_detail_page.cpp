@@ -1,6 +1,6 @@
 #include "features/orders/presentation/user_order_detail_page.h"
 
-#include "features/orders/presentation/widgets/dispute_info_card.h"
+#include "core/order/presentation/widgets/dispute_info_card.h"
 #include "features/orders/presentation/widgets/order_detail_common.h"
 #include "features/orders/presentation/widgets/order_dialogs.h"
 #include "features/orders/presentation/widgets/order_items_card.h"

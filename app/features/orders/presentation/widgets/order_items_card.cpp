@@ -1,6 +1,6 @@
 #include "features/orders/presentation/widgets/order_items_card.h"
 
-#include "features/orders/presentation/widgets/order_panel_box.h"
+#include "core/order/presentation/widgets/order_panel_box.h"
 
 #include "core/order/domain/order_item_summary.h"
 #include "core/ui_kit/frontstage_card.h"

@@ -1,7 +1,7 @@
 #include "features/orders/presentation/widgets/user_order_detail/order_detail_info_cards.h"
 
 #include "features/orders/presentation/widgets/order_detail_common.h"
-#include "features/orders/presentation/widgets/order_panel_box.h"
+#include "core/order/presentation/widgets/order_panel_box.h"
 #include "features/orders/presentation/widgets/user_order_detail/order_detail_helpers.h"
 
 #include "core/services/logistics_tracking.h"
