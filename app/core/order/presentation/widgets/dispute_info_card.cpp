@@ -29,8 +29,6 @@
 
 namespace porlu::core {
 
-using namespace core;
-
 using api::DisputeOutcomeEnum;
 using api::DisputeStatusEnum;
 
@@ -59,7 +57,8 @@ QWidget *disputeBrokenImageBox(const QWidget *context, int size)
     return box;
 }
 
-CachedNetworkImage::Options disputeImageOptions(const QString &url, qreal size, int decodeWidth, ImageFit fit, qreal radius)
+CachedNetworkImage::Options disputeImageOptions(const QString &url, qreal size, int decodeWidth, ImageFit fit,
+                                                qreal radius)
 {
     CachedNetworkImage::Options options;
     options.url = url;
@@ -272,8 +271,9 @@ QWidget *DisputeInfoCard::thumbnail(const QString &url)
     auto *layout = new QVBoxLayout(button);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *loading = new AppImageLoadingPlaceholder(kThumbnailSize, kThumbnailSize, 8, u"image_outlined"_qs, 24);
-    auto *image = new CachedNetworkImage(disputeImageOptions(url, kThumbnailSize, kDisputeThumbnailDecodeWidth, ImageFit::cover, 8),
-                                         loading, disputeBrokenImageBox(this, kThumbnailSize), button);
+    auto *image = new CachedNetworkImage(
+        disputeImageOptions(url, kThumbnailSize, kDisputeThumbnailDecodeWidth, ImageFit::cover, 8), loading,
+        disputeBrokenImageBox(this, kThumbnailSize), button);
     image->setObjectName(u"disputeThumbnailImage"_qs);
     // The button takes the clicks; the picture only draws.
     image->setAttribute(Qt::WA_TransparentForMouseEvents);

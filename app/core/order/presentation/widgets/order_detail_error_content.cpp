@@ -23,8 +23,6 @@
 
 namespace porlu::core {
 
-using namespace core;
-
 OrderDetailErrorContent::OrderDetailErrorContent(QString message, std::function<void()> onRetry, QWidget *parent)
     : QWidget(parent)
     , m_message(std::move(message))

@@ -14,8 +14,6 @@
 
 namespace porlu::core {
 
-using namespace core;
-
 namespace {
 
 constexpr int kOrderInfoRowGap = 8;

@@ -10,8 +10,6 @@
 
 namespace porlu::core {
 
-using namespace core;
-
 OrderPanelBox::OrderPanelBox(QColor fill, QColor border, QMargins padding, qreal radius, QWidget *parent)
     : QWidget(parent)
     , m_fill(fill)

@@ -2,7 +2,6 @@
 
 #include "core/order/presentation/widgets/order_info_rows.h"
 #include "core/order/presentation/widgets/order_panel_box.h"
-
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"
