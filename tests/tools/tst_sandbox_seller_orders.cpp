@@ -291,8 +291,7 @@ private Q_SLOTS:
                                                << QStringList() << false << false;
         QTest::newRow("platform delivery pending")
             << u"SO20292"_qs << QStringList{u"SHIP_PLATFORM"_qs, u"CANCEL_ORDER"_qs} << QStringList() << false << false;
-        QTest::newRow("shipped") << u"SO20273"_qs << QStringList() << QStringList{u"CANCEL_ORDER"_qs} << false
-                                 << false;
+        QTest::newRow("shipped") << u"SO20273"_qs << QStringList() << QStringList{u"CANCEL_ORDER"_qs} << false << false;
         QTest::newRow("purchase in progress")
             << u"SO20321"_qs << QStringList{u"SUBMIT_DELIVERY_PROOF"_qs} << QStringList() << true << false;
         QTest::newRow("disputed") << u"SO20320"_qs << QStringList{u"RESPOND_DISPUTE"_qs} << QStringList() << true
@@ -388,9 +387,8 @@ private Q_SLOTS:
         QCOMPARE(int(sellersOrder(orderId)->status.value()), status);
         QCOMPARE(m_sellerStream->count("ORDER_STATUS_CHANGED", orderId), 1);
         // The detail no longer offers what was just done.
-        const auto after =
-            porlu::api::OrderQueryResult::fromJson(m_session.call("POST", u"/api/orders/seller/"_qs + orderId, {},
-                                                                  m_seller).json());
+        const auto after = porlu::api::OrderQueryResult::fromJson(
+            m_session.call("POST", u"/api/orders/seller/"_qs + orderId, {}, m_seller).json());
         QVERIFY(after);
         QVERIFY(after->availableActions.isEmpty());
     }
@@ -415,22 +413,22 @@ private Q_SLOTS:
         QTest::addColumn<int>("status");
         QTest::newRow("proof: no type") << u"/api/orders/SO20321/delivery-proof/submit"_qs
                                         << QByteArray(R"({"fileUrl":"x"})") << 400;
-        QTest::newRow("proof: unknown type") << u"/api/orders/SO20321/delivery-proof/submit"_qs
-                                             << QByteArray(R"({"proofType":"PHOTO"})") << 400;
+        QTest::newRow("proof: unknown type")
+            << u"/api/orders/SO20321/delivery-proof/submit"_qs << QByteArray(R"({"proofType":"PHOTO"})") << 400;
         QTest::newRow("proof: a number for a text") << u"/api/orders/SO20321/delivery-proof/submit"_qs
                                                     << QByteArray(R"({"proofType":"OTHER","sellerNote":7})") << 400;
-        QTest::newRow("proof: not pending purchase") << u"/api/orders/SO20261/delivery-proof/submit"_qs
-                                                     << QByteArray(R"({"proofType":"OTHER"})") << 400;
-        QTest::newRow("proof: no such order") << u"/api/orders/SO99999/delivery-proof/submit"_qs
-                                              << QByteArray(R"({"proofType":"OTHER"})") << 404;
+        QTest::newRow("proof: not pending purchase")
+            << u"/api/orders/SO20261/delivery-proof/submit"_qs << QByteArray(R"({"proofType":"OTHER"})") << 400;
+        QTest::newRow("proof: no such order")
+            << u"/api/orders/SO99999/delivery-proof/submit"_qs << QByteArray(R"({"proofType":"OTHER"})") << 404;
         QTest::newRow("reply: blank") << u"/api/disputes/DSO20320/reply"_qs << QByteArray(R"({"reply":"  "})") << 400;
         QTest::newRow("reply: six images")
             << u"/api/disputes/DSO20320/reply"_qs
             << QByteArray(R"({"reply":"r","sellerImageUrls":["1","2","3","4","5","6"]})") << 400;
-        QTest::newRow("reply: no such dispute") << u"/api/disputes/D1/reply"_qs << QByteArray(R"({"reply":"r"})")
-                                                << 404;
-        QTest::newRow("received: nothing shipped back") << u"/api/orders/SO20261/return/confirm-received"_qs
-                                                        << QByteArray() << 400;
+        QTest::newRow("reply: no such dispute")
+            << u"/api/disputes/D1/reply"_qs << QByteArray(R"({"reply":"r"})") << 404;
+        QTest::newRow("received: nothing shipped back")
+            << u"/api/orders/SO20261/return/confirm-received"_qs << QByteArray() << 400;
     }
 
     void theDetailsActionsRefuseWhatTheyCannotRead()

@@ -69,7 +69,8 @@ SellerDetailActions sellerDetailActionsOf(const Json &order, const Json *dispute
             actions.available.push_back(sellerDetailAction("SHIP_LOGISTICS", "/orders/ship/logistics"));
         actions.available.push_back(sellerDetailAction("CANCEL_ORDER", "/orders/cancel"));
     } else if (status == u"PURCHASE_IN_PROGRESS") {
-        actions.available.push_back(sellerDetailAction("SUBMIT_DELIVERY_PROOF", "/orders/" + id + "/delivery-proof/submit"));
+        actions.available.push_back(
+            sellerDetailAction("SUBMIT_DELIVERY_PROOF", "/orders/" + id + "/delivery-proof/submit"));
         actions.nextStep = Json{{"code", "SUBMIT_DELIVERY_PROOF"},
                                 {"actor", "SELLER"},
                                 {"message", "Deliver the purchased item, then submit its proof for the buyer."}};

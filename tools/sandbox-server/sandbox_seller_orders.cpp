@@ -193,7 +193,6 @@ HttpReply SandboxMarketplace::cancelOrder(const HttpRequest &request)
     return jsonReply(orderView(*order));
 }
 
-
 // ---- The seller's order detail: delivery proof, dispute reply and a returned item received ----
 
 namespace {
