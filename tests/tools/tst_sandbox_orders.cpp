@@ -50,7 +50,7 @@ private Q_SLOTS:
         QCOMPARE(second.last, std::optional<bool>(true));
         QVERIFY(second.content.first().id != pending.content.first().id);
         const porlu::api::PageOrder all = search(R"({"page":0,"size":50,"buyerId":1001,"status":[]})", m_token);
-        QCOMPARE(all.content.size(), 43);
+        QCOMPARE(all.content.size(), 46);
         // Another account sees none of the buyer's orders, whatever buyer it names.
         const QString seller = m_session.signIn("seller");
         QVERIFY(search(R"({"page":0,"size":50,"buyerId":1001,"status":[]})", seller).content.isEmpty());

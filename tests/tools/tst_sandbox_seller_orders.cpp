@@ -130,7 +130,7 @@ private Q_SLOTS:
         QTest::addColumn<qint64>("pending");
         QTest::addColumn<qint64>("underway");
         QTest::addColumn<qint64>("total");
-        QTest::newRow("seller") << QByteArray("seller") << qint64(9) << qint64(6) << qint64(28);
+        QTest::newRow("seller") << QByteArray("seller") << qint64(9) << qint64(6) << qint64(31);
         QTest::newRow("seller2") << QByteArray("seller2") << qint64(6) << qint64(3) << qint64(15);
         QTest::newRow("a buyer sells nothing") << QByteArray("buyer") << qint64(0) << qint64(0) << qint64(0);
     }
@@ -277,12 +277,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("statuses");
         QTest::addColumn<int>("expected");
-        // The seeded seller: 28 orders; 9 pending shipment and one each of a return, a dispute and an answered one.
-        QTest::newRow("all") << QByteArray("[]") << 28;
+        // The seeded seller: 31 orders; 9 pending shipment, a return, two disputes and an answered one.
+        QTest::newRow("all") << QByteArray("[]") << 31;
         QTest::newRow("needs action") << QByteArray(
             R"(["PENDING_SHIPMENT","RETURN_REQUESTED","DISPUTE_OPENED","DISPUTE_RESPONDED"])")
-                                      << 12;
-        QTest::newRow("in progress only") << QByteArray(R"(["PURCHASE_IN_PROGRESS"])") << 1;
+                                      << 13;
+        QTest::newRow("in progress only") << QByteArray(R"(["PURCHASE_IN_PROGRESS"])") << 2;
         QTest::newRow("unknown status") << QByteArray(R"(["NO_SUCH_STATUS"])") << 0;
     }
 
@@ -340,6 +340,174 @@ private Q_SLOTS:
     {
         QCOMPARE(m_session.call("GET", u"/api/orders/seller/stats"_qs, {}, {}).status, 401);
         QCOMPARE(m_session.call("GET", u"/api/orders/seller/stats"_qs, {}, u"not-a-token"_qs).status, 401);
+    }
+
+    // The seller's view of an order names what the seller may do by its status, with the order's lines, its
+    // delivery, its dispute and a next step where the server has one.
+    void theSellersViewCarriesItsActionsByStatus_data()
+    {
+        QTest::addColumn<QString>("orderId");
+        QTest::addColumn<QStringList>("available");
+        QTest::addColumn<QStringList>("blocked");
+        QTest::addColumn<bool>("nextStep");
+        QTest::addColumn<bool>("dispute");
+        QTest::newRow("home delivery pending") << u"SO20261"_qs << QStringList{u"SHIP_LOGISTICS"_qs, u"CANCEL_ORDER"_qs}
+                                               << QStringList() << false << false;
+        QTest::newRow("platform delivery pending")
+            << u"SO20292"_qs << QStringList{u"SHIP_PLATFORM"_qs, u"CANCEL_ORDER"_qs} << QStringList() << false << false;
+        QTest::newRow("shipped") << u"SO20273"_qs << QStringList() << QStringList{u"CANCEL_ORDER"_qs} << false << false;
+        QTest::newRow("purchase in progress")
+            << u"SO20321"_qs << QStringList{u"SUBMIT_DELIVERY_PROOF"_qs} << QStringList() << true << false;
+        QTest::newRow("disputed") << u"SO20320"_qs << QStringList{u"RESPOND_DISPUTE"_qs} << QStringList() << true
+                                  << true;
+        QTest::newRow("return shipped by the buyer")
+            << u"SO20322"_qs << QStringList{u"CONFIRM_RETURN_RECEIVED"_qs} << QStringList() << false << false;
+        QTest::newRow("completed") << u"SO20279"_qs << QStringList() << QStringList() << false << false;
+    }
+
+    void theSellersViewCarriesItsActionsByStatus()
+    {
+        QFETCH(QString, orderId);
+        QFETCH(QStringList, available);
+        QFETCH(QStringList, blocked);
+        QFETCH(bool, nextStep);
+        QFETCH(bool, dispute);
+        const SandboxAnswer answer = m_session.call("POST", u"/api/orders/seller/"_qs + orderId, {}, m_seller);
+        QCOMPARE(answer.status, 200);
+        const auto result = porlu::api::OrderQueryResult::fromJson(answer.json());
+        QVERIFY(result && result->order);
+        const auto codes = [](const QList<porlu::api::OrderActionState> &actions) {
+            QStringList found;
+            for (const porlu::api::OrderActionState &action : actions)
+                found << (action.code ? action.code->wireText() : QString());
+            return found;
+        };
+        QCOMPARE(codes(result->availableActions), available);
+        QCOMPARE(codes(result->blockedActions), blocked);
+        for (const porlu::api::OrderActionState &action : result->blockedActions)
+            QVERIFY(!action.reasonMessage.value_or(QString()).isEmpty());
+        QCOMPARE(result->nextStep.has_value(), nextStep);
+        QCOMPARE(result->dispute.has_value(), dispute);
+        QVERIFY(!result->orderItems.isEmpty());
+        QCOMPARE(result->orderItems, result->order->orderItems);
+    }
+
+    void theSeededOrdersOfTheDetailCarryWhatItShows()
+    {
+        const SandboxAnswer disputed = m_session.call("POST", u"/api/orders/seller/SO20320"_qs, {}, m_seller);
+        const auto dispute = porlu::api::OrderQueryResult::fromJson(disputed.json());
+        QVERIFY(dispute && dispute->dispute && dispute->deliveryDetail);
+        QCOMPARE(dispute->dispute->id, u"DSO20320"_qs);
+        QVERIFY(!dispute->dispute->description.isEmpty());
+        QVERIFY(!dispute->dispute->sellerReply);
+        const SandboxAnswer purchase = m_session.call("POST", u"/api/orders/seller/SO20321"_qs, {}, m_seller);
+        const auto bought = porlu::api::OrderQueryResult::fromJson(purchase.json());
+        QVERIFY(bought && bought->order && bought->order->product);
+        QVERIFY(bought->order->product->purchaseUrl.value_or(QString()).startsWith(u"https://"_qs));
+    }
+
+    // Each of the three answers changes the order's status once, tells both parties, and refuses a second time;
+    // another seller's order is not there for it.
+    void theDetailsActionsChangeTheOrderOnce_data()
+    {
+        QTest::addColumn<QString>("orderId");
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("delivery proof")
+            << u"SO20321"_qs << u"/api/orders/SO20321/delivery-proof/submit"_qs
+            << QByteArray(R"({"proofType":"RECEIPT","fileUrl":"https://x.example/r.png","codePayload":null,)"
+                          R"("sellerNote":"Bought and sent"})")
+            << int(OrderStatusEnum::PROOF_SUBMITTED);
+        QTest::newRow("dispute reply")
+            << u"SO20320"_qs << u"/api/disputes/DSO20320/reply"_qs
+            << QByteArray(R"({"reply":"The courier tore the bag","sellerImageUrls":["/images/uploads/1.png"]})")
+            << int(OrderStatusEnum::DISPUTE_RESPONDED);
+        QTest::newRow("return received") << u"SO20322"_qs << u"/api/orders/SO20322/return/confirm-received"_qs
+                                         << QByteArray() << int(OrderStatusEnum::RETURN_RECEIVED);
+    }
+
+    void theDetailsActionsChangeTheOrderOnce()
+    {
+        QFETCH(QString, orderId);
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QCOMPARE(m_session.call("POST", path, body, m_session.signIn("seller2")).status, 404);
+        QCOMPARE(m_session.call("POST", path, body, m_buyer).status, 404);
+        QCOMPARE(m_session.call("POST", path, body, {}).status, 401);
+        const SandboxAnswer done = m_session.call("POST", path, body, m_seller);
+        QCOMPARE(done.status, 200);
+        const auto changed = sellersOrder(orderId);
+        QVERIFY(changed);
+        QCOMPARE(int(changed->status.value()), status);
+        QCOMPARE(int(buyersOrder(orderId)->status.value()), status);
+        QTRY_COMPARE(m_buyerStream->count("ORDER_STATUS_CHANGED", orderId), 1);
+        QTRY_COMPARE(m_sellerStream->count("ORDER_STATUS_CHANGED", orderId), 1);
+
+        const SandboxAnswer again = m_session.call("POST", path, body, m_seller);
+        QCOMPARE(again.status, 400);
+        QCOMPARE(again.code(), u"ORDER_STATUS_INVALID"_qs);
+        QCOMPARE(int(sellersOrder(orderId)->status.value()), status);
+        QCOMPARE(m_sellerStream->count("ORDER_STATUS_CHANGED", orderId), 1);
+        // The detail no longer offers what was just done.
+        const auto after = porlu::api::OrderQueryResult::fromJson(
+            m_session.call("POST", u"/api/orders/seller/"_qs + orderId, {}, m_seller).json());
+        QVERIFY(after);
+        QVERIFY(after->availableActions.isEmpty());
+    }
+
+    void theDisputeReplyIsKeptOnTheDispute()
+    {
+        const QByteArray body =
+            R"({"reply":"  Packed twice  ","sellerImageUrls":["/images/uploads/1.png","/images/uploads/1.png"]})";
+        QCOMPARE(m_session.call("POST", u"/api/disputes/DSO20320/reply"_qs, body, m_seller).status, 200);
+        const auto result = porlu::api::OrderQueryResult::fromJson(
+            m_session.call("POST", u"/api/orders/seller/SO20320"_qs, {}, m_seller).json());
+        QVERIFY(result && result->dispute);
+        QCOMPARE(result->dispute->sellerReply, std::optional<QString>(u"  Packed twice  "_qs));
+        QCOMPARE(result->dispute->sellerReplyImageUrls.size(), 1);
+        QVERIFY(result->dispute->sellerReplyImageUrls.items().first().endsWith(u"/images/uploads/1.png"_qs));
+    }
+
+    void theDetailsActionsRefuseWhatTheyCannotRead_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("proof: no type") << u"/api/orders/SO20321/delivery-proof/submit"_qs
+                                        << QByteArray(R"({"fileUrl":"x"})") << 400;
+        QTest::newRow("proof: unknown type")
+            << u"/api/orders/SO20321/delivery-proof/submit"_qs << QByteArray(R"({"proofType":"PHOTO"})") << 400;
+        QTest::newRow("proof: a number for a text") << u"/api/orders/SO20321/delivery-proof/submit"_qs
+                                                    << QByteArray(R"({"proofType":"OTHER","sellerNote":7})") << 400;
+        QTest::newRow("proof: not pending purchase")
+            << u"/api/orders/SO20261/delivery-proof/submit"_qs << QByteArray(R"({"proofType":"OTHER"})") << 400;
+        QTest::newRow("proof: no such order")
+            << u"/api/orders/SO99999/delivery-proof/submit"_qs << QByteArray(R"({"proofType":"OTHER"})") << 404;
+        QTest::newRow("reply: blank") << u"/api/disputes/DSO20320/reply"_qs << QByteArray(R"({"reply":"  "})") << 400;
+        QTest::newRow("reply: six images")
+            << u"/api/disputes/DSO20320/reply"_qs
+            << QByteArray(R"({"reply":"r","sellerImageUrls":["1","2","3","4","5","6"]})") << 400;
+        QTest::newRow("reply: no such dispute")
+            << u"/api/disputes/D1/reply"_qs << QByteArray(R"({"reply":"r"})") << 404;
+        QTest::newRow("received: nothing shipped back")
+            << u"/api/orders/SO20261/return/confirm-received"_qs << QByteArray() << 400;
+    }
+
+    void theDetailsActionsRefuseWhatTheyCannotRead()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        QCOMPARE(m_session.call("POST", path, body, m_seller).status, status);
+        for (const QString &orderId : {u"SO20320"_qs, u"SO20321"_qs, u"SO20322"_qs}) {
+            const auto order = sellersOrder(orderId);
+            QVERIFY(order);
+            QVERIFY(order->status == OrderStatusEnum(OrderStatusEnum::DISPUTE_OPENED)
+                    || order->status == OrderStatusEnum(OrderStatusEnum::PURCHASE_IN_PROGRESS)
+                    || order->status == OrderStatusEnum(OrderStatusEnum::RETURN_SHIPPED_BY_BUYER));
+        }
     }
 };
 

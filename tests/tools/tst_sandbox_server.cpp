@@ -1131,7 +1131,7 @@ private Q_SLOTS:
         const QString id = placeOrder(token, 5001, 1, QString(), 7101);
         QVERIFY(!id.isEmpty());
         const porlu::api::PageOrder all = buyerOrders(token, R"({"page":0,"size":100})");
-        QCOMPARE(all.content.size(), 44);
+        QCOMPARE(all.content.size(), 47);
         QCOMPARE(all.content.first().id, id);
         for (qsizetype i = 1; i < all.content.size(); ++i)
             QVERIFY2(all.content[i - 1].createdAt.toQDateTime() >= all.content[i].createdAt.toQDateTime(),

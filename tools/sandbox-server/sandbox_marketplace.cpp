@@ -291,6 +291,9 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"GET", "/stores/analytics", &SandboxMarketplace::storeAnalytics},
         {"POST", "/reviews/search", &SandboxMarketplace::searchSellerReviews},
         {"POST", "/reviews/batch-reply", &SandboxMarketplace::batchReplyReviews},
+        {"POST", "/orders/{orderId}/delivery-proof/submit", &SandboxMarketplace::submitDeliveryProof},
+        {"POST", "/disputes/{disputeId}/reply", &SandboxMarketplace::replyDispute},
+        {"POST", "/orders/{orderId}/return/confirm-received", &SandboxMarketplace::confirmReturnReceived},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

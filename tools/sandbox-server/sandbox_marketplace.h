@@ -239,6 +239,10 @@ private:
     Reply cancelOrder(const http::HttpRequest &request);
     api::Json *orderToShip(const http::HttpRequest &request, const api::Json &body, Reply *refusal);
     void pushToBothParties(const api::Json &order, const QString &type);
+    // The seller's order detail: a delivery proof, a dispute reply and a returned item received.
+    Reply submitDeliveryProof(const http::HttpRequest &request);
+    Reply replyDispute(const http::HttpRequest &request);
+    Reply confirmReturnReceived(const http::HttpRequest &request);
     // The account's notifications read and deleted, the store's analytics, the reviews of the seller's
     // products and the seller's replies (sandbox_seller_tools.cpp), seeded from notifications.json and
     // reviews.json.

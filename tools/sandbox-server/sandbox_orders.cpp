@@ -40,6 +40,7 @@ bool SandboxMarketplace::loadOrderSeed(QString *error)
     }
     m_orders = Json::array();
     m_deliveryDetails.clear();
+    m_disputes.clear();
     for (Json &order : *orders) {
         if (!order.is_object() || textOf(order, "id").isEmpty()) {
             if (error)
@@ -47,6 +48,12 @@ bool SandboxMarketplace::loadOrderSeed(QString *error)
             return false;
         }
         completeSeedLines(order);
+        // A disputed order of the seed carries its dispute record beside it.
+        if (const auto dispute = order.find("dispute"); dispute != order.end()) {
+            if (dispute->is_object())
+                m_disputes[textOf(order, "id")] = *dispute;
+            order.erase(dispute);
+        }
         const std::optional<qint64> addressId = integerOf(order, "addressId");
         const std::optional<Json> address =
             addressId ? checkoutAddress(integerOr(order, "buyerId", 0), *addressId) : std::nullopt;

@@ -44,6 +44,56 @@ bool absentOrNull(const Json &body, const char *key)
     return found == body.end() || found->is_null();
 }
 
+// An action as the server names it to the client: its code and the request that runs it.
+Json sellerDetailAction(const char *code, const std::string &endpoint)
+{
+    return Json{{"code", code}, {"endpoint", "/api" + endpoint}, {"method", "POST"}};
+}
+
+// What the seller may do with an order now, what is held back and why, and a word on what comes next.
+struct SellerDetailActions {
+    Json available = Json::array();
+    Json blocked = Json::array();
+    Json nextStep;
+};
+
+SellerDetailActions sellerDetailActionsOf(const Json &order, const Json *dispute)
+{
+    SellerDetailActions actions;
+    const std::string id = textOf(order, "id").toStdString();
+    const QString status = textOf(order, "status");
+    if (status == u"PENDING_SHIPMENT") {
+        if (textOf(order, "pickupServiceType") == u"PLATFORM_DELIVERY")
+            actions.available.push_back(sellerDetailAction("SHIP_PLATFORM", "/orders/ship/platform"));
+        else
+            actions.available.push_back(sellerDetailAction("SHIP_LOGISTICS", "/orders/ship/logistics"));
+        actions.available.push_back(sellerDetailAction("CANCEL_ORDER", "/orders/cancel"));
+    } else if (status == u"PURCHASE_IN_PROGRESS") {
+        actions.available.push_back(
+            sellerDetailAction("SUBMIT_DELIVERY_PROOF", "/orders/" + id + "/delivery-proof/submit"));
+        actions.nextStep = Json{{"code", "SUBMIT_DELIVERY_PROOF"},
+                                {"actor", "SELLER"},
+                                {"message", "Deliver the purchased item, then submit its proof for the buyer."}};
+    } else if (status == u"DISPUTE_OPENED" && dispute) {
+        actions.available.push_back(
+            sellerDetailAction("RESPOND_DISPUTE", "/disputes/" + textOf(*dispute, "id").toStdString() + "/reply"));
+        actions.nextStep = Json{{"code", "RESPOND_DISPUTE"},
+                                {"actor", "SELLER"},
+                                {"message", "Reply to the buyer's dispute with your evidence within 3 days."}};
+    } else if (status == u"RETURN_REQUESTED") {
+        actions.available.push_back(sellerDetailAction("PROCESS_RETURN", "/orders/" + id + "/return/process"));
+    } else if (status == u"RETURN_SHIPPED_BY_BUYER") {
+        actions.available.push_back(
+            sellerDetailAction("CONFIRM_RETURN_RECEIVED", "/orders/" + id + "/return/confirm-received"));
+    } else if (status == u"SHIPPED") {
+        Json blocked = sellerDetailAction("CANCEL_ORDER", "/orders/cancel");
+        blocked["reasonCode"] = "ORDER_ALREADY_SHIPPED";
+        blocked["reasonMessage"] = "A shipped order can no longer be cancelled";
+        actions.blocked.push_back(std::move(blocked));
+    }
+    return actions;
+}
+
 } // namespace
 
 bool SandboxMarketplace::loadReturnSeed(QString *error)
@@ -85,12 +135,22 @@ HttpReply SandboxMarketplace::sellerOrderDetail(const HttpRequest &request)
     const Json *order = orderOf(m_orders, "sellerId", claims->userId, pathSegment(request, 2));
     if (!order)
         return errorReply(404, "ORDER_NOT_FOUND", QStringLiteral("訂單不存在"));
+    const QString id = textOf(*order, "id");
     Json result = Json::object();
-    result["order"] = *order;
-    result["orderItems"] = Json::array();
-    result["availableActions"] = Json::array();
-    result["blockedActions"] = Json::array();
-    attachReturnRecord(result, textOf(*order, "id"));
+    result["order"] = withOrigin(*order);
+    result["orderItems"] = result["order"].value("orderItems", Json::array());
+    if (const auto delivery = m_deliveryDetails.find(id); delivery != m_deliveryDetails.end())
+        result["deliveryDetail"] = delivery->second;
+    const auto dispute = m_disputes.find(id);
+    if (dispute != m_disputes.end())
+        result["dispute"] = withOrigin(dispute->second);
+    const SellerDetailActions actions =
+        sellerDetailActionsOf(*order, dispute != m_disputes.end() ? &dispute->second : nullptr);
+    result["availableActions"] = actions.available;
+    result["blockedActions"] = actions.blocked;
+    if (!actions.nextStep.is_null())
+        result["nextStep"] = actions.nextStep;
+    attachReturnRecord(result, id);
     return jsonReply(result);
 }
 

@@ -6,6 +6,7 @@
 #include "sandbox_support.h"
 
 #include <QSet>
+#include <QUrl>
 
 #include <algorithm>
 #include <iterator>
@@ -226,6 +227,152 @@ HttpReply SandboxMarketplace::cancelOrder(const HttpRequest &request)
     pushToBothParties(*order, QStringLiteral("ORDER_CANCELLED"));
     Q_EMIT logLine(QStringLiteral("  order %1 cancelled by its seller").arg(textOf(*order, "id")));
     return jsonReply(orderView(*order));
+}
+
+// ---- The seller's order detail: delivery proof, dispute reply and a returned item received ----
+
+namespace {
+
+// The signed-in seller's own order named by the path's segment, or null.
+Json *sellersOwnOrder(Json &orders, qint64 sellerId, const HttpRequest &request, qsizetype segment)
+{
+    const QList<QByteArray> segments = segmentsOf(request.path.mid(kApiPrefix.size()));
+    if (segment >= segments.size())
+        return nullptr;
+    Json *order = sellerOrderById(orders, QUrl::fromPercentEncoding(segments[segment]));
+    return order && sellerOrderParty(*order, "sellerId") == sellerId ? order : nullptr;
+}
+
+// A text field that may be absent or null, else a text: none when it is anything else.
+std::optional<Json> optionalTextField(const Json &body, const char *key)
+{
+    const auto found = body.find(key);
+    if (found == body.end() || found->is_null())
+        return Json();
+    if (!found->is_string())
+        return std::nullopt;
+    return *found;
+}
+
+HttpReply sellerOrderStatusInvalid(const QString &message)
+{
+    return errorReply(400, "ORDER_STATUS_INVALID", message);
+}
+
+} // namespace
+
+// The seller proves a digital purchase was delivered: the order waits for the buyer's confirmation.
+HttpReply SandboxMarketplace::submitDeliveryProof(const HttpRequest &request)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    if (!claims || !sessionLive(*claims))
+        return unauthorized();
+    Json *order = sellersOwnOrder(m_orders, claims->userId, request, 1);
+    if (!order)
+        return sellerOrderNotFound();
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    static const QSet<QString> proofTypes{QStringLiteral("SCREENSHOT"), QStringLiteral("RECEIPT"),
+                                          QStringLiteral("REDEMPTION_CODE"), QStringLiteral("EMAIL_FORWARD"),
+                                          QStringLiteral("OTHER")};
+    if (!proofTypes.contains(textOf(*body, "proofType")))
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("proofType must name a kind of proof"));
+    const std::optional<Json> fileUrl = optionalTextField(*body, "fileUrl");
+    const std::optional<Json> codePayload = optionalTextField(*body, "codePayload");
+    const std::optional<Json> sellerNote = optionalTextField(*body, "sellerNote");
+    if (!fileUrl || !codePayload || !sellerNote)
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("fileUrl, codePayload and sellerNote are texts or null"));
+    if (textOf(*order, "status") != u"PURCHASE_IN_PROGRESS")
+        return sellerOrderStatusInvalid(QStringLiteral("Only a purchase in progress takes a delivery proof"));
+    const std::string at = isoTime(now());
+    (*order)["status"] = "PROOF_SUBMITTED";
+    (*order)["updatedAt"] = at;
+    (*order)["version"] = integerOf(*order, "version").value_or(1) + 1;
+    Json proof = Json::object();
+    proof["id"] = integerOf(*order, "version").value_or(1);
+    proof["orderId"] = (*order)["id"];
+    proof["sellerId"] = claims->userId;
+    proof["proofType"] = (*body)["proofType"];
+    proof["fileUrl"] = *fileUrl;
+    proof["codePayload"] = *codePayload;
+    proof["sellerNote"] = *sellerNote;
+    proof["status"] = "SUBMITTED";
+    proof["createdAt"] = at;
+    proof["updatedAt"] = at;
+    pushToBothParties(*order, QStringLiteral("ORDER_STATUS_CHANGED"));
+    Q_EMIT logLine(QStringLiteral("  order %1: delivery proof submitted").arg(textOf(*order, "id")));
+    return jsonReply(proof);
+}
+
+// The seller answers the buyer's dispute once, with up to five evidence images; the platform decides next.
+HttpReply SandboxMarketplace::replyDispute(const HttpRequest &request)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    if (!claims || !sessionLive(*claims))
+        return unauthorized();
+    const QList<QByteArray> segments = segmentsOf(request.path.mid(kApiPrefix.size()));
+    const QString disputeId = segments.size() > 1 ? QUrl::fromPercentEncoding(segments[1]) : QString();
+    auto found = std::find_if(m_disputes.begin(), m_disputes.end(),
+                              [&disputeId](const auto &entry) { return textOf(entry.second, "id") == disputeId; });
+    Json *order = found == m_disputes.end() ? nullptr : sellerOrderById(m_orders, found->first);
+    if (!order || sellerOrderParty(*order, "sellerId") != claims->userId)
+        return errorReply(404, "DISPUTE_NOT_FOUND", QStringLiteral("爭議不存在"));
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    const QString reply = textOf(*body, "reply");
+    if (reply.trimmed().isEmpty() || reply.size() > 1000)
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("The reply needs a text of at most 1000"));
+    Json images = Json::array();
+    if (body->contains("sellerImageUrls") && !(*body)["sellerImageUrls"].is_null()) {
+        if (!(*body)["sellerImageUrls"].is_array() || (*body)["sellerImageUrls"].size() > 5)
+            return errorReply(400, "BAD_REQUEST", QStringLiteral("At most 5 evidence image addresses, as texts"));
+        for (const Json &url : (*body)["sellerImageUrls"]) {
+            if (!url.is_string())
+                return errorReply(400, "BAD_REQUEST", QStringLiteral("At most 5 evidence image addresses, as texts"));
+            if (std::find(images.begin(), images.end(), url) == images.end())
+                images.push_back(url);
+        }
+    }
+    if (textOf(*order, "status") != u"DISPUTE_OPENED")
+        return sellerOrderStatusInvalid(QStringLiteral("Only an open dispute takes the seller's reply"));
+    const std::string at = isoTime(now());
+    Json &dispute = found->second;
+    dispute["sellerReply"] = reply.toStdString();
+    dispute["sellerReplyImageUrls"] = std::move(images);
+    dispute["updatedAt"] = at;
+    (*order)["status"] = "DISPUTE_RESPONDED";
+    (*order)["updatedAt"] = at;
+    (*order)["version"] = integerOf(*order, "version").value_or(1) + 1;
+    pushToBothParties(*order, QStringLiteral("ORDER_STATUS_CHANGED"));
+    Q_EMIT logLine(QStringLiteral("  order %1: the seller replied to its dispute").arg(textOf(*order, "id")));
+    return jsonReply(withOrigin(dispute));
+}
+
+// The seller has the item the buyer sent back: the refund can go ahead.
+HttpReply SandboxMarketplace::confirmReturnReceived(const HttpRequest &request)
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    if (!claims || !sessionLive(*claims))
+        return unauthorized();
+    Json *order = sellersOwnOrder(m_orders, claims->userId, request, 1);
+    if (!order)
+        return sellerOrderNotFound();
+    if (textOf(*order, "status") != u"RETURN_SHIPPED_BY_BUYER")
+        return sellerOrderStatusInvalid(QStringLiteral("Only a return the buyer shipped can be received"));
+    const std::string at = isoTime(now());
+    const QString orderId = textOf(*order, "id");
+    if (const auto record = m_returnRecords.find(orderId); record != m_returnRecords.end()) {
+        record->second["receivedAt"] = at;
+        record->second["updatedAt"] = at;
+    }
+    (*order)["status"] = "RETURN_RECEIVED";
+    (*order)["updatedAt"] = at;
+    (*order)["version"] = integerOf(*order, "version").value_or(1) + 1;
+    pushToBothParties(*order, QStringLiteral("ORDER_STATUS_CHANGED"));
+    Q_EMIT logLine(QStringLiteral("  order %1: the returned item arrived").arg(orderId));
+    return jsonReply(Json::object());
 }
 
 } // namespace porlu::sandbox

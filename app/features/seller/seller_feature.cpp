@@ -3,6 +3,7 @@
 #include "features/seller/presentation/analytics/seller_analytics_page.h"
 #include "features/seller/presentation/analytics/seller_analytics_provider.h"
 #include "features/seller/presentation/messages/seller_message_page.h"
+#include "features/seller/presentation/order_detail/seller_order_detail_page.h"
 #include "features/seller/presentation/orders/seller_order_management_page.h"
 #include "features/seller/presentation/rating/seller_rating_page.h"
 #include "features/seller/presentation/seller_guidelines_page.h"
@@ -17,8 +18,12 @@
 #include "core/router/open_route.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
+#include "core/services/file_upload_service.h"
 #include "core/services/notification_service.h"
 #include "core/services/sse/sse_service.h"
+#include "core/services/url_launcher.h"
+#include "core/ui_kit/app_text_field.h"
+#include "porlu/api/api/member_disputes_api.h"
 #include "porlu/api/api/member_orders_api.h"
 #include "porlu/api/api/reviews_api.h"
 #include "porlu/api/api/stores_api.h"
@@ -140,6 +145,19 @@ void registerSeller(ServiceLocator &locator, PageRegistry &pages)
         return new SellerRatingPage(SellerRatingPageServices{.reviews = locator.get<api::ReviewsApi>()}, popOf(router),
                                     parent);
     });
+    pages.registerPage<SellerOrderDetailRoute>(
+        [&locator](const SellerOrderDetailRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            return new SellerOrderDetailPage(router,
+                                             SellerOrderDetailPageServices{
+                                                 .orders = locator.get<api::MemberOrdersApi>(),
+                                                 .disputes = locator.get<api::MemberDisputesApi>(),
+                                                 .uploads = locator.get<FileUploadService>(),
+                                                 .launcher = locator.get<IUrlLauncher>(),
+                                                 .picker = locator.tryGet<IImageFilePicker>(),
+                                                 .events = locator.tryGet<SseService>(),
+                                             },
+                                             args.orderId, parent);
+        });
     pages.registerPage<SellerGuidelinesRoute>([](AppRouter &router, QWidget *parent) -> QWidget * {
         QPointer<AppRouter> root(&router);
         return new SellerGuidelinesPage(

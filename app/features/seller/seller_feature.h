@@ -8,7 +8,8 @@ class ServiceLocator;
 namespace porlu::features::seller {
 
 // Registers the seller workspace ("/seller" with its tabs), its notifications, sales analysis and reviews, the
-// seller guidelines on their routes, and the analytics value the sales analysis shows.
+// detail of one of its orders, the seller guidelines on their routes, and the analytics value the sales
+// analysis shows.
 void registerSeller(core::ServiceLocator &locator, core::PageRegistry &pages);
 
 } // namespace porlu::features::seller

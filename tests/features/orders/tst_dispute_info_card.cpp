@@ -2,12 +2,12 @@
 // languages, and the evidence thumbnails loaded over loopback that open the zoomable preview.
 #include "orders_test_support.h"
 
+#include "core/order/presentation/widgets/dispute_info_card.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/utils/date_time_formatter.h"
-#include "features/orders/presentation/widgets/dispute_info_card.h"
 #include "features/orders/presentation/widgets/order_detail_common.h"
 
 #include "fake_marketplace_server.h"

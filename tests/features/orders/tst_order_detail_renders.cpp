@@ -6,10 +6,10 @@
 #include "features/orders/presentation/widgets/user_order_detail/order_detail_state_views.h"
 #include "features/orders/presentation/widgets/user_order_detail/order_status_card.h"
 
+#include "core/order/presentation/widgets/dispute_info_card.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
-#include "features/orders/presentation/widgets/dispute_info_card.h"
 #include "features/orders/presentation/widgets/order_detail_common.h"
 #include "features/orders/presentation/widgets/order_items_card.h"
 

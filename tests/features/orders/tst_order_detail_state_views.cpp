@@ -2,11 +2,11 @@
 // which texts reach the screen, what copy puts on the clipboard, and retry.
 #include "features/orders/presentation/widgets/user_order_detail/order_detail_state_views.h"
 
+#include "core/order/presentation/widgets/order_detail_error_content.h"
+#include "core/order/presentation/widgets/order_state_body.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_clock.h"
-#include "features/orders/presentation/widgets/order_detail_error_content.h"
-#include "features/orders/presentation/widgets/order_state_body.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"

@@ -6,12 +6,12 @@
 #include "api_barrier.h"
 #include "refund_pages_test_support.h"
 
+#include "core/order/presentation/widgets/dispute_info_card.h"
 #include "core/utils/date_time_formatter.h"
 #include "core/utils/return_reason_helper.h"
 #include "features/orders/presentation/refund_detail_page.h"
 #include "features/orders/presentation/user_order_detail_page.h"
 #include "features/orders/presentation/widgets/after_sales/refund_evidence_images.h"
-#include "features/orders/presentation/widgets/dispute_info_card.h"
 #include "features/orders/presentation/widgets/user_order_detail/order_actions_card.h"
 
 #include "app_localizations.h"

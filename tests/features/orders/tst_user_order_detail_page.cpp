@@ -8,6 +8,7 @@
 
 #include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
+#include "core/order/presentation/widgets/order_detail_error_content.h"
 #include "core/router/app_router.h"
 #include "core/router/page_registry.h"
 #include "core/router/route_guard.h"
@@ -34,7 +35,6 @@
 #include "features/orders/presentation/widgets/user_order_detail/order_status_card.h"
 #include "features/orders/presentation/widgets/user_order_detail/user_order_detail_helpers.h"
 
-#include "features/orders/presentation/widgets/order_detail_error_content.h"
 #include "features/orders/presentation/widgets/order_items_card.h"
 
 #include "porlu/config/app_settings.h"

@@ -1,9 +1,9 @@
 #include "features/orders/presentation/order_rating_page.h"
 
 #include "features/orders/presentation/widgets/order_items_card.h"
-#include "features/orders/presentation/widgets/order_state_body.h"
 
 #include "core/async/attempt.h"
+#include "core/order/presentation/widgets/order_state_body.h"
 #include "core/router/app_router.h"
 #include "core/ui_kit/app_bar_base.h"
 #include "core/ui_kit/app_text_field.h"

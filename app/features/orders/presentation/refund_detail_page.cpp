@@ -2,12 +2,12 @@
 
 #include "features/orders/presentation/widgets/after_sales/refund_evidence_images.h"
 #include "features/orders/presentation/widgets/order_detail_common.h"
-#include "features/orders/presentation/widgets/order_panel_box.h"
-#include "features/orders/presentation/widgets/order_state_body.h"
 #include "features/orders/presentation/widgets/user_order_detail/user_order_detail_helpers.h"
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
+#include "core/order/presentation/widgets/order_panel_box.h"
+#include "core/order/presentation/widgets/order_state_body.h"
 #include "core/router/app_router.h"
 #include "core/router/route_loop_fixer.h"
 #include "core/router/routes.h"

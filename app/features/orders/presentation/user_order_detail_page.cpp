@@ -1,6 +1,5 @@
 #include "features/orders/presentation/user_order_detail_page.h"
 
-#include "features/orders/presentation/widgets/dispute_info_card.h"
 #include "features/orders/presentation/widgets/order_detail_common.h"
 #include "features/orders/presentation/widgets/order_dialogs.h"
 #include "features/orders/presentation/widgets/order_items_card.h"
@@ -13,6 +12,7 @@
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
+#include "core/order/presentation/widgets/dispute_info_card.h"
 #include "core/router/app_router.h"
 #include "core/router/route_loop_fixer.h"
 #include "core/router/routes.h"

@@ -23,7 +23,7 @@ QColor OrderDetailCommon::getStatusColor(const QWidget *context, std::optional<a
 QWidget *OrderDetailCommon::buildInfoRow(QWidget *context, const QString &label, const QString &value, bool isTotal,
                                          int labelWidth)
 {
-    return orders::buildInfoRow(context, label, value, isTotal, labelWidth);
+    return core::buildInfoRow(context, label, value, isTotal, labelWidth);
 }
 
 } // namespace porlu::features::orders

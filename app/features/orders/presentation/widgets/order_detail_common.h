@@ -1,6 +1,6 @@
 #pragma once
 
-#include "features/orders/presentation/widgets/order_info_rows.h"
+#include "core/order/presentation/widgets/order_info_rows.h"
 
 #include "porlu/api/model/order.h"
 
@@ -21,7 +21,7 @@ public:
     static QString getStatusText(std::optional<api::OrderStatusEnum> status, const QWidget *context);
     static QColor getStatusColor(const QWidget *context, std::optional<api::OrderStatusEnum> status);
     static QWidget *buildInfoRow(QWidget *context, const QString &label, const QString &value, bool isTotal = false,
-                                 int labelWidth = kOrderInfoLabelWidth);
+                                 int labelWidth = core::kOrderInfoLabelWidth);
 };
 
 } // namespace porlu::features::orders

@@ -1,8 +1,7 @@
 #include "features/orders/presentation/widgets/order_items_card.h"
 
-#include "features/orders/presentation/widgets/order_panel_box.h"
-
 #include "core/order/domain/order_item_summary.h"
+#include "core/order/presentation/widgets/order_panel_box.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"

@@ -1,7 +1,6 @@
 #include "features/orders/presentation/widgets/orders_tab_content.h"
 
-#include "features/orders/presentation/widgets/order_state_body.h"
-
+#include "core/order/presentation/widgets/order_state_body.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/frontstage_state_panel.h"

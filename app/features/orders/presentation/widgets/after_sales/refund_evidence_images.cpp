@@ -1,7 +1,6 @@
 #include "features/orders/presentation/widgets/after_sales/refund_evidence_images.h"
 
-#include "features/orders/presentation/widgets/dispute_info_card.h"
-
+#include "core/order/presentation/widgets/dispute_info_card.h"
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"

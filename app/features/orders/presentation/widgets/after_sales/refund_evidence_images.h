@@ -10,11 +10,10 @@
 
 namespace porlu::core {
 class CachedNetworkImage;
+class DisputeImagePreview;
 } // namespace porlu::core
 
 namespace porlu::features::orders {
-
-class DisputeImagePreview;
 
 // One 100 by 100 evidence photo: cropped to fill, a 1-pixel outline-variant border, radius 8, the loading
 // placeholder meanwhile and a broken-image icon on failure. With `onOpen` it is a button that calls it.
@@ -42,6 +41,6 @@ QWidget *buildEvidenceTiles(const QStringList &urls, std::function<void(const QS
                             QWidget *parent = nullptr);
 
 // The zoomable full-window preview of one evidence photo with a close button near its top-right corner.
-DisputeImagePreview *openEvidencePreview(QWidget *context, const QString &url);
+core::DisputeImagePreview *openEvidencePreview(QWidget *context, const QString &url);
 
 } // namespace porlu::features::orders

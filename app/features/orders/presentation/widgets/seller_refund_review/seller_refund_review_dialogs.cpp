@@ -1,7 +1,6 @@
 #include "features/orders/presentation/widgets/seller_refund_review/seller_refund_review_dialogs.h"
 
-#include "features/orders/presentation/widgets/order_panel_box.h"
-
+#include "core/order/presentation/widgets/order_panel_box.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/kit_theme.h"

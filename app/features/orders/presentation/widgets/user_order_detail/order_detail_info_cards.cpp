@@ -1,9 +1,9 @@
 #include "features/orders/presentation/widgets/user_order_detail/order_detail_info_cards.h"
 
 #include "features/orders/presentation/widgets/order_detail_common.h"
-#include "features/orders/presentation/widgets/order_panel_box.h"
 #include "features/orders/presentation/widgets/user_order_detail/order_detail_helpers.h"
 
+#include "core/order/presentation/widgets/order_panel_box.h"
 #include "core/services/logistics_tracking.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"

@@ -1,8 +1,7 @@
 #include "features/orders/presentation/widgets/user_order_detail/order_detail_state_views.h"
 
-#include "features/orders/presentation/widgets/order_detail_error_content.h"
-#include "features/orders/presentation/widgets/order_state_body.h"
-
+#include "core/order/presentation/widgets/order_detail_error_content.h"
+#include "core/order/presentation/widgets/order_state_body.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/frontstage_list_padding.h"
 #include "core/ui_kit/frontstage_state_panel.h"

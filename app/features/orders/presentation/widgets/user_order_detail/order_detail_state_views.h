@@ -5,9 +5,11 @@
 
 #include <functional>
 
-namespace porlu::features::orders {
-
+namespace porlu::core {
 class OrderDetailErrorContent;
+}
+
+namespace porlu::features::orders {
 
 // Four skeleton cards shaped like the order detail's: 3 lines, the media row, 4 lines, 3 lines.
 class OrderDetailLoadingView : public QWidget
@@ -40,10 +42,10 @@ class OrderDetailErrorView : public QWidget
 
 public:
     OrderDetailErrorView(QString message, std::function<void()> onRetry, QWidget *parent = nullptr);
-    OrderDetailErrorContent *content() const { return m_content; }
+    core::OrderDetailErrorContent *content() const { return m_content; }
 
 private:
-    OrderDetailErrorContent *m_content;
+    core::OrderDetailErrorContent *m_content;
 };
 
 // The whole screen when the server knows no such order.

@@ -1,8 +1,7 @@
 #include "features/orders/presentation/widgets/user_order_detail/order_status_card.h"
 
-#include "features/orders/presentation/widgets/order_info_rows.h"
-#include "features/orders/presentation/widgets/order_panel_box.h"
-
+#include "core/order/presentation/widgets/order_info_rows.h"
+#include "core/order/presentation/widgets/order_panel_box.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/text_styles.h"

@@ -1,6 +1,6 @@
-#include "features/orders/presentation/widgets/order_detail_error_content.h"
+#include "core/order/presentation/widgets/order_detail_error_content.h"
 
-#include "features/orders/presentation/widgets/order_state_body.h"
+#include "core/order/presentation/widgets/order_state_body.h"
 
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/frontstage_state_panel.h"
@@ -21,9 +21,7 @@
 
 #include <stdexcept>
 
-namespace porlu::features::orders {
-
-using namespace core;
+namespace porlu::core {
 
 OrderDetailErrorContent::OrderDetailErrorContent(QString message, std::function<void()> onRetry, QWidget *parent)
     : QWidget(parent)
@@ -87,4 +85,4 @@ void OrderDetailErrorContent::copyError()
         AppToast::success(this, l10n::catalogue().orderDetailErrorCopied());
 }
 
-} // namespace porlu::features::orders
+} // namespace porlu::core

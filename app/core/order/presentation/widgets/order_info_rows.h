@@ -6,7 +6,7 @@
 
 class QWidget;
 
-namespace porlu::features::orders {
+namespace porlu::core {
 
 inline constexpr int kOrderInfoLabelWidth = 104;
 
@@ -20,4 +20,4 @@ QWidget *buildInfoRow(QWidget *context, const QString &label, const QString &val
 QWidget *buildCopyableInfoRow(QWidget *context, const QString &label, const QString &value,
                               std::function<void()> onCopy);
 
-} // namespace porlu::features::orders
+} // namespace porlu::core

@@ -5,7 +5,7 @@
 
 #include <functional>
 
-namespace porlu::features::orders {
+namespace porlu::core {
 
 class OrderStateBody;
 
@@ -33,4 +33,4 @@ private:
     OrderStateBody *m_body;
 };
 
-} // namespace porlu::features::orders
+} // namespace porlu::core

@@ -1,4 +1,4 @@
-#include "features/orders/presentation/widgets/order_info_rows.h"
+#include "core/order/presentation/widgets/order_info_rows.h"
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -12,17 +12,15 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace porlu::features::orders {
-
-using namespace core;
+namespace porlu::core {
 
 namespace {
 
-constexpr int kRowGap = 8;
-constexpr int kCopyButtonSize = 32;
-constexpr int kCopyIconSize = 16;
+constexpr int kOrderInfoRowGap = 8;
+constexpr int kOrderInfoCopyButtonSize = 32;
+constexpr int kOrderInfoCopyIconSize = 16;
 
-QWidget *labelBox(QWidget *context, const QString &label, int width, int weight)
+QWidget *orderInfoLabelBox(QWidget *context, const QString &label, int width, int weight)
 {
     auto *text = new ElidedLabel(label, 2);
     text->setObjectName(u"orderInfoRowLabel"_qs);
@@ -31,12 +29,12 @@ QWidget *labelBox(QWidget *context, const QString &label, int width, int weight)
     return text;
 }
 
-QWidget *rowFrame(QWidget *context)
+QWidget *orderInfoRowFrame(QWidget *context)
 {
     auto *row = new QWidget(context);
     row->setObjectName(u"orderInfoRow"_qs);
     auto *layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 0, 0, kRowGap);
+    layout->setContentsMargins(0, 0, 0, kOrderInfoRowGap);
     layout->setSpacing(0);
     return row;
 }
@@ -46,9 +44,9 @@ QWidget *rowFrame(QWidget *context)
 QWidget *buildInfoRow(QWidget *context, const QString &label, const QString &value, bool isTotal, int labelWidth)
 {
     const int weight = isTotal ? 600 : 400;
-    QWidget *row = rowFrame(context);
+    QWidget *row = orderInfoRowFrame(context);
     auto *layout = static_cast<QHBoxLayout *>(row->layout());
-    layout->addWidget(labelBox(context, label, labelWidth, weight), 0, Qt::AlignTop);
+    layout->addWidget(orderInfoLabelBox(context, label, labelWidth, weight), 0, Qt::AlignTop);
     auto *valueLabel = new QLabel(row);
     valueLabel->setObjectName(u"orderInfoRowValue"_qs);
     valueLabel->setTextFormat(Qt::PlainText);
@@ -64,9 +62,9 @@ QWidget *buildInfoRow(QWidget *context, const QString &label, const QString &val
 QWidget *buildCopyableInfoRow(QWidget *context, const QString &label, const QString &value,
                               std::function<void()> onCopy)
 {
-    QWidget *row = rowFrame(context);
+    QWidget *row = orderInfoRowFrame(context);
     auto *layout = static_cast<QHBoxLayout *>(row->layout());
-    layout->addWidget(labelBox(context, label, kOrderInfoLabelWidth, 400), 0, Qt::AlignTop);
+    layout->addWidget(orderInfoLabelBox(context, label, kOrderInfoLabelWidth, 400), 0, Qt::AlignTop);
     auto *valueLabel = new ElidedLabel(value, 2, row);
     valueLabel->setObjectName(u"orderInfoRowValue"_qs);
     applyTextStyle(valueLabel, themeTextStyle(context, TextStyle::bodyMedium, 400));
@@ -74,9 +72,9 @@ QWidget *buildCopyableInfoRow(QWidget *context, const QString &label, const QStr
     layout->addSpacing(4);
     auto *copy = new QToolButton(row);
     copy->setObjectName(u"orderInfoRowCopyButton"_qs);
-    copy->setFixedSize(kCopyButtonSize, kCopyButtonSize);
-    copy->setIcon(kitIcon(u"content_copy"_qs, kitScheme(context).onSurfaceVariant, kCopyIconSize));
-    copy->setIconSize(QSize(kCopyIconSize, kCopyIconSize));
+    copy->setFixedSize(kOrderInfoCopyButtonSize, kOrderInfoCopyButtonSize);
+    copy->setIcon(kitIcon(u"content_copy"_qs, kitScheme(context).onSurfaceVariant, kOrderInfoCopyIconSize));
+    copy->setIconSize(QSize(kOrderInfoCopyIconSize, kOrderInfoCopyIconSize));
     copy->setAutoRaise(true);
     copy->setStyleSheet(u"QToolButton { border-radius: 8px; padding: 0px; }"_qs);
     copy->setToolTip(l10n::catalogue().copyLabel(label));
@@ -89,4 +87,4 @@ QWidget *buildCopyableInfoRow(QWidget *context, const QString &label, const QStr
     return row;
 }
 
-} // namespace porlu::features::orders
+} // namespace porlu::core

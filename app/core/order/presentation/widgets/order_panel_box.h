@@ -6,7 +6,7 @@
 
 class QVBoxLayout;
 
-namespace porlu::features::orders {
+namespace porlu::core {
 
 // A rounded box with a fill and a 1-pixel border around a column of children: the framed panels, hint
 // boxes, badges and total boxes of the order detail cards.
@@ -41,4 +41,4 @@ QWidget *orderDivider(QColor colour, QWidget *parent = nullptr);
 // 8 of space and the text in the small heading style.
 QWidget *orderSectionTitle(const QWidget *context, const QString &icon, const QString &text);
 
-} // namespace porlu::features::orders
+} // namespace porlu::core

@@ -1,6 +1,6 @@
-#include "features/orders/presentation/widgets/dispute_info_card.h"
+#include "core/order/presentation/widgets/dispute_info_card.h"
 
-#include "features/orders/presentation/widgets/order_panel_box.h"
+#include "core/order/presentation/widgets/order_panel_box.h"
 
 #include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
@@ -27,9 +27,7 @@
 
 #include <cmath>
 
-namespace porlu::features::orders {
-
-using namespace core;
+namespace porlu::core {
 
 using api::DisputeOutcomeEnum;
 using api::DisputeStatusEnum;
@@ -37,19 +35,19 @@ using api::DisputeStatusEnum;
 namespace {
 
 // Thumbnails are decoded at twice their size, sharp on high-density screens.
-constexpr int kThumbnailDecodeWidth = 2 * DisputeInfoCard::kThumbnailSize;
+constexpr int kDisputeThumbnailDecodeWidth = 2 * DisputeInfoCard::kThumbnailSize;
 
-QColor tertiaryOf(const AppColorScheme &scheme)
+QColor disputeTertiaryOf(const AppColorScheme &scheme)
 {
     return scheme.tertiary.isValid() ? scheme.tertiary : scheme.secondary;
 }
 
-QColor mutedOf(const AppColorScheme &scheme)
+QColor disputeMutedOf(const AppColorScheme &scheme)
 {
     return scheme.onSurfaceVariant.isValid() ? scheme.onSurfaceVariant : scheme.onSurface;
 }
 
-QWidget *brokenImageBox(const QWidget *context, int size)
+QWidget *disputeBrokenImageBox(const QWidget *context, int size)
 {
     const AppColorScheme &scheme = kitScheme(context);
     auto *box = new OrderPanelBox(scheme.surfaceContainerHighest, QColor(), QMargins(), 8);
@@ -59,7 +57,8 @@ QWidget *brokenImageBox(const QWidget *context, int size)
     return box;
 }
 
-CachedNetworkImage::Options imageOptions(const QString &url, qreal size, int decodeWidth, ImageFit fit, qreal radius)
+CachedNetworkImage::Options disputeImageOptions(const QString &url, qreal size, int decodeWidth, ImageFit fit,
+                                                qreal radius)
 {
     CachedNetworkImage::Options options;
     options.url = url;
@@ -79,12 +78,12 @@ DisputeLook DisputeInfoCard::statusLook(DisputeStatusEnum status, const AppColor
     const auto &l10n = l10n::catalogue();
     switch (status.value()) {
     case DisputeStatusEnum::PENDING:
-        return {u"pending"_qs, l10n.disputeStatusPendingPlatformReview(), tertiaryOf(scheme)};
+        return {u"pending"_qs, l10n.disputeStatusPendingPlatformReview(), disputeTertiaryOf(scheme)};
     case DisputeStatusEnum::COMPLETED: return {u"check_circle"_qs, l10n.completedOrdersCount(), scheme.primary};
     case DisputeStatusEnum::REJECTED: return {u"cancel"_qs, l10n.rejected(), scheme.error};
     case DisputeStatusEnum::unknown_default_open_api: break;
     }
-    return {u"help"_qs, l10n.statusPendingConfirmation(), mutedOf(scheme)};
+    return {u"help"_qs, l10n.statusPendingConfirmation(), disputeMutedOf(scheme)};
 }
 
 DisputeLook DisputeInfoCard::outcomeLook(DisputeOutcomeEnum outcome, const AppColorScheme &scheme)
@@ -98,7 +97,7 @@ DisputeLook DisputeInfoCard::outcomeLook(DisputeOutcomeEnum outcome, const AppCo
     case DisputeOutcomeEnum::unknown_default_open_api: break;
     }
     // A value without a wording of its own reads as it came.
-    return {u"check_circle"_qs, outcome.wireText(), mutedOf(scheme)};
+    return {u"check_circle"_qs, outcome.wireText(), disputeMutedOf(scheme)};
 }
 
 DisputeInfoCard::DisputeInfoCard(api::Dispute dispute, bool isSellerView, InfoRowBuilder infoRowBuilder,
@@ -272,8 +271,9 @@ QWidget *DisputeInfoCard::thumbnail(const QString &url)
     auto *layout = new QVBoxLayout(button);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *loading = new AppImageLoadingPlaceholder(kThumbnailSize, kThumbnailSize, 8, u"image_outlined"_qs, 24);
-    auto *image = new CachedNetworkImage(imageOptions(url, kThumbnailSize, kThumbnailDecodeWidth, ImageFit::cover, 8),
-                                         loading, brokenImageBox(this, kThumbnailSize), button);
+    auto *image = new CachedNetworkImage(
+        disputeImageOptions(url, kThumbnailSize, kDisputeThumbnailDecodeWidth, ImageFit::cover, 8), loading,
+        disputeBrokenImageBox(this, kThumbnailSize), button);
     image->setObjectName(u"disputeThumbnailImage"_qs);
     // The button takes the clicks; the picture only draws.
     image->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -335,7 +335,7 @@ DisputeImagePreview::DisputeImagePreview(QWidget *window, const QString &url)
     brokenLayout->addWidget(new IconLabel(u"broken_image"_qs, 64, withOpacity(Qt::white, 0.70), broken), 0,
                             Qt::AlignCenter);
     CachedNetworkImage::Options options =
-        imageOptions(url, 0, decodeWidthOf(ProductCachedImageSize::detail), ImageFit::contain, 0);
+        disputeImageOptions(url, 0, decodeWidthOf(ProductCachedImageSize::detail), ImageFit::contain, 0);
     options.diskWidth = diskWidthOf(ProductCachedImageSize::detail);
     m_image = new CachedNetworkImage(options, loading, broken, m_square);
     m_image->setObjectName(u"disputeImagePreviewImage"_qs);
@@ -447,4 +447,4 @@ void DisputeImagePreview::resizeEvent(QResizeEvent *event)
     placeSquare();
 }
 
-} // namespace porlu::features::orders
+} // namespace porlu::core

@@ -15,11 +15,9 @@ class QGraphicsPixmapItem;
 class QGraphicsView;
 
 namespace porlu::core {
+
 class CachedNetworkImage;
 struct AppColorScheme;
-} // namespace porlu::core
-
-namespace porlu::features::orders {
 
 // How a dispute status or outcome is shown: icon, text and colour.
 struct DisputeLook {
@@ -31,7 +29,7 @@ struct DisputeLook {
 // The order's dispute in one card: the buyer's report with evidence images, the seller's reply, the
 // platform's note, the outcome and the times, under the status badge. Stateless; the placing page hands
 // in its own row builder so the rows look like the page's.
-class DisputeInfoCard : public core::FrontstageCard
+class DisputeInfoCard : public FrontstageCard
 {
     Q_OBJECT
 
@@ -42,8 +40,8 @@ public:
 
     DisputeInfoCard(api::Dispute dispute, bool isSellerView, InfoRowBuilder infoRowBuilder, QWidget *parent = nullptr);
 
-    static DisputeLook statusLook(api::DisputeStatusEnum status, const core::AppColorScheme &scheme);
-    static DisputeLook outcomeLook(api::DisputeOutcomeEnum outcome, const core::AppColorScheme &scheme);
+    static DisputeLook statusLook(api::DisputeStatusEnum status, const AppColorScheme &scheme);
+    static DisputeLook outcomeLook(api::DisputeOutcomeEnum outcome, const AppColorScheme &scheme);
 
     const api::Dispute &dispute() const { return m_dispute; }
     bool isSellerView() const { return m_isSellerView; }
@@ -78,7 +76,7 @@ public:
     qreal zoom() const { return m_zoom; }
     // Multiplies the zoom, kept within 0.8 and 5 times the fitted size.
     void zoomBy(qreal factor);
-    core::CachedNetworkImage *image() const { return m_image; }
+    CachedNetworkImage *image() const { return m_image; }
     QGraphicsView *view() const { return m_view; }
     QRect squareRect() const;
 
@@ -96,10 +94,10 @@ private:
     void applyZoom();
 
     QWidget *m_square;
-    core::CachedNetworkImage *m_image;
+    CachedNetworkImage *m_image;
     QGraphicsView *m_view;
     QGraphicsPixmapItem *m_item = nullptr;
     qreal m_zoom = 1.0;
 };
 
-} // namespace porlu::features::orders
+} // namespace porlu::core

@@ -1,4 +1,4 @@
-#include "features/orders/presentation/widgets/order_panel_box.h"
+#include "core/order/presentation/widgets/order_panel_box.h"
 
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -8,9 +8,7 @@
 #include <QPainter>
 #include <QVBoxLayout>
 
-namespace porlu::features::orders {
-
-using namespace core;
+namespace porlu::core {
 
 OrderPanelBox::OrderPanelBox(QColor fill, QColor border, QMargins padding, qreal radius, QWidget *parent)
     : QWidget(parent)
@@ -70,4 +68,4 @@ QWidget *orderSectionTitle(const QWidget *context, const QString &icon, const QS
     return title;
 }
 
-} // namespace porlu::features::orders
+} // namespace porlu::core
