@@ -88,7 +88,7 @@ QComboBox *basicInfoChoice(const QString &objectName, const QString &accessibleN
     choice->setAccessibleName(accessibleName);
     choice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     choice->setMinimumContentsLength(6);
-    choice->setMinimumHeight(44);
+    choice->setMinimumHeight(48);
     return choice;
 }
 
@@ -221,7 +221,7 @@ BasicInfoSection::BasicInfoSection(BasicInfoSectionTexts texts, State state,
             basicFieldOptions(l.productImportRequiredPriceLabel(), l.pleaseEnterPriceHint(), KeyboardType::number,
                               [](const QString &text) { return validateProductPrice(l10n::catalogue(), text); }),
             texts.price, u"sellerProductPriceField"_qs),
-        2);
+        2, Qt::AlignTop);
     auto *currencyBox = new QWidget;
     auto *currencyColumn = new QVBoxLayout(currencyBox);
     currencyColumn->setContentsMargins(0, 0, 0, 0);
@@ -237,8 +237,7 @@ BasicInfoSection::BasicInfoSection(BasicInfoSectionTexts texts, State state,
             m_callbacks.onCurrencyChanged(chosen);
     });
     currencyColumn->addWidget(m_currency);
-    currencyColumn->addStretch(1);
-    m_priceRow->addWidget(currencyBox, 1);
+    m_priceRow->addWidget(currencyBox, 1, Qt::AlignTop);
     pricingColumn->addWidget(priceRow);
     pricingColumn->addWidget(makeBoundTextField(
         basicFieldOptions(l.sellerProductFormStockLabel(), l.sellerProductFormStockHint(), KeyboardType::number,

@@ -303,6 +303,7 @@ void ImageSection::setImages(const std::optional<QStringList> &existingImageUrls
     // A tile whose button is being pressed goes once its click is over.
     for (ProductImageTile *gone : existingPool + newPool) {
         m_flow->removeWidget(gone);
+        gone->setObjectName(QString());
         gone->hide();
         gone->deleteLater();
     }

@@ -349,6 +349,8 @@ void ProductForm::buildSections()
                                            notifyParent();
                                        });
     column->addWidget(m_inventory);
+    // A host that gives the form more height than it needs gets the room below the last section.
+    column->addStretch(1);
 }
 
 void ProductForm::refreshSections()

@@ -78,7 +78,6 @@ ProductFormExpansionCard::ProductFormExpansionCard(const QString &objectName, co
     m_header->setObjectName(objectName + u"Header"_qs);
     m_header->setAccessibleName(title);
     m_header->setAutoRaise(true);
-    m_header->setCheckable(true);
     m_header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     m_header->setMinimumHeight(52);
     m_header->setCursor(Qt::PointingHandCursor);
@@ -126,7 +125,6 @@ ProductFormExpansionCard::ProductFormExpansionCard(const QString &objectName, co
 void ProductFormExpansionCard::setExpanded(bool expanded)
 {
     m_expanded = expanded;
-    m_header->setChecked(expanded);
     m_body->setVisible(expanded);
     m_chevron->setIcon(expanded ? u"keyboard_arrow_up"_qs : u"expand_more"_qs, m_chevron->iconColor());
 }

@@ -72,6 +72,7 @@ QWidget *denseField(const QString &caption, const QString &hint, QLineEdit *edit
         caption, themeTextStyle(context, TextStyle::labelSmall, std::nullopt, kitScheme(context).onSurfaceVariant),
         box));
     edit->setParent(box);
+    edit->setMinimumHeight(34);
     edit->setPlaceholderText(hint);
     edit->setAccessibleName(caption);
     column->addWidget(edit);
@@ -305,6 +306,7 @@ void BuyerInfoSchemaBuilder::setFields(const SellerBuyerInfoFields &fields)
     }
     // A row whose delete button is being pressed goes once its click is over.
     for (const Row &gone : pool) {
+        gone.widget->setObjectName(QString());
         gone.widget->hide();
         m_rowsBox->layout()->removeWidget(gone.widget);
         gone.widget->deleteLater();

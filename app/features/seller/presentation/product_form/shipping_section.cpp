@@ -57,7 +57,7 @@ ShippingSection::ShippingSection(const api::OrderedMap<bool> &enabledServices,
             m_callbacks.onExpansionChanged(expanded);
     });
 
-    auto *table = new RoundedPanel(QColor(), scheme.outlineVariant, 8);
+    auto *table = new RoundedPanel(scheme.surface, scheme.outlineVariant, 8);
     table->setObjectName(u"sellerProductShippingTable"_qs);
     auto *tableColumn = new QVBoxLayout(table);
     tableColumn->setContentsMargins(12, 8, 12, 8);
@@ -153,6 +153,7 @@ void ShippingSection::setServices(const api::OrderedMap<bool> &enabledServices,
         for (const QString &key : std::as_const(m_order)) {
             if (!keys.contains(key)) {
                 ServiceRow gone = m_rows.take(key);
+                gone.row->setObjectName(QString());
                 gone.row->hide();
                 gone.row->deleteLater();
             }
