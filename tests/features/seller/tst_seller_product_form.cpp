@@ -860,6 +860,34 @@ private Q_SLOTS:
             QVERIFY(currency.top() > price.bottom());
     }
 
+    // The section shows whatever services it is given: platform delivery as a row without a fee field, and the
+    // five services, all off, for an empty map.
+    void shippingSectionRows()
+    {
+        TextController threshold(u"1000"_qs);
+        porlu::api::OrderedMap<bool> enabled;
+        enabled.insert(u"HOME_DELIVERY"_qs, true);
+        enabled.insert(u"PLATFORM_DELIVERY"_qs, true);
+        ShippingSection withPlatform(enabled, {}, true, threshold, {});
+        QVERIFY(withPlatform.serviceSwitch(u"PLATFORM_DELIVERY"_qs)->isChecked());
+        QVERIFY(!withPlatform.feeField(u"PLATFORM_DELIVERY"_qs));
+        QCOMPARE(withPlatform.serviceName(u"PLATFORM_DELIVERY"_qs)->text(), u"PLATFORM_DELIVERY"_qs);
+        QCOMPARE(withPlatform.findChild<QLabel *>(u"sellerProductShippingDynamic_PLATFORM_DELIVERY"_qs)->text(),
+                 texts().sellerProductFormDynamicCalculation());
+        QCOMPARE(withPlatform.feeField(u"HOME_DELIVERY"_qs)->placeholderText(), u"0.0"_qs);
+        QVERIFY(!withPlatform.serviceSwitch(u"SEVEN_ELEVEN"_qs));
+        QVERIFY(withPlatform.card()->isExpanded());
+
+        ShippingSection empty({}, {}, false, threshold, {});
+        for (const QString &key :
+             {u"HOME_DELIVERY"_qs, u"SEVEN_ELEVEN"_qs, u"FAMILY_MART"_qs, u"HILIFE"_qs, u"OK_MART"_qs}) {
+            QVERIFY(empty.serviceSwitch(key));
+            QVERIFY(!empty.serviceSwitch(key)->isChecked());
+            QVERIFY(!empty.feeField(key)->isEnabled());
+        }
+        QVERIFY(!empty.card()->isExpanded());
+    }
+
     // The image shell reads as its title, "，" and its description.
     void imageShellLabel()
     {

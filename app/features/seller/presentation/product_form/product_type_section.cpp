@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyleOptionComboBox>
+#include <QStylePainter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -79,6 +81,25 @@ QWidget *denseField(const QString &caption, const QString &hint, QLineEdit *edit
     return box;
 }
 
+// The type choice shows its current item on one line, cut with an ellipsis where it does not fit.
+class ElidingTypeChoice : public QComboBox
+{
+public:
+    using QComboBox::QComboBox;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QStylePainter painter(this);
+        QStyleOptionComboBox option;
+        initStyleOption(&option);
+        painter.drawComplexControl(QStyle::CC_ComboBox, option);
+        const QRect field = style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, this);
+        option.currentText = fontMetrics().elidedText(option.currentText, Qt::ElideRight, field.width() - 2);
+        painter.drawControl(QStyle::CE_ComboBoxLabel, option);
+    }
+};
+
 } // namespace
 
 ProductTypeSection::ProductTypeSection(ProductType productType, ProductTypeSectionTexts texts,
@@ -96,7 +117,7 @@ ProductTypeSection::ProductTypeSection(ProductType productType, ProductTypeSecti
     column->addWidget(makePlainLabel(
         l.sellerProductFormProductType(),
         themeTextStyle(parent, TextStyle::bodySmall, std::nullopt, kitScheme(parent).onSurfaceVariant), this));
-    m_typeChoice = new QComboBox(this);
+    m_typeChoice = new ElidingTypeChoice(this);
     m_typeChoice->setObjectName(u"sellerProductTypeField"_qs);
     m_typeChoice->setAccessibleName(l.sellerProductFormProductType());
     m_typeChoice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
