@@ -16,6 +16,8 @@
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 
@@ -275,9 +277,10 @@ void BasicInfoSection::setState(const State &state)
     const l10n::AppLocalizations &l = l10n::catalogue();
     m_state = state;
     m_productType->setProductType(state.productType);
-    m_description->setHint(state.productType == ProductType::DIGITAL_SERVICE
-                               ? l.sellerProductFormDigitalDescriptionHint()
-                               : l.sellerProductFormDescriptionHint());
+    const QString hint = state.productType == ProductType::DIGITAL_SERVICE ? l.sellerProductFormDigitalDescriptionHint()
+                                                                           : l.sellerProductFormDescriptionHint();
+    if (m_description->textEdit()->placeholderText() != hint)
+        m_description->setHint(hint);
     const int categoryIndex = m_category->findData(state.categoryId);
     if (m_category->currentIndex() != categoryIndex) {
         const QSignalBlocker quiet(m_category);

@@ -287,6 +287,16 @@ void ImageSection::setImages(const std::optional<QStringList> &existingImageUrls
                 shownExisting.append(url);
         }
     }
+    const auto sourcesOf = [](const QList<ProductImageTile *> &tiles) {
+        QStringList sources;
+        for (const ProductImageTile *tile : tiles)
+            sources.append(tile->source());
+        return sources;
+    };
+    // Nothing to place again when the pictures are the ones shown.
+    if (m_placed && sourcesOf(m_existingTiles) == shownExisting && sourcesOf(m_newTiles) == newImages)
+        return;
+    m_placed = true;
     QList<ProductImageTile *> existingPool = m_existingTiles;
     QList<ProductImageTile *> newPool = m_newTiles;
     m_existingTiles = reuseTiles(existingPool, shownExisting);

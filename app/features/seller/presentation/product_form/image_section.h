@@ -101,6 +101,7 @@ private:
     QPushButton *m_placeholder = nullptr;
     QList<ProductImageTile *> m_existingTiles;
     QList<ProductImageTile *> m_newTiles;
+    bool m_placed = false;
 };
 
 } // namespace porlu::features::seller

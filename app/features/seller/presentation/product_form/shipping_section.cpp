@@ -104,7 +104,8 @@ ShippingSection::ServiceRow ShippingSection::makeRow(const QString &serviceKey)
     line->addWidget(row.toggle, 1);
     auto *service = new QHBoxLayout;
     service->setSpacing(6);
-    row.icon = new IconLabel(getShippingServiceIcon(serviceKey), 18, scheme.primary, row.row);
+    // Coloured by the first setServices.
+    row.icon = new IconLabel(getShippingServiceIcon(serviceKey), 18, QColor(), row.row);
     service->addWidget(row.icon);
     row.name =
         makePlainLabel(getShippingServiceName(l, serviceKey), themeTextStyle(this, TextStyle::bodyMedium), row.row);
@@ -174,11 +175,15 @@ void ShippingSection::setServices(const api::OrderedMap<bool> &enabledServices,
             row.toggle->setChecked(on);
         }
         const QColor tone = on ? scheme.primary : withOpacity(scheme.onSurfaceVariant, 0.6);
-        row.icon->setIcon(row.icon->iconName(), tone);
-        setTextColour(row.name, tone);
+        if (row.icon->iconColor() != tone) {
+            row.icon->setIcon(row.icon->iconName(), tone);
+            setTextColour(row.name, tone);
+        }
         if (row.fee) {
             row.fee->setEnabled(on);
-            row.fee->setPlaceholderText(feeHintText(m_fees.value(key, 0.0)));
+            const QString hint = feeHintText(m_fees.value(key, 0.0));
+            if (row.fee->placeholderText() != hint)
+                row.fee->setPlaceholderText(hint);
         }
     }
 }
