@@ -744,7 +744,7 @@ private Q_SLOTS:
         QCOMPARE(editor->row(1), third);
         QCOMPARE(editor->row(1)->findChild<QToolButton *>(u"sellerProductDeleteBuyerInfoField"_qs)->toolTip(),
                  texts().sellerProductFormDeleteBuyerInfoField(2));
-        QCOMPARE(form->controllers().buyerInfoFields.size(), size_t(2));
+        QCOMPARE(form->controllers().buyerInfoFields().size(), size_t(2));
         editor->row(1)->findChild<QCheckBox *>(u"sellerProductBuyerInfoRequired"_qs)->click();
         QCOMPARE(
             wireText(rig.last().json()["buyerInfoRequiredJson"]),

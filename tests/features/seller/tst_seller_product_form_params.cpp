@@ -319,7 +319,7 @@ private Q_SLOTS:
         QStringList actual;
         for (const auto &field : fields) {
             actual.append(field->keyController().text() + u'|' + field->labelController().text() + u'|'
-                          + (field->required ? u"true"_qs : u"false"_qs) + u'|' + field->type);
+                          + (field->required() ? u"true"_qs : u"false"_qs) + u'|' + field->type());
         }
         QCOMPARE(actual, shape);
     }

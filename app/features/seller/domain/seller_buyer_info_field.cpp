@@ -18,8 +18,8 @@ QString buyerInfoMemberText(const api::Json &map, const char *name)
 
 SellerBuyerInfoField::SellerBuyerInfoField(const QString &initialKey, const QString &initialLabel, bool isRequired,
                                            QString kind)
-    : required(isRequired)
-    , type(std::move(kind))
+    : m_required(isRequired)
+    , m_type(std::move(kind))
     , m_key(initialKey)
     , m_label(initialLabel)
 {}
@@ -29,9 +29,9 @@ api::Json SellerBuyerInfoField::toJson() const
     api::Json json = api::Json::object();
     json["key"] = m_key.text().trimmed().toStdString();
     json["label"] = m_label.text().trimmed().toStdString();
-    json["required"] = required;
-    if (type != u"text")
-        json["type"] = type.toStdString();
+    json["required"] = m_required;
+    if (m_type != u"text")
+        json["type"] = m_type.toStdString();
     return json;
 }
 

@@ -19,7 +19,7 @@ class SellerBuyerInfoField
 {
 public:
     explicit SellerBuyerInfoField(const QString &initialKey = QString(), const QString &initialLabel = QString(),
-                                  bool required = false, QString type = u"text"_qs);
+                                  bool isRequired = false, QString kind = u"text"_qs);
 
     SellerBuyerInfoField(const SellerBuyerInfoField &) = delete;
     SellerBuyerInfoField &operator=(const SellerBuyerInfoField &) = delete;
@@ -29,8 +29,9 @@ public:
     const TextController &keyController() const { return m_key; }
     const TextController &labelController() const { return m_label; }
 
-    bool required = false;
-    QString type;
+    bool required() const { return m_required; }
+    void setRequired(bool isRequired) { m_required = isRequired; }
+    const QString &type() const { return m_type; }
 
     // {"key", "label", "required"} with trimmed texts, and "type" only when it is not "text".
     api::Json toJson() const;
@@ -40,6 +41,8 @@ public:
     static std::unique_ptr<SellerBuyerInfoField> fromJson(const api::Json &map);
 
 private:
+    bool m_required = false;
+    QString m_type;
     TextController m_key;
     TextController m_label;
 };

@@ -215,10 +215,10 @@ void ProductForm::loadExistingProduct()
         m_productType = ProductType::PHYSICAL;
 
     // The sections drop the rows of the old fields before the fields themselves go.
-    SellerBuyerInfoFields previous = std::move(m_controllers.buyerInfoFields);
-    m_controllers.buyerInfoFields = parseSellerBuyerInfoFields(p.buyerInfoRequiredJson);
+    SellerBuyerInfoFields previous = std::move(m_controllers.buyerInfoFields());
+    m_controllers.buyerInfoFields() = parseSellerBuyerInfoFields(p.buyerInfoRequiredJson);
     if (m_basicInfo)
-        m_basicInfo->setBuyerInfoFields(m_controllers.buyerInfoFields);
+        m_basicInfo->setBuyerInfoFields(m_controllers.buyerInfoFields());
 }
 
 void ProductForm::setInitialProduct(std::optional<api::Product> product)
@@ -283,7 +283,7 @@ void ProductForm::buildSections()
                                 .categoryId = m_selectedCategoryId,
                                 .onSale = m_isOnSale,
                                 .productType = m_productType},
-        sellerProductFormCategoryOptions(l), c.buyerInfoFields,
+        sellerProductFormCategoryOptions(l), c.buyerInfoFields(),
         BasicInfoSection::Callbacks{
             .onProductTypeChanged = [this](ProductType type) { productTypePicked(type); },
             .onAddBuyerInfoField = [this] { addBuyerInfoField(); },
@@ -364,7 +364,7 @@ void ProductForm::refreshSections()
                                                   .categoryId = m_selectedCategoryId,
                                                   .onSale = m_isOnSale,
                                                   .productType = m_productType});
-    m_basicInfo->setBuyerInfoFields(m_controllers.buyerInfoFields);
+    m_basicInfo->setBuyerInfoFields(m_controllers.buyerInfoFields());
     m_shipping->setServices(m_shippingServiceEnabled, m_shippingServiceFees);
     m_shipping->setExpanded(m_shippingSettingsExpanded);
     m_platformDelivery->setPlatformDeliveryEnabled(m_isPlatformShipping);
@@ -407,7 +407,7 @@ api::ProductCreateParam ProductForm::currentRecord()
     v.dataResidencyNotice = c.dataResidencyNoticeController().text();
     v.subscriptionDurationDays = c.subscriptionDurationDaysController().text();
     v.subscriptionAccessNote = c.subscriptionAccessNoteController().text();
-    v.buyerInfoRequiredJson = serializeSellerBuyerInfoFields(m_controllers.buyerInfoFields);
+    v.buyerInfoRequiredJson = serializeSellerBuyerInfoFields(m_controllers.buyerInfoFields());
     v.category = categoryEnumFromId(m_selectedCategoryId);
     v.currency = m_selectedCurrency;
     v.productType = m_productType;
@@ -576,14 +576,14 @@ void ProductForm::productTypePicked(ProductType type)
 
 void ProductForm::addBuyerInfoField()
 {
-    m_controllers.buyerInfoFields.push_back(std::make_unique<SellerBuyerInfoField>());
+    m_controllers.buyerInfoFields().push_back(std::make_unique<SellerBuyerInfoField>());
     refreshSections();
     notifyParent();
 }
 
 void ProductForm::removeBuyerInfoField(int index)
 {
-    SellerBuyerInfoFields &fields = m_controllers.buyerInfoFields;
+    SellerBuyerInfoFields &fields = m_controllers.buyerInfoFields();
     if (index < 0 || index >= static_cast<int>(fields.size()))
         return;
     // The row goes before the field and its texts do.
@@ -595,9 +595,9 @@ void ProductForm::removeBuyerInfoField(int index)
 
 void ProductForm::buyerInfoRequiredChanged(SellerBuyerInfoField *field, bool required)
 {
-    for (const auto &candidate : m_controllers.buyerInfoFields) {
+    for (const auto &candidate : m_controllers.buyerInfoFields()) {
         if (candidate.get() == field) {
-            field->required = required;
+            field->setRequired(required);
             refreshSections();
             notifyParent();
             return;

@@ -48,7 +48,8 @@ public:
     TextController &subscriptionDurationDaysController() { return m_texts[25]; }
     TextController &subscriptionAccessNoteController() { return m_texts[26]; }
 
-    SellerBuyerInfoFields buyerInfoFields;
+    // The buyer-information fields, in display order; the form adds and removes them.
+    SellerBuyerInfoFields &buyerInfoFields() { return m_buyerInfoFields; }
 
     // The 22 texts whose edits the form reports, in their order (title ... subscription access note).
     QList<TextController *> formChangeControllers();
@@ -61,6 +62,7 @@ public:
 
 private:
     std::array<TextController, 27> m_texts;
+    SellerBuyerInfoFields m_buyerInfoFields;
     QList<QMetaObject::Connection> m_listeners;
 };
 

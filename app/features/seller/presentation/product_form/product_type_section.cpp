@@ -282,7 +282,7 @@ QWidget *BuyerInfoSchemaBuilder::makeRow(SellerBuyerInfoField *field)
     auto *required = new QCheckBox(row);
     required->setObjectName(u"sellerProductBuyerInfoRequired"_qs);
     required->setAccessibleName(l.sellerProductFormRequired());
-    required->setChecked(field->required);
+    required->setChecked(field->required());
     connect(required, &QCheckBox::toggled, this, [this, field](bool checked) {
         if (m_callbacks.onBuyerInfoFieldRequiredChanged)
             m_callbacks.onBuyerInfoFieldRequiredChanged(field, checked);
@@ -339,9 +339,9 @@ void BuyerInfoSchemaBuilder::setFields(const SellerBuyerInfoFields &fields)
         rows->addWidget(row.widget);
         row.widget->show();
         if (auto *required = row.widget->findChild<QCheckBox *>(u"sellerProductBuyerInfoRequired"_qs)) {
-            if (required->isChecked() != row.field->required) {
+            if (required->isChecked() != row.field->required()) {
                 const QSignalBlocker quiet(required);
-                required->setChecked(row.field->required);
+                required->setChecked(row.field->required());
             }
         }
     }
