@@ -1,6 +1,6 @@
 // Panning the tile map a screen width with every tile in memory, against drawing the same tiles (each its own
 // image) with QPainter at the same places, side by side in one run.
-#include "features/address/presentation/widgets/tile_map_widget.h"
+#include "core/widgets/tile_map_widget.h"
 
 #include "porlu/http/http_server.h"
 
@@ -17,8 +17,8 @@
 #include <cmath>
 
 using porlu::core::GeoPosition;
-using porlu::features::address::MapTileKey;
-using porlu::features::address::TileMapWidget;
+using porlu::core::MapTileKey;
+using porlu::core::TileMapWidget;
 
 namespace {
 

@@ -14,10 +14,10 @@
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/widgets/shipping_selector.h"
+#include "core/widgets/simple_map_address_picker.h"
 #include "features/address/address_feature.h"
 #include "features/address/presentation/add_address_page.h"
 #include "features/address/presentation/widgets/pickup_store_search_dialog.h"
-#include "features/address/presentation/widgets/simple_map_address_picker.h"
 #include "features/address/presentation/widgets/taiwan_address_selector.h"
 
 #include "api_test_support.h"

@@ -4,10 +4,10 @@
 #include "core/async/detached_task.h"
 #include "core/router/app_router.h"
 #include "core/services/geocoder.h"
+#include "core/widgets/map_address_picker.h"
+#include "core/widgets/tile_map_widget.h"
 #include "features/address/presentation/my_addresses_page.h"
-#include "features/address/presentation/widgets/map_address_picker.h"
 #include "features/address/presentation/widgets/pickup_store_search_dialog.h"
-#include "features/address/presentation/widgets/tile_map_widget.h"
 
 #include "address_test_support.h"
 #include "coro_test.h"

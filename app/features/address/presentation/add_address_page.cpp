@@ -1,7 +1,7 @@
 #include "features/address/presentation/add_address_page.h"
 
+#include "core/widgets/simple_map_address_picker.h"
 #include "features/address/presentation/widgets/pickup_store_search_dialog.h"
-#include "features/address/presentation/widgets/simple_map_address_picker.h"
 #include "features/address/presentation/widgets/taiwan_address_selector.h"
 
 #include "core/async/attempt.h"

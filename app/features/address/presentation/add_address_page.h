@@ -38,11 +38,10 @@ class IForwardGeocoder;
 class IPositionSource;
 class IReverseGeocoder;
 class SemanticExpansionTile;
+class SimpleMapAddressPicker;
 } // namespace porlu::core
 
 namespace porlu::features::address {
-
-class SimpleMapAddressPicker;
 
 using ServiceType = api::UserAddressServiceTypeEnum;
 
@@ -105,7 +104,7 @@ public:
     QLineEdit *streetText() const { return m_street; }
     QLineEdit *longitudeText() const { return m_longitude; }
     QLineEdit *latitudeText() const { return m_latitude; }
-    SimpleMapAddressPicker *mapField() const { return m_map; }
+    core::SimpleMapAddressPicker *mapField() const { return m_map; }
     core::SemanticExpansionTile *taiwanTile() const { return m_taiwanTile; }
     // The selector while its tile is expanded.
     TaiwanAddressSelector *taiwanSelector() const { return m_taiwanSelector; }
@@ -159,7 +158,7 @@ private:
     QLineEdit *m_street = nullptr;
     QLineEdit *m_longitude = nullptr;
     QLineEdit *m_latitude = nullptr;
-    SimpleMapAddressPicker *m_map = nullptr;
+    core::SimpleMapAddressPicker *m_map = nullptr;
     core::SemanticExpansionTile *m_taiwanTile = nullptr;
     QWidget *m_taiwanBox = nullptr;
     QPointer<TaiwanAddressSelector> m_taiwanSelector;

@@ -19,7 +19,7 @@ using namespace core;
 
 namespace {
 
-bool hasText(const std::optional<QString> &text)
+bool hasProxyText(const std::optional<QString> &text)
 {
     return text && !text->isEmpty();
 }
@@ -82,14 +82,14 @@ ProxyCheckoutPriceBreakdown::ProxyCheckoutPriceBreakdown(const api::CartItemResp
     title->addWidget(titleLabel, 1);
     column->addLayout(title);
 
-    if (proxy && hasText(proxy->fulfillmentNote)) {
+    if (proxy && hasProxyText(proxy->fulfillmentNote)) {
         auto *note = makePlainLabel(*proxy->fulfillmentNote,
                                     themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurface));
         note->setObjectName(u"proxyCheckoutFulfillmentNote"_qs);
         note->setWordWrap(true);
         column->addWidget(note);
     }
-    if (preview.address && hasText(preview.address->buyerMessage)) {
+    if (preview.address && hasProxyText(preview.address->buyerMessage)) {
         auto *message =
             makePlainLabel(*preview.address->buyerMessage,
                            themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
@@ -119,7 +119,7 @@ ProxyCheckoutPriceBreakdown::ProxyCheckoutPriceBreakdown(const api::CartItemResp
 
 QString ProxyCheckoutPriceBreakdown::platformName(const std::optional<QString> &code, const l10n::AppLocalizations &l)
 {
-    if (!hasText(code))
+    if (!hasProxyText(code))
         return l.checkoutProxyPlatform();
     if (*code == u"COSTCO_TW"_qs)
         return u"Costco TW"_qs;

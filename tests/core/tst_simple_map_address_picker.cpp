@@ -2,9 +2,9 @@
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
-#include "features/address/presentation/widgets/map_address_picker.h"
-#include "features/address/presentation/widgets/simple_map_address_picker.h"
-#include "features/address/presentation/widgets/tile_map_widget.h"
+#include "core/widgets/map_address_picker.h"
+#include "core/widgets/simple_map_address_picker.h"
+#include "core/widgets/tile_map_widget.h"
 
 #include "fake_marketplace_server.h"
 #include "fake_position_source.h"
@@ -23,7 +23,6 @@
 #include <QVBoxLayout>
 
 using namespace porlu::core;
-using namespace porlu::features::address;
 using namespace std::chrono_literals;
 using porlu::test::FakeMarketplaceServer;
 using porlu::test::FakePositionSource;

@@ -19,10 +19,8 @@ class QLineEdit;
 class QToolButton;
 
 namespace porlu::core {
-class AppTextField;
-} // namespace porlu::core
 
-namespace porlu::features::address {
+class AppTextField;
 
 class MapAddressPicker;
 
@@ -49,15 +47,15 @@ public:
     };
 
     // The texts, the source and the geocoders outlive the field.
-    SimpleMapAddressPicker(QLineEdit &address, QLineEdit &longitude, QLineEdit &latitude,
-                           core::IPositionSource &positions, core::IForwardGeocoder &forward,
-                           core::IReverseGeocoder &reverse, Options options, QWidget *parent = nullptr);
+    SimpleMapAddressPicker(QLineEdit &address, QLineEdit &longitude, QLineEdit &latitude, IPositionSource &positions,
+                           IForwardGeocoder &forward, IReverseGeocoder &reverse, Options options,
+                           QWidget *parent = nullptr);
     ~SimpleMapAddressPicker() override;
 
     // The shortest text that reads back as the same number, with ".0" for a whole number.
     static QString decimalText(double value);
 
-    core::AppTextField *field() const { return m_field; }
+    AppTextField *field() const { return m_field; }
     QToolButton *currentLocationButton() const { return m_locate; }
     QToolButton *chooseOnMapButton() const { return m_chooseOnMap; }
     QToolButton *clearButton() const { return m_clear; }
@@ -78,13 +76,13 @@ private:
     QLineEdit &m_address;
     QLineEdit &m_longitude;
     QLineEdit &m_latitude;
-    core::IPositionSource &m_positions;
-    core::IForwardGeocoder &m_forward;
-    core::IReverseGeocoder &m_reverse;
+    IPositionSource &m_positions;
+    IForwardGeocoder &m_forward;
+    IReverseGeocoder &m_reverse;
     Options m_options;
     bool m_syncing = false;
 
-    core::AppTextField *m_field = nullptr;
+    AppTextField *m_field = nullptr;
     QToolButton *m_locate = nullptr;
     QToolButton *m_chooseOnMap = nullptr;
     QToolButton *m_clear = nullptr;
@@ -93,7 +91,7 @@ private:
     QPointer<QDialog> m_mapLayer;
     MapAddressPicker *m_mapPicker = nullptr;
     // The location's waits end with the field.
-    core::CoroutineScope m_actions;
+    CoroutineScope m_actions;
 };
 
-} // namespace porlu::features::address
+} // namespace porlu::core

@@ -1,6 +1,6 @@
-#include "features/address/presentation/widgets/map_address_picker.h"
+#include "core/widgets/map_address_picker.h"
 
-#include "features/address/presentation/widgets/tile_map_widget.h"
+#include "core/widgets/tile_map_widget.h"
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
@@ -27,9 +27,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-namespace porlu::features::address {
-
-using namespace core;
+namespace porlu::core {
 
 namespace {
 
@@ -619,4 +617,4 @@ QCoro::Task<void> MapAddressPicker::locate()
     pickerLog().info(u"獲取當前位置成功: "_qs + positionText(position));
 }
 
-} // namespace porlu::features::address
+} // namespace porlu::core

@@ -21,7 +21,7 @@ class QNetworkAccessManager;
 class QNetworkDiskCache;
 class QNetworkReply;
 
-namespace porlu::features::address {
+namespace porlu::core {
 
 // One tile of the Web Mercator tile pyramid; x is already wrapped into 0..2^z-1.
 struct MapTileKey {
@@ -38,14 +38,14 @@ inline size_t qHash(const MapTileKey &key, size_t seed = 0)
 // An image pinned to a coordinate. The anchor is the point of the image (fractions of its width and height)
 // that sits on the coordinate: (0.5, 1) for a pin whose tip marks the place.
 struct MapMarker {
-    core::GeoPosition position;
+    GeoPosition position;
     QPixmap image;
     QPointF anchor{0.5, 0.5};
     QString toolTip;
 };
 
 struct MapPolyline {
-    QList<core::GeoPosition> points;
+    QList<GeoPosition> points;
     QPen pen;
 };
 
@@ -79,8 +79,8 @@ public:
 
     // Web Mercator: a coordinate to world pixels at a zoom (the world is 256 × 2^zoom pixels wide) and back.
     // Latitudes beyond the projection's limit are clamped; longitudes wrap.
-    static QPointF project(const core::GeoPosition &position, double zoom);
-    static core::GeoPosition unproject(const QPointF &world, double zoom);
+    static QPointF project(const GeoPosition &position, double zoom);
+    static GeoPosition unproject(const QPointF &world, double zoom);
     // Whether a template can load tiles: http or https, with all three placeholders.
     static bool isUsableTemplate(const QString &urlTemplate);
     // The template with integers for its placeholders.
@@ -88,17 +88,17 @@ public:
     // The tile service's attribution, drawn small in a corner.
     static QString attribution();
 
-    core::GeoPosition center() const { return m_center; }
+    GeoPosition center() const { return m_center; }
     double zoom() const { return m_zoom; }
     double minZoom() const { return m_minZoom; }
     double maxZoom() const { return m_maxZoom; }
     void setZoomLimits(double minZoom, double maxZoom);
     // Moves the camera; the zoom is kept within the limits.
-    void moveTo(const core::GeoPosition &position, double zoom);
+    void moveTo(const GeoPosition &position, double zoom);
 
     // Widget pixels of a coordinate (its copy nearest the centre) and the coordinate under a widget pixel.
-    QPointF pixelForCoordinate(const core::GeoPosition &position) const;
-    core::GeoPosition coordinateAtPixel(const QPointF &pixel) const;
+    QPointF pixelForCoordinate(const GeoPosition &position) const;
+    GeoPosition coordinateAtPixel(const QPointF &pixel) const;
 
     void setBackgroundColor(const QColor &colour);
     QColor backgroundColor() const { return m_background; }
@@ -122,10 +122,10 @@ public:
 
 Q_SIGNALS:
     // A press and release in place.
-    void tapped(const core::GeoPosition &position);
+    void tapped(const GeoPosition &position);
     void cameraChanged();
     void tilesUnavailableChanged(bool unavailable);
-    void tileLoaded(const porlu::features::address::MapTileKey &key);
+    void tileLoaded(const porlu::core::MapTileKey &key);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
@@ -138,7 +138,7 @@ protected:
     bool event(QEvent *event) override;
 
 private:
-    void setCamera(const core::GeoPosition &center, double zoom);
+    void setCamera(const GeoPosition &center, double zoom);
     void zoomAround(const QPointF &pixel, double zoom);
     QPointF worldTopLeft(double zoom) const;
     void viewChanged();
@@ -155,7 +155,7 @@ private:
 
     Options m_options;
     bool m_usable = false;
-    core::GeoPosition m_center{0, 0};
+    GeoPosition m_center{0, 0};
     double m_zoom = 3;
     double m_minZoom = 3;
     double m_maxZoom = 18;
@@ -179,4 +179,4 @@ private:
     QPointF m_lastPos;
 };
 
-} // namespace porlu::features::address
+} // namespace porlu::core

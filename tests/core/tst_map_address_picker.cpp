@@ -2,8 +2,8 @@
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/utils/logger_config.h"
-#include "features/address/presentation/widgets/map_address_picker.h"
-#include "features/address/presentation/widgets/tile_map_widget.h"
+#include "core/widgets/map_address_picker.h"
+#include "core/widgets/tile_map_widget.h"
 
 #include "fake_marketplace_server.h"
 #include "fake_position_source.h"
@@ -26,7 +26,6 @@
 #include <stdexcept>
 
 using namespace porlu::core;
-using namespace porlu::features::address;
 using namespace std::chrono_literals;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;

@@ -1,4 +1,4 @@
-#include "features/address/presentation/widgets/tile_map_widget.h"
+#include "core/widgets/tile_map_widget.h"
 
 #include "core/utils/logger_config.h"
 #include "localizations_scope.h"
@@ -21,9 +21,7 @@
 #include <cmath>
 #include <numbers>
 
-namespace porlu::features::address {
-
-using namespace core;
+namespace porlu::core {
 
 namespace {
 
@@ -584,4 +582,4 @@ bool TileMapWidget::event(QEvent *event)
     return QWidget::event(event);
 }
 
-} // namespace porlu::features::address
+} // namespace porlu::core

@@ -1,6 +1,6 @@
-#include "features/address/presentation/widgets/simple_map_address_picker.h"
+#include "core/widgets/simple_map_address_picker.h"
 
-#include "features/address/presentation/widgets/map_address_picker.h"
+#include "core/widgets/map_address_picker.h"
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
@@ -24,9 +24,7 @@
 
 #include <stdexcept>
 
-namespace porlu::features::address {
-
-using namespace core;
+namespace porlu::core {
 
 namespace {
 
@@ -302,4 +300,4 @@ QCoro::Task<void> SimpleMapAddressPicker::locate()
     m_address.setText(*(*place)->address);
 }
 
-} // namespace porlu::features::address
+} // namespace porlu::core

@@ -23,10 +23,8 @@ class QToolButton;
 class QPushButton;
 
 namespace porlu::core {
-class AppTextField;
-} // namespace porlu::core
 
-namespace porlu::features::address {
+class AppTextField;
 
 class TileMapWidget;
 
@@ -62,16 +60,16 @@ class MapAddressPicker : public QWidget
     Q_OBJECT
 
 public:
-    using AddressSelected = std::function<void(const QString &address, const core::GeoPosition &position)>;
+    using AddressSelected = std::function<void(const QString &address, const GeoPosition &position)>;
 
-    static constexpr core::GeoPosition kDefaultCenter{25.017029, 121.502496};
+    static constexpr GeoPosition kDefaultCenter{25.017029, 121.502496};
     static constexpr double kStartZoom = 13;
     static constexpr double kFoundZoom = 15;
     static constexpr double kPinDegreesPerPixel = 0.0001;
 
     struct Options {
         std::optional<QString> initialAddress;
-        std::optional<core::GeoPosition> initialLocation;
+        std::optional<GeoPosition> initialLocation;
         AddressSelected onAddressSelected;
         std::function<void()> onCancel;
         QString tileUrlTemplate;
@@ -84,16 +82,16 @@ public:
     };
 
     // The source and the geocoders outlive the picker.
-    MapAddressPicker(core::IPositionSource &positions, core::IForwardGeocoder &forward, core::IReverseGeocoder &reverse,
-                     Options options, QWidget *parent = nullptr);
+    MapAddressPicker(IPositionSource &positions, IForwardGeocoder &forward, IReverseGeocoder &reverse, Options options,
+                     QWidget *parent = nullptr);
     ~MapAddressPicker() override;
 
-    std::optional<core::GeoPosition> selectedLocation() const { return m_selectedLocation; }
+    std::optional<GeoPosition> selectedLocation() const { return m_selectedLocation; }
     std::optional<QString> selectedAddress() const { return m_selectedAddress; }
     bool isLoading() const { return m_loading; }
     bool isSearching() const { return m_searching; }
     std::optional<QString> error() const { return m_error; }
-    QList<core::GeocodedPlace> suggestions() const { return m_suggestions; }
+    QList<GeocodedPlace> suggestions() const { return m_suggestions; }
     bool suggestionsVisible() const { return m_suggestionsVisible; }
 
     TileMapWidget *map() const { return m_map; }
@@ -131,41 +129,41 @@ private:
     void searchEdited(const QString &text);
     void searchSubmitted();
     void suggestionChosen(int row);
-    void tapped(const core::GeoPosition &position);
-    void applyPlace(const core::GeocodedPlace &place);
+    void tapped(const GeoPosition &position);
+    void applyPlace(const GeocodedPlace &place);
     void clearError();
-    void startReverse(core::GeoPosition position);
+    void startReverse(GeoPosition position);
 
     QCoro::Task<void> lookUpAddress(QString text);
     QCoro::Task<void> lookUpSuggestions(QString text);
-    QCoro::Task<void> lookUpReverse(core::GeoPosition position);
+    QCoro::Task<void> lookUpReverse(GeoPosition position);
     QCoro::Task<void> locate();
 
-    core::IPositionSource &m_positions;
-    core::IForwardGeocoder &m_forward;
-    core::IReverseGeocoder &m_reverse;
+    IPositionSource &m_positions;
+    IForwardGeocoder &m_forward;
+    IReverseGeocoder &m_reverse;
     Options m_options;
 
-    std::optional<core::GeoPosition> m_selectedLocation;
+    std::optional<GeoPosition> m_selectedLocation;
     std::optional<QString> m_selectedAddress;
-    core::GeoPosition m_mapCenter = kDefaultCenter;
+    GeoPosition m_mapCenter = kDefaultCenter;
     bool m_loading = false;
     bool m_searching = false;
     std::optional<QString> m_error;
-    QList<core::GeocodedPlace> m_suggestions;
+    QList<GeocodedPlace> m_suggestions;
     bool m_suggestionsVisible = false;
     bool m_settingSearchText = false;
 
     // Only the newest answer of each kind applies.
-    core::CoroutineScope m_addressLookup;
-    core::CoroutineScope m_suggestionLookup;
-    core::CoroutineScope m_reverseLookup;
-    core::CoroutineScope m_locateLookup;
+    CoroutineScope m_addressLookup;
+    CoroutineScope m_suggestionLookup;
+    CoroutineScope m_reverseLookup;
+    CoroutineScope m_locateLookup;
     QTimer *m_suggestionTimer = nullptr;
     QTimer *m_reverseTimer = nullptr;
     QString m_pendingSuggestion;
 
-    core::AppTextField *m_search = nullptr;
+    AppTextField *m_search = nullptr;
     QStackedWidget *m_searchEnd = nullptr;
     QWidget *m_searchSpinner = nullptr;
     QToolButton *m_locate = nullptr;
@@ -184,4 +182,4 @@ private:
     QPushButton *m_confirm = nullptr;
 };
 
-} // namespace porlu::features::address
+} // namespace porlu::core

@@ -1,4 +1,4 @@
-#include "features/address/presentation/widgets/tile_map_widget.h"
+#include "core/widgets/tile_map_widget.h"
 
 #include "fake_marketplace_server.h"
 
@@ -13,7 +13,6 @@
 #include <cmath>
 
 using namespace porlu::core;
-using namespace porlu::features::address;
 using porlu::test::CannedReply;
 using porlu::test::FakeMarketplaceServer;
 
