@@ -146,7 +146,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
     }
     // The orders name the checkout's addresses.
     return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error)
-           && loadSellerToolsSeed(error);
+           && loadSellerToolsSeed(error) && loadPromoCodeSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -291,6 +291,10 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"GET", "/stores/analytics", &SandboxMarketplace::storeAnalytics},
         {"POST", "/reviews/search", &SandboxMarketplace::searchSellerReviews},
         {"POST", "/reviews/batch-reply", &SandboxMarketplace::batchReplyReviews},
+        {"POST", "/stores/create", &SandboxMarketplace::createMyStore},
+        {"GET", "/promo-codes/my-promo-code", &SandboxMarketplace::myPromoCode},
+        {"PUT", "/promo-codes/my-promo-code", &SandboxMarketplace::updateMyPromoCode},
+        {"POST", "/promo-codes/apply", &SandboxMarketplace::applyPromoCode},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

@@ -1,6 +1,7 @@
 #include "features/seller/seller_feature.h"
 
 #include "features/seller/presentation/analytics/seller_analytics_page.h"
+#include "features/seller/presentation/application/seller_application_page.h"
 #include "features/seller/presentation/analytics/seller_analytics_provider.h"
 #include "features/seller/presentation/messages/seller_message_page.h"
 #include "features/seller/presentation/orders/seller_order_management_page.h"
@@ -10,6 +11,7 @@
 #include "features/seller/presentation/seller_home_tab_page.h"
 
 #include "core/auth/auth_interfaces.h"
+#include "core/auth/auth_service.h"
 #include "core/auth/auth_state.h"
 #include "core/di/service_locator.h"
 #include "core/navigation/home_tab_pages.h"
@@ -139,6 +141,15 @@ void registerSeller(ServiceLocator &locator, PageRegistry &pages)
     pages.registerPage<SellerRatingRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new SellerRatingPage(SellerRatingPageServices{.reviews = locator.get<api::ReviewsApi>()}, popOf(router),
                                     parent);
+    });
+    pages.registerPage<SellerApplicationRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        return new SellerApplicationPage(
+            SellerApplicationServices{
+                .stores = locator.get<api::StoresApi>(),
+                .auth = locator.get<AuthService>(),
+                .router = router,
+            },
+            parent);
     });
     pages.registerPage<SellerGuidelinesRoute>([](AppRouter &router, QWidget *parent) -> QWidget * {
         QPointer<AppRouter> root(&router);

@@ -8,7 +8,7 @@ class ServiceLocator;
 namespace porlu::features::seller {
 
 // Registers the seller workspace ("/seller" with its tabs), its notifications, sales analysis and reviews, the
-// seller guidelines on their routes, and the analytics value the sales analysis shows.
+// seller guidelines and the store application on their routes, and the analytics value the sales analysis shows.
 void registerSeller(core::ServiceLocator &locator, core::PageRegistry &pages);
 
 } // namespace porlu::features::seller
