@@ -81,8 +81,9 @@ private Q_SLOTS:
         QCOMPARE(again.status, 409);
         QCOMPARE(again.code(), u"STORE_EXISTS"_qs);
         QVERIFY(again.json()["details"].is_string());
-        QCOMPARE(QString::fromStdString(m_session.call("GET", u"/api/stores/1001"_qs).json()["name"].get<std::string>()),
-                 u"阿明的小店 Ming's"_qs);
+        QCOMPARE(
+            QString::fromStdString(m_session.call("GET", u"/api/stores/1001"_qs).json()["name"].get<std::string>()),
+            u"阿明的小店 Ming's"_qs);
     }
 
     void aSellerWithAStoreIsRefused()
@@ -90,8 +91,9 @@ private Q_SLOTS:
         const QString token = m_session.signIn("seller");
         const SandboxAnswer refused = m_session.call("POST", kCreate, application("Second Mumu"), token);
         QCOMPARE(refused.status, 409);
-        QCOMPARE(QString::fromStdString(m_session.call("GET", u"/api/stores/1002"_qs).json()["name"].get<std::string>()),
-                 u"木木選物 Mumu Select"_qs);
+        QCOMPARE(
+            QString::fromStdString(m_session.call("GET", u"/api/stores/1002"_qs).json()["name"].get<std::string>()),
+            u"木木選物 Mumu Select"_qs);
     }
 
     void applicationsThatAreRefused_data()
@@ -114,7 +116,8 @@ private Q_SLOTS:
         QCOMPARE(m_session.call("POST", kCreate, body, token).status, status);
         // Nothing was opened.
         QCOMPARE(m_session.call("GET", u"/api/stores/1001"_qs).status, 404);
-        QVERIFY(!porlu::api::UserInfo::fromJson(m_session.call("GET", u"/api/auth/me"_qs, {}, token).json())->storeName);
+        QVERIFY(
+            !porlu::api::UserInfo::fromJson(m_session.call("GET", u"/api/auth/me"_qs, {}, token).json())->storeName);
     }
 
     void signInIsNeeded()

@@ -45,9 +45,8 @@ HttpReply SandboxMarketplace::createMyStore(const HttpRequest &request)
     const std::optional<Json> body = objectBody(request);
     if (!body)
         return badBody();
-    const bool hasStore = std::any_of(m_stores.begin(), m_stores.end(), [owner](const Json &store) {
-        return integerOf(store, "sellerId") == owner->id;
-    });
+    const bool hasStore = std::any_of(m_stores.begin(), m_stores.end(),
+                                      [owner](const Json &store) { return integerOf(store, "sellerId") == owner->id; });
     if (hasStore)
         return storeRefused(409, "STORE_EXISTS", "Store exists", QStringLiteral("This account already has a store"));
     const QString name = applicationText(*body, "name");

@@ -1,8 +1,8 @@
 #include "features/seller/seller_feature.h"
 
 #include "features/seller/presentation/analytics/seller_analytics_page.h"
-#include "features/seller/presentation/application/seller_application_page.h"
 #include "features/seller/presentation/analytics/seller_analytics_provider.h"
+#include "features/seller/presentation/application/seller_application_page.h"
 #include "features/seller/presentation/messages/seller_message_page.h"
 #include "features/seller/presentation/orders/seller_order_management_page.h"
 #include "features/seller/presentation/rating/seller_rating_page.h"

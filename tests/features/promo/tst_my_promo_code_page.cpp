@@ -186,10 +186,10 @@ private Q_SLOTS:
         QVERIFY(settled());
         QCOMPARE(mode(), AsyncPageBody::Mode::content);
         const AppColorScheme &scheme = kitScheme(m_page.get());
-        const QColor expected = colour == u"tertiary"   ? scheme.tertiary
-                                : colour == u"primary"  ? scheme.primary
-                                : colour == u"error"    ? scheme.error
-                                                        : scheme.onSurfaceVariant;
+        const QColor expected = colour == u"tertiary"  ? scheme.tertiary
+                                : colour == u"primary" ? scheme.primary
+                                : colour == u"error"   ? scheme.error
+                                                       : scheme.onSurfaceVariant;
         QCOMPARE(porlu::test::shownText(m_page.get(), u"promoStatusText"_qs), label);
         auto *statusLabel = m_page->findChild<QLabel *>(u"promoStatusText"_qs);
         QCOMPARE(statusLabel->palette().color(QPalette::WindowText), expected);

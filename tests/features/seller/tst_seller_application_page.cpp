@@ -100,14 +100,15 @@ class SellerApplicationPageTest : public QObject
 
     static QList<QString> validTexts()
     {
-        return {u"  Ming's Corner  "_qs, u"Tea and cups"_qs, u" 台北市大安區復興南路一段 100 號 "_qs,
-                u"+886 (2) 2700-1234"_qs, u""_qs,          u"  Mon-Fri 9:00-18:00 "_qs};
+        return {u"  Ming's Corner  "_qs,
+                u"Tea and cups"_qs,
+                u" 台北市大安區復興南路一段 100 號 "_qs,
+                u"+886 (2) 2700-1234"_qs,
+                u""_qs,
+                u"  Mon-Fri 9:00-18:00 "_qs};
     }
 
-    static void submit(SellerApplicationPage *page)
-    {
-        QTest::mouseClick(page->submitButton(), Qt::LeftButton);
-    }
+    static void submit(SellerApplicationPage *page) { QTest::mouseClick(page->submitButton(), Qt::LeftButton); }
 
     static QString cardText(SellerApplicationPage *page)
     {
@@ -145,14 +146,15 @@ private Q_SLOTS:
         QCOMPARE(porlu::test::shownText(page, u"sellerApplicationSectionTitle"_qs), l.storeInfo());
         QCOMPARE(porlu::test::shownText(page, u"sellerApplicationNotesText"_qs), l.applicationNotesText());
         QVERIFY(!page->errorCard());
-        const QList<QString> labels{l.storeName(),      l.storeDescriptionLabel(), l.businessAddressRequiredMessage(),
-                                    l.contactPhoneRequired2(), l.emailOptional(),  l.businessHoursLabel()};
+        const QList<QString> labels{
+            l.storeName(),     l.storeDescriptionLabel(), l.businessAddressRequiredMessage(), l.contactPhoneRequired2(),
+            l.emailOptional(), l.businessHoursLabel()};
         for (int i = 0; i < labels.size(); ++i) {
             AppTextField *field = page->field(Field(i));
             QVERIFY(field);
-            QCOMPARE((field->lineEdit() ? static_cast<QWidget *>(field->lineEdit()) : field->textEdit())
-                         ->accessibleName(),
-                     labels.at(i));
+            QCOMPARE(
+                (field->lineEdit() ? static_cast<QWidget *>(field->lineEdit()) : field->textEdit())->accessibleName(),
+                labels.at(i));
         }
         QVERIFY(page->field(Field::description)->textEdit()); // three lines
         QCOMPARE(page->submitButton()->text(), l.submitApplication());

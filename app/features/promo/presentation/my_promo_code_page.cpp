@@ -194,9 +194,9 @@ QWidget *MyPromoCodePage::codeSection(const api::PromoCode &code)
     bodyLayout->addLayout(statusRow);
 
     if (code.reviewRemark && !code.reviewRemark->isEmpty()) {
-        QLabel *remark = makePlainLabel(l.promoReviewRemark(*code.reviewRemark),
-                                        themeTextStyle(this, TextStyle::bodySmall, std::nullopt,
-                                                       UIColors::getTextSecondaryColor(this)));
+        QLabel *remark = makePlainLabel(
+            l.promoReviewRemark(*code.reviewRemark),
+            themeTextStyle(this, TextStyle::bodySmall, std::nullopt, UIColors::getTextSecondaryColor(this)));
         remark->setObjectName(u"promoReviewRemarkText"_qs);
         remark->setWordWrap(true);
         bodyLayout->addWidget(remark);
@@ -211,8 +211,8 @@ QWidget *MyPromoCodePage::basicInfoSection(const api::PromoCode &code)
     auto *layout = body->layout();
     layout->addWidget(row(l.name(), code.name, u"promoRowName"_qs));
     const QString description = code.description.value_or(QString());
-    layout->addWidget(row(l.transactionDescription(), description.isEmpty() ? u"-"_qs : description,
-                          u"promoRowDescription"_qs));
+    layout->addWidget(
+        row(l.transactionDescription(), description.isEmpty() ? u"-"_qs : description, u"promoRowDescription"_qs));
     layout->addWidget(row(l.createdAt(), promoTime(code.createdAt), u"promoRowCreatedAt"_qs));
     if (code.reviewedAt)
         layout->addWidget(row(l.promoReviewedAt(), promoTime(code.reviewedAt), u"promoRowReviewedAt"_qs));
@@ -281,7 +281,7 @@ QWidget *MyPromoCodePage::row(const QString &label, const QString &value, const 
     QLabel *shown = makePlainLabel(value, themeTextStyle(this, TextStyle::bodyMedium));
     shown->setObjectName(u"promoRowValue"_qs);
     shown->setWordWrap(true);
-    layout->addWidget(shown, 1);
+    layout->addWidget(shown, 1, Qt::AlignTop);
     return line;
 }
 
@@ -296,16 +296,15 @@ QWidget *MyPromoCodePage::buildEmpty()
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(frontstageListPadding(this, 24, 48));
     column->setSpacing(12);
-    column->addWidget(new IconLabel(u"card_giftcard"_qs, 72, withOpacity(promoBlue(this), 0.45)), 0,
-                      Qt::AlignHCenter);
+    column->addWidget(new IconLabel(u"card_giftcard"_qs, 72, withOpacity(promoBlue(this), 0.45)), 0, Qt::AlignHCenter);
     QLabel *title = makePlainLabel(l.promoEmptyTitle(), UIText::headingSmall(this));
     title->setObjectName(u"promoEmptyTitle"_qs);
     title->setAlignment(Qt::AlignHCenter);
     title->setWordWrap(true);
     column->addWidget(title);
-    QLabel *description = makePlainLabel(
-        l.promoEmptyDescription(),
-        themeTextStyle(this, TextStyle::bodyMedium, std::nullopt, UIColors::getTextSecondaryColor(this)));
+    QLabel *description =
+        makePlainLabel(l.promoEmptyDescription(), themeTextStyle(this, TextStyle::bodyMedium, std::nullopt,
+                                                                 UIColors::getTextSecondaryColor(this)));
     description->setObjectName(u"promoEmptyDescription"_qs);
     description->setAlignment(Qt::AlignHCenter);
     description->setWordWrap(true);

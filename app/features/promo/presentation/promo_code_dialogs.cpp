@@ -82,7 +82,8 @@ PromoCodeEditDialog::PromoCodeEditDialog(const api::PromoCode &code, QWidget *pa
     m_name = promoDialogField(this, u"promoEditNameField"_qs, l.name(), std::nullopt, 1);
     m_name->setText(code.name);
     column->addWidget(m_name);
-    m_description = promoDialogField(this, u"promoEditDescriptionField"_qs, l.transactionDescription(), std::nullopt, 4);
+    m_description =
+        promoDialogField(this, u"promoEditDescriptionField"_qs, l.transactionDescription(), std::nullopt, 4);
     m_description->setText(code.description.value_or(QString()));
     column->addWidget(m_description);
     addPromoNote(column, this, l.promoCodeImmutableNotice(), parent);
@@ -124,8 +125,8 @@ PromoCodeApplyDialog::PromoCodeApplyDialog(QWidget *parent)
     addPromoNote(column, this, l.promoApplyReviewNotice(), parent);
     auto *buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    m_cancel = promoDialogButton(makeTextButton(l.cancel(), this), u"promoApplyCancelButton"_qs,
-                                 l.promoCancelApplySemantic());
+    m_cancel =
+        promoDialogButton(makeTextButton(l.cancel(), this), u"promoApplyCancelButton"_qs, l.promoCancelApplySemantic());
     connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(m_cancel);
     m_submit = promoDialogButton(makeFilledButton(l.promoSubmitApply(), this), u"promoApplySubmitButton"_qs,

@@ -80,8 +80,8 @@ private:
     // Creates the store and, when the server answers with one, refreshes the profile. Not a member: the store
     // once created is followed by the refresh even when the page closes meanwhile.
     static QCoro::Task<std::optional<api::StoreResponseDTO>> createStoreAndRefresh(api::StoresApi *stores,
-                                                                                    core::AuthService *auth,
-                                                                                    api::StoreCreateParam param);
+                                                                                   core::AuthService *auth,
+                                                                                   api::StoreCreateParam param);
 
     void buildForm(QVBoxLayout *column);
     bool validateForm();
