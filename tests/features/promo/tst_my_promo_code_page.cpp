@@ -507,15 +507,30 @@ private Q_SLOTS:
         QCOMPARE(porlu::test::shownText(m_page.get(), u"promoCodeText"_qs), u"MUMU2026"_qs);
     }
 
+    void aLoadOvertakenByANewerOneNeverShows()
+    {
+        m_h.server.enqueue("GET", kMine, porlu::test::sellerReply(promoWire({{"code", "OLDCODE"}}), 200, true));
+        m_h.server.enqueue("GET", kMine, porlu::test::sellerReply(promoWire({{"code", "NEWCODE"}})));
+        QVERIFY(openPage());
+        QVERIFY(m_h.server.waitForHeldReplies(1));
+        QVERIFY(runTask(m_page->reload()).ok());
+        QCOMPARE(porlu::test::shownText(m_page.get(), u"promoCodeText"_qs), u"NEWCODE"_qs);
+        porlu::test::ApiReplies replies;
+        m_h.server.releaseHeldReplies();
+        QVERIFY(replies.waitFor(kMine));
+        QCOMPARE(porlu::test::shownText(m_page.get(), u"promoCodeText"_qs), u"NEWCODE"_qs);
+        QCOMPARE(m_h.requests(kMine).size(), qsizetype(2));
+    }
+
     void aPageClosedWhileItsCodeIsOnTheWayTakesItQuietly()
     {
         m_h.server.on("GET", kMine, porlu::test::sellerReply(promoWire(), 200, true));
         QVERIFY(openPage());
         QVERIFY(m_h.server.waitForHeldReplies(1));
         m_page.reset();
+        porlu::test::ApiReplies replies;
         m_h.server.releaseHeldReplies();
-        auto barrier = porlu::test::apiBarrier(m_h.server);
-        QVERIFY(barrier.cross());
+        QVERIFY(replies.waitFor(kMine));
         QVERIFY(m_h.presenter.errors.isEmpty());
     }
 };
