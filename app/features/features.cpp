@@ -8,6 +8,7 @@
 #include "features/orders/orders_feature.h"
 #include "features/product/product_feature.h"
 #include "features/profile/profile_feature.h"
+#include "features/promo/promo_feature.h"
 #include "features/seller/seller_feature.h"
 #include "features/store/store_feature.h"
 
@@ -23,6 +24,7 @@ void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
     orders::registerOrders(locator, pages);
     product::registerProduct(locator, pages);
     profile::registerProfile(locator, pages);
+    promo::registerPromo(locator, pages);
     seller::registerSeller(locator, pages);
     store::registerStore(locator, pages);
 }

@@ -2,6 +2,7 @@
 #include "porlu/api/json_parse.h"
 #include "porlu/api/model/notification_response_dto.h"
 #include "porlu/api/model/product.h"
+#include "porlu/api/model/promo_code.h"
 #include "porlu/api/model/public_store_summary_response.h"
 #include "porlu/api/model/review.h"
 #include "porlu/api/model/user_info.h"
@@ -140,6 +141,8 @@ private Q_SLOTS:
                                        << RoundTrip(&roundTripFailure<NotificationResponseDTO>);
         QTest::newRow("reviews") << QStringLiteral("reviews.json") << QStringLiteral("id")
                                  << RoundTrip(&roundTripFailure<Review>);
+        QTest::newRow("promo codes") << QStringLiteral("promo_codes.json") << QStringLiteral("applicantId")
+                                     << RoundTrip(&roundTripFailure<PromoCode>);
     }
     void entriesDecodeAndKeepEveryMember()
     {
@@ -321,6 +324,38 @@ private Q_SLOTS:
         }
         QVERIFY(unrepliedOfSeller >= 2);
         QVERIFY(std::any_of(reviews.begin(), reviews.end(), [](const Review &r) { return r.isAnonymous; }));
+    }
+
+    // One code at most per account (the entries' applicants are unique above): the seeded seller's approved
+    // one with its statistics, none for the buyer.
+    void promoCodesBelongToAccounts()
+    {
+        QSet<qint64> accounts;
+        for (const UserInfo &account : std::as_const(m_accounts))
+            accounts.insert(*account.id);
+        const QList<PromoCode> codes = decodeAll<PromoCode>(readSeed(QStringLiteral("promo_codes.json")));
+        QVERIFY(!codes.isEmpty());
+        QSet<QString> texts;
+        for (const PromoCode &code : codes) {
+            QVERIFY2(accounts.contains(code.applicantId), qPrintable(code.code));
+            QVERIFY(!code.name.trimmed().isEmpty());
+            QVERIFY(code.status != PromoCodeStatusEnum::unknown_default_open_api);
+            QVERIFY2(!texts.contains(code.code.toUpper()), qPrintable(code.code));
+            texts.insert(code.code.toUpper());
+            QVERIFY(code.updatedAt.microsecondsSinceEpoch() >= code.createdAt.microsecondsSinceEpoch());
+        }
+        const auto of = [&codes](qint64 user) {
+            const auto found = std::find_if(codes.begin(), codes.end(),
+                                            [user](const PromoCode &code) { return code.applicantId == user; });
+            return found == codes.end() ? std::optional<PromoCode>() : std::optional<PromoCode>(*found);
+        };
+        QVERIFY(!of(1001));
+        const std::optional<PromoCode> seller = of(1002);
+        QVERIFY(seller);
+        QCOMPARE(seller->status, PromoCodeStatusEnum(PromoCodeStatusEnum::APPROVED));
+        QVERIFY(seller->totalRegisteredUsers > 0);
+        QVERIFY(seller->lastRegisteredAt && seller->maxUsageLimit && seller->reviewedAt);
+        QVERIFY(seller->validFrom && seller->validTo);
     }
 
 private:

@@ -146,7 +146,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
     }
     // The orders name the checkout's addresses.
     return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error)
-           && loadSellerToolsSeed(error);
+           && loadSellerToolsSeed(error) && loadPromoCodeSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -294,6 +294,10 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/orders/{orderId}/delivery-proof/submit", &SandboxMarketplace::submitDeliveryProof},
         {"POST", "/disputes/{disputeId}/reply", &SandboxMarketplace::replyDispute},
         {"POST", "/orders/{orderId}/return/confirm-received", &SandboxMarketplace::confirmReturnReceived},
+        {"POST", "/stores/create", &SandboxMarketplace::createMyStore},
+        {"GET", "/promo-codes/my-promo-code", &SandboxMarketplace::myPromoCode},
+        {"PUT", "/promo-codes/my-promo-code", &SandboxMarketplace::updateMyPromoCode},
+        {"POST", "/promo-codes/apply", &SandboxMarketplace::applyPromoCode},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

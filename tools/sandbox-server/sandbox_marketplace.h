@@ -256,6 +256,16 @@ private:
     Reply batchReplyReviews(const http::HttpRequest &request);
     api::Json m_reviews = api::Json::array();
     qint64 m_nextReviewId = 1;
+    // The store application of an account without a store (sandbox_my_store.cpp).
+    Reply createMyStore(const http::HttpRequest &request);
+    // The account's own promo code and the application for one (sandbox_promo_codes.cpp), seeded from
+    // promo_codes.json.
+    bool loadPromoCodeSeed(QString *error);
+    api::Json *promoCodeOf(qint64 userId);
+    Reply myPromoCode(const http::HttpRequest &request);
+    Reply updateMyPromoCode(const http::HttpRequest &request);
+    Reply applyPromoCode(const http::HttpRequest &request);
+    api::Json m_promoCodes = api::Json::array();
 
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;

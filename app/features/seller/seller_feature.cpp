@@ -2,6 +2,7 @@
 
 #include "features/seller/presentation/analytics/seller_analytics_page.h"
 #include "features/seller/presentation/analytics/seller_analytics_provider.h"
+#include "features/seller/presentation/application/seller_application_page.h"
 #include "features/seller/presentation/messages/seller_message_page.h"
 #include "features/seller/presentation/order_detail/seller_order_detail_page.h"
 #include "features/seller/presentation/orders/seller_order_management_page.h"
@@ -11,6 +12,7 @@
 #include "features/seller/presentation/seller_home_tab_page.h"
 
 #include "core/auth/auth_interfaces.h"
+#include "core/auth/auth_service.h"
 #include "core/auth/auth_state.h"
 #include "core/di/service_locator.h"
 #include "core/navigation/home_tab_pages.h"
@@ -158,6 +160,15 @@ void registerSeller(ServiceLocator &locator, PageRegistry &pages)
                                              },
                                              args.orderId, parent);
         });
+    pages.registerPage<SellerApplicationRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        return new SellerApplicationPage(
+            SellerApplicationServices{
+                .stores = locator.get<api::StoresApi>(),
+                .auth = locator.get<AuthService>(),
+                .router = router,
+            },
+            parent);
+    });
     pages.registerPage<SellerGuidelinesRoute>([](AppRouter &router, QWidget *parent) -> QWidget * {
         QPointer<AppRouter> root(&router);
         return new SellerGuidelinesPage(

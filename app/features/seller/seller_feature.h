@@ -7,9 +7,9 @@ class ServiceLocator;
 
 namespace porlu::features::seller {
 
-// Registers the seller workspace ("/seller" with its tabs), its notifications, sales analysis and reviews, the
-// detail of one of its orders, the seller guidelines on their routes, and the analytics value the sales
-// analysis shows.
+// Registers the seller workspace ("/seller" with its tabs), its notifications, sales analysis, reviews and
+// orders, the detail of one of its orders, the seller guidelines and the store application on their routes, and
+// the analytics value the sales analysis shows.
 void registerSeller(core::ServiceLocator &locator, core::PageRegistry &pages);
 
 } // namespace porlu::features::seller

@@ -1,0 +1,131 @@
+// The sandbox's store application over loopback HTTP: an account without a store opens one, which then shows
+// as a store like the seeded ones and names itself on the account's profile; one store per account.
+#include "sandbox_test_support.h"
+
+#include "porlu/api/model/store_response_dto.h"
+#include "porlu/api/model/user_info.h"
+
+#include <QTest>
+
+using porlu::api::Json;
+using porlu::test::SandboxAnswer;
+using porlu::test::SandboxSession;
+
+namespace {
+
+const QString kCreate = QStringLiteral("/api/stores/create");
+
+QByteArray application(const char *name, const char *address = "台北市大安區復興南路一段 100 號",
+                       const char *phone = "+886 (2) 2700-1234")
+{
+    Json body = Json::object();
+    body["name"] = name;
+    body["description"] = "";
+    body["address"] = address;
+    body["phone"] = phone;
+    body["email"] = "";
+    body["businessHours"] = "";
+    body["supportedShippingCompanies"] = Json::array();
+    for (const char *key : {"logoUrl", "logoDescription", "coverImageUrl", "coverDescription", "defaultShippingFee",
+                            "freeShippingThreshold", "shippingDescription", "shippingPreparationHours",
+                            "estimatedDeliveryDays", "supportsScheduledShipping", "shippingDateRange"})
+        body[key] = nullptr;
+    return QByteArray::fromStdString(porlu::api::dumpJson(body));
+}
+
+} // namespace
+
+class SandboxMyStoreTest : public QObject
+{
+    Q_OBJECT
+
+    SandboxSession m_session;
+
+private Q_SLOTS:
+    void init()
+    {
+        QString error;
+        QVERIFY2(m_session.start(&error), qPrintable(error));
+    }
+
+    void cleanup() { m_session.stop(); }
+
+    void aBuyerOpensOneStore()
+    {
+        const QString token = m_session.signIn("buyer");
+        QVERIFY(!token.isEmpty());
+        QCOMPARE(m_session.call("GET", u"/api/stores/1001"_qs).status, 404);
+        const auto before = porlu::api::UserInfo::fromJson(m_session.call("GET", u"/api/auth/me"_qs, {}, token).json());
+        QVERIFY(before && !before->storeName);
+
+        const SandboxAnswer created = m_session.call("POST", kCreate, application("  阿明的小店 Ming's  "), token);
+        QCOMPARE(created.status, 200);
+        const auto store = porlu::api::StoreResponseDTO::fromJson(created.json());
+        QVERIFY(store);
+        QCOMPARE(store->id, std::optional<qint64>(1001));
+        QCOMPARE(store->name, std::optional<QString>(u"阿明的小店 Ming's"_qs));
+        QCOMPARE(store->phone, std::optional<QString>(u"+886 (2) 2700-1234"_qs));
+        QCOMPARE(store->isActive, std::optional<bool>(true));
+
+        // The public store and the profile know it now.
+        const SandboxAnswer shown = m_session.call("GET", u"/api/stores/1001"_qs);
+        QCOMPARE(shown.status, 200);
+        QCOMPARE(QString::fromStdString(shown.json()["name"].get<std::string>()), u"阿明的小店 Ming's"_qs);
+        QCOMPARE(shown.json()["id"].get<qint64>(), 1001);
+        const auto after = porlu::api::UserInfo::fromJson(m_session.call("GET", u"/api/auth/me"_qs, {}, token).json());
+        QVERIFY(after);
+        QCOMPARE(after->storeName, std::optional<QString>(u"阿明的小店 Ming's"_qs));
+
+        // One store per account, however the second is named.
+        const SandboxAnswer again = m_session.call("POST", kCreate, application("Another shop"), token);
+        QCOMPARE(again.status, 409);
+        QCOMPARE(again.code(), u"STORE_EXISTS"_qs);
+        QVERIFY(again.json()["details"].is_string());
+        QCOMPARE(
+            QString::fromStdString(m_session.call("GET", u"/api/stores/1001"_qs).json()["name"].get<std::string>()),
+            u"阿明的小店 Ming's"_qs);
+    }
+
+    void aSellerWithAStoreIsRefused()
+    {
+        const QString token = m_session.signIn("seller");
+        const SandboxAnswer refused = m_session.call("POST", kCreate, application("Second Mumu"), token);
+        QCOMPARE(refused.status, 409);
+        QCOMPARE(
+            QString::fromStdString(m_session.call("GET", u"/api/stores/1002"_qs).json()["name"].get<std::string>()),
+            u"木木選物 Mumu Select"_qs);
+    }
+
+    void applicationsThatAreRefused_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        QTest::newRow("one-character name") << application("A") << 400;
+        QTest::newRow("51-character name") << application(QByteArray(51, 'n').constData()) << 400;
+        QTest::newRow("no address") << application("Ming", "  ") << 400;
+        QTest::newRow("no phone") << application("Ming", "Taipei", "") << 400;
+        QTest::newRow("a seeded store's name") << application("木木選物 Mumu Select") << 409;
+        QTest::newRow("not an object") << QByteArray("[1]") << 400;
+        QTest::newRow("not JSON") << QByteArray("{name:") << 400;
+    }
+    void applicationsThatAreRefused()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        const QString token = m_session.signIn("buyer");
+        QCOMPARE(m_session.call("POST", kCreate, body, token).status, status);
+        // Nothing was opened.
+        QCOMPARE(m_session.call("GET", u"/api/stores/1001"_qs).status, 404);
+        QVERIFY(
+            !porlu::api::UserInfo::fromJson(m_session.call("GET", u"/api/auth/me"_qs, {}, token).json())->storeName);
+    }
+
+    void signInIsNeeded()
+    {
+        QCOMPARE(m_session.call("POST", kCreate, application("Ming")).status, 401);
+        QCOMPARE(m_session.call("GET", u"/api/stores/1001"_qs).status, 404);
+    }
+};
+
+QTEST_MAIN(SandboxMyStoreTest)
+#include "tst_sandbox_my_store.moc"
