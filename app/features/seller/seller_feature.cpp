@@ -2,6 +2,7 @@
 
 #include "features/seller/presentation/analytics/seller_analytics_page.h"
 #include "features/seller/presentation/analytics/seller_analytics_provider.h"
+#include "features/seller/presentation/creator_contents/seller_creator_contents_page.h"
 #include "features/seller/presentation/messages/seller_message_page.h"
 #include "features/seller/presentation/orders/seller_order_management_page.h"
 #include "features/seller/presentation/rating/seller_rating_page.h"
@@ -21,6 +22,7 @@
 #include "core/services/sse/sse_service.h"
 #include "porlu/api/api/member_orders_api.h"
 #include "porlu/api/api/reviews_api.h"
+#include "porlu/api/api/seller_creator_content_controller_api.h"
 #include "porlu/api/api/stores_api.h"
 #include "porlu/api/model/user_info.h"
 
@@ -139,6 +141,11 @@ void registerSeller(ServiceLocator &locator, PageRegistry &pages)
     pages.registerPage<SellerRatingRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new SellerRatingPage(SellerRatingPageServices{.reviews = locator.get<api::ReviewsApi>()}, popOf(router),
                                     parent);
+    });
+    pages.registerPage<SellerCreatorContentsRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        return new SellerCreatorContentsPage(
+            SellerCreatorContentsPageServices{.contents = locator.get<api::SellerCreatorContentControllerApi>()},
+            popOf(router), parent);
     });
     pages.registerPage<SellerGuidelinesRoute>([](AppRouter &router, QWidget *parent) -> QWidget * {
         QPointer<AppRouter> root(&router);
