@@ -129,7 +129,6 @@ CreatorContentEditorDialog::CreatorContentEditorDialog(QWidget *context,
     auto *fields = new QWidget;
     fields->setObjectName(u"creatorContentEditorFields"_qs);
     fields->setFixedWidth(fieldsWidth);
-    fields->setAutoFillBackground(false);
     auto *column = new QVBoxLayout(fields);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(16);
@@ -202,10 +201,15 @@ CreatorContentEditorDialog::CreatorContentEditorDialog(QWidget *context,
     scroll->setStyleSheet(u"QScrollArea { background: transparent; }"_qs);
     scroll->viewport()->setAutoFillBackground(false);
     scroll->setWidget(fields);
-    scroll->setFixedWidth(fieldsWidth + scroll->verticalScrollBar()->sizeHint().width());
+    // The fields show the dialog's own background (setWidget had them fill their own).
+    fields->setAutoFillBackground(false);
+    // The scroll bar takes its width out of the padding on its side, so the dialog stays 48 wider than the fields.
+    const int scrollBarWidth = std::min(kCreatorEditorPadding, scroll->verticalScrollBar()->sizeHint().width());
+    scroll->setFixedWidth(fieldsWidth + scrollBarWidth);
     outer->addWidget(scroll, 1);
 
     auto *actions = new QHBoxLayout;
+    actions->setContentsMargins(0, 0, scrollBarWidth, 0);
     actions->setSpacing(8);
     actions->addStretch(1);
     m_cancel = makeTextButton(l.cancel(), this);
@@ -223,6 +227,9 @@ CreatorContentEditorDialog::CreatorContentEditorDialog(QWidget *context,
     actions->addWidget(m_save);
     outer->addLayout(actions);
 
+    outer->setContentsMargins(kCreatorEditorPadding, kCreatorEditorPadding, kCreatorEditorPadding - scrollBarWidth,
+                              kCreatorEditorPadding);
+    title->setContentsMargins(0, 0, scrollBarWidth, 0);
     fitBodyHeight();
     // As tall as the fields need, up to what the window leaves; beyond that the fields scroll.
     const int chrome = 2 * kCreatorEditorPadding + title->sizeHint().height() + m_save->sizeHint().height() + 32;

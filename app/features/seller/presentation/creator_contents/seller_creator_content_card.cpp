@@ -36,13 +36,13 @@ constexpr CreatorContentDatePattern kCreatorContentDatePatterns[] = {
     {u"zh", u"yyyy年M月d日"},
 };
 
-QStringView creatorContentDatePattern(QStringView language)
+const CreatorContentDatePattern *creatorContentDatePattern(QStringView language)
 {
     for (const CreatorContentDatePattern &entry : kCreatorContentDatePatterns) {
         if (entry.language == language)
-            return entry.pattern;
+            return &entry;
     }
-    return kCreatorContentDatePatterns[0].pattern;
+    return nullptr;
 }
 
 QString creatorContentTrimmed(const std::optional<QString> &text)
@@ -59,11 +59,12 @@ QString SellerCreatorContentCard::publishedAtText(const std::optional<api::WireD
         return kCreatorContentNone;
     QString name = localeName.toString();
     name.replace(u'-', u'_');
-    const QString language = name.section(u'_', 0, 0).toLower();
-    const QLocale locale(name.isEmpty() ? u"en"_qs : name);
+    const CreatorContentDatePattern *pattern = creatorContentDatePattern(name.section(u'_', 0, 0).toLower());
+    const QLocale locale = pattern ? QLocale(name) : QLocale(QLocale::English, QLocale::UnitedStates);
     const QDateTime local =
         QDateTime::fromMSecsSinceEpoch(publishedAt->millisecondsSinceEpoch(), DateTimeFormatter::localTimeZone());
-    return locale.toString(local, creatorContentDatePattern(language)) + u' ' + local.toString(u"HH:mm"_qs);
+    return locale.toString(local, (pattern ? pattern : &kCreatorContentDatePatterns[0])->pattern.toString()) + u' '
+           + local.toString(u"HH:mm"_qs);
 }
 
 QString SellerCreatorContentCard::publishedAtText(const std::optional<api::WireDateTime> &publishedAt)

@@ -56,6 +56,16 @@ QToolButton *creatorContentsBarButton(const QString &icon, const QString &toolti
     return button;
 }
 
+// A content with an id is updated, one without is added.
+QCoro::Task<std::optional<CreatorContentResponse>> storeCreatorContent(api::SellerCreatorContentControllerApi *contents,
+                                                                       std::optional<qint64> id,
+                                                                       CreatorContentUpsertRequest request)
+{
+    if (id)
+        co_return co_await contents->update(*id, std::move(request));
+    co_return co_await contents->create(std::move(request));
+}
+
 } // namespace
 
 // A text centred in the width, with 64 above and below.
@@ -215,7 +225,7 @@ QCoro::Task<> SellerCreatorContentsPage::showEditor(std::optional<CreatorContent
     // A content without an id was never stored: saving it adds it.
     const std::optional<qint64> id = content ? content->id : std::nullopt;
     api::SellerCreatorContentControllerApi *contents = &m_services.contents;
-    auto stored = co_await m_actions.guard(attempt(id ? contents->update(*id, request) : contents->create(request)));
+    auto stored = co_await m_actions.guard(attempt(storeCreatorContent(contents, id, request)));
     const auto &l = l10n::catalogue();
     if (!stored) {
         m_logger.warning(u"Failed to save creator content"_qs, stored.describe());

@@ -53,7 +53,7 @@ public:
     const std::optional<QString> &errorText() const { return m_error; }
     const QList<api::CreatorContentResponse> &contents() const { return m_contents; }
     // loading (the progress bar), error, empty or content (the cards).
-    const core::PageLoad &load() const { return m_load; }
+    const core::PageLoad &pageLoad() const { return m_load; }
 
     QToolButton *refreshButton() const { return m_refreshButton; }
     QToolButton *addButton() const { return m_addButton; }
