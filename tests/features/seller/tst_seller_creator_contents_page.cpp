@@ -11,6 +11,9 @@
 #include "features/seller/presentation/creator_contents/seller_creator_content_card.h"
 #include "features/seller/presentation/creator_contents/seller_creator_contents_page.h"
 
+#include "core/router/app_router.h"
+#include "core/router/page_registry.h"
+#include "core/router/routes.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_theme.h"
@@ -740,6 +743,22 @@ private Q_SLOTS:
         dialog->reject();
         qApp->setPalette(AppTheme::lightTheme().palette());
         qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
+    }
+
+    void theRouteBuildsThePage()
+    {
+        QCOMPARE(SellerCreatorContentsRoute::path.toString(), u"/seller/creator-contents"_qs);
+        PageRegistry &pages = PageRegistry::instance();
+        QVERIFY(pages.hasPage<SellerCreatorContentsRoute>());
+        RouteData data;
+        data.route = SellerCreatorContentsRoute();
+        data.path = SellerCreatorContentsRoute::path.toString();
+        std::unique_ptr<QWidget> page(
+            pages.build(SellerCreatorContentsRoute::page(), data, m_h.locator().get<AppRouter>(), nullptr));
+        auto *contents = qobject_cast<SellerCreatorContentsPage *>(page.get());
+        QVERIFY(contents);
+        QTRY_VERIFY(!contents->isLoading());
+        QCOMPARE(contents->contents().size(), 3);
     }
 
     void everyIconShownIsInTheProgram()
