@@ -1,5 +1,6 @@
 // The sandbox server answers with its seed files as they are; the client must read them as its own records.
 #include "porlu/api/json_parse.h"
+#include "porlu/api/model/creator_content_response.h"
 #include "porlu/api/model/notification_response_dto.h"
 #include "porlu/api/model/product.h"
 #include "porlu/api/model/promo_code.h"
@@ -272,6 +273,51 @@ private Q_SLOTS:
             QVERIFY(store.logoUrl && store.logoUrl->startsWith(QLatin1String("/images/")));
             QVERIFY(store.coverImageUrl && store.coverImageUrl->startsWith(QLatin1String("/images/")));
         }
+    }
+
+    // Creator contents read as the client's records and belong to creator products; the seeded seller has a
+    // draft, a published and an archived one of a product of their own.
+    void creatorContentsAreOfCreatorProducts()
+    {
+        QHash<qint64, Product> productOf;
+        for (const Product &product : std::as_const(m_products))
+            productOf.insert(product.id, product);
+        QSet<QString> sellerStatuses;
+        QSet<qint64> ids;
+        for (const Json &entry : readSeed(QStringLiteral("creator.json"))) {
+            const std::string kind = entry.value("kind", std::string());
+            QVERIFY2(kind == "wallet" || kind == "product" || kind == "contents", kind.c_str());
+            if (kind == "wallet")
+                continue;
+            std::optional<Product> product;
+            if (kind == "product") {
+                product = Product::fromJson(entry.at("product"));
+                QVERIFY(product && !productOf.contains(product->id));
+            } else {
+                QVERIFY2(productOf.contains(entry.value("productId", qint64(0))), entry.dump().c_str());
+                product = productOf.value(entry.value("productId", qint64(0)));
+            }
+            QCOMPARE(product->productType, ProductProductTypeEnum(ProductProductTypeEnum::CREATOR_SUBSCRIPTION));
+            for (Json content : entry.value("contents", Json::array())) {
+                // "free" is the sandbox's own mark of what everyone may read; the answers carry it as "accessible".
+                QVERIFY(!content.contains("free") || content.at("free").is_boolean());
+                content.erase("free");
+                const QString failure = roundTripFailure<CreatorContentResponse>(content);
+                QVERIFY2(failure.isEmpty(), qPrintable(failure));
+                const auto record = CreatorContentResponse::fromJson(content);
+                QVERIFY(record->id && !ids.contains(*record->id));
+                ids.insert(*record->id);
+                QCOMPARE(record->productId, std::optional<qint64>(product->id));
+                QVERIFY(record->contentType);
+                const QString status = record->status ? record->status->wireText() : QStringLiteral("PUBLISHED");
+                // What was published carries its time; a draft has none.
+                QCOMPARE(record->publishedAt.has_value(), status != QLatin1String("DRAFT"));
+                if (product->sellerId == 1002)
+                    sellerStatuses.insert(status);
+            }
+        }
+        QCOMPARE(sellerStatuses,
+                 (QSet<QString>{QStringLiteral("DRAFT"), QStringLiteral("PUBLISHED"), QStringLiteral("ARCHIVED")}));
     }
 
     // The seeded seller reads order, dispute and system notices, read and unread; every notice is an account's.

@@ -1,6 +1,8 @@
 // Creator subscriptions in the sandbox: the seeded creator products with their published contents, the
-// viewer's access, subscribing paid from the wallet, and one content in full. Wallets and subscriptions live
-// in memory and start from creator.json at every start.
+// viewer's access, subscribing paid from the wallet, and one content in full; and the seller's side, where a
+// seller lists their own contents in every status, adds and edits them for their own creator products, and
+// publishes and archives them. Wallets, subscriptions and contents live in memory and start from creator.json
+// at every start.
 #include "sandbox_marketplace.h"
 #include "sandbox_support.h"
 
@@ -15,6 +17,22 @@ using http::HttpRequest;
 namespace {
 
 constexpr qint64 kDaySecs = 24 * 3600;
+
+// The longest text a content field takes, in UTF-16 units.
+constexpr qsizetype kCreatorTitleLimit = 200;
+constexpr qsizetype kCreatorSummaryLimit = 1000;
+constexpr qsizetype kCreatorBodyLimit = 50000;
+constexpr qsizetype kCreatorMediaUrlLimit = 2048;
+
+bool isCreatorStatus(const QString &status)
+{
+    return status == u"DRAFT" || status == u"PUBLISHED" || status == u"ARCHIVED";
+}
+
+bool isPublishedContent(const Json &content)
+{
+    return textOf(content, "status") == u"PUBLISHED";
+}
 
 // Free contents are readable by everyone; the others only while subscribed.
 bool isFree(const Json &content)
@@ -41,7 +59,20 @@ Json contentAnswer(const Json &seed, bool readable)
     answer["status"] = "PUBLISHED";
     answer["accessible"] = readable;
     for (const char *key : {"publishedAt", "createdAt", "updatedAt"})
-        answer[key] = seed.value("publishedAt", Json());
+        answer[key] = seed.contains(key) ? seed[key] : seed.value("publishedAt", Json());
+    return answer;
+}
+
+// A content as its creator reads it: every field, in whatever status it is.
+Json ownerContentAnswer(const Json &content)
+{
+    Json answer = Json::object();
+    for (const char *key :
+         {"id", "creatorUserId", "productId", "title", "summary", "contentType", "body", "mediaUrl", "status"})
+        answer[key] = content.value(key, Json());
+    answer["accessible"] = true;
+    for (const char *key : {"publishedAt", "createdAt", "updatedAt"})
+        answer[key] = content.value(key, Json());
     return answer;
 }
 
@@ -61,7 +92,25 @@ bool SandboxMarketplace::loadCreatorSeed(QString *error)
     m_creatorWallets.clear();
     m_creatorSubscriptions.clear();
     m_creatorContents = Json::array();
-    // Each entry is a wallet, or a creator product with its published contents.
+    m_nextCreatorContentId = 1;
+    // A content is published unless the seed says otherwise; it belongs to the seller of its product.
+    const auto addContents = [this](const Json &product, const Json &contents) {
+        for (Json content : contents) {
+            if (!content.is_object() || !integerOf(content, "id"))
+                return false;
+            const QString status = content.contains("status") ? textOf(content, "status") : u"PUBLISHED"_qs;
+            if (!isCreatorStatus(status))
+                return false;
+            content["status"] = status.toStdString();
+            content["productId"] = *integerOf(product, "id");
+            content["creatorUserId"] = integerOf(product, "sellerId").value_or(0);
+            m_nextCreatorContentId = std::max(m_nextCreatorContentId, *integerOf(content, "id") + 1);
+            m_creatorContents.push_back(std::move(content));
+        }
+        return true;
+    };
+    // Each entry is a wallet, a creator product with its published contents, or the contents of a creator
+    // product of the catalogue.
     for (const Json &entry : *seed) {
         const QString kind = entry.is_object() ? textOf(entry, "kind") : QString();
         if (kind == u"wallet") {
@@ -69,6 +118,15 @@ bool SandboxMarketplace::loadCreatorSeed(QString *error)
             if (!user)
                 return fail(QStringLiteral("a creator wallet without userId"));
             m_creatorWallets[*user] = numberOf(entry, "balanceUsdt");
+            continue;
+        }
+        if (kind == u"contents") {
+            const std::optional<qint64> productId = integerOf(entry, "productId");
+            const Json *product = productId ? findProduct(*productId) : nullptr;
+            if (!product || textOf(*product, "productType") != u"CREATOR_SUBSCRIPTION")
+                return fail(QStringLiteral("creator contents of no creator product of the catalogue"));
+            if (!addContents(*product, entry.value("contents", Json::array())))
+                return fail(QStringLiteral("a creator content without id or with an unknown status"));
             continue;
         }
         const auto product = kind == u"product" ? entry.find("product") : entry.end();
@@ -79,13 +137,8 @@ bool SandboxMarketplace::loadCreatorSeed(QString *error)
                 m_imageCaptions.insert(QString::fromStdString(url.get<std::string>()), textOf(*product, "title"));
         }
         m_products.push_back(*product);
-        for (Json content : entry.value("contents", Json::array())) {
-            if (!content.is_object() || !integerOf(content, "id"))
-                return fail(QStringLiteral("a creator content without id"));
-            content["productId"] = *integerOf(*product, "id");
-            content["creatorUserId"] = integerOf(*product, "sellerId").value_or(0);
-            m_creatorContents.push_back(std::move(content));
-        }
+        if (!addContents(*product, entry.value("contents", Json::array())))
+            return fail(QStringLiteral("a creator content without id or with an unknown status"));
     }
     return true;
 }
@@ -178,7 +231,7 @@ HttpReply SandboxMarketplace::publishedCreatorContents(const HttpRequest &reques
     size = std::clamp<qint64>(size, 1, 100);
     Json matches = Json::array();
     for (const Json &content : m_creatorContents) {
-        if (integerOf(content, "productId") == productId)
+        if (integerOf(content, "productId") == productId && isPublishedContent(content))
             matches.push_back(contentAnswer(content, subscribed || isFree(content)));
     }
     const qint64 total = qint64(matches.size());
@@ -204,7 +257,8 @@ HttpReply SandboxMarketplace::creatorContentDetail(const HttpRequest &request)
     if (!id)
         return errorReply(400, "BAD_REQUEST", QStringLiteral("The content id must be a whole number"));
     for (const Json &content : m_creatorContents) {
-        if (integerOf(content, "id") != id)
+        // A draft or an archived content is its seller's alone.
+        if (integerOf(content, "id") != id || !isPublishedContent(content))
             continue;
         const Account *viewer = creatorViewer(request);
         const qint64 productId = integerOf(content, "productId").value_or(0);
@@ -213,6 +267,156 @@ HttpReply SandboxMarketplace::creatorContentDetail(const HttpRequest &request)
         return jsonReply(contentAnswer(content, true));
     }
     return errorReply(404, "NOT_FOUND", QStringLiteral("Content %1 does not exist").arg(*id));
+}
+
+HttpReply SandboxMarketplace::sellerCreatorContents(const HttpRequest &request)
+{
+    const Account *seller = creatorViewer(request);
+    if (!seller)
+        return unauthorized();
+    Json answer = Json::array();
+    for (const Json &content : m_creatorContents) {
+        if (integerOf(content, "creatorUserId") == seller->id)
+            answer.push_back(ownerContentAnswer(content));
+    }
+    // The newest first.
+    std::stable_sort(answer.begin(), answer.end(), [](const Json &a, const Json &b) {
+        return integerOf(a, "id").value_or(0) > integerOf(b, "id").value_or(0);
+    });
+    return jsonReply(answer);
+}
+
+std::optional<HttpReply> SandboxMarketplace::applyCreatorContentRequest(const Account &seller, const Json &body,
+                                                                        Json &content)
+{
+    const auto product = body.find("productId");
+    if (product == body.end() || !product->is_number_integer())
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("productId must be a whole number"));
+    const qint64 productId = product->get<qint64>();
+    const Json *found = findProduct(productId);
+    if (!found)
+        return errorReply(404, "NOT_FOUND", QStringLiteral("Product %1 does not exist").arg(productId));
+    if (integerOf(*found, "sellerId") != seller.id)
+        return errorReply(403, "FORBIDDEN", QStringLiteral("Product %1 is not one of your products").arg(productId));
+    if (textOf(*found, "productType") != u"CREATOR_SUBSCRIPTION")
+        return errorReply(400, "NOT_CREATOR_SUBSCRIPTION",
+                          QStringLiteral("Product %1 is not a creator subscription").arg(productId));
+    struct TextField {
+        const char *key;
+        qsizetype limit;
+    };
+    Json texts = Json::object();
+    for (const TextField field : {TextField{"title", kCreatorTitleLimit}, TextField{"summary", kCreatorSummaryLimit},
+                                  TextField{"body", kCreatorBodyLimit}, TextField{"mediaUrl", kCreatorMediaUrlLimit}}) {
+        const Json value = body.value(field.key, Json());
+        if (!value.is_null() && !value.is_string())
+            return errorReply(400, "BAD_REQUEST", QStringLiteral("%1 must be a text").arg(QLatin1String(field.key)));
+        if (value.is_string() && QString::fromStdString(value.get<std::string>()).size() > field.limit) {
+            return errorReply(
+                400, "TOO_LONG",
+                QStringLiteral("%1 is longer than %2 characters").arg(QLatin1String(field.key)).arg(field.limit));
+        }
+        texts[field.key] = value;
+    }
+    const Json type = body.value("contentType", Json());
+    const QString typeText = type.is_string() ? QString::fromStdString(type.get<std::string>()) : QString();
+    if (!type.is_null() && typeText != u"ARTICLE" && typeText != u"VIDEO" && typeText != u"FILE" && typeText != u"LINK")
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("contentType must be ARTICLE, VIDEO, FILE or LINK"));
+    content["productId"] = productId;
+    content["creatorUserId"] = seller.id;
+    for (const auto &[key, value] : texts.items())
+        content[key] = value;
+    content["contentType"] = type.is_null() ? std::string("ARTICLE") : typeText.toStdString();
+    content["updatedAt"] = isoTime(now());
+    return std::nullopt;
+}
+
+Json *SandboxMarketplace::ownCreatorContent(const Account &seller, qint64 id)
+{
+    for (Json &content : m_creatorContents) {
+        if (integerOf(content, "id") == id && integerOf(content, "creatorUserId") == seller.id)
+            return &content;
+    }
+    return nullptr;
+}
+
+HttpReply SandboxMarketplace::createSellerCreatorContent(const HttpRequest &request)
+{
+    const Account *seller = creatorViewer(request);
+    if (!seller)
+        return unauthorized();
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    Json content = Json::object();
+    content["id"] = m_nextCreatorContentId;
+    if (const std::optional<HttpReply> refused = applyCreatorContentRequest(*seller, *body, content))
+        return *refused;
+    ++m_nextCreatorContentId;
+    content["status"] = "DRAFT";
+    content["free"] = false;
+    content["createdAt"] = content["updatedAt"];
+    content["publishedAt"] = nullptr;
+    m_creatorContents.push_back(content);
+    Q_EMIT logLine(QStringLiteral("  seller %1 added creator content %2 to product %3")
+                       .arg(seller->id)
+                       .arg(*integerOf(content, "id"))
+                       .arg(*integerOf(content, "productId")));
+    return jsonReply(ownerContentAnswer(content));
+}
+
+HttpReply SandboxMarketplace::updateSellerCreatorContent(const HttpRequest &request)
+{
+    const Account *seller = creatorViewer(request);
+    if (!seller)
+        return unauthorized();
+    const std::optional<qint64> id = idSegment(request, 2);
+    Json *content = id ? ownCreatorContent(*seller, *id) : nullptr;
+    if (!content)
+        return errorReply(404, "NOT_FOUND", QStringLiteral("You have no creator content of that id"));
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    // Written into a copy: a refused request changes nothing.
+    Json changed = *content;
+    if (const std::optional<HttpReply> refused = applyCreatorContentRequest(*seller, *body, changed))
+        return *refused;
+    *content = std::move(changed);
+    return jsonReply(ownerContentAnswer(*content));
+}
+
+HttpReply SandboxMarketplace::publishSellerCreatorContent(const HttpRequest &request)
+{
+    return moveSellerCreatorContent(request, "PUBLISHED");
+}
+
+HttpReply SandboxMarketplace::archiveSellerCreatorContent(const HttpRequest &request)
+{
+    return moveSellerCreatorContent(request, "ARCHIVED");
+}
+
+// A draft or an archived content can be published, a draft or a published one archived.
+HttpReply SandboxMarketplace::moveSellerCreatorContent(const HttpRequest &request, const char *status)
+{
+    const Account *seller = creatorViewer(request);
+    if (!seller)
+        return unauthorized();
+    const std::optional<qint64> id = idSegment(request, 2);
+    Json *content = id ? ownCreatorContent(*seller, *id) : nullptr;
+    if (!content)
+        return errorReply(404, "NOT_FOUND", QStringLiteral("You have no creator content of that id"));
+    const QString target = QLatin1String(status);
+    if (textOf(*content, "status") == target) {
+        return errorReply(409, "INVALID_STATUS",
+                          QStringLiteral("Content %1 is already %2").arg(*id).arg(target.toLower()));
+    }
+    (*content)["status"] = status;
+    (*content)["updatedAt"] = isoTime(now());
+    // The first publication stays its publication time.
+    if (target == u"PUBLISHED" && content->value("publishedAt", Json()).is_null())
+        (*content)["publishedAt"] = isoTime(now());
+    Q_EMIT logLine(QStringLiteral("  seller %1 set creator content %2 to %3").arg(seller->id).arg(*id).arg(target));
+    return jsonReply(ownerContentAnswer(*content));
 }
 
 } // namespace porlu::sandbox

@@ -159,7 +159,19 @@ private:
     Reply subscribeCreator(const http::HttpRequest &request);
     Reply publishedCreatorContents(const http::HttpRequest &request);
     Reply creatorContentDetail(const http::HttpRequest &request);
+    // The seller's own contents in every status; adding and editing them for the seller's own creator
+    // products, publishing and archiving them (sandbox_creator.cpp).
+    Reply sellerCreatorContents(const http::HttpRequest &request);
+    Reply createSellerCreatorContent(const http::HttpRequest &request);
+    Reply updateSellerCreatorContent(const http::HttpRequest &request);
+    Reply publishSellerCreatorContent(const http::HttpRequest &request);
+    Reply archiveSellerCreatorContent(const http::HttpRequest &request);
+    Reply moveSellerCreatorContent(const http::HttpRequest &request, const char *status);
+    // The fields of an add or edit request written into `content`; a refusal when the request is not one.
+    std::optional<Reply> applyCreatorContentRequest(const Account &seller, const api::Json &body, api::Json &content);
+    api::Json *ownCreatorContent(const Account &seller, qint64 id);
     api::Json m_creatorContents = api::Json::array();
+    qint64 m_nextCreatorContentId = 1;
     std::map<qint64, double> m_creatorWallets;                          // per user, USDT
     std::map<std::pair<qint64, qint64>, qint64> m_creatorSubscriptions; // (user, product) -> valid until
     // The products' discussion boards (sandbox_board.cpp), seeded from board.json on first use.

@@ -3,6 +3,7 @@
 #include "features/seller/presentation/analytics/seller_analytics_page.h"
 #include "features/seller/presentation/analytics/seller_analytics_provider.h"
 #include "features/seller/presentation/application/seller_application_page.h"
+#include "features/seller/presentation/creator_contents/seller_creator_contents_page.h"
 #include "features/seller/presentation/messages/seller_message_page.h"
 #include "features/seller/presentation/order_detail/seller_order_detail_page.h"
 #include "features/seller/presentation/orders/seller_order_management_page.h"
@@ -28,6 +29,7 @@
 #include "porlu/api/api/member_disputes_api.h"
 #include "porlu/api/api/member_orders_api.h"
 #include "porlu/api/api/reviews_api.h"
+#include "porlu/api/api/seller_creator_content_controller_api.h"
 #include "porlu/api/api/stores_api.h"
 #include "porlu/api/model/user_info.h"
 
@@ -168,6 +170,11 @@ void registerSeller(ServiceLocator &locator, PageRegistry &pages)
                 .router = router,
             },
             parent);
+    });
+    pages.registerPage<SellerCreatorContentsRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        return new SellerCreatorContentsPage(
+            SellerCreatorContentsPageServices{.contents = locator.get<api::SellerCreatorContentControllerApi>()},
+            popOf(router), parent);
     });
     pages.registerPage<SellerGuidelinesRoute>([](AppRouter &router, QWidget *parent) -> QWidget * {
         QPointer<AppRouter> root(&router);

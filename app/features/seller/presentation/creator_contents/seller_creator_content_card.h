@@ -1,0 +1,60 @@
+#pragma once
+
+#include "porlu/api/model/creator_content_response.h"
+
+#include <QString>
+#include <QStringView>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QPushButton;
+
+namespace porlu::features::seller {
+
+// One of the seller's creator contents: its title (or the untitled label) and status, the summary, product,
+// type and publication time, and the edit, publish and archive buttons. Every button is offered whatever the
+// status: the server decides which change it takes.
+class SellerCreatorContentCard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    struct Actions {
+        std::function<void()> edit;
+        std::function<void()> publish;
+        std::function<void()> archive;
+    };
+
+    SellerCreatorContentCard(const api::CreatorContentResponse &content, Actions actions, QWidget *parent = nullptr);
+
+    // The publication time in local time: the language's date with the abbreviated month, then the 24-hour
+    // time; "-" without one. A language without a pattern of its own reads as English.
+    static QString publishedAtText(const std::optional<api::WireDateTime> &publishedAt, QStringView localeName);
+    static QString publishedAtText(const std::optional<api::WireDateTime> &publishedAt);
+
+    QLabel *titleLabel() const { return m_title; }
+    QLabel *statusChip() const { return m_status; }
+    QLabel *summaryLabel() const { return m_summary; } // null when the content has no summary
+    QLabel *productIdLabel() const { return m_productId; }
+    QLabel *typeLabel() const { return m_type; }
+    QLabel *publishedAtLabel() const { return m_publishedAt; }
+    QPushButton *editButton() const { return m_edit; }
+    QPushButton *publishButton() const { return m_publish; }
+    QPushButton *archiveButton() const { return m_archive; }
+
+private:
+    QLabel *m_title = nullptr;
+    QLabel *m_status = nullptr;
+    QLabel *m_summary = nullptr;
+    QLabel *m_productId = nullptr;
+    QLabel *m_type = nullptr;
+    QLabel *m_publishedAt = nullptr;
+    QPushButton *m_edit = nullptr;
+    QPushButton *m_publish = nullptr;
+    QPushButton *m_archive = nullptr;
+};
+
+} // namespace porlu::features::seller
