@@ -334,6 +334,7 @@ private Q_SLOTS:
         cost(small);
         const qint64 smallCost = cost(small);
         const qint64 largeCost = cost(large);
+        qInfo("parse and check, three times: 100 KB %lld us, 200 KB %lld us", smallCost / 1000, largeCost / 1000);
         QVERIFY2(largeCost < smallCost * 4, qPrintable(u"%1 ns against %2 ns"_qs.arg(largeCost).arg(smallCost)));
         QVERIFY(StorefrontHomeTemplatePolicy::validate(large, dialectL10n()).isValid());
     }

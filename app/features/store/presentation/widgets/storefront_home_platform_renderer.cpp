@@ -647,6 +647,12 @@ QList<core::StorefrontHtmlPreview *> StorefrontHomePlatformRenderer::htmlPreview
     return previews;
 }
 
+QLabel *StorefrontHomePlatformRenderer::sourceText() const
+{
+    const QList<core::StorefrontHtmlPreview *> previews = htmlPreviews();
+    return previews.isEmpty() ? nullptr : previews.first()->sourceText();
+}
+
 int StorefrontHomePlatformRenderer::windowWidth() const
 {
     const QWidget *top = window();

@@ -195,6 +195,8 @@ public:
     const QList<StorefrontHomeSegment> &segments() const { return m_segments; }
     int parseCount() const { return m_parseCount; }
     QList<core::StorefrontHtmlPreview *> htmlPreviews() const;
+    // The text of the first free HTML box, or none when the document has none.
+    QLabel *sourceText() const;
     const QList<StorefrontProductListBlock *> &blocks() const { return m_blocks; }
 
 protected:
