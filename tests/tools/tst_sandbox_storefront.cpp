@@ -2,8 +2,13 @@
 // client's records read them: one seed store published, one not; the subscriptions of the signed-in buyer.
 #include "sandbox_test_support.h"
 
+#include "features/store/domain/storefront_home_block_parser.h"
+#include "features/store/domain/storefront_home_template_policy.h"
+
 #include "porlu/api/model/creator_subscription_response.h"
 #include "porlu/api/model/public_storefront_home_response.h"
+
+#include "localizations_scope.h"
 
 #include <QTest>
 
@@ -49,6 +54,33 @@ private Q_SLOTS:
         QVERIFY(home);
         QCOMPARE(home->sellerId, std::optional<qint64>(1002));
         QVERIFY(home->html && home->html->contains(u"Mumu Select"_qs));
+    }
+
+    // The seeded home is one a seller could save: it passes the policy, and it holds a platform block and a
+    // custom-card block whose template has both purchase buttons.
+    void thePublishedHomePassesThePolicyWithBothKindsOfBlock()
+    {
+        using namespace porlu::features::store;
+        const SandboxAnswer answer = m_session.call("GET", u"/api/storefront/home/1002"_qs);
+        QCOMPARE(answer.status, 200);
+        const auto home = porlu::api::PublicStorefrontHomeResponse::fromJson(answer.json());
+        QVERIFY(home && home->html);
+        const StorefrontHomeTemplateValidation check =
+            StorefrontHomeTemplatePolicy::validate(*home->html, porlu::l10n::catalogue());
+        QVERIFY2(check.isValid(), qPrintable(check.message()));
+        QList<ProductListSegment> blocks;
+        for (const StorefrontHomeSegment &segment : StorefrontHomeBlockParser::parse(*home->html)) {
+            if (const auto *block = std::get_if<ProductListSegment>(&segment))
+                blocks << *block;
+        }
+        QCOMPARE(blocks.size(), qsizetype(2));
+        QCOMPARE(blocks[0].limit, 6);
+        QVERIFY(!blocks[0].cardTemplate);
+        QVERIFY(blocks[1].cardTemplate);
+        const ProductCardActionConfig card = StorefrontProductCardActionParser::parse(*blocks[1].cardTemplate);
+        QCOMPARE(card.actions.size(), qsizetype(2));
+        QCOMPARE(card.actions[0].type, StorefrontActionType::openProduct);
+        QCOMPARE(card.actions[1].type, StorefrontActionType::addToCart);
     }
 
     void theBuyerListsOnlyTheirOwnSubscriptions()

@@ -71,7 +71,18 @@ void registerStore(ServiceLocator &locator, PageRegistry &pages)
             const qint64 sellerId = args.sellerId;
             return new PublicStorefrontHomePage(
                 router, sellerId,
-                PublicStorefrontHomePageServices{.storefrontHomes = locator.get<api::StorefrontHomeApi>()}, parent);
+                PublicStorefrontHomePageServices{
+                    .storefrontHomes = locator.get<api::StorefrontHomeApi>(),
+                    .renderer =
+                        StorefrontHomeRendererServices{
+                            .products = &locator.get<api::ProductsApi>(),
+                            .router = &router,
+                            .purchaseViews = locator.tryGet<IStorePurchaseViews>(),
+                            // Registered by the product area.
+                            .quickActions = [&locator] { return locator.tryGet<IProductQuickActions>(); },
+                        },
+                },
+                parent);
         });
 }
 

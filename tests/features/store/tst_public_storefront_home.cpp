@@ -7,7 +7,9 @@
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/product_card.h"
 #include "core/utils/logger_config.h"
+#include "core/widgets/storefront_html_preview.h"
 #include "features/store/presentation/public_storefront_home_page.h"
 #include "features/store/presentation/widgets/storefront_home_platform_renderer.h"
 
@@ -117,11 +119,38 @@ private Q_SLOTS:
         QCOMPARE(renderer->sellerId(), std::optional<qint64>(1002));
         const QString html = kHtml;
         QCOMPARE(renderer->html(), html);
-        QCOMPARE(renderer->sourceText()->text(), html);
-        QCOMPARE(renderer->sourceText()->textFormat(), Qt::PlainText);
-        QVERIFY(!renderer->sourceText()->openExternalLinks());
+        // No product block: the whole document is one box of source text, and nothing is searched.
+        const QList<StorefrontHtmlPreview *> previews = renderer->htmlPreviews();
+        QCOMPARE(previews.size(), qsizetype(1));
+        QCOMPARE(previews.first()->sourceText()->text(), html);
+        QCOMPARE(previews.first()->sourceText()->textFormat(), Qt::PlainText);
+        QVERIFY(!previews.first()->sourceText()->openExternalLinks());
+        QVERIFY(renderer->blocks().isEmpty());
         QCOMPARE(requestsTo(m_server, kHomePath).size(), qsizetype(1));
         QVERIFY(requestsTo(m_server, "/x.png").isEmpty());
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
+        QVERIFY(porlu::test::storeSearches(m_server).isEmpty());
+    }
+
+    void aHomeWithABlockListsTheStoresProducts()
+    {
+        const QString html = u"<h1>Hi</h1><porlu-product-list limit=\"6\"></porlu-product-list>"_qs;
+        m_server.onJson("GET", kHomePath, porlu::test::wire({{"sellerId", 1002}, {"html", html.toStdString()}}));
+        m_server.onJson("POST", "/products/search",
+                        porlu::test::productPage({porlu::test::ProductWire(5001), porlu::test::ProductWire(5002)}));
+        QVERIFY(openHome());
+        StorefrontHomePlatformRenderer *renderer = m_page->renderer();
+        QVERIFY(renderer);
+        QCOMPARE(renderer->blocks().size(), qsizetype(1));
+        StorefrontProductListBlock *block = renderer->blocks().first();
+        QTRY_VERIFY(!block->isLoading());
+        QCOMPARE(block->products().size(), qsizetype(2));
+        QVERIFY(block->findChild<UIProductCard *>());
+        const QList<porlu::test::RecordedRequest> searches = porlu::test::storeSearches(m_server);
+        QCOMPARE(searches.size(), qsizetype(1));
+        const auto body = porlu::test::bodyOf(searches.first());
+        QCOMPARE(body.value("size", 0), 6);
+        QCOMPARE(body.value("page", -1), 0);
     }
 
     void nothingToShowGivesTheNotPublishedPanel_data()

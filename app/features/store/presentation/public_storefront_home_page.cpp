@@ -43,6 +43,7 @@ PublicStorefrontHomePage::PublicStorefrontHomePage(core::AppRouter &router, qint
     , m_sellerId(sellerId)
     , m_log(core::LoggerConfig::getLogger(u"PublicStorefrontHomePage"_qs))
     , m_repository(core::StorefrontHomeRepository::create(services.storefrontHomes))
+    , m_rendererServices(std::move(services.renderer))
     , m_layout(new QVBoxLayout(this))
 {
     setObjectName(u"publicStorefrontHomePage"_qs);
@@ -105,7 +106,10 @@ void PublicStorefrontHomePage::render()
         m_load.show(core::LoadState::loading);
     } else if (!m_error && m_home && m_home->html && !m_home->html->trimmed().isEmpty()) {
         // The document as it came, not trimmed.
-        m_renderer = new StorefrontHomePlatformRenderer(*m_home->html, windowHeight(this), m_sellerId, {}, true, this);
+        StorefrontHomeRendererServices services = m_rendererServices;
+        services.router = &m_router;
+        m_renderer =
+            new StorefrontHomePlatformRenderer(*m_home->html, windowHeight(this), m_sellerId, true, services, this);
         showView(m_renderer);
         m_load.show(core::LoadState::content);
     } else {

@@ -3,6 +3,7 @@
 #include "porlu/api/model/public_storefront_home_response.h"
 
 #include "core/ui_kit/page_load.h"
+#include "features/store/presentation/widgets/storefront_home_platform_renderer.h"
 
 #include <QCoroTask>
 
@@ -26,10 +27,10 @@ class StorefrontHomeRepository;
 
 namespace porlu::features::store {
 
-class StorefrontHomePlatformRenderer;
-
 struct PublicStorefrontHomePageServices {
     api::StorefrontHomeApi &storefrontHomes;
+    // The product blocks' search and quick add; the page gives them its router.
+    StorefrontHomeRendererServices renderer;
 };
 
 // "/storefront/home/:sellerId": a seller's published storefront home, for anybody. It loads once; when there
@@ -66,6 +67,7 @@ private:
     qint64 m_sellerId;
     core::Logger &m_log;
     std::unique_ptr<core::StorefrontHomeRepository> m_repository;
+    StorefrontHomeRendererServices m_rendererServices;
 
     bool m_loading = true;
     std::optional<QString> m_error;
