@@ -27,7 +27,9 @@
 //   guidelines and the seller's profile tab;
 // - the seller reads the notifications (an unread one opened leaves the unread tab), the sales analysis and
 //   the reviews, and replies to one;
-// - the seller cancels an order from the workspace's orders tab and finds it cancelled under "All".
+// - the seller cancels an order from the workspace's orders tab and finds it cancelled under "All";
+// - the seller ships an order from its detail and replies to a disputed one;
+// - the seller saves and publishes a creator content, and copies the approved promo code.
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/json_parse.h"
@@ -53,6 +55,7 @@
 #include "core/ui_kit/product_card.h"
 #include "core/utils/purchase_money_formatter.h"
 #include "core/widgets/shipping_selector.h"
+#include "core/widgets/storefront_html_preview.h"
 #include "features/address/presentation/add_address_page.h"
 #include "features/auth/presentation/login_page.h"
 #include "features/cart/presentation/pages/cart_page.h"
@@ -81,9 +84,12 @@
 #include "features/profile/presentation/pages/profile/profile_role_switch_section.h"
 #include "features/profile/presentation/pages/profile_page.h"
 #include "features/profile/presentation/pages/security_settings_page.h"
+#include "features/promo/presentation/my_promo_code_page.h"
 #include "features/seller/presentation/analytics/seller_analytics_page.h"
+#include "features/seller/presentation/creator_contents/seller_creator_contents_page.h"
 #include "features/seller/presentation/messages/seller_message_card.h"
 #include "features/seller/presentation/messages/seller_message_page.h"
+#include "features/seller/presentation/order_detail/seller_order_detail_page.h"
 #include "features/seller/presentation/orders/seller_order_list_card.h"
 #include "features/seller/presentation/orders/seller_order_management_page.h"
 #include "features/seller/presentation/rating/seller_rating_page.h"
@@ -98,7 +104,9 @@
 
 #include "localizations_scope.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -1006,7 +1014,25 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(
             (home = shown<PublicStorefrontHomePage>()) && home->load().state() == LoadState::content, 10000);
         QVERIFY2(m_sandbox.printed(u"GET /api/storefront/home/1002 -> 200"_qs), qPrintable(m_sandbox.tail()));
-        QVERIFY(home->renderer()->sourceText()->text().contains(u"Mumu Select"_qs));
+        // The free HTML shows as its source text; the platform block lists six of the store's products, and a
+        // custom card's buy button adds to the cart.
+        porlu::features::store::StorefrontHomePlatformRenderer *renderer = home->renderer();
+        QTRY_VERIFY_WITH_TIMEOUT(!renderer->htmlPreviews().isEmpty(), 10000);
+        QLabel *source = renderer->htmlPreviews().first()->sourceText();
+        QVERIFY(source->text().contains(u"Mumu Select"_qs));
+        QCOMPARE(source->textFormat(), Qt::PlainText);
+        QCOMPARE(renderer->blocks().size(), qsizetype(2));
+        QTRY_VERIFY_WITH_TIMEOUT(!renderer->blocks().at(0)->isLoading(), 10000);
+        QCOMPARE(renderer->blocks().at(0)->products().size(), qsizetype(6));
+        QTRY_COMPARE_WITH_TIMEOUT(renderer->blocks().at(0)->findChildren<porlu::core::UIProductCard *>().size(),
+                                  qsizetype(6), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/products/search -> 200"_qs), qPrintable(m_sandbox.tail()));
+        QTRY_VERIFY_WITH_TIMEOUT(!renderer->blocks().at(1)->isLoading(), 10000);
+        QPushButton *buy = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (buy = renderer->blocks().at(1)->findChild<QPushButton *>(u"storefrontAddToCartAction"_qs)), 10000);
+        click(buy);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/cart/add"_qs), qPrintable(m_sandbox.tail()), 10000);
 
         QList<PageRouteInfo> back;
         back.append(UserHomeRoute());
@@ -1754,6 +1780,207 @@ private Q_SLOTS:
         QCOMPARE(cancelled->findChild<porlu::core::ElidedLabel *>(u"sellerOrderTaskTitle"_qs)->text(),
                  porlu::test::catalog().orderStatus());
         QVERIFY(!cancelled->findChild<QPushButton *>(u"sellerCancelOrderButton"_qs));
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // The seller opens an order waiting for shipment from the orders tab, ships it from the detail's action card
+    // with a carrier and a tracking number, and the page turns to tracking; back on the list, a disputed order
+    // opened from its card takes a reply.
+    void sellerShipsAnOrderFromItsDetail()
+    {
+        using porlu::features::seller::SellerHomePage;
+        using porlu::features::seller::SellerOrderDetailPage;
+        using porlu::features::seller::SellerOrderListCard;
+        using porlu::features::seller::SellerOrderManagementPage;
+        if (!currentPath().startsWith(u"/seller"_qs)) {
+            signInAsTheSeller();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        SellerHomePage *shell = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()), 10000);
+        shell->scaffold()->selectDestination(2);
+        SellerOrderManagementPage *orders = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((orders = shell->findChild<SellerOrderManagementPage *>()) && orders->isVisible(),
+                                 10000);
+        if (orders->currentTab() != 1)
+            QTest::mouseClick(orders->tabBar(), Qt::LeftButton, {}, orders->tabBar()->tabRect(1).center());
+        QTRY_VERIFY_WITH_TIMEOUT(!orders->tabState(1).isLoading && !orders->tabState(1).orders.isEmpty(), 10000);
+
+        // A card of the tab's list, the list scrolled on the way the wheel would until it is in sight.
+        const auto cardWith = [&orders](const QString &button) -> SellerOrderListCard * {
+            for (SellerOrderListCard *shownCard : orders->tabView(1)->findChildren<SellerOrderListCard *>()) {
+                const porlu::api::Order &order = shownCard->order();
+                const bool fits =
+                    button == u"sellerShipOrderButton"
+                        ? order.status == porlu::api::OrderStatusEnum::PENDING_SHIPMENT
+                              && order.pickupServiceType != porlu::api::OrderPickupServiceTypeEnum::PLATFORM_DELIVERY
+                        : order.status == porlu::api::OrderStatusEnum::DISPUTE_OPENED;
+                if (fits && shownCard->isVisible() && shownCard->findChild<QPushButton *>(button))
+                    return shownCard;
+            }
+            porlu::core::LazyListView *list = orders->tabView(1)->listView();
+            if (list)
+                list->setScrollOffset(list->scrollOffset() >= list->maxScrollOffset() ? 0 : list->scrollOffset() + 240);
+            return nullptr;
+        };
+        SellerOrderListCard *card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((card = cardWith(u"sellerShipOrderButton"_qs)) && card->isVisible(), 10000);
+        const QString shippedId = card->order().id;
+        QVERIFY(m_program.letTheGuardRest());
+        click(card->findChild<QWidget *>(u"sellerOrderTaskTitle"_qs));
+        SellerOrderDetailPage *detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((detail = shown<SellerOrderDetailPage>()) && detail->order() && !detail->isLoading(),
+                                 10000);
+        QCOMPARE(detail->orderId(), shippedId);
+        QCOMPARE(currentPath(), u"/seller/orders/"_qs + shippedId);
+        QPushButton *ship = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (ship = detail->findChild<QPushButton *>(u"sellerOrderActionShip"_qs)) && ship->isVisible(), 10000);
+        click(ship);
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = detail->window()->findChild<QDialog *>(u"sellerDetailShipDialog"_qs))
+                                     && dialog->isVisible(),
+                                 10000);
+        auto *tracking = dialog->findChild<porlu::core::AppTextField *>(u"sellerDetailShipTrackingField"_qs);
+        QVERIFY(tracking && tracking->lineEdit());
+        tracking->lineEdit()->setFocus();
+        QTest::keyClicks(tracking->lineEdit(), u"TW2026121701"_qs);
+        click(dialog->findChild<QPushButton *>(u"sellerDetailShipDialogConfirmButton"_qs));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/orders/ship/logistics -> 200"_qs),
+                                  qPrintable(m_sandbox.tail()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(detail->order() && detail->order()->status == porlu::api::OrderStatusEnum::SHIPPED
+                                     && !detail->isLoading(),
+                                 10000);
+        QLabel *nextStep = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((nextStep = detail->findChild<QLabel *>(u"sellerOrderNextStepTitle"_qs))
+                                     && nextStep->text()
+                                            == porlu::test::catalog().sellerOrderNextStepTrackShippingTitle(),
+                                 10000);
+        QVERIFY(!detail->findChild<QPushButton *>(u"sellerOrderActionShip"_qs));
+
+        // Back to the orders tab, where the shipped order has left "Needs action".
+        QVERIFY(m_program.letTheGuardRest());
+        click(detail->findChild<QToolButton *>(u"sellerOrderDetailBackButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()) && shell->selectedIndex() == 2, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((orders = shell->findChild<SellerOrderManagementPage *>()) && orders->isVisible()
+                                     && !orders->tabState(1).isLoading && !orders->tabState(1).orders.isEmpty(),
+                                 10000);
+        for (const porlu::api::Order &order : orders->tabState(1).orders)
+            QVERIFY(order.id != shippedId);
+
+        QTRY_VERIFY_WITH_TIMEOUT((card = cardWith(u"sellerViewDisputeButton"_qs)) && card->isVisible(), 10000);
+        const QString disputedId = card->order().id;
+        QVERIFY(m_program.letTheGuardRest());
+        click(card->findChild<QPushButton *>(u"sellerViewDisputeButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT((detail = shown<SellerOrderDetailPage>()) && detail->orderId() == disputedId
+                                     && detail->order() && !detail->isLoading(),
+                                 10000);
+        QPushButton *reply = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((reply = detail->findChild<QPushButton *>(u"sellerOrderActionReplyDispute"_qs))
+                                     && reply->isVisible(),
+                                 10000);
+        click(reply);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (dialog = detail->window()->findChild<QDialog *>(u"disputeReplyDialog"_qs)) && dialog->isVisible(), 10000);
+        auto *answer = dialog->findChild<porlu::core::AppTextField *>(u"disputeReplyContentField"_qs);
+        QVERIFY(answer);
+        QWidget *typed = answer->textEdit() ? static_cast<QWidget *>(answer->textEdit())
+                                            : static_cast<QWidget *>(answer->lineEdit());
+        QVERIFY(typed);
+        typed->setFocus();
+        QTest::keyClicks(typed, u"The parcel left on time; the tracking shows it delivered."_qs);
+        click(dialog->findChild<QPushButton *>(u"disputeReplySubmitButton"_qs));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"/reply -> 200"_qs), qPrintable(m_sandbox.tail()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(detail->order()
+                                     && detail->order()->status == porlu::api::OrderStatusEnum::DISPUTE_RESPONDED
+                                     && !detail->isLoading(),
+                                 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        click(detail->findChild<QToolButton *>(u"sellerOrderDetailBackButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shown<SellerHomePage>(), 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // The seller's creator contents list the seeded ones; a new article for the subscription product is saved and
+    // published; the personal promo code shows approved, and its copy button copies it.
+    void sellerPublishesACreatorContentAndReadsThePromoCode()
+    {
+        using porlu::features::promo::MyPromoCodePage;
+        using porlu::features::seller::SellerCreatorContentsPage;
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        if (!currentPath().startsWith(u"/seller"_qs)) {
+            signInAsTheSeller();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const qsizetype below = router.stack().size();
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        startDetached(openPath(&router, u"/seller/creator-contents"_qs), u"journey creator contents"_qs);
+        SellerCreatorContentsPage *contents = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((contents = shown<SellerCreatorContentsPage>()) && !contents->isLoading()
+                                     && !contents->contents().isEmpty(),
+                                 10000);
+        QVERIFY2(m_sandbox.printed(u"GET /api/seller/creator-contents -> 200"_qs), qPrintable(m_sandbox.tail()));
+        const qsizetype seeded = contents->contents().size();
+        click(contents->addButton());
+        QDialog *editor = nullptr;
+        const auto findEditor = [&editor] {
+            for (QWidget *top : QApplication::topLevelWidgets()) {
+                auto *dialog = qobject_cast<QDialog *>(top);
+                if (!dialog)
+                    dialog = top->findChild<QDialog *>(u"creatorContentEditorDialog"_qs);
+                if (dialog && dialog->objectName() == u"creatorContentEditorDialog" && dialog->isVisible()) {
+                    editor = dialog;
+                    return true;
+                }
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(findEditor(), 10000);
+        const auto typeInto = [editor](const QString &name, const QString &text) {
+            auto *field = editor->findChild<porlu::core::AppTextField *>(name);
+            QVERIFY2(field && field->lineEdit(), qPrintable(name));
+            field->lineEdit()->setFocus();
+            QTest::keyClicks(field->lineEdit(), text);
+        };
+        typeInto(u"creatorContentEditorProductId"_qs, u"5903"_qs);
+        typeInto(u"creatorContentEditorTitleField"_qs, u"Brewing notes for December"_qs);
+        click(editor->findChild<QPushButton *>(u"creatorContentEditorSaveButton"_qs));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/seller/creator-contents -> 200"_qs),
+                                  qPrintable(m_sandbox.tail()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!contents->isLoading() && contents->contents().size() == seeded + 1, 10000);
+        std::optional<qint64> created;
+        for (const porlu::api::CreatorContentResponse &content : contents->contents()) {
+            if (content.title == std::optional(u"Brewing notes for December"_qs) && content.id)
+                created = *content.id;
+        }
+        QVERIFY(created);
+        QWidget *card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (card = contents->findChild<QWidget *>(u"sellerCreatorContentCard_"_qs + QString::number(*created))),
+            10000);
+        click(card->findChild<QPushButton *>(u"sellerCreatorContentPublishButton"_qs));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            m_sandbox.printed(u"POST /api/seller/creator-contents/%1/publish -> 200"_qs.arg(*created)),
+            qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
+
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        startDetached(openPath(&router, u"/promo-code"_qs), u"journey promo code"_qs);
+        MyPromoCodePage *promo = nullptr;
+        QLabel *code = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (promo = shown<MyPromoCodePage>()) && (code = promo->findChild<QLabel *>(u"promoCodeText"_qs)), 10000);
+        QCOMPARE(code->text(), u"MUMU2026"_qs);
+        QGuiApplication::clipboard()->clear();
+        click(promo->findChild<QToolButton *>(u"promoCopyCodeButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::clipboard()->text(), u"MUMU2026"_qs, 10000);
+        QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
