@@ -1872,7 +1872,8 @@ private Q_SLOTS:
 
         QTRY_VERIFY_WITH_TIMEOUT((card = cardWith(u"sellerViewDisputeButton"_qs)) && card->isVisible(), 10000);
         const QString disputedId = card->order().id;
-        QVERIFY(m_program.letTheGuardRest());
+        // The detail route was open a moment ago: past the guard's loop window first.
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
         click(card->findChild<QPushButton *>(u"sellerViewDisputeButton"_qs));
         QTRY_VERIFY_WITH_TIMEOUT((detail = shown<SellerOrderDetailPage>()) && detail->orderId() == disputedId
                                      && detail->order() && !detail->isLoading(),

@@ -292,7 +292,7 @@ private Q_SLOTS:
         QFETCH(int, expected);
         QStringList seen;
         QDateTime previous;
-        for (int page = 1; page <= 3; ++page) {
+        for (int page = 1; page <= 10; ++page) {
             const SandboxAnswer answer = m_session.call(
                 "POST", u"/api/orders/seller/search"_qs,
                 "{\"page\":" + QByteArray::number(page) + ",\"size\":10,\"status\":" + statuses + "}", m_seller);
