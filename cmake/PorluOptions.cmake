@@ -96,14 +96,9 @@ set(PORLU_PRECOMPILED_CORE <QObject> <QString> <QList> <QHash> <QVariant> <QDate
     <QJsonObject> <QUrl> <nlohmann/json.hpp> <qcoro/qcorotask.h>)
 set(PORLU_PRECOMPILED_WIDGETS <QWidget> <QLabel> <QPushButton> <QToolButton> <QVBoxLayout> <QHBoxLayout>
     <QPainter>)
-# porlu_precompile_library(<target> [REUSE <owner>]): the library headers, compiled for this target or
-# taken from another library compiled with the same flags.
+# porlu_precompile_library(<target>): the library headers, compiled for this library. Libraries cannot share
+# one copy: GCC refuses a precompiled header made under another shared library's export definition.
 function(porlu_precompile_library target)
-  cmake_parse_arguments(ARG "" "REUSE" "" ${ARGN})
-  if(ARG_REUSE)
-    target_precompile_headers(${target} REUSE_FROM ${ARG_REUSE})
-  else()
-    target_precompile_headers(${target} PRIVATE ${PORLU_PRECOMPILED_STD} ${PORLU_PRECOMPILED_CORE}
-      ${PORLU_PRECOMPILED_WIDGETS})
-  endif()
+  target_precompile_headers(${target} PRIVATE ${PORLU_PRECOMPILED_STD} ${PORLU_PRECOMPILED_CORE}
+    ${PORLU_PRECOMPILED_WIDGETS})
 endfunction()
