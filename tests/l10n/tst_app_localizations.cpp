@@ -7,6 +7,7 @@
 #include "app_localizations.h"
 #include "localizations_scope.h"
 #include "message_format.h"
+#include "test_paths.h"
 
 #include <QCryptographicHash>
 #include <QFile>
@@ -41,7 +42,7 @@ QJsonDocument readDocument(const QString &path)
 
 const QJsonObject &rules()
 {
-    static const QJsonObject r = readDocument(QFINDTESTDATA("l10n/message_rules.json")).object();
+    static const QJsonObject r = readDocument(porlu::test::folderFromEnvironment("PORLU_L10N_TEST_DIR") + QStringLiteral("/message_rules.json")).object();
     return r;
 }
 
