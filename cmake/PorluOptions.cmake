@@ -37,14 +37,68 @@ target_compile_definitions(porlu_options INTERFACE
 # which takes the libraries' compile time to well under half. A batch is rebuilt when any of its sources
 # changes, so a tree where one file is edited again and again may turn it off. Sources of a batch share
 # one translation unit: helpers in unnamed namespaces need names of their own across the library.
+# The batch files name their sources by a path relative to themselves (CMake's own unity files use
+# absolute paths), so two checkouts with their build folder at the same place in the tree write the same
+# batches and share their compiler-cache entries.
 option(PORLU_UNITY_BUILD "Compile each library's sources in batches of eight" ON)
+set(PORLU_BATCH_SIZE 8)
 function(porlu_batch_sources)
+  if(NOT PORLU_UNITY_BUILD)
+    return()
+  endif()
   foreach(target ${ARGN})
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ${PORLU_UNITY_BUILD} UNITY_BUILD_BATCH_SIZE 8)
-    if(PORLU_UNITY_BUILD)
-      # GCC takes the sources a batch includes for headers, and a header's types may not hold a type of an
-      # unnamed namespace; in a source of its own that is where they belong.
-      target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
+    get_target_property(target_sources ${target} SOURCES)
+    get_target_property(target_source_dir ${target} SOURCE_DIR)
+    set(batch_dir "${CMAKE_CURRENT_BINARY_DIR}/${target}_batches")
+    set(pending "")
+    set(count 0)
+    set(index 0)
+    set(written "")
+    foreach(source ${target_sources})
+      if(NOT source MATCHES "\\.cpp$")
+        continue()
+      endif()
+      cmake_path(ABSOLUTE_PATH source BASE_DIRECTORY "${target_source_dir}" NORMALIZE OUTPUT_VARIABLE path)
+      file(RELATIVE_PATH relative "${batch_dir}" "${path}")
+      string(APPEND pending "#include \"${relative}\"\n")
+      set_source_files_properties("${path}" TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+      math(EXPR count "${count} + 1")
+      if(count EQUAL PORLU_BATCH_SIZE)
+        porlu_write_batch("${batch_dir}/batch_${index}.cpp" "${target}" "${pending}")
+        list(APPEND written "${batch_dir}/batch_${index}.cpp")
+        math(EXPR index "${index} + 1")
+        set(pending "")
+        set(count 0)
+      endif()
+    endforeach()
+    if(count GREATER 0)
+      porlu_write_batch("${batch_dir}/batch_${index}.cpp" "${target}" "${pending}")
+      list(APPEND written "${batch_dir}/batch_${index}.cpp")
     endif()
+    target_sources(${target} PRIVATE ${written})
+    # GCC takes the sources a batch includes for headers, and a header's types may not hold a type of an
+    # unnamed namespace; in a source of its own that is where they belong.
+    target_compile_options(${target} PRIVATE $<$<CXX_COMPILER_ID:GNU>:-Wno-subobject-linkage>)
   endforeach()
+endfunction()
+
+# Written only when its text changes, so a new configure does not rebuild every batch.
+function(porlu_write_batch file target includes)
+  file(CONFIGURE OUTPUT "${file}" CONTENT "// Generated: a batch of ${target}'s sources.\n${includes}" @ONLY)
+endfunction()
+
+# The heavy headers that change only with the toolkit: the libraries' sources and the tests' programs
+# parse them from one precompiled copy each instead of once a batch or a program. Only headers from
+# outside the tree go here, so editing the tree never rebuilds them. Configure with
+# -DCMAKE_DISABLE_PRECOMPILE_HEADERS=ON to check that a source includes what it uses.
+set(PORLU_PRECOMPILED_STD <algorithm> <functional> <memory> <optional> <string> <utility> <vector>)
+set(PORLU_PRECOMPILED_CORE <QObject> <QString> <QList> <QHash> <QVariant> <QDateTime> <QTimer> <QPointer>
+    <QJsonObject> <QUrl> <nlohmann/json.hpp> <qcoro/qcorotask.h>)
+set(PORLU_PRECOMPILED_WIDGETS <QWidget> <QLabel> <QPushButton> <QToolButton> <QVBoxLayout> <QHBoxLayout>
+    <QPainter>)
+# porlu_precompile_library(<target>): the library headers, compiled for this library. Libraries cannot share
+# one copy: GCC refuses a precompiled header made under another shared library's export definition.
+function(porlu_precompile_library target)
+  target_precompile_headers(${target} PRIVATE ${PORLU_PRECOMPILED_STD} ${PORLU_PRECOMPILED_CORE}
+    ${PORLU_PRECOMPILED_WIDGETS})
 endfunction()

@@ -5,8 +5,6 @@ set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 bash "$here/scripts/setup-deps.sh"
 build="$here/build/asan"
-# Paths relative to the checkout in the compiler cache, so every clone of the tree shares its entries.
-export CCACHE_BASEDIR="$here" CCACHE_NOHASHDIR=1
 # -O1 with line tables: what the sanitizers' reports need, at a fraction of the compile time of -O2 -g.
 bash "$here/scripts/build.sh" "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1" \
   "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -g1" -DPORLU_ASAN=ON -DPORLU_BUILD_TESTS=ON -DPORLU_SHARED_LIBS=ON -DPORLU_WERROR=ON

@@ -1,6 +1,6 @@
 add_executable(tst_file_upload_api ${CMAKE_CURRENT_LIST_DIR}/tst_file_upload_api.cpp)
 set_target_properties(tst_file_upload_api PROPERTIES AUTOMOC ON)
-target_link_libraries(tst_file_upload_api PRIVATE porlu_api porlu_test_support Qt6::Test)
+target_link_libraries(tst_file_upload_api PRIVATE porlu_api porlu_test_support)
 porlu_apply_warnings(tst_file_upload_api)
 add_test(NAME tst_file_upload_api COMMAND tst_file_upload_api)
 set_tests_properties(tst_file_upload_api PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)

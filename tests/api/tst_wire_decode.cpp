@@ -12,6 +12,7 @@
 
 #include "coro_test.h"
 #include "fake_marketplace_server.h"
+#include "test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -42,7 +43,7 @@ QByteArray readFile(const QString &path)
 QList<QByteArray> seedDocuments()
 {
     QList<QByteArray> out;
-    const QDir dir(QStringLiteral(PORLU_SANDBOX_SEED_DIR));
+    const QDir dir(porlu::test::sandboxSeedDir());
     for (const QString &name : dir.entryList({QStringLiteral("*.json")}, QDir::Files, QDir::Name))
         out.append(readFile(dir.filePath(name)));
     return out;
@@ -52,7 +53,7 @@ QList<QByteArray> seedDocuments()
 QList<QByteArray> fixtureAnswers()
 {
     QList<QByteArray> out;
-    const QDir dir(QStringLiteral(PORLU_API_TEST_DIR));
+    const QDir dir(porlu::test::folderFromEnvironment("PORLU_API_TEST_DIR"));
     static const QRegularExpression literal(QStringLiteral(R"re(R"\((.*?)\)")re"),
                                             QRegularExpression::DotMatchesEverythingOption);
     for (const QString &name : dir.entryList({QStringLiteral("tst_*.cpp")}, QDir::Files, QDir::Name)) {
@@ -184,7 +185,7 @@ HttpResponse jsonResponse(QByteArray body, QString contentType = QStringLiteral(
 // A page of `count` products in the wire format, from the seed's products with fresh ids.
 QByteArray productPage(int count)
 {
-    const Json seed = parseJson(readFile(QStringLiteral(PORLU_SANDBOX_SEED_DIR "/products.json")));
+    const Json seed = parseJson(readFile(porlu::test::sandboxSeedDir() + QStringLiteral("/products.json")));
     Json content = Json::array();
     for (int i = 0; i < count; ++i) {
         Json p = seed.at(size_t(i) % seed.size());

@@ -5,6 +5,7 @@
 #include "sandbox_marketplace.h"
 
 #include "porlu/api/json_parse.h"
+#include "test_paths.h"
 
 #include <QDateTime>
 #include <QEventLoop>
@@ -45,7 +46,7 @@ public:
     {
         sandbox::SandboxOptions options;
         options.password = kSandboxTestPassword;
-        options.seedDir = QStringLiteral(PORLU_SANDBOX_SEED_DIR);
+        options.seedDir = porlu::test::sandboxSeedDir();
         options.heartbeatIntervalMs = 0;
         const qint64 startedAt = QDateTime::currentSecsSinceEpoch();
         options.now = now ? std::move(now) : std::function<qint64()>([startedAt] { return startedAt; });

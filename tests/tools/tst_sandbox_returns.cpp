@@ -7,6 +7,7 @@
 #include "porlu/api/model/dispute.h"
 #include "porlu/api/model/order_query_result.h"
 #include "porlu/api/model/order_return_record.h"
+#include "test_paths.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,7 @@ namespace {
 // The seed of the tests, with the statuses of two orders changed.
 bool copySeed(const QTemporaryDir &dir, const std::map<std::string, std::string> &statuses)
 {
-    const QDir source(QStringLiteral(PORLU_SANDBOX_SEED_DIR));
+    const QDir source(porlu::test::sandboxSeedDir());
     for (const QString &name : source.entryList({u"*.json"_qs}, QDir::Files)) {
         QFile in(source.filePath(name));
         if (!in.open(QIODevice::ReadOnly))

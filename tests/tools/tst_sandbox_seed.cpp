@@ -7,6 +7,7 @@
 #include "porlu/api/model/public_store_summary_response.h"
 #include "porlu/api/model/review.h"
 #include "porlu/api/model/user_info.h"
+#include "test_paths.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -25,7 +26,7 @@ namespace {
 
 Json readSeed(const QString &name)
 {
-    QFile file(QStringLiteral(PORLU_SANDBOX_SEED_DIR "/") + name);
+    QFile file((porlu::test::sandboxSeedDir() + u'/') + name);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot open " + file.fileName().toStdString());
     try {

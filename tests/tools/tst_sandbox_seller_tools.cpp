@@ -8,6 +8,7 @@
 #include "porlu/api/model/page_notification_response_dto.h"
 #include "porlu/api/model/page_review.h"
 #include "porlu/api/model/store_analytics_dto.h"
+#include "test_paths.h"
 
 #include <QFile>
 #include <QHash>
@@ -23,7 +24,7 @@ namespace {
 
 Json readToolsSeed(const char *name)
 {
-    QFile file(QStringLiteral(PORLU_SANDBOX_SEED_DIR "/") + QString::fromLatin1(name));
+    QFile file((porlu::test::sandboxSeedDir() + u'/') + QString::fromLatin1(name));
     if (!file.open(QIODevice::ReadOnly))
         return Json();
     return porlu::api::tryParseJson(file.readAll()).value_or(Json());

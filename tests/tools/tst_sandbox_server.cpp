@@ -17,6 +17,7 @@
 #include "porlu/api/model/product_recommendation_response.h"
 
 #include "coro_test.h"
+#include "test_paths.h"
 
 #include <QDateTime>
 #include <QEventLoop>
@@ -78,7 +79,7 @@ class SandboxServerTest : public QObject
     {
         SandboxOptions options;
         options.password = kPassword;
-        options.seedDir = QStringLiteral(PORLU_SANDBOX_SEED_DIR);
+        options.seedDir = porlu::test::sandboxSeedDir();
         options.accessTokenLifetimeSecs = 600;
         options.sessionLifetimeSecs = 3600;
         options.heartbeatIntervalMs = 0;

@@ -20,6 +20,7 @@
 #include "features/profile/presentation/pages/profile_page.h"
 
 #include "porlu/config/app_settings.h"
+#include "test_paths.h"
 
 #include <QDir>
 #include <QImage>
@@ -235,11 +236,11 @@ private Q_SLOTS:
         QVERIFY(open(UnifiedTabType::product));
         QTRY_COMPARE(home()->scaffold()->lastLayout(), std::optional<bool>(wide));
         QTest::qWait(100);
-        QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders"));
+        QDir().mkpath(porlu::test::outputPath(QStringLiteral("renders")));
         const QImage image = m_view->grab().toImage();
         QVERIFY(!image.isNull());
         QCOMPARE(image.width() / image.devicePixelRatio(), width);
-        QVERIFY(image.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/user_home_%1.png").arg(width)));
+        QVERIFY(image.save(porlu::test::outputPath(QStringLiteral("renders/user_home_%1.png")).arg(width)));
     }
 };
 

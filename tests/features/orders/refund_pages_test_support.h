@@ -24,6 +24,7 @@
 #include "porlu/config/app_settings.h"
 
 #include "localizations_scope.h"
+#include "test_paths.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -207,8 +208,8 @@ public:
         const QImage image = view->grab().toImage();
         if (image.isNull())
             return false;
-        QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders"));
-        return image.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/%1.png").arg(name));
+        QDir().mkpath(porlu::test::outputPath(QStringLiteral("renders")));
+        return image.save(porlu::test::outputPath(QStringLiteral("renders/%1.png")).arg(name));
     }
 
     static void useTheme(bool dark)

@@ -36,6 +36,7 @@
 #include "porlu/config/app_settings.h"
 
 #include "localizations_scope.h"
+#include "test_paths.h"
 
 #include <QDialog>
 #include <QDir>
@@ -751,8 +752,8 @@ private Q_SLOTS:
         QTest::qWait(100);
         const QImage image = m_page->grab().toImage();
         QVERIFY(!image.isNull());
-        QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders"));
-        const QString path = QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/orders_tab_%1_%2.png")
+        QDir().mkpath(porlu::test::outputPath(QStringLiteral("renders")));
+        const QString path = porlu::test::outputPath(QStringLiteral("renders/orders_tab_%1_%2.png"))
                                  .arg(dark ? u"dark"_qs : u"light"_qs)
                                  .arg(width);
         QVERIFY(image.save(path));

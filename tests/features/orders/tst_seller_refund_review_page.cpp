@@ -13,6 +13,7 @@
 #include "features/orders/presentation/widgets/seller_refund_review/seller_refund_review_dialogs.h"
 
 #include "app_localizations.h"
+#include "test_paths.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -458,9 +459,9 @@ private Q_SLOTS:
         QVERIFY(dialog);
         choose(dialog, int(porlu::api::ReturnProcessParamRefundOptionEnum::RETURN_REQUIRED));
         QTest::qWait(100);
-        QVERIFY(
-            dialog->grab().toImage().save(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/approve_refund_dialog_%1.png")
-                                              .arg(dark ? u"dark"_qs : u"light"_qs)));
+        QVERIFY(dialog->grab().toImage().save(
+            porlu::test::outputPath(QStringLiteral("renders/approve_refund_dialog_%1.png"))
+                .arg(dark ? u"dark"_qs : u"light"_qs)));
     }
 };
 

@@ -41,6 +41,7 @@
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
+#include "test_paths.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -933,8 +934,8 @@ private Q_SLOTS:
         QTest::qWait(100);
         const QImage image = m_view->grab().toImage();
         QVERIFY(!image.isNull());
-        QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders"));
-        const QString path = QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/user_order_detail_%1_%2_%3.png")
+        QDir().mkpath(porlu::test::outputPath(QStringLiteral("renders")));
+        const QString path = porlu::test::outputPath(QStringLiteral("renders/user_order_detail_%1_%2_%3.png"))
                                  .arg(server ? u"server"_qs : u"status"_qs)
                                  .arg(width)
                                  .arg(dark ? u"dark"_qs : u"light"_qs);

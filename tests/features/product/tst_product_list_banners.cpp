@@ -33,6 +33,7 @@
 #include "porlu/config/app_settings.h"
 
 #include "localizations_scope.h"
+#include "test_paths.h"
 
 #include <QDir>
 #include <QLabel>
@@ -696,7 +697,7 @@ private Q_SLOTS:
         all[3].imageUrl = u"file:///etc/passwd"_qs;
         QWidget frame;
         frame.setPalette(dark ? AppTheme::darkTheme().palette() : AppTheme::lightTheme().palette());
-        const QString dir = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(u"renders"_qs);
+        const QString dir = QDir(porlu::test::outputDir()).filePath(u"renders"_qs);
         QDir().mkpath(dir);
         for (auto layout :
              {ProductListActivityBannerLayout::mobileOnly, ProductListActivityBannerLayout::desktopOnly}) {

@@ -38,6 +38,7 @@
 #include "features/profile/presentation/state/profile_data.h"
 
 #include "porlu/config/app_settings.h"
+#include "test_paths.h"
 
 #include <QDialog>
 #include <QDir>
@@ -489,9 +490,9 @@ private Q_SLOTS:
         QCOMPARE(section->geometry(), sectionGeometry);
         for (qsizetype i = 0; i < cards.size(); ++i)
             QCOMPARE(cards[i]->geometry(), geometries[i]);
-        QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders"));
+        QDir().mkpath(porlu::test::outputPath(QStringLiteral("renders")));
         QVERIFY(section->grab().save(
-            QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/profile_role_cards_after_cancel_%1.png").arg(width)));
+            porlu::test::outputPath(QStringLiteral("renders/profile_role_cards_after_cancel_%1.png")).arg(width)));
     }
 
     void theCurrentRoleIsInert()
@@ -795,7 +796,7 @@ private Q_SLOTS:
         QVERIFY(card("sellerRoleCard")->look() == RoleCard::Look::disabled);
         QVERIFY(card("deliveryRoleCard")->look() == RoleCard::Look::plain);
         auto *section = m_page->findChild<ProfileRoleSwitchSection *>();
-        QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders"));
+        QDir().mkpath(porlu::test::outputPath(QStringLiteral("renders")));
         const QImage image = section->grab().toImage();
         QVERIFY(!image.isNull());
         // The three looks differ from one another in the picture too.
@@ -805,7 +806,7 @@ private Q_SLOTS:
         };
         QVERIFY(pixelOf(card("buyerRoleCard")) != pixelOf(card("sellerRoleCard")));
         QVERIFY(pixelOf(card("sellerRoleCard")) != pixelOf(card("deliveryRoleCard")));
-        QVERIFY(image.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/profile_role_cards.png")));
+        QVERIFY(image.save(porlu::test::outputPath(QStringLiteral("renders/profile_role_cards.png"))));
     }
 };
 

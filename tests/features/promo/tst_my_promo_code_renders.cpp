@@ -9,6 +9,7 @@
 #include "core/ui_kit/kit_theme.h"
 
 #include "porlu/api/api/promo_codes_api.h"
+#include "test_paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -42,10 +43,10 @@ class MyPromoCodeRendersTest : public QObject
 
     static void save(QWidget *page, const QString &name)
     {
-        QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders"));
+        QDir().mkpath(porlu::test::outputPath(QStringLiteral("renders")));
         const QImage image = page->grab().toImage();
         QVERIFY(!image.isNull());
-        QVERIFY(image.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/%1.png").arg(name)));
+        QVERIFY(image.save(porlu::test::outputPath(QStringLiteral("renders/%1.png")).arg(name)));
     }
 
 private Q_SLOTS:

@@ -23,6 +23,7 @@
 
 #include "porlu/api/api/seller_creator_content_controller_api.h"
 #include "porlu/api/json_parse.h"
+#include "test_paths.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -724,7 +725,7 @@ private Q_SLOTS:
         qApp->setPalette(theme.palette());
         qApp->setStyleSheet(theme.styleSheet());
         const QString variant = dark ? u"dark"_qs : u"light"_qs;
-        const QString out = QStringLiteral(QT_TESTCASE_BUILDDIR "/renders");
+        const QString out = porlu::test::outputPath(QStringLiteral("renders"));
         QDir().mkpath(out);
         QVERIFY(openPage(QSize(820, 980)));
         QVERIFY(settled());

@@ -11,6 +11,7 @@
 #include "core/ui_kit/frontstage_state_panel.h"
 #include "core/ui_kit/kit_theme.h"
 #include "features/seller/presentation/seller_guidelines_page.h"
+#include "test_paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -299,11 +300,11 @@ private Q_SLOTS:
         QVERIFY(m_h.openPath(u"/seller"_qs));
         QTRY_VERIFY(m_h.dashboard() && !m_h.dashboard()->isLoading());
         QTest::qWait(100);
-        QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders"));
+        QDir().mkpath(porlu::test::outputPath(QStringLiteral("renders")));
         const QString variant = u"%1_%2"_qs.arg(dark ? u"dark"_qs : u"light"_qs).arg(width);
         QImage image = m_h.view->grab().toImage();
         QCOMPARE(image.width() / image.devicePixelRatio(), width);
-        QVERIFY(image.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/seller_home_%1.png").arg(variant)));
+        QVERIFY(image.save(porlu::test::outputPath(QStringLiteral("renders/seller_home_%1.png")).arg(variant)));
         QCOMPARE(kitIsDark(m_h.dashboard()), dark);
 
         QVERIFY(m_h.rest());
@@ -311,7 +312,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<SellerGuidelinesPage *>(m_h.view->currentPage()));
         QTest::qWait(50);
         image = m_h.view->grab().toImage();
-        QVERIFY(image.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/seller_guidelines_%1.png").arg(variant)));
+        QVERIFY(image.save(porlu::test::outputPath(QStringLiteral("renders/seller_guidelines_%1.png")).arg(variant)));
         qApp->setPalette(AppTheme::lightTheme().palette());
         qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
     }

@@ -31,6 +31,7 @@
 
 #include "porlu/api/api/member_disputes_api.h"
 #include "porlu/api/api/member_orders_api.h"
+#include "test_paths.h"
 
 #include <QClipboard>
 #include <QComboBox>
@@ -964,9 +965,9 @@ private Q_SLOTS:
         QWidget *right = m_page->findChild<QWidget *>(u"sellerOrderDetailRightGroup"_qs);
         QTRY_VERIFY(width >= 820 ? left->y() == right->y() : left->width() == width && right->width() == width);
         QCOMPARE(kitIsDark(m_page.get()), dark);
-        QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders"));
+        QDir().mkpath(porlu::test::outputPath(QStringLiteral("renders")));
         const QImage image = m_page->grab().toImage();
-        QVERIFY(image.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/seller_order_detail_%1_%2.png")
+        QVERIFY(image.save(porlu::test::outputPath(QStringLiteral("renders/seller_order_detail_%1_%2.png"))
                                .arg(dark ? u"dark"_qs : u"light"_qs)
                                .arg(width)));
         qApp->setPalette(AppTheme::lightTheme().palette());

@@ -24,6 +24,7 @@
 #include "localizations_scope.h"
 #include "porlu/api/api/member_orders_api.h"
 #include "porlu/api/api_client.h"
+#include "test_paths.h"
 #include "wire_fixtures.h"
 
 #include <QApplication>
@@ -623,10 +624,10 @@ private Q_SLOTS:
         QVERIFY(shown);
         QVERIFY(QTest::qWaitForWindowExposed(shown));
         tick(shown);
-        QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders"));
+        QDir().mkpath(porlu::test::outputPath(QStringLiteral("renders")));
         const QImage image = shown->grab().toImage();
         QVERIFY(!image.isNull());
-        QVERIFY(image.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/seller_order_dialog_%1.png")
+        QVERIFY(image.save(porlu::test::outputPath(QStringLiteral("renders/seller_order_dialog_%1.png"))
                                .arg(QString::fromLatin1(QTest::currentDataTag()))));
         shown->reject();
         qApp->setPalette(AppTheme::lightTheme().palette());

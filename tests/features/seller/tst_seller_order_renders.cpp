@@ -25,6 +25,7 @@
 #include "core/ui_kit/skeleton_loading.h"
 
 #include "porlu/api/api/member_orders_api.h"
+#include "test_paths.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -440,7 +441,7 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_h.initialise());
-        m_out = QDir(QStringLiteral(QT_TESTCASE_BUILDDIR)).filePath(u"seller_order_renders"_qs);
+        m_out = QDir(porlu::test::outputDir()).filePath(u"seller_order_renders"_qs);
         QVERIFY(QDir().mkpath(m_out));
     }
 

@@ -11,6 +11,7 @@
 #include "app_localizations.h"
 #include "localizations_scope.h"
 #include "porlu/api/json.h"
+#include "test_paths.h"
 #include "wire_fixtures.h"
 
 #include <QApplication>
@@ -182,9 +183,9 @@ private Q_SLOTS:
         page.show();
         QVERIFY(QTest::qWaitForWindowExposed(&page));
         QCOMPARE(kitIsDark(&page), dark);
-        QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders"));
+        QDir().mkpath(porlu::test::outputPath(QStringLiteral("renders")));
         const QImage image = page.grab().toImage();
-        QVERIFY(image.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/seller_order_status_card_%1.png")
+        QVERIFY(image.save(porlu::test::outputPath(QStringLiteral("renders/seller_order_status_card_%1.png"))
                                .arg(dark ? u"dark"_qs : u"light"_qs)));
         qApp->setPalette(AppTheme::lightTheme().palette());
         qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());

@@ -19,6 +19,7 @@
 
 #include "fake_marketplace_server.h"
 #include "localizations_scope.h"
+#include "test_paths.h"
 
 #include <QBuffer>
 #include <QCheckBox>
@@ -55,10 +56,10 @@ class SellerProductFormRendersTest : public QObject
 
     static void save(QWidget *widget, const QString &name)
     {
-        QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders"));
+        QDir().mkpath(porlu::test::outputPath(QStringLiteral("renders")));
         const QImage image = widget->grab().toImage();
         QVERIFY(!image.isNull());
-        QVERIFY(image.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/%1.png").arg(name)));
+        QVERIFY(image.save(porlu::test::outputPath(QStringLiteral("renders/%1.png")).arg(name)));
     }
 
 private Q_SLOTS:

@@ -13,6 +13,7 @@
 #include "core/ui_kit/kit_theme.h"
 
 #include "porlu/api/api/reviews_api.h"
+#include "test_paths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -56,10 +57,10 @@ class SellerToolRendersTest : public QObject
 
     static void save(QWidget *page, const QString &name)
     {
-        QDir().mkpath(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders"));
+        QDir().mkpath(porlu::test::outputPath(QStringLiteral("renders")));
         const QImage image = page->grab().toImage();
         QVERIFY(!image.isNull());
-        QVERIFY(image.save(QStringLiteral(QT_TESTCASE_BUILDDIR "/renders/%1.png").arg(name)));
+        QVERIFY(image.save(porlu::test::outputPath(QStringLiteral("renders/%1.png")).arg(name)));
     }
 
     template<class Page>
