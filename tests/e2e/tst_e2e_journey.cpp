@@ -23,6 +23,8 @@
 // - a delivered order's return request;
 // - the buyer's road by clicks alone, from a feed card to a received order, in a window that keeps its size
 //   and an event loop that never stalls past its budget;
+// - the buyer's store application from the profile tab's seller card, which lands in the seller workspace
+//   naming the new store;
 // - the seller signs in to the workspace: the dashboard's counters, its pending-shipment task, the seller
 //   guidelines and the seller's profile tab;
 // - the seller reads the notifications (an unread one opened leaves the unread tab), the sales analysis and
@@ -86,6 +88,7 @@
 #include "features/profile/presentation/pages/security_settings_page.h"
 #include "features/promo/presentation/my_promo_code_page.h"
 #include "features/seller/presentation/analytics/seller_analytics_page.h"
+#include "features/seller/presentation/application/seller_application_page.h"
 #include "features/seller/presentation/creator_contents/seller_creator_contents_page.h"
 #include "features/seller/presentation/messages/seller_message_card.h"
 #include "features/seller/presentation/messages/seller_message_page.h"
@@ -1504,6 +1507,109 @@ private Q_SLOTS:
                                       + sizes.join(u", "_qs)));
         QVERIFY2(watch.longestStallMs() < kStallBudgetMs,
                  qPrintable(u"%1 ms in %2"_qs.arg(watch.longestStallMs()).arg(watch.longestStallPhase())));
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // After every buyer step, since the buyer owns a store from here on: from the profile tab's seller card the
+    // buyer fills in the store application and submits it; the program lands in the seller workspace, whose
+    // dashboard names the new store from the refreshed profile.
+    void buyerAppliesForAStore()
+    {
+        using porlu::features::seller::SellerApplicationPage;
+        using porlu::features::seller::SellerHomePage;
+        using porlu::features::seller::SellerHomeTabPage;
+        using Field = SellerApplicationPage::Field;
+        const auto &l10n = porlu::test::catalog();
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        if (currentPath() == u"/login"_qs)
+            signInThroughThePage(u"buyer"_qs);
+        while (router.stack().size() > 1)
+            QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+
+        // The profile tab, where the buyer without a store is asked to create one.
+        QWidget *profileTab = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((profileTab = visible(u"baseScaffoldRailEntry_3"_qs))
+                                     || (profileTab = visible(u"baseScaffoldBarEntry_3"_qs)),
+                                 10000);
+        click(profileTab);
+        ProfilePage *profile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((profile = shown<ProfilePage>()) && profile->isVisible(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(profile->findChild<QLabel *>(u"usernameText"_qs)->text(), u"buyer"_qs, 10000);
+        RoleCard *sellerCard = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sellerCard = profile->findChild<RoleCard *>(u"sellerRoleCard"_qs))
+                                     && sellerCard->isVisible() && sellerCard->isEnabled()
+                                     && sellerCard->subtitle() == l10n.needCreateStore(),
+                                 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        click(sellerCard);
+        SellerApplicationPage *form = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((form = shown<SellerApplicationPage>()) && form->isVisible(), 10000);
+        QCOMPARE(currentPath(), u"/seller/application"_qs);
+
+        // The six fields, typed as a person does, each brought into sight first.
+        auto *scroll = form->findChild<QScrollArea *>(u"sellerApplicationScroll"_qs);
+        QVERIFY(scroll);
+        const QString storeName = u"Journey Corner"_qs;
+        const QList<std::pair<Field, QString>> typed{
+            {Field::storeName, storeName},
+            {Field::description, u"Small goods picked on the way"_qs},
+            {Field::address, u"No. 100, Section 1, Fuxing South Road, Taipei"_qs},
+            {Field::phone, u"+886 (2) 2700-1234"_qs},
+            {Field::email, u"corner@example.com"_qs},
+            {Field::businessHours, u"Monday to Friday 9:00-18:00"_qs},
+        };
+        for (const auto &[which, text] : typed) {
+            AppTextField *field = form->field(which);
+            QVERIFY(field);
+            QWidget *input = field->textEdit() ? static_cast<QWidget *>(field->textEdit())
+                                               : static_cast<QWidget *>(field->lineEdit());
+            QVERIFY(input);
+            scroll->ensureWidgetVisible(field);
+            click(input);
+            QTest::keyClicks(input, text);
+            QCOMPARE(field->text(), text);
+        }
+        QPushButton *submit = form->submitButton();
+        QVERIFY(submit);
+        scroll->ensureWidgetVisible(submit);
+        const qsizetype createdBefore = m_sandbox.output().count(u"POST /api/stores/create -> 200"_qs);
+        QVERIFY(m_program.letTheGuardRest());
+        click(submit);
+
+        // The store is opened, the profile fetched again, and only the workspace is left on the stack.
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.output().count(u"POST /api/stores/create -> 200"_qs) > createdBefore,
+                                  qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY2(m_sandbox.printed(u"store of buyer opened"_qs), qPrintable(m_sandbox.tail()));
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            m_sandbox.output().indexOf(u"GET /api/auth/me -> 200"_qs,
+                                       m_sandbox.output().lastIndexOf(u"POST /api/stores/create -> 200"_qs))
+                >= 0,
+            qPrintable(m_sandbox.tail()), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/seller"_qs, 10000);
+        QCOMPARE(router.stack().size(), 1);
+        SellerHomePage *shell = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()) && shell->isVisible(), 10000);
+
+        // The dashboard reads the new store from the profile: its name, the header for a store and the store
+        // counted as created.
+        SellerHomeTabPage *dashboard = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dashboard = shown<SellerHomeTabPage>()) && !dashboard->isLoading()
+                                     && dashboard->values().storeName() == storeName,
+                                 10000);
+        QLabel *header = dashboard->findChild<QLabel *>(u"sellerCommandHeaderDescription"_qs);
+        QVERIFY(header && header->isVisible());
+        QCOMPARE(header->text(), l10n.sellerDashboardHeaderStoreDescription());
+        QWidget *storeStatus = dashboard->findChild<QWidget *>(u"sellerReadinessItem_0"_qs);
+        QVERIFY(storeStatus);
+        QCOMPARE(storeStatus->findChild<QLabel *>(u"sellerReadinessItemValue"_qs)->text(),
+                 l10n.sellerDashboardStoreCreated());
+        // The profile the program keeps names the store as well.
+        const Json stored = ServiceLocator::instance().get<UserPreferences>().getUserInfoSync().value_or(Json());
+        const auto named = stored.find("storeName");
+        QVERIFY(named != stored.end() && named->is_string());
+        QCOMPARE(QString::fromStdString(named->get<std::string>()), storeName);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
