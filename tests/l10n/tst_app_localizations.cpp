@@ -42,7 +42,9 @@ QJsonDocument readDocument(const QString &path)
 
 const QJsonObject &rules()
 {
-    static const QJsonObject r = readDocument(porlu::test::folderFromEnvironment("PORLU_L10N_TEST_DIR") + QStringLiteral("/message_rules.json")).object();
+    static const QJsonObject r =
+        readDocument(porlu::test::folderFromEnvironment("PORLU_L10N_TEST_DIR") + QStringLiteral("/message_rules.json"))
+            .object();
     return r;
 }
 

@@ -5,11 +5,11 @@
 #include "features/seller/presentation/orders/seller_order_status_card.h"
 
 #include "app_localizations.h"
+#include "core/async/attempt.h"
+#include "core/async/detached_task.h"
 #include "core/order/presentation/widgets/dispute_info_card.h"
 #include "core/order/presentation/widgets/order_detail_error_content.h"
 #include "core/order/presentation/widgets/order_info_rows.h"
-#include "core/async/attempt.h"
-#include "core/async/detached_task.h"
 #include "core/router/app_router.h"
 #include "core/router/route_loop_fixer.h"
 #include "core/services/sse/sse_service.h"
