@@ -31,7 +31,8 @@
 //   the reviews, and replies to one;
 // - the seller cancels an order from the workspace's orders tab and finds it cancelled under "All";
 // - the seller ships an order from its detail and replies to a disputed one;
-// - the seller saves and publishes a creator content, and copies the approved promo code.
+// - the seller saves and publishes a creator content, and copies the approved promo code;
+// - the seller creates a product with a chosen category's defaults and a picked picture, then edits its price.
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/json_parse.h"
@@ -95,6 +96,10 @@
 #include "features/seller/presentation/order_detail/seller_order_detail_page.h"
 #include "features/seller/presentation/orders/seller_order_list_card.h"
 #include "features/seller/presentation/orders/seller_order_management_page.h"
+#include "features/seller/presentation/product/seller_product_page.h"
+#include "features/seller/presentation/product_form/basic_info_section.h"
+#include "features/seller/presentation/product_form/image_section.h"
+#include "features/seller/presentation/product_form/product_form_controllers.h"
 #include "features/seller/presentation/rating/seller_rating_page.h"
 #include "features/seller/presentation/rating/seller_rating_views.h"
 #include "features/seller/presentation/seller_guidelines_page.h"
@@ -114,6 +119,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
@@ -125,6 +131,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 
@@ -2092,6 +2099,108 @@ private Q_SLOTS:
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
 
+    // A new product: the chosen category's defaults show in the form with their toast, the seller types the
+    // texts and the price, picks one picture and publishes; the picture goes up, the product is created and the
+    // page closes with true. The new product opened by its id loads, takes a new price and is saved.
+    void sellerCreatesAProductAndEditsIt()
+    {
+        using porlu::features::seller::SellerProductPage;
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        if (!currentPath().startsWith(u"/seller"_qs)) {
+            signInAsTheSeller();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const auto &l = porlu::l10n::catalogue();
+        const qsizetype below = router.stack().size();
+        const QString title = u"Journey oolong "_qs + QString::number(QRandomGenerator::global()->bounded(100000));
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QImage picture(64, 64, QImage::Format_RGB32);
+        picture.fill(QColor(70, 130, 90));
+        const QString picked = dir.filePath(u"oolong.png"_qs);
+        QVERIFY(picture.save(picked, "PNG"));
+
+        auto result = std::make_shared<QVariant>();
+        auto closed = std::make_shared<bool>(false);
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        startDetached(pushAndKeep(&router, SellerProductRoute(), result, closed), u"journey new product"_qs);
+        SellerProductPage *product = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (product = shown<SellerProductPage>()) && !product->isEditMode() && product->form()->isVisible(), 10000);
+        product->form()->basicInfoSection()->categoryChoice()->setCurrentIndex(2);
+        QTRY_COMPARE_WITH_TIMEOUT(AppToast::current(product) ? AppToast::current(product)->message() : QString(),
+                                  l.sellerProductCategoryDefaultsUpdated(l.foodAndBeverage()), 10000);
+        QCOMPARE(product->form()->controllers().tagsController().text(), l.sellerCategoryDefaultTagsFood());
+        QCOMPARE(product->form()->controllers().estimatedDeliveryDaysController().text(), u"1"_qs);
+        const auto typeInto = [&product](const QString &name, const QString &text) {
+            auto *field = product->findChild<porlu::core::AppTextField *>(name);
+            QVERIFY2(field, qPrintable(name));
+            if (QLineEdit *line = field->lineEdit()) {
+                line->setFocus();
+                line->selectAll();
+                QTest::keyClicks(line, text);
+            } else {
+                field->textEdit()->setFocus();
+                QTest::keyClicks(field->textEdit(), text);
+            }
+        };
+        typeInto(u"sellerProductTitleField"_qs, title);
+        typeInto(u"sellerProductDescriptionField"_qs, u"Spring picking from the high mountains."_qs);
+        typeInto(u"sellerProductPriceField"_qs, u"450"_qs);
+        m_program.imagePicker.answer = QStringList{picked};
+        click(product->form()->imageSection()->addImagePlaceholder());
+        QTRY_COMPARE_WITH_TIMEOUT(product->form()->selectedImages(), QStringList{picked}, 10000);
+        QCOMPARE(product->formData()->title, title);
+        QCOMPARE(product->formData()->tags, std::optional(l.sellerCategoryDefaultTagsFood()));
+        click(product->submitBar()->button());
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/products/create -> 200"_qs),
+                                  qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/files/upload -> 200"_qs), qPrintable(m_sandbox.tail()));
+        QTRY_VERIFY_WITH_TIMEOUT(*closed, 10000);
+        QCOMPARE(result->toBool(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
+
+        // The sandbox lists the new product with the uploaded picture.
+        const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port());
+        const auto [status, found] =
+            postJson(api + u"/products/search"_qs, "{\"keyword\":\"" + title.toUtf8() + "\",\"page\":1,\"size\":5}");
+        QCOMPARE(status, 200);
+        QVERIFY(found.contains("content") && found["content"].size() == 1);
+        const qint64 created = found["content"][0]["id"].get<qint64>();
+        QCOMPARE(found["content"][0]["imageUrls"].size(), size_t(1));
+        QVERIFY(QString::fromStdString(found["content"][0]["imageUrls"][0].get<std::string>())
+                    .contains(u"/images/uploads/"_qs));
+        QCOMPARE(QString::fromStdString(found["content"][0]["tags"].get<std::string>()),
+                 l.sellerCategoryDefaultTagsFood());
+
+        *result = QVariant();
+        *closed = false;
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        startDetached(pushAndKeep(&router, SellerProductRoute(QString::number(created)), result, closed),
+                      u"journey edit product"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT((product = shown<SellerProductPage>()) && product->isEditMode() && product->product()
+                                     && !product->isLoading(),
+                                 10000);
+        QVERIFY2(m_sandbox.printed(u"GET /api/products/%1 -> 200"_qs.arg(created)), qPrintable(m_sandbox.tail()));
+        QCOMPARE(product->findChild<porlu::core::AppTextField *>(u"sellerProductTitleField"_qs)->lineEdit()->text(),
+                 title);
+        QVERIFY(product->submitBar()->button()->isEnabled());
+        typeInto(u"sellerProductPriceField"_qs, u"520"_qs);
+        click(product->submitBar()->button());
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/products/update -> 200"_qs),
+                                  qPrintable(m_sandbox.tail()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(*closed, 10000);
+        QCOMPARE(result->toBool(), true);
+        QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
+        const Json changed = getJson(api + u"/products/%1"_qs.arg(created), QString());
+        QCOMPARE(changed.value("price", 0.0), 520.0);
+        QCOMPARE(QString::fromStdString(changed.value("title", std::string())), title);
+        m_program.imagePicker.answer.reset();
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
 private:
     // Under AddressSanitizer building a page of order cards takes some hundred milliseconds; the Release
     // benchmark holds the 50-ms budget. A restyle of the whole window took seconds, which this still catches.
@@ -2118,6 +2227,13 @@ private:
         co_await router->push(AddAddressRoute(std::nullopt, std::move(serviceType)));
     }
     static QCoro::Task<> pushRoute(AppRouter *router, PageRouteInfo route) { co_await router->push(std::move(route)); }
+    // A push whose result is kept, and whether it came.
+    static QCoro::Task<> pushAndKeep(AppRouter *router, PageRouteInfo route, std::shared_ptr<QVariant> result,
+                                     std::shared_ptr<bool> done)
+    {
+        *result = co_await router->push(std::move(route));
+        *done = true;
+    }
     // From wherever the journey stands: signs out through the buyer's profile tab, then signs in as the
     // seeded seller, who lands in the workspace.
     void signInAsTheSeller()

@@ -4,6 +4,7 @@
 // service over in-memory stores.
 
 #include "auth_test_support.h"
+#include "image_picker_twin.h"
 
 #include "core/router/router_view.h"
 #include "core/ui_kit/app_text_field.h"
@@ -65,7 +66,11 @@ public:
                          [&backgroundDone] { backgroundDone = true; });
         const auto stores = [this] {
             core::LocatorStores chosen = memoryStores();
-            chosen.registerFirst = [this](core::ServiceLocator &locator) { guardClock.registerRouter(locator); };
+            chosen.registerFirst = [this](core::ServiceLocator &locator) {
+                guardClock.registerRouter(locator);
+                // The kit's image picker answers what the test scripts, in place of the platform's dialog.
+                locator.registerInstance<core::IImageFilePicker>(imagePicker);
+            };
             return chosen;
         };
         if (!runTask(startup->run(stores)).ok())
@@ -94,6 +99,7 @@ public:
     }
 
     RouteGuardClock guardClock;
+    ScriptedImagePicker imagePicker;
     std::unique_ptr<core::AppStartup> startup;
     QPointer<core::AppWidget> window;
 };

@@ -251,6 +251,8 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/auth/change-password", &SandboxMarketplace::changePassword},
         {"POST", "/delivery/register", &SandboxMarketplace::registerRider},
         {"POST", "/tovin/deployment/apps", &SandboxMarketplace::publishedApps},
+        {"POST", "/products/create", &SandboxMarketplace::createSellerProduct},
+        {"POST", "/products/update", &SandboxMarketplace::updateSellerProduct},
         {"GET", "/products/{id}", &SandboxMarketplace::productById},
         {"GET", "/creator-subscriptions/products/{productId}/access", &SandboxMarketplace::creatorAccess},
         {"POST", "/creator-subscriptions/products/{productId}/subscribe", &SandboxMarketplace::subscribeCreator},

@@ -278,6 +278,15 @@ private:
     Reply updateMyPromoCode(const http::HttpRequest &request);
     Reply applyPromoCode(const http::HttpRequest &request);
     api::Json m_promoCodes = api::Json::array();
+    // The seller's own products created and changed (sandbox_seller_products.cpp); they join the seeded ones.
+    Reply createSellerProduct(const http::HttpRequest &request);
+    Reply updateSellerProduct(const http::HttpRequest &request);
+    // The signed-in seller; none, with the refusal, for a request without one.
+    const Account *productSeller(const http::HttpRequest &request, Reply *refusal) const;
+    // The request's images written into the product as the sandbox's own paths; a refusal when one is not an
+    // image this sandbox serves.
+    std::optional<Reply> sellerProductImages(const api::Json &body, api::Json &product) const;
+    qint64 m_nextSellerProductId = 1;
 
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;

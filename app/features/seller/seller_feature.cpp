@@ -7,6 +7,7 @@
 #include "features/seller/presentation/messages/seller_message_page.h"
 #include "features/seller/presentation/order_detail/seller_order_detail_page.h"
 #include "features/seller/presentation/orders/seller_order_management_page.h"
+#include "features/seller/presentation/product/seller_product_page.h"
 #include "features/seller/presentation/rating/seller_rating_page.h"
 #include "features/seller/presentation/seller_guidelines_page.h"
 #include "features/seller/presentation/seller_home_page.h"
@@ -22,16 +23,21 @@
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
 #include "core/services/file_upload_service.h"
+#include "core/services/geocoder.h"
+#include "core/services/key_value_store.h"
+#include "core/services/location_service.h"
 #include "core/services/notification_service.h"
 #include "core/services/sse/sse_service.h"
 #include "core/services/url_launcher.h"
 #include "core/ui_kit/app_text_field.h"
 #include "porlu/api/api/member_disputes_api.h"
 #include "porlu/api/api/member_orders_api.h"
+#include "porlu/api/api/products_api.h"
 #include "porlu/api/api/reviews_api.h"
 #include "porlu/api/api/seller_creator_content_controller_api.h"
 #include "porlu/api/api/stores_api.h"
 #include "porlu/api/model/user_info.h"
+#include "porlu/config/service_settings.h"
 
 #include <QVBoxLayout>
 
@@ -176,6 +182,27 @@ void registerSeller(ServiceLocator &locator, PageRegistry &pages)
             SellerCreatorContentsPageServices{.contents = locator.get<api::SellerCreatorContentControllerApi>()},
             popOf(router), parent);
     });
+    pages.registerPage<SellerProductRoute>(
+        [&locator](const SellerProductRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            return new SellerProductRoutePage(
+                SellerProductPageServices{
+                    .products = locator.get<api::ProductsApi>(),
+                    .uploads = locator.get<FileUploadService>(),
+                    .router = router,
+                    .form =
+                        ProductFormServices{
+                            .preferences = locator.get<IKeyValueStore>(),
+                            .positions = locator.get<IPositionSource>(),
+                            .forwardGeocoder = locator.get<IForwardGeocoder>(),
+                            .reverseGeocoder = locator.get<IReverseGeocoder>(),
+                            .imagePicker = locator.tryGet<IImageFilePicker>(),
+                            .tileUrlTemplate = config::ServiceSettings::mapTileUrl(),
+                            .tileCacheDirectory = {},
+                        },
+                    .clock = nullptr,
+                },
+                args.productId, parent);
+        });
     pages.registerPage<SellerGuidelinesRoute>([](AppRouter &router, QWidget *parent) -> QWidget * {
         QPointer<AppRouter> root(&router);
         return new SellerGuidelinesPage(

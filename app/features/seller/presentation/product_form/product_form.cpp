@@ -7,6 +7,7 @@
 #include "features/seller/presentation/product_form/image_section.h"
 #include "features/seller/presentation/product_form/inventory_section.h"
 #include "features/seller/presentation/product_form/platform_delivery_section.h"
+#include "features/seller/presentation/product_form/product_form_parts.h"
 #include "features/seller/presentation/product_form/product_form_section_shell.h"
 #include "features/seller/presentation/product_form/shipment_section.h"
 #include "features/seller/presentation/product_form/shipping_section.h"
@@ -21,6 +22,8 @@
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
+#include <QCheckBox>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -603,6 +606,20 @@ void ProductForm::buyerInfoRequiredChanged(SellerBuyerInfoField *field, bool req
             return;
         }
     }
+}
+
+void ProductForm::setCreateOnlyFieldsReadOnly(bool readOnly)
+{
+    m_createOnlyReadOnly = readOnly;
+    for (const QString &name : {u"sellerProductMinStockField"_qs, u"sellerProductTagsField"_qs,
+                                u"sellerProductDeliveryDaysField"_qs, u"sellerProductStockAlertField"_qs}) {
+        if (auto *field = findChild<AppTextField *>(name)) {
+            if (field->lineEdit())
+                field->lineEdit()->setReadOnly(readOnly);
+        }
+    }
+    if (m_inventory && m_inventory->negativeStockSwitch())
+        m_inventory->negativeStockSwitch()->switchControl()->setEnabled(!readOnly);
 }
 
 int ProductForm::currentImageCount() const

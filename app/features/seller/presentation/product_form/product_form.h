@@ -129,6 +129,10 @@ public:
     bool isSelectedImage(const QString &imageEntry) const { return m_selectedImages.contains(imageEntry); }
     // The publishing switch, which the record does not carry.
     bool isOnSale() const { return m_isOnSale; }
+    // The fields only a new product's record carries (minimum stock, tags, delivery days, stock alert, negative
+    // stock) shown but not editable: an update would not save them.
+    void setCreateOnlyFieldsReadOnly(bool readOnly);
+    bool createOnlyFieldsReadOnly() const { return m_createOnlyReadOnly; }
 
     // The form's state, as the sections show it.
     int selectedCategoryId() const { return m_selectedCategoryId; }
@@ -212,6 +216,7 @@ private:
     // While above zero, edits are not reported one by one (a fill from the product or the host's values).
     int m_quiet = 0;
     bool m_picking = false;
+    bool m_createOnlyReadOnly = false;
 
     ImageSection *m_imageSection = nullptr;
     BasicInfoSection *m_basicInfo = nullptr;

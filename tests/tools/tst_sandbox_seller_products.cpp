@@ -1,0 +1,316 @@
+// The sandbox's seller products over loopback HTTP: a seller creates a product, which GET /products/{id} and
+// the search then find with the picture it uploaded, and changes it; another seller's product, a buyer, a
+// missing sign-in, a picture the sandbox does not serve and a product without a title or price are refused;
+// each change reaches the seller's event stream.
+#include "sandbox_test_support.h"
+
+#include "porlu/api/api_client.h"
+#include "porlu/api/file_upload_api.h"
+#include "porlu/api/model/product.h"
+
+#include "coro_test.h"
+
+#include <QImage>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrl>
+
+#include <memory>
+
+using porlu::api::Json;
+using porlu::test::SandboxAnswer;
+using porlu::test::SandboxSession;
+
+namespace {
+
+constexpr qint64 kSellerId = 1002;
+
+// One account's open event stream and everything it has received.
+struct EventStream {
+    QPointer<QNetworkReply> reply;
+    QByteArray received;
+
+    // The frames of that type naming the product.
+    int count(const QByteArray &type, qint64 productId) const
+    {
+        int found = 0;
+        for (qsizetype start = 0; start < received.size();) {
+            qsizetype end = received.indexOf("\n\n", start);
+            if (end < 0)
+                end = received.size();
+            const QByteArray frame = received.mid(start, end - start);
+            if (frame.contains("event: " + type + "\n")
+                && frame.contains("\"productId\":" + QByteArray::number(productId)))
+                ++found;
+            start = end + 2;
+        }
+        return found;
+    }
+};
+
+QByteArray wire(const Json &json)
+{
+    return QByteArray::fromStdString(json.dump());
+}
+
+QString textOf(const Json &value)
+{
+    return value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString::fromStdString(value.dump());
+}
+
+// A new product as the seller's page sends it.
+Json newProduct(const Json &images = Json::array())
+{
+    return Json{{"title", "Oolong tea"},
+                {"description", "High mountain, spring picking"},
+                {"price", 450},
+                {"currency", "TWD"},
+                {"stock", 30},
+                {"category", "FOOD"},
+                {"imageUrls", images},
+                {"enablePlatformDelivery", false},
+                {"skus", Json::array({"TEA-50G"})},
+                {"tags", "tea,oolong"},
+                {"shippingPreparationHours", 6},
+                {"estimatedDeliveryDays", 1},
+                {"pickupServiceTypes", Json::array({"HOME_DELIVERY", "SEVEN_ELEVEN"})},
+                {"pickupServiceTypeFees", Json{{"HOME_DELIVERY", 120}, {"SEVEN_ELEVEN", 60}}},
+                {"productType", "PHYSICAL"}};
+}
+
+} // namespace
+
+class SandboxSellerProductsTest : public QObject
+{
+    Q_OBJECT
+
+    SandboxSession m_session;
+    QNetworkAccessManager m_nam;
+    std::unique_ptr<EventStream> m_sellerStream;
+    QString m_seller;
+    QTemporaryDir m_dir;
+
+    std::unique_ptr<EventStream> openStream(qint64 userId, const QString &token)
+    {
+        auto stream = std::make_unique<EventStream>();
+        QNetworkRequest request(
+            QUrl(m_session.origin() + u"/api/sse/connect/user_%1_desk-%1"_qs.arg(QString::number(userId))));
+        request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+        request.setTransferTimeout(0);
+        stream->reply = m_nam.get(request);
+        EventStream *raw = stream.get();
+        connect(stream->reply, &QNetworkReply::readyRead, this, [raw] { raw->received += raw->reply->readAll(); });
+        if (!QTest::qWaitFor([raw] { return raw->received.contains("event: USER_LOGIN\n"); }))
+            return nullptr;
+        return stream;
+    }
+
+    // A picture uploaded as the seller; its address as the sandbox serves it.
+    QString uploadPicture()
+    {
+        QImage picture(24, 24, QImage::Format_RGB32);
+        picture.fill(Qt::darkGreen);
+        const QString path = m_dir.filePath(u"tea.png"_qs);
+        if (!picture.save(path, "PNG"))
+            return QString();
+        porlu::api::ApiClient client(m_session.origin() + u"/api"_qs);
+        porlu::api::FileUploadApi uploads(client);
+        uploads.setAccessToken(m_seller);
+        const auto outcome = porlu::test::runTask(
+            uploads.uploadFile({.file = path, .businessType = u"product"_qs, .tags = u"product"_qs, .isPublic = true}));
+        if (!outcome.ok() || !outcome.value->isSuccess)
+            return QString();
+        return outcome.value->presignedUrl.value_or(QString());
+    }
+
+    SandboxAnswer create(const Json &body, const QString &token)
+    {
+        return m_session.call("POST", u"/api/products/create"_qs, wire(body), token);
+    }
+
+    SandboxAnswer update(const Json &body, const QString &token)
+    {
+        return m_session.call("POST", u"/api/products/update"_qs, wire(body), token);
+    }
+
+    // A product the seller has just created; its id, or 0.
+    qint64 created()
+    {
+        const SandboxAnswer answer = create(newProduct(), m_seller);
+        const std::optional<porlu::api::Product> product =
+            answer.status == 200 ? porlu::api::Product::fromJson(answer.json()) : std::nullopt;
+        return product ? product->id : 0;
+    }
+
+    // A product of another seller in the seed.
+    qint64 othersProduct()
+    {
+        const SandboxAnswer answer =
+            m_session.call("POST", u"/api/products/search"_qs, R"({"page":1,"size":100})", m_seller);
+        for (const Json &product : answer.json().value("content", Json::array())) {
+            if (product.value("sellerId", qint64(0)) != kSellerId)
+                return product.value("id", qint64(0));
+        }
+        return 0;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QString error;
+        QVERIFY2(m_session.start(&error), qPrintable(error));
+        m_seller = m_session.signIn("seller");
+        QVERIFY(!m_seller.isEmpty());
+        m_sellerStream = openStream(kSellerId, m_seller);
+        QVERIFY(m_sellerStream);
+    }
+
+    void cleanup()
+    {
+        if (m_sellerStream && m_sellerStream->reply) {
+            m_sellerStream->reply->abort();
+            m_sellerStream->reply->deleteLater();
+        }
+        m_sellerStream.reset();
+        m_session.stop();
+    }
+
+    void aCreatedProductIsFoundByIdAndBySearch()
+    {
+        const QString picture = uploadPicture();
+        QVERIFY(!picture.isEmpty());
+        const SandboxAnswer answer = create(newProduct(Json::array({picture.toStdString()})), m_seller);
+        QCOMPARE(answer.status, 200);
+        const std::optional<porlu::api::Product> product = porlu::api::Product::fromJson(answer.json());
+        QVERIFY(product);
+        QVERIFY(product->id > 0);
+        QCOMPARE(product->sellerId, kSellerId);
+        QCOMPARE(product->title, u"Oolong tea"_qs);
+        QCOMPARE(product->status.wireText(), u"ON_SALE"_qs);
+        QCOMPARE(product->category.wireText(), u"FOOD"_qs);
+        QCOMPARE(product->imageUrls.items(), QStringList{picture});
+        QCOMPARE(product->tags.value_or(QString()), u"tea,oolong"_qs);
+        QTRY_COMPARE(m_sellerStream->count("PRODUCT_CREATED", product->id), 1);
+
+        const SandboxAnswer byId = m_session.call("GET", u"/api/products/%1"_qs.arg(product->id), {}, m_seller);
+        QCOMPARE(byId.status, 200);
+        const std::optional<porlu::api::Product> found = porlu::api::Product::fromJson(byId.json());
+        QVERIFY(found);
+        QCOMPARE(found->title, u"Oolong tea"_qs);
+        QCOMPARE(found->imageUrls.items(), QStringList{picture});
+        QCOMPARE(m_session.call("GET", QUrl(picture).path()).status, 200);
+
+        const SandboxAnswer search = m_session.call("POST", u"/api/products/search"_qs,
+                                                    R"({"keyword":"Oolong tea","page":1,"size":20})", m_seller);
+        QCOMPARE(search.status, 200);
+        bool listed = false;
+        for (const Json &item : search.json().value("content", Json::array()))
+            listed = listed || item.value("id", qint64(0)) == product->id;
+        QVERIFY(listed);
+
+        // Another new product gets another id.
+        const qint64 second = created();
+        QVERIFY(second > product->id);
+    }
+
+    void theSellerChangesItsProduct()
+    {
+        const qint64 id = created();
+        QVERIFY(id > 0);
+        const Json change{{"id", QString::number(id).toStdString()},
+                          {"name", "Oolong tea, 100 g"},
+                          {"price", 520},
+                          {"currency", "TWD"},
+                          {"stock", 12},
+                          {"status", "OFF_SALE"},
+                          {"imageUrls", Json::array()},
+                          {"skus", Json::array({"TEA-100G"})}};
+        const SandboxAnswer answer = update(change, m_seller);
+        QCOMPARE(answer.status, 200);
+        const std::optional<porlu::api::Product> product = porlu::api::Product::fromJson(answer.json());
+        QVERIFY(product);
+        QCOMPARE(product->id, id);
+        QCOMPARE(product->title, u"Oolong tea, 100 g"_qs);
+        QCOMPARE(product->price.toDouble(), 520.0);
+        QCOMPARE(product->stock, 12);
+        QCOMPARE(product->status.wireText(), u"OFF_SALE"_qs);
+        QCOMPARE(product->skus.items(), QStringList{u"TEA-100G"_qs});
+        // What the update leaves out stays.
+        QCOMPARE(product->tags.value_or(QString()), u"tea,oolong"_qs);
+        QTRY_COMPARE(m_sellerStream->count("PRODUCT_UPDATED", id), 1);
+
+        const SandboxAnswer byId = m_session.call("GET", u"/api/products/%1"_qs.arg(id), {}, m_seller);
+        QCOMPARE(textOf(byId.json()["title"]), u"Oolong tea, 100 g"_qs);
+        QCOMPARE(textOf(byId.json()["status"]), u"OFF_SALE"_qs);
+    }
+
+    void anotherSellersProductIsRefused()
+    {
+        const qint64 foreign = othersProduct();
+        QVERIFY(foreign > 0);
+        const SandboxAnswer before = m_session.call("GET", u"/api/products/%1"_qs.arg(foreign), {}, m_seller);
+        const SandboxAnswer answer =
+            update(Json{{"id", QString::number(foreign).toStdString()}, {"name", "Mine now"}, {"price", 1}}, m_seller);
+        QCOMPARE(answer.status, 403);
+        QCOMPARE(answer.code(), u"FORBIDDEN"_qs);
+        const SandboxAnswer after = m_session.call("GET", u"/api/products/%1"_qs.arg(foreign), {}, m_seller);
+        QCOMPARE(textOf(after.json()["title"]), textOf(before.json()["title"]));
+        // The stream keeps its order: once the seller's own change has come through, a refused one would have.
+        const qint64 own = created();
+        QVERIFY(own > 0);
+        QCOMPARE(update(Json{{"id", QString::number(own).toStdString()}, {"name", "Own change"}}, m_seller).status,
+                 200);
+        QTRY_COMPARE(m_sellerStream->count("PRODUCT_UPDATED", own), 1);
+        QCOMPARE(m_sellerStream->count("PRODUCT_UPDATED", foreign), 0);
+
+        // So is a product of seller2's that the seller created.
+        const QString other = m_session.signIn("seller2");
+        QVERIFY(!other.isEmpty());
+        const qint64 mine = created();
+        QCOMPARE(update(Json{{"id", QString::number(mine).toStdString()}, {"name", "Taken"}}, other).status, 403);
+        QCOMPARE(update(Json{{"id", "999999"}, {"name", "Nobody's"}}, m_seller).status, 404);
+    }
+
+    void refusedRequests_data()
+    {
+        QTest::addColumn<QByteArray>("account");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<int>("status");
+        Json untitled = newProduct();
+        untitled["title"] = "  ";
+        Json free = newProduct();
+        free["price"] = 0;
+        Json unknown = newProduct();
+        unknown["category"] = "SPACESHIPS";
+        const QByteArray outside = wire(newProduct(Json::array({"https://elsewhere.example/tea.png"})));
+        const QByteArray notUploaded = wire(newProduct(Json::array({"/images/uploads/1002-999.png"})));
+        QTest::newRow("no sign-in") << QByteArray() << wire(newProduct()) << 401;
+        QTest::newRow("a buyer") << QByteArray("buyer") << wire(newProduct()) << 403;
+        QTest::newRow("no title") << QByteArray("seller") << wire(untitled) << 400;
+        QTest::newRow("no price") << QByteArray("seller") << wire(free) << 400;
+        QTest::newRow("an unknown category") << QByteArray("seller") << wire(unknown) << 400;
+        QTest::newRow("a picture from elsewhere") << QByteArray("seller") << outside << 400;
+        QTest::newRow("a picture never uploaded") << QByteArray("seller") << notUploaded << 400;
+        QTest::newRow("not JSON") << QByteArray("seller") << QByteArray("{\"title\":") << 400;
+    }
+    void refusedRequests()
+    {
+        QFETCH(QByteArray, account);
+        QFETCH(QByteArray, body);
+        QFETCH(int, status);
+        const QString token = account.isEmpty() ? QString() : m_session.signIn(account);
+        const SandboxAnswer answer = m_session.call("POST", u"/api/products/create"_qs, body, token);
+        QCOMPARE(answer.status, status);
+        // A refused create is kept nowhere and told to nobody: the next one is the only one on the stream.
+        const qint64 next = created();
+        QVERIFY(next > 0);
+        QTRY_COMPARE(m_sellerStream->count("PRODUCT_CREATED", next), 1);
+        QCOMPARE(m_sellerStream->received.count("event: PRODUCT_CREATED\n"), 1);
+    }
+};
+
+QTEST_MAIN(SandboxSellerProductsTest)
+#include "tst_sandbox_seller_products.moc"
