@@ -312,11 +312,15 @@ private Q_SLOTS:
         SellerApplicationPage *page = openThroughTheRouter();
         QVERIFY(page);
         m_h.server.onJson("POST", kCreate, kCreatedStore);
-        m_h.server.onJson("GET", kMe, R"({"message":"profile service down"})", 500);
+        // The application's own refresh fails; the workspace's loads that follow wait, so their own failure
+        // toast cannot take the success toast's place before it is read.
+        m_h.server.on("GET", kMe, porlu::test::sellerReply(R"({"message":"profile service down"})", 500));
+        m_h.server.enqueue("GET", kMe, porlu::test::sellerReply(R"({"message":"profile service down"})", 500, true));
         fill(page, validTexts());
         submit(page);
         QTRY_COMPARE(m_h.router().stackNames(), QStringList{u"SellerHomeRoute"_qs});
         QCOMPARE(porlu::test::toastShown(m_h.view.get()), porlu::test::catalog().sellerApplicationSuccess());
+        m_h.server.releaseHeldReplies();
     }
 
     void failuresShowTheirTextInTheCardAndTheToast_data()
