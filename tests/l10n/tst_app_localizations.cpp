@@ -375,6 +375,10 @@ private Q_SLOTS:
     void taiwanTextsQuoteInCornerBrackets();
     void taiwanTextsAvoidConvertedWords_data();
     void taiwanTextsAvoidConvertedWords();
+    void taiwanSubmitLabelsSaySend();
+    void everyKeyHasATaiwanTextOrIsShared();
+    void carriersGoByTheirTradeNames_data();
+    void carriersGoByTheirTradeNames();
     void chatTimeWordsAreBareWords_data();
     void chatTimeWordsAreBareWords();
     void mappedTextsDifferWithinEachLanguage_data();
@@ -1065,6 +1069,8 @@ void TestAppLocalizations::taiwanTextsAvoidConvertedWords_data()
     QTest::newRow("confidence") << QString::fromUtf8("置信度") << QString::fromUtf8("信賴度");
     QTest::newRow("operations") << QString::fromUtf8("運營") << QString::fromUtf8("營運");
     QTest::newRow("address bar") << QString::fromUtf8("位址列") << QString::fromUtf8("網址列");
+    QTest::newRow("ship") << QString::fromUtf8("發貨") << QString::fromUtf8("出貨");
+    QTest::newRow("out for delivery") << QString::fromUtf8("派送") << QString::fromUtf8("配送");
 }
 
 void TestAppLocalizations::taiwanTextsAvoidConvertedWords()
@@ -1083,6 +1089,85 @@ void TestAppLocalizations::taiwanTextsAvoidConvertedWords()
     }
     QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
     QVERIFY(taiwanWordUsed);
+}
+
+void TestAppLocalizations::taiwanSubmitLabelsSaySend()
+{
+    // A button or action that submits reads 送出 in Taiwan; 提交 stays only in running prose (a sentence).
+    static const QRegularExpression submitLabel(QStringLiteral("^Submit(ting)?\\b"));
+    static const QRegularExpression sentenceEnd(QStringLiteral("[^.]\\.(\\s|$)"));
+    const AppLocalizations &en = catalogue(u"en");
+    const AppLocalizations &tw = catalogue(u"zh_TW");
+    QStringList wrong;
+    int labels = 0;
+    for (int i = 0; i < AppLocalizations::messageCount; ++i) {
+        if (!submitLabel.match(en.rawText(i)).hasMatch() || sentenceEnd.match(en.rawText(i)).hasMatch())
+            continue;
+        ++labels;
+        if (tw.rawText(i).contains(QString::fromUtf8("提交")))
+            wrong.append(AppLocalizations::keyAt(i).toString());
+    }
+    QVERIFY(labels >= 20);
+    QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral(", "))));
+    QVERIFY(!text(tw, "submit").endsWith(QString::fromUtf8("提交")));
+}
+
+void TestAppLocalizations::everyKeyHasATaiwanTextOrIsShared()
+{
+    // A Taiwan user must never see a Simplified text by accident: each key either has a Taiwan text or is
+    // declared as one of the texts the two catalogues share.
+    const QJsonObject own = readData(QStringLiteral("messages.zh_TW.json"));
+    const QJsonObject r = rules();
+    QStringList declared = ruleKeys("sharedChinese") + sharedByPrefix() + keptAsGiven("zh_TW")
+                           + r.value(QStringLiteral("simplifiedInBoth")).toObject().keys();
+    QStringList undeclared;
+    for (int i = 0; i < AppLocalizations::messageCount; ++i) {
+        const QString key = AppLocalizations::keyAt(i).toString();
+        if (!own.contains(key) && !declared.contains(key))
+            undeclared.append(key);
+    }
+    QVERIFY2(undeclared.isEmpty(), qPrintable(undeclared.join(QStringLiteral(", "))));
+}
+
+void TestAppLocalizations::carriersGoByTheirTradeNames_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("simplified");
+    QTest::addColumn<QString>("taiwan");
+    QTest::addColumn<QString>("thai");
+    const auto row = [](const char *key, const char *english, const char *simplified, const char *taiwan,
+                        const char *thai) {
+        QTest::newRow(key) << QString::fromLatin1(key) << QString::fromUtf8(english) << QString::fromUtf8(simplified)
+                           << QString::fromUtf8(taiwan) << QString::fromUtf8(thai);
+    };
+    // The return form's carriers and pickup stores. T-Join is not Pelican (Home Delivery Express).
+    row("shippingCompanyBlackCat", "Black Cat Express", "黑猫宅急便", "黑貓宅急便", "Black Cat Express");
+    row("shippingCompanyHCT", "HCT Logistics", "新竹物流", "新竹物流", "HCT Logistics");
+    row("shippingCompanyTJoin", "T-Join Freight", "大荣货运", "大榮貨運", "T-Join Freight");
+    row("shippingCompanyKerry", "Kerry Logistics", "嘉里大荣物流", "嘉里大榮物流", "Kerry Logistics");
+    row("shippingCompanySFExpress", "SF Express", "顺丰速运", "順豐速運", "SF Express");
+    row("shippingCompanyChunghwaPost", "Chunghwa Post", "中华邮政", "中華郵政", "ชองฮวาโพสต์");
+    row("sellerShippingCompanyChunghwaPost", "Chunghwa Post", "中华邮政", "中華郵政", "ชองฮวาโพสต์");
+    row("familyMart", "FamilyMart", "全家便利商店", "全家便利商店", "แฟมิลี่มาร์ท");
+    row("sevenEleven", "7-ELEVEN", "7-ELEVEN", "7-ELEVEN", "เซเว่น-อีเลฟเว่น");
+    row("hilife", "Hi-Life", "莱尔富", "萊爾富", "ไฮ-ไลฟ์");
+    row("okMart", "OK Mart", "OK超商", "OK超商", "โอเค มาร์ท");
+    row("shippingCompanyHomeDeliveryExpress", "Home Delivery Express", "宅配通", "宅配通", "Home Delivery Express");
+    row("shippingCompanyTaiwanHomeDelivery", "Taiwan Home Delivery", "台湾宅配", "台灣宅配", "Taiwan Home Delivery");
+}
+
+void TestAppLocalizations::carriersGoByTheirTradeNames()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, english);
+    QFETCH(QString, simplified);
+    QFETCH(QString, taiwan);
+    QFETCH(QString, thai);
+    QCOMPARE(textOf(u"en", key), english);
+    QCOMPARE(textOf(u"zh", key), simplified);
+    QCOMPARE(textOf(u"zh_TW", key), taiwan);
+    QCOMPARE(textOf(u"th", key), thai);
 }
 
 void TestAppLocalizations::chatTimeWordsAreBareWords_data()
