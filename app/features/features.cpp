@@ -1,6 +1,7 @@
 #include "features/features.h"
 
 #include "features/address/address_feature.h"
+#include "features/admin/admin_feature.h"
 #include "features/auth/auth_feature.h"
 #include "features/cart/cart_feature.h"
 #include "features/checkout/checkout_feature.h"
@@ -17,6 +18,7 @@ namespace porlu::features {
 void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
 {
     address::registerAddress(locator, pages);
+    admin::registerAdmin(locator, pages);
     auth::registerAuth(locator, pages);
     cart::registerCart(locator, pages);
     checkout::registerCheckout(locator, pages);

@@ -205,6 +205,8 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         return errorReply(404, "NOT_FOUND", QStringLiteral("No such endpoint"));
     const QByteArray path = fullPath.mid(kApiPrefix.size());
     const QByteArray &method = request.method;
+    if (path.startsWith("/admin/"))
+        return routeAdmin(request, path);
 
     using Handler = HttpReply (SandboxMarketplace::*)(const HttpRequest &);
     struct Route {

@@ -73,6 +73,11 @@ private:
 
     using Reply = http::HttpReply;
 
+    // The administrators' answers (sandbox_admin_*.cpp), each behind one check: the signed-in account of
+    // role "ADMIN", else the refusal (401 without a live sign-in, 403 for any other role).
+    const Account *adminAccount(const http::HttpRequest &request, Reply *refusal) const;
+    Reply routeAdmin(const http::HttpRequest &request, const QByteArray &path);
+
     Reply route(const http::HttpRequest &request, const QByteArray &path);
     Reply loginMethods();
     Reply login(const http::HttpRequest &request);

@@ -1,0 +1,227 @@
+#include "features/admin/shell/admin_nav_items.h"
+
+#include "core/ui_kit/kit_theme.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
+#include <QEnterEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+namespace porlu::features::admin {
+
+using namespace core;
+
+namespace {
+
+constexpr int kNavItemMarginX = 8;
+constexpr int kNavItemMarginY = 2;
+constexpr int kNavLabelPixels = 14;
+
+} // namespace
+
+AdminNavEntry::AdminNavEntry(QString icon, QString label, bool selected, Look look, std::function<void()> onTap,
+                             QWidget *parent)
+    : QAbstractButton(parent)
+    , m_icon(std::move(icon))
+    , m_label(std::move(label))
+    , m_look(look)
+{
+    setCheckable(true);
+    setChecked(selected);
+    setCursor(Qt::PointingHandCursor);
+    setAccessibleName(m_label);
+    if (m_look.iconOnly)
+        setToolTip(m_label);
+    setSizePolicy(m_look.iconOnly ? QSizePolicy::Fixed : QSizePolicy::Expanding, QSizePolicy::Fixed);
+    if (onTap)
+        connect(this, &QAbstractButton::clicked, this, [onTap = std::move(onTap)] { onTap(); });
+}
+
+void AdminNavEntry::setEmphasised(bool emphasised)
+{
+    if (m_emphasised == emphasised)
+        return;
+    m_emphasised = emphasised;
+    update();
+}
+
+QSize AdminNavEntry::sizeHint() const
+{
+    if (m_look.iconOnly)
+        return {m_look.iconSize + 16 + 2 * kNavItemMarginX, m_look.iconSize + 16 + 2 * kNavItemMarginY};
+    return {160, 20 + qMax(m_look.iconSize, 20) + 2 * kNavItemMarginY};
+}
+
+void AdminNavEntry::enterEvent(QEnterEvent *event)
+{
+    QAbstractButton::enterEvent(event);
+    m_hovered = true;
+    update();
+}
+
+void AdminNavEntry::leaveEvent(QEvent *event)
+{
+    QAbstractButton::leaveEvent(event);
+    m_hovered = false;
+    update();
+}
+
+void AdminNavEntry::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(kNavItemMarginX, kNavItemMarginY, -kNavItemMarginX, -kNavItemMarginY);
+    const bool selected = isChecked();
+    QPainterPath shape;
+    shape.addRoundedRect(box, 8, 8);
+    if (selected)
+        painter.fillPath(shape, AdminNavColours::selectedBackground());
+    else if (m_look.hover && (m_hovered || isDown()))
+        painter.fillPath(shape, QColor(255, 255, 255, isDown() ? 31 : 15));
+    if (selected && m_look.accentBar)
+        painter.fillRect(QRectF(box.left(), box.top() + 4, 3, box.height() - 8), AdminNavColours::accent());
+
+    const bool accented = selected || m_emphasised;
+    const QColor iconColour = accented ? AdminNavColours::accent() : QColor(255, 255, 255, 204);
+    const qreal ratio = devicePixelRatioF();
+    const QPixmap icon = kitIconPixmap(m_icon, iconColour, m_look.iconSize, ratio);
+    if (m_look.iconOnly) {
+        const QPointF at(box.center().x() - m_look.iconSize / 2.0, box.center().y() - m_look.iconSize / 2.0);
+        painter.drawPixmap(at, icon);
+        return;
+    }
+    const qreal left = box.left() + 12;
+    painter.drawPixmap(QPointF(left, box.center().y() - m_look.iconSize / 2.0), icon);
+    qreal right = box.right() - 8;
+    if (m_look.chevron) {
+        const QPixmap arrow = kitIconPixmap(u"expand_more"_qs, QColor(255, 255, 255, 204), 18, ratio);
+        painter.save();
+        painter.translate(right - 9, box.center().y());
+        if (m_emphasised)
+            painter.rotate(180);
+        painter.drawPixmap(QPointF(-9, -9), arrow);
+        painter.restore();
+        right -= 22;
+    }
+    QFont font = this->font();
+    font.setPixelSize(kNavLabelPixels);
+    font.setWeight(accented ? QFont::DemiBold : (m_look.chevron ? QFont::Medium : QFont::Normal));
+    painter.setFont(font);
+    painter.setPen(accented ? AdminNavColours::accent() : QColor(Qt::white));
+    const QRectF textBox(left + m_look.iconSize + 12, box.top(), right - (left + m_look.iconSize + 12), box.height());
+    const QString shown = painter.fontMetrics().elidedText(m_label, Qt::ElideRight, int(textBox.width()));
+    painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, shown);
+}
+
+AdminSidebarNavItem::AdminSidebarNavItem(AdminNavType tab, bool selected, std::function<void()> onTap, QWidget *parent)
+    : AdminNavEntry(adminTabIcon(tab), localizedLabel(tab, l10n::catalogue()), selected,
+                    Look{.iconSize = 18, .accentBar = true}, std::move(onTap), parent)
+    , m_tab(tab)
+{
+    setObjectName(u"adminSidebarItem_"_qs + adminNavTypeText(tab).section(u'.', 1));
+}
+
+AdminSidebarCollapsedItem::AdminSidebarCollapsedItem(AdminNavType tab, bool selected, std::function<void()> onTap,
+                                                     QWidget *parent)
+    : AdminNavEntry(adminTabIcon(tab), localizedLabel(tab, l10n::catalogue()), selected,
+                    Look{.iconSize = 22, .iconOnly = true}, std::move(onTap), parent)
+    , m_tab(tab)
+{
+    setObjectName(u"adminCollapsedItem_"_qs + adminNavTypeText(tab).section(u'.', 1));
+}
+
+AdminSidebarCollapsedGroup::AdminSidebarCollapsedGroup(const NavGroup &group, bool active, std::function<void()> onTap,
+                                                       QWidget *parent)
+    : AdminNavEntry(group.icon, group.localizedTitle(l10n::catalogue()), active, Look{.iconSize = 22, .iconOnly = true},
+                    std::move(onTap), parent)
+    , m_key(group.key)
+{
+    setObjectName(u"adminCollapsedGroup_"_qs + group.key);
+}
+
+AdminDrawerTopLevelItem::AdminDrawerTopLevelItem(AdminNavType tab, bool selected, std::function<void()> onTap,
+                                                 QWidget *parent)
+    : AdminNavEntry(adminTabIcon(tab), localizedLabel(tab, l10n::catalogue()), selected,
+                    Look{.iconSize = 18, .hover = false}, std::move(onTap), parent)
+    , m_tab(tab)
+{
+    setObjectName(u"adminDrawerTopItem_"_qs + adminNavTypeText(tab).section(u'.', 1));
+}
+
+AdminDrawerSubItem::AdminDrawerSubItem(AdminNavType tab, bool selected, std::function<void()> onTap, QWidget *parent)
+    : AdminNavEntry(adminTabIcon(tab), localizedLabel(tab, l10n::catalogue()), selected,
+                    Look{.iconSize = 18, .accentBar = true}, std::move(onTap), parent)
+    , m_tab(tab)
+{
+    setObjectName(u"adminDrawerItem_"_qs + adminNavTypeText(tab).section(u'.', 1));
+}
+
+AdminSidebarNavGroup::AdminSidebarNavGroup(const NavGroup &group, bool expanded, ExpansionAction onExpansion,
+                                           ItemBuilder buildItem, QWidget *parent)
+    : QWidget(parent)
+    , m_key(group.key)
+    , m_title(group.localizedTitle(l10n::catalogue()))
+    , m_expanded(expanded)
+{
+    setObjectName(u"adminNavGroup_"_qs + group.key);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    m_header =
+        new AdminNavEntry(group.icon, m_title, false, AdminNavEntry::Look{.iconSize = 20, .chevron = true}, {}, this);
+    m_header->setObjectName(u"adminNavGroupHeader_"_qs + group.key);
+    column->addWidget(m_header);
+    m_children = new QWidget(this);
+    auto *items = new QVBoxLayout(m_children);
+    items->setContentsMargins(8, 0, 0, 8);
+    items->setSpacing(0);
+    for (AdminNavType tab : group.items) {
+        QWidget *item = buildItem ? buildItem(tab) : nullptr;
+        if (!item)
+            continue;
+        items->addWidget(item);
+        m_items.append(item);
+    }
+    column->addWidget(m_children);
+    connect(m_header, &QAbstractButton::clicked, this, [this, onExpansion = std::move(onExpansion)] {
+        // The shell answers with setExpanded, for this group and the one it closes.
+        if (onExpansion)
+            onExpansion(m_key, !m_expanded);
+    });
+    applyHeaderLook();
+}
+
+void AdminSidebarNavGroup::setExpanded(bool expanded)
+{
+    if (m_expanded == expanded)
+        return;
+    m_expanded = expanded;
+    applyHeaderLook();
+}
+
+void AdminSidebarNavGroup::applyHeaderLook()
+{
+    m_header->setEmphasised(m_expanded);
+    m_header->setAccessibleDescription(m_expanded ? u"expanded"_qs : u"collapsed"_qs);
+    m_children->setVisible(m_expanded);
+}
+
+AdminDrawerSectionLabel::AdminDrawerSectionLabel(const QString &text, QWidget *parent)
+    : QLabel(text, parent)
+{
+    setTextFormat(Qt::PlainText);
+    QFont font = this->font();
+    font.setPixelSize(11);
+    font.setWeight(QFont::DemiBold);
+    font.setLetterSpacing(QFont::AbsoluteSpacing, 0.8);
+    setFont(font);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::WindowText, QColor(0x94, 0xA3, 0xB8));
+    setPalette(palette);
+    setContentsMargins(16, 12, 16, 4);
+}
+
+} // namespace porlu::features::admin

@@ -1,0 +1,48 @@
+// The administrators' check and the table of their answers: every request under "/api/admin/" passes the
+// check first, so no admin answer can leave it out.
+#include "sandbox_marketplace.h"
+#include "sandbox_support.h"
+
+namespace porlu::sandbox {
+
+using http::HttpReply;
+using http::HttpRequest;
+
+const SandboxMarketplace::Account *SandboxMarketplace::adminAccount(const HttpRequest &request, Reply *refusal) const
+{
+    const std::optional<TokenClaims> claims = bearer(request);
+    const Account *admin = claims ? account(claims->userId) : nullptr;
+    if (!admin) {
+        *refusal = unauthorized();
+        return nullptr;
+    }
+    if (admin->role != u"ADMIN") {
+        *refusal = errorReply(403, "FORBIDDEN", QStringLiteral("Only an administrator may do this"));
+        return nullptr;
+    }
+    return admin;
+}
+
+HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByteArray &path)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    using Handler = HttpReply (SandboxMarketplace::*)(const HttpRequest &);
+    struct AdminRoute {
+        const char *method;
+        const char *path;
+        Handler handler;
+    };
+    // Each admin topic adds its answers here.
+    static const std::vector<AdminRoute> routes;
+    for (const AdminRoute &entry : routes) {
+        if (request.method == entry.method && (path == entry.path || matchesPattern(entry.path, path)))
+            return (this->*entry.handler)(request);
+    }
+    return errorReply(
+        404, "NOT_FOUND",
+        QStringLiteral("No endpoint %1 %2").arg(QString::fromLatin1(request.method), QString::fromLatin1(path)));
+}
+
+} // namespace porlu::sandbox
