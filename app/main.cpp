@@ -83,6 +83,11 @@ int main(int argc, char *argv[])
     const QCommandLineOption mapTiles(QStringLiteral("map-tile-url"),
                                       QStringLiteral("Address template of the map tiles, with {z}, {x} and {y}."),
                                       QStringLiteral("template"));
+    const QCommandLineOption retailerWeb(
+        QStringLiteral("retailer-web-url"),
+        QStringLiteral(
+            "Web site of the retailer whose product files the import converts; relative links resolve to it."),
+        QStringLiteral("url"));
     const QCommandLineOption carrierHost(QStringLiteral("carrier-host"),
                                          QStringLiteral("Web host of a carrier's tracking page (repeatable)."),
                                          QStringLiteral("CARRIER=HOST"));
@@ -95,6 +100,7 @@ int main(int argc, char *argv[])
     parser.addOption(placeholderAvatar);
     parser.addOption(contactEmail);
     parser.addOption(mapTiles);
+    parser.addOption(retailerWeb);
     parser.addOption(carrierHost);
     parser.addOption(firstFrame);
     parser.addPositionalArgument(QStringLiteral("link"), QStringLiteral("An address handed over by the system."));
@@ -118,6 +124,8 @@ int main(int argc, char *argv[])
         ServiceSettings::setContactEmail(parser.value(contactEmail));
     if (parser.isSet(mapTiles))
         ServiceSettings::setMapTileUrl(parser.value(mapTiles));
+    if (parser.isSet(retailerWeb))
+        ServiceSettings::setRetailerWebUrl(parser.value(retailerWeb));
     for (const QString &assignment : parser.values(carrierHost)) {
         if (!ServiceSettings::applyCarrierHostOption(assignment)) {
             QTextStream(stderr) << "Unknown carrier or host in --carrier-host " << assignment << Qt::endl;

@@ -8,6 +8,7 @@
 #include "features/home/home_feature.h"
 #include "features/orders/orders_feature.h"
 #include "features/product/product_feature.h"
+#include "features/product_import/product_import_feature.h"
 #include "features/profile/profile_feature.h"
 #include "features/promo/promo_feature.h"
 #include "features/seller/seller_feature.h"
@@ -25,6 +26,7 @@ void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
     home::registerHome(locator, pages);
     orders::registerOrders(locator, pages);
     product::registerProduct(locator, pages);
+    product_import::registerProductImport(locator, pages);
     profile::registerProfile(locator, pages);
     promo::registerPromo(locator, pages);
     seller::registerSeller(locator, pages);

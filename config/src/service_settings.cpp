@@ -21,6 +21,9 @@
 #ifndef PORLU_DEFAULT_CONTACT_EMAIL
 #define PORLU_DEFAULT_CONTACT_EMAIL "support@porlumarket.com"
 #endif
+#ifndef PORLU_DEFAULT_RETAILER_WEB_URL
+#define PORLU_DEFAULT_RETAILER_WEB_URL "https://www.costco.com.tw"
+#endif
 #ifndef PORLU_DEFAULT_MAP_TILE_URL
 #define PORLU_DEFAULT_MAP_TILE_URL "https://tile.openstreetmap.org/{z}/{x}/{y}.png"
 #endif
@@ -65,6 +68,7 @@ struct Overrides {
     std::optional<QString> objectStorageHost;
     std::optional<QString> placeholderAvatarUrl;
     std::optional<QString> contactEmail;
+    std::optional<QString> retailerWebUrl;
     QHash<QString, QString> carrierHosts;
 };
 
@@ -240,6 +244,17 @@ QString ServiceSettings::contactEmail()
 void ServiceSettings::setContactEmail(std::optional<QString> address)
 {
     overrides().contactEmail = normalised(std::move(address));
+}
+
+QString ServiceSettings::retailerWebUrl()
+{
+    return withoutTrailingSlash(
+        resolve(overrides().retailerWebUrl, "PORLU_RETAILER_WEB_URL", PORLU_DEFAULT_RETAILER_WEB_URL));
+}
+
+void ServiceSettings::setRetailerWebUrl(std::optional<QString> url)
+{
+    overrides().retailerWebUrl = normalised(std::move(url));
 }
 
 void ServiceSettings::resetOverrides()

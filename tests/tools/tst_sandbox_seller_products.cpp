@@ -1,7 +1,7 @@
 // The sandbox's seller products over loopback HTTP: a seller creates a product, which GET /products/{id} and
 // the search then find with the picture it uploaded, and changes it; another seller's product, a buyer, a
 // missing sign-in, a picture the sandbox does not serve and a product without a title or price are refused;
-// each change reaches the seller's event stream.
+// each change reaches the seller's event stream. A batch creates all its products or, refused, none.
 #include "sandbox_test_support.h"
 
 #include "porlu/api/api_client.h"
@@ -214,6 +214,61 @@ private Q_SLOTS:
         // Another new product gets another id.
         const qint64 second = created();
         QVERIFY(second > product->id);
+    }
+
+    void aBatchCreatesTheSellersProducts()
+    {
+        Json second = newProduct();
+        second["title"] = "Green tea";
+        second["price"] = 12.5;
+        const SandboxAnswer answer = m_session.call("POST", u"/api/products/batch-create"_qs,
+                                                    wire(Json::array({newProduct(), second})), m_seller);
+        QCOMPARE(answer.status, 200);
+        const QList<porlu::api::Product> products = porlu::api::Product::listFromJson(answer.json());
+        QCOMPARE(products.size(), 2);
+        QVERIFY(products.at(1).id > products.at(0).id);
+        for (const porlu::api::Product &product : products) {
+            const SandboxAnswer byId = m_session.call("GET", u"/api/products/%1"_qs.arg(product.id), {}, m_seller);
+            QCOMPARE(byId.status, 200);
+            const std::optional<porlu::api::Product> found = porlu::api::Product::fromJson(byId.json());
+            QVERIFY(found);
+            QCOMPARE(found->sellerId, kSellerId);
+            QCOMPARE(found->title, product.title);
+            QTRY_COMPARE(m_sellerStream->count("PRODUCT_CREATED", product.id), 1);
+        }
+        QCOMPARE(products.at(1).title, u"Green tea"_qs);
+        QCOMPARE(products.at(1).price.toDouble(), 12.5);
+        // A buyer lists nothing.
+        const QString buyer = m_session.signIn("buyer");
+        QCOMPARE(
+            m_session.call("POST", u"/api/products/batch-create"_qs, wire(Json::array({newProduct()})), buyer).status,
+            403);
+    }
+
+    void aRefusedBatchCreatesNothing_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        Json untitled = newProduct();
+        untitled.erase("title");
+        Json priceless = newProduct();
+        priceless.erase("price");
+        QTest::newRow("a record without a title") << wire(Json::array({newProduct(), untitled}));
+        QTest::newRow("a record without a price") << wire(Json::array({priceless, newProduct()}));
+        QTest::newRow("a record that is not an object") << wire(Json::array({newProduct(), 5}));
+        QTest::newRow("not a list") << wire(newProduct());
+    }
+    void aRefusedBatchCreatesNothing()
+    {
+        QFETCH(QByteArray, body);
+        const SandboxAnswer answer = m_session.call("POST", u"/api/products/batch-create"_qs, body, m_seller);
+        QCOMPARE(answer.status, 400);
+        QVERIFY(!answer.code().isEmpty());
+        // The next product is the only one the stream tells of, and takes the id the batch would have used.
+        const qint64 next = created();
+        QVERIFY(next > 0);
+        QTRY_COMPARE(m_sellerStream->count("PRODUCT_CREATED", next), 1);
+        QCOMPARE(m_sellerStream->received.count("event: PRODUCT_CREATED\n"), 1);
+        QCOMPARE(m_session.call("GET", u"/api/products/%1"_qs.arg(next + 1), {}, m_seller).status, 404);
     }
 
     void theSellerChangesItsProduct()

@@ -286,6 +286,12 @@ private:
     // The seller's own products created and changed (sandbox_seller_products.cpp); they join the seeded ones.
     Reply createSellerProduct(const http::HttpRequest &request);
     Reply updateSellerProduct(const http::HttpRequest &request);
+    // A list of new products, created all or none.
+    Reply batchCreateSellerProducts(const http::HttpRequest &request);
+    // The product a create request describes, under the given id; none, with the refusal, for one without a
+    // title, a price above 0, a known category or only images the sandbox serves.
+    std::optional<api::Json> newSellerProduct(const api::Json &body, const Account &seller, qint64 id,
+                                              Reply *refusal) const;
     // The signed-in seller; none, with the refusal, for a request without one.
     const Account *productSeller(const http::HttpRequest &request, Reply *refusal) const;
     // The request's images written into the product as the sandbox's own paths; a refusal when one is not an

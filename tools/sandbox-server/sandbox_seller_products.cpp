@@ -1,9 +1,11 @@
-// The seller's own products: POST /products/create adds one, POST /products/update changes one of the seller's
-// products. Both answer with the product as GET /products/{id} and the searches then find it, and each change
+// The seller's own products: POST /products/create adds one, POST /products/batch-create a list of them (all or
+// none), POST /products/update changes one of the seller's products. Both answer with the product as GET /products/{id} and the searches then find it, and each change
 // goes to the seller's event stream.
 #include "sandbox_marketplace.h"
 #include "sandbox_pricing.h"
 #include "sandbox_support.h"
+
+#include "porlu/api/json_parse.h"
 
 #include <array>
 
@@ -136,6 +138,68 @@ std::optional<SandboxMarketplace::Reply> SandboxMarketplace::sellerProductImages
     return std::nullopt;
 }
 
+std::optional<Json> SandboxMarketplace::newSellerProduct(const Json &body, const Account &seller, qint64 id,
+                                                         Reply *refusal) const
+{
+    const QString title = textOf(body, "title").trimmed();
+    const auto price = body.find("price");
+    const QString category = textOf(body, "category");
+    if (title.isEmpty() || price == body.end() || !price->is_number() || price->get<double>() <= 0) {
+        *refusal = errorReply(400, "BAD_REQUEST", QStringLiteral("A product needs a title and a price above 0"));
+        return std::nullopt;
+    }
+    if (!isSellerProductCategory(category)) {
+        *refusal = errorReply(400, "BAD_REQUEST", QStringLiteral("Unknown category %1").arg(category));
+        return std::nullopt;
+    }
+    Json product = Json::object();
+    product["id"] = id;
+    product["title"] = title.toStdString();
+    product["description"] = textOf(body, "description").toStdString();
+    product["price"] = *price;
+    product["currency"] =
+        textOf(body, "currency").isEmpty() ? std::string("USDT") : textOf(body, "currency").toStdString();
+    product["stock"] = integerOf(body, "stock").value_or(0);
+    product["category"] = category.toStdString();
+    product["sellerId"] = seller.id;
+    const auto platform = body.find("enablePlatformDelivery");
+    product["enablePlatformDelivery"] = platform != body.end() && platform->is_boolean() && platform->get<bool>();
+    product["status"] = "ON_SALE";
+    product["reviewCount"] = 0;
+    product["viewCount"] = 0;
+    product["salesCount"] = 0;
+    product["reportCount"] = 0;
+    product["minStock"] = integerOf(body, "minStock").value_or(0);
+    product["imageUrls"] = Json::array();
+    product["imageUrlsJson"] = "[]";
+    product["productType"] =
+        textOf(body, "productType").isEmpty() ? std::string("PHYSICAL") : textOf(body, "productType").toStdString();
+    for (const char *key : kSellerProductOptionalKeys) {
+        const auto value = body.find(key);
+        if (value != body.end() && !value->is_null())
+            product[key] = *value;
+    }
+    if (std::optional<Reply> refused = sellerProductImages(body, product)) {
+        *refusal = std::move(*refused);
+        return std::nullopt;
+    }
+    product["createdAt"] = isoTime(now());
+    product["updatedAt"] = isoTime(now());
+    priceSellerProduct(product);
+    return product;
+}
+
+namespace {
+
+qint64 nextFreeProductId(qint64 next, const Json &products)
+{
+    for (const Json &existing : products)
+        next = std::max(next, integerOf(existing, "id").value_or(0) + 1);
+    return next;
+}
+
+} // namespace
+
 HttpReply SandboxMarketplace::createSellerProduct(const HttpRequest &request)
 {
     Reply refusal;
@@ -145,54 +209,50 @@ HttpReply SandboxMarketplace::createSellerProduct(const HttpRequest &request)
     const std::optional<Json> body = objectBody(request);
     if (!body)
         return badBody();
-    const QString title = textOf(*body, "title").trimmed();
-    const auto price = body->find("price");
-    const QString category = textOf(*body, "category");
-    if (title.isEmpty() || price == body->end() || !price->is_number() || price->get<double>() <= 0)
-        return errorReply(400, "BAD_REQUEST", QStringLiteral("A product needs a title and a price above 0"));
-    if (!isSellerProductCategory(category))
-        return errorReply(400, "BAD_REQUEST", QStringLiteral("Unknown category %1").arg(category));
-
-    qint64 id = m_nextSellerProductId;
-    for (const Json &existing : m_products)
-        id = std::max(id, integerOf(existing, "id").value_or(0) + 1);
-    Json product = Json::object();
-    product["id"] = id;
-    product["title"] = title.toStdString();
-    product["description"] = textOf(*body, "description").toStdString();
-    product["price"] = *price;
-    product["currency"] =
-        textOf(*body, "currency").isEmpty() ? std::string("USDT") : textOf(*body, "currency").toStdString();
-    product["stock"] = integerOf(*body, "stock").value_or(0);
-    product["category"] = category.toStdString();
-    product["sellerId"] = seller->id;
-    const auto platform = body->find("enablePlatformDelivery");
-    product["enablePlatformDelivery"] = platform != body->end() && platform->is_boolean() && platform->get<bool>();
-    product["status"] = "ON_SALE";
-    product["reviewCount"] = 0;
-    product["viewCount"] = 0;
-    product["salesCount"] = 0;
-    product["reportCount"] = 0;
-    product["minStock"] = integerOf(*body, "minStock").value_or(0);
-    product["imageUrls"] = Json::array();
-    product["imageUrlsJson"] = "[]";
-    product["productType"] =
-        textOf(*body, "productType").isEmpty() ? std::string("PHYSICAL") : textOf(*body, "productType").toStdString();
-    for (const char *key : kSellerProductOptionalKeys) {
-        const auto value = body->find(key);
-        if (value != body->end() && !value->is_null())
-            product[key] = *value;
-    }
-    if (const std::optional<Reply> refused = sellerProductImages(*body, product))
-        return *refused;
-    product["createdAt"] = isoTime(now());
-    product["updatedAt"] = isoTime(now());
-    priceSellerProduct(product);
+    const qint64 id = nextFreeProductId(m_nextSellerProductId, m_products);
+    std::optional<Json> product = newSellerProduct(*body, *seller, id, &refusal);
+    if (!product)
+        return refusal;
     m_nextSellerProductId = id + 1;
-    m_products.push_back(product);
+    m_products.push_back(*product);
     Q_EMIT logLine(QStringLiteral("  seller %1 created product %2").arg(seller->id).arg(id));
     pushEvent(seller->id, QStringLiteral("PRODUCT_CREATED"), Json{{"productId", id}});
-    return jsonReply(withOrigin(std::move(product)));
+    return jsonReply(withOrigin(std::move(*product)));
+}
+
+HttpReply SandboxMarketplace::batchCreateSellerProducts(const HttpRequest &request)
+{
+    Reply refusal;
+    const Account *seller = productSeller(request, &refusal);
+    if (!seller)
+        return refusal;
+    const std::optional<Json> body = api::tryParseJson(request.body);
+    if (!body || !body->is_array())
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("The request body is not a JSON list of products"));
+    // Every record is checked before any is kept: a refused batch creates nothing.
+    qint64 id = nextFreeProductId(m_nextSellerProductId, m_products);
+    Json created = Json::array();
+    for (const Json &record : *body) {
+        std::optional<Json> product =
+            record.is_object() ? newSellerProduct(record, *seller, id, &refusal) : std::nullopt;
+        if (!product) {
+            if (!record.is_object())
+                refusal = badBody();
+            return refusal;
+        }
+        created.push_back(std::move(*product));
+        ++id;
+    }
+    m_nextSellerProductId = id;
+    Json answer = Json::array();
+    for (Json &product : created) {
+        const qint64 productId = integerOf(product, "id").value_or(0);
+        m_products.push_back(product);
+        pushEvent(seller->id, QStringLiteral("PRODUCT_CREATED"), Json{{"productId", productId}});
+        answer.push_back(withOrigin(std::move(product)));
+    }
+    Q_EMIT logLine(QStringLiteral("  seller %1 created %2 products in one batch").arg(seller->id).arg(answer.size()));
+    return jsonReply(answer);
 }
 
 HttpReply SandboxMarketplace::updateSellerProduct(const HttpRequest &request)

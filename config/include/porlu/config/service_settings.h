@@ -21,6 +21,7 @@ namespace porlu::config {
 //   object-storage host     (none)                     PORLU_OBJECT_STORAGE_HOST
 //   placeholder avatar      --placeholder-avatar-url URL   PORLU_PLACEHOLDER_AVATAR_URL (empty: the person icon)
 //   contact e-mail address  --contact-email ADDRESS    PORLU_CONTACT_EMAIL
+//   the retailer's web site --retailer-web-url URL     PORLU_RETAILER_WEB_URL
 //   a carrier's web host    --carrier-host CARRIER=HOST (repeatable)   PORLU_CARRIER_HOST_<CARRIER>
 class ServiceSettings
 {
@@ -49,6 +50,11 @@ public:
     // The address the about page gives for questions; shown only, never opened.
     static QString contactEmail();
     static void setContactEmail(std::optional<QString> address);
+
+    // Scheme and host of the outside retailer whose product data the built-in import converter reads;
+    // relative links of that data are resolved against it. Without trailing "/".
+    static QString retailerWebUrl();
+    static void setRetailerWebUrl(std::optional<QString> url);
 
     // The tile address template with "{z}", "{x}" and "{y}" placeholders.
     static QString mapTileUrl();

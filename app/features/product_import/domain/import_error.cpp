@@ -1,0 +1,38 @@
+#include "features/product_import/domain/import_error.h"
+
+namespace porlu::features::product_import {
+
+ImportError::ImportError(Kind kind, const QString &message)
+    : std::runtime_error((prefixOf(kind) + message).toStdString())
+    , m_kind(kind)
+    , m_message(message)
+{}
+
+QString ImportError::prefixOf(Kind kind)
+{
+    switch (kind) {
+    case Kind::plain: return QStringLiteral("Exception: ");
+    case Kind::format: return QStringLiteral("FormatException: ");
+    case Kind::argument: return QStringLiteral("Invalid argument(s): ");
+    case Kind::unsupported: return QStringLiteral("Unsupported operation: ");
+    case Kind::type: break;
+    }
+    return QString();
+}
+
+ImportError plainError(const QString &message)
+{
+    return ImportError(ImportError::Kind::plain, message);
+}
+
+ImportError formatError(const QString &message)
+{
+    return ImportError(ImportError::Kind::format, message);
+}
+
+ImportError typeError(const QString &message)
+{
+    return ImportError(ImportError::Kind::type, message);
+}
+
+} // namespace porlu::features::product_import

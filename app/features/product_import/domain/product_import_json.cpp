@@ -1,0 +1,68 @@
+#include "features/product_import/domain/product_import_json.h"
+
+#include "features/product_import/domain/import_error.h"
+
+#include "porlu/api/errors.h"
+#include "porlu/api/json.h"
+
+namespace porlu::features::product_import {
+
+using api::Json;
+
+ProductImportJsonPayload decodeProductImportJson(const QString &text, const QString &productsArrayPath)
+{
+    Json value = api::parseJson(text);
+    return ProductImportJsonPayload{extractProductImportProducts(std::move(value), productsArrayPath)};
+}
+
+QList<Json> extractProductImportProducts(Json &&value, const QString &productsArrayPath)
+{
+    if (value.is_array())
+        return normalizeProducts(std::move(value));
+    if (!value.is_object())
+        throw formatError(QStringLiteral("JSON 格式不支援：請使用商品陣列 [...]，或包含 products 陣列的物件。"));
+    const QString quotedPath = u'"' + productsArrayPath + u'"';
+    Json *current = &value;
+    // Empty segments count: "products." needs a key "" inside "products".
+    for (const QString &segment : productsArrayPath.split(u'.')) {
+        const auto found = current->is_object() ? current->find(segment.toStdString()) : current->end();
+        if (!current->is_object() || found == current->end())
+            throw formatError(QStringLiteral("找不到商品陣列：請使用 ") + quotedPath
+                              + QStringLiteral(" 欄位，或直接提供商品陣列 [...]。"));
+        current = &*found;
+    }
+    if (!current->is_array())
+        throw formatError(quotedPath + QStringLiteral(" 必須是商品陣列，或直接提供商品陣列 [...]。"));
+    return normalizeProducts(std::move(*current));
+}
+
+QList<Json> normalizeProducts(Json &&array)
+{
+    QList<Json> products;
+    products.reserve(qsizetype(array.size()));
+    qsizetype n = 0;
+    for (Json &entry : array) {
+        ++n;
+        if (!entry.is_object())
+            throw formatError(QStringLiteral("第 %1 筆商品必須是 JSON 物件。").arg(n));
+        products.append(std::move(entry));
+    }
+    return products;
+}
+
+QString describeProductImportJsonError(const QString &textForm)
+{
+    QString text = textForm.trimmed();
+    if (text.startsWith(u"Exception: "))
+        text = text.mid(11).trimmed();
+    if (text.startsWith(u"FormatException: "))
+        text = text.mid(17).trimmed();
+    return text.isEmpty() ? QStringLiteral("JSON 格式不符合匯入需求。") : text;
+}
+
+QString describeProductImportJsonError(const std::exception_ptr &failure)
+{
+    return describeProductImportJsonError(api::describeFailure(failure));
+}
+
+} // namespace porlu::features::product_import

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "porlu/api/json_fwd.h"
+
+#include <QList>
+#include <QString>
+
+#include <exception>
+
+namespace porlu::features::product_import {
+
+// A decoded product file: its entries in file order, each a JSON object as the file wrote it (whole and
+// real numbers stay apart, keys keep their order).
+struct ProductImportJsonPayload {
+    QList<api::Json> products;
+};
+
+inline const QString kDefaultProductsArrayPath = QStringLiteral("products");
+
+// Decodes the file's text; text that is not JSON raises the decoder's FormatException unchanged, a JSON
+// value without a products array raises a format ImportError.
+ProductImportJsonPayload decodeProductImportJson(const QString &text,
+                                                 const QString &productsArrayPath = kDefaultProductsArrayPath);
+
+// The entries of a decoded file: the top-level array itself, or the array reached by the dotted path from
+// the top-level object. Consumes `value`, so a large file is not copied.
+QList<api::Json> extractProductImportProducts(api::Json &&value, const QString &productsArrayPath);
+
+// Every element must be an object.
+QList<api::Json> normalizeProducts(api::Json &&array);
+
+// The short text an import page shows for a failure: its text form without the "Exception: " and then the
+// "FormatException: " prefix.
+QString describeProductImportJsonError(const QString &textForm);
+QString describeProductImportJsonError(const std::exception_ptr &failure);
+
+} // namespace porlu::features::product_import

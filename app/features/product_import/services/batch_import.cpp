@@ -1,0 +1,101 @@
+#include "features/product_import/services/batch_import.h"
+
+#include "features/product_import/domain/import_error.h"
+
+#include "core/async/attempt.h"
+#include "core/utils/logger_config.h"
+#include "porlu/api/api/products_api.h"
+
+namespace porlu::features::product_import {
+
+using api::Product;
+using api::ProductCreateParam;
+
+namespace {
+
+struct ImportBatch {
+    int first = 0; // position of the first product
+    int end = 0;   // position after the last one
+};
+
+QList<ImportBatch> importBatches(qsizetype count)
+{
+    QList<ImportBatch> batches;
+    for (int first = 0; first < count; first += kImportBatchSize)
+        batches.append({first, int(std::min<qsizetype>(count, first + kImportBatchSize))});
+    return batches;
+}
+
+void failBatch(ProductImportResult &result, const QList<ProductCreateParam> &list, const ImportBatch &batch,
+               const QString &error)
+{
+    for (int position = batch.first; position < batch.end; ++position)
+        result.failedProducts.append({list.at(position).title, error});
+}
+
+// Calls the creator inside a task, so a failure raised before the request leaves is a failure of the batch.
+QCoro::Task<std::optional<QList<Product>>> sendImportBatch(ProductBatchCreator createBatch,
+                                                           QList<ProductCreateParam> batch)
+{
+    if (!createBatch)
+        throw plainError(QStringLiteral("no endpoint client to create products"));
+    co_return co_await createBatch(std::move(batch));
+}
+
+} // namespace
+
+QCoro::Task<ProductImportResult> batchImportProducts(const api::ProductsApi &products, QList<ProductCreateParam> list,
+                                                     std::function<void(int, int, int)> onBatch)
+{
+    core::Logger &logger = core::LoggerConfig::getLogger(QStringLiteral("MobileImportLogic"));
+    ProductImportResult result;
+    result.totalCount = int(list.size());
+    const QList<ImportBatch> batches = importBatches(list.size());
+    const int count = int(batches.size());
+    for (int index = 0; index < count; ++index) {
+        const ImportBatch &batch = batches.at(index);
+        const int number = index + 1;
+        if (onBatch)
+            onBatch(number, count, batch.end);
+        logger.info(QStringLiteral("導入批次 %1/%2：處理商品 %3-%4 (共 %5 個)")
+                        .arg(number)
+                        .arg(count)
+                        .arg(batch.first + 1)
+                        .arg(batch.end)
+                        .arg(batch.end - batch.first));
+        auto answer =
+            co_await core::attempt(products.batchCreateProducts(list.mid(batch.first, batch.end - batch.first)));
+        if (!answer) {
+            logger.warning(QStringLiteral("批次 %1/%2 導入失敗: %3").arg(number).arg(count).arg(answer.describe()));
+            failBatch(result, list, batch, answer.describe());
+            continue;
+        }
+        if (*answer) {
+            result.successCount += int((*answer)->size());
+            logger.info(QStringLiteral("批次 %1/%2 導入成功：%3 個").arg(number).arg(count).arg((*answer)->size()));
+        }
+    }
+    result.failedCount = int(result.failedProducts.size());
+    co_return result;
+}
+
+QCoro::Task<ProductImportResult> batchImportProducts(QList<ProductCreateParam> list, ProductBatchCreator createBatch,
+                                                     std::function<void(int, int)> onProgress)
+{
+    ProductImportResult result;
+    result.totalCount = int(list.size());
+    for (const ImportBatch &batch : importBatches(list.size())) {
+        auto answer =
+            co_await core::attempt(sendImportBatch(createBatch, list.mid(batch.first, batch.end - batch.first)));
+        if (!answer)
+            failBatch(result, list, batch, answer.describe());
+        else if (*answer)
+            result.successCount += int((*answer)->size());
+        if (onProgress)
+            onProgress(batch.end, result.totalCount);
+    }
+    result.failedCount = int(result.failedProducts.size());
+    co_return result;
+}
+
+} // namespace porlu::features::product_import

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "porlu/api/model/product.h"
+#include "porlu/api/model/product_create_param.h"
+
+#include <QCoroTask>
+
+#include <QList>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace porlu::api {
+class ProductsApi;
+}
+
+namespace porlu::features::product_import {
+
+// A product that was not created, with the text form of its batch's failure.
+struct FailedProduct {
+    QString title;
+    QString error;
+
+    friend bool operator==(const FailedProduct &, const FailedProduct &) = default;
+};
+
+// The outcome of one import. Only what the server answered counts as created, so a batch answered with
+// fewer products, or without a body, leaves some products in neither count.
+struct ProductImportResult {
+    int totalCount = 0;
+    int successCount = 0;
+    int failedCount = 0;
+    QList<FailedProduct> failedProducts;
+};
+
+inline constexpr int kImportBatchSize = 50;
+
+// Creates one batch: the created products, or none for an answer without a body.
+using ProductBatchCreator =
+    std::function<QCoro::Task<std::optional<QList<api::Product>>>(QList<api::ProductCreateParam> batch)>;
+
+// The narrow page's form: batches of 50 through `products`, one after another; `onBatch` hears (batch from
+// 1, batches, position after the batch's last product) before each request. Never fails: a failed batch
+// lists all its products as failed and the next batch follows. `products` must outlive the run.
+QCoro::Task<ProductImportResult> batchImportProducts(const api::ProductsApi &products,
+                                                     QList<api::ProductCreateParam> list,
+                                                     std::function<void(int batch, int batches, int end)> onBatch);
+
+// The workbench's form: the same batches through `createBatch`; `onProgress` hears (products handed over,
+// total) after each batch. Writes no log lines.
+QCoro::Task<ProductImportResult> batchImportProducts(QList<api::ProductCreateParam> list,
+                                                     ProductBatchCreator createBatch,
+                                                     std::function<void(int handedOver, int total)> onProgress);
+
+} // namespace porlu::features::product_import

@@ -1,0 +1,182 @@
+// Creating the reviewed list on the server in batches of 50, in both forms, against the fake marketplace over
+// loopback: progress calls, a refused batch, an answer without a body and one that creates fewer products.
+#include "features/product_import/services/batch_import.h"
+
+#include "porlu/api/api/products_api.h"
+#include "porlu/api/json.h"
+
+#include "coro_test.h"
+#include "fake_marketplace_server.h"
+#include "wire_fixtures.h"
+
+#include <QTest>
+
+#include <memory>
+
+using namespace porlu::features::product_import;
+using porlu::api::Json;
+using porlu::api::ProductCreateParam;
+using porlu::http::HttpReply;
+
+namespace {
+
+const QByteArray kBatchPath = "/products/batch-create";
+const QString kRefusal = u"{\"code\":\"BAD_REQUEST\",\"message\":\"title missing\"}"_qs;
+
+QList<ProductCreateParam> products(int count)
+{
+    QList<ProductCreateParam> list;
+    for (int i = 1; i <= count; ++i) {
+        ProductCreateParam record;
+        record.title = u"Item %1"_qs.arg(i);
+        record.price = 10.0;
+        record.stock = 1;
+        list.append(record);
+    }
+    return list;
+}
+
+HttpReply createdProducts(int count)
+{
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i)
+        list.push_back(porlu::test::ProductWire(7000 + i).json());
+    return HttpReply{200, QByteArray::fromStdString(list.dump())};
+}
+
+} // namespace
+
+class BatchImportTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<porlu::test::FakeMarketplaceServer> m_server;
+    std::unique_ptr<porlu::api::ApiClient> m_client;
+    std::unique_ptr<porlu::api::ProductsApi> m_products;
+
+    // The batch sizes the server received, in order.
+    QList<int> sentBatches() const
+    {
+        QList<int> sizes;
+        for (const auto &request : m_server->requests()) {
+            if (request.path == kBatchPath && request.method == "POST")
+                sizes.append(int(porlu::api::parseJson(request.body).size()));
+        }
+        return sizes;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        m_server = std::make_unique<porlu::test::FakeMarketplaceServer>();
+        m_client = std::make_unique<porlu::api::ApiClient>(m_server->baseUrl());
+        m_products = std::make_unique<porlu::api::ProductsApi>(*m_client);
+    }
+    void cleanup()
+    {
+        m_products.reset();
+        m_client.reset();
+        m_server.reset();
+    }
+
+    void importsInBatches_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QList<int>>("replies"); // per batch: products answered, -1 refused with 400, -2 with 204
+        QTest::addColumn<int>("created");
+        QTest::addColumn<int>("failed");
+        QTest::addColumn<QStringList>("narrowProgress");
+        QTest::addColumn<QStringList>("desktopProgress");
+        QTest::newRow("0 products") << 0 << QList<int>{} << 0 << 0 << QStringList() << QStringList();
+        QTest::newRow("50 products") << 50 << QList<int>{50} << 50 << 0 << QStringList{u"1/1/50"_qs}
+                                     << QStringList{u"50/50"_qs};
+        QTest::newRow("120 products") << 120 << QList<int>{50, 50, 20} << 120 << 0
+                                      << QStringList{u"1/3/50"_qs, u"2/3/100"_qs, u"3/3/120"_qs}
+                                      << QStringList{u"50/120"_qs, u"100/120"_qs, u"120/120"_qs};
+        QTest::newRow("the second of three refused")
+            << 120 << QList<int>{50, -1, 20} << 70 << 50 << QStringList{u"1/3/50"_qs, u"2/3/100"_qs, u"3/3/120"_qs}
+            << QStringList{u"50/120"_qs, u"100/120"_qs, u"120/120"_qs};
+        QTest::newRow("an answer without a body")
+            << 50 << QList<int>{-2} << 0 << 0 << QStringList{u"1/1/50"_qs} << QStringList{u"50/50"_qs};
+        QTest::newRow("48 answered for 50")
+            << 50 << QList<int>{48} << 48 << 0 << QStringList{u"1/1/50"_qs} << QStringList{u"50/50"_qs};
+    }
+    void importsInBatches()
+    {
+        QFETCH(int, count);
+        QFETCH(QList<int>, replies);
+        QFETCH(int, created);
+        QFETCH(int, failed);
+        QFETCH(QStringList, narrowProgress);
+        QFETCH(QStringList, desktopProgress);
+
+        for (bool narrow : {true, false}) {
+            m_server->clearReplies();
+            m_server->clearRequests();
+            for (int reply : replies) {
+                if (reply == -1)
+                    m_server->enqueue("POST", kBatchPath, HttpReply{400, kRefusal.toUtf8()});
+                else if (reply == -2)
+                    m_server->enqueue("POST", kBatchPath, HttpReply{204, {}, {}});
+                else
+                    m_server->enqueue("POST", kBatchPath, createdProducts(reply));
+            }
+            auto progress = std::make_shared<QStringList>();
+            porlu::test::TaskOutcome<ProductImportResult> outcome;
+            if (narrow) {
+                outcome = porlu::test::runTask(
+                    batchImportProducts(*m_products, products(count), [progress](int batch, int batches, int end) {
+                        progress->append(u"%1/%2/%3"_qs.arg(batch).arg(batches).arg(end));
+                    }));
+            } else {
+                porlu::api::ProductsApi *api = m_products.get();
+                outcome = porlu::test::runTask(batchImportProducts(
+                    products(count),
+                    [api](QList<ProductCreateParam> batch) { return api->batchCreateProducts(std::move(batch)); },
+                    [progress](int handedOver, int total) {
+                        progress->append(u"%1/%2"_qs.arg(handedOver).arg(total));
+                    }));
+            }
+            QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+            const ProductImportResult &result = *outcome.value;
+            QCOMPARE(result.totalCount, count);
+            QCOMPARE(result.successCount, created);
+            QCOMPARE(result.failedCount, failed);
+            QCOMPARE(result.failedProducts.size(), failed);
+            QCOMPARE(*progress, narrow ? narrowProgress : desktopProgress);
+            QList<int> expectedBatches;
+            for (int first = 0; first < count; first += kImportBatchSize)
+                expectedBatches.append(std::min(kImportBatchSize, count - first));
+            QCOMPARE(sentBatches(), expectedBatches);
+            if (failed > 0) {
+                // Every product of the refused batch, in order, with the same error text.
+                QCOMPARE(result.failedProducts.first().title, u"Item 51"_qs);
+                QCOMPARE(result.failedProducts.last().title, u"Item 100"_qs);
+                for (const FailedProduct &product : result.failedProducts)
+                    QCOMPARE(product.error, u"ApiException 400: "_qs + kRefusal);
+            }
+        }
+    }
+
+    void anUnreachableServerFailsEveryBatch()
+    {
+        m_server->stopListening();
+        const auto outcome = porlu::test::runTask(
+            batchImportProducts(*m_products, products(60), std::function<void(int, int, int)>()), 20000);
+        QVERIFY2(outcome.ok(), qPrintable(outcome.errorText()));
+        QCOMPARE(outcome.value->successCount, 0);
+        QCOMPARE(outcome.value->failedCount, 60);
+        QVERIFY(outcome.value->failedProducts.first().error.startsWith(u"ApiException "));
+    }
+
+    void aMissingCreatorFailsEveryBatch()
+    {
+        const auto outcome = porlu::test::runTask(batchImportProducts(products(3), ProductBatchCreator(), nullptr));
+        QVERIFY(outcome.ok());
+        QCOMPARE(outcome.value->failedCount, 3);
+        QCOMPARE(outcome.value->failedProducts.at(1).error, u"Exception: no endpoint client to create products"_qs);
+    }
+};
+
+QTEST_GUILESS_MAIN(BatchImportTest)
+#include "tst_batch_import.moc"
