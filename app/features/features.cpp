@@ -11,6 +11,7 @@
 #include "features/promo/promo_feature.h"
 #include "features/seller/seller_feature.h"
 #include "features/store/store_feature.h"
+#include "features/wallet/wallet_feature.h"
 
 namespace porlu::features {
 
@@ -27,6 +28,7 @@ void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
     promo::registerPromo(locator, pages);
     seller::registerSeller(locator, pages);
     store::registerStore(locator, pages);
+    wallet::registerWallet(locator, pages);
 }
 
 } // namespace porlu::features
