@@ -179,8 +179,8 @@ private Q_SLOTS:
         QTest::addColumn<double>("price");
         QTest::newRow("an order") << u"/api/orders"_qs
                                   << QByteArray(R"({"productId":5003,"quantity":1,"addressId":7102})") << -1.0;
-        QTest::newRow("a creator subscription") << u"/api/creator-subscriptions/products/5901/subscribe"_qs
-                                                << QByteArray() << 9.9;
+        QTest::newRow("a creator subscription")
+            << u"/api/creator-subscriptions/products/5901/subscribe"_qs << QByteArray() << 9.9;
     }
 
     void payments()

@@ -184,6 +184,11 @@ class WalletPageTest : public QObject
 
     static void save(QWidget *page, const QString &name)
     {
+        // The layouts' pending passes first, as the next frame on screen would have them.
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            QCoreApplication::processEvents();
+        }
         QDir().mkpath(porlu::test::outputPath(u"renders"_qs));
         const QImage image = page->grab().toImage();
         QVERIFY(!image.isNull());
@@ -226,6 +231,7 @@ private Q_SLOTS:
         m_view.reset();
         m_stream.release();
         qApp->setPalette(AppTheme::lightTheme().palette());
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         m_auth.tearDown();
     }
 
@@ -469,6 +475,40 @@ private Q_SLOTS:
         QTRY_COMPARE(count(kList), 2);
     }
 
+    void aNewerReloadWins()
+    {
+        QVERIFY(openPage());
+        QVERIFY(showsRows(2));
+        m_server.clearReplies();
+        m_server.enqueue("GET", kMe, reply(R"({"id":7,"role":"USER","totalAssets":1})", 200, true));
+        m_server.enqueue("GET", kMe, reply(R"({"id":7,"role":"USER","totalAssets":2})"));
+        m_server.onJson("POST", kList, pageOf({transactionWire(3, "DEPOSIT", "1")}));
+        m_page->loadFreshData();
+        QVERIFY(m_server.waitForHeldReplies(1));
+        m_page->loadFreshData();
+        QTRY_COMPARE(text(m_page.get(), u"walletTotalAmount"_qs), u"2.00"_qs);
+        QTRY_VERIFY(!m_page->isRefreshing());
+        m_server.releaseHeldReplies();
+        QVERIFY(porlu::test::crossApiBarrier(m_server));
+        QCOMPARE(text(m_page.get(), u"walletTotalAmount"_qs), u"2.00"_qs);
+    }
+
+    void aPageClosedWhileItsAnswersAreHeldTakesThemQuietly()
+    {
+        m_server.on("GET", kMe, reply(buyerRecord(), 200, true));
+        m_server.on("POST", kList, reply(pageOf(manyRows(3)), 200, true));
+        QVERIFY(openPage());
+        QVERIFY(m_server.waitForHeldReplies(2));
+        m_page.reset();
+        m_server.releaseHeldReplies();
+        QTRY_VERIFY(user().hasSettled());
+        // The answers are kept for the next opening, which asks for nothing.
+        m_server.clearRequests();
+        QVERIFY(openPage());
+        QVERIFY(showsRows(3));
+        QCOMPARE(count(kMe) + count(kList), 0);
+    }
+
     void returningFromAnAction_data()
     {
         QTest::addColumn<QString>("button");
@@ -607,16 +647,21 @@ private Q_SLOTS:
     {
         QTest::addColumn<bool>("dark");
         QTest::addColumn<int>("width");
-        QTest::newRow("light narrow") << false << 600;
-        QTest::newRow("light wide") << false << 1280;
-        QTest::newRow("dark narrow") << true << 600;
-        QTest::newRow("dark wide") << true << 1280;
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("light narrow") << false << 600 << u"en"_qs;
+        QTest::newRow("light wide") << false << 1280 << u"en"_qs;
+        QTest::newRow("dark narrow") << true << 600 << u"en"_qs;
+        QTest::newRow("dark wide") << true << 1280 << u"en"_qs;
+        QTest::newRow("light narrow, Traditional Chinese") << false << 600 << u"zh_TW"_qs;
+        QTest::newRow("dark wide, Thai") << true << 1280 << u"th"_qs;
     }
 
     void renders()
     {
         QFETCH(bool, dark);
         QFETCH(int, width);
+        QFETCH(QString, locale);
+        porlu::l10n::LocalizationsScope::instance().setLocale(locale);
         qApp->setPalette((dark ? AppTheme::darkTheme() : AppTheme::lightTheme()).palette());
         m_server.onJson(
             "GET", kMe,
@@ -627,12 +672,14 @@ private Q_SLOTS:
                                 transactionWire(5, "BET_WIN", "0")}));
         QVERIFY(openPage(width));
         QVERIFY(showsRows(5));
-        const QString suffix = (dark ? u"dark_"_qs : u"light_"_qs) + QString::number(width);
+        const QString suffix = (dark ? u"dark_"_qs : u"light_"_qs) + QString::number(width)
+                               + (locale == u"en" ? QString() : u'_' + locale);
         save(m_page.get(), u"wallet_page_"_qs + suffix);
         m_page.reset();
         QVERIFY(openSeller(width));
         QTRY_COMPARE(shownBody(m_seller.get(), "sellerWalletBody"), u"sellerWalletScrollView"_qs);
         save(m_seller.get(), u"seller_wallet_page_"_qs + suffix);
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
     }
 };
 

@@ -100,7 +100,8 @@ QWidget *walletCentredColumn(QWidget *column, const QWidget *context)
 {
     auto *viewport = new QWidget;
     auto *centred = new QHBoxLayout(viewport);
-    centred->setContentsMargins(frontstageListPadding(context, 0, 0, 20));
+    // The buyer shell frames the tab with nothing: the column keeps the lists' 16 from the window's edges.
+    centred->setContentsMargins(frontstageListPadding(context, 16, 16, 20));
     column->setMaximumWidth(kWalletMaxWidth);
     centred->addStretch(0);
     centred->addWidget(column, 1, Qt::AlignTop);
@@ -159,6 +160,8 @@ void WalletRecentTransactions::render()
     }
     m_shown = next;
     m_column->addWidget(next);
+    // Shown now, not a turn later as the layout would: the section is in view.
+    next->show();
 }
 
 QWidget *WalletRecentTransactions::buildRow(const api::Transaction &transaction)
@@ -308,8 +311,10 @@ void WalletPage::render()
         m_reminder->deleteLater();
     }
     m_reminder = buildSecurityReminder(user.value()->walletSafetySummary);
-    if (m_reminder)
+    if (m_reminder) {
         m_reminderSlot->addWidget(m_reminder);
+        m_reminder->show();
+    }
 }
 
 void WalletPage::showBody(Body body)
