@@ -13,6 +13,7 @@
 #include "features/promo/promo_feature.h"
 #include "features/seller/seller_feature.h"
 #include "features/store/store_feature.h"
+#include "features/wallet/wallet_feature.h"
 
 namespace porlu::features {
 
@@ -31,6 +32,7 @@ void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
     promo::registerPromo(locator, pages);
     seller::registerSeller(locator, pages);
     store::registerStore(locator, pages);
+    wallet::registerWallet(locator, pages);
 }
 
 } // namespace porlu::features

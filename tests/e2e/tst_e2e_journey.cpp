@@ -17,6 +17,7 @@
 // - a product's board read, one post liked and a new one written;
 // - the creator subscriptions, one's product, and a seller's storefront home;
 // - a product bought at once;
+// - the wallet tab's figures and latest ledger rows, and a payment that the live event brings onto it;
 // - a pickup address saved with a store found by the search;
 // - a refund followed on its detail, and an order rated;
 // - one store's cart lines checked out;
@@ -52,6 +53,7 @@
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/base_scaffold.h"
+#include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/ui_kit/page_load.h"
@@ -110,6 +112,7 @@
 #include "features/store/presentation/user_store_page.h"
 #include "features/store/presentation/user_store_view_model.h"
 #include "features/store/presentation/widgets/storefront_home_platform_renderer.h"
+#include "features/wallet/presentation/pages/wallet_page.h"
 
 #include "localizations_scope.h"
 
@@ -1027,6 +1030,68 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    void buyerFollowsAPaymentOnTheWalletTab()
+    {
+        using porlu::features::wallet::WalletPage;
+        if (currentPath() == u"/login"_qs)
+            signInThroughThePage(u"buyer"_qs);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        while (router.stack().size() > 1)
+            QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        const QString token = runTask(ServiceLocator::instance().get<UserPreferences>().getToken())
+                                  .value.value_or(std::nullopt)
+                                  .value_or(QString());
+        QVERIFY(!token.isEmpty());
+        const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port());
+        const auto balanceText = [&api, &token] {
+            const Json me = getJson(api + u"/auth/me"_qs, token);
+            return PurchaseMoneyFormatter::value(porlu::api::Number(me.value("balance", 0.0))) + u" USDT"_qs;
+        };
+        auto *home = shown<porlu::features::home::UserHomePage>();
+        QVERIFY(home);
+        home->scaffold()->selectDestination(2);
+        WalletPage *wallet = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((wallet = shown<WalletPage>()), 10000);
+        const auto available = [&wallet] {
+            auto *label = wallet->findChild<QLabel *>(u"walletAvailableAmount"_qs);
+            return label && label->isVisible() ? label->text() : QString();
+        };
+        const auto rows = [&wallet] {
+            auto *list = wallet->findChild<QWidget *>(u"walletTransactionList"_qs);
+            return list ? list->findChildren<FrontstageCard *>() : QList<FrontstageCard *>();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(available(), balanceText(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(rows().size(), qsizetype(10), 10000);
+        QVERIFY(wallet->findChild<QWidget *>(u"walletSafetyReminder"_qs));
+        const QString topBefore = rows().first()->objectName();
+        // A toast an earlier step left may still show; the reload must add none.
+        const auto toastText = [&wallet] {
+            AppToastWidget *toast = AppToast::current(wallet);
+            return toast ? toast->message() : QString();
+        };
+        const QString toastBefore = toastText();
+
+        // An order paid in USDT from another client of the same account.
+        const qsizetype meBefore = m_sandbox.output().count(u"GET /api/auth/me -> 200"_qs);
+        const qsizetype listBefore = m_sandbox.output().count(u"POST /api/transactions/list -> 200"_qs);
+        const auto [status, order] =
+            postJson(api + u"/orders"_qs, R"({"productId":5003,"quantity":1,"addressId":7102})", token);
+        QCOMPARE(status, 200);
+        QVERIFY2(m_sandbox.printed(u"USDT paid"_qs), qPrintable(m_sandbox.tail()));
+        QTRY_COMPARE_WITH_TIMEOUT(available(), balanceText(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!rows().isEmpty() && rows().first()->objectName() != topBefore, 10000);
+        auto *amount = rows().first()->findChild<QLabel *>(u"walletTransactionAmount"_qs);
+        QVERIFY(amount->text().startsWith(u'-'));
+        QCOMPARE(rows().first()->findChild<QLabel *>(u"walletTransactionTitle"_qs)->text(),
+                 porlu::l10n::catalogue().payment());
+        QVERIFY(m_sandbox.printed(u"POST /api/transactions/list -> 200"_qs));
+        QTRY_VERIFY(m_sandbox.output().count(u"GET /api/auth/me -> 200"_qs) > meBefore);
+        QTRY_VERIFY(m_sandbox.output().count(u"POST /api/transactions/list -> 200"_qs) > listBefore);
+        QVERIFY2(toastText().isEmpty() || toastText() == toastBefore, qPrintable(toastText()));
+        Q_UNUSED(order);
     }
 
     void buyerSavesAPickupAddressWithAStoreFromTheSearch()

@@ -6,6 +6,7 @@
 #include "porlu/api/model/promo_code.h"
 #include "porlu/api/model/public_store_summary_response.h"
 #include "porlu/api/model/review.h"
+#include "porlu/api/model/transaction.h"
 #include "porlu/api/model/user_info.h"
 #include "test_paths.h"
 
@@ -164,6 +165,40 @@ private Q_SLOTS:
             QVERIFY2(!ids.contains(id.get<qint64>()),
                      qPrintable(QStringLiteral("%1 %2 twice").arg(idKey).arg(id.get<qint64>())));
             ids.insert(id.get<qint64>());
+        }
+    }
+
+    // Each account's ledger reads as the client's transactions, chained from balance to balance, its newest
+    // row ending at the balance of the account's record.
+    void walletLedgersReadAsTransactions()
+    {
+        const Json ledgers = readSeed(QStringLiteral("wallet.json"));
+        QVERIFY(ledgers.is_array() && !ledgers.empty());
+        QSet<qint64> ids;
+        for (const Json &ledger : ledgers) {
+            const qint64 userId = ledger.value("userId", Json()).get<qint64>();
+            const auto owner = std::find_if(m_accounts.cbegin(), m_accounts.cend(),
+                                            [userId](const UserInfo &account) { return account.id == userId; });
+            QVERIFY2(owner != m_accounts.cend(), qPrintable(QString::number(userId)));
+            const Json &rows = ledger["transactions"];
+            QVERIFY(rows.size() >= 6);
+            std::optional<Transaction> newer;
+            for (const Json &row : rows) {
+                const QString failure = roundTripFailure<Transaction>(row);
+                QVERIFY2(failure.isEmpty(), qPrintable(failure));
+                const Transaction transaction = *Transaction::fromJson(row);
+                QVERIFY(!ids.contains(transaction.id));
+                ids.insert(transaction.id);
+                QCOMPARE(transaction.userId, userId);
+                QVERIFY(qAbs(transaction.beforeAmount.toDouble() + transaction.amount.toDouble()
+                             - transaction.afterAmount.toDouble())
+                        < 0.005);
+                if (newer)
+                    QVERIFY(qAbs(newer->beforeAmount.toDouble() - transaction.afterAmount.toDouble()) < 0.005);
+                else
+                    QCOMPARE(transaction.afterAmount.toDouble(), owner->balance->toDouble());
+                newer = transaction;
+            }
         }
     }
 

@@ -1,6 +1,6 @@
 // Checkout in the sandbox: the plan of a cart checkout, the previews of one line and of one store's order, the
 // submission of a cart checkout and the order of one product. Amounts are USDT, converted at fixed rates; each
-// buyer's USDT balance and delivery addresses come from checkout.json and live in memory.
+// buyer's delivery addresses come from checkout.json and live in memory; orders are paid from the account's wallet.
 #include "sandbox_marketplace.h"
 #include "sandbox_pricing.h"
 #include "sandbox_support.h"
@@ -95,10 +95,6 @@ bool SandboxMarketplace::loadCheckoutSeed(QString *error)
         return false;
     }
     m_checkoutSeed = std::move(*seed);
-    for (const Json &buyer : m_checkoutSeed) {
-        if (const std::optional<qint64> id = buyer.is_object() ? integerOf(buyer, "userId") : std::nullopt)
-            m_usdtBalances[*id] = numberOf(buyer, "usdtBalance");
-    }
     return true;
 }
 
@@ -436,7 +432,7 @@ HttpReply SandboxMarketplace::cartCheckoutPreview(const HttpRequest &request)
     if (lines.isEmpty() && unmergeable.empty())
         reasons << QStringLiteral("The order holds no items");
     const double amount = roundCents(subtotal + shipping);
-    const double balance = m_usdtBalances.count(owner->id) ? m_usdtBalances.at(owner->id) : 0.0;
+    const double balance = walletBalance(owner->id);
     if (amount > balance + kCent)
         reasons << shortfall(balance, amount);
     reasons.removeDuplicates();
@@ -507,7 +503,7 @@ HttpReply SandboxMarketplace::checkoutPreview(const HttpRequest &request)
     order.price = roundCents(unit * double(order.line.quantity));
     if (!digital && order.address)
         order.shippingFee = shippingFeeUsdt(textOf(*order.address, "serviceType"), order.price);
-    const double balance = m_usdtBalances.count(owner->id) ? m_usdtBalances.at(owner->id) : 0.0;
+    const double balance = walletBalance(owner->id);
     const bool balanceEnough = order.amount() <= balance + kCent;
     if (!balanceEnough)
         order.reasons << shortfall(balance, order.amount());
@@ -659,7 +655,7 @@ HttpReply SandboxMarketplace::cartCheckoutSubmit(const HttpRequest &request)
             return errorReply(400, "CHECKOUT_BLOCKED", group.blockingReasons.join(u'\n'));
         total += group.amount();
     }
-    double &balance = m_usdtBalances[owner->id];
+    const double balance = walletBalance(owner->id);
     if (total > balance + kCent)
         return errorReply(400, "INSUFFICIENT_BALANCE", shortfall(balance, total));
 
@@ -684,7 +680,10 @@ HttpReply SandboxMarketplace::cartCheckoutSubmit(const HttpRequest &request)
         created["orderAmountUsdt"] = group.amount();
         orders.push_back(std::move(created));
     }
-    balance = roundCents(balance - total);
+    QStringList placed;
+    for (const Json &created : orders)
+        placed << textOf(created, "orderId");
+    debitWallet(owner->id, roundCents(total), QStringLiteral("Order %1").arg(placed.join(u", ")));
     for (const Line &line : lines) {
         cart.erase(std::remove_if(cart.begin(), cart.end(),
                                   [&line](const Json &each) { return integerOf(each, "id") == line.cartItemId; }),
@@ -732,7 +731,7 @@ HttpReply SandboxMarketplace::submitOrder(const HttpRequest &request)
     if (address)
         recordDelivery(order, *address);
     m_orders.push_back(order);
-    m_usdtBalances[owner->id] = roundCents(m_usdtBalances[owner->id] - (price + fee));
+    debitWallet(owner->id, roundCents(price + fee), QStringLiteral("Order %1").arg(id));
     if (line.cartItemId) {
         Json &cart = m_carts[owner->id];
         cart.erase(std::remove_if(cart.begin(), cart.end(),

@@ -89,7 +89,6 @@ bool SandboxMarketplace::loadCreatorSeed(QString *error)
     };
     if (!seed)
         return fail(reason);
-    m_creatorWallets.clear();
     m_creatorSubscriptions.clear();
     m_creatorContents = Json::array();
     m_nextCreatorContentId = 1;
@@ -113,13 +112,6 @@ bool SandboxMarketplace::loadCreatorSeed(QString *error)
     // product of the catalogue.
     for (const Json &entry : *seed) {
         const QString kind = entry.is_object() ? textOf(entry, "kind") : QString();
-        if (kind == u"wallet") {
-            const std::optional<qint64> user = integerOf(entry, "userId");
-            if (!user)
-                return fail(QStringLiteral("a creator wallet without userId"));
-            m_creatorWallets[*user] = numberOf(entry, "balanceUsdt");
-            continue;
-        }
         if (kind == u"contents") {
             const std::optional<qint64> productId = integerOf(entry, "productId");
             const Json *product = productId ? findProduct(*productId) : nullptr;
@@ -185,14 +177,14 @@ HttpReply SandboxMarketplace::subscribeCreator(const HttpRequest &request)
     if (!product || textOf(*product, "productType") != u"CREATOR_SUBSCRIPTION")
         return errorReply(404, "NOT_FOUND", QStringLiteral("No creator subscription product"));
     const double price = product->contains("priceUsdt") ? numberOf(*product, "priceUsdt") : numberOf(*product, "price");
-    double &balance = m_creatorWallets[viewer->id];
+    const double balance = walletBalance(viewer->id);
     if (balance + 1e-9 < price) {
         return errorReply(400, "INSUFFICIENT_BALANCE",
                           QStringLiteral("Insufficient wallet balance: %1 USDT available, %2 USDT needed")
                               .arg(balance, 0, 'f', 2)
                               .arg(price, 0, 'f', 2));
     }
-    balance -= price;
+    debitWallet(viewer->id, price, QStringLiteral("Creator subscription %1").arg(*productId));
     const qint64 days = std::max<qint64>(1, integerOf(*product, "subscriptionDurationDays").value_or(30));
     // A renewal adds its days after the running period; a new or lapsed one starts now.
     qint64 &until = m_creatorSubscriptions[{viewer->id, *productId}];
@@ -202,7 +194,7 @@ HttpReply SandboxMarketplace::subscribeCreator(const HttpRequest &request)
     Q_EMIT logLine(QStringLiteral("  user %1 subscribed to %2; wallet %3 USDT")
                        .arg(viewer->id)
                        .arg(*productId)
-                       .arg(balance, 0, 'f', 2));
+                       .arg(walletBalance(viewer->id), 0, 'f', 2));
     Json answer = Json::object();
     answer["buyerId"] = viewer->id;
     answer["creatorUserId"] = integerOf(*product, "sellerId").value_or(0);

@@ -146,7 +146,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
     }
     // The orders name the checkout's addresses.
     return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error)
-           && loadSellerToolsSeed(error) && loadPromoCodeSeed(error);
+           && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -308,6 +308,7 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"GET", "/promo-codes/my-promo-code", &SandboxMarketplace::myPromoCode},
         {"PUT", "/promo-codes/my-promo-code", &SandboxMarketplace::updateMyPromoCode},
         {"POST", "/promo-codes/apply", &SandboxMarketplace::applyPromoCode},
+        {"POST", "/transactions/list", &SandboxMarketplace::listTransactions},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

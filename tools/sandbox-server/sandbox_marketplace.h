@@ -177,7 +177,6 @@ private:
     api::Json *ownCreatorContent(const Account &seller, qint64 id);
     api::Json m_creatorContents = api::Json::array();
     qint64 m_nextCreatorContentId = 1;
-    std::map<qint64, double> m_creatorWallets;                          // per user, USDT
     std::map<std::pair<qint64, qint64>, qint64> m_creatorSubscriptions; // (user, product) -> valid until
     // The products' discussion boards (sandbox_board.cpp), seeded from board.json on first use.
     Reply boardPosts(const http::HttpRequest &request);
@@ -217,7 +216,6 @@ private:
     // One of the buyer's checkout addresses (a ShippingAddressOption with its serviceType), or none.
     std::optional<api::Json> checkoutAddress(qint64 buyerId, qint64 addressId) const;
     api::Json m_checkoutSeed = api::Json::array();
-    std::map<qint64, double> m_usdtBalances; // per user
     qint64 m_nextOrderNumber = 1;
     // The account's delivery addresses and the pickup-store search (sandbox_addresses.cpp).
     Reply listUserAddresses(const http::HttpRequest &request);
@@ -298,6 +296,18 @@ private:
     // image this sandbox serves.
     std::optional<Reply> sellerProductImages(const api::Json &body, api::Json &product) const;
     qint64 m_nextSellerProductId = 1;
+
+    // The wallet: one USDT balance per account, its record's "balance" and "totalAssets", with the
+    // account's ledger seeded from wallet.json (sandbox_wallet.cpp). Checkout and creator subscriptions pay
+    // from it.
+    bool loadWalletSeed(QString *error);
+    Reply listTransactions(const http::HttpRequest &request);
+    double walletBalance(qint64 userId) const;
+    // Takes `amount` from the account's balance and total assets, writes a PAYMENT row and pushes
+    // BALANCE_DECREASED to the account's streams.
+    void debitWallet(qint64 userId, double amount, const QString &description);
+    std::map<qint64, api::Json> m_ledgers; // per user, Transaction records newest first
+    qint64 m_nextTransactionId = 1;
 
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;

@@ -3,19 +3,31 @@
 #include "core/async/attempt.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/auth_interfaces.h"
+#include "core/auth/sign_out_clean_ups.h"
 #include "core/error/unified_403_handler.h"
+
+#include <QPointer>
 
 namespace porlu::core {
 
 CurrentUserProvider::CurrentUserProvider(IAuthService &auth, QObject *parent)
     : QObject(parent)
     , m_auth(auth)
-{}
+{
+    QPointer<CurrentUserProvider> self(this);
+    setSignOutCleanUp(QStringLiteral("CurrentUserProvider"), [self] {
+        if (self)
+            self->forget();
+    });
+}
 
 QCoro::Task<> CurrentUserProvider::refresh()
 {
     m_load.restart();
+    m_started = true;
+    m_computing = true;
     m_status = Status::Loading;
+    const quint64 epoch = m_epoch;
     Q_EMIT changed();
     const auto profile = co_await m_load.guard(attempt(m_auth.getProfile(false)));
     std::exception_ptr failure = profile.failure();
@@ -25,6 +37,14 @@ QCoro::Task<> CurrentUserProvider::refresh()
         failure = nullptr;
         user.reset();
     }
+    // Forgotten meanwhile (a sign-out): a record read for the user before is not kept.
+    if (epoch != m_epoch) {
+        user.reset();
+        m_started = false;
+    }
+    m_computing = false;
+    m_settled = true;
+    m_failed = static_cast<bool>(failure);
     if (failure) {
         m_status = Status::Error;
         m_error = describeFailure(failure);
@@ -34,6 +54,31 @@ QCoro::Task<> CurrentUserProvider::refresh()
         m_error.clear();
         m_value = user;
     }
+    Q_EMIT changed();
+}
+
+void CurrentUserProvider::watch()
+{
+    if (m_started)
+        return;
+    invalidate();
+}
+
+void CurrentUserProvider::invalidate()
+{
+    m_started = true;
+    m_load.launch(refresh(), QStringLiteral("CurrentUserProvider.refresh"));
+}
+
+void CurrentUserProvider::forget()
+{
+    ++m_epoch;
+    m_started = false;
+    m_settled = false;
+    m_failed = false;
+    m_value.reset();
+    m_error.clear();
+    m_status = Status::Loading;
     Q_EMIT changed();
 }
 

@@ -16,7 +16,9 @@ class IAuthService;
 
 // The signed-in user's record as an observable asynchronous value: loading, then the record (or
 // nothing), or an error. Computed by IAuthService.getProfile; an authorization failure goes to the
-// 403 funnel without its message and gives nothing.
+// 403 funnel without its message and gives nothing. A recomputation keeps the last outcome readable
+// (value, error, hasSettled) until the new one arrives. The sign-out forgets it, so the next user's
+// first page computes it afresh instead of showing the previous user's record.
 class CurrentUserProvider : public QObject
 {
     Q_OBJECT
@@ -33,9 +35,20 @@ public:
     Status status() const { return m_status; }
     const std::optional<api::UserInfo> &value() const { return m_value; }
     const QString &error() const { return m_error; }
+    // Whether a computation ended since the value was created or forgotten; until then nothing is known.
+    bool hasSettled() const { return m_settled; }
+    // The last computation that ended failed (its text is error()).
+    bool hasFailed() const { return m_settled && m_failed; }
+    bool isComputing() const { return m_computing; }
 
     // Computes the value again; the latest refresh wins: an earlier one still running ends with Cancelled.
     QCoro::Task<> refresh();
+    // Starts the first computation unless one ran or runs since the value was last forgotten.
+    void watch();
+    // Computes again in the background (the watchers hear `changed`).
+    void invalidate();
+    // Drops what is known; a computation still running keeps no record it reads for the one before.
+    void forget();
 
 Q_SIGNALS:
     void changed();
@@ -45,6 +58,11 @@ private:
     Status m_status = Status::Loading;
     std::optional<api::UserInfo> m_value;
     QString m_error;
+    bool m_settled = false;
+    bool m_failed = false;
+    bool m_computing = false;
+    bool m_started = false;
+    quint64 m_epoch = 0; // moves on at every forget
     CoroutineScope m_load;
 };
 

@@ -134,7 +134,7 @@ private Q_SLOTS:
         switch (index) {
         case 0: QVERIFY(qobject_cast<porlu::features::product::ProductListPage *>(current)); break;
         case 1: QVERIFY(qobject_cast<porlu::features::orders::OrdersTabPage *>(current)); break;
-        case 2: QCOMPARE(current->objectName(), u"emptyTabPage"_qs); break;
+        case 2: QCOMPARE(current->objectName(), u"walletPage"_qs); break;
         default: {
             auto *profile = qobject_cast<ProfilePage *>(current);
             QVERIFY(profile);

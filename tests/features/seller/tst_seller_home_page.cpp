@@ -54,12 +54,12 @@ private Q_SLOTS:
         QTest::newRow("no query") << u"/seller"_qs << 0 << u"sellerHomeTabPage"_qs;
         QTest::newRow("products") << u"/seller?tab=products"_qs << 1 << u"sellerProductsTabPage"_qs;
         QTest::newRow("orders") << u"/seller?tab=orders"_qs << 2 << u"standInOrders"_qs;
-        QTest::newRow("wallet, without a page") << u"/seller?tab=wallet"_qs << 3 << u"emptyTabPage"_qs;
+        QTest::newRow("wallet") << u"/seller?tab=wallet"_qs << 3 << u"sellerWalletPage"_qs;
         QTest::newRow("profile is no query value") << u"/seller?tab=profile"_qs << 0 << u"sellerHomeTabPage"_qs;
         QTest::newRow("another value") << u"/seller?tab=reviews"_qs << 0 << u"sellerHomeTabPage"_qs;
         QTest::newRow("child products") << u"/seller/products"_qs << 1 << u"sellerProductsTabPage"_qs;
         QTest::newRow("child orders") << u"/seller/orders"_qs << 2 << u"standInOrders"_qs;
-        QTest::newRow("child wallet") << u"/seller/wallet"_qs << 3 << u"emptyTabPage"_qs;
+        QTest::newRow("child wallet") << u"/seller/wallet"_qs << 3 << u"sellerWalletPage"_qs;
         QTest::newRow("child home") << u"/seller/home"_qs << 0 << u"sellerHomeTabPage"_qs;
     }
 

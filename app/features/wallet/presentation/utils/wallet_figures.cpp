@@ -1,0 +1,131 @@
+#include "features/wallet/presentation/utils/wallet_figures.h"
+
+#include "core/utils/date_time_formatter.h"
+#include "core/utils/decimal_amount.h"
+#include "core/utils/purchase_money_formatter.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
+namespace porlu::features::wallet {
+
+using core::DecimalAmount;
+using core::PurchaseMoneyFormatter;
+
+namespace {
+
+QString walletDollars(const DecimalAmount &amount)
+{
+    return u'$' + PurchaseMoneyFormatter::value(amount);
+}
+
+} // namespace
+
+BuyerWalletFigures buyerWalletFigures(const api::UserInfo &user)
+{
+    const DecimalAmount total = DecimalAmount::from(user.totalAssets ? user.totalAssets : user.balance);
+    return BuyerWalletFigures{
+        .total = PurchaseMoneyFormatter::value(total),
+        .available = PurchaseMoneyFormatter::value(DecimalAmount::from(user.balance)) + u" USDT"_qs,
+        .frozen = PurchaseMoneyFormatter::value(DecimalAmount::from(user.freezeBalance)) + u" USDT"_qs,
+    };
+}
+
+SellerWalletFigures sellerWalletFigures(const api::UserInfo &user)
+{
+    const DecimalAmount available = DecimalAmount::from(user.balance);
+    const DecimalAmount staked = DecimalAmount::from(user.stackingBalance);
+    return SellerWalletFigures{
+        .total = walletDollars(available + staked),
+        .available = walletDollars(available),
+        .staked = walletDollars(staked),
+    };
+}
+
+TransactionTone transactionTone(const api::Transaction &transaction)
+{
+    const DecimalAmount amount = DecimalAmount::from(transaction.amount);
+    if (amount.isPositive())
+        return TransactionTone::credit;
+    if (amount.isNegative())
+        return TransactionTone::debit;
+    return TransactionTone::neutral;
+}
+
+QString formatTransactionAmount(const api::Transaction &transaction)
+{
+    const DecimalAmount amount = DecimalAmount::from(transaction.amount);
+    const QString sign = amount.isNegative() ? QString() : u"+"_qs;
+    return sign + PurchaseMoneyFormatter::value(amount) + u' ' + transaction.currency;
+}
+
+QString formatTransactionTime(const std::optional<api::WireDateTime> &createdAt)
+{
+    return core::DateTimeFormatter::format(createdAt, core::DateTimeFormatType::dateTimeFull);
+}
+
+QString transactionTitle(const api::Transaction &transaction)
+{
+    const l10n::AppLocalizations &l = l10n::catalogue();
+    switch (transaction.type.value()) {
+    case api::TransactionTypeEnum::DEPOSIT: return l.transactionDeposit();
+    case api::TransactionTypeEnum::WITHDRAW: return l.withdraw();
+    case api::TransactionTypeEnum::STAKING: return l.transactionStaking();
+    case api::TransactionTypeEnum::UNSTAKING: return l.transactionUnstaking();
+    case api::TransactionTypeEnum::PAYMENT: return l.payment();
+    case api::TransactionTypeEnum::RECEIVE: return l.walletReceiveAction();
+    case api::TransactionTypeEnum::REFUND: return l.refund();
+    case api::TransactionTypeEnum::INTEREST: return l.interest();
+    default: return l.transactionDefault();
+    }
+}
+
+QString transactionIconName(const api::Transaction &transaction)
+{
+    switch (transaction.type.value()) {
+    case api::TransactionTypeEnum::DEPOSIT: return u"arrow_downward"_qs;
+    case api::TransactionTypeEnum::WITHDRAW: return u"arrow_upward"_qs;
+    case api::TransactionTypeEnum::STAKING: return u"lock"_qs;
+    case api::TransactionTypeEnum::UNSTAKING: return u"lock_open"_qs;
+    case api::TransactionTypeEnum::REFUND: return u"replay"_qs;
+    case api::TransactionTypeEnum::INTEREST: return u"percent"_qs;
+    default: return u"payment"_qs;
+    }
+}
+
+std::optional<QString> firstSafetyRouteHint(const std::optional<api::WalletSafetySummaryResponse> &summary)
+{
+    if (!summary || summary->recommendedActions.isEmpty())
+        return std::nullopt;
+    return summary->recommendedActions.first().routeHint;
+}
+
+bool safetyHintOpensWithdraw(const std::optional<QString> &routeHint)
+{
+    return routeHint.value_or(QString()).toLower().contains(u"withdraw"_qs);
+}
+
+QString textOrFallback(const std::optional<QString> &text, const QString &fallback)
+{
+    if (!text)
+        return fallback;
+    const QString trimmed = text->trimmed();
+    return trimmed.isEmpty() ? fallback : trimmed;
+}
+
+QStringList safetyReasonTexts(const QList<api::Reason> &reasons)
+{
+    QStringList texts;
+    for (const api::Reason &reason : reasons) {
+        const QString label = reason.label.value_or(QString()).trimmed();
+        const QString text = label.isEmpty() ? reason.code.value_or(QString()) : label;
+        if (text.isEmpty())
+            continue;
+        texts.append(text);
+        if (texts.size() == 2)
+            break;
+    }
+    return texts;
+}
+
+} // namespace porlu::features::wallet

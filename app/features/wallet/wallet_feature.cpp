@@ -1,0 +1,72 @@
+#include "features/wallet/wallet_feature.h"
+
+#include "features/wallet/presentation/pages/seller_wallet_page.h"
+#include "features/wallet/presentation/pages/wallet_page.h"
+#include "features/wallet/presentation/providers/wallet_transactions_provider.h"
+
+#include "core/auth/auth_state.h"
+#include "core/auth/current_user_provider.h"
+#include "core/auth/sign_out_clean_ups.h"
+#include "core/di/service_locator.h"
+#include "core/navigation/home_tab_pages.h"
+#include "core/router/page_registry.h"
+#include "core/router/routes.h"
+#include "core/services/sse/live_event_hooks.h"
+#include "core/services/sse/sse_service.h"
+
+#include "porlu/api/api/default_api.h"
+
+namespace porlu::features::wallet {
+
+using namespace core;
+
+namespace {
+
+WalletPage *makeWalletPage(ServiceLocator &locator, AppRouter &router, QWidget *parent)
+{
+    return new WalletPage(router,
+                          WalletPageServices{
+                              .user = locator.get<CurrentUserProvider>(),
+                              .transactions = locator.get<WalletTransactionsProvider>(),
+                              .profile = locator.tryGet<IProfileRefresher>(),
+                              .events = locator.tryGet<SseService>(),
+                          },
+                          parent);
+}
+
+} // namespace
+
+void registerWallet(ServiceLocator &locator, PageRegistry &pages)
+{
+    if (!locator.isRegistered<WalletTransactionsProvider>()) {
+        locator.registerLazySingleton<WalletTransactionsProvider>([&locator] {
+            return std::make_unique<WalletTransactionsProvider>(locator.get<api::DefaultApi>(),
+                                                                locator.get<AuthState>());
+        });
+    }
+    // The transactions of one user must not reach the next one on this device.
+    setSignOutCleanUp(u"walletTransactionsProvider"_qs, [&locator] {
+        if (locator.isCreated<WalletTransactionsProvider>())
+            locator.get<WalletTransactionsProvider>().dropAll();
+    });
+    // The wallet tab of every buyer home shell.
+    if (!locator.isRegistered<IWalletTabPage>()) {
+        locator.registerLazySingleton<IWalletTabPage>([&locator] {
+            return std::make_unique<HomeTabPageBuilder<IWalletTabPage>>(
+                [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+                    return makeWalletPage(locator, router, parent);
+                });
+        });
+    }
+    pages.registerPage<SellerWalletRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        return new SellerWalletPage(router,
+                                    SellerWalletPageServices{
+                                        .user = locator.get<CurrentUserProvider>(),
+                                        .profile = locator.tryGet<IProfileRefresher>(),
+                                        .events = locator.tryGet<SseService>(),
+                                    },
+                                    parent);
+    });
+}
+
+} // namespace porlu::features::wallet

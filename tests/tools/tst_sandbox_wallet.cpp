@@ -1,0 +1,224 @@
+// The sandbox's wallet: the signed-in account's ledger newest first, paged from 1 and read as the client's
+// records; the buyer's record with its figures and funds-safety summary; and the one balance that an order
+// and a creator subscription pay from, each with its ledger row and a BALANCE_DECREASED on the stream.
+#include "sandbox_test_support.h"
+
+#include "porlu/api/model/page_transaction.h"
+#include "porlu/api/model/user_info.h"
+#include "porlu/api/wallet_support.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSet>
+#include <QTest>
+
+#include <cmath>
+
+using porlu::api::Json;
+using porlu::test::SandboxAnswer;
+using porlu::test::SandboxSession;
+
+namespace {
+
+QByteArray wire(const Json &json)
+{
+    return QByteArray::fromStdString(json.dump());
+}
+
+} // namespace
+
+class SandboxWalletTest : public QObject
+{
+    Q_OBJECT
+
+    SandboxSession m_session;
+    QNetworkAccessManager m_nam;
+    QString m_token;
+
+    SandboxAnswer call(const QByteArray &method, const QString &path, const Json &body = Json())
+    {
+        return m_session.call(method, path, body.is_null() ? QByteArray() : wire(body), m_token);
+    }
+
+    std::optional<porlu::api::PageTransaction> list(qint64 page, qint64 size, const char *token = "USDT")
+    {
+        const SandboxAnswer answer =
+            call("POST", u"/api/transactions/list"_qs, Json{{"token", token}, {"page", page}, {"size", size}});
+        if (answer.status != 200)
+            return std::nullopt;
+        return porlu::api::PageTransaction::fromJson(answer.json());
+    }
+
+    porlu::api::UserInfo me()
+    {
+        return porlu::api::UserInfo::fromJson(call("GET", u"/api/auth/me"_qs).json()).value_or(porlu::api::UserInfo{});
+    }
+
+    // The account's event stream, everything it received so far.
+    struct Stream {
+        QPointer<QNetworkReply> reply;
+        QByteArray received;
+    };
+    std::unique_ptr<Stream> openStream(qint64 userId)
+    {
+        auto stream = std::make_unique<Stream>();
+        QNetworkRequest request(QUrl(m_session.origin() + u"/api/sse/connect/user_%1_desk-%1"_qs.arg(userId)));
+        request.setRawHeader("Authorization", "Bearer " + m_token.toLatin1());
+        request.setTransferTimeout(0);
+        stream->reply = m_nam.get(request);
+        Stream *raw = stream.get();
+        connect(stream->reply, &QNetworkReply::readyRead, this, [raw] { raw->received += raw->reply->readAll(); });
+        if (!QTest::qWaitFor([raw] { return raw->received.contains("event: USER_LOGIN\n"); }))
+            return nullptr;
+        return stream;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QString error;
+        QVERIFY2(m_session.start(&error), qPrintable(error));
+        m_token = m_session.signIn("buyer");
+        QVERIFY(!m_token.isEmpty());
+    }
+
+    void cleanup() { m_session.stop(); }
+
+    void theLedgerIsPagedNewestFirst_data()
+    {
+        QTest::addColumn<QByteArray>("account");
+        QTest::addColumn<qint64>("page");
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("last");
+        QTest::newRow("buyer, first ten") << QByteArray("buyer") << qint64(1) << qint64(10) << 10 << false;
+        QTest::newRow("buyer, the rest") << QByteArray("buyer") << qint64(2) << qint64(10) << 5 << true;
+        QTest::newRow("buyer, past the end") << QByteArray("buyer") << qint64(3) << qint64(10) << 0 << true;
+        QTest::newRow("seller") << QByteArray("seller") << qint64(1) << qint64(10) << 7 << true;
+        QTest::newRow("rider, none") << QByteArray("rider") << qint64(1) << qint64(10) << 0 << true;
+    }
+
+    void theLedgerIsPagedNewestFirst()
+    {
+        QFETCH(QByteArray, account);
+        QFETCH(qint64, page);
+        QFETCH(qint64, size);
+        QFETCH(int, rows);
+        QFETCH(bool, last);
+        m_token = m_session.signIn(account);
+        const porlu::api::UserInfo user = me();
+        const auto found = list(page, size);
+        QVERIFY(found.has_value());
+        QCOMPARE(found->content.size(), qsizetype(rows));
+        QCOMPARE(found->last, std::optional<bool>(last));
+        QCOMPARE(found->number, std::optional<qint64>(page - 1));
+        for (qsizetype i = 0; i < found->content.size(); ++i) {
+            QCOMPARE(found->content[i].userId, *user.id);
+            if (i > 0)
+                QVERIFY(found->content[i - 1].createdAt->millisecondsSinceEpoch()
+                        >= found->content[i].createdAt->millisecondsSinceEpoch());
+        }
+        // The newest row ends at the balance the record shows.
+        if (page == 1 && rows > 0)
+            QCOMPARE(found->content.first().afterAmount.toDouble(), user.balance->toDouble());
+        // Mixed kinds and signs.
+        if (QTest::currentDataTag() == QByteArray("buyer, first ten")) {
+            QSet<QString> kinds;
+            bool credit = false;
+            bool debit = false;
+            for (const auto &row : found->content) {
+                kinds.insert(row.type.wireText());
+                credit = credit || row.amount.toDouble() > 0;
+                debit = debit || row.amount.toDouble() < 0;
+            }
+            QVERIFY(kinds.size() >= 5);
+            QVERIFY(credit && debit);
+        }
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("signedIn");
+        QTest::addColumn<int>("status");
+        QTest::newRow("signed out") << QByteArray(R"({"token":"USDT"})") << false << 401;
+        QTest::newRow("not JSON") << QByteArray("[1") << true << 400;
+        QTest::newRow("no token") << QByteArray(R"({"page":1})") << true << 400;
+    }
+
+    void refusals()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(bool, signedIn);
+        QTEST(m_session.call("POST", u"/api/transactions/list"_qs, body, signedIn ? m_token : QString()).status,
+              "status");
+    }
+
+    void anotherCurrencyListsNothing()
+    {
+        const auto found = list(1, 10, "ETH");
+        QVERIFY(found.has_value());
+        QVERIFY(found->content.isEmpty());
+    }
+
+    void theBuyersRecordAsksForAReminder()
+    {
+        const porlu::api::UserInfo user = me();
+        QVERIFY(user.balance && user.totalAssets);
+        QVERIFY(porlu::api::wallet::showsSafetyReminder(user.walletSafetySummary));
+        QCOMPARE(user.walletSafetySummary->severity->wireText(), u"WARNING"_qs);
+        QVERIFY(!user.walletSafetySummary->recommendedActions.isEmpty());
+        QVERIFY(user.walletSafetySummary->recommendedActions.first().routeHint.has_value());
+    }
+
+    void payments_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<double>("price");
+        QTest::newRow("an order") << u"/api/orders"_qs
+                                  << QByteArray(R"({"productId":5003,"quantity":1,"addressId":7102})") << -1.0;
+        QTest::newRow("a creator subscription")
+            << u"/api/creator-subscriptions/products/5901/subscribe"_qs << QByteArray() << 9.9;
+    }
+
+    void payments()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        QFETCH(double, price);
+        std::unique_ptr<Stream> stream = openStream(1001);
+        QVERIFY(stream);
+        const porlu::api::UserInfo before = me();
+        if (price < 0) {
+            const SandboxAnswer previewed = m_session.call("POST", u"/api/orders/checkout-preview"_qs, body, m_token);
+            QCOMPARE(previewed.status, 200);
+            price = previewed.json()["pricing"]["orderAmountUsdt"].get<double>();
+        }
+        QCOMPARE(m_session.call("POST", path, body, m_token).status, 200);
+        const porlu::api::UserInfo after = me();
+        QCOMPARE(after.balance->toDouble(), std::round((before.balance->toDouble() - price) * 100) / 100);
+        QCOMPARE(after.totalAssets->toDouble(), std::round((before.totalAssets->toDouble() - price) * 100) / 100);
+        const auto found = list(1, 10);
+        QVERIFY(found.has_value());
+        const porlu::api::Transaction &top = found->content.first();
+        QCOMPARE(top.type.wireText(), u"PAYMENT"_qs);
+        QCOMPARE(top.amount.toDouble(), -price);
+        QCOMPARE(top.afterAmount.toDouble(), after.balance->toDouble());
+        QCOMPARE(top.beforeAmount.toDouble(), before.balance->toDouble());
+        QTRY_VERIFY(stream->received.contains("event: BALANCE_DECREASED\n"));
+    }
+
+    void aPlanAboveTheBalanceTakesNothing()
+    {
+        const porlu::api::UserInfo before = me();
+        QCOMPARE(m_session.call("POST", u"/api/creator-subscriptions/products/5902/subscribe"_qs, {}, m_token).code(),
+                 u"INSUFFICIENT_BALANCE"_qs);
+        QCOMPARE(me().balance, before.balance);
+        QCOMPARE(list(1, 10)->totalElements, std::optional<qint64>(15));
+    }
+};
+
+QTEST_GUILESS_MAIN(SandboxWalletTest)
+#include "tst_sandbox_wallet.moc"
