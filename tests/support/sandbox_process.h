@@ -1,0 +1,113 @@
+#pragma once
+
+// The sandbox server as a child process of a journey, and requests straight to it beside the program,
+// as another person's client sends them.
+
+#include "porlu/api/json.h"
+#include "porlu/api/json_parse.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+#include <utility>
+
+namespace porlu::test {
+
+// The sandbox server as a child process, with everything it printed.
+class SandboxProcess
+{
+public:
+    ~SandboxProcess() { stop(); }
+
+    bool start(const QString &password, quint16 port, QStringList extra = {})
+    {
+        const QString program = qEnvironmentVariable("PORLU_SANDBOX_SERVER");
+        if (program.isEmpty())
+            return false;
+        m_output.clear();
+        m_process = std::make_unique<QProcess>();
+        m_process->setProcessChannelMode(QProcess::MergedChannels);
+        QObject::connect(m_process.get(), &QProcess::readyRead, m_process.get(),
+                         [this] { m_output += m_process->readAll(); });
+        m_process->start(program, QStringList{u"--port"_qs, QString::number(port), u"--password"_qs, password} + extra);
+        if (!m_process->waitForStarted(10000))
+            return false;
+        static const QRegularExpression listening(u"listening on 127\\.0\\.0\\.1:(\\d+)"_qs);
+        QRegularExpressionMatch match;
+        if (!QTest::qWaitFor([&] { return (match = listening.match(output())).hasMatch(); }, 15000))
+            return false;
+        m_port = static_cast<quint16>(match.captured(1).toUInt());
+        return true;
+    }
+
+    void stop()
+    {
+        if (!m_process)
+            return;
+        m_process->terminate();
+        if (!m_process->waitForFinished(5000))
+            m_process->kill();
+        m_process->waitForFinished(5000);
+        m_process.reset();
+    }
+
+    quint16 port() const { return m_port; }
+    // Decoded whole, so a character split between two reads of the pipe comes out intact.
+    QString output() const { return QString::fromUtf8(m_output); }
+
+    // The end of the log, for a failure's message.
+    QString tail() const { return output().right(1500); }
+
+    // The server logs a request once it has answered it, and its log reaches this process through a pipe,
+    // so a line may arrive a little after the client has seen the answer.
+    bool printed(const QString &text, int timeoutMs = 10000) const
+    {
+        return QTest::qWaitFor([&] { return output().contains(text); }, timeoutMs);
+    }
+
+private:
+    std::unique_ptr<QProcess> m_process;
+    QByteArray m_output;
+    quint16 m_port = 0;
+};
+
+// A JSON POST straight to the sandbox: its status and its answer (null when it is not JSON).
+inline std::pair<int, api::Json> postToSandbox(const QString &url, const QByteArray &body, const QString &token = {})
+{
+    QNetworkAccessManager nam;
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    if (!token.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+    QNetworkReply *reply = nam.post(request, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const api::Json json = api::tryParseJson(reply->readAll()).value_or(api::Json());
+    delete reply;
+    return {status, json};
+}
+
+// The access token of an account signed in over REST; empty when refused.
+inline QString sandboxTokenOf(const QString &apiBase, const QString &username, const QString &password)
+{
+    api::Json credentials = api::Json::object();
+    credentials["username"] = username.toStdString();
+    credentials["password"] = password.toStdString();
+    const auto [status, json] =
+        postToSandbox(apiBase + QStringLiteral("/auth/login"), QByteArray::fromStdString(credentials.dump()));
+    const api::Json &data = json.is_object() && json.contains("data") ? json["data"] : json;
+    return status == 200 && data.is_object() && data.contains("token") && data["token"].is_string()
+               ? QString::fromStdString(data["token"].get<std::string>())
+               : QString();
+}
+
+} // namespace porlu::test
