@@ -3,6 +3,7 @@
 #include "features/address/address_feature.h"
 #include "features/admin/admin_feature.h"
 #include "features/auth/auth_feature.h"
+#include "features/call/call_feature.h"
 #include "features/cart/cart_feature.h"
 #include "features/checkout/checkout_feature.h"
 #include "features/home/home_feature.h"
@@ -22,6 +23,7 @@ void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
     address::registerAddress(locator, pages);
     admin::registerAdmin(locator, pages);
     auth::registerAuth(locator, pages);
+    call::registerCall(locator, pages);
     cart::registerCart(locator, pages);
     checkout::registerCheckout(locator, pages);
     home::registerHome(locator, pages);

@@ -115,6 +115,7 @@
 #include "features/wallet/presentation/pages/wallet_page.h"
 
 #include "localizations_scope.h"
+#include "sandbox_process.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -158,6 +159,7 @@ using porlu::features::profile::SecuritySettingsPage;
 using porlu::test::child;
 using porlu::test::currentPath;
 using porlu::test::runTask;
+using porlu::test::SandboxProcess;
 
 namespace {
 

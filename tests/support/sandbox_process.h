@@ -1,17 +1,27 @@
 #pragma once
 
-// The sandbox server as a child process of a journey, with everything it printed.
+// The sandbox server as a child process of a journey, and requests straight to it beside the program,
+// as another person's client sends them.
 
+#include "porlu/api/json.h"
+#include "porlu/api/json_parse.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QString>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
 #include <memory>
+#include <utility>
 
 namespace porlu::test {
 
+// The sandbox server as a child process, with everything it printed.
 class SandboxProcess
 {
 public:
@@ -68,5 +78,38 @@ private:
     QByteArray m_output;
     quint16 m_port = 0;
 };
+
+// A JSON POST straight to the sandbox: its status and its answer (null when it is not JSON).
+inline std::pair<int, api::Json> postToSandbox(const QString &url, const QByteArray &body, const QString &token = {})
+{
+    QNetworkAccessManager nam;
+    QNetworkRequest request{QUrl(url)};
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+    if (!token.isEmpty())
+        request.setRawHeader("Authorization", "Bearer " + token.toLatin1());
+    QNetworkReply *reply = nam.post(request, body);
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    loop.exec();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const api::Json json = api::tryParseJson(reply->readAll()).value_or(api::Json());
+    delete reply;
+    return {status, json};
+}
+
+// The access token of an account signed in over REST; empty when refused.
+inline QString sandboxTokenOf(const QString &apiBase, const QString &username, const QString &password)
+{
+    api::Json credentials = api::Json::object();
+    credentials["username"] = username.toStdString();
+    credentials["password"] = password.toStdString();
+    const auto [status, json] =
+        postToSandbox(apiBase + QStringLiteral("/auth/login"), QByteArray::fromStdString(credentials.dump()));
+    const api::Json &data = json.is_object() && json.contains("data") ? json["data"] : json;
+    return status == 200 && data.is_object() && data.contains("token") && data["token"].is_string()
+               ? QString::fromStdString(data["token"].get<std::string>())
+               : QString();
+}
 
 } // namespace porlu::test

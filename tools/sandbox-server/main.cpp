@@ -55,7 +55,10 @@ int main(int argc, char *argv[])
         QStringLiteral("session-lifetime"),
         QStringLiteral("Seconds a sign-in's session (and its refresh tokens) lasts (default 30 days)."),
         QStringLiteral("seconds"), QStringLiteral("2592000"));
-    parser.addOptions({portOption, passwordOption, lifetimeOption, sessionOption});
+    const QCommandLineOption heartbeatOption(QStringLiteral("heartbeat-interval"),
+                                             QStringLiteral("Milliseconds between heartbeats (default 30000)."),
+                                             QStringLiteral("ms"), QStringLiteral("30000"));
+    parser.addOptions({portOption, passwordOption, lifetimeOption, sessionOption, heartbeatOption});
     parser.process(app);
 
     bool portOk = false;
@@ -64,8 +67,12 @@ int main(int argc, char *argv[])
     const qint64 lifetime = parser.value(lifetimeOption).toLongLong(&lifetimeOk);
     bool sessionOk = false;
     const qint64 session = parser.value(sessionOption).toLongLong(&sessionOk);
-    if (!portOk || port > 65535 || !lifetimeOk || lifetime < 1 || !sessionOk || session < 1) {
-        std::fputs("porlu-sandbox-server: --port takes 0 to 65535, the lifetimes a positive number of seconds\n",
+    bool heartbeatOk = false;
+    const int heartbeat = parser.value(heartbeatOption).toInt(&heartbeatOk);
+    if (!portOk || port > 65535 || !lifetimeOk || lifetime < 1 || !sessionOk || session < 1 || !heartbeatOk
+        || heartbeat < 100) {
+        std::fputs("porlu-sandbox-server: --port takes 0 to 65535, the lifetimes a positive number of seconds, "
+                   "--heartbeat-interval at least 100 ms\n",
                    stderr);
         return 2;
     }
@@ -77,6 +84,7 @@ int main(int argc, char *argv[])
         options.password = randomPassword();
     options.accessTokenLifetimeSecs = lifetime;
     options.sessionLifetimeSecs = session;
+    options.heartbeatIntervalMs = heartbeat;
 
     SandboxMarketplace sandbox(options);
     QString error;

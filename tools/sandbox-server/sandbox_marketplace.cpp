@@ -309,6 +309,10 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"PUT", "/promo-codes/my-promo-code", &SandboxMarketplace::updateMyPromoCode},
         {"POST", "/promo-codes/apply", &SandboxMarketplace::applyPromoCode},
         {"POST", "/transactions/list", &SandboxMarketplace::listTransactions},
+        {"POST", "/webrtc/offer", &SandboxMarketplace::postCallOffer},
+        {"POST", "/webrtc/answer", &SandboxMarketplace::postCallAnswer},
+        {"POST", "/webrtc/ice-candidate", &SandboxMarketplace::postCallIceCandidate},
+        {"POST", "/webrtc/hangup", &SandboxMarketplace::postCallHangup},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)
@@ -927,17 +931,19 @@ void SandboxMarketplace::sendQueued(qint64 userId)
 
 void SandboxMarketplace::heartbeat()
 {
-    Json data = Json::object();
-    data["type"] = "HEARTBEAT";
-    data["timestamp"] = isoTime(now());
-    const QByteArray frame = http::eventFrame("HEARTBEAT", QByteArray::fromStdString(api::dumpJson(data)));
     QList<int> streams;
     for (const auto &stream : m_streams)
         streams << stream.first;
     // A failed write may end a stream while this runs.
     for (int id : std::as_const(streams)) {
-        if (m_streams.contains(id))
-            m_http.pushToStream(id, frame);
+        const auto stream = m_streams.find(id);
+        if (stream == m_streams.end())
+            continue;
+        // Each user's frame carries that user's call, so no heartbeat ends a call that is still up.
+        Json data = callHeartbeat(stream->second.first);
+        data["type"] = "HEARTBEAT";
+        data["timestamp"] = isoTime(now());
+        m_http.pushToStream(id, http::eventFrame("HEARTBEAT", QByteArray::fromStdString(api::dumpJson(data))));
     }
 }
 

@@ -49,6 +49,8 @@ public:
     // Queues an event for the user's event streams; it is sent at once to those already open.
     void pushEvent(qint64 userId, const QString &type, api::Json data);
     int openStreamCount() const;
+    // The timer's heartbeat at once, to every open stream.
+    void sendHeartbeatNow() { heartbeat(); }
 
 Q_SIGNALS:
     // One line for the log: method and path, or what the sandbox did. Never a token or a password.
@@ -308,6 +310,22 @@ private:
     void debitWallet(qint64 userId, double amount, const QString &description);
     std::map<qint64, api::Json> m_ledgers; // per user, Transaction records newest first
     qint64 m_nextTransactionId = 1;
+
+    // Call signalling relayed between two accounts (sandbox_calls.cpp).
+    struct SandboxCall {
+        QString id;
+        qint64 caller = 0;
+        qint64 callee = 0;
+        bool accepted = false;
+    };
+    Reply postCallOffer(const http::HttpRequest &request);
+    Reply postCallAnswer(const http::HttpRequest &request);
+    Reply postCallIceCandidate(const http::HttpRequest &request);
+    Reply postCallHangup(const http::HttpRequest &request);
+    // The heartbeat's view of the user's call: {"callId", "callState"}.
+    api::Json callHeartbeat(qint64 userId) const;
+    std::map<QString, SandboxCall> m_calls; // by call id
+    qint64 m_nextCallId = 1;
 
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;

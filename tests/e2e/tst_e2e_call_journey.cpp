@@ -1,0 +1,143 @@
+// The call journey through the real program against the sandbox marketplace running as its own process,
+// with a media engine that only records in place of the real one:
+// - an offer the seller posts reaches the signed-in buyer's call engine and rings, the sandbox's heartbeats
+//   keep it ringing, and the seller's hang-up ends it.
+
+#include "features/auth/presentation/login_page.h"
+#include "features/call/services/rtc_engine.h"
+#include "features/call/services/webrtc_service.h"
+
+#include "core/di/service_locator.h"
+#include "core/services/sse/global_event_bus.h"
+#include "core/services/sse/sse_connection_monitoring.h"
+#include "core/services/sse/sse_service.h"
+
+#include "porlu/api/json.h"
+#include "porlu/config/app_settings.h"
+
+#include "auth_test_support.h"
+#include "fake_rtc_engine.h"
+#include "localizations_scope.h"
+#include "program_test_support.h"
+#include "sandbox_process.h"
+
+#include <QRandomGenerator>
+#include <QTest>
+
+using namespace porlu::core;
+using porlu::api::Json;
+using porlu::features::auth::LoginPage;
+using porlu::features::call::IRtcEngine;
+using porlu::features::call::IWebRTCService;
+using porlu::features::call::WebRTCService;
+using porlu::test::currentPath;
+using porlu::test::SandboxProcess;
+
+class EndToEndCallJourneyTest : public QObject
+{
+    Q_OBJECT
+
+    SandboxProcess m_sandbox;
+    QString m_password;
+    porlu::test::RunningProgram m_program;
+    porlu::test::FakeRtcEngine m_engine;
+
+    QString apiBase() const { return QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port()); }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        QVERIFY2(qEnvironmentVariableIsSet("PORLU_SANDBOX_SERVER"),
+                 "PORLU_SANDBOX_SERVER names the sandbox server program (CTest sets it)");
+        m_password = u"e2e-"_qs + QString::number(QRandomGenerator::system()->generate64(), 36);
+        QVERIFY2(m_sandbox.start(m_password, 0, {u"--heartbeat-interval"_qs, u"200"_qs}), qPrintable(m_sandbox.tail()));
+        porlu::config::AppSettings::setApiBaseUrl(apiBase());
+        porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+        porlu::test::useProgramTestTimings();
+        porlu::test::MessageCapture::install();
+        QVERIFY(m_program.start());
+        // The program's media engine, registered once the program runs.
+        ServiceLocator::instance().registerInstance<IRtcEngine>(m_engine);
+        ServiceLocator::instance().get<SseInitializationCoordinator>().setWaits(30, 30);
+    }
+
+    void cleanupTestCase()
+    {
+        porlu::test::MessageCapture::uninstall();
+        m_program.stop();
+        m_sandbox.stop();
+    }
+
+    void anOfferReachesTheEngineAndEnds()
+    {
+        QTRY_VERIFY(qobject_cast<LoginPage *>(m_program.currentPage()));
+        QVERIFY(porlu::test::signInThroughLoginPage(m_program.currentPage(), u"buyer"_qs, m_password));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        auto &locator = ServiceLocator::instance();
+        QTRY_VERIFY_WITH_TIMEOUT(locator.get<SseService>().isConnected(), 10000);
+        // The stream hands the signed-in buyer to the engine, which the locator built over our engine.
+        QTRY_VERIFY_WITH_TIMEOUT(locator.isCreated<IWebRTCService>(), 10000);
+        auto *engine = dynamic_cast<WebRTCService *>(&locator.get<IWebRTCService>());
+        QVERIFY(engine);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->currentUserId().value_or(QString()), u"1001"_qs, 10000);
+        QTRY_VERIFY(engine->hasHeartbeatSubscription());
+
+        auto &bus = locator.get<GlobalEventBus>();
+        QStringList states;
+        int clearedByHeartbeat = 0;
+        EventSubscription onState =
+            bus.on(u"WEBRTC_STATE_CHANGE"_qs).listen([&states, &clearedByHeartbeat](const Json &event) {
+                states << QString::fromStdString(event.value("state", std::string()));
+                if (event.value("reason", std::string()) == "heartbeat_idle")
+                    ++clearedByHeartbeat;
+            });
+        int heartbeats = 0;
+        EventSubscription onBeat = bus.on(u"HEARTBEAT"_qs).listen([&heartbeats](const Json &) { ++heartbeats; });
+        std::vector<Json> announced;
+        QObject::connect(engine, &IWebRTCService::incomingCallStream, engine,
+                         [&announced](const Json &call) { announced.push_back(call); });
+
+        // The seller's own client places the call over REST.
+        const QString seller = porlu::test::sandboxTokenOf(apiBase(), u"seller"_qs, m_password);
+        QVERIFY(!seller.isEmpty());
+        const Json offer{{"fromUserId", 1002},  {"toUserId", 1001},     {"sdp", "v=0 seller offer"}, {"type", nullptr},
+                         {"callType", "audio"}, {"audioEnabled", true}, {"videoEnabled", false}};
+        const auto [status, reply] = porlu::test::postToSandbox(apiBase() + u"/webrtc/offer"_qs,
+                                                                QByteArray::fromStdString(offer.dump()), seller);
+        QCOMPARE(status, 200);
+        const QString callId = QString::fromStdString(reply.value("callId", std::string()));
+        QVERIFY(!callId.isEmpty());
+
+        QTRY_COMPARE_WITH_TIMEOUT(int(announced.size()), 1, 10000);
+        QCOMPARE(QString::fromStdString(announced.front().value("callId", std::string())), callId);
+        QCOMPARE(QString::fromStdString(announced.front().value("fromUserId", std::string())), u"1002"_qs);
+        QTRY_VERIFY(states.contains(u"incoming"_qs));
+        QVERIFY(engine->isIncomingCall());
+        QCOMPARE(engine->currentCallId().value_or(QString()), callId);
+        // A ringing call outlives the server's heartbeats.
+        const int beatsWhileRinging = heartbeats;
+        QTRY_VERIFY_WITH_TIMEOUT(heartbeats >= beatsWhileRinging + 2, 10000);
+        QVERIFY(engine->isIncomingCall());
+
+        const Json hangup{{"toUserId", 1001}, {"reason", "user_hangup"}, {"timestamp", 1}, {"duration", nullptr}};
+        QCOMPARE(porlu::test::postToSandbox(apiBase() + u"/webrtc/hangup"_qs, QByteArray::fromStdString(hangup.dump()),
+                                            seller)
+                     .first,
+                 200);
+        QTRY_VERIFY_WITH_TIMEOUT(states.contains(u"ended"_qs), 10000);
+        QVERIFY(!engine->currentCallId());
+        QVERIFY(!engine->isIncomingCall());
+
+        // Idle it stays: the heartbeats that follow find nothing to clear.
+        const int beatsAfterEnd = heartbeats;
+        QTRY_VERIFY_WITH_TIMEOUT(heartbeats >= beatsAfterEnd + 2, 10000);
+        QCOMPARE(clearedByHeartbeat, 0);
+        QVERIFY(!engine->currentCallId());
+        QVERIFY(!engine->isCallActive());
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+};
+
+QTEST_MAIN(EndToEndCallJourneyTest)
+#include "tst_e2e_call_journey.moc"
