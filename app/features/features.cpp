@@ -3,6 +3,7 @@
 #include "features/address/address_feature.h"
 #include "features/auth/auth_feature.h"
 #include "features/cart/cart_feature.h"
+#include "features/chat/chat_feature.h"
 #include "features/checkout/checkout_feature.h"
 #include "features/home/home_feature.h"
 #include "features/orders/orders_feature.h"
@@ -19,6 +20,7 @@ void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
     address::registerAddress(locator, pages);
     auth::registerAuth(locator, pages);
     cart::registerCart(locator, pages);
+    chat::registerChat(locator, pages);
     checkout::registerCheckout(locator, pages);
     home::registerHome(locator, pages);
     orders::registerOrders(locator, pages);
