@@ -1262,14 +1262,17 @@ private Q_SLOTS:
         using porlu::features::chat::ChatSessionItem;
         using porlu::features::chat::ChatSessionListPage;
         using porlu::features::chat::ChatSessionListStatus;
-        if (currentPath() == u"/login"_qs)
+        if (!ServiceLocator::instance().get<UserPreferences>().getTokenSync()) {
             signInThroughThePage(u"buyer"_qs);
+            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        }
         QVERIFY(m_program.letTheGuardRest());
         auto &router = ServiceLocator::instance().get<AppRouter>();
         QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         QWidget *chatButton = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((chatButton = visible(u"productListChatButton"_qs)), 10000);
+        QVERIFY(m_program.letTheGuardRest());
         click(chatButton);
         ChatSessionListPage *list = nullptr;
         const auto sessionIds = [&list] {
