@@ -5,6 +5,7 @@
 #include "features/auth/auth_feature.h"
 #include "features/call/call_feature.h"
 #include "features/cart/cart_feature.h"
+#include "features/chat/chat_feature.h"
 #include "features/checkout/checkout_feature.h"
 #include "features/home/home_feature.h"
 #include "features/orders/orders_feature.h"
@@ -25,6 +26,7 @@ void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
     auth::registerAuth(locator, pages);
     call::registerCall(locator, pages);
     cart::registerCart(locator, pages);
+    chat::registerChat(locator, pages);
     checkout::registerCheckout(locator, pages);
     home::registerHome(locator, pages);
     orders::registerOrders(locator, pages);

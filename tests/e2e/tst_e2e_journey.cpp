@@ -22,6 +22,7 @@
 // - a refund followed on its detail, and an order rated;
 // - one store's cart lines checked out;
 // - a delivered order's return request;
+// - the buyer's chats from the feed's chat button: one pinned, and a message the seller posts arriving live;
 // - the buyer's road by clicks alone, from a feed card to a received order, in a window that keeps its size
 //   and an event loop that never stalls past its budget;
 // - the buyer's store application from the profile tab's seller card, which lands in the seller workspace
@@ -66,6 +67,9 @@
 #include "features/auth/presentation/login_page.h"
 #include "features/cart/presentation/pages/cart_page.h"
 #include "features/cart/presentation/widgets/cart_item_card.h"
+#include "features/chat/presentation/pages/chat_session_list_page.h"
+#include "features/chat/presentation/state/chat_session_list_state.h"
+#include "features/chat/presentation/widgets/chat_session_item.h"
 #include "features/checkout/presentation/pages/checkout/checkout_bottom_bar.h"
 #include "features/checkout/presentation/pages/checkout_page.h"
 #include "features/home/presentation/user_home_page.h"
@@ -121,6 +125,7 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QFile>
@@ -1254,6 +1259,74 @@ private Q_SLOTS:
         QVERIFY(m_program.letTheGuardRest());
         QTest::mouseClick(shown<UserOrderDetailPage>()->findChild<QWidget *>(u"orderDetailBackButton"_qs),
                           Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // The buyer's chats from the feed's chat button: the assistant's row, then the seeded sessions, pinned first;
+    // one more pinned comes first; a message the seller posts straight to the sandbox brings the list back to its
+    // first page with the new preview and a raised badge.
+    void buyerListsChatsAndSeesANewMessageArrive()
+    {
+        using porlu::features::chat::ChatSessionItem;
+        using porlu::features::chat::ChatSessionListPage;
+        using porlu::features::chat::ChatSessionListStatus;
+        if (!ServiceLocator::instance().get<UserPreferences>().getTokenSync()) {
+            signInThroughThePage(u"buyer"_qs);
+            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        }
+        QVERIFY(m_program.letTheGuardRest());
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QWidget *chatButton = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((chatButton = visible(u"productListChatButton"_qs)), 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        click(chatButton);
+        ChatSessionListPage *list = nullptr;
+        const auto sessionIds = [&list] {
+            QStringList ids;
+            for (const auto &session : list->state().sessions())
+                ids << session.id;
+            return ids;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (list = shown<ChatSessionListPage>()) && list->state().status() == ChatSessionListStatus::loaded, 10000);
+        QCOMPARE(currentPath(), u"/chat"_qs);
+        QCOMPARE(sessionIds(), (QStringList{u"0_1001"_qs, u"1001_1006"_qs, u"1001_1003"_qs, u"1001_1002"_qs}));
+
+        // The rider's session pinned from its menu (a right click, as a long press): it comes first.
+        ChatSessionItem *rider = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((rider = list->findChild<ChatSessionItem *>(u"chatSessionItem_1001_1003"_qs)), 10000);
+        QContextMenuEvent rightClick(QContextMenuEvent::Mouse, rider->rect().center(),
+                                     rider->mapToGlobal(rider->rect().center()));
+        QApplication::sendEvent(rider, &rightClick);
+        QPushButton *pin = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((pin = visible<QPushButton>(u"chatSessionMenuPin"_qs)), 10000);
+        click(pin);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"PUT /api/chat/sessions/1001_1003/pin -> 200"_qs), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(
+            sessionIds(), (QStringList{u"0_1001"_qs, u"1001_1003"_qs, u"1001_1006"_qs, u"1001_1002"_qs}), 10000);
+
+        // The seller writes, signed in beside the program.
+        const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port());
+        const auto [signedIn, seller] = postJson(api + u"/auth/login"_qs, "{\"username\":\"seller\",\"password\":\""
+                                                                              + m_seedPassword.toUtf8() + "\"}");
+        QCOMPARE(signedIn, 200);
+        const QString sellerToken = QString::fromStdString(seller.value("token", std::string()));
+        const QString text = u"出貨囉 Your milk tea is on its way"_qs;
+        QCOMPARE(postJson(api + u"/chat/messages"_qs,
+                          "{\"receiverId\":1001,\"content\":\"" + text.toUtf8() + "\",\"imageUrls\":[]}", sellerToken)
+                     .first,
+                 200);
+        ChatSessionItem *mumu = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((mumu = list->findChild<ChatSessionItem *>(u"chatSessionItem_1001_1002"_qs))
+                                     && mumu->previewText() == text && mumu->unreadCount() == 1
+                                     && mumu->badge()->isVisible(),
+                                 10000);
+        QCOMPARE(list->state().currentPage(), 1);
+        QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));

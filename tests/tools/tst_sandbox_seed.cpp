@@ -1,5 +1,6 @@
 // The sandbox server answers with its seed files as they are; the client must read them as its own records.
 #include "porlu/api/json_parse.h"
+#include "porlu/api/model/chat_message.h"
 #include "porlu/api/model/creator_content_response.h"
 #include "porlu/api/model/notification_response_dto.h"
 #include "porlu/api/model/product.h"
@@ -438,6 +439,44 @@ private Q_SLOTS:
         QVERIFY(seller->totalRegisteredUsers > 0);
         QVERIFY(seller->lastRegisteredAt && seller->maxUsageLimit && seller->reviewedAt);
         QVERIFY(seller->validFrom && seller->validTo);
+    }
+
+    // Chat: sessions between seeded accounts, messages of every kind in wire form, and unread counts that add up
+    // to each account's unreadMessageCount.
+    void chatSessionsAgreeWithTheAccounts()
+    {
+        const Json chat = readSeed(QStringLiteral("chat.json"));
+        QHash<qint64, qint64> unread;
+        QSet<QString> sessions;
+        QList<Json> messages;
+        for (const Json &session : chat) {
+            const QString id = jsonString(session.at("id"));
+            const QStringList members = id.split(u'_');
+            QCOMPARE(members.size(), 2);
+            for (const QString &member : members) {
+                const qint64 userId = member.toLongLong();
+                QVERIFY2(std::any_of(m_accounts.begin(), m_accounts.end(),
+                                     [userId](const UserInfo &a) { return a.id == userId; }),
+                         qPrintable(id));
+            }
+            sessions.insert(id);
+            for (const auto &[user, count] : session.at("unread").items())
+                unread[QString::fromStdString(user).toLongLong()] += count.get<qint64>();
+            for (const Json &message : session.at("messages"))
+                messages.append(message);
+        }
+        QSet<QString> kinds;
+        for (const Json &entry : std::as_const(messages)) {
+            QCOMPARE(roundTripFailure<ChatMessage>(entry), QString());
+            const ChatMessage message = *ChatMessage::fromJson(entry);
+            QVERIFY2(sessions.contains(message.sessionId), qPrintable(message.sessionId));
+            kinds.insert(message.content.startsWith(u"/images/") ? u"picture"_qs
+                         : message.content.startsWith(u'{')      ? u"file"_qs
+                                                                 : u"text"_qs);
+        }
+        QCOMPARE(kinds.size(), 3);
+        for (const UserInfo &account : std::as_const(m_accounts))
+            QCOMPARE(account.unreadMessageCount.value_or(0), unread.value(*account.id));
     }
 
 private:

@@ -146,7 +146,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
     }
     // The orders name the checkout's addresses.
     return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error)
-           && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error);
+           && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error) && loadChatSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -313,6 +313,11 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/webrtc/answer", &SandboxMarketplace::postCallAnswer},
         {"POST", "/webrtc/ice-candidate", &SandboxMarketplace::postCallIceCandidate},
         {"POST", "/webrtc/hangup", &SandboxMarketplace::postCallHangup},
+        {"GET", "/chat/sessions", &SandboxMarketplace::listChatSessions},
+        {"PUT", "/chat/sessions/{sessionId}/pin", &SandboxMarketplace::toggleChatPin},
+        {"DELETE", "/chat/sessions/{sessionId}/messages", &SandboxMarketplace::clearChatMessages},
+        {"DELETE", "/chat/sessions/{sessionId}", &SandboxMarketplace::deleteChatSession},
+        {"POST", "/chat/messages", &SandboxMarketplace::sendChatMessage},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

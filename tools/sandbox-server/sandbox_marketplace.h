@@ -327,6 +327,30 @@ private:
     std::map<QString, SandboxCall> m_calls; // by call id
     qint64 m_nextCallId = 1;
 
+    // Chat sessions and messages between the seeded accounts (sandbox_chat.cpp), seeded from chat.json.
+    struct ChatConversation {
+        QString id; // the two user ids, the smaller first, joined by "_"
+        qint64 first = 0;
+        qint64 second = 0;
+        QSet<qint64> pinnedBy;
+        std::map<qint64, qint64> unread;      // per member
+        std::map<qint64, qint64> clearedUpTo; // per member: messages up to this id are gone from their view
+        QSet<qint64> hiddenFor;               // members who deleted it; a new message brings it back
+        std::string createdAt;
+    };
+    bool loadChatSeed(QString *error);
+    ChatConversation *chatOf(const QString &sessionId, qint64 member);
+    api::Json chatSessionView(const ChatConversation &chat, qint64 viewer) const;
+    void recountChatUnread(qint64 userId);
+    Reply listChatSessions(const http::HttpRequest &request);
+    Reply toggleChatPin(const http::HttpRequest &request);
+    Reply clearChatMessages(const http::HttpRequest &request);
+    Reply deleteChatSession(const http::HttpRequest &request);
+    Reply sendChatMessage(const http::HttpRequest &request);
+    std::vector<ChatConversation> m_chats;
+    api::Json m_chatMessages = api::Json::array(); // ChatMessage records, oldest first
+    qint64 m_nextChatMessageId = 1;
+
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;
     const Account *account(qint64 id) const;

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace porlu::core {
+class PageRegistry;
+class ServiceLocator;
+} // namespace porlu::core
+
+namespace porlu::features::chat {
+
+// Registers the chat's session and user-id services (once) and the session list ("/chat").
+void registerChat(core::ServiceLocator &locator, core::PageRegistry &pages);
+
+} // namespace porlu::features::chat

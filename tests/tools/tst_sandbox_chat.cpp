@@ -1,0 +1,194 @@
+// The sandbox's chat over loopback HTTP: the buyer's seeded sessions as the client decodes them (pinned first,
+// partners without secrets, last messages of every kind), paging and bad queries, pinning, a message the seller
+// posts that raises the buyer's count and reaches both streams, clearing and deleting one side's view.
+#include "sandbox_test_support.h"
+
+#include "porlu/api/model/message_send_response_dto.h"
+#include "porlu/api/model/page_chat_session.h"
+#include "porlu/api/model/user_info.h"
+
+#include <QTest>
+#include <QUrl>
+
+using porlu::api::ChatSession;
+using porlu::api::PageChatSession;
+using porlu::test::SandboxAnswer;
+using porlu::test::SandboxSession;
+
+namespace {
+
+QString sessionsPath(int page = 0, int size = 20)
+{
+    const QString param =
+        u"ChatSessionQueryParam[userId=null, unreadOnly=null, pinnedOnly=null, page=%1, size=%2]"_qs.arg(page).arg(
+            size);
+    return u"/api/chat/sessions?queryParam="_qs + QString::fromLatin1(QUrl::toPercentEncoding(param));
+}
+
+QStringList idsOf(const PageChatSession &page)
+{
+    QStringList ids;
+    for (const ChatSession &session : page.content)
+        ids << session.id;
+    return ids;
+}
+
+} // namespace
+
+class SandboxChatTest : public QObject
+{
+    Q_OBJECT
+
+    SandboxSession m_session;
+    QStringList m_log;
+
+    PageChatSession list(const QString &token, int page = 0, int size = 20)
+    {
+        const SandboxAnswer answer = m_session.call("GET", sessionsPath(page, size), {}, token);
+        if (answer.status != 200)
+            return {};
+        return PageChatSession::fromJson(answer.json()).value_or(PageChatSession{});
+    }
+
+    static std::optional<ChatSession> find(const PageChatSession &page, const QString &id)
+    {
+        for (const ChatSession &session : page.content) {
+            if (session.id == id)
+                return session;
+        }
+        return std::nullopt;
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QString error;
+        QVERIFY2(m_session.start(&error), qPrintable(error));
+        m_log.clear();
+        connect(&m_session.marketplace(), &porlu::sandbox::SandboxMarketplace::logLine, this,
+                [this](const QString &line) { m_log << line; });
+    }
+    void cleanup() { m_session.stop(); }
+
+    void theBuyersSessionsPinnedFirst()
+    {
+        const PageChatSession page = list(m_session.signIn("buyer"));
+        QCOMPARE(idsOf(page), (QStringList{u"1001_1006"_qs, u"1001_1003"_qs, u"1001_1002"_qs}));
+        const std::optional<ChatSession> seller = find(page, u"1001_1002"_qs);
+        QCOMPARE(seller->userId, 1001);
+        QCOMPARE(seller->partnerId, 1002);
+        QCOMPARE(seller->partnerName, u"seller"_qs);
+        QCOMPARE(seller->partnerAvatar, m_session.origin() + u"/images/stores/1002-logo.png"_qs);
+        QCOMPARE(seller->userUnreadCount, 0);
+        QCOMPARE(seller->partnerUnreadCount, 1);
+        QVERIFY(find(page, u"1001_1006"_qs)->pinned);
+        QVERIFY(seller->currentUser);
+        QCOMPARE(seller->currentUser->id, 1001);
+        QVERIFY(!seller->currentUser->password && !seller->currentUser->twoFactorSecret);
+        // The last messages: text, a picture the sandbox draws, a file record.
+        QVERIFY(seller->latestMessageContent->contains(u"two boxes"_qs));
+        const QString picture = *find(page, u"1001_1003"_qs)->latestMessageContent;
+        QVERIFY(picture.startsWith(m_session.origin()));
+        QCOMPARE(m_session.call("GET", picture.mid(m_session.origin().size())).status, 200);
+        QVERIFY(find(page, u"1001_1006"_qs)->latestMessageContent->contains(u"\"fileType\""_qs));
+        QCOMPARE(find(page, u"1001_1003"_qs)->userUnreadCount, 2);
+    }
+
+    void unreadCountsAgreeWithTheAccounts_data()
+    {
+        QTest::addColumn<QByteArray>("account");
+        for (const char *name : {"buyer", "seller", "rider", "seller2", "seller3", "admin"})
+            QTest::newRow(name) << QByteArray(name);
+    }
+    void unreadCountsAgreeWithTheAccounts()
+    {
+        QFETCH(QByteArray, account);
+        const QString token = m_session.signIn(account);
+        qint64 total = 0;
+        for (const ChatSession &session : list(token).content)
+            total += session.userUnreadCount;
+        const auto me = porlu::api::UserInfo::fromJson(m_session.call("GET", u"/api/auth/me"_qs, {}, token).json());
+        QVERIFY(me);
+        QCOMPARE(me->unreadMessageCount.value_or(-1), total);
+    }
+
+    void pagesAndRefusals()
+    {
+        const QString token = m_session.signIn("buyer");
+        QCOMPARE(idsOf(list(token, 1, 2)), QStringList{u"1001_1002"_qs});
+        QVERIFY(list(token, 5, 2).content.isEmpty());
+        QCOMPARE(m_session.call("GET", sessionsPath()).status, 401);
+        QCOMPARE(m_session.call("GET", u"/api/chat/sessions?queryParam=page%3D0"_qs, {}, token).status, 400);
+        QCOMPARE(m_session.call("GET", u"/api/chat/sessions"_qs, {}, token).status, 400);
+    }
+
+    void pinningTogglesAndReorders()
+    {
+        const QString token = m_session.signIn("buyer");
+        const SandboxAnswer pinned = m_session.call("PUT", u"/api/chat/sessions/1001_1002/pin"_qs, {}, token);
+        QCOMPARE(pinned.status, 200);
+        QVERIFY(ChatSession::fromJson(pinned.json())->pinned);
+        QCOMPARE(idsOf(list(token)).first(), u"1001_1006"_qs);
+        QCOMPARE(idsOf(list(token)).at(1), u"1001_1002"_qs);
+        QVERIFY(m_log.join(u'\n').contains(u"chat 1001_1002 pinned by buyer"_qs));
+        const SandboxAnswer unpinned = m_session.call("PUT", u"/api/chat/sessions/1001_1006/pin"_qs, {}, token);
+        QVERIFY(!ChatSession::fromJson(unpinned.json())->pinned);
+        QCOMPARE(idsOf(list(token)), (QStringList{u"1001_1002"_qs, u"1001_1003"_qs, u"1001_1006"_qs}));
+        // Only a member pins; the seller's own view is untouched.
+        QCOMPARE(m_session.call("PUT", u"/api/chat/sessions/1001_1002/pin"_qs, {}, m_session.signIn("seller2")).status,
+                 404);
+        QVERIFY(!find(list(m_session.signIn("seller")), u"1001_1002"_qs)->pinned);
+    }
+
+    void aMessageRaisesTheReceiversCount()
+    {
+        const QString seller = m_session.signIn("seller");
+        const QString buyer = m_session.signIn("buyer");
+        const SandboxAnswer sent =
+            m_session.call("POST", u"/api/chat/messages"_qs,
+                           R"({"receiverId":1001,"content":"出貨了 Shipped!","imageUrls":[]})", seller);
+        QCOMPARE(sent.status, 200);
+        const auto reply = porlu::api::MessageSendResponseDTO::fromJson(sent.json());
+        QVERIFY(reply && reply->messageId && reply->sessionId == u"1001_1002"_qs);
+        const std::optional<ChatSession> session = find(list(buyer), u"1001_1002"_qs);
+        QCOMPARE(session->latestMessageContent, u"出貨了 Shipped!"_qs);
+        QCOMPARE(session->latestMessageId, reply->messageId);
+        QCOMPARE(session->userUnreadCount, 1);
+        // The buyer's own read mark is the message just received: not shown as the buyer's own.
+        QCOMPARE(session->userReadMessageId, reply->messageId);
+        const auto me = porlu::api::UserInfo::fromJson(m_session.call("GET", u"/api/auth/me"_qs, {}, buyer).json());
+        QCOMPARE(me->unreadMessageCount, 3);
+        const QString log = m_log.join(u'\n');
+        QVERIFY(log.contains(u"event NEW_MESSAGE for user 1001"_qs));
+        QVERIFY(log.contains(u"event NEW_MESSAGE for user 1002"_qs));
+        // Bad messages change nothing.
+        QCOMPARE(m_session.call("POST", u"/api/chat/messages"_qs, R"({"receiverId":1001})", seller).status, 400);
+        QCOMPARE(m_session.call("POST", u"/api/chat/messages"_qs, R"({"receiverId":"x","content":"a"})", seller).status,
+                 400);
+        QCOMPARE(
+            m_session.call("POST", u"/api/chat/messages"_qs, R"({"receiverId":9999,"content":"a"})", seller).status,
+            404);
+        QCOMPARE(m_session.call("POST", u"/api/chat/messages"_qs, "[", seller).status, 400);
+        QCOMPARE(find(list(buyer), u"1001_1002"_qs)->userUnreadCount, 1);
+    }
+
+    void clearingAndDeletingOneSide()
+    {
+        const QString buyer = m_session.signIn("buyer");
+        QCOMPARE(m_session.call("DELETE", u"/api/chat/sessions/1001_1003/messages"_qs, {}, buyer).status, 200);
+        const std::optional<ChatSession> cleared = find(list(buyer), u"1001_1003"_qs);
+        QVERIFY(cleared && !cleared->latestMessageContent && !cleared->latestMessageId);
+        QCOMPARE(cleared->userUnreadCount, 0);
+        QVERIFY(find(list(m_session.signIn("rider")), u"1001_1003"_qs)->latestMessageContent);
+        QCOMPARE(m_session.call("DELETE", u"/api/chat/sessions/1001_1002"_qs, {}, buyer).status, 200);
+        QVERIFY(!find(list(buyer), u"1001_1002"_qs));
+        QVERIFY(find(list(m_session.signIn("seller")), u"1001_1002"_qs));
+        QCOMPARE(m_session.call("DELETE", u"/api/chat/sessions/1001_1002"_qs, {}, buyer).status, 404);
+        QCOMPARE(
+            m_session.call("DELETE", u"/api/chat/sessions/1001_1002/messages"_qs, {}, m_session.signIn("rider")).status,
+            404);
+    }
+};
+
+QTEST_MAIN(SandboxChatTest)
+#include "tst_sandbox_chat.moc"
