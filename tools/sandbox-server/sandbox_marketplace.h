@@ -281,6 +281,8 @@ private:
     // The seller's own products created and changed (sandbox_seller_products.cpp); they join the seeded ones.
     Reply createSellerProduct(const http::HttpRequest &request);
     Reply updateSellerProduct(const http::HttpRequest &request);
+    Reply searchMyStoreProducts(const http::HttpRequest &request);
+    Reply deleteSellerProduct(const http::HttpRequest &request);
     // The signed-in seller; none, with the refusal, for a request without one.
     const Account *productSeller(const http::HttpRequest &request, Reply *refusal) const;
     // The request's images written into the product as the sandbox's own paths; a refusal when one is not an
