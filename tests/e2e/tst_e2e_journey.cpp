@@ -34,7 +34,9 @@
 // - the seller cancels an order from the workspace's orders tab and finds it cancelled under "All";
 // - the seller ships an order from its detail and replies to a disputed one;
 // - the seller saves and publishes a creator content, and copies the approved promo code;
-// - the seller creates a product with a chosen category's defaults and a picked picture, then edits its price.
+// - the seller creates a product with a chosen category's defaults and a picked picture, then edits its price;
+// - the seller's products tab: a keyword, an unpublish with its live event, the off-sale tab, a copy, and the
+//   product page reached by clicks for a new product and for an edit.
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/json_parse.h"
@@ -107,6 +109,9 @@
 #include "features/seller/presentation/product_form/basic_info_section.h"
 #include "features/seller/presentation/product_form/image_section.h"
 #include "features/seller/presentation/product_form/product_form_controllers.h"
+#include "features/seller/presentation/products/product_card.h"
+#include "features/seller/presentation/products/product_options_sheet.h"
+#include "features/seller/presentation/products/seller_product_management_page.h"
 #include "features/seller/presentation/rating/seller_rating_page.h"
 #include "features/seller/presentation/rating/seller_rating_views.h"
 #include "features/seller/presentation/seller_guidelines_page.h"
@@ -2280,6 +2285,133 @@ private Q_SLOTS:
         QCOMPARE(changed.value("price", 0.0), 520.0);
         QCOMPARE(QString::fromStdString(changed.value("title", std::string())), title);
         m_program.imagePicker.answer.reset();
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // The workspace's products tab lists the store's products; a keyword narrows them; the seller unpublishes one,
+    // whose SKUs and delivery services stay, and the status event reloads the list with its toast; it shows under
+    // "Off Sale"; a copy of another goes out as a new product. The product page opens by clicks: the add button
+    // for a new product, a card's edit button for that product, loaded.
+    void sellerUnpublishesAndCopiesFromTheProductsTab()
+    {
+        using porlu::features::seller::ProductCard;
+        using porlu::features::seller::ProductOptionsSheet;
+        using porlu::features::seller::SellerHomePage;
+        using porlu::features::seller::SellerProductManagementPage;
+        using porlu::features::seller::SellerProductPage;
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        if (!currentPath().startsWith(u"/seller"_qs)) {
+            signInAsTheSeller();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const auto &l = porlu::l10n::catalogue();
+        const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port());
+        SellerHomePage *shell = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()), 10000);
+        shell->scaffold()->selectDestination(1);
+        SellerProductManagementPage *list = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((list = shell->findChild<SellerProductManagementPage *>()) && list->isVisible()
+                                     && !list->controller().isLoading() && !list->controller().products().isEmpty(),
+                                 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/stores/products/search"_qs), qPrintable(m_sandbox.tail()));
+        const auto cardOf = [&list](qint64 id) {
+            return list->findChild<ProductCard *>(u"sellerProductCard_"_qs + QString::number(id));
+        };
+
+        list->searchField()->setFocus();
+        QTest::keyClicks(list->searchField(), u"Linen table"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(list->controller().searchQuery() == u"Linen table" && !list->controller().isLoading()
+                                     && list->controller().products().size() == 1,
+                                 10000);
+        QCOMPARE(list->controller().products().first().id, 5007);
+        ProductCard *linen = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((linen = cardOf(5007)) && linen->isVisible() && linen->toggleButton()->width() > 0,
+                                 10000);
+        AppToast::dismissCurrent(list);
+        const auto sent = [this](const QString &line) { return m_sandbox.output().count(line); };
+        const qsizetype updates = sent(u"POST /api/products/update -> 200"_qs);
+        click(linen->toggleButton());
+        QTRY_VERIFY2_WITH_TIMEOUT(sent(u"POST /api/products/update -> 200"_qs) > updates, qPrintable(m_sandbox.tail()),
+                                  10000);
+        QTRY_COMPARE_WITH_TIMEOUT(AppToast::current(list) ? AppToast::current(list)->message() : QString(),
+                                  l.sellerProductNotificationStatusChanged(), 10000);
+        const Json unpublished = getJson(api + u"/products/5007"_qs, QString());
+        QCOMPARE(QString::fromStdString(unpublished.value("status", std::string())), u"OFF_SALE"_qs);
+        QCOMPARE(unpublished["skus"].size(), size_t(3));
+        QCOMPARE(unpublished["pickupServiceTypes"].size(), size_t(3));
+        QCOMPARE(QString::fromStdString(unpublished.value("brand", std::string())).isEmpty(), false);
+
+        QTest::mouseClick(list->tabBar(), Qt::LeftButton, {}, list->tabBar()->tabRect(2).center());
+        QTRY_VERIFY_WITH_TIMEOUT(list->controller().selectedStatus() == u"OFF_SALE" && !list->controller().isLoading()
+                                     && list->controller().products().size() == 1
+                                     && list->controller().products().first().id == 5007,
+                                 10000);
+
+        // Back to every product, without the keyword; a copy of another from its options.
+        click(list->findChild<QToolButton *>(u"sellerProductClearSearchButton"_qs));
+        QTest::mouseClick(list->tabBar(), Qt::LeftButton, {}, list->tabBar()->tabRect(0).center());
+        QTRY_VERIFY_WITH_TIMEOUT(list->controller().selectedStatus() == u"All"
+                                     && list->controller().searchQuery().isEmpty() && !list->controller().isLoading()
+                                     && list->controller().products().size() > 1,
+                                 10000);
+        ProductCard *other = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((other = list->findChild<ProductCard *>()) && other->isVisible()
+                                     && other->moreButton()->width() > 0,
+                                 10000);
+        const qint64 otherId = other->objectName().section(u'_', 1).toLongLong();
+        const qsizetype creates = sent(u"POST /api/products/create -> 200"_qs);
+        click(other->moreButton());
+        ProductOptionsSheet *sheet = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sheet = list->window()->findChild<ProductOptionsSheet *>()) && sheet->isVisible(),
+                                 10000);
+        QWidget *copy = sheet->findChild<QWidget *>(u"sellerProductOptionCopy"_qs);
+        QVERIFY(copy);
+        QTest::mouseClick(copy, Qt::LeftButton, {}, QPoint(24, copy->height() / 2));
+        QTRY_VERIFY2_WITH_TIMEOUT(sent(u"POST /api/products/create -> 200"_qs) > creates, qPrintable(m_sandbox.tail()),
+                                  10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->controller().isLoadingMore() && !list->controller().isLoading(), 10000);
+        const auto [status, copies] =
+            postJson(api + u"/products/search"_qs, "{\"keyword\":\"(Copy)\",\"page\":1,\"size\":50,\"sellerId\":1002}");
+        QCOMPARE(status, 200);
+        bool copied = false;
+        for (const Json &found : copies.value("content", Json::array()))
+            copied = copied || QString::fromStdString(found.value("title", std::string())).endsWith(u" (Copy)"_qs);
+        QVERIFY(copied);
+        QVERIFY(otherId > 0);
+
+        // The product page by clicks: a new product, left again; an edit of a card, saved.
+        const qsizetype below = router.stack().size();
+        QVERIFY(m_program.letTheGuardRest());
+        click(list->findChild<QToolButton *>(u"sellerProductAddButton"_qs));
+        SellerProductPage *product = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((product = shown<SellerProductPage>()) && !product->isEditMode(), 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        // The unpublished product, found again by its name; a copy lacks the delivery a save needs.
+        list->searchField()->setFocus();
+        QTest::keyClicks(list->searchField(), u"Linen table"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(list->controller().searchQuery() == u"Linen table" && !list->controller().isLoading()
+                                     && list->controller().products().size() == 1,
+                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT((other = cardOf(5007)) && other->isVisible() && other->editButton()->width() > 0,
+                                 10000);
+        const qint64 editedId = 5007;
+        click(other->editButton());
+        QTRY_VERIFY_WITH_TIMEOUT((product = shown<SellerProductPage>()) && product->isEditMode() && product->product()
+                                     && !product->isLoading(),
+                                 10000);
+        QCOMPARE(product->productId(), std::optional(QString::number(editedId)));
+        QCOMPARE(product->product()->id, editedId);
+        QCOMPARE(product->findChild<porlu::core::AppTextField *>(u"sellerProductTitleField"_qs)->lineEdit()->text(),
+                 list->controller().products().first().title);
+        QVERIFY(m_program.letTheGuardRest());
+        QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }

@@ -1,7 +1,9 @@
 // The sandbox's seller products over loopback HTTP: a seller creates a product, which GET /products/{id} and
 // the search then find with the picture it uploaded, and changes it; another seller's product, a buyer, a
 // missing sign-in, a picture the sandbox does not serve and a product without a title or price are refused;
-// each change reaches the seller's event stream. A batch creates all its products or, refused, none.
+// each change reaches the seller's event stream. A batch creates all its products or, refused, none. The store
+// search lists the seller's own products in every status by status and keyword, paging from 0, and a delete
+// marks one deleted and answers its envelope.
 #include "sandbox_test_support.h"
 
 #include "porlu/api/api_client.h"
@@ -10,10 +12,12 @@
 
 #include "coro_test.h"
 
+#include <QFile>
 #include <QImage>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
+#include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QUrl>
@@ -50,6 +54,14 @@ struct EventStream {
         return found;
     }
 };
+
+Json sellerProductsSeed()
+{
+    QFile file(porlu::test::sandboxSeedDir() + u"/products.json"_qs);
+    if (!file.open(QIODevice::ReadOnly))
+        return Json::array();
+    return porlu::api::tryParseJson(file.readAll()).value_or(Json::array());
+}
 
 QByteArray wire(const Json &json)
 {
@@ -364,6 +376,125 @@ private Q_SLOTS:
         QVERIFY(next > 0);
         QTRY_COMPARE(m_sellerStream->count("PRODUCT_CREATED", next), 1);
         QCOMPARE(m_sellerStream->received.count("event: PRODUCT_CREATED\n"), 1);
+    }
+
+    // The seller's own products of the seed in one status (empty: every status) whose titles hold the keyword.
+    static int seededOwn(const QString &status, const QString &keyword)
+    {
+        int count = 0;
+        for (const Json &product : sellerProductsSeed()) {
+            if (product.value("sellerId", qint64(0)) != kSellerId)
+                continue;
+            if (!status.isEmpty() && textOf(product["status"]) != status)
+                continue;
+            if (!keyword.isEmpty() && !textOf(product["title"]).contains(keyword, Qt::CaseInsensitive))
+                continue;
+            ++count;
+        }
+        return count;
+    }
+
+    SandboxAnswer storeSearch(const Json &body, int page, int size, const QString &token)
+    {
+        return m_session.call("POST", u"/api/stores/products/search?page=%1&size=%2"_qs.arg(page).arg(size), wire(body),
+                              token);
+    }
+
+    void theStoreSearchListsOwnProducts_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QString>("keyword");
+        QTest::newRow("every status") << QString() << QString();
+        QTest::newRow("on sale") << u"ON_SALE"_qs << QString();
+        QTest::newRow("off sale") << u"OFF_SALE"_qs << QString();
+        QTest::newRow("pending review") << u"PENDING_REVIEW"_qs << QString();
+        QTest::newRow("deleted") << u"DELETED"_qs << QString();
+        QTest::newRow("a keyword") << QString() << u"mug"_qs;
+    }
+
+    void theStoreSearchListsOwnProducts()
+    {
+        QFETCH(QString, status);
+        QFETCH(QString, keyword);
+        const int expected = seededOwn(status, keyword);
+        QVERIFY(expected > 0);
+        const Json body{{"keyword", keyword.isEmpty() ? Json() : Json(keyword.toStdString())},
+                        {"categoryId", nullptr},
+                        {"status", status.isEmpty() ? Json() : Json(status.toStdString())}};
+        QSet<qint64> seen;
+        for (int page = 0;; ++page) {
+            const SandboxAnswer answer = storeSearch(body, page, 10, m_seller);
+            QCOMPARE(answer.status, 200);
+            const Json content = answer.json()["content"];
+            QCOMPARE(answer.json()["number"].get<int>(), page);
+            for (const Json &product : content) {
+                QCOMPARE(product.value("sellerId", qint64(0)), kSellerId);
+                if (!status.isEmpty())
+                    QCOMPARE(textOf(product["status"]), status);
+                seen.insert(product.value("id", qint64(0)));
+            }
+            if (content.size() < 10)
+                break;
+            QVERIFY(page < 20);
+        }
+        QCOMPARE(seen.size(), expected);
+        // Another seller sees none of them.
+        const QString other = m_session.signIn("seller2");
+        const Json theirs = storeSearch(body, 0, 100, other).json();
+        for (const Json &product : theirs["content"])
+            QVERIFY(!seen.contains(product.value("id", qint64(0))));
+    }
+
+    void theStoreSearchIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("account");
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("status");
+        QTest::newRow("no sign-in") << QByteArray() << u"page=0&size=10"_qs << 401;
+        QTest::newRow("a buyer") << QByteArray("buyer") << u"page=0&size=10"_qs << 403;
+        QTest::newRow("no page") << QByteArray("seller") << u"size=10"_qs << 400;
+        QTest::newRow("a size of 0") << QByteArray("seller") << u"page=0&size=0"_qs << 400;
+    }
+
+    void theStoreSearchIsRefused()
+    {
+        QFETCH(QByteArray, account);
+        QFETCH(QString, query);
+        QFETCH(int, status);
+        const QString token = account.isEmpty() ? QString() : m_session.signIn(account);
+        QCOMPARE(m_session.call("POST", u"/api/stores/products/search?"_qs + query, "{}", token).status, status);
+    }
+
+    void aDeleteMarksTheProductDeleted()
+    {
+        const qint64 id = created();
+        QVERIFY(id > 0);
+        const SandboxAnswer answer = m_session.call("DELETE", u"/api/products/%1"_qs.arg(id), {}, m_seller);
+        QCOMPARE(answer.status, 200);
+        QVERIFY(answer.json()["success"] == Json(true));
+        QTRY_COMPARE(m_sellerStream->count("PRODUCT_DELETED", id), 1);
+        const Json deleted = storeSearch(Json{{"status", "DELETED"}}, 0, 100, m_seller).json();
+        bool found = false;
+        for (const Json &product : deleted["content"])
+            found = found || product.value("id", qint64(0)) == id;
+        QVERIFY(found);
+        // Not the seller's product, or none: refused, nothing pushed.
+        const qint64 foreign = othersProduct();
+        QCOMPARE(m_session.call("DELETE", u"/api/products/%1"_qs.arg(foreign), {}, m_seller).status, 403);
+        QCOMPARE(m_session.call("DELETE", u"/api/products/999999"_qs, {}, m_seller).status, 404);
+        QCOMPARE(m_session.call("DELETE", u"/api/products/%1"_qs.arg(id), {}, QString()).status, 401);
+        QCOMPARE(m_sellerStream->count("PRODUCT_DELETED", foreign), 0);
+    }
+
+    void aStatusChangeIsItsOwnEvent()
+    {
+        const qint64 id = created();
+        QVERIFY(id > 0);
+        QCOMPARE(update(Json{{"id", QString::number(id).toStdString()}, {"status", "OFF_SALE"}}, m_seller).status, 200);
+        QTRY_COMPARE(m_sellerStream->count("PRODUCT_STATUS_CHANGED", id), 1);
+        QCOMPARE(update(Json{{"id", QString::number(id).toStdString()}, {"name", "Renamed"}}, m_seller).status, 200);
+        QTRY_COMPARE(m_sellerStream->count("PRODUCT_UPDATED", id), 2);
+        QCOMPARE(m_sellerStream->count("PRODUCT_STATUS_CHANGED", id), 1);
     }
 };
 

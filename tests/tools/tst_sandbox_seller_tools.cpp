@@ -201,7 +201,8 @@ private Q_SLOTS:
         qint64 products = 0;
         qint64 active = 0;
         for (const Json &product : readToolsSeed("products.json")) {
-            if (product.value("sellerId", 0) != 1002)
+            // A deleted product is no longer one of the store's.
+            if (product.value("sellerId", 0) != 1002 || product.value("status", std::string()) == "DELETED")
                 continue;
             ++products;
             if (product.value("status", std::string()) == "ON_SALE")

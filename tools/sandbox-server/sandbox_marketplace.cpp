@@ -256,6 +256,8 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/products/create", &SandboxMarketplace::createSellerProduct},
         {"POST", "/products/update", &SandboxMarketplace::updateSellerProduct},
         {"POST", "/products/batch-create", &SandboxMarketplace::batchCreateSellerProducts},
+        {"POST", "/stores/products/search", &SandboxMarketplace::searchMyStoreProducts},
+        {"DELETE", "/products/{id}", &SandboxMarketplace::deleteSellerProduct},
         {"GET", "/products/{id}", &SandboxMarketplace::productById},
         {"GET", "/creator-subscriptions/products/{productId}/access", &SandboxMarketplace::creatorAccess},
         {"POST", "/creator-subscriptions/products/{productId}/subscribe", &SandboxMarketplace::subscribeCreator},

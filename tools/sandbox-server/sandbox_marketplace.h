@@ -292,6 +292,8 @@ private:
     // title, a price above 0, a known category or only images the sandbox serves.
     std::optional<api::Json> newSellerProduct(const api::Json &body, const Account &seller, qint64 id,
                                               Reply *refusal) const;
+    Reply searchMyStoreProducts(const http::HttpRequest &request);
+    Reply deleteSellerProduct(const http::HttpRequest &request);
     // The signed-in seller; none, with the refusal, for a request without one.
     const Account *productSeller(const http::HttpRequest &request, Reply *refusal) const;
     // The request's images written into the product as the sandbox's own paths; a refusal when one is not an

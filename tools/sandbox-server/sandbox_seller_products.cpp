@@ -1,12 +1,17 @@
 // The seller's own products: POST /products/create adds one, POST /products/batch-create a list of them (all or
-// none), POST /products/update changes one of the seller's products. Both answer with the product as GET /products/{id} and the searches then find it, and each change
-// goes to the seller's event stream.
+// none), POST /products/update changes one of the seller's products. Both answer with the product as GET
+// /products/{id} and the searches then find it, and each change goes to the seller's event stream. POST
+// /stores/products/search lists the seller's own products in every status, DELETE /products/{id} marks one
+// deleted.
 #include "sandbox_marketplace.h"
 #include "sandbox_pricing.h"
 #include "sandbox_support.h"
 
 #include "porlu/api/json_parse.h"
 
+#include <QUrlQuery>
+
+#include <algorithm>
 #include <array>
 
 namespace porlu::sandbox {
@@ -319,10 +324,94 @@ HttpReply SandboxMarketplace::updateSellerProduct(const HttpRequest &request)
         return *refused;
     product["updatedAt"] = isoTime(now());
     priceSellerProduct(product);
+    const bool statusChanged = textOf(*stored, "status") != textOf(product, "status");
     *stored = product;
     Q_EMIT logLine(QStringLiteral("  seller %1 updated product %2").arg(seller->id).arg(id));
     pushEvent(seller->id, QStringLiteral("PRODUCT_UPDATED"), Json{{"productId", id}});
+    // A change of the sale status is an event of its own as well.
+    if (statusChanged)
+        pushEvent(seller->id, QStringLiteral("PRODUCT_STATUS_CHANGED"), Json{{"productId", id}});
     return jsonReply(withOrigin(std::move(product)));
+}
+
+HttpReply SandboxMarketplace::searchMyStoreProducts(const HttpRequest &request)
+{
+    Reply refusal;
+    const Account *seller = productSeller(request, &refusal);
+    if (!seller)
+        return refusal;
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    // Pages count from 0 here, in the query.
+    const QUrlQuery query(QString::fromLatin1(request.query));
+    bool pageOk = false;
+    bool sizeOk = false;
+    const qint64 page = query.queryItemValue(QStringLiteral("page")).toLongLong(&pageOk);
+    const qint64 size = query.queryItemValue(QStringLiteral("size")).toLongLong(&sizeOk);
+    if (!pageOk || !sizeOk || page < 0 || size < 1 || size > 100)
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("page (from 0) and size (1 to 100) are required"));
+    const QString status = textOf(*body, "status");
+    const QString keyword = textOf(*body, "keyword").trimmed();
+    std::vector<const Json *> matches;
+    for (const Json &product : m_products) {
+        if (integerOf(product, "sellerId") != seller->id)
+            continue;
+        if (!status.isEmpty() && textOf(product, "status") != status)
+            continue;
+        if (!keyword.isEmpty() && !textOf(product, "title").contains(keyword, Qt::CaseInsensitive))
+            continue;
+        matches.push_back(&product);
+    }
+    // Newest first.
+    std::stable_sort(matches.begin(), matches.end(),
+                     [](const Json *a, const Json *b) { return textOf(*a, "createdAt") > textOf(*b, "createdAt"); });
+    const qint64 total = static_cast<qint64>(matches.size());
+    const qint64 totalPages = (total + size - 1) / size;
+    Json content = Json::array();
+    for (qint64 i = page * size; i < std::min(total, (page + 1) * size); ++i)
+        content.push_back(withOrigin(*matches[static_cast<std::size_t>(i)]));
+    Json result = Json::object();
+    result["numberOfElements"] = content.size();
+    result["empty"] = content.empty();
+    result["content"] = std::move(content);
+    result["totalElements"] = total;
+    result["totalPages"] = totalPages;
+    result["size"] = size;
+    result["number"] = page;
+    result["first"] = page == 0;
+    result["last"] = page + 1 >= totalPages;
+    return jsonReply(result);
+}
+
+HttpReply SandboxMarketplace::deleteSellerProduct(const HttpRequest &request)
+{
+    Reply refusal;
+    const Account *seller = productSeller(request, &refusal);
+    if (!seller)
+        return refusal;
+    const std::optional<qint64> id = idSegment(request, 1);
+    if (!id)
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("The product id must be a whole number"));
+    Json *stored = nullptr;
+    for (Json &candidate : m_products) {
+        if (integerOf(candidate, "id") == id)
+            stored = &candidate;
+    }
+    if (!stored)
+        return errorReply(404, "NOT_FOUND", QStringLiteral("No product of that id"));
+    if (integerOf(*stored, "sellerId") != seller->id)
+        return errorReply(403, "FORBIDDEN", QStringLiteral("Product %1 is not one of your products").arg(*id));
+    (*stored)["status"] = "DELETED";
+    (*stored)["updatedAt"] = isoTime(now());
+    Q_EMIT logLine(QStringLiteral("  seller %1 deleted product %2").arg(seller->id).arg(*id));
+    pushEvent(seller->id, QStringLiteral("PRODUCT_DELETED"), Json{{"productId", *id}});
+    Json answer = Json::object();
+    answer["success"] = true;
+    answer["code"] = "SUCCESS";
+    answer["message"] = "Product deleted";
+    answer["data"] = std::to_string(*id);
+    return jsonReply(answer);
 }
 
 } // namespace porlu::sandbox

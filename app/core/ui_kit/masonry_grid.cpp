@@ -134,6 +134,9 @@ VirtualMasonryGrid::VirtualMasonryGrid(int crossAxisCount, QMarginsF padding, QW
     layout->addWidget(m_view);
     m_view->setPadding(
         QMargins(qRound(padding.left()), qRound(padding.top()), qRound(padding.right()), qRound(padding.bottom())));
+    // The viewport, not the list: the list resizes its viewport after its own resize event.
+    m_viewport = m_view->viewport();
+    m_viewport->installEventFilter(this);
 }
 
 void VirtualMasonryGrid::setItems(int count, ItemBuilder builder)
@@ -144,10 +147,49 @@ void VirtualMasonryGrid::setItems(int count, ItemBuilder builder)
     rebuild();
 }
 
+int VirtualMasonryGrid::rowCountFor(int count) const
+{
+    const int columns = this->columns();
+    return (count + columns - 1) / columns + (m_footer ? 1 : 0);
+}
+
+void VirtualMasonryGrid::updateItems(int count, bool keepEarlierRows)
+{
+    const int before = m_count;
+    m_count = count;
+    if (m_itemWidth < 0 || m_view->rowCount() == 0) {
+        rebuild();
+        return;
+    }
+    if (keepEarlierRows) {
+        // The last row of the old items may gain items; it and everything after it are built anew.
+        m_view->resetRowsFrom(rowCountFor(count), qMin(before, count) / columns());
+    } else {
+        m_view->resetRows(rowCountFor(count));
+    }
+}
+
+void VirtualMasonryGrid::setFooter(std::function<QWidget *()> footer)
+{
+    m_footer = std::move(footer);
+    m_itemWidth = -1;
+    rebuild();
+}
+
+void VirtualMasonryGrid::setCrossAxisCount(int crossAxisCount)
+{
+    if (crossAxisCount == m_crossAxisCount)
+        return;
+    m_crossAxisCount = crossAxisCount;
+    m_itemWidth = -1;
+    rebuild();
+}
+
 int VirtualMasonryGrid::liveItemCount() const
 {
     int count = 0;
-    for (int row = 0; row < m_view->rowCount(); ++row) {
+    const int itemRows = (m_count + columns() - 1) / columns();
+    for (int row = 0; row < qMin(itemRows, m_view->rowCount()); ++row) {
         if (QWidget *live = m_view->liveRow(row))
             count += static_cast<int>(live->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size());
     }
@@ -163,11 +205,13 @@ void VirtualMasonryGrid::rebuild()
         return;
     m_itemWidth = itemWidth;
     const int columns = this->columns();
-    const int rows = (m_count + columns - 1) / columns;
     m_view->setRowBuilder([this, columns, itemWidth](int row) -> QWidget * {
+        const int itemRows = (m_count + columns - 1) / columns;
+        if (row >= itemRows && m_footer)
+            return m_footer();
         auto *line = new QWidget;
         auto *layout = new QHBoxLayout(line);
-        const bool last = row == (m_count + columns - 1) / columns - 1;
+        const bool last = row == itemRows - 1 && !m_footer;
         layout->setContentsMargins(0, 0, 0, last ? 0 : 12);
         layout->setSpacing(12);
         for (int c = 0; c < columns; ++c) {
@@ -181,13 +225,21 @@ void VirtualMasonryGrid::rebuild()
         layout->addStretch(1);
         return line;
     });
-    m_view->setRowCount(rows);
+    m_view->setRowCount(rowCountFor(m_count));
 }
 
 void VirtualMasonryGrid::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     rebuild();
+}
+
+bool VirtualMasonryGrid::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only the pointer is compared: the list may be on its way out when its viewport's last events come.
+    if (watched == m_viewport && event->type() == QEvent::Resize)
+        rebuild();
+    return QWidget::eventFilter(watched, event);
 }
 
 } // namespace porlu::core

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QMarginsF>
+#include <QPointer>
 #include <QRectF>
 #include <QWidget>
 
@@ -79,21 +80,33 @@ public:
 
     VirtualMasonryGrid(int crossAxisCount, QMarginsF padding, QWidget *parent = nullptr);
     void setItems(int count, ItemBuilder builder);
+    // A new count for the same builder: with `keepEarlierRows` the rows before the first changed one keep their
+    // widgets (a page appended), else every live row is built anew; the scroll offset stays either way.
+    void updateItems(int count, bool keepEarlierRows);
+    // A full-width last row after the items (a list's end); none without a builder.
+    void setFooter(std::function<QWidget *()> footer);
+    void setCrossAxisCount(int crossAxisCount);
+    // The list may be placed elsewhere (inside a pull-to-refresh); the grid follows its width wherever it is.
     LazyListView *view() const { return m_view; }
     int liveItemCount() const;
     int columns() const { return StaggeredGridLayout::clampColumns(m_crossAxisCount); }
+    int itemCount() const { return m_count; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void rebuild();
+    int rowCountFor(int count) const;
 
     int m_crossAxisCount;
     QMarginsF m_padding;
     int m_count = 0;
     ItemBuilder m_builder;
+    std::function<QWidget *()> m_footer;
     LazyListView *m_view;
+    QPointer<QWidget> m_viewport;
     qreal m_itemWidth = -1;
 };
 

@@ -8,6 +8,7 @@
 #include "features/seller/presentation/order_detail/seller_order_detail_page.h"
 #include "features/seller/presentation/orders/seller_order_management_page.h"
 #include "features/seller/presentation/product/seller_product_page.h"
+#include "features/seller/presentation/products/seller_product_management_page.h"
 #include "features/seller/presentation/rating/seller_rating_page.h"
 #include "features/seller/presentation/seller_guidelines_page.h"
 #include "features/seller/presentation/seller_home_page.h"
@@ -203,6 +204,17 @@ void registerSeller(ServiceLocator &locator, PageRegistry &pages)
                 },
                 args.productId, parent);
         });
+    pages.registerPage<SellerProductManagementRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        return new SellerProductManagementPage(
+            SellerProductManagementServices{
+                .stores = locator.get<api::StoresApi>(),
+                .products = locator.get<api::ProductsApi>(),
+                .router = router,
+                .events = locator.tryGet<SseService>(),
+                .clock = nullptr,
+            },
+            parent);
+    });
     pages.registerPage<SellerGuidelinesRoute>([](AppRouter &router, QWidget *parent) -> QWidget * {
         QPointer<AppRouter> root(&router);
         return new SellerGuidelinesPage(

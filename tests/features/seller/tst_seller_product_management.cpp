@@ -1,0 +1,611 @@
+// The seller's product list against the fake server: what each tab and keyword searches, the pause after
+// typing, the page size by the window's width, paging with its repeats and failures, a refresh that overtakes a
+// held answer, status changes sent whole, the bulk run one product at a time, copies and deletes, and the six
+// live product events.
+#include "api_barrier.h"
+#include "seller_product_list_support.h"
+
+#include "features/seller/domain/seller_product_list_rules.h"
+#include "features/seller/presentation/products/product_options_sheet.h"
+
+#include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/bottom_sheet_overlay.h"
+#include "core/ui_kit/lazy_list_view.h"
+#include "core/ui_kit/page_load.h"
+
+#include "porlu/api/json_parse.h"
+
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QToolButton>
+#include <QUrlQuery>
+
+using namespace porlu::core;
+using namespace porlu::features::seller;
+using porlu::api::Json;
+using porlu::test::CannedReply;
+using porlu::test::runTask;
+using porlu::test::sellerProductPage;
+using porlu::test::sellerProductsWire;
+using porlu::test::sellerProductWire;
+
+Q_DECLARE_METATYPE(porlu::core::ToastKind)
+
+namespace {
+
+Json bodyOf(const porlu::test::RecordedRequest &request)
+{
+    return porlu::api::tryParseJson(request.body).value_or(Json());
+}
+
+int queryOf(const porlu::test::RecordedRequest &request, const QString &key)
+{
+    return QUrlQuery(QString::fromLatin1(request.query)).queryItemValue(key).toInt();
+}
+
+CannedReply productReply(QByteArray body, int status = 200, bool held = false)
+{
+    return porlu::test::sellerReply(std::move(body), status, held);
+}
+
+QByteArray productJson(const Json &product)
+{
+    return QByteArray::fromStdString(product.dump());
+}
+
+} // namespace
+
+class SellerProductManagementTest : public QObject
+{
+    Q_OBJECT
+
+    porlu::test::SellerProductListHarness m_h;
+
+    QList<porlu::test::RecordedRequest> searches() const { return m_h.searches(); }
+    QList<porlu::test::RecordedRequest> sent(const QByteArray &path) const { return m_h.tools.requests(path); }
+    SellerProductManagementPage *page() const { return m_h.page.get(); }
+    bool nothingMoreSent() { return porlu::test::crossApiBarrier(m_h.tools.server); }
+    QString toastText() const { return porlu::test::toastShown(page()); }
+    std::optional<ToastKind> toastKind() const
+    {
+        AppToastWidget *toast = page() ? AppToast::current(page()) : nullptr;
+        return toast ? std::optional(toast->kind()) : std::nullopt;
+    }
+    void answerSearch(const QList<Json> &products)
+    {
+        m_h.tools.server.onJson("POST", porlu::test::kStoreSearch, sellerProductPage(products));
+    }
+
+    static void scrollToEnd(LazyListView *list)
+    {
+        for (int pass = 0; pass < 30; ++pass) {
+            list->setScrollOffset(list->maxScrollOffset());
+            QCoreApplication::processEvents();
+            if (list->scrollOffset() == list->maxScrollOffset())
+                return;
+        }
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_h.tools.initialise()); }
+
+    void init()
+    {
+        QVERIFY(m_h.tools.start());
+        answerSearch(sellerProductsWire(3));
+        QList<PageRouteInfo> base;
+        base.append(ChatSessionListRoute());
+        QVERIFY(runTask(m_h.router().replaceAll(base)).ok());
+        QVERIFY(m_h.tools.auth.guardClock.passTheLoopWindow());
+        m_h.tools.server.clearRequests();
+    }
+
+    void cleanup()
+    {
+        m_h.tools.server.releaseHeldReplies();
+        m_h.page.reset();
+        AppToast::dismissCurrent(nullptr);
+        m_h.tools.stop();
+    }
+
+    void eachTabSearchesItsStatus_data()
+    {
+        QTest::addColumn<int>("tab");
+        QTest::addColumn<QString>("status"); // empty: null
+        QTest::newRow("all") << 0 << QString();
+        QTest::newRow("on sale") << 1 << u"ON_SALE"_qs;
+        QTest::newRow("off sale") << 2 << u"OFF_SALE"_qs;
+        QTest::newRow("sold out, as off sale") << 3 << u"OFF_SALE"_qs;
+        QTest::newRow("deleted") << 4 << u"DELETED"_qs;
+    }
+
+    void eachTabSearchesItsStatus()
+    {
+        QFETCH(int, tab);
+        QFETCH(QString, status);
+        QVERIFY(m_h.openSettled(1200));
+        // The first page: from 0, 24 for a wide window, every filter null.
+        const Json first = bodyOf(searches().first());
+        QCOMPARE(queryOf(searches().first(), u"page"_qs), 0);
+        QCOMPARE(queryOf(searches().first(), u"size"_qs), 24);
+        for (const char *key : {"keyword", "categoryId", "status"})
+            QVERIFY2(first.contains(key) && first[key].is_null(), key);
+
+        // A keyword typed stays across tab changes.
+        QTest::keyClicks(page()->searchField(), u" mug"_qs);
+        m_h.clock.advance(SellerProductManagementPage::kSearchDebounceMs);
+        QTRY_COMPARE(searches().size(), 2);
+        QVERIFY(m_h.idle());
+        page()->tabBar()->setCurrentIndex(tab == 0 ? 1 : tab);
+        if (tab == 0)
+            page()->tabBar()->setCurrentIndex(0);
+        QTRY_COMPARE(searches().size(), tab == 0 ? 4 : 3);
+        const Json body = bodyOf(searches().last());
+        QCOMPARE(QString::fromStdString(body["keyword"].get<std::string>()), u" mug"_qs);
+        if (status.isEmpty())
+            QVERIFY(body["status"].is_null());
+        else
+            QCOMPARE(QString::fromStdString(body["status"].get<std::string>()), status);
+        QCOMPARE(queryOf(searches().last(), u"page"_qs), 0);
+    }
+
+    void typingSendsOneSearchAfterThePause()
+    {
+        QVERIFY(m_h.openSettled());
+        QTest::keyClicks(page()->searchField(), u"tea"_qs);
+        m_h.clock.advance(SellerProductManagementPage::kSearchDebounceMs - 1);
+        QVERIFY(nothingMoreSent());
+        QCOMPARE(searches().size(), 1);
+        m_h.clock.advance(1);
+        QTRY_COMPARE(searches().size(), 2);
+        QCOMPARE(QString::fromStdString(bodyOf(searches().last())["keyword"].get<std::string>()), u"tea"_qs);
+        QVERIFY(m_h.idle());
+
+        // The clear button searches at once, and the pending pause is dropped.
+        QTest::keyClicks(page()->searchField(), u"x"_qs);
+        auto *clear = page()->findChild<QToolButton *>(u"sellerProductClearSearchButton"_qs);
+        QVERIFY(clear && clear->isVisible());
+        QTest::mouseClick(clear, Qt::LeftButton);
+        QTRY_COMPARE(searches().size(), 3);
+        QVERIFY(bodyOf(searches().last())["keyword"].is_null());
+        m_h.clock.advance(SellerProductManagementPage::kSearchDebounceMs);
+        QVERIFY(nothingMoreSent());
+        QCOMPARE(searches().size(), 3);
+        QVERIFY(page()->searchField()->text().isEmpty());
+    }
+
+    void aResizeAcrossAWidthClassReloads_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<int>("to");
+        QTest::addColumn<int>("size"); // 0: no reload
+        QTest::newRow("tablet to desktop") << 900 << 1200 << 24;
+        QTest::newRow("desktop to phone") << 1200 << 500 << 10;
+        QTest::newRow("within the tablet class") << 700 << 1000 << 0;
+    }
+
+    void aResizeAcrossAWidthClassReloads()
+    {
+        QFETCH(int, from);
+        QFETCH(int, to);
+        QFETCH(int, size);
+        QVERIFY(m_h.openSettled(from));
+        QCOMPARE(queryOf(searches().first(), u"size"_qs), porlu::features::seller::sellerProductPageSizeFor(from));
+        page()->resize(to, 900);
+        if (size == 0) {
+            QVERIFY(nothingMoreSent());
+            QCOMPARE(searches().size(), 1);
+            return;
+        }
+        QTRY_COMPARE(searches().size(), 2);
+        QCOMPARE(queryOf(searches().last(), u"size"_qs), size);
+        QCOMPARE(queryOf(searches().last(), u"page"_qs), 0);
+    }
+
+    void pagingAppendsAndEnds_data()
+    {
+        QTest::addColumn<int>("nextCount");
+        QTest::addColumn<int>("nextFirst");
+        QTest::addColumn<int>("expected");
+        QTest::addColumn<bool>("hasMore");
+        QTest::newRow("an empty next page ends") << 0 << 100 << 23 << false;
+        QTest::newRow("a short next page ends") << 5 << 25 << 28 << false;
+        QTest::newRow("repeated ids kept once") << 6 << 21 << 26 << false;
+    }
+
+    void pagingAppendsAndEnds()
+    {
+        QFETCH(int, nextCount);
+        QFETCH(int, nextFirst);
+        QFETCH(int, expected);
+        QFETCH(bool, hasMore);
+        QList<Json> first = sellerProductsWire(24);
+        // A repeated id inside the page yields one product.
+        first.append(sellerProductWire(3));
+        first.removeAt(23);
+        answerSearch(first);
+        QVERIFY(m_h.openSettled());
+        QCOMPARE(m_h.page->controller().products().size(), 23);
+        QVERIFY(m_h.page->controller().hasMore());
+        QCOMPARE(m_h.page->controller().currentPage(), 1);
+        answerSearch(sellerProductsWire(nextCount, nextFirst));
+        LazyListView *list = page()->listView();
+        QVERIFY(list);
+        scrollToEnd(list);
+        QTRY_COMPARE(searches().size(), 2);
+        QCOMPARE(queryOf(searches().last(), u"page"_qs), 1);
+        QVERIFY(m_h.idle());
+        QCOMPARE(m_h.page->controller().products().size(), expected);
+        QCOMPARE(m_h.page->controller().hasMore(), hasMore);
+        QCOMPARE(m_h.page->controller().currentPage(), 2);
+        QVERIFY(nothingMoreSent());
+        QCOMPARE(searches().size(), 2);
+    }
+
+    void aFullPageKeepsPaging()
+    {
+        answerSearch(sellerProductsWire(24));
+        QVERIFY(m_h.openSettled());
+        answerSearch(sellerProductsWire(24, 25));
+        scrollToEnd(page()->listView());
+        QTRY_COMPARE(searches().size(), 2);
+        QVERIFY(m_h.idle());
+        QCOMPARE(m_h.page->controller().products().size(), 48);
+        QVERIFY(m_h.page->controller().hasMore());
+        QCOMPARE(m_h.page->controller().currentPage(), 2);
+    }
+
+    void aFailedFirstPageShowsRetry()
+    {
+        m_h.tools.server.on("POST", porlu::test::kStoreSearch, productReply(R"({"message":"store busy"})", 500));
+        QVERIFY(m_h.openSettled());
+        QCOMPARE(page()->shown().state(), LoadState::error);
+        QCOMPARE(m_h.page->controller().errorMessage(), std::optional(u"store busy"_qs));
+        auto *retry = page()->findChild<QPushButton *>(u"sellerProductRetryButton"_qs);
+        QVERIFY(retry);
+        answerSearch(sellerProductsWire(2));
+        QTest::mouseClick(retry, Qt::LeftButton);
+        QTRY_COMPARE(searches().size(), 2);
+        QTRY_COMPARE(page()->shown().state(), LoadState::content);
+        QCOMPARE(m_h.page->controller().products().size(), 2);
+    }
+
+    void aFailedNextPageKeepsTheListAndWaitsForTheSeller()
+    {
+        answerSearch(sellerProductsWire(24));
+        QVERIFY(m_h.openSettled());
+        m_h.tools.server.on("POST", porlu::test::kStoreSearch, productReply(R"({"message":"busy"})", 500));
+        scrollToEnd(page()->listView());
+        QTRY_COMPARE(searches().size(), 2);
+        QVERIFY(m_h.idle());
+        QCOMPARE(m_h.page->controller().products().size(), 24);
+        QCOMPARE(page()->shown().state(), LoadState::content);
+        QTRY_VERIFY(page()->isNextPageHeld());
+        // The end item, rebuilt at the list's end, asks for nothing by itself.
+        QCoreApplication::processEvents();
+        QVERIFY(nothingMoreSent());
+        QCOMPARE(searches().size(), 2);
+        // Within the second after the failure the seller's scroll does not ask either; after it, it does.
+        LazyListView *list = page()->listView();
+        list->setScrollOffset(list->maxScrollOffset() - 1);
+        QVERIFY(nothingMoreSent());
+        QCOMPARE(searches().size(), 2);
+        m_h.clock.advance(SellerProductManagementPage::kNextPageRetryMs);
+        answerSearch(sellerProductsWire(3, 25));
+        list->setScrollOffset(list->maxScrollOffset());
+        QTRY_COMPARE(searches().size(), 3);
+        QCOMPARE(queryOf(searches().last(), u"page"_qs), 1);
+        QVERIFY(m_h.idle());
+        QCOMPARE(m_h.page->controller().products().size(), 27);
+    }
+
+    void aRefreshOvertakesAHeldAnswer()
+    {
+        QVERIFY(m_h.openSettled());
+        m_h.tools.server.on("POST", porlu::test::kStoreSearch,
+                            productReply(sellerProductPage(sellerProductsWire(2, 50)), 200, true));
+        startDetached(m_h.page->controller().loadProducts(true), u"test refresh"_qs);
+        QVERIFY(m_h.tools.server.waitForHeldReplies(1));
+        answerSearch(sellerProductsWire(4, 70));
+        startDetached(m_h.page->controller().loadProducts(true), u"test second refresh"_qs);
+        QTRY_COMPARE(searches().size(), 3);
+        QVERIFY(m_h.idle());
+        m_h.tools.server.releaseHeldReplies();
+        QVERIFY(nothingMoreSent());
+        QCoreApplication::processEvents();
+        QCOMPARE(m_h.page->controller().products().size(), 4);
+        QCOMPARE(m_h.page->controller().products().first().id, 70);
+    }
+
+    void aToggleSendsTheWholeProduct_data()
+    {
+        QTest::addColumn<QByteArray>("status");
+        QTest::addColumn<QString>("target");
+        QTest::newRow("on sale goes off") << QByteArray("ON_SALE") << u"OFF_SALE"_qs;
+        QTest::newRow("off sale goes on") << QByteArray("OFF_SALE") << u"ON_SALE"_qs;
+        QTest::newRow("pending review goes on") << QByteArray("PENDING_REVIEW") << u"ON_SALE"_qs;
+        QTest::newRow("deleted goes on") << QByteArray("DELETED") << u"ON_SALE"_qs;
+    }
+
+    void aToggleSendsTheWholeProduct()
+    {
+        QFETCH(QByteArray, status);
+        QFETCH(QString, target);
+        const Json product = sellerProductWire(7, status.constData());
+        answerSearch({product});
+        m_h.tools.server.onJson("POST", "/products/update", productJson(product));
+        QVERIFY(m_h.openSettled());
+        const bool done = runTask(m_h.page->controller().toggleProductStatus(m_h.page->controller().products().first()))
+                              .value.value_or(false);
+        QVERIFY(done);
+        QCOMPARE(sent("/products/update").size(), 1);
+        const Json body = bodyOf(sent("/products/update").first());
+        QCOMPARE(QString::fromStdString(body["status"].get<std::string>()), target);
+        QVERIFY(body["id"] == Json("7"));
+        QVERIFY(body["name"] == product["title"]);
+        for (const char *key : {"skus",
+                                "pickupServiceTypes",
+                                "pickupServiceTypeFees",
+                                "pickupAddress",
+                                "pickupLongitude",
+                                "pickupLatitude",
+                                "pickupTimeStart",
+                                "pickupTimeEnd",
+                                "brand",
+                                "freeShippingThreshold",
+                                "purchaseUrl",
+                                "shippingPreparationHours",
+                                "dailyShippingDeadline",
+                                "shippingDescription",
+                                "supportsScheduledShipping",
+                                "shippingDateRange",
+                                "enablePlatformDelivery",
+                                "imageUrls",
+                                "stock",
+                                "price"})
+            QVERIFY2(body[key] == product[key], key);
+        QVERIFY(body["category"] == Json("HOME"));
+        QVERIFY(body["currency"] == Json("TWD"));
+        // The success reloads the first page.
+        QCOMPARE(searches().size(), 2);
+        QCOMPARE(queryOf(searches().last(), u"page"_qs), 0);
+    }
+
+    void aFailedToggleShowsItsError_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("refused") << 409 << QByteArray(R"({"message":"Stock is locked"})") << u"Stock is locked"_qs;
+        QTest::newRow("no answer") << 200 << QByteArray() << u"Status update failed"_qs;
+    }
+
+    void aFailedToggleShowsItsError()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, text);
+        QVERIFY(m_h.openSettled());
+        m_h.tools.server.on("POST", "/products/update", productReply(body, status));
+        auto *toggle = page()->findChild<QPushButton *>(u"sellerProductCardToggleButton"_qs);
+        // Laid out: the card's buttons have their width.
+        QTRY_VERIFY((toggle = page()->findChild<QPushButton *>(u"sellerProductCardToggleButton"_qs))
+                    && toggle->width() > 0);
+        QTest::mouseClick(toggle, Qt::LeftButton);
+        QTRY_COMPARE(sent("/products/update").size(), 1);
+        QTRY_COMPARE(toastText(), text);
+        QCOMPARE(toastKind(), std::optional(ToastKind::error));
+        QCOMPARE(m_h.page->controller().products().size(), 3);
+        QVERIFY(nothingMoreSent());
+        QCOMPARE(searches().size(), 1);
+    }
+
+    void aBulkRunSendsOneAtATime_data()
+    {
+        QTest::addColumn<bool>("refuseOne");
+        QTest::newRow("all accepted") << false;
+        QTest::newRow("one refused") << true;
+    }
+
+    void aBulkRunSendsOneAtATime()
+    {
+        QFETCH(bool, refuseOne);
+        answerSearch({sellerProductWire(1, "OFF_SALE"), sellerProductWire(2, "ON_SALE"),
+                      sellerProductWire(3, "PENDING_REVIEW"), sellerProductWire(4, "OFF_SALE")});
+        QVERIFY(m_h.openSettled());
+        for (qint64 id : {1, 2, 3})
+            page()->setProductSelected(id, true);
+        // An id no longer loaded stays in the set but counts nowhere.
+        page()->setProductSelected(99, true);
+        m_h.tools.server.enqueue("POST", "/products/update",
+                                 productReply(productJson(sellerProductWire(1, "ON_SALE")), 200, true));
+        m_h.tools.server.enqueue("POST", "/products/update",
+                                 refuseOne ? productReply(R"({"message":"no"})", 400, true)
+                                           : productReply(productJson(sellerProductWire(3, "ON_SALE")), 200, true));
+        auto *publish = page()->findChild<QPushButton *>(u"sellerProductBulkOnSaleButton"_qs);
+        QVERIFY(publish && publish->isEnabled());
+        QTest::mouseClick(publish, Qt::LeftButton);
+        QVERIFY(m_h.tools.server.waitForHeldReplies(1));
+        QVERIFY(nothingMoreSent());
+        QCOMPARE(sent("/products/update").size(), 1);
+        QVERIFY(bodyOf(sent("/products/update").first())["id"] == Json("1"));
+        m_h.tools.server.releaseHeldReplies();
+        QVERIFY(m_h.tools.server.waitForHeldReplies(1));
+        QCOMPARE(sent("/products/update").size(), 2);
+        QVERIFY(bodyOf(sent("/products/update").last())["id"] == Json("3"));
+        m_h.tools.server.releaseHeldReplies();
+        if (refuseOne) {
+            QTRY_COMPARE(toastText(), u"Batch On Sale failed"_qs);
+            QCOMPARE(toastKind(), std::optional(ToastKind::error));
+        } else {
+            QTRY_COMPARE(toastText(), u"Bulk On Sale updated for 3 products"_qs);
+            QCOMPARE(toastKind(), std::optional(ToastKind::success));
+        }
+        QVERIFY(page()->selectedProductIds().isEmpty());
+        QVERIFY(nothingMoreSent());
+        QCOMPARE(sent("/products/update").size(), 2);
+    }
+
+    void theSelectionSurvivesTabsAndSearches()
+    {
+        QVERIFY(m_h.openSettled());
+        page()->toggleVisibleSelection();
+        QCOMPARE(page()->selectedProductIds(), (QSet<qint64>{1, 2, 3}));
+        auto *select = page()->findChild<QPushButton *>(u"sellerProductSelectVisibleButton"_qs);
+        QCOMPARE(select->text(), u"3 selected"_qs);
+        answerSearch(sellerProductsWire(1, 2));
+        page()->tabBar()->setCurrentIndex(2);
+        QTRY_COMPARE(searches().size(), 2);
+        QVERIFY(m_h.idle());
+        QCOMPARE(page()->selectedProductIds().size(), 3);
+        // Only the loaded ones count.
+        QTRY_COMPARE(select->text(), u"1 selected"_qs);
+        QTest::keyClicks(page()->searchField(), u"a"_qs);
+        m_h.clock.advance(SellerProductManagementPage::kSearchDebounceMs);
+        QTRY_COMPARE(searches().size(), 3);
+        QCOMPARE(page()->selectedProductIds().size(), 3);
+        QTest::mouseClick(page()->findChild<QPushButton *>(u"sellerProductClearSelectionButton"_qs), Qt::LeftButton);
+        QVERIFY(page()->selectedProductIds().isEmpty());
+    }
+
+    void aCopyGoesOutAsANewProduct()
+    {
+        Json source = sellerProductWire(8, "OFF_SALE", 4, 2, "FOOD", "Oolong");
+        source["sourceRegion"] = "TW";
+        source["subscriptionAccessNote"] = "Note";
+        answerSearch({source});
+        m_h.tools.server.onJson("POST", "/products/create", productJson(sellerProductWire(9)));
+        QVERIFY(m_h.openSettled());
+        QVERIFY(runTask(m_h.page->controller().copyProduct(m_h.page->controller().products().first()))
+                    .value.value_or(false));
+        QCOMPARE(sent("/products/create").size(), 1);
+        const Json body = bodyOf(sent("/products/create").first());
+        QVERIFY(body["title"] == Json("Oolong (Copy)"));
+        QVERIFY(body["price"] == source["price"]);
+        QVERIFY(body["stock"] == Json(4));
+        QVERIFY(body["currency"] == Json("TWD"));
+        QVERIFY(body["category"] == Json("FOOD"));
+        QVERIFY(body["productType"] == Json("PHYSICAL"));
+        QVERIFY(body["imageUrls"] == source["imageUrls"]);
+        QVERIFY(body["pickupTimeStart"] == Json("09:00"));
+        QVERIFY(body["pickupTimeEnd"] == Json("18:00"));
+        QVERIFY(body["pickupAddress"] == Json("To be set"));
+        QVERIFY(body["sourceRegion"] == Json("TW"));
+        QVERIFY(body["subscriptionAccessNote"] == Json("Note"));
+        QVERIFY(body["skus"] == Json::array());
+        QVERIFY(body["pickupServiceTypes"] == Json::array());
+        for (const char *key : {"tags", "brand", "minStock", "stockAlertThreshold", "enablePlatformDelivery"})
+            QVERIFY2(body[key].is_null(), key);
+        QVERIFY(!body.contains("status"));
+        QCOMPARE(searches().size(), 2);
+    }
+
+    void theDeleteQuestionShowsTheTitlePlain()
+    {
+        answerSearch({sellerProductWire(5, "ON_SALE", 5, 1, "HOME", "<b>Mug</b> \"Deluxe\"")});
+        QVERIFY(m_h.openSettled());
+        QDialog *dialog =
+            m_h.page->controller().showDeleteConfirmation(m_h.page->controller().products().first(), page());
+        QVERIFY(dialog);
+        auto *message = dialog->findChild<QLabel *>(u"sellerProductDeleteMessage"_qs);
+        QCOMPARE(
+            message->text(),
+            u"Are you sure you want to delete product \"<b>Mug</b> \"Deluxe\"\"? This action cannot be undone."_qs);
+        QCOMPARE(message->textFormat(), Qt::PlainText);
+        QCOMPARE(dialog->findChild<QLabel *>(u"sellerProductDeleteTitle"_qs)->text(), u"Confirm Delete"_qs);
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"sellerProductDeleteCancelButton"_qs), Qt::LeftButton);
+        QVERIFY(nothingMoreSent());
+        QVERIFY(sent("/products/5").isEmpty());
+    }
+
+    void deleteOutcomes_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("deleted");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("success") << 200 << QByteArray(R"({"success":true,"message":"ok"})") << true
+                                 << u"Product deleted successfully"_qs;
+        QTest::newRow("an HTTP failure") << 500 << QByteArray(R"({"message":"Server down"})") << false
+                                         << u"Server down"_qs;
+        QTest::newRow("an envelope that failed")
+            << 200 << QByteArray(R"({"success":false,"message":"Product has open orders"})") << false
+            << u"Product has open orders"_qs;
+    }
+
+    void deleteOutcomes()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, deleted);
+        QFETCH(QString, text);
+        QVERIFY(m_h.openSettled());
+        m_h.tools.server.on("DELETE", "/products/2", productReply(body, status));
+        QDialog *dialog =
+            m_h.page->controller().showDeleteConfirmation(m_h.page->controller().products().at(1), page());
+        QTest::mouseClick(dialog->findChild<QPushButton *>(u"sellerProductDeleteConfirmButton"_qs), Qt::LeftButton);
+        QTRY_COMPARE(sent("/products/2").size(), 1);
+        QTRY_COMPARE(toastText(), text);
+        QCOMPARE(toastKind(), std::optional(deleted ? ToastKind::success : ToastKind::error));
+        QVERIFY(m_h.idle());
+        QVERIFY(nothingMoreSent());
+        QCOMPARE(searches().size(), deleted ? 2 : 1);
+    }
+
+    void theOptionsSheetCopies()
+    {
+        QVERIFY(m_h.openSettled());
+        m_h.tools.server.onJson("POST", "/products/create", productJson(sellerProductWire(10)));
+        QToolButton *more = nullptr;
+        QTRY_VERIFY((more = page()->findChild<QToolButton *>(u"sellerProductCardMoreButton"_qs)) && more->width() > 0);
+        QTest::mouseClick(more, Qt::LeftButton);
+        ProductOptionsSheet *sheet = nullptr;
+        QTRY_VERIFY((sheet = page()->window()->findChild<ProductOptionsSheet *>()));
+        QWidget *copy = sheet->findChild<QWidget *>(u"sellerProductOptionCopy"_qs);
+        QVERIFY(copy);
+        QTest::mouseClick(copy, Qt::LeftButton, {}, QPoint(20, 20));
+        QTRY_COMPARE(sent("/products/create").size(), 1);
+        QTRY_VERIFY(!page()->window()->findChild<ProductOptionsSheet *>());
+        QTRY_COMPARE(searches().size(), 2);
+    }
+
+    void liveEventsReloadWithTheirToast_data()
+    {
+        QTest::addColumn<QByteArray>("type");
+        QTest::addColumn<ToastKind>("kind");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("created") << QByteArray("PRODUCT_CREATED") << ToastKind::success
+                                 << u"Product created successfully!"_qs;
+        QTest::newRow("updated") << QByteArray("PRODUCT_UPDATED") << ToastKind::success
+                                 << u"Product information updated"_qs;
+        QTest::newRow("status") << QByteArray("PRODUCT_STATUS_CHANGED") << ToastKind::success
+                                << u"Product status changed"_qs;
+        QTest::newRow("deleted") << QByteArray("PRODUCT_DELETED") << ToastKind::info << u"Product deleted"_qs;
+        QTest::newRow("images") << QByteArray("PRODUCT_IMAGE_UPDATED") << ToastKind::success
+                                << u"Product images updated"_qs;
+        QTest::newRow("stock") << QByteArray("PRODUCT_STOCK_CHANGED") << ToastKind::info << u"Product stock changed"_qs;
+    }
+
+    void liveEventsReloadWithTheirToast()
+    {
+        QFETCH(QByteArray, type);
+        QFETCH(ToastKind, kind);
+        QFETCH(QString, text);
+        QVERIFY(m_h.tools.openStream());
+        QVERIFY(m_h.openSettled(1200, m_h.tools.stream.sse.get()));
+        answerSearch(sellerProductsWire(24));
+        scrollToEnd(page()->listView());
+        m_h.tools.server.clearRequests();
+        m_h.tools.pushEvent(type, R"({"productId":1})");
+        QTRY_COMPARE(searches().size(), 1);
+        QCOMPARE(queryOf(searches().first(), u"page"_qs), 0);
+        QTRY_COMPARE(toastText(), text);
+        QCOMPARE(toastKind(), std::optional(kind));
+    }
+};
+
+QTEST_MAIN(SellerProductManagementTest)
+#include "tst_seller_product_management.moc"
