@@ -37,6 +37,7 @@
 // - the seller creates a product with a chosen category's defaults and a picked picture, then edits its price;
 // - the seller's products tab: a keyword, an unpublish with its live event, the off-sale tab, a copy, and the
 //   product page reached by clicks for a new product and for an edit.
+// - the seller edits the store settings: the business hours, the switch off and on, and a new logo.
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/json_parse.h"
@@ -118,6 +119,7 @@
 #include "features/seller/presentation/seller_home_page.h"
 #include "features/seller/presentation/seller_home_tab_page.h"
 #include "features/store/presentation/public_storefront_home_page.h"
+#include "features/store/presentation/store_settings/seller_store_settings_page.h"
 #include "features/store/presentation/user_store_page.h"
 #include "features/store/presentation/user_store_view_model.h"
 #include "features/store/presentation/widgets/storefront_home_platform_renderer.h"
@@ -143,6 +145,7 @@
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTabBar>
@@ -2412,6 +2415,176 @@ private Q_SLOTS:
         QVERIFY(router.pop());
         QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    void sellerEditsTheStoreSettings()
+    {
+        using porlu::features::seller::SellerHomePage;
+        using porlu::features::store::SellerStoreSettingsPage;
+        using porlu::features::store::StoreFieldDialog;
+        using porlu::features::store::StoreImageUploadDialog;
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        if (!currentPath().startsWith(u"/seller"_qs)) {
+            signInAsTheSeller();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const auto &l = porlu::l10n::catalogue();
+        const qsizetype below = router.stack().size();
+        // Every toast the window shows, however soon the next replaces it.
+        struct ToastLog : QObject {
+            QStringList seen;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                if (event->type() == QEvent::Show)
+                    if (auto *toast = qobject_cast<AppToastWidget *>(watched))
+                        seen.append(toast->message());
+                return false;
+            }
+        } toasts;
+        qApp->installEventFilter(&toasts);
+        const auto cleanup = qScopeGuard([&toasts] { qApp->removeEventFilter(&toasts); });
+
+        // The workspace's store-settings shortcut opens the page with the seeded store.
+        SellerHomePage *shell = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((shell = shown<SellerHomePage>()), 10000);
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        auto *shortcut = shell->findChild<QToolButton *>(u"secondaryAction_"_qs + l.storeSettingsTitle());
+        QVERIFY(shortcut && shortcut->isVisible());
+        click(shortcut);
+        SellerStoreSettingsPage *page = nullptr;
+        const auto settled = [&page] {
+            return page && page->load().state() == porlu::core::LoadState::content && !page->isUpdating();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT((page = shown<SellerStoreSettingsPage>()) && settled(), 10000);
+        QCOMPARE(currentPath(), u"/seller/store-settings"_qs);
+        QVERIFY2(m_sandbox.printed(u"GET /api/stores/my-store -> 200"_qs), qPrintable(m_sandbox.tail()));
+        const QStringList rows{u"name"_qs,
+                               u"description"_qs,
+                               u"cover"_qs,
+                               u"logo"_qs,
+                               u"businessHours"_qs,
+                               u"address"_qs,
+                               u"phone"_qs,
+                               u"email"_qs,
+                               u"shippingFee"_qs,
+                               u"freeShippingThreshold"_qs,
+                               u"shippingDescription"_qs,
+                               u"preparationHours"_qs,
+                               u"deliveryDays"_qs};
+        const auto shownValues = [&page, &rows] {
+            QMap<QString, QString> values;
+            for (const QString &row : rows) {
+                auto *label = page->findChild<QLabel *>(u"storeSettingsValue_"_qs + row);
+                values.insert(row, label && label->isVisible() ? label->text() : QString());
+            }
+            return values;
+        };
+        QMap<QString, QString> before = shownValues();
+        QCOMPARE(before.value(u"name"_qs), u"木木選物 Mumu Select"_qs);
+        QCOMPARE(before.value(u"phone"_qs), u"+886 2 2700 1002"_qs);
+        QCOMPARE(before.value(u"shippingFee"_qs), u"60.0 USDT"_qs);
+        QCOMPARE(before.value(u"freeShippingThreshold"_qs), u"35.0 USDT"_qs);
+        const auto switchOf = [&page] {
+            auto *toggle = page->findChild<QAbstractButton *>(u"storeSettingsStatusSwitch"_qs);
+            return toggle && toggle->isVisible() ? toggle : nullptr;
+        };
+        QVERIFY(switchOf() && switchOf()->isChecked());
+        const auto openedDialog = [&page] {
+            QDialog *dialog = page->openDialog();
+            return dialog && dialog->isVisible() ? dialog : nullptr;
+        };
+        const auto updates = [this] { return m_sandbox.output().count(u"POST /api/stores/update -> 200"_qs); };
+
+        // New business hours, typed over the old: the row shows them after the event's reload, with its toast,
+        // and every other row as it was.
+        int sent = updates();
+        click(page->findChild<QPushButton *>(u"storeSettingsRow_businessHours"_qs));
+        StoreFieldDialog *hours = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((hours = qobject_cast<StoreFieldDialog *>(openedDialog())), 10000);
+        QCOMPARE(hours->field()->lineEdit()->text(), before.value(u"businessHours"_qs));
+        hours->field()->lineEdit()->setFocus();
+        hours->field()->lineEdit()->selectAll();
+        const QString typed = u"Daily 08:00-22:00"_qs;
+        QTest::keyClicks(hours->field()->lineEdit(), typed);
+        click(hours->confirmButton());
+        QTRY_VERIFY_WITH_TIMEOUT(!openedDialog(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(updates() == sent + 1, qPrintable(m_sandbox.tail()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen.contains(l.sellerStoreNotificationInfoUpdated()),
+                                  qPrintable(toasts.seen.join(u" | "_qs)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(settled() && shownValues().value(u"businessHours"_qs) == typed, 10000);
+        QMap<QString, QString> after = shownValues();
+        before.insert(u"businessHours"_qs, typed);
+        QCOMPARE(after, before);
+
+        // The switch turns the store off and on again; each state shows after its reload.
+        for (const bool active : {false, true}) {
+            sent = updates();
+            QAbstractButton *toggle = switchOf();
+            QVERIFY(toggle && toggle->isEnabled() && toggle->isChecked() != active);
+            click(toggle);
+            QTRY_VERIFY2_WITH_TIMEOUT(updates() == sent + 1, qPrintable(m_sandbox.tail()), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(settled() && switchOf() && switchOf()->isChecked() == active, 10000);
+        }
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen.contains(l.sellerStoreNotificationStatusChanged()),
+                                  qPrintable(toasts.seen.join(u" | "_qs)), 10000);
+        QCOMPARE(shownValues(), before);
+
+        // A new logo picked through the picker, uploaded, and shown when the dialog is opened again.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QColor colour(200, 120, 60);
+        QImage picture(96, 96, QImage::Format_RGB32);
+        picture.fill(colour);
+        const QString picked = dir.filePath(u"logo.png"_qs);
+        QVERIFY(picture.save(picked, "PNG"));
+        m_program.imagePicker.answer = QStringList{picked};
+        const auto cleanupPicker = qScopeGuard([this] { m_program.imagePicker.answer.reset(); });
+        sent = updates();
+        click(page->findChild<QPushButton *>(u"storeSettingsRow_logo"_qs));
+        StoreImageUploadDialog *upload = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((upload = qobject_cast<StoreImageUploadDialog *>(openedDialog())), 10000);
+        click(upload->findChild<QPushButton *>(u"storeImageSelectButton"_qs));
+        QPushButton *confirm = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(upload->findChild<QWidget *>(u"storeImageSelectedPreview"_qs)
+                                     && (confirm = upload->findChild<QPushButton *>(u"storeImageConfirmButton"_qs))
+                                     && confirm->isVisible(),
+                                 10000);
+        click(confirm);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/files/upload -> 200"_qs), qPrintable(m_sandbox.tail()),
+                                  10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen.contains(l.storeImageUploadSuccess(l.storeAvatar())),
+                                  qPrintable(toasts.seen.join(u" | "_qs)), 10000);
+        // The dialog closes a second after the upload.
+        QTRY_VERIFY_WITH_TIMEOUT(!openedDialog(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(updates() == sent + 1, qPrintable(m_sandbox.tail()), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.seen.contains(l.storeAvatarUpdateSuccess()),
+                                  qPrintable(toasts.seen.join(u" | "_qs)), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(settled(), 10000);
+        QCOMPARE(shownValues(), before);
+
+        sent = updates();
+        click(page->findChild<QPushButton *>(u"storeSettingsRow_logo"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT((upload = qobject_cast<StoreImageUploadDialog *>(openedDialog())), 10000);
+        porlu::core::CachedNetworkImage *current = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (current = upload->findChild<porlu::core::CachedNetworkImage *>(u"storeImageCurrentPicture"_qs))
+                && current->state() == porlu::core::CachedNetworkImage::State::loaded,
+            10000);
+        QVERIFY2(current->shownUrl().contains(u"/images/uploads/"_qs), qPrintable(current->shownUrl()));
+        const QImage shownLogo = current->image();
+        QCOMPARE(shownLogo.pixelColor(shownLogo.rect().center()).rgb(), colour.rgb());
+        // Cancel closes it and changes nothing.
+        click(upload->findChild<QPushButton *>(u"storeImageCancelButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!openedDialog(), 10000);
+        QVERIFY(settled());
+        QCOMPARE(updates(), sent);
+
+        QVERIFY(m_program.letTheGuardRest());
+        QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }

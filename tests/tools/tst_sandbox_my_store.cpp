@@ -5,6 +5,9 @@
 #include "porlu/api/model/store_response_dto.h"
 #include "porlu/api/model/user_info.h"
 
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
 #include <QTest>
 
 using porlu::api::Json;
@@ -30,6 +33,24 @@ QByteArray application(const char *name, const char *address = "台北市大安�
                             "freeShippingThreshold", "shippingDescription", "shippingPreparationHours",
                             "estimatedDeliveryDays", "supportsScheduledShipping", "shippingDateRange"})
         body[key] = nullptr;
+    return QByteArray::fromStdString(porlu::api::dumpJson(body));
+}
+
+const QString kMyStore = QStringLiteral("/api/stores/my-store");
+const QString kUpdate = QStringLiteral("/api/stores/update");
+
+// An update with every key null but the given ones.
+QByteArray storeUpdate(const Json &given)
+{
+    Json body = Json::object();
+    for (const char *key : {"name", "description", "address", "phone", "email", "businessHours", "logoUrl",
+                            "logoDescription", "coverImageUrl", "coverDescription", "isActive", "defaultShippingFee",
+                            "freeShippingThreshold", "shippingDescription", "shippingPreparationHours",
+                            "estimatedDeliveryDays", "supportsScheduledShipping", "shippingDateRange"})
+        body[key] = nullptr;
+    body["supportedShippingCompanies"] = Json::array();
+    for (const auto &[key, value] : given.items())
+        body[key] = value;
     return QByteArray::fromStdString(porlu::api::dumpJson(body));
 }
 
@@ -118,6 +139,96 @@ private Q_SLOTS:
         QCOMPARE(m_session.call("GET", u"/api/stores/1001"_qs).status, 404);
         QVERIFY(
             !porlu::api::UserInfo::fromJson(m_session.call("GET", u"/api/auth/me"_qs, {}, token).json())->storeName);
+    }
+
+    void theSellersOwnStore()
+    {
+        const QString seller = m_session.signIn("seller");
+        const SandboxAnswer own = m_session.call("GET", kMyStore, {}, seller);
+        QCOMPARE(own.status, 200);
+        const auto store = porlu::api::StoreResponseDTO::fromJson(own.json());
+        QVERIFY(store);
+        QCOMPARE(store->id, std::optional<qint64>(1002));
+        QVERIFY(store->phone && store->email && store->address);
+        QCOMPARE(store->defaultShippingFee, std::optional<double>(60.0));
+        QVERIFY(!store->supportedShippingCompanies.isEmpty());
+        QVERIFY(store->logoUrl && store->logoUrl->startsWith(m_session.origin()));
+        // A buyer has no store; a guest is not let in.
+        QCOMPARE(m_session.call("GET", kMyStore, {}, m_session.signIn("buyer")).status, 404);
+        QCOMPARE(m_session.call("GET", kMyStore).status, 401);
+        QCOMPARE(m_session.call("POST", kUpdate, storeUpdate({{"name", "Mine"}})).status, 401);
+    }
+
+    void aNullKeyKeepsItsField()
+    {
+        const QString seller = m_session.signIn("seller");
+        const Json before = m_session.call("GET", kMyStore, {}, seller).json();
+        QCOMPARE(m_session.call("POST", kUpdate, storeUpdate({{"businessHours", "每日 09:00-21:00"}}), seller).status,
+                 200);
+        const Json after = m_session.call("GET", kMyStore, {}, seller).json();
+        QCOMPARE(QString::fromStdString(after["businessHours"].get<std::string>()), u"每日 09:00-21:00"_qs);
+        for (const char *kept : {"name", "phone", "email", "address", "defaultShippingFee", "logoUrl", "isActive",
+                                 "supportedShippingCompanies"})
+            QVERIFY2(after[kept] == before[kept], kept);
+        // The public store shows the change.
+        const Json shown = m_session.call("GET", u"/api/stores/1002"_qs).json();
+        QCOMPARE(QString::fromStdString(shown["businessHours"].get<std::string>()), u"每日 09:00-21:00"_qs);
+        // Another seller's store is not touched.
+        QCOMPARE(QString::fromStdString(
+                     m_session.call("GET", u"/api/stores/1005"_qs).json()["businessHours"].get<std::string>()),
+                 u"每日 13:00-21:00"_qs);
+    }
+
+    void badUpdatesChangeNothing_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("a text fee") << storeUpdate({{"defaultShippingFee", "free"}});
+        QTest::newRow("a negative count") << storeUpdate({{"estimatedDeliveryDays", -1}});
+        QTest::newRow("an unknown carrier") << storeUpdate({{"supportedShippingCompanies", Json::array({"MULE"})}});
+        QTest::newRow("a foreign picture") << storeUpdate({{"logoUrl", "https://elsewhere.example/x.png"}});
+        QTest::newRow("a one-letter name") << storeUpdate({{"name", "A"}, {"phone", "000"}});
+        QTest::newRow("not JSON") << QByteArray("{name:");
+    }
+    void badUpdatesChangeNothing()
+    {
+        QFETCH(QByteArray, body);
+        const QString seller = m_session.signIn("seller");
+        const Json before = m_session.call("GET", kMyStore, {}, seller).json();
+        QCOMPARE(m_session.call("POST", kUpdate, body, seller).status, 400);
+        QVERIFY(m_session.call("GET", kMyStore, {}, seller).json() == before);
+    }
+
+    void eachUpdateIsAnnounced_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("event");
+        QTest::newRow("info") << storeUpdate({{"name", "木木選物 Mumu"}}) << QByteArray("STORE_INFO_UPDATED");
+        QTest::newRow("status") << storeUpdate({{"isActive", false}}) << QByteArray("STORE_STATUS_CHANGED");
+        QTest::newRow("shipping") << storeUpdate({{"estimatedDeliveryDays", 9}})
+                                  << QByteArray("STORE_SHIPPING_CONFIG_UPDATED");
+        QTest::newRow("logo") << storeUpdate({{"logoUrl", "/images/stores/1005-logo.png"}, {"logoDescription", "A"}})
+                              << QByteArray("STORE_LOGO_UPDATED");
+        QTest::newRow("cover") << storeUpdate({{"coverImageUrl", "/images/stores/1005-cover.png"}})
+                               << QByteArray("STORE_COVER_UPDATED");
+    }
+    void eachUpdateIsAnnounced()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, event);
+        const QString seller = m_session.signIn("seller");
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(m_session.origin() + u"/api/sse/connect/user_1002_desk-1002"_qs));
+        request.setRawHeader("Authorization", "Bearer " + seller.toLatin1());
+        request.setTransferTimeout(0);
+        QPointer<QNetworkReply> stream = network.get(request);
+        QByteArray received;
+        connect(stream, &QNetworkReply::readyRead, this, [&] { received += stream->readAll(); });
+        QVERIFY(QTest::qWaitFor([&] { return received.contains("event: USER_LOGIN\n"); }));
+        QCOMPARE(m_session.call("POST", kUpdate, body, seller).status, 200);
+        QTRY_VERIFY(received.contains("event: " + event + "\n"));
+        QCOMPARE(received.count("event: STORE_"), 1);
+        stream->abort();
+        stream->deleteLater();
     }
 
     void signInIsNeeded()

@@ -7,6 +7,7 @@
 #include "porlu/api/model/promo_code.h"
 #include "porlu/api/model/public_store_summary_response.h"
 #include "porlu/api/model/review.h"
+#include "porlu/api/model/store_response_dto.h"
 #include "porlu/api/model/transaction.h"
 #include "porlu/api/model/user_info.h"
 #include "test_paths.h"
@@ -145,6 +146,8 @@ private Q_SLOTS:
                                        << RoundTrip(&roundTripFailure<NotificationResponseDTO>);
         QTest::newRow("reviews") << QStringLiteral("reviews.json") << QStringLiteral("id")
                                  << RoundTrip(&roundTripFailure<Review>);
+        QTest::newRow("my stores") << QStringLiteral("my_stores.json") << QStringLiteral("id")
+                                   << RoundTrip(&roundTripFailure<StoreResponseDTO>);
         QTest::newRow("promo codes") << QStringLiteral("promo_codes.json") << QStringLiteral("applicantId")
                                      << RoundTrip(&roundTripFailure<PromoCode>);
     }

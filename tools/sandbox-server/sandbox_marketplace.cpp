@@ -146,7 +146,8 @@ bool SandboxMarketplace::loadSeed(QString *error)
     }
     // The orders name the checkout's addresses.
     return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error)
-           && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error) && loadChatSeed(error);
+           && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error) && loadChatSeed(error)
+           && loadMyStoreSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -307,6 +308,8 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/disputes/{disputeId}/reply", &SandboxMarketplace::replyDispute},
         {"POST", "/orders/{orderId}/return/confirm-received", &SandboxMarketplace::confirmReturnReceived},
         {"POST", "/stores/create", &SandboxMarketplace::createMyStore},
+        {"GET", "/stores/my-store", &SandboxMarketplace::myStore},
+        {"POST", "/stores/update", &SandboxMarketplace::updateMyStore},
         {"GET", "/promo-codes/my-promo-code", &SandboxMarketplace::myPromoCode},
         {"PUT", "/promo-codes/my-promo-code", &SandboxMarketplace::updateMyPromoCode},
         {"POST", "/promo-codes/apply", &SandboxMarketplace::applyPromoCode},

@@ -275,6 +275,12 @@ private:
     qint64 m_nextReviewId = 1;
     // The store application of an account without a store (sandbox_my_store.cpp).
     Reply createMyStore(const http::HttpRequest &request);
+    // The seller's own store record and its update (sandbox_my_store.cpp), seeded from my_stores.json.
+    bool loadMyStoreSeed(QString *error);
+    Reply myStore(const http::HttpRequest &request);
+    Reply updateMyStore(const http::HttpRequest &request);
+    api::Json *myStoreRecord(qint64 sellerId);  // none when the seller has no store
+    api::Json m_myStores = api::Json::object(); // the full store records by seller id
     // The account's own promo code and the application for one (sandbox_promo_codes.cpp), seeded from
     // promo_codes.json.
     bool loadPromoCodeSeed(QString *error);

@@ -2,20 +2,30 @@
 
 #include "core/auth/auth_interfaces.h"
 #include "core/di/service_locator.h"
+#include "core/router/app_router.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
+#include "core/services/file_upload_service.h"
+#include "core/services/geocoder.h"
+#include "core/services/location_service.h"
 #include "core/services/product/product_quick_actions.h"
 #include "core/services/product/store_purchase_views.h"
+#include "core/services/sse/sse_service.h"
 #include "core/services/user_preferences.h"
+#include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/kit_services.h"
 #include "features/store/presentation/public_store_preview_route_page.h"
 #include "features/store/presentation/public_storefront_home_page.h"
+#include "features/store/presentation/store_settings/seller_store_settings_page.h"
 #include "features/store/presentation/user_store_route_page.h"
 
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/api/storefront_home_api.h"
 #include "porlu/api/api/stores_api.h"
+#include "porlu/config/service_settings.h"
+
+#include <QPointer>
 
 namespace porlu::features::store {
 
@@ -41,6 +51,28 @@ UserStorePageServices userStoreServices(ServiceLocator &locator)
         .kit = kitServicesOf(locator),
         // Registered by the product area.
         .quickActions = [&locator] { return &locator.get<IProductQuickActions>(); },
+    };
+}
+
+SellerStoreSettingsServices storeSettingsServices(ServiceLocator &locator)
+{
+    return SellerStoreSettingsServices{
+        .stores = locator.get<api::StoresApi>(),
+        .events = locator.tryGet<SseService>(),
+        .uploads =
+            StoreImageUploadServices{
+                .uploads = &locator.get<FileUploadService>(),
+                .picker = locator.tryGet<IImageFilePicker>(),
+                .clock = nullptr,
+            },
+        .map =
+            StoreAddressMapServices{
+                .positions = locator.tryGet<IPositionSource>(),
+                .forwardGeocoder = locator.tryGet<IForwardGeocoder>(),
+                .reverseGeocoder = locator.tryGet<IReverseGeocoder>(),
+                .tileUrlTemplate = config::ServiceSettings::mapTileUrl(),
+                .tileCacheDirectory = {},
+            },
     };
 }
 
@@ -84,6 +116,16 @@ void registerStore(ServiceLocator &locator, PageRegistry &pages)
                 },
                 parent);
         });
+    pages.registerPage<SellerStoreSettingsRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        QPointer<AppRouter> root(&router);
+        return new SellerStoreSettingsPage(
+            storeSettingsServices(locator),
+            [root] {
+                if (root)
+                    root->pop();
+            },
+            parent);
+    });
 }
 
 } // namespace porlu::features::store

@@ -7,7 +7,8 @@ class ServiceLocator;
 
 namespace porlu::features::store {
 
-// Registers the store page ("/store/:sellerId") and the public store preview ("/preview/store/:sellerId").
+// Registers the store page ("/store/:sellerId"), the public store preview ("/preview/store/:sellerId") and the
+// seller's store settings ("/seller/store-settings").
 void registerStore(core::ServiceLocator &locator, core::PageRegistry &pages);
 
 } // namespace porlu::features::store

@@ -8,6 +8,7 @@
 #include "core/utils/logger_config.h"
 #include "features/store/presentation/public_store_preview_page.h"
 #include "features/store/presentation/public_storefront_home_page.h"
+#include "features/store/presentation/store_settings/seller_store_settings_page.h"
 #include "features/store/presentation/user_store_page.h"
 #include "features/store/presentation/user_store_view_model.h"
 #include "features/store/presentation/widgets/seller_posts_list.h"
@@ -30,6 +31,7 @@ namespace {
 const QByteArray kStorePath = "/stores/1002";
 const QByteArray kHomePath = "/storefront/home/1002";
 const QByteArray kPostsPath = "/posts/store/1002";
+const QByteArray kMyStorePath = "/stores/my-store";
 
 QByteArray storeNamed(const char *name)
 {
@@ -57,6 +59,8 @@ Target targetOf(const QString &page)
         return {u"/preview/store/1002"_qs, kStorePath, storeNamed("old"), storeNamed("new")};
     if (page == u"user store")
         return {u"/store/1002"_qs, kStorePath, storeNamed("old"), storeNamed("new")};
+    if (page == u"store settings")
+        return {u"/seller/store-settings"_qs, kMyStorePath, storeNamed("old"), storeNamed("new")};
     return {QString(), kPostsPath, porlu::test::postPage({porlu::test::postWire(1)}, true), QByteArray()};
 }
 
@@ -86,6 +90,8 @@ class StorePageLoadsTest : public QObject
             return shownPage<PublicStorefrontHomePage>();
         if (page == u"store preview")
             return shownPage<PublicStorePreviewPage>();
+        if (page == u"store settings")
+            return shownPage<SellerStoreSettingsPage>();
         return shownPage<UserStorePage>();
     }
 
@@ -95,6 +101,8 @@ class StorePageLoadsTest : public QObject
             startDetached(static_cast<PublicStorefrontHomePage *>(widget)->loadHome(), u"test reload"_qs);
         else if (page == u"store preview")
             startDetached(static_cast<PublicStorePreviewPage *>(widget)->loadStoreData(), u"test reload"_qs);
+        else if (page == u"store settings")
+            startDetached(static_cast<SellerStoreSettingsPage *>(widget)->loadStoreData(), u"test reload"_qs);
         else
             startDetached(static_cast<UserStorePage *>(widget)->viewModel().loadStoreData(), u"test reload"_qs);
     }
@@ -111,6 +119,10 @@ class StorePageLoadsTest : public QObject
             const auto &store = static_cast<PublicStorePreviewPage *>(widget)->store();
             if (store)
                 text = store->name;
+        } else if (page == u"store settings") {
+            const auto &store = static_cast<SellerStoreSettingsPage *>(widget)->store();
+            if (store)
+                text = store->name;
         } else {
             const auto &store = static_cast<UserStorePage *>(widget)->viewModel().store();
             if (store)
@@ -125,6 +137,8 @@ class StorePageLoadsTest : public QObject
             return static_cast<PublicStorefrontHomePage *>(widget)->load().state();
         if (page == u"store preview")
             return static_cast<PublicStorePreviewPage *>(widget)->load().state();
+        if (page == u"store settings")
+            return static_cast<SellerStoreSettingsPage *>(widget)->load().state();
         return std::nullopt; // the store page shows its view model's store
     }
 
@@ -161,7 +175,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("overtaken");
-        for (const char *page : {"storefront home", "store preview", "user store"}) {
+        for (const char *page : {"storefront home", "store preview", "user store", "store settings"}) {
             QTest::newRow(qPrintable(QString::fromLatin1(page) + u": overtaken"_qs))
                 << QString::fromLatin1(page) << true;
             QTest::newRow(qPrintable(QString::fromLatin1(page) + u": closed while loading"_qs))
@@ -175,7 +189,8 @@ private Q_SLOTS:
         QFETCH(QString, page);
         QFETCH(bool, overtaken);
         const Target target = targetOf(page);
-        QVERIFY(m_pages.setUp(m_server, std::nullopt));
+        // The settings are the signed-in seller's own store.
+        QVERIFY(m_pages.setUp(m_server, page == u"store settings" ? std::optional<qint64>(1002) : std::nullopt));
         m_server.on("GET", target.heldPath, porlu::test::heldJson(target.oldBody));
         if (overtaken)
             m_server.enqueue("GET", target.heldPath, CannedReply{200, target.newBody, "application/json"});
