@@ -8,6 +8,7 @@
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
+#include "core/ui_kit/skeleton_loading.h"
 #include "core/utils/logger_config.h"
 #include "features/chat/domain/chat_session_service.h"
 #include "features/chat/presentation/state/chat_session_list_state.h"

@@ -8,6 +8,7 @@
 #include "core/ui_kit/text_styles.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QFrame>
 #include <QHBoxLayout>

@@ -8,6 +8,7 @@
 #include "core/widgets/simple_map_address_picker.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

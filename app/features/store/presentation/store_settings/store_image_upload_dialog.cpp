@@ -13,6 +13,7 @@
 #include "core/utils/error_display_helper.h"
 
 #include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QApplication>
 #include <QBuffer>
