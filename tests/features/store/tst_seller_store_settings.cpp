@@ -31,7 +31,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -488,6 +491,40 @@ private Q_SLOTS:
         QCOMPARE(findNamed<QPushButton>(page, u"sellerStoreContactInfoCardHeader"_qs)->accessibleName(),
                  u"Expand Contact Information"_qs);
         QVERIFY(findNamed<QWidget>(page, u"sellerStoreBasicInfoCardRows"_qs)->isVisible());
+    }
+
+    void theCardsKeepTheirPlace_data()
+    {
+        QTest::addColumn<QString>("rebuild");
+        QTest::newRow("a reload") << u"reload"_qs;
+        QTest::newRow("a save") << u"switch"_qs;
+        QTest::newRow("a folded section") << u"fold"_qs;
+    }
+    void theCardsKeepTheirPlace()
+    {
+        QFETCH(QString, rebuild);
+        SellerStoreSettingsPage *page = openPage();
+        m_window->resize(600, 420);
+        QVERIFY(loaded(page));
+        const auto bar = [page] {
+            auto *scroll = findNamed<QScrollArea>(page, u"storeSettingsContent"_qs);
+            return scroll && scroll->isVisible() ? scroll->verticalScrollBar() : nullptr;
+        };
+        QTRY_VERIFY(bar() && bar()->maximum() > 200);
+        const int place = bar()->maximum() / 2;
+        bar()->setValue(place);
+        const QPointer<QScrollArea> before = findNamed<QScrollArea>(page, u"storeSettingsContent"_qs);
+        if (rebuild == u"reload")
+            core::startDetached(page->loadStoreData(), u"test reload"_qs);
+        else if (rebuild == u"switch")
+            QTest::mouseClick(findNamed<StoreSwitch>(page, u"storeSettingsStatusSwitch"_qs), Qt::LeftButton);
+        else
+            QTest::mouseClick(findNamed<QPushButton>(page, u"sellerStoreShippingSettingsCardHeader"_qs),
+                              Qt::LeftButton);
+        QTRY_VERIFY(!before && bar() && !page->isUpdating() && loaded(page));
+        // Folding the last section may leave less to scroll than the place: the end of what is left.
+        QTRY_COMPARE(bar()->value(), qMin(place, bar()->maximum()));
+        QVERIFY(bar()->value() > 0);
     }
 
     void aStoreEventReloadsAndToasts()
