@@ -652,6 +652,39 @@ private Q_SLOTS:
         }
     }
 
+    void theUploadDialogFitsWhatItShows_data()
+    {
+        QTest::addColumn<int>("windowHeight");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("a tall window: no scrolling") << 900 << false;
+        QTest::newRow("a short window: within it") << 420 << true;
+    }
+    void theUploadDialogFitsWhatItShows()
+    {
+        QFETCH(int, windowHeight);
+        QFETCH(bool, scrolls);
+        SellerStoreSettingsPage *page = openPage();
+        m_window->resize(900, windowHeight);
+        QVERIFY(loaded(page));
+        QTest::mouseClick(row(page, u"logo"_qs), Qt::LeftButton);
+        QPointer<QDialog> dialog = page->openDialog();
+        QVERIFY(dialog && qobject_cast<StoreImageUploadDialog *>(dialog));
+        QTRY_VERIFY(dialog->isVisible());
+        auto *scroll = findNamed<QScrollArea>(dialog, u"storeImageUploadScroll"_qs);
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->widget()->height() > 0);
+        QVERIFY(dialog->height() <= windowHeight);
+        QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, scrolls);
+        if (!scrolls) {
+            // Everything, the actions among them, shows at once.
+            auto *cancel = findNamed<QPushButton>(dialog, u"storeImageCancelButton"_qs);
+            const QRect shown = QRect(cancel->mapTo(scroll->viewport(), QPoint()), cancel->size());
+            QVERIFY(scroll->viewport()->rect().contains(shown));
+        }
+        dialog->reject();
+        QTRY_VERIFY(!page->openDialog());
+    }
+
     void cancellingDuringTheUploadReportsNothing()
     {
         m_server.on("POST", kUpload, held(uploadAnswer("http://cdn/late.png", "7")));
