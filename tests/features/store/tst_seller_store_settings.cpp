@@ -31,7 +31,10 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -490,6 +493,40 @@ private Q_SLOTS:
         QVERIFY(findNamed<QWidget>(page, u"sellerStoreBasicInfoCardRows"_qs)->isVisible());
     }
 
+    void theCardsKeepTheirPlace_data()
+    {
+        QTest::addColumn<QString>("rebuild");
+        QTest::newRow("a reload") << u"reload"_qs;
+        QTest::newRow("a save") << u"switch"_qs;
+        QTest::newRow("a folded section") << u"fold"_qs;
+    }
+    void theCardsKeepTheirPlace()
+    {
+        QFETCH(QString, rebuild);
+        SellerStoreSettingsPage *page = openPage();
+        m_window->resize(600, 420);
+        QVERIFY(loaded(page));
+        const auto bar = [page] {
+            auto *scroll = findNamed<QScrollArea>(page, u"storeSettingsContent"_qs);
+            return scroll && scroll->isVisible() ? scroll->verticalScrollBar() : nullptr;
+        };
+        QTRY_VERIFY(bar() && bar()->maximum() > 200);
+        const int place = bar()->maximum() / 2;
+        bar()->setValue(place);
+        const QPointer<QScrollArea> before = findNamed<QScrollArea>(page, u"storeSettingsContent"_qs);
+        if (rebuild == u"reload")
+            core::startDetached(page->loadStoreData(), u"test reload"_qs);
+        else if (rebuild == u"switch")
+            QTest::mouseClick(findNamed<StoreSwitch>(page, u"storeSettingsStatusSwitch"_qs), Qt::LeftButton);
+        else
+            QTest::mouseClick(findNamed<QPushButton>(page, u"sellerStoreShippingSettingsCardHeader"_qs),
+                              Qt::LeftButton);
+        QTRY_VERIFY(!before && bar() && !page->isUpdating() && loaded(page));
+        // Folding the last section may leave less to scroll than the place: the end of what is left.
+        QTRY_COMPARE(bar()->value(), qMin(place, bar()->maximum()));
+        QVERIFY(bar()->value() > 0);
+    }
+
     void aStoreEventReloadsAndToasts()
     {
         m_server.on("GET", test::kStreamPath, test::openStreamReply());
@@ -613,6 +650,39 @@ private Q_SLOTS:
             QCOMPARE(dialog.errorText(), std::optional(u"Upload failed"_qs));
             QCOMPARE(m_presenter.errors, QStringList{u"Upload failed"_qs});
         }
+    }
+
+    void theUploadDialogFitsWhatItShows_data()
+    {
+        QTest::addColumn<int>("windowHeight");
+        QTest::addColumn<bool>("scrolls");
+        QTest::newRow("a tall window: no scrolling") << 900 << false;
+        QTest::newRow("a short window: within it") << 420 << true;
+    }
+    void theUploadDialogFitsWhatItShows()
+    {
+        QFETCH(int, windowHeight);
+        QFETCH(bool, scrolls);
+        SellerStoreSettingsPage *page = openPage();
+        m_window->resize(900, windowHeight);
+        QVERIFY(loaded(page));
+        QTest::mouseClick(row(page, u"logo"_qs), Qt::LeftButton);
+        QPointer<QDialog> dialog = page->openDialog();
+        QVERIFY(dialog && qobject_cast<StoreImageUploadDialog *>(dialog));
+        QTRY_VERIFY(dialog->isVisible());
+        auto *scroll = findNamed<QScrollArea>(dialog, u"storeImageUploadScroll"_qs);
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->widget()->height() > 0);
+        QVERIFY(dialog->height() <= windowHeight);
+        QCOMPARE(scroll->verticalScrollBar()->maximum() > 0, scrolls);
+        if (!scrolls) {
+            // Everything, the actions among them, shows at once.
+            auto *cancel = findNamed<QPushButton>(dialog, u"storeImageCancelButton"_qs);
+            const QRect shown = QRect(cancel->mapTo(scroll->viewport(), QPoint()), cancel->size());
+            QVERIFY(scroll->viewport()->rect().contains(shown));
+        }
+        dialog->reject();
+        QTRY_VERIFY(!page->openDialog());
     }
 
     void cancellingDuringTheUploadReportsNothing()

@@ -23,9 +23,11 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <stdexcept>
 
 namespace porlu::features::store {
@@ -57,6 +59,28 @@ QScrollArea *storeSettingsColumn(QWidget *content, const QWidget *context, const
     row->addStretch(0);
     scroll->setWidget(holder);
     return scroll;
+}
+
+// Brings a rebuilt column back to where the seller was, as its layout gives it the height (until it is shown
+// with room for the place); a scroll of the seller's own before that wins.
+void keepStoreSettingsScroll(QScrollArea *scroll, int offset)
+{
+    if (offset <= 0)
+        return;
+    QScrollBar *bar = scroll->verticalScrollBar();
+    bar->setValue(qMin(offset, bar->maximum()));
+    auto placed = std::make_shared<QMetaObject::Connection>();
+    auto moved = std::make_shared<QMetaObject::Connection>();
+    const auto done = [placed, moved] {
+        QObject::disconnect(*placed);
+        QObject::disconnect(*moved);
+    };
+    *placed = QObject::connect(bar, &QScrollBar::rangeChanged, bar, [scroll, bar, offset, done](int, int maximum) {
+        bar->setValue(qMin(offset, maximum));
+        if (scroll->isVisible() && maximum >= offset)
+            done();
+    });
+    *moved = QObject::connect(bar, &QScrollBar::actionTriggered, bar, [done](int) { done(); });
 }
 
 using StoreAnswer = std::optional<api::StoreResponseDTO>;
@@ -334,7 +358,9 @@ QWidget *SellerStoreSettingsPage::buildCards()
     column->addWidget(new SellerStoreContactInfoCard(*m_store, hooksOf(contactSection), this));
     column->addWidget(new SellerStoreShippingSettingsCard(*m_store, hooksOf(shippingSection), this));
     column->addStretch(1);
-    return storeSettingsColumn(cards, this, u"storeSettingsContent"_qs);
+    QScrollArea *scroll = storeSettingsColumn(cards, this, u"storeSettingsContent"_qs);
+    keepStoreSettingsScroll(scroll, m_scrollOffset);
+    return scroll;
 }
 
 QWidget *SellerStoreSettingsPage::buildStatePanel()
@@ -360,6 +386,11 @@ QWidget *SellerStoreSettingsPage::buildStatePanel()
 
 void SellerStoreSettingsPage::render()
 {
+    // Every save, reload and folded section builds the cards again: the seller keeps the place. A column
+    // rebuilt again before its layout ran has not been placed yet, so the place stays.
+    auto *cards = qobject_cast<QScrollArea *>(m_view.data());
+    if (cards && cards->objectName() == u"storeSettingsContent" && cards->verticalScrollBar()->maximum() > 0)
+        m_scrollOffset = cards->verticalScrollBar()->value();
     QWidget *view = nullptr;
     LoadState shown = LoadState::content;
     if (m_loading) {
@@ -371,14 +402,25 @@ void SellerStoreSettingsPage::render()
     } else {
         view = buildCards();
     }
-    if (m_view) {
-        m_body->removeWidget(m_view);
-        m_view->hide();
-        m_view->deleteLater();
-    }
+    QPointer<QWidget> old = m_view;
     m_view = view;
     m_body->addWidget(view);
     m_body->setCurrentWidget(view);
+    if (old) {
+        // The focus goes to the same control in the new view, or the page: were it left to move on from the
+        // hidden one, the column would scroll to the first control.
+        if (QWidget *focused = old->focusWidget(); focused && focused->hasFocus()) {
+            QWidget *same =
+                focused->objectName().isEmpty() ? nullptr : view->findChild<QWidget *>(focused->objectName());
+            if (same && same->focusPolicy() != Qt::NoFocus)
+                same->setFocus(Qt::OtherFocusReason);
+            else
+                m_body->setFocus(Qt::OtherFocusReason);
+        }
+        m_body->removeWidget(old);
+        old->hide();
+        old->deleteLater();
+    }
     m_load.show(shown);
 }
 

@@ -100,6 +100,7 @@ private:
     std::optional<QString> m_error;
     std::optional<api::StoreResponseDTO> m_store;
     std::array<bool, 3> m_expanded{true, true, true};
+    int m_scrollOffset = 0; // of the cards, kept over their rebuilds
     bool m_updating = false;
     std::vector<core::EventSubscription> m_subscriptions;
     QStackedWidget *m_body = nullptr;

@@ -212,16 +212,16 @@ StoreImageUploadDialog::StoreImageUploadDialog(std::optional<QString> currentIma
     setMaximumHeight(700);
     auto *outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
-    auto *scroll = new QScrollArea(this);
-    scroll->setObjectName(u"storeImageUploadScroll"_qs);
-    scroll->setWidgetResizable(true);
-    scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_scroll = new QScrollArea(this);
+    m_scroll->setObjectName(u"storeImageUploadScroll"_qs);
+    m_scroll->setWidgetResizable(true);
+    m_scroll->setFrameShape(QFrame::NoFrame);
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *body = new QWidget;
     m_column = new QVBoxLayout(body);
     m_column->setContentsMargins(24, 24, 24, 16);
-    scroll->setWidget(body);
-    outer->addWidget(scroll);
+    m_scroll->setWidget(body);
+    outer->addWidget(m_scroll);
     rebuild();
 }
 
@@ -365,6 +365,11 @@ void StoreImageUploadDialog::rebuild()
     }
     column->addLayout(actions);
     m_column->addWidget(m_content);
+    // As tall as what it shows, within the window it opens over and its own bound; only the rest scrolls (a
+    // scroll area alone would ask for a few lines and hide the actions).
+    const QWidget *over = parentWidget() ? parentWidget()->window() : nullptr;
+    const int room = over ? qMax(240, over->height() - 48) : maximumHeight();
+    m_scroll->setMinimumHeight(qMin(m_scroll->widget()->sizeHint().height(), qMin(room, maximumHeight())));
     adjustSize();
 }
 

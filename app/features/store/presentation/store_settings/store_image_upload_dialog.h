@@ -13,6 +13,7 @@
 #include <functional>
 #include <optional>
 
+class QScrollArea;
 class QVBoxLayout;
 
 namespace porlu::core {
@@ -91,6 +92,7 @@ private:
     bool m_closed = false;
     std::optional<QString> m_currentUrl;
     std::optional<QString> m_error;
+    QScrollArea *m_scroll = nullptr;
     QVBoxLayout *m_column = nullptr;
     QPointer<QWidget> m_content;
     core::KitTimer *m_closeTimer = nullptr;
