@@ -51,6 +51,8 @@ class RootWindowTest : public QObject
         QHash<QString, QString> values;
         QHash<QString, QString> secrets;
         if (!role.isEmpty()) {
+            // The server's record of the account says the role its token carries.
+            m_server.onJson("GET", "/auth/me", porlu::test::userInfoJson(42, role, homePage));
             values.insert(u"user_id"_qs, u"42"_qs);
             values.insert(u"userinfo"_qs, QString::fromUtf8(porlu::test::userInfoJson(42, role, homePage)));
             secrets.insert(u"auth_token"_qs, porlu::test::makeJwt(42, secondsValid, role));
