@@ -20,6 +20,9 @@ struct CallStream {
     QPointer<QNetworkReply> reply;
     QByteArray received;
 
+    // The stream ends with its record: a frame arriving later (a heartbeat) must not reach a freed record.
+    ~CallStream() { delete reply.data(); }
+
     // The data of each frame of that type, in order.
     std::vector<Json> events(const QByteArray &type) const
     {
@@ -74,7 +77,8 @@ class SandboxCallsTest : public QObject
         request.setTransferTimeout(0);
         stream->reply = m_nam.get(request);
         CallStream *raw = stream.get();
-        connect(stream->reply, &QNetworkReply::readyRead, this, [raw] { raw->received += raw->reply->readAll(); });
+        connect(stream->reply, &QNetworkReply::readyRead, stream->reply,
+                [raw] { raw->received += raw->reply->readAll(); });
         if (!QTest::qWaitFor([raw] { return raw->received.contains("event: USER_LOGIN\n"); }))
             return nullptr;
         return stream;
