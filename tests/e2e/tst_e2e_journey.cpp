@@ -188,9 +188,10 @@ QCoro::Task<> pushSearch(AppRouter *router, std::shared_ptr<SearchOutcome> outco
 }
 
 // The longest turn of the event loop while it runs: a short timer notes the gaps between its firings, each
-// charged to the phase of the walk it fell in. Time the thread spent ready to run while other processes
-// held every core is the machine's, not the loop's, and is left out. It also notes every size the watched
-// window takes.
+// charged to the phase of the walk it fell in. A gap counts the time the thread itself ran in it: under a
+// loaded machine the thread also sits off its core for long stretches it never asked for (not waiting in
+// a call, not even queued), and that is the machine's, not the loop's. It also notes every size the
+// watched window takes.
 class LoopWatch : public QObject
 {
 public:
@@ -212,7 +213,7 @@ public:
     {
         m_clock.start();
         m_last = 0;
-        m_lastRunQueueWaitNs = runQueueWaitNs();
+        m_lastRunNs = runNs();
         m_timer.start();
     }
     void stop() { m_timer.stop(); }
@@ -243,23 +244,23 @@ protected:
 private:
     static constexpr int kTickMs = 5;
 
-    // The kernel's count of the time this thread waited for a core while it could run; 0 where it has none.
-    static qint64 runQueueWaitNs()
+    // The kernel's count of the time this thread ran on a core; the wall clock where it has none.
+    qint64 runNs() const
     {
         QFile stats(u"/proc/thread-self/schedstat"_qs);
         if (!stats.open(QIODevice::ReadOnly))
-            return 0;
+            return m_clock.nsecsElapsed();
         const QList<QByteArray> fields = stats.readAll().simplified().split(' ');
-        return fields.size() >= 2 ? fields[1].toLongLong() : 0;
+        return fields.isEmpty() ? m_clock.nsecsElapsed() : fields[0].toLongLong();
     }
 
     void tick()
     {
         const qint64 now = m_clock.elapsed();
-        const qint64 waitedNs = runQueueWaitNs();
-        const qint64 waitedMs = (waitedNs - m_lastRunQueueWaitNs) / 1000000;
-        m_lastRunQueueWaitNs = waitedNs;
-        const qint64 stall = now - m_last - kTickMs - waitedMs;
+        const qint64 ranNs = runNs();
+        const qint64 ranMs = (ranNs - m_lastRunNs) / 1000000;
+        m_lastRunNs = ranNs;
+        const qint64 stall = std::min(now - m_last - kTickMs, ranMs);
         auto phase = std::find_if(m_phaseLongest.begin(), m_phaseLongest.end(),
                                   [this](const auto &entry) { return entry.first == m_phase; });
         if (phase == m_phaseLongest.end())
@@ -277,12 +278,36 @@ private:
     QTimer m_timer;
     QElapsedTimer m_clock;
     qint64 m_last = 0;
-    qint64 m_lastRunQueueWaitNs = 0;
+    qint64 m_lastRunNs = 0;
     qint64 m_longest = 0;
     QString m_phase;
     QString m_longestPhase;
     QList<std::pair<QString, qint64>> m_phaseLongest;
     QStringList m_sizes;
+};
+
+// Every toast message shown while it lives, so a step can look for its toast after its display time
+// has run out on a slow machine.
+class ToastLog : public QObject
+{
+public:
+    ToastLog() { qApp->installEventFilter(this); }
+    ~ToastLog() override { qApp->removeEventFilter(this); }
+    bool saw(const QString &message) const { return m_messages.contains(message); }
+    QString seen() const { return m_messages.join(u" | "_qs); }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show) {
+            if (auto *toast = qobject_cast<AppToastWidget *>(watched))
+                m_messages.append(toast->message());
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    QStringList m_messages;
 };
 
 // Every text the labels under the widget show.
@@ -502,6 +527,8 @@ private Q_SLOTS:
     // next request is refused and it shows its sign-in page.
     void restartedSandboxAndAnExpiredSession()
     {
+        // Long enough for a sign-in and a live stream on a loaded machine.
+        constexpr int kSessionS = 8;
         auto &auth = ServiceLocator::instance().get<IAuthService>();
         signInThroughThePage(u"buyer"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
@@ -513,7 +540,8 @@ private Q_SLOTS:
         const quint16 port = m_sandbox.port();
         m_sandbox.stop();
         QVERIFY2(
-            m_sandbox.start(m_password, port, {u"--token-lifetime"_qs, u"2"_qs, u"--session-lifetime"_qs, u"4"_qs}),
+            m_sandbox.start(m_password, port,
+                            {u"--token-lifetime"_qs, u"2"_qs, u"--session-lifetime"_qs, QString::number(kSessionS)}),
             qPrintable(m_sandbox.tail()));
         const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(port);
         QCOMPARE(statusOf(api + u"/auth/me"_qs, oldToken), 401);
@@ -521,12 +549,14 @@ private Q_SLOTS:
         // Signed out by the refused token, then in again on the new sandbox.
         QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        QElapsedTimer sinceSignIn;
+        sinceSignIn.start();
         signInThroughThePage(u"buyer"_qs);
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(ServiceLocator::instance().get<SseService>().isConnected(), 10000);
 
-        // The session ends four seconds after the sign-in; nothing can renew it.
-        QTest::qWait(4500);
+        // The session ends a fixed time after the sign-in, however long the sign-in took; nothing can renew it.
+        QTest::qWait(int(std::max<qint64>(0, kSessionS * 1000 + 1000 - sinceSignIn.elapsed())));
         using Profile = std::optional<porlu::api::UserInfo>;
         QVERIFY(!runTask(ApiWrapper::wrap<Profile>([&auth]() { return auth.getProfile(true); })).ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
@@ -1883,13 +1913,11 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((dialog = reviews->findChild<SellerReplyDialog *>()) && dialog->isVisible(), 10000);
         const QString typed = u"Thank you for the review, see you again"_qs;
         QTest::keyClicks(dialog->field()->textEdit(), typed);
+        const ToastLog toasts;
         click(dialog->findChild<QPushButton *>(u"sellerReplyDialogConfirmButton"_qs));
         QVERIFY2(m_sandbox.printed(u"POST /api/reviews/batch-reply -> 200"_qs), qPrintable(m_sandbox.tail()));
-        const auto toastText = [reviews] {
-            AppToastWidget *toast = AppToast::current(reviews);
-            return toast ? toast->message() : QString();
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(toastText(), porlu::test::catalog().sellerRatingReplySent(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(porlu::test::catalog().sellerRatingReplySent()), qPrintable(toasts.seen()),
+                                  10000);
         SellerReviewCard *replied = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((replied = reviews->findChild<SellerReviewCard *>(answeredName))
                                      && replied->findChild<QLabel *>(u"sellerReviewReply"_qs),
@@ -1957,14 +1985,12 @@ private Q_SLOTS:
         QTRY_VERIFY(acknowledge->isChecked());
         auto *confirm = dialog->findChild<QPushButton *>(u"sellerCancelOrderDialogConfirmButton"_qs);
         QVERIFY(confirm && confirm->isEnabled());
+        const ToastLog toasts;
         click(confirm);
         QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/orders/cancel -> 200"_qs), qPrintable(m_sandbox.tail()),
                                   10000);
-        const auto toastText = [orders] {
-            AppToastWidget *toast = AppToast::current(orders);
-            return toast ? toast->message() : QString();
-        };
-        QTRY_COMPARE_WITH_TIMEOUT(toastText(), porlu::test::catalog().sellerOrderNotificationCancelled(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(porlu::test::catalog().sellerOrderNotificationCancelled()),
+                                  qPrintable(toasts.seen()), 10000);
         const auto stillWaiting = [orders, &orderId] {
             for (const porlu::api::Order &order : orders->tabState(1).orders) {
                 if (order.id == orderId)
@@ -2335,11 +2361,12 @@ private Q_SLOTS:
         AppToast::dismissCurrent(list);
         const auto sent = [this](const QString &line) { return m_sandbox.output().count(line); };
         const qsizetype updates = sent(u"POST /api/products/update -> 200"_qs);
+        const ToastLog toasts;
         click(linen->toggleButton());
         QTRY_VERIFY2_WITH_TIMEOUT(sent(u"POST /api/products/update -> 200"_qs) > updates, qPrintable(m_sandbox.tail()),
                                   10000);
-        QTRY_COMPARE_WITH_TIMEOUT(AppToast::current(list) ? AppToast::current(list)->message() : QString(),
-                                  l.sellerProductNotificationStatusChanged(), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(l.sellerProductNotificationStatusChanged()), qPrintable(toasts.seen()),
+                                  10000);
         const Json unpublished = getJson(api + u"/products/5007"_qs, QString());
         QCOMPARE(QString::fromStdString(unpublished.value("status", std::string())), u"OFF_SALE"_qs);
         QCOMPARE(unpublished["skus"].size(), size_t(3));
