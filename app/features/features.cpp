@@ -9,6 +9,7 @@
 #include "features/product/product_feature.h"
 #include "features/profile/profile_feature.h"
 #include "features/promo/promo_feature.h"
+#include "features/rider/rider_feature.h"
 #include "features/seller/seller_feature.h"
 #include "features/store/store_feature.h"
 
@@ -25,6 +26,7 @@ void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
     product::registerProduct(locator, pages);
     profile::registerProfile(locator, pages);
     promo::registerPromo(locator, pages);
+    rider::registerRider(locator, pages);
     seller::registerSeller(locator, pages);
     store::registerStore(locator, pages);
 }

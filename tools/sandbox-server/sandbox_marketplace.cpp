@@ -146,7 +146,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
     }
     // The orders name the checkout's addresses.
     return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error)
-           && loadSellerToolsSeed(error) && loadPromoCodeSeed(error);
+           && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadDeliverySeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -305,6 +305,11 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"GET", "/promo-codes/my-promo-code", &SandboxMarketplace::myPromoCode},
         {"PUT", "/promo-codes/my-promo-code", &SandboxMarketplace::updateMyPromoCode},
         {"POST", "/promo-codes/apply", &SandboxMarketplace::applyPromoCode},
+        {"GET", "/delivery/status", &SandboxMarketplace::riderStatus},
+        {"POST", "/delivery/update/status", &SandboxMarketplace::updateRiderWorkingStatus},
+        {"GET", "/delivery/available-orders", &SandboxMarketplace::availableDeliveryOrders},
+        {"POST", "/delivery/accept", &SandboxMarketplace::acceptDeliveryOrder},
+        {"GET", "/delivery/stats", &SandboxMarketplace::riderStats},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)
