@@ -13,6 +13,7 @@
 #include "features/product_import/product_import_feature.h"
 #include "features/profile/profile_feature.h"
 #include "features/promo/promo_feature.h"
+#include "features/rider/rider_feature.h"
 #include "features/seller/seller_feature.h"
 #include "features/store/store_feature.h"
 #include "features/wallet/wallet_feature.h"
@@ -34,6 +35,7 @@ void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
     product_import::registerProductImport(locator, pages);
     profile::registerProfile(locator, pages);
     promo::registerPromo(locator, pages);
+    rider::registerRider(locator, pages);
     seller::registerSeller(locator, pages);
     store::registerStore(locator, pages);
     wallet::registerWallet(locator, pages);

@@ -2,6 +2,7 @@
 #include "porlu/api/json_parse.h"
 #include "porlu/api/model/chat_message.h"
 #include "porlu/api/model/creator_content_response.h"
+#include "porlu/api/model/deliveryer.h"
 #include "porlu/api/model/notification_response_dto.h"
 #include "porlu/api/model/product.h"
 #include "porlu/api/model/promo_code.h"
@@ -15,6 +16,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QHash>
+#include <QMap>
 #include <QSet>
 #include <QTest>
 #include <QUrl>
@@ -213,7 +215,8 @@ private Q_SLOTS:
         QTest::addColumn<QString>("home"); // the page a sign-in lands on; empty: the buyer home
         QTest::newRow("buyer") << QStringLiteral("buyer") << QStringLiteral("USER") << QString();
         QTest::newRow("seller") << QStringLiteral("seller") << QStringLiteral("SELLER") << QStringLiteral("SELLER");
-        QTest::newRow("rider") << QStringLiteral("rider") << QStringLiteral("DELIVERYER") << QString();
+        QTest::newRow("rider") << QStringLiteral("rider") << QStringLiteral("DELIVERYER")
+                               << QStringLiteral("DELIVERYER");
         QTest::newRow("admin") << QStringLiteral("admin") << QStringLiteral("ADMIN") << QString();
     }
     void oneAccountPerDemoRole()
@@ -480,6 +483,61 @@ private Q_SLOTS:
         QCOMPARE(kinds.size(), 3);
         for (const UserInfo &account : std::as_const(m_accounts))
             QCOMPARE(account.unreadMessageCount.value_or(0), unread.value(*account.id));
+    }
+
+    // The rider's seed: its riders are seeded rider accounts, and every offer or delivery is of a seeded order
+    // of a product with platform delivery, with both places' coordinates.
+    void deliveriesAreOfPlatformDeliveryOrders()
+    {
+        // One list of entries, each of a kind.
+        QMap<QString, Json> seed{
+            {u"rider"_qs, Json::array()}, {u"offer"_qs, Json::array()}, {u"delivery"_qs, Json::array()}};
+        for (const Json &entry : readSeed(QStringLiteral("delivery.json"))) {
+            const QString kind = QString::fromStdString(entry.value("kind", std::string()));
+            QVERIFY2(seed.contains(kind), entry.dump().c_str());
+            seed[kind].push_back(entry);
+        }
+        QSet<qint64> riders;
+        for (const Json &rider : seed.value(u"rider"_qs)) {
+            Json record = rider;
+            record.erase("kind");
+            record["enabled"] = rider.value("enabled", true);
+            const auto decoded = Deliveryer::fromJson(record);
+            QVERIFY2(decoded, rider.dump().c_str());
+            const auto account = std::find_if(m_accounts.begin(), m_accounts.end(),
+                                              [&](const UserInfo &a) { return a.id == decoded->userId; });
+            QVERIFY(account != m_accounts.end());
+            QCOMPARE(account->role, std::optional<QString>(QStringLiteral("DELIVERYER")));
+            riders.insert(decoded->userId);
+        }
+        QVERIFY(!riders.isEmpty());
+        QHash<QString, qint64> productOfOrder;
+        for (const Json &order : readSeed(QStringLiteral("orders.json"))) {
+            if (order.contains("addressId"))
+                productOfOrder.insert(QString::fromStdString(order.at("id").get<std::string>()),
+                                      order.at("productId").get<qint64>());
+        }
+        QSet<qint64> platformProducts;
+        for (const Product &product : std::as_const(m_products)) {
+            if (product.enablePlatformDelivery)
+                platformProducts.insert(product.id);
+        }
+        QSet<QString> seen;
+        for (const QString &list : {u"offer"_qs, u"delivery"_qs}) {
+            QVERIFY(!seed.value(list).empty());
+            for (const Json &entry : seed.value(list)) {
+                const QString orderId = QString::fromStdString(entry.at("orderId").get<std::string>());
+                QVERIFY2(productOfOrder.contains(orderId), qPrintable(orderId));
+                QVERIFY2(platformProducts.contains(productOfOrder.value(orderId)), qPrintable(orderId));
+                QVERIFY2(!seen.contains(orderId), qPrintable(orderId));
+                seen.insert(orderId);
+                for (const char *key : {"pickupLatitude", "pickupLongitude", "shippingLatitude", "shippingLongitude"})
+                    QVERIFY2(entry.value(key, Json()).is_number(), qPrintable(orderId + u' ' + QLatin1String(key)));
+                QVERIFY(!entry.value("pickupAddress", std::string()).empty());
+                if (entry.contains("riderId"))
+                    QVERIFY(riders.contains(entry.at("riderId").get<qint64>()));
+            }
+        }
     }
 
 private:

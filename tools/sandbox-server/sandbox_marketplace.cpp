@@ -147,7 +147,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
     // The orders name the checkout's addresses.
     return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error)
            && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error) && loadChatSeed(error)
-           && loadMyStoreSeed(error);
+           && loadMyStoreSeed(error) && loadDeliverySeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -323,6 +323,11 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"DELETE", "/chat/sessions/{sessionId}/messages", &SandboxMarketplace::clearChatMessages},
         {"DELETE", "/chat/sessions/{sessionId}", &SandboxMarketplace::deleteChatSession},
         {"POST", "/chat/messages", &SandboxMarketplace::sendChatMessage},
+        {"GET", "/delivery/status", &SandboxMarketplace::riderStatus},
+        {"POST", "/delivery/update/status", &SandboxMarketplace::updateRiderWorkingStatus},
+        {"GET", "/delivery/available-orders", &SandboxMarketplace::availableDeliveryOrders},
+        {"POST", "/delivery/accept", &SandboxMarketplace::acceptDeliveryOrder},
+        {"GET", "/delivery/stats", &SandboxMarketplace::riderStats},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

@@ -358,6 +358,23 @@ private:
     std::vector<ChatConversation> m_chats;
     api::Json m_chatMessages = api::Json::array(); // ChatMessage records, oldest first
     qint64 m_nextChatMessageId = 1;
+    // The rider's status and order-taking, the orders offered to riders, their acceptance and the rider's
+    // figures of the day (sandbox_delivery.cpp), seeded from delivery.json over the seeded orders.
+    bool loadDeliverySeed(QString *error);
+    Reply riderStatus(const http::HttpRequest &request);
+    Reply updateRiderWorkingStatus(const http::HttpRequest &request);
+    Reply availableDeliveryOrders(const http::HttpRequest &request);
+    Reply acceptDeliveryOrder(const http::HttpRequest &request);
+    Reply riderStats(const http::HttpRequest &request);
+    // The signed-in rider's record; none, with the refusal, for a request without one.
+    api::Json *riderOf(const http::HttpRequest &request, Reply *refusal);
+    struct RiderDelivery {
+        qint64 riderId = 0;
+        double fee = 0;
+    };
+    std::map<qint64, api::Json> m_riders;               // per user, the Deliveryer record
+    QStringList m_deliveryOffers;                       // ids of the orders offered to riders, in the offer's order
+    std::map<QString, RiderDelivery> m_riderDeliveries; // by order id, the rider who took it and the fee
 
     std::optional<TokenClaims> bearer(const http::HttpRequest &request) const;
     bool sessionLive(const TokenClaims &claims) const;
