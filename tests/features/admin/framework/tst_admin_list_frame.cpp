@@ -244,7 +244,7 @@ private Q_SLOTS:
         QTest::addColumn<qreal>("table");
         QTest::newRow("narrower than the viewport") << QList<int>{200, 0, 150} << 1000.0 << 518.0 << 1000.0;
         QTest::newRow("wider than the viewport") << QList<int>(10, 150) << 1000.0 << 1632.0 << 1500.0;
-        QTest::newRow("no viewport, small") << QList<int>{0, 0, 0, 0, 96} << 0.0 << 600.0 << 800.0;
+        QTest::newRow("no viewport, small") << QList<int>{200, 200, 152} << 0.0 << 600.0 << 800.0;
         QTest::newRow("no viewport, large") << QList<int>(10, 150) << 0.0 << 1632.0 << 1200.0;
         QTest::newRow("a little wider") << QList<int>(10, 150) << 1500.0 << 1632.0 << 1632.0;
     }
@@ -670,8 +670,19 @@ private Q_SLOTS:
         QVERIFY(page.hasPagePullToRefresh());
         QVERIFY(!page.queryFormExpanded());
         QVERIFY(!page.findChild<QPushButton *>(u"stubSearch"_qs)->isVisible());
+        // The form unfolds over 200 ms to its full height, and folds away again.
         page.toggleQueryForm();
+        QVERIFY(page.isQueryFormFolding());
         QVERIFY(page.findChild<QPushButton *>(u"stubSearch"_qs)->isVisible());
+        QWidget *form = page.findChild<QWidget *>(u"adminQueryForm"_qs);
+        QTRY_VERIFY(!page.isQueryFormFolding());
+        QCOMPARE(form->height(), form->sizeHint().height());
+        page.toggleQueryForm();
+        QVERIFY(!page.queryFormExpanded());
+        QVERIFY(page.isQueryFormFolding());
+        QTRY_VERIFY(!form->isVisible());
+        page.toggleQueryForm();
+        QTRY_VERIFY(!page.isQueryFormFolding());
         QCOMPARE(page.findChild<QWidget *>(u"adminQueryFormToggle"_qs)->accessibleName(), u"展開或收合搜尋篩選"_qs);
         QTRY_VERIFY(page.findChild<QLabel *>(u"stubCard_3"_qs));
         page.resize(600, 800);

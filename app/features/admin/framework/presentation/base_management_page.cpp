@@ -12,6 +12,7 @@
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/ui_kit/text_styles.h"
 
+#include <QEasingCurve>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,6 +21,7 @@
 #include <QScrollArea>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QVariantAnimation>
 
 namespace porlu::features::admin {
 
@@ -53,19 +55,26 @@ public:
         setCursor(Qt::PointingHandCursor);
         auto *line = new QHBoxLayout(this);
         line->setContentsMargins(4, 8, 4, 8);
-        const QColor colour = expanded ? kitScheme(this).primary : palette().color(QPalette::WindowText);
-        line->addWidget(new IconLabel(u"search"_qs, 20, colour, this));
-        QLabel *text = makePlainLabel(u"搜尋篩選"_qs, UIText::bodyLarge(this), this);
-        setTextColour(text, colour);
-        if (expanded) {
-            QFont font = text->font();
-            font.setWeight(QFont::DemiBold);
-            text->setFont(font);
-        }
-        line->addWidget(text);
+        m_icon = new IconLabel(u"search"_qs, 20, palette().color(QPalette::WindowText), this);
+        line->addWidget(m_icon);
+        m_text = makePlainLabel(u"搜尋篩選"_qs, UIText::bodyLarge(this), this);
+        line->addWidget(m_text);
         line->addStretch(1);
-        line->addWidget(
-            new IconLabel(expanded ? u"keyboard_arrow_up"_qs : u"keyboard_arrow_down"_qs, 24, colour, this));
+        m_arrow = new IconLabel(u"keyboard_arrow_down"_qs, 24, palette().color(QPalette::WindowText), this);
+        line->addWidget(m_arrow);
+        setExpanded(expanded);
+    }
+
+    // Icon and text in the primary colour, semi-bold, while the form is open; the arrow points the way it folds.
+    void setExpanded(bool expanded)
+    {
+        const QColor colour = expanded ? kitScheme(this).primary : palette().color(QPalette::WindowText);
+        m_icon->setIcon(u"search"_qs, colour);
+        setTextColour(m_text, colour);
+        QFont font = m_text->font();
+        font.setWeight(expanded ? QFont::DemiBold : QFont::Normal);
+        m_text->setFont(font);
+        m_arrow->setIcon(expanded ? u"keyboard_arrow_up"_qs : u"keyboard_arrow_down"_qs, colour);
     }
 
 protected:
@@ -77,7 +86,18 @@ protected:
 
 private:
     std::function<void()> m_onTap;
+    IconLabel *m_icon;
+    QLabel *m_text;
+    IconLabel *m_arrow;
 };
+
+QEasingCurve baseFoldEaseInOut()
+{
+    // The usual ease-in-out: a cubic through (0.42, 0) and (0.58, 1).
+    QEasingCurve curve(QEasingCurve::BezierSpline);
+    curve.addCubicBezierSegment(QPointF(0.42, 0), QPointF(0.58, 1), QPointF(1, 1));
+    return curve;
+}
 
 QList<QPointer<QWidget>> baseGuarded(const QList<QWidget *> &widgets)
 {
@@ -106,6 +126,11 @@ BaseManagementPageFrame::BaseManagementPageFrame(QWidget *parent, std::shared_pt
     connect(m_pager, &AdminPager::pageSizeRequested, this,
             [this](std::optional<int> size) { onPageSizeChanged(size); });
     connect(m_pageState.get(), &AdminPageState::changed, this, &BaseManagementPageFrame::followState);
+    m_foldAnimation = new QVariantAnimation(this);
+    m_foldAnimation->setDuration(kFoldMs);
+    m_foldAnimation->setEasingCurve(baseFoldEaseInOut());
+    connect(m_foldAnimation, &QVariantAnimation::valueChanged, this, &BaseManagementPageFrame::followFold);
+    connect(m_foldAnimation, &QVariantAnimation::finished, this, &BaseManagementPageFrame::finishFold);
 }
 
 BaseManagementPageFrame::~BaseManagementPageFrame() = default;
@@ -245,8 +270,42 @@ void BaseManagementPageFrame::rebuildSections()
 void BaseManagementPageFrame::toggleQueryForm()
 {
     m_queryFormExpanded = !m_queryFormExpanded;
-    if (m_assembled)
+    if (!m_assembled)
+        return;
+    if (!m_narrow || !m_queryBody || !m_queryHeader) {
         arrange(m_narrow);
+        return;
+    }
+    static_cast<QueryFoldLine *>(m_queryHeader.data())->setExpanded(m_queryFormExpanded);
+    // The form grows from or shrinks to nothing; only its height changes, its views stay as they are.
+    QWidget *form = m_queryBody;
+    const int from = form->isVisible() ? form->height() : 0;
+    const int to = m_queryFormExpanded ? form->sizeHint().height() : 0;
+    m_foldAnimation->stop();
+    form->setMaximumHeight(from);
+    form->show();
+    m_foldAnimation->setStartValue(from);
+    m_foldAnimation->setEndValue(to);
+    m_foldAnimation->start();
+}
+
+bool BaseManagementPageFrame::isQueryFormFolding() const
+{
+    return m_foldAnimation->state() == QAbstractAnimation::Running;
+}
+
+void BaseManagementPageFrame::followFold(const QVariant &height)
+{
+    if (m_queryBody)
+        m_queryBody->setMaximumHeight(height.toInt());
+}
+
+void BaseManagementPageFrame::finishFold()
+{
+    if (!m_queryBody)
+        return;
+    m_queryBody->setMaximumHeight(QWIDGETSIZE_MAX);
+    m_queryBody->setVisible(m_queryFormExpanded || !m_narrow);
 }
 
 bool BaseManagementPageFrame::hasPagePullToRefresh() const
@@ -257,6 +316,7 @@ bool BaseManagementPageFrame::hasPagePullToRefresh() const
 void BaseManagementPageFrame::arrange(bool narrow)
 {
     m_narrow = narrow;
+    m_foldAnimation->stop();
     // The kept views leave the old frame before it goes.
     for (const auto *list : {&m_statistics, &m_actionButtons, &m_filterItems, &m_queryViews}) {
         for (const QPointer<QWidget> &widget : *list) {
@@ -364,6 +424,9 @@ void BaseManagementPageFrame::arrange(bool narrow)
     auto *frame = new AdminPageLayout(body, pageTitle(), this);
     m_frame = frame;
     layout()->addWidget(frame);
+    // Shown now rather than on the next turn of the event loop, so a resize never shows a frame half gone.
+    if (isVisible())
+        frame->show();
 }
 
 void BaseManagementPageFrame::followState()

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QPointer>
 #include <QStringList>
+#include <QVariant>
 #include <QWidget>
 
 #include <memory>
@@ -15,6 +16,7 @@
 #include <vector>
 
 class QScrollArea;
+class QVariantAnimation;
 
 namespace porlu::core {
 class RefreshIndicator;
@@ -39,6 +41,7 @@ class BaseManagementPageFrame : public QWidget
 
 public:
     static constexpr int kNarrowWidth = 600;
+    static constexpr int kFoldMs = 200;
 
     // `state` none: the shared list state of adminPageStateProvider().
     explicit BaseManagementPageFrame(QWidget *parent = nullptr, std::shared_ptr<AdminPageState> state = nullptr);
@@ -51,7 +54,9 @@ public:
     QScrollArea *scroller() const { return m_scroller; }
     bool isNarrow() const { return m_narrow; }
     bool queryFormExpanded() const { return m_queryFormExpanded; }
+    // Folds or unfolds the query form on narrow windows, over 200 ms.
     void toggleQueryForm();
+    bool isQueryFormFolding() const;
     bool hasResetRun() const { return m_resetDone; }
     // Whether the column itself pulls to refresh (narrow windows).
     bool hasPagePullToRefresh() const;
@@ -99,6 +104,8 @@ private:
     void resetSharedState();
     void followState();
     void setSectionWidgets();
+    void followFold(const QVariant &height);
+    void finishFold();
 
     std::shared_ptr<AdminPageState> m_pageState;
     bool m_assembled = false;
@@ -116,6 +123,7 @@ private:
     QPointer<QScrollArea> m_scroller;
     QPointer<QWidget> m_queryHeader;
     QPointer<QWidget> m_queryBody;
+    QVariantAnimation *m_foldAnimation = nullptr;
 };
 
 // A list page over rows of type Row (comparable with ==, for the selection):

@@ -416,18 +416,18 @@ bool AdminTableScrollbar::eventFilter(QObject *watched, QEvent *event)
         }
     }
     if (watched == m_thumb) {
-        const auto *mouse = static_cast<QMouseEvent *>(event);
         switch (event->type()) {
         case QEvent::MouseButtonPress:
-            if (mouse->button() == Qt::LeftButton) {
+            if (static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
                 m_animation->stop();
-                m_grabOffset = mouse->position().x();
+                m_grabOffset = static_cast<QMouseEvent *>(event)->position().x();
                 return true;
             }
             break;
         case QEvent::MouseMove:
             if (m_grabOffset) {
-                const qreal trackX = m_thumb->mapToParent(mouse->position()).x() - *m_grabOffset;
+                const QPointF at = static_cast<QMouseEvent *>(event)->position();
+                const qreal trackX = m_thumb->mapToParent(at).x() - *m_grabOffset;
                 m_view->horizontalScrollBar()->setValue(qRound(positionFor(trackX)));
                 return true;
             }
