@@ -13,6 +13,7 @@
 #include "features/admin/framework/utils/admin_list_load.h"
 #include "features/admin/framework/utils/sort_helper.h"
 
+#include "core/ui_kit/lazy_list_view.h"
 #include "core/utils/logger_config.h"
 
 #include "porlu/api/api_client.h"
@@ -404,6 +405,39 @@ private Q_SLOTS:
         if (!table)
             QCOMPARE(view->cardsView()->findChildren<QLabel *>(u"stubViewCard"_qs).size(), 3);
         QVERIFY(view->hasPullToRefresh());
+    }
+
+    void cardsOfALongListAreBuiltAsTheyScrollIn()
+    {
+        auto holder = window(560, 700);
+        auto *view = new AdminDataView(holder.get());
+        (new QVBoxLayout(holder.get()))->addWidget(view);
+        view->setColumns(stubColumns(3, std::nullopt));
+        int built = 0;
+        view->setRows(stubTextRows(2000, 3), [&built](int row, QWidget *parent) {
+            ++built;
+            auto *card = new QLabel(u"card %1"_qs.arg(row), parent);
+            card->setObjectName(u"stubViewCard_%1"_qs.arg(row));
+            card->setMinimumHeight(80);
+            return card;
+        });
+        holder->show();
+        QVERIFY(QTest::qWaitForWindowExposed(holder.get()));
+        QCOMPARE(view->mode(), AdminDataView::Mode::cards);
+        core::LazyListView *list = view->cardList();
+        QVERIFY(list);
+        QTRY_VERIFY(view->findChild<QLabel *>(u"stubViewCard_0"_qs));
+        QVERIFY2(list->liveRowCount() < 40, qPrintable(QString::number(list->liveRowCount())));
+        QVERIFY(built < 40);
+        list->setScrollOffset(list->maxScrollOffset());
+        QTRY_VERIFY(view->findChild<QLabel *>(u"stubViewCard_1999"_qs));
+        QTRY_VERIFY(!view->findChild<QLabel *>(u"stubViewCard_0"_qs));
+        QVERIFY(list->liveRowCount() < 40);
+
+        // Inside an outer scrolling column the cards are one plain column of every row.
+        view->setShrinkWrap(true);
+        QVERIFY(!view->cardList());
+        QCOMPARE(view->cardsView()->findChildren<QLabel *>().size(), 2000);
     }
 
     void rowWithMissingCellShowsTheErrorView()

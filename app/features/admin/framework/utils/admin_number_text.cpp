@@ -76,12 +76,13 @@ QString adminRoundedMagnitude(const core::DecimalAmount &value, int decimals)
     std::string digits = value.digits();
     int scale = value.scale();
     if (scale > decimals) {
-        const int drop = scale - decimals;
+        const size_t drop = size_t(scale - decimals);
         // Pad with leading zeros so at least one digit stays before the cut.
-        if (int(digits.size()) <= drop)
-            digits.insert(0, size_t(drop - int(digits.size()) + 1), '0');
-        const bool up = digits[digits.size() - size_t(drop)] >= '5';
-        digits.resize(digits.size() - size_t(drop));
+        if (digits.size() <= drop)
+            digits.insert(0, drop - digits.size() + 1, '0');
+        const size_t keep = digits.size() - drop;
+        const bool up = digits[keep] >= '5';
+        digits.erase(keep);
         scale = decimals;
         if (up) {
             int at = int(digits.size()) - 1;

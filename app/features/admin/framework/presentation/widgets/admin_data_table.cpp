@@ -197,15 +197,19 @@ void AdminCellDelegate::paint(QPainter *painter, const QStyleOptionViewItem &opt
     const QFontMetrics metrics(font);
     if (kind == AdminCell::Kind::chip) {
         const QColor colour = index.data(AdminTableModel::colorRole).value<QColor>();
-        const int textWidth = qMin(metrics.horizontalAdvance(text), qMax(area.width() - 16, 0));
-        const QRect pill(area.left(), area.center().y() - 12, textWidth + 16, 24);
+        // Cut only when the text does not fit the cell; the width is read unrounded, so a text that fits is
+        // never cut by a pixel's rounding.
+        const int room = qMax(area.width() - 16, 0);
+        const int advance = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+        const bool fits = advance <= room;
+        const QRect pill(area.left(), area.center().y() - 12, (fits ? advance : room) + 16, 24);
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(Qt::NoPen);
         painter->setBrush(withOpacity(colour, 0.15));
         painter->drawRoundedRect(pill, 12, 12);
         painter->setPen(colour);
         painter->drawText(pill.adjusted(8, 0, -8, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                          metrics.elidedText(text, Qt::ElideRight, pill.width() - 16));
+                          fits ? text : metrics.elidedText(text, Qt::ElideRight, room));
     } else {
         painter->setPen(option.palette.color(QPalette::Text));
         painter->drawText(area, Qt::AlignVCenter | Qt::AlignLeft,

@@ -2,13 +2,13 @@
 
 #include "features/admin/framework/presentation/widgets/admin_skeleton_loader.h"
 
+#include "core/ui_kit/lazy_list_view.h"
 #include "core/ui_kit/refresh_indicator.h"
 #include "core/utils/responsive_helper.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
-#include <QScrollArea>
 #include <QVBoxLayout>
 
 namespace porlu::features::admin {
@@ -192,42 +192,57 @@ void AdminDataView::refreshMode()
     }
 }
 
+QWidget *AdminDataView::makeCardRow(int row)
+{
+    auto *holder = new QWidget;
+    auto *line = new QVBoxLayout(holder);
+    line->setContentsMargins(0, 0, 0, kCardSpacing);
+    if (QWidget *card = m_cardFactory ? m_cardFactory(row, holder) : nullptr)
+        line->addWidget(card);
+    return holder;
+}
+
 void AdminDataView::buildCards()
 {
     if (m_cards)
         m_cards->deleteLater();
+    m_cardList = nullptr;
     m_cardsDirty = false;
-    auto *list = new QWidget;
+    if (!m_shrinkWrap) {
+        buildCardList();
+        return;
+    }
+    // Inside an outer scrolling column: a plain column of every card.
+    auto *list = new QWidget(this);
     list->setObjectName(u"adminDataCards"_qs);
     auto *cards = new QVBoxLayout(list);
     cards->setContentsMargins(0, 0, 0, 0);
-    cards->setSpacing(12);
+    cards->setSpacing(kCardSpacing);
     for (size_t row = 0; row < m_rowCount; ++row) {
         if (QWidget *card = m_cardFactory ? m_cardFactory(int(row), list) : nullptr)
             cards->addWidget(card);
     }
-    auto *column = static_cast<QVBoxLayout *>(layout());
-    if (m_shrinkWrap) {
-        list->setParent(this);
-        m_cards = list;
-        column->addWidget(list);
-        return;
-    }
-    cards->addStretch(1);
-    auto *scroller = new QScrollArea;
-    scroller->setObjectName(u"adminDataCardsScroller"_qs);
-    scroller->setFrameShape(QFrame::NoFrame);
-    scroller->setWidgetResizable(true);
-    scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroller->setWidget(list);
+    m_cards = list;
+    static_cast<QVBoxLayout *>(layout())->addWidget(list);
+}
+
+void AdminDataView::buildCardList()
+{
+    // On its own the list scrolls, and only the cards in and near sight exist.
+    auto *lazy = new LazyListView;
+    lazy->setObjectName(u"adminDataCardsScroller"_qs);
+    lazy->setFrameShape(QFrame::NoFrame);
+    lazy->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lazy->setRowBuilder([this](int row) { return makeCardRow(row); });
+    lazy->setRowCount(int(m_rowCount));
+    m_cardList = lazy;
     if (m_refreshAction) {
-        auto *refresh = new RefreshIndicator(scroller, m_refreshAction, this);
-        m_cards = refresh;
+        m_cards = new RefreshIndicator(lazy, m_refreshAction, this);
     } else {
-        scroller->setParent(this);
-        m_cards = scroller;
+        lazy->setParent(this);
+        m_cards = lazy;
     }
-    column->addWidget(m_cards, 1);
+    static_cast<QVBoxLayout *>(layout())->addWidget(m_cards, 1);
 }
 
 } // namespace porlu::features::admin

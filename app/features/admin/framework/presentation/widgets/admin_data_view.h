@@ -3,6 +3,8 @@
 #include "features/admin/framework/presentation/widgets/admin_data_table.h"
 #include "features/admin/framework/presentation/widgets/admin_skeleton_loader.h"
 
+#include "core/ui_kit/lazy_list_view.h"
+
 #include <QCoroTask>
 #include <QPointer>
 #include <QWidget>
@@ -28,6 +30,7 @@ class AdminDataView : public QWidget
 
 public:
     static constexpr int kTableFromWidth = 650;
+    static constexpr int kCardSpacing = 12;
 
     enum class Mode {
         tableSkeleton,
@@ -61,6 +64,8 @@ public:
     bool isTableWidth() const;
     AdminDataTable *table() const { return m_table; }
     QWidget *cardsView() const { return m_cards; }
+    // The scrolling list of cards when the view is not shrink-wrapped; it builds only the cards near sight.
+    core::LazyListView *cardList() const { return m_cardList; }
     QWidget *placeholder() const { return m_placeholder; }
     EmptyStateWidget *emptyState() const { return m_empty; }
     int rowCount() const { return int(m_rowCount); }
@@ -74,6 +79,8 @@ protected:
 private:
     void refreshMode();
     void buildCards();
+    void buildCardList();
+    QWidget *makeCardRow(int row);
     void dropPlaceholder();
 
     QList<AdminDataTableColumn> m_columns;
@@ -91,6 +98,7 @@ private:
 
     AdminDataTable *m_table = nullptr;
     QPointer<QWidget> m_cards;
+    QPointer<core::LazyListView> m_cardList;
     QPointer<QWidget> m_placeholder;
     QPointer<EmptyStateWidget> m_empty;
     std::optional<Mode> m_placeholderMode;
