@@ -1,0 +1,144 @@
+#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/text_styles.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace porlu::features::admin {
+
+using namespace core;
+
+namespace {
+
+// One line cut with an ellipsis, plain text.
+class StatCardLine : public QLabel
+{
+public:
+    StatCardLine(const QString &text, QWidget *parent)
+        : QLabel(parent)
+        , m_full(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        setToolTip(text);
+        QLabel::setText(text);
+    }
+    void setFull(const QString &text)
+    {
+        m_full = text;
+        setToolTip(text);
+        elide();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override
+    {
+        QLabel::resizeEvent(event);
+        elide();
+    }
+
+private:
+    void elide() { QLabel::setText(fontMetrics().elidedText(m_full, Qt::ElideRight, qMax(width(), 0))); }
+    QString m_full;
+};
+
+void statCardColour(QWidget *widget, QColor colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    widget->setPalette(palette);
+}
+
+} // namespace
+
+AdminStatCard::AdminStatCard(Style style, const QString &icon, const QString &title, const QString &value, QColor color,
+                             bool isDarkMode, QWidget *parent)
+    : QWidget(parent)
+    , m_style(style)
+    , m_title(title)
+    , m_value(value)
+    , m_color(color)
+    , m_dark(isDarkMode)
+{
+    setObjectName(u"adminStatCard"_qs);
+    const QColor muted = kitScheme(this).onSurfaceVariant;
+    if (style == Style::compact) {
+        setFixedWidth(kCompactWidth);
+        setMaximumHeight(kCompactMaxHeight);
+        auto *line = new QHBoxLayout(this);
+        line->setContentsMargins(16, 12, 16, 12);
+        line->setSpacing(12);
+        line->addWidget(new IconLabel(icon, 28, color, this), 0, Qt::AlignVCenter);
+        auto *texts = new QVBoxLayout;
+        texts->setSpacing(2);
+        auto *heading = new StatCardLine(title, this);
+        heading->setObjectName(u"adminStatCardTitle"_qs);
+        applyTextStyle(heading, UIText::bodyMedium(this));
+        statCardColour(heading, muted);
+        auto *figure = new StatCardLine(value, this);
+        figure->setObjectName(u"adminStatCardValue"_qs);
+        applyTextStyle(figure, UIText::headingSmall(this));
+        QFont bold = figure->font();
+        bold.setBold(true);
+        figure->setFont(bold);
+        statCardColour(figure, color);
+        m_valueView = figure;
+        texts->addWidget(heading);
+        texts->addWidget(figure);
+        line->addLayout(texts, 1);
+    } else {
+        setFixedWidth(kTallWidth);
+        setMinimumHeight(kTallMinHeight);
+        auto *column = new QVBoxLayout(this);
+        column->setContentsMargins(16, 14, 16, 14);
+        column->setSpacing(8);
+        auto *top = new QHBoxLayout;
+        top->setSpacing(8);
+        top->addWidget(new IconLabel(icon, 18, color, this), 0, Qt::AlignTop);
+        auto *heading = new ElidedLabel(title, 2, this);
+        heading->setObjectName(u"adminStatCardTitle"_qs);
+        QFont small = heading->font();
+        small.setPixelSize(14);
+        heading->setFont(small);
+        statCardColour(heading, muted);
+        top->addWidget(heading, 1);
+        column->addLayout(top);
+        column->addStretch(1);
+        auto *figure = new QLabel(value, this);
+        figure->setObjectName(u"adminStatCardValue"_qs);
+        figure->setTextFormat(Qt::PlainText);
+        figure->setWordWrap(true);
+        QFont big = figure->font();
+        big.setPixelSize(22);
+        big.setBold(true);
+        figure->setFont(big);
+        statCardColour(figure, color);
+        m_valueView = figure;
+        column->addWidget(figure);
+    }
+}
+
+void AdminStatCard::setValue(const QString &value)
+{
+    m_value = value;
+    if (auto *line = dynamic_cast<StatCardLine *>(m_valueView))
+        line->setFull(value);
+    else if (auto *label = qobject_cast<QLabel *>(m_valueView))
+        label->setText(value);
+}
+
+void AdminStatCard::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    const QRectF box = QRectF(rect()).adjusted(2, 1, -2, -3);
+    const int lift = elevation();
+    paintRoundedFrame(painter, box, 12, kitScheme(this).surface, withOpacity(kitScheme(this).outlineVariant, 0.4), 1,
+                      QColor(0, 0, 0, 28 * lift), lift, 2.0 * lift);
+}
+
+} // namespace porlu::features::admin

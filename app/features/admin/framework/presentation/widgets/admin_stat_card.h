@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <QWidget>
+
+class QLabel;
+
+namespace porlu::core {
+class ElidedLabel;
+class IconLabel;
+} // namespace porlu::core
+
+namespace porlu::features::admin {
+
+// A figure card at the top of an admin page. Each page uses one style for all its cards:
+// - compact: 220 wide, at most 84 high; the icon (28) beside the title over the value, both one line, cut
+//   with an ellipsis;
+// - tall: a box 280 wide and at least 90 high; the icon (18) and a title of at most two lines at the top, the
+//   value (22, bold, never cut, wrapping) at the bottom.
+// The icon and the value take the card's colour. A card in the dark theme is raised a little higher; nothing
+// else differs.
+class AdminStatCard : public QWidget
+{
+    Q_OBJECT
+
+public:
+    enum class Style {
+        compact,
+        tall,
+    };
+    static constexpr int kCompactWidth = 220;
+    static constexpr int kCompactMaxHeight = 84;
+    static constexpr int kTallWidth = 280;
+    static constexpr int kTallMinHeight = 90;
+
+    AdminStatCard(Style style, const QString &icon, const QString &title, const QString &value, QColor color,
+                  bool isDarkMode, QWidget *parent = nullptr);
+
+    Style style() const { return m_style; }
+    QString title() const { return m_title; }
+    QString value() const { return m_value; }
+    QColor color() const { return m_color; }
+    int elevation() const { return m_dark ? 2 : 1; }
+    // A new figure, as a page's load completes.
+    void setValue(const QString &value);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+
+private:
+    Style m_style;
+    QString m_title;
+    QString m_value;
+    QColor m_color;
+    bool m_dark;
+    QWidget *m_valueView = nullptr;
+};
+
+} // namespace porlu::features::admin
