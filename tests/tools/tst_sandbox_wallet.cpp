@@ -282,9 +282,9 @@ private Q_SLOTS:
         QTest::newRow("deposit of 0") << u"/api/recharge"_qs
                                       << QByteArray(R"({"amount":0,"currency":"USDT","protocolEnum":"TRC20"})")
                                       << u"INVALID_AMOUNT"_qs;
-        QTest::newRow("deposit over ERC20") << u"/api/recharge"_qs
-                                            << QByteArray(R"({"amount":5,"currency":"USDT","protocolEnum":"ERC20"})")
-                                            << u"UNSUPPORTED_PROTOCOL"_qs;
+        QTest::newRow("deposit over ERC20")
+            << u"/api/recharge"_qs << QByteArray(R"({"amount":5,"currency":"USDT","protocolEnum":"ERC20"})")
+            << u"UNSUPPORTED_PROTOCOL"_qs;
         QTest::newRow("withdrawal over the balance")
             << u"/api/withdraws"_qs
             << QByteArray(R"({"amount":99999,"currency":"USDT","protocolEnum":"TRC20","toAddress":"TAbc"})")
@@ -299,10 +299,10 @@ private Q_SLOTS:
             << u"UNSUPPORTED_PROTOCOL"_qs;
         QTest::newRow("stake of text") << u"/api/staking/apply"_qs << QByteArray(R"({"amount":"abc"})")
                                        << u"INVALID_AMOUNT"_qs;
-        QTest::newRow("stake over the balance") << u"/api/staking/apply"_qs << QByteArray(R"({"amount":99999})")
-                                                << u"INSUFFICIENT_BALANCE"_qs;
-        QTest::newRow("release of no stake") << u"/api/staking/unfreeze?stakingId=ST1"_qs << QByteArray()
-                                             << u"STAKING_NOT_RUNNING"_qs;
+        QTest::newRow("stake over the balance")
+            << u"/api/staking/apply"_qs << QByteArray(R"({"amount":99999})") << u"INSUFFICIENT_BALANCE"_qs;
+        QTest::newRow("release of no stake")
+            << u"/api/staking/unfreeze?stakingId=ST1"_qs << QByteArray() << u"STAKING_NOT_RUNNING"_qs;
     }
 
     void fundsRefusals()

@@ -146,9 +146,8 @@ bool SandboxMarketplace::loadSeed(QString *error)
     }
     // The orders name the checkout's addresses.
     return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error)
-           && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error) && loadWalletFundsSeed(error)
-           && loadChatSeed(error)
-           && loadMyStoreSeed(error);
+           && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error)
+           && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)

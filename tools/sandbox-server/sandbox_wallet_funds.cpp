@@ -234,8 +234,9 @@ HttpReply SandboxMarketplace::createRecharge(const HttpRequest &request)
             suggested.push_back(fundsUnits(candidate));
         answer["success"] = false;
         answer["errorCode"] = "NO_AVAILABLE_WALLET";
-        answer["errorMessage"] =
-            QStringLiteral("No receiving wallet is free for %1 USDT right now").arg(fundsUnits(*cents), 0, 'f', 2).toStdString();
+        answer["errorMessage"] = QStringLiteral("No receiving wallet is free for %1 USDT right now")
+                                     .arg(fundsUnits(*cents), 0, 'f', 2)
+                                     .toStdString();
         answer["requestedAmount"] = fundsUnits(*cents);
         answer["suggestedAmounts"] = suggested;
         if (!suggested.empty())
@@ -287,7 +288,8 @@ HttpReply SandboxMarketplace::cancelRecharge(const HttpRequest &request)
         return errorReply(404, "NOT_FOUND", QStringLiteral("No pending deposit %1").arg(id));
     // The vocabulary has no cancelled state: a cancelled deposit fails with the user's remark.
     (*recharge)["status"] = "FAILED";
-    (*recharge)["remark"] = queryValue(request, "remark").value_or(QStringLiteral("Cancelled by the user")).toStdString();
+    (*recharge)["remark"] =
+        queryValue(request, "remark").value_or(QStringLiteral("Cancelled by the user")).toStdString();
     (*recharge)["updatedAt"] = isoTime(now());
     Q_EMIT logLine(QStringLiteral("  deposit %1 cancelled, its wallet is free").arg(id));
     return jsonReply(*recharge);

@@ -3,8 +3,8 @@
 #include "features/wallet/presentation/pages/deposit_page.h"
 #include "features/wallet/presentation/pages/seller_wallet_page.h"
 #include "features/wallet/presentation/pages/stake_page.h"
-#include "features/wallet/presentation/pages/withdraw_page.h"
 #include "features/wallet/presentation/pages/wallet_page.h"
+#include "features/wallet/presentation/pages/withdraw_page.h"
 #include "features/wallet/presentation/providers/wallet_transactions_provider.h"
 
 #include "core/auth/auth_interfaces.h"

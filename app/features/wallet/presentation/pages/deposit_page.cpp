@@ -99,7 +99,8 @@ DepositPage::DepositPage(std::unique_ptr<WalletRepository> repository, KitClock 
                          QWidget *parent)
     : WalletSubPage(u"depositPage"_qs, l10n::catalogue().depositPageTitle(), std::move(onBack), parent)
     , m_walletRepository(std::move(repository))
-    , m_countdownTimer(new WalletCountdownTimer(clock, [this] { updateCountdown(); }, this))
+    , m_countdownTimer(new WalletCountdownTimer(
+          clock, [this] { updateCountdown(); }, this))
 {
     m_load.launch(loadData(), u"DepositPage.load"_qs);
 }
@@ -121,8 +122,8 @@ QCoro::Task<> DepositPage::loadData()
     QCoro::Task<> pending = loadPendingRecharge();
     const auto balanceDone = co_await m_load.guard(attempt(std::move(balance)));
     const auto pendingDone = co_await m_load.guard(attempt(std::move(pending)));
-    for (const OutcomeFailure *done : {static_cast<const OutcomeFailure *>(&balanceDone),
-                                       static_cast<const OutcomeFailure *>(&pendingDone)}) {
+    for (const OutcomeFailure *done :
+         {static_cast<const OutcomeFailure *>(&balanceDone), static_cast<const OutcomeFailure *>(&pendingDone)}) {
         if (!done->failure())
             continue;
         if (!co_await m_load.guard(handleWalletAuthError(done->failure())))
@@ -239,12 +240,11 @@ QCoro::Task<> DepositPage::depositWithAmount(double amount)
         ErrorDisplayHelper::showError(this, created.failure(), l.depositCreateFailed(QString()));
     } else {
         const std::optional<api::RechargeResponse> &response = *created;
-        depositLogger().info(u"Recharge response received - success: "_qs
-                             + (response && response->success ? (*response->success ? u"true"_qs : u"false"_qs)
-                                                              : u"null"_qs)
-                             + u", errorCode: "_qs + depositOptionalText(response ? response->errorCode : std::nullopt)
-                             + u", errorMessage: "_qs
-                             + depositOptionalText(response ? response->errorMessage : std::nullopt));
+        depositLogger().info(
+            u"Recharge response received - success: "_qs
+            + (response && response->success ? (*response->success ? u"true"_qs : u"false"_qs) : u"null"_qs)
+            + u", errorCode: "_qs + depositOptionalText(response ? response->errorCode : std::nullopt)
+            + u", errorMessage: "_qs + depositOptionalText(response ? response->errorMessage : std::nullopt));
         if (response && response->success == std::optional<bool>(false)) {
             const QString message = response->errorMessage.value_or(l.depositFailed());
             depositLogger().warning(u"Recharge failed with errorCode: "_qs + depositOptionalText(response->errorCode)
@@ -280,12 +280,13 @@ QCoro::Task<> DepositPage::depositWithAmount(double amount)
 QCoro::Task<> DepositPage::openSuggestedAmounts(QString message, QList<double> amounts)
 {
     QPointer<DepositPage> self(this);
-    co_await showSuggestedAmountsDialog(this, std::move(message),
-                                        [self](double amount) {
-                                            if (self)
-                                                self->retryWithAmount(amount);
-                                        },
-                                        std::move(amounts));
+    co_await showSuggestedAmountsDialog(
+        this, std::move(message),
+        [self](double amount) {
+            if (self)
+                self->retryWithAmount(amount);
+        },
+        std::move(amounts));
     if (self)
         self->m_suggestedAmounts.reset();
 }
@@ -312,8 +313,8 @@ QCoro::Task<> DepositPage::cancelRecharge()
     const bool yes = co_await m_actions.guard(askWalletQuestion(
         this, u"depositCancelDialog"_qs, title, body,
         WalletDialogButton{l.cancel(), u"depositKeepButton"_qs, l.depositKeepSemantics(), std::nullopt},
-        WalletDialogButton{l.depositCancelButton(), u"depositConfirmCancelButton"_qs,
-                           l.depositConfirmCancelSemantics(), scheme.error}));
+        WalletDialogButton{l.depositCancelButton(), u"depositConfirmCancelButton"_qs, l.depositConfirmCancelSemantics(),
+                           scheme.error}));
     if (!yes || !m_pendingRecharge)
         co_return;
     setLoading(true);
@@ -366,8 +367,8 @@ QWidget *DepositPage::buildBalanceCard()
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(makePlainLabel(l.depositCurrentBalance(),
-                                     themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant)));
+    column->addWidget(makePlainLabel(
+        l.depositCurrentBalance(), themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant)));
     QLabel *amount = makePlainLabel(walletMoney(m_balance), themeTextStyle(this, TextStyle::headlineSmall, 700));
     amount->setObjectName(u"depositBalanceAmount"_qs);
     column->addWidget(amount);
@@ -387,8 +388,8 @@ QWidget *DepositPage::buildPendingCard(const api::Recharge &recharge)
     column->setSpacing(10);
     auto *heading = new QHBoxLayout;
     heading->addWidget(new IconLabel(u"warning_amber"_qs, 22, scheme.tertiary));
-    QLabel *title = makePlainLabel(l.depositInProgress(),
-                                   themeTextStyle(this, TextStyle::titleMedium, 700, scheme.tertiary));
+    QLabel *title =
+        makePlainLabel(l.depositInProgress(), themeTextStyle(this, TextStyle::titleMedium, 700, scheme.tertiary));
     title->setObjectName(u"depositInProgressTitle"_qs);
     heading->addWidget(title, 1);
     column->addLayout(heading);
@@ -447,8 +448,9 @@ QWidget *DepositPage::buildForm()
     m_amountField->setObjectName(u"depositAmountField"_qs);
     m_amountField->setText(m_amountText);
     column->addWidget(m_amountField);
-    column->addWidget(makePlainLabel(l.depositQuickSelectAmount(),
-                                     themeTextStyle(this, TextStyle::bodyMedium, std::nullopt, scheme.onSurfaceVariant)));
+    column->addWidget(
+        makePlainLabel(l.depositQuickSelectAmount(),
+                       themeTextStyle(this, TextStyle::bodyMedium, std::nullopt, scheme.onSurfaceVariant)));
     auto *chips = new QWidget;
     auto *flow = new FlowLayout(chips, 8, 8, false);
     flow->setContentsMargins(0, 0, 0, 0);

@@ -33,8 +33,8 @@ public:
     static inline const QString kNetworkLabel = QStringLiteral("TRON (TRC20)");
     static const QList<int> &quickAmounts(); // 10, 50, 100, 500, 1000
 
-    DepositPage(std::unique_ptr<core::WalletRepository> repository, core::KitClock &clock,
-                std::function<void()> onBack, QWidget *parent = nullptr);
+    DepositPage(std::unique_ptr<core::WalletRepository> repository, core::KitClock &clock, std::function<void()> onBack,
+                QWidget *parent = nullptr);
     ~DepositPage() override;
 
     const std::optional<api::Recharge> &pendingRecharge() const { return m_pendingRecharge; }

@@ -50,7 +50,8 @@ QColor stakeTint(QColor colour, qreal alpha)
 StakeFormPage::StakeFormPage(StakeServices services, KitClock &clock, std::function<void()> onBack, QWidget *parent)
     : WalletSubPage(u"stakeFormPage"_qs, l10n::catalogue().stakePageTitle(), std::move(onBack), parent)
     , m_notifier(stakeProvider(services, this))
-    , m_countdownTimer(new WalletCountdownTimer(clock, [this] { updateCountdown(); }, this))
+    , m_countdownTimer(new WalletCountdownTimer(
+          clock, [this] { updateCountdown(); }, this))
 {
     connect(m_notifier, &StakeNotifier::stateChanged, this, &StakeFormPage::onStateChanged);
     setLoading(true);
@@ -186,11 +187,11 @@ QCoro::Task<> StakeFormPage::runCancelStaking()
     QLabel *title = makePlainLabel(l.stakeConfirmCancel(), themeTextStyle(this, TextStyle::titleMedium, 700));
     QLabel *body = makePlainLabel(l.stakeConfirmCancelMessage(), UIText::bodyMedium(this));
     body->setWordWrap(true);
-    const bool yes = co_await m_actions.guard(askWalletQuestion(
-        this, u"stakeCancelDialog"_qs, title, body,
-        WalletDialogButton{l.cancel(), u"stakeKeepButton"_qs, l.stakeKeepSemantics(), std::nullopt},
-        WalletDialogButton{l.stakeCancelButton(), u"stakeConfirmCancelButton"_qs, l.stakeCancelButton(),
-                           kitScheme(this).error}));
+    const bool yes = co_await m_actions.guard(
+        askWalletQuestion(this, u"stakeCancelDialog"_qs, title, body,
+                          WalletDialogButton{l.cancel(), u"stakeKeepButton"_qs, l.stakeKeepSemantics(), std::nullopt},
+                          WalletDialogButton{l.stakeCancelButton(), u"stakeConfirmCancelButton"_qs,
+                                             l.stakeCancelButton(), kitScheme(this).error}));
     if (!yes)
         co_return;
     const auto released = co_await m_actions.guard(attempt(m_notifier->cancelStaking()));
@@ -247,8 +248,8 @@ QWidget *StakeFormPage::buildBalanceCard()
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(6);
-    column->addWidget(makePlainLabel(l.depositCurrentBalance(),
-                                     themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant)));
+    column->addWidget(makePlainLabel(
+        l.depositCurrentBalance(), themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant)));
     QLabel *amount = makePlainLabel(walletMoney(m_notifier->state().balance) + u" USDT"_qs,
                                     themeTextStyle(this, TextStyle::headlineSmall, 600));
     amount->setObjectName(u"stakeBalanceAmount"_qs);

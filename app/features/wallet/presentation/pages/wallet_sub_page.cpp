@@ -21,8 +21,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
-#include <QScrollBar>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QStackedWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -232,8 +232,8 @@ QWidget *walletInfoRow(const QString &label, const QString &value, const QString
     auto *line = new QHBoxLayout(row);
     line->setContentsMargins(0, 4, 0, 4);
     line->setSpacing(8);
-    QLabel *caption = makePlainLabel(label + u':',
-                                     themeTextStyle(context, TextStyle::bodyMedium, 500, scheme.onSurfaceVariant));
+    QLabel *caption =
+        makePlainLabel(label + u':', themeTextStyle(context, TextStyle::bodyMedium, 500, scheme.onSurfaceVariant));
     caption->setFixedWidth(labelWidth);
     caption->setWordWrap(true);
     line->addWidget(caption, 0, Qt::AlignTop);
@@ -279,8 +279,9 @@ QPushButton *walletDialogButton(const WalletDialogButton &spec, QWidget *dialog)
     button->setAccessibleName(spec.accessibleName.isEmpty() ? spec.text : spec.accessibleName);
     if (spec.colour) {
         if (spec.filled)
-            button->setStyleSheet(u"QPushButton { background: %1; color: white; border-radius: 8px; padding: 8px 16px; }"_qs
-                                      .arg(spec.colour->name()));
+            button->setStyleSheet(
+                u"QPushButton { background: %1; color: white; border-radius: 8px; padding: 8px 16px; }"_qs.arg(
+                    spec.colour->name()));
         else
             button->setStyleSheet(u"QPushButton { color: %1; }"_qs.arg(spec.colour->name()));
     }

@@ -71,7 +71,7 @@ QCoro::Task<> sendWithdraw(api::DefaultApi &api, QString amountText, QString net
     api::CreateWithdrawParam param;
     const double amount = withdrawAmountOf(amountText);
     param.amount = amount == static_cast<double>(static_cast<qint64>(amount)) ? api::Number(static_cast<qint64>(amount))
-                                                                               : api::Number(amount);
+                                                                              : api::Number(amount);
     param.currency = network.section(u'-', 0, 0);
     param.protocolEnum = api::CreateWithdrawParamProtocolEnumEnum::fromWireText(network.section(u'-', 1))
                              .value_or(api::CreateWithdrawParamProtocolEnumEnum());
@@ -99,8 +99,8 @@ const QStringList &WithdrawPage::quickAmounts()
     return amounts;
 }
 
-WithdrawPage::WithdrawPage(api::DefaultApi &api, api::AuthApi &authApi, AppRouter &router,
-                           std::function<void()> onBack, QWidget *parent)
+WithdrawPage::WithdrawPage(api::DefaultApi &api, api::AuthApi &authApi, AppRouter &router, std::function<void()> onBack,
+                           QWidget *parent)
     : WalletSubPage(u"withdrawPage"_qs, l10n::catalogue().withdrawPageTitle(), onBack, parent)
     , m_api(api)
     , m_authApi(authApi)
@@ -214,12 +214,12 @@ QCoro::Task<> WithdrawPage::handleWithdraw()
     message->setWordWrap(true);
     warningRow->addWidget(message, 1);
     bodyColumn->addWidget(walletTintedBox(warning, scheme.errorContainer, u"withdrawConfirmWarning"_qs));
-    const bool yes = co_await m_actions.guard(askWalletQuestion(
-        this, u"withdrawConfirmDialog"_qs, title, body,
-        WalletDialogButton{l.cancel(), u"withdrawCancelCreateButton"_qs, l.withdrawCancelCreateSemantics(),
-                           std::nullopt},
-        WalletDialogButton{l.withdrawConfirm(), u"withdrawConfirmButton"_qs, l.withdrawConfirmCreateSemantics(),
-                           scheme.error, true}));
+    const bool yes = co_await m_actions.guard(
+        askWalletQuestion(this, u"withdrawConfirmDialog"_qs, title, body,
+                          WalletDialogButton{l.cancel(), u"withdrawCancelCreateButton"_qs,
+                                             l.withdrawCancelCreateSemantics(), std::nullopt},
+                          WalletDialogButton{l.withdrawConfirm(), u"withdrawConfirmButton"_qs,
+                                             l.withdrawConfirmCreateSemantics(), scheme.error, true}));
     if (!yes)
         co_return;
     setLoading(true);
@@ -266,7 +266,8 @@ QWidget *WithdrawPage::buildPlaceholder()
     auto *column = new QVBoxLayout(skeleton);
     column->setContentsMargins(16, 16, 16, 16);
     column->setSpacing(16);
-    column->addWidget(withdrawSkeletonCard({{140, 18}, {kWithdrawFillWidth, 52}, {260, 32}}, u"withdrawAmountSkeleton"_qs));
+    column->addWidget(
+        withdrawSkeletonCard({{140, 18}, {kWithdrawFillWidth, 52}, {260, 32}}, u"withdrawAmountSkeleton"_qs));
     column->addWidget(withdrawSkeletonCard({{140, 18}, {kWithdrawFillWidth, 44}}, u"withdrawAddressSkeleton"_qs));
     column->addWidget(withdrawSkeletonCard({{140, 18}, {300, 72}}, u"withdrawNetworkSkeleton"_qs));
     column->addWidget(new SkeletonLoading(kWithdrawFillWidth, 88, 12));
@@ -300,7 +301,8 @@ void WithdrawPage::buildContent(QVBoxLayout *column)
     auto *addressColumn = new QVBoxLayout(addressInner);
     addressColumn->setContentsMargins(0, 0, 0, 0);
     addressColumn->setSpacing(12);
-    addressColumn->addWidget(makePlainLabel(l.withdrawAddressLabel(), themeTextStyle(this, TextStyle::titleMedium, 700)));
+    addressColumn->addWidget(
+        makePlainLabel(l.withdrawAddressLabel(), themeTextStyle(this, TextStyle::titleMedium, 700)));
     auto *address = new AppTextField(AppTextField::Options{
         .label = QString(),
         .hint = l.withdrawEnterAddress(),

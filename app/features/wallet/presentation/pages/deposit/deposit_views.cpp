@@ -62,8 +62,8 @@ QImage walletQrImage(const QString &text, int moduleSize)
 {
     const QByteArray bytes = text.toUtf8();
     std::unique_ptr<QRcode, decltype(&QRcode_free)> code(
-        QRcode_encodeData(static_cast<int>(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()),
-                          0, QR_ECLEVEL_M),
+        QRcode_encodeData(static_cast<int>(bytes.size()), reinterpret_cast<const unsigned char *>(bytes.constData()), 0,
+                          QR_ECLEVEL_M),
         &QRcode_free);
     if (!code || bytes.isEmpty())
         return {};
@@ -99,7 +99,8 @@ RechargeInfoWidget::RechargeInfoWidget(const api::Recharge &recharge, const QStr
     column->addWidget(walletInfoRow(l.depositOrderNumber(), recharge.id, u"depositOrderNumber"_qs, {}, this));
     column->addWidget(
         walletInfoRow(l.depositAmountLabel(), walletPlainAmount(recharge.amount), u"depositRecordAmount"_qs, {}, this));
-    column->addWidget(walletInfoRow(l.depositCurrencyLabel(), recharge.currency, u"depositRecordCurrency"_qs, {}, this));
+    column->addWidget(
+        walletInfoRow(l.depositCurrencyLabel(), recharge.currency, u"depositRecordCurrency"_qs, {}, this));
     column->addWidget(walletInfoRow(l.depositProtocolLabel(), networkLabel, u"depositRecordProtocol"_qs, {}, this));
     column->addWidget(walletInfoRow(l.status(), statusText(recharge.status), u"depositRecordStatus"_qs,
                                     statusColor(recharge.status, this), this));
@@ -184,13 +185,14 @@ QCoro::Task<> showSuggestedAmountsDialog(QPointer<QWidget> context, QString mess
     auto *noteRow = new QHBoxLayout(note);
     noteRow->setContentsMargins(0, 0, 0, 0);
     noteRow->addWidget(new IconLabel(u"info_outline"_qs, 20, scheme.onErrorContainer), 0, Qt::AlignTop);
-    QLabel *text = makePlainLabel(
-        message, themeTextStyle(dialog, TextStyle::bodyMedium, std::nullopt, scheme.onErrorContainer));
+    QLabel *text =
+        makePlainLabel(message, themeTextStyle(dialog, TextStyle::bodyMedium, std::nullopt, scheme.onErrorContainer));
     text->setObjectName(u"depositSuggestedMessage"_qs);
     text->setWordWrap(true);
     noteRow->addWidget(text, 1);
     column->addWidget(walletTintedBox(note, scheme.errorContainer, u"depositSuggestedNotice"_qs));
-    column->addWidget(makePlainLabel(l.depositSelectSuggestedAmount(), themeTextStyle(dialog, TextStyle::titleSmall, 600)));
+    column->addWidget(
+        makePlainLabel(l.depositSelectSuggestedAmount(), themeTextStyle(dialog, TextStyle::titleSmall, 600)));
     auto chosen = std::make_shared<std::optional<double>>();
     for (int i = 0; i < amounts.size(); ++i) {
         const double amount = amounts[i];

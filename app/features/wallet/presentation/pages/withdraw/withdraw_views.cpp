@@ -184,7 +184,8 @@ NetworkSelector::NetworkSelector(const QList<WithdrawNetwork> &networks, const Q
         auto *terms = new QVBoxLayout;
         terms->setSpacing(2);
         const TextStyleSpec muted = themeTextStyle(inner, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant);
-        terms->addWidget(makePlainLabel(l.withdrawMinWithdraw() + u"："_qs + network.minAmount, muted), 0, Qt::AlignRight);
+        terms->addWidget(makePlainLabel(l.withdrawMinWithdraw() + u"："_qs + network.minAmount, muted), 0,
+                         Qt::AlignRight);
         terms->addWidget(makePlainLabel(l.withdrawFee() + u"："_qs + network.fee, muted), 0, Qt::AlignRight);
         line->addLayout(terms);
         auto *card = new FrontstageCard(inner);
@@ -221,14 +222,16 @@ WithdrawInfoCard::WithdrawInfoCard(const api::Withdraw &withdraw, QWidget *paren
     column->setSpacing(2);
     column->addWidget(walletDivider());
     column->addWidget(walletInfoRow(l.withdrawOrderNumber(), withdraw.id, u"withdrawOrderNumber"_qs, {}, this));
+    column->addWidget(walletInfoRow(l.depositAmountLabel(), walletPlainAmount(withdraw.amount),
+                                    u"withdrawRecordAmount"_qs, {}, this));
     column->addWidget(
-        walletInfoRow(l.depositAmountLabel(), walletPlainAmount(withdraw.amount), u"withdrawRecordAmount"_qs, {}, this));
-    column->addWidget(walletInfoRow(l.depositCurrencyLabel(), withdraw.currency, u"withdrawRecordCurrency"_qs, {}, this));
+        walletInfoRow(l.depositCurrencyLabel(), withdraw.currency, u"withdrawRecordCurrency"_qs, {}, this));
     column->addWidget(walletInfoRow(l.depositProtocolLabel(), getProtocolText(withdraw.protocolEnum),
                                     u"withdrawRecordProtocol"_qs, {}, this));
     column->addWidget(walletInfoRow(l.status(), getWithdrawStatusText(withdraw.status), u"withdrawRecordStatus"_qs,
                                     getWithdrawStatusColor(withdraw.status, this), this));
-    column->addWidget(walletInfoRow(l.withdrawAddressLabel(), withdraw.toAddress, u"withdrawRecordAddress"_qs, {}, this));
+    column->addWidget(
+        walletInfoRow(l.withdrawAddressLabel(), withdraw.toAddress, u"withdrawRecordAddress"_qs, {}, this));
     column->addWidget(walletDivider());
     column->addWidget(
         walletInfoRow(l.depositCreateTime(), walletTime(withdraw.createdAt), u"withdrawRecordCreated"_qs, {}, this));
