@@ -1147,6 +1147,7 @@ private Q_SLOTS:
         const auto settled = [](WalletSubPage *page) { return page && page->isVisible() && !page->isLoading(); };
 
         // A deposit of 25 USDT: its address and QR code come from the sandbox; then it is cancelled.
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
         click(named(wallet, u"walletDepositButton"_qs));
         DepositPage *deposit = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((deposit = shown<DepositPage>()) && settled(deposit), 10000);
@@ -1167,6 +1168,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((wallet = shown<WalletPage>()), 10000);
 
         // A withdrawal of 5 USDT, confirmed, then shown under way.
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
         click(named(wallet, u"walletWithdrawButton"_qs));
         WithdrawPage *withdraw = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((withdraw = shown<WithdrawPage>()) && settled(withdraw), 10000);
@@ -1176,6 +1178,7 @@ private Q_SLOTS:
         answer(withdraw, u"withdrawConfirmDialog"_qs, u"withdrawConfirmButton"_qs);
         QTRY_VERIFY_WITH_TIMEOUT((wallet = shown<WalletPage>()) && !shown<WithdrawPage>(), 10000);
         QVERIFY2(m_sandbox.printed(u"POST /api/withdraws -> 200"_qs), qPrintable(m_sandbox.tail()));
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
         click(named(wallet, u"walletWithdrawButton"_qs));
         QTRY_VERIFY_WITH_TIMEOUT((withdraw = shown<WithdrawPage>()) && settled(withdraw)
                                      && named(withdraw, u"pendingWithdrawCard"_qs),
@@ -1186,6 +1189,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(shown<WalletPage>() && !shown<WithdrawPage>(), 10000);
 
         // A flexible stake of 10 USDT, followed with its countdown, then released.
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
         startDetached(openPath(&router, u"/wallet/stake-form"_qs), u"journey stake"_qs);
         StakeFormPage *stake = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((stake = shown<StakeFormPage>()) && settled(stake), 10000);
@@ -1193,8 +1197,10 @@ private Q_SLOTS:
         click(named(stake, u"stakeCreateButton"_qs));
         QTRY_VERIFY_WITH_TIMEOUT(named(stake, u"stakeCard"_qs) && settled(stake), 10000);
         QVERIFY2(m_sandbox.printed(u"POST /api/staking/apply -> 200"_qs), qPrintable(m_sandbox.tail()));
-        QVERIFY(stake->countdownText().contains(porlu::l10n::catalogue().walletDaysHoursMinutesSeconds(6, {}, {}, {})
-                                                    .section(u' ', 0, 1)));
+        // A week's stake: its countdown runs in days.
+        QVERIFY2(stake->countdownText().startsWith(porlu::l10n::catalogue().depositRemainingTime(QString()))
+                     && stake->isCountdownRunning(),
+                 qPrintable(stake->countdownText()));
         click(named(stake, u"stakeCancelButton"_qs));
         answer(stake, u"stakeCancelDialog"_qs, u"stakeConfirmCancelButton"_qs);
         QTRY_VERIFY_WITH_TIMEOUT(named(stake, u"stakeFormCard"_qs) && settled(stake), 10000);

@@ -70,6 +70,14 @@ double fundsUnits(qint64 cents)
     return static_cast<double>(cents) / 100.0;
 }
 
+// The amount on the wire: whole amounts as integers (5, not 5.0), as the seed writes them.
+Json fundsJson(qint64 cents)
+{
+    if (cents % 100 == 0)
+        return Json(cents / 100);
+    return Json(fundsUnits(cents));
+}
+
 HttpReply noFundsRecord()
 {
     HttpReply reply;
@@ -175,7 +183,7 @@ void SandboxMarketplace::moveWalletFunds(qint64 userId, qint64 cents, const char
     row["type"] = type;
     row["beforeAmount"] = before;
     row["afterAmount"] = after;
-    row["amount"] = back ? amount : -amount;
+    row["amount"] = fundsJson(back ? cents : -cents);
     row["createdAt"] = stamp;
     row["updatedAt"] = stamp;
     row["description"] = description.toStdString();
@@ -231,13 +239,13 @@ HttpReply SandboxMarketplace::createRecharge(const HttpRequest &request)
         std::sort(free.begin(), free.end());
         Json suggested = Json::array();
         for (const qint64 candidate : free)
-            suggested.push_back(fundsUnits(candidate));
+            suggested.push_back(fundsJson(candidate));
         answer["success"] = false;
         answer["errorCode"] = "NO_AVAILABLE_WALLET";
         answer["errorMessage"] = QStringLiteral("No receiving wallet is free for %1 USDT right now")
                                      .arg(fundsUnits(*cents), 0, 'f', 2)
                                      .toStdString();
-        answer["requestedAmount"] = fundsUnits(*cents);
+        answer["requestedAmount"] = fundsJson(*cents);
         answer["suggestedAmounts"] = suggested;
         if (!suggested.empty())
             answer["suggestedAmount"] = suggested.front();
@@ -248,7 +256,7 @@ HttpReply SandboxMarketplace::createRecharge(const HttpRequest &request)
     Json recharge = Json::object();
     recharge["id"] = QStringLiteral("RC%1").arg(m_nextFundsId++).toStdString();
     recharge["userId"] = owner->id;
-    recharge["amount"] = fundsUnits(*cents);
+    recharge["amount"] = fundsJson(*cents);
     recharge["currency"] = "USDT";
     recharge["status"] = "PENDING";
     recharge["protocolEnum"] = protocol.toStdString();
@@ -334,7 +342,7 @@ HttpReply SandboxMarketplace::createWithdraw(const HttpRequest &request)
     Json withdraw = Json::object();
     withdraw["id"] = QStringLiteral("WD%1").arg(m_nextFundsId++).toStdString();
     withdraw["userId"] = owner->id;
-    withdraw["amount"] = fundsUnits(*cents);
+    withdraw["amount"] = fundsJson(*cents);
     withdraw["fee"] = *fee;
     withdraw["currency"] = "USDT";
     withdraw["protocolEnum"] = protocol.toStdString();
@@ -387,7 +395,7 @@ HttpReply SandboxMarketplace::applyStaking(const HttpRequest &request)
     Json staking = Json::object();
     staking["id"] = QStringLiteral("ST%1").arg(m_nextFundsId++).toStdString();
     staking["userId"] = owner->id;
-    staking["amount"] = fundsUnits(*cents);
+    staking["amount"] = fundsJson(*cents);
     staking["currency"] = "USDT";
     staking["status"] = "STAKING";
     staking["applyTime"] = isoTime(at);
