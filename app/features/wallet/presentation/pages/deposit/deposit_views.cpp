@@ -18,7 +18,6 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QFontDatabase>
-#include <QGraphicsDropShadowEffect>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
@@ -129,16 +128,12 @@ RechargeInfoWidget::RechargeInfoWidget(const api::Recharge &recharge, const QStr
         qr->setPixmap(QPixmap::fromImage(walletQrImage(m_address, 5)));
         qr->setAlignment(Qt::AlignCenter);
         qr->setAccessibleName(m_address);
-        auto *square = new RoundedPanel(Qt::white, QColor(0, 0, 0, 30), 12);
+        // A painted light border stands for the shadow: an effect would repaint the code off screen.
+        auto *square = new RoundedPanel(Qt::white, QColor(0, 0, 0, 40), 12);
         square->setObjectName(u"depositQrSquare"_qs);
         auto *squareLayout = new QVBoxLayout(square);
         squareLayout->setContentsMargins(12, 12, 12, 12);
         squareLayout->addWidget(qr);
-        auto *shadow = new QGraphicsDropShadowEffect(square);
-        shadow->setBlurRadius(12);
-        shadow->setOffset(0, 2);
-        shadow->setColor(QColor(0, 0, 0, 40));
-        square->setGraphicsEffect(shadow);
         column->addSpacing(8);
         column->addWidget(square, 0, Qt::AlignHCenter);
         QLabel *hint = makePlainLabel(l.depositScanOrCopyAddress(),
