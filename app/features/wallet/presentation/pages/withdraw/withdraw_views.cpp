@@ -159,7 +159,9 @@ NetworkSelector::NetworkSelector(const QList<WithdrawNetwork> &networks, const Q
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
     auto *strip = new QWidget;
+    strip->setAutoFillBackground(false);
     auto *row = new QHBoxLayout(strip);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(12);
@@ -191,7 +193,8 @@ NetworkSelector::NetworkSelector(const QList<WithdrawNetwork> &networks, const Q
         auto *card = new FrontstageCard(inner);
         card->setObjectName(u"withdrawNetwork_"_qs + network.id);
         card->setPadding(QMargins(12, 12, 12, 12));
-        card->setFixedWidth(300);
+        // At least 300 wide, wider when the terms need it, so the minimum and the fee are never cut.
+        card->setMinimumWidth(300);
         card->setSemanticLabel(l.withdrawSelectNetworkSemantics(network.name));
         card->setSelected(selected);
         QColor tint = scheme.primary;
