@@ -168,14 +168,19 @@ private Q_SLOTS:
         auto repository = f.wallet();
         f.server.on("GET", "/recharge/pending", CannedReply{204, QByteArray(), QByteArray()});
         QCOMPARE(run(repository->getPendingRecharge()), std::nullopt);
+        // The cancel reads only the status: a record in a state the client does not know yet still succeeds.
         f.server.onJson(
             "POST", "/recharge/r%201/cancel",
-            R"({"id":"r 1","userId":3,"amount":10,"currency":"USDT","status":"EXPIRED","protocolEnum":"TRC20",)"
+            R"({"id":"r 1","userId":3,"amount":10,"currency":"USDT","status":"CANCELLED","protocolEnum":"TRC20",)"
             R"("expireTime":"2026-01-01T00:00:00Z"})");
-        const auto cancelled = run(repository->cancelRecharge(u"r 1"_qs));
-        QVERIFY(cancelled);
-        QCOMPARE(cancelled->id, u"r 1"_qs);
+        QVERIFY(porlu::test::runTask(repository->cancelRecharge(u"r 1"_qs)).ok());
+        QCOMPARE(f.server.lastRequest().path, QByteArray("/recharge/r%201/cancel"));
         QVERIFY(!f.server.lastRequest().hasQuery); // no remark
+        f.server.on("POST", "/recharge/r%201/cancel",
+                    CannedReply{400, R"({"code":"NOT_FOUND","message":"No pending deposit"})", "application/json"});
+        const auto refused = porlu::test::runTask(repository->cancelRecharge(u"r 1"_qs));
+        QVERIFY(!refused.ok());
+        QVERIFY(refused.errorText().contains(u"No pending deposit"_qs));
     }
 
     void customerIssues()

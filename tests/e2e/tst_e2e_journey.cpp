@@ -18,6 +18,7 @@
 // - the creator subscriptions, one's product, and a seller's storefront home;
 // - a product bought at once;
 // - the wallet tab's figures and latest ledger rows, and a payment that the live event brings onto it;
+// - a deposit created and cancelled, a withdrawal confirmed and under way, a stake applied and released;
 // - a pickup address saved with a store found by the search;
 // - a refund followed on its detail, and an order rated;
 // - one store's cart lines checked out;
@@ -123,7 +124,10 @@
 #include "features/store/presentation/user_store_page.h"
 #include "features/store/presentation/user_store_view_model.h"
 #include "features/store/presentation/widgets/storefront_home_platform_renderer.h"
+#include "features/wallet/presentation/pages/deposit_page.h"
+#include "features/wallet/presentation/pages/stake_page.h"
 #include "features/wallet/presentation/pages/wallet_page.h"
+#include "features/wallet/presentation/pages/withdraw_page.h"
 
 #include "localizations_scope.h"
 #include "sandbox_process.h"
@@ -1137,6 +1141,103 @@ private Q_SLOTS:
         QTRY_VERIFY(m_sandbox.output().count(u"POST /api/transactions/list -> 200"_qs) > listBefore);
         QVERIFY2(toastText().isEmpty() || toastText() == toastBefore, qPrintable(toastText()));
         Q_UNUSED(order);
+    }
+
+    // ---- deposit, withdrawal and staking ----
+    void buyerDepositsWithdrawsAndStakes()
+    {
+        using namespace porlu::features::wallet;
+        if (currentPath() == u"/login"_qs)
+            signInThroughThePage(u"buyer"_qs);
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        while (router.stack().size() > 1)
+            QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        auto *home = shown<porlu::features::home::UserHomePage>();
+        QVERIFY(home);
+        home->scaffold()->selectDestination(2);
+        WalletPage *wallet = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((wallet = shown<WalletPage>()), 10000);
+        const auto named = [](QWidget *root, const QString &name) {
+            return root ? root->findChild<QWidget *>(name) : nullptr;
+        };
+        const auto type = [&named](QWidget *root, const QString &field, const QString &text) {
+            auto *input = qobject_cast<AppTextField *>(named(root, field));
+            QLineEdit *line = input ? input->lineEdit() : qobject_cast<QLineEdit *>(named(root, field));
+            QVERIFY2(line, qPrintable(field));
+            line->setFocus();
+            QTest::keyClicks(line, text);
+        };
+        const auto answer = [](QWidget *page, const QString &dialogName, const QString &button) {
+            QDialog *asked = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((asked = page->window()->findChild<QDialog *>(dialogName)) && asked->isVisible(),
+                                     10000);
+            click(asked->findChild<QPushButton *>(button));
+        };
+        const auto settled = [](WalletSubPage *page) { return page && page->isVisible() && !page->isLoading(); };
+
+        // A deposit of 25 USDT: its address and QR code come from the sandbox; then it is cancelled.
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        click(named(wallet, u"walletDepositButton"_qs));
+        DepositPage *deposit = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((deposit = shown<DepositPage>()) && settled(deposit), 10000);
+        type(deposit, u"depositAmountField"_qs, u"25"_qs);
+        click(named(deposit, u"depositCreateButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(named(deposit, u"depositQrCode"_qs) && settled(deposit), 10000);
+        QVERIFY(m_sandbox.printed(u"POST /api/recharge -> 200"_qs));
+        auto *qr = qobject_cast<QLabel *>(named(deposit, u"depositQrCode"_qs));
+        QVERIFY(qr && !qr->pixmap().isNull());
+        QVERIFY(qr->accessibleName().startsWith(u'T'));
+        QVERIFY2(m_sandbox.output().contains(u"waits at wallet"_qs), qPrintable(m_sandbox.tail()));
+        click(named(deposit, u"depositCancelButton"_qs));
+        answer(deposit, u"depositCancelDialog"_qs, u"depositConfirmCancelButton"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(named(deposit, u"depositFormCard"_qs) && settled(deposit), 10000);
+        QVERIFY2(m_sandbox.output().contains(QRegularExpression(u"POST /api/recharge/RC\\d+/cancel -> 200"_qs)),
+                 qPrintable(m_sandbox.tail()));
+        click(named(deposit, u"walletBackButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT((wallet = shown<WalletPage>()), 10000);
+
+        // A withdrawal of 5 USDT, confirmed, then shown under way.
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        click(named(wallet, u"walletWithdrawButton"_qs));
+        WithdrawPage *withdraw = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((withdraw = shown<WithdrawPage>()) && settled(withdraw), 10000);
+        type(withdraw, u"withdrawAmountField"_qs, u"5"_qs);
+        type(withdraw, u"withdrawAddressField"_qs, u"TJ2sbxW9vD3hQeKfA7yPz5mRnC4uLtE8kq"_qs);
+        click(named(withdraw, u"withdrawSubmitButton"_qs));
+        answer(withdraw, u"withdrawConfirmDialog"_qs, u"withdrawConfirmButton"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT((wallet = shown<WalletPage>()) && !shown<WithdrawPage>(), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/withdraws -> 200"_qs), qPrintable(m_sandbox.tail()));
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        click(named(wallet, u"walletWithdrawButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT((withdraw = shown<WithdrawPage>()) && settled(withdraw)
+                                     && named(withdraw, u"pendingWithdrawCard"_qs),
+                                 10000);
+        QCOMPARE(qobject_cast<QLabel *>(named(withdraw, u"withdrawRecordAmount"_qs))->text(), u"$5"_qs);
+        QVERIFY(m_sandbox.printed(u"GET /api/withdraws/ongoing -> 200"_qs));
+        click(named(withdraw, u"walletBackButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shown<WalletPage>() && !shown<WithdrawPage>(), 10000);
+
+        // A flexible stake of 10 USDT, followed with its countdown, then released.
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        startDetached(openPath(&router, u"/wallet/stake-form"_qs), u"journey stake"_qs);
+        StakeFormPage *stake = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((stake = shown<StakeFormPage>()) && settled(stake), 10000);
+        type(stake, u"stakeAmountField"_qs, u"10"_qs);
+        click(named(stake, u"stakeCreateButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(named(stake, u"stakeCard"_qs) && settled(stake), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/staking/apply -> 200"_qs), qPrintable(m_sandbox.tail()));
+        // A week's stake: its countdown runs in days.
+        QVERIFY2(stake->countdownText().startsWith(porlu::l10n::catalogue().depositRemainingTime(QString()))
+                     && stake->isCountdownRunning(),
+                 qPrintable(stake->countdownText()));
+        click(named(stake, u"stakeCancelButton"_qs));
+        answer(stake, u"stakeCancelDialog"_qs, u"stakeConfirmCancelButton"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(named(stake, u"stakeFormCard"_qs) && settled(stake), 10000);
+        QVERIFY2(m_sandbox.output().contains(u"POST /api/staking/unfreeze"_qs), qPrintable(m_sandbox.tail()));
+        QVERIFY(m_sandbox.printed(u"UNSTAKING 10.00 USDT"_qs));
+        click(named(stake, u"walletBackButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!shown<StakeFormPage>(), 10000);
     }
 
     void buyerSavesAPickupAddressWithAStoreFromTheSearch()

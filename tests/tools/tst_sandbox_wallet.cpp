@@ -3,7 +3,11 @@
 // and a creator subscription pay from, each with its ledger row and a BALANCE_DECREASED on the stream.
 #include "sandbox_test_support.h"
 
+#include "porlu/api/json.h"
 #include "porlu/api/model/page_transaction.h"
+#include "porlu/api/model/recharge.h"
+#include "porlu/api/model/recharge_response.h"
+#include "porlu/api/model/staking.h"
 #include "porlu/api/model/user_info.h"
 #include "porlu/api/wallet_support.h"
 
@@ -217,6 +221,159 @@ private Q_SLOTS:
                  u"INSUFFICIENT_BALANCE"_qs);
         QCOMPARE(me().balance, before.balance);
         QCOMPARE(list(1, 10)->totalElements, std::optional<qint64>(15));
+    }
+
+    // ---- deposits, withdrawals and stakes ----
+
+    void aDepositHoldsAReceivingWalletUntilCancelled()
+    {
+        const Json asked{{"amount", 25}, {"currency", "USDT"}, {"protocolEnum", "TRC20"}};
+        QCOMPARE(call("GET", u"/api/recharge/pending"_qs).status, 204);
+        const SandboxAnswer created = call("POST", u"/api/recharge"_qs, asked);
+        QCOMPARE(created.status, 200);
+        const auto response = porlu::api::RechargeResponse::fromJson(created.json());
+        QVERIFY(response && response->success == std::optional<bool>(true));
+        QVERIFY(response->receiveAddress.value_or(QString()).startsWith(u'T'));
+        const SandboxAnswer pending = call("GET", u"/api/recharge/pending"_qs);
+        QCOMPARE(pending.status, 200);
+        const auto recharge = porlu::api::Recharge::fromJson(pending.json());
+        QVERIFY(recharge.has_value());
+        QCOMPARE(recharge->id, *response->rechargeId);
+        QCOMPARE(recharge->status.wireText(), u"PENDING"_qs);
+        QCOMPARE(recharge->amount.toDouble(), 25.0);
+        QCOMPARE(recharge->receiveAddress, response->receiveAddress);
+        QCOMPARE(recharge->expireTime.millisecondsSinceEpoch() - recharge->createdAt->millisecondsSinceEpoch(),
+                 qint64(30 * 60 * 1000));
+        // One pending deposit per account; a deposit moves no money before it arrives.
+        QCOMPARE(call("POST", u"/api/recharge"_qs, asked).code(), u"RECHARGE_IN_PROGRESS"_qs);
+        QCOMPARE(list(1, 10)->totalElements, std::optional<qint64>(15));
+        QCOMPARE(call("POST", u"/api/recharge/RC999/cancel"_qs).status, 404);
+        const SandboxAnswer cancelled = call("POST", u"/api/recharge/%1/cancel"_qs.arg(recharge->id));
+        QCOMPARE(cancelled.status, 200);
+        QCOMPARE(porlu::api::Recharge::fromJson(cancelled.json())->status.wireText(), u"FAILED"_qs);
+        QCOMPARE(call("GET", u"/api/recharge/pending"_qs).status, 204);
+        // The freed wallet takes the same amount again.
+        QCOMPARE(porlu::api::RechargeResponse::fromJson(call("POST", u"/api/recharge"_qs, asked).json())->success,
+                 std::optional<bool>(true));
+    }
+
+    void aTakenAmountSuggestsTheFreeOnesNearby()
+    {
+        const SandboxAnswer refused =
+            call("POST", u"/api/recharge"_qs, Json{{"amount", 100}, {"currency", "USDT"}, {"protocolEnum", "TRC20"}});
+        QCOMPARE(refused.status, 200);
+        const auto response = porlu::api::RechargeResponse::fromJson(refused.json());
+        QVERIFY(response.has_value());
+        QCOMPARE(response->success, std::optional<bool>(false));
+        QCOMPARE(response->errorCode, std::optional<QString>(u"NO_AVAILABLE_WALLET"_qs));
+        QVERIFY(!response->errorMessage.value_or(QString()).isEmpty());
+        QList<double> suggested;
+        for (const porlu::api::Number &amount : response->suggestedAmounts)
+            suggested << amount.toDouble();
+        QCOMPARE(suggested, (QList<double>{99.99, 100.01, 100.02}));
+        QCOMPARE(call("GET", u"/api/recharge/pending"_qs).status, 204);
+    }
+
+    void fundsRefusals_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("deposit of 0") << u"/api/recharge"_qs
+                                      << QByteArray(R"({"amount":0,"currency":"USDT","protocolEnum":"TRC20"})")
+                                      << u"INVALID_AMOUNT"_qs;
+        QTest::newRow("deposit over ERC20")
+            << u"/api/recharge"_qs << QByteArray(R"({"amount":5,"currency":"USDT","protocolEnum":"ERC20"})")
+            << u"UNSUPPORTED_PROTOCOL"_qs;
+        QTest::newRow("withdrawal over the balance")
+            << u"/api/withdraws"_qs
+            << QByteArray(R"({"amount":99999,"currency":"USDT","protocolEnum":"TRC20","toAddress":"TAbc"})")
+            << u"INSUFFICIENT_BALANCE"_qs;
+        QTest::newRow("withdrawal without an address")
+            << u"/api/withdraws"_qs
+            << QByteArray(R"({"amount":5,"currency":"USDT","protocolEnum":"TRC20","toAddress":"  "})")
+            << u"INVALID_ADDRESS"_qs;
+        QTest::newRow("withdrawal over BEP20")
+            << u"/api/withdraws"_qs
+            << QByteArray(R"({"amount":5,"currency":"USDT","protocolEnum":"BEP20","toAddress":"0xabc"})")
+            << u"UNSUPPORTED_PROTOCOL"_qs;
+        QTest::newRow("stake of text") << u"/api/staking/apply"_qs << QByteArray(R"({"amount":"abc"})")
+                                       << u"INVALID_AMOUNT"_qs;
+        QTest::newRow("stake over the balance")
+            << u"/api/staking/apply"_qs << QByteArray(R"({"amount":99999})") << u"INSUFFICIENT_BALANCE"_qs;
+        QTest::newRow("release of no stake")
+            << u"/api/staking/unfreeze?stakingId=ST1"_qs << QByteArray() << u"STAKING_NOT_RUNNING"_qs;
+    }
+
+    void fundsRefusals()
+    {
+        QFETCH(QString, path);
+        QFETCH(QByteArray, body);
+        const porlu::api::UserInfo before = me();
+        const SandboxAnswer answer = m_session.call("POST", path, body, m_token);
+        QCOMPARE(answer.status, 400);
+        QTEST(answer.code(), "code");
+        QVERIFY(!QString::fromStdString(answer.json().value("message", std::string())).isEmpty());
+        QCOMPARE(me().balance, before.balance);
+        QCOMPARE(list(1, 10)->totalElements, std::optional<qint64>(15));
+    }
+
+    void aWithdrawalFreezesItsAmountAndStaysUnderWay()
+    {
+        auto stream = openStream(1001);
+        QVERIFY(stream);
+        const porlu::api::UserInfo before = me();
+        QCOMPARE(call("GET", u"/api/withdraws/ongoing"_qs).status, 204);
+        const Json asked{{"amount", 5}, {"currency", "USDT"}, {"protocolEnum", "ERC20"}, {"toAddress", " 0xabc "}};
+        const SandboxAnswer created = call("POST", u"/api/withdraws"_qs, asked);
+        QCOMPARE(created.status, 200);
+        const auto withdraw = porlu::api::Withdraw::fromJson(created.json());
+        QVERIFY(withdraw.has_value());
+        QCOMPARE(withdraw->toAddress, u"0xabc"_qs);
+        QCOMPARE(withdraw->fee.toDouble(), 5.0);
+        const porlu::api::UserInfo after = me();
+        QCOMPARE(after.balance->toDouble(), before.balance->toDouble() - 5);
+        QCOMPARE(after.freezeBalance->toDouble(), before.freezeBalance->toDouble() + 5);
+        const porlu::api::Transaction top = list(1, 10)->content.first();
+        QCOMPARE(top.type.wireText(), u"WITHDRAW"_qs);
+        QCOMPARE(top.amount.toDouble(), -5.0);
+        QCOMPARE(top.afterAmount.toDouble(), after.balance->toDouble());
+        QTRY_VERIFY(stream->received.contains("event: BALANCE_DECREASED\n"));
+        const SandboxAnswer ongoing = call("GET", u"/api/withdraws/ongoing"_qs);
+        QCOMPARE(ongoing.status, 200);
+        QCOMPARE(porlu::api::Withdraw::fromJson(ongoing.json())->id, withdraw->id);
+        QCOMPARE(call("POST", u"/api/withdraws"_qs, asked).code(), u"WITHDRAW_IN_PROGRESS"_qs);
+    }
+
+    void aStakeRunsUntilReleased()
+    {
+        auto stream = openStream(1001);
+        QVERIFY(stream);
+        const porlu::api::UserInfo before = me();
+        QVERIFY(call("GET", u"/api/staking/active"_qs).json() == Json::array());
+        const SandboxAnswer applied = call("POST", u"/api/staking/apply"_qs, Json{{"amount", 10}});
+        QCOMPARE(applied.status, 200);
+        const auto staking = porlu::api::Staking::fromJson(applied.json());
+        QVERIFY(staking && staking->endTime && staking->expectedReward);
+        QCOMPARE(staking->status.wireText(), u"STAKING"_qs);
+        QCOMPARE(me().balance->toDouble(), before.balance->toDouble() - 10);
+        QCOMPARE(me().stackingBalance->toDouble(), before.stackingBalance->toDouble() + 10);
+        QCOMPARE(list(1, 10)->content.first().type.wireText(), u"STAKING"_qs);
+        const QList<porlu::api::Staking> active =
+            porlu::api::Staking::listFromJson(call("GET", u"/api/staking/active"_qs).json());
+        QCOMPARE(active.size(), qsizetype(1));
+        QCOMPARE(active.first().id, staking->id);
+        QCOMPARE(call("POST", u"/api/staking/apply"_qs, Json{{"amount", 1}}).code(), u"STAKING_IN_PROGRESS"_qs);
+        const SandboxAnswer released = call("POST", u"/api/staking/unfreeze?stakingId=%1"_qs.arg(staking->id));
+        QCOMPARE(released.status, 200);
+        QCOMPARE(porlu::api::Staking::fromJson(released.json())->status.wireText(), u"COMPLETED"_qs);
+        QCOMPARE(me().balance, before.balance);
+        QCOMPARE(me().stackingBalance->toDouble(), before.stackingBalance->toDouble());
+        const porlu::api::Transaction top = list(1, 10)->content.first();
+        QCOMPARE(top.type.wireText(), u"UNSTAKING"_qs);
+        QCOMPARE(top.amount.toDouble(), 10.0);
+        QTRY_VERIFY(stream->received.contains("event: BALANCE_INCREASED\n"));
+        QVERIFY(call("GET", u"/api/staking/active"_qs).json() == Json::array());
     }
 };
 

@@ -146,8 +146,8 @@ bool SandboxMarketplace::loadSeed(QString *error)
     }
     // The orders name the checkout's addresses.
     return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error)
-           && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error) && loadChatSeed(error)
-           && loadMyStoreSeed(error) && loadDeliverySeed(error);
+           && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error)
+           && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error) && loadDeliverySeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -314,6 +314,14 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"PUT", "/promo-codes/my-promo-code", &SandboxMarketplace::updateMyPromoCode},
         {"POST", "/promo-codes/apply", &SandboxMarketplace::applyPromoCode},
         {"POST", "/transactions/list", &SandboxMarketplace::listTransactions},
+        {"GET", "/recharge/pending", &SandboxMarketplace::pendingRecharge},
+        {"POST", "/recharge", &SandboxMarketplace::createRecharge},
+        {"POST", "/recharge/{rechargeId}/cancel", &SandboxMarketplace::cancelRecharge},
+        {"POST", "/withdraws", &SandboxMarketplace::createWithdraw},
+        {"GET", "/withdraws/ongoing", &SandboxMarketplace::ongoingWithdraw},
+        {"POST", "/staking/apply", &SandboxMarketplace::applyStaking},
+        {"GET", "/staking/active", &SandboxMarketplace::activeStakings},
+        {"POST", "/staking/unfreeze", &SandboxMarketplace::unfreezeStaking},
         {"POST", "/webrtc/offer", &SandboxMarketplace::postCallOffer},
         {"POST", "/webrtc/answer", &SandboxMarketplace::postCallAnswer},
         {"POST", "/webrtc/ice-candidate", &SandboxMarketplace::postCallIceCandidate},

@@ -319,6 +319,37 @@ private:
     std::map<qint64, api::Json> m_ledgers; // per user, Transaction records newest first
     qint64 m_nextTransactionId = 1;
 
+    // Deposits, withdrawals and stakes (sandbox_wallet_funds.cpp), the receiving wallets seeded from
+    // wallet_funds.json.
+    struct ReceivingWallet {
+        qint64 id = 0;
+        QString address;
+        QString protocol;
+        QSet<qint64> heldCents; // amounts other accounts' deposits wait for at this address
+    };
+    bool loadWalletFundsSeed(QString *error);
+    void expireRecharges();
+    api::Json *pendingRechargeOf(qint64 userId);
+    const ReceivingWallet *freeReceivingWallet(qint64 cents, const QString &protocol) const;
+    api::Json *ongoingWithdrawOf(qint64 userId);
+    api::Json *runningStakingOf(qint64 userId);
+    // Moves `cents` between the balance and the `into` figure ("freezeBalance", "stackingBalance"), back to
+    // the balance for UNSTAKING, with the ledger row of `type` and its balance event.
+    void moveWalletFunds(qint64 userId, qint64 cents, const char *into, const char *type, const QString &description);
+    Reply pendingRecharge(const http::HttpRequest &request);
+    Reply createRecharge(const http::HttpRequest &request);
+    Reply cancelRecharge(const http::HttpRequest &request);
+    Reply createWithdraw(const http::HttpRequest &request);
+    Reply ongoingWithdraw(const http::HttpRequest &request);
+    Reply applyStaking(const http::HttpRequest &request);
+    Reply activeStakings(const http::HttpRequest &request);
+    Reply unfreezeStaking(const http::HttpRequest &request);
+    std::vector<ReceivingWallet> m_receivingWallets;
+    api::Json m_recharges = api::Json::array(); // Recharge records, oldest first
+    api::Json m_withdraws = api::Json::array(); // Withdraw records, oldest first
+    api::Json m_stakings = api::Json::array();  // Staking records, oldest first
+    qint64 m_nextFundsId = 1;
+
     // Call signalling relayed between two accounts (sandbox_calls.cpp).
     struct SandboxCall {
         QString id;

@@ -1,18 +1,28 @@
 #include "features/wallet/wallet_feature.h"
 
+#include "features/wallet/presentation/pages/deposit_page.h"
 #include "features/wallet/presentation/pages/seller_wallet_page.h"
+#include "features/wallet/presentation/pages/stake_page.h"
 #include "features/wallet/presentation/pages/wallet_page.h"
+#include "features/wallet/presentation/pages/withdraw_page.h"
 #include "features/wallet/presentation/providers/wallet_transactions_provider.h"
 
+#include "core/auth/auth_interfaces.h"
 #include "core/auth/auth_state.h"
 #include "core/auth/current_user_provider.h"
 #include "core/auth/sign_out_clean_ups.h"
+#include "core/data/repositories/wallet_repository.h"
 #include "core/di/service_locator.h"
 #include "core/navigation/home_tab_pages.h"
+#include "core/router/app_router.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
 #include "core/services/sse/live_event_hooks.h"
 #include "core/services/sse/sse_service.h"
+#include "core/ui_kit/kit_clock.h"
+
+#include "porlu/api/api/auth_api.h"
+#include "porlu/api/api/staking_api.h"
 
 #include "porlu/api/api/default_api.h"
 
@@ -66,6 +76,39 @@ void registerWallet(ServiceLocator &locator, PageRegistry &pages)
                                         .events = locator.tryGet<SseService>(),
                                     },
                                     parent);
+    });
+    pages.registerPage<DepositRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        QPointer<AppRouter> back(&router);
+        // Each opening has a repository of its own.
+        return new DepositPage(
+            WalletRepository::create(locator.get<api::AuthApi>(), locator.get<api::DefaultApi>()), KitClock::system(),
+            [back] {
+                if (back)
+                    back->pop();
+            },
+            parent);
+    });
+    pages.registerPage<WithdrawRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        QPointer<AppRouter> back(&router);
+        return new WithdrawPage(
+            locator.get<api::DefaultApi>(), locator.get<api::AuthApi>(), router,
+            [back] {
+                if (back)
+                    back->pop();
+            },
+            parent);
+    });
+    pages.registerPage<StakeFormRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        QPointer<AppRouter> back(&router);
+        return new StakeFormPage(
+            StakeServices{locator.get<api::StakingApi>(), locator.get<IAuthService>(),
+                          locator.tryGet<IProfileRefresher>()},
+            KitClock::system(),
+            [back] {
+                if (back)
+                    back->pop();
+            },
+            parent);
     });
 }
 

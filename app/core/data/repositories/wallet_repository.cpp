@@ -2,6 +2,7 @@
 
 #include "porlu/api/api/auth_api.h"
 #include "porlu/api/api/default_api.h"
+#include "porlu/api/endpoint_support.h"
 
 namespace porlu::core {
 
@@ -29,9 +30,12 @@ QCoro::Task<std::optional<api::RechargeResponse>> DefaultWalletRepository::creat
     return m_defaultApi.createRecharge(std::move(param));
 }
 
-QCoro::Task<std::optional<api::Recharge>> DefaultWalletRepository::cancelRecharge(QString rechargeId)
+QCoro::Task<void> DefaultWalletRepository::cancelRecharge(QString rechargeId)
 {
-    return m_defaultApi.cancelRecharge(std::move(rechargeId));
+    // The plain form would decode the record and fail on a state it does not know, reading a done cancel
+    // as failed.
+    const api::HttpResponse response = co_await m_defaultApi.cancelRechargeWithHttpInfo(std::move(rechargeId));
+    api::endpoint::throwOnError(response);
 }
 
 } // namespace porlu::core

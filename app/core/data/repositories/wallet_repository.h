@@ -28,7 +28,8 @@ public:
     virtual QCoro::Task<std::optional<double>> getBalance() = 0;
     virtual QCoro::Task<std::optional<api::Recharge>> getPendingRecharge() = 0;
     virtual QCoro::Task<std::optional<api::RechargeResponse>> createRecharge(api::CreateRechargeParam param) = 0;
-    virtual QCoro::Task<std::optional<api::Recharge>> cancelRecharge(QString rechargeId) = 0;
+    // Only the status is read: below 400 is done (whatever the body holds), 400 or more raises ApiException.
+    virtual QCoro::Task<void> cancelRecharge(QString rechargeId) = 0;
 };
 
 class DefaultWalletRepository final : public WalletRepository
@@ -42,7 +43,7 @@ public:
     QCoro::Task<std::optional<double>> getBalance() override;
     QCoro::Task<std::optional<api::Recharge>> getPendingRecharge() override;
     QCoro::Task<std::optional<api::RechargeResponse>> createRecharge(api::CreateRechargeParam param) override;
-    QCoro::Task<std::optional<api::Recharge>> cancelRecharge(QString rechargeId) override;
+    QCoro::Task<void> cancelRecharge(QString rechargeId) override;
 
 private:
     api::AuthApi &m_authApi;
