@@ -54,8 +54,9 @@ JavaScriptHighlighter::JavaScriptHighlighter(QTextDocument *document)
     m_rules.append({QRegularExpression(keywords), codeFormat(CodeEditorPalette::kKeyword), 0});
     m_rules.append({QRegularExpression(QStringLiteral("\\b(?:true|false|null|undefined|NaN|Infinity)\\b")),
                     codeFormat(CodeEditorPalette::kKeyword), 0});
-    m_rules.append({QRegularExpression(QStringLiteral("\\b(?:0[xX][0-9a-fA-F]+|\\d+(?:\\.\\d+)?(?:[eE][+-]?\\d+)?)\\b")),
-                    codeFormat(CodeEditorPalette::kNumber), 0});
+    m_rules.append(
+        {QRegularExpression(QStringLiteral("\\b(?:0[xX][0-9a-fA-F]+|\\d+(?:\\.\\d+)?(?:[eE][+-]?\\d+)?)\\b")),
+         codeFormat(CodeEditorPalette::kNumber), 0});
     for (Rule &rule : m_rules)
         rule.pattern.optimize();
 }
