@@ -403,6 +403,24 @@ private Q_SLOTS:
         QCOMPARE(**result.value, all.first());
     }
 
+    // A store that does not keep the template: the page stays with its text and returns nothing.
+    void aFailedSaveKeepsThePage()
+    {
+        m_store->setWriteOutcome(MemoryKeyValueStore::WriteOutcome::Refused);
+        auto opened = open(storedTemplate(u"own"_qs, u"Mine"_qs, u"// template-name: Mine\n// converter: costco"_qs));
+        codeField()->setFocus();
+        codeField()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(codeField(), u" x"_qs);
+        child<QToolButton>(editorPage(), u"templateEditorSaveButton"_qs)->click();
+        QTRY_COMPARE(m_store->writeLog().size(), 1);
+        QCoreApplication::processEvents();
+        QVERIFY(editorPage());
+        QVERIFY(!opened.isReady());
+        QVERIFY(editorPage()->hasUnsavedChanges());
+        QVERIFY(storedTemplates(*m_store).isEmpty());
+        QVERIFY(toastText() != l10nText().templateEditorTemplateSaved(u"Mine"_qs));
+    }
+
     void savingRefusesBlankCodeAndAMissingName_data()
     {
         QTest::addColumn<QString>("code");
