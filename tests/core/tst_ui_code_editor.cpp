@@ -3,6 +3,7 @@
 #include "core/ui_kit/code_editor.h"
 
 #include <QImage>
+#include <QPaintEvent>
 #include <QPointer>
 #include <QScrollBar>
 #include <QTest>
@@ -39,6 +40,21 @@ bool lineHasColour(const QTextBlock &block, const QColor &colour)
     }
     return false;
 }
+
+// The area a widget painted, summed over its paint events.
+class PaintWatcher : public QObject
+{
+public:
+    QRect painted;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted = painted.united(static_cast<QPaintEvent *>(event)->rect());
+        return false;
+    }
+};
 
 } // namespace
 
@@ -97,6 +113,34 @@ private Q_SLOTS:
         // None leaves the text plain.
         editor.setHighlighter(nullptr);
         QVERIFY(!lineHasColour(editor.document()->firstBlock(), Qt::red));
+    }
+
+    // A keystroke restyles its line and repaints that line, not the whole view; one that opens a block
+    // comment restyles the lines after it too.
+    void aKeystrokeRepaintsItsLine()
+    {
+        CodeEditor editor;
+        editor.resize(420, 300);
+        editor.setPlainText(numberedLines(60).join(u'\n'));
+        editor.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&editor));
+        editor.setFocus();
+        QTextCursor cursor(editor.document()->findBlockByNumber(3));
+        editor.setTextCursor(cursor);
+        QCoreApplication::processEvents();
+        PaintWatcher watcher;
+        editor.viewport()->installEventFilter(&watcher);
+        QTest::keyClicks(&editor, u"x"_qs);
+        QCoreApplication::processEvents();
+        QVERIFY(watcher.painted.height() > 0);
+        QVERIFY2(watcher.painted.height() < editor.viewport()->height() / 4,
+                 qPrintable(QString::number(watcher.painted.height())));
+
+        const QColor keyword = QColor::fromRgba(CodeEditorPalette::kKeyword);
+        QVERIFY(lineHasColour(editor.document()->findBlockByNumber(10), keyword));
+        QTest::keyClicks(&editor, u"/*"_qs);
+        QVERIFY(!lineHasColour(editor.document()->findBlockByNumber(10), keyword));
+        QVERIFY(lineHasColour(editor.document()->findBlockByNumber(10), QColor::fromRgba(CodeEditorPalette::kComment)));
     }
 
     void blockCommentsCarryOverLines()

@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTextBlock>
+#include <QTextDocument>
 
 namespace porlu::core {
 
@@ -26,6 +27,38 @@ protected:
 
 private:
     CodeEditor *m_editor;
+};
+
+// Lays out and repaints only the line a keystroke changed. The plain-text layout takes a keystroke that the
+// highlighter restyled for a change of several lines, and repaints the whole view for it.
+class CodeEditorDocumentLayout : public QPlainTextDocumentLayout
+{
+public:
+    explicit CodeEditorDocumentLayout(QTextDocument *document)
+        : QPlainTextDocumentLayout(document)
+        , m_blockCount(document->blockCount())
+    {}
+
+protected:
+    void documentChanged(int from, int charsRemoved, int charsAdded) override
+    {
+        QTextDocument *doc = document();
+        // What the change left is [from, from + charsAdded) of the new text; with the block count unchanged, one
+        // block holding it all is the only block changed. The plain layout counts the removed characters too
+        // (a restyle reports its range as removed and added), takes the change for one over several blocks and
+        // lays out and repaints them all; told of the one block, it lays out and repaints that one.
+        const QTextBlock start = doc->findBlock(from);
+        const bool oneBlock = start.isValid() && doc->blockCount() == m_blockCount
+                              && doc->findBlock(std::max(from, from + charsAdded - 1)) == start;
+        m_blockCount = doc->blockCount();
+        if (oneBlock)
+            QPlainTextDocumentLayout::documentChanged(from, 0, std::max(1, charsAdded));
+        else
+            QPlainTextDocumentLayout::documentChanged(from, charsRemoved, charsAdded);
+    }
+
+private:
+    int m_blockCount;
 };
 
 namespace {
@@ -120,6 +153,9 @@ CodeEditor::CodeEditor(QWidget *parent, CodeEditorGutter gutter)
     , m_gutterWidget(new CodeEditorGutterWidget(this))
 {
     setObjectName(QStringLiteral("codeEditor"));
+    auto *doc = new QTextDocument(this);
+    doc->setDocumentLayout(new CodeEditorDocumentLayout(doc));
+    setDocument(doc);
     setLineWrapMode(QPlainTextEdit::NoWrap);
     setWordWrapMode(QTextOption::NoWrap);
     setFrameShape(QFrame::NoFrame);

@@ -518,6 +518,7 @@ private Q_SLOTS:
                  qPrintable(error));
         QVERIFY(error.contains(u"nope"_qs));
         QCOMPARE(child<QLabel>(dialog, u"templateTestErrorText"_qs)->text(), error);
+        saveRender(dialog, u"template_test_dialog_error"_qs);
         child<QPushButton>(dialog, u"templateTestRetestButton"_qs)->click();
         QCOMPARE(dialog->view(), TemplateTestDialog::View::idle);
         QVERIFY(!dialog->errorText());
@@ -684,7 +685,9 @@ private Q_SLOTS:
         auto *tile = qobject_cast<SemanticExpansionTile *>(child<QWidget>(dialog, u"templateTestResult_1"_qs));
         QVERIFY(tile);
         tile->setExpanded(true);
-        dialog->adjustSize();
+        auto *testData = child<QLabel>(dialog, u"templateTestData"_qs);
+        QCoreApplication::processEvents();
+        QCOMPARE(testData->height(), testData->sizeHint().height()); // the sample shows whole
         saveRender(dialog, u"template_test_dialog_"_qs + suffix);
         dialog->close();
 

@@ -13,6 +13,7 @@
 #include "localizations_scope.h"
 #include "porlu/api/json.h"
 
+#include <QEvent>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -22,6 +23,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace porlu::features::product_import {
@@ -78,11 +80,15 @@ TemplateTestDialog::TemplateTestDialog(Template value, api::Json testData, QStri
 
     auto *scroll = new QScrollArea(this);
     scroll->setObjectName(u"templateTestScroll"_qs);
-    scroll->setWidgetResizable(true);
+    // Sized here, not by the scroll area, which squeezes a column of wrapped labels below its minimum.
+    scroll->setWidgetResizable(false);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget(scroll);
+    m_content = content;
     content->setFixedWidth(kTestDialogWidth);
+    content->installEventFilter(this);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(12);
@@ -95,6 +101,8 @@ TemplateTestDialog::TemplateTestDialog(Template value, api::Json testData, QStri
     dataText->setObjectName(u"templateTestData"_qs);
     dataText->setFont(testMonospace());
     dataText->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Laid out as it is indented: a wrapped label would be cut to the height of its unwrapped lines.
+    dataText->setWordWrap(false);
     dataLayout->addWidget(dataText);
     column->addWidget(dataBox);
     m_stateArea = new QVBoxLayout;
@@ -102,6 +110,7 @@ TemplateTestDialog::TemplateTestDialog(Template value, api::Json testData, QStri
     column->addLayout(m_stateArea);
     column->addStretch(1);
     scroll->setWidget(content);
+    fitContent();
     scroll->setMinimumWidth(kTestDialogWidth + scroll->verticalScrollBar()->sizeHint().width() + 4);
     scroll->setMinimumHeight(420);
     outer->addWidget(scroll, 1);
@@ -122,12 +131,31 @@ TemplateTestDialog::TemplateTestDialog(Template value, api::Json testData, QStri
 
 TemplateTestDialog::~TemplateTestDialog() = default;
 
+bool TemplateTestDialog::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_content && event->type() == QEvent::LayoutRequest)
+        fitContent();
+    return QDialog::eventFilter(watched, event);
+}
+
+void TemplateTestDialog::fitContent()
+{
+    QLayout *layout = m_content->layout();
+    int height = layout->minimumSize().height();
+    if (layout->hasHeightForWidth())
+        height = std::max(height, layout->heightForWidth(kTestDialogWidth));
+    m_content->setFixedHeight(height);
+}
+
 TemplateTestDialog *TemplateTestDialog::open(QWidget *context, Template value, api::Json testData, QString exchangeRate,
                                              QString profitMargin)
 {
     auto *dialog = new TemplateTestDialog(std::move(value), std::move(testData), std::move(exchangeRate),
                                           std::move(profitMargin), context);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
+    // As tall as the results may need, within the window.
+    const int room = context ? context->window()->height() - 40 : 760;
+    dialog->resize(dialog->sizeHint().width(), std::clamp(room, dialog->minimumSizeHint().height(), 760));
     dialog->QDialog::open();
     return dialog;
 }
@@ -237,6 +265,8 @@ void TemplateTestDialog::showState()
         text->setObjectName(u"templateTestErrorText"_qs);
         text->setFont(testMonospace());
         text->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // The scrolling column does not ask a wrapped label for its height, so the label says it itself.
+        text->setMinimumHeight(text->heightForWidth(kTestDialogWidth - 24));
         boxColumn->addWidget(text);
         column->addWidget(box);
         break;

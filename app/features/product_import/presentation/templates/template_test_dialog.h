@@ -49,7 +49,11 @@ public:
     const std::optional<QList<api::ProductCreateParam>> &results() const { return m_results; }
     const std::optional<QString> &errorText() const { return m_error; }
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
+    void fitContent();
     QCoro::Task<> executeTest();
     void retest();
     void showState();
@@ -63,6 +67,7 @@ private:
     std::optional<QList<api::ProductCreateParam>> m_results;
     std::optional<QString> m_error;
 
+    QWidget *m_content = nullptr;
     QVBoxLayout *m_stateArea = nullptr;
     QWidget *m_stateView = nullptr;
     QPushButton *m_retest = nullptr;
