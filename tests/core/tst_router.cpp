@@ -46,6 +46,24 @@ QCoro::Task<QVariant> pushAndAwait(AppRouter *router, PageRouteInfo route)
     co_return result;
 }
 
+QCoro::Task<bool> refusePop()
+{
+    co_return false;
+}
+
+QCoro::Task<QVariant> pushPageAndAwait(AppRouter *router, QString objectName)
+{
+    const QVariant result = co_await router->pushPage(
+        [objectName](AppRouter &, quint64 entryId, QWidget *parent) -> QWidget * {
+            auto *page = new QLabel(parent);
+            page->setObjectName(objectName);
+            page->setText(QString::number(entryId));
+            return page;
+        },
+        u"RoutelessTestPage"_qs);
+    co_return result;
+}
+
 } // namespace
 
 class RouterTest : public QObject
@@ -374,6 +392,51 @@ private Q_SLOTS:
         QCOMPARE(byPath->text(), u"UserProductDetailRoute UserProductDetailRouteArgs{productId: 7, "
                                  "isFromSellerManagement: null, key: null}"_qs);
         QCOMPARE(m_productPagesBuilt, 2);
+    }
+
+    // A page given by a builder goes on the stack without a path or guards; its push completes with the result
+    // it is popped with, with nothing on a plain back, and a refusal of its own keeps it.
+    void routelessPagePush()
+    {
+        auto *session = new CountingGuard;
+        auto *admin = new CountingGuard;
+        AppRouter router{std::unique_ptr<AutoRouteGuard>(session), std::unique_ptr<AutoRouteGuard>(admin)};
+        RouterView view(router);
+        QVERIFY(runTask(router.replacePath(u"/orders"_qs)).ok());
+        QCOMPARE(session->seen.size(), 1);
+        QWidget *below = view.currentPage();
+
+        auto saved = pushPageAndAwait(&router, u"routelessPage"_qs);
+        QCOMPARE(router.stackNames(), (QStringList{u"OrdersTabRoute"_qs, u"RoutelessTestPage"_qs}));
+        QVERIFY(router.stack().last().data.path.isEmpty());
+        auto *page = qobject_cast<QLabel *>(view.currentPage());
+        QVERIFY(page);
+        QCOMPARE(page->objectName(), u"routelessPage"_qs);
+        QCOMPARE(page->text(), QString::number(router.stack().last().id));
+        QCOMPARE(session->seen.size(), 1); // no guard asked
+        QVERIFY(admin->seen.isEmpty());
+
+        // The page refuses the back navigation: it stays on top and its push is still waiting.
+        router.setWillPop(router.stack().last().id, refusePop);
+        const auto refused = runTask(router.maybePop(QVariant(u"ignored"_qs)));
+        QVERIFY(refused.ok() && !*refused.value);
+        QCOMPARE(view.currentPage(), static_cast<QWidget *>(page));
+        QVERIFY(!saved.isReady());
+
+        QVERIFY(router.pop(QVariant(u"saved"_qs)));
+        const auto result = runTask(std::move(saved));
+        QVERIFY(result.ok());
+        QCOMPARE(result.value->toString(), u"saved"_qs);
+        QCOMPARE(view.currentPage(), below);
+
+        // A plain back completes the push with nothing.
+        auto left = pushPageAndAwait(&router, u"secondRoutelessPage"_qs);
+        QCOMPARE(view.currentPage()->objectName(), u"secondRoutelessPage"_qs);
+        QVERIFY(*runTask(router.maybePop()).value);
+        const auto nothing = runTask(std::move(left));
+        QVERIFY(nothing.ok());
+        QVERIFY(!nothing.value->isValid());
+        QCOMPARE(router.stackNames(), QStringList{u"OrdersTabRoute"_qs});
     }
 
     void silentGuardRefuses()

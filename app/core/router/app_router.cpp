@@ -149,6 +149,17 @@ QCoro::Task<QVariant> AppRouter::push(PageRouteInfo route)
     co_return result;
 }
 
+QCoro::Task<QVariant> AppRouter::pushPage(PageBuilder builder, QString name)
+{
+    StackEntry entry = makeEntry(RouteData{PageRouteInfo(std::move(name)), QString(), {}});
+    entry.page = std::move(builder);
+    Completer<QVariant> result = entry.result;
+    m_stack.append(std::move(entry));
+    Q_EMIT stackChanged();
+    const QVariant popped = co_await result.value();
+    co_return popped;
+}
+
 QCoro::Task<QVariant> AppRouter::pushPath(QString path)
 {
     const RouteEntry *entry = nullptr;

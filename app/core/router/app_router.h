@@ -14,6 +14,8 @@
 #include <memory>
 #include <stdexcept>
 
+class QWidget;
+
 namespace porlu::core {
 
 class AppRouter;
@@ -63,11 +65,15 @@ class AppRouter : public QObject
     Q_OBJECT
 
 public:
+    // Builds the page of a route-less stack entry; `entryId` is the entry's id, for setWillPop.
+    using PageBuilder = std::function<QWidget *(AppRouter &router, quint64 entryId, QWidget *parent)>;
+
     struct StackEntry {
         quint64 id = 0;
         RouteData data;
         Completer<QVariant> result;
         std::function<QCoro::Task<bool>()> willPop; // the page's say on a pop; absent: it may pop
+        PageBuilder page; // set on route-less entries only: the view builds this page instead of the route's
     };
 
     // What the program's guards read; either may be absent, and the guards then fall back.
@@ -110,6 +116,9 @@ public:
     {
         return push(Route());
     }
+    // Pushes a page that has no route: no path, no guards, the builder makes its page. `name` stands for it in
+    // stackNames() and currentRouteName(). Completes with the result it is popped with, like push.
+    QCoro::Task<QVariant> pushPage(PageBuilder builder, QString name);
     // Replaces the top route. Completes with whether the navigation happened.
     QCoro::Task<bool> replace(PageRouteInfo route);
     QCoro::Task<bool> replacePath(QString path);

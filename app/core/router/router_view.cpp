@@ -45,6 +45,8 @@ QWidget *RouterView::currentPage() const
 QWidget *RouterView::buildPage(int stackIndex)
 {
     const AppRouter::StackEntry &entry = m_router.stack().at(stackIndex);
+    if (entry.page)
+        return entry.page(m_router, entry.id, this);
     const RouteEntry *tableEntry = entryForRoute(entry.data.name());
     const PageInfo *page = tableEntry ? tableEntry->page : nullptr;
     if (!page)
