@@ -323,6 +323,9 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"DELETE", "/chat/sessions/{sessionId}/messages", &SandboxMarketplace::clearChatMessages},
         {"DELETE", "/chat/sessions/{sessionId}", &SandboxMarketplace::deleteChatSession},
         {"POST", "/chat/messages", &SandboxMarketplace::sendChatMessage},
+        {"GET", "/chat/sessions/receiver/{receiverId}", &SandboxMarketplace::chatSessionWithReceiver},
+        {"POST", "/chat/sessions/messages", &SandboxMarketplace::chatSessionMessages},
+        {"PUT", "/chat/sessions/{sessionId}/read", &SandboxMarketplace::markChatSessionRead},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)
