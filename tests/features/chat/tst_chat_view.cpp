@@ -6,6 +6,10 @@
 #include "core/async/detached_task.h"
 #include "core/auth/sign_out_clean_ups.h"
 #include "core/router/app_router.h"
+#include "core/router/not_found_page.h"
+#include "core/router/router_view.h"
+#include "core/router/routes.h"
+#include "core/theme/app_theme.h"
 #include "core/services/chat/quick_message_store.h"
 #include "core/ui_kit/bottom_sheet_overlay.h"
 #include "core/ui_kit/lazy_list_view.h"
@@ -13,6 +17,7 @@
 #include "core/utils/logger_config.h"
 #include "features/chat/domain/chat_partner_lookup.h"
 #include "features/chat/presentation/pages/chat_page.h"
+#include "features/chat/presentation/pages/image_preview_page.h"
 #include "features/chat/presentation/widgets/chat/chat_avatar.h"
 #include "features/chat/presentation/widgets/chat/chat_image_widget.h"
 #include "features/chat/presentation/widgets/chat/chat_message_list.h"
@@ -21,7 +26,14 @@
 
 #include "porlu/api/json.h"
 
+#include "test_paths.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QToolButton>
 
@@ -136,6 +148,8 @@ private Q_SLOTS:
     {
         m_page.reset();
         DateTimeFormatter::setTimeZone(QTimeZone());
+        qApp->setPalette(AppTheme::lightTheme().palette());
+        qApp->setStyleSheet(AppTheme::lightTheme().styleSheet());
         m_h.stop();
     }
 
@@ -488,6 +502,105 @@ private Q_SLOTS:
         QVERIFY(!NewChatPage::receiverOf(u"abc"_qs));
         QVERIFY(!NewChatPage::receiverOf(u"12a"_qs));
         QCOMPARE(NewChatPage::receiverOf(u"12"_qs), std::optional<qint64>(12));
+    }
+
+    // A receiver that is not a decimal integer reaches the not-found page through the router, asking nothing.
+    void aReceiverThatIsNotANumberOpensTheNotFoundPage_data()
+    {
+        QTest::addColumn<QString>("receiver");
+        QTest::addColumn<bool>("byPath");
+        QTest::newRow("abc by its path") << u"abc"_qs << true;
+        QTest::newRow("abc as a route") << u"abc"_qs << false;
+        QTest::newRow("a trailing letter") << u"12a"_qs << true;
+        QTest::newRow("a fraction") << u"1.5"_qs << false;
+    }
+    void aReceiverThatIsNotANumberOpensTheNotFoundPage()
+    {
+        QFETCH(QString, receiver);
+        QFETCH(bool, byPath);
+        AppRouter &router = m_h.locator().get<AppRouter>();
+        RouterView view(router);
+        view.resize(600, 700);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        m_h.server.clearRequests();
+        QVERIFY(m_h.auth.guardClock.letTheGuardRest());
+        const bool replaced =
+            byPath ? porlu::test::runTask(router.replacePath(u"/chat/new/"_qs + receiver)).value.value_or(false)
+                   : porlu::test::runTask(router.replaceAll({NewChatRoute(receiver)})).value.value_or(false);
+        QVERIFY(replaced);
+        QTRY_VERIFY(qobject_cast<NotFoundPage *>(view.currentPage()));
+        QCOMPARE(router.stackNames(), QStringList{u"NewChatRoute"_qs});
+        QVERIFY(!view.findChild<ChatView *>());
+        QTest::qWait(50);
+        for (const auto &request : m_h.server.requests())
+            QVERIFY2(!request.path.contains("/chat"), request.target.constData());
+    }
+
+    // A picture the server cannot give shows the failure panel with a retry; the retry loads while it waits and
+    // shows the picture once the server gives it. The failure panel is rendered in both themes.
+    void thePreviewFailsAndRetries_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("not found, light") << 404 << QByteArray("{}") << false;
+        QTest::newRow("not a picture, dark") << 200 << QByteArray("<html>nope</html>") << true;
+    }
+    void thePreviewFailsAndRetries()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(bool, dark);
+        const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        qApp->setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet());
+        const QByteArray path = "/pictures/preview-" + QByteArray::number(status) + ".png";
+        CannedReply failing = viewReply(body, status);
+        failing.contentType = status == 200 ? "text/html" : "application/json";
+        m_h.server.on("GET", path, failing);
+        QWidget window;
+        window.resize(600, 700);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        ImagePreviewPage *preview =
+            ImagePreviewPage::open(&window, m_h.server.baseUrl() + QString::fromLatin1(path), u"Image"_qs);
+        QVERIFY(preview);
+        QTRY_COMPARE(preview->state(), ImagePreviewPage::State::failed);
+        auto *failure = preview->findChild<QWidget *>(u"imagePreviewFailure"_qs);
+        QVERIFY(failure && failure->isVisible());
+        QVERIFY(!preview->findChild<QWidget *>(u"imagePreviewLoading"_qs)->isVisible());
+        QVERIFY(preview->retryButton()->isVisible());
+        QVERIFY(!preview->findChild<QLabel *>(u"imagePreviewFailureTitle"_qs)->text().isEmpty());
+        QDir().mkpath(porlu::test::outputPath(u"renders"_qs));
+        QVERIFY(window.grab().toImage().save(
+            porlu::test::outputPath(u"renders/chat_image_preview_failed_%1.png"_qs).arg(dark ? u"dark"_qs : u"light"_qs)));
+
+        QImage picture(80, 60, QImage::Format_ARGB32);
+        picture.fill(QColor(0xFF26A69A));
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        CannedReply good = viewReply(png, 200, true);
+        good.contentType = "image/png";
+        m_h.server.on("GET", path, good);
+        QTest::mouseClick(preview->retryButton(), Qt::LeftButton);
+        QVERIFY(m_h.server.waitForHeldReplies(1));
+        QCOMPARE(preview->state(), ImagePreviewPage::State::loading);
+        QVERIFY(preview->findChild<QWidget *>(u"imagePreviewLoading"_qs)->isVisible());
+        QVERIFY(!failure->isVisible());
+        m_h.server.releaseHeldReplies();
+        QTRY_COMPARE(preview->state(), ImagePreviewPage::State::shown);
+        QVERIFY(!failure->isVisible());
+        QVERIFY(!preview->hasError());
+        int asked = 0;
+        for (const auto &request : m_h.server.requests())
+            asked += request.path == path ? 1 : 0;
+        QCOMPARE(asked, 2);
+        QPointer<ImagePreviewPage> open(preview);
+        QTest::mouseClick(preview->backButton(), Qt::LeftButton);
+        QTRY_VERIFY(!open);
     }
 
     void thePartnerLookup_data()
