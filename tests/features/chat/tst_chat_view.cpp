@@ -1,6 +1,7 @@
 // The conversation view against the fake server, as the server sees it: opening an existing session, a new chat
 // and the assistant's local one, the partner correction, read marks, paging (also overtaken by a new opening),
 // the bubbles, the input bar's states, the notices, quick messages and the page frame.
+#include "api_barrier.h"
 #include "chat_test_support.h"
 
 #include "core/async/detached_task.h"
@@ -9,8 +10,8 @@
 #include "core/router/not_found_page.h"
 #include "core/router/router_view.h"
 #include "core/router/routes.h"
-#include "core/theme/app_theme.h"
 #include "core/services/chat/quick_message_store.h"
+#include "core/theme/app_theme.h"
 #include "core/ui_kit/bottom_sheet_overlay.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/utils/date_time_formatter.h"
@@ -532,7 +533,7 @@ private Q_SLOTS:
         QTRY_VERIFY(qobject_cast<NotFoundPage *>(view.currentPage()));
         QCOMPARE(router.stackNames(), QStringList{u"NewChatRoute"_qs});
         QVERIFY(!view.findChild<ChatView *>());
-        QTest::qWait(50);
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         for (const auto &request : m_h.server.requests())
             QVERIFY2(!request.path.contains("/chat"), request.target.constData());
     }
@@ -573,8 +574,8 @@ private Q_SLOTS:
         QVERIFY(preview->retryButton()->isVisible());
         QVERIFY(!preview->findChild<QLabel *>(u"imagePreviewFailureTitle"_qs)->text().isEmpty());
         QDir().mkpath(porlu::test::outputPath(u"renders"_qs));
-        QVERIFY(window.grab().toImage().save(
-            porlu::test::outputPath(u"renders/chat_image_preview_failed_%1.png"_qs).arg(dark ? u"dark"_qs : u"light"_qs)));
+        QVERIFY(window.grab().toImage().save(porlu::test::outputPath(u"renders/chat_image_preview_failed_%1.png"_qs)
+                                                 .arg(dark ? u"dark"_qs : u"light"_qs)));
 
         QImage picture(80, 60, QImage::Format_ARGB32);
         picture.fill(QColor(0xFF26A69A));

@@ -38,6 +38,10 @@ QToolButton *previewBarButton(const QString &name, const QString &icon, const QS
     button->setFixedSize(48, 48);
     button->setToolTip(tip);
     button->setAccessibleName(tip);
+    // White on black in both themes: the theme's own button backgrounds would hide the white icon.
+    button->setStyleSheet(u"QToolButton { background: transparent; border: none; border-radius: 24px; }"
+                          u" QToolButton:hover, QToolButton:focus { background: rgba(255, 255, 255, 40); }"
+                          u" QToolButton:pressed { background: rgba(255, 255, 255, 72); }"_qs);
     return button;
 }
 
