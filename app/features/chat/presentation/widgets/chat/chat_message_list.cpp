@@ -334,7 +334,14 @@ QWidget *ChatMessageList::buildBubbleContent(const api::ChatMessage &message, bo
     text->setWordWrap(true);
     text->setTextInteractionFlags(Qt::TextSelectableByMouse);
     text->setContextMenuPolicy(Qt::NoContextMenu);
-    text->setMaximumWidth(qMax(120, static_cast<int>(maxWidth)));
+    const int widest = qMax(120, static_cast<int>(maxWidth));
+    text->setMaximumWidth(widest);
+    // A wrapping label would take a narrow column of its own; the bubble is as wide as its longest line, up
+    // to the widest a bubble may be.
+    int natural = 0;
+    for (const QString &line : message.content.split(u'\n'))
+        natural = qMax(natural, text->fontMetrics().horizontalAdvance(line) + 2);
+    text->setMinimumWidth(qMin(natural, widest));
     if (!own) {
         QPalette palette = text->palette();
         palette.setColor(QPalette::WindowText, scheme.onSurface);
