@@ -77,6 +77,14 @@ int main(int argc, char *argv[])
         QStringLiteral("placeholder-avatar-url"),
         QStringLiteral("Picture of an account without an avatar (none by default: the person icon)."),
         QStringLiteral("url"));
+    const QCommandLineOption chatBuyerAvatar(
+        QStringLiteral("chat-buyer-avatar-url"),
+        QStringLiteral("Avatar the chat shows for the fixed buyer account (none by default: the initial)."),
+        QStringLiteral("url"));
+    const QCommandLineOption chatSellerAvatar(
+        QStringLiteral("chat-seller-avatar-url"),
+        QStringLiteral("Avatar the chat shows for the fixed seller account (none by default: the initial)."),
+        QStringLiteral("url"));
     const QCommandLineOption contactEmail(QStringLiteral("contact-email"),
                                           QStringLiteral("Contact e-mail address shown on the about page."),
                                           QStringLiteral("address"));
@@ -98,6 +106,8 @@ int main(int argc, char *argv[])
     parser.addOption(geocoder);
     parser.addOption(mapService);
     parser.addOption(placeholderAvatar);
+    parser.addOption(chatBuyerAvatar);
+    parser.addOption(chatSellerAvatar);
     parser.addOption(contactEmail);
     parser.addOption(mapTiles);
     parser.addOption(retailerWeb);
@@ -120,6 +130,10 @@ int main(int argc, char *argv[])
         ServiceSettings::setMapServiceUrl(parser.value(mapService));
     if (parser.isSet(placeholderAvatar))
         ServiceSettings::setPlaceholderAvatarUrl(parser.value(placeholderAvatar));
+    if (parser.isSet(chatBuyerAvatar))
+        ServiceSettings::setChatBuyerAvatarUrl(parser.value(chatBuyerAvatar));
+    if (parser.isSet(chatSellerAvatar))
+        ServiceSettings::setChatSellerAvatarUrl(parser.value(chatSellerAvatar));
     if (parser.isSet(contactEmail))
         ServiceSettings::setContactEmail(parser.value(contactEmail));
     if (parser.isSet(mapTiles))

@@ -10,6 +10,10 @@ set(PORLU_MAP_SERVICE_URL "https://www.google.com" CACHE STRING
     "Shipped default of the map service whose search page opens an address")
 set(PORLU_PLACEHOLDER_AVATAR_URL "" CACHE STRING
     "Shipped default of the picture of an account without an avatar; empty: the person icon")
+set(PORLU_CHAT_BUYER_AVATAR_URL "" CACHE STRING
+    "Shipped default of the avatar the chat shows for the fixed buyer account (user 2); empty: the initial")
+set(PORLU_CHAT_SELLER_AVATAR_URL "" CACHE STRING
+    "Shipped default of the avatar the chat shows for the fixed seller account (user 3); empty: the initial")
 set(PORLU_CONTACT_EMAIL "support@porlumarket.com" CACHE STRING
     "Shipped default of the contact e-mail address shown on the about page")
 set(PORLU_RETAILER_WEB_URL "https://www.costco.com.tw" CACHE STRING
@@ -33,6 +37,8 @@ function(porlu_service_settings target)
     PORLU_DEFAULT_GEOCODER_URL="${PORLU_GEOCODER_URL}"
     PORLU_DEFAULT_MAP_SERVICE_URL="${PORLU_MAP_SERVICE_URL}"
     PORLU_DEFAULT_PLACEHOLDER_AVATAR_URL="${PORLU_PLACEHOLDER_AVATAR_URL}"
+    PORLU_DEFAULT_CHAT_BUYER_AVATAR_URL="${PORLU_CHAT_BUYER_AVATAR_URL}"
+    PORLU_DEFAULT_CHAT_SELLER_AVATAR_URL="${PORLU_CHAT_SELLER_AVATAR_URL}"
     PORLU_DEFAULT_MAP_TILE_URL="${PORLU_MAP_TILE_URL}"
     PORLU_DEFAULT_CONTACT_EMAIL="${PORLU_CONTACT_EMAIL}"
     PORLU_DEFAULT_RETAILER_WEB_URL="${PORLU_RETAILER_WEB_URL}"

@@ -18,6 +18,12 @@
 #ifndef PORLU_DEFAULT_PLACEHOLDER_AVATAR_URL
 #define PORLU_DEFAULT_PLACEHOLDER_AVATAR_URL ""
 #endif
+#ifndef PORLU_DEFAULT_CHAT_BUYER_AVATAR_URL
+#define PORLU_DEFAULT_CHAT_BUYER_AVATAR_URL ""
+#endif
+#ifndef PORLU_DEFAULT_CHAT_SELLER_AVATAR_URL
+#define PORLU_DEFAULT_CHAT_SELLER_AVATAR_URL ""
+#endif
 #ifndef PORLU_DEFAULT_CONTACT_EMAIL
 #define PORLU_DEFAULT_CONTACT_EMAIL "support@porlumarket.com"
 #endif
@@ -67,6 +73,8 @@ struct Overrides {
     std::optional<QString> mapTileUrl;
     std::optional<QString> objectStorageHost;
     std::optional<QString> placeholderAvatarUrl;
+    std::optional<QString> chatBuyerAvatarUrl;
+    std::optional<QString> chatSellerAvatarUrl;
     std::optional<QString> contactEmail;
     std::optional<QString> retailerWebUrl;
     QHash<QString, QString> carrierHosts;
@@ -172,6 +180,27 @@ QString ServiceSettings::placeholderAvatarUrl()
 void ServiceSettings::setPlaceholderAvatarUrl(std::optional<QString> url)
 {
     overrides().placeholderAvatarUrl = normalised(std::move(url));
+}
+
+QString ServiceSettings::chatBuyerAvatarUrl()
+{
+    return resolve(overrides().chatBuyerAvatarUrl, "PORLU_CHAT_BUYER_AVATAR_URL", PORLU_DEFAULT_CHAT_BUYER_AVATAR_URL);
+}
+
+void ServiceSettings::setChatBuyerAvatarUrl(std::optional<QString> url)
+{
+    overrides().chatBuyerAvatarUrl = normalised(std::move(url));
+}
+
+QString ServiceSettings::chatSellerAvatarUrl()
+{
+    return resolve(overrides().chatSellerAvatarUrl, "PORLU_CHAT_SELLER_AVATAR_URL",
+                   PORLU_DEFAULT_CHAT_SELLER_AVATAR_URL);
+}
+
+void ServiceSettings::setChatSellerAvatarUrl(std::optional<QString> url)
+{
+    overrides().chatSellerAvatarUrl = normalised(std::move(url));
 }
 
 QString ServiceSettings::mapTileUrl()

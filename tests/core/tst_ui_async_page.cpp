@@ -10,6 +10,7 @@
 
 #include "porlu/api/api_exception.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QPointer>
 #include <QPushButton>
@@ -17,6 +18,7 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -411,6 +413,48 @@ private Q_SLOTS:
         QCOMPARE(list->findChild<QWidget *>(u"refreshableListEmptyGap"_qs)->height(), 300);
         list->refreshIndicator()->refresh();
         QTRY_COMPARE(calls, QList<bool>{true});
+    }
+
+    // A reversed list (a conversation) starts at its bottom: a wheel turn past its top asks for the next page and
+    // never refreshes, a turn past its bottom refreshes; an ordinary list refreshes at its top.
+    void wheelPastAnEdge_data()
+    {
+        QTest::addColumn<bool>("reversed");
+        QTest::addColumn<bool>("atTop");
+        QTest::addColumn<QList<bool>>("loads");
+        QTest::newRow("reversed, past the top") << true << true << QList<bool>{false};
+        QTest::newRow("reversed, past the bottom") << true << false << QList<bool>{true};
+        QTest::newRow("ordinary, past the top") << false << true << QList<bool>{true};
+    }
+
+    void wheelPastAnEdge()
+    {
+        QFETCH(bool, reversed);
+        QFETCH(bool, atTop);
+        QFETCH(QList<bool>, loads);
+        QStringList items;
+        for (int i = 0; i < 60; ++i)
+            items.append(u"message %1"_qs.arg(i));
+        RefreshableList<QString> list([](const QString &s, int) { return new QLabel(s); });
+        list.setReverse(reversed);
+        QList<bool> calls;
+        list.setOnLoad([&calls](bool refresh) -> QCoro::Task<> {
+            calls.append(refresh);
+            return []() -> QCoro::Task<> { co_return; }();
+        });
+        list.resize(300, 300);
+        list.show();
+        list.setState(items, false, reversed); // only the reversed list has an older page to ask for
+        LazyListView *view = list.listView();
+        QVERIFY(view->maxScrollOffset() > 0);
+        QScrollBar *bar = view->verticalScrollBar();
+        bar->setValue(atTop ? bar->minimum() : bar->maximum());
+        calls.clear();
+        const QPoint at = view->viewport()->rect().center();
+        QWheelEvent wheel(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, atTop ? 120 : -120), Qt::NoButton,
+                          Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &wheel);
+        QTRY_COMPARE(calls, loads);
     }
 
     void thousandsOfRowsStayVirtual()

@@ -24,6 +24,8 @@
 // - one store's cart lines checked out;
 // - a delivered order's return request;
 // - the buyer's chats from the feed's chat button: one pinned, and a message the seller posts arriving live;
+// - a seeded conversation read from the chat list: its pictures, the preview, the older page; an order's quick
+//   message sent with one click;
 // - the buyer's road by clicks alone, from a feed card to a received order, in a window that keeps its size
 //   and an event loop that never stalls past its budget;
 // - the buyer's store application from the profile tab's seller card, which lands in the seller workspace
@@ -45,10 +47,12 @@
 #include "porlu/config/app_settings.h"
 #include "program_test_support.h"
 #include "sandbox_process.h"
+#include "wheel_test_support.h"
 
 #include "core/async/detached_task.h"
 #include "core/error/unified_403_handler.h"
 #include "core/router/routes.h"
+#include "core/services/chat/quick_message_store.h"
 #include "core/services/device_id_service.h"
 #include "core/services/key_value_store.h"
 #include "core/services/sse/global_event_bus.h"
@@ -71,8 +75,11 @@
 #include "features/auth/presentation/login_page.h"
 #include "features/cart/presentation/pages/cart_page.h"
 #include "features/cart/presentation/widgets/cart_item_card.h"
+#include "features/chat/presentation/pages/chat_page.h"
 #include "features/chat/presentation/pages/chat_session_list_page.h"
+#include "features/chat/presentation/pages/image_preview_page.h"
 #include "features/chat/presentation/state/chat_session_list_state.h"
+#include "features/chat/presentation/widgets/chat/chat_image_widget.h"
 #include "features/chat/presentation/widgets/chat_session_item.h"
 #include "features/checkout/presentation/pages/checkout/checkout_bottom_bar.h"
 #include "features/checkout/presentation/pages/checkout_page.h"
@@ -145,6 +152,7 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QRandomGenerator>
@@ -156,6 +164,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QtMath>
 
 #include <memory>
 
@@ -1466,6 +1475,140 @@ private Q_SLOTS:
                                  10000);
         QCOMPARE(list->state().currentPage(), 1);
         QVERIFY(router.pop());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // The buyer opens a seeded conversation from the chat list by clicks: its bubbles and pictures load, a
+    // picture opens in the preview and back closes it, scrolling back brings the older page. An order's "contact
+    // seller" then offers the quick messages once; one click sends one message, shown when its live event comes.
+    void buyerReadsAConversationAndSendsAQuickMessage()
+    {
+        using porlu::features::chat::ChatImageWidget;
+        using porlu::features::chat::ChatPage;
+        using porlu::features::chat::ChatSessionItem;
+        using porlu::features::chat::ChatSessionListPage;
+        using porlu::features::chat::ChatSessionListStatus;
+        using porlu::features::chat::ImagePreviewPage;
+        using porlu::features::chat::NewChatPage;
+        using porlu::features::orders::OrderCardWidget;
+        using porlu::features::orders::OrdersTabPage;
+        if (!ServiceLocator::instance().get<UserPreferences>().getTokenSync()) {
+            signInThroughThePage(u"buyer"_qs);
+            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        }
+        QVERIFY(m_program.letTheGuardRest());
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
+        QWidget *chatButton = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((chatButton = visible(u"productListChatButton"_qs)), 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        click(chatButton);
+        ChatSessionListPage *sessions = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sessions = shown<ChatSessionListPage>())
+                                     && sessions->state().status() == ChatSessionListStatus::loaded,
+                                 10000);
+        QString partner;
+        for (const auto &session : sessions->state().sessions()) {
+            if (session.id == u"1001_1006"_qs)
+                partner = session.partnerName.value_or(QString());
+        }
+        QVERIFY(!partner.isEmpty());
+        ChatSessionItem *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((row = visible<ChatSessionItem>(u"chatSessionItem_1001_1006"_qs)), 10000);
+        const qsizetype pagesAsked = m_sandbox.output().count(u"POST /api/chat/sessions/messages -> 200"_qs);
+        QVERIFY(m_program.letTheGuardRest());
+        click(row);
+        ChatPage *chat = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((chat = shown<ChatPage>()) && !chat->view()->isLoading(), 10000);
+        QCOMPARE(currentPath(), u"/chat/1001_1006"_qs);
+        QTRY_VERIFY(m_sandbox.output().count(u"POST /api/chat/sessions/messages -> 200"_qs) == pagesAsked + 1);
+        QVERIFY(m_sandbox.printed(u"chat 1001_1006 page 0 for buyer"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(chat->appBar()->title(), partner, 10000);
+        const auto *view = chat->view();
+        QCOMPARE(view->messages().size(), 20);
+        QVERIFY(view->hasMoreMessages());
+        // The seed's newest text and picture, newest at the bottom.
+        QTRY_VERIFY_WITH_TIMEOUT(anyContains(shownTexts(chat), u"Does this backpack come in 40 L?"_qs), 10000);
+        QVERIFY(anyContains(shownTexts(chat), u"packing-list.pdf"_qs));
+        const auto logo =
+            std::find_if(view->messages().begin(), view->messages().end(), [](const porlu::api::ChatMessage &message) {
+                return message.content.endsWith(u"/images/stores/1006-logo.png"_qs);
+            });
+        QVERIFY(logo != view->messages().end());
+        ChatImageWidget *picture = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((picture = visible<ChatImageWidget>(u"chatImage_%1"_qs.arg(logo->id)))
+                                     && picture->state() == ChatImageWidget::State::loaded,
+                                 10000);
+        QVERIFY(picture->imageUrl().endsWith(u"/images/stores/1006-logo.png"_qs));
+        QVERIFY(picture->image().width() <= qCeil(ChatImageWidget::kBoxWidth * picture->devicePixelRatioF()));
+
+        // The picture in the preview, and back to the conversation.
+        QVERIFY(m_program.letTheGuardRest());
+        click(picture);
+        ImagePreviewPage *preview = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((preview = visible<ImagePreviewPage>(u"imagePreviewPage"_qs))
+                                     && preview->state() == ImagePreviewPage::State::shown,
+                                 10000);
+        QPointer<ImagePreviewPage> shownPreview(preview);
+        click(preview->backButton());
+        QTRY_VERIFY(!shownPreview);
+        QCOMPARE(currentPath(), u"/chat/1001_1006"_qs);
+
+        // Scrolling back (up, towards the oldest) brings page 1.
+        auto *list = chat->findChild<porlu::core::LazyListView *>();
+        QVERIFY(list);
+        for (int turn = 0; turn < 200 && list->scrollOffset() < list->maxScrollOffset(); ++turn)
+            porlu::test::turnWheel(list->viewport(), list->viewport()->rect().center(), QPoint(0, 120));
+        QVERIFY2(m_sandbox.printed(u"chat 1001_1006 page 1 for buyer"_qs), qPrintable(m_sandbox.tail()));
+        QTRY_VERIFY_WITH_TIMEOUT(view->messages().size() > 20 && !view->isLoading(), 10000);
+        QCOMPARE(view->nextPage(), 2);
+        // Turning on past the oldest end never refreshes the conversation back to its first page.
+        porlu::test::turnWheel(list->viewport(), list->viewport()->rect().center(), QPoint(0, 120));
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isLoading(), 10000);
+        QVERIFY(view->messages().size() > 20);
+        QCOMPARE(m_sandbox.output().count(u"chat 1001_1006 page 0 for buyer"_qs), 1);
+        QVERIFY(m_program.letTheGuardRest());
+        click(chat->appBar()->backButton());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/chat"_qs, 10000);
+
+        // An order's "contact seller": the order questions offered on the new chat, one click sends one message.
+        QVERIFY(m_program.letTheGuardRest());
+        startDetached(openPath(&router, u"/orders"_qs), u"journey orders for a chat"_qs);
+        OrdersTabPage *orders = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((orders = shown<OrdersTabPage>()) && orders->isVisible(), 10000);
+        QPushButton *contact = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((contact = visible<QPushButton>(u"orderCardContactSellerButton"_qs)), 10000);
+        const porlu::api::Order order = qobject_cast<OrderCardWidget *>([contact] {
+                                            QWidget *each = contact;
+                                            while (each && !qobject_cast<OrderCardWidget *>(each))
+                                                each = each->parentWidget();
+                                            return each;
+                                        }())
+                                            ->order();
+        QVERIFY(m_program.letTheGuardRest());
+        click(contact);
+        NewChatPage *newChat = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((newChat = shown<NewChatPage>()) && !newChat->view()->isLoading(), 10000);
+        QCOMPARE(currentPath(), u"/chat/new/"_qs + QString::number(order.sellerId));
+        QPushButton *chip = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((chip = visible<QPushButton>(u"quickMessageChip_0"_qs)), 10000);
+        QVERIFY(chip->text().contains(order.id));
+        const QString question = chip->text();
+        const qsizetype sent = m_sandbox.output().count(u"POST /api/chat/messages -> 200"_qs);
+        click(chip);
+        click(chip);
+        const auto shownQuestion = [&] {
+            const auto &messages = newChat->view()->messages();
+            return std::count_if(messages.begin(), messages.end(),
+                                 [&](const porlu::api::ChatMessage &message) { return message.content == question; });
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(shownQuestion(), 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(anyContains(shownTexts(newChat), question), 10000);
+        QCOMPARE(m_sandbox.output().count(u"POST /api/chat/messages -> 200"_qs), sent + 1);
+        QVERIFY(!porlu::core::QuickMessageStore::instance().getQuickMessages(order.sellerId));
+        QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));

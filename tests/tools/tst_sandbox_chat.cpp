@@ -1,6 +1,7 @@
 // The sandbox's chat over loopback HTTP: the buyer's seeded sessions as the client decodes them (pinned first,
 // partners without secrets, last messages of every kind), paging and bad queries, pinning, a message the seller
-// posts that raises the buyer's count and reaches both streams, clearing and deleting one side's view.
+// posts that raises the buyer's count and reaches both streams, clearing and deleting one side's view, and the
+// conversation's reads: get-or-create with the newest page, older pages, and the read mark.
 #include "sandbox_test_support.h"
 
 #include "porlu/api/model/message_send_response_dto.h"
@@ -170,6 +171,80 @@ private Q_SLOTS:
             404);
         QCOMPARE(m_session.call("POST", u"/api/chat/messages"_qs, "[", seller).status, 400);
         QCOMPARE(find(list(buyer), u"1001_1002"_qs)->userUnreadCount, 1);
+    }
+
+    void theConversationReads()
+    {
+        const QString buyer = m_session.signIn("buyer");
+        const SandboxAnswer opened = m_session.call("GET", u"/api/chat/sessions/receiver/1006"_qs, {}, buyer);
+        QCOMPARE(opened.status, 200);
+        const std::optional<ChatSession> session = ChatSession::fromJson(opened.json());
+        QVERIFY(session && session->id == u"1001_1006"_qs && session->messages && session->currentUser);
+        QCOMPARE(session->currentUser->id, 1001);
+        const QList<porlu::api::ChatMessage> newest = session->messages->content;
+        QCOMPARE(newest.size(), 20);
+        QVERIFY(*session->messages->totalElements >= 45);
+        for (qsizetype i = 1; i < newest.size(); ++i)
+            QVERIFY(newest.at(i).id < newest.at(i - 1).id);
+        QVERIFY(newest.first().content.contains(u"\"fileType\""_qs));
+        // Page 2 holds the oldest: pictures drawn here, addresses on this server.
+        const SandboxAnswer older = m_session.call("POST", u"/api/chat/sessions/messages"_qs,
+                                                   R"({"page":2,"size":20,"sessionId":"1001_1006"})", buyer);
+        QCOMPARE(older.status, 200);
+        const std::optional<ChatSession> olderSession = ChatSession::fromJson(older.json());
+        QVERIFY(olderSession && olderSession->messages);
+        const QList<porlu::api::ChatMessage> oldest = olderSession->messages->content;
+        QVERIFY(!oldest.isEmpty() && oldest.first().id < newest.last().id);
+        QVERIFY(m_log.join(u'\n').contains(u"chat 1001_1006 page 2 for buyer"_qs));
+        bool picture = false;
+        const std::optional<ChatSession> middle = ChatSession::fromJson(
+            m_session.call("POST", u"/api/chat/sessions/messages"_qs, R"({"page":1,"sessionId":"1001_1006"})", buyer)
+                .json());
+        QVERIFY(middle && middle->messages);
+        for (const auto &message : middle->messages->content)
+            picture = picture || (message.content.startsWith(u"http"_qs) && message.content.endsWith(u".png"_qs));
+        QVERIFY(picture);
+        // The assistant's conversation is the client's own; a stranger's or a bad query gets nothing.
+        const SandboxAnswer assistant = m_session.call("GET", u"/api/chat/sessions/receiver/0"_qs, {}, buyer);
+        QCOMPARE(assistant.status, 200);
+        QVERIFY(assistant.body.isEmpty());
+        QCOMPARE(m_session.call("GET", u"/api/chat/sessions/receiver/1001"_qs, {}, buyer).status, 404);
+        QCOMPARE(m_session
+                     .call("POST", u"/api/chat/sessions/messages"_qs, R"({"sessionId":"1001_1006"})",
+                           m_session.signIn("rider"))
+                     .status,
+                 404);
+        QCOMPARE(
+            m_session.call("POST", u"/api/chat/sessions/messages"_qs, R"({"page":"x","sessionId":"1001_1006"})", buyer)
+                .status,
+            400);
+    }
+
+    void theReadMarkClearsTheCountAndTellsThePartner()
+    {
+        const QString buyer = m_session.signIn("buyer");
+        const auto session =
+            ChatSession::fromJson(m_session.call("GET", u"/api/chat/sessions/receiver/1003"_qs, {}, buyer).json());
+        QVERIFY(session && session->messages && !session->messages->content.isEmpty());
+        const qint64 newest = session->messages->content.first().id;
+        QVERIFY(session->userReadMessageId.value_or(0) < newest);
+        QCOMPARE(find(list(buyer), u"1001_1003"_qs)->userUnreadCount, 2);
+        QCOMPARE(
+            m_session.call("PUT", u"/api/chat/sessions/1001_1003/read?messageId=%1"_qs.arg(newest), {}, buyer).status,
+            200);
+        QCOMPARE(find(list(buyer), u"1001_1003"_qs)->userUnreadCount, 0);
+        QVERIFY(m_log.join(u'\n').contains(u"event MESSAGE_READ for user 1003"_qs));
+        const auto again =
+            ChatSession::fromJson(m_session.call("GET", u"/api/chat/sessions/receiver/1003"_qs, {}, buyer).json());
+        QCOMPARE(again->userReadMessageId, newest);
+        const auto riderView = ChatSession::fromJson(
+            m_session.call("GET", u"/api/chat/sessions/receiver/1001"_qs, {}, m_session.signIn("rider")).json());
+        QCOMPARE(riderView->partnerReadMessageId, newest);
+        QCOMPARE(m_session.call("PUT", u"/api/chat/sessions/1001_1003/read"_qs, {}, buyer).status, 400);
+        QCOMPARE(
+            m_session.call("PUT", u"/api/chat/sessions/1001_1002/read?messageId=1"_qs, {}, m_session.signIn("rider"))
+                .status,
+            404);
     }
 
     void clearingAndDeletingOneSide()

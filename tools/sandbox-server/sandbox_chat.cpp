@@ -2,7 +2,11 @@
 // sessions, pinned first, then by their latest message; its queryParam in the record's text form), PUT
 // /chat/sessions/{sessionId}/pin, DELETE /chat/sessions/{sessionId}/messages and /chat/sessions/{sessionId} (for the
 // account's own view), and POST /chat/messages (stored; the receiver's unread count follows and NEW_MESSAGE goes to
-// both sides). The assistant (user 0) does not answer here.
+// both sides), GET /chat/sessions/receiver/{receiverId} (the pair's session with its newest page, created when
+// missing; nothing for the assistant, whose session the client builds), POST /chat/sessions/messages (a page of a
+// session's messages, newest first) and PUT /chat/sessions/{sessionId}/read (the reader's count cleared, their mark
+// raised and MESSAGE_READ pushed to the partner). The assistant (user 0) does not answer here. A seed session's
+// "history" writes older messages in front of its own: texts, drawn pictures and file records by turns.
 #include "sandbox_marketplace.h"
 #include "sandbox_support.h"
 
@@ -41,6 +45,38 @@ std::optional<qint64> chatLastReceived(const Json &messages, const QString &sess
             last = integerOf(message, "id");
     }
     return last;
+}
+
+// Older messages of a seeded session, oldest first, alternating between its members.
+QList<Json> chatSeedHistory(const Json &history, const QString &sessionId, qint64 a, qint64 b)
+{
+    QList<Json> written;
+    const Json lines = history.value("lines", Json::array());
+    const Json pictures = history.value("pictures", Json::array());
+    const Json files = history.value("files", Json::array());
+    const qint64 count = history.value("count", qint64(0));
+    const qint64 step = history.value("stepMinutes", qint64(30)) * 60;
+    QDateTime at = QDateTime::fromString(QString::fromStdString(history.value("from", std::string())), Qt::ISODate);
+    if (!lines.is_array() || lines.empty() || !at.isValid() || count <= 0 || count > 500)
+        return written;
+    for (qint64 i = 0; i < count; ++i) {
+        Json message = Json::object();
+        const bool fromA = i % 2 == 0;
+        message["senderId"] = fromA ? a : b;
+        message["receiverId"] = fromA ? b : a;
+        message["sessionId"] = sessionId.toStdString();
+        if (pictures.is_array() && !pictures.empty() && i % 7 == 3)
+            message["content"] = pictures.at(static_cast<std::size_t>(i / 7) % pictures.size());
+        else if (files.is_array() && !files.empty() && i % 11 == 5)
+            message["content"] = files.at(static_cast<std::size_t>(i / 11) % files.size()).dump();
+        else
+            message["content"] = lines.at(static_cast<std::size_t>(i) % lines.size());
+        const std::string time = isoTime(at.toSecsSinceEpoch() + i * step);
+        message["createdAt"] = time;
+        message["updatedAt"] = time;
+        written.append(std::move(message));
+    }
+    return written;
 }
 
 HttpReply chatNoContent()
@@ -91,18 +127,41 @@ bool SandboxMarketplace::loadChatSeed(QString *error)
                 chat.unread[QString::fromStdString(it.key()).toLongLong()] = it.value().get<qint64>();
         }
         m_chats.push_back(std::move(chat));
+        for (Json &older : chatSeedHistory(entry.value("history", Json::object()), id, a, b))
+            m_chatMessages.push_back(std::move(older));
+        QList<Json> own;
         for (const Json &message : entry.value("messages", Json::array())) {
             const std::optional<qint64> messageId = message.is_object() ? integerOf(message, "id") : std::nullopt;
             if (!messageId || textOf(message, "sessionId") != id)
                 return fail(QStringLiteral("a chat message without id or of another session"));
-            m_chatMessages.push_back(message);
-            m_nextChatMessageId = qMax(m_nextChatMessageId, *messageId + 1);
+            own.append(message);
+        }
+        std::stable_sort(own.begin(), own.end(), [](const Json &x, const Json &y) {
+            return integerOf(x, "id").value_or(0) < integerOf(y, "id").value_or(0);
+        });
+        for (Json &message : own)
+            m_chatMessages.push_back(std::move(message));
+    }
+    // Oldest first, as they were written; ids follow that order, so a read mark covers everything before it.
+    std::stable_sort(m_chatMessages.begin(), m_chatMessages.end(),
+                     [](const Json &x, const Json &y) { return textOf(x, "createdAt") < textOf(y, "createdAt"); });
+    for (Json &message : m_chatMessages)
+        message["id"] = m_nextChatMessageId++;
+    // Each member has read what came before their unread count.
+    for (ChatConversation &chat : m_chats) {
+        for (const qint64 member : {chat.first, chat.second}) {
+            const auto count = chat.unread.find(member);
+            qint64 skip = count == chat.unread.end() ? 0 : count->second;
+            for (auto it = m_chatMessages.rbegin(); it != m_chatMessages.rend(); ++it) {
+                if (textOf(*it, "sessionId") != chat.id || integerOf(*it, "receiverId") != member)
+                    continue;
+                if (skip-- > 0)
+                    continue;
+                chat.readUpTo[member] = integerOf(*it, "id").value_or(0);
+                break;
+            }
         }
     }
-    // Oldest first, as they were written.
-    std::stable_sort(m_chatMessages.begin(), m_chatMessages.end(), [](const Json &a, const Json &b) {
-        return integerOf(a, "id").value_or(0) < integerOf(b, "id").value_or(0);
-    });
     for (const auto &[id, owner] : m_accounts)
         recountChatUnread(id);
     return true;
@@ -359,6 +418,129 @@ HttpReply SandboxMarketplace::sendChatMessage(const HttpRequest &request)
     reply["receiverOnline"] = online;
     reply["sentAt"] = sentAt;
     return jsonReply(reply);
+}
+
+Json SandboxMarketplace::chatConversationView(const ChatConversation &chat, qint64 viewer, qint64 page,
+                                              qint64 size) const
+{
+    Json view = chatSessionView(chat, viewer);
+    const qint64 partner = chat.first == viewer ? chat.second : chat.first;
+    const auto markOf = [&chat](qint64 member) {
+        const auto found = chat.readUpTo.find(member);
+        return found == chat.readUpTo.end() ? Json(nullptr) : Json(found->second);
+    };
+    // What each side marked read, which the conversation's read marks show.
+    view["userReadMessageId"] = markOf(viewer);
+    view["partnerReadMessageId"] = markOf(partner);
+    const auto cleared = chat.clearedUpTo.find(viewer);
+    const qint64 clearedUpTo = cleared == chat.clearedUpTo.end() ? 0 : cleared->second;
+    QList<const Json *> newestFirst;
+    for (auto it = m_chatMessages.rbegin(); it != m_chatMessages.rend(); ++it) {
+        if (textOf(*it, "sessionId") == chat.id && integerOf(*it, "id").value_or(0) > clearedUpTo)
+            newestFirst.append(&*it);
+    }
+    const qint64 total = newestFirst.size();
+    Json content = Json::array();
+    for (qint64 i = page * size; i < qMin(total, (page + 1) * size); ++i)
+        content.push_back(withOrigin(*newestFirst.at(i)));
+    Json messages = Json::object();
+    messages["totalElements"] = total;
+    messages["totalPages"] = (total + size - 1) / size;
+    messages["size"] = size;
+    messages["number"] = page;
+    messages["numberOfElements"] = content.size();
+    messages["first"] = page == 0;
+    messages["last"] = (page + 1) * size >= total;
+    messages["empty"] = content.empty();
+    messages["content"] = std::move(content);
+    view["messages"] = std::move(messages);
+    return view;
+}
+
+HttpReply SandboxMarketplace::chatSessionWithReceiver(const HttpRequest &request)
+{
+    const Account *owner = signedInAccount(request);
+    if (!owner)
+        return unauthorized();
+    bool ok = false;
+    const qint64 receiverId = QString::fromLatin1(segmentsOf(request.path).value(4)).toLongLong(&ok);
+    if (!ok)
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("The receiver must be a user id"));
+    // The assistant's conversation lives on the client.
+    if (receiverId == 0)
+        return chatNoContent();
+    if (receiverId == owner->id || !account(receiverId))
+        return errorReply(404, "NOT_FOUND", QStringLiteral("No account %1 to write to").arg(receiverId));
+    const QString sessionId = chatSessionIdOf(owner->id, receiverId);
+    auto chat = std::find_if(m_chats.begin(), m_chats.end(),
+                             [&sessionId](const ChatConversation &c) { return c.id == sessionId; });
+    if (chat == m_chats.end()) {
+        ChatConversation created;
+        created.id = sessionId;
+        created.first = qMin(owner->id, receiverId);
+        created.second = qMax(owner->id, receiverId);
+        created.createdAt = isoTime(now());
+        m_chats.push_back(std::move(created));
+        chat = m_chats.end() - 1;
+        Q_EMIT logLine(QStringLiteral("  chat %1 created by %2").arg(sessionId, owner->username));
+    }
+    chat->hiddenFor.remove(owner->id);
+    return jsonReply(chatConversationView(*chat, owner->id, 0, 20));
+}
+
+HttpReply SandboxMarketplace::chatSessionMessages(const HttpRequest &request)
+{
+    const Account *owner = signedInAccount(request);
+    if (!owner)
+        return unauthorized();
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    const auto number = [&body](const char *key, qint64 fallback) -> std::optional<qint64> {
+        const auto found = body->find(key);
+        if (found == body->end() || found->is_null())
+            return fallback;
+        return found->is_number_integer() ? std::optional<qint64>(found->get<qint64>()) : std::nullopt;
+    };
+    const std::optional<qint64> page = number("page", 0);
+    const std::optional<qint64> size = number("size", 20);
+    const auto sessionId = body->find("sessionId");
+    if (!page || *page < 0 || !size || *size < 1 || *size > 100 || sessionId == body->end() || !sessionId->is_string())
+        return errorReply(400, "BAD_REQUEST",
+                          QStringLiteral("A sessionId, page at least 0 and size from 1 to 100 are needed"));
+    const QString id = QString::fromStdString(sessionId->get<std::string>());
+    const ChatConversation *chat = chatOf(id, owner->id);
+    if (!chat)
+        return errorReply(404, "NOT_FOUND", QStringLiteral("No chat session %1").arg(id));
+    Q_EMIT logLine(QStringLiteral("  chat %1 page %2 for %3").arg(id).arg(*page).arg(owner->username));
+    return jsonReply(chatConversationView(*chat, owner->id, *page, *size));
+}
+
+HttpReply SandboxMarketplace::markChatSessionRead(const HttpRequest &request)
+{
+    const Account *owner = signedInAccount(request);
+    if (!owner)
+        return unauthorized();
+    const QString sessionId = QString::fromLatin1(segmentsOf(request.path).value(3));
+    ChatConversation *chat = chatOf(sessionId, owner->id);
+    if (!chat)
+        return errorReply(404, "NOT_FOUND", QStringLiteral("No chat session %1").arg(sessionId));
+    bool ok = false;
+    const qint64 messageId = queryValue(request, "messageId").value_or(QString()).toLongLong(&ok);
+    if (!ok || messageId < 1)
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("messageId must be a message id"));
+    qint64 &mark = chat->readUpTo[owner->id];
+    mark = qMax(mark, messageId);
+    chat->unread.erase(owner->id);
+    recountChatUnread(owner->id);
+    Q_EMIT logLine(QStringLiteral("  chat %1 read up to %2 by %3").arg(sessionId).arg(mark).arg(owner->username));
+    const qint64 partner = chat->first == owner->id ? chat->second : chat->first;
+    Json event = Json::object();
+    event["sessionId"] = sessionId.toStdString();
+    event["messageId"] = mark;
+    event["readerId"] = owner->id;
+    pushEvent(partner, QStringLiteral("MESSAGE_READ"), event);
+    return chatNoContent();
 }
 
 } // namespace porlu::sandbox

@@ -336,6 +336,9 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"GET", "/delivery/available-orders", &SandboxMarketplace::availableDeliveryOrders},
         {"POST", "/delivery/accept", &SandboxMarketplace::acceptDeliveryOrder},
         {"GET", "/delivery/stats", &SandboxMarketplace::riderStats},
+        {"GET", "/chat/sessions/receiver/{receiverId}", &SandboxMarketplace::chatSessionWithReceiver},
+        {"POST", "/chat/sessions/messages", &SandboxMarketplace::chatSessionMessages},
+        {"PUT", "/chat/sessions/{sessionId}/read", &SandboxMarketplace::markChatSessionRead},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)

@@ -375,6 +375,7 @@ private:
         std::map<qint64, qint64> unread;      // per member
         std::map<qint64, qint64> clearedUpTo; // per member: messages up to this id are gone from their view
         QSet<qint64> hiddenFor;               // members who deleted it; a new message brings it back
+        std::map<qint64, qint64> readUpTo;    // per member: the highest message id they marked read
         std::string createdAt;
     };
     bool loadChatSeed(QString *error);
@@ -386,6 +387,11 @@ private:
     Reply clearChatMessages(const http::HttpRequest &request);
     Reply deleteChatSession(const http::HttpRequest &request);
     Reply sendChatMessage(const http::HttpRequest &request);
+    // The conversation view's reads: get-or-create with the first page, a page of messages, the read mark.
+    api::Json chatConversationView(const ChatConversation &chat, qint64 viewer, qint64 page, qint64 size) const;
+    Reply chatSessionWithReceiver(const http::HttpRequest &request);
+    Reply chatSessionMessages(const http::HttpRequest &request);
+    Reply markChatSessionRead(const http::HttpRequest &request);
     std::vector<ChatConversation> m_chats;
     api::Json m_chatMessages = api::Json::array(); // ChatMessage records, oldest first
     qint64 m_nextChatMessageId = 1;

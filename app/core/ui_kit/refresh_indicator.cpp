@@ -2,6 +2,7 @@
 
 #include "core/async/attempt.h"
 #include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/lazy_list_view.h"
 
 #include <QAbstractScrollArea>
 #include <QKeyEvent>
@@ -42,7 +43,11 @@ bool RefreshIndicator::eventFilter(QObject *watched, QEvent *event)
     if (watched == m_list->viewport() && event->type() == QEvent::Wheel) {
         const auto *wheel = static_cast<QWheelEvent *>(event);
         const QScrollBar *bar = m_list->verticalScrollBar();
-        if (wheel->angleDelta().y() > 0 && bar->value() == bar->minimum())
+        // A reversed list starts at its bottom: the pull is there, and a turn up at its top asks for older rows.
+        const auto *lazy = qobject_cast<const LazyListView *>(m_list);
+        const bool pulled = lazy && lazy->isReversed() ? wheel->angleDelta().y() < 0 && bar->value() == bar->maximum()
+                                                       : wheel->angleDelta().y() > 0 && bar->value() == bar->minimum();
+        if (pulled)
             refresh();
     }
     return QWidget::eventFilter(watched, event);

@@ -1,20 +1,69 @@
 #include "features/chat/chat_feature.h"
 
 #include "core/auth/auth_interfaces.h"
+#include "core/auth/auth_state.h"
+#include "core/auth/sign_out_clean_ups.h"
 #include "core/di/service_locator.h"
+#include "core/providers/avatar_provider.h"
+#include "core/router/not_found_page.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
+#include "core/services/chat/quick_message_store.h"
 #include "core/services/sse/chat_unread_state_manager.h"
 #include "core/services/sse/sse_service.h"
 #include "core/services/user_preferences.h"
 #include "features/chat/domain/chat_session_service.h"
+#include "features/chat/presentation/pages/chat_page.h"
 #include "features/chat/presentation/pages/chat_session_list_page.h"
+#include "features/chat/presentation/widgets/chat/chat_message_list.h"
 
 #include "porlu/api/api/chat_api.h"
 
 namespace porlu::features::chat {
 
 using namespace core;
+
+namespace {
+
+ChatViewServices chatViewServices(ServiceLocator &locator)
+{
+    return ChatViewServices{
+        .api = locator.get<api::ChatApi>(),
+        .sessions = locator.get<ChatSessionService>(),
+        .auth = locator.get<ChatAuthService>(),
+        .events = locator.tryGet<SseService>(),
+        .unread = locator.tryGet<ChatUnreadStateManager>(),
+        .preferences = locator.tryGet<UserPreferences>(),
+        .avatars = locator.tryGet<AvatarProvider>(),
+    };
+}
+
+void clearChatUserState()
+{
+    QuickMessageStore::instance().clear();
+    ChatCurrentUserInfo::instance().reset();
+}
+
+// What was prepared for one account never reaches the next: cleared at sign-out and whenever the signed-in
+// user changes.
+void watchChatUser(ServiceLocator &locator)
+{
+    setSignOutCleanUp(u"chatUserState"_qs, [] { clearChatUserState(); });
+    AuthState *state = locator.tryGet<AuthState>();
+    static QPointer<AuthState> watched;
+    if (!state || watched == state)
+        return;
+    watched = state;
+    auto lastUser = std::make_shared<std::optional<QString>>(state->userId());
+    QObject::connect(state, &AuthState::changed, state, [state, lastUser] {
+        if (state->userId() == *lastUser)
+            return;
+        *lastUser = state->userId();
+        clearChatUserState();
+    });
+}
+
+} // namespace
 
 void registerChat(ServiceLocator &locator, PageRegistry &pages)
 {
@@ -27,6 +76,18 @@ void registerChat(ServiceLocator &locator, PageRegistry &pages)
             return std::make_unique<ChatAuthService>(locator.get<IAuthService>(), locator.get<UserPreferences>());
         });
     }
+    watchChatUser(locator);
+    pages.registerPage<ChatRoute>(
+        [&locator](const ChatRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            return new ChatPage(router, chatViewServices(locator), args.sessionId, parent);
+        });
+    pages.registerPage<NewChatRoute>(
+        [&locator](const NewChatRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            const std::optional<qint64> receiver = NewChatPage::receiverOf(args.receiverId);
+            if (!receiver)
+                return new NotFoundPage(router, parent);
+            return new NewChatPage(router, chatViewServices(locator), *receiver, parent);
+        });
     pages.registerPage<ChatSessionListRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new ChatSessionListPage(router,
                                        ChatSessionListPageServices{

@@ -7,7 +7,8 @@ class ServiceLocator;
 
 namespace porlu::features::chat {
 
-// Registers the chat's session and user-id services (once) and the session list ("/chat").
+// Registers the chat's session and user-id services (once), the session list ("/chat") and the conversation
+// pages ("/chat/:sessionId", "/chat/new/:receiverId").
 void registerChat(core::ServiceLocator &locator, core::PageRegistry &pages);
 
 } // namespace porlu::features::chat

@@ -68,4 +68,10 @@ QStringList QuickMessages::getSellerOrderQuickMessages(const l10n::AppLocalizati
             l10n.quickMessageSellerOrderNeedMoreInfo(orderId)};
 }
 
+void QuickMessageStore::clear()
+{
+    m_messages.clear();
+    m_products.clear();
+}
+
 } // namespace porlu::core

@@ -22,7 +22,8 @@ struct QuickMessageProductInfo {
 
 // The prepared texts (and a product) that order and product screens leave for the next new conversation with
 // a user, keyed by that user's id, until the new-chat page takes them. One per process, in memory only: never
-// written to disk and kept across sign-outs. No operation fails; an unknown user reads as none.
+// written to disk; the chat area clears it when the signed-in user changes, so the next account is never offered
+// the previous one's questions. No operation fails; an unknown user reads as none.
 class QuickMessageStore
 {
 public:
@@ -39,6 +40,8 @@ public:
     std::optional<QuickMessageProductInfo> getProductInfo(qint64 receiverId) const;
     // Removes both the list and the product of that user.
     void removeQuickMessages(qint64 receiverId);
+    // Forgets every list and product.
+    void clear();
 
 private:
     QuickMessageStore() = default;

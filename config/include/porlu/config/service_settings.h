@@ -20,6 +20,8 @@ namespace porlu::config {
 //   map tiles               --map-tile-url TEMPLATE    PORLU_MAP_TILE_URL
 //   object-storage host     (none)                     PORLU_OBJECT_STORAGE_HOST
 //   placeholder avatar      --placeholder-avatar-url URL   PORLU_PLACEHOLDER_AVATAR_URL (empty: the person icon)
+//   chat's fixed buyer (2)  --chat-buyer-avatar-url URL    PORLU_CHAT_BUYER_AVATAR_URL (empty: the initial)
+//   chat's fixed seller (3) --chat-seller-avatar-url URL   PORLU_CHAT_SELLER_AVATAR_URL (empty: the initial)
 //   contact e-mail address  --contact-email ADDRESS    PORLU_CONTACT_EMAIL
 //   the retailer's web site --retailer-web-url URL     PORLU_RETAILER_WEB_URL
 //   a carrier's web host    --carrier-host CARRIER=HOST (repeatable)   PORLU_CARRIER_HOST_<CARRIER>
@@ -46,6 +48,13 @@ public:
     // and asks no outside service.
     static QString placeholderAvatarUrl();
     static void setPlaceholderAvatarUrl(std::optional<QString> url);
+
+    // The avatars the chat shows for the fixed "buyer" (user 2) and "seller" (user 3) when their sessions
+    // do not name them; empty by default, which shows the name's initial.
+    static QString chatBuyerAvatarUrl();
+    static void setChatBuyerAvatarUrl(std::optional<QString> url);
+    static QString chatSellerAvatarUrl();
+    static void setChatSellerAvatarUrl(std::optional<QString> url);
 
     // The address the about page gives for questions; shown only, never opened.
     static QString contactEmail();
