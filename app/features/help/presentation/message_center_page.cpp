@@ -46,8 +46,8 @@ QWidget *messageCentred(QWidget *child, int maxWidth)
     auto *layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     child->setMaximumWidth(maxWidth);
+    // Without an alignment the child fills the row up to its maximum and is centred beyond it.
     layout->addWidget(child, 1);
-    layout->setAlignment(child, Qt::AlignHCenter);
     return row;
 }
 
@@ -141,6 +141,7 @@ MessageCenterPage::MessageCenterPage(MessageCenterServices services, QWidget *pa
     m_badge->setObjectName(u"messageCenterBadge"_qs);
     m_badge->setAlignment(Qt::AlignCenter);
     m_badge->setMinimumWidth(20);
+    m_badge->setFixedHeight(20);
     m_badge->setStyleSheet(
         u"QLabel{background:%1;border-radius:10px;padding:2px 6px;}"_qs.arg(kitScheme(this).error.name()));
     m_badge->hide();
@@ -283,9 +284,8 @@ void MessageCenterPage::render()
         list->setWidgetResizable(true);
         list->setFrameShape(QFrame::NoFrame);
         list->setWidget(column);
-        new RefreshIndicator(
-            list, [this]() -> QCoro::Task<> { return refresh(); }, list);
-        body = list;
+        // The indicator takes the list in as its child, so it is the body, never a child of the list.
+        body = new RefreshIndicator(list, [this]() -> QCoro::Task<> { return refresh(); });
     }
     m_load.show(shown);
     m_body = body;
