@@ -1,6 +1,7 @@
 #include "features/help/help_feature.h"
 
 #include "features/help/presentation/customer_issue_page.h"
+#include "features/help/presentation/help_center_page.h"
 #include "features/help/presentation/message_center_page.h"
 
 #include "core/data/repositories/customer_issue_repository.h"
@@ -20,6 +21,9 @@ void registerHelp(ServiceLocator &locator, PageRegistry &pages)
     pages.registerPage<MessageCenterRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new MessageCenterPage(
             MessageCenterServices{.router = &router, .notifications = locator.get<NotificationService>()}, parent);
+    });
+    pages.registerPage<HelpCenterRoute>([](AppRouter &router, QWidget *parent) -> QWidget * {
+        return new HelpCenterPage(HelpCenterServices{.router = &router}, parent);
     });
     pages.registerPage<CustomerIssueRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new CustomerIssuePage(
