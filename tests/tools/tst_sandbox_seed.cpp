@@ -3,6 +3,8 @@
 #include "porlu/api/model/chat_message.h"
 #include "porlu/api/model/creator_content_response.h"
 #include "porlu/api/model/deliveryer.h"
+#include "porlu/api/model/customer_issue.h"
+#include "porlu/api/model/mcp_connector_grant_response.h"
 #include "porlu/api/model/notification_response_dto.h"
 #include "porlu/api/model/product.h"
 #include "porlu/api/model/promo_code.h"
@@ -372,6 +374,7 @@ private Q_SLOTS:
         const QList<NotificationResponseDTO> notices =
             decodeAll<NotificationResponseDTO>(readSeed(QStringLiteral("notifications.json")));
         QSet<QString> sellerKinds;
+        QSet<QString> buyerKinds;
         for (const NotificationResponseDTO &notice : notices) {
             QVERIFY2(notice.userId && accounts.contains(*notice.userId), qPrintable(notice.title.value_or(QString())));
             QVERIFY(notice.title && !notice.title->isEmpty() && notice.content && notice.createdAt);
@@ -381,6 +384,9 @@ private Q_SLOTS:
                      std::optional(*notice.isRead
                                        ? NotificationResponseDTOStatusEnum(NotificationResponseDTOStatusEnum::READ)
                                        : NotificationResponseDTOStatusEnum(NotificationResponseDTOStatusEnum::UNREAD)));
+            if (notice.userId == 1001)
+                buyerKinds.insert(notice.type->wireText()
+                                  + (*notice.isRead ? QStringLiteral(" read") : QStringLiteral(" unread")));
             if (notice.userId == 1002)
                 sellerKinds.insert(notice.type->wireText()
                                    + (*notice.isRead ? QStringLiteral(" read") : QStringLiteral(" unread")));
@@ -388,8 +394,44 @@ private Q_SLOTS:
         for (const char *kind :
              {"ORDER unread", "ORDER read", "DISPUTE unread", "DISPUTE read", "SYSTEM unread", "SYSTEM read"})
             QVERIFY2(sellerKinds.contains(QString::fromLatin1(kind)), kind);
+        // The buyer's message centre has order, security and promotion notices on both tabs.
+        for (const char *kind : {"ORDER unread", "ORDER read", "SECURITY unread", "PROMOTION read"})
+            QVERIFY2(buyerKinds.contains(QString::fromLatin1(kind)), kind);
         // With the welcome notice the seller's all fit the first page of ten.
         QVERIFY(std::count_if(notices.begin(), notices.end(), [](const auto &n) { return n.userId == 1002; }) <= 9);
+    }
+
+    // Support issues and connector grants read as the client's records and belong to accounts; the buyer has an
+    // issue of each status and a grant with the product-import scopes.
+    void supportSeedReadsAsRecords()
+    {
+        QSet<qint64> accounts;
+        for (const UserInfo &account : std::as_const(m_accounts))
+            accounts.insert(*account.id);
+        const Json support = readSeed(QStringLiteral("support.json"));
+        QSet<QString> buyerStatuses;
+        for (const Json &entry : support.at("customerIssues")) {
+            const QString failure = roundTripFailure<CustomerIssue>(entry);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            const CustomerIssue issue = *CustomerIssue::fromJson(entry);
+            QVERIFY(issue.userId && accounts.contains(*issue.userId));
+            QVERIFY(issue.id && issue.content && issue.createdAt && issue.issueType && issue.status);
+            QCOMPARE(issue.reply.has_value(), issue.status->wireText() != u"PENDING"_qs);
+            if (issue.userId == 1001)
+                buyerStatuses.insert(issue.status->wireText());
+        }
+        QCOMPARE(buyerStatuses, (QSet<QString>{u"PENDING"_qs, u"REPLIED"_qs, u"CLOSED"_qs}));
+        bool buyerImports = false;
+        for (const Json &entry : support.at("connectorGrants")) {
+            QVERIFY(entry.contains("userId") && accounts.contains(entry.at("userId").get<qint64>()));
+            Json record = entry;
+            record.erase("userId");
+            const QString failure = roundTripFailure<McpConnectorGrantResponse>(record);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            const QStringList scopes = McpConnectorGrantResponse::fromJson(record)->scopes;
+            buyerImports |= entry.at("userId") == 1001 && scopes.contains(u"porlu:products:write"_qs);
+        }
+        QVERIFY(buyerImports);
     }
 
     // Reviews of a seller's own products, rated 1 to 5, replied exactly when they carry a reply.

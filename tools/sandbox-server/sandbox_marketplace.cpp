@@ -147,7 +147,8 @@ bool SandboxMarketplace::loadSeed(QString *error)
     // The orders name the checkout's addresses.
     return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error)
            && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error)
-           && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error) && loadDeliverySeed(error);
+           && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error) && loadDeliverySeed(error)
+           && loadHelpSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -313,6 +314,12 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"GET", "/promo-codes/my-promo-code", &SandboxMarketplace::myPromoCode},
         {"PUT", "/promo-codes/my-promo-code", &SandboxMarketplace::updateMyPromoCode},
         {"POST", "/promo-codes/apply", &SandboxMarketplace::applyPromoCode},
+        {"POST", "/customer-issues/search", &SandboxMarketplace::searchCustomerIssues},
+        {"POST", "/customer-issues", &SandboxMarketplace::createCustomerIssue},
+        {"GET", "/mcp/user/connector/config", &SandboxMarketplace::connectorConfig},
+        {"GET", "/mcp/user/connector/readiness", &SandboxMarketplace::connectorReadiness},
+        {"GET", "/mcp/user/connector/grants", &SandboxMarketplace::connectorGrants},
+        {"DELETE", "/mcp/user/connector/grants/{grantId}", &SandboxMarketplace::revokeConnectorGrant},
         {"POST", "/transactions/list", &SandboxMarketplace::listTransactions},
         {"GET", "/recharge/pending", &SandboxMarketplace::pendingRecharge},
         {"POST", "/recharge", &SandboxMarketplace::createRecharge},

@@ -350,6 +350,21 @@ private:
     api::Json m_stakings = api::Json::array();  // Staking records, oldest first
     qint64 m_nextFundsId = 1;
 
+    // Support issues and the assistant connector (sandbox_help.cpp), seeded from support.json.
+    bool loadHelpSeed(QString *error);
+    Reply searchCustomerIssues(const http::HttpRequest &request);
+    Reply createCustomerIssue(const http::HttpRequest &request);
+    api::Json connectorInfo() const;
+    Reply connectorConfig(const http::HttpRequest &request);
+    Reply connectorReadiness(const http::HttpRequest &request);
+    Reply connectorGrants(const http::HttpRequest &request);
+    Reply revokeConnectorGrant(const http::HttpRequest &request);
+    api::Json m_customerIssues = api::Json::array();  // CustomerIssue records with their userId
+    api::Json m_connectorGrants = api::Json::array(); // McpConnectorGrantResponse records with their userId
+    api::Json m_connector = api::Json::object();      // the connector's name and description
+    QSet<qint64> m_telegramBound;
+    qint64 m_nextIssueNumber = 1;
+
     // Call signalling relayed between two accounts (sandbox_calls.cpp).
     struct SandboxCall {
         QString id;
