@@ -6,6 +6,7 @@
 #include "features/rider/presentation/delivery_page_home_tab.h"
 #include "features/rider/presentation/widgets/delivery_widgets.h"
 
+#include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 
@@ -166,6 +167,13 @@ private Q_SLOTS:
         const QPoint suggestionsAt = suggestions->mapTo(content(), QPoint());
         QCOMPARE(suggestionsAt.x() > heroAt.x(), twoColumns);
         QCOMPARE(suggestionsAt.y() > heroAt.y(), !twoColumns);
+        // One column takes the tab's width (less its margins), and every wrapped text gets the height it needs.
+        if (!twoColumns)
+            QVERIFY2(hero->width() > width - 80, qPrintable(QString::number(hero->width())));
+        for (const QLabel *label : content()->findChildren<QLabel *>()) {
+            if (label->isVisible() && label->wordWrap() && !label->text().isEmpty())
+                QVERIFY2(label->height() >= label->heightForWidth(label->width()), qPrintable(label->text()));
+        }
         // Resizing across the line rebuilds in the other form.
         m_tab->resize(twoColumns ? 899 : 900, 900);
         QTRY_COMPARE(m_tab->showsTwoColumns(), !twoColumns);

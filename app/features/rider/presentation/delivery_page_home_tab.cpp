@@ -427,7 +427,11 @@ static QWidget *homeColumns(const QWidget *tab, QList<QWidget *> primary, QList<
     auto *content = new QWidget;
     content->setObjectName(objectName + u"Content"_qs);
     content->setMaximumWidth(DeliveryPageHomeTab::kMaxContentWidth);
-    centred->addWidget(content, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // Aligned only at the top: a horizontal alignment would give the column its preferred width, not the
+    // window's, and its wrapped texts the heights of that width.
+    centred->addStretch(0);
+    centred->addWidget(content, 1, Qt::AlignTop);
+    centred->addStretch(0);
     auto *primaryColumn = new QVBoxLayout;
     primaryColumn->setContentsMargins(0, 0, 0, 0);
     primaryColumn->setSpacing(gap);
