@@ -238,6 +238,13 @@ private Q_SLOTS:
             "GET", "/products/5001",
             porlu::test::ProductWire(5001).rated().title("Pour-over kettle").with("tags", "kettle,kitchen").wire());
         m_server.onJson("GET", "/products/recommendations", R"({"scene":"DETAIL","items":[]})");
+        // The rider's workspace reads its status, figures and offers.
+        m_server.onJson(
+            "GET", "/delivery/status",
+            R"({"userId":42,"displayName":"Kai","enabled":true,"createdAt":"2025-11-02T09:00:00Z","updatedAt":"2026-01-20T09:00:00Z","deliveringOrderId":null})");
+        m_server.onJson("GET", "/delivery/stats",
+                        R"({"todayEarnings":0,"completedOrders":0,"pendingOrders":0,"deliveringOrders":0})");
+        m_server.onJson("GET", "/delivery/available-orders", "[]");
         QCoreApplication::setApplicationVersion(u"1.0.0"_qs);
         porlu::test::MessageCapture::install();
     }
@@ -355,11 +362,14 @@ private Q_SLOTS:
 
     void notFoundPageRetranslates()
     {
-        // The rider's workspace has no page yet: its home is the not-found page.
-        AppWidget *window = startSignedIn(u"DELIVERYER"_qs, QString());
+        // The assistant's tool catalogue has no page yet: its route shows the not-found page.
+        AppWidget *window = startSignedIn(u"USER"_qs, QString());
         QVERIFY(window);
         auto &router = ServiceLocator::instance().get<AppRouter>();
-        QTRY_COMPARE(router.stackNames(), QStringList{u"DeliveryRoute"_qs});
+        QTRY_VERIFY(!router.stackNames().isEmpty() && router.currentRouteName() != u"LoginRoute"_qs);
+        QVERIFY(m_guardClock.letTheGuardRest());
+        QVERIFY(runTask(router.replacePath(u"/help/mcp-tools"_qs)).ok());
+        QTRY_COMPARE(router.currentRouteName(), u"McpToolsCatalogRoute"_qs);
         auto *page = qobject_cast<NotFoundPage *>(window->routerView()->currentPage());
         QVERIFY(page);
         auto &language = ServiceLocator::instance().get<LanguageProvider>();

@@ -117,7 +117,8 @@ private Q_SLOTS:
             ids << list[i].id.value_or(0);
         QCOMPARE(ids, (QList<qint64>{9001, 9002, 9003, 9004, 9005, 9006, 9007}));
         QCOMPARE(notices(m_seller2).size(), 2);
-        QCOMPARE(notices(m_buyer).size(), 1);
+        // The buyer's welcome and its four seeded notices of the message centre.
+        QCOMPARE(notices(m_buyer).size(), 5);
     }
 
     void markingOnesOwnNoticeRead()

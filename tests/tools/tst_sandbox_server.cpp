@@ -250,8 +250,9 @@ private Q_SLOTS:
         const Answer me = call("GET", u"/api/auth/me"_qs, {}, token);
         QCOMPARE(me.status, 200);
         QCOMPARE(text(me.json(), "username"), u"buyer"_qs);
+        // The welcome notice and the buyer's four seeded ones.
         QCOMPARE(
-            call("GET", u"/api/notifications/list?page=1&size=10"_qs, {}, token).json()["totalElements"].get<int>(), 1);
+            call("GET", u"/api/notifications/list?page=1&size=10"_qs, {}, token).json()["totalElements"].get<int>(), 5);
 
         // The password and the tokens never reach the log.
         for (const QString &line : std::as_const(m_log)) {
