@@ -3,11 +3,13 @@
 // builds a table of 200,000 keys beside the same template without it (budget: 1.5x, the hash guard runs that
 // code once per function text), with the built-in converter's rate for comparison. Entries per second in
 // the counters.
+// The template record holds a JSON value, so the full JSON type comes first.
+#include "porlu/api/json.h"
+
 #include "features/product_import/domain/product_import_json.h"
 #include "features/product_import/domain/template_executor.h"
 
 #include "localizations_scope.h"
-#include "porlu/api/json.h"
 
 #include <benchmark/benchmark.h>
 
