@@ -35,9 +35,16 @@ QScrollArea *adminMenuScroller(QWidget *content)
     scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     // The dark panel shows through, whatever the theme's style sheet gives scroll areas.
     const QString panel = AdminNavColours::panel().name();
-    scroller->setStyleSheet(u"QScrollArea{background:%1;border:none;}"
-                            "QScrollArea>QWidget#qt_scrollarea_viewport{background:%1;}"
-                            "QWidget#%2{background:%1;}"_qs.arg(panel, content->objectName()));
+    scroller->setStyleSheet(
+        u"QScrollArea{background:%1;border:none;}"
+        "QScrollArea>QWidget#qt_scrollarea_viewport{background:%1;}"
+        "QWidget#%2{background:%1;}"
+        // A thin light handle: the platform's scroll bar is a white strip on the dark panel.
+        "QScrollBar:vertical{background:%1;width:8px;margin:0;}"
+        "QScrollBar::handle:vertical{background:rgba(255,255,255,64);border-radius:4px;min-height:32px;}"
+        "QScrollBar::add-line:vertical,QScrollBar::sub-line:vertical{height:0;}"
+        "QScrollBar::add-page:vertical,QScrollBar::sub-page:vertical{background:none;}"_qs.arg(panel,
+                                                                                               content->objectName()));
     scroller->setWidget(content);
     return scroller;
 }
@@ -421,7 +428,13 @@ AdminDrawer::AdminDrawer(AdminShellPage &shell, QWidget *parent)
     auto *badge = new QLabel(head);
     badge->setPixmap(kitIconPixmap(u"admin_panel_settings"_qs, Qt::white, 32, devicePixelRatioF()));
     headColumn->addWidget(badge);
-    headColumn->addWidget(adminBarLabel(l.adminDashboardTitle(), 18, QFont::DemiBold, head));
+    auto *title = adminBarLabel(l.adminDashboardTitle(), 18, QFont::DemiBold, head);
+    title->setObjectName(u"adminDrawerTitle"_qs);
+    // Set on the label itself: the theme's label colour otherwise wins over the head's palette in the light theme.
+    QPalette bright = title->palette();
+    bright.setColor(QPalette::WindowText, Qt::white);
+    title->setPalette(bright);
+    headColumn->addWidget(title);
     auto *subtitle = adminBarLabel(l.adminDashboardSubtitle(), 12, QFont::Normal, head);
     QPalette muted = subtitle->palette();
     muted.setColor(QPalette::WindowText, QColor(255, 255, 255, 179));

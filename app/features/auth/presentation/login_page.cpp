@@ -456,11 +456,23 @@ void LoginPage::retranslate()
     render();
 }
 
+void LoginPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // The column's cap follows the window across the desktop breakpoint, not only the first layout.
+    applyContentWidth();
+}
+
+void LoginPage::applyContentWidth()
+{
+    m_content->setMaximumWidth(ResponsiveHelper::isDesktop(this) ? 400 : QWIDGETSIZE_MAX);
+}
+
 void LoginPage::render()
 {
     const LoginFormState &s = m_form.state();
     const l10n::AppLocalizations &l = l10n::catalogue();
-    m_content->setMaximumWidth(ResponsiveHelper::isDesktop(this) ? 400 : QWIDGETSIZE_MAX);
+    applyContentWidth();
 
     const bool passkeyOffered = m_passkeyQuickLoginCapable;
     const bool othersOffered =

@@ -99,12 +99,14 @@ Q_SIGNALS:
 protected:
     void showEvent(QShowEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
 
 private:
     void buildUi();
     void restyleSymbols();
     void retranslate();
     void render();
+    void applyContentWidth();
     bool validateEmailField();
     bool validateCodeField();
     bool validateUsernameForm();
