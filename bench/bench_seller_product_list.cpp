@@ -140,8 +140,21 @@ void BM_CardViewScrollStep(benchmark::State &state)
     grid.show();
     QCoreApplication::processEvents();
     LazyListView *list = grid.view();
-    // The stretch both lists can scroll: a few screens from the top.
-    const int length = 6 * kStepPixels;
+    // The stretch both lists scroll: the 24-product list runs first and fixes it at what it can scroll (at most six
+    // steps), so the 1,000-product list is measured over the same offsets.
+    static int stretch = 0;
+    if (stretch == 0) {
+        for (int offset = 0; offset <= 6 * kStepPixels; offset += kStepPixels) {
+            list->setScrollOffset(offset);
+            QTest::qWait(50);
+        }
+        stretch = std::min(6 * kStepPixels, list->maxScrollOffset() / kStepPixels * kStepPixels);
+    }
+    const int length = stretch;
+    if (length < 2 * kStepPixels) {
+        state.SkipWithError("the 24-product list scrolls less than two steps");
+        return;
+    }
     std::vector<int> offsets;
     for (int offset = 0; offset <= length; offset += kStepPixels)
         offsets.push_back(offset);
