@@ -258,6 +258,35 @@ private Q_SLOTS:
         QCOMPARE(chosen, u"0"_qs);
     }
 
+    void aNarrowRowCutsNoTextButItsNextStepChip_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("nextShown");
+        QTest::newRow("wide") << 900 << true;
+        QTest::newRow("narrow") << 552 << false;
+    }
+
+    void aNarrowRowCutsNoTextButItsNextStepChip()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, nextShown);
+        // Placed by its list, which gives the row the list's width whatever its minimum.
+        QWidget list;
+        list.resize(width, 100);
+        auto &row = *new SellerProductListRow(productOf(u"ON_SALE"_qs, 0, 1), false, SellerProductItemActions{}, &list);
+        row.setGeometry(0, 0, width, 80);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QTRY_COMPARE(row.nextStepChip()->isVisible(), nextShown);
+        // Every text that stays is whole and nothing lies over the price.
+        auto *price = row.findChild<QLabel *>(u"sellerProductRowPrice"_qs);
+        QVERIFY(price->width() >= price->sizeHint().width());
+        QVERIFY(row.statusChip()->width() >= row.statusChip()->sizeHint().width());
+        auto *stock = row.findChild<QWidget *>(u"sellerProductRowStock"_qs);
+        QVERIFY(price->mapTo(&row, QPoint(price->width(), 0)).x() <= stock->mapTo(&row, QPoint(0, 0)).x());
+        QVERIFY(row.moreButton()->mapTo(&row, QPoint(row.moreButton()->width(), 0)).x() <= width);
+    }
+
     void aBulkRowSelectsOnATap()
     {
         QList<bool> chosen;

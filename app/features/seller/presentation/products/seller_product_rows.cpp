@@ -27,6 +27,8 @@ using namespace core;
 
 namespace {
 
+constexpr QMargins kListRowPadding(12, 10, 8, 10);
+
 // A pill of a colour's faint tint with an optional icon; gives the label.
 QLabel *sellerRowChip(const QString &icon, const QString &text, QColor colour, const QString &name,
                       const QWidget *context, QBoxLayout *into)
@@ -41,6 +43,8 @@ QLabel *sellerRowChip(const QString &icon, const QString &text, QColor colour, c
     QLabel *label = makePlainLabel(text, themeTextStyle(context, TextStyle::labelSmall, 700, colour), chip);
     label->setObjectName(name + u"Text"_qs);
     row->addWidget(label);
+    // A chip keeps its whole text; the title column gives way on a narrow row instead.
+    chip->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     into->addWidget(chip, 0, Qt::AlignVCenter);
     return label;
 }
@@ -186,8 +190,9 @@ SellerProductListRow::SellerProductListRow(const api::Product &product, bool isS
     outer->setContentsMargins(0, 0, 0, 0);
     auto *body = new QWidget;
     auto *row = new QHBoxLayout(body);
+    m_line = row;
     row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(12);
+    row->setSpacing(8);
 
     m_checkbox = new QCheckBox(body);
     m_checkbox->setObjectName(u"sellerProductRowCheckbox"_qs);
@@ -208,6 +213,7 @@ SellerProductListRow::SellerProductListRow(const api::Product &product, bool isS
     QLabel *price = makePlainLabel(sellerProductPriceText(product),
                                    themeTextStyle(this, TextStyle::bodyMedium, 700, scheme.primary), body);
     price->setObjectName(u"sellerProductRowPrice"_qs);
+    price->setMinimumWidth(price->sizeHint().width());
     texts->addWidget(price);
     row->addLayout(texts, 3);
 
@@ -265,7 +271,7 @@ SellerProductListRow::SellerProductListRow(const api::Product &product, bool isS
 
     m_frame = new FrontstageCard(body, this);
     m_frame->setObjectName(u"sellerProductRowFrame"_qs);
-    m_frame->setPadding(QMargins(12, 10, 8, 10));
+    m_frame->setPadding(kListRowPadding);
     m_frame->setSelected(isSelected);
     m_frame->setSemanticLabel(l.viewProduct(product.title));
     m_frame->setOnTap([this] {
@@ -273,6 +279,21 @@ SellerProductListRow::SellerProductListRow(const api::Product &product, bool isS
             m_actions.onTap();
     });
     outer->addWidget(m_frame);
+}
+
+void SellerProductListRow::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    fitToWidth(event->size().width());
+}
+
+void SellerProductListRow::fitToWidth(int width)
+{
+    QWidget *nextChip = m_next->parentWidget();
+    int needed = m_line->minimumSize().width() + kListRowPadding.left() + kListRowPadding.right();
+    if (nextChip->isHidden())
+        needed += nextChip->sizeHint().width() + m_line->spacing();
+    nextChip->setVisible(needed <= width);
 }
 
 SellerProductBulkRow::SellerProductBulkRow(const api::Product &product, bool isSelected,

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QHBoxLayout;
 class QLabel;
 class QToolButton;
 
@@ -49,8 +50,15 @@ public:
     QToolButton *toggleButton() const { return m_toggle; }
     QToolButton *moreButton() const { return m_more; }
 
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
+    // Below the width the whole line needs, the next-step chip steps aside so nothing else is cut.
+    void fitToWidth(int width);
+
     SellerProductItemActions m_actions;
+    QHBoxLayout *m_line = nullptr;
     core::FrontstageCard *m_frame = nullptr;
     QCheckBox *m_checkbox = nullptr;
     QLabel *m_status = nullptr;
