@@ -258,18 +258,21 @@ private Q_SLOTS:
         QCOMPARE(chosen, u"0"_qs);
     }
 
-    void aNarrowRowCutsNoTextButItsNextStepChip_data()
+    void aNarrowRowDropsChipsRatherThanCutText_data()
     {
         QTest::addColumn<int>("width");
         QTest::addColumn<bool>("nextShown");
-        QTest::newRow("wide") << 900 << true;
-        QTest::newRow("narrow") << 552 << false;
+        QTest::addColumn<bool>("statusShown");
+        QTest::newRow("wide") << 900 << true << true;
+        QTest::newRow("600 window") << 552 << false << true;
+        QTest::newRow("560 window") << 512 << false << false;
     }
 
-    void aNarrowRowCutsNoTextButItsNextStepChip()
+    void aNarrowRowDropsChipsRatherThanCutText()
     {
         QFETCH(int, width);
         QFETCH(bool, nextShown);
+        QFETCH(bool, statusShown);
         // Placed by its list, which gives the row the list's width whatever its minimum.
         QWidget list;
         list.resize(width, 100);
@@ -278,10 +281,11 @@ private Q_SLOTS:
         list.show();
         QVERIFY(QTest::qWaitForWindowExposed(&list));
         QTRY_COMPARE(row.nextStepChip()->isVisible(), nextShown);
+        QCOMPARE(row.statusChip()->isVisible(), statusShown);
         // Every text that stays is whole and nothing lies over the price.
         auto *price = row.findChild<QLabel *>(u"sellerProductRowPrice"_qs);
         QVERIFY(price->width() >= price->sizeHint().width());
-        QVERIFY(row.statusChip()->width() >= row.statusChip()->sizeHint().width());
+        QVERIFY(!statusShown || row.statusChip()->width() >= row.statusChip()->sizeHint().width());
         auto *stock = row.findChild<QWidget *>(u"sellerProductRowStock"_qs);
         QVERIFY(price->mapTo(&row, QPoint(price->width(), 0)).x() <= stock->mapTo(&row, QPoint(0, 0)).x());
         QVERIFY(row.moreButton()->mapTo(&row, QPoint(row.moreButton()->width(), 0)).x() <= width);

@@ -289,11 +289,19 @@ void SellerProductListRow::resizeEvent(QResizeEvent *event)
 
 void SellerProductListRow::fitToWidth(int width)
 {
-    QWidget *nextChip = m_next->parentWidget();
+    // The chips step aside in this order; the toggle button's icon still tells the status.
+    QWidget *chips[] = {m_next->parentWidget(), m_status->parentWidget()};
     int needed = m_line->minimumSize().width() + kListRowPadding.left() + kListRowPadding.right();
-    if (nextChip->isHidden())
-        needed += nextChip->sizeHint().width() + m_line->spacing();
-    nextChip->setVisible(needed <= width);
+    for (QWidget *chip : chips) {
+        if (chip->isHidden())
+            needed += chip->sizeHint().width() + m_line->spacing();
+    }
+    for (QWidget *chip : chips) {
+        const bool fits = needed <= width;
+        chip->setVisible(fits);
+        if (!fits)
+            needed -= chip->sizeHint().width() + m_line->spacing();
+    }
 }
 
 SellerProductBulkRow::SellerProductBulkRow(const api::Product &product, bool isSelected,

@@ -54,7 +54,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    // Below the width the whole line needs, the next-step chip steps aside so nothing else is cut.
+    // Below the width the whole line needs, the next-step and then the status chip step aside so nothing is cut.
     void fitToWidth(int width);
 
     SellerProductItemActions m_actions;
