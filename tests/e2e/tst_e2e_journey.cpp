@@ -2565,7 +2565,7 @@ private Q_SLOTS:
     // The workspace's products tab lists the store's products; a keyword narrows them; the seller unpublishes one,
     // whose SKUs and delivery services stay, and the status event reloads the list with its toast; it shows under
     // "Off Sale"; a copy of another goes out as a new product. The product page opens by clicks: the add button
-    // for a new product, a card's edit button for that product, loaded.
+    // for a new product, a card's edit button for that product, loaded and saved.
     void sellerUnpublishesAndCopiesFromTheProductsTab()
     {
         using porlu::features::seller::ProductCard;
@@ -2682,10 +2682,23 @@ private Q_SLOTS:
         QCOMPARE(product->product()->id, editedId);
         QCOMPARE(product->findChild<porlu::core::AppTextField *>(u"sellerProductTitleField"_qs)->lineEdit()->text(),
                  list->controller().products().first().title);
+        // Saved from the page as the seller would: the update goes out, the page closes and the list shows it.
         QVERIFY(m_program.letTheGuardRest());
-        QVERIFY(router.pop());
+        const qsizetype updatesBefore = sent(u"POST /api/products/update -> 200"_qs);
+        QLineEdit *priceLine =
+            product->findChild<porlu::core::AppTextField *>(u"sellerProductPriceField"_qs)->lineEdit();
+        priceLine->setFocus();
+        priceLine->selectAll();
+        QTest::keyClicks(priceLine, u"1290"_qs);
+        click(product->submitBar()->button());
+        QTRY_VERIFY2_WITH_TIMEOUT(sent(u"POST /api/products/update -> 200"_qs) > updatesBefore,
+                                  qPrintable(m_sandbox.tail()), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(list->isVisible(), 10000);
+        QCOMPARE(getJson(api + u"/products/%1"_qs.arg(editedId), QString()).value("price", 0.0), 1290.0);
+        QTRY_VERIFY_WITH_TIMEOUT(!list->controller().isLoading() && !list->controller().products().isEmpty()
+                                     && list->controller().products().first().price.toDouble() == 1290.0,
+                                 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
