@@ -5,18 +5,10 @@
 #include "features/seller/services/product_image_messages.h"
 #include "features/seller/services/seller_product_image_uploader.h"
 
-#include "core/services/file_upload_service.h"
-#include "core/services/key_value_store.h"
-#include "core/services/secure_store.h"
-#include "core/services/user_preferences.h"
-
 #include "app_localizations.h"
 #include "coro_test.h"
-#include "fake_marketplace_server.h"
 #include "localizations_scope.h"
-
-#include "porlu/api/api_client.h"
-#include "porlu/api/file_upload_api.h"
+#include "seller_upload_test_support.h"
 
 #include <QDir>
 #include <QFile>
@@ -34,17 +26,6 @@ using porlu::test::RecordedRequest;
 
 namespace {
 
-const QString kUploadToken = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiI0MiJ9.c2ln");
-
-CannedReply storedImage(const QByteArray &url)
-{
-    CannedReply reply;
-    reply.body = R"({"success":true,"message":"ok","code":"200","data":{"originalFileName":"a.png","objectName":"9",)"
-                 R"("fileSize":99,"fileUrl":")"
-                 + url + R"(","contentType":"image/png","businessType":"product","isPublic":true}})";
-    return reply;
-}
-
 CannedReply refusedImage(const QByteArray &reason)
 {
     CannedReply reply;
@@ -53,76 +34,6 @@ CannedReply refusedImage(const QByteArray &reason)
     reply.contentType = "text/plain";
     return reply;
 }
-
-// The text of each named part of a multipart body, and the file part's file name under "filename".
-QMap<QByteArray, QByteArray> multipartFields(const RecordedRequest &request)
-{
-    QMap<QByteArray, QByteArray> fields;
-    const QByteArray contentType = request.header("Content-Type");
-    QByteArray boundary = contentType.mid(contentType.indexOf("boundary=") + 9);
-    boundary.replace("\"", "");
-    const QByteArray delimiter = "--" + boundary;
-    qsizetype from = request.body.indexOf(delimiter);
-    while (from >= 0) {
-        const qsizetype next = request.body.indexOf(delimiter, from + delimiter.size());
-        if (next < 0)
-            break;
-        const QByteArray part = request.body.mid(from + delimiter.size(), next - from - delimiter.size());
-        const qsizetype nameAt = part.indexOf("name=\"");
-        const qsizetype split = part.indexOf("\r\n\r\n");
-        if (nameAt >= 0 && split >= 0) {
-            const QByteArray name = part.mid(nameAt + 6, part.indexOf('"', nameAt + 6) - nameAt - 6);
-            if (name == "file")
-                fields.insert("filename", part.mid(part.indexOf("filename=\"") + 10).split('"').first());
-            else
-                fields.insert(name, part.mid(split + 4).chopped(2));
-        }
-        from = next;
-    }
-    return fields;
-}
-
-// The upload service over the fake server, with a signed-in seller's token.
-struct UploadRig {
-    FakeMarketplaceServer server;
-    porlu::api::ApiClient client{server.baseUrl()};
-    porlu::api::FileUploadApi uploadApi{client};
-    porlu::core::MemoryKeyValueStore store;
-    porlu::core::MemorySecureStore secureStore;
-    std::unique_ptr<porlu::core::UserPreferences> preferences;
-    std::unique_ptr<FileUploadService> service;
-    QTemporaryDir dir;
-
-    UploadRig()
-    {
-        preferences = std::make_unique<porlu::core::UserPreferences>(store, secureStore, kUploadToken, std::nullopt);
-        service = std::make_unique<FileUploadService>(uploadApi, *preferences);
-    }
-
-    // A picture file: a PNG signature and then `size` bytes in all.
-    QString picture(const QString &name, qint64 size = 2048) const
-    {
-        const QString path = dir.filePath(name);
-        QDir().mkpath(QFileInfo(path).absolutePath());
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return QString();
-        QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
-        bytes.append(QByteArray(size - bytes.size(), '\0'));
-        file.write(bytes);
-        return path;
-    }
-
-    QList<RecordedRequest> uploads() const
-    {
-        QList<RecordedRequest> sent;
-        for (const RecordedRequest &request : server.requests()) {
-            if (request.path == "/files/upload")
-                sent.append(request);
-        }
-        return sent;
-    }
-};
 
 QString failureOf(const porlu::test::TaskOutcome<SellerProductImageUploadResult> &outcome)
 {
@@ -138,6 +49,10 @@ const porlu::l10n::AppLocalizations &catalogue()
 }
 
 } // namespace
+
+using UploadRig = porlu::test::SellerUploadRig;
+using porlu::test::multipartFields;
+using porlu::test::storedPicture;
 
 class SellerProductImageUploadTest : public QObject
 {
@@ -232,17 +147,17 @@ private Q_SLOTS:
     {
         UploadRig rig;
         QVERIFY(rig.server.listen());
-        rig.server.on("POST", "/files/upload", storedImage("https://cdn.example/p/1.png"));
-        SellerProductImageUploader uploader(*rig.service, u"5001"_qs);
+        rig.server.on("POST", "/files/upload", storedPicture("https://cdn.example/p/1.png"));
+        SellerProductImageUploader uploader(*rig.uploads, u"5001"_qs);
         const auto outcome = porlu::test::runTask(
             uploader.uploadMultipleWebImages({PickedImageFile::fromPath(rig.picture(u"kettle.png"_qs))}));
         QVERIFY2(outcome.ok(), qPrintable(failureOf(outcome)));
         QCOMPARE(outcome.value->uploadedUrls, QStringList{u"https://cdn.example/p/1.png"_qs});
-        QCOMPARE(rig.uploads().size(), 1);
-        const RecordedRequest request = rig.uploads().first();
+        QCOMPARE(rig.to("/files/upload").size(), 1);
+        const RecordedRequest request = rig.to("/files/upload").first();
         QCOMPARE(request.method, QByteArray("POST"));
         QVERIFY(request.header("Content-Type").startsWith("multipart/form-data"));
-        QCOMPARE(request.header("Authorization"), "Bearer " + kUploadToken.toUtf8());
+        QCOMPARE(request.header("Authorization"), "Bearer " + porlu::test::kSellerUploadToken.toUtf8());
         const auto fields = multipartFields(request);
         QCOMPARE(fields.value("filename"), QByteArray("kettle.png"));
         QCOMPARE(fields.value("businessType"), QByteArray("product"));
@@ -256,10 +171,10 @@ private Q_SLOTS:
     {
         UploadRig rig;
         QVERIFY(rig.server.listen());
-        rig.server.on("POST", "/files/upload", storedImage("https://cdn.example/p/2.png"));
+        rig.server.on("POST", "/files/upload", storedPicture("https://cdn.example/p/2.png"));
         const PickedImageFile known = PickedImageFile::fromPath(rig.picture(u"known.png"_qs, 600));
         const PickedImageFile fresh = PickedImageFile::fromPath(rig.picture(u"fresh.png"_qs, 700));
-        SellerProductImageUploader uploader(*rig.service, std::nullopt);
+        SellerProductImageUploader uploader(*rig.uploads, std::nullopt);
 
         const auto nothing = porlu::test::runTask(
             uploader.uploadNewWebImages({known}, {SellerProductImageUploader::generateFileId(known)}));
@@ -267,7 +182,7 @@ private Q_SLOTS:
         QVERIFY(!nothing.value->hasUploaded);
         QVERIFY(nothing.value->uploadedUrls.isEmpty());
         QVERIFY(nothing.value->uploadedFileIds.isEmpty());
-        QCOMPARE(rig.uploads().size(), 0);
+        QCOMPARE(rig.to("/files/upload").size(), 0);
 
         const auto one = porlu::test::runTask(
             uploader.uploadNewWebImages({known, fresh}, {SellerProductImageUploader::generateFileId(known)}));
@@ -275,9 +190,9 @@ private Q_SLOTS:
         QVERIFY(one.value->hasUploaded);
         QCOMPARE(one.value->uploadedUrls, QStringList{u"https://cdn.example/p/2.png"_qs});
         QCOMPARE(one.value->uploadedFileIds, QSet<QString>{u"fresh.png_700_png"_qs});
-        QCOMPARE(rig.uploads().size(), 1);
-        QCOMPARE(multipartFields(rig.uploads().first()).value("filename"), QByteArray("fresh.png"));
-        QVERIFY(!multipartFields(rig.uploads().first()).contains("businessId"));
+        QCOMPARE(rig.to("/files/upload").size(), 1);
+        QCOMPARE(multipartFields(rig.to("/files/upload").first()).value("filename"), QByteArray("fresh.png"));
+        QVERIFY(!multipartFields(rig.to("/files/upload").first()).contains("businessId"));
     }
 
     // One success of three is a success; the failed files are dropped without a word.
@@ -286,14 +201,14 @@ private Q_SLOTS:
         UploadRig rig;
         QVERIFY(rig.server.listen());
         rig.server.enqueue("POST", "/files/upload", refusedImage("storage busy"));
-        rig.server.enqueue("POST", "/files/upload", storedImage("https://cdn.example/p/3.png"));
+        rig.server.enqueue("POST", "/files/upload", storedPicture("https://cdn.example/p/3.png"));
         rig.server.enqueue("POST", "/files/upload", refusedImage("storage busy"));
-        SellerProductImageUploader uploader(*rig.service, std::nullopt);
+        SellerProductImageUploader uploader(*rig.uploads, std::nullopt);
         const auto outcome = porlu::test::runTask(
             uploader.uploadImages({rig.picture(u"a.png"_qs), rig.picture(u"b.png"_qs), rig.picture(u"c.png"_qs)}));
         QVERIFY2(outcome.ok(), qPrintable(failureOf(outcome)));
         QCOMPARE(outcome.value->uploadedUrls, QStringList{u"https://cdn.example/p/3.png"_qs});
-        QCOMPARE(rig.uploads().size(), 3);
+        QCOMPARE(rig.to("/files/upload").size(), 3);
     }
 
     // A batch without success is worded from its reasons, and worded again on its way out: of the image
@@ -321,14 +236,14 @@ private Q_SLOTS:
         UploadRig rig;
         QVERIFY(rig.server.listen());
         rig.server.on("POST", "/files/upload", refusedImage(reason));
-        SellerProductImageUploader uploader(*rig.service, std::nullopt);
+        SellerProductImageUploader uploader(*rig.uploads, std::nullopt);
         const QString path = rig.picture(u"refused.png"_qs);
         const auto outcome =
             picked ? porlu::test::runTask(uploader.uploadMultipleWebImages({PickedImageFile::fromPath(path)}))
                    : porlu::test::runTask(uploader.uploadImages({path, path}));
         QVERIFY(!outcome.ok());
         QCOMPARE(failureOf(outcome), message);
-        QVERIFY(!rig.uploads().isEmpty());
+        QVERIFY(!rig.to("/files/upload").isEmpty());
     }
 
     // Entries that are no absolute local paths are never read, even where such a path exists relative to the
@@ -337,43 +252,43 @@ private Q_SLOTS:
     {
         UploadRig rig;
         QVERIFY(rig.server.listen());
-        rig.server.on("POST", "/files/upload", storedImage("https://cdn.example/p/4.png"));
+        rig.server.on("POST", "/files/upload", storedPicture("https://cdn.example/p/4.png"));
         const QString previous = QDir::currentPath();
         QVERIFY(QDir::setCurrent(rig.dir.path()));
         // "https://cdn.example/x.png" read as a relative path names this file.
         rig.picture(u"https:/cdn.example/x.png"_qs);
         rig.picture(u"relative.png"_qs);
-        SellerProductImageUploader uploader(*rig.service, std::nullopt);
+        SellerProductImageUploader uploader(*rig.uploads, std::nullopt);
         const auto remoteOnly = porlu::test::runTask(uploader.uploadImages(
             {u"https://cdn.example/x.png"_qs, u"relative.png"_qs, rig.dir.filePath(u"missing.png"_qs)}));
         QVERIFY(QDir::setCurrent(previous));
         QVERIFY(remoteOnly.ok());
         QVERIFY(remoteOnly.value->uploadedUrls.isEmpty());
-        QCOMPARE(rig.uploads().size(), 0);
+        QCOMPARE(rig.to("/files/upload").size(), 0);
 
         const QString local = rig.picture(u"local.png"_qs);
         const auto mixed =
             porlu::test::runTask(uploader.uploadImages({u"https://cdn.example/x.png"_qs, local, u"temp_1.png"_qs}));
         QVERIFY(mixed.ok());
         QCOMPARE(mixed.value->uploadedUrls, QStringList{u"https://cdn.example/p/4.png"_qs});
-        QCOMPARE(rig.uploads().size(), 1);
-        QCOMPARE(multipartFields(rig.uploads().first()).value("filename"), QByteArray("local.png"));
+        QCOMPARE(rig.to("/files/upload").size(), 1);
+        QCOMPARE(multipartFields(rig.to("/files/upload").first()).value("filename"), QByteArray("local.png"));
     }
 
     void picturesWithoutAPath()
     {
         UploadRig rig;
         QVERIFY(rig.server.listen());
-        rig.server.on("POST", "/files/upload", storedImage("https://cdn.example/p/5.png"));
+        rig.server.on("POST", "/files/upload", storedPicture("https://cdn.example/p/5.png"));
         PickedImageFile bytes;
         bytes.name = u"clip.png"_qs;
         bytes.extension = u"png"_qs;
         bytes.bytes = QByteArray("\x89PNG\r\n\x1a\n", 8) + QByteArray(100, 'x');
         bytes.size = bytes.bytes->size();
-        SellerProductImageUploader uploader(*rig.service, std::nullopt);
+        SellerProductImageUploader uploader(*rig.uploads, std::nullopt);
         const auto outcome = porlu::test::runTask(uploader.uploadMultipleWebImages({bytes}));
         QVERIFY2(outcome.ok(), qPrintable(failureOf(outcome)));
-        QCOMPARE(multipartFields(rig.uploads().first()).value("filename"), QByteArray("clip.png"));
+        QCOMPARE(multipartFields(rig.to("/files/upload").first()).value("filename"), QByteArray("clip.png"));
     }
 };
 

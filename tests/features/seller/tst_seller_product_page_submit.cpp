@@ -7,21 +7,14 @@
 #include "features/seller/presentation/product/seller_product_page.h"
 #include "features/seller/services/seller_product_submitter.h"
 
-#include "core/services/file_upload_service.h"
-#include "core/services/key_value_store.h"
-#include "core/services/secure_store.h"
-#include "core/services/user_preferences.h"
-
 #include "app_localizations.h"
 #include "coro_test.h"
-#include "fake_marketplace_server.h"
 #include "localizations_scope.h"
 #include "product_form_record_fixtures.h"
+#include "seller_upload_test_support.h"
 #include "wire_fixtures.h"
 
 #include "porlu/api/api/products_api.h"
-#include "porlu/api/api_client.h"
-#include "porlu/api/file_upload_api.h"
 #include "porlu/api/json_parse.h"
 
 #include <QDir>
@@ -37,7 +30,9 @@ using namespace porlu::features::seller;
 using porlu::api::Json;
 using porlu::api::ProductCreateParam;
 using porlu::test::CannedReply;
+using porlu::test::multipartFields;
 using porlu::test::RecordedRequest;
+using porlu::test::storedPicture;
 
 // Two JSON values equal as JSON (a number equal whatever its kind); a failure prints both.
 #define JSON_COMPARE(actual, expected)                                                                                 \
@@ -49,17 +44,6 @@ using porlu::test::RecordedRequest;
 
 namespace {
 
-const QString kSellerToken = QStringLiteral("eyJhbGciOiJIUzI1NiJ9.eyJzdWIiOiI0MiJ9.c2ln");
-
-CannedReply storedPicture(const QByteArray &url)
-{
-    CannedReply reply;
-    reply.body = R"({"success":true,"message":"ok","code":"200","data":{"originalFileName":"a.png","objectName":"9",)"
-                 R"("fileSize":99,"fileUrl":")"
-                 + url + R"(","contentType":"image/png","businessType":"product","isPublic":true}})";
-    return reply;
-}
-
 CannedReply cannedAnswer(int status, QByteArray body, QByteArray contentType = "application/json")
 {
     CannedReply reply;
@@ -69,80 +53,15 @@ CannedReply cannedAnswer(int status, QByteArray body, QByteArray contentType = "
     return reply;
 }
 
-// The named text parts of a multipart body, and the file part's file name under "filename".
-QMap<QByteArray, QByteArray> uploadParts(const RecordedRequest &request)
-{
-    QMap<QByteArray, QByteArray> fields;
-    const QByteArray contentType = request.header("Content-Type");
-    QByteArray boundary = contentType.mid(contentType.indexOf("boundary=") + 9);
-    boundary.replace("\"", "");
-    const QByteArray delimiter = "--" + boundary;
-    qsizetype from = request.body.indexOf(delimiter);
-    while (from >= 0) {
-        const qsizetype next = request.body.indexOf(delimiter, from + delimiter.size());
-        if (next < 0)
-            break;
-        const QByteArray part = request.body.mid(from + delimiter.size(), next - from - delimiter.size());
-        const qsizetype nameAt = part.indexOf("name=\"");
-        const qsizetype split = part.indexOf("\r\n\r\n");
-        if (nameAt >= 0 && split >= 0) {
-            const QByteArray name = part.mid(nameAt + 6, part.indexOf('"', nameAt + 6) - nameAt - 6);
-            if (name == "file")
-                fields.insert("filename", part.mid(part.indexOf("filename=\"") + 10).split('"').first());
-            else
-                fields.insert(name, part.mid(split + 4).chopped(2));
-        }
-        from = next;
-    }
-    return fields;
-}
-
 // The fake server behind the products endpoints and the upload service of a signed-in seller.
-struct SubmitRig {
-    porlu::test::FakeMarketplaceServer server;
-    porlu::api::ApiClient client{server.baseUrl()};
+struct SubmitRig : porlu::test::SellerUploadRig {
     porlu::api::ProductsApi products{client};
-    porlu::api::FileUploadApi uploadApi{client};
-    porlu::core::MemoryKeyValueStore store;
-    porlu::core::MemorySecureStore secureStore;
-    std::unique_ptr<porlu::core::UserPreferences> preferences;
-    std::unique_ptr<porlu::core::FileUploadService> uploads;
-    QTemporaryDir dir;
-
-    SubmitRig()
-    {
-        preferences = std::make_unique<porlu::core::UserPreferences>(store, secureStore, kSellerToken, std::nullopt);
-        uploads = std::make_unique<porlu::core::FileUploadService>(uploadApi, *preferences);
-    }
-
-    // A picture file: a PNG signature and then zeros.
-    QString picture(const QString &name) const
-    {
-        const QString path = dir.filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly))
-            return QString();
-        QByteArray bytes("\x89PNG\r\n\x1a\n", 8);
-        bytes.append(QByteArray(512, '\0'));
-        file.write(bytes);
-        return path;
-    }
 
     porlu::test::TaskOutcome<void> submit(SellerProductSubmission submission)
     {
         SellerProductSubmitter submitter(products, SellerProductImageUploader(*uploads, submission.productId),
                                          porlu::l10n::catalogue());
         return porlu::test::runTask(submitter.submit(std::move(submission)));
-    }
-
-    QList<RecordedRequest> to(const QByteArray &path) const
-    {
-        QList<RecordedRequest> found;
-        for (const RecordedRequest &request : server.requests()) {
-            if (request.path == path)
-                found.append(request);
-        }
-        return found;
     }
 
     Json lastBody(const QByteArray &path) const
@@ -414,14 +333,14 @@ private Q_SLOTS:
         QVERIFY(rig.submit(submission).ok());
         const QList<RecordedRequest> sent = rig.to("/files/upload");
         QCOMPARE(sent.size(), 1);
-        const QMap<QByteArray, QByteArray> parts = uploadParts(sent.first());
+        const QMap<QByteArray, QByteArray> parts = multipartFields(sent.first());
         QCOMPARE(parts.value("filename"), QByteArray("picked.png"));
         QCOMPARE(parts.value("businessType"), QByteArray("product"));
         QCOMPARE(parts.value("businessId"), QByteArray("5001"));
         QCOMPARE(parts.value("description"), QByteArray("Product image"));
         QCOMPARE(parts.value("tags"), QByteArray("product,image"));
         QCOMPARE(parts.value("isPublic"), QByteArray("true"));
-        QCOMPARE(sent.first().header("Authorization"), "Bearer " + kSellerToken.toUtf8());
+        QCOMPARE(sent.first().header("Authorization"), "Bearer " + porlu::test::kSellerUploadToken.toUtf8());
         QCOMPARE(texts(rig.lastBody("/products/update")["imageUrls"]),
                  (QStringList{secret, secretUrl, u"https://cdn.example/picked.png"_qs}));
     }
