@@ -22,6 +22,8 @@
 #include <QDir>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -155,6 +157,37 @@ private Q_SLOTS:
         QVERIFY(!page);
         QVERIFY(window.routerView()->currentPage());
         QVERIFY(qApp->styleSheet() != sheet);
+    }
+
+    void aNewThemeKeepsTheShownPageWhereItWasScrolled()
+    {
+        AppWidget &window = open();
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        auto &preferences = ServiceLocator::instance().get<UserPreferences>();
+        // A page rebuilt from nothing, as every page is for a new look.
+        auto pushed = router.pushPage(
+            [](AppRouter &, quint64, QWidget *parent) -> QWidget * {
+                auto *area = new QScrollArea(parent);
+                area->setObjectName(u"tallPageScroll"_qs);
+                auto *content = new QWidget;
+                content->setMinimumHeight(4000);
+                area->setWidget(content);
+                return area;
+            },
+            u"tallPage"_qs);
+        QAbstractScrollArea *area = nullptr;
+        QTRY_VERIFY((area = qobject_cast<QAbstractScrollArea *>(window.routerView()->currentPage()))
+                    && area->isVisible());
+        QTRY_VERIFY(area->verticalScrollBar()->maximum() > 1000);
+        area->verticalScrollBar()->setValue(900);
+        QPointer<QWidget> before = area;
+        QVERIFY(runTask(preferences.setSystemTheme(false)).ok());
+        QVERIFY(runTask(preferences.setDarkMode(!window.isDarkApplied())).ok());
+        QTRY_VERIFY(!window.isAppearancePending());
+        QVERIFY(!before);
+        auto *rebuilt = qobject_cast<QAbstractScrollArea *>(window.routerView()->currentPage());
+        QVERIFY(rebuilt);
+        QTRY_COMPARE(rebuilt->verticalScrollBar()->value(), 900);
     }
 
     void theWindowKeepsItsOwnMinimum()

@@ -6,10 +6,14 @@
 #include "core/router/page_registry.h"
 #include "core/utils/logger_config.h"
 
+#include <QAbstractScrollArea>
 #include <QLabel>
 #include <QLayout>
+#include <QScrollBar>
 #include <QSet>
 #include <QTimer>
+
+#include <utility>
 
 namespace porlu::core {
 
@@ -20,6 +24,15 @@ QSet<QString> &loadedModules()
 {
     static QSet<QString> loaded;
     return loaded;
+}
+
+// The page's scroll areas, the page itself among them when it is one.
+QList<QAbstractScrollArea *> scrollAreasOf(QWidget *page)
+{
+    QList<QAbstractScrollArea *> areas = page->findChildren<QAbstractScrollArea *>();
+    if (auto *own = qobject_cast<QAbstractScrollArea *>(page))
+        areas.prepend(own);
+    return areas;
 }
 
 } // namespace
@@ -91,6 +104,13 @@ void RouterView::finishDeferred(quint64 entryId)
 void RouterView::releasePages()
 {
     m_holding = true;
+    m_releasedScroll.clear();
+    if (QWidget *shown = currentPage()) {
+        for (QAbstractScrollArea *area : scrollAreasOf(shown)) {
+            if (!area->objectName().isEmpty() && area->isVisible() && area->verticalScrollBar()->value() > 0)
+                m_releasedScroll.insert(area->objectName(), area->verticalScrollBar()->value());
+        }
+    }
     for (auto it = m_pages.begin(); it != m_pages.end();) {
         QWidget *page = it.value();
         if (auto *follower = dynamic_cast<AppearanceFollower *>(page)) {
@@ -112,6 +132,34 @@ void RouterView::restorePages()
 {
     m_holding = false;
     sync();
+    if (m_releasedScroll.isEmpty())
+        return;
+    // A user who changed the theme halfway down a page stays where they were: the rebuilt page's areas of the same
+    // name scroll back as soon as their content is tall enough, within the first second.
+    QTimer::singleShot(0, this, [this, scroll = std::exchange(m_releasedScroll, {})] {
+        QWidget *shown = currentPage();
+        if (!shown)
+            return;
+        for (QAbstractScrollArea *area : scrollAreasOf(shown)) {
+            const auto found = scroll.constFind(area->objectName());
+            if (found == scroll.constEnd())
+                continue;
+            QScrollBar *bar = area->verticalScrollBar();
+            const int wanted = *found;
+            if (bar->maximum() >= wanted) {
+                bar->setValue(wanted);
+                continue;
+            }
+            auto *waiting = new QObject(bar);
+            connect(bar, &QScrollBar::rangeChanged, waiting, [bar, wanted, waiting](int, int maximum) {
+                if (maximum < wanted)
+                    return;
+                bar->setValue(wanted);
+                waiting->deleteLater();
+            });
+            QTimer::singleShot(1000, waiting, &QObject::deleteLater);
+        }
+    });
 }
 
 void RouterView::sync()

@@ -43,6 +43,8 @@ private:
     QHash<quint64, QPointer<QWidget>> m_pages;
     // Pages that follow a new look themselves and were released, restored when next on top.
     QSet<quint64> m_released;
+    // Where the shown page's named scroll areas stood when the pages were released for a new appearance.
+    QHash<QString, int> m_releasedScroll;
     bool m_holding = false;
 };
 
