@@ -50,10 +50,7 @@ public:
     }
 
 private:
-    static QCoro::Task<std::optional<QueryDateSpan>> answerWith(std::optional<QueryDateSpan> span)
-    {
-        co_return span;
-    }
+    static QCoro::Task<std::optional<QueryDateSpan>> answerWith(std::optional<QueryDateSpan> span) { co_return span; }
 };
 
 QList<QWidget *> twoTextFields(QStringList *typed)
@@ -110,7 +107,8 @@ private Q_SLOTS:
         QStringList typed;
         QList<QWidget *> fields = twoTextFields(&typed);
         auto *export_ = new QPushButton(u"Export"_qs);
-        QueryFormBar bar(fields, [] {}, [] {}, {export_}, stackOnNarrow);
+        QueryFormBar bar(
+            fields, [] {}, [] {}, {export_}, stackOnNarrow);
         bar.resize(width, 300);
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
@@ -152,7 +150,8 @@ private Q_SLOTS:
     void noDividerWithoutActions()
     {
         QStringList typed;
-        QueryFormBar bar(twoTextFields(&typed), [] {}, [] {});
+        QueryFormBar bar(
+            twoTextFields(&typed), [] {}, [] {});
         bar.resize(1000, 200);
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
@@ -166,7 +165,8 @@ private Q_SLOTS:
         int searches = 0;
         int clears = 0;
         QStringList typed;
-        QueryFormBar bar(twoTextFields(&typed), [&searches] { ++searches; }, [&clears] { ++clears; });
+        QueryFormBar bar(
+            twoTextFields(&typed), [&searches] { ++searches; }, [&clears] { ++clears; });
         bar.resize(1000, 200);
         bar.show();
         QVERIFY(QTest::qWaitForWindowExposed(&bar));
@@ -249,9 +249,8 @@ private Q_SLOTS:
         QFETCH(bool, given);
         int submits = 0;
         QStringList typed;
-        QueryTextFieldSettings settings{.label = u"Name"_qs,
-                                        .onChanged = [&typed](const QString &text) { typed.append(text); },
-                                        .hint = {}};
+        QueryTextFieldSettings settings{
+            .label = u"Name"_qs, .onChanged = [&typed](const QString &text) { typed.append(text); }, .hint = {}};
         if (given)
             settings.onSubmitted = [&submits] { ++submits; };
         TextInputField field(settings);
@@ -266,8 +265,7 @@ private Q_SLOTS:
     void statusFieldShowsTheHintForAValueOutsideItsOptions()
     {
         QStringList chosen;
-        const QList<std::pair<QString, QString>> options = {{u"PENDING"_qs, u"待處理"_qs},
-                                                            {u"DONE"_qs, u"已完成"_qs}};
+        const QList<std::pair<QString, QString>> options = {{u"PENDING"_qs, u"待處理"_qs}, {u"DONE"_qs, u"已完成"_qs}};
         StatusDropdownField *field = QueryFieldBuilder::buildStatusField<QString>(
             {.label = u"Status"_qs,
              .value = u"全部"_qs,
@@ -351,10 +349,10 @@ private Q_SLOTS:
         QFETCH(QString, preset);
         QFETCH(QDate, first);
         std::vector<DateCall> calls;
-        DateRangePickerField field({.label = u"Created"_qs,
-                                    .onChanged = [&calls](const QDateTime &start, const QDateTime &end) {
-                                        calls.push_back({start, end});
-                                    }});
+        DateRangePickerField field(
+            {.label = u"Created"_qs, .onChanged = [&calls](const QDateTime &start, const QDateTime &end) {
+                 calls.push_back({start, end});
+             }});
         field.setClock([today] { return at(today, 14, 37, 5); });
         field.show();
         QVERIFY(QTest::qWaitForWindowExposed(&field));
@@ -369,8 +367,8 @@ private Q_SLOTS:
     void presetMenuOpensFromTheKeyboardAndADismissChangesNothing()
     {
         int calls = 0;
-        DateRangePickerField field({.label = u"Created"_qs,
-                                    .onChanged = [&calls](const QDateTime &, const QDateTime &) { ++calls; }});
+        DateRangePickerField field(
+            {.label = u"Created"_qs, .onChanged = [&calls](const QDateTime &, const QDateTime &) { ++calls; }});
         field.show();
         QVERIFY(QTest::qWaitForWindowExposed(&field));
         field.button()->setFocus();
@@ -430,10 +428,10 @@ private Q_SLOTS:
     {
         std::vector<DateCall> calls;
         const QDate today(2024, 5, 15);
-        DateRangePickerField field({.label = u"Created"_qs,
-                                    .onChanged = [&calls](const QDateTime &start, const QDateTime &end) {
-                                        calls.push_back({start, end});
-                                    }});
+        DateRangePickerField field(
+            {.label = u"Created"_qs, .onChanged = [&calls](const QDateTime &start, const QDateTime &end) {
+                 calls.push_back({start, end});
+             }});
         field.setClock([today] { return at(today, 9, 0, 0); });
         field.show();
         QVERIFY(QTest::qWaitForWindowExposed(&field));
@@ -472,7 +470,8 @@ private Q_SLOTS:
         DateRangePickerField plain({.label = u"Created"_qs, .startDate = start, .endDate = end});
         QCOMPARE(plain.button()->text(), u"2024-06-03 00:00:00 ~ 2024-06-05 23:59:59"_qs);
 
-        DateRangePickerField field({.label = u"Created"_qs, .hintText = u"Any time"_qs, .dateFormat = u"yyyy/MM/dd"_qs});
+        DateRangePickerField field(
+            {.label = u"Created"_qs, .hintText = u"Any time"_qs, .dateFormat = u"yyyy/MM/dd"_qs});
         QCOMPARE(field.button()->text(), u"Any time"_qs);
         field.rebuild({.label = u"Created"_qs, .startDate = start, .endDate = end, .dateFormat = u"dd.MM.yyyy"_qs});
         QCOMPARE(field.dateFormat(), u"yyyy/MM/dd"_qs);
@@ -504,9 +503,10 @@ private Q_SLOTS:
         window.resize(width, 420);
         auto *column = new QVBoxLayout(&window);
         QList<QWidget *> fields;
-        fields << QueryFieldBuilder::buildTextField(
-            {.label = u"Order number"_qs, .value = u"PO-1024"_qs, .onChanged = [](const QString &) {},
-             .hint = u"Order number"_qs});
+        fields << QueryFieldBuilder::buildTextField({.label = u"Order number"_qs,
+                                                     .value = u"PO-1024"_qs,
+                                                     .onChanged = [](const QString &) {},
+                                                     .hint = u"Order number"_qs});
         fields << QueryFieldBuilder::buildStatusField<QString>(
             {.label = u"Status"_qs,
              .value = u"PENDING"_qs,
@@ -518,16 +518,16 @@ private Q_SLOTS:
         fields << QueryFieldBuilder::buildDateRangeField({.label = u"Created"_qs,
                                                           .startDate = at(QDate(2024, 5, 1), 0, 0, 0),
                                                           .endDate = at(QDate(2024, 5, 15), 23, 59, 59)});
-        auto *bar = new QueryFormBar(fields, [] {}, [] {}, {core::makeOutlinedButton(u"Export"_qs, &window)},
-                                     stackOnNarrow, &window);
+        auto *bar = new QueryFormBar(
+            fields, [] {}, [] {}, {core::makeOutlinedButton(u"Export"_qs, &window)}, stackOnNarrow, &window);
         column->addWidget(bar);
         column->addStretch(1);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
-        QTRY_COMPARE(bar->currentLayout(), width > QueryFormBar::kNarrowWidth
-                                               ? QueryFormBar::Layout::wide
-                                               : (stackOnNarrow ? QueryFormBar::Layout::stacked
-                                                                : QueryFormBar::Layout::scrolling));
+        QTRY_COMPARE(bar->currentLayout(),
+                     width > QueryFormBar::kNarrowWidth
+                         ? QueryFormBar::Layout::wide
+                         : (stackOnNarrow ? QueryFormBar::Layout::stacked : QueryFormBar::Layout::scrolling));
         QVERIFY(core::kitIconExists(u"date_range"_qs));
         QVERIFY(AdminHarness::render(&window, u"admin_query_bar_%1_%2%3"_qs.arg(width)
                                                   .arg(dark ? u"dark"_qs : u"light"_qs)

@@ -120,7 +120,8 @@ void AdminDialogFrame::updateConfirm()
 
 QCoro::Task<> AdminDialogFrame::confirmed()
 {
-    const Outcome<bool> outcome = co_await m_actions.guard(attempt(runAction()));
+    QCoro::Task<bool> work = runAction();
+    const Outcome<bool> outcome = co_await m_actions.guard(attempt(std::move(work)));
     m_running = false;
     updateConfirm();
     if (!outcome) {
@@ -162,8 +163,7 @@ AdminReasonDialog::AdminReasonDialog(AdminReasonSettings settings)
     }
     if (!m_settings.label.isEmpty()) {
         body()->addWidget(makePlainLabel(
-            m_settings.label, themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant),
-            this));
+            m_settings.label, themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), this));
     }
     m_editor = new QPlainTextEdit(this);
     m_editor->setObjectName(u"adminReasonDialogEditor"_qs);
@@ -279,15 +279,15 @@ QCoro::Task<bool> showAdminConfirmDialog(AdminConfirmSettings settings)
 QCoro::Task<std::optional<QString>> showAdminReasonDialog(AdminReasonSettings settings)
 {
     auto *dialog = new AdminReasonDialog(std::move(settings));
-    co_return co_await awaitAdminDialog<QString>(dialog,
-                                                 [dialog]() -> std::optional<QString> { return dialog->confirmedReason(); });
+    co_return co_await awaitAdminDialog<QString>(
+        dialog, [dialog]() -> std::optional<QString> { return dialog->confirmedReason(); });
 }
 
 QCoro::Task<std::optional<QVariant>> showAdminChoiceDialog(AdminChoiceSettings settings)
 {
     auto *dialog = new AdminChoiceDialog(std::move(settings));
-    co_return co_await awaitAdminDialog<QVariant>(dialog,
-                                                  [dialog]() -> std::optional<QVariant> { return dialog->confirmedValue(); });
+    co_return co_await awaitAdminDialog<QVariant>(
+        dialog, [dialog]() -> std::optional<QVariant> { return dialog->confirmedValue(); });
 }
 
 } // namespace porlu::features::admin

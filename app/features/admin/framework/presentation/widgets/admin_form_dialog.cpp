@@ -109,11 +109,8 @@ protected:
         case QEvent::Wheel:
         case QEvent::KeyPress:
         case QEvent::KeyRelease:
-        case QEvent::ShortcutOverride:
-            event->accept();
-            return true;
-        default:
-            return QWidget::event(event);
+        case QEvent::ShortcutOverride: event->accept(); return true;
+        default: return QWidget::event(event);
         }
     }
 };
@@ -138,9 +135,9 @@ public:
         auto *column = new QVBoxLayout(this);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
-        column->addWidget(makePlainLabel(
-            requiredLabel(field),
-            themeTextStyle(parent, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), this));
+        column->addWidget(
+            makePlainLabel(requiredLabel(field),
+                           themeTextStyle(parent, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), this));
         auto *box = new RoundedPanel(withOpacity(scheme.onSurface, 0.04), scheme.outline, 8, this);
         auto *row = new QHBoxLayout(box);
         row->setContentsMargins(12, 6, 12, 6);
@@ -148,6 +145,7 @@ public:
         m_combo = new QComboBox(box);
         m_combo->setObjectName(u"formDropdownBox_"_qs + field.key);
         m_combo->setEnabled(!field.readOnly);
+        m_combo->setFrame(false);
         for (const FormMenuItem &item : field.items)
             m_combo->addItem(item.text, item.value);
         m_combo->setCurrentIndex(-1);
@@ -161,8 +159,8 @@ public:
         if (field.isRequired)
             row->addWidget(requiredStar(box));
         column->addWidget(box);
-        m_error = makePlainLabel(QString(), themeTextStyle(parent, TextStyle::bodySmall, std::nullopt, scheme.error),
-                                 this);
+        m_error =
+            makePlainLabel(QString(), themeTextStyle(parent, TextStyle::bodySmall, std::nullopt, scheme.error), this);
         m_error->setObjectName(u"formDropdownError"_qs);
         m_error->hide();
         column->addWidget(m_error);
@@ -362,13 +360,11 @@ FormDialog::FormDialog(FormDialogSettings settings)
         switch (field.type) {
         case FieldType::text:
             // Callers pass texts; anything else is not taken as one.
-            m_data.controllers.insert(field.key, std::make_shared<FormTextController>(
-                                                     initial.typeId() == QMetaType::QString ? initial.toString()
-                                                                                            : QString()));
+            m_data.controllers.insert(field.key,
+                                      std::make_shared<FormTextController>(
+                                          initial.typeId() == QMetaType::QString ? initial.toString() : QString()));
             break;
-        case FieldType::dropdown:
-            m_data.otherValues.insert(field.key, initial);
-            break;
+        case FieldType::dropdown: m_data.otherValues.insert(field.key, initial); break;
         case FieldType::shippingCompanies: {
             FormCheckboxMap ticks = settings.initialValues.value(checkboxKey(field.key)).value<FormCheckboxMap>();
             for (const QString &company : formShippingCompanyKeys()) {
@@ -415,6 +411,9 @@ void FormDialog::build(const QString &titleText)
     m_scroller->setFrameShape(QFrame::NoFrame);
     m_scroller->setWidgetResizable(true);
     m_scroller->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The fields sit on the dialog's own background.
+    m_scroller->setStyleSheet(u"QScrollArea { background: transparent; }"_qs);
+    m_scroller->viewport()->setAutoFillBackground(false);
     auto *form = new QWidget(m_scroller);
     form->setObjectName(u"formDialogFields"_qs);
     auto *column = new QVBoxLayout(form);
@@ -424,9 +423,8 @@ void FormDialog::build(const QString &titleText)
     // Groups in the order of their first fields; untitled fields form one group too.
     QList<std::optional<QString>> groups;
     for (const FormFieldConfig &field : std::as_const(m_fields)) {
-        const std::optional<QString> group = field.groupTitle.value_or(QString()).isEmpty()
-                                                  ? std::nullopt
-                                                  : field.groupTitle;
+        const std::optional<QString> group =
+            field.groupTitle.value_or(QString()).isEmpty() ? std::nullopt : field.groupTitle;
         if (!groups.contains(group))
             groups.append(group);
     }
@@ -470,6 +468,8 @@ void FormDialog::build(const QString &titleText)
     }
     column->addStretch(1);
     m_scroller->setWidget(form);
+    // setWidget fills the widget's background; the fields sit on the dialog's.
+    form->setAutoFillBackground(false);
     contentColumn->addWidget(m_scroller);
     m_overlay = new FormBusyOverlay(m_content);
     m_overlay->hide();
@@ -493,7 +493,7 @@ void FormDialog::build(const QString &titleText)
     QWidget *window = m_context ? m_context->window() : nullptr;
     const QSize area = window ? window->size() : QSize(1280, 800);
     const int width = area.width() < kFormNarrowWindow ? qMax(240, area.width() - 32) : kFormWideWidth;
-    m_content->setFixedSize(width, qMax(200, int(area.height() * 0.7)));
+    m_content->setFixedSize(width, qMax(200, qRound(area.height() * 0.7)));
 }
 
 void FormDialog::addField(const FormFieldConfig &field, QWidget *parent, QVBoxLayout *column)
@@ -531,15 +531,12 @@ void FormDialog::addField(const FormFieldConfig &field, QWidget *parent, QVBoxLa
     }
     case FieldType::dropdown: {
         auto *dropdown = new FormDropdownView(field, m_data.otherValues.value(field.key), parent);
-        connect(dropdown->combo(), &QComboBox::activated, this, [this, key = field.key, dropdown] {
-            m_data.otherValues.insert(key, dropdown->value());
-        });
+        connect(dropdown->combo(), &QComboBox::activated, this,
+                [this, key = field.key, dropdown] { m_data.otherValues.insert(key, dropdown->value()); });
         view = dropdown;
         break;
     }
-    case FieldType::shippingCompanies:
-        view = new FormShippingCompaniesView(field, m_data, parent);
-        break;
+    case FieldType::shippingCompanies: view = new FormShippingCompaniesView(field, m_data, parent); break;
     }
     m_views.insert(field.key, view);
     m_order.append(field.key);
@@ -628,7 +625,9 @@ QCoro::Task<> FormDialog::submit()
     // The action and the values travel by value: the action may outlive this dialog.
     const FormSubmit action = m_onSubmit;
     const FormStateData data = m_data;
-    const Outcome<void> outcome = co_await m_actions.guard(attempt(action ? action(data) : noFormSubmit()));
+    // Made before the await: g++ 12 destroys a conditional's temporary inside a co_await twice.
+    QCoro::Task<> work = action ? action(data) : noFormSubmit();
+    const Outcome<void> outcome = co_await m_actions.guard(attempt(std::move(work)));
     // Here the dialog still lives; a dialog closed meanwhile (its page went) takes the answer quietly.
     if (!isVisible())
         co_return;

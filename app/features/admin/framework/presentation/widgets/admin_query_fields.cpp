@@ -30,15 +30,11 @@ constexpr int kQueryComboWidth = 200;
 Qt::InputMethodHints queryInputHints(KeyboardType type)
 {
     switch (type) {
-    case KeyboardType::number:
-        return Qt::ImhFormattedNumbersOnly;
-    case KeyboardType::email:
-        return Qt::ImhEmailCharactersOnly;
-    case KeyboardType::phone:
-        return Qt::ImhDialableCharactersOnly;
+    case KeyboardType::number: return Qt::ImhFormattedNumbersOnly;
+    case KeyboardType::email: return Qt::ImhEmailCharactersOnly;
+    case KeyboardType::phone: return Qt::ImhDialableCharactersOnly;
     case KeyboardType::text:
-    case KeyboardType::multiline:
-        break;
+    case KeyboardType::multiline: break;
     }
     return Qt::ImhNone;
 }
@@ -343,17 +339,10 @@ std::pair<QDateTime, QDateTime> queryPresetRange(QueryDatePreset preset, const Q
     const QDate today = now.toLocalTime().date();
     QDate first = today;
     switch (preset) {
-    case QueryDatePreset::today:
-        break;
-    case QueryDatePreset::thisWeek:
-        first = today.addDays(-(today.dayOfWeek() - 1));
-        break;
-    case QueryDatePreset::thisMonth:
-        first = QDate(today.year(), today.month(), 1);
-        break;
-    case QueryDatePreset::last30Days:
-        first = today.addDays(-30);
-        break;
+    case QueryDatePreset::today: break;
+    case QueryDatePreset::thisWeek: first = today.addDays(-(today.dayOfWeek() - 1)); break;
+    case QueryDatePreset::thisMonth: first = QDate(today.year(), today.month(), 1); break;
+    case QueryDatePreset::last30Days: first = today.addDays(-30); break;
     }
     return {queryDayStart(first), queryDayEnd(today)};
 }
@@ -447,8 +436,9 @@ QCoro::Task<> DateRangePickerField::chooseCustom()
     if (m_settings.startDate && m_settings.endDate)
         initial = QueryDateSpan{m_settings.startDate->toLocalTime().date(), m_settings.endDate->toLocalTime().date()};
     const std::shared_ptr<IDateRangePicker> picker = m_picker;
-    const std::optional<QueryDateSpan> span = co_await m_actions.guard(
-        picker->pickDateRange(this, today.addDays(-kSpanBackDays), today.addDays(kSpanAheadDays), initial));
+    QCoro::Task<std::optional<QueryDateSpan>> asked =
+        picker->pickDateRange(this, today.addDays(-kSpanBackDays), today.addDays(kSpanAheadDays), initial);
+    const std::optional<QueryDateSpan> span = co_await m_actions.guard(std::move(asked));
     if (!span || !m_settings.onChanged)
         co_return;
     const auto [start, end] = queryDaySpanRange(*span);

@@ -244,7 +244,7 @@ struct QueryDateRangeSettings {
     std::optional<QDateTime> startDate;
     std::optional<QDateTime> endDate;
     std::function<void(const QDateTime &start, const QDateTime &end)> onChanged;
-    std::optional<QString> hintText;  // none: "Select a date range"
+    std::optional<QString> hintText;   // none: "Select a date range"
     std::optional<QString> dateFormat; // none: "yyyy-MM-dd HH:mm:ss"; fixed when the field is created
 };
 

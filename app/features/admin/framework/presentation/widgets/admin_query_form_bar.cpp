@@ -134,8 +134,8 @@ void QueryFormBar::arrange(Layout layout)
 
     const AppColorScheme &scheme = kitScheme(this);
     const auto makeBox = [this, &scheme] {
-        auto *box = new RoundedPanel(withOpacity(scheme.primary, kitIsDark(this) ? 0.08 : 0.03),
-                                     scheme.outlineVariant, 12, this);
+        auto *box = new RoundedPanel(withOpacity(scheme.primary, kitIsDark(this) ? 0.08 : 0.03), scheme.outlineVariant,
+                                     12, this);
         box->setObjectName(u"queryFormBarBox"_qs);
         return box;
     };
@@ -221,6 +221,8 @@ void QueryFormBar::arrange(Layout layout)
         }
         row->addStretch(1);
         scroller->setWidget(line);
+        scroller->viewport()->setAutoFillBackground(false);
+        line->setAutoFillBackground(false);
         scroller->setFixedHeight(line->sizeHint().height() + scroller->horizontalScrollBar()->sizeHint().height());
         m_container = scroller;
     }
