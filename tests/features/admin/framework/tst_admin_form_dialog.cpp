@@ -5,6 +5,7 @@
 
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 #include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
+#include "features/admin/framework/utils/admin_number_text.h"
 
 #include "core/async/completer.h"
 #include "core/async/detached_task.h"
@@ -283,6 +284,50 @@ private Q_SLOTS:
         QCOMPARE(held->received->get(u"title"_qs), u" Tea"_qs);
         QCOMPARE(held->received->get(u"brand"_qs), QString());
         QCOMPARE(held->received->get(u"missing"_qs), QString());
+        held->end.complete(SubmitEnd::success);
+        QTRY_VERIFY(closed->done);
+    }
+
+    // The form hands over the text as typed; a page's number check goes through the shared reader.
+    void numberFieldCheckedByTheSharedReader_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("NaN") << u"NaN"_qs << false;
+        QTest::newRow("Infinity") << u"Infinity"_qs << false;
+        QTest::newRow("exponent") << u"1e3"_qs << false;
+        QTest::newRow("blank") << u"  "_qs << false;
+        QTest::newRow("decimal") << u" 12.50"_qs << true;
+    }
+    void numberFieldCheckedByTheSharedReader()
+    {
+        QFETCH(QString, typed);
+        QFETCH(bool, accepted);
+        auto held = std::make_shared<HeldSubmit>();
+        auto closed = std::make_shared<Closed>();
+        const auto price = [](const QVariant &value) -> std::optional<QString> {
+            if (!readAdminDecimal(value.toString()))
+                return u"請輸入有效的價格"_qs;
+            return std::nullopt;
+        };
+        core::startDetached(
+            awaitForm({.context = &m_window,
+                       .title = u"Edit"_qs,
+                       .fields = {{.key = u"price"_qs, .label = u"Price"_qs, .validator = price, .isRequired = true}},
+                       .onSubmit = heldAction(held)},
+                      closed),
+            u"test form"_qs);
+        FormDialog *dialog = openDialog<FormDialog>(&m_window);
+        QVERIFY(dialog);
+        QTest::keyClicks(dialog->textField(u"price"_qs)->lineEdit(), typed);
+        QTest::mouseClick(dialog->saveButton(), Qt::LeftButton);
+        if (!accepted) {
+            QCOMPARE(held->calls, 0);
+            QCOMPARE(dialog->textField(u"price"_qs)->errorText(), std::optional<QString>(u"請輸入有效的價格"_qs));
+            return;
+        }
+        QTRY_COMPARE(held->calls, 1);
+        QCOMPARE(held->received->get(u"price"_qs), typed);
         held->end.complete(SubmitEnd::success);
         QTRY_VERIFY(closed->done);
     }

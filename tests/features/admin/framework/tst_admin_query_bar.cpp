@@ -179,6 +179,13 @@ private Q_SLOTS:
         QCOMPARE(searches, 1);
         QCOMPARE(clears, 1);
         QVERIFY(typed.isEmpty());
+
+        // The buttons follow the program's language.
+        l10n::LocalizationsScope::instance().setLocale(u"th"_qs);
+        QCOMPARE(bar.searchButton()->text(), u"ค้นหา"_qs);
+        QCOMPARE(bar.clearButton()->text(), u"ล้าง"_qs);
+        l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
+        QCOMPARE(bar.searchButton()->text(), u"Search"_qs);
     }
 
     void textFieldResetAndRebuild()
@@ -461,6 +468,25 @@ private Q_SLOTS:
         QTest::mouseClick(dialog->cancelButton(), Qt::LeftButton);
         QTRY_VERIFY(!field.findChild<DateRangeDialog *>());
         QCOMPARE(calls.size(), size_t(1));
+    }
+
+    void rendersTheCalendarPicker_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void rendersTheCalendarPicker()
+    {
+        QFETCH(bool, dark);
+        AdminHarness::useTheme(dark);
+        DateRangeDialog dialog(QDate(2020, 1, 1), QDate(2025, 12, 31),
+                               QueryDateSpan{QDate(2024, 6, 3), QDate(2024, 6, 5)}, nullptr);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.span(), (std::optional<QueryDateSpan>(QueryDateSpan{QDate(2024, 6, 3), QDate(2024, 6, 5)})));
+        QVERIFY(dialog.confirmButton()->isEnabled());
+        QVERIFY(AdminHarness::render(&dialog, u"admin_query_calendar_%1"_qs.arg(dark ? u"dark"_qs : u"light"_qs)));
     }
 
     void datePatternIsFixedAtCreation()

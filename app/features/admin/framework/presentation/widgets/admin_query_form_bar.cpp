@@ -58,11 +58,10 @@ QueryFormBar::QueryFormBar(QList<QWidget *> fields, std::function<void()> onSear
             m_actions.append(action);
         }
     }
-    const auto &l = l10n::catalogue();
-    m_search = makeFilledButton(queryBarText(l.search(), u"Search"_qs), this, u"search"_qs);
+    m_search = makeFilledButton(QString(), this, u"search"_qs);
     m_search->setObjectName(u"queryFormBarSearch"_qs);
     m_search->setFixedHeight(kButtonHeight);
-    m_clear = makeOutlinedButton(queryBarText(l.clear(), u"Clear"_qs), this, u"clear"_qs);
+    m_clear = makeOutlinedButton(QString(), this, u"clear"_qs);
     m_clear->setObjectName(u"queryFormBarClear"_qs);
     m_clear->setFixedHeight(kButtonHeight);
     connect(m_search, &QPushButton::clicked, this, [this] {
@@ -73,7 +72,17 @@ QueryFormBar::QueryFormBar(QList<QWidget *> fields, std::function<void()> onSear
         if (m_onClear)
             m_onClear();
     });
+    retext();
+    connect(&l10n::LocalizationsScope::instance(), &l10n::LocalizationsScope::localeChanged, this,
+            &QueryFormBar::retext);
     arrange(Layout::wide);
+}
+
+void QueryFormBar::retext()
+{
+    const auto &l = l10n::catalogue();
+    m_search->setText(queryBarText(l.search(), u"Search"_qs));
+    m_clear->setText(queryBarText(l.clear(), u"Clear"_qs));
 }
 
 void QueryFormBar::showEvent(QShowEvent *event)

@@ -51,6 +51,7 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
+    void retext();
     void followWindowWidth();
     void arrange(Layout layout);
 
