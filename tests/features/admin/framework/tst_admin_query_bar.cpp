@@ -24,6 +24,11 @@ using porlu::test::AdminHarness;
 
 namespace {
 
+enum class StubStatus {
+    open,
+    closed,
+};
+
 struct DateCall {
     QDateTime start;
     QDateTime end;
@@ -321,6 +326,27 @@ private Q_SLOTS:
         QTest::keyClick(field->comboBox(), Qt::Key_Down);
         QCOMPARE(chosen, (std::vector<qint64>{7, 9}));
         QCOMPARE(field->value().value<qint64>(), qint64(9));
+    }
+
+    // Pages pass their own value types (wire enums among them).
+    void statusFieldOverAnEnum()
+    {
+        std::vector<StubStatus> chosen;
+        StatusDropdownField *field = QueryFieldBuilder::buildStatusField<StubStatus>(
+            {.label = u"Status"_qs,
+             .value = StubStatus::closed,
+             .options = {{StubStatus::open, u"處理中"_qs}, {StubStatus::closed, u"已結案"_qs}},
+             .onChanged = [&chosen](const StubStatus &value) { chosen.push_back(value); },
+             .hint = u"Status"_qs});
+        std::unique_ptr<QWidget> owner(field);
+        QCOMPARE(field->comboBox()->currentText(), u"已結案"_qs);
+        field->show();
+        QVERIFY(QTest::qWaitForWindowExposed(field));
+        field->comboBox()->setFocus();
+        QTest::keyClick(field->comboBox(), Qt::Key_Up);
+        QCOMPARE(chosen, std::vector<StubStatus>{StubStatus::open});
+        field->setValue(QVariant::fromValue(StubStatus::closed));
+        QCOMPARE(field->comboBox()->currentIndex(), 1);
     }
 
     void presetsOnFixedDays_data()
