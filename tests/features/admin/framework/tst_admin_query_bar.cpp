@@ -165,6 +165,22 @@ private Q_SLOTS:
         QVERIFY(!bar.findChild<QFrame *>(u"queryFormBarDivider"_qs));
     }
 
+    void boxFollowsTheTheme()
+    {
+        QStringList typed;
+        QueryFormBar bar(
+            twoTextFields(&typed), [] {}, [] {});
+        bar.resize(1000, 200);
+        bar.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&bar));
+        auto *box = qobject_cast<core::RoundedPanel *>(bar.container());
+        QVERIFY(box);
+        const QColor light = box->fillColor();
+        AdminHarness::useTheme(true);
+        QTRY_VERIFY(box->fillColor() != light);
+        QCOMPARE(box->borderColor(), core::kitScheme(&bar).outlineVariant);
+    }
+
     void searchAndClearCallTheirCallbacks()
     {
         int searches = 0;

@@ -28,6 +28,11 @@ QString queryBarText(const QString &text, const QString &fallback)
     return text.isEmpty() ? fallback : text;
 }
 
+QColor queryBoxFill(const QWidget *bar)
+{
+    return withOpacity(kitScheme(bar).primary, kitIsDark(bar) ? 0.08 : 0.03);
+}
+
 void stretchQueryField(QWidget *field, bool stretched)
 {
     if (auto *wrapper = qobject_cast<QueryFieldWrapper *>(field))
@@ -96,6 +101,17 @@ void QueryFormBar::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (window() == this)
         followWindowWidth();
+}
+
+void QueryFormBar::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() != QEvent::PaletteChange)
+        return;
+    if (auto *box = qobject_cast<RoundedPanel *>(m_container.data())) {
+        const AppColorScheme &scheme = kitScheme(this);
+        box->setColours(queryBoxFill(this), scheme.outlineVariant);
+    }
 }
 
 bool QueryFormBar::eventFilter(QObject *watched, QEvent *event)
