@@ -34,7 +34,7 @@ namespace {
 constexpr int kFormNarrowWindow = 650;
 constexpr int kFormWideWidth = 600;
 
-struct ShippingCompanyRow {
+struct FormShippingCompanyRow {
     const char16_t *key;
     const char16_t *name;
     const char16_t *icon;
@@ -42,7 +42,7 @@ struct ShippingCompanyRow {
     const char16_t *feeHint;
 };
 
-constexpr ShippingCompanyRow kFormShippingCompanies[] = {
+constexpr FormShippingCompanyRow kFormShippingCompanies[] = {
     {u"HOME_DELIVERY", u"宅配到府", u"home", u"運費（100）", u"100"},
     {u"SEVEN_ELEVEN", u"7-ELEVEN", u"store", u"運費（60）", u"60"},
     {u"FAMILY_MART", u"全家便利商店", u"store", u"運費（60）", u"60"},
@@ -50,22 +50,22 @@ constexpr ShippingCompanyRow kFormShippingCompanies[] = {
     {u"OK_MART", u"OK超商", u"store", u"運費（60）", u"60"},
 };
 
-QString checkboxKey(const QString &key)
+QString formCheckboxKey(const QString &key)
 {
     return key + u"_checkboxes"_qs;
 }
 
-QString controllerKey(const QString &key)
+QString formControllerKey(const QString &key)
 {
     return key + u"_controllers"_qs;
 }
 
-QString requiredLabel(const FormFieldConfig &field)
+QString formRequiredLabel(const FormFieldConfig &field)
 {
     return field.isRequired ? field.label + u" *"_qs : field.label;
 }
 
-IconLabel *requiredStar(QWidget *parent)
+IconLabel *formRequiredStar(QWidget *parent)
 {
     auto *star = new IconLabel(u"star"_qs, 16, kitScheme(parent).error, parent);
     star->setObjectName(u"formRequiredStar"_qs);
@@ -136,7 +136,7 @@ public:
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(4);
         column->addWidget(
-            makePlainLabel(requiredLabel(field),
+            makePlainLabel(formRequiredLabel(field),
                            themeTextStyle(parent, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant), this));
         auto *box = new RoundedPanel(withOpacity(scheme.onSurface, 0.04), scheme.outline, 8, this);
         auto *row = new QHBoxLayout(box);
@@ -157,7 +157,7 @@ public:
         }
         row->addWidget(m_combo, 1);
         if (field.isRequired)
-            row->addWidget(requiredStar(box));
+            row->addWidget(formRequiredStar(box));
         column->addWidget(box);
         m_error =
             makePlainLabel(QString(), themeTextStyle(parent, TextStyle::bodySmall, std::nullopt, scheme.error), this);
@@ -212,7 +212,7 @@ public:
         lines->setSpacing(8);
         const FormCheckboxMap ticks = m_data.checkboxes(m_key);
         const FormControllerMap fees = m_data.feeControllers(m_key);
-        for (const ShippingCompanyRow &company : kFormShippingCompanies) {
+        for (const FormShippingCompanyRow &company : kFormShippingCompanies) {
             const QString key = QString::fromUtf16(company.key);
             auto *line = new QWidget(box);
             auto *row = new QHBoxLayout(line);
@@ -261,7 +261,7 @@ private:
     {
         FormCheckboxMap ticks = m_data.checkboxes(m_key);
         ticks.insert(company, ticked);
-        m_data.otherValues.insert(checkboxKey(m_key), QVariant::fromValue(ticks));
+        m_data.otherValues.insert(formCheckboxKey(m_key), QVariant::fromValue(ticks));
         if (!ticked) {
             if (const FormTextControllerPtr controller = m_data.feeControllers(m_key).value(company))
                 controller->setText(QString());
@@ -284,18 +284,18 @@ QString FormStateData::get(const QString &key) const
 
 FormCheckboxMap FormStateData::checkboxes(const QString &key) const
 {
-    return otherValues.value(checkboxKey(key)).value<FormCheckboxMap>();
+    return otherValues.value(formCheckboxKey(key)).value<FormCheckboxMap>();
 }
 
 FormControllerMap FormStateData::feeControllers(const QString &key) const
 {
-    return otherValues.value(controllerKey(key)).value<FormControllerMap>();
+    return otherValues.value(formControllerKey(key)).value<FormControllerMap>();
 }
 
 QStringList formShippingCompanyKeys()
 {
     QStringList keys;
-    for (const ShippingCompanyRow &company : kFormShippingCompanies)
+    for (const FormShippingCompanyRow &company : kFormShippingCompanies)
         keys.append(QString::fromUtf16(company.key));
     return keys;
 }
@@ -366,18 +366,19 @@ FormDialog::FormDialog(FormDialogSettings settings)
             break;
         case FieldType::dropdown: m_data.otherValues.insert(field.key, initial); break;
         case FieldType::shippingCompanies: {
-            FormCheckboxMap ticks = settings.initialValues.value(checkboxKey(field.key)).value<FormCheckboxMap>();
+            FormCheckboxMap ticks = settings.initialValues.value(formCheckboxKey(field.key)).value<FormCheckboxMap>();
             for (const QString &company : formShippingCompanyKeys()) {
                 if (!ticks.contains(company))
                     ticks.insert(company, false);
             }
-            FormControllerMap fees = settings.initialValues.value(controllerKey(field.key)).value<FormControllerMap>();
+            FormControllerMap fees =
+                settings.initialValues.value(formControllerKey(field.key)).value<FormControllerMap>();
             for (const QString &company : formShippingCompanyKeys()) {
                 if (!fees.value(company))
                     fees.insert(company, std::make_shared<FormTextController>());
             }
-            m_data.otherValues.insert(checkboxKey(field.key), QVariant::fromValue(ticks));
-            m_data.otherValues.insert(controllerKey(field.key), QVariant::fromValue(fees));
+            m_data.otherValues.insert(formCheckboxKey(field.key), QVariant::fromValue(ticks));
+            m_data.otherValues.insert(formControllerKey(field.key), QVariant::fromValue(fees));
             break;
         }
         }
@@ -502,11 +503,11 @@ void FormDialog::addField(const FormFieldConfig &field, QWidget *parent, QVBoxLa
     switch (field.type) {
     case FieldType::text: {
         AppTextField::Options options;
-        options.label = requiredLabel(field);
+        options.label = formRequiredLabel(field);
         options.hint = field.hint;
         options.prefixIcon = AppTextField::prefixIcon(fieldIcon(field.key), parent);
         if (field.isRequired)
-            options.suffixIcon = requiredStar(parent);
+            options.suffixIcon = formRequiredStar(parent);
         options.maxLines = field.key == u"description"_qs ? 4 : 1;
         options.maxLength = lengthLimit(field.key);
         options.obscureText = field.obscureText;
