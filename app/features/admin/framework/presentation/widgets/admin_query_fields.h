@@ -249,7 +249,8 @@ struct QueryDateRangeSettings {
 };
 
 // A button showing the range; pressing it opens the preset menu (Today, This Week, This Month, Last 30 days,
-// Custom). Presets are computed from the clock each time the menu opens.
+// Custom). Presets are computed from the clock each time the menu opens. The field keeps no range of its own:
+// it shows what the page last passed, so the page keeps the chosen range and rebuilds the field with it.
 class DateRangePickerField : public QueryFieldWrapper
 {
     Q_OBJECT
