@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace porlu::features::wallet {
@@ -211,7 +212,8 @@ NetworkSelector::NetworkSelector(const QList<WithdrawNetwork> &networks, const Q
     }
     row->addStretch(1);
     scroll->setWidget(strip);
-    scroll->setFixedHeight(strip->sizeHint().height() + 8);
+    // Room for the scroll bar a narrow window shows below the cards, so it never covers their lower edge.
+    scroll->setFixedHeight(strip->sizeHint().height() + scroll->horizontalScrollBar()->sizeHint().height() + 4);
     column->addWidget(scroll);
 }
 
