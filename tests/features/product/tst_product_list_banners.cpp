@@ -519,6 +519,19 @@ private Q_SLOTS:
         QCOMPARE(section.findChild<QWidget *>(u"productActivityBannerDotsPlaceholder"_qs)->height(), 16);
     }
 
+    void theCarouselTakesEveryNewWidth()
+    {
+        ProductListActivityBannerSection section(entriesOf(3), {}, ProductListActivityBannerLayout::mobileOnly);
+        section.resize(320, 160);
+        section.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&section));
+        auto *box = section.findChild<QWidget *>(u"productActivityBannerRail"_qs);
+        QVERIFY(box);
+        // Widened within the same layout, as a window dragged from narrow: the cards follow, not stay as built.
+        section.resize(600, 160);
+        QTRY_COMPARE(box->width(), 600 - 24);
+    }
+
     void anIdleStripPaintsNothingAndRunsNoTimer()
     {
         m_server.onJson("POST", "/products/search", pageOf({1, 2}));

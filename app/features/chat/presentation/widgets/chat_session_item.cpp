@@ -251,8 +251,8 @@ QCoro::Task<> runChatSessionMenu(ChatSessionAction action)
     addEntry(u"chatSessionMenuPin"_qs, action.pinned ? u"push_pin"_qs : u"push_pin_outlined"_qs,
              action.pinned ? action.tertiary : action.onSurface, action.pinned ? u"Unpin Chat"_qs : u"Pin Chat"_qs,
              action.onSurface, SessionMenuEntry::pin);
-    addEntry(u"chatSessionMenuClear"_qs, u"clear_all"_qs, action.tertiary, l10n::catalogue().clearMessages(), action.tertiary,
-             SessionMenuEntry::clear);
+    addEntry(u"chatSessionMenuClear"_qs, u"clear_all"_qs, action.tertiary, l10n::catalogue().clearMessages(),
+             action.tertiary, SessionMenuEntry::clear);
     addEntry(u"chatSessionMenuDelete"_qs, u"delete"_qs, action.error, l10n::catalogue().deleteChat(), action.error,
              SessionMenuEntry::remove);
     panel->setAutoFillBackground(true);

@@ -479,6 +479,8 @@ void ProductListActivityBannerSection::resizeEvent(QResizeEvent *event)
     QWidget::resizeEvent(event);
     if (shownAt(width(), m_layout, static_cast<int>(m_entries.size())) != m_shown)
         rebuild();
+    else if (m_content)
+        m_content->setGeometry(rect()); // the same layout follows the new width
 }
 
 void ProductListActivityBannerSection::setEntries(QList<ProductListCarouselEntry> entries)
