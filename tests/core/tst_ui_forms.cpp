@@ -352,6 +352,16 @@ private Q_SLOTS:
         QVERIFY(!tile.isExpanded());
         QTest::mouseClick(tile.header(), Qt::LeftButton);
         QVERIFY(tile.isExpanded());
+        // The chevron sits at the header's far end, past its title, and turns with the tile.
+        tile.resize(480, tile.sizeHint().height());
+        QCoreApplication::processEvents();
+        auto *chevron = tile.header()->findChild<QLabel *>(u"semanticExpansionChevron"_qs);
+        QVERIFY(chevron);
+        QVERIFY(chevron->geometry().right() >= tile.header()->width() - 20);
+        const QImage open = chevron->pixmap().toImage();
+        QTest::mouseClick(tile.header(), Qt::LeftButton);
+        QVERIFY(!tile.isExpanded());
+        QVERIFY(chevron->pixmap().toImage() != open);
     }
 
 private:

@@ -133,15 +133,18 @@ SemanticExpansionTile::SemanticExpansionTile(const QString &semanticLabel, QWidg
     m_header->setAutoRaise(true);
     m_header->setCheckable(true);
     m_header->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    m_header->setIcon(kitIcon(u"expand_more"_qs, kitScheme(parent).onSurfaceVariant, 20));
-    m_header->setLayoutDirection(Qt::RightToLeft);
     auto *headerRow = new QHBoxLayout(m_header);
-    headerRow->setContentsMargins(16, 8, 40, 8);
+    headerRow->setContentsMargins(16, 8, 16, 8);
     if (title) {
         title->setParent(m_header);
         title->setAttribute(Qt::WA_TransparentForMouseEvents);
-        headerRow->addWidget(title);
+        headerRow->addWidget(title, 1);
     }
+    // The chevron at the header's far end; a button's own icon would sit in its middle.
+    auto *chevron = new QLabel(m_header);
+    chevron->setObjectName(u"semanticExpansionChevron"_qs);
+    chevron->setAttribute(Qt::WA_TransparentForMouseEvents);
+    headerRow->addWidget(chevron, 0, Qt::AlignVCenter);
     m_header->setMinimumHeight(48);
     column->addWidget(m_header);
     auto *bodyColumn = new QVBoxLayout(m_body);
@@ -158,6 +161,9 @@ void SemanticExpansionTile::setExpanded(bool expanded)
     m_expanded = expanded;
     m_header->setChecked(expanded);
     m_body->setVisible(expanded);
+    if (auto *chevron = m_header->findChild<QLabel *>(u"semanticExpansionChevron"_qs))
+        chevron->setPixmap(kitIconPixmap(expanded ? u"expand_less"_qs : u"expand_more"_qs,
+                                         kitScheme(this).onSurfaceVariant, 20, devicePixelRatioF()));
 }
 
 SecondaryFlowScaffold::SecondaryFlowScaffold(Options o, QWidget *parent)
