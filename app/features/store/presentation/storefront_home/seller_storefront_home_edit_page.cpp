@@ -431,6 +431,9 @@ QWidget *SellerStorefrontHomeEditPage::buildBottomBar()
     m_saveAndPreview->setObjectName(u"storefrontHomeSaveAndPreviewButton"_qs);
     connect(m_saveAndPreview, &QPushButton::clicked, this,
             [this] { m_actions.launch(saveAndPreview(), u"SellerStorefrontHomeEditPage.saveAndPreview"_qs); });
+    // Narrower sides than the kit's, so the three fit side by side from 420.
+    for (QPushButton *button : {m_restore, m_save, m_saveAndPreview})
+        button->setStyleSheet(button->styleSheet() + u" QPushButton { padding: 10px 14px; }"_qs);
     layoutBottomBar();
     return m_bottomBar;
 }
