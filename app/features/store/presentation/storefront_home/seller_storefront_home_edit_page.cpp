@@ -540,13 +540,23 @@ QCoro::Task<> SellerStorefrontHomeEditPage::loadHome()
 
 void SellerStorefrontHomeEditPage::handleHtmlChanged(bool textChanged)
 {
+    // A caret move gives the same check and counts: only a change of the text runs them again.
     if (textChanged) {
         ++m_revision;
-        m_validation = StorefrontHomeTemplatePolicy::validate(text(), l10n::catalogue());
+        const QString current = text();
+        m_validation = StorefrontHomeTemplatePolicy::validate(current, l10n::catalogue());
+        refreshCounts(current);
         refreshValidationPanel();
     }
     m_unsaved = true;
     refreshToolbar();
+}
+
+void SellerStorefrontHomeEditPage::refreshCounts(const QString &current)
+{
+    const auto &l = l10n::catalogue();
+    m_lines->setText(l.storefrontHomeLineCount(lineCount(current)));
+    m_chars->setText(l.storefrontHomeCharCount(charCount(current)));
 }
 
 QCoro::Task<bool> SellerStorefrontHomeEditPage::saveDraft(bool showToast)
@@ -617,6 +627,7 @@ void SellerStorefrontHomeEditPage::copyAiAuthoringPrompt()
 void SellerStorefrontHomeEditPage::refreshBody()
 {
     m_body->setCurrentIndex(m_loading ? 0 : 1);
+    refreshCounts(text());
     m_warning->setVisible(m_loadWarning.has_value());
     if (m_loadWarning)
         m_warningText->setText(*m_loadWarning);
@@ -643,9 +654,6 @@ void SellerStorefrontHomeEditPage::refreshToolbar()
         m_statusPill->setAccessibleName(label);
         m_statusPill->updateGeometry();
     }
-    const QString current = text();
-    m_lines->setText(l.storefrontHomeLineCount(lineCount(current)));
-    m_chars->setText(l.storefrontHomeCharCount(charCount(current)));
 }
 
 void SellerStorefrontHomeEditPage::refreshValidationPanel()

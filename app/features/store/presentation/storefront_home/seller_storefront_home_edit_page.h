@@ -98,6 +98,7 @@ private:
     void putText(const QString &text);
     void handleHtmlChanged(bool textChanged);
     void refreshToolbar();
+    void refreshCounts(const QString &current);
     void refreshValidationPanel();
     void refreshEnabled();
     void refreshBody();
