@@ -669,6 +669,7 @@ private Q_SLOTS:
         QTest::newRow("dark sample") << true << false;
         QTest::newRow("light errors") << false << true;
         QTest::newRow("dark errors narrow") << true << true;
+        QTest::newRow("light sample zh") << false << false;
     }
     void rendersInBothThemes()
     {
@@ -678,6 +679,9 @@ private Q_SLOTS:
         QApplication::setPalette(theme.palette());
         qApp->setStyleSheet(theme.styleSheet());
         const bool narrow = QByteArray(QTest::currentDataTag()).contains("narrow");
+        const bool chinese = QByteArray(QTest::currentDataTag()).endsWith(" zh");
+        if (chinese)
+            porlu::l10n::LocalizationsScope::instance().setLocale(u"zh"_qs);
         m_server.onJson("GET", kMyHome,
                         errors ? editorHome("DRAFT", u"<section>\n  <script>fetch('/api/cart')</script>\n"
                                                      "  <form action=\"https://paypal.com/checkout\"></form>\n"
@@ -691,8 +695,10 @@ private Q_SLOTS:
         const QString out = QDir(QCoreApplication::applicationDirPath()).filePath(u"store_renders"_qs);
         QDir().mkpath(out);
         const QImage image = m_pages.view->grab().toImage();
+        if (chinese)
+            QCOMPARE(page->text(), SellerStorefrontHomeEditPage::sampleHtml(porlu::l10n::catalogue()));
         QVERIFY(image.save(QDir(out).filePath(u"storefront_home_editor_%1%2_%3.png"_qs.arg(
-            errors ? u"errors"_qs : u"sample"_qs, narrow ? u"_narrow"_qs : QString(),
+            errors ? u"errors"_qs : u"sample"_qs, narrow ? u"_narrow"_qs : (chinese ? u"_zh"_qs : QString()),
             dark ? u"dark"_qs : u"light"_qs))));
         qApp->setStyleSheet(QString());
         QApplication::setPalette(QPalette());

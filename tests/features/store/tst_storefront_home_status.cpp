@@ -604,6 +604,7 @@ private Q_SLOTS:
         QTest::newRow("light published narrow") << false << QByteArray("PUBLISHED");
         QTest::newRow("dark published") << true << QByteArray("PUBLISHED");
         QTest::newRow("light preview") << false << QByteArray();
+        QTest::newRow("light disabled zh") << false << QByteArray("DISABLED");
     }
     void rendersInBothThemes()
     {
@@ -613,6 +614,10 @@ private Q_SLOTS:
         QApplication::setPalette(theme.palette());
         qApp->setStyleSheet(theme.styleSheet());
         const bool narrow = QByteArray(QTest::currentDataTag()).contains("narrow");
+        const bool chinese = QByteArray(QTest::currentDataTag()).endsWith(" zh");
+        if (chinese)
+            porlu::l10n::LocalizationsScope::instance().setLocale(u"zh"_qs);
+        const auto restoreLocale = qScopeGuard([] { porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs); });
         const QSize size = narrow ? QSize(600, 900) : QSize(1000, 800);
         QString name;
         if (status.isEmpty()) {

@@ -154,7 +154,10 @@ void SellerStorefrontHomePreviewPage::render()
         scroll->setWidgetResizable(true);
         scroll->setFrameShape(QFrame::NoFrame);
         scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        const int available = qMax(1, height() - (m_appBar ? m_appBar->sizeHint().height() : 0));
+        // Before the page has its size, the window's height stands for it.
+        const QWidget *frame = window();
+        const int pageHeight = height() > 0 ? height() : (frame ? frame->height() : 0);
+        const int available = qMax(1, pageHeight - (m_appBar ? m_appBar->sizeHint().height() : 0));
         // The page scrolls; the renderer is as high as its content, at least the body's height.
         m_renderer = new StorefrontHomePlatformRenderer(*m_html, available, m_sellerId, false, m_rendererServices);
         scroll->setWidget(m_renderer);
