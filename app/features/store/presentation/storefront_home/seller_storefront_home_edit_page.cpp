@@ -37,6 +37,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 namespace porlu::features::store {
 
 using namespace core;
@@ -337,24 +339,40 @@ QWidget *SellerStorefrontHomeEditPage::buildToolbar()
     box->setObjectName(u"storefrontHomeEditorToolbar"_qs);
     auto *flow = new FlowLayout(box, 8, 8, false);
     flow->setContentsMargins(12, 10, 12, 10);
-    flow->addWidget(new IconLabel(u"code"_qs, 20, scheme.primary, box));
+    // The row's labels and pills sit on the buttons' middle line: each in a holder as high as a button.
+    QList<QWidget *> centred;
+    const auto placeCentred = [&centred, flow, box](int height) {
+        for (QWidget *item : std::as_const(centred)) {
+            auto *holder = new QWidget(box);
+            holder->setFixedHeight(height);
+            auto *column = new QVBoxLayout(holder);
+            column->setContentsMargins(0, 0, 0, 0);
+            column->addWidget(item, 0, Qt::AlignVCenter);
+            flow->addWidget(holder);
+        }
+        centred.clear();
+    };
+    centred.append(new IconLabel(u"code"_qs, 20, scheme.primary, box));
     auto *html = new QLabel(u"HTML"_qs, box);
     QFont bold = html->font();
     bold.setWeight(QFont::Bold);
     html->setFont(bold);
-    flow->addWidget(html);
+    centred.append(html);
     m_saveState = new EditorPill(l.storefrontHomeSaved(), scheme.primary, box);
     m_saveState->setObjectName(u"storefrontHomeSaveStatePill"_qs);
-    flow->addWidget(m_saveState);
+    centred.append(m_saveState);
     m_statusPill = new EditorPill(statusLabel(Status::EMPTY, l), scheme.outline, box);
     m_statusPill->setObjectName(u"storefrontHomeStatusPill"_qs);
-    flow->addWidget(m_statusPill);
+    centred.append(m_statusPill);
     m_lines = makeEditorMetric(l.storefrontHomeLineCount(1), box);
     m_lines->setObjectName(u"storefrontHomeLineCount"_qs);
-    flow->addWidget(m_lines);
+    centred.append(m_lines);
     m_chars = makeEditorMetric(l.storefrontHomeCharCount(0), box);
     m_chars->setObjectName(u"storefrontHomeCharCount"_qs);
-    flow->addWidget(m_chars);
+    centred.append(m_chars);
+    const std::unique_ptr<QPushButton> probe(makeOutlinedButton(u"HTML"_qs, box, u"code"_qs));
+    const int rowHeight = probe->sizeHint().height();
+    placeCentred(rowHeight);
     m_platformCard = makeOutlinedButton(l.storefrontHomePlatformProductCard(), box, u"add_shopping_cart"_qs);
     m_platformCard->setObjectName(u"storefrontHomeInsertPlatformCard"_qs);
     connect(m_platformCard, &QPushButton::clicked, this,
@@ -373,7 +391,8 @@ QWidget *SellerStorefrontHomeEditPage::buildToolbar()
     rule->setObjectName(u"storefrontHomePlatformFlowRule"_qs);
     rule->setToolTip(l.storefrontHomePlatformFlowRuleTooltip());
     rule->setAccessibleName(l.storefrontHomePlatformFlowRuleTooltip());
-    flow->addWidget(rule);
+    centred.append(rule);
+    placeCentred(rowHeight);
     return box;
 }
 
