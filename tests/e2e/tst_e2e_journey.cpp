@@ -41,6 +41,8 @@
 // - the seller's products tab: a keyword, an unpublish with its live event, the off-sale tab, a copy, and the
 //   product page reached by clicks for a new product and for an edit.
 // - the seller edits the store settings: the business hours, the switch off and on, and a new logo.
+// - the seller's storefront home: the published status and its link, a product list put in at the caret,
+//   "Save and preview" drawing the draft with the store's products, and the draft submitted for review.
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/json_parse.h"
@@ -62,6 +64,7 @@
 #include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/base_scaffold.h"
+#include "core/ui_kit/code_editor.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/lazy_list_view.h"
@@ -128,6 +131,10 @@
 #include "features/seller/presentation/seller_home_tab_page.h"
 #include "features/store/presentation/public_storefront_home_page.h"
 #include "features/store/presentation/store_settings/seller_store_settings_page.h"
+#include "features/store/presentation/storefront_home/seller_storefront_home_edit_page.h"
+#include "features/store/presentation/storefront_home/seller_storefront_home_page.h"
+#include "features/store/presentation/storefront_home/seller_storefront_home_preview_page.h"
+#include "features/store/presentation/storefront_home/storefront_home_widgets.h"
 #include "features/store/presentation/user_store_page.h"
 #include "features/store/presentation/user_store_view_model.h"
 #include "features/store/presentation/widgets/storefront_home_platform_renderer.h"
@@ -2871,6 +2878,96 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), below, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    void sellerEditsPreviewsAndSubmitsTheStorefrontHome()
+    {
+        using porlu::features::store::SellerStorefrontHomeEditPage;
+        using porlu::features::store::SellerStorefrontHomePage;
+        using porlu::features::store::SellerStorefrontHomePreviewPage;
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        if (!currentPath().startsWith(u"/seller"_qs)) {
+            signInAsTheSeller();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        const auto &l = porlu::l10n::catalogue();
+        const qsizetype below = router.stack().size();
+
+        // The status page: the seeded home is published, with its public link.
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        startDetached(openPath(&router, u"/seller/storefront-home"_qs), u"journey storefront home"_qs);
+        SellerStorefrontHomePage *status = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((status = shown<SellerStorefrontHomePage>()) && !status->isLoading(), 10000);
+        QVERIFY2(m_sandbox.printed(u"GET /api/stores/my-storefront-home -> 200"_qs), qPrintable(m_sandbox.tail()));
+        QCOMPARE(status->statusChip()->text(), l.storefrontHomeStatusPublished());
+        QVERIFY(status->publicUrlLabel());
+        QCOMPARE(status->publicUrlLabel()->text(),
+                 porlu::config::AppSettings::webSiteUrl() + u"/#/storefront/home/1002"_qs);
+        QCOMPARE(status->copyButton()->text(), l.storefrontHomeCopyPublicUrl());
+
+        // The editor opens the published text; a platform product list goes in after the hero section.
+        QVERIFY(m_program.letTheGuardRest());
+        click(status->editTile());
+        SellerStorefrontHomeEditPage *editor = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((editor = shown<SellerStorefrontHomeEditPage>()) && !editor->isLoading(), 10000);
+        const QString published = editor->text();
+        QVERIFY2(published.contains(u"木木選物 Mumu Select"_qs), qPrintable(published));
+        QVERIFY(!editor->isUnsaved());
+        const QString heroEnd = u"</section>"_qs;
+        const int caret = static_cast<int>(published.indexOf(heroEnd) + heroEnd.size());
+        QVERIFY(caret > heroEnd.size());
+        click(editor->editor()->viewport());
+        QTextCursor cursor = editor->editor()->textCursor();
+        cursor.setPosition(caret);
+        editor->editor()->setTextCursor(cursor);
+        click(editor->findChild<QPushButton *>(u"storefrontHomeInsertPlatformCard"_qs));
+        const QString snippet = SellerStorefrontHomeEditPage::platformProductListSnippet(l);
+        QString expected = published;
+        expected.insert(caret, snippet);
+        QCOMPARE(editor->text(), expected);
+        QVERIFY(editor->isUnsaved() && editor->validation().isValid());
+
+        // "Save and preview": the draft goes to the server, and the preview draws it with the store's products.
+        QVERIFY(m_program.letTheGuardRest());
+        click(editor->saveAndPreviewButton());
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"PUT /api/stores/my-storefront-home/draft -> 200"_qs),
+                                  qPrintable(m_sandbox.tail()), 10000);
+        SellerStorefrontHomePreviewPage *preview = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((preview = shown<SellerStorefrontHomePreviewPage>()) && preview->renderer(), 10000);
+        QCOMPARE(currentPath(), u"/seller/storefront-home/preview"_qs);
+        QCOMPARE(preview->renderer()->html(), expected);
+        QCOMPARE(preview->sellerId(), std::optional<qint64>(1002));
+        const auto blocks = preview->renderer()->blocks();
+        QCOMPARE(blocks.size(), qsizetype(3));
+        for (auto *block : blocks) {
+            QTRY_VERIFY_WITH_TIMEOUT(!block->isLoading(), 10000);
+            QVERIFY(!block->errorText());
+            QVERIFY(!block->products().isEmpty());
+        }
+        // The new block comes right after the hero section, first of the three.
+        QCOMPARE(blocks[0]->settings().title, l.storefrontHomeSampleProductListTitle());
+
+        // Back replaces the preview with the status page, which submits the draft for review.
+        QVERIFY(m_program.letTheGuardRest());
+        click(preview->appBar()->findChild<QWidget *>(u"appBarBackButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT((status = shown<SellerStorefrontHomePage>()) && !status->isLoading(), 10000);
+        QCOMPARE(currentPath(), u"/seller/storefront-home"_qs);
+        QVERIFY(status->submitButton()->isEnabled());
+        QVERIFY(status->browseHtml() && status->browseHtml()->contains(snippet.trimmed()));
+        click(status->submitButton());
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/stores/my-storefront-home/submit-review -> 200"_qs),
+                                  qPrintable(m_sandbox.tail()), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!status->isSubmitting(), 10000);
+        QCOMPARE(status->statusChip()->text(), l.reportStatusReviewing());
+        QVERIFY(!status->submitButton()->isEnabled());
+
+        while (router.stack().size() > below) {
+            QVERIFY(m_program.letTheGuardRest());
+            const qsizetype size = router.stack().size();
+            QVERIFY(router.pop());
+            QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), size - 1, 10000);
+        }
     }
 
 private:

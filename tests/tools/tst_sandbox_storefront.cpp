@@ -1,5 +1,6 @@
-// The sandbox's public storefront homes and the buyer's creator subscriptions over loopback HTTP, as the
-// client's records read them: one seed store published, one not; the subscriptions of the signed-in buyer.
+// The sandbox's storefront homes and the buyer's creator subscriptions over loopback HTTP, as the client's
+// records read them: one seed store published, one not; each seller's own record, its draft, preview,
+// submission and disabling; the subscriptions of the signed-in buyer.
 #include "sandbox_test_support.h"
 
 #include "features/store/domain/storefront_home_block_parser.h"
@@ -7,6 +8,7 @@
 
 #include "porlu/api/model/creator_subscription_response.h"
 #include "porlu/api/model/public_storefront_home_response.h"
+#include "porlu/api/model/storefront_home_response.h"
 
 #include "localizations_scope.h"
 
@@ -81,6 +83,109 @@ private Q_SLOTS:
         QCOMPARE(card.actions.size(), qsizetype(2));
         QCOMPARE(card.actions[0].type, StorefrontActionType::openProduct);
         QCOMPARE(card.actions[1].type, StorefrontActionType::addToCart);
+    }
+
+    // Each seller reads only its own record; other roles have none.
+    void eachSellerSeesOnlyItsOwnHome()
+    {
+        using porlu::api::StorefrontHomeResponse;
+        using Status = porlu::api::StorefrontHomeResponseStatusEnum;
+        QCOMPARE(m_session.call("GET", u"/api/stores/my-storefront-home"_qs).status, 401);
+        QCOMPARE(m_session.call("GET", u"/api/stores/my-storefront-home"_qs, {}, m_session.signIn("buyer")).status,
+                 403);
+
+        const SandboxAnswer first =
+            m_session.call("GET", u"/api/stores/my-storefront-home"_qs, {}, m_session.signIn("seller"));
+        QCOMPARE(first.status, 200);
+        const auto published = StorefrontHomeResponse::fromJson(first.json());
+        QVERIFY(published);
+        QCOMPARE(published->sellerId, std::optional<qint64>(1002));
+        QCOMPARE(published->status, std::optional<Status>(Status::PUBLISHED));
+        QVERIFY(published->publishedHtml && published->publishedHtml->contains(u"Mumu Select"_qs));
+        QVERIFY(published->reviewNote && !published->reviewNote->isEmpty());
+        QVERIFY(!first.json().contains("live"));
+
+        const SandboxAnswer second =
+            m_session.call("GET", u"/api/stores/my-storefront-home"_qs, {}, m_session.signIn("seller2"));
+        const auto draft = StorefrontHomeResponse::fromJson(second.json());
+        QVERIFY(draft);
+        QCOMPARE(draft->sellerId, std::optional<qint64>(1005));
+        QCOMPARE(draft->status, std::optional<Status>(Status::DRAFT));
+        QVERIFY(draft->draftHtml && draft->draftHtml->contains(u"Retro Lens"_qs));
+        QVERIFY(!draft->publishedHtml);
+
+        const SandboxAnswer none =
+            m_session.call("GET", u"/api/stores/my-storefront-home"_qs, {}, m_session.signIn("seller3"));
+        const auto empty = StorefrontHomeResponse::fromJson(none.json());
+        QVERIFY(empty);
+        QCOMPARE(empty->sellerId, std::optional<qint64>(1006));
+        QCOMPARE(empty->status, std::optional<Status>(Status::EMPTY));
+        QVERIFY(!empty->draftHtml && !empty->publishedHtml);
+    }
+
+    // A saved draft is what the preview answers; a submission moves it to review; another seller's record
+    // stays as it was; a body without a text is refused.
+    void aSavedDraftShowsInThePreviewAndASubmissionGoesToReview()
+    {
+        using porlu::api::StorefrontHomeResponse;
+        using Status = porlu::api::StorefrontHomeResponseStatusEnum;
+        const QString token = m_session.signIn("seller3");
+        QCOMPARE(m_session.call("POST", u"/api/stores/my-storefront-home/submit-review"_qs, {}, token).status, 400);
+        QCOMPARE(m_session.call("PUT", u"/api/stores/my-storefront-home/draft"_qs, R"({"html":7})", token).status, 400);
+        const std::string html = "<h1>Lamps</h1><porlu-product-list limit='4'></porlu-product-list>";
+        const QByteArray body = QByteArray::fromStdString(Json{{"html", html}}.dump());
+        const SandboxAnswer saved = m_session.call("PUT", u"/api/stores/my-storefront-home/draft"_qs, body, token);
+        QCOMPARE(saved.status, 200);
+        const auto record = StorefrontHomeResponse::fromJson(saved.json());
+        QVERIFY(record);
+        QCOMPARE(record->status, std::optional<Status>(Status::DRAFT));
+        const QString expected = QString::fromStdString(html);
+        QCOMPARE(record->draftHtml, std::optional<QString>(expected));
+
+        const auto preview = StorefrontHomeResponse::fromJson(
+            m_session.call("GET", u"/api/stores/my-storefront-home/preview"_qs, {}, token).json());
+        QVERIFY(preview);
+        QCOMPARE(preview->draftHtml, std::optional<QString>(expected));
+        QCOMPARE(preview->sellerId, std::optional<qint64>(1006));
+
+        const SandboxAnswer submitted =
+            m_session.call("POST", u"/api/stores/my-storefront-home/submit-review"_qs, {}, token);
+        QCOMPARE(submitted.status, 200);
+        QCOMPARE(StorefrontHomeResponse::fromJson(submitted.json())->status, std::optional<Status>(Status::REVIEWING));
+        QCOMPARE(StorefrontHomeResponse::fromJson(
+                     m_session.call("GET", u"/api/stores/my-storefront-home"_qs, {}, token).json())
+                     ->status,
+                 std::optional<Status>(Status::REVIEWING));
+        // Under review is not public, and nothing was published.
+        QCOMPARE(m_session.call("GET", u"/api/storefront/home/1006"_qs).status, 404);
+        // The other seller's draft is untouched.
+        const auto other = StorefrontHomeResponse::fromJson(
+            m_session.call("GET", u"/api/stores/my-storefront-home"_qs, {}, m_session.signIn("seller2")).json());
+        QVERIFY(other && other->draftHtml && other->draftHtml->contains(u"Retro Lens"_qs));
+        QCOMPARE(other->status, std::optional<Status>(Status::DRAFT));
+    }
+
+    // A published home with a new draft stays public until it is disabled; then it is not public any more, and
+    // only a published home can be disabled.
+    void aDisabledHomeIsNoLongerPublic()
+    {
+        using porlu::api::StorefrontHomeResponse;
+        using Status = porlu::api::StorefrontHomeResponseStatusEnum;
+        const QString token = m_session.signIn("seller");
+        QCOMPARE(m_session
+                     .call("PUT", u"/api/stores/my-storefront-home/draft"_qs,
+                           R"({"html":"<porlu-product-list></porlu-product-list>"})", token)
+                     .status,
+                 200);
+        QCOMPARE(m_session.call("GET", u"/api/storefront/home/1002"_qs).status, 200);
+        const SandboxAnswer disabled = m_session.call("POST", u"/api/stores/my-storefront-home/disable"_qs, {}, token);
+        QCOMPARE(disabled.status, 200);
+        QCOMPARE(StorefrontHomeResponse::fromJson(disabled.json())->status, std::optional<Status>(Status::DISABLED));
+        QCOMPARE(m_session.call("GET", u"/api/storefront/home/1002"_qs).status, 404);
+        QCOMPARE(m_session.call("POST", u"/api/stores/my-storefront-home/disable"_qs, {}, token).status, 409);
+        QCOMPARE(m_session.call("POST", u"/api/stores/my-storefront-home/disable"_qs, {}, m_session.signIn("seller2"))
+                     .status,
+                 409);
     }
 
     void theBuyerListsOnlyTheirOwnSubscriptions()

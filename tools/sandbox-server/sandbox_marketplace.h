@@ -205,6 +205,18 @@ private:
     // The public storefront homes and the buyer's creator subscriptions (sandbox_storefront.cpp).
     Reply publishedStorefrontHome(const http::HttpRequest &request);
     Reply myCreatorSubscriptions(const http::HttpRequest &request);
+    // The sellers' own storefront homes, one record per seller, read from the same seed at first use.
+    Reply myStorefrontHome(const http::HttpRequest &request);
+    Reply saveStorefrontHomeDraft(const http::HttpRequest &request);
+    Reply previewStorefrontHome(const http::HttpRequest &request);
+    Reply submitStorefrontHomeReview(const http::HttpRequest &request);
+    Reply disableStorefrontHome(const http::HttpRequest &request);
+    // The signed-in seller's record (made EMPTY when the seller has none), or null with the refusal.
+    api::Json *myStorefrontHomeRecord(const http::HttpRequest &request, Reply *refusal);
+    void loadStorefrontHomes();
+    bool m_storefrontHomesLoaded = false;
+    // Per seller: status, draftHtml, publishedHtml, reviewNote, updatedAt, and "live" while buyers see it.
+    std::map<qint64, api::Json> m_storefrontHomes;
     // Checkout: the plan, the previews and the placing of orders (sandbox_checkout.cpp), with the buyers'
     // addresses and USDT balances seeded from checkout.json.
     bool loadCheckoutSeed(QString *error);

@@ -1,6 +1,8 @@
 #include "features/store/store_feature.h"
 
 #include "core/auth/auth_interfaces.h"
+#include "core/auth/auth_state.h"
+#include "core/auth/sign_out_clean_ups.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
 #include "core/router/page_registry.h"
@@ -17,6 +19,9 @@
 #include "features/store/presentation/public_store_preview_route_page.h"
 #include "features/store/presentation/public_storefront_home_page.h"
 #include "features/store/presentation/store_settings/seller_store_settings_page.h"
+#include "features/store/presentation/storefront_home/seller_storefront_home_edit_page.h"
+#include "features/store/presentation/storefront_home/seller_storefront_home_page.h"
+#include "features/store/presentation/storefront_home/seller_storefront_home_preview_page.h"
 #include "features/store/presentation/user_store_route_page.h"
 
 #include "porlu/api/api/default_api.h"
@@ -26,6 +31,9 @@
 #include "porlu/config/service_settings.h"
 
 #include <QPointer>
+
+#include <memory>
+#include <optional>
 
 namespace porlu::features::store {
 
@@ -76,10 +84,57 @@ SellerStoreSettingsServices storeSettingsServices(ServiceLocator &locator)
     };
 }
 
+// The preview's hand-over text and seller never reach another account: cleared at sign-out and whenever the
+// signed-in user changes.
+void watchStorefrontHomeUser(ServiceLocator &locator)
+{
+    setSignOutCleanUp(u"storefrontHomePreview"_qs, [] { SellerStorefrontHomePreviewPage::clearPending(); });
+    AuthState *state = locator.tryGet<AuthState>();
+    static QPointer<AuthState> watched;
+    if (!state || watched == state)
+        return;
+    watched = state;
+    auto lastUser = std::make_shared<std::optional<QString>>(state->userId());
+    QObject::connect(state, &AuthState::changed, state, [state, lastUser] {
+        if (state->isAuthenticated() && state->userId() == *lastUser)
+            return;
+        *lastUser = state->userId();
+        SellerStorefrontHomePreviewPage::clearPending();
+    });
+}
+
+void registerStorefrontHomePages(ServiceLocator &locator, PageRegistry &pages)
+{
+    watchStorefrontHomeUser(locator);
+    pages.registerPage<SellerStorefrontHomeRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        return new SellerStorefrontHomePage(router, locator.get<api::StorefrontHomeApi>(), parent);
+    });
+    pages.registerPage<SellerStorefrontHomeEditRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        return new SellerStorefrontHomeEditPage(router, locator.get<api::StorefrontHomeApi>(), parent);
+    });
+    pages.registerPage<SellerStorefrontHomePreviewRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        return new SellerStorefrontHomePreviewPage(
+            router,
+            SellerStorefrontHomePreviewServices{
+                .storefrontHomes = locator.get<api::StorefrontHomeApi>(),
+                .renderer =
+                    StorefrontHomeRendererServices{
+                        .products = &locator.get<api::ProductsApi>(),
+                        .router = &router,
+                        .purchaseViews = locator.tryGet<IStorePurchaseViews>(),
+                        // Registered by the product area.
+                        .quickActions = [&locator] { return locator.tryGet<IProductQuickActions>(); },
+                    },
+            },
+            parent);
+    });
+}
+
 } // namespace
 
 void registerStore(ServiceLocator &locator, PageRegistry &pages)
 {
+    registerStorefrontHomePages(locator, pages);
     pages.registerPage<UserStoreRoute>([&locator](const UserStoreRouteArgs &args, const RouteData &data,
                                                   AppRouter &router, QWidget *parent) -> QWidget * {
         const qint64 sellerId = args.sellerId;

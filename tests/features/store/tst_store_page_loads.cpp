@@ -9,6 +9,9 @@
 #include "features/store/presentation/public_store_preview_page.h"
 #include "features/store/presentation/public_storefront_home_page.h"
 #include "features/store/presentation/store_settings/seller_store_settings_page.h"
+#include "features/store/presentation/storefront_home/seller_storefront_home_edit_page.h"
+#include "features/store/presentation/storefront_home/seller_storefront_home_page.h"
+#include "features/store/presentation/storefront_home/seller_storefront_home_preview_page.h"
 #include "features/store/presentation/user_store_page.h"
 #include "features/store/presentation/user_store_view_model.h"
 #include "features/store/presentation/widgets/seller_posts_list.h"
@@ -32,6 +35,8 @@ const QByteArray kStorePath = "/stores/1002";
 const QByteArray kHomePath = "/storefront/home/1002";
 const QByteArray kPostsPath = "/posts/store/1002";
 const QByteArray kMyStorePath = "/stores/my-store";
+const QByteArray kMyHomePath = "/stores/my-storefront-home";
+const QByteArray kMyHomePreviewPath = "/stores/my-storefront-home/preview";
 
 QByteArray storeNamed(const char *name)
 {
@@ -41,6 +46,18 @@ QByteArray storeNamed(const char *name)
 QByteArray homeWith(const char *text)
 {
     return porlu::test::wire({{"sellerId", 1002}, {"html", std::string("<p>") + text + "</p>"}});
+}
+
+QByteArray myHomeWith(const char *text)
+{
+    return porlu::test::wire(
+        {{"sellerId", 1002}, {"status", "DRAFT"}, {"draftHtml", std::string("<p>") + text + "</p>"}});
+}
+
+// The seller's own storefront-home pages: the status page, the editor and the preview.
+bool isMyHomePage(const QString &page)
+{
+    return page.startsWith(u"my home");
 }
 
 // What each page loads, how it loads again, and which answer it shows.
@@ -61,6 +78,12 @@ Target targetOf(const QString &page)
         return {u"/store/1002"_qs, kStorePath, storeNamed("old"), storeNamed("new")};
     if (page == u"store settings")
         return {u"/seller/store-settings"_qs, kMyStorePath, storeNamed("old"), storeNamed("new")};
+    if (page == u"my home status")
+        return {u"/seller/storefront-home"_qs, kMyHomePath, myHomeWith("old"), myHomeWith("new")};
+    if (page == u"my home editor")
+        return {u"/seller/storefront-home/edit"_qs, kMyHomePath, myHomeWith("old"), myHomeWith("new")};
+    if (page == u"my home preview")
+        return {u"/seller/storefront-home/preview"_qs, kMyHomePreviewPath, myHomeWith("old"), myHomeWith("new")};
     return {QString(), kPostsPath, porlu::test::postPage({porlu::test::postWire(1)}, true), QByteArray()};
 }
 
@@ -92,6 +115,12 @@ class StorePageLoadsTest : public QObject
             return shownPage<PublicStorePreviewPage>();
         if (page == u"store settings")
             return shownPage<SellerStoreSettingsPage>();
+        if (page == u"my home status")
+            return shownPage<SellerStorefrontHomePage>();
+        if (page == u"my home editor")
+            return shownPage<SellerStorefrontHomeEditPage>();
+        if (page == u"my home preview")
+            return shownPage<SellerStorefrontHomePreviewPage>();
         return shownPage<UserStorePage>();
     }
 
@@ -103,6 +132,13 @@ class StorePageLoadsTest : public QObject
             startDetached(static_cast<PublicStorePreviewPage *>(widget)->loadStoreData(), u"test reload"_qs);
         else if (page == u"store settings")
             startDetached(static_cast<SellerStoreSettingsPage *>(widget)->loadStoreData(), u"test reload"_qs);
+        else if (page == u"my home status")
+            startDetached(static_cast<SellerStorefrontHomePage *>(widget)->loadHome(), u"test reload"_qs);
+        else if (page == u"my home editor")
+            startDetached(static_cast<SellerStorefrontHomeEditPage *>(widget)->loadHome(), u"test reload"_qs);
+        else if (page == u"my home preview")
+            startDetached(static_cast<SellerStorefrontHomePreviewPage *>(widget)->loadPreviewFallback(),
+                          u"test reload"_qs);
         else
             startDetached(static_cast<UserStorePage *>(widget)->viewModel().loadStoreData(), u"test reload"_qs);
     }
@@ -123,6 +159,15 @@ class StorePageLoadsTest : public QObject
             const auto &store = static_cast<SellerStoreSettingsPage *>(widget)->store();
             if (store)
                 text = store->name;
+        } else if (page == u"my home status" || page == u"my home editor") {
+            const auto &home = page == u"my home status" ? static_cast<SellerStorefrontHomePage *>(widget)->home()
+                                                         : static_cast<SellerStorefrontHomeEditPage *>(widget)->home();
+            if (home && home->draftHtml)
+                text = home->draftHtml->mid(3, 3);
+        } else if (page == u"my home preview") {
+            const auto &html = static_cast<SellerStorefrontHomePreviewPage *>(widget)->html();
+            if (html)
+                text = html->mid(3, 3);
         } else {
             const auto &store = static_cast<UserStorePage *>(widget)->viewModel().store();
             if (store)
@@ -139,6 +184,12 @@ class StorePageLoadsTest : public QObject
             return static_cast<PublicStorePreviewPage *>(widget)->load().state();
         if (page == u"store settings")
             return static_cast<SellerStoreSettingsPage *>(widget)->load().state();
+        if (page == u"my home status")
+            return static_cast<SellerStorefrontHomePage *>(widget)->load().state();
+        if (page == u"my home editor")
+            return static_cast<SellerStorefrontHomeEditPage *>(widget)->load().state();
+        if (page == u"my home preview")
+            return static_cast<SellerStorefrontHomePreviewPage *>(widget)->load().state();
         return std::nullopt; // the store page shows its view model's store
     }
 
@@ -175,7 +226,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("overtaken");
-        for (const char *page : {"storefront home", "store preview", "user store", "store settings"}) {
+        for (const char *page : {"storefront home", "store preview", "user store", "store settings", "my home status",
+                                 "my home editor", "my home preview"}) {
             QTest::newRow(qPrintable(QString::fromLatin1(page) + u": overtaken"_qs))
                 << QString::fromLatin1(page) << true;
             QTest::newRow(qPrintable(QString::fromLatin1(page) + u": closed while loading"_qs))
@@ -189,8 +241,11 @@ private Q_SLOTS:
         QFETCH(QString, page);
         QFETCH(bool, overtaken);
         const Target target = targetOf(page);
-        // The settings are the signed-in seller's own store.
-        QVERIFY(m_pages.setUp(m_server, page == u"store settings" ? std::optional<qint64>(1002) : std::nullopt));
+        // The settings and the storefront home are the signed-in seller's own.
+        // The preview asks the server only without a text handed over.
+        SellerStorefrontHomePreviewPage::clearPending();
+        const bool sellersOwn = page == u"store settings" || isMyHomePage(page);
+        QVERIFY(m_pages.setUp(m_server, sellersOwn ? std::optional<qint64>(1002) : std::nullopt));
         m_server.on("GET", target.heldPath, porlu::test::heldJson(target.oldBody));
         if (overtaken)
             m_server.enqueue("GET", target.heldPath, CannedReply{200, target.newBody, "application/json"});
