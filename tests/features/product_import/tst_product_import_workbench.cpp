@@ -314,16 +314,23 @@ private Q_SLOTS:
         QTRY_COMPARE(child<QLabel>(m_page.get(), u"pcToolbarProgressText"_qs)->text(), u"50 / 120 (41%)"_qs);
         QVERIFY(!import->isVisible());
         QVERIFY(child<QPushButton>(m_page.get(), u"pcToolbarSelectFileButton"_qs)->isEnabled());
+        // A deletion while the import runs: the import keeps the list it started with.
+        m_page->deleteProduct(0);
+        QCOMPARE(m_page->products()->size(), 119);
         m_server->releaseHeldReplies();
         QTRY_VERIFY(m_page->importResult().has_value());
         QCOMPARE(sentBatches(), (QList<int>{50, 50, 20}));
+        const Json lastBatch = porlu::api::parseJson(m_server->requests().last().body);
+        QCOMPARE(QString::fromStdString(lastBatch[0]["title"].get<std::string>()), u"kirkland snack mix 101"_qs);
+        QCOMPARE(QString::fromStdString(lastBatch[19]["title"].get<std::string>()), u"kirkland snack mix 120"_qs);
         QCOMPARE(m_page->importResult()->successCount, 120);
         QCOMPARE(toastText(), texts().productImportSuccessCount(120));
         auto *card = child<ImportResultCard>(m_page.get(), u"importResultCard"_qs);
         QVERIFY(card && card->isSuccess());
         QVERIFY(!child<QWidget>(card, u"importResultFailedRow"_qs));
-        QCOMPARE(m_page->products()->size(), 120);
+        QCOMPARE(m_page->products()->size(), 119);
         QVERIFY(import->isVisible() && import->isEnabled());
+        QCOMPARE(import->text(), texts().productImportImportCount(119));
     }
 
     void partialImportListsTheFailures()
