@@ -5,6 +5,7 @@
 #include "porlu/api/json.h"
 
 #include "features/product_import/domain/converters/converter_registry.h"
+#include "features/product_import/presentation/templates/pc_template_selector_drawer.h"
 #include "features/product_import/presentation/workbench/pc_file_loader.h"
 #include "features/product_import/presentation/workbench/pc_import_views.h"
 #include "features/product_import/presentation/workbench/pc_product_table.h"
@@ -13,14 +14,14 @@
 #include "core/services/key_value_store.h"
 #include "core/theme/app_theme.h"
 
-#include "stall_meter.h"
-
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -47,9 +48,15 @@ Json benchEntry(int i)
     const std::string n = std::to_string(i);
     return Json{{"name", "Kirkland Signature Mixed Nuts 1.13kg no. " + n},
                 {"englishName", "Mixed Nuts " + n},
-                {"description", "<p>Roasted <b>cashews</b>, almonds and pecans, lightly salted; a family pack "
-                                "for the pantry, resealable, from sustainably farmed orchards. Batch "
-                                    + n + ".</p>"},
+                {"description",
+                 "<p>Roasted <b>cashews</b>, almonds and pecans, lightly salted; a family pack "
+                 "for the pantry, resealable, from sustainably farmed orchards. Store in a cool, dry place away from "
+                 "direct sunlight and close the bag after each use; best within six weeks of opening. "
+                 "Contains tree nuts; packed in a facility that also handles peanuts, milk, soy and "
+                 "wheat. Each bag is checked for weight and freshness before it leaves the roaster, "
+                 "and every carton carries the harvest year and the lot for tracing. Serving suggestion: a handful "
+                 "with breakfast, in salads or baked into bread. Batch "
+                     + n + ".</p>"},
                 {"basePrice", {{"value", 599 + i % 300}, {"currencyIso", "TWD"}}},
                 {"stock", i % 40},
                 {"sku", "SKU-" + n},
@@ -90,18 +97,29 @@ Figures measure(const QString &path, int count)
     QApplication::processEvents();
     Figures figures;
     figures.bytes = QFileInfo(path).size();
-    UiStallMeter meter;
+    // The longest gap between two turns of the event loop: a timer that asks for one every 2 ms.
     QElapsedTimer clock;
-    meter.start();
+    QElapsedTimer gap;
+    qint64 longestGapNs = 0;
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(2);
+    QObject::connect(&ticker, &QTimer::timeout, &ticker, [&gap, &longestGapNs] {
+        longestGapNs = std::max(longestGapNs, gap.nsecsElapsed());
+        gap.restart();
+    });
     clock.start();
+    gap.start();
+    ticker.start();
     page.selectFile();
     while (page.isLoading() || !page.products() || page.products()->size() != count)
         QApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
     // The table painted once with its rows.
     page.table()->view()->viewport()->repaint();
     figures.loadMs = double(clock.nsecsElapsed()) / 1e6;
-    meter.stop();
-    figures.longestStallMs = meter.longestMs();
+    longestGapNs = std::max(longestGapNs, gap.nsecsElapsed());
+    ticker.stop();
+    figures.longestStallMs = double(longestGapNs) / 1e6;
 
     QLineEdit *search = page.toolbar()->searchField();
     clock.restart();
@@ -148,6 +166,7 @@ int main(int argc, char **argv)
                 double(largeBytes) / 1e6, median(largeLoad), loadRatio);
     std::printf("search keystroke 5,000: %.2f ms   10,000: %.2f ms   ratio %.2f (budget 2.2)\n", median(smallKey),
                 median(largeKey), keyRatio);
-    std::printf("longest window-thread stall while the 10,000 load: %.1f ms (budget 50)\n", median(largeStall));
+    std::printf("longest gap between the window thread's turns while the 10,000 load: %.1f ms (budget 50)\n",
+                median(largeStall));
     return loadRatio <= 2.2 && keyRatio <= 2.2 ? 0 : 1;
 }

@@ -97,7 +97,7 @@ PcImportToolbar::PcImportToolbar(Actions actions, QWidget *parent)
     m_importSlot->setFixedWidth(140);
     auto *importLayout = new QHBoxLayout(m_importSlot);
     importLayout->setContentsMargins(0, 0, 0, 0);
-    m_import = core::makeFilledButton(QString(), parent, u"file_download"_qs);
+    m_import = core::makeFilledButton(QString(), parent, u"download"_qs);
     m_import->setObjectName(u"pcToolbarImportButton"_qs);
     connect(m_import, &QPushButton::clicked, this, [this] {
         if (m_actions.import)

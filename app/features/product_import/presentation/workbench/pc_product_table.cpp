@@ -234,7 +234,10 @@ QList<int> firstEqualPositions(const QList<ProductCreateParam> &products)
     positions.reserve(products.size());
     std::unordered_map<size_t, QList<int>> firstByHash;
     for (int i = 0; i < products.size(); ++i) {
-        QList<int> &bucket = firstByHash[products.at(i).hashCode()];
+        const ProductCreateParam &record = products.at(i);
+        const size_t key =
+            qHashMulti(0, record.title, record.price.toDouble(), record.stock, record.description.size());
+        QList<int> &bucket = firstByHash[key];
         int first = i;
         for (const int candidate : std::as_const(bucket)) {
             if (products.at(candidate) == products.at(i)) {
@@ -253,17 +256,18 @@ PcProductTableModel::PcProductTableModel(QObject *parent)
     : QAbstractTableModel(parent)
 {}
 
-void PcProductTableModel::setRows(QList<ProductCreateParam> rows, QList<int> positions)
+void PcProductTableModel::setRows(const QList<ProductCreateParam> *whole, QList<int> shown, QList<int> positions)
 {
     beginResetModel();
-    m_rows = std::move(rows);
+    m_whole = whole;
+    m_shown = std::move(shown);
     m_positions = std::move(positions);
     endResetModel();
 }
 
 int PcProductTableModel::rowCount(const QModelIndex &parent) const
 {
-    return parent.isValid() ? 0 : int(m_rows.size());
+    return parent.isValid() ? 0 : int(m_shown.size());
 }
 
 int PcProductTableModel::columnCount(const QModelIndex &parent) const
@@ -273,9 +277,9 @@ int PcProductTableModel::columnCount(const QModelIndex &parent) const
 
 QVariant PcProductTableModel::data(const QModelIndex &index, int role) const
 {
-    if (!index.isValid() || index.row() >= m_rows.size())
+    if (!index.isValid() || index.row() >= m_shown.size())
         return {};
-    const ProductCreateParam &product = m_rows.at(index.row());
+    const ProductCreateParam &product = productAt(index.row());
     if (role == kPositionRole)
         return m_positions.at(index.row());
     if (role == kThumbnailStateRole) {
@@ -322,7 +326,7 @@ QVariant PcProductTableModel::headerData(int section, Qt::Orientation orientatio
 
 QImage PcProductTableModel::thumbnail(int row) const
 {
-    const QString url = pcFirstImage(m_rows.at(row));
+    const QString url = pcFirstImage(productAt(row));
     if (url.isEmpty())
         return {};
     const auto found = m_thumbnails.constFind(url);
@@ -354,8 +358,8 @@ QCoro::Task<> PcProductTableModel::loadThumbnail(QString url)
 
 void PcProductTableModel::thumbnailArrived(const QString &url)
 {
-    for (int row = 0; row < m_rows.size(); ++row) {
-        if (pcFirstImage(m_rows.at(row)) == url)
+    for (int row = 0; row < m_shown.size(); ++row) {
+        if (pcFirstImage(productAt(row)) == url)
             Q_EMIT dataChanged(index(row, imageColumn), index(row, imageColumn));
     }
 }
@@ -406,10 +410,10 @@ PcProductTable::PcProductTable(Actions actions, QWidget *parent)
     column->addWidget(m_view, 1);
 }
 
-void PcProductTable::setProducts(int total, QList<ProductCreateParam> filtered, QList<int> positions)
+void PcProductTable::setProducts(const QList<ProductCreateParam> *whole, QList<int> shown, QList<int> positions)
 {
-    m_header->setText(l10n::catalogue().productImportPreviewHeader(filtered.size(), total));
-    m_model->setRows(std::move(filtered), std::move(positions));
+    m_header->setText(l10n::catalogue().productImportPreviewHeader(shown.size(), whole ? whole->size() : 0));
+    m_model->setRows(whole, std::move(shown), std::move(positions));
 }
 
 QString PcProductTable::headerText() const

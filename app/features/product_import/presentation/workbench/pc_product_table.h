@@ -19,8 +19,8 @@ class QTableView;
 
 namespace porlu::features::product_import {
 
-// Where each product of a list sits: the position of the first product equal to it. Equal records fall in
-// one hash bucket, so a long list is not compared pair by pair.
+// Where each product of a list sits: the position of the first product equal to it. Equal records share a
+// key of their title, price and stock, so a long list is not compared pair by pair.
 QList<int> firstEqualPositions(const QList<api::ProductCreateParam> &products);
 
 // The rows of the workbench's table: the filtered products, each with its position in the whole list.
@@ -44,13 +44,14 @@ public:
 
     explicit PcProductTableModel(QObject *parent = nullptr);
 
-    void setRows(QList<api::ProductCreateParam> rows, QList<int> positions);
+    // `whole` stays the caller's (it outlives the model's use of it); `shown` are the rows' indices in it.
+    void setRows(const QList<api::ProductCreateParam> *whole, QList<int> shown, QList<int> positions);
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
-    const api::ProductCreateParam &productAt(int row) const { return m_rows.at(row); }
+    const api::ProductCreateParam &productAt(int row) const { return m_whole->at(m_shown.at(row)); }
     int positionAt(int row) const { return m_positions.at(row); }
     // The picture of the row's first address: asks for it when it is not there yet.
     QImage thumbnail(int row) const;
@@ -60,7 +61,8 @@ private:
     QCoro::Task<> loadThumbnail(QString url);
     void thumbnailArrived(const QString &url);
 
-    QList<api::ProductCreateParam> m_rows;
+    const QList<api::ProductCreateParam> *m_whole = nullptr;
+    QList<int> m_shown;
     QList<int> m_positions;
     mutable QHash<QString, QImage> m_thumbnails;
     mutable QSet<QString> m_requested;
@@ -88,8 +90,9 @@ public:
 
     explicit PcProductTable(Actions actions, QWidget *parent = nullptr);
 
-    // `positions` are the filtered products' places in the whole list.
-    void setProducts(int total, QList<api::ProductCreateParam> filtered, QList<int> positions);
+    // `shown` are the filtered products' indices in `whole`, `positions` the places the rows name (the first
+    // equal product's). `whole` must stay until the next call.
+    void setProducts(const QList<api::ProductCreateParam> *whole, QList<int> shown, QList<int> positions);
 
     QTableView *view() const { return m_view; }
     PcProductTableModel *model() const { return m_model; }

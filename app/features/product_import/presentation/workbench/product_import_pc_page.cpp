@@ -15,6 +15,7 @@
 #include "features/product_import/presentation/workbench/pc_product_table.h"
 
 #include "core/async/attempt.h"
+#include "core/async/next_turn.h"
 #include "core/router/app_router.h"
 #include "core/router/open_route.h"
 #include "core/router/routes.h"
@@ -37,6 +38,7 @@
 #include "porlu/api/json.h"
 
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -73,6 +75,9 @@ core::PaintedToolButton *pcBarButton(const QString &icon, const QString &tooltip
     return button;
 }
 
+// How long one turn of the window thread may spend on a new list's search texts.
+constexpr qint64 kPcIndexSliceMs = 8;
+
 QCoro::Task<std::optional<QList<api::Product>>> pcCreateBatch(const api::ProductsApi *products,
                                                               QList<ProductCreateParam> batch)
 {
@@ -102,8 +107,11 @@ ProductImportPCPage::ProductImportPCPage(ProductImportPcServices services, QWidg
 
 ProductImportPCPage::~ProductImportPCPage()
 {
-    if (m_drawer)
+    // The drawer slides out after the page is gone: it must no longer reach the page.
+    if (m_drawer) {
+        m_drawer->setInputs(PcTemplateSelectorDrawer::Inputs());
         m_drawer->closeDrawer();
+    }
 }
 
 Json ProductImportPCPage::templateTestSample()
@@ -308,8 +316,8 @@ void ProductImportPCPage::refresh()
 
 void ProductImportPCPage::recomputeFilter()
 {
-    const Filtered shown = filtered();
-    m_table->setProducts(m_products ? int(m_products->size()) : 0, shown.products, shown.positions);
+    Filtered shown = filtered();
+    m_table->setProducts(m_products ? &*m_products : nullptr, std::move(shown.indices), std::move(shown.positions));
 }
 
 ProductImportPCPage::Filtered ProductImportPCPage::filtered() const
@@ -317,14 +325,14 @@ ProductImportPCPage::Filtered ProductImportPCPage::filtered() const
     Filtered shown;
     if (!m_products)
         return shown;
+    const QString filterWire = m_categoryFilter ? m_categoryFilter->wireText() : QString();
     for (int i = 0; i < m_products->size(); ++i) {
-        const ProductCreateParam &product = m_products->at(i);
-        if (!m_searchText.isEmpty() && !product.title.toLower().contains(m_searchText)
-            && !product.description.toLower().contains(m_searchText))
+        if (!m_searchText.isEmpty() && !m_searchTitles.at(i).contains(m_searchText)
+            && !m_searchDescriptions.at(i).contains(m_searchText))
             continue;
-        if (m_categoryFilter && product.category.wireText() != m_categoryFilter->wireText())
+        if (m_categoryFilter && m_products->at(i).category.wireText() != filterWire)
             continue;
-        shown.products.append(product);
+        shown.indices.append(i);
         shown.positions.append(m_firstEqual.value(i, i));
     }
     return shown;
@@ -332,19 +340,31 @@ ProductImportPCPage::Filtered ProductImportPCPage::filtered() const
 
 QList<ProductCreateParam> ProductImportPCPage::getFilteredProducts() const
 {
-    return filtered().products;
+    QList<ProductCreateParam> products;
+    for (const int index : filtered().indices)
+        products.append(m_products->at(index));
+    return products;
 }
 
-void ProductImportPCPage::storeProducts(QList<ProductCreateParam> products)
+void ProductImportPCPage::storeProducts(QList<ProductCreateParam> products, QStringList titles,
+                                        QStringList descriptions)
 {
-    m_firstEqual = firstEqualPositions(products);
     m_products = std::move(products);
+    m_searchTitles = std::move(titles);
+    m_searchDescriptions = std::move(descriptions);
+    reindexProducts();
+}
+
+void ProductImportPCPage::reindexProducts()
+{
+    m_firstEqual = m_products ? firstEqualPositions(*m_products) : QList<int>();
 }
 
 void ProductImportPCPage::clearWorkingList()
 {
+    storeProducts({}, {}, {});
     m_products.reset();
-    m_firstEqual.clear();
+    reindexProducts();
     m_fileName.reset();
     m_originalPrices.clear();
 }
@@ -402,8 +422,9 @@ void ProductImportPCPage::selectFile()
 QCoro::Task<> ProductImportPCPage::runSelectFile()
 {
     m_loading = true;
+    storeProducts({}, {}, {});
     m_products.reset();
-    m_firstEqual.clear();
+    reindexProducts();
     m_originalPrices.clear();
     refresh();
     recomputeFilter();
@@ -426,12 +447,30 @@ QCoro::Task<> ProductImportPCPage::runSelectFile()
     PcFileLoadResult &result = **loaded;
     if (!result.logs.isEmpty())
         showTemplateLogsDialog(this, result.logs);
+    // A long list is prepared over turns of its own, so the window keeps painting.
+    co_await m_fileLoad.guard(core::nextTurn());
     applyShippingSettingsToProducts(result.products, importShippingCompanies());
+    const int count = int(result.products.size());
+    // The search texts of a long list are made over several turns.
+    QStringList titles;
+    QStringList descriptions;
+    titles.reserve(count);
+    descriptions.reserve(count);
+    QElapsedTimer slice;
+    slice.start();
+    for (const ProductCreateParam &product : std::as_const(result.products)) {
+        titles.append(product.title.toLower());
+        descriptions.append(product.description.toLower());
+        if (slice.elapsed() >= kPcIndexSliceMs) {
+            co_await m_fileLoad.guard(core::nextTurn());
+            slice.restart();
+        }
+    }
     m_fileName = result.fileName;
     m_sourceCurrency = result.sourceCurrency;
     m_originalPrices = result.originalPrices;
-    const int count = int(result.products.size());
-    storeProducts(std::move(result.products));
+    storeProducts(std::move(result.products), std::move(titles), std::move(descriptions));
+    co_await m_fileLoad.guard(core::nextTurn());
     m_loading = false;
     pcImportLog().info(u"Successfully parsed %1 products"_qs.arg(count));
     refresh();
@@ -494,7 +533,7 @@ void ProductImportPCPage::convertToUSDT()
         core::AppToast::error(this, *refused);
         return;
     }
-    m_firstEqual = firstEqualPositions(*m_products);
+    reindexProducts();
     refresh();
     recomputeFilter();
     core::AppToast::success(this, l10n::catalogue().productImportConvertedToUsdt(m_products->size()));
@@ -505,6 +544,8 @@ void ProductImportPCPage::deleteProduct(int position)
     if (!m_products || position < 0 || position >= m_products->size())
         return;
     m_products->removeAt(position);
+    m_searchTitles.removeAt(position);
+    m_searchDescriptions.removeAt(position);
     OriginalPrices moved;
     for (auto it = m_originalPrices.cbegin(); it != m_originalPrices.cend(); ++it) {
         if (it.key() < position)
@@ -513,7 +554,7 @@ void ProductImportPCPage::deleteProduct(int position)
             moved.insert(it.key() - 1, it.value());
     }
     m_originalPrices = moved;
-    m_firstEqual = firstEqualPositions(*m_products);
+    reindexProducts();
     refresh();
     recomputeFilter();
 }
@@ -530,7 +571,9 @@ void ProductImportPCPage::showProductEdit(const ProductCreateParam &product, int
                 self->m_originalPrices.insert(at, *price);
             if (self->m_products && at >= 0 && at < self->m_products->size()) {
                 (*self->m_products)[at] = saved;
-                self->m_firstEqual = firstEqualPositions(*self->m_products);
+                self->m_searchTitles[at] = saved.title.toLower();
+                self->m_searchDescriptions[at] = saved.description.toLower();
+                self->reindexProducts();
                 self->refresh();
                 self->recomputeFilter();
             }

@@ -2,6 +2,7 @@
 
 #include "features/product_import/domain/import_helpers.h"
 #include "features/product_import/domain/template.h"
+#include "features/product_import/presentation/templates/pc_template_selector_drawer.h"
 #include "features/product_import/services/batch_import.h"
 
 #include "core/async/coroutine_scope.h"
@@ -40,7 +41,6 @@ class IProductFilePicker;
 class PcImportEmptyState;
 class PcImportToolbar;
 class PcProductTable;
-class PcTemplateSelectorDrawer;
 
 struct ProductImportPcServices {
     const api::ProductsApi *products = nullptr;
@@ -117,10 +117,13 @@ private:
     void refreshDrawer();
     void updateTemplateButton();
     void clearWorkingList();
-    void storeProducts(QList<api::ProductCreateParam> products);
+    // A new working list with its search texts (titles and descriptions in lower case, in list order).
+    void storeProducts(QList<api::ProductCreateParam> products, QStringList titles, QStringList descriptions);
+    // After the working list changed in place: where each product's first equal one sits.
+    void reindexProducts();
     void recomputeFilter();
     struct Filtered {
-        QList<api::ProductCreateParam> products;
+        QList<int> indices;
         QList<int> positions;
     };
     Filtered filtered() const;
@@ -138,8 +141,11 @@ private:
     bool m_importing = false;
     std::optional<QString> m_fileName;
     std::optional<QList<api::ProductCreateParam>> m_products;
-    // For each product, the position of the first product equal to it.
+    // For each product, the position of the first product equal to it, and its title and description in
+    // lower case for the search.
     QList<int> m_firstEqual;
+    QStringList m_searchTitles;
+    QStringList m_searchDescriptions;
     std::optional<ProductImportResult> m_importResult;
     double m_progress = 0;
     int m_current = 0;
