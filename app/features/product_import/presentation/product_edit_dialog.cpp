@@ -126,6 +126,7 @@ ProductEditDialog::ProductEditDialog(QString exchangeRate, QString profitMargin,
     currencyColumn->addWidget(core::makePlainLabel(l.productImportCurrencyRequired(), core::UIText::bodySmall(parent)));
     m_currency = new QComboBox(form);
     m_currency->setObjectName(u"productEditCurrencyChoice"_qs);
+    m_currency->setMinimumHeight(40);
     for (const ProductCreateParamCurrencyEnum currency : currencyChoices())
         m_currency->addItem(core::getCurrencyDisplayName(currency, l), currency.wireText());
     const int currencyIndex = m_currency->findData(m_product.currency.wireText());
@@ -139,6 +140,7 @@ ProductEditDialog::ProductEditDialog(QString exchangeRate, QString profitMargin,
     column->addWidget(core::makePlainLabel(l.productImportCategoryRequired(), core::UIText::bodySmall(parent)));
     m_category = new QComboBox(form);
     m_category->setObjectName(u"productEditCategoryChoice"_qs);
+    m_category->setMinimumHeight(40);
     for (const api::ProductCreateParamCategoryEnum category : importCategories())
         m_category->addItem(importCategoryName(previewCategoryOf(category).wireText()), category.wireText());
     m_category->setCurrentIndex(m_category->findData(normalizeProductImportCategory(m_product.category).wireText()));

@@ -79,6 +79,7 @@ PcImportToolbar::PcImportToolbar(Actions actions, QWidget *parent)
     m_category = new QComboBox(this);
     m_category->setObjectName(u"pcToolbarCategoryFilter"_qs);
     m_category->setFixedWidth(200);
+    m_category->setMinimumHeight(36);
     m_category->setAccessibleName(l.productImportAllCategories());
     m_category->addItem(l.productImportAllCategories(), QString());
     for (const api::ProductCategoryEnum value : api::ProductCategoryEnum::values()) {
@@ -175,12 +176,14 @@ PcImportEmptyState::PcImportEmptyState(std::function<void()> selectFile, std::fu
     auto *outer = new QVBoxLayout(this);
     outer->addStretch(1);
     auto *content = new QWidget(this);
-    content->setMaximumWidth(600);
+    // The page shows only on wide windows, so the column takes its full width.
+    content->setFixedWidth(600);
     auto *column = new QVBoxLayout(content);
     column->setSpacing(16);
-    column->addWidget(
-        new core::IconDisc(u"cloud_upload"_qs, 140, 80, core::withOpacity(scheme.primary, 0.1), scheme.primary), 0,
-        Qt::AlignHCenter);
+    auto *disc =
+        new core::IconDisc(u"cloud_upload"_qs, 140, 80, core::withOpacity(scheme.primary, 0.1), scheme.primary);
+    disc->setFixedSize(140, 140);
+    column->addWidget(disc, 0, Qt::AlignHCenter);
     QLabel *title = core::makePlainLabel(l.productImportPcEmptyTitle(),
                                          core::themeTextStyle(parent, core::TextStyle::titleLarge, 700), content);
     title->setObjectName(u"pcEmptyTitle"_qs);
