@@ -7,6 +7,7 @@
 #include "features/product_import/domain/template_storage.h"
 
 #include "core/async/completer.h"
+#include "core/async/next_turn.h"
 
 #include "app_localizations.h"
 #include "porlu/api/json.h"
@@ -154,6 +155,8 @@ QCoro::Task<std::optional<PcFileLoadResult>> pickAndParseJsonFile(IProductFilePi
     QList<api::ProductCreateParam> products =
         co_await TemplateExecutor::executeEntries(converter, file->entries, parameters, catalogue, log);
 
+    // The source prices of a long file in a turn of their own.
+    co_await core::nextTurn();
     PcFileLoadResult result;
     result.sourceCurrency =
         extractOriginalPrices(file->priceItems, int(products.size()), result.originalPrices, sourceCurrency);
