@@ -41,4 +41,9 @@ tiles=()
 if [[ -z "${PORLU_MAP_TILE_URL:-}" && " $* " != *" --map-tile-url"* ]]; then
   tiles=(--map-tile-url "http://127.0.0.1:$port/tiles/{z}/{x}/{y}.png")
 fi
-"$program" --api-base-url "http://127.0.0.1:$port/api" "${tiles[@]}" "$@"
+# The sample product file's relative picture links resolve to the sandbox, which serves those pictures.
+retailer=()
+if [[ -z "${PORLU_RETAILER_WEB_URL:-}" && " $* " != *" --retailer-web-url"* ]]; then
+  retailer=(--retailer-web-url "http://127.0.0.1:$port")
+fi
+"$program" --api-base-url "http://127.0.0.1:$port/api" "${tiles[@]}" "${retailer[@]}" "$@"

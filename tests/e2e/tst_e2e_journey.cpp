@@ -43,6 +43,8 @@
 // - the seller edits the store settings: the business hours, the switch off and on, and a new logo.
 // - the seller's storefront home: the published status and its link, a product list put in at the caret,
 //   "Save and preview" drawing the draft with the store's products, and the draft submitted for review.
+// - the seller imports a product file of 60 on the desktop workbench with a new template, tested, saved and
+//   selected, converts the prices to USDT and creates the products in two batches.
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/json_parse.h"
@@ -102,6 +104,12 @@
 #include "features/product/presentation/pages/product_search_page.h"
 #include "features/product/presentation/pages/user_product_detail_page.h"
 #include "features/product/presentation/widgets/product_board_section.h"
+#include "features/product_import/presentation/import_result_card.h"
+#include "features/product_import/presentation/templates/pc_template_selector_drawer.h"
+#include "features/product_import/presentation/templates/template_editor_page.h"
+#include "features/product_import/presentation/templates/template_test_dialog.h"
+#include "features/product_import/presentation/workbench/pc_product_table.h"
+#include "features/product_import/presentation/workbench/product_import_pc_page.h"
 #include "features/profile/presentation/pages/account_bindings_page.h"
 #include "features/profile/presentation/pages/app_download_page.h"
 #include "features/profile/presentation/pages/delivery_register_page.h"
@@ -2968,6 +2976,125 @@ private Q_SLOTS:
             QVERIFY(router.pop());
             QTRY_COMPARE_WITH_TIMEOUT(router.stack().size(), size - 1, 10000);
         }
+    }
+
+    // As the seller in a window 1200 wide, the import workbench: a template written in the editor is tested,
+    // saved and selected; the picked file of 60 retailer entries fills the table; the prices convert to USDT at
+    // a typed rate; the import sends two batches and the result card counts 60 created.
+    void sellerImportsAProductFileOnTheWorkbench()
+    {
+        using namespace porlu::features::product_import;
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        if (!currentPath().startsWith(u"/seller"_qs)) {
+            signInAsTheSeller();
+            if (QTest::currentTestFailed())
+                return;
+        }
+        m_program.window->resize(1200, 900);
+        const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(m_sandbox.port());
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString run = QString::number(QRandomGenerator::global()->bounded(100000));
+        Json entries = Json::array();
+        for (int i = 1; i <= 60; ++i) {
+            entries.push_back(Json{
+                {"code", "JRN" + std::to_string(i)},
+                {"name", (u"Journey import %1 item %2"_qs.arg(run).arg(i)).toStdString()},
+                {"description", "<p>From the workbench</p>"},
+                {"basePrice", Json{{"value", 320 + i}, {"currencyIso", "TWD"}}},
+                {"images", Json::array({Json{
+                               {"format", "product"},
+                               {"url", (origin + u"/images/products/%1-1.png"_qs.arg(5001 + i % 9)).toStdString()}}})},
+                {"stock", 12},
+            });
+        }
+        const QString file = dir.filePath(u"journey_import.json"_qs);
+        {
+            QFile out(file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(QByteArray::fromStdString(Json{{"products", entries}}.dump()));
+        }
+        const int batchesBefore = int(m_sandbox.output().count(u"POST /api/products/batch-create -> 200"_qs));
+
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        startDetached(pushRoute(&router, ProductImportPCRoute()), u"journey import workbench"_qs);
+        ProductImportPCPage *workbench = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((workbench = shown<ProductImportPCPage>()) && workbench->isVisible(), 10000);
+        QVERIFY(!workbench->showsDesktopOnlyNotice());
+
+        // A new template from the drawer: written, tested, saved, and then the selected converter.
+        click(workbench->findChild<QToolButton *>(u"pcImportTemplateButton"_qs));
+        PcTemplateSelectorDrawer *drawer = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((drawer = workbench->drawer()) && drawer->isVisible(), 10000);
+        QPushButton *create = nullptr;
+        QTRY_VERIFY((create = drawer->findChild<QPushButton *>(u"templateDrawerNewTemplateButton"_qs)));
+        click(create);
+        TemplateEditorPage *editor = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((editor = shown<TemplateEditorPage>()) && !editor->code().isEmpty(), 10000);
+        const QString code = u"// template-name: Journey %1\n"
+                             "function convert(sourceData, params) {\n"
+                             "  return { title: sourceData.name, price: sourceData.basePrice.value,\n"
+                             "           currency: 'TWD', stock: sourceData.stock, category: 'FOOD',\n"
+                             "           description: 'Imported on the workbench',\n"
+                             "           imageUrls: [sourceData.images[0].url] };\n"
+                             "}\n"_qs.arg(run);
+        auto *codeField = editor->findChild<QPlainTextEdit *>();
+        QVERIFY(codeField);
+        codeField->setFocus();
+        codeField->selectAll();
+        codeField->insertPlainText(code);
+        QTRY_COMPARE(editor->code(), code);
+        click(editor->findChild<QToolButton *>(u"templateEditorTestButton"_qs));
+        TemplateTestDialog *test = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((test = m_program.window->findChild<TemplateTestDialog *>()) && test->isVisible(),
+                                 10000);
+        if (auto *execute = test->findChild<QPushButton *>(u"templateTestExecuteButton"_qs))
+            click(execute);
+        QTRY_COMPARE_WITH_TIMEOUT(test->view(), TemplateTestDialog::View::results, 10000);
+        QCOMPARE(test->results()->size(), 1);
+        click(test->findChild<QPushButton *>(u"templateTestCloseButton"_qs));
+        QTRY_VERIFY(!m_program.window->findChild<TemplateTestDialog *>());
+        click(editor->findChild<QToolButton *>(u"templateEditorSaveButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shown<ProductImportPCPage>() == workbench, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(workbench->selectedTemplate().has_value(), 10000);
+        QCOMPARE(workbench->selectedTemplate()->name, u"Journey "_qs + run);
+        QCOMPARE(workbench->selectedConverter(), workbench->selectedTemplate()->id);
+
+        m_program.productFilePicker.answerPath(file);
+        click(workbench->findChild<QPushButton *>(u"pcEmptySelectFileButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(workbench->products() && workbench->products()->size() == 60, 20000);
+        QCOMPARE(workbench->table()->headerText(), porlu::l10n::catalogue().productImportPreviewHeader(60, 60));
+        QCOMPARE(workbench->originalPrices().size(), 60);
+
+        click(workbench->findChild<QToolButton *>(u"pcImportTemplateButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT((drawer = workbench->drawer()) && drawer->isVisible(), 10000);
+        QWidget *rateField = nullptr;
+        QTRY_VERIFY((rateField = drawer->findChild<QWidget *>(u"templateDrawerExchangeRateField"_qs)));
+        QLineEdit *rate = rateField->findChild<QLineEdit *>();
+        rate->setFocus();
+        rate->selectAll();
+        QTest::keyClicks(rate, u"32"_qs);
+        click(drawer->findChild<QPushButton *>(u"templateDrawerConvertButton"_qs));
+        for (const porlu::api::ProductCreateParam &converted : *workbench->products())
+            QCOMPARE(converted.currency.wireText(), u"USDT"_qs);
+        QCOMPARE(workbench->products()->first().price.toDouble(), 321 / 32.0);
+        drawer->closeDrawer();
+        QTRY_VERIFY(!workbench->drawer());
+
+        click(workbench->findChild<QPushButton *>(u"pcToolbarImportButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(workbench->importResult().has_value(), 20000);
+        QCOMPARE(workbench->importResult()->successCount, 60);
+        QCOMPARE(workbench->importResult()->failedCount, 0);
+        QCOMPARE(int(m_sandbox.output().count(u"POST /api/products/batch-create -> 200"_qs)) - batchesBefore, 2);
+        auto *card = workbench->findChild<ImportResultCard *>(u"importResultCard"_qs);
+        QVERIFY(card && card->isSuccess());
+        QCOMPARE(card->findChild<QWidget *>(u"importResultSuccessRow"_qs)
+                     ->findChild<QLabel *>(u"importStatValue"_qs)
+                     ->text(),
+                 u"60"_qs);
+        m_program.productFilePicker.answer.reset();
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
 
 private:

@@ -5,6 +5,7 @@
 
 #include "auth_test_support.h"
 #include "image_picker_twin.h"
+#include "product_file_picker_twin.h"
 
 #include "core/router/router_view.h"
 #include "core/ui_kit/app_text_field.h"
@@ -70,6 +71,8 @@ public:
                 guardClock.registerRouter(locator);
                 // The kit's image picker answers what the test scripts, in place of the platform's dialog.
                 locator.registerInstance<core::IImageFilePicker>(imagePicker);
+                // The workbench's file dialog likewise.
+                locator.registerInstance<features::product_import::IProductFilePicker>(productFilePicker);
             };
             return chosen;
         };
@@ -100,6 +103,7 @@ public:
 
     RouteGuardClock guardClock;
     ScriptedImagePicker imagePicker;
+    ScriptedProductFilePicker productFilePicker;
     std::unique_ptr<core::AppStartup> startup;
     QPointer<core::AppWidget> window;
 };

@@ -6,6 +6,13 @@
 // marks one deleted and answers its envelope.
 #include "sandbox_test_support.h"
 
+#include "features/product_import/domain/template_executor.h"
+#include "features/product_import/domain/template_storage.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+#include "porlu/config/service_settings.h"
+
 #include "porlu/api/api_client.h"
 #include "porlu/api/file_upload_api.h"
 #include "porlu/api/model/product.h"
@@ -255,6 +262,38 @@ private Q_SLOTS:
         QCOMPARE(
             m_session.call("POST", u"/api/products/batch-create"_qs, wire(Json::array({newProduct()})), buyer).status,
             403);
+    }
+
+    // The demo run's sample product file, converted by the built-in converter with the sandbox as the retailer's
+    // address (as the demo run sets it), is created whole in one batch with the sandbox's own pictures.
+    void theSampleImportFileIsCreatedWhole()
+    {
+        using namespace porlu::features::product_import;
+        QFile sample(porlu::test::sandboxSeedDir() + u"/../samples/import_products.json"_qs);
+        QVERIFY(sample.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(sample.readAll());
+        porlu::config::ServiceSettings::setRetailerWebUrl(m_session.origin());
+        Template builtIn;
+        builtIn.id = ExampleTemplates::kCostcoTemplateId;
+        builtIn.code = *porlu::test::runTask(ExampleTemplates::costcoTemplate()).value;
+        const auto converted = porlu::test::runTask(TemplateExecutor::execute(
+            builtIn, text, Json{{"exchangeRate", 1.0}, {"profitMargin", 0.0}}, porlu::l10n::catalogue()));
+        porlu::config::ServiceSettings::setRetailerWebUrl(std::nullopt);
+        QVERIFY(converted.value);
+        QCOMPARE(converted.value->size(), 30);
+        Json batch = Json::array();
+        for (const porlu::api::ProductCreateParam &record : *converted.value)
+            batch.push_back(record.toJson());
+        const SandboxAnswer answer = m_session.call("POST", u"/api/products/batch-create"_qs, wire(batch), m_seller);
+        QCOMPARE(answer.status, 200);
+        const QList<porlu::api::Product> products = porlu::api::Product::listFromJson(answer.json());
+        QCOMPARE(products.size(), 30);
+        for (const porlu::api::Product &product : products) {
+            QCOMPARE(product.sellerId, kSellerId);
+            QCOMPARE(product.imageUrls.size(), 1);
+            QVERIFY2(product.imageUrls.items().first().contains(u"/images/products/"_qs),
+                     qPrintable(product.imageUrls.items().first()));
+        }
     }
 
     void aRefusedBatchCreatesNothing_data()

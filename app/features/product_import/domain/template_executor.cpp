@@ -220,21 +220,42 @@ QCoro::Task<QList<ProductCreateParam>> TemplateExecutor::execute(Template value,
                                                                  l10n::AppLocalizations catalogue,
                                                                  ImportLog logMessages)
 {
+    QList<Json> entries;
+    try {
+        entries = decodeProductImportJson(fileText, productsArrayPathOf(value)).products;
+    } catch (const std::exception &error) {
+        executorLog().severe(QStringLiteral("Template conversion failed: ") + errorTextForm(error));
+        if (logMessages)
+            logMessages->append(catalogue.templateExecutorLogExecuteFailed(errorTextForm(error)));
+        throw;
+    }
+    QList<ProductCreateParam> records = co_await executeEntries(
+        std::move(value), std::move(entries), std::move(parameters), std::move(catalogue), std::move(logMessages));
+    co_return records;
+}
+
+QString TemplateExecutor::productsArrayPathOf(const Template &value)
+{
+    QString productsArrayPath = kDefaultProductsArrayPath;
+    if (value.parameters && value.parameters->is_object()) {
+        const auto path = value.parameters->find("productsArrayPath");
+        if (path != value.parameters->end() && !path->is_null()) {
+            if (!path->is_string())
+                throw typeError(QStringLiteral("type '%1' is not a subtype of type 'String?' (\"productsArrayPath\")")
+                                    .arg(QString::fromUtf8(path->type_name())));
+            productsArrayPath = api::jsonString(*path);
+        }
+    }
+    return productsArrayPath;
+}
+
+QCoro::Task<QList<ProductCreateParam>> TemplateExecutor::executeEntries(Template value, QList<Json> entries,
+                                                                        Json parameters,
+                                                                        l10n::AppLocalizations catalogue,
+                                                                        ImportLog logMessages)
+{
     ImportLog lines = logMessages ? logMessages : std::make_shared<QStringList>();
     try {
-        QString productsArrayPath = kDefaultProductsArrayPath;
-        if (value.parameters && value.parameters->is_object()) {
-            const auto path = value.parameters->find("productsArrayPath");
-            if (path != value.parameters->end() && !path->is_null()) {
-                if (!path->is_string())
-                    throw typeError(
-                        QStringLiteral("type '%1' is not a subtype of type 'String?' (\"productsArrayPath\")")
-                            .arg(QString::fromUtf8(path->type_name())));
-                productsArrayPath = api::jsonString(*path);
-            }
-        }
-        const QList<Json> entries = decodeProductImportJson(fileText, productsArrayPath).products;
-
         Json merged = Json::object();
         if (value.parameters && value.parameters->is_object())
             merged = *value.parameters;

@@ -43,6 +43,15 @@ public:
                                                                l10n::AppLocalizations catalogue,
                                                                ImportLog logMessages = nullptr);
 
+    // The same over a file decoded already (by a worker, for a large file): its entries in file order.
+    static QCoro::Task<QList<api::ProductCreateParam>> executeEntries(Template value, QList<api::Json> entries,
+                                                                      api::Json parameters,
+                                                                      l10n::AppLocalizations catalogue,
+                                                                      ImportLog logMessages = nullptr);
+    // Where the template's parameters say the file keeps its products ("products" unless they name another
+    // path); raises a type error for a path that is not text.
+    static QString productsArrayPathOf(const Template &value);
+
     // The editor's check of a template's text.
     static bool validateSyntax(const QString &code);
 

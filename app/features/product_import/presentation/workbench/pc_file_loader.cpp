@@ -1,0 +1,172 @@
+#include "features/product_import/presentation/workbench/pc_file_loader.h"
+
+#include "features/product_import/domain/import_error.h"
+#include "features/product_import/domain/pc_helpers.h"
+#include "features/product_import/domain/product_import_json.h"
+#include "features/product_import/domain/template_executor.h"
+#include "features/product_import/domain/template_storage.h"
+
+#include "core/async/completer.h"
+#include "core/async/next_turn.h"
+
+#include "app_localizations.h"
+#include "porlu/api/json.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QThread>
+
+#include <exception>
+#include <memory>
+
+namespace porlu::features::product_import {
+
+using api::Json;
+
+namespace {
+
+// A file read and decoded off the window's thread.
+struct DecodedProductFile {
+    QList<Json> entries;
+    // The items the source prices are read from (the default products path).
+    QList<Json> priceItems;
+    std::exception_ptr failure;
+};
+
+void decodeProductFileInto(DecodedProductFile &file, const QString &path, const QString &productsArrayPath)
+{
+    try {
+        QFile source(path);
+        if (!source.open(QIODevice::ReadOnly))
+            throw plainError(QStringLiteral("Cannot open file: ") + QFileInfo(path).fileName());
+        const QString text = QString::fromUtf8(source.readAll());
+        file.entries = decodeProductImportJson(text, productsArrayPath).products;
+        file.priceItems =
+            productsArrayPath == kDefaultProductsArrayPath ? file.entries : decodeProductImportJson(text).products;
+    } catch (...) {
+        file.failure = std::current_exception();
+    }
+}
+
+QCoro::Task<std::shared_ptr<DecodedProductFile>> decodeProductFileOffThread(QString path, QString productsArrayPath)
+{
+    auto file = std::make_shared<DecodedProductFile>();
+    core::Completer<bool> done;
+    QThread *worker =
+        QThread::create([file, path, productsArrayPath] { decodeProductFileInto(*file, path, productsArrayPath); });
+    // Heard on the window's thread, after the worker has finished with the file.
+    QObject::connect(worker, &QThread::finished, QCoreApplication::instance(),
+                     [done]() mutable { done.complete(true); });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+    co_await done.value();
+    co_return file;
+}
+
+// Frees a large decoded file on a worker, so the window's thread does not spend its turn on it.
+void releaseProductFileOffThread(std::shared_ptr<DecodedProductFile> file)
+{
+    QThread *worker = QThread::create([file = std::move(file)]() mutable { file.reset(); });
+    QObject::connect(worker, &QThread::finished, worker, &QObject::deleteLater);
+    worker->start();
+}
+
+} // namespace
+
+QCoro::Task<std::optional<PickedProductFile>> DesktopProductFilePicker::pickJsonFile(QWidget *context)
+{
+    auto *dialog = new QFileDialog(context);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setFileMode(QFileDialog::ExistingFile);
+    dialog->setNameFilter(QStringLiteral("JSON (*.json)"));
+    core::Completer<std::optional<PickedProductFile>> picked;
+    QObject::connect(dialog, &QFileDialog::fileSelected, dialog, [picked](const QString &path) mutable {
+        picked.complete(PickedProductFile{QFileInfo(path).fileName(), path});
+    });
+    QObject::connect(dialog, &QDialog::finished, dialog, [picked]() mutable { picked.complete(std::nullopt); });
+    QObject::connect(dialog, &QObject::destroyed, [picked]() mutable { picked.complete(std::nullopt); });
+    dialog->open();
+    std::optional<PickedProductFile> result = co_await picked.value();
+    co_return result;
+}
+
+bool templateLoggingEnabled(const Template &value)
+{
+    const Json config = parseTemplateConfig(value.code);
+    const auto header = config.find("enableLogging");
+    if (header != config.end()
+        && ((header->is_boolean() && header->get<bool>())
+            || (header->is_string() && api::jsonString(*header) == u"true")))
+        return true;
+    if (value.parameters && value.parameters->is_object()) {
+        const auto parameter = value.parameters->find("enableLogging");
+        return parameter != value.parameters->end() && parameter->is_boolean() && parameter->get<bool>();
+    }
+    return false;
+}
+
+QCoro::Task<std::optional<PcFileLoadResult>> pickAndParseJsonFile(IProductFilePicker *picker, QWidget *context,
+                                                                  QString sourceCurrency,
+                                                                  l10n::AppLocalizations catalogue,
+                                                                  std::optional<Template> selectedTemplate,
+                                                                  QString selectedConverter)
+{
+    if (!picker)
+        co_return std::nullopt;
+    const std::optional<PickedProductFile> picked = co_await picker->pickJsonFile(context);
+    if (!picked)
+        co_return std::nullopt;
+    if (picked->path.isEmpty())
+        throw plainError(catalogue.productImportReadFilePathFailed());
+
+    Template converter;
+    bool logging = false;
+    Json parameters = Json::object();
+    parameters["exchangeRate"] = 1.0;
+    parameters["profitMargin"] = 0.0;
+    if (selectedConverter == kBuiltInConverterId) {
+        const api::WireDateTime now =
+            api::WireDateTime::fromMicrosecondsSinceEpoch(QDateTime::currentMSecsSinceEpoch() * 1000, false);
+        converter.id = ExampleTemplates::kCostcoTemplateId;
+        converter.name = catalogue.productImportCostcoTemplateName();
+        converter.description = catalogue.productImportCostcoTemplateDescription();
+        converter.code = co_await ExampleTemplates::costcoTemplate();
+        converter.parameters = Json::object();
+        converter.createdAt = now;
+        converter.updatedAt = now;
+    } else {
+        if (!selectedTemplate)
+            throw plainError(catalogue.productImportUnsupportedTemplate());
+        converter = *selectedTemplate;
+        logging = templateLoggingEnabled(converter);
+        parameters["enableLogging"] = logging;
+    }
+
+    std::shared_ptr<DecodedProductFile> file =
+        co_await decodeProductFileOffThread(picked->path, TemplateExecutor::productsArrayPathOf(converter));
+    if (const std::exception_ptr failure = file->failure) {
+        releaseProductFileOffThread(std::move(file));
+        std::rethrow_exception(failure);
+    }
+    ImportLog log = logging ? std::make_shared<QStringList>() : nullptr;
+    QList<api::ProductCreateParam> products =
+        co_await TemplateExecutor::executeEntries(converter, file->entries, parameters, catalogue, log);
+
+    // The source prices of a long file in a turn of their own.
+    co_await core::nextTurn();
+    PcFileLoadResult result;
+    result.sourceCurrency =
+        extractOriginalPrices(file->priceItems, int(products.size()), result.originalPrices, sourceCurrency);
+    releaseProductFileOffThread(std::move(file));
+    applyPriceConversionToProducts(products);
+    result.fileName = picked->name;
+    result.products = std::move(products);
+    if (log)
+        result.logs = *log;
+    co_return result;
+}
+
+} // namespace porlu::features::product_import

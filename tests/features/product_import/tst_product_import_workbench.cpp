@@ -1,0 +1,930 @@
+// The desktop import workbench over the fake marketplace: a retailer file through the scripted file picker into
+// the table, search and category filter, the batch import with its progress, toast and result card, the
+// templates (logs, failures, new, delete, export), deletion and editing with the source prices, the preview,
+// the narrow-window notice, the shared price and shipping helpers in both forms, and renders of the views.
+#include "features/product_import/domain/import_helpers.h"
+#include "features/product_import/domain/pc_helpers.h"
+#include "features/product_import/domain/template_storage.h"
+#include "features/product_import/presentation/import_result_card.h"
+#include "features/product_import/presentation/narrow/mobile_helpers.h"
+#include "features/product_import/presentation/narrow/mobile_import_logic.h"
+#include "features/product_import/presentation/product_edit_dialog.h"
+#include "features/product_import/presentation/templates/pc_template_selector_drawer.h"
+#include "features/product_import/presentation/templates/template_editor_page.h"
+#include "features/product_import/presentation/workbench/pc_dialogs.h"
+#include "features/product_import/presentation/workbench/pc_import_views.h"
+#include "features/product_import/presentation/workbench/pc_product_table.h"
+#include "features/product_import/presentation/workbench/product_import_pc_page.h"
+
+#include "core/router/app_router.h"
+#include "core/router/router_view.h"
+#include "core/services/key_value_store.h"
+#include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_services.h"
+#include "core/ui_kit/product_preview_dialog.h"
+#include "core/utils/error_display_helper.h"
+
+#include "app_localizations.h"
+#include "coro_test.h"
+#include "fake_marketplace_server.h"
+#include "localizations_scope.h"
+#include "porlu/api/api/products_api.h"
+#include "porlu/api/json.h"
+#include "porlu/config/service_settings.h"
+#include "product_file_picker_twin.h"
+#include "test_paths.h"
+#include "wire_fixtures.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDialog>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+using namespace porlu::features::product_import;
+using namespace porlu::core;
+using porlu::api::Json;
+using porlu::api::ProductCreateParam;
+using porlu::http::HttpReply;
+using porlu::test::runTask;
+
+namespace {
+
+const QByteArray kBatchPath = "/products/batch-create";
+
+const auto &texts()
+{
+    return porlu::l10n::catalogue();
+}
+
+template<class T>
+T *child(QObject *root, const QString &name)
+{
+    return root ? root->findChild<T *>(name) : nullptr;
+}
+
+// A retailer's product entry: a snack at 1299 TWD with one picture.
+Json retailerEntry(int n, double price = 1299, const QString &currency = u"TWD"_qs)
+{
+    Json entry = Json::object();
+    entry["name"] = (u"kirkland snack mix %1"_qs.arg(n)).toStdString();
+    entry["description"] = "<p>roasted nuts</p>";
+    entry["basePrice"] = Json{{"value", price}, {"currencyIso", currency.toStdString()}};
+    entry["images"] =
+        Json::array({Json{{"format", "product"}, {"url", (u"/images/products/%1.png"_qs.arg(n)).toStdString()}}});
+    entry["stock"] = 20;
+    return entry;
+}
+
+QString writeFile(const QTemporaryDir &dir, const QString &name, const Json &content)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return {};
+    file.write(QByteArray::fromStdString(content.dump()));
+    return path;
+}
+
+Json retailerFile(int count)
+{
+    Json products = Json::array();
+    for (int i = 1; i <= count; ++i)
+        products.push_back(retailerEntry(i));
+    return Json{{"products", products}};
+}
+
+HttpReply createdProducts(int count, bool held = false)
+{
+    Json list = Json::array();
+    for (int i = 0; i < count; ++i)
+        list.push_back(porlu::test::ProductWire(7000 + i).json());
+    HttpReply reply{200, QByteArray::fromStdString(list.dump())};
+    reply.held = held;
+    return reply;
+}
+
+Template storedTemplate(const QString &id, const QString &name, const QString &code)
+{
+    Template value;
+    value.id = id;
+    value.name = name;
+    value.description = u"Stored"_qs;
+    value.code = code;
+    value.createdAt = porlu::api::WireDateTime::fromMicrosecondsSinceEpoch(1714550400000000, true);
+    value.updatedAt = value.createdAt;
+    return value;
+}
+
+const QString kLoggingTemplate = u"// template-name: Logged\n"
+                                 "// config: {\"enableLogging\": \"true\"}\n"
+                                 "function convert(sourceData, params) {\n"
+                                 "  return { title: sourceData.name, price: 5, currency: 'USDT', stock: 3,\n"
+                                 "           description: 'plain', category: 'FOOD' };\n"
+                                 "}\n"_qs;
+const QString kFailingTemplate = u"// template-name: Broken\n"
+                                 "// config: {\"enableLogging\": true}\n"
+                                 "function convert(sourceData, params) {\n"
+                                 "  throw new Error('no title here');\n"
+                                 "}\n"_qs;
+
+ProductCreateParam product(double price, const QString &currency, const QString &title = u"p"_qs)
+{
+    ProductCreateParam record;
+    record.title = title;
+    record.price = price;
+    record.currency = *porlu::api::ProductCreateParamCurrencyEnum::fromWireText(currency);
+    record.stock = 5;
+    return record;
+}
+
+void saveRender(QWidget *widget, const QString &name)
+{
+    QDir().mkpath(porlu::test::outputPath(u"renders"_qs));
+    const QImage image = widget->grab().toImage();
+    QVERIFY(!image.isNull());
+    QVERIFY(image.save(porlu::test::outputPath(u"renders/%1.png"_qs.arg(name))));
+}
+
+} // namespace
+
+class ProductImportWorkbenchTest : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<porlu::test::FakeMarketplaceServer> m_server;
+    std::unique_ptr<porlu::api::ApiClient> m_client;
+    std::unique_ptr<porlu::api::ProductsApi> m_products;
+    std::unique_ptr<MemoryKeyValueStore> m_store;
+    std::unique_ptr<AppRouter> m_router;
+    std::unique_ptr<RouterView> m_view;
+    porlu::test::ScriptedProductFilePicker m_picker;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<ProductImportPCPage> m_page;
+    AppToastErrorPresenter m_presenter;
+
+    ProductImportPCPage *openPage(int width = 1200)
+    {
+        m_page = std::make_unique<ProductImportPCPage>(ProductImportPcServices{
+            .products = m_products.get(),
+            .store = m_store.get(),
+            .picker = &m_picker,
+            .router = m_router.get(),
+            .productViews = {},
+        });
+        m_page->resize(width, 800);
+        m_page->show();
+        if (!QTest::qWaitForWindowExposed(m_page.get()))
+            return nullptr;
+        return m_page.get();
+    }
+
+    // Picks the file through the toolbar and waits until the page has converted it.
+    bool loadFile(const QString &path)
+    {
+        m_picker.answerPath(path);
+        child<QPushButton>(m_page.get(), u"pcToolbarSelectFileButton"_qs)->click();
+        return QTest::qWaitFor([this] { return !m_page->isLoading() && m_page->products().has_value(); }, 10000);
+    }
+
+    QString toastText() const
+    {
+        AppToastWidget *toast = AppToast::current(m_page.get());
+        return toast ? toast->message() : QString();
+    }
+
+    QString headerText() const { return m_page->table()->headerText(); }
+    QAbstractItemModel *tableModel() const { return m_page->table()->view()->model(); }
+    QString cell(int row, int column) const { return tableModel()->index(row, column).data().toString(); }
+
+    QList<int> sentBatches() const
+    {
+        QList<int> sizes;
+        for (const auto &request : m_server->requests()) {
+            if (request.path == kBatchPath && request.method == "POST")
+                sizes.append(int(porlu::api::parseJson(request.body).size()));
+        }
+        return sizes;
+    }
+
+    void clickAction(int row, PcProductTable::Action action)
+    {
+        QTableView *view = m_page->table()->view();
+        view->scrollTo(view->model()->index(row, 0));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, m_page->table()->actionRect(row, action).center());
+    }
+
+    QDialog *shownDialog(const QString &name) const
+    {
+        for (QDialog *dialog : m_page->findChildren<QDialog *>(name)) {
+            if (dialog->isVisible())
+                return dialog;
+        }
+        return nullptr;
+    }
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        qRegisterMetaType<Template>();
+        ErrorDisplayHelper::setPresenter(&m_presenter);
+    }
+    void cleanupTestCase() { ErrorDisplayHelper::setPresenter(nullptr); }
+
+    void init()
+    {
+        AppToast::dismissCurrent(nullptr);
+        ErrorDisplayHelper::clearRecentMessages();
+        m_server = std::make_unique<porlu::test::FakeMarketplaceServer>();
+        m_client = std::make_unique<porlu::api::ApiClient>(m_server->baseUrl());
+        m_products = std::make_unique<porlu::api::ProductsApi>(*m_client);
+        porlu::config::ServiceSettings::setRetailerWebUrl(m_server->baseUrl());
+        m_store = std::make_unique<MemoryKeyValueStore>();
+        m_router = std::make_unique<AppRouter>(nullptr, nullptr);
+        m_view = std::make_unique<RouterView>(*m_router);
+        m_view->resize(1000, 700);
+        QVERIFY(runTask(m_router->replacePath(u"/cart"_qs)).ok());
+        m_dir = std::make_unique<QTemporaryDir>();
+        m_picker.answer.reset();
+        m_picker.calls = 0;
+    }
+
+    void cleanup()
+    {
+        m_page.reset();
+        m_view.reset();
+        m_router.reset();
+        m_store.reset();
+        m_products.reset();
+        m_client.reset();
+        m_server.reset();
+        m_dir.reset();
+    }
+
+    void importsARetailerFileInBatches()
+    {
+        QVERIFY(openPage());
+        QVERIFY(child<PcImportEmptyState>(m_page.get(), u"pcImportEmptyState"_qs)->isVisible());
+        QVERIFY(loadFile(writeFile(*m_dir, u"costco.json"_qs, retailerFile(120))));
+        QCOMPARE(m_page->products()->size(), 120);
+        QCOMPARE(headerText(), texts().productImportPreviewHeader(120, 120));
+        QCOMPARE(cell(0, PcProductTableModel::serialColumn), u"1"_qs);
+        QCOMPARE(cell(0, PcProductTableModel::priceColumn), u"1299.00 TWD"_qs);
+        QCOMPARE(cell(0, PcProductTableModel::titleColumn), u"kirkland snack mix 1"_qs);
+        QCOMPARE(cell(0, PcProductTableModel::categoryColumn), importCategoryName(u"FOOD"_qs));
+        QCOMPARE(m_page->originalPrices().size(), 120);
+        // Only the rows on screen asked for their pictures.
+        QTRY_VERIFY(m_page->table()->model()->thumbnailRequests() > 0);
+        QVERIFY(m_page->table()->model()->thumbnailRequests() < 20);
+
+        QLineEdit *search = m_page->toolbar()->searchField();
+        QTest::keyClicks(search, u"MIX 11"_qs);
+        QCOMPARE(headerText(), texts().productImportPreviewHeader(11, 120)); // 11, 110..119
+        QCOMPARE(cell(0, PcProductTableModel::serialColumn), u"11"_qs);
+        child<QToolButton>(m_page.get(), u"pcToolbarClearSearchButton"_qs)->click();
+        QCOMPARE(search->text(), QString());
+        QCOMPARE(headerText(), texts().productImportPreviewHeader(120, 120));
+        auto *filter = child<QComboBox>(m_page.get(), u"pcToolbarCategoryFilter"_qs);
+        const int books = filter->findData(u"BOOKS"_qs);
+        QVERIFY(books > 0);
+        filter->setCurrentIndex(books);
+        Q_EMIT filter->activated(books);
+        QCOMPARE(headerText(), texts().productImportPreviewHeader(0, 120));
+        QCOMPARE(tableModel()->rowCount(), 0);
+        Q_EMIT filter->activated(0);
+        QCOMPARE(headerText(), texts().productImportPreviewHeader(120, 120));
+
+        m_server->enqueue("POST", kBatchPath, createdProducts(50));
+        m_server->enqueue("POST", kBatchPath, createdProducts(50, true));
+        m_server->enqueue("POST", kBatchPath, createdProducts(20));
+        auto *import = child<QPushButton>(m_page.get(), u"pcToolbarImportButton"_qs);
+        QCOMPARE(import->text(), texts().productImportImportCount(120));
+        import->click();
+        QVERIFY(m_server->waitForHeldReplies(1));
+        QTRY_COMPARE(child<QLabel>(m_page.get(), u"pcToolbarProgressText"_qs)->text(), u"50 / 120 (41%)"_qs);
+        QVERIFY(!import->isVisible());
+        QVERIFY(child<QPushButton>(m_page.get(), u"pcToolbarSelectFileButton"_qs)->isEnabled());
+        // A deletion while the import runs: the import keeps the list it started with.
+        m_page->deleteProduct(0);
+        QCOMPARE(m_page->products()->size(), 119);
+        m_server->releaseHeldReplies();
+        QTRY_VERIFY(m_page->importResult().has_value());
+        QCOMPARE(sentBatches(), (QList<int>{50, 50, 20}));
+        const Json lastBatch = porlu::api::parseJson(m_server->requests().last().body);
+        QCOMPARE(QString::fromStdString(lastBatch[0]["title"].get<std::string>()), u"kirkland snack mix 101"_qs);
+        QCOMPARE(QString::fromStdString(lastBatch[19]["title"].get<std::string>()), u"kirkland snack mix 120"_qs);
+        QCOMPARE(m_page->importResult()->successCount, 120);
+        QCOMPARE(toastText(), texts().productImportSuccessCount(120));
+        auto *card = child<ImportResultCard>(m_page.get(), u"importResultCard"_qs);
+        QVERIFY(card && card->isSuccess());
+        QVERIFY(!child<QWidget>(card, u"importResultFailedRow"_qs));
+        QCOMPARE(m_page->products()->size(), 119);
+        QVERIFY(import->isVisible() && import->isEnabled());
+        QCOMPARE(import->text(), texts().productImportImportCount(119));
+    }
+
+    void partialImportListsTheFailures()
+    {
+        QVERIFY(openPage());
+        QVERIFY(loadFile(writeFile(*m_dir, u"costco.json"_qs, retailerFile(120))));
+        m_server->enqueue("POST", kBatchPath, createdProducts(50));
+        m_server->enqueue("POST", kBatchPath,
+                          HttpReply{400, "{\"code\":\"BAD_REQUEST\",\"message\":\"title missing\"}"});
+        m_server->enqueue("POST", kBatchPath, createdProducts(20));
+        m_page->importProducts();
+        QTRY_VERIFY(m_page->importResult().has_value());
+        QCOMPARE(toastText(), texts().productImportPartialResult(70, 50));
+        QCOMPARE(AppToast::current(m_page.get())->kind(), ToastKind::warning);
+        auto *card = child<ImportResultCard>(m_page.get(), u"importResultCard"_qs);
+        QVERIFY(card && !card->isSuccess());
+        QCOMPARE(child<QLabel>(child<QWidget>(card, u"importResultFailedRow"_qs), u"importStatValue"_qs)->text(),
+                 u"50"_qs);
+        const auto failed = card->findChildren<QLabel *>(u"importResultFailedError"_qs);
+        QCOMPARE(failed.size(), 50);
+        QVERIFY2(failed.first()->text().startsWith(u"ApiException 400"_qs), qPrintable(failed.first()->text()));
+        QCOMPARE(card->findChildren<QLabel *>(u"importResultFailedTitle"_qs).first()->text(),
+                 u"kirkland snack mix 51"_qs);
+        QTRY_VERIFY(card->isVisible() && card->height() > 0);
+        saveRender(card, u"workbench_partial_result"_qs);
+        child<QToolButton>(card, u"importResultCloseButton"_qs)->click();
+        QTRY_VERIFY(!child<ImportResultCard>(m_page.get(), u"importResultCard"_qs));
+        QVERIFY(!m_page->importResult());
+        QCOMPARE(m_page->products()->size(), 120);
+    }
+
+    void templatesLogFailAndSelect_data()
+    {
+        QTest::addColumn<QString>("code"); // empty: the built-in converter
+        QTest::addColumn<bool>("converts");
+        QTest::addColumn<bool>("logShown");
+        QTest::newRow("built-in converter") << QString() << true << false;
+        QTest::newRow("logging template") << kLoggingTemplate << true << true;
+        QTest::newRow("failing template") << kFailingTemplate << false << false;
+    }
+    void templatesLogFailAndSelect()
+    {
+        QFETCH(QString, code);
+        QFETCH(bool, converts);
+        QFETCH(bool, logShown);
+        QVERIFY(openPage());
+        if (!code.isEmpty())
+            m_page->useTemplate(storedTemplate(u"t1"_qs, u"Mine"_qs, code));
+        m_picker.answerPath(writeFile(*m_dir, u"costco.json"_qs, retailerFile(3)));
+        m_page->selectFile();
+        QTRY_VERIFY(!m_page->isLoading());
+        QVERIFY2(m_page->products().has_value() == converts, qPrintable(toastText()));
+        QCOMPARE(shownDialog(u"templateLogsDialog"_qs) != nullptr, logShown);
+        if (logShown) {
+            const QString log =
+                child<QPlainTextEdit>(shownDialog(u"templateLogsDialog"_qs), u"templateLogsText"_qs)->toPlainText();
+            QVERIFY2(log.contains(u"kirkland snack mix 2"_qs), qPrintable(log));
+            child<QPushButton>(shownDialog(u"templateLogsDialog"_qs), u"templateLogsCopyButton"_qs)->click();
+            QCOMPARE(QGuiApplication::clipboard()->text(), log);
+            QCOMPARE(toastText(), texts().productImportTemplateLogsCopied());
+        }
+        if (!converts) {
+            const QString prefix = texts().productImportFileParseFailed(QString());
+            QVERIFY2(toastText().startsWith(prefix), qPrintable(toastText()));
+            const QString reason = toastText().mid(prefix.size());
+            QVERIFY2(!reason.isEmpty() && !reason.startsWith(u"Exception: "_qs)
+                         && !reason.startsWith(u"FormatException: "_qs),
+                     qPrintable(reason));
+        }
+    }
+
+    void aFileThatCannotBeReadLeavesNoList()
+    {
+        QVERIFY(openPage());
+        m_picker.answerPath(writeFile(*m_dir, u"bad.json"_qs, Json::array({1, 2})));
+        m_page->selectFile();
+        QTRY_VERIFY(!m_page->isLoading());
+        QVERIFY(!m_page->products());
+        QVERIFY(toastText().startsWith(texts().productImportFileParseFailed(QString())));
+        // A file the picker names without a path.
+        AppToast::dismissCurrent(nullptr);
+        m_picker.answer = PickedProductFile{u"x.json"_qs, QString()};
+        m_page->selectFile();
+        QTRY_COMPARE(toastText(), texts().productImportFileParseFailed(texts().productImportReadFilePathFailed()));
+        // Cancelled: nothing.
+        AppToast::dismissCurrent(nullptr);
+        m_picker.answer.reset();
+        m_page->selectFile();
+        QTRY_VERIFY(!m_page->isLoading());
+        QVERIFY(!m_page->products());
+    }
+
+    void aNewTemplateIsSavedAndSelected()
+    {
+        m_view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_view.get()));
+        QVERIFY(openPage());
+        m_page->showTemplateEditor();
+        QTRY_VERIFY(qobject_cast<TemplateEditorPage *>(m_view->currentPage()));
+        auto *editor = qobject_cast<TemplateEditorPage *>(m_view->currentPage());
+        QTRY_VERIFY(!editor->code().isEmpty());
+        child<QToolButton>(editor, u"templateEditorSaveButton"_qs)->click();
+        QTRY_COMPARE(m_page->templates().size(), 1);
+        const Template saved = m_page->templates().first();
+        QCOMPARE(toastText(), texts().productImportTemplateSaved(saved.name));
+        QCOMPARE(m_page->selectedConverter(), saved.id);
+        QCOMPARE(m_page->selectedTemplate()->id, saved.id);
+    }
+
+    void deletingTheSelectedTemplateReturnsToTheBuiltInConverter()
+    {
+        const Template mine = storedTemplate(u"t1"_qs, u"Mine"_qs, kLoggingTemplate);
+        QVERIFY(runTask(TemplateStorage(*m_store).saveTemplate(mine)).ok());
+        QVERIFY(openPage());
+        QTRY_COMPARE(m_page->templates().size(), 1);
+        m_page->useTemplate(mine);
+        QVERIFY(loadFile(writeFile(*m_dir, u"costco.json"_qs, retailerFile(2))));
+        if (QDialog *log = shownDialog(u"templateLogsDialog"_qs))
+            log->reject();
+
+        m_page->exportTemplate(mine);
+        QTRY_COMPARE(toastText(), texts().productImportTemplateExported());
+        QCOMPARE(QGuiApplication::clipboard()->text(), *m_store->getString(u"template_t1"_qs));
+
+        m_page->deleteTemplate(mine);
+        QDialog *question = nullptr;
+        QTRY_VERIFY((question = shownDialog(u"pcDeleteTemplateDialog"_qs)));
+        child<QPushButton>(question, u"pcDeleteTemplateDialogConfirmButton"_qs)->click();
+        QTRY_COMPARE(toastText(), texts().productImportTemplateDeleted(u"Mine"_qs));
+        QCOMPARE(m_page->selectedConverter(), u"costco"_qs);
+        QVERIFY(!m_page->selectedTemplate());
+        QCOMPARE(m_page->products()->size(), 2);
+        QTRY_VERIFY(m_page->templates().isEmpty());
+    }
+
+    void deletionKeepsTheSourcePricesWithTheirProducts()
+    {
+        QVERIFY(openPage());
+        Json products = Json::array();
+        for (int i = 0; i < 5; ++i)
+            products.push_back(retailerEntry(i + 1, 100 * (i + 1)));
+        QVERIFY(loadFile(writeFile(*m_dir, u"five.json"_qs, Json{{"products", products}})));
+        clickAction(2, PcProductTable::Action::remove);
+        QCOMPARE(m_page->products()->size(), 4);
+        QCOMPARE(m_page->originalPrices().keys(), (QList<int>{0, 1, 2, 3}));
+        QCOMPARE(m_page->originalPrices().value(2).price, 400.0);
+        QCOMPARE(m_page->originalPrices().value(3).price, 500.0);
+        clickAction(2, PcProductTable::Action::preview);
+        QDialog *preview = nullptr;
+        QTRY_VERIFY((preview = m_page->findChild<ProductPreviewDialog *>()) && preview->isVisible());
+        QCOMPARE(child<QLabel>(preview, u"pcExchangeRateHintText"_qs)->text(),
+                 texts().productImportExchangeRateHint(u"400.00"_qs, u"TWD"_qs));
+        child<QPushButton>(preview, u"pcPreviewCloseButton"_qs)->click();
+        QTRY_VERIFY(!m_page->findChild<ProductPreviewDialog *>());
+
+        for (int i = 0; i < 4; ++i)
+            clickAction(0, PcProductTable::Action::remove);
+        QVERIFY(m_page->products().has_value());
+        QVERIFY(m_page->products()->isEmpty());
+        QCOMPARE(headerText(), texts().productImportPreviewHeader(0, 0));
+        QVERIFY(m_page->table()->isVisible());
+        auto *import = child<QPushButton>(m_page.get(), u"pcToolbarImportButton"_qs);
+        QVERIFY(import->isVisible() && !import->isEnabled());
+        PcTemplateSelectorDrawer *drawer = m_page->openTemplateDrawer();
+        QVERIFY(drawer);
+        QVERIFY(!drawer->findChild<QWidget *>(u"templateDrawerUsdtSettings"_qs));
+        drawer->closeDrawer();
+    }
+
+    void convertsToUsdtFromTheDrawer_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<QString>("margin");
+        QTest::addColumn<bool>("converted");
+        QTest::addColumn<double>("price");
+        QTest::newRow("32 and 25") << u"32"_qs << u"25"_qs << true << 125.0;
+        QTest::newRow("40 and 25") << u"40"_qs << u"25"_qs << true << 100.0;
+        QTest::newRow("margin -100") << u"32"_qs << u"-100"_qs << true << 0.0;
+        QTest::newRow("margin NaN") << u"32"_qs << u"NaN"_qs << true << 100.0;
+        QTest::newRow("rate 0") << u"0"_qs << u"25"_qs << false << 3200.0;
+        QTest::newRow("rate -3") << u"-3"_qs << u"25"_qs << false << 3200.0;
+        QTest::newRow("rate abc") << u"abc"_qs << u"25"_qs << false << 3200.0;
+        QTest::newRow("rate inf") << u"inf"_qs << u"25"_qs << false << 3200.0;
+        QTest::newRow("rate Infinity") << u"Infinity"_qs << u"25"_qs << false << 3200.0;
+    }
+    void convertsToUsdtFromTheDrawer()
+    {
+        QFETCH(QString, rate);
+        QFETCH(QString, margin);
+        QFETCH(bool, converted);
+        QFETCH(double, price);
+        QVERIFY(openPage());
+        Json products = Json::array({retailerEntry(1, 3200)});
+        QVERIFY(loadFile(writeFile(*m_dir, u"one.json"_qs, Json{{"products", products}})));
+        PcTemplateSelectorDrawer *drawer = m_page->openTemplateDrawer();
+        auto *rateField = drawer->findChild<QWidget *>(u"templateDrawerExchangeRateField"_qs);
+        auto *marginField = drawer->findChild<QWidget *>(u"templateDrawerProfitMarginField"_qs);
+        QVERIFY(rateField && marginField);
+        QLineEdit *rateLine = rateField->findChild<QLineEdit *>();
+        QLineEdit *marginLine = marginField->findChild<QLineEdit *>();
+        rateLine->selectAll();
+        QTest::keyClicks(rateLine, rate);
+        marginLine->selectAll();
+        QTest::keyClicks(marginLine, margin);
+        QCOMPARE(m_page->exchangeRateText(), rate);
+        child<QPushButton>(drawer, u"templateDrawerConvertButton"_qs)->click();
+        const ProductCreateParam &first = m_page->products()->first();
+        QCOMPARE(first.price.toDouble(), price);
+        QCOMPARE(first.currency.wireText(), converted ? u"USDT"_qs : u"TWD"_qs);
+        QCOMPARE(toastText(),
+                 converted ? texts().productImportConvertedToUsdt(1) : texts().productImportInvalidExchangeRate());
+        drawer->closeDrawer();
+    }
+
+    void usdtConversionInBothForms()
+    {
+        // 3200 TWD with a source price, then 40: recomputed from the source price.
+        for (bool narrow : {false, true}) {
+            QList<ProductCreateParam> list{product(3200, u"TWD"_qs), product(10, u"USD"_qs)};
+            const OriginalPrices prices{{0, OriginalPriceInfo{3200, u"TWD"_qs}}};
+            QWidget context;
+            const auto convert = [&](const QString &rate, const QString &margin) {
+                if (narrow)
+                    MobileImportLogic::convertAllToUSDT(&context, rate, {}, prices, list, margin);
+                else
+                    QVERIFY(!convertProductsToUSDT(list, rate, prices, margin));
+            };
+            convert(u"32"_qs, u"25"_qs);
+            QCOMPARE(list.at(0).price.toDouble(), 125.0);
+            QCOMPARE(list.at(1).price.toDouble(), 10 / 32.0 * 1.25);
+            convert(u"40"_qs, u"25"_qs);
+            QCOMPARE(list.at(0).price.toDouble(), 100.0);
+            QCOMPARE(list.at(1).price.toDouble(), 10 / 32.0 * 1.25); // in USDT already: stays
+            QList<ProductCreateParam> usd{product(10, u"USD"_qs)};
+            if (narrow)
+                MobileImportLogic::convertAllToUSDT(&context, u"2"_qs, {}, {}, usd, QString());
+            else
+                QVERIFY(!convertProductsToUSDT(usd, u"2"_qs, {}, QString()));
+            QCOMPARE(usd.first().price.toDouble(), 5.0);
+            QCOMPARE(usd.first().currency.wireText(), u"USDT"_qs);
+            for (const QString &bad : {u"0"_qs, u"-3"_qs, u"abc"_qs, u"inf"_qs, u"NaN"_qs}) {
+                QList<ProductCreateParam> kept{product(3200, u"TWD"_qs)};
+                if (narrow) {
+                    MobileImportLogic::convertAllToUSDT(&context, bad, {}, prices, kept, u"25"_qs);
+                } else {
+                    const std::optional<QString> refused = convertProductsToUSDT(kept, bad, prices, u"25"_qs);
+                    QCOMPARE(refused.value_or(QString()), texts().productImportInvalidExchangeRate());
+                }
+                QCOMPARE(kept.first().price.toDouble(), 3200.0);
+                QCOMPARE(kept.first().currency.wireText(), u"TWD"_qs);
+            }
+        }
+    }
+
+    void formatsPricesAndCompanies_data()
+    {
+        QTest::addColumn<double>("amount");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << 0.0 << u"0.00 USDT"_qs;
+        QTest::newRow("1234.5") << 1234.5 << u"1,234.50 USDT"_qs;
+        QTest::newRow("1234567.891") << 1234567.891 << u"1,234,567.89 USDT"_qs;
+    }
+    void formatsPricesAndCompanies()
+    {
+        QFETCH(double, amount);
+        QFETCH(QString, text);
+        QCOMPARE(formatImportPrice(amount), text);
+        using C = porlu::api::OrderShippingCompanyEnum;
+        const auto types =
+            convertShippingCompaniesToServiceTypes({C::SEVEN_ELEVEN, C::BLACK_CAT, C::SEVEN_ELEVEN, C::HCT});
+        QStringList wire;
+        for (const auto type : types)
+            wire << type.wireText();
+        QCOMPARE(wire, (QStringList{u"SEVEN_ELEVEN"_qs, u"HOME_DELIVERY"_qs}));
+        for (bool narrow : {false, true}) {
+            QList<ProductCreateParam> list{product(1, u"THB"_qs), product(2, u"TWD"_qs)};
+            applyPriceConversionToProducts(list);
+            QCOMPARE(list.at(0).currency.wireText(), u"USDT"_qs);
+            QCOMPARE(list.at(0).price.toDouble(), 1.0);
+            QCOMPARE(list.at(1).currency.wireText(), u"TWD"_qs);
+            if (narrow)
+                MobileImportLogic::applyShippingSettingsToProducts(list, importShippingCompanies());
+            else
+                applyShippingSettingsToProducts(list, importShippingCompanies());
+            QCOMPARE(list.at(1).pickupServiceTypes.size(), 1);
+            QCOMPARE(list.at(1).pickupServiceTypes.first().wireText(), u"HOME_DELIVERY"_qs);
+            QCOMPARE(list.at(1).pickupServiceTypeFees.value(u"HOME_DELIVERY"_qs).toDouble(), 100.0);
+            QCOMPARE(list.at(1).freeShippingThreshold->toDouble(), 1000.0);
+        }
+    }
+
+    void deleteProductAtMovesThePrices()
+    {
+        QList<ProductCreateParam> five;
+        OriginalPrices prices;
+        for (int i = 0; i < 5; ++i) {
+            five.append(product(i, u"TWD"_qs, u"p%1"_qs.arg(i)));
+            prices.insert(i, OriginalPriceInfo{double(i * 10), u"TWD"_qs});
+        }
+        const auto [moved, list] = MobileImportLogic::deleteProductAt(2, prices, five);
+        QVERIFY(list);
+        QCOMPARE(list->size(), 4);
+        QCOMPARE(list->at(2).title, u"p3"_qs);
+        QCOMPARE(moved.keys(), (QList<int>{0, 1, 2, 3}));
+        QCOMPARE(moved.value(2).price, 30.0);
+        QCOMPARE(moved.value(3).price, 40.0);
+        const auto [outside, same] = MobileImportLogic::deleteProductAt(5, prices, five);
+        QCOMPARE(same->size(), 5);
+        QCOMPARE(outside, prices);
+        const auto [none, gone] =
+            MobileImportLogic::deleteProductAt(0, {{0, OriginalPriceInfo{1, u"TWD"_qs}}}, {product(1, u"TWD"_qs)});
+        QVERIFY(!gone);
+        QVERIFY(none.isEmpty());
+    }
+
+    void readsSourcePricesWithoutAFirstBasePrice()
+    {
+        const QString file = uR"({"products":[{"name":"a"},{"name":"b","basePrice":{"value":7}},
+            {"name":"c","basePrice":{"value":9,"currencyIso":"JPY"}}]})"_qs;
+        const Json parsed = porlu::api::parseJson(file.toUtf8());
+        const Json &entries = parsed.at("products");
+        const QList<Json> items(entries.begin(), entries.end());
+        QCOMPARE(items.size(), 3);
+        OriginalPrices desktop;
+        QCOMPARE(extractOriginalPrices(items, 3, desktop, u"USD"_qs), u"USD"_qs);
+        QCOMPARE(desktop.keys(), (QList<int>{1, 2}));
+        QCOMPARE(desktop.value(1), (OriginalPriceInfo{7, u"USD"_qs}));
+        QCOMPARE(desktop.value(2), (OriginalPriceInfo{9, u"JPY"_qs}));
+        QList<ProductCreateParam> three{product(1, u"TWD"_qs), product(1, u"TWD"_qs), product(1, u"TWD"_qs)};
+        bool told = false;
+        const OriginalPrices narrow = parseCostcoOriginalPrices(file, three, [&told](const QString &) { told = true; });
+        QVERIFY(!told);
+        QCOMPARE(narrow.value(1), (OriginalPriceInfo{7, u"TWD"_qs}));
+        QCOMPARE(narrow.value(2), (OriginalPriceInfo{9, u"JPY"_qs}));
+        // A price of the wrong type: the desktop form fails, the narrow one keeps what it read.
+        const QString wrong = uR"({"products":[{"basePrice":{"value":1}},{"basePrice":{"value":"x"}}]})"_qs;
+        const QList<Json> wrongItems{Json{{"basePrice", Json{{"value", 1}}}},
+                                     Json{{"basePrice", Json{{"value", "x"}}}}};
+        OriginalPrices failed;
+        QVERIFY_THROWS_EXCEPTION(std::exception, extractOriginalPrices(wrongItems, 2, failed, u"TWD"_qs));
+        QCOMPARE(parseCostcoOriginalPrices(wrong, three, {}).keys(), (QList<int>{0}));
+    }
+
+    void parsesTemplateConfigLines()
+    {
+        const Json config = parseTemplateConfig(u"// config: {\"a\": 1}\n  // config: {\"a\": 2, \"b\": true}\n"
+                                                "// config: [1, 2]\n// config: not json\nfunction convert() {}\n"_qs);
+        QCOMPARE(QString::fromStdString(config.dump()), u"{\"a\":2,\"b\":true}"_qs);
+        QCOMPARE(QString::fromStdString(parseTemplateConfig(u"// nothing"_qs).dump()), u"{}"_qs);
+    }
+
+    void previewsAProduct_data()
+    {
+        QTest::addColumn<QString>("currency");
+        QTest::addColumn<bool>("original");
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<double>("price");
+        QTest::addColumn<bool>("hint");
+        QTest::newRow("source price at 32") << u"TWD"_qs << true << u"32"_qs << 100.0 << true;
+        QTest::newRow("no source price") << u"TWD"_qs << false << u"32"_qs << 100.0 << false;
+        QTest::newRow("in USDT") << u"USDT"_qs << true << u"32"_qs << 3200.0 << false;
+        QTest::newRow("rate 0 counts as 31") << u"TWD"_qs << true << u"0"_qs << 3200 / 31.0 << true;
+        QTest::newRow("rate -5 counts as 31") << u"TWD"_qs << true << u"-5"_qs << 3200 / 31.0 << true;
+        QTest::newRow("rate NaN counts as 31") << u"TWD"_qs << true << u"NaN"_qs << 3200 / 31.0 << true;
+        QTest::newRow("rate abc counts as 31") << u"TWD"_qs << true << u"abc"_qs << 3200 / 31.0 << true;
+    }
+    void previewsAProduct()
+    {
+        QFETCH(QString, currency);
+        QFETCH(bool, original);
+        QFETCH(QString, rate);
+        QFETCH(double, price);
+        QFETCH(bool, hint);
+        QWidget context;
+        const ProductCreateParam record = product(3200, currency);
+        const OriginalPrices prices =
+            original ? OriginalPrices{{4, OriginalPriceInfo{3200, u"TWD"_qs}}} : OriginalPrices();
+        const porlu::api::Product shown = convertToProductForPreview(rate, 4, prices, record);
+        QCOMPARE(shown.price.toDouble(), price);
+        QCOMPARE(shown.currency->wireText(), u"USDT"_qs);
+        std::unique_ptr<QWidget> box(buildExchangeRateHint(&context, 4, prices, record));
+        QCOMPARE(box != nullptr, hint);
+        std::unique_ptr<QWidget> narrowBox(buildExchangeRateHint(&context, currency, 4, prices));
+        QCOMPARE(narrowBox != nullptr, hint);
+        if (hint)
+            QCOMPARE(box->findChild<QLabel *>(u"pcExchangeRateHintText"_qs)->text(),
+                     texts().productImportExchangeRateHint(u"3200.00"_qs, u"TWD"_qs));
+    }
+
+    void previewFeeAndStock_data()
+    {
+        QTest::addColumn<int>("stock");
+        QTest::addColumn<int>("threshold"); // -1: none
+        QTest::addColumn<bool>("stockLow");
+        QTest::addColumn<int>("fee"); // -1: an empty fee map
+        QTest::addColumn<double>("shownFee");
+        QTest::newRow("threshold 20 stock 15") << 15 << 20 << true << 60 << 60.0;
+        QTest::newRow("threshold 5 stock 8") << 8 << 5 << true << 60 << 60.0;
+        QTest::newRow("threshold 5 stock 12") << 12 << 5 << false << -1 << 100.0;
+        QTest::newRow("no threshold stock 10") << 10 << -1 << true << -1 << 100.0;
+    }
+    void previewFeeAndStock()
+    {
+        QFETCH(int, stock);
+        QFETCH(int, threshold);
+        QFETCH(bool, stockLow);
+        QFETCH(int, fee);
+        QFETCH(double, shownFee);
+        ProductCreateParam record = product(10, u"USDT"_qs);
+        record.stock = stock;
+        if (threshold >= 0)
+            record.stockAlertThreshold = threshold;
+        record.pickupServiceTypes = {porlu::api::ProductCreateParamPickupServiceTypesEnum::HOME_DELIVERY};
+        if (fee >= 0)
+            record.pickupServiceTypeFees.insert(u"HOME_DELIVERY"_qs, porlu::api::Number(fee));
+        const porlu::api::Product shown = convertToProductForPreview(u"31"_qs, 0, {}, record);
+        QCOMPARE(*shown.stockLow, stockLow);
+        QCOMPARE(shown.shippingFee->toDouble(), shownFee);
+        QCOMPARE(shown.category.wireText(), u"OTHER"_qs);
+        QCOMPARE(shown.productType.wireText(), u"PHYSICAL"_qs);
+    }
+
+    void editDialogSavesByItsRules_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("check");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("price abc keeps the price")
+            << u"productEditPriceField"_qs << u"abc"_qs << u"price"_qs << u"3200"_qs;
+        QTest::newRow("price NaN keeps the price")
+            << u"productEditPriceField"_qs << u"NaN"_qs << u"price"_qs << u"3200"_qs;
+        QTest::newRow("price 125") << u"productEditPriceField"_qs << u"125"_qs << u"price"_qs << u"125"_qs;
+        QTest::newRow("min stock emptied")
+            << u"productEditMinStockField"_qs << QString() << u"minStock"_qs << u"none"_qs;
+        QTest::newRow("skus") << u"productEditSkuField"_qs << u"A, B, , A ,C"_qs << u"skus"_qs << u"A|B|C"_qs;
+        QTest::newRow("stock x keeps the stock") << u"productEditStockField"_qs << u"x"_qs << u"stock"_qs << u"5"_qs;
+        QTest::newRow("empty title") << u"productEditTitleField"_qs << u"  "_qs << u"title"_qs << QString();
+        QTest::newRow("brand blank is none") << u"productEditBrandField"_qs << u"  "_qs << u"brand"_qs << u"none"_qs;
+    }
+    void editDialogSavesByItsRules()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, typed);
+        QFETCH(QString, check);
+        QFETCH(QString, expected);
+        QWidget context;
+        context.resize(800, 800);
+        ProductCreateParam record = product(3200, u"TWD"_qs, u"nuts"_qs);
+        record.brand = u"Kirkland"_qs;
+        record.skus.insert(u"OLD"_qs);
+        record.pickupServiceTypes = {porlu::api::ProductCreateParamPickupServiceTypesEnum::HOME_DELIVERY};
+        record.supportsScheduledShipping = true;
+        std::optional<ProductCreateParam> saved;
+        ProductEditDialog dialog(
+            u"31"_qs, u"0"_qs, {}, 0,
+            [&saved](int, const ProductCreateParam &value, std::optional<OriginalPriceInfo>) { saved = value; }, {},
+            record, &context);
+        QCOMPARE(child<QLineEdit>(&dialog, u"productEditMinStockField"_qs)->text(), u"10"_qs);
+        QCOMPARE(child<QLineEdit>(&dialog, u"productEditPriceField"_qs)->text(), u"3200.00"_qs);
+        child<QLineEdit>(&dialog, field)->setText(typed);
+        child<QPushButton>(&dialog, u"productEditSaveButton"_qs)->click();
+        QVERIFY(saved);
+        QCOMPARE(saved->pickupServiceTypes, record.pickupServiceTypes);
+        QVERIFY(!saved->supportsScheduledShipping);
+        QString actual;
+        if (check == u"price")
+            actual = QString::number(saved->price.toDouble());
+        else if (check == u"minStock")
+            actual = saved->minStock ? QString::number(*saved->minStock) : u"none"_qs;
+        else if (check == u"skus")
+            actual = saved->skus.items().join(u'|');
+        else if (check == u"stock")
+            actual = QString::number(saved->stock);
+        else if (check == u"title")
+            actual = saved->title;
+        else if (check == u"brand")
+            actual = saved->brand.value_or(u"none"_qs);
+        QCOMPARE(actual, expected);
+    }
+
+    void editDialogComputesTheSourcePriceBack_data()
+    {
+        QTest::addColumn<QString>("rate");
+        QTest::addColumn<bool>("hasOriginal");
+        QTest::addColumn<double>("expected"); // -1: no new entry
+        QTest::newRow("32 and 25") << u"32"_qs << true << 3200.0;
+        QTest::newRow("rate 0") << u"0"_qs << true << -1.0;
+        QTest::newRow("rate empty") << QString() << true << -1.0;
+        QTest::newRow("no source price") << u"32"_qs << false << -1.0;
+    }
+    void editDialogComputesTheSourcePriceBack()
+    {
+        QFETCH(QString, rate);
+        QFETCH(bool, hasOriginal);
+        QFETCH(double, expected);
+        QWidget context;
+        const OriginalPrices prices =
+            hasOriginal ? OriginalPrices{{0, OriginalPriceInfo{1000, u"TWD"_qs}}} : OriginalPrices();
+        std::optional<OriginalPriceInfo> entry;
+        ProductEditDialog dialog(
+            rate, u"25"_qs, {}, 0,
+            [&entry](int, const ProductCreateParam &, std::optional<OriginalPriceInfo> price) { entry = price; },
+            prices, product(50, u"USDT"_qs), &context);
+        child<QLineEdit>(&dialog, u"productEditPriceField"_qs)->setText(u"125"_qs);
+        // The same address twice and a blank entry: saved once.
+        child<QToolButton>(&dialog, u"productEditAddImageButton"_qs)->click();
+        child<QToolButton>(&dialog, u"productEditAddImageButton"_qs)->click();
+        child<QToolButton>(&dialog, u"productEditAddImageButton"_qs)->click();
+        QTRY_VERIFY(child<QLineEdit>(&dialog, u"productEditImageField_2"_qs));
+        child<QLineEdit>(&dialog, u"productEditImageField_0"_qs)->setText(u"https://x.example/a.png"_qs);
+        child<QLineEdit>(&dialog, u"productEditImageField_1"_qs)->setText(u"https://x.example/a.png"_qs);
+        child<QLineEdit>(&dialog, u"productEditImageField_2"_qs)->setText(u"   "_qs);
+        QCOMPARE(dialog.fields().images.size(), 3);
+        const ProductCreateParam saved = ProductEditDialog::savedRecord(dialog.fields(), product(50, u"USDT"_qs));
+        QCOMPARE(saved.imageUrls.items(), (QStringList{u"https://x.example/a.png"_qs}));
+        dialog.save();
+        QCOMPARE(entry.has_value(), expected >= 0);
+        if (entry)
+            QCOMPARE(*entry, (OriginalPriceInfo{expected, u"TWD"_qs}));
+    }
+
+    void editFromThePageReplacesTheProduct()
+    {
+        QVERIFY(openPage());
+        QVERIFY(loadFile(writeFile(*m_dir, u"costco.json"_qs, retailerFile(3))));
+        m_page->setExchangeRateText(u"32"_qs);
+        m_page->setProfitMarginText(u"25"_qs);
+        clickAction(1, PcProductTable::Action::edit);
+        ProductEditDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = m_page->findChild<ProductEditDialog *>()) && dialog->isVisible());
+        QCOMPARE(dialog->windowTitle(), texts().productImportEditProductTitle(2));
+        saveRender(dialog, u"workbench_edit_dialog"_qs);
+        child<QLineEdit>(dialog, u"productEditTitleField"_qs)->setText(u"Edited"_qs);
+        child<QLineEdit>(dialog, u"productEditPriceField"_qs)->setText(u"50"_qs);
+        child<QPushButton>(dialog, u"productEditSaveButton"_qs)->click();
+        QCOMPARE(m_page->products()->at(1).title, u"Edited"_qs);
+        QCOMPARE(m_page->originalPrices().value(1).price, 50 / 1.25 * 32);
+        QCOMPARE(cell(1, PcProductTableModel::titleColumn), u"Edited"_qs);
+        QCOMPARE(toastText(), texts().productImportProductUpdated());
+    }
+
+    void equalProductsShowTheFirstSerial()
+    {
+        QVERIFY(openPage());
+        Json products = Json::array({retailerEntry(1), retailerEntry(2), retailerEntry(2)});
+        QVERIFY(loadFile(writeFile(*m_dir, u"twins.json"_qs, Json{{"products", products}})));
+        QCOMPARE(cell(1, PcProductTableModel::serialColumn), u"2"_qs);
+        QCOMPARE(cell(2, PcProductTableModel::serialColumn), u"2"_qs);
+        clickAction(2, PcProductTable::Action::remove);
+        QCOMPARE(m_page->products()->size(), 2);
+        QCOMPARE(firstEqualPositions({product(1, u"TWD"_qs), product(2, u"TWD"_qs), product(1, u"TWD"_qs)}),
+                 (QList<int>{0, 1, 0}));
+    }
+
+    void narrowWindowsShowTheDesktopOnlyNotice_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("notice");
+        QTest::newRow("1099") << 1099 << true;
+        QTest::newRow("1100") << 1100 << false;
+    }
+    void narrowWindowsShowTheDesktopOnlyNotice()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, notice);
+        QVERIFY(openPage(1200));
+        QVERIFY(loadFile(writeFile(*m_dir, u"costco.json"_qs, retailerFile(2))));
+        m_page->resize(width, 800);
+        QTRY_COMPARE(m_page->showsDesktopOnlyNotice(), notice);
+        QCOMPARE(child<QWidget>(m_page.get(), u"pcDesktopOnlyPanel"_qs)->isVisible(), notice);
+        m_page->resize(1300, 800);
+        QTRY_VERIFY(!m_page->showsDesktopOnlyNotice());
+        QCOMPARE(m_page->products()->size(), 2);
+    }
+
+    void rendersTheViews()
+    {
+        QVERIFY(openPage());
+        saveRender(m_page.get(), u"workbench_empty_state"_qs);
+        QVERIFY(loadFile(writeFile(*m_dir, u"costco.json"_qs, retailerFile(6))));
+        saveRender(m_page.get(), u"workbench_table"_qs);
+        clickAction(0, PcProductTable::Action::preview);
+        QDialog *preview = nullptr;
+        QTRY_VERIFY((preview = m_page->findChild<ProductPreviewDialog *>()) && preview->isVisible());
+        saveRender(preview, u"workbench_preview"_qs);
+        child<QPushButton>(preview, u"pcPreviewEditButton"_qs)->click();
+        QTRY_VERIFY(m_page->findChild<ProductEditDialog *>());
+        m_page->findChild<ProductEditDialog *>()->reject();
+        QDialog *guide = showImportHelpDialog(m_page.get());
+        saveRender(guide, u"workbench_import_guide"_qs);
+        guide->reject();
+    }
+};
+
+QTEST_MAIN(ProductImportWorkbenchTest)
+#include "tst_product_import_workbench.moc"
