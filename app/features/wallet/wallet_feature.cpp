@@ -3,6 +3,8 @@
 #include "features/wallet/presentation/pages/deposit_page.h"
 #include "features/wallet/presentation/pages/seller_wallet_page.h"
 #include "features/wallet/presentation/pages/stake_page.h"
+#include "features/wallet/presentation/pages/transactions/transaction_detail_page.h"
+#include "features/wallet/presentation/pages/transactions/transaction_history_page.h"
 #include "features/wallet/presentation/pages/wallet_page.h"
 #include "features/wallet/presentation/pages/withdraw_page.h"
 #include "features/wallet/presentation/providers/wallet_transactions_provider.h"
@@ -110,6 +112,23 @@ void registerWallet(ServiceLocator &locator, PageRegistry &pages)
             },
             parent);
     });
+    pages.registerPage<TransactionHistoryRoute>(
+        [&locator](const RouteData &data, AppRouter &router, QWidget *parent) -> QWidget * {
+            QPointer<AppRouter> back(&router);
+            const QVariant type = data.route.queryParams().value(u"type"_qs);
+            return new TransactionHistoryPage(
+                locator.get<api::DefaultApi>(), router,
+                type.isValid() ? std::optional<QString>(type.toString()) : std::nullopt,
+                [back] {
+                    if (back)
+                        back->pop();
+                },
+                parent);
+        });
+    pages.registerPage<TransactionDetailRoute>(
+        [&locator](const TransactionDetailRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            return new TransactionDetailPage(locator.get<api::DefaultApi>(), router, args.id, parent);
+        });
 }
 
 } // namespace porlu::features::wallet
