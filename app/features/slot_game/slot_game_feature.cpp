@@ -19,10 +19,9 @@ void registerSlotGame(ServiceLocator &locator, PageRegistry &pages)
         locator.registerLazySingleton<SlotService>([] { return std::make_unique<SlotService>(); });
     pages.registerPage<SlotGameRoute>(
         [&locator](const SlotGameRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
-            return new SlotGameRoutePage(
-                SlotGamePageServices{locator.get<IAuthService>(), locator.get<ITokenManager>(),
-                                     locator.get<SlotService>()},
-                router, args.gameId, parent);
+            return new SlotGameRoutePage(SlotGamePageServices{locator.get<IAuthService>(), locator.get<ITokenManager>(),
+                                                              locator.get<SlotService>()},
+                                         router, args.gameId, parent);
         });
 }
 

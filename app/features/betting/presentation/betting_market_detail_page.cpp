@@ -142,8 +142,7 @@ QWidget *BettingMarketDetailPage::buildMarketCard(const api::MarketResponse &mar
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(8);
-    QLabel *title =
-        makePlainLabel(market.title, themeTextStyle(this, TextStyle::headlineSmall, 700, scheme.onSurface));
+    QLabel *title = makePlainLabel(market.title, themeTextStyle(this, TextStyle::headlineSmall, 700, scheme.onSurface));
     title->setObjectName(u"bettingMarketDetailTitle"_qs);
     title->setWordWrap(true);
     column->addWidget(title);
@@ -156,9 +155,8 @@ QWidget *BettingMarketDetailPage::buildMarketCard(const api::MarketResponse &mar
     }
     auto *items = new QWidget;
     auto *flow = new FlowLayout(items, 12, 6, false);
-    flow->addWidget(detailIconText(
-        u"people"_qs, l.bettingParticipantsShort(market.totalParticipants.value_or(0)),
-        u"bettingDetailParticipants"_qs, this));
+    flow->addWidget(detailIconText(u"people"_qs, l.bettingParticipantsShort(market.totalParticipants.value_or(0)),
+                                   u"bettingDetailParticipants"_qs, this));
     flow->addWidget(detailIconText(u"pie_chart"_qs,
                                    l.bettingTotalPool(market.totalPool.value_or(api::Number(qint64(0))).toString()),
                                    u"bettingDetailPool"_qs, this));
@@ -190,7 +188,8 @@ QWidget *BettingMarketDetailPage::buildOptionCard(const api::MarketOptionRespons
     text->setObjectName(u"bettingOptionText"_qs);
     text->setWordWrap(true);
     top->addWidget(text, 1);
-    QLabel *odds = makePlainLabel(formatOdds(option.currentOdds), themeTextStyle(this, TextStyle::titleLarge, 700, orange));
+    QLabel *odds =
+        makePlainLabel(formatOdds(option.currentOdds), themeTextStyle(this, TextStyle::titleLarge, 700, orange));
     odds->setObjectName(u"bettingOptionOdds"_qs);
     top->addWidget(odds, 0, Qt::AlignRight);
     column->addLayout(top);
@@ -211,10 +210,9 @@ QWidget *BettingMarketDetailPage::buildOptionCard(const api::MarketOptionRespons
     shareRow->addWidget(share);
     column->addLayout(shareRow);
     auto *bottom = new QHBoxLayout;
-    QLabel *stats = makePlainLabel(
-        l.bettingOptionStats(option.totalParticipants.value_or(0),
-                             option.totalBets.value_or(api::Number(qint64(0))).toString()),
-        themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
+    QLabel *stats = makePlainLabel(l.bettingOptionStats(option.totalParticipants.value_or(0),
+                                                        option.totalBets.value_or(api::Number(qint64(0))).toString()),
+                                   themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
     stats->setObjectName(u"bettingOptionStats"_qs);
     bottom->addWidget(stats, 1);
     QPushButton *bet = makeFilledButton(l.bettingBetAmount(), this, u"trending_up"_qs);
@@ -236,8 +234,7 @@ PlaceBetDialog *BettingMarketDetailPage::openBetDialog(const api::MarketOptionRe
     auto *dialog = new PlaceBetDialog(option, betLimits(*pageData), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     m_dialog = dialog;
-    connect(dialog, &QDialog::accepted, this,
-            [this, option, dialog] { onBetConfirmed(option, dialog->amountText()); });
+    connect(dialog, &QDialog::accepted, this, [this, option, dialog] { onBetConfirmed(option, dialog->amountText()); });
     dialog->open();
     return dialog;
 }

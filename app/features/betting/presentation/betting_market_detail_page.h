@@ -32,8 +32,8 @@ class BettingMarketDetailPage
     Q_OBJECT
 
 public:
-    BettingMarketDetailPage(api::BettingMarketsApi &marketsApi, api::BettingApi &bettingApi,
-                            core::AppRouter &router, qint64 marketId, QWidget *parent = nullptr);
+    BettingMarketDetailPage(api::BettingMarketsApi &marketsApi, api::BettingApi &bettingApi, core::AppRouter &router,
+                            qint64 marketId, QWidget *parent = nullptr);
     ~BettingMarketDetailPage() override;
 
     qint64 marketId() const { return m_marketId; }

@@ -114,8 +114,8 @@ QWidget *BettingMarketsPage::buildCard(const api::MarketResponse &market)
         auto *tags = new QHBoxLayout;
         tags->setSpacing(6);
         if (featured)
-            tags->addWidget(marketsTag(l.wishPoolSortHot(), QColor::fromRgba(kBettingOrange), u"bettingMarketHot"_qs,
-                                       this));
+            tags->addWidget(
+                marketsTag(l.wishPoolSortHot(), QColor::fromRgba(kBettingOrange), u"bettingMarketHot"_qs, this));
         if (hasCategory)
             tags->addWidget(
                 marketsTag(*market.category, QColor::fromRgba(kBettingBlue), u"bettingMarketCategory"_qs, this));
@@ -137,8 +137,7 @@ QWidget *BettingMarketsPage::buildCard(const api::MarketResponse &market)
     }
     auto *stats = new QHBoxLayout;
     stats->setSpacing(16);
-    stats->addWidget(marketsIconText(u"people"_qs,
-                                     l.bettingParticipants(market.totalParticipants.value_or(0)),
+    stats->addWidget(marketsIconText(u"people"_qs, l.bettingParticipants(market.totalParticipants.value_or(0)),
                                      u"bettingMarketParticipants"_qs, this));
     stats->addWidget(marketsIconText(u"pie_chart"_qs,
                                      l.bettingPool(market.totalPool.value_or(api::Number(qint64(0))).toString()),
@@ -169,7 +168,8 @@ QWidget *BettingMarketsPage::buildEmpty()
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(16, 80, 16, 16);
-    auto *panel = new FrontstageStatePanel(u"casino"_qs, l.bettingMarketsEmptyTitle(), l.bettingMarketsEmptyDescription());
+    auto *panel =
+        new FrontstageStatePanel(u"casino"_qs, l.bettingMarketsEmptyTitle(), l.bettingMarketsEmptyDescription());
     panel->setMaximumWidth(520);
     column->addWidget(panel, 0, Qt::AlignHCenter);
     column->addStretch(1);

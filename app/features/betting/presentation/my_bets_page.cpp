@@ -59,8 +59,8 @@ QWidget *myBetsPair(const QString &label, const QString &value, const QString &o
     auto *row = new QHBoxLayout(pair);
     row->setContentsMargins(0, 0, 12, 0);
     row->setSpacing(4);
-    row->addWidget(makePlainLabel(label, themeTextStyle(context, TextStyle::bodySmall, std::nullopt,
-                                                        scheme.onSurfaceVariant)));
+    row->addWidget(
+        makePlainLabel(label, themeTextStyle(context, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant)));
     QLabel *text = makePlainLabel(value, themeTextStyle(context, TextStyle::bodySmall, 600,
                                                         valueColour.isValid() ? valueColour : scheme.onSurface));
     text->setObjectName(objectName);
@@ -76,8 +76,8 @@ const QStringList &MyBetsPage::statusFilters()
     return filters;
 }
 
-MyBetsPage::MyBetsPage(std::unique_ptr<BettingRepository> repository, AppRouter &router,
-                       std::function<void()> onBack, QWidget *parent)
+MyBetsPage::MyBetsPage(std::unique_ptr<BettingRepository> repository, AppRouter &router, std::function<void()> onBack,
+                       QWidget *parent)
     : QWidget(parent)
     , m_repository(std::move(repository))
     , m_router(router)
@@ -201,8 +201,9 @@ QWidget *MyBetsPage::buildCard(const api::BetResponse &bet)
             myBetsPair(l.bettingReturnRate(), formatReturnRate(*bet.actualReturnRate), u"myBetReturnRate"_qs, this));
     column->addWidget(pairs);
     auto *times = new QHBoxLayout;
-    QLabel *placed = makePlainLabel(l.bettingBetTime(DateTimeFormatter::format(bet.createdAt, DateTimeFormatType::dateTime)),
-                                    themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
+    QLabel *placed =
+        makePlainLabel(l.bettingBetTime(DateTimeFormatter::format(bet.createdAt, DateTimeFormatType::dateTime)),
+                       themeTextStyle(this, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant));
     placed->setObjectName(u"myBetTime"_qs);
     times->addWidget(placed);
     if (bet.settledAt) {
@@ -239,9 +240,9 @@ QWidget *MyBetsPage::buildEmpty()
     auto *inner = new QWidget;
     auto *column = new QVBoxLayout(inner);
     column->setContentsMargins(16, 80, 16, 16);
-    auto *panel = new FrontstageStatePanel(u"receipt_long"_qs,
-                                           m_status ? l.myBetsEmptyFilteredTitle() : l.myBetsEmptyAllTitle(),
-                                           l.myBetsEmptyDescription());
+    auto *panel =
+        new FrontstageStatePanel(u"receipt_long"_qs, m_status ? l.myBetsEmptyFilteredTitle() : l.myBetsEmptyAllTitle(),
+                                 l.myBetsEmptyDescription());
     panel->setObjectName(u"myBetsEmptyPanel"_qs);
     panel->setMaximumWidth(520);
     column->addWidget(panel, 0, Qt::AlignHCenter);

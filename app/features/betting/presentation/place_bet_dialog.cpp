@@ -38,9 +38,9 @@ PlaceBetDialog::PlaceBetDialog(const api::MarketOptionResponse &option, BetLimit
     auto *odds = new QHBoxLayout;
     odds->addWidget(makePlainLabel(l.bettingCurrentOdds(), themeTextStyle(this, TextStyle::bodyMedium)));
     odds->addStretch(1);
-    QLabel *oddsValue = makePlainLabel(formatOdds(option.currentOdds),
-                                       themeTextStyle(this, TextStyle::titleMedium, 700,
-                                                      QColor::fromRgba(kBettingOrange)));
+    QLabel *oddsValue =
+        makePlainLabel(formatOdds(option.currentOdds),
+                       themeTextStyle(this, TextStyle::titleMedium, 700, QColor::fromRgba(kBettingOrange)));
     oddsValue->setObjectName(u"bettingDialogOdds"_qs);
     odds->addWidget(oddsValue);
     column->addLayout(odds);
@@ -52,9 +52,9 @@ PlaceBetDialog::PlaceBetDialog(const api::MarketOptionResponse &option, BetLimit
     m_field = new AppTextField(std::move(options));
     m_field->setObjectName(u"bettingAmountField"_qs);
     column->addWidget(m_field);
-    QLabel *notice = makePlainLabel(l.bettingIrreversibleNotice(),
-                                    themeTextStyle(this, TextStyle::bodySmall, std::nullopt,
-                                                   QColor::fromRgba(kBettingRed)));
+    QLabel *notice =
+        makePlainLabel(l.bettingIrreversibleNotice(),
+                       themeTextStyle(this, TextStyle::bodySmall, std::nullopt, QColor::fromRgba(kBettingRed)));
     notice->setObjectName(u"bettingIrreversibleNotice"_qs);
     notice->setWordWrap(true);
     column->addWidget(notice);

@@ -17,8 +17,8 @@ QCoro::Task<api::Json> SlotService::readOddsTable(QString gameId, std::optional<
     api::ApiClient client(config::AppSettings::apiBaseUrl());
     if (token && !token->isEmpty())
         client.addDefaultHeader(u"Authorization"_qs, u"Bearer "_qs + *token);
-    const api::SlotApi slots(client);
-    const std::optional<api::SlotMemberOddsResponse> table = co_await slots.getMemberOddsTable(std::move(gameId));
+    const api::SlotApi slotApi(client);
+    const std::optional<api::SlotMemberOddsResponse> table = co_await slotApi.getMemberOddsTable(std::move(gameId));
     api::Json answer = api::Json::object();
     answer["success"] = true;
     answer["data"] = table ? table->toJson() : api::Json::object();

@@ -112,7 +112,7 @@ QCoro::Task<> SlotGamePage::loadSlotRtpData()
 {
     m_oddsLoad.begin();
     m_oddsLoading = true;
-    auto table = co_await m_oddsLoad.guard(attempt(m_services.slots.getRtpTable(m_gameId)));
+    auto table = co_await m_oddsLoad.guard(attempt(m_services.oddsSource.getRtpTable(m_gameId)));
     m_oddsLoading = false;
     if (!table) {
         m_log.warning(u"_getSlotRtpData failed"_qs, describeFailure(table.failure()));
@@ -135,8 +135,7 @@ void SlotGamePage::goBack()
     startDetached(slotGameGoHome(m_router), u"SlotGamePage.back"_qs);
 }
 
-SlotGameRoutePage::SlotGameRoutePage(SlotGamePageServices services, AppRouter &router, QString gameId,
-                                     QWidget *parent)
+SlotGameRoutePage::SlotGameRoutePage(SlotGamePageServices services, AppRouter &router, QString gameId, QWidget *parent)
     : QWidget(parent)
     , m_game(new SlotGamePage(services, router, std::move(gameId), this))
 {

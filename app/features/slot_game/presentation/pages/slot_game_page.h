@@ -28,7 +28,7 @@ class SlotService;
 struct SlotGamePageServices {
     core::IAuthService &auth;
     core::ITokenManager &tokens;
-    SlotService &slots;
+    SlotService &oddsSource;
 };
 
 // The built-in slot game. This build cannot run its reels: it shows a notice and a way back, and still
