@@ -4,6 +4,7 @@
 #include "features/betting/presentation/betting_markets_page.h"
 #include "features/betting/presentation/my_bets_page.h"
 
+#include "core/async/detached_task.h"
 #include "core/data/repositories/betting_repository.h"
 #include "core/di/service_locator.h"
 #include "core/router/app_router.h"
@@ -21,12 +22,22 @@ using namespace core;
 
 namespace {
 
+QCoro::Task<> bettingGoHome(AppRouter &router)
+{
+    co_await router.replacePath(u"/home"_qs);
+}
+
+// Back closes the page; a list left alone on the stack (the market detail's back leaves it so) goes home.
 std::function<void()> bettingCloser(AppRouter &router)
 {
     QPointer<AppRouter> back(&router);
     return [back] {
-        if (back)
+        if (!back)
+            return;
+        if (back->canPop())
             back->pop();
+        else
+            startDetached(bettingGoHome(*back), u"BettingPages.home"_qs);
     };
 }
 

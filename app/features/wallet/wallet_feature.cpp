@@ -9,6 +9,7 @@
 #include "features/wallet/presentation/pages/withdraw_page.h"
 #include "features/wallet/presentation/providers/wallet_transactions_provider.h"
 
+#include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/auth_state.h"
 #include "core/auth/current_user_provider.h"
@@ -44,6 +45,11 @@ WalletPage *makeWalletPage(ServiceLocator &locator, AppRouter &router, QWidget *
                               .events = locator.tryGet<SseService>(),
                           },
                           parent);
+}
+
+QCoro::Task<> walletGoHome(AppRouter &router)
+{
+    co_await router.replacePath(u"/home"_qs);
 }
 
 } // namespace
@@ -120,8 +126,13 @@ void registerWallet(ServiceLocator &locator, PageRegistry &pages)
                 locator.get<api::DefaultApi>(), router,
                 type.isValid() ? std::optional<QString>(type.toString()) : std::nullopt,
                 [back] {
-                    if (back)
+                    if (!back)
+                        return;
+                    // Opened alone (by its address), back leads home.
+                    if (back->canPop())
                         back->pop();
+                    else
+                        startDetached(walletGoHome(*back), u"TransactionHistoryPage.home"_qs);
                 },
                 parent);
         });

@@ -3,7 +3,9 @@
 // card's share and odds, the bet cards' fallbacks and states, a bet filter changed while the previous answer
 // is held, the detail's back to the markets, and renders.
 #include "auth_test_support.h"
+#include "router_view_test_support.h"
 
+#include "features/betting/betting_feature.h"
 #include "features/betting/presentation/betting_format.h"
 #include "features/betting/presentation/betting_market_detail_page.h"
 #include "features/betting/presentation/betting_markets_page.h"
@@ -12,6 +14,7 @@
 
 #include "core/data/repositories/betting_repository.h"
 #include "core/router/app_router.h"
+#include "core/router/page_registry.h"
 #include "core/router/routes.h"
 #include "core/services/user_preferences.h"
 #include "core/theme/app_theme.h"
@@ -444,6 +447,23 @@ private Q_SLOTS:
         QVERIFY(openDetail());
         click(find<QToolButton>(u"bettingMarketDetailBackToMarketsButton"_qs));
         QTRY_COMPARE(router().stackNames(), QStringList{BettingMarketsRoute::name.toString()});
+    }
+
+    void theListLeftAloneGoesHome()
+    {
+        registerBetting(locator(), PageRegistry::instance());
+        auto view = porlu::test::showRouterView({BettingMarketsRoute()}, QSize(900, 700));
+        QVERIFY(view);
+        QVERIFY(m_auth.guardClock.passTheLoopWindow());
+        BettingMarketsPage *markets = nullptr;
+        QTRY_VERIFY((markets = view->findChild<BettingMarketsPage *>()) && !markets->loading);
+        QToolButton *back = nullptr;
+        for (QToolButton *button : markets->findChildren<QToolButton *>())
+            if (button->isVisible() && !button->icon().isNull())
+                back = button;
+        QVERIFY(back);
+        click(back);
+        QTRY_COMPARE(router().stackNames(), QStringList{UserHomeRoute::name.toString()});
     }
 
     void marketRenders()
