@@ -3,6 +3,7 @@
 #include "features/address/address_feature.h"
 #include "features/admin/admin_feature.h"
 #include "features/auth/auth_feature.h"
+#include "features/betting/betting_feature.h"
 #include "features/call/call_feature.h"
 #include "features/cart/cart_feature.h"
 #include "features/chat/chat_feature.h"
@@ -16,6 +17,7 @@
 #include "features/promo/promo_feature.h"
 #include "features/rider/rider_feature.h"
 #include "features/seller/seller_feature.h"
+#include "features/slot_game/slot_game_feature.h"
 #include "features/store/store_feature.h"
 #include "features/wallet/wallet_feature.h"
 
@@ -26,6 +28,7 @@ void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
     address::registerAddress(locator, pages);
     admin::registerAdmin(locator, pages);
     auth::registerAuth(locator, pages);
+    betting::registerBetting(locator, pages);
     call::registerCall(locator, pages);
     cart::registerCart(locator, pages);
     chat::registerChat(locator, pages);
@@ -39,6 +42,7 @@ void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
     promo::registerPromo(locator, pages);
     rider::registerRider(locator, pages);
     seller::registerSeller(locator, pages);
+    slot_game::registerSlotGame(locator, pages);
     store::registerStore(locator, pages);
     wallet::registerWallet(locator, pages);
 }

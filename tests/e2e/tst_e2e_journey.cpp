@@ -45,6 +45,9 @@
 //   "Save and preview" drawing the draft with the store's products, and the draft submitted for review.
 // - the seller imports a product file of 60 on the desktop workbench with a new template, tested, saved and
 //   selected, converts the prices to USDT and creates the products in two batches.
+// - the buyer's transaction history from the wallet tab filtered by a kind, one transaction and back to the
+//   history above the wallet tab; a bet on a market from the profile's list found under "My bets"; the
+//   feed's game banner to the slot notice and its back area home.
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/json_parse.h"
@@ -78,6 +81,10 @@
 #include "core/widgets/storefront_html_preview.h"
 #include "features/address/presentation/add_address_page.h"
 #include "features/auth/presentation/login_page.h"
+#include "features/betting/presentation/betting_market_detail_page.h"
+#include "features/betting/presentation/betting_markets_page.h"
+#include "features/betting/presentation/my_bets_page.h"
+#include "features/betting/presentation/place_bet_dialog.h"
 #include "features/cart/presentation/pages/cart_page.h"
 #include "features/cart/presentation/widgets/cart_item_card.h"
 #include "features/chat/presentation/pages/chat_page.h"
@@ -137,6 +144,7 @@
 #include "features/seller/presentation/seller_guidelines_page.h"
 #include "features/seller/presentation/seller_home_page.h"
 #include "features/seller/presentation/seller_home_tab_page.h"
+#include "features/slot_game/presentation/pages/slot_game_page.h"
 #include "features/store/presentation/public_storefront_home_page.h"
 #include "features/store/presentation/store_settings/seller_store_settings_page.h"
 #include "features/store/presentation/storefront_home/seller_storefront_home_edit_page.h"
@@ -148,6 +156,8 @@
 #include "features/store/presentation/widgets/storefront_home_platform_renderer.h"
 #include "features/wallet/presentation/pages/deposit_page.h"
 #include "features/wallet/presentation/pages/stake_page.h"
+#include "features/wallet/presentation/pages/transactions/transaction_detail_page.h"
+#include "features/wallet/presentation/pages/transactions/transaction_history_page.h"
 #include "features/wallet/presentation/pages/wallet_page.h"
 #include "features/wallet/presentation/pages/withdraw_page.h"
 
@@ -3095,6 +3105,127 @@ private Q_SLOTS:
         m_program.productFilePicker.answer.reset();
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // ---- transaction history, prediction markets and the slot game ----
+    void buyerFollowsTheHistoryBetsAndOpensTheSlotGame()
+    {
+        using namespace porlu::features;
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        // Whoever the journey left signed in, the buyer goes on from here.
+        if (currentPath() != u"/login"_qs) {
+            QVERIFY(runTask(ServiceLocator::instance().get<IAuthService>().logout()).ok());
+            QVERIFY(m_program.letTheGuardRest());
+            QVERIFY(runTask(router.replaceAll({LoginRoute()})).ok());
+            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        }
+        signInThroughThePage(u"buyer"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        const auto named = [](QWidget *root, const QString &name) {
+            return root ? root->findChild<QWidget *>(name) : nullptr;
+        };
+        auto *home = shown<home::UserHomePage>();
+        QVERIFY(home);
+
+        // The history from the wallet tab, narrowed to payments.
+        home->scaffold()->selectDestination(2);
+        wallet::WalletPage *walletTab = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((walletTab = shown<wallet::WalletPage>()), 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        click(named(walletTab, u"walletHistoryButton"_qs));
+        wallet::TransactionHistoryPage *history = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((history = shown<wallet::TransactionHistoryPage>()) && !history->isLoading()
+                                     && !history->transactions().isEmpty(),
+                                 10000);
+        QCOMPARE(currentPath(), u"/transactions"_qs);
+        const qsizetype loaded = history->transactions().size();
+        click(named(history, u"transactionFilterType_PAYMENT"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!history->isLoading() && !history->list()->items().isEmpty(), 10000);
+        for (const auto &row : history->list()->items())
+            QCOMPARE(row.type.wireText(), u"PAYMENT"_qs);
+        QVERIFY(history->list()->items().size() < loaded);
+        const qint64 id = history->list()->items().first().id;
+        QWidget *row = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (row = named(history, u"transactionRow_"_qs + QString::number(id))) && row->isVisible(), 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        click(row);
+        wallet::TransactionDetailPage *detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((detail = shown<wallet::TransactionDetailPage>()) && detail->transaction(), 10000);
+        QCOMPARE(detail->transaction()->id, id);
+        QVERIFY2(m_sandbox.printed(u"GET /api/transactions/%1 -> 200"_qs.arg(id)), qPrintable(m_sandbox.tail()));
+        // The history comes back two navigations after it was left: a reader's pause, not a loop.
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        click(named(detail, u"transactionDetailBackToListButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(
+            router.stackNames(),
+            (QStringList{UserHomeRoute::name.toString(), TransactionHistoryRoute::name.toString()}), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shown<wallet::TransactionHistoryPage>(), 10000);
+        const auto *homeArgs = router.stack().first().data.route.argsAs<UserHomeRouteArgs>();
+        QVERIFY(homeArgs && homeArgs->initialTab == UnifiedTabType::wallet);
+
+        // A bet of 5 USDT on a market opened from the profile's list, then found under "My bets".
+        QVERIFY(m_program.letTheGuardRest());
+        QVERIFY(router.pop());
+        QTRY_VERIFY_WITH_TIMEOUT((home = shown<home::UserHomePage>()), 10000);
+        home->scaffold()->selectDestination(3);
+        ProfilePage *profile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((profile = home->findChild<ProfilePage *>()) && profile->isVisible(), 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        click(named(profile, u"bettingMarketsTile"_qs));
+        QWidget *card = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(shown<betting::BettingMarketsPage>()
+                                     && (card = named(shown<betting::BettingMarketsPage>(), u"bettingMarketCard_7"_qs))
+                                     && card->isVisible(),
+                                 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        click(card);
+        betting::BettingMarketDetailPage *market = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((market = shown<betting::BettingMarketDetailPage>()) && !market->loading
+                                     && named(market, u"bettingBetButton_1"_qs),
+                                 10000);
+        click(named(market, u"bettingBetButton_1"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(market->betDialog() && market->betDialog()->isVisible(), 10000);
+        betting::PlaceBetDialog *dialog = market->betDialog();
+        dialog->amountField()->lineEdit()->setFocus();
+        QTest::keyClicks(dialog->amountField()->lineEdit(), u"5"_qs);
+        click(dialog->findChild<QPushButton *>(u"bettingConfirmBetButton"_qs));
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/bets -> 200"_qs), qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY(m_sandbox.printed(u"BET 5.00 USDT"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!market->isPlacing(), 10000);
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        click(named(market, u"bettingMarketDetailBackToMarketsButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(router.stackNames(), QStringList{BettingMarketsRoute::name.toString()}, 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        startDetached(openPath(&router, u"/my-bets"_qs), u"journey my bets"_qs);
+        betting::MyBetsPage *bets = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((bets = shown<betting::MyBetsPage>()) && !bets->loading && bets->pageData
+                                     && !bets->pageData->isEmpty(),
+                                 10000);
+        const auto &newest = bets->pageData->first();
+        QCOMPARE(newest.marketId, qint64(7));
+        QCOMPARE(newest.betAmount.toDouble(), 5.0);
+        QCOMPARE(newest.status.wireText(), u"ACTIVE"_qs);
+        QVERIFY(named(bets, u"myBetCard_"_qs + QString::number(newest.id)));
+
+        // The feed's game banner opens the slot notice; its back area returns home.
+        QVERIFY(m_program.letTheGuardRest());
+        QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        product::ProductListPage *feed = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (feed = shown<product::ProductListPage>()) && feed->productListCarouselEntries().size() > 1, 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        feed->openCarouselEntry(feed->productListCarouselEntries().at(1));
+        slot_game::SlotGamePage *game = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((game = shown<slot_game::SlotGamePage>()), 10000);
+        QCOMPARE(currentPath(), u"/games/lantern_reel"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(game->oddsTable() && game->balance(), 10000);
+        QVERIFY2(m_sandbox.printed(u"GET /api/slot/rtp"_qs), qPrintable(m_sandbox.tail()));
+        QVERIFY(m_program.letTheGuardRest());
+        QTest::mouseClick(game->backArea(), Qt::LeftButton, {}, QPoint(20, 80));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!shown<slot_game::SlotGamePage>(), 10000);
     }
 
 private:

@@ -148,7 +148,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
     return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error)
            && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error)
            && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error) && loadDeliverySeed(error)
-           && loadHelpSeed(error);
+           && loadHelpSeed(error) && loadMarketsSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -326,6 +326,12 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"GET", "/mcp/user/connector/grants", &SandboxMarketplace::connectorGrants},
         {"DELETE", "/mcp/user/connector/grants/{grantId}", &SandboxMarketplace::revokeConnectorGrant},
         {"POST", "/transactions/list", &SandboxMarketplace::listTransactions},
+        {"GET", "/transactions/{id}", &SandboxMarketplace::transactionById},
+        {"GET", "/markets/active", &SandboxMarketplace::activeMarkets},
+        {"GET", "/markets/{id}", &SandboxMarketplace::marketDetail},
+        {"POST", "/bets", &SandboxMarketplace::placeBet},
+        {"GET", "/bets/my", &SandboxMarketplace::myBets},
+        {"GET", "/slot/rtp", &SandboxMarketplace::slotOddsTable},
         {"GET", "/recharge/pending", &SandboxMarketplace::pendingRecharge},
         {"POST", "/recharge", &SandboxMarketplace::createRecharge},
         {"POST", "/recharge/{rechargeId}/cancel", &SandboxMarketplace::cancelRecharge},

@@ -330,6 +330,24 @@ private:
     void debitWallet(qint64 userId, double amount, const QString &description);
     std::map<qint64, api::Json> m_ledgers; // per user, Transaction records newest first
     qint64 m_nextTransactionId = 1;
+    Reply transactionById(const http::HttpRequest &request);
+
+    // Prediction markets, bets and the slot game's odds table (sandbox_markets.cpp), seeded from markets.json
+    // and slot_games.json.
+    bool loadMarketsSeed(QString *error);
+    api::Json *marketById(qint64 id);
+    // Takes `amount` from the balance and total assets with a ledger row of `type`, and pushes
+    // BALANCE_DECREASED.
+    void debitWalletAs(qint64 userId, double amount, const char *type, const QString &description);
+    Reply activeMarkets(const http::HttpRequest &request);
+    Reply marketDetail(const http::HttpRequest &request);
+    Reply placeBet(const http::HttpRequest &request);
+    Reply myBets(const http::HttpRequest &request);
+    Reply slotOddsTable(const http::HttpRequest &request);
+    api::Json m_markets = api::Json::array();   // MarketResponse records
+    api::Json m_bets = api::Json::array();      // BetResponse records, oldest first
+    api::Json m_slotOdds = api::Json::object(); // per game id, its SlotMemberOddsResponse
+    qint64 m_nextBetId = 1;
 
     // Deposits, withdrawals and stakes (sandbox_wallet_funds.cpp), the receiving wallets seeded from
     // wallet_funds.json.

@@ -1,11 +1,14 @@
 // The wallet in the sandbox: one USDT balance per account (its record's "balance" and "totalAssets") and
-// the account's ledger, seeded from wallet.json, listed newest first by POST /transactions/list. Payments
+// the account's ledger, seeded from wallet.json, listed newest first by POST /transactions/list (within an
+// optional range of creation times) and read one by one by GET /transactions/{id}. Payments
 // of checkout and creator subscriptions take from the balance, write a ledger row and push
 // BALANCE_DECREASED to the account's streams.
 #include "sandbox_marketplace.h"
 
 #include "sandbox_pricing.h"
 #include "sandbox_support.h"
+
+#include "porlu/api/wire_values.h"
 
 #include <algorithm>
 
@@ -77,12 +80,31 @@ HttpReply SandboxMarketplace::listTransactions(const HttpRequest &request)
     // Pages count from 1, as the wallet asks for them.
     const qint64 page = std::max<qint64>(1, integerOf(*body, "page").value_or(1));
     const qint64 size = std::clamp<qint64>(integerOf(*body, "size").value_or(10), 1, 100);
+    // The range's ends are instants; a row counts when its creation lies within them.
+    std::optional<qint64> from;
+    std::optional<qint64> until;
+    for (const auto &[key, end] : {std::pair{"startDate", &from}, std::pair{"endDate", &until}}) {
+        if (!body->contains(key) || (*body)[key].is_null())
+            continue;
+        const std::optional<api::WireDateTime> at = api::WireDateTime::parse(textOf(*body, key));
+        if (!at)
+            return errorReply(400, "BAD_REQUEST",
+                              QStringLiteral("%1 must be an ISO-8601 date-time").arg(QLatin1String(key)));
+        *end = at->millisecondsSinceEpoch();
+    }
     Json matches = Json::array();
     const auto found = m_ledgers.find(owner->id);
     if (found != m_ledgers.end()) {
         for (const Json &row : found->second) {
-            if (textOf(row, "currency").toUpper() == token)
-                matches.push_back(row);
+            if (textOf(row, "currency").toUpper() != token)
+                continue;
+            if (from || until) {
+                const std::optional<api::WireDateTime> at = api::WireDateTime::parse(textOf(row, "createdAt"));
+                if (!at || (from && at->millisecondsSinceEpoch() < *from)
+                    || (until && at->millisecondsSinceEpoch() > *until))
+                    continue;
+            }
+            matches.push_back(row);
         }
     }
     const qint64 total = static_cast<qint64>(matches.size());
@@ -101,6 +123,25 @@ HttpReply SandboxMarketplace::listTransactions(const HttpRequest &request)
     answer["first"] = page == 1;
     answer["last"] = page >= pages;
     return jsonReply(answer);
+}
+
+HttpReply SandboxMarketplace::transactionById(const HttpRequest &request)
+{
+    Account *owner = signedInAccount(request);
+    if (!owner)
+        return unauthorized();
+    const std::optional<qint64> id = idSegment(request, 1);
+    if (!id)
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("The id must be a whole number"));
+    // Only the account's own ledger: another account's transaction is as unknown as a missing one.
+    const auto found = m_ledgers.find(owner->id);
+    if (found != m_ledgers.end()) {
+        for (const Json &row : found->second) {
+            if (integerOf(row, "id") == id)
+                return jsonReply(row);
+        }
+    }
+    return errorReply(404, "TRANSACTION_NOT_FOUND", QStringLiteral("No such transaction"));
 }
 
 double SandboxMarketplace::walletBalance(qint64 userId) const

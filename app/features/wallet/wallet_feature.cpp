@@ -3,10 +3,13 @@
 #include "features/wallet/presentation/pages/deposit_page.h"
 #include "features/wallet/presentation/pages/seller_wallet_page.h"
 #include "features/wallet/presentation/pages/stake_page.h"
+#include "features/wallet/presentation/pages/transactions/transaction_detail_page.h"
+#include "features/wallet/presentation/pages/transactions/transaction_history_page.h"
 #include "features/wallet/presentation/pages/wallet_page.h"
 #include "features/wallet/presentation/pages/withdraw_page.h"
 #include "features/wallet/presentation/providers/wallet_transactions_provider.h"
 
+#include "core/async/detached_task.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/auth_state.h"
 #include "core/auth/current_user_provider.h"
@@ -42,6 +45,11 @@ WalletPage *makeWalletPage(ServiceLocator &locator, AppRouter &router, QWidget *
                               .events = locator.tryGet<SseService>(),
                           },
                           parent);
+}
+
+QCoro::Task<> walletGoHome(AppRouter &router)
+{
+    co_await router.replacePath(u"/home"_qs);
 }
 
 } // namespace
@@ -110,6 +118,28 @@ void registerWallet(ServiceLocator &locator, PageRegistry &pages)
             },
             parent);
     });
+    pages.registerPage<TransactionHistoryRoute>(
+        [&locator](const RouteData &data, AppRouter &router, QWidget *parent) -> QWidget * {
+            QPointer<AppRouter> back(&router);
+            const QVariant type = data.route.queryParams().value(u"type"_qs);
+            return new TransactionHistoryPage(
+                locator.get<api::DefaultApi>(), router,
+                type.isValid() ? std::optional<QString>(type.toString()) : std::nullopt,
+                [back] {
+                    if (!back)
+                        return;
+                    // Opened alone (by its address), back leads home.
+                    if (back->canPop())
+                        back->pop();
+                    else
+                        startDetached(walletGoHome(*back), u"TransactionHistoryPage.home"_qs);
+                },
+                parent);
+        });
+    pages.registerPage<TransactionDetailRoute>(
+        [&locator](const TransactionDetailRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            return new TransactionDetailPage(locator.get<api::DefaultApi>(), router, args.id, parent);
+        });
 }
 
 } // namespace porlu::features::wallet
