@@ -31,6 +31,7 @@ namespace {
 
 constexpr QRgb kChatInfoNoticeColour = 0xFF1976D2;
 constexpr int kChatFileNoticeMs = 2000;
+constexpr qsizetype kChatWrappedLineLimit = 4000;
 
 void chatFileNotice(QWidget *context, const QString &text, bool success)
 {
@@ -195,6 +196,16 @@ void chatShowTextValue(QStackedWidget *stack, const ChatTextFileContent::Value &
         failure->setText(l10n::catalogue().loadFailed() + u": "_qs + *value.failure);
         stack->setCurrentIndex(1);
     } else {
+        // Wrapping a file of very long lines would hold the window for seconds: such a file scrolls sideways.
+        qsizetype longest = 0;
+        for (qsizetype from = 0; from <= value.text.size();) {
+            qsizetype end = value.text.indexOf(u'\n', from);
+            if (end < 0)
+                end = value.text.size();
+            longest = qMax(longest, end - from);
+            from = end + 1;
+        }
+        text->setLineWrapMode(longest > kChatWrappedLineLimit ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
         text->setPlainText(value.text);
         stack->setCurrentIndex(2);
     }

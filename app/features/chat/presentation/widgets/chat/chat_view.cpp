@@ -72,7 +72,11 @@ QCoro::Task<> chatMarkReadOnClose(core::ChatSseService *sse, QString sessionId, 
 // The typing calls outlive the view: the factory's service stays until the program resets it.
 QCoro::Task<> chatSendTyping(core::ChatSseService *sse, qint64 receiverId, bool start)
 {
-    auto sent = co_await core::attempt(start ? sse->startTyping(receiverId) : sse->stopTyping(receiverId));
+    core::Outcome<void> sent;
+    if (start)
+        sent = co_await core::attempt(sse->startTyping(receiverId));
+    else
+        sent = co_await core::attempt(sse->stopTyping(receiverId));
     if (!sent) {
         core::LoggerConfig::getLogger(u"ChatView"_qs)
             .warning((start ? u"Failed to start typing: "_qs : u"Failed to stop typing: "_qs) + sent.describe());
