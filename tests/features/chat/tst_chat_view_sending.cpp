@@ -872,6 +872,8 @@ private Q_SLOTS:
         m_h.server.onJson("POST", kSendPath, R"({"autoReplySource":"FALLBACK","pendingQuestionRecorded":true})");
         ChatView *view = openAssistant();
         QVERIFY(view);
+        // The conversation is the one open, so no notice covers the picture.
+        m_h.locator().get<ChatUnreadStateManager>().setCurrentActiveSession(u"0_42"_qs);
         porlu::api::Json file = porlu::api::parseJson(
             sendingMessageJson(
                 3, 0, "0_42",

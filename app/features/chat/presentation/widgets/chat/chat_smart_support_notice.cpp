@@ -37,7 +37,8 @@ SmartSupportNoticeBanner::SmartSupportNoticeBanner(QWidget *parent)
 {
     setObjectName(u"chatSmartSupportBanner"_qs);
     auto *row = new QHBoxLayout(this);
-    row->setContentsMargins(12, 8, 12, 8);
+    // The box is drawn 8 in from the sides and 4 from top and bottom; the content sits 12 inside it.
+    row->setContentsMargins(20, 14, 20, 14);
     row->setSpacing(8);
     m_icon = new QLabel(this);
     m_icon->setFixedSize(18, 18);
@@ -46,7 +47,9 @@ SmartSupportNoticeBanner::SmartSupportNoticeBanner(QWidget *parent)
     m_text = core::makePlainLabel(QString(), style, this);
     m_text->setObjectName(u"chatSmartSupportBannerText"_qs);
     m_text->setWordWrap(true);
+    m_text->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
     row->addWidget(m_text, 1);
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Minimum);
 }
 
 QColor SmartSupportNoticeBanner::toneColour() const
