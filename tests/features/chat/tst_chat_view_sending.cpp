@@ -865,6 +865,26 @@ private Q_SLOTS:
         QVERIFY(m_launcher.opened.isEmpty());
     }
 
+    // A click on a file card opens the preview its type calls for.
+    void aFileCardOpensItsPreview()
+    {
+        m_h.server.on("GET", "/files/care-guide.txt", sendingReply("保養 care"));
+        const QString url = m_h.server.baseUrl() + u"/files/care-guide.txt"_qs;
+        ChatView *view = open(false, sendingSession(sendingMessageJson(
+                                         12, 100, "42_100", fileMessageContent(u"care-guide.txt"_qs, url, u"txt"_qs))));
+        QVERIFY(view);
+        QWidget *card = nullptr;
+        QTRY_VERIFY((card = view->findChild<QWidget *>(u"chatFileCard_12"_qs)) && card->isVisible());
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(4, 4));
+        QDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = m_page->findChild<QDialog *>(u"chatTextFileDialog"_qs)));
+        QTRY_COMPARE(dialog->findChild<QPlainTextEdit *>(u"chatTextFileText"_qs)->toPlainText(), u"保養 care"_qs);
+        // The download button only announces itself.
+        QTest::mouseClick(card->findChild<QPushButton *>(u"chatFileDownload"_qs), Qt::LeftButton);
+        QCOMPARE(toast(), l10n::catalogue().startDownload() + u": care-guide.txt"_qs);
+        QCOMPARE(m_page->findChildren<QDialog *>(u"chatTextFileDialog"_qs).size(), 1);
+    }
+
     // The assistant's banner and a file card, drawn into the build tree.
     void theViewRenders()
     {
