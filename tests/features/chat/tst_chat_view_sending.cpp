@@ -642,8 +642,16 @@ private Q_SLOTS:
         // A new burst, ended by emptying the input.
         QTest::keyClick(field, 'e');
         QTRY_COMPARE(m_h.requests("/chat/typing/start").size(), 2);
-        field->clear();
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_Delete);
+        QCOMPARE(field->text(), QString());
         QTRY_COMPARE(m_h.requests("/chat/typing/stop").size(), 2);
+        // What the view itself puts into the input is no typing.
+        view->startEditingMessage(view->messages().first());
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
+        QCOMPARE(m_h.requests("/chat/typing/start").size(), 2);
+        view->cancelEditingMessage();
+        field->setFocus();
         // A burst the closing interrupts sends no stop.
         QTest::keyClick(field, 'f');
         QTRY_COMPARE(m_h.requests("/chat/typing/start").size(), 3);
