@@ -48,6 +48,8 @@
 // - the buyer's transaction history from the wallet tab filtered by a kind, one transaction and back to the
 //   history above the wallet tab; a bet on a market from the profile's list found under "My bets"; the
 //   feed's game banner to the slot notice and its back area home.
+// - the buyer chats with a seller live: typing both ways, a text shown by its event, the seller's answer and read
+//   mark, a picture sent as its uploaded address, and the seeded text file in the inline preview.
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/json_parse.h"
@@ -3226,6 +3228,150 @@ private Q_SLOTS:
         QTest::mouseClick(game->backArea(), Qt::LeftButton, {}, QPoint(20, 80));
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!shown<slot_game::SlotGamePage>(), 10000);
+    }
+
+    // In an open conversation with a seller the buyer types (one typing start reaches the sandbox) and sends a
+    // text, shown when its NEW_MESSAGE arrives. The seller, signed in over REST beside the program, types and
+    // answers: the indicator lights and the answer arrives live; the seller's read mark shows on the buyer's
+    // message. A picture goes out as its uploaded address, and the seeded text file opens in the inline preview.
+    void buyerChatsWithASellerLive()
+    {
+        using porlu::features::chat::ChatImageWidget;
+        using porlu::features::chat::NewChatPage;
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        // From whoever is signed in: the buyer.
+        if (currentPath() != u"/login"_qs) {
+            QVERIFY(m_program.letTheGuardRest());
+            QVERIFY(runTask(Unified403Handler::handle403Error(nullptr, false)).ok());
+            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        }
+        signInThroughThePage(u"buyer"_qs);
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(ServiceLocator::instance().get<SseService>().isConnected(), 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        startDetached(openPath(&router, u"/chat/new/1002"_qs), u"journey chat with the seller"_qs);
+        NewChatPage *chat = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((chat = shown<NewChatPage>()) && !chat->view()->isLoading(), 10000);
+        auto *view = chat->view();
+        QCOMPARE(view->chatSession()->id, u"1001_1002"_qs);
+        const auto messageWith = [view](const QString &content) -> std::optional<porlu::api::ChatMessage> {
+            for (const auto &message : view->messages()) {
+                if (message.content == content)
+                    return message;
+            }
+            return std::nullopt;
+        };
+
+        // The buyer types: one typing start for the burst; then sends.
+        const qsizetype startsBefore = m_sandbox.output().count(u"chat typing start by buyer to 1002"_qs);
+        QLineEdit *field = view->inputBar()->field();
+        click(field);
+        const QString question = u"Any milk tea left?"_qs;
+        QTest::keyClicks(field, question);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.output().count(u"chat typing start by buyer to 1002"_qs)
+                                      == startsBefore + 1,
+                                  qPrintable(m_sandbox.tail()), 10000);
+        click(view->inputBar()->sendButton());
+        QTRY_VERIFY2_WITH_TIMEOUT(messageWith(question).has_value(), qPrintable(m_sandbox.tail()), 10000);
+        QCOMPARE(m_sandbox.output().count(u"chat typing start by buyer to 1002"_qs), startsBefore + 1);
+        QTRY_COMPARE_WITH_TIMEOUT(view->inputBar()->text(), QString(), 10000);
+        const qint64 asked = messageWith(question)->id;
+        QTRY_VERIFY_WITH_TIMEOUT(view->findChild<QWidget *>(u"chatMessage_%1"_qs.arg(asked)), 10000);
+
+        // The seller, beside the program, types and answers.
+        const QString api = QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port());
+        const auto [signedIn, seller] = postJson(api + u"/auth/login"_qs, "{\"username\":\"seller\",\"password\":\""
+                                                                              + m_seedPassword.toUtf8() + "\"}");
+        QCOMPARE(signedIn, 200);
+        const QString sellerToken = QString::fromStdString(seller.value("token", std::string()));
+        QCOMPARE(postJson(api + u"/chat/typing/start?receiverId=1001"_qs, {}, sellerToken).first, 200);
+        QTRY_VERIFY_WITH_TIMEOUT(view->isPartnerTyping() && view->typingIndicator()->isVisible(), 10000);
+        const QString answer = u"還有三盒 Three boxes left"_qs;
+        QCOMPARE(postJson(api + u"/chat/messages"_qs,
+                          "{\"receiverId\":1001,\"content\":\"" + answer.toUtf8() + "\",\"imageUrls\":[]}", sellerToken)
+                     .first,
+                 200);
+        QCOMPARE(postJson(api + u"/chat/typing/stop?receiverId=1001"_qs, {}, sellerToken).first, 200);
+        QTRY_VERIFY_WITH_TIMEOUT(messageWith(answer).has_value(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isPartnerTyping() && !view->typingIndicator()->isVisible(), 10000);
+
+        // The seller reads: the buyer's message shows the read mark.
+        {
+            QNetworkAccessManager nam;
+            QNetworkRequest request{QUrl(api + u"/chat/sessions/1001_1002/read?messageId=%1"_qs.arg(asked))};
+            request.setRawHeader("Authorization", "Bearer " + sellerToken.toLatin1());
+            QNetworkReply *reply = nam.put(request, QByteArray());
+            QTRY_VERIFY_WITH_TIMEOUT(reply->isFinished(), 10000);
+            QCOMPARE(reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), 200);
+            delete reply;
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(view->chatSession()->partnerReadMessageId.value_or(0), asked, 10000);
+        const auto readMarkShown = [view, asked] {
+            QWidget *row = view->findChild<QWidget *>(u"chatMessage_%1"_qs.arg(asked));
+            return row && row->findChild<QWidget *>(u"chatReadMark"_qs);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(readMarkShown(), 10000);
+
+        // A picture, sent as the address the upload answers.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QImage picture(64, 48, QImage::Format_RGB32);
+        picture.fill(QColor(0xFF26A69A));
+        const QString picked = dir.filePath(u"milk-tea.png"_qs);
+        QVERIFY(picture.save(picked, "PNG"));
+        m_program.imagePicker.answer = QStringList{picked};
+        const auto cleanupPicker = qScopeGuard([this] { m_program.imagePicker.answer.reset(); });
+        const qsizetype uploads = m_sandbox.output().count(u"POST /api/files/upload -> 200"_qs);
+        QVERIFY(m_program.letTheGuardRest());
+        click(view->inputBar()->imageButton());
+        QTRY_VERIFY2_WITH_TIMEOUT(m_sandbox.output().count(u"POST /api/files/upload -> 200"_qs) == uploads + 1,
+                                  qPrintable(m_sandbox.tail()), 10000);
+        const QString origin = QStringLiteral("http://127.0.0.1:%1").arg(m_sandbox.port());
+        std::optional<porlu::api::ChatMessage> sentPicture;
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            [&] {
+                for (const auto &message : view->messages()) {
+                    if (message.senderId == 1001 && message.content.startsWith(origin + u"/images/uploads/"_qs))
+                        sentPicture = message;
+                }
+                return sentPicture.has_value();
+            }(),
+            qPrintable(m_sandbox.tail()), 10000);
+        ChatImageWidget *shownPicture = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (shownPicture = view->findChild<ChatImageWidget *>(u"chatImage_%1"_qs.arg(sentPicture->id)))
+                && shownPicture->state() == ChatImageWidget::State::loaded,
+            10000);
+        QCOMPARE(shownPicture->imageUrl(), sentPicture->content);
+
+        // The seeded care guide opens in the inline preview.
+        std::optional<porlu::api::ChatMessage> guide;
+        for (const auto &message : view->messages()) {
+            if (message.content.contains(u"care-guide.txt"_qs))
+                guide = message;
+        }
+        QVERIFY(guide);
+        auto *list = view->findChild<porlu::core::LazyListView *>();
+        QVERIFY(list);
+        QWidget *card = nullptr;
+        for (int turn = 0; turn < 200 && !(card = visible(u"chatFileCard_%1"_qs.arg(guide->id))); ++turn)
+            porlu::test::turnWheel(list->viewport(), list->viewport()->rect().center(), QPoint(0, 120));
+        QVERIFY(card);
+        QVERIFY(m_program.letTheGuardRest());
+        QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(4, 4));
+        QDialog *preview = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((preview = chat->findChild<QDialog *>(u"chatTextFileDialog"_qs)), 10000);
+        QTRY_VERIFY2_WITH_TIMEOUT(
+            preview->findChild<QPlainTextEdit *>(u"chatTextFileText"_qs)->toPlainText().contains(u"帳篷保養指南"_qs),
+            qPrintable(m_sandbox.tail()), 10000);
+        QVERIFY(m_sandbox.printed(u"GET /files/chat/care-guide.txt -> 200"_qs));
+        click(preview->findChild<QPushButton *>(u"chatTextFileDialogClose"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!chat->findChild<QDialog *>(u"chatTextFileDialog"_qs), 10000);
+
+        QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
 
 private:

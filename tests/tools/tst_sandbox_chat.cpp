@@ -1,7 +1,8 @@
 // The sandbox's chat over loopback HTTP: the buyer's seeded sessions as the client decodes them (pinned first,
 // partners without secrets, last messages of every kind), paging and bad queries, pinning, a message the seller
 // posts that raises the buyer's count and reaches both streams, clearing and deleting one side's view, and the
-// conversation's reads: get-or-create with the newest page, older pages, and the read mark.
+// conversation's reads: get-or-create with the newest page, older pages, and the read mark; editing and deleting
+// own messages, typing events, the assistant's answers and the files behind the seeded file messages.
 #include "sandbox_test_support.h"
 
 #include "porlu/api/model/message_send_response_dto.h"
@@ -262,6 +263,106 @@ private Q_SLOTS:
         QCOMPARE(
             m_session.call("DELETE", u"/api/chat/sessions/1001_1002/messages"_qs, {}, m_session.signIn("rider")).status,
             404);
+    }
+    void onlyTheSenderEditsOrDeletes()
+    {
+        const QString buyer = m_session.signIn("buyer");
+        const QString seller = m_session.signIn("seller");
+        const auto reply = porlu::api::MessageSendResponseDTO::fromJson(
+            m_session
+                .call("POST", u"/api/chat/messages"_qs, R"({"receiverId":1002,"content":"two?","imageUrls":[]})", buyer)
+                .json());
+        QVERIFY(reply && reply->messageId);
+        const QString path = u"/api/chat/messages/%1"_qs.arg(*reply->messageId);
+        QCOMPARE(m_session.call("PUT", path, R"({"content":"three?"})", seller).status, 403);
+        QCOMPARE(m_session.call("DELETE", path, {}, seller).status, 403);
+        QCOMPARE(m_session.call("PUT", path, R"({"content":""})", buyer).status, 400);
+        const SandboxAnswer edited = m_session.call("PUT", path, R"({"content":"three?"})", buyer);
+        QCOMPARE(edited.status, 200);
+        const auto message = porlu::api::ChatMessage::fromJson(edited.json());
+        QVERIFY(message && message->content == u"three?"_qs && message->id == *reply->messageId);
+        // The partner sees the change on its next read.
+        const auto sellerView =
+            ChatSession::fromJson(m_session.call("GET", u"/api/chat/sessions/receiver/1001"_qs, {}, seller).json());
+        QCOMPARE(sellerView->messages->content.first().content, u"three?"_qs);
+        QCOMPARE(m_session.call("DELETE", path, {}, buyer).status, 200);
+        QCOMPARE(m_session.call("DELETE", path, {}, buyer).status, 404);
+        QCOMPARE(m_session.call("PUT", u"/api/chat/messages/999999"_qs, R"({"content":"x"})", buyer).status, 404);
+        const auto after =
+            ChatSession::fromJson(m_session.call("GET", u"/api/chat/sessions/receiver/1001"_qs, {}, seller).json());
+        for (const auto &left : after->messages->content)
+            QVERIFY(left.id != *reply->messageId);
+        const QString log = m_log.join(u'\n');
+        QVERIFY(log.contains(u"chat message %1 edited by buyer"_qs.arg(*reply->messageId)));
+        QVERIFY(log.contains(u"chat message %1 deleted by buyer"_qs.arg(*reply->messageId)));
+    }
+
+    void typingReachesTheReceiver()
+    {
+        const QString buyer = m_session.signIn("buyer");
+        QCOMPARE(m_session.call("POST", u"/api/chat/typing/start?receiverId=1002"_qs, {}, buyer).status, 200);
+        QCOMPARE(m_session.call("POST", u"/api/chat/typing/stop?receiverId=1002"_qs, {}, buyer).status, 200);
+        QCOMPARE(m_session.call("POST", u"/api/chat/typing/start?receiverId=x"_qs, {}, buyer).status, 400);
+        QCOMPARE(m_session.call("POST", u"/api/chat/typing/start?receiverId=1002"_qs).status, 401);
+        const QString log = m_log.join(u'\n');
+        QCOMPARE(log.count(u"chat typing start by buyer to 1002"_qs), 1);
+        QVERIFY(log.contains(u"chat typing stop by buyer to 1002"_qs));
+        QVERIFY(log.contains(u"event USER_TYPING_START for user 1002"_qs));
+        QVERIFY(log.contains(u"event USER_TYPING_STOP for user 1002"_qs));
+    }
+
+    void theAssistantAnswers_data()
+    {
+        QTest::addColumn<QByteArray>("question");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<bool>("human");
+        QTest::newRow("knowledge") << QByteArray("How do I return this?") << u"KNOWLEDGE"_qs << false;
+        QTest::newRow("hand-over") << QByteArray("I want a human") << u"FALLBACK"_qs << true;
+        QTest::newRow("rule") << QByteArray("hello") << u"RULE"_qs << false;
+    }
+    void theAssistantAnswers()
+    {
+        QFETCH(QByteArray, question);
+        QFETCH(QString, source);
+        QFETCH(bool, human);
+        const QString buyer = m_session.signIn("buyer");
+        const SandboxAnswer sent =
+            m_session.call("POST", u"/api/chat/messages"_qs,
+                           R"({"receiverId":0,"content":")" + question + R"(","imageUrls":[]})", buyer);
+        QCOMPARE(sent.status, 200);
+        const auto reply = porlu::api::MessageSendResponseDTO::fromJson(sent.json());
+        QVERIFY(reply && reply->autoReplySource);
+        QCOMPARE(reply->autoReplySource->wireText(), source);
+        QCOMPARE(reply->humanSupportRequired, human);
+        QCOMPARE(reply->sessionId, u"0_1001"_qs);
+        // No stream of the buyer is open here: the answer waits, and the client is told to reconnect.
+        QCOMPARE(reply->sseStatus->wireText(), u"AUTO_REPLY_OFFLINE"_qs);
+        const QString log = m_log.join(u'\n');
+        QCOMPARE(log.count(u"event NEW_MESSAGE for user 1001 queued"_qs), 2);
+        QVERIFY(log.contains(u"to the assistant, answered (%1)"_qs.arg(source)));
+    }
+
+    void theSeededFilesAreServed()
+    {
+        const QString buyer = m_session.signIn("buyer");
+        const auto session =
+            ChatSession::fromJson(m_session.call("GET", u"/api/chat/sessions/receiver/1002"_qs, {}, buyer).json());
+        QVERIFY(session && session->messages);
+        QString textFile;
+        for (const auto &message : session->messages->content) {
+            if (message.content.contains(u"care-guide.txt"_qs))
+                textFile = message.content;
+        }
+        const auto file = porlu::api::parseJson(textFile.toStdString());
+        const QString url = QString::fromStdString(file["fileUrl"].get<std::string>());
+        QCOMPARE(url, m_session.origin() + u"/files/chat/care-guide.txt"_qs);
+        const SandboxAnswer text = m_session.call("GET", url.mid(m_session.origin().size()));
+        QCOMPARE(text.status, 200);
+        QVERIFY(QString::fromUtf8(text.body).contains(u"帳篷保養指南"_qs));
+        QCOMPARE(m_session.call("GET", u"/files/chat/warranty.pdf"_qs).status, 200);
+        QVERIFY(m_session.call("GET", u"/files/chat/warranty.pdf"_qs).body.startsWith("%PDF"));
+        QCOMPARE(m_session.call("GET", u"/files/chat/../seed/accounts.json"_qs).status, 404);
+        QCOMPARE(m_session.call("GET", u"/files/chat/none.txt"_qs).status, 404);
     }
 };
 

@@ -5,8 +5,12 @@
 // both sides), GET /chat/sessions/receiver/{receiverId} (the pair's session with its newest page, created when
 // missing; nothing for the assistant, whose session the client builds), POST /chat/sessions/messages (a page of a
 // session's messages, newest first) and PUT /chat/sessions/{sessionId}/read (the reader's count cleared, their mark
-// raised and MESSAGE_READ pushed to the partner). The assistant (user 0) does not answer here. A seed session's
-// "history" writes older messages in front of its own: texts, drawn pictures and file records by turns.
+// raised and MESSAGE_READ pushed to the partner), PUT and DELETE /chat/messages/{messageId} (the sender's own only;
+// the partner sees the change on its next read) and POST /chat/typing/start and /stop (USER_TYPING_START and
+// USER_TYPING_STOP to the receiver). The assistant (user 0) answers every message with a support notice, a
+// NEW_MESSAGE from user 0 in the session "0_" and the sender's id, which the client keeps. A seed session's
+// "history" writes older messages in front of its own: texts, drawn pictures and file records by turns. The
+// files the seeded file messages name are served under /files/chat/.
 #include "sandbox_marketplace.h"
 #include "sandbox_support.h"
 
@@ -77,6 +81,44 @@ QList<Json> chatSeedHistory(const Json &history, const QString &sessionId, qint6
         written.append(std::move(message));
     }
     return written;
+}
+
+// The small files behind the seeded file messages: name, content type, body.
+struct ChatSeedFile {
+    const char *name;
+    const char *contentType;
+    const char *body;
+};
+constexpr ChatSeedFile kChatSeedFiles[] = {
+    {"care-guide.txt", "text/plain; charset=utf-8",
+     "帳篷保養指南 Tent care guide\n\n1. 收帳前請晾乾 Dry the tent before packing it.\n"
+     "2. 以清水擦拭，勿用清潔劑 Wipe with clean water, no detergent.\n"
+     "3. 營柱分節收納 Fold the poles section by section.\n"},
+    {"warranty.pdf", "application/pdf",
+     "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Type /Pages /Kids [] /Count 0 >> "
+     "endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n"},
+    {"packing-list.pdf", "application/pdf",
+     "%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n2 0 obj << /Type /Pages /Kids [] /Count 0 >> "
+     "endobj\ntrailer << /Root 1 0 R >>\n%%EOF\n"},
+};
+
+// What the assistant says back: a knowledge answer for returns and refunds, a hand-over to people when asked for
+// one, a rule's greeting otherwise.
+struct ChatAssistantAnswer {
+    const char *source;
+    bool humanSupport;
+    const char *text;
+};
+ChatAssistantAnswer chatAssistantAnswerTo(const QString &question)
+{
+    const QString asked = question.toLower();
+    if (asked.contains(u"return") || asked.contains(u"refund") || asked.contains(u"退"))
+        return {"KNOWLEDGE", false,
+                "退貨請於收貨後 7 天內在訂單頁申請 Returns can be requested from the order page within 7 days of "
+                "delivery."};
+    if (asked.contains(u"human") || asked.contains(u"agent") || asked.contains(u"人工"))
+        return {"FALLBACK", true, "已為您轉接客服，專人會盡快回覆 A support agent will follow up with you soon."};
+    return {"RULE", false, "您好，我是 Porlu 智能客服 Hello, I am the Porlu assistant. How can I help?"};
 }
 
 HttpReply chatNoContent()
@@ -371,7 +413,7 @@ HttpReply SandboxMarketplace::sendChatMessage(const HttpRequest &request)
     if (!receiverId || content == body->end() || !content->is_string() || content->get<std::string>().empty())
         return errorReply(400, "BAD_REQUEST", QStringLiteral("A message needs a receiverId and a content text"));
     if (*receiverId == 0)
-        return errorReply(400, "BAD_REQUEST", QStringLiteral("The sandbox has no assistant to answer"));
+        return answerAsAssistant(*sender, QString::fromStdString(content->get<std::string>()));
     if (*receiverId == sender->id || !account(*receiverId))
         return errorReply(404, "NOT_FOUND", QStringLiteral("No account %1 to write to").arg(*receiverId));
     const QString sessionId = chatSessionIdOf(sender->id, *receiverId);
@@ -405,6 +447,7 @@ HttpReply SandboxMarketplace::sendChatMessage(const HttpRequest &request)
                        .arg(sender->username, sessionId));
 
     const bool online = !streamsOf(*receiverId).isEmpty();
+    const bool senderOnline = !streamsOf(sender->id).isEmpty();
     Json event = withOrigin(message);
     event["senderName"] = sender->username.toStdString();
     pushEvent(*receiverId, QStringLiteral("NEW_MESSAGE"), event);
@@ -414,7 +457,8 @@ HttpReply SandboxMarketplace::sendChatMessage(const HttpRequest &request)
     reply["messageId"] = message["id"];
     reply["sessionId"] = sessionId.toStdString();
     reply["status"] = "SENT";
-    reply["sseStatus"] = online ? "SENT" : "RECEIVER_OFFLINE";
+    reply["sseStatus"] =
+        online ? (senderOnline ? "SENT" : "SENDER_OFFLINE") : (senderOnline ? "RECEIVER_OFFLINE" : "BOTH_OFFLINE");
     reply["receiverOnline"] = online;
     reply["sentAt"] = sentAt;
     return jsonReply(reply);
@@ -541,6 +585,141 @@ HttpReply SandboxMarketplace::markChatSessionRead(const HttpRequest &request)
     event["readerId"] = owner->id;
     pushEvent(partner, QStringLiteral("MESSAGE_READ"), event);
     return chatNoContent();
+}
+
+HttpReply SandboxMarketplace::answerAsAssistant(const Account &sender, const QString &content)
+{
+    const QString sessionId = QStringLiteral("0_%1").arg(sender.id);
+    const std::string sentAt = isoTime(now());
+    Json question = Json::object();
+    question["id"] = m_nextChatMessageId++;
+    question["senderId"] = sender.id;
+    question["receiverId"] = 0;
+    question["sessionId"] = sessionId.toStdString();
+    question["content"] = content.toStdString();
+    question["createdAt"] = sentAt;
+    question["updatedAt"] = sentAt;
+    m_chatMessages.push_back(question);
+    const ChatAssistantAnswer answer = chatAssistantAnswerTo(content);
+    Json reply = question;
+    reply["id"] = m_nextChatMessageId++;
+    reply["senderId"] = 0;
+    reply["receiverId"] = sender.id;
+    reply["content"] = answer.text;
+    m_chatMessages.push_back(reply);
+    Q_EMIT logLine(QStringLiteral("  chat message %1 from %2 to the assistant, answered (%3)")
+                       .arg(question["id"].get<qint64>())
+                       .arg(sender.username, QString::fromLatin1(answer.source)));
+    pushEvent(sender.id, QStringLiteral("NEW_MESSAGE"), withOrigin(question));
+    Json event = reply;
+    event["senderName"] = "AI";
+    pushEvent(sender.id, QStringLiteral("NEW_MESSAGE"), event);
+    const bool online = !streamsOf(sender.id).isEmpty();
+    Json body = Json::object();
+    body["messageId"] = question["id"];
+    body["sessionId"] = sessionId.toStdString();
+    body["status"] = "SENT";
+    // The answer could not go out live: the client re-establishes its stream and gets it queued.
+    body["sseStatus"] = online ? "AUTO_REPLY_SENT" : "AUTO_REPLY_OFFLINE";
+    body["receiverOnline"] = true;
+    body["sentAt"] = sentAt;
+    body["autoReplySource"] = answer.source;
+    body["humanSupportRequired"] = answer.humanSupport;
+    body["pendingQuestionRecorded"] = answer.humanSupport;
+    return jsonReply(body);
+}
+
+HttpReply SandboxMarketplace::updateChatMessage(const HttpRequest &request)
+{
+    const Account *owner = signedInAccount(request);
+    if (!owner)
+        return unauthorized();
+    bool ok = false;
+    const qint64 id = QString::fromLatin1(segmentsOf(request.path).value(3)).toLongLong(&ok);
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    const auto content = body->find("content");
+    if (!ok || content == body->end() || !content->is_string() || content->get<std::string>().empty())
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("An edit needs a message id and a content text"));
+    for (Json &message : m_chatMessages) {
+        if (integerOf(message, "id") != id)
+            continue;
+        if (integerOf(message, "senderId") != owner->id)
+            return errorReply(403, "FORBIDDEN", QStringLiteral("Only the sender may edit a message"));
+        message["content"] = content->get<std::string>();
+        message["updatedAt"] = isoTime(now());
+        Q_EMIT logLine(QStringLiteral("  chat message %1 edited by %2").arg(id).arg(owner->username));
+        return jsonReply(withOrigin(message));
+    }
+    return errorReply(404, "NOT_FOUND", QStringLiteral("No chat message %1").arg(id));
+}
+
+HttpReply SandboxMarketplace::deleteChatMessage(const HttpRequest &request)
+{
+    const Account *owner = signedInAccount(request);
+    if (!owner)
+        return unauthorized();
+    bool ok = false;
+    const qint64 id = QString::fromLatin1(segmentsOf(request.path).value(3)).toLongLong(&ok);
+    for (auto it = m_chatMessages.begin(); ok && it != m_chatMessages.end(); ++it) {
+        if (integerOf(*it, "id") != id)
+            continue;
+        if (integerOf(*it, "senderId") != owner->id)
+            return errorReply(403, "FORBIDDEN", QStringLiteral("Only the sender may delete a message"));
+        m_chatMessages.erase(it);
+        Q_EMIT logLine(QStringLiteral("  chat message %1 deleted by %2").arg(id).arg(owner->username));
+        return chatNoContent();
+    }
+    return errorReply(404, "NOT_FOUND", QStringLiteral("No chat message %1").arg(id));
+}
+
+HttpReply SandboxMarketplace::startChatTyping(const HttpRequest &request)
+{
+    return chatTyping(request, true);
+}
+
+HttpReply SandboxMarketplace::stopChatTyping(const HttpRequest &request)
+{
+    return chatTyping(request, false);
+}
+
+HttpReply SandboxMarketplace::chatTyping(const HttpRequest &request, bool start)
+{
+    const Account *owner = signedInAccount(request);
+    if (!owner)
+        return unauthorized();
+    bool ok = false;
+    const qint64 receiverId = queryValue(request, "receiverId").value_or(QString()).toLongLong(&ok);
+    if (!ok || (receiverId != 0 && !account(receiverId)))
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("receiverId must be a user id"));
+    Q_EMIT logLine(QStringLiteral("  chat typing %1 by %2 to %3")
+                       .arg(start ? QStringLiteral("start") : QStringLiteral("stop"), owner->username)
+                       .arg(receiverId));
+    if (receiverId != 0) {
+        Json event = Json::object();
+        event["senderId"] = owner->id;
+        event["receiverId"] = receiverId;
+        event["sessionId"] = chatSessionIdOf(owner->id, receiverId).toStdString();
+        event["senderName"] = owner->username.toStdString();
+        event["timestamp"] = isoTime(now());
+        pushEvent(receiverId, start ? QStringLiteral("USER_TYPING_START") : QStringLiteral("USER_TYPING_STOP"), event);
+    }
+    return chatNoContent();
+}
+
+HttpReply SandboxMarketplace::chatFile(const QByteArray &path) const
+{
+    const QByteArray name = path.mid(static_cast<qsizetype>(sizeof("/files/chat/") - 1));
+    for (const ChatSeedFile &file : kChatSeedFiles) {
+        if (name == file.name) {
+            HttpReply reply;
+            reply.body = QByteArray(file.body);
+            reply.contentType = file.contentType;
+            return reply;
+        }
+    }
+    return errorReply(404, "NOT_FOUND", QStringLiteral("No such file"));
 }
 
 } // namespace porlu::sandbox

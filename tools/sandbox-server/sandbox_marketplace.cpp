@@ -203,6 +203,8 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
     }
     if (fullPath.startsWith("/tiles/") && request.method == "GET")
         return mapTile(fullPath);
+    if (fullPath.startsWith("/files/chat/") && request.method == "GET")
+        return chatFile(fullPath);
     if (!fullPath.startsWith(kApiPrefix + '/'))
         return errorReply(404, "NOT_FOUND", QStringLiteral("No such endpoint"));
     const QByteArray path = fullPath.mid(kApiPrefix.size());
@@ -357,6 +359,10 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"GET", "/chat/sessions/receiver/{receiverId}", &SandboxMarketplace::chatSessionWithReceiver},
         {"POST", "/chat/sessions/messages", &SandboxMarketplace::chatSessionMessages},
         {"PUT", "/chat/sessions/{sessionId}/read", &SandboxMarketplace::markChatSessionRead},
+        {"PUT", "/chat/messages/{messageId}", &SandboxMarketplace::updateChatMessage},
+        {"DELETE", "/chat/messages/{messageId}", &SandboxMarketplace::deleteChatMessage},
+        {"POST", "/chat/typing/start", &SandboxMarketplace::startChatTyping},
+        {"POST", "/chat/typing/stop", &SandboxMarketplace::stopChatTyping},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)
@@ -894,7 +900,8 @@ Json SandboxMarketplace::loginResult(const Account &owner, const TokenClaims &ac
     return result;
 }
 
-// Image paths of the seed ("/images/...") become addresses on this server, also inside JSON texts.
+// Image and chat file paths of the seed ("/images/...", "/files/...") become addresses on this server, also inside
+// JSON texts.
 Json SandboxMarketplace::withOrigin(Json value) const
 {
     const std::string prefix = origin().toStdString();
@@ -907,12 +914,14 @@ Json SandboxMarketplace::withOrigin(Json value) const
                 pending.push_back(&child);
         } else if (node->is_string()) {
             std::string &text = node->get_ref<std::string &>();
-            if (text.starts_with("/images/")) {
+            if (text.starts_with("/images/") || text.starts_with("/files/")) {
                 text.insert(0, prefix);
             } else {
-                for (std::size_t at = text.find("\"/images/"); at != std::string::npos;
-                     at = text.find("\"/images/", at + prefix.size() + 1))
-                    text.insert(at + 1, prefix);
+                for (const char *quoted : {"\"/images/", "\"/files/"}) {
+                    for (std::size_t at = text.find(quoted); at != std::string::npos;
+                         at = text.find(quoted, at + prefix.size() + 1))
+                        text.insert(at + 1, prefix);
+                }
             }
         }
     }

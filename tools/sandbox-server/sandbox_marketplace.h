@@ -437,6 +437,13 @@ private:
     Reply chatSessionWithReceiver(const http::HttpRequest &request);
     Reply chatSessionMessages(const http::HttpRequest &request);
     Reply markChatSessionRead(const http::HttpRequest &request);
+    Reply updateChatMessage(const http::HttpRequest &request);
+    Reply deleteChatMessage(const http::HttpRequest &request);
+    Reply startChatTyping(const http::HttpRequest &request);
+    Reply stopChatTyping(const http::HttpRequest &request);
+    Reply chatTyping(const http::HttpRequest &request, bool start);
+    Reply chatFile(const QByteArray &path) const;
+    Reply answerAsAssistant(const Account &sender, const QString &content);
     std::vector<ChatConversation> m_chats;
     api::Json m_chatMessages = api::Json::array(); // ChatMessage records, oldest first
     qint64 m_nextChatMessageId = 1;

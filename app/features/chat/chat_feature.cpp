@@ -9,9 +9,12 @@
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
 #include "core/services/chat/quick_message_store.h"
+#include "core/services/file_upload_service.h"
 #include "core/services/sse/chat_unread_state_manager.h"
 #include "core/services/sse/sse_service.h"
+#include "core/services/url_launcher.h"
 #include "core/services/user_preferences.h"
+#include "core/ui_kit/app_text_field.h"
 #include "features/chat/domain/chat_session_service.h"
 #include "features/chat/presentation/pages/chat_page.h"
 #include "features/chat/presentation/pages/chat_session_list_page.h"
@@ -35,6 +38,9 @@ ChatViewServices chatViewServices(ServiceLocator &locator)
         .unread = locator.tryGet<ChatUnreadStateManager>(),
         .preferences = locator.tryGet<UserPreferences>(),
         .avatars = locator.tryGet<AvatarProvider>(),
+        .uploads = locator.tryGet<FileUploadService>(),
+        .imagePicker = locator.tryGet<IImageFilePicker>(),
+        .launcher = locator.tryGet<IUrlLauncher>(),
     };
 }
 

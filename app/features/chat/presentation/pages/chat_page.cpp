@@ -6,7 +6,6 @@
 #include "core/services/chat/quick_message_store.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/utils/logger_config.h"
-#include "features/chat/presentation/pages/image_preview_page.h"
 #include "features/chat/presentation/widgets/chat/chat_avatar.h"
 #include "features/chat/presentation/widgets/chat_session_item.h"
 
@@ -143,10 +142,6 @@ ChatPageWrapper::ChatPageWrapper(core::AppRouter &router, ChatViewServices servi
     };
     m_view = new ChatView(services, std::move(options), this);
     column->addWidget(m_view, 1);
-    connect(m_view, &ChatView::imageTapped, this,
-            [this](const QString &url) { ImagePreviewPage::open(this, url, l10n::catalogue().image()); });
-    connect(m_view, &ChatView::filePreviewRequested, this,
-            [this](const QString &url, const QString &fileName) { ImagePreviewPage::open(this, url, fileName); });
 }
 
 void ChatPageWrapper::onSessionLoaded(const api::ChatSession &session)

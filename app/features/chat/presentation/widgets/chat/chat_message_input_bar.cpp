@@ -64,7 +64,8 @@ ChatMessageInputBar::ChatMessageInputBar(ChatMessageInputBarHandlers handlers, Q
     m_field->setObjectName(u"chatInputField"_qs);
     m_field->setFrame(false);
     m_field->setMinimumHeight(40);
-    connect(m_field, &QLineEdit::textChanged, this, [this] {
+    // What the user types, not what the view puts there (an edited message's text, the cleared input).
+    connect(m_field, &QLineEdit::textEdited, this, [this] {
         if (m_handlers.onTextChanged)
             m_handlers.onTextChanged();
     });

@@ -29,6 +29,36 @@ namespace porlu::features::chat {
 
 namespace {
 
+// A click on a file card, outside its download button, asks for the file's preview.
+class ChatFileCardClick final : public QObject
+{
+public:
+    ChatFileCardClick(QWidget *card, std::function<void()> onClick)
+        : QObject(card)
+        , m_onClick(std::move(onClick))
+    {
+        card->installEventFilter(this);
+        card->setCursor(Qt::PointingHandCursor);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton
+            && m_onClick) {
+            auto *card = static_cast<QWidget *>(watched);
+            if (card->rect().contains(static_cast<QMouseEvent *>(event)->position().toPoint())) {
+                m_onClick();
+                return true;
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onClick;
+};
+
 constexpr int kBubbleRadius = 12;
 constexpr int kBubbleLongPressMs = 500;
 
@@ -325,6 +355,10 @@ QWidget *ChatMessageList::buildBubbleContent(const api::ChatMessage &message, bo
                 m_handlers.onFileDownload(fileRecord);
         });
         column->addWidget(download);
+        new ChatFileCardClick(card, [this, fileRecord] {
+            if (m_handlers.onFilePreview)
+                m_handlers.onFilePreview(fileRecord);
+        });
         return card;
     }
     case ChatMessageType::text: break;

@@ -2,16 +2,24 @@
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
+#include "core/services/file_upload_service.h"
 #include "core/services/sse/chat_sse_service.h"
 #include "core/services/sse/chat_unread_state_manager.h"
+#include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
+#include "core/services/user_preferences.h"
+#include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/kit_clock.h"
+#include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/lazy_list_view.h"
 #include "core/utils/date_time_formatter.h"
+#include "core/utils/error_display_helper.h"
 #include "core/utils/logger_config.h"
 #include "features/chat/domain/chat_message_kind.h"
 #include "features/chat/domain/chat_partner_lookup.h"
 #include "features/chat/domain/chat_session_service.h"
+#include "features/chat/presentation/widgets/chat/chat_file_actions.h"
 #include "features/chat/presentation/widgets/chat/chat_message_list.h"
 #include "features/chat/presentation/widgets/chat/chat_notices.h"
 #include "features/chat/presentation/widgets/chat/quick_message_bar.h"
@@ -20,8 +28,12 @@
 #include "localizations_scope.h"
 #include "porlu/api/api/chat_api.h"
 #include "porlu/api/json.h"
+#include "porlu/api/messaging_support.h"
 #include "porlu/api/model/chat_message_query_param.h"
+#include "porlu/api/model/chat_message_update_dto.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QVBoxLayout>
 
 #include <stdexcept>
@@ -55,6 +67,55 @@ QCoro::Task<> chatMarkReadOnClose(core::ChatSseService *sse, QString sessionId, 
     if (!marked)
         core::LoggerConfig::getLogger(u"ChatView"_qs)
             .warning(u"Failed to mark session as read on dispose: "_qs + marked.describe());
+}
+
+// The typing calls outlive the view: the factory's service stays until the program resets it.
+QCoro::Task<> chatSendTyping(core::ChatSseService *sse, qint64 receiverId, bool start)
+{
+    core::Outcome<void> sent;
+    if (start)
+        sent = co_await core::attempt(sse->startTyping(receiverId));
+    else
+        sent = co_await core::attempt(sse->stopTyping(receiverId));
+    if (!sent) {
+        core::LoggerConfig::getLogger(u"ChatView"_qs)
+            .warning((start ? u"Failed to start typing: "_qs : u"Failed to stop typing: "_qs) + sent.describe());
+        sent.rethrowIfFailed();
+    }
+}
+
+constexpr QRgb kChatOrangeNotice = 0xFFFF9800;
+constexpr int kChatNoticeShortMs = 2000;
+constexpr int kChatNoticeMs = 3000;
+constexpr int kChatNoticeLongMs = 4000;
+
+// The snack bars of the conversation: orange for a connection problem being handled or a refused action, red
+// for a failure, green for a success, none for the default.
+void chatOrangeNotice(QWidget *view, const QString &text, int ms = kChatNoticeMs)
+{
+    core::AppToast::show(view, text, QColor::fromRgba(kChatOrangeNotice), ms);
+}
+void chatRedNotice(QWidget *view, const QString &text)
+{
+    core::AppToast::show(view, text, core::kitScheme(view).error, kChatNoticeMs);
+}
+void chatGreenNotice(QWidget *view, const QString &text, int ms)
+{
+    core::AppToast::show(view, text, QColor::fromRgba(core::AppToast::kSuccessColor), ms);
+}
+void chatPlainNotice(QWidget *view, const QString &text)
+{
+    core::AppToast::show(view, text, core::kitScheme(view).inverseSurface, core::AppToast::kShortMs);
+}
+
+// The JSON part of an error's text: from its first "{" to the last "}" of that line.
+std::optional<api::Json> chatJsonPartOf(const QString &text)
+{
+    static const QRegularExpression part(u"\\{[^\\n\\r]*\\}"_qs);
+    const QRegularExpressionMatch match = part.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return api::parseJson(match.captured(0).toStdString());
 }
 
 QList<api::ChatMessage> chatPageOf(const std::optional<api::ChatSession> &answer)
@@ -93,14 +154,11 @@ ChatView::ChatView(ChatViewServices services, ChatViewOptions options, QWidget *
     handlers.onMessageLongPress = [this](const api::ChatMessage &message, QWidget *bubble) {
         openMessageMenu(message, bubble);
     };
-    handlers.onImageTap = [this](const QString &url) { Q_EMIT imageTapped(url); };
-    handlers.onImageOptions = [this](const QString &url) { Q_EMIT imageOptionsRequested(url); };
-    handlers.onFilePreview = [this](const FileMessageData &file) {
-        Q_EMIT filePreviewRequested(
-            file.thumbnailUrl && !file.thumbnailUrl->isEmpty() ? *file.thumbnailUrl : file.fileUrl, file.fileName);
-    };
-    handlers.onFileOptions = [this](const FileMessageData &file) { Q_EMIT fileOptionsRequested(file.fileUrl); };
-    handlers.onFileDownload = [this](const FileMessageData &file) { Q_EMIT fileDownloadRequested(file.fileUrl); };
+    handlers.onImageTap = [this](const QString &url) { chatPreviewImage(this, url); };
+    handlers.onImageOptions = [this](const QString &url) { chatShowImageOptions(fileActions(), url); };
+    handlers.onFilePreview = [this](const FileMessageData &file) { chatPreviewFile(fileActions(), file); };
+    handlers.onFileOptions = [this](const FileMessageData &file) { chatShowFileOptions(fileActions(), file); };
+    handlers.onFileDownload = [this](const FileMessageData &file) { chatDownloadFile(this, file); };
     m_list = new ChatMessageList(
         std::move(handlers),
         ChatMessageListServices{.preferences = m_services.preferences, .avatars = m_services.avatars}, this);
@@ -108,16 +166,26 @@ ChatView::ChatView(ChatViewServices services, ChatViewOptions options, QWidget *
     m_typing = new TypingIndicatorBar(this);
     m_typing->hide();
     m_column->addWidget(m_typing);
-    m_input = new ChatMessageInputBar(ChatMessageInputBarHandlers{
-                                          .onSend = [this] { Q_EMIT sendRequested(m_input->text()); },
-                                          .onPickImage = [this] { Q_EMIT pickImageRequested(); },
-                                          .onStartCall = [this] { Q_EMIT startCallRequested(); },
-                                          .onTextChanged = [this] { Q_EMIT textChanged(m_input->text()); },
-                                          .onCancelEdit = [this] { Q_EMIT cancelEditRequested(); },
-                                          .onSaveEdit = [this] { Q_EMIT saveEditRequested(m_input->text()); },
-                                      },
-                                      this);
+    m_banner = new SmartSupportNoticeBanner(this);
+    m_banner->hide();
+    m_column->addWidget(m_banner);
+    m_input = new ChatMessageInputBar(
+        ChatMessageInputBarHandlers{
+            .onSend = [this] { m_actions.launch(sendMessage(), u"ChatView.sendMessage"_qs); },
+            .onPickImage = [this] { m_actions.launch(uploadImage(), u"ChatView.uploadImage"_qs); },
+            .onStartCall = [this] { Q_EMIT startCallRequested(); },
+            .onTextChanged = [this] { onTextChanged(); },
+            .onCancelEdit = [this] { cancelEditingMessage(); },
+            .onSaveEdit = [this] { m_actions.launch(saveEditedMessage(), u"ChatView.saveEditedMessage"_qs); },
+        },
+        this);
     m_column->addWidget(m_input);
+    core::ChatSseService *sse = m_sse;
+    m_typingDebouncer = new core::TypingDebouncer(
+        1500, [sse](qint64 receiver) { return chatSendTyping(sse, receiver, true); },
+        [sse](qint64 receiver) { return chatSendTyping(sse, receiver, false); },
+        [log = &m_log](const QString &line) { log->fine(line); },
+        m_services.clock ? *m_services.clock : core::KitClock::system(), this);
     render();
     m_open.launch(initChat(), u"ChatView.initChat"_qs);
 }
@@ -130,6 +198,8 @@ ChatView::~ChatView()
     m_reads.cancel();
     m_typingStarts.cancel();
     m_typingStops.cancel();
+    // No typing stop from here: the service sends it by itself shortly.
+    m_typingDebouncer->dispose();
     // The read mark of closing outlives the view: it goes through the process's service, decided now.
     if (!m_session || m_session->id.startsWith(u"0_") || m_messages.isEmpty() || isCurrentUser(m_messages.first()))
         return;
@@ -438,6 +508,11 @@ void ChatView::handleMessageReadEvent(const api::Json &event)
         return;
     }
     const qint64 messageId = found->get<qint64>();
+    // A read in another conversation says nothing about this one.
+    const auto session = event.find("sessionId");
+    if (m_session && session != event.end() && session->is_string()
+        && QString::fromStdString(session->get<std::string>()) != m_session->id)
+        return;
     if (!m_session || m_session->partnerReadMessageId.value_or(0) >= messageId)
         return;
     m_session->partnerReadMessageId = messageId;
@@ -450,7 +525,12 @@ void ChatView::handleTypingEvent(const api::Json &event, bool started)
     const auto found = event.find("senderId");
     if (found == event.end() || !found->is_number_integer())
         return;
-    if (isCurrentUserId(found->get<qint64>()))
+    const qint64 sender = found->get<qint64>();
+    if (isCurrentUserId(sender))
+        return;
+    // Someone typing to the user in another conversation does not light this one.
+    const std::optional<qint64> partner = conversationReceiver();
+    if (partner && *partner != sender)
         return;
     m_isPartnerTyping = started;
     render();
@@ -466,12 +546,12 @@ void ChatView::openMessageMenu(const api::ChatMessage &message, QWidget *bubble)
                 return;
             showChatDeleteMessageConfirmation(self, [self, message] {
                 if (self)
-                    Q_EMIT self->deleteConfirmed(message);
+                    self->m_actions.launch(self->deleteMessage(message), u"ChatView.deleteMessage"_qs);
             });
         },
         [self, message] {
             if (self)
-                Q_EMIT self->editRequested(message);
+                self->startEditingMessage(message);
         });
 }
 
@@ -494,6 +574,271 @@ void ChatView::render()
                      m_session.value_or(api::ChatSession{}));
     m_typing->setVisible(m_isPartnerTyping);
     ensureQuickMessageBar();
+}
+
+bool ChatView::isSmartSupportSession(qint64 receiverId) const
+{
+    return receiverId == 0 || m_options.receiverId == 0
+           || (!m_options.isNewChat && m_session && m_session->partnerId == 0);
+}
+
+core::SseConnectionDetector *ChatView::detector()
+{
+    if (m_services.connectionDetector)
+        return m_services.connectionDetector;
+    if (!m_ownDetector && m_services.events)
+        m_ownDetector = std::make_unique<core::SseConnectionDetector>(*m_services.events);
+    return m_ownDetector.get();
+}
+
+core::SseConnectionManager *ChatView::connectionManager()
+{
+    if (m_services.connectionManager)
+        return m_services.connectionManager;
+    if (!m_ownConnectionManager && m_services.events)
+        m_ownConnectionManager = std::make_unique<core::SseConnectionManager>(*m_services.events);
+    return m_ownConnectionManager.get();
+}
+
+void ChatView::setSending(bool sending)
+{
+    ChatMessageInputBarFlags flags = m_flags;
+    flags.isSending = sending;
+    setInputFlags(flags);
+}
+
+void ChatView::setUploading(bool uploading)
+{
+    ChatMessageInputBarFlags flags = m_flags;
+    flags.isUploading = uploading;
+    setInputFlags(flags);
+}
+
+void ChatView::setSmartSupportNotice(std::optional<SmartSupportNotice> notice)
+{
+    m_smartSupportNotice = std::move(notice);
+    if (m_smartSupportNotice)
+        m_banner->setNotice(*m_smartSupportNotice);
+    m_banner->setVisible(m_smartSupportNotice.has_value());
+}
+
+ChatFileActionContext ChatView::fileActions()
+{
+    return ChatFileActionContext{
+        .context = this, .scope = &m_actions, .launcher = m_services.launcher, .textFiles = m_services.textFiles};
+}
+
+QCoro::Task<bool> ChatView::checkConnectionBeforeSend(bool image)
+{
+    const auto &l = l10n::catalogue();
+    core::SseConnectionDetector *check = detector();
+    // Without live events there is no stream to check.
+    if (!check || check->checkConnection())
+        co_return true;
+    m_log.warning(image ? u"SSE connection issue detected before uploading image"_qs
+                        : u"SSE connection issue detected before sending message"_qs);
+    const QString description = check->getConnectionIssueDescription();
+    chatOrangeNotice(this, image ? l.chatConnectionIssueDetected(description)
+                                 : l.connectionIssueDetected() + u"："_qs + description);
+    const bool reconnected = co_await m_actions.guard(check->forceReconnect());
+    if (!reconnected) {
+        chatRedNotice(this, l.autoReconnectFailed());
+        co_return false;
+    }
+    chatGreenNotice(this, image ? l.chatConnectionRestoredUploading() : l.connectionRestored(), kChatNoticeShortMs);
+    co_return true;
+}
+
+QCoro::Task<std::optional<api::MessageSendResponseDTO>> ChatView::sendMessageWithRetry(api::ChatMessageDTO message)
+{
+    auto sent = co_await m_actions.guard(core::attempt(m_services.api.sendMessage(std::move(message))));
+    if (sent)
+        co_return *sent;
+    m_log.warning(u"發送訊息失敗，嘗試解析錯誤響應: "_qs + sent.describe());
+    core::SseConnectionManager *manager = connectionManager();
+    const QString errorText = sent.describe();
+    const bool offline = manager && co_await m_actions.guard(manager->handleErrorResponse(errorText));
+    if (offline) {
+        // The server took the message; its reply came inside the refusal.
+        if (const auto *refused = sent.failureAs<api::ApiException>()) {
+            if (auto reply = api::messaging::sendReplyInFailure(*refused))
+                co_return reply;
+        }
+        try {
+            if (const std::optional<api::Json> part = chatJsonPartOf(errorText))
+                co_return api::MessageSendResponseDTO::fromJson(*part);
+        } catch (const std::exception &error) {
+            m_log.warning(u"解析錯誤響應失敗: "_qs + QString::fromUtf8(error.what()));
+        }
+    }
+    sent.rethrowIfFailed();
+    co_return std::nullopt;
+}
+
+QCoro::Task<> ChatView::sendContent(qint64 receiver, QString content, bool image)
+{
+    api::ChatMessageDTO message;
+    message.receiverId = receiver;
+    message.content = std::move(content);
+    if (m_services.events)
+        co_await m_actions.guard(m_services.events->markOutgoingMessage());
+    const std::optional<api::MessageSendResponseDTO> reply = co_await sendMessageWithRetry(std::move(message));
+    if (isSmartSupportSession(receiver))
+        setSmartSupportNotice(chatSmartSupportNoticeFrom(reply));
+    if (api::messaging::asksToReconnectEventStream(reply)) {
+        m_log.warning(image ? u"圖片上傳時收到 AUTO_REPLY_OFFLINE 狀態，重新發起 SSE 連接"_qs
+                            : u"收到 AUTO_REPLY_OFFLINE 狀態，重新發起 SSE 連接"_qs);
+        chatOrangeNotice(this, l10n::catalogue().connectionDisconnected());
+        if (core::SseConnectionManager *manager = connectionManager()) {
+            api::Json status = api::Json::object();
+            status["sseStatus"] = "AUTO_REPLY_OFFLINE";
+            co_await m_actions.guard(manager->handleMessageResponse(std::move(status)));
+        }
+    }
+}
+
+QCoro::Task<> ChatView::sendMessage()
+{
+    const auto &l = l10n::catalogue();
+    const QString text = m_input->text();
+    if (text.isEmpty() || m_flags.isSending)
+        co_return;
+    if (text.trimmed().toLower().contains(u"webpushtest"_qs)) {
+        bool enabled = false;
+        if (m_services.preferences) {
+            auto asked = co_await m_actions.guard(core::attempt(m_services.preferences->isWebPushEnabled()));
+            enabled = asked && *asked;
+        }
+        if (!enabled) {
+            chatOrangeNotice(this, l.webPushDisabledSettings());
+            co_return;
+        }
+        if (!co_await m_actions.guard(showChatPushPermissionDialog(m_log)))
+            co_return;
+    }
+    if (!co_await checkConnectionBeforeSend(false))
+        co_return;
+    setSending(true);
+    try {
+        const std::optional<qint64> receiver = conversationReceiver();
+        if (!receiver)
+            throw std::runtime_error("No receiver for this conversation");
+        co_await sendContent(*receiver, text, false);
+        m_input->setText(QString());
+    } catch (const core::Cancelled &) {
+        throw;
+    } catch (...) {
+        chatPlainNotice(this, l.sendMessageFailed() + u": "_qs + core::describeFailure(std::current_exception()));
+    }
+    setSending(false);
+}
+
+QCoro::Task<> ChatView::uploadImage()
+{
+    const auto &l = l10n::catalogue();
+    if (m_flags.isSending || m_flags.isUploading)
+        co_return;
+    const std::optional<QString> picked =
+        co_await m_actions.guard(core::DirectImagePicker::pickSingleImage(this, m_services.imagePicker));
+    if (!picked)
+        co_return;
+    if (!co_await checkConnectionBeforeSend(true))
+        co_return;
+    const QFileInfo file(*picked);
+    if (!file.isFile())
+        co_return;
+    setUploading(true);
+    try {
+        if (!m_services.uploads)
+            throw std::runtime_error("No upload service");
+        const QString name = picked->contains(u'/') ? picked->mid(picked->lastIndexOf(u'/') + 1) : *picked;
+        const api::FileUploadResult uploaded = co_await m_actions.guard(
+            m_services.uploads->uploadChatFile(m_options.isNewChat ? std::nullopt : m_options.sessionId, l.chatFile(),
+                                               core::UploadSource::fromPath(*picked)));
+        if (!uploaded.isSuccess || !uploaded.presignedUrl || uploaded.presignedUrl->isEmpty()) {
+            chatRedNotice(this, l.fileUploadFailed());
+        } else {
+            const std::optional<qint64> receiver = conversationReceiver();
+            if (!receiver)
+                throw std::runtime_error("No receiver for this conversation");
+            co_await sendContent(*receiver, *uploaded.presignedUrl, true);
+            chatGreenNotice(this, l.chatImageUploadSuccess(name), kChatNoticeShortMs);
+        }
+    } catch (const core::Cancelled &) {
+        throw;
+    } catch (...) {
+        const QString error = core::describeFailure(std::current_exception());
+        m_log.warning(u"圖片上傳異常: "_qs + error);
+        chatRedNotice(this, l.fileUploadFailed());
+    }
+    setUploading(false);
+}
+
+void ChatView::startEditingMessage(const api::ChatMessage &message)
+{
+    m_editingMessageId = message.id;
+    ChatMessageInputBarFlags flags = m_flags;
+    flags.isEditing = true;
+    setInputFlags(flags);
+    m_input->setText(message.content);
+    // The focus leaves the field, so the text shows whole before the user edits it.
+    if (QWidget *focused = focusWidget())
+        focused->clearFocus();
+}
+
+void ChatView::cancelEditingMessage()
+{
+    m_editingMessageId.reset();
+    ChatMessageInputBarFlags flags = m_flags;
+    flags.isEditing = false;
+    setInputFlags(flags);
+    m_input->setText(QString());
+}
+
+QCoro::Task<> ChatView::saveEditedMessage()
+{
+    const QString text = m_input->text();
+    if (!m_editingMessageId || text.isEmpty())
+        co_return;
+    const qint64 id = *m_editingMessageId;
+    api::ChatMessageUpdateDTO update;
+    update.content = text;
+    auto saved = co_await m_actions.guard(core::attempt(m_services.api.updateMessage(id, std::move(update))));
+    if (!saved) {
+        m_log.severe(u"Failed to update message: "_qs + saved.describe());
+        core::ErrorDisplayHelper::showError(this, saved.failure(), u"Failed to update message"_qs);
+        co_return;
+    }
+    for (api::ChatMessage &message : m_messages) {
+        if (message.id == id) {
+            message.content = text;
+            message.updatedAt = core::DateTimeFormatter::now();
+        }
+    }
+    render();
+    cancelEditingMessage();
+    chatGreenNotice(this, u"Message updated"_qs, kChatNoticeLongMs);
+}
+
+QCoro::Task<> ChatView::deleteMessage(api::ChatMessage message)
+{
+    auto deleted = co_await m_actions.guard(core::attempt(m_services.api.deleteMessage(message.id)));
+    if (!deleted) {
+        m_log.severe(u"Failed to delete message: "_qs + deleted.describe());
+        core::ErrorDisplayHelper::showError(this, deleted.failure(), u"Failed to delete message"_qs);
+        co_return;
+    }
+    m_messages.removeIf([&message](const api::ChatMessage &known) { return known.id == message.id; });
+    render();
+    chatGreenNotice(this, u"Message deleted"_qs, kChatNoticeLongMs);
+}
+
+void ChatView::onTextChanged()
+{
+    const std::optional<qint64> receiver = conversationReceiver();
+    if (!receiver)
+        return;
+    m_typingDebouncer->onTextChanged(m_input->text(), *receiver);
 }
 
 } // namespace porlu::features::chat

@@ -3,9 +3,12 @@
 #include "core/async/coroutine_scope.h"
 #include "core/services/sse/global_event_bus.h"
 #include "features/chat/presentation/widgets/chat/chat_message_input_bar.h"
+#include "features/chat/presentation/widgets/chat/chat_smart_support_notice.h"
 
 #include "porlu/api/model/chat_message.h"
+#include "porlu/api/model/chat_message_dto.h"
 #include "porlu/api/model/chat_session.h"
+#include "porlu/api/model/message_send_response_dto.h"
 
 #include <QCoroTask>
 
@@ -14,6 +17,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QVBoxLayout;
@@ -26,8 +30,15 @@ namespace porlu::core {
 class AvatarProvider;
 class ChatSseService;
 class ChatUnreadStateManager;
+class FileUploadService;
+class IImageFilePicker;
+class IUrlLauncher;
+class KitClock;
 class Logger;
+class SseConnectionDetector;
+class SseConnectionManager;
 class SseService;
+class TypingDebouncer;
 class UserPreferences;
 } // namespace porlu::core
 
@@ -36,8 +47,10 @@ namespace porlu::features::chat {
 class ChatAuthService;
 class ChatMessageList;
 class ChatSessionService;
+class ChatTextFileContent;
 class QuickMessageBar;
 class TypingIndicatorBar;
+struct ChatFileActionContext;
 struct FileMessageData;
 
 struct ChatViewServices {
@@ -48,6 +61,14 @@ struct ChatViewServices {
     core::ChatUnreadStateManager *unread = nullptr; // null: no unread counters
     core::UserPreferences *preferences = nullptr;   // null: no cached user record for the own avatar
     core::AvatarProvider *avatars = nullptr;
+    core::FileUploadService *uploads = nullptr;    // null: pictures cannot be sent
+    core::IImageFilePicker *imagePicker = nullptr; // null: the desktop file dialog
+    core::IUrlLauncher *launcher = nullptr;        // null: files never open outside
+    // Null: the view checks and re-establishes the event stream with checks of its own over `events`.
+    core::SseConnectionDetector *connectionDetector = nullptr;
+    core::SseConnectionManager *connectionManager = nullptr;
+    core::KitClock *clock = nullptr;          // null: the event loop's timers (the typing pause)
+    ChatTextFileContent *textFiles = nullptr; // null: the process's cache
 };
 
 // What the view opens; read once.
@@ -64,7 +85,8 @@ struct ChatViewOptions {
 
 // One conversation, newest message at the bottom, with the input bar under it. It opens (or gets or creates)
 // the session, pages older messages in 20 at a time, marks the conversation read on opening and closing and
-// follows the live events. Sending, editing, deleting and the file actions are reported by its signals.
+// follows the live events. It sends text and pictures, edits and deletes the user's own messages, tells the
+// partner when the user types, and runs the file and image actions of the bubbles.
 class ChatView : public QWidget
 {
     Q_OBJECT
@@ -94,8 +116,16 @@ public:
     // The other user of the conversation; none while it cannot be told.
     std::optional<qint64> conversationReceiver() const;
 
-    // The input bar's flags, set by whoever sends (the view itself only reads them).
+    // The input bar's flags.
     void setInputFlags(ChatMessageInputBarFlags flags);
+    bool isSending() const { return m_flags.isSending; }
+    bool isUploading() const { return m_flags.isUploading; }
+    bool isEditing() const { return m_flags.isEditing; }
+    std::optional<qint64> editingMessageId() const { return m_editingMessageId; }
+    const std::optional<SmartSupportNotice> &smartSupportNotice() const { return m_smartSupportNotice; }
+    SmartSupportNoticeBanner *smartSupportBanner() const { return m_banner; }
+    core::TypingDebouncer *typingDebouncer() const { return m_typingDebouncer; }
+    bool isSmartSupportSession(qint64 receiverId) const;
 
     QCoro::Task<> initChat();
     QCoro::Task<> loadMoreMessages();
@@ -106,22 +136,29 @@ public:
     void handleMessageReadEvent(const api::Json &event);
     void handleTypingEvent(const api::Json &event, bool started);
 
+    QCoro::Task<> sendMessage();
+    QCoro::Task<> uploadImage();
+    void startEditingMessage(const api::ChatMessage &message);
+    QCoro::Task<> saveEditedMessage();
+    void cancelEditingMessage();
+    QCoro::Task<> deleteMessage(api::ChatMessage message);
+    void onTextChanged();
+
 Q_SIGNALS:
-    void sendRequested(const QString &text);
-    void pickImageRequested();
     void startCallRequested();
-    void saveEditRequested(const QString &text);
-    void cancelEditRequested();
-    void textChanged(const QString &text);
-    void editRequested(const porlu::api::ChatMessage &message);
-    void deleteConfirmed(const porlu::api::ChatMessage &message);
-    void imageTapped(const QString &url);
-    void imageOptionsRequested(const QString &url);
-    void filePreviewRequested(const QString &url, const QString &fileName);
-    void fileOptionsRequested(const QString &fileUrl);
-    void fileDownloadRequested(const QString &fileUrl);
 
 private:
+    QCoro::Task<bool> checkConnectionBeforeSend(bool image);
+    QCoro::Task<std::optional<api::MessageSendResponseDTO>> sendMessageWithRetry(api::ChatMessageDTO message);
+    // The steps text and pictures share once the content is known.
+    QCoro::Task<> sendContent(qint64 receiver, QString content, bool image);
+    void setSmartSupportNotice(std::optional<SmartSupportNotice> notice);
+    ChatFileActionContext fileActions();
+    void setSending(bool sending);
+    void setUploading(bool uploading);
+    core::SseConnectionDetector *detector();
+    core::SseConnectionManager *connectionManager();
+
     QCoro::Task<> open();
     QCoro::Task<> correctPartner(quint64 generation);
     QCoro::Task<> markSessionAsRead();
@@ -146,11 +183,17 @@ private:
     std::optional<api::ChatSession> m_session;
     std::optional<qint64> m_currentUserId; // of the session's current user, else the signed-in user's
     ChatMessageInputBarFlags m_flags;
+    std::optional<qint64> m_editingMessageId;
+    std::optional<SmartSupportNotice> m_smartSupportNotice;
+    core::TypingDebouncer *m_typingDebouncer = nullptr;
+    std::unique_ptr<core::SseConnectionDetector> m_ownDetector;
+    std::unique_ptr<core::SseConnectionManager> m_ownConnectionManager;
 
     QVBoxLayout *m_column = nullptr;
     ChatMessageList *m_list = nullptr;
     TypingIndicatorBar *m_typing = nullptr;
     QuickMessageBar *m_quick = nullptr;
+    SmartSupportNoticeBanner *m_banner = nullptr;
     ChatMessageInputBar *m_input = nullptr;
 
     core::EventSubscription m_newMessages;
@@ -158,7 +201,7 @@ private:
     core::EventSubscription m_typingStarts;
     core::EventSubscription m_typingStops;
     core::CoroutineScope m_open;    // the opening, refreshes and older pages: a newer opening drops the rest
-    core::CoroutineScope m_actions; // the menus
+    core::CoroutineScope m_actions; // the menus, sends, edits and deletes
 };
 
 } // namespace porlu::features::chat
