@@ -202,6 +202,7 @@ private Q_SLOTS:
         const auto answered = test::runTask(callee.service->answerCall(true), kMediaTimeoutMs);
         QVERIFY2(answered.ok() && *answered.value, qPrintable(answered.errorText()));
         QTRY_VERIFY_WITH_TIMEOUT(caller.states.contains(u"connected"_qs), kMediaTimeoutMs);
+        const qint64 connectedMs = clock.elapsed();
         QTRY_VERIFY_WITH_TIMEOUT(callee.states.count(u"connected"_qs) > 0, kMediaTimeoutMs);
         // The connection's own states come in between, as the engine reaches them.
         QVERIFY2(inOrder(caller.states, {u"initiated"_qs, u"connected"_qs}), qPrintable(caller.states.join(u' ')));
@@ -237,7 +238,8 @@ private Q_SLOTS:
         QCOMPARE(caller.engine.liveCaptures(), 0);
         QVERIFY(!caller.service->peerConnection());
         QVERIFY(!callee.service->peerConnection());
-        qInfo("call placed, heard and ended in %lld ms", clock.elapsed());
+        qInfo("connected %lld ms after the parties were made; placed, heard and ended in %lld ms", connectedMs,
+              clock.elapsed());
     }
 };
 
