@@ -2,6 +2,7 @@
 #include "core/di/service_locator.h"
 #include "core/services/deep_link_channel.h"
 #include "porlu/config/app_settings.h"
+#include "porlu/config/call_settings.h"
 #include "porlu/config/service_settings.h"
 #include "porlu/config/startup_links.h"
 #include "program/locator_setup.h"
@@ -99,6 +100,22 @@ int main(int argc, char *argv[])
     const QCommandLineOption carrierHost(QStringLiteral("carrier-host"),
                                          QStringLiteral("Web host of a carrier's tracking page (repeatable)."),
                                          QStringLiteral("CARRIER=HOST"));
+    const QCommandLineOption callSource(QStringLiteral("call-audio-source"),
+                                        QStringLiteral("GStreamer description of the calls' microphone."),
+                                        QStringLiteral("description"));
+    const QCommandLineOption callSink(QStringLiteral("call-audio-sink"),
+                                      QStringLiteral("GStreamer description of the calls' loudspeaker."),
+                                      QStringLiteral("description"));
+    const QCommandLineOption callIceServers(
+        QStringLiteral("call-ice-servers"),
+        QStringLiteral("ICE servers of calls, \"stun:host[:port]\" separated by commas (empty: none)."),
+        QStringLiteral("list"));
+    const QCommandLineOption callLoopbackOnly(QStringLiteral("call-loopback-only"),
+                                              QStringLiteral("Calls gather network candidates on 127.0.0.1 only."));
+    parser.addOption(callSource);
+    parser.addOption(callSink);
+    parser.addOption(callIceServers);
+    parser.addOption(callLoopbackOnly);
     parser.addOption(apiBaseUrl);
     parser.addOption(webSiteUrl);
     parser.addOption(codeHost);
@@ -146,6 +163,16 @@ int main(int argc, char *argv[])
             return 2;
         }
     }
+
+    using porlu::config::CallSettings;
+    if (parser.isSet(callSource))
+        CallSettings::setAudioSource(parser.value(callSource));
+    if (parser.isSet(callSink))
+        CallSettings::setAudioSink(parser.value(callSink));
+    if (parser.isSet(callIceServers))
+        CallSettings::setIceServers(QStringList{parser.value(callIceServers)});
+    if (parser.isSet(callLoopbackOnly))
+        CallSettings::setLoopbackOnly(true);
 
     porlu::config::StartupLinks::setLinks(parser.positionalArguments());
 

@@ -13,7 +13,7 @@ packages=(
   qt6-image-formats-plugins qt6-l10n-tools qtkeychain-qt6-dev qcoro-qt6-dev
   nlohmann-json3-dev libsimdjson-dev libyaml-cpp-dev libicu-dev libbenchmark-dev libqrencode-dev
   gstreamer1.0-plugins-bad libgstreamer-plugins-bad1.0-dev gstreamer1.0-nice libnice-dev
-  gstreamer1.0-plugins-good
+  gstreamer1.0-plugins-good gstreamer1.0-plugins-base libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev
   fonts-noto-cjk fonts-thai-tlwg fonts-noto-color-emoji
   xvfb xauth ca-certificates openssl tzdata
 )

@@ -1,9 +1,11 @@
 // The call journey through the real program against the sandbox marketplace running as its own process,
-// with a media engine that only records in place of the real one:
+// with the program's GStreamer engine on loopback, a test tone for its microphone and no ICE server:
 // - an offer the seller posts reaches the signed-in buyer's call engine and rings, the sandbox's heartbeats
-//   keep it ringing, and the seller's hang-up ends it.
+//   keep it ringing, and the seller's hang-up ends it;
+// - the program calls a test peer signed in as the seller, which hears the program's tone until it hangs up.
 
 #include "features/auth/presentation/login_page.h"
+#include "features/call/services/gst_rtc_engine.h"
 #include "features/call/services/rtc_engine.h"
 #include "features/call/services/webrtc_service.h"
 
@@ -14,9 +16,12 @@
 
 #include "porlu/api/json.h"
 #include "porlu/config/app_settings.h"
+#include "porlu/config/call_settings.h"
 
 #include "auth_test_support.h"
-#include "fake_rtc_engine.h"
+#include "call_audio_probe.h"
+#include "call_test_peer.h"
+#include "coro_test.h"
 #include "localizations_scope.h"
 #include "program_test_support.h"
 #include "sandbox_process.h"
@@ -40,7 +45,6 @@ class EndToEndCallJourneyTest : public QObject
     SandboxProcess m_sandbox;
     QString m_password;
     porlu::test::RunningProgram m_program;
-    porlu::test::FakeRtcEngine m_engine;
 
     QString apiBase() const { return QStringLiteral("http://127.0.0.1:%1/api").arg(m_sandbox.port()); }
 
@@ -55,9 +59,12 @@ private Q_SLOTS:
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         porlu::test::useProgramTestTimings();
         porlu::test::MessageCapture::install();
+        // The program's own engine, on loopback, with a tone for its microphone.
+        porlu::config::CallSettings::setIceServers(QStringList{});
+        porlu::config::CallSettings::setLoopbackOnly(true);
+        porlu::config::CallSettings::setAudioSource(u"audiotestsrc is-live=true wave=sine volume=0.3 freq=440"_qs);
+        porlu::config::CallSettings::setAudioSink(u"fakesink sync=false"_qs);
         QVERIFY(m_program.start());
-        // The program's media engine, registered once the program runs.
-        ServiceLocator::instance().registerInstance<IRtcEngine>(m_engine);
         ServiceLocator::instance().get<SseInitializationCoordinator>().setWaits(30, 30);
     }
 
@@ -136,6 +143,51 @@ private Q_SLOTS:
         QVERIFY(!engine->isCallActive());
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    void theProgramCallsATestPeerThatHearsIt()
+    {
+        auto &locator = ServiceLocator::instance();
+        if (qobject_cast<LoginPage *>(m_program.currentPage()))
+            QVERIFY(porlu::test::signInThroughLoginPage(m_program.currentPage(), u"buyer"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(locator.isCreated<IWebRTCService>(), 10000);
+        auto *engine = dynamic_cast<WebRTCService *>(&locator.get<IWebRTCService>());
+        QVERIFY(engine);
+        QVERIFY(dynamic_cast<porlu::features::call::GstRtcEngine *>(&locator.get<IRtcEngine>()));
+        QTRY_COMPARE_WITH_TIMEOUT(engine->currentUserId().value_or(QString()), u"1001"_qs, 10000);
+        QStringList states;
+        const auto onState =
+            QObject::connect(engine, &IWebRTCService::callStateStream, engine, [&states](const Json &change) {
+                states << QString::fromStdString(change.value("state", std::string()));
+            });
+
+        const QString seller = porlu::test::sandboxTokenOf(apiBase(), u"seller"_qs, m_password);
+        QVERIFY(!seller.isEmpty());
+        constexpr double kProgramTone = 440.0;
+        constexpr double kPeerTone = 1250.0;
+        porlu::test::CallTestPeer peer(apiBase(), u"1002"_qs, seller,
+                                       {.audioSource = u"audiotestsrc is-live=true wave=sine volume=0.3 freq=1250"_qs,
+                                        .audioSink = QString::fromLatin1(porlu::test::kFarEndSink),
+                                        .loopbackOnly = true,
+                                        .voiceProcessing = false});
+        QVERIFY(peer.connect());
+
+        const auto placed = porlu::test::runTask(engine->startCall(u"1002"_qs), 20000);
+        QVERIFY2(placed.ok() && *placed.value, qPrintable(placed.errorText()));
+        QTRY_VERIFY_WITH_TIMEOUT(peer.states.contains(u"incoming"_qs), 20000);
+        const auto answered = porlu::test::runTask(peer.service->answerCall(true), 20000);
+        QVERIFY2(answered.ok() && *answered.value, qPrintable(answered.errorText()));
+        QTRY_VERIFY_WITH_TIMEOUT(states.contains(u"connected"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(peer.states.contains(u"connected"_qs), 20000);
+        porlu::test::FarEndEar ear;
+        QTRY_VERIFY_WITH_TIMEOUT(ear.listen(peer.pipeline()).hearsTone(kProgramTone, kPeerTone), 20000);
+
+        QVERIFY(porlu::test::runTask(engine->endCall(), 20000).ok());
+        QCOMPARE(states.last(), u"ended"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(peer.states.contains(u"ended"_qs), 20000);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.engine().liveCaptures(), 0, 20000);
+        QVERIFY(!engine->peerConnection());
+        QObject::disconnect(onState);
     }
 };
 

@@ -168,11 +168,23 @@ private Q_SLOTS:
         QVERIFY(dynamic_cast<WebRTCService *>(&service));
     }
 
+    void theProgramsMediaEngineIsRegisteredUnlessOneIs()
+    {
+        auto &locator = ServiceLocator::instance();
+        features::call::registerCall(locator, PageRegistry::instance());
+        QVERIFY(locator.isRegistered<IRtcEngine>());
+        QVERIFY(!locator.isCreated<IRtcEngine>());
+    }
+
     void withoutAMediaEngineTheStreamStartLogsAndGoesOn()
     {
         auto &locator = ServiceLocator::instance();
         locator.registerInstance<api::WebrtcApi>(*m_webrtcApi);
         locator.registerInstance<GlobalEventBus>(GlobalEventBus::instance());
+        // A machine without webrtcbin: the engine's factory throws.
+        locator.registerLazySingleton<IRtcEngine>([]() -> std::unique_ptr<IRtcEngine> {
+            throw std::runtime_error("GStreamer lacks the element webrtcbin that calls need");
+        });
         features::call::registerCall(locator, PageRegistry::instance());
         QVERIFY_THROWS_EXCEPTION(std::runtime_error, locator.get<IWebRTCService>());
         // The stream service asks for the engine once its stream is open, as the program's wiring does.

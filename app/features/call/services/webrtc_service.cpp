@@ -1,6 +1,12 @@
 #include "features/call/services/webrtc_service.h"
 
+#include "features/call/services/call_error_handler.h"
+
+#include "core/async/attempt.h"
+#include "core/ui_kit/kit_clock.h"
 #include "core/utils/logger_config.h"
+
+#include "porlu/config/call_settings.h"
 
 #include "porlu/api/api/webrtc_api.h"
 #include "porlu/api/errors.h"
@@ -34,6 +40,12 @@ WebRTCService::WebRTCService(WebRTCServiceParts parts, QObject *parent)
     , m_now(parts.now ? std::move(parts.now) : std::function<QDateTime()>([] { return QDateTime::currentDateTime(); }))
     , m_timers(parts.timers)
     , m_logger(core::LoggerConfig::getLogger(QStringLiteral("WebRTCService")))
+    , m_ownPermissions(parts.permissions ? nullptr : std::make_unique<WebRTCPermissionManager>())
+    , m_permissions(parts.permissions ? *parts.permissions : *m_ownPermissions)
+    , m_iceServers(std::move(parts.iceServers))
+    , m_mediaFactory(m_engine, m_permissions, m_logger)
+    , m_permissionChecks(m_logger, m_permissions)
+    , m_audioLevelMonitor(m_logger)
     , m_signalingSender(m_webrtcApi, m_logger, m_now)
     , m_handlers(*this)
 {
@@ -314,10 +326,13 @@ void WebRTCService::dispose()
 
 IPeerConnection &WebRTCService::openPeerConnection(const Json &configuration)
 {
-    m_peerConnection = m_engine.createPeerConnection(configuration);
+    m_peerConnection = m_mediaFactory.createPeerConnection(configuration);
     IPeerConnection &connection = *m_peerConnection;
     connect(&connection, &IPeerConnection::iceCandidateGathered, this, &WebRTCService::onLocalIceCandidate);
     connect(&connection, &IPeerConnection::remoteStreamAdded, this, &WebRTCService::onRemoteStream);
+    connect(&connection, &IPeerConnection::connectionStateChanged, this, &WebRTCService::onConnectionStateChanged);
+    connect(&connection, &IPeerConnection::iceConnectionStateChanged, this,
+            &WebRTCService::onIceConnectionStateChanged);
     return connection;
 }
 
@@ -344,6 +359,7 @@ void WebRTCService::onRemoteStream(const RtcMediaStream &stream)
         m_logger.severe(QStringLiteral("❌ [WebRTC] Failed to publish the remote stream: ")
                         + QString::fromUtf8(e.what()));
     }
+    m_audioLevelMonitor.start(stream);
 }
 
 QCoro::Task<> WebRTCService::flushPendingIceCandidates()
@@ -362,6 +378,9 @@ QCoro::Task<> WebRTCService::flushPendingIceCandidates()
 
 QCoro::Task<> WebRTCService::cleanupCall()
 {
+    // An ended call leaves no time-out behind, and the next call gets its own three retries.
+    clearConnectionTimeout();
+    m_retryCount = 0;
     try {
         if (m_peerConnection) {
             std::unique_ptr<IPeerConnection> closing = std::move(m_peerConnection);

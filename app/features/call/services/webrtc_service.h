@@ -2,6 +2,7 @@
 
 #include "features/call/services/rtc_engine.h"
 #include "features/call/services/webrtc_handlers.h"
+#include "features/call/services/webrtc_media.h"
 #include "features/call/services/webrtc_service_interface.h"
 #include "features/call/services/webrtc_signaling_sender.h"
 
@@ -22,6 +23,7 @@ class WebrtcApi;
 
 namespace porlu::core {
 class KitClock;
+class KitTimer;
 class Logger;
 } // namespace porlu::core
 
@@ -41,6 +43,10 @@ struct WebRTCServiceParts {
     CallEventSource events;
     std::function<QDateTime()> now; // the local time
     core::KitClock &timers;
+    // The program's permission manager; without one the service keeps its own.
+    WebRTCPermissionManager *permissions = nullptr;
+    // The "stun:" addresses of the configuration; without them the program's setting.
+    std::optional<QStringList> iceServers = std::nullopt;
 };
 
 class WebRTCService final : public IWebRTCService
@@ -52,9 +58,18 @@ public:
     static constexpr qint64 kDuplicateWindowMs = 5000;
     // The call-ended handler empties the filter when it holds more keys than this.
     static constexpr std::size_t kMaxEventKeys = 100;
+    // A connection that is not up this long after connecting or dropping is retried, three times a call.
+    static constexpr int kConnectionTimeoutMs = 30000;
+    static constexpr int kMaxRetries = 3;
 
     explicit WebRTCService(WebRTCServiceParts parts, QObject *parent = nullptr);
     ~WebRTCService() override;
+
+    QCoro::Task<bool> startCall(QString targetUserId) override;
+    QCoro::Task<bool> answerCall(bool accepted) override;
+    QCoro::Task<> endCall() override;
+    bool toggleAudio() override;
+    QCoro::Task<api::Json> getWebRTCConfig();
 
     void setCurrentUserId(QString userId) override;
     QCoro::Task<> ensureSSESubscriptionsInitialized() override;
@@ -74,13 +89,17 @@ public:
     const std::vector<RtcIceCandidate> &pendingIceCandidates() const { return m_pendingIceCandidates; }
     const std::vector<RtcIceCandidate> &pendingRemoteIceCandidates() const { return m_pendingRemoteIceCandidates; }
     IPeerConnection *peerConnection() const { return m_peerConnection.get(); }
+    IRtcAudioTrack *localStream() const { return m_localStream.get(); }
+    int retryCount() const { return m_retryCount; }
+    bool isConnectionTimeoutRunning() const;
+    const WebRTCAudioLevelMonitor &audioLevelMonitor() const { return m_audioLevelMonitor; }
     std::size_t eventKeyCount() const { return m_eventTimestamps.size(); }
     bool hasHeartbeatSubscription() const { return m_heartbeatSubscription.has_value(); }
     // Posts, engine steps and clean-ups started without waiting that have not ended yet.
     int tasksInFlight() const { return *m_tasksInFlight; }
 
     // The step placing and answering share: a new peer connection for the call, with the engine's
-    // candidates, remote media and states wired to this service.
+    // candidates, remote media and states wired to this service (its listeners).
     IPeerConnection &openPeerConnection(const api::Json &configuration);
     // Ends the four streams for good: later elements are dropped with a warning, the bus still hears
     // every change.
@@ -109,6 +128,22 @@ private:
     QCoro::Task<> flushPendingIceCandidates();
     void onLocalIceCandidate(const RtcIceCandidate &candidate);
     void onRemoteStream(const RtcMediaStream &stream);
+    void onConnectionStateChanged(RtcConnectionState state);
+    void onIceConnectionStateChanged(RtcIceConnectionState state);
+    void startConnectionTimeout();
+    void clearConnectionTimeout();
+    void handleConnectionTimeout();
+    void retryConnection();
+    void handleIceConnectionFailure();
+    QCoro::Task<bool> placeCall(QString targetUserId);
+    QCoro::Task<bool> acceptCall();
+    QCoro::Task<bool> rejectCall();
+    QCoro::Task<> hangUp();
+    // Opens the call's connection and microphone; `answering` only changes the log text.
+    IPeerConnection &openCallMedia(const api::Json &configuration, bool answering);
+    // Closes `connection` and stops the microphone when they are still the call's; the call itself stays.
+    QCoro::Task<> releaseCallMedia(IPeerConnection *connection);
+    std::optional<qint64> calculateCallDuration() const;
     QString stateSummary() const;
     // Whether the event names this user as its receiver and someone else as its sender.
     bool isForThisUser(const api::Json &event) const;
@@ -140,6 +175,13 @@ private:
     std::optional<RtcMediaStream> m_remoteStream;
     std::optional<QDateTime> m_callStartTime;
     int m_retryCount = 0;
+    core::KitTimer *m_connectionTimeoutTimer = nullptr;
+    std::unique_ptr<WebRTCPermissionManager> m_ownPermissions;
+    WebRTCPermissionManager &m_permissions;
+    std::optional<QStringList> m_iceServers;
+    WebRTCMediaFactory m_mediaFactory;
+    WebRTCPermissionChecks m_permissionChecks;
+    WebRTCAudioLevelMonitor m_audioLevelMonitor;
     std::map<QString, QDateTime> m_eventTimestamps;
     std::optional<core::EventSubscription> m_heartbeatSubscription;
     std::vector<core::EventSubscription> m_busSubscriptions;

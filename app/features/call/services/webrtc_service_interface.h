@@ -36,6 +36,13 @@ class IWebRTCService
 public:
     using QObject::QObject;
 
+    // Places an audio call: true when placed, false when refused (a call under way or ringing).
+    virtual QCoro::Task<bool> startCall(QString targetUserId) = 0;
+    // Accepts or rejects the ringing call: true when carried out or already done, false when nothing rings.
+    virtual QCoro::Task<bool> answerCall(bool accepted) = 0;
+    virtual QCoro::Task<> endCall() = 0;
+    // True when the microphone is now on; false when muted or without one.
+    virtual bool toggleAudio() = 0;
     virtual QCoro::Task<> reset() = 0;
     // "WEBRTC_STATE_CHANGE" with exactly this payload on the bus; the call-state stream is not told.
     virtual void emitWebRTCStateChange(const api::Json &state) = 0;

@@ -1,0 +1,247 @@
+// Two users call each other through GStreamer in one process: each has its own call engine, bus, event feed
+// and fake server, and the fixture relays each signalling post to the other user's feed as the server
+// would. Test tones of different pitch stand in for the microphones; what reaches each loudspeaker is
+// measured for loudness and pitch. Candidates are gathered on loopback only, so nothing leaves 127.0.0.1.
+
+#include "features/call/services/gst_rtc_engine.h"
+#include "features/call/services/webrtc_service.h"
+
+#include "core/services/sse/global_event_bus.h"
+#include "core/ui_kit/kit_clock.h"
+#include "core/utils/logger_config.h"
+
+#include "porlu/api/api/webrtc_api.h"
+
+#include "api_test_support.h"
+#include "coro_test.h"
+#include "fake_marketplace_server.h"
+
+#include "call_audio_probe.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+
+#include <memory>
+
+using namespace porlu;
+using namespace porlu::features::call;
+using porlu::api::Json;
+
+namespace {
+
+constexpr double kCallerTone = 440.0;
+constexpr double kCalleeTone = 1250.0;
+constexpr int kMediaTimeoutMs = 20000;
+
+QString toneSource(double frequency)
+{
+    return QStringLiteral("audiotestsrc is-live=true wave=sine volume=0.3 freq=%1").arg(frequency);
+}
+
+class MediaParty
+{
+public:
+    MediaParty(const QString &userId, double tone, bool voiceProcessing)
+        : engine(GstRtcEngine::Options{.audioSource = toneSource(tone),
+                                       .audioSink = QString::fromLatin1(test::kFarEndSink),
+                                       .loopbackOnly = true,
+                                       .voiceProcessing = voiceProcessing})
+    {
+        client = test::apiClientOf(server);
+        webrtcApi = std::make_unique<api::WebrtcApi>(*client);
+        for (const char *path : {"/api/webrtc/answer", "/api/webrtc/ice-candidate", "/api/webrtc/hangup"})
+            server.onJson("POST", path, R"({"success":true})");
+        server.onJson("POST", "/api/webrtc/offer", R"({"success":true,"callId":"call-1"})");
+        service = std::make_unique<WebRTCService>(WebRTCServiceParts{
+            .engine = engine,
+            .api = *webrtcApi,
+            .bus = bus,
+            .events = {.isConnected = [] { return true; },
+                       .eventStream = [this](const QString &type) { return bus.getEventStream(type); }},
+            .now = {},
+            .timers = timers,
+            .permissions = nullptr,
+            .iceServers = QStringList{}});
+        QObject::connect(service.get(), &IWebRTCService::callStateStream,
+                         [this](const Json &change) { states << api::jsonString(change["state"]); });
+        service->setCurrentUserId(userId);
+    }
+
+    ~MediaParty()
+    {
+        if (!QTest::qWaitFor([this] { return service->tasksInFlight() == 0; }, 10000))
+            qWarning("The call engine still has %d tasks running", service->tasksInFlight());
+    }
+
+    test::HeardAudio listen()
+    {
+        auto *connection = dynamic_cast<GstPeerConnection *>(service->peerConnection());
+        return ear.listen(connection ? connection->pipeline() : nullptr);
+    }
+
+    test::FakeMarketplaceServer server;
+    std::unique_ptr<api::ApiClient> client;
+    std::unique_ptr<api::WebrtcApi> webrtcApi;
+    core::GlobalEventBus bus;
+    core::ManualKitClock timers;
+    GstRtcEngine engine;
+    std::unique_ptr<WebRTCService> service;
+    QStringList states;
+    test::FarEndEar ear;
+};
+
+// Each post at one party's server becomes the matching event on the other party's feed.
+void relaySignalling(MediaParty &from, MediaParty &to)
+{
+    QObject::connect(
+        &from.server, &test::FakeMarketplaceServer::requestReceived, &to.server,
+        [&to](const http::HttpRequest &request) {
+            static const std::map<QByteArray, QString> kEvents{
+                {"/api/webrtc/offer", QStringLiteral("WEBRTC_OFFER")},
+                {"/api/webrtc/answer", QStringLiteral("WEBRTC_ANSWER")},
+                {"/api/webrtc/ice-candidate", QStringLiteral("WEBRTC_ICE_CANDIDATE")},
+                {"/api/webrtc/hangup", QStringLiteral("WEBRTC_CALL_ENDED")}};
+            const auto type = kEvents.find(request.path);
+            if (type == kEvents.end())
+                return;
+            Json event = Json::parse(request.body.toStdString(), nullptr, false);
+            if (!event.is_object())
+                return;
+            // The server's events carry no "type" of the post's body.
+            event.erase("type");
+            event["callId"] = "call-1";
+            to.bus.emitEvent(type->second, event, QStringLiteral("SSE"));
+        },
+        Qt::QueuedConnection);
+}
+
+// Whether `wanted` appears in `states` in this order, other states in between.
+bool inOrder(const QStringList &states, const QStringList &wanted)
+{
+    qsizetype at = 0;
+    for (const QString &state : wanted) {
+        at = states.indexOf(state, at);
+        if (at < 0)
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+} // namespace
+
+class TestGstCallMedia : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        core::LoggerConfig::configure();
+        // GStreamer's first registry scan happens here, outside the timed calls.
+        GError *error = nullptr;
+        QVERIFY2(gst_init_check(nullptr, nullptr, &error), error ? error->message : "gst_init_check");
+        GstElementFactory *webrtcbin = gst_element_factory_find("webrtcbin");
+        if (!webrtcbin)
+            QSKIP("GStreamer has no webrtcbin here (scripts/setup-deps.sh installs it)");
+        gst_object_unref(webrtcbin);
+    }
+
+    void sdpLinesAndMids()
+    {
+        const QString sdp =
+            u"v=0\r\nm=audio 9 UDP/TLS/RTP/SAVPF 111\r\na=mid:audio0\r\nm=video 9 x 96\r\na=mid:v1\r\n"_qs;
+        QCOMPARE(sdpMidOfLine(sdp, 0).value_or(QString()), u"audio0"_qs);
+        QCOMPARE(sdpMidOfLine(sdp, 1).value_or(QString()), u"v1"_qs);
+        QVERIFY(!sdpMidOfLine(sdp, 2));
+        QCOMPARE(sdpLineOfMid(sdp, u"v1"_qs).value_or(-1), 1);
+        QVERIFY(!sdpLineOfMid(sdp, u"x"_qs));
+    }
+
+    void theStunServer_data()
+    {
+        QTest::addColumn<QStringList>("servers");
+        QTest::addColumn<QString>("stun");
+        QTest::newRow("the first with its port")
+            << QStringList{u"stun:a.example:19302"_qs, u"stun:b.example"_qs} << u"stun://a.example:19302"_qs;
+        QTest::newRow("the default port") << QStringList{u"stun:b.example"_qs} << u"stun://b.example:3478"_qs;
+        QTest::newRow("no TURN") << QStringList{u"turn:t.example"_qs} << QString();
+        QTest::newRow("none") << QStringList{} << QString();
+    }
+
+    void theStunServer()
+    {
+        QFETCH(QStringList, servers);
+        QFETCH(QString, stun);
+        Json list = Json::array();
+        for (const QString &server : servers)
+            list.push_back(Json{{"urls", server.toStdString()}});
+        QCOMPARE(GstRtcEngine::stunServerOf(Json{{"iceServers", list}}).value_or(QString()), stun);
+    }
+
+    void theCalleeHearsTheCaller_data()
+    {
+        QTest::addColumn<bool>("voiceProcessing");
+        QTest::newRow("without voice processing") << false;
+        QTest::newRow("with voice processing") << true;
+    }
+
+    void theCalleeHearsTheCaller()
+    {
+        QFETCH(bool, voiceProcessing);
+        QElapsedTimer clock;
+        clock.start();
+        MediaParty caller(u"1001"_qs, kCallerTone, voiceProcessing);
+        MediaParty callee(u"1002"_qs, kCalleeTone, voiceProcessing);
+        relaySignalling(caller, callee);
+        relaySignalling(callee, caller);
+
+        const auto placed = test::runTask(caller.service->startCall(u"1002"_qs), kMediaTimeoutMs);
+        QVERIFY2(placed.ok() && *placed.value, qPrintable(placed.errorText()));
+        QTRY_VERIFY_WITH_TIMEOUT(callee.states.contains(u"incoming"_qs), kMediaTimeoutMs);
+        const auto answered = test::runTask(callee.service->answerCall(true), kMediaTimeoutMs);
+        QVERIFY2(answered.ok() && *answered.value, qPrintable(answered.errorText()));
+        QTRY_VERIFY_WITH_TIMEOUT(caller.states.contains(u"connected"_qs), kMediaTimeoutMs);
+        const qint64 connectedMs = clock.elapsed();
+        QTRY_VERIFY_WITH_TIMEOUT(callee.states.count(u"connected"_qs) > 0, kMediaTimeoutMs);
+        // The connection's own states come in between, as the engine reaches them.
+        QVERIFY2(inOrder(caller.states, {u"initiated"_qs, u"connected"_qs}), qPrintable(caller.states.join(u' ')));
+        QVERIFY2(inOrder(callee.states, {u"incoming"_qs, u"accepted"_qs, u"connected"_qs}),
+                 qPrintable(callee.states.join(u' ')));
+        QCOMPARE(caller.engine.liveCaptures(), 1);
+        QCOMPARE(callee.engine.liveCaptures(), 1);
+
+        if (voiceProcessing) {
+            // Noise suppression takes a steady tone for noise; what matters is that sound arrives.
+            QTRY_VERIFY_WITH_TIMEOUT(callee.listen().levelDb > -90.0, kMediaTimeoutMs);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(callee.listen().hearsTone(kCallerTone, kCalleeTone), kMediaTimeoutMs);
+            QTRY_VERIFY_WITH_TIMEOUT(caller.listen().hearsTone(kCalleeTone, kCallerTone), kMediaTimeoutMs);
+
+            QVERIFY(!caller.service->toggleAudio());
+            QTRY_VERIFY_WITH_TIMEOUT(callee.listen().levelDb < -70.0, kMediaTimeoutMs);
+            QVERIFY(caller.service->toggleAudio());
+            QTRY_VERIFY_WITH_TIMEOUT(callee.listen().hearsTone(kCallerTone, kCalleeTone), kMediaTimeoutMs);
+        }
+
+        caller.server.clearRequests();
+        QVERIFY(test::runTask(caller.service->endCall(), kMediaTimeoutMs).ok());
+        QCOMPARE(caller.states.last(), u"ended"_qs);
+        const auto hangups = caller.server.requests();
+        QVERIFY(!hangups.isEmpty());
+        const Json hangup = Json::parse(hangups.last().body.toStdString());
+        QCOMPARE(QString::fromUtf8(hangups.last().path), u"/api/webrtc/hangup"_qs);
+        QVERIFY(hangup["duration"].is_number_integer());
+        QVERIFY(hangup["duration"].get<qint64>() >= 0);
+        QTRY_VERIFY_WITH_TIMEOUT(callee.states.contains(u"ended"_qs), kMediaTimeoutMs);
+        QTRY_COMPARE_WITH_TIMEOUT(callee.engine.liveCaptures(), 0, kMediaTimeoutMs);
+        QCOMPARE(caller.engine.liveCaptures(), 0);
+        QVERIFY(!caller.service->peerConnection());
+        QVERIFY(!callee.service->peerConnection());
+        qInfo("connected %lld ms after the parties were made; placed, heard and ended in %lld ms", connectedMs,
+              clock.elapsed());
+    }
+};
+
+QTEST_MAIN(TestGstCallMedia)
+#include "tst_gst_call_media.moc"
