@@ -2989,8 +2989,28 @@ private Q_SLOTS:
         auto &router = ServiceLocator::instance().get<AppRouter>();
         if (currentPath() != u"/home"_qs) {
             if (currentPath() != u"/login"_qs) {
+                // Signs out through the profile tab of the workspace or of home, whichever shows.
                 QVERIFY(m_program.letTheGuardRest());
-                QVERIFY(runTask(ServiceLocator::instance().get<IAuthService>().logout()).ok());
+                ProfilePage *current = nullptr;
+                if (auto *shell = shown<porlu::features::seller::SellerHomePage>()) {
+                    shell->scaffold()->selectDestination(4);
+                    QTRY_VERIFY_WITH_TIMEOUT((current = shell->findChild<ProfilePage *>()) && current->isVisible(),
+                                             10000);
+                } else {
+                    QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
+                    QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+                    auto *start = shown<porlu::features::home::UserHomePage>();
+                    QVERIFY(start);
+                    start->scaffold()->selectDestination(3);
+                    QTRY_VERIFY_WITH_TIMEOUT((current = start->findChild<ProfilePage *>()) && current->isVisible(),
+                                             10000);
+                }
+                QPushButton *logout = nullptr;
+                QTRY_VERIFY((logout = current->findChild<QPushButton *>(u"logoutButton"_qs)) && logout->isVisible());
+                QTest::mouseClick(logout, Qt::LeftButton);
+                QDialog *confirm = nullptr;
+                QTRY_VERIFY((confirm = current->findChild<QDialog *>(u"logoutDialog"_qs)));
+                QTest::mouseClick(confirm->findChild<QPushButton *>(u"confirmButton"_qs), Qt::LeftButton);
                 QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
             }
             QVERIFY(m_program.letTheGuardRest());
