@@ -50,6 +50,8 @@
 //   feed's game banner to the slot notice and its back area home.
 // - the buyer chats with a seller live: typing both ways, a text shown by its event, the seller's answer and read
 //   mark, a picture sent as its uploaded address, and the seeded text file in the inline preview.
+// - the buyer reads a notice in the message centre and marks all read, searches the help centre, files a
+//   support issue, and revokes the assistant connector's grant on its guide.
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/json_parse.h"
@@ -97,6 +99,10 @@
 #include "features/chat/presentation/widgets/chat_session_item.h"
 #include "features/checkout/presentation/pages/checkout/checkout_bottom_bar.h"
 #include "features/checkout/presentation/pages/checkout_page.h"
+#include "features/help/presentation/chatgpt_mcp_guide_page.h"
+#include "features/help/presentation/customer_issue_page.h"
+#include "features/help/presentation/help_center_page.h"
+#include "features/help/presentation/message_center_page.h"
 #include "features/home/presentation/user_home_page.h"
 #include "features/orders/presentation/order_rating_page.h"
 #include "features/orders/presentation/orders_tab_page.h"
@@ -3370,6 +3376,132 @@ private Q_SLOTS:
 
         QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // The buyer, signed in again, opens the message centre from the profile's list, reads an unread notice
+    // and marks all read; searches the help centre and files a support issue from it; and revokes the seeded
+    // ChatGPT grant on the connector guide.
+    void buyerReadsNoticesFilesAnIssueAndRevokesAGrant()
+    {
+        using porlu::features::help::ChatGptMcpGuidePage;
+        using porlu::features::help::CreateIssueDialog;
+        using porlu::features::help::CustomerIssuePage;
+        using porlu::features::help::HelpCenterPage;
+        using porlu::features::help::MessageCenterPage;
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        if (currentPath() != u"/home"_qs) {
+            if (currentPath() != u"/login"_qs) {
+                // Signs out through the profile tab of the workspace or of home, whichever shows.
+                QVERIFY(m_program.letTheGuardRest());
+                ProfilePage *current = nullptr;
+                if (auto *shell = shown<porlu::features::seller::SellerHomePage>()) {
+                    shell->scaffold()->selectDestination(4);
+                    QTRY_VERIFY_WITH_TIMEOUT((current = shell->findChild<ProfilePage *>()) && current->isVisible(),
+                                             10000);
+                } else {
+                    QVERIFY(runTask(router.replaceAll({UserHomeRoute()})).ok());
+                    QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+                    auto *start = shown<porlu::features::home::UserHomePage>();
+                    QVERIFY(start);
+                    start->scaffold()->selectDestination(3);
+                    QTRY_VERIFY_WITH_TIMEOUT((current = start->findChild<ProfilePage *>()) && current->isVisible(),
+                                             10000);
+                }
+                QPushButton *logout = nullptr;
+                QTRY_VERIFY((logout = current->findChild<QPushButton *>(u"logoutButton"_qs)) && logout->isVisible());
+                QTest::mouseClick(logout, Qt::LeftButton);
+                QDialog *confirm = nullptr;
+                QTRY_VERIFY((confirm = current->findChild<QDialog *>(u"logoutDialog"_qs)));
+                QTest::mouseClick(confirm->findChild<QPushButton *>(u"confirmButton"_qs), Qt::LeftButton);
+                QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+            }
+            QVERIFY(m_program.letTheGuardRest());
+            signInThroughThePage(u"buyer"_qs);
+            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        }
+        auto *home = shown<porlu::features::home::UserHomePage>();
+        QVERIFY(home);
+        home->scaffold()->selectDestination(3);
+        ProfilePage *profile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((profile = home->findChild<ProfilePage *>()) && profile->isVisible(), 10000);
+        QWidget *tile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((tile = profile->findChild<QWidget *>(u"messageCenterTile"_qs)), 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        click(tile);
+        MessageCenterPage *inbox = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((inbox = shown<MessageCenterPage>()) && !inbox->isLoading(), 10000);
+        QVERIFY2(m_sandbox.printed(u"GET /api/notifications/list -> 200"_qs), qPrintable(m_sandbox.tail()));
+        QTRY_VERIFY_WITH_TIMEOUT(inbox->unreadCount() >= 2, 10000);
+        const qint64 unread = inbox->unreadCount();
+        QWidget *notice = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((notice = inbox->findChild<QWidget *>(u"messageCard_9201"_qs)) && notice->isVisible(),
+                                 10000);
+        click(notice);
+        QDialog *detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((detail = inbox->findChild<QDialog *>()) && detail->isVisible(), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/notifications/9201/read -> 200"_qs), qPrintable(m_sandbox.tail()));
+        QTRY_COMPARE_WITH_TIMEOUT(inbox->unreadCount(), unread - 1, 10000);
+        click(detail->findChild<QPushButton *>(u"messageDetailCloseButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(!inbox->findChild<QDialog *>(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!inbox->findChild<QWidget *>(u"messageCard_9201"_qs), 10000);
+        const ToastLog toasts;
+        click(inbox->findChild<QPushButton *>(u"messageCenterMarkAllButton"_qs));
+        QVERIFY2(m_sandbox.printed(u"POST /api/notifications/read-all -> 200"_qs), qPrintable(m_sandbox.tail()));
+        QTRY_COMPARE_WITH_TIMEOUT(inbox->unreadCount(), 0, 10000);
+        QVERIFY(router.pop());
+
+        // The help centre: a search narrows the questions; the support issues are one card away.
+        QVERIFY(m_program.letTheGuardRest());
+        startDetached(openPath(&router, u"/help"_qs), u"journey help"_qs);
+        HelpCenterPage *help = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((help = shown<HelpCenterPage>()), 10000);
+        QTest::keyClicks(help->searchField(), u"ChatGPT"_qs);
+        QTRY_VERIFY(!help->findChild<QWidget *>(u"helpCenterNoResults"_qs)
+                    || !help->findChild<QWidget *>(u"helpCenterNoResults"_qs)->isVisible());
+        QVERIFY(help->findChild<QWidget *>(u"helpQuestionBox"_qs));
+        QVERIFY(m_program.letTheGuardRest());
+        click(help->findChild<QWidget *>(u"helpCenterMyIssuesCard"_qs));
+        CustomerIssuePage *issues = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((issues = shown<CustomerIssuePage>()) && !issues->isLoading(), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/customer-issues/search -> 200"_qs), qPrintable(m_sandbox.tail()));
+        const qsizetype before = issues->issues().size();
+        click(issues->findChild<QPushButton *>(u"customerIssuePrimaryCreateButton"_qs));
+        CreateIssueDialog *dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = issues->createDialog()) && dialog->isVisible(), 10000);
+        const QString typed = u"The parcel of my last order arrived opened"_qs;
+        QTest::keyClicks(dialog->description(), typed);
+        click(dialog->findChild<QPushButton *>(u"createIssueSubmitButton"_qs));
+        QVERIFY2(m_sandbox.printed(u"POST /api/customer-issues -> 200"_qs), qPrintable(m_sandbox.tail()));
+        QTRY_VERIFY_WITH_TIMEOUT(!issues->isLoading() && issues->issues().size() == before + 1, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(shownTexts(issues).contains(typed), 10000);
+        QVERIFY(router.pop());
+        QVERIFY(router.pop());
+
+        // The connector guide shows the seeded grant; revoking it empties the list.
+        QVERIFY(m_program.letTheGuardRest());
+        startDetached(openPath(&router, u"/help/chatgpt-mcp"_qs), u"journey connector guide"_qs);
+        ChatGptMcpGuidePage *guide = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((guide = shown<ChatGptMcpGuidePage>()) && !guide->isLoading(), 10000);
+        for (const char *path :
+             {"GET /api/mcp/user/connector/config -> 200", "GET /api/mcp/user/connector/readiness -> 200",
+              "GET /api/mcp/user/connector/grants -> 200"})
+            QVERIFY2(m_sandbox.printed(QString::fromLatin1(path)), qPrintable(m_sandbox.tail()));
+        QToolButton *revoke = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((revoke = guide->findChild<QToolButton *>(u"mcpRevokeGrant_grant-buyer-chatgpt"_qs)),
+                                 10000);
+        QCOMPARE(guide->findChild<QLabel *>(u"mcpProductImportRowBadge"_qs)->text(),
+                 porlu::test::catalog().mcpProductImportScopeReadyBadge());
+        click(revoke);
+        QVERIFY2(m_sandbox.printed(u"DELETE /api/mcp/user/connector/grants/grant-buyer-chatgpt -> 204"_qs),
+                 qPrintable(m_sandbox.tail()));
+        QTRY_VERIFY2_WITH_TIMEOUT(toasts.saw(porlu::test::catalog().mcpGrantRevoked()), qPrintable(toasts.seen()),
+                                  10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!guide->isLoading() && guide->pageData().grants.isEmpty()
+                                     && !guide->findChild<QWidget *>(u"mcpGrantList"_qs),
+                                 10000);
+        QVERIFY(router.pop());
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }

@@ -1,7 +1,9 @@
 #include "features/help/help_feature.h"
 
+#include "features/help/presentation/chatgpt_mcp_guide_page.h"
 #include "features/help/presentation/customer_issue_page.h"
 #include "features/help/presentation/help_center_page.h"
+#include "features/help/presentation/mcp_tools_catalog_page.h"
 #include "features/help/presentation/message_center_page.h"
 
 #include "core/data/repositories/customer_issue_repository.h"
@@ -11,6 +13,7 @@
 #include "core/services/notification_service.h"
 
 #include "porlu/api/api/default_api.h"
+#include "porlu/api/api/mcp_user_connector_api.h"
 
 namespace porlu::features::help {
 
@@ -30,6 +33,13 @@ void registerHelp(ServiceLocator &locator, PageRegistry &pages)
             CustomerIssueServices{.router = &router,
                                   .issues = CustomerIssueRepository::create(locator.get<api::DefaultApi>())},
             parent);
+    });
+    pages.registerPage<ChatGptMcpGuideRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        return new ChatGptMcpGuidePage(
+            ChatGptMcpGuideServices{.router = &router, .connector = &locator.get<api::McpUserConnectorApi>()}, parent);
+    });
+    pages.registerPage<McpToolsCatalogRoute>([](AppRouter &router, QWidget *parent) -> QWidget * {
+        return new McpToolsCatalogPage(McpToolsCatalogServices{.router = &router}, parent);
     });
 }
 
