@@ -362,14 +362,14 @@ private Q_SLOTS:
 
     void notFoundPageRetranslates()
     {
-        // The member's bets have no page yet: their route shows the not-found page.
+        // A path no route matches shows the not-found page.
         AppWidget *window = startSignedIn(u"USER"_qs, QString());
         QVERIFY(window);
         auto &router = ServiceLocator::instance().get<AppRouter>();
         QTRY_VERIFY(!router.stackNames().isEmpty() && router.currentRouteName() != u"LoginRoute"_qs);
         QVERIFY(m_guardClock.letTheGuardRest());
-        QVERIFY(runTask(router.replacePath(u"/my-bets"_qs)).ok());
-        QTRY_COMPARE(router.currentRouteName(), u"MyBetsRoute"_qs);
+        QVERIFY(runTask(router.replacePath(u"/no-such-page"_qs)).ok());
+        QTRY_COMPARE(router.currentRouteName(), u"NotFoundRoute"_qs);
         auto *page = qobject_cast<NotFoundPage *>(window->routerView()->currentPage());
         QVERIFY(page);
         auto &language = ServiceLocator::instance().get<LanguageProvider>();
