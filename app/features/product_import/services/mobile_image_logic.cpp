@@ -35,7 +35,7 @@ struct ImageFetchState {
 // Keeps what arrived, and gives up on the answer once it outgrows its room.
 void takeImageChunk(QNetworkReply *reply, ImageFetchState &state, qint64 maxBytes)
 {
-    if (state.tooLarge)
+    if (state.tooLarge || !reply->isOpen())
         return;
     state.bytes += reply->readAll();
     if (state.bytes.size() > maxBytes) {
