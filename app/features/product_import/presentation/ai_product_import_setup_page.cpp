@@ -256,7 +256,7 @@ QWidget *AiProductImportSetupPage::buildConnectorCard()
     column->addWidget(aiSetupTile(new core::IconLabel(u"link"_qs, 22, scheme.primary),
                                   l.aiProductImportMcpConnectorUrlTitle(), l.aiProductImportMcpConnectorUrlBody(),
                                   this));
-    auto *box = new core::RoundedPanel(QColor(), scheme.outlineVariant, 8, content);
+    auto *box = new core::RoundedPanel(QColor(Qt::transparent), scheme.outlineVariant, 8, content);
     auto *row = new QHBoxLayout(box);
     row->setContentsMargins(12, 8, 8, 8);
     QLabel *address = aiSetupLabel(connectorUrl(), core::UIText::bodyMedium(this), box);
@@ -297,7 +297,7 @@ QWidget *AiProductImportSetupPage::buildAccessChecks()
         {u"verified", l.aiProductImportMcpAccessWriteTitle(), l.aiProductImportMcpAccessWriteBody()},
     };
     for (const auto &check : checks) {
-        auto *box = new core::RoundedPanel(QColor(), scheme.outlineVariant, 8, body);
+        auto *box = new core::RoundedPanel(QColor(Qt::transparent), scheme.outlineVariant, 8, body);
         auto *inner = new QVBoxLayout(box);
         inner->setContentsMargins(16, 16, 16, 16);
         inner->addWidget(aiSetupTile(new core::IconLabel(QString::fromUtf16(check.icon), 22, scheme.primary),

@@ -11,6 +11,7 @@
 #include <QDateTime>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QUrl>
 
 namespace porlu::features::product_import {
@@ -186,12 +187,12 @@ QCoro::Task<ImageFetch> MobileImageLogic::fetchImage(QString url, qint64 maxByte
                      [reply, state, maxBytes] { takeImageChunk(reply, *state, maxBytes); });
     QObject::connect(reply, &QNetworkReply::finished, reply, [done]() mutable { done.complete(true); });
     QObject::connect(reply, &QObject::destroyed, [done]() mutable { done.complete(false); });
+    const QPointer<QNetworkReply> watched(reply);
     const bool finished = co_await done.value();
-    if (!finished)
+    // The resumption may come turns later, after this object and its replies are gone.
+    if (!finished || !*alive || !watched)
         co_return ImageFetch{};
     reply->deleteLater();
-    if (!*alive)
-        co_return ImageFetch{};
     if (state->tooLarge)
         co_return ImageFetch{ImageFetch::Outcome::tooLarge, {}};
     takeImageChunk(reply, *state, maxBytes);

@@ -184,7 +184,11 @@ ProductImportPage::ProductImportPage(ProductImportServices services, QWidget *pa
     refresh();
 }
 
-ProductImportPage::~ProductImportPage() = default;
+ProductImportPage::~ProductImportPage()
+{
+    // Hidden while its parts still live: a window's close on the way out reaches them.
+    hide();
+}
 
 QWidget *ProductImportPage::buildColumn()
 {
@@ -418,7 +422,8 @@ void ProductImportPage::startDownloadAllImages()
 QCoro::Task<> ProductImportPage::runDownloadAll(QList<ProductCreateParam> products)
 {
     QPointer<ProductImportPage> self(this);
-    co_await m_download.guard(m_images->downloadAllImages(std::move(products), [self](ImageDownloadProgress progress) {
+    // Named, not temporaries of the awaiting expression: g++ 12 destroys those twice.
+    std::function<void(ImageDownloadProgress)> onProgress = [self](ImageDownloadProgress progress) {
         if (!self)
             return;
         self->m_downloading = progress.isDownloading;
@@ -426,7 +431,8 @@ QCoro::Task<> ProductImportPage::runDownloadAll(QList<ProductCreateParam> produc
         self->m_downloadCurrent = progress.current;
         self->m_currentDownloadUrl = progress.currentUrl;
         self->refresh();
-    }));
+    };
+    co_await m_download.guard(m_images->downloadAllImages(std::move(products), std::move(onProgress)));
 }
 
 void ProductImportPage::handleConvertToUSDT()
@@ -541,15 +547,15 @@ QCoro::Task<> ProductImportPage::runImport(ImportProductList list)
     m_importResult.reset();
     refresh();
     QPointer<ProductImportPage> self(this);
-    auto uploaded =
-        co_await m_import.guard(core::attempt(m_images->uploadExternalImages(list, [self](ImageUploadProgress p) {
-            if (!self)
-                return;
-            self->m_imageTotal = p.total;
-            self->m_imageCurrent = p.current;
-            self->m_currentImageUrl = p.currentUrl;
-            self->refresh();
-        })));
+    std::function<void(ImageUploadProgress)> onImages = [self](ImageUploadProgress p) {
+        if (!self)
+            return;
+        self->m_imageTotal = p.total;
+        self->m_imageCurrent = p.current;
+        self->m_currentImageUrl = p.currentUrl;
+        self->refresh();
+    };
+    auto uploaded = co_await m_import.guard(core::attempt(m_images->uploadExternalImages(list, std::move(onImages))));
     if (!uploaded) {
         failImport(uploaded.describe());
         co_return;
@@ -569,14 +575,16 @@ QCoro::Task<> ProductImportPage::runImport(ImportProductList list)
         failImport(u"no endpoint client to create products"_qs);
         co_return;
     }
-    auto outcome = co_await m_import.guard(core::attempt(batchImportProducts(
-        *m_services.products, std::shared_ptr<const QList<ProductCreateParam>>(list), [self](int batch, int, int end) {
-            if (!self)
-                return;
-            self->m_currentBatch = batch;
-            self->m_productsSent = end;
-            self->refresh();
-        })));
+    std::function<void(int, int, int)> onBatch = [self](int batch, int, int end) {
+        if (!self)
+            return;
+        self->m_currentBatch = batch;
+        self->m_productsSent = end;
+        self->refresh();
+    };
+    std::shared_ptr<const QList<ProductCreateParam>> sending = list;
+    auto outcome = co_await m_import.guard(
+        core::attempt(batchImportProducts(*m_services.products, std::move(sending), std::move(onBatch))));
     if (!outcome) {
         failImport(outcome.describe());
         co_return;
