@@ -34,6 +34,7 @@
 #include "test_paths.h"
 #include "wire_fixtures.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -431,6 +432,32 @@ private Q_SLOTS:
         const QList<Json> batches = sentBatchBodies(*m_market);
         QCOMPARE(batches.size(), 2);
         QCOMPARE(QString::fromStdString(batches.at(1)[5]["title"].get<std::string>()), u"edited while importing"_qs);
+    }
+
+    void editDialogShowsThePictureHeldInMemory()
+    {
+        QVERIFY(openPage());
+        QImage picture(8, 8, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        {
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            picture.save(&buffer, "PNG");
+        }
+        HttpReply reply{200, png};
+        reply.contentType = "image/png";
+        m_host->on("GET", "/pictures/1.png", reply);
+        QVERIFY(loadNarrowFile(narrowFile(1, [this](int i) { return hostPicture(i); })));
+        QTRY_VERIFY(m_page->images().imageMemory().contains(hostPicture(1)));
+        const int fetched = int(m_host->requests().size());
+        m_page->previewSection()->rowAt(0)->editButton()->click();
+        auto *dialog = named<ProductEditDialog>(m_page.get(), u"productEditDialog"_qs);
+        QVERIFY(dialog);
+        QVERIFY(named<QWidget>(dialog, u"mobileHeldImagePreview"_qs));
+        QVERIFY(!named<QWidget>(dialog, u"mobileHeldImageBroken"_qs));
+        QCOMPARE(int(m_host->requests().size()), fetched);
+        dialog->reject();
     }
 
     void progressPercentages_data()
