@@ -204,6 +204,11 @@ MobileTemplateSelector::MobileTemplateSelector(std::function<void(const QString 
     core::applyTextStyle(m_costco, core::UIText::bodyMedium(content));
     // Once chosen, the one choice stays chosen.
     m_costco->setAutoExclusive(false);
+    QPalette radio = m_costco->palette();
+    radio.setColor(QPalette::Base, scheme.surface);
+    radio.setColor(QPalette::Text, scheme.primary);
+    radio.setColor(QPalette::WindowText, scheme.onSurface);
+    m_costco->setPalette(radio);
     connect(m_costco, &QRadioButton::clicked, this, [this] {
         m_costco->setChecked(true);
         if (m_onChanged)
@@ -239,11 +244,14 @@ MobilePriceSettings::MobilePriceSettings(Actions actions, QWidget *parent)
     column->setSpacing(0);
     column->addWidget(narrowTitleRow(u"currency_exchange"_qs, l.productImportPriceConversionSettingsTitle(), content));
     column->addSpacing(16);
-    m_formatBox = narrowInfoBox(QString(), &m_formatText, content);
+    // The box and the gap after it come and go together.
+    m_formatBox = new QWidget(content);
     m_formatBox->setObjectName(u"mobileExchangeFormatBox"_qs);
+    auto *formatColumn = new QVBoxLayout(m_formatBox);
+    formatColumn->setContentsMargins(0, 0, 0, 16);
+    formatColumn->addWidget(narrowInfoBox(QString(), &m_formatText, m_formatBox));
     m_formatText->setObjectName(u"mobileExchangeFormatText"_qs);
     column->addWidget(m_formatBox);
-    column->addSpacing(16);
     QLabel *currencyText = nullptr;
     QWidget *currencyBox = narrowInfoBox(l.productImportCurrencyInfo(), &currencyText, content);
     currencyBox->setObjectName(u"mobileCurrencyInfoBox"_qs);
