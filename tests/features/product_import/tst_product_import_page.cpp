@@ -34,15 +34,18 @@
 #include "test_paths.h"
 #include "wire_fixtures.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <memory>
 
@@ -341,6 +344,41 @@ private Q_SLOTS:
         QVERIFY(!named<QToolButton>(card, u"importResultCloseButton"_qs));
         QVERIFY(!m_page->errorCard()->isVisible());
         QVERIFY(!m_page->errorText().has_value());
+    }
+
+    void wheelOverTheList_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("listAtEnd");
+        QTest::addColumn<bool>("listMoves");
+        QTest::newRow("short list: the page scrolls") << 3 << false << false;
+        QTest::newRow("long list: the list scrolls") << 120 << false << true;
+        QTest::newRow("long list at its end: the page scrolls") << 120 << true << false;
+    }
+
+    void wheelOverTheList()
+    {
+        QFETCH(int, count);
+        QFETCH(bool, listAtEnd);
+        QFETCH(bool, listMoves);
+        QVERIFY(openPage());
+        QVERIFY(loadNarrowFile(narrowFile(count, [](int i) { return u"/images/products/%1.png"_qs.arg(i); })));
+        m_page->resize(600, 700);
+        QScrollBar *page = m_page->scrollArea()->verticalScrollBar();
+        QTRY_VERIFY(page->maximum() > 0);
+        page->setValue(0);
+        QScrollBar *list = m_page->previewSection()->list()->verticalScrollBar();
+        if (listAtEnd)
+            list->setValue(list->maximum());
+        const int pageBefore = page->value();
+        const int listBefore = list->value();
+        QWidget *viewport = m_page->previewSection()->list()->viewport();
+        const QPointF at(viewport->width() / 2.0, viewport->height() / 2.0);
+        QWheelEvent turn(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                         Qt::NoScrollPhase, false);
+        QApplication::sendEvent(viewport, &turn);
+        QCOMPARE(list->value() > listBefore, listMoves);
+        QCOMPARE(page->value() > pageBefore, !listMoves);
     }
 
     void cancelledPickerKeepsTheFileName()

@@ -10,10 +10,14 @@
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
+#include <QAbstractScrollArea>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollBar>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 
 namespace porlu::features::product_import {
 
@@ -167,7 +171,29 @@ MobilePreviewSection::MobilePreviewSection(Actions actions, QWidget *parent)
         return new MobileProductItem(m_products->at(row), row, std::move(bound));
     });
     column->addWidget(m_list);
+    m_list->viewport()->installEventFilter(this);
     setChild(content);
+}
+
+bool MobilePreviewSection::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched != m_list->viewport() || event->type() != QEvent::Wheel)
+        return core::FrontstageCard::eventFilter(watched, event);
+    // A turn the list cannot follow (a short list, or one at its edge) scrolls the page around it instead, so
+    // the pointer resting on the list never stalls the page.
+    const auto *wheel = static_cast<QWheelEvent *>(event);
+    const int turn = wheel->angleDelta().y() != 0 ? wheel->angleDelta().y() : wheel->pixelDelta().y();
+    const QScrollBar *own = m_list->verticalScrollBar();
+    const bool listMoves = (turn > 0 && own->value() > own->minimum()) || (turn < 0 && own->value() < own->maximum());
+    if (turn == 0 || listMoves)
+        return false;
+    for (QWidget *up = parentWidget(); up; up = up->parentWidget()) {
+        if (auto *outer = qobject_cast<QAbstractScrollArea *>(up)) {
+            QCoreApplication::sendEvent(outer->verticalScrollBar(), event);
+            return true;
+        }
+    }
+    return false;
 }
 
 void MobilePreviewSection::setProducts(std::shared_ptr<const QList<api::ProductCreateParam>> products)

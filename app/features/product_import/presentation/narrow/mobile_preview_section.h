@@ -67,6 +67,9 @@ public:
     core::LazyListView *list() const { return m_list; }
     MobileProductItem *rowAt(int position) const;
 
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     Actions m_actions;
     std::shared_ptr<const QList<api::ProductCreateParam>> m_products;
