@@ -12,6 +12,8 @@
 #include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
 #include "features/auth/presentation/login_page.h"
+#include "features/help/presentation/chatgpt_mcp_guide_page.h"
+#include "features/help/presentation/mcp_tools_catalog_page.h"
 #include "features/product_import/presentation/ai_product_import_setup_page.h"
 #include "features/product_import/presentation/narrow/mobile_import_panels.h"
 #include "features/product_import/presentation/narrow/product_import_page.h"
@@ -22,8 +24,10 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -152,6 +156,24 @@ private Q_SLOTS:
         const QString connector = origin + u"/api/mcp/user/v2"_qs;
         QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->text().contains(connector), 10000);
         QCOMPARE(QGuiApplication::clipboard()->text().split(u'\n').value(1), connector);
+
+        // Every connector tool from the setup page: the catalogue copies them all and leads on to the guide.
+        QVERIFY(m_program.guardClock.letTheGuardRest());
+        click(setup->findChild<QPushButton *>(u"aiSetupAllToolsButton"_qs));
+        porlu::features::help::McpToolsCatalogPage *catalogue = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (catalogue = shown<porlu::features::help::McpToolsCatalogPage>()) && catalogue->isVisible(), 10000);
+        QCOMPARE(porlu::test::currentPath(), u"/help/mcp-tools"_qs);
+        const QList<QLabel *> tools = catalogue->findChildren<QLabel *>(QRegularExpression(u"^mcpToolName_"_qs));
+        QVERIFY(tools.size() > 10);
+        const QString firstTool = tools.first()->objectName().mid(int(qstrlen("mcpToolName_")));
+        QGuiApplication::clipboard()->clear();
+        click(catalogue->findChild<QPushButton *>(u"mcpToolsCopyAllButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(QGuiApplication::clipboard()->text().contains(firstTool), 10000);
+        QVERIFY(m_program.guardClock.letTheGuardRest());
+        click(catalogue->findChild<QPushButton *>(u"mcpToolsConnectorGuideButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(shown<porlu::features::help::ChatGptMcpGuidePage>(), 10000);
+        QCOMPARE(porlu::test::currentPath(), u"/help/chatgpt-mcp"_qs);
     }
 };
 
