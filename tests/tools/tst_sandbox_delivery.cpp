@@ -68,10 +68,7 @@ class SandboxDeliveryTest : public QObject
                               m_rider);
     }
 
-    bool logged(const QString &line)
-    {
-        return m_log.join(u'\n').contains(line);
-    }
+    bool logged(const QString &line) { return m_log.join(u'\n').contains(line); }
 
     std::optional<porlu::api::DeliveryerStatsDTO> stats()
     {
@@ -247,8 +244,8 @@ private Q_SLOTS:
     void theHistoryListsTheRidersDeliveriesNewestFirst()
     {
         QCOMPARE(m_session.call("POST", u"/api/delivery/accept"_qs, R"({"orderId":"SO20296"})", m_rider).status, 200);
-        const SandboxAnswer first = m_session.call("POST", u"/api/delivery/history"_qs, R"({"page":1,"size":20})",
-                                                   m_rider);
+        const SandboxAnswer first =
+            m_session.call("POST", u"/api/delivery/history"_qs, R"({"page":1,"size":20})", m_rider);
         QCOMPARE(first.status, 200);
         const auto page = porlu::api::PageDeliveryDetail::fromJson(first.json());
         QVERIFY(page);

@@ -347,13 +347,13 @@ HttpReply SandboxMarketplace::riderOrderDetail(const HttpRequest &request)
         next["code"] = pickup ? "PICK_UP_PARCEL" : "HAND_OVER_PARCEL";
         next["message"] = pickup ? "Collect the parcel at the store, then report it under way"
                                  : "Hand the parcel to the buyer and report it delivered with the buyer's code";
-        result["availableActions"].push_back(Json{
-            {"code", "UPDATE_DELIVERY_ORDER"},
-            {"label", "Update delivery"},
-            {"endpoint", "/api/delivery/update/order"},
-            {"method", "POST"},
-            {"requiredFields", Json::array({"orderId", "reportType", "verifyCode", "currentLocationLatitude",
-                                            "currentLocationLongitude"})}});
+        result["availableActions"].push_back(
+            Json{{"code", "UPDATE_DELIVERY_ORDER"},
+                 {"label", "Update delivery"},
+                 {"endpoint", "/api/delivery/update/order"},
+                 {"method", "POST"},
+                 {"requiredFields", Json::array({"orderId", "reportType", "verifyCode", "currentLocationLatitude",
+                                                 "currentLocationLongitude"})}});
     } else {
         next["code"] = "NONE";
         next["message"] = "Nothing is left to do for this delivery";

@@ -49,19 +49,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("action");
         QTest::addColumn<bool>("reports");
         QTest::addColumn<QString>("offered");
-        QTest::newRow("pending") << DeliveryStatus(Status::PENDING) << "Pending" << "Waiting for acceptance"
+        QTest::newRow("pending") << DeliveryStatus(Status::PENDING) << "Pending"
+                                 << "Waiting for acceptance"
                                  << "Waiting for task start" << false << "";
-        QTest::newRow("picking up") << DeliveryStatus(Status::PICKING_UP) << "Picking up" << "Go to pickup"
+        QTest::newRow("picking up") << DeliveryStatus(Status::PICKING_UP) << "Picking up"
+                                    << "Go to pickup"
                                     << "Report pickup completed" << true << "DELIVERING";
-        QTest::newRow("delivering") << DeliveryStatus(Status::DELIVERING) << "Delivering" << "Go to dropoff"
+        QTest::newRow("delivering") << DeliveryStatus(Status::DELIVERING) << "Delivering"
+                                    << "Go to dropoff"
                                     << "Report delivered" << true << "DELIVERED";
-        QTest::newRow("delivered") << DeliveryStatus(Status::DELIVERED) << "Completed" << "Delivery completed"
+        QTest::newRow("delivered") << DeliveryStatus(Status::DELIVERED) << "Completed"
+                                   << "Delivery completed"
                                    << "View next task" << false << "";
-        QTest::newRow("cancelled") << DeliveryStatus(Status::CANCELLED) << "Canceled" << "Delivery cancelled"
+        QTest::newRow("cancelled") << DeliveryStatus(Status::CANCELLED) << "Canceled"
+                                   << "Delivery cancelled"
                                    << "Back to list" << false << "";
         QTest::newRow("unknown") << DeliveryStatus(Status::unknown_default_open_api) << "Status pending confirmation"
-                                 << "Track delivery task" << "Refresh" << false << "";
-        QTest::newRow("none") << DeliveryStatus() << "Status pending confirmation" << "Track delivery task"
+                                 << "Track delivery task"
+                                 << "Refresh" << false << "";
+        QTest::newRow("none") << DeliveryStatus() << "Status pending confirmation"
+                              << "Track delivery task"
                               << "Refresh" << false << "";
     }
     void statusTable()
@@ -123,12 +130,10 @@ private Q_SLOTS:
         QTest::newRow("no result, picking up") << false << QList<int>() << DeliveryStatus(Status::PICKING_UP) << true;
         QTest::newRow("no result, delivered") << false << QList<int>() << DeliveryStatus(Status::DELIVERED) << false;
         QTest::newRow("no actions, delivering") << true << QList<int>() << DeliveryStatus(Status::DELIVERING) << true;
-        QTest::newRow("update listed, delivered")
-            << true << QList<int>{Code::CANCEL_ORDER, Code::UPDATE_DELIVERY_ORDER} << DeliveryStatus(Status::DELIVERED)
-            << true;
-        QTest::newRow("other actions, picking up")
-            << true << QList<int>{Code::CANCEL_ORDER, Code::CONFIRM_RECEIVED} << DeliveryStatus(Status::PICKING_UP)
-            << false;
+        QTest::newRow("update listed, delivered") << true << QList<int>{Code::CANCEL_ORDER, Code::UPDATE_DELIVERY_ORDER}
+                                                  << DeliveryStatus(Status::DELIVERED) << true;
+        QTest::newRow("other actions, picking up") << true << QList<int>{Code::CANCEL_ORDER, Code::CONFIRM_RECEIVED}
+                                                   << DeliveryStatus(Status::PICKING_UP) << false;
     }
     void theUpdateButton()
     {
@@ -170,8 +175,7 @@ private Q_SLOTS:
         std::optional<OrderQueryResult> result(std::in_place);
         QCOMPARE(blockedActionText(result), std::nullopt);
         result->blockedActions << actionState(Code::CANCEL_ORDER, u" Cancel "_qs, u" Rider on the way "_qs)
-                               << actionState(Code::OPEN_DISPUTE, u"  "_qs, u""_qs)
-                               << actionState(std::nullopt)
+                               << actionState(Code::OPEN_DISPUTE, u"  "_qs, u""_qs) << actionState(std::nullopt)
                                << actionState(Code::REQUEST_RETURN, u"Return"_qs)
                                << actionState(Code::SHIP_PLATFORM, u"Ship"_qs);
         QCOMPARE(blockedActionText(result),

@@ -67,7 +67,8 @@ QCoro::Task<LoadedDeliveryOrder> fetchDeliveryOrder(api::MemberOrdersApi &orders
     if (result && result->deliveryDetail) {
         log.info(u"Order detail loaded successfully through order metadata: orderId=%1, status=%2"_qs.arg(
             result->deliveryDetail->orderId, result->deliveryDetail->status.wireText()));
-        co_return LoadedDeliveryOrder{std::move(result), *result->deliveryDetail};
+        api::DeliveryDetail detail = *result->deliveryDetail; // before the result moves
+        co_return LoadedDeliveryOrder{std::move(result), std::move(detail)};
     }
     api::DeliveryHistoryParam param;
     param.page = 1;
@@ -85,7 +86,7 @@ QCoro::Task<LoadedDeliveryOrder> fetchDeliveryOrder(api::MemberOrdersApi &orders
     for (const api::DeliveryDetail &entry : page->content) {
         if (entry.orderId == orderId) {
             log.info(u"Order detail loaded successfully: orderId=%1, status=%2"_qs.arg(entry.orderId,
-                                                                                     entry.status.wireText()));
+                                                                                       entry.status.wireText()));
             co_return LoadedDeliveryOrder{std::nullopt, entry};
         }
     }
@@ -279,8 +280,8 @@ DeliveryInfoRow::DeliveryInfoRow(const QString &label, const QString &value, QWi
     auto *row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(8);
-    QLabel *caption = makePlainLabel(label + u":"_qs, themeTextStyle(parent, TextStyle::bodyMedium, 600,
-                                                                      kitScheme(parent).onSurfaceVariant));
+    QLabel *caption = makePlainLabel(
+        label + u":"_qs, themeTextStyle(parent, TextStyle::bodyMedium, 600, kitScheme(parent).onSurfaceVariant));
     caption->setFixedWidth(80);
     caption->setWordWrap(true);
     row->addWidget(caption, 0, Qt::AlignTop);
@@ -316,8 +317,8 @@ DeliveryAddressRow::DeliveryAddressRow(const QString &label, const QString &addr
     row->addWidget(new IconLabel(icon, 22, scheme.primary), 0, Qt::AlignTop);
     auto *texts = new QVBoxLayout;
     texts->setSpacing(2);
-    texts->addWidget(makePlainLabel(label + u":"_qs, themeTextStyle(parent, TextStyle::bodyMedium, 600,
-                                                                     scheme.onSurfaceVariant)));
+    texts->addWidget(
+        makePlainLabel(label + u":"_qs, themeTextStyle(parent, TextStyle::bodyMedium, 600, scheme.onSurfaceVariant)));
     QLabel *shown = makePlainLabel(address, UIText::bodyMedium(parent));
     shown->setObjectName(u"deliveryAddressRowValue"_qs);
     shown->setFont(riderMonospace(parent));
@@ -484,8 +485,8 @@ QCoro::Task<> DeliveryOrderDetailPage::loadOrderDetail()
     m_error.reset();
     render();
     m_log.info(u"Loading delivery order detail for order: "_qs + m_orderId);
-    auto loaded = co_await m_load.guard(
-        attempt(fetchDeliveryOrder(m_services.orders, m_services.delivery, m_log, m_orderId)));
+    auto loaded =
+        co_await m_load.guard(attempt(fetchDeliveryOrder(m_services.orders, m_services.delivery, m_log, m_orderId)));
     m_isLoading = false;
     if (!loaded) {
         m_log.severe(u"Error loading order detail: "_qs + loaded.describe());
@@ -650,9 +651,9 @@ QWidget *DeliveryOrderDetailPage::buildTaskCard()
     summaryRow->addWidget(next, 1);
     column->addWidget(summary);
 
-    column->addWidget(buildTaskInfoPanel(colour, u"verified"_qs,
-                                         proofRequirementText(l, copy.proofRequirement, deliveryUpdateAction(m_orderResult)),
-                                         l.deliveryProofRequirement(), u"deliveryOrderDetailProofPanel"_qs));
+    column->addWidget(buildTaskInfoPanel(
+        colour, u"verified"_qs, proofRequirementText(l, copy.proofRequirement, deliveryUpdateAction(m_orderResult)),
+        l.deliveryProofRequirement(), u"deliveryOrderDetailProofPanel"_qs));
     column->addWidget(buildTaskInfoPanel(scheme.error, u"report_problem"_qs, copy.exceptionRecovery,
                                          l.deliveryExceptionHandling(), u"deliveryOrderDetailExceptionPanel"_qs));
     if (const std::optional<QString> backend = backendNextStepMessage(m_orderResult))
@@ -686,7 +687,8 @@ QWidget *DeliveryOrderDetailPage::buildOrderInfoCard()
     auto *fee = new DeliveryInfoRow(l.deliveryFeeLabel(), u"0.00 USDT"_qs, this);
     fee->setObjectName(u"deliveryOrderFeeRow"_qs);
     column->addWidget(fee);
-    auto *created = new DeliveryInfoRow(l.depositCreateTime(), formatDeliveryDateTime(m_deliveryDetail->createdAt), this);
+    auto *created =
+        new DeliveryInfoRow(l.depositCreateTime(), formatDeliveryDateTime(m_deliveryDetail->createdAt), this);
     created->setObjectName(u"deliveryOrderCreatedRow"_qs);
     column->addWidget(created);
     return riderDetailCard(inner, u"deliveryOrderInfoCard"_qs, this);
@@ -870,15 +872,15 @@ void DeliveryOrderDetailPage::showStatusUpdateDialog()
 
 QCoro::Task<> DeliveryOrderDetailPage::runStatusReport()
 {
-    const std::optional<DeliveryStatusReport> report =
-        co_await m_actions.guard(showDeliveryStatusUpdateDialog(this, DeliveryStatusUpdateDialog::Options{
-                                                                          .status = m_deliveryDetail->status,
-                                                                          .start = m_currentLocation.value_or(
-                                                                              kDefaultDeliveryPosition),
-                                                                          .tileUrlTemplate = m_services.tileUrlTemplate,
-                                                                          .tileCacheDirectory =
-                                                                              m_services.tileCacheDirectory,
-                                                                      }));
+    // Built before the await: a temporary inside a co_await expression is not safe with our compiler.
+    DeliveryStatusUpdateDialog::Options options;
+    options.status = m_deliveryDetail->status;
+    // The position the page found (itself the default when none was): never a made-up one over a real one.
+    options.start = m_currentLocation.value_or(kDefaultDeliveryPosition);
+    options.tileUrlTemplate = m_services.tileUrlTemplate;
+    options.tileCacheDirectory = m_services.tileCacheDirectory;
+    QCoro::Task<std::optional<DeliveryStatusReport>> dialog = showDeliveryStatusUpdateDialog(this, std::move(options));
+    const std::optional<DeliveryStatusReport> report = co_await m_actions.guard(std::move(dialog));
     if (!report)
         co_return;
     co_await updateOrderStatus(*report);

@@ -158,8 +158,8 @@ private:
     QWidget *buildMapCard();
     QWidget *buildCustomerCard();
     QWidget *buildNavigationCard();
-    QWidget *buildTaskInfoPanel(const QColor &colour, const QString &icon, const QString &body,
-                                const QString &heading, const QString &objectName);
+    QWidget *buildTaskInfoPanel(const QColor &colour, const QString &icon, const QString &body, const QString &heading,
+                                const QString &objectName);
 
     core::AppRouter &m_router;
     DeliveryOrderDetailPageServices m_services;

@@ -176,10 +176,8 @@ void DeliveryStatusUpdateDialog::selectPosition(const GeoPosition &position)
 void DeliveryStatusUpdateDialog::placeMarker()
 {
     const qreal ratio = devicePixelRatioF();
-    m_map->setMarkers({MapMarker{m_selected,
-                                 kitIconPixmap(u"location_on"_qs, QColor(Qt::red), kReportMarkerIcon, ratio),
-                                 {0.5, 1.0},
-                                 {}}});
+    m_map->setMarkers({MapMarker{
+        m_selected, kitIconPixmap(u"location_on"_qs, QColor(Qt::red), kReportMarkerIcon, ratio), {0.5, 1.0}, {}}});
 }
 
 std::optional<double> DeliveryStatusUpdateDialog::parseCoordinate(const QString &text, double bound)
@@ -221,12 +219,13 @@ void DeliveryStatusUpdateDialog::submit()
     accept();
 }
 
-QCoro::Task<std::optional<DeliveryStatusReport>> showDeliveryStatusUpdateDialog(QWidget *context,
-                                                                                DeliveryStatusUpdateDialog::Options options)
+QCoro::Task<std::optional<DeliveryStatusReport>> showDeliveryStatusUpdateDialog(
+    QWidget *context, DeliveryStatusUpdateDialog::Options options)
 {
     auto *dialog = new DeliveryStatusUpdateDialog(context, std::move(options));
     Completer<std::optional<DeliveryStatusReport>> closed;
-    QObject::connect(dialog, &QDialog::finished, dialog, [closed, dialog]() mutable { closed.complete(dialog->report()); });
+    QObject::connect(dialog, &QDialog::finished, dialog,
+                     [closed, dialog]() mutable { closed.complete(dialog->report()); });
     QObject::connect(dialog, &QObject::destroyed,
                      [closed]() mutable { closed.complete(std::optional<DeliveryStatusReport>()); });
     dialog->open();

@@ -91,7 +91,7 @@ private:
 
 // Opens the dialog, modal to the context's window, and completes with the confirmed report, or none when it
 // was cancelled or went down with its context.
-QCoro::Task<std::optional<DeliveryStatusReport>> showDeliveryStatusUpdateDialog(QWidget *context,
-                                                                                DeliveryStatusUpdateDialog::Options options);
+QCoro::Task<std::optional<DeliveryStatusReport>> showDeliveryStatusUpdateDialog(
+    QWidget *context, DeliveryStatusUpdateDialog::Options options);
 
 } // namespace porlu::features::rider

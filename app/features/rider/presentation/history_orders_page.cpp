@@ -165,9 +165,9 @@ void HistoryOrdersPage::render()
         QPushButton *retry = makeFilledButton(l.walletRetry(), this, u"refresh"_qs);
         retry->setObjectName(u"historyOrdersRetryButton"_qs);
         connect(retry, &QPushButton::clicked, this, &HistoryOrdersPage::reload);
-        auto *panel = new FrontstageStatePanel(u"error_outline"_qs, l.deliveryHistoryLoadFailed(),
-                                               l.deliveryHistoryLoadFailedDescription(), kitScheme(this).error,
-                                               nullptr, {retry});
+        auto *panel =
+            new FrontstageStatePanel(u"error_outline"_qs, l.deliveryHistoryLoadFailed(),
+                                     l.deliveryHistoryLoadFailedDescription(), kitScheme(this).error, nullptr, {retry});
         panel->setObjectName(u"historyOrdersErrorPanel"_qs);
         body = centredHistoryPanel(panel, kMaxContentWidth);
     } else if (m_orders.isEmpty()) {
@@ -216,16 +216,16 @@ QWidget *HistoryOrdersPage::buildCard(const api::DeliveryDetail &order)
         label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         return label;
     };
-    QLabel *number =
-        oneLine(makePlainLabel(l.orderNumberWithValue(order.orderId), themeTextStyle(this, TextStyle::titleSmall, 700)));
+    QLabel *number = oneLine(
+        makePlainLabel(l.orderNumberWithValue(order.orderId), themeTextStyle(this, TextStyle::titleSmall, 700)));
     number->setObjectName(u"historyOrderNumber"_qs);
     texts->addWidget(number);
-    QLabel *status = makePlainLabel(l.deliveryHistoryOrderStatus(getDeliveryStatusText(l, order.status)),
-                                    UIText::bodyMedium(this));
+    QLabel *status =
+        makePlainLabel(l.deliveryHistoryOrderStatus(getDeliveryStatusText(l, order.status)), UIText::bodyMedium(this));
     status->setObjectName(u"historyOrderStatus"_qs);
     texts->addWidget(status);
-    QLabel *pickup = oneLine(makePlainLabel(l.deliveryHistoryPickupAddress(displayHistoryAddress(l, order.pickupAddress)),
-                                            UIText::bodySmall(this)));
+    QLabel *pickup = oneLine(makePlainLabel(
+        l.deliveryHistoryPickupAddress(displayHistoryAddress(l, order.pickupAddress)), UIText::bodySmall(this)));
     pickup->setObjectName(u"historyOrderPickup"_qs);
     texts->addWidget(pickup);
     row->addLayout(texts, 1);

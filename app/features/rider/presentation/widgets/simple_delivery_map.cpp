@@ -31,8 +31,8 @@ constexpr int kDeliveryMapButtonInset = 12;
 constexpr int kDeliveryMapButtonGap = 8;
 constexpr int kDeliveryMapButtonSize = 40;
 
-QToolButton *deliveryMapButton(const QString &icon, const QColor &colour, const QString &objectName,
-                               const QString &tip, QWidget *parent)
+QToolButton *deliveryMapButton(const QString &icon, const QColor &colour, const QString &objectName, const QString &tip,
+                               QWidget *parent)
 {
     auto *button = new QToolButton(parent);
     button->setObjectName(objectName);
@@ -71,8 +71,7 @@ SimpleDeliveryMap::SimpleDeliveryMap(SimpleDeliveryMapParams params, QString til
 void SimpleDeliveryMap::setCurrentLocation(std::optional<GeoPosition> position)
 {
     const auto same = [](const std::optional<GeoPosition> &a, const std::optional<GeoPosition> &b) {
-        return a.has_value() == b.has_value()
-               && (!a || (a->latitude == b->latitude && a->longitude == b->longitude));
+        return a.has_value() == b.has_value() && (!a || (a->latitude == b->latitude && a->longitude == b->longitude));
     };
     if (same(position, m_params.currentLocation))
         return;
@@ -137,8 +136,9 @@ double SimpleDeliveryMap::vincentyDistanceKm(const GeoPosition &from, const GeoP
         cos2SigmaM = cosSqAlpha != 0 ? cosSigma - 2 * sinU1 * sinU2 / cosSqAlpha : 0; // on the equator
         const double C = f / 16 * cosSqAlpha * (4 + f * (4 - 3 * cosSqAlpha));
         const double previous = lambda;
-        lambda = L + (1 - C) * f * sinAlpha
-                         * (sigma + C * sinSigma * (cos2SigmaM + C * cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM)));
+        lambda = L
+                 + (1 - C) * f * sinAlpha
+                       * (sigma + C * sinSigma * (cos2SigmaM + C * cosSigma * (-1 + 2 * cos2SigmaM * cos2SigmaM)));
         if (std::abs(lambda - previous) < 1e-12)
             break;
     }
@@ -215,8 +215,8 @@ SimpleDeliveryMap::Missing SimpleDeliveryMap::missingOf(const std::optional<GeoP
 
 void SimpleDeliveryMap::parseTargetLocation()
 {
-    m_target = parseLatLng(getTargetAddress(m_params.pickupLocation, m_params.deliveryLocation,
-                                            m_params.deliveryStatus));
+    m_target =
+        parseLatLng(getTargetAddress(m_params.pickupLocation, m_params.deliveryLocation, m_params.deliveryStatus));
 }
 
 void SimpleDeliveryMap::rebuild()
@@ -275,7 +275,9 @@ QWidget *SimpleDeliveryMap::buildMapView()
     const QColor targetColour = getTargetColor(scheme, m_params.deliveryStatus);
     QList<MapMarker> markers;
     markers << MapMarker{current, buildMarker(scheme.primary, u"my_location"_qs), {0.5, 0.5}, l.currentLocation()};
-    markers << MapMarker{target, buildMarker(targetColour, getTargetIcon(m_params.deliveryStatus)), {0.5, 0.5},
+    markers << MapMarker{target,
+                         buildMarker(targetColour, getTargetIcon(m_params.deliveryStatus)),
+                         {0.5, 0.5},
                          l.deliveryTargetLocation()};
     m_map->setMarkers(markers);
     QPen route(withOpacity(targetColour, 0.8), 4);
