@@ -130,7 +130,12 @@ QCoro::Task<> leaveDeliveryOrderDetail(QPointer<AppRouter> router)
 QFont riderMonospace(const QWidget *context)
 {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(UIText::bodyMedium(context).font().pointSizeF());
+    const QFont body = UIText::bodyMedium(context).font();
+    // The kit's styles are sized in pixels; a point size is only there when the style has none.
+    if (body.pixelSize() > 0)
+        font.setPixelSize(body.pixelSize());
+    else if (body.pointSizeF() > 0)
+        font.setPointSizeF(body.pointSizeF());
     return font;
 }
 
@@ -250,7 +255,10 @@ QScrollArea *deliveryDetailScroll(QWidget *content, const QWidget *context, cons
     auto *row = new QHBoxLayout(viewport);
     row->setContentsMargins(frontstageListPadding(context, 16, 16, 16));
     content->setMaximumWidth(DeliveryOrderDetailPage::kMaxContentWidth);
-    row->addWidget(content, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // Equal stretches either side centre it once it reaches its maximum width.
+    row->addStretch(0);
+    row->addWidget(content, 1, Qt::AlignTop);
+    row->addStretch(0);
     scroll->setWidget(viewport);
     return scroll;
 }

@@ -49,7 +49,10 @@ QScrollArea *historyScroll(const QList<QWidget *> &items, const QWidget *context
     auto *viewport = new QWidget;
     auto *row = new QHBoxLayout(viewport);
     row->setContentsMargins(frontstageListPadding(context, 16, 16, 16));
-    row->addWidget(list, 1, Qt::AlignTop | Qt::AlignHCenter);
+    // Equal stretches either side centre it once it reaches its maximum width.
+    row->addStretch(0);
+    row->addWidget(list, 1, Qt::AlignTop);
+    row->addStretch(0);
     auto *scroll = new QScrollArea;
     scroll->setObjectName(objectName);
     scroll->setWidgetResizable(true);
