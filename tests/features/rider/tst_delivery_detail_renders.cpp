@@ -121,8 +121,8 @@ private Q_SLOTS:
                 QTRY_VERIFY_WITH_TIMEOUT(dialog->map()->hasTile(dialog->map()->visibleTiles().first()), 15000);
                 QCoreApplication::processEvents();
                 const QImage image = dialog->grab().toImage();
-                QVERIFY(image.save(QDir(m_out).filePath(dark ? u"status_dialog_dark.png"_qs
-                                                              : u"status_dialog_light.png"_qs)));
+                QVERIFY(image.save(
+                    QDir(m_out).filePath(dark ? u"status_dialog_dark.png"_qs : u"status_dialog_light.png"_qs)));
                 dialog->reject();
             }
         }

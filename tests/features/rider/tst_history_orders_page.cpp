@@ -141,8 +141,7 @@ private Q_SLOTS:
         for (const QLabel *label : m_page->content()->findChildren<QLabel *>())
             QVERIFY(!label->text().contains(u"down"_qs) && !label->text().contains(u"expired"_qs));
         m_h.server.on("POST", kHistory, riderReply(historyOf({offerJson("SO9", "DELIVERED")}), 200, true));
-        QTest::mouseClick(m_page->content()->findChild<QPushButton *>(u"historyOrdersRetryButton"_qs),
-                          Qt::LeftButton);
+        QTest::mouseClick(m_page->content()->findChild<QPushButton *>(u"historyOrdersRetryButton"_qs), Qt::LeftButton);
         QVERIFY(m_h.server.waitForHeldReplies(1));
         QCOMPARE(m_page->pageLoad().state(), LoadState::loading);
         QVERIFY(m_page->content()->objectName() == u"historyOrdersSkeleton"_qs);
