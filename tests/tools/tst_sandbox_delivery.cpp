@@ -122,6 +122,8 @@ private Q_SLOTS:
             QVERIFY(offer.pickupAddress && offer.pickupLatitude && offer.shippingLongitude);
             QVERIFY(!offer.shippingAddress.isEmpty());
             QVERIFY(offer.receiverName);
+            // The hand-over code stays with the buyer.
+            QVERIFY(!offer.verifyCode);
         }
         const auto figures = stats();
         QVERIFY(figures);

@@ -225,7 +225,7 @@ HttpReply SandboxMarketplace::availableDeliveryOrders(const HttpRequest &request
     for (const QString &orderId : m_deliveryOffers) {
         const auto delivery = m_deliveryDetails.find(orderId);
         if (delivery != m_deliveryDetails.end() && textOf(delivery->second, "status") == u"PENDING")
-            offers.push_back(delivery->second);
+            offers.push_back(riderView(delivery->second));
     }
     return jsonReply(offers);
 }
