@@ -6,26 +6,37 @@
 #include "sandbox_process.h"
 
 #include "core/router/app_router.h"
+#include "core/router/routes.h"
 #include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
+#include "core/ui_kit/app_text_field.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/base_scaffold.h"
 #include "core/ui_kit/refresh_indicator.h"
+#include "core/widgets/tile_map_widget.h"
 #include "features/auth/presentation/login_page.h"
+#include "features/rider/presentation/delivery_order_detail_page.h"
 #include "features/rider/presentation/delivery_page.h"
 #include "features/rider/presentation/delivery_page_home_tab.h"
 #include "features/rider/presentation/delivery_page_orders_tab.h"
+#include "features/rider/presentation/delivery_status_update_dialog.h"
+#include "features/rider/presentation/history_orders_page.h"
 #include "features/rider/presentation/widgets/delivery_order_card.h"
 #include "features/rider/presentation/widgets/delivery_widgets.h"
+#include "features/rider/presentation/widgets/simple_delivery_map.h"
+#include "porlu/config/service_settings.h"
 
 #include "localizations_scope.h"
 #include "porlu/config/app_settings.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
 using namespace porlu::core;
 using namespace porlu::features::rider;
@@ -37,6 +48,7 @@ class EndToEndRiderJourneyTest : public QObject
 
     SandboxProcess m_sandbox;
     QString m_password;
+    QString m_taken; // the order the rider accepted
     porlu::test::RunningProgram m_program;
 
     QWidget *page() const { return m_program.currentPage(); }
@@ -136,6 +148,7 @@ private Q_SLOTS:
         QCOMPARE(orders->listState().orders().size(), qsizetype(2));
         QCOMPARE(orders->pendingCount(), 2);
         const QString taken = orders->listState().orders().first().orderId;
+        m_taken = taken;
         const QString left = orders->listState().orders().last().orderId;
 
         // Order-taking switched off on the home tab: the orders tab's refresh is refused with its panel.
@@ -183,6 +196,123 @@ private Q_SLOTS:
             contentOf(home, u"deliveryHomeScroll"_qs)->findChild<QLabel *>(u"deliveryCurrentTaskRowText"_qs)->text(),
             l.currentOrder(taken), 10000);
         QCOMPARE(router.stack().size(), 1);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // ---- the accepted order reported under way and delivered, then found in the history ----
+
+    // The code the sandbox printed for the order when it was accepted.
+    QString verificationCodeOf(const QString &orderId) const
+    {
+        const QRegularExpression line(u"verification code of order "_qs + QRegularExpression::escape(orderId)
+                                      + u": (\\d+)"_qs);
+        const QRegularExpressionMatch match = line.match(m_sandbox.output());
+        return match.hasMatch() ? match.captured(1) : QString();
+    }
+
+    // Reports the order's next step through the dialog and waits for the reload with the new status.
+    bool reportWithCode(DeliveryOrderDetailPage *detail, const QString &code)
+    {
+        auto *report = detail->content()->findChild<QPushButton *>(u"deliveryOrderDetailReportButton"_qs);
+        if (!report)
+            return false;
+        click(report);
+        DeliveryStatusUpdateDialog *dialog = nullptr;
+        if (!QTest::qWaitFor([&] { return (dialog = detail->findChild<DeliveryStatusUpdateDialog *>()) != nullptr; }))
+            return false;
+        QTest::keyClicks(dialog->verifyCodeField()->lineEdit(), code);
+        click(dialog->confirmButton());
+        return QTest::qWaitFor(
+            [&] { return toastText(detail) == porlu::l10n::catalogue().deliveryOrderStatusUpdated(); }, 10000);
+    }
+
+    void riderReportsADeliveryAndFindsItInTheHistory()
+    {
+        const auto &l = porlu::l10n::catalogue();
+        QVERIFY2(!m_taken.isEmpty(), "the rider accepted an order in the step before");
+        porlu::config::ServiceSettings::setMapTileUrl(
+            QStringLiteral("http://127.0.0.1:%1/tiles/{z}/{x}/{y}.png").arg(m_sandbox.port()));
+        const QString code = verificationCodeOf(m_taken);
+        QVERIFY2(!code.isEmpty(), qPrintable(m_sandbox.tail()));
+
+        // The current task's button on the home tab opens the order's detail.
+        DeliveryPage *shell = shown<DeliveryPage>();
+        QVERIFY(shell);
+        shell->scaffold()->selectDestination(0);
+        auto *home = shell->findChild<DeliveryPageHomeTab *>();
+        QTRY_VERIFY(home && home->isVisible() && !home->isLoading());
+        QWidget *task = contentOf(home, u"deliveryHomeScroll"_qs)->findChild<QWidget *>(u"deliveryCurrentTaskRow"_qs);
+        QVERIFY(task);
+        QPushButton *view = buttonNamed(task, l.view());
+        QVERIFY(view);
+        QVERIFY(m_program.guardClock.letTheGuardRest());
+        click(view);
+        DeliveryOrderDetailPage *detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (detail = shown<DeliveryOrderDetailPage>()) && !detail->isLoading() && detail->deliveryDetail(), 10000);
+        QCOMPARE(porlu::test::currentPath(), u"/delivery/orders/"_qs + m_taken);
+        QCOMPARE(detail->deliveryDetail()->status.value(), porlu::api::DeliveryDetailStatusEnum::PICKING_UP);
+        QVERIFY2(m_sandbox.printed(u"POST /api/orders/deliveryer/"_qs + m_taken + u" -> 200"_qs),
+                 qPrintable(m_sandbox.tail()));
+
+        // No position source here: the default position, said to be the default, and the map on the sandbox's
+        // tiles from it to the pickup.
+        QTRY_VERIFY_WITH_TIMEOUT(detail->currentLocation(), 20000);
+        QVERIFY(isDefaultDeliveryPosition(*detail->currentLocation()));
+        SimpleDeliveryMap *map = detail->deliveryMap();
+        QVERIFY(map && map->canDrawMap());
+        TileMapWidget *tiles = map->map();
+        QTRY_VERIFY_WITH_TIMEOUT(!tiles->visibleTiles().isEmpty() && tiles->hasTile(tiles->visibleTiles().first()),
+                                 15000);
+        QVERIFY2(m_sandbox.printed(u"GET /tiles/"_qs), qPrintable(m_sandbox.tail()));
+        click(map->infoButton());
+        QTRY_VERIFY(detail->locationDialog());
+        QCOMPARE(detail->locationDialog()->findChild<QLabel *>(u"deliveryLocationInfoSource"_qs)->text(),
+                 l.deliveryDefaultLocationHongKongCentral());
+        click(detail->locationDialog()->findChild<QPushButton *>(u"deliveryLocationInfoClose"_qs));
+        QTRY_VERIFY(!detail->locationDialog());
+
+        // Under way after pickup, then delivered at the door, each with the code; each reload shows the status.
+        QVERIFY(reportWithCode(detail, code));
+        QVERIFY2(m_sandbox.printed(u"order "_qs + m_taken + u" reported DELIVERING"_qs), qPrintable(m_sandbox.tail()));
+        QTRY_VERIFY(!detail->isLoading() && detail->deliveryDetail()
+                    && detail->deliveryDetail()->status.value() == porlu::api::DeliveryDetailStatusEnum::DELIVERING);
+        QCOMPARE(detail->content()->findChild<QLabel *>(u"deliveryOrderDetailStatusChip"_qs)->text(),
+                 l.deliveringStatus());
+        QVERIFY(reportWithCode(detail, code));
+        QVERIFY2(m_sandbox.printed(u"order "_qs + m_taken + u" reported DELIVERED"_qs), qPrintable(m_sandbox.tail()));
+        QTRY_VERIFY(!detail->isLoading() && detail->deliveryDetail()
+                    && detail->deliveryDetail()->status.value() == porlu::api::DeliveryDetailStatusEnum::DELIVERED);
+        QCOMPARE(detail->content()->findChild<QLabel *>(u"deliveryOrderDetailStatusChip"_qs)->text(),
+                 l.completedOrdersCount());
+        QVERIFY(!detail->content()->findChild<QPushButton *>(u"deliveryOrderDetailReportButton"_qs));
+        // The verification code never reaches the program's log.
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"verifyCode\":\""_qs + code), qPrintable(message));
+
+        // Back to the orders tab, then the history lists the delivered order first.
+        QVERIFY(m_program.guardClock.letTheGuardRest());
+        click(detail->findChild<QToolButton *>(u"deliveryOrderDetailBackToOrdersButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(porlu::test::currentPath().startsWith(u"/delivery"_qs) && shown<DeliveryPage>()
+                                     && shown<DeliveryPage>()->selectedIndex() == 1,
+                                 10000);
+        QTRY_VERIFY(shown<DeliveryPage>() && shown<DeliveryPage>()->isVisible());
+        // The workspace's own history action in its sidebar.
+        DeliveryPage *workspace = shown<DeliveryPage>();
+        auto *historyAction =
+            workspace->scaffold()->findChild<QToolButton *>(u"secondaryAction_"_qs + l.orderHistory());
+        QVERIFY(historyAction && historyAction->isVisible());
+        QVERIFY(m_program.guardClock.letTheGuardRest());
+        click(historyAction);
+        QTRY_COMPARE_WITH_TIMEOUT(porlu::test::currentPath(), HistoryOrdersRoute::path.toString(), 10000);
+        HistoryOrdersPage *history = nullptr;
+        QTRY_VERIFY2_WITH_TIMEOUT((history = shown<HistoryOrdersPage>()) && !history->isLoading(),
+                                  qPrintable(porlu::test::currentPath() + u' ' + m_sandbox.tail()), 10000);
+        QVERIFY(!history->orders().isEmpty());
+        QCOMPARE(history->orders().first().orderId, m_taken);
+        QCOMPARE(history->orders().first().status.value(), porlu::api::DeliveryDetailStatusEnum::DELIVERED);
+        QVERIFY(history->content()->findChild<QWidget *>(u"historyOrderCard_"_qs + m_taken));
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }

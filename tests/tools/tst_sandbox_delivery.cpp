@@ -6,6 +6,8 @@
 #include "porlu/api/model/delivery_detail.h"
 #include "porlu/api/model/deliveryer.h"
 #include "porlu/api/model/deliveryer_stats_dto.h"
+#include "porlu/api/model/order_query_result.h"
+#include "porlu/api/model/page_delivery_detail.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -19,6 +21,8 @@ using porlu::test::SandboxSession;
 namespace {
 
 constexpr qint64 kSandboxRiderId = 1003;
+using Status = porlu::api::DeliveryDetailStatusEnum;
+using Code = porlu::api::OrderActionStateCodeEnum;
 
 } // namespace
 
@@ -31,6 +35,7 @@ class SandboxDeliveryTest : public QObject
     QString m_rider;
     QPointer<QNetworkReply> m_stream;
     QByteArray m_received;
+    QStringList m_log;
 
     std::optional<porlu::api::Deliveryer> status()
     {
@@ -46,6 +51,24 @@ class SandboxDeliveryTest : public QObject
         return answer.status == 200 ? porlu::api::DeliveryDetail::listFromJson(answer.json())
                                     : QList<porlu::api::DeliveryDetail>();
     }
+
+    std::optional<porlu::api::OrderQueryResult> riderOrder(const QString &orderId)
+    {
+        const SandboxAnswer answer = m_session.call("POST", u"/api/orders/deliveryer/"_qs + orderId, {}, m_rider);
+        return answer.status == 200 ? porlu::api::OrderQueryResult::fromJson(answer.json()) : std::nullopt;
+    }
+
+    SandboxAnswer report(const QByteArray &orderId, const QByteArray &type, const QByteArray &code,
+                         const QByteArray &latitude = "25.0375")
+    {
+        return m_session.call("POST", u"/api/delivery/update/order"_qs,
+                              R"({"orderId":")" + orderId + R"(","reportType":")" + type
+                                  + R"(","remark":null,"currentLocationLatitude":)" + latitude
+                                  + R"(,"currentLocationLongitude":121.568,"verifyCode":")" + code + R"("})",
+                              m_rider);
+    }
+
+    bool logged(const QString &line) { return m_log.join(u'\n').contains(line); }
 
     std::optional<porlu::api::DeliveryerStatsDTO> stats()
     {
@@ -71,6 +94,9 @@ private Q_SLOTS:
         m_rider = m_session.signIn("rider");
         QVERIFY(!m_rider.isEmpty());
         m_received.clear();
+        m_log.clear();
+        connect(&m_session.marketplace(), &porlu::sandbox::SandboxMarketplace::logLine, this,
+                [this](const QString &line) { m_log << line; });
     }
 
     void cleanup()
@@ -96,6 +122,8 @@ private Q_SLOTS:
             QVERIFY(offer.pickupAddress && offer.pickupLatitude && offer.shippingLongitude);
             QVERIFY(!offer.shippingAddress.isEmpty());
             QVERIFY(offer.receiverName);
+            // The hand-over code stays with the buyer.
+            QVERIFY(!offer.verifyCode);
         }
         const auto figures = stats();
         QVERIFY(figures);
@@ -163,6 +191,79 @@ private Q_SLOTS:
         QFETCH(int, status);
         QCOMPARE(m_session.call("POST", u"/api/delivery/accept"_qs, body, m_rider).status, status);
         QCOMPARE(offers().size(), 2);
+    }
+
+    // ---- the rider's delivery: its order query, the progress reports and the history ----
+
+    void aTakenOrderReadsAsTheRidersDeliveryAndIsReportedToTheDoor()
+    {
+        QVERIFY(openRiderStream());
+        const QString orderId = u"SO20292"_qs;
+        const QByteArray id = orderId.toUtf8();
+        QCOMPARE(m_session.call("POST", u"/api/orders/deliveryer/SO20292"_qs, {}, m_rider).status, 403);
+        QCOMPARE(m_session.call("POST", u"/api/delivery/accept"_qs, R"({"orderId":")" + id + R"("})", m_rider).status,
+                 200);
+        QVERIFY(logged(u"verification code of order SO20292: 2468"_qs));
+
+        auto detail = riderOrder(orderId);
+        QVERIFY(detail && detail->deliveryDetail);
+        QCOMPARE(detail->deliveryDetail->status, Status(Status::PICKING_UP));
+        QVERIFY(!detail->deliveryDetail->verifyCode);
+        QVERIFY(detail->order && detail->nextStep && detail->nextStep->message);
+        QCOMPARE(detail->availableActions.size(), qsizetype(1));
+        QCOMPARE(detail->availableActions.first().code, std::optional(Code(Code::UPDATE_DELIVERY_ORDER)));
+        QVERIFY(detail->availableActions.first().requiredFields.contains(u"verifyCode"_qs));
+
+        // Out of order, a wrong code or no position: refused with details, nothing moves.
+        QCOMPARE(report(id, "DELIVERED", "2468").status, 400);
+        const SandboxAnswer wrong = report(id, "DELIVERING", "0000");
+        QCOMPARE(wrong.status, 400);
+        QVERIFY(wrong.json().contains("details"));
+        QCOMPARE(report(id, "DELIVERING", "2468", "null").status, 400);
+        QCOMPARE(report(id, "DELIVERING", "2468", "91.0").status, 400);
+        QCOMPARE(riderOrder(orderId)->deliveryDetail->status, Status(Status::PICKING_UP));
+
+        const SandboxAnswer underWay = report(id, "DELIVERING", "2468");
+        QCOMPARE(underWay.status, 200);
+        QVERIFY(porlu::api::Deliveryer::fromJson(underWay.json()));
+        QCOMPARE(riderOrder(orderId)->deliveryDetail->status, Status(Status::DELIVERING));
+        QTRY_VERIFY(m_received.contains("event: DELIVERY_STATUS_CHANGED\n"));
+
+        const SandboxAnswer done = report(id, "DELIVERED", "2468");
+        QCOMPARE(done.status, 200);
+        QVERIFY(!porlu::api::Deliveryer::fromJson(done.json())->deliveringOrderId);
+        detail = riderOrder(orderId);
+        QCOMPARE(detail->deliveryDetail->status, Status(Status::DELIVERED));
+        QVERIFY(detail->availableActions.isEmpty());
+        QCOMPARE(detail->blockedActions.size(), qsizetype(1));
+        QCOMPARE(detail->order->status.value(), porlu::api::OrderStatusEnum::DELIVERY_COMPLETED);
+        QCOMPARE(stats()->completedOrders, std::optional<qint64>(2));
+        QVERIFY(logged(u"order SO20292 reported DELIVERED by rider 1003"_qs));
+        // The buyer hears of it.
+        QVERIFY(logged(u"event ORDER_STATUS_CHANGED for user 1001"_qs));
+    }
+
+    void theHistoryListsTheRidersDeliveriesNewestFirst()
+    {
+        QCOMPARE(m_session.call("POST", u"/api/delivery/accept"_qs, R"({"orderId":"SO20296"})", m_rider).status, 200);
+        const SandboxAnswer first =
+            m_session.call("POST", u"/api/delivery/history"_qs, R"({"page":1,"size":20})", m_rider);
+        QCOMPARE(first.status, 200);
+        const auto page = porlu::api::PageDeliveryDetail::fromJson(first.json());
+        QVERIFY(page);
+        QCOMPARE(page->totalElements, std::optional<qint64>(2));
+        QCOMPARE(page->content.size(), qsizetype(2));
+        QCOMPARE(page->content.first().orderId, u"SO20296"_qs);
+        QCOMPARE(page->content.last().orderId, u"SO20301"_qs);
+        QVERIFY(!page->content.first().verifyCode);
+        const auto second = porlu::api::PageDeliveryDetail::fromJson(
+            m_session.call("POST", u"/api/delivery/history"_qs, R"({"page":2,"size":1})", m_rider).json());
+        QCOMPARE(second->content.size(), qsizetype(1));
+        QCOMPARE(second->content.first().orderId, u"SO20301"_qs);
+        QCOMPARE(m_session.call("POST", u"/api/delivery/history"_qs, "nope", m_rider).status, 400);
+        const QString buyer = m_session.signIn("buyer");
+        QCOMPARE(m_session.call("POST", u"/api/delivery/history"_qs, R"({"page":1,"size":20})", buyer).status, 404);
+        QCOMPARE(m_session.call("POST", u"/api/orders/deliveryer/SO20301"_qs, {}, buyer).status, 404);
     }
 
     void otherAccountsAreNoRiders()

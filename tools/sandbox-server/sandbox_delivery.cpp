@@ -5,6 +5,7 @@
 #include "sandbox_support.h"
 
 #include <QDateTime>
+#include <QUrl>
 
 #include <algorithm>
 #include <cmath>
@@ -60,6 +61,31 @@ void copyRiderKeys(const Json &from, Json &into, std::initializer_list<const cha
         if (from.contains(key))
             into[key] = from[key];
     }
+}
+
+// The delivery as the rider sees it: the code stays with the buyer.
+Json riderView(const Json &delivery)
+{
+    Json view = delivery;
+    view.erase("verifyCode");
+    return view;
+}
+
+// The order id segment after "/orders/deliveryer/", decoded.
+QString riderOrderSegment(const HttpRequest &request)
+{
+    const QList<QByteArray> segments = segmentsOf(request.path.mid(kApiPrefix.size()));
+    return segments.size() > 2 ? QUrl::fromPercentEncoding(segments[2]) : QString();
+}
+
+// A coordinate of a report: a number within the bound; none otherwise.
+std::optional<double> reportedCoordinate(const Json &body, const char *key, double bound)
+{
+    const auto found = body.find(key);
+    if (found == body.end() || !found->is_number())
+        return std::nullopt;
+    const double value = found->get<double>();
+    return std::abs(value) <= bound ? std::optional(value) : std::nullopt;
 }
 
 } // namespace
@@ -199,7 +225,7 @@ HttpReply SandboxMarketplace::availableDeliveryOrders(const HttpRequest &request
     for (const QString &orderId : m_deliveryOffers) {
         const auto delivery = m_deliveryDetails.find(orderId);
         if (delivery != m_deliveryDetails.end() && textOf(delivery->second, "status") == u"PENDING")
-            offers.push_back(delivery->second);
+            offers.push_back(riderView(delivery->second));
     }
     return jsonReply(offers);
 }
@@ -232,9 +258,12 @@ HttpReply SandboxMarketplace::acceptDeliveryOrder(const HttpRequest &request)
     detail["assignedAt"] = at;
     detail["pickingUpTime"] = at;
     detail["updatedAt"] = at;
-    // A four-digit code the buyer tells the rider at the door.
-    detail["verifyCode"] =
-        QStringLiteral("%1").arg(randomHex(2).toUInt(nullptr, 16) % 10000, 4, 10, QChar(u'0')).toStdString();
+    // A four-digit code the buyer tells the rider at the door: the seeded one, else a fresh one. Printed as the
+    // sign-in codes are, so a person trying the sandbox can read it.
+    if (textOf(detail, "verifyCode").isEmpty())
+        detail["verifyCode"] =
+            QStringLiteral("%1").arg(randomHex(2).toUInt(nullptr, 16) % 10000, 4, 10, QChar(u'0')).toStdString();
+    Q_EMIT logLine(QStringLiteral("  verification code of order %1: %2").arg(orderId, textOf(detail, "verifyCode")));
     const qint64 riderId = integerOf(*rider, "userId").value_or(0);
     m_riderDeliveries[orderId] = RiderDelivery{riderId, roundCents(5 * riderRouteKm(detail) + 30)};
     (*rider)["deliveringOrderId"] = orderId.toStdString();
@@ -285,6 +314,159 @@ HttpReply SandboxMarketplace::riderStats(const HttpRequest &request)
     stats["pendingOrders"] = pending;
     stats["deliveringOrders"] = delivering;
     return jsonReply(stats);
+}
+
+// The rider's own delivery with the order, the next step and the one action the rider has: the report
+// that moves it on. Another rider's order, or one never taken, is refused.
+HttpReply SandboxMarketplace::riderOrderDetail(const HttpRequest &request)
+{
+    HttpReply refusal;
+    Json *rider = riderOf(request, &refusal);
+    if (!rider)
+        return refusal;
+    const QString orderId = riderOrderSegment(request);
+    const auto taken = m_riderDeliveries.find(orderId);
+    const auto delivery = m_deliveryDetails.find(orderId);
+    if (taken == m_riderDeliveries.end() || delivery == m_deliveryDetails.end()
+        || taken->second.riderId != integerOf(*rider, "userId"))
+        return riderRefusal(403, "FORBIDDEN", "Not your delivery", "This order is not one of your deliveries");
+    const QString status = textOf(delivery->second, "status");
+    Json result = Json::object();
+    for (const Json &order : m_orders) {
+        if (textOf(order, "id") == orderId)
+            result["order"] = orderView(order);
+    }
+    result["deliveryDetail"] = riderView(delivery->second);
+    result["orderItems"] = Json::array();
+    result["availableActions"] = Json::array();
+    result["blockedActions"] = Json::array();
+    Json next = Json::object();
+    next["actor"] = "DELIVERYER";
+    if (status == u"PICKING_UP" || status == u"DELIVERING") {
+        const bool pickup = status == u"PICKING_UP";
+        next["code"] = pickup ? "PICK_UP_PARCEL" : "HAND_OVER_PARCEL";
+        next["message"] = pickup ? "Collect the parcel at the store, then report it under way"
+                                 : "Hand the parcel to the buyer and report it delivered with the buyer's code";
+        result["availableActions"].push_back(
+            Json{{"code", "UPDATE_DELIVERY_ORDER"},
+                 {"label", "Update delivery"},
+                 {"endpoint", "/api/delivery/update/order"},
+                 {"method", "POST"},
+                 {"requiredFields", Json::array({"orderId", "reportType", "verifyCode", "currentLocationLatitude",
+                                                 "currentLocationLongitude"})}});
+    } else {
+        next["code"] = "NONE";
+        next["message"] = "Nothing is left to do for this delivery";
+        result["blockedActions"].push_back(Json{{"code", "UPDATE_DELIVERY_ORDER"},
+                                                {"label", "Update delivery"},
+                                                {"reasonCode", "DELIVERY_FINISHED"},
+                                                {"reasonMessage", "This delivery is finished"}});
+    }
+    result["nextStep"] = std::move(next);
+    return jsonReply(result);
+}
+
+// The rider's deliveries, newest first, one page of them (pages count from 1).
+HttpReply SandboxMarketplace::riderDeliveryHistory(const HttpRequest &request)
+{
+    HttpReply refusal;
+    Json *rider = riderOf(request, &refusal);
+    if (!rider)
+        return refusal;
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    const qint64 page = std::max<qint64>(1, integerOf(*body, "page").value_or(1));
+    const qint64 size = std::clamp<qint64>(integerOf(*body, "size").value_or(20), 1, 100);
+    const qint64 riderId = integerOf(*rider, "userId").value_or(0);
+    std::vector<Json> mine;
+    for (const auto &[orderId, taken] : m_riderDeliveries) {
+        const auto delivery = m_deliveryDetails.find(orderId);
+        if (taken.riderId == riderId && delivery != m_deliveryDetails.end())
+            mine.push_back(riderView(delivery->second));
+    }
+    std::stable_sort(mine.begin(), mine.end(), [](const Json &a, const Json &b) {
+        return riderTimeSecs(a, "updatedAt").value_or(0) > riderTimeSecs(b, "updatedAt").value_or(0);
+    });
+    const qint64 total = qint64(mine.size());
+    const qint64 totalPages = total == 0 ? 0 : (total + size - 1) / size;
+    Json content = Json::array();
+    for (qint64 i = (page - 1) * size; i < std::min(total, page * size); ++i)
+        content.push_back(mine[std::size_t(i)]);
+    Json result = Json::object();
+    result["numberOfElements"] = content.size();
+    result["empty"] = content.empty();
+    result["content"] = std::move(content);
+    result["totalElements"] = total;
+    result["totalPages"] = totalPages;
+    result["size"] = size;
+    result["number"] = page - 1;
+    result["first"] = page == 1;
+    result["last"] = page >= totalPages;
+    return jsonReply(result);
+}
+
+// A progress report of the rider's delivery: under way after pickup, delivered at the door, each with the
+// delivery's code and a position. The buyer's order follows; the buyer and the rider hear of it.
+HttpReply SandboxMarketplace::updateRiderDeliveryOrder(const HttpRequest &request)
+{
+    HttpReply refusal;
+    Json *rider = riderOf(request, &refusal);
+    if (!rider)
+        return refusal;
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    const QString orderId = textOf(*body, "orderId").trimmed();
+    const QString reportType = textOf(*body, "reportType");
+    const std::optional<double> latitude = reportedCoordinate(*body, "currentLocationLatitude", 90);
+    const std::optional<double> longitude = reportedCoordinate(*body, "currentLocationLongitude", 180);
+    if (orderId.isEmpty() || (reportType != u"DELIVERING" && reportType != u"DELIVERED"))
+        return riderRefusal(400, "BAD_REQUEST", "Invalid report", "Report DELIVERING or DELIVERED for an order");
+    if (!latitude || !longitude)
+        return riderRefusal(400, "BAD_REQUEST", "Invalid position", "The report needs the rider's position");
+    const qint64 riderId = integerOf(*rider, "userId").value_or(0);
+    const auto taken = m_riderDeliveries.find(orderId);
+    const auto delivery = m_deliveryDetails.find(orderId);
+    if (taken == m_riderDeliveries.end() || delivery == m_deliveryDetails.end() || taken->second.riderId != riderId)
+        return riderRefusal(403, "FORBIDDEN", "Not your delivery", "This order is not one of your deliveries");
+    Json &detail = delivery->second;
+    const QString status = textOf(detail, "status");
+    const bool inOrder = (reportType == u"DELIVERING" && status == u"PICKING_UP")
+                         || (reportType == u"DELIVERED" && status == u"DELIVERING");
+    if (!inOrder)
+        return riderRefusal(400, "DELIVERY_STATUS_INVALID", "Report out of order",
+                            "Report DELIVERING after pickup and DELIVERED after that");
+    if (!sameSecret(textOf(*body, "verifyCode").trimmed(), textOf(detail, "verifyCode")))
+        return riderRefusal(400, "VERIFY_CODE_INVALID", "Invalid verification code",
+                            "The verification code does not match this delivery");
+    const std::string at = isoTime(now());
+    detail["status"] = reportType.toStdString();
+    detail["updatedAt"] = at;
+    const bool delivered = reportType == u"DELIVERED";
+    if (delivered) {
+        detail["deliveredTime"] = at;
+        detail["deliveredAt"] = at;
+        (*rider)["deliveringOrderId"] = nullptr;
+    } else {
+        detail["deliveringTime"] = at;
+    }
+    (*rider)["latitude"] = *latitude;
+    (*rider)["longitude"] = *longitude;
+    (*rider)["updatedAt"] = at;
+    for (Json &order : m_orders) {
+        if (textOf(order, "id") != orderId)
+            continue;
+        order["status"] = delivered ? "DELIVERY_COMPLETED" : "DELIVERY_EN_ROUTE_TO_BUYER";
+        order["updatedAt"] = at;
+        order["version"] = integerOf(order, "version").value_or(1) + 1;
+        pushEvent(integerOf(order, "buyerId").value_or(0), QStringLiteral("ORDER_STATUS_CHANGED"),
+                  Json{{"orderId", order["id"]}});
+    }
+    pushEvent(riderId, QStringLiteral("DELIVERY_STATUS_CHANGED"),
+              Json{{"orderId", orderId.toStdString()}, {"status", reportType.toStdString()}});
+    Q_EMIT logLine(QStringLiteral("  order %1 reported %2 by rider %3").arg(orderId, reportType).arg(riderId));
+    return jsonReply(*rider);
 }
 
 } // namespace porlu::sandbox

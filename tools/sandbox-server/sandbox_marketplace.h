@@ -455,6 +455,10 @@ private:
     Reply availableDeliveryOrders(const http::HttpRequest &request);
     Reply acceptDeliveryOrder(const http::HttpRequest &request);
     Reply riderStats(const http::HttpRequest &request);
+    // The rider's own delivery as an order query, the rider's deliveries newest first and the progress reports.
+    Reply riderOrderDetail(const http::HttpRequest &request);
+    Reply riderDeliveryHistory(const http::HttpRequest &request);
+    Reply updateRiderDeliveryOrder(const http::HttpRequest &request);
     // The signed-in rider's record; none, with the refusal, for a request without one.
     api::Json *riderOf(const http::HttpRequest &request, Reply *refusal);
     struct RiderDelivery {

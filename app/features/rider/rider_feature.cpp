@@ -1,9 +1,11 @@
 #include "features/rider/rider_feature.h"
 
+#include "features/rider/presentation/delivery_order_detail_page.h"
 #include "features/rider/presentation/delivery_page.h"
 #include "features/rider/presentation/delivery_page_earnings_tab.h"
 #include "features/rider/presentation/delivery_page_home_tab.h"
 #include "features/rider/presentation/delivery_page_orders_tab.h"
+#include "features/rider/presentation/history_orders_page.h"
 
 #include "core/di/service_locator.h"
 #include "core/navigation/home_tab_pages.h"
@@ -11,9 +13,12 @@
 #include "core/router/open_route.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
+#include "core/services/location_service.h"
 #include "core/services/sse/sse_service.h"
 #include "porlu/api/api/delivery_api.h"
+#include "porlu/api/api/member_orders_api.h"
 #include "porlu/api/model/user_info.h"
+#include "porlu/config/service_settings.h"
 
 #include <QVBoxLayout>
 
@@ -75,6 +80,22 @@ void registerRider(ServiceLocator &locator, PageRegistry &pages)
                                         },
                                 },
                                 parent);
+    });
+    pages.registerPage<DeliveryOrderDetailRoute>(
+        [&locator](const DeliveryOrderDetailRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
+            return new DeliveryOrderDetailPage(router,
+                                               DeliveryOrderDetailPageServices{
+                                                   .orders = locator.get<api::MemberOrdersApi>(),
+                                                   .delivery = locator.get<api::DeliveryApi>(),
+                                                   .location = locator.tryGet<LocationService>(),
+                                                   .navigation = locator.tryGet<NavigationService>(),
+                                                   .tileUrlTemplate = config::ServiceSettings::mapTileUrl(),
+                                                   .tileCacheDirectory = {},
+                                               },
+                                               args.orderId, parent);
+        });
+    pages.registerPage<HistoryOrdersRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        return new HistoryOrdersPage(router, locator.get<api::DeliveryApi>(), parent);
     });
 }
 
