@@ -98,6 +98,14 @@ QStringList benchLabels()
     return labels;
 }
 
+// What one turn of the running event loop does, deferred deletions included: outside exec() processEvents()
+// leaves them, and the widgets the views release would pile up on their viewports turn after turn.
+void benchTurn()
+{
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 bool benchShow(QWidget &window, benchmark::State &state)
 {
     window.resize(1280, 900);
@@ -106,7 +114,7 @@ bool benchShow(QWidget &window, benchmark::State &state)
         state.SkipWithError("no window");
         return false;
     }
-    QApplication::processEvents();
+    benchTurn();
     return true;
 }
 
@@ -161,7 +169,7 @@ void benchScrollOnce(QTableView *table, QWidget &window)
     QScrollBar *bar = table->verticalScrollBar();
     const int step = table->viewport()->height();
     bar->setValue(bar->value() + step > bar->maximum() ? 0 : bar->value() + step);
-    QApplication::processEvents();
+    benchTurn();
     window.repaint();
 }
 
@@ -218,7 +226,7 @@ void BM_SortDataView(benchmark::State &state)
         subject.view->setRows(std::move(cells), {});
         subject.view->setSort(column, ascending);
         const qint64 afterShow = clock.nsecsElapsed();
-        QApplication::processEvents();
+        benchTurn();
         subject.window.repaint();
         const qint64 total = clock.nsecsElapsed();
         state.SetIterationTime(double(total) / 1e9);
@@ -233,6 +241,7 @@ void BM_SortDataView(benchmark::State &state)
     state.counters["cellsMs"] = double(cellsNs) / runs;
     state.counters["showMs"] = double(showNs) / runs;
     state.counters["paintMs"] = double(paintNs) / runs;
+    state.counters["viewportChildren"] = double(subject.table()->viewport()->children().size());
 }
 
 void BM_SortBareTable(benchmark::State &state)
@@ -247,7 +256,7 @@ void BM_SortBareTable(benchmark::State &state)
         QElapsedTimer clock;
         clock.start();
         subject.proxy.sort(column, ascending ? Qt::AscendingOrder : Qt::DescendingOrder);
-        QApplication::processEvents();
+        benchTurn();
         subject.window.repaint();
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
         ascending = !ascending;
@@ -265,7 +274,7 @@ void BM_PaintDataView100(benchmark::State &state)
             ViewUnderTest subject(rows);
             subject.window.resize(1280, 900);
             subject.window.show();
-            QApplication::processEvents();
+            benchTurn();
             subject.window.repaint();
         }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
@@ -282,7 +291,7 @@ void BM_PaintBareTable100(benchmark::State &state)
             BareUnderTest subject(rows, false);
             subject.window.resize(1280, 900);
             subject.window.show();
-            QApplication::processEvents();
+            benchTurn();
             subject.window.repaint();
         }
         state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
