@@ -8,6 +8,8 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <limits>
+
 using namespace porlu::features::store;
 
 namespace {
@@ -322,19 +324,22 @@ private Q_SLOTS:
         };
         const QString small = build(100);
         const QString large = build(200);
+        // The fastest of several runs: a run the scheduler interrupts (a loaded machine) says nothing of the scaling.
         const auto cost = [](const QString &doc) {
-            QElapsedTimer timer;
-            timer.start();
-            for (int i = 0; i < 3; ++i) {
+            qint64 best = std::numeric_limits<qint64>::max();
+            for (int i = 0; i < 5; ++i) {
+                QElapsedTimer timer;
+                timer.start();
                 StorefrontHomeBlockParser::parse(doc);
                 StorefrontHomeTemplatePolicy::validate(doc, dialectL10n());
+                best = qMin(best, timer.nsecsElapsed());
             }
-            return timer.nsecsElapsed();
+            return best;
         };
         cost(small);
         const qint64 smallCost = cost(small);
         const qint64 largeCost = cost(large);
-        qInfo("parse and check, three times: 100 KB %lld us, 200 KB %lld us", smallCost / 1000, largeCost / 1000);
+        qInfo("parse and check, fastest of five: 100 KB %lld us, 200 KB %lld us", smallCost / 1000, largeCost / 1000);
         QVERIFY2(largeCost < smallCost * 4, qPrintable(u"%1 ns against %2 ns"_qs.arg(largeCost).arg(smallCost)));
         QVERIFY(StorefrontHomeTemplatePolicy::validate(large, dialectL10n()).isValid());
     }
