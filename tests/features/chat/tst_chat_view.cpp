@@ -353,6 +353,77 @@ private Q_SLOTS:
         QCOMPARE(markOf(4), u"none"_qs);
     }
 
+    void everyBubbleKindRenders_data()
+    {
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("light") << false;
+        QTest::newRow("dark") << true;
+    }
+    void everyBubbleKindRenders()
+    {
+        QFETCH(bool, dark);
+        const AppThemeData theme = dark ? AppTheme::darkTheme() : AppTheme::lightTheme();
+        qApp->setPalette(theme.palette());
+        qApp->setStyleSheet(theme.styleSheet());
+        const auto picture = [](QColor colour, QSize size) {
+            QImage image(size, QImage::Format_ARGB32);
+            image.fill(colour);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            image.save(&buffer, "PNG");
+            CannedReply reply = viewReply(png);
+            reply.contentType = "image/png";
+            return reply;
+        };
+        m_h.server.on("GET", "/pictures/photo.png", picture(QColor(0xFF26A69A), QSize(640, 480)));
+        m_h.server.on("GET", "/pictures/full.png", picture(QColor(0xFFEF6C00), QSize(300, 300)));
+        m_h.server.on("GET", "/pictures/thumb.png", picture(QColor(0xFF5C6BC0), QSize(120, 90)));
+        const QByteArray base = m_h.server.baseUrl().toUtf8();
+        const QByteArray photo = "\"" + base + "/pictures/photo.png\"";
+        const QByteArray full = fileContent("full.png", (base + "/pictures/full.png").constData(), "image/png");
+        const QByteArray thumb = fileContent("shot.png", (base + "/pictures/full.png").constData(), "png",
+                                             (base + "/pictures/thumb.png").constData());
+        const QByteArray pdf = fileContent("care-guide.pdf", "http://x/care-guide.pdf", "application/pdf");
+        const QByteArray list = ",\"partnerReadMessageId\":6,\"messages\":{\"content\":["
+                                + messageJson(8, 42, "42_100", "\"{\\\"fileType\\\":3}\"") + ","
+                                + messageJson(7, 42, "42_100", pdf) + "," + messageJson(6, 42, "42_100", photo) + ","
+                                + messageJson(5, 100, "42_100", thumb) + "," + messageJson(4, 100, "42_100", full) + ","
+                                + messageJson(3, 42) + "," + messageJson(2, 100) + "]}";
+        m_h.server.onJson("POST", kMessagesPath, sessionAnswer(list));
+        ChatPageWrapper *page = openExisting();
+        QVERIFY(opened(page));
+        QTRY_VERIFY(page->findChild<QWidget *>(u"chatFileCard_8"_qs));
+        const QList<ChatImageWidget *> images = page->findChildren<ChatImageWidget *>();
+        QCOMPARE(images.size(), 3);
+        for (ChatImageWidget *image : images)
+            QTRY_COMPARE(image->state(), ChatImageWidget::State::loaded);
+        // Each picture in view painted in its own colour once its fade-in has run, and the page in the theme's
+        // background.
+        const QList<QColor> colours{QColor(0xFF26A69A), QColor(0xFFEF6C00), QColor(0xFF5C6BC0)};
+        QImage shot;
+        const auto picturesShown = [&] {
+            shot = page->grab().toImage();
+            for (ChatImageWidget *image : images) {
+                if (!image->visibleRegion().boundingRect().contains(image->rect().center()))
+                    continue;
+                const QPoint centre = image->mapTo(page, image->rect().center()) * shot.devicePixelRatio();
+                if (!colours.contains(shot.pixelColor(centre)))
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY(picturesShown());
+        // The input bar keeps the field's full height under the theme's padding, so its text is not cut.
+        auto *field = page->findChild<QLineEdit *>(u"chatInputField"_qs);
+        QVERIFY(field->height() >= field->sizeHint().height());
+        QDir().mkpath(porlu::test::outputPath(u"renders"_qs));
+        QVERIFY(
+            shot.save(porlu::test::outputPath(u"renders/chat_bubbles_%1.png"_qs).arg(dark ? u"dark"_qs : u"light"_qs)));
+        const QColor background = shot.pixelColor(2, shot.height() / 2);
+        QVERIFY2(dark ? background.lightness() < 80 : background.lightness() > 200, qPrintable(background.name()));
+    }
+
     void times_data()
     {
         QTest::addColumn<QString>("value");

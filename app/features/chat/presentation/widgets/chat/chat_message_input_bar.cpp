@@ -9,6 +9,7 @@
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -64,6 +65,7 @@ ChatMessageInputBar::ChatMessageInputBar(ChatMessageInputBarHandlers handlers, Q
     m_field->setObjectName(u"chatInputField"_qs);
     m_field->setFrame(false);
     m_field->setMinimumHeight(40);
+    m_field->installEventFilter(this);
     // What the user types, not what the view puts there (an edited message's text, the cleared input).
     connect(m_field, &QLineEdit::textEdited, this, [this] {
         if (m_handlers.onTextChanged)
@@ -147,6 +149,20 @@ void ChatMessageInputBar::apply()
     m_send->setToolTip(l.confirm());
     m_send->setAccessibleName(m_flags.isEditing ? l.saveEditedMessage() : l.sendMessage());
     m_send->setEnabled(true);
+}
+
+bool ChatMessageInputBar::eventFilter(QObject *watched, QEvent *event)
+{
+    // The theme's padding and font reach the field only when it is polished, after the row has measured it:
+    // without a new minimum the row keeps the bare field's height and cuts the text's lower edge.
+    if (watched == m_field
+        && (event->type() == QEvent::Polish || event->type() == QEvent::StyleChange
+            || event->type() == QEvent::FontChange)) {
+        const int needed = qMax(40, m_field->sizeHint().height());
+        if (m_field->minimumHeight() != needed)
+            m_field->setMinimumHeight(needed);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void ChatMessageInputBar::paintEvent(QPaintEvent *)
