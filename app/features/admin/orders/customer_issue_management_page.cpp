@@ -541,7 +541,7 @@ QCoro::Task<> CustomerIssueManagementPage::runDetails(api::CustomerIssue issue)
         line->addWidget(shown, 1);
         rows->addLayout(line);
     };
-    const std::optional<IssueStatus> status = outcome->has_value() ? issueStatusOf(fetched) : issueStatusOf(issue);
+    const std::optional<IssueStatus> status = issueStatusOf(fetched.status ? fetched : issue);
     addRow(u"工單號"_qs, id);
     addRow(u"用戶名"_qs, pick(fetched.username, issue.username).value_or(QString()));
     addRow(u"問題類型"_qs, issueTypeText(fetched.issueType ? fetched : issue));

@@ -12,6 +12,7 @@
 #include "features/admin/orders/orders_tabs.h"
 
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/product_cached_image.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
@@ -624,6 +625,78 @@ private Q_SLOTS:
         QTRY_COMPARE(requestsTo(m_h.server, "GET", "/admin/disputes/statistics"), stats + 1);
     }
 
+    void disputeDetailShowsWhatTheServerSent_data()
+    {
+        QTest::addColumn<QByteArray>("detail");
+        QTest::addColumn<bool>("judgeable");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<int>("images");
+
+        const api::Json completed =
+            test::withKeys(disputeJson("D1", "COMPLETED", "Sent a new one"),
+                           {{"outcome", "PARTIAL_REFUND"},
+                            {"adminComment", "Half back"},
+                            {"resolvedAt", "2026-01-22T10:00:00Z"},
+                            {"imageUrls", {"https://img.example/a.png", "file:///etc/passwd", "ftp://x/y.png"}}});
+        QTest::newRow("pending, with its order")
+            << test::wire({{"dispute", disputeJson("D1", "PENDING")}, {"order", OrderWire("D1")}}) << true
+            << QStringList{u"爭議狀態=待處理"_qs, u"訂單狀態=PENDING_SHIPMENT"_qs, u"買家名稱=-"_qs,
+                           u"賣家回覆=尚未回應"_qs}
+            << 0;
+        QTest::newRow("finished since the list loaded")
+            << test::wire({{"dispute", completed},
+                           {"order", OrderWire("D1").with({{"buyerUsername", "amy88"}})},
+                           {"orderReturnRecord",
+                            {{"id", "R1"},
+                             {"buyerId", 7},
+                             {"sellerId", 1002},
+                             {"reason", "DAMAGED_OR_DEFECTIVE"},
+                             {"requestedAt", "2026-01-19T10:00:00Z"},
+                             {"updatedAt", "2026-01-19T10:00:00Z"},
+                             {"description", "Cracked"}}}})
+            << false << QStringList{u"爭議狀態=已完成"_qs,      u"爭議結果=PARTIAL_REFUND"_qs,
+                                    u"買家名稱=amy88"_qs,       u"賣家回覆=Sent a new one"_qs,
+                                    u"管理員備註=Half back"_qs, u"退貨原因=DAMAGED_OR_DEFECTIVE"_qs,
+                                    u"退貨說明=Cracked"_qs}
+            << 1;
+        QTest::newRow("no order") << test::wire(
+            {{"dispute", test::withKeys(disputeJson("D1", "PENDING"), {{"buyerId", 41}})}})
+                                  << true << QStringList{u"訂單資訊=無訂單資訊"_qs, u"買家ID=41"_qs, u"賣家名稱=-"_qs}
+                                  << 0;
+        QTest::newRow("neither dispute nor order")
+            << test::wire(api::Json::object()) << false
+            << QStringList{u"爭議狀態="_qs + l10n::catalogue().transactionUnknown(), u"訂單編號=D1"_qs, u"買家ID=7"_qs}
+            << 0;
+    }
+    void disputeDetailShowsWhatTheServerSent()
+    {
+        QFETCH(QByteArray, detail);
+        QFETCH(bool, judgeable);
+        QFETCH(QStringList, rows);
+        QFETCH(int, images);
+        m_h.server.onJson("POST", "/admin/disputes/search", pageJson({disputeJson("D1", "PENDING")}, 1));
+        m_h.server.onJson("GET", "/admin/disputes/statistics", "{}");
+        m_h.server.onJson("GET", "/admin/disputes/D1", detail);
+        QVERIFY(m_h.start());
+        m_h.open(core::DisputeManagementRoute());
+        auto *page = waitForPage<DisputeManagementPage>(m_h);
+        QVERIFY(page);
+        QTRY_VERIFY(page->findChild<QToolButton *>(u"disputeDetails_D1"_qs));
+        QTest::mouseClick(page->findChild<QToolButton *>(u"disputeDetails_D1"_qs), Qt::LeftButton);
+        QTRY_VERIFY(qobject_cast<DisputeDetailDialog *>(page->openDialog()));
+        auto *dialog = qobject_cast<DisputeDetailDialog *>(page->openDialog());
+        QVERIFY(!page->pageState().isLoading());
+        for (const QString &row : std::as_const(rows)) {
+            const QString label = row.section(u'=', 0, 0);
+            QCOMPARE(label + u"="_qs + dialog->rowValue(label), row);
+        }
+        QCOMPARE(bool(dialog->judgeButton()), judgeable);
+        // Only web addresses load as evidence.
+        QCOMPARE(dialog->findChildren<core::CachedNetworkImage *>().size(), images);
+        QCOMPARE(bool(dialog->findChild<QWidget *>(u"disputeNoImages"_qs)), images == 0);
+        dialog->reject();
+    }
+
     void disputeFailuresShowTheirToasts_data()
     {
         QTest::addColumn<QByteArray>("detailBody");
@@ -759,6 +832,163 @@ private Q_SLOTS:
         QTRY_COMPARE(requestsTo(m_h.server, "POST", "/customer-issues/I2/close"), 1);
         QVERIFY(!page->openDialog());
         QTRY_COMPARE(toastText(page), u"問題已成功關閉"_qs);
+    }
+
+    void issueDetailsFallBackOnTheRow_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QString>("action");
+        QTest::newRow("fetched and answered")
+            << 200
+            << test::wire(test::withKeys(
+                   issueJson("I1", "REPLIED"),
+                   {{"reply", "On its way"}, {"operatorName", "admin"}, {"processedAt", "2026-01-21T10:00:00Z"}}))
+            << QStringList{u"問題狀態=已回覆"_qs, u"回覆內容=On its way"_qs, u"處理人員=admin"_qs, u"處理時間=*"_qs}
+            << u"issueDetailCloseIssue"_qs;
+        QTest::newRow("no record: the row's values")
+            << 204 << QByteArray()
+            << QStringList{u"工單號=I1"_qs, u"問題狀態=待處理"_qs, u"問題內容=Where is my parcel?"_qs}
+            << u"issueDetailProcess"_qs;
+        QTest::newRow("a record without a status keeps the row's")
+            << 200 << test::wire({{"id", "I1"}, {"content", "Updated text"}})
+            << QStringList{u"問題狀態=待處理"_qs, u"問題內容=Updated text"_qs, u"用戶名=buyer"_qs}
+            << u"issueDetailProcess"_qs;
+        QTest::newRow("failure") << 500 << QByteArray(R"({"message":"boom"})") << QStringList() << QString();
+    }
+    void issueDetailsFallBackOnTheRow()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, action);
+        m_h.server.onJson("POST", "/customer-issues/search", pageJson({issueJson("I1", "PENDING")}, 1));
+        m_h.server.on("GET", "/customer-issues/I1", test::CannedReply{.status = status, .body = body});
+        QVERIFY(m_h.start());
+        m_h.open(core::CustomerIssueManagementRoute());
+        auto *page = waitForPage<CustomerIssueManagementPage>(m_h);
+        QVERIFY(page);
+        QTRY_VERIFY(page->findChild<QToolButton *>(u"issueDetails_I1"_qs));
+        QTest::mouseClick(page->findChild<QToolButton *>(u"issueDetails_I1"_qs), Qt::LeftButton);
+        if (action.isEmpty()) {
+            QTRY_VERIFY(toastText(page).startsWith(u"獲取問題詳情失敗: "_qs));
+            QVERIFY(!page->openDialog());
+            QCOMPARE(page->issues().size(), 1);
+            return;
+        }
+        QTRY_VERIFY(page->openDialog());
+        QDialog *dialog = page->openDialog();
+        QCOMPARE(dialog->windowTitle(), u"問題詳情 - I1"_qs);
+        QHash<QString, QString> shown;
+        for (QLabel *value : dialog->findChildren<QLabel *>(u"issueDetailValue"_qs))
+            shown.insert(value->accessibleName(), value->text());
+        for (const QString &row : std::as_const(rows)) {
+            const QString label = row.section(u'=', 0, 0);
+            const QString value = row.section(u'=', 1);
+            QVERIFY2(shown.contains(label), qPrintable(label));
+            if (value != u"*"_qs)
+                QCOMPARE(shown.value(label), value);
+        }
+        QVERIFY(dialog->findChild<QPushButton *>(action));
+        dialog->reject();
+    }
+
+    void issueWritesThatFailSayWhy_data()
+    {
+        QTest::addColumn<QString>("status");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("reply") << u"PENDING"_qs << QByteArray("/customer-issues/I1/reply") << u"處理問題失敗: "_qs;
+        QTest::newRow("close") << u"REPLIED"_qs << QByteArray("/customer-issues/I1/close") << u"關閉問題失敗: "_qs;
+    }
+    void issueWritesThatFailSayWhy()
+    {
+        QFETCH(QString, status);
+        QFETCH(QByteArray, path);
+        QFETCH(QString, toast);
+        m_h.server.onJson("POST", "/customer-issues/search", pageJson({issueJson("I1", status.toStdString())}, 1));
+        m_h.server.onJson("POST", path, R"({"message":"locked"})", 409);
+        QVERIFY(m_h.start());
+        m_h.open(core::CustomerIssueManagementRoute());
+        auto *page = waitForPage<CustomerIssueManagementPage>(m_h);
+        QVERIFY(page);
+        QTRY_COMPARE(page->issues().size(), 1);
+        const int searches = requestsTo(m_h.server, "POST", "/customer-issues/search");
+        if (status == u"PENDING"_qs) {
+            QTRY_VERIFY(page->findChild<QToolButton *>(u"issueProcess_I1"_qs));
+            QTest::mouseClick(page->findChild<QToolButton *>(u"issueProcess_I1"_qs), Qt::LeftButton);
+            QTRY_VERIFY(qobject_cast<ProcessIssueDialog *>(page->openDialog()));
+            auto *dialog = qobject_cast<ProcessIssueDialog *>(page->openDialog());
+            QTest::keyClicks(dialog->replyField(), u"Checked"_qs);
+            QTest::mouseClick(dialog->confirmButton(), Qt::LeftButton);
+        } else {
+            QTRY_VERIFY(page->findChild<QToolButton *>(u"issueClose_I1"_qs));
+            QTest::mouseClick(page->findChild<QToolButton *>(u"issueClose_I1"_qs), Qt::LeftButton);
+        }
+        QTRY_VERIFY(toastText(page).startsWith(toast));
+        QVERIFY(toastText(page).contains(u"locked"_qs));
+        QVERIFY(!page->pageState().isLoading());
+        QCOMPARE(requestsTo(m_h.server, "POST", "/customer-issues/search"), searches);
+        QCOMPARE(page->issues().size(), 1);
+    }
+
+    // ---- lists that fail ------------------------------------------------------------------------------
+
+    void aFailedListKeepsItsRowsAndSaysWhy_data()
+    {
+        QTest::addColumn<QString>("which");
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QByteArray>("rows");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("orders") << u"orders"_qs << QByteArray("/admin/orders/search") << pageJson({OrderWire("A7")}, 1)
+                                << u"加載訂單列表失敗: "_qs;
+        QTest::newRow("disputes") << u"disputes"_qs << QByteArray("/admin/disputes/search")
+                                  << pageJson({disputeJson("D1", "PENDING")}, 1) << u"加載爭議列表失敗: "_qs;
+        QTest::newRow("issues") << u"issues"_qs << QByteArray("/customer-issues/search")
+                                << pageJson({issueJson("I1", "PENDING")}, 1) << u"加載客戶問題列表失敗: "_qs;
+    }
+    void aFailedListKeepsItsRowsAndSaysWhy()
+    {
+        QFETCH(QString, which);
+        QFETCH(QByteArray, path);
+        QFETCH(QByteArray, rows);
+        QFETCH(QString, toast);
+        m_h.server.enqueue("POST", path, test::CannedReply{.status = 200, .body = rows});
+        m_h.server.enqueue("POST", path, test::CannedReply{.status = 503, .body = R"({"message":"maintenance"})"});
+        m_h.server.onJson("GET", "/admin/disputes/statistics", "{}");
+        QVERIFY(m_h.start());
+        QWidget *page = nullptr;
+        const auto shownRows = [&]() -> qsizetype {
+            if (auto *orders = qobject_cast<OrderManagementPage *>(page))
+                return orders->orders().size();
+            if (auto *disputes = qobject_cast<DisputeManagementPage *>(page))
+                return disputes->disputes().size();
+            if (auto *issues = qobject_cast<CustomerIssueManagementPage *>(page))
+                return issues->issues().size();
+            return -1;
+        };
+        if (which == u"orders"_qs) {
+            m_h.open(core::OrderManagementRoute());
+            page = waitForPage<OrderManagementPage>(m_h);
+        } else if (which == u"disputes"_qs) {
+            m_h.open(core::DisputeManagementRoute());
+            page = waitForPage<DisputeManagementPage>(m_h);
+        } else {
+            m_h.open(core::CustomerIssueManagementRoute());
+            page = waitForPage<CustomerIssueManagementPage>(m_h);
+        }
+        QVERIFY(page);
+        QTRY_COMPARE(shownRows(), 1);
+        auto *base = qobject_cast<BaseManagementPageFrame *>(page);
+        QVERIFY(base);
+        QTRY_VERIFY(!base->pageState().isLoading());
+        base->launchRefresh();
+        QTRY_VERIFY(toastText(page).startsWith(toast));
+        QVERIFY(toastText(page).contains(u"maintenance"_qs));
+        QCOMPARE(shownRows(), 1);
+        QCOMPARE(base->pageState().totalCount(), 1);
+        QVERIFY(!base->pageState().isLoading());
     }
 
     // ---- routes and renders ---------------------------------------------------------------------------
