@@ -89,7 +89,8 @@ bool adminInRange(const Json &record, const char *key, const Json &body, bool *w
 Json adminPageOf(const QList<const Json *> &rows, qint64 page, qint64 size, qint64 firstPage)
 {
     Json content = Json::array();
-    const qint64 from = (page - firstPage) * size;
+    // A page far past the end is empty (and its offset never overflows).
+    const qint64 from = page - firstPage > rows.size() ? rows.size() : (page - firstPage) * size;
     for (qint64 at = from; at < std::min<qint64>(rows.size(), from + size); ++at)
         content.push_back(*rows[at]);
     Json result = Json::object();

@@ -121,6 +121,36 @@ QLabel *issuePlainLabel(const QString &text, QWidget *parent)
     return label;
 }
 
+// The status in white on its colour; nothing for an issue without a status.
+QWidget *issueStatusChip(const api::CustomerIssue &issue, QWidget *parent)
+{
+    if (!issue.status)
+        return nullptr;
+    const auto status = issueStatusOf(issue);
+    QLabel *chip = issuePlainLabel(issueStatusText(status), parent);
+    chip->setObjectName(u"issueStatusChip"_qs);
+    chip->setWordWrap(false);
+    chip->setStyleSheet(u"QLabel { background: %1; color: white; border-radius: 10px; padding: 2px 8px; }"_qs.arg(
+        issueStatusColor(status).name()));
+    return chip;
+}
+
+AdminCell issueStatusCell(const api::CustomerIssue &issue)
+{
+    if (!issue.status)
+        return AdminCell::plain(QString());
+    AdminCell cell = AdminCell::widget([issue](QWidget *parent) -> QWidget * {
+        auto *box = new QWidget(parent);
+        auto *line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(issueStatusChip(issue, box));
+        line->addStretch(1);
+        return box;
+    });
+    cell.text = issueStatusText(issueStatusOf(issue));
+    return cell;
+}
+
 QString issueDateText(const std::optional<api::WireDateTime> &value)
 {
     return value ? DateTimeFormatter::format(value, DateTimeFormatType::dateTime, u"yyyy-MM-dd HH:mm"_qs) : u"-"_qs;
@@ -348,12 +378,10 @@ QList<api::CustomerIssue> CustomerIssueManagementPage::dataList() const
 
 QList<AdminCell> CustomerIssueManagementPage::buildDataRowCells(const api::CustomerIssue &issue)
 {
-    const auto status = issueStatusOf(issue);
     return {AdminCell::plain(issue.id.value_or(QString())),
             AdminCell::plain(issue.username.value_or(QString())),
             AdminCell::plain(issueTypeText(issue)),
-            issue.status ? AdminCell::chip(issueStatusText(status), issueStatusColor(status))
-                         : AdminCell::plain(QString()),
+            issueStatusCell(issue),
             AdminCell::plain(issue.content.value_or(QString())),
             AdminCell::plain(issue.operatorName.value_or(QString())),
             AdminCell::widget([this, issue](QWidget *parent) { return buildActionButtons(issue, parent); })};
@@ -407,14 +435,8 @@ QWidget *CustomerIssueManagementPage::buildCard(const api::CustomerIssue &issue,
     names->addWidget(title);
     names->addWidget(issuePlainLabel(u"用戶: "_qs + issue.username.value_or(QString()), card));
     head->addLayout(names, 1);
-    if (issue.status) {
-        const auto status = issueStatusOf(issue);
-        QLabel *chip = issuePlainLabel(issueStatusText(status), card);
-        chip->setWordWrap(false);
-        chip->setStyleSheet(u"QLabel { background: %1; color: white; border-radius: 10px; padding: 2px 8px; }"_qs.arg(
-            issueStatusColor(status).name()));
+    if (QWidget *chip = issueStatusChip(issue, card))
         head->addWidget(chip, 0, Qt::AlignTop);
-    }
     column->addLayout(head);
     column->addWidget(issueInfoRow(u"問題類型"_qs, issueTypeText(issue), card));
     column->addWidget(issueInfoRow(u"問題內容"_qs, issue.content.value_or(QString()), card));

@@ -124,6 +124,48 @@ QLabel *disputeChip(const api::Dispute &dispute, QWidget *parent)
     return chip;
 }
 
+// A widget cell that also carries its text.
+AdminCell disputeWidgetCell(QString text, std::function<QWidget *(QWidget *)> make)
+{
+    AdminCell cell = AdminCell::widget([make](QWidget *parent) -> QWidget * {
+        auto *box = new QWidget(parent);
+        auto *line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->addWidget(make(box));
+        line->addStretch(1);
+        return box;
+    });
+    cell.text = std::move(text);
+    return cell;
+}
+
+AdminCell disputeStatusCell(const api::Dispute &dispute)
+{
+    return disputeWidgetCell(disputeStatusLabel(dispute.status).value_or(u"?"_qs),
+                             [dispute](QWidget *parent) { return disputeChip(dispute, parent); });
+}
+
+// Whether the seller answered: an icon and its word, green or orange.
+AdminCell sellerReplyCell(const api::Dispute &dispute)
+{
+    const bool answered = disputeAnswered(dispute);
+    const QString text = answered ? u"已回應"_qs : u"尚未回應"_qs;
+    return disputeWidgetCell(text, [answered, text](QWidget *parent) -> QWidget * {
+        const QColor colour = answered ? QColor(kDisputeGreen) : QColor(kDisputeOrange);
+        auto *box = new QWidget(parent);
+        box->setObjectName(u"sellerReplyStatus"_qs);
+        auto *line = new QHBoxLayout(box);
+        line->setContentsMargins(0, 0, 0, 0);
+        line->setSpacing(4);
+        line->addWidget(new IconLabel(answered ? u"check_circle"_qs : u"pending"_qs, 16, colour, box));
+        QLabel *label = disputePlainLabel(text, box);
+        label->setWordWrap(false);
+        label->setStyleSheet(u"color: %1;"_qs.arg(colour.name()));
+        line->addWidget(label);
+        return box;
+    });
+}
+
 QWidget *disputeInfoRow(const QString &label, const QString &value, QWidget *parent,
                         std::optional<QColor> colour = std::nullopt)
 {
@@ -192,7 +234,7 @@ JudgeDisputeDialog::JudgeDisputeDialog(QString disputeId, QWidget *parent)
     m_amount->setPlaceholderText(l.enterRefundAmount());
     m_amount->setInputMethodHints(Qt::ImhFormattedNumbersOnly);
     amountColumn->addWidget(m_amount);
-    m_amountError = disputePlainLabel(l.enterRefundAmount(), m_amountBox);
+    m_amountError = disputePlainLabel(l.refundAmountInvalid(), m_amountBox);
     m_amountError->setObjectName(u"judgeAmountError"_qs);
     m_amountError->setStyleSheet(u"color: %1;"_qs.arg(kitScheme(this).error.name()));
     m_amountError->hide();
@@ -632,11 +674,10 @@ QList<api::Dispute> DisputeManagementPage::dataList() const
 QList<AdminCell> DisputeManagementPage::buildDataRowCells(const api::Dispute &dispute)
 {
     return {AdminCell::plain(dispute.id),
-            AdminCell::chip(disputeStatusLabel(dispute.status).value_or(u"?"_qs), disputeStatusColor(dispute.status)),
+            disputeStatusCell(dispute),
             AdminCell::plain(QString::number(dispute.buyerId)),
             AdminCell::plain(QString::number(dispute.sellerId)),
-            AdminCell::chip(disputeAnswered(dispute) ? u"已回應"_qs : u"尚未回應"_qs,
-                            disputeAnswered(dispute) ? QColor(kDisputeGreen) : QColor(kDisputeOrange)),
+            sellerReplyCell(dispute),
             AdminCell::widget([this, dispute](QWidget *parent) { return buildActionButtons(dispute, parent); })};
 }
 

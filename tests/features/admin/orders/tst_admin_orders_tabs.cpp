@@ -572,8 +572,10 @@ private Q_SLOTS:
         QTest::keyClicks(dialog.noteField(), note);
         QCOMPARE(dialog.confirmButton()->isEnabled(), enabled);
         QCOMPARE(dialog.amountError()->isVisible(), !enabled);
-        if (!enabled)
+        if (!enabled) {
+            QCOMPARE(dialog.amountError()->text(), l10n::catalogue().refundAmountInvalid());
             return;
+        }
         QTest::mouseClick(dialog.confirmButton(), Qt::LeftButton);
         QVERIFY(dialog.judgement().has_value());
         QCOMPARE(dialog.judgement()->faultType.wireText(), thenFault.isEmpty() ? fault : thenFault);
@@ -1008,6 +1010,7 @@ private Q_SLOTS:
         QTRY_COMPARE(bodiesTo(m_h.server, "/admin/orders/search").size(), 1);
         QCOMPARE(bodiesTo(m_h.server, "/admin/orders/search").first().value("size").toInt(), 10);
         QTRY_VERIFY(!orders->pageState().isLoading());
+        QVERIFY(m_h.auth.guardClock.letTheGuardRest());
         m_h.open(core::DisputeManagementRoute());
         auto *disputes = waitForPage<DisputeManagementPage>(m_h);
         QVERIFY(disputes);
@@ -1060,6 +1063,7 @@ private Q_SLOTS:
         QVERIFY(AdminHarness::render(detail, u"admin_order_detail"_qs + suffix));
         detail->reject();
 
+        QVERIFY(m_h.auth.guardClock.letTheGuardRest());
         m_h.open(core::DisputeManagementRoute());
         auto *disputes = waitForPage<DisputeManagementPage>(m_h);
         QVERIFY(disputes);
@@ -1071,6 +1075,7 @@ private Q_SLOTS:
         QVERIFY(AdminHarness::render(&judge, u"admin_judge_dispute"_qs + suffix));
         judge.reject();
 
+        QVERIFY(m_h.auth.guardClock.letTheGuardRest());
         m_h.open(core::CustomerIssueManagementRoute());
         auto *issues = waitForPage<CustomerIssueManagementPage>(m_h);
         QVERIFY(issues);
