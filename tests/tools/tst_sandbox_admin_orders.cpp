@@ -159,6 +159,7 @@ private Q_SLOTS:
         const Json detail = admin("GET", u"/api/admin/disputes/DSO20320"_qs).json();
         QCOMPARE(QString::fromStdString(detail["dispute"].value("status", std::string())), disputeStatus);
         QCOMPARE(QString::fromStdString(detail["order"].value("status", std::string())), orderStatus);
+        QCOMPARE(detail["order"].value("buyerUsername", std::string()), "buyer");
         const Json order = admin("GET", u"/api/admin/orders/SO20320"_qs).json();
         QCOMPARE(QString::fromStdString(order["order"].value("status", std::string())), orderStatus);
         bool logged = false;

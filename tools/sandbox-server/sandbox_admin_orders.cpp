@@ -325,8 +325,13 @@ HttpReply SandboxMarketplace::adminDisputeDetail(const HttpRequest &request)
     Json result = Json::object();
     result["dispute"] = *dispute;
     for (const Json &order : m_orders) {
-        if (textOf(order, "id") == orderId)
-            result["order"] = orderView(order);
+        if (textOf(order, "id") != orderId)
+            continue;
+        result["order"] = orderView(order);
+        // An administrator sees who the buyer is.
+        if (const Account *buyer = account(integerOf(order, "buyerId").value_or(0));
+            buyer && !result["order"].contains("buyerUsername"))
+            result["order"]["buyerUsername"] = buyer->username.toStdString();
     }
     Json record = Json::object();
     attachReturnRecord(record, orderId);
