@@ -424,7 +424,7 @@ QWidget *CustomerIssueManagementPage::buildCard(const api::CustomerIssue &issue,
     const QString key = issue.id.value_or(QString());
     auto *card = new QFrame(parent);
     card->setObjectName(u"issueCard_"_qs + key);
-    card->setFrameShape(QFrame::StyledPanel);
+    styleAdminRecordCard(card);
     auto *column = new QVBoxLayout(card);
     auto *head = new QHBoxLayout;
     auto *names = new QVBoxLayout;

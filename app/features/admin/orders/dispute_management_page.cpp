@@ -715,7 +715,7 @@ QWidget *DisputeManagementPage::buildCard(const api::Dispute &dispute, QWidget *
 {
     auto *card = new QFrame(parent);
     card->setObjectName(u"disputeCard_"_qs + dispute.id);
-    card->setFrameShape(QFrame::StyledPanel);
+    styleAdminRecordCard(card);
     auto *column = new QVBoxLayout(card);
     auto *head = new QHBoxLayout;
     QLabel *title = disputePlainLabel(u"訂單: "_qs + dispute.id, card);

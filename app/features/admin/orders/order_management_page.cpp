@@ -412,7 +412,7 @@ QWidget *OrderManagementPage::buildCard(const api::Order &order, QWidget *parent
 {
     auto *card = new QFrame(parent);
     card->setObjectName(u"orderCard_"_qs + order.id);
-    card->setFrameShape(QFrame::StyledPanel);
+    styleAdminRecordCard(card);
     auto *column = new QVBoxLayout(card);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(6);

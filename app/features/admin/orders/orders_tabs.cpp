@@ -1,9 +1,12 @@
 #include "features/admin/orders/orders_tabs.h"
 
+#include "core/ui_kit/kit_theme.h"
 #include "core/utils/decimal_amount.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
+
+#include <QFrame>
 
 namespace porlu::features::admin {
 
@@ -82,6 +85,16 @@ QColor adminOrderStatusColor(api::OrderStatusEnum status)
 QString adminWireAmountText(const api::Number &value)
 {
     return DecimalAmount::from(value).toString();
+}
+
+void styleAdminRecordCard(QFrame *card)
+{
+    const AppColorScheme &scheme = kitScheme(card);
+    card->setProperty("adminRecordCard", true);
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(
+        u"*[adminRecordCard=\"true\"] { background: %1; border: 1px solid %2; border-radius: 12px; }"_qs.arg(
+            scheme.surfaceContainerLow.name(), scheme.outlineVariant.name()));
 }
 
 } // namespace porlu::features::admin

@@ -28,6 +28,7 @@
 #include <optional>
 
 class QButtonGroup;
+class QFrame;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -64,6 +65,8 @@ std::optional<QString> adminOrderStatusLabel(api::OrderStatusEnum status);
 QColor adminOrderStatusColor(api::OrderStatusEnum status);
 // The amount as the wire wrote it: 100 stays "100", 12.5 stays "12.5".
 QString adminWireAmountText(const api::Number &value);
+// A record's card on narrow windows: a rounded surface with a thin border, in either theme.
+void styleAdminRecordCard(QFrame *card);
 
 // ---- order management -----------------------------------------------------------------------------------
 
