@@ -5,6 +5,7 @@
 #include "core/order/domain/order_item_summary.h"
 #include "core/order/presentation/widgets/order_items_card.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
@@ -293,9 +294,9 @@ QWidget *AdminOrderDetailDialog::buildActionMetadataInfo(const api::OrderQueryRe
     if (!detail.availableActions.isEmpty()) {
         rows->addWidget(detailBoldLabel(l.availableActions(), card, QFont::Medium));
         auto *chips = new QWidget(card);
-        auto *flow = new QHBoxLayout(chips);
+        // Many actions wrap onto further lines rather than widening the dialog.
+        auto *flow = new FlowLayout(chips, 8, 8, false);
         flow->setContentsMargins(0, 0, 0, 0);
-        flow->setSpacing(8);
         for (const api::OrderActionState &action : detail.availableActions) {
             auto *chip = new QToolButton(chips);
             chip->setObjectName(u"adminOrderAvailableAction"_qs);
@@ -304,7 +305,6 @@ QWidget *AdminOrderDetailDialog::buildActionMetadataInfo(const api::OrderQueryRe
             chip->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
             flow->addWidget(chip);
         }
-        flow->addStretch(1);
         rows->addWidget(chips);
     }
     if (!detail.blockedActions.isEmpty()) {
