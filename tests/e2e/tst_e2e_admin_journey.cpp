@@ -1,12 +1,16 @@
 // The administrator's journey through the real program against the sandbox marketplace running as its own
 // process, step by step:
 // - the seeded administrator signs in, lands on the console, opens two tabs by the sidebar, reads the
-//   breadcrumb and the account's name, and signs out through the confirmation onto the sign-in page.
+//   breadcrumb and the account's name, and signs out through the confirmation onto the sign-in page;
+// - the administrator finds an order by its number and opens its detail, judges the pending dispute and
+//   answers a pending customer issue.
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
 #include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
+#include "features/admin/framework/presentation/widgets/admin_query_fields.h"
+#include "features/admin/orders/orders_tabs.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/auth/presentation/login_page.h"
 
@@ -17,9 +21,14 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRandomGenerator>
+#include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
 using namespace porlu::core;
 using porlu::features::admin::AdminNavType;
@@ -56,6 +65,19 @@ class EndToEndAdminJourneyTest : public QObject
     }
 
     static void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+
+    // A console tab by the expanded sidebar.
+    void openConsoleTab(AdminShellPage *shell, const QString &group, const QString &key)
+    {
+        if (!visible(u"adminSidebarItem_"_qs + key) && !visible(u"adminNavGroupHeader_"_qs + group))
+            click(visible(u"adminSidebarToggle"_qs));
+        QTRY_VERIFY(visible(u"adminNavGroupHeader_"_qs + group));
+        if (!visible(u"adminSidebarItem_"_qs + key))
+            click(visible(u"adminNavGroupHeader_"_qs + group));
+        QTRY_VERIFY(visible(u"adminSidebarItem_"_qs + key));
+        click(visible(u"adminSidebarItem_"_qs + key));
+        QTRY_VERIFY(shell->tabPage());
+    }
 
 private Q_SLOTS:
     void initTestCase()
@@ -114,6 +136,76 @@ private Q_SLOTS:
         QVERIFY2(m_sandbox.printed(u"POST /api/auth/logout -> 200"_qs), qPrintable(m_sandbox.tail()));
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    void adminSearchesOrdersJudgesADisputeAndAnswersAnIssue()
+    {
+        using namespace porlu::features::admin;
+        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        auto *shell = qobject_cast<AdminShellPage *>(page());
+        QTRY_VERIFY(visible(u"adminSidebar"_qs));
+
+        // An order by its number, and its detail.
+        openConsoleTab(shell, u"commerce"_qs, u"orders"_qs);
+        QTRY_VERIFY(qobject_cast<OrderManagementPage *>(shell->tabPage()));
+        auto *orders = qobject_cast<OrderManagementPage *>(shell->tabPage());
+        QTRY_VERIFY(!orders->orders().isEmpty());
+        QTest::keyClicks(orders->findChild<TextInputField *>(u"orderQueryNumber"_qs)->lineEdit(), u"SO20290"_qs);
+        click(orders->findChild<QPushButton *>(u"orderQuerySearch"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(orders->orders().size(), 1, 10000);
+        QCOMPARE(orders->orders().first().id, u"SO20290"_qs);
+        QTRY_VERIFY(visible<QToolButton>(u"orderDetails_SO20290"_qs));
+        click(visible<QToolButton>(u"orderDetails_SO20290"_qs));
+        QTRY_VERIFY(orders->openDialog());
+        QTRY_VERIFY_WITH_TIMEOUT(orders->openDialog()->findChild<QWidget *>(u"adminOrderInfoCard"_qs), 10000);
+        orders->openDialog()->reject();
+        QVERIFY2(m_sandbox.printed(u"GET /api/admin/orders/SO20290 -> 200"_qs), qPrintable(m_sandbox.tail()));
+
+        // The pending dispute, judged: its row turns completed and loses its judge button.
+        openConsoleTab(shell, u"usersEngagement"_qs, u"disputes"_qs);
+        QTRY_VERIFY(qobject_cast<DisputeManagementPage *>(shell->tabPage()));
+        auto *disputes = qobject_cast<DisputeManagementPage *>(shell->tabPage());
+        QTRY_VERIFY_WITH_TIMEOUT(visible<QToolButton>(u"disputeJudge_DSO20320"_qs), 10000);
+        click(visible<QToolButton>(u"disputeJudge_DSO20320"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"judgeDisputeDialog"_qs));
+        auto *judge = visible<JudgeDisputeDialog>(u"judgeDisputeDialog"_qs);
+        click(judge->findChild<QRadioButton *>(u"judgeFault_SELLER_FAULT"_qs));
+        QTest::keyClicks(judge->noteField(), u"Torn bag, full refund"_qs);
+        QTRY_VERIFY(judge->confirmButton()->isEnabled());
+        click(judge->confirmButton());
+        const auto judged = [disputes] {
+            for (const porlu::api::Dispute &row : disputes->disputes()) {
+                if (row.id == u"DSO20320"_qs)
+                    return row.status == porlu::api::DisputeStatusEnum::COMPLETED;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(judged(), 10000);
+        QTRY_VERIFY(!visible<QToolButton>(u"disputeJudge_DSO20320"_qs));
+        QVERIFY2(m_sandbox.printed(u"dispute DSO20320 judged SELLER_FAULT"_qs), qPrintable(m_sandbox.tail()));
+
+        // A pending issue answered leaves the pending list.
+        openConsoleTab(shell, u"usersEngagement"_qs, u"customerIssues"_qs);
+        QTRY_VERIFY(qobject_cast<CustomerIssueManagementPage *>(shell->tabPage()));
+        auto *issues = qobject_cast<CustomerIssueManagementPage *>(shell->tabPage());
+        QTRY_VERIFY_WITH_TIMEOUT(visible<QToolButton>(u"issueProcess_CI20260002"_qs), 10000);
+        click(visible<QToolButton>(u"issueProcess_CI20260002"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"processIssueDialog"_qs));
+        auto *reply = visible<ProcessIssueDialog>(u"processIssueDialog"_qs);
+        QTest::keyClicks(reply->replyField(), u"The top-up arrived; please check again."_qs);
+        click(reply->confirmButton());
+        const auto answered = [issues] {
+            for (const porlu::api::CustomerIssue &row : issues->issues()) {
+                if (row.id == u"CI20260002"_qs)
+                    return false;
+            }
+            return true;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(answered(), 10000);
+        QVERIFY(!issues->issues().isEmpty());
+        QVERIFY2(m_sandbox.printed(u"issue CI20260002 answered by admin"_qs), qPrintable(m_sandbox.tail()));
     }
 };
 

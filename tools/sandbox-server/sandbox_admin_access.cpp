@@ -35,7 +35,15 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
         Handler handler;
     };
     // Each admin topic adds its answers here.
-    static const std::vector<AdminRoute> routes;
+    static const std::vector<AdminRoute> routes = {
+        // Orders, disputes and customer issues (sandbox_admin_orders.cpp).
+        {"POST", "/admin/orders/search", &SandboxMarketplace::adminSearchOrders},
+        {"GET", "/admin/orders/{orderId}", &SandboxMarketplace::adminOrderDetail},
+        {"GET", "/admin/disputes/statistics", &SandboxMarketplace::adminDisputeStatistics},
+        {"POST", "/admin/disputes/search", &SandboxMarketplace::adminSearchDisputes},
+        {"GET", "/admin/disputes/{disputeId}", &SandboxMarketplace::adminDisputeDetail},
+        {"POST", "/admin/disputes/{disputeId}/judge", &SandboxMarketplace::adminJudgeDispute},
+    };
     for (const AdminRoute &entry : routes) {
         if (request.method == entry.method && (path == entry.path || matchesPattern(entry.path, path)))
             return (this->*entry.handler)(request);

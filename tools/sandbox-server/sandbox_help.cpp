@@ -1,5 +1,5 @@
 // Support and the assistant connector, seeded from support.json: POST /customer-issues/search (the signed-in
-// account's own issues, newest first, paged from 1) and POST /customer-issues (a new PENDING issue); GET
+// account's own issues, an administrator's every member's, newest first, paged from 1) and POST /customer-issues (a new PENDING issue); GET
 // /mcp/user/connector/config, /readiness and /grants (the account's live grants) and DELETE
 // /mcp/user/connector/grants/{grantId} (revokes one of the account's own revocable grants).
 #include "sandbox_marketplace.h"
@@ -112,11 +112,16 @@ HttpReply SandboxMarketplace::searchCustomerIssues(const HttpRequest &request)
     bool wrongType = false;
     const std::optional<QString> status = helpText(*body, "status", &wrongType);
     const std::optional<QString> type = helpText(*body, "issueType", &wrongType);
+    const std::optional<QString> username = helpText(*body, "username", &wrongType);
     if (wrongType)
-        return issueRefused(QStringLiteral("status and issueType are texts"));
+        return issueRefused(QStringLiteral("status, issueType and username are texts"));
+    // An administrator works every member's issues; anybody else sees only their own.
+    const bool everyMember = owner->role == u"ADMIN";
     QList<const Json *> own;
     for (const Json &issue : m_customerIssues) {
-        if (integerOf(issue, "userId") != owner->id)
+        if (!everyMember && integerOf(issue, "userId") != owner->id)
+            continue;
+        if (username && !username->isEmpty() && !textOf(issue, "username").contains(*username, Qt::CaseInsensitive))
             continue;
         if ((status && textOf(issue, "status") != *status) || (type && textOf(issue, "issueType") != *type))
             continue;
@@ -133,7 +138,8 @@ HttpReply SandboxMarketplace::searchCustomerIssues(const HttpRequest &request)
     result["totalElements"] = own.size();
     result["totalPages"] = (own.size() + size - 1) / size;
     result["size"] = size;
-    result["number"] = page - 1;
+    // Counted from 1, as the search's own page.
+    result["number"] = page;
     return jsonReply(result);
 }
 

@@ -148,7 +148,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
     return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error)
            && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error)
            && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error) && loadDeliverySeed(error)
-           && loadHelpSeed(error) && loadMarketsSeed(error);
+           && loadHelpSeed(error) && loadMarketsSeed(error) && loadAdminOrdersSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -323,6 +323,9 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/promo-codes/apply", &SandboxMarketplace::applyPromoCode},
         {"POST", "/customer-issues/search", &SandboxMarketplace::searchCustomerIssues},
         {"POST", "/customer-issues", &SandboxMarketplace::createCustomerIssue},
+        {"GET", "/customer-issues/{issueId}", &SandboxMarketplace::customerIssueDetail},
+        {"POST", "/customer-issues/{issueId}/reply", &SandboxMarketplace::replyCustomerIssue},
+        {"POST", "/customer-issues/{issueId}/close", &SandboxMarketplace::closeCustomerIssue},
         {"GET", "/mcp/user/connector/config", &SandboxMarketplace::connectorConfig},
         {"GET", "/mcp/user/connector/readiness", &SandboxMarketplace::connectorReadiness},
         {"GET", "/mcp/user/connector/grants", &SandboxMarketplace::connectorGrants},

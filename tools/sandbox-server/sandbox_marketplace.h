@@ -395,6 +395,21 @@ private:
     QSet<qint64> m_telegramBound;
     qint64 m_nextIssueNumber = 1;
 
+    // The administrators' orders, disputes and customer issues (sandbox_admin_orders.cpp), seeded from
+    // admin_disputes.json and admin_customer_issues.json.
+    bool loadAdminOrdersSeed(QString *error);
+    Reply adminSearchOrders(const http::HttpRequest &request);
+    Reply adminOrderDetail(const http::HttpRequest &request);
+    Reply adminDisputeStatistics(const http::HttpRequest &request);
+    Reply adminSearchDisputes(const http::HttpRequest &request);
+    Reply adminDisputeDetail(const http::HttpRequest &request);
+    Reply adminJudgeDispute(const http::HttpRequest &request);
+    api::Json *adminDisputeById(const QString &disputeId, QString *orderId);
+    api::Json *visibleCustomerIssue(const Account &viewer, const QString &issueId);
+    Reply customerIssueDetail(const http::HttpRequest &request);
+    Reply replyCustomerIssue(const http::HttpRequest &request);
+    Reply closeCustomerIssue(const http::HttpRequest &request);
+
     // Call signalling relayed between two accounts (sandbox_calls.cpp).
     struct SandboxCall {
         QString id;

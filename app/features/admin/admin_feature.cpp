@@ -1,18 +1,62 @@
 #include "features/admin/admin_feature.h"
 
+#include "features/admin/framework/admin_page_state.h"
+#include "features/admin/orders/orders_tabs.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
 
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/current_user_provider.h"
+#include "core/data/repositories/customer_issue_repository.h"
 #include "core/di/service_locator.h"
 #include "core/navigation/admin_tab_pages.h"
 #include "core/router/routes.h"
 
+#include "porlu/api/api/admin_disputes_api.h"
+#include "porlu/api/api/admin_orders_api.h"
+#include "porlu/api/api/default_api.h"
+
 namespace porlu::features::admin {
 
 using namespace core;
+
+namespace {
+
+// Orders, disputes and customer issues: console tabs on the console's shared list state, and pages of their
+// own routes, each with a list state of its own.
+void registerOrdersTabs(ServiceLocator &locator, PageRegistry &pages, AdminTabRegistry &tabs)
+{
+    if (!locator.isRegistered<CustomerIssueRepository>()) {
+        locator.registerLazySingleton<CustomerIssueRepository>(
+            [&locator] { return CustomerIssueRepository::create(locator.get<api::DefaultApi>()); });
+    }
+    tabs.registerTab(AdminNavType::orders, [&locator](const AdminTabContext &, QWidget *parent) -> QWidget * {
+        return new OrderManagementPage(AdminOrdersServices{locator.get<api::AdminOrdersApi>()}, parent);
+    });
+    tabs.registerTab(AdminNavType::disputes, [&locator](const AdminTabContext &, QWidget *parent) -> QWidget * {
+        return new DisputeManagementPage(AdminDisputesServices{locator.get<api::AdminDisputesApi>()}, parent);
+    });
+    tabs.registerTab(AdminNavType::customerIssues, [&locator](const AdminTabContext &, QWidget *parent) -> QWidget * {
+        return new CustomerIssueManagementPage(AdminCustomerIssuesServices{locator.get<CustomerIssueRepository>()},
+                                               parent);
+    });
+    AdminRoutes::registerPage<OrderManagementRoute>(pages, [&locator](AppRouter &, QWidget *parent) -> QWidget * {
+        return new OrderManagementPage(AdminOrdersServices{locator.get<api::AdminOrdersApi>()}, parent,
+                                       std::make_shared<AdminPageState>());
+    });
+    AdminRoutes::registerPage<DisputeManagementRoute>(pages, [&locator](AppRouter &, QWidget *parent) -> QWidget * {
+        return new DisputeManagementPage(AdminDisputesServices{locator.get<api::AdminDisputesApi>()}, parent,
+                                         std::make_shared<AdminPageState>());
+    });
+    AdminRoutes::registerPage<CustomerIssueManagementRoute>(
+        pages, [&locator](AppRouter &, QWidget *parent) -> QWidget * {
+            return new CustomerIssueManagementPage(AdminCustomerIssuesServices{locator.get<CustomerIssueRepository>()},
+                                                   parent, std::make_shared<AdminPageState>());
+        });
+}
+
+} // namespace
 
 void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
 {
@@ -27,6 +71,7 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
     });
 
     // Each admin topic adds its tabs here, one call each: register<Topic>Tabs(locator, pages, tabs).
+    registerOrdersTabs(locator, pages, tabs);
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AdminShellPage(router,

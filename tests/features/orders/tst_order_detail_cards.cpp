@@ -6,11 +6,11 @@
 #include "features/orders/presentation/widgets/user_order_detail/order_detail_info_cards.h"
 #include "features/orders/presentation/widgets/user_order_detail/order_status_card.h"
 
+#include "core/order/presentation/widgets/order_items_card.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/utils/date_time_formatter.h"
-#include "features/orders/presentation/widgets/order_items_card.h"
 
 #include "porlu/api/model/delivery_detail.h"
 #include "porlu/api/model/order_return_record.h"

@@ -7,11 +7,11 @@
 #include "features/orders/presentation/widgets/user_order_detail/order_status_card.h"
 
 #include "core/order/presentation/widgets/dispute_info_card.h"
+#include "core/order/presentation/widgets/order_items_card.h"
 #include "core/theme/app_theme.h"
 #include "core/ui_kit/frontstage_card.h"
 #include "core/ui_kit/kit_theme.h"
 #include "features/orders/presentation/widgets/order_detail_common.h"
-#include "features/orders/presentation/widgets/order_items_card.h"
 
 #include "porlu/api/model/delivery_detail.h"
 #include "porlu/api/model/order_return_record.h"

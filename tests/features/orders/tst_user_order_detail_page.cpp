@@ -35,7 +35,7 @@
 #include "features/orders/presentation/widgets/user_order_detail/order_status_card.h"
 #include "features/orders/presentation/widgets/user_order_detail/user_order_detail_helpers.h"
 
-#include "features/orders/presentation/widgets/order_items_card.h"
+#include "core/order/presentation/widgets/order_items_card.h"
 
 #include "porlu/config/app_settings.h"
 

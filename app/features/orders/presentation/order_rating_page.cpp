@@ -1,6 +1,6 @@
 #include "features/orders/presentation/order_rating_page.h"
 
-#include "features/orders/presentation/widgets/order_items_card.h"
+#include "core/order/presentation/widgets/order_items_card.h"
 
 #include "core/async/attempt.h"
 #include "core/order/presentation/widgets/order_state_body.h"

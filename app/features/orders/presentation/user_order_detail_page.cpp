@@ -1,8 +1,8 @@
 #include "features/orders/presentation/user_order_detail_page.h"
 
+#include "core/order/presentation/widgets/order_items_card.h"
 #include "features/orders/presentation/widgets/order_detail_common.h"
 #include "features/orders/presentation/widgets/order_dialogs.h"
-#include "features/orders/presentation/widgets/order_items_card.h"
 #include "features/orders/presentation/widgets/user_order_detail/order_actions_card.h"
 #include "features/orders/presentation/widgets/user_order_detail/order_detail_dialogs.h"
 #include "features/orders/presentation/widgets/user_order_detail/order_detail_info_cards.h"

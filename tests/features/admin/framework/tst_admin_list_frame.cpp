@@ -758,6 +758,9 @@ private Q_SLOTS:
         page.resize(600, 800);
         QVERIFY(!page.isNarrow());
         QVERIFY(!page.hasPagePullToRefresh());
+        // The statistic cards take their own width again in the row.
+        for (AdminStatCard *card : page.findChildren<AdminStatCard *>())
+            QTRY_COMPARE(card->width(), AdminStatCard::kCompactWidth);
         QVERIFY(page.findChild<QPushButton *>(u"stubSearch"_qs)->isVisible());
 
         // A tap on a row toggles its selection.

@@ -29,6 +29,9 @@ using namespace core;
 
 namespace {
 
+// A statistic card's minimum and maximum width from before the narrow grid stretched it.
+constexpr const char *kBaseCardWidths = "porluCardWidths";
+
 QScrollArea *baseHorizontalStrip(QWidget *content)
 {
     auto *strip = new QScrollArea;
@@ -343,6 +346,9 @@ void BaseManagementPageFrame::arrange(bool narrow)
             grid->setSpacing(6);
             int at = 0;
             for (const QPointer<QWidget> &card : std::as_const(m_statistics)) {
+                // The card's own widths come back when the window widens again.
+                if (!card->property(kBaseCardWidths).isValid())
+                    card->setProperty(kBaseCardWidths, QSize(card->minimumWidth(), card->maximumWidth()));
                 card->setMinimumWidth(0);
                 card->setMaximumWidth(QWIDGETSIZE_MAX);
                 grid->addWidget(card, at / 2, at % 2);
@@ -353,8 +359,13 @@ void BaseManagementPageFrame::arrange(bool narrow)
             auto *row = new QHBoxLayout(cards);
             row->setContentsMargins(0, 0, 0, 4);
             row->setSpacing(16);
-            for (const QPointer<QWidget> &card : std::as_const(m_statistics))
+            for (const QPointer<QWidget> &card : std::as_const(m_statistics)) {
+                if (const QVariant widths = card->property(kBaseCardWidths); widths.isValid()) {
+                    card->setMinimumWidth(widths.toSize().width());
+                    card->setMaximumWidth(widths.toSize().height());
+                }
                 row->addWidget(card);
+            }
             row->addStretch(1);
             column->addWidget(baseHorizontalStrip(cards));
         }

@@ -1,4 +1,4 @@
-#include "features/orders/presentation/widgets/order_items_card.h"
+#include "core/order/presentation/widgets/order_items_card.h"
 
 #include "core/order/domain/order_item_summary.h"
 #include "core/order/presentation/widgets/order_panel_box.h"
@@ -16,15 +16,13 @@
 #include <QLabel>
 #include <QResizeEvent>
 
-namespace porlu::features::orders {
-
-using namespace core;
+namespace porlu::core {
 
 namespace {
 
-constexpr QRgb kLineAmountColor = 0xFF2196F3;
+constexpr QRgb kItemsCardAmountColor = 0xFF2196F3;
 
-std::optional<QString> trimmedText(const std::optional<QString> &text)
+std::optional<QString> itemsCardTrimmed(const std::optional<QString> &text)
 {
     if (!text)
         return std::nullopt;
@@ -34,7 +32,7 @@ std::optional<QString> trimmedText(const std::optional<QString> &text)
     return trimmed;
 }
 
-OrderLineData lineOfItem(const api::OrderItem &item)
+OrderLineData itemsCardLineOfItem(const api::OrderItem &item)
 {
     OrderLineData line;
     line.quantity = item.quantity.value_or(1);
@@ -42,35 +40,36 @@ OrderLineData lineOfItem(const api::OrderItem &item)
         line.amountUsdt = DecimalAmount::from(*item.lineAmountUsdt);
     else if (item.unitPriceUsdt)
         line.amountUsdt = DecimalAmount::from(*item.unitPriceUsdt) * DecimalAmount(line.quantity);
-    line.title = trimmedText(item.productTitle).value_or(kOrderItemPlaceholderTitle.toString());
+    line.title = itemsCardTrimmed(item.productTitle).value_or(kOrderItemPlaceholderTitle.toString());
     line.imageUrl = item.productImage;
     return line;
 }
 
 // The SKU an older order shows: only where the product offers a choice (more than one SKU), as the
 // product screens decide what a buyer sees of a selection.
-std::optional<QString> visibleLegacySku(const api::Order &order, const api::Product &product)
+std::optional<QString> itemsCardLegacySku(const api::Order &order, const api::Product &product)
 {
-    const std::optional<QString> sku = trimmedText(order.selectedSku);
+    const std::optional<QString> sku = itemsCardTrimmed(order.selectedSku);
     if (!sku || product.skus.size() <= 1)
         return std::nullopt;
     return sku;
 }
 
-OrderLineData lineOfOrder(const api::Order &order, const std::optional<api::Product> &product)
+OrderLineData itemsCardLineOfOrder(const api::Order &order, const std::optional<api::Product> &product)
 {
     OrderLineData line;
     if (product && !product->imageUrls.isEmpty())
         line.imageUrl = product->imageUrls.items().first();
-    line.title = (product ? trimmedText(product->title) : std::nullopt).value_or(kOrderItemPlaceholderTitle.toString());
+    line.title =
+        (product ? itemsCardTrimmed(product->title) : std::nullopt).value_or(kOrderItemPlaceholderTitle.toString());
     if (product)
-        line.sku = visibleLegacySku(order, *product);
+        line.sku = itemsCardLegacySku(order, *product);
     line.quantity = order.quantity;
     line.amountUsdt = DecimalAmount::from(order.productPrice) * DecimalAmount(order.quantity);
     return line;
 }
 
-QWidget *productMainInfo(const QWidget *context, const OrderLineData &line)
+QWidget *itemsCardMainInfo(const QWidget *context, const OrderLineData &line)
 {
     auto *info = new QWidget;
     info->setObjectName(u"orderLineInfo"_qs);
@@ -94,14 +93,14 @@ QWidget *productMainInfo(const QWidget *context, const OrderLineData &line)
     amountStyle.size = 16;
     amountStyle.weight = 700;
     amountStyle.lineHeight = 1.2;
-    amountStyle.colour = QColor::fromRgba(kLineAmountColor);
+    amountStyle.colour = QColor::fromRgba(kItemsCardAmountColor);
     auto *amount = makePlainLabel(PurchaseMoneyFormatter::amount(line.amountUsdt), amountStyle, info);
     amount->setObjectName(u"orderLineAmount"_qs);
     column->addWidget(amount);
     return info;
 }
 
-QWidget *storeRow(const QWidget *context, const QString &name)
+QWidget *itemsCardStoreRow(const QWidget *context, const QString &name)
 {
     const AppColorScheme &scheme = kitScheme(context);
     auto *row = new QWidget;
@@ -117,7 +116,7 @@ QWidget *storeRow(const QWidget *context, const QString &name)
     return row;
 }
 
-QWidget *detailRow(const QWidget *context, const QString &label, const QString &value, const QString &name)
+QWidget *itemsCardDetailRow(const QWidget *context, const QString &label, const QString &value, const QString &name)
 {
     const AppColorScheme &scheme = kitScheme(context);
     auto *row = new QWidget;
@@ -136,7 +135,7 @@ QWidget *detailRow(const QWidget *context, const QString &label, const QString &
     return row;
 }
 
-QWidget *orderDetails(const QWidget *context, const api::Order &order, const QList<OrderLineData> &lines)
+QWidget *itemsCardOrderDetails(const QWidget *context, const api::Order &order, const QList<OrderLineData> &lines)
 {
     const auto &l10n = l10n::catalogue();
     const AppColorScheme &scheme = kitScheme(context);
@@ -148,11 +147,12 @@ QWidget *orderDetails(const QWidget *context, const api::Order &order, const QLi
     qint64 quantity = 0;
     for (const OrderLineData &line : lines)
         quantity += line.quantity;
-    column->addWidget(detailRow(context, l10n.quantity(), QString::number(quantity), u"orderItemsQuantity"_qs));
+    column->addWidget(
+        itemsCardDetailRow(context, l10n.quantity(), QString::number(quantity), u"orderItemsQuantity"_qs));
     const DecimalAmount fee = DecimalAmount::from(order.shippingFee);
-    column->addWidget(detailRow(context, l10n.shippingFee(),
-                                PurchaseMoneyFormatter::amount(fee.isPositive() ? fee : DecimalAmount()),
-                                u"orderItemsShippingFee"_qs));
+    column->addWidget(itemsCardDetailRow(context, l10n.shippingFee(),
+                                         PurchaseMoneyFormatter::amount(fee.isPositive() ? fee : DecimalAmount()),
+                                         u"orderItemsShippingFee"_qs));
     column->addSpacing(4);
     auto *total = new OrderPanelBox(withOpacity(scheme.primary, 0.10), QColor(), QMargins(8, 8, 8, 8), 8, details);
     total->setObjectName(u"orderItemsTotal"_qs);
@@ -182,10 +182,10 @@ QList<OrderLineData> orderLines(const api::Order &order, const std::optional<QLi
     if (!chosen.isEmpty()) {
         lines.reserve(chosen.size());
         for (const api::OrderItem &item : chosen)
-            lines.append(lineOfItem(item));
+            lines.append(itemsCardLineOfItem(item));
         return lines;
     }
-    lines.append(lineOfOrder(order, product));
+    lines.append(itemsCardLineOfOrder(order, product));
     return lines;
 }
 
@@ -206,7 +206,7 @@ FrontstageCard *buildOrderItems(const api::Order &order, QWidget *context,
     const QColor dividerColour = withOpacity(scheme.outlineVariant, 0.45);
     const QString store = storeName ? storeName->trimmed() : QString();
     if (!store.isEmpty()) {
-        panel->column()->addWidget(storeRow(context, store));
+        panel->column()->addWidget(itemsCardStoreRow(context, store));
         panel->column()->addWidget(orderDivider(dividerColour, panel));
     }
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -219,7 +219,7 @@ FrontstageCard *buildOrderItems(const api::Order &order, QWidget *context,
         panel->column()->addWidget(padded);
     }
     panel->column()->addWidget(orderDivider(dividerColour, panel));
-    panel->column()->addWidget(orderDetails(context, order, lines));
+    panel->column()->addWidget(itemsCardOrderDetails(context, order, lines));
     column->addWidget(panel);
 
     auto *card = new FrontstageCard(content, context);
@@ -237,7 +237,7 @@ OrderLineTile::OrderLineTile(OrderLineData line, QWidget *parent)
 {
     setObjectName(u"orderLineTile"_qs);
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_texts = productMainInfo(parent ? parent : this, m_line);
+    m_texts = itemsCardMainInfo(parent ? parent : this, m_line);
     m_texts->setParent(this);
     arrange(false);
 }
@@ -267,4 +267,4 @@ void OrderLineTile::resizeEvent(QResizeEvent *event)
     arrange(event->size().width() >= kWideFrom);
 }
 
-} // namespace porlu::features::orders
+} // namespace porlu::core

@@ -19,7 +19,7 @@ class FrontstageCard;
 class ProductThumbnailImage;
 } // namespace porlu::core
 
-namespace porlu::features::orders {
+namespace porlu::core {
 
 // One line of the order items card. Unlike the order-line summaries, item lines carry no SKU and an
 // older order's line comes from the live product only.
@@ -28,7 +28,7 @@ struct OrderLineData {
     std::optional<QString> imageUrl;
     std::optional<QString> sku;
     qint64 quantity = 0;
-    core::DecimalAmount amountUsdt;
+    DecimalAmount amountUsdt;
 
     friend bool operator==(const OrderLineData &, const OrderLineData &) = default;
 };
@@ -40,10 +40,10 @@ QList<OrderLineData> orderLines(const api::Order &order, const std::optional<QLi
 
 // The order items card: one tile per line, then the quantity, the shipping fee and the order's total.
 // With a store name, a row naming the store heads the lines.
-core::FrontstageCard *buildOrderItems(const api::Order &order, QWidget *context,
-                                      const std::optional<QList<api::OrderItem>> &items = std::nullopt,
-                                      const std::optional<api::Product> &product = std::nullopt,
-                                      const std::optional<QString> &storeName = std::nullopt);
+FrontstageCard *buildOrderItems(const api::Order &order, QWidget *context,
+                                const std::optional<QList<api::OrderItem>> &items = std::nullopt,
+                                const std::optional<api::Product> &product = std::nullopt,
+                                const std::optional<QString> &storeName = std::nullopt);
 
 // One line of the card; below 420 of the width it is given it stacks a 76 thumbnail over the texts,
 // from 420 it sets an 88 thumbnail beside them.
@@ -58,7 +58,7 @@ public:
 
     OrderLineTile(OrderLineData line, QWidget *parent = nullptr);
     bool isWide() const { return m_wide; }
-    core::ProductThumbnailImage *thumbnail() const { return m_thumbnail; }
+    ProductThumbnailImage *thumbnail() const { return m_thumbnail; }
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -68,10 +68,10 @@ private:
 
     OrderLineData m_line;
     QBoxLayout *m_layout;
-    core::ProductThumbnailImage *m_thumbnail = nullptr;
+    ProductThumbnailImage *m_thumbnail = nullptr;
     QWidget *m_texts;
     bool m_wide = false;
     bool m_arranged = false;
 };
 
-} // namespace porlu::features::orders
+} // namespace porlu::core
