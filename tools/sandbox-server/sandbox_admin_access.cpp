@@ -35,7 +35,15 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
         Handler handler;
     };
     // Each admin topic adds its answers here.
-    static const std::vector<AdminRoute> routes;
+    static const std::vector<AdminRoute> routes{
+        // The demand pool's review.
+        {"POST", "/admin/demands/search", &SandboxMarketplace::adminSearchDemands},
+        {"GET", "/admin/demands/{demandId}", &SandboxMarketplace::adminDemandDetail},
+        {"GET", "/admin/demands/{demandId}/missing-requirements", &SandboxMarketplace::adminMissingRequirements},
+        {"POST", "/admin/demands/{demandId}/status", &SandboxMarketplace::adminDemandStatus},
+        {"POST", "/admin/demands/{demandId}/link-product", &SandboxMarketplace::adminLinkProduct},
+        {"POST", "/admin/demands/{demandId}/offers/{offerId}/review", &SandboxMarketplace::adminReviewOffer},
+    };
     for (const AdminRoute &entry : routes) {
         if (request.method == entry.method && (path == entry.path || matchesPattern(entry.path, path)))
             return (this->*entry.handler)(request);

@@ -311,9 +311,9 @@ private Q_SLOTS:
 
         for (AdminNavType tab : allAdminTabs()) {
             shell->switchToTab(tab);
-            // The demand pool has no stand-in here: its placeholder.
+            // The demand pool has no stand-in here: its own review desk.
             QCOMPARE(shell->tabPage()->objectName(),
-                     tab == AdminNavType::demandPool ? u"adminTabPlaceholder"_qs : u"standIn_"_qs + tabName(tab));
+                     tab == AdminNavType::demandPool ? u"adminDemandPoolPage"_qs : u"standIn_"_qs + tabName(tab));
         }
         QWidget *area = child<QWidget>(shell, "adminTabArea");
         QTRY_COMPARE(area->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
