@@ -20,40 +20,55 @@ using http::HttpRequest;
 
 namespace {
 
-const QStringList kDemandStatuses{u"OPEN"_qs,
-                                  u"SOURCING"_qs,
-                                  u"HAS_OFFERS"_qs,
-                                  u"BUYER_DECISION_PENDING"_qs,
-                                  u"BUYER_SELECTED_OFFER"_qs,
-                                  u"MATCHED"_qs,
-                                  u"COMPLETED"_qs,
-                                  u"CLOSED_BY_PLATFORM"_qs,
-                                  u"CLOSED_EXPIRED"_qs,
-                                  u"CLOSED_MERGED"_qs,
-                                  u"CANCELLED"_qs};
+const QStringList kDemandStatuses{
+    u"OPEN"_qs,     u"SOURCING"_qs,  u"HAS_OFFERS"_qs,         u"BUYER_DECISION_PENDING"_qs, u"BUYER_SELECTED_OFFER"_qs,
+    u"MATCHED"_qs,  u"COMPLETED"_qs, u"CLOSED_BY_PLATFORM"_qs, u"CLOSED_EXPIRED"_qs,         u"CLOSED_MERGED"_qs,
+    u"CANCELLED"_qs};
 const QStringList kOpenDemandStatuses{u"OPEN"_qs, u"SOURCING"_qs, u"HAS_OFFERS"_qs, u"BUYER_DECISION_PENDING"_qs};
 const QStringList kFinalDemandStatuses{u"COMPLETED"_qs, u"CLOSED_EXPIRED"_qs, u"CLOSED_MERGED"_qs, u"CANCELLED"_qs};
-const QStringList kOfferStatuses{u"SUBMITTED"_qs,         u"UNDER_REVIEW"_qs,         u"VISIBLE_TO_BUYER"_qs,
-                                 u"RECOMMENDED"_qs,       u"BUYER_SELECTED"_qs,       u"REJECTED_BY_BUYER"_qs,
-                                 u"NEEDS_REVISION"_qs,    u"SELLER_REVISED"_qs,       u"REJECTED_BY_ADMIN"_qs,
-                                 u"EXPIRED"_qs,           u"CANCELLED"_qs,            u"CONVERTED_TO_PRODUCT"_qs,
+const QStringList kOfferStatuses{u"SUBMITTED"_qs,         u"UNDER_REVIEW"_qs,   u"VISIBLE_TO_BUYER"_qs,
+                                 u"RECOMMENDED"_qs,       u"BUYER_SELECTED"_qs, u"REJECTED_BY_BUYER"_qs,
+                                 u"NEEDS_REVISION"_qs,    u"SELLER_REVISED"_qs, u"REJECTED_BY_ADMIN"_qs,
+                                 u"EXPIRED"_qs,           u"CANCELLED"_qs,      u"CONVERTED_TO_PRODUCT"_qs,
                                  u"CONVERTED_TO_ORDER"_qs};
 const QStringList kVisibleOfferStatuses{u"VISIBLE_TO_BUYER"_qs, u"RECOMMENDED"_qs, u"BUYER_SELECTED"_qs,
                                         u"CONVERTED_TO_PRODUCT"_qs, u"CONVERTED_TO_ORDER"_qs};
-const QStringList kReviewStatuses{u"UNDER_REVIEW"_qs, u"VISIBLE_TO_BUYER"_qs, u"RECOMMENDED"_qs,
-                                  u"NEEDS_REVISION"_qs, u"REJECTED_BY_ADMIN"_qs};
+const QStringList kReviewStatuses{u"UNDER_REVIEW"_qs, u"VISIBLE_TO_BUYER"_qs, u"RECOMMENDED"_qs, u"NEEDS_REVISION"_qs,
+                                  u"REJECTED_BY_ADMIN"_qs};
 const QStringList kSettledOfferStatuses{u"BUYER_SELECTED"_qs, u"CONVERTED_TO_PRODUCT"_qs, u"CONVERTED_TO_ORDER"_qs};
-const QStringList kRequirementTypes{u"PRICE_TOO_HIGH"_qs,        u"DELIVERY_TOO_SLOW"_qs, u"WRONG_VERSION"_qs,
-                                    u"WRONG_SIZE"_qs,            u"WRONG_COLOR"_qs,       u"MISSING_WARRANTY"_qs,
-                                    u"MISSING_COMPATIBILITY"_qs, u"MISSING_PROOF"_qs,     u"QUALITY_TOO_LOW"_qs,
-                                    u"NOT_MATCHING_USE_CASE"_qs, u"OTHER"_qs};
+const QStringList kRequirementTypes{u"PRICE_TOO_HIGH"_qs,
+                                    u"DELIVERY_TOO_SLOW"_qs,
+                                    u"WRONG_VERSION"_qs,
+                                    u"WRONG_SIZE"_qs,
+                                    u"WRONG_COLOR"_qs,
+                                    u"MISSING_WARRANTY"_qs,
+                                    u"MISSING_COMPATIBILITY"_qs,
+                                    u"MISSING_PROOF"_qs,
+                                    u"QUALITY_TOO_LOW"_qs,
+                                    u"NOT_MATCHING_USE_CASE"_qs,
+                                    u"OTHER"_qs};
 const QStringList kSeverities{u"LOW"_qs, u"MEDIUM"_qs, u"HIGH"_qs, u"BLOCKING"_qs};
-const QStringList kDemandCategories{
-    u"ELECTRONICS"_qs, u"MOBILE"_qs,   u"CLOTHING"_qs,    u"SHOES"_qs,        u"BAGS"_qs,
-    u"BEAUTY"_qs,      u"HEALTH"_qs,   u"FOOD"_qs,        u"HOME"_qs,         u"FURNITURE"_qs,
-    u"BABY"_qs,        u"TOYS"_qs,     u"PET_SUPPLIES"_qs, u"SPORTS"_qs,      u"OUTDOOR"_qs,
-    u"AUTOMOTIVE"_qs,  u"BOOKS"_qs,    u"SECOND_HAND"_qs, u"DIGITAL_SERVICE"_qs, u"CREATOR_SUBSCRIPTION"_qs,
-    u"OTHER"_qs};
+const QStringList kDemandCategories{u"ELECTRONICS"_qs,
+                                    u"MOBILE"_qs,
+                                    u"CLOTHING"_qs,
+                                    u"SHOES"_qs,
+                                    u"BAGS"_qs,
+                                    u"BEAUTY"_qs,
+                                    u"HEALTH"_qs,
+                                    u"FOOD"_qs,
+                                    u"HOME"_qs,
+                                    u"FURNITURE"_qs,
+                                    u"BABY"_qs,
+                                    u"TOYS"_qs,
+                                    u"PET_SUPPLIES"_qs,
+                                    u"SPORTS"_qs,
+                                    u"OUTDOOR"_qs,
+                                    u"AUTOMOTIVE"_qs,
+                                    u"BOOKS"_qs,
+                                    u"SECOND_HAND"_qs,
+                                    u"DIGITAL_SERVICE"_qs,
+                                    u"CREATOR_SUBSCRIPTION"_qs,
+                                    u"OTHER"_qs};
 const QStringList kDemandCurrencies{u"USDT"_qs, u"USD"_qs, u"TWD"_qs, u"THB"_qs, u"CNY"_qs, u"JPY"_qs,
                                     u"EUR"_qs,  u"GBP"_qs, u"KRW"_qs, u"SGD"_qs, u"HKD"_qs, u"AUD"_qs};
 
@@ -182,9 +197,8 @@ bool demandMatchesKeyword(const Json &demand, const QString &keyword)
 
 QList<const Json *> newestDemandsFirst(QList<const Json *> demands)
 {
-    std::stable_sort(demands.begin(), demands.end(), [](const Json *a, const Json *b) {
-        return textOf(*a, "createdAt") > textOf(*b, "createdAt");
-    });
+    std::stable_sort(demands.begin(), demands.end(),
+                     [](const Json *a, const Json *b) { return textOf(*a, "createdAt") > textOf(*b, "createdAt"); });
     return demands;
 }
 
@@ -235,8 +249,8 @@ Json *SandboxMarketplace::findDemand(qint64 id)
 Json SandboxMarketplace::demandView(const Json &demand, qint64 viewerId, char side) const
 {
     Json view = demand;
-    view.erase("buyerId");
-    view.erase("interests");
+    for (const char *own : {"buyerId", "interests", "quantity", "budgetAmount", "budgetCurrency"})
+        view.erase(own);
     Json offers = Json::array();
     qint64 visible = 0;
     for (const Json &offer : demand.value("offers", Json::array())) {
@@ -267,8 +281,7 @@ Json SandboxMarketplace::publicDemandView(const Json &demand, qint64 viewerId, b
 {
     Json view = Json::object();
     for (const char *key : {"id", "demandNo", "title", "sourceSearchKeyword", "sourceType", "category", "productType",
-                            "status", "expectedFirstResponseAt", "nextUpdateAt", "expiresAt", "createdAt",
-                            "updatedAt"})
+                            "status", "expectedFirstResponseAt", "nextUpdateAt", "expiresAt", "createdAt", "updatedAt"})
         view[key] = demand.contains(key) ? demand[key] : Json();
     if (detail)
         view["description"] = demand.contains("description") ? demand["description"] : Json();
@@ -582,11 +595,14 @@ HttpReply SandboxMarketplace::selectDemandOffer(const HttpRequest &request)
         return demandRefused(QStringLiteral("An offer cannot be selected for a request in status %1").arg(status));
     (*chosen)["status"] = "BUYER_SELECTED";
     (*chosen)["updatedAt"] = isoTime(now());
+    // Copied before the request grows: new members may move its offers.
+    const Json answer = *chosen;
     (*demand)["selectedOfferId"] = *offerId;
     recordDemandHistory(*demand, u"MATCHED"_qs, u"BUYER"_qs, buyer->id, QString(),
                         QStringLiteral("Offer #%1 selected").arg(*offerId));
-    Q_EMIT logLine(QStringLiteral("  request %1: offer %2 selected by %3, matched").arg(*id).arg(*offerId).arg(buyer->username));
-    return jsonReply(*chosen);
+    Q_EMIT logLine(
+        QStringLiteral("  request %1: offer %2 selected by %3, matched").arg(*id).arg(*offerId).arg(buyer->username));
+    return jsonReply(answer);
 }
 
 HttpReply SandboxMarketplace::sellerSearchDemands(const HttpRequest &request)
@@ -620,9 +636,9 @@ std::optional<Json> sellerOfferFields(const Json &body, QString *error)
     const std::optional<double> price = demandAmount(body, "priceAmount", &bad);
     const std::optional<double> shipping = demandAmount(body, "shippingFeeAmount", &bad);
     Json fields = Json::object();
-    for (const char *key : {"candidateProductDescription", "candidateProductImageUrl", "sourceUrl",
-                            "estimatedDeliveryTime", "warrantyText", "returnPolicyText", "sellerNote", "supplierRef",
-                            "offerExpiresAt"}) {
+    for (const char *key :
+         {"candidateProductDescription", "candidateProductImageUrl", "sourceUrl", "estimatedDeliveryTime",
+          "warrantyText", "returnPolicyText", "sellerNote", "supplierRef", "offerExpiresAt"}) {
         const std::optional<QString> text = demandText(body, key, &bad);
         fields[key] = text ? Json(text->toStdString()) : Json();
     }
@@ -846,9 +862,8 @@ HttpReply SandboxMarketplace::adminLinkProduct(const HttpRequest &request)
         (*offer)["convertedProductId"] = *productId;
     }
     (*demand)["matchedProductId"] = *productId;
-    const std::optional<QString> message = textOf(*body, "buyerMessage").isEmpty()
-                                               ? std::nullopt
-                                               : std::optional<QString>(textOf(*body, "buyerMessage"));
+    const std::optional<QString> message =
+        textOf(*body, "buyerMessage").isEmpty() ? std::nullopt : std::optional<QString>(textOf(*body, "buyerMessage"));
     recordDemandHistory(*demand, u"MATCHED"_qs, u"ADMIN"_qs, admin ? admin->id : 0,
                         QStringLiteral("Product #%1 linked").arg(*productId), message.value_or(QString()));
     Q_EMIT logLine(QStringLiteral("  request %1: product %2 linked by the administrator").arg(*id).arg(*productId));
@@ -882,7 +897,8 @@ HttpReply SandboxMarketplace::adminReviewOffer(const HttpRequest &request)
     if (kSettledOfferStatuses.contains(current))
         return demandRefused(QStringLiteral("An offer in status %1 cannot be reviewed").arg(current));
     if (!kOpenDemandStatuses.contains(textOf(*demand, "status")))
-        return demandRefused(QStringLiteral("The offers of a request in status %1 are settled").arg(textOf(*demand, "status")));
+        return demandRefused(
+            QStringLiteral("The offers of a request in status %1 are settled").arg(textOf(*demand, "status")));
     (*offer)["status"] = target->toStdString();
     if (adminNote)
         (*offer)["adminNote"] = adminNote->toStdString();
@@ -894,6 +910,7 @@ HttpReply SandboxMarketplace::adminReviewOffer(const HttpRequest &request)
         if (const std::optional<qint64> score = integerOf(*body, key))
             (*offer)[key] = *score;
     (*offer)["updatedAt"] = isoTime(now());
+    const Json answer = *offer; // the request's history below may move its offers
     const QString demandStatus = textOf(*demand, "status");
     if ((*target == u"VISIBLE_TO_BUYER" || *target == u"RECOMMENDED")
         && (demandStatus == u"OPEN" || demandStatus == u"SOURCING")) {
@@ -902,8 +919,9 @@ HttpReply SandboxMarketplace::adminReviewOffer(const HttpRequest &request)
         recordDemandHistory(*demand, u"HAS_OFFERS"_qs, u"ADMIN"_qs, admin ? admin->id : 0, QString(),
                             QStringLiteral("A candidate offer is ready"));
     }
-    Q_EMIT logLine(QStringLiteral("  request %1: offer %2 %3 by the administrator").arg(*id).arg(*offerId).arg(*target));
-    return jsonReply(*offer);
+    Q_EMIT logLine(
+        QStringLiteral("  request %1: offer %2 %3 by the administrator").arg(*id).arg(*offerId).arg(*target));
+    return jsonReply(answer);
 }
 
 } // namespace porlu::sandbox

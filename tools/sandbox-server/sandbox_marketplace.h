@@ -408,7 +408,7 @@ private:
     api::Json publicDemandView(const api::Json &demand, qint64 viewerId, bool detail) const;
     void recordDemandHistory(api::Json &demand, const QString &status, const QString &byType, qint64 byId,
                              const QString &internalNote, const QString &buyerMessage);
-    api::Json m_demands = api::Json::array(); // DemandDetailResponse records with "buyerId" and "interests"
+    api::Json m_demands = api::Json::array(); // DemandDetailResponse records with the buyer, interests, budget
     qint64 m_nextDemandId = 1;
     qint64 m_nextDemandOfferId = 1;
     qint64 m_nextDemandRecordId = 1; // missing requirements and history entries
