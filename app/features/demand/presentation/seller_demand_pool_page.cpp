@@ -336,8 +336,10 @@ void SellerDemandPoolPage::submitOffer(const api::DemandDetailResponse &demand)
 QCoro::Task<> SellerDemandPoolPage::sendOffer(api::DemandDetailResponse demand)
 {
     const auto &l = l10n::catalogue();
-    const auto request = co_await m_actions.guard(
-        askOffer(l.demandSellerSubmitOfferTitle(), OfferDialogValues{.candidateTitle = demand.title}));
+    // Built before the await: g++ 12 destroys an aggregate temporary of an awaited expression twice.
+    OfferDialogValues initial;
+    initial.candidateTitle = demand.title;
+    const auto request = co_await m_actions.guard(askOffer(l.demandSellerSubmitOfferTitle(), initial));
     if (!request || !demand.id || m_submittingId)
         co_return;
     m_submittingId = demand.id;
@@ -371,12 +373,13 @@ void SellerDemandPoolPage::reviseOffer(const api::DemandDetailResponse &demand, 
 QCoro::Task<> SellerDemandPoolPage::sendRevision(api::DemandDetailResponse demand, api::DemandOfferResponse offer)
 {
     const auto &l = l10n::catalogue();
-    const auto request = co_await m_actions.guard(
-        askOffer(l.demandSellerReviseOfferTitle(), OfferDialogValues{.candidateTitle = offer.candidateProductTitle,
-                                                                     .price = offer.priceAmount,
-                                                                     .deliveryTime = offer.estimatedDeliveryTime,
-                                                                     .warranty = offer.warrantyText,
-                                                                     .note = offer.sellerNote}));
+    OfferDialogValues initial;
+    initial.candidateTitle = offer.candidateProductTitle;
+    initial.price = offer.priceAmount;
+    initial.deliveryTime = offer.estimatedDeliveryTime;
+    initial.warranty = offer.warrantyText;
+    initial.note = offer.sellerNote;
+    const auto request = co_await m_actions.guard(askOffer(l.demandSellerReviseOfferTitle(), initial));
     if (!request || m_submittingId)
         co_return;
     m_submittingId = demand.id;
