@@ -99,7 +99,7 @@ DemandScaffold::DemandScaffold(const QString &title, QWidget *action, std::funct
     m_snackBar->hide();
     m_snackTimer = new QTimer(this);
     m_snackTimer->setSingleShot(true);
-    connect(m_snackTimer, &QTimer::timeout, m_snackBar, &QWidget::hide);
+    connect(m_snackTimer, &QTimer::timeout, m_snackBar.data(), &QWidget::hide);
 }
 
 void DemandScaffold::setBody(QWidget *body)
@@ -117,8 +117,18 @@ int DemandScaffold::bodyWidth() const
     return m_bodyHost->width();
 }
 
+DemandScaffold::~DemandScaffold()
+{
+    // Lent to the window while a sheet was open: it goes with the page.
+    if (m_snackBar && m_snackBar->parentWidget() != this)
+        delete m_snackBar.data();
+}
+
 void DemandScaffold::showSnackBar(const QString &text, const QString &actionLabel, std::function<void()> action)
 {
+    // On the window, so that it shows above a sheet the page opened.
+    if (QWidget *host = window(); host != this && m_snackBar->parentWidget() != host)
+        m_snackBar->setParent(host);
     m_snackText->setText(text);
     m_snackHandler = std::move(action);
     m_snackAction->setText(actionLabel);
@@ -133,12 +143,12 @@ void DemandScaffold::showSnackBar(const QString &text, const QString &actionLabe
 
 QString DemandScaffold::snackBarText() const
 {
-    return m_snackBar->isVisibleTo(this) ? m_snackText->text() : QString();
+    return snackBarShown() ? m_snackText->text() : QString();
 }
 
 bool DemandScaffold::snackBarShown() const
 {
-    return m_snackBar->isVisibleTo(this);
+    return m_snackBar && !m_snackBar->isHidden();
 }
 
 DemandScaffold *DemandScaffold::of(const QWidget *widget)
@@ -167,7 +177,9 @@ void DemandScaffold::placeSnackBar()
     const int barWidth = std::min(width() - 32, 560);
     m_snackBar->setFixedWidth(std::max(barWidth, 120));
     m_snackBar->adjustSize();
-    m_snackBar->move((this->width() - m_snackBar->width()) / 2, height() - m_snackBar->height() - 16);
+    const QPoint origin = m_snackBar->parentWidget() == this ? QPoint() : mapTo(window(), QPoint());
+    m_snackBar->move(origin.x() + (this->width() - m_snackBar->width()) / 2,
+                     origin.y() + height() - m_snackBar->height() - 16);
 }
 
 QWidget *demandChip(const QString &text, QWidget *context, const QString &icon)

@@ -34,6 +34,7 @@ public:
     static constexpr int kSnackBarMs = 4000;
 
     DemandScaffold(const QString &title, QWidget *action, std::function<void()> onBack = {}, QWidget *parent = nullptr);
+    ~DemandScaffold() override;
 
     // Replaces the body (the old one is deleted).
     void setBody(QWidget *body);
@@ -61,7 +62,7 @@ private:
     QWidget *m_bodyHost = nullptr;
     QVBoxLayout *m_bodyLayout = nullptr;
     QPointer<QWidget> m_body;
-    QWidget *m_snackBar = nullptr;
+    QPointer<QWidget> m_snackBar;
     QLabel *m_snackText = nullptr;
     QPushButton *m_snackAction = nullptr;
     QTimer *m_snackTimer = nullptr;

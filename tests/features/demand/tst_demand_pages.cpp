@@ -95,6 +95,9 @@ QString dumped(const char *json)
 
 void saveRender(QWidget *widget, const QString &name)
 {
+    // Widgets added to a shown page show from the event loop.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     QDir().mkpath(porlu::test::outputPath(u"renders"_qs));
     QVERIFY(widget->grab().toImage().save(porlu::test::outputPath(u"renders/demand_%1.png"_qs.arg(name))));
 }
@@ -477,8 +480,9 @@ private Q_SLOTS:
                  std::string("camera"));
         QTRY_VERIFY(named(page, u"publicDemandCard_8"_qs));
         m_server.releaseHeldReplies();
-        QTest::qWait(50);
-        QTRY_COMPARE(page->items().size(), 1);
+        QTRY_COMPARE(m_server.heldReplies(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(page->items().size(), 1);
         QCOMPARE(page->items().first().id, std::optional<qint64>(8));
         QVERIFY(!named(page, u"publicDemandCard_3"_qs));
     }
@@ -737,7 +741,7 @@ private Q_SLOTS:
             return;
         }
         QTRY_VERIFY(!page->linkDialog());
-        QTest::qWait(20);
+        QCoreApplication::processEvents();
         QVERIFY(this->sent("POST", "/admin/demands/2/link-product").isEmpty());
         QVERIFY(page->scaffold()->snackBarText().isEmpty());
     }
