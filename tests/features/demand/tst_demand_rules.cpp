@@ -1,6 +1,7 @@
 // The demand pool's texts and rules without widgets: the status, requirement and severity labels, amounts,
 // dates in a fixed zone, the blank test, the failure texts in their test order, the typed-number rules, and
-// the buyer sheet's progress, next-update line, timeline order and offer comparison.
+// the buyer sheet's progress, next-update line, timeline order and offer comparison, and the missing-requirement
+// sheet's options, default severities and the request it completes with.
 #include "features/demand/presentation/buyer_demand_detail_sheet.h"
 #include "features/demand/presentation/public_demand_pool_page.h"
 
@@ -13,6 +14,8 @@
 
 #include "localizations_scope.h"
 
+#include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTimeZone>
 
@@ -24,6 +27,8 @@ using porlu::api::Number;
 using porlu::api::WireDateTime;
 
 Q_DECLARE_METATYPE(std::optional<Number>)
+Q_DECLARE_METATYPE(std::optional<qint64>)
+Q_DECLARE_METATYPE(std::optional<QString>)
 
 namespace {
 
@@ -316,6 +321,99 @@ private Q_SLOTS:
         QFETCH(int, mode);
         const auto read = viewerModeFromRole(role);
         QCOMPARE(read ? int(*read) : -1, mode);
+    }
+
+    // ---- the missing-requirement sheet ---------------------------------------------------------------
+
+    void missingOptionsAndTheirSeverities_data()
+    {
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("severity");
+        QTest::addColumn<int>("position");
+        const QList<std::pair<const char *, const char *>> options{{"PRICE_TOO_HIGH", "MEDIUM"},
+                                                                   {"DELIVERY_TOO_SLOW", "HIGH"},
+                                                                   {"WRONG_VERSION", "HIGH"},
+                                                                   {"WRONG_SIZE", "MEDIUM"},
+                                                                   {"WRONG_COLOR", "MEDIUM"},
+                                                                   {"MISSING_WARRANTY", "HIGH"},
+                                                                   {"MISSING_COMPATIBILITY", "HIGH"},
+                                                                   {"MISSING_PROOF", "MEDIUM"},
+                                                                   {"QUALITY_TOO_LOW", "HIGH"},
+                                                                   {"NOT_MATCHING_USE_CASE", "HIGH"},
+                                                                   {"OTHER", "MEDIUM"}};
+        for (int i = 0; i < options.size(); ++i)
+            QTest::newRow(options[i].first)
+                << QString::fromLatin1(options[i].first) << QString::fromLatin1(options[i].second) << i;
+    }
+    void missingOptionsAndTheirSeverities()
+    {
+        QFETCH(QString, type);
+        QFETCH(QString, severity);
+        QFETCH(int, position);
+        MissingRequirementSheet sheet(std::nullopt, true);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QCOMPARE(missingRequirementOptions().size(), 11);
+        QCOMPARE(missingRequirementOptions().at(position).type.wireText(), type);
+        QCOMPARE(sheet.severity().wireText(), u"MEDIUM"_qs);
+        QVERIFY(!sheet.findChild<QPushButton *>(u"missingRequirementSubmit"_qs)->isEnabled());
+        auto *chip = sheet.findChild<QPushButton *>(u"missingOption_"_qs + type);
+        QVERIFY(chip);
+        QCOMPARE(chip->text(), missingRequirementLabel(type));
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QCOMPARE(sheet.severity().wireText(), severity);
+        // A severity chosen by hand goes back to the default when the option is tapped again.
+        QTest::mouseClick(sheet.findChild<QPushButton *>(u"missingSeverity_BLOCKING"_qs), Qt::LeftButton);
+        QCOMPARE(sheet.severity().wireText(), u"BLOCKING"_qs);
+        QTest::mouseClick(chip, Qt::LeftButton);
+        QCOMPARE(sheet.severity().wireText(), severity);
+        QVERIFY(chip->isChecked());
+        QVERIFY(sheet.findChild<QPushButton *>(u"missingRequirementSubmit"_qs)->isEnabled());
+    }
+
+    void theReportedRequirement_data()
+    {
+        QTest::addColumn<bool>("withOffer");
+        QTest::addColumn<bool>("allOffers");
+        QTest::addColumn<QString>("note");
+        QTest::addColumn<std::optional<qint64>>("offerId");
+        QTest::addColumn<std::optional<QString>>("text");
+        QTest::newRow("one offer, padded note")
+            << true << false << u"  needs the 2024 model  "_qs << std::optional<qint64>(7)
+            << std::optional<QString>(u"needs the 2024 model"_qs);
+        QTest::newRow("all offers, blank note")
+            << true << true << u"   "_qs << std::optional<qint64>() << std::optional<QString>();
+        QTest::newRow("no offer given") << false << false << QString() << std::optional<qint64>()
+                                        << std::optional<QString>();
+    }
+    void theReportedRequirement()
+    {
+        QFETCH(bool, withOffer);
+        QFETCH(bool, allOffers);
+        QFETCH(QString, note);
+        QFETCH(std::optional<qint64>, offerId);
+        QFETCH(std::optional<QString>, text);
+        std::optional<DemandOfferResponse> offer;
+        if (withOffer)
+            offer = rulesOffer(R"({"id":7,"candidateProductTitle":"Camera"})");
+        MissingRequirementSheet sheet(offer, allOffers);
+        sheet.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&sheet));
+        QList<porlu::api::DemandMissingRequirementCreateRequest> submitted;
+        connect(&sheet, &MissingRequirementSheet::submitted, this,
+                [&submitted](const porlu::api::DemandMissingRequirementCreateRequest &request) {
+                    submitted.append(request);
+                });
+        QTest::mouseClick(sheet.findChild<QPushButton *>(u"missingOption_OTHER"_qs), Qt::LeftButton);
+        sheet.findChild<QPlainTextEdit *>(u"missingRequirementNote"_qs)->setPlainText(note);
+        QTest::mouseClick(sheet.findChild<QPushButton *>(u"missingRequirementSubmit"_qs), Qt::LeftButton);
+        QCOMPARE(submitted.size(), 1);
+        const auto &request = submitted.first();
+        QCOMPARE(request.offerId, offerId);
+        QCOMPARE(request.missingRequirementText, text);
+        QCOMPARE(request.appliesToAllOffers, std::optional<bool>(allOffers));
+        QCOMPARE(request.missingRequirementType.wireText(), u"OTHER"_qs);
+        QCOMPARE(wireTextOf(request.severity), u"MEDIUM"_qs);
     }
 
     void profileModes_data()
