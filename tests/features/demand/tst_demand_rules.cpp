@@ -1,4 +1,4 @@
-// The demand pool's texts and rules without widgets: the status, requirement and severity labels, amounts,
+// The demand pool's texts and rules: the status, requirement and severity labels, amounts,
 // dates in a fixed zone, the blank test, the failure texts in their test order, the typed-number rules, and
 // the buyer sheet's progress, next-update line, timeline order and offer comparison, and the missing-requirement
 // sheet's options, default severities and the request it completes with.
