@@ -199,6 +199,23 @@ QWidget *demandChip(const QString &text, QWidget *context, const QString &icon)
     return chip;
 }
 
+QPushButton *makeDemandChoiceChip(const QString &label, QWidget *context)
+{
+    const AppColorScheme &scheme = kitScheme(context);
+    auto *chip = new QPushButton(label);
+    chip->setCheckable(true);
+    chip->setCursor(Qt::PointingHandCursor);
+    chip->setMinimumHeight(34);
+    chip->setStyleSheet(u"QPushButton { color: %1; background: transparent; border: 1px solid %2; border-radius: 8px;"
+                        " padding: 6px 14px; font-weight: 600; }"
+                        " QPushButton:checked { color: %3; background: %4; border-color: %4; }"
+                        " QPushButton:disabled { color: %5; }"_qs.arg(
+                            cssColor(scheme.onSurfaceVariant), cssColor(scheme.outline),
+                            cssColor(scheme.onSecondaryContainer), cssColor(scheme.secondaryContainer),
+                            cssColor(withOpacity(scheme.onSurface, 0.38))));
+    return chip;
+}
+
 FrontstageCard *makeDemandCard(const api::DemandDetailResponse &demand, std::function<void()> onTap, QWidget *trailing,
                                QWidget *context)
 {

@@ -72,6 +72,8 @@ private:
 
 // A pill-shaped neutral chip.
 QWidget *demandChip(const QString &text, QWidget *context, const QString &icon = QString());
+// A checkable chip of a choice (a sort, a reason, a severity): the chosen one is filled.
+QPushButton *makeDemandChoiceChip(const QString &label, QWidget *context);
 // A word-wrapped plain-text label in a theme text style.
 QLabel *demandText(const QString &text, QWidget *context, int textStyle, std::optional<int> weight = std::nullopt,
                    QColor colour = QColor());

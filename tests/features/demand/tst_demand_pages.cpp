@@ -362,6 +362,10 @@ private Q_SLOTS:
         QVERIFY(!named<QPushButton>(ask, u"missingRequirementSubmit"_qs)->isEnabled());
         tap(named(ask, u"missingOption_DELIVERY_TOO_SLOW"_qs));
         QCOMPARE(ask->severity(), MissingSeverity(MissingSeverity::HIGH));
+        // The sheet grew to hold the severity and the note that appeared.
+        QTRY_VERIFY(named(ask, u"missingRequirementNote"_qs)->isVisible());
+        const int wanted = ask->hasHeightForWidth() ? ask->heightForWidth(ask->width()) : ask->sizeHint().height();
+        QCOMPARE(ask->height(), std::min(wanted, ask->window()->height()));
         tap(named(ask, u"missingSeverity_LOW"_qs));
         tap(named(ask, u"missingOption_WRONG_SIZE"_qs));
         QCOMPARE(ask->severity(), MissingSeverity(MissingSeverity::MEDIUM));

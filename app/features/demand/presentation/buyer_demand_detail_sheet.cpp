@@ -225,7 +225,7 @@ MissingRequirementSheet::MissingRequirementSheet(std::optional<api::DemandOfferR
     column->addWidget(subtitleLabel);
     QList<QWidget *> chips;
     for (const auto &option : missingRequirementOptions()) {
-        QPushButton *chip = makeOutlinedButton(missingRequirementLabel(option.type.wireText()), this);
+        QPushButton *chip = makeDemandChoiceChip(missingRequirementLabel(option.type.wireText()), this);
         chip->setObjectName(u"missingOption_"_qs + option.type.wireText());
         chip->setCheckable(true);
         const MissingType type = option.type;
@@ -246,7 +246,7 @@ MissingRequirementSheet::MissingRequirementSheet(std::optional<api::DemandOfferR
         {MissingSeverity::HIGH, l.demandSeverityHigh()},
         {MissingSeverity::BLOCKING, l.demandSeverityBlocking()}};
     for (const auto &[severity, label] : severities) {
-        QPushButton *segment = makeOutlinedButton(label, this);
+        QPushButton *segment = makeDemandChoiceChip(label, this);
         segment->setObjectName(u"missingSeverity_"_qs + severity.wireText());
         segment->setCheckable(true);
         const MissingSeverity value = severity;
@@ -320,6 +320,11 @@ void MissingRequirementSheet::refresh()
         ->setText(m_type && *m_type == MissingType::OTHER ? l.demandAdditionalNoteRequired()
                                                           : l.demandAdditionalNoteOptional());
     m_submit->setEnabled(m_type.has_value());
+    // The severity and note appear once a reason is chosen: the sheet grows to hold them.
+    if (BottomSheetOverlay *overlay = BottomSheetOverlay::of(this)) {
+        layout()->activate();
+        setGeometry(overlay->panelTarget());
+    }
 }
 
 BuyerDemandDetailSheet::BuyerDemandDetailSheet(api::DemandDetailResponse demand, BuyerDemandSheetActions actions,

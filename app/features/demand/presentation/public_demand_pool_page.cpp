@@ -234,7 +234,7 @@ PublicDemandPoolPage::PublicDemandPoolPage(DemandPageServices services, std::opt
                                                        {u"HAS_OFFERS"_qs, l.wishPoolSortHasOffers()}};
         QList<QWidget *> chips;
         for (const auto &[key, label] : sorts) {
-            QPushButton *chip = makeOutlinedButton(label, this);
+            QPushButton *chip = makeDemandChoiceChip(label, this);
             chip->setObjectName(u"publicDemandSort_"_qs + key);
             chip->setCheckable(true);
             chip->setChecked(key == m_sort);
