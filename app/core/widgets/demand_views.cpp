@@ -12,6 +12,7 @@
 #include "localizations_scope.h"
 
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -170,6 +171,16 @@ void DemandScaffold::resizeEvent(QResizeEvent *event)
             Q_EMIT bodyWidthChanged(w);
         }
     });
+}
+
+void DemandScaffold::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A page covered by another takes its message along; one lent to the window would stay on top.
+    if (!event->spontaneous() && m_snackBar) {
+        m_snackTimer->stop();
+        m_snackBar->hide();
+    }
 }
 
 void DemandScaffold::placeSnackBar()

@@ -211,6 +211,27 @@ private Q_SLOTS:
         m_auth.tearDown(100);
     }
 
+    // ---- the page frame ------------------------------------------------------------------------------
+
+    void aMessageGoesWithItsPage()
+    {
+        auto *window = new QWidget;
+        m_page.reset(window);
+        auto *scaffold = new DemandScaffold(u"Requests"_qs, nullptr, {}, window);
+        scaffold->resize(600, 600);
+        window->resize(600, 600);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        scaffold->showSnackBar(u"Joined"_qs, u"View"_qs, [] {});
+        QVERIFY(scaffold->snackBarShown());
+        QCOMPARE(scaffold->snackBarText(), u"Joined"_qs);
+        // Covered by the next page: the message that waits for its action does not stay over that page.
+        scaffold->hide();
+        QVERIFY(!scaffold->snackBarShown());
+        auto *bar = window->findChild<QWidget *>(u"demandSnackBar"_qs);
+        QVERIFY(bar && !bar->isVisible());
+    }
+
     // ---- the buyer's page ----------------------------------------------------------------------------
 
     void theOpenViewSendsNoOwnListRequest()
