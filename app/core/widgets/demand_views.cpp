@@ -187,6 +187,8 @@ void DemandScaffold::placeSnackBar()
 {
     const int barWidth = std::min(width() - 32, 560);
     m_snackBar->setFixedWidth(std::max(barWidth, 120));
+    // The action may have just been hidden or shown: size the bar from the layout as it is now.
+    m_snackBar->layout()->activate();
     m_snackBar->adjustSize();
     const QPoint origin = m_snackBar->parentWidget() == this ? QPoint() : mapTo(window(), QPoint());
     m_snackBar->move(origin.x() + (this->width() - m_snackBar->width()) / 2,
