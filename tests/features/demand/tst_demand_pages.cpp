@@ -1,9 +1,10 @@
-// The demand pool's pages against the fake server: the buyer's requests (open view, route keyword, create
-// checks and body, the detail sheet's select, cancel, failure and missing-requirement flow), the public pool
-// (sort, join sheet, in-place join, serialised joins, a search overtaking a held one, the signed-out viewer),
-// the seller's page (list request, dialog checks, revisions, serialised submissions, an empty requirements
-// answer) and the administrators' desk (899 and 900 wide, the change bodies, the link dialog, a double
-// press, the separately fetched requirements); the main views are rendered into PNG files.
+// The demand pool's pages against the fake server: the page frame's message, the buyer's requests (open
+// view, route keyword, create checks and body, the detail sheet's select, cancel, failures and
+// missing-requirement flow), the public pool (sort, join sheet, in-place join, serialised joins, a search
+// overtaking a held one, the signed-out viewer, a failing detail), the seller's page (list request, dialog
+// checks, revisions, serialised submissions, an empty requirements answer) and the administrators' desk (899
+// and 900 wide, the change bodies, the link dialog, a double press, the separately fetched requirements);
+// the main views are rendered into PNG files.
 #include "auth_test_support.h"
 #include "test_paths.h"
 
@@ -26,6 +27,9 @@
 #include "porlu/api/api/seller_demand_pool_api.h"
 #include "porlu/api/json_parse.h"
 #include "porlu/config/app_settings.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -350,19 +354,33 @@ private Q_SLOTS:
         QVERIFY(page->scaffold()->snackBarText().isEmpty());
     }
 
-    void aFailingSelectIsShownAndTheSheetStays()
+    void aFailingActionIsShownAndTheSheetStays_data()
     {
+        QTest::addColumn<QByteArray>("path");
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("context");
+        QTest::newRow("select") << QByteArray("/demands/1/offers/7/select") << u"demandSelectOffer_7"_qs
+                                << u"BuyerDemandPoolPage.select"_qs;
+        QTest::newRow("cancel") << QByteArray("/demands/1/cancel-interest") << u"demandCancelRequestButton"_qs
+                                << u"BuyerDemandPoolPage.cancel"_qs;
+    }
+    void aFailingActionIsShownAndTheSheetStays()
+    {
+        QFETCH(QByteArray, path);
+        QFETCH(QString, button);
+        QFETCH(QString, context);
         QStringList reported;
-        setUncaughtErrorHandler([&reported](std::exception_ptr, const QString &context) { reported << context; });
-        m_server.onJson("POST", "/demands/1/offers/7/select", "{\"code\":\"DATABASE_ERROR\"}", 500);
+        setUncaughtErrorHandler([&reported](std::exception_ptr, const QString &where) { reported << where; });
+        m_server.onJson("POST", path, "{\"code\":\"DATABASE_ERROR\"}", 500);
         BuyerDemandPoolPage *page = openSheet(demandJson(1, "\"offers\":[" + kOffer7 + "]"));
         QVERIFY(page);
         QPointer<BuyerDemandDetailSheet> sheet = page->detailSheet();
-        tap(named(sheet, u"demandSelectOffer_7"_qs));
+        tap(named(sheet, button));
         QTRY_COMPARE(page->scaffold()->snackBarText(),
                      u"The request pool cannot complete this operation right now. Please try again later."_qs);
         QVERIFY(sheet && BottomSheetOverlay::of(sheet));
-        QCOMPARE(reported, QStringList{u"BuyerDemandPoolPage.select"_qs});
+        QCOMPARE(reported, QStringList{context});
+        QCOMPARE(sent("POST", "/demands/my/search").size(), 1);
     }
 
     void aRecordedMissingRequirementKeepsTheSheet()
@@ -411,6 +429,22 @@ private Q_SLOTS:
     }
 
     // ---- the public pool -----------------------------------------------------------------------------
+
+    void aFailingPublicDetailIsShownOnThePage()
+    {
+        QStringList reported;
+        setUncaughtErrorHandler([&reported](std::exception_ptr, const QString &where) { reported << where; });
+        m_server.onJson("POST", "/demands/open/search", pageOf({wishJson(3)}));
+        m_server.onJson("GET", "/demands/open/3", "{\"message\":\"gone\"}", 404);
+        PublicDemandPoolPage *page = openPublic(u"buyer"_qs);
+        QVERIFY(page);
+        QTRY_VERIFY(named(page, u"publicDemandCard_3"_qs));
+        tap(named(page, u"publicDemandCard_3"_qs));
+        QTRY_COMPARE(page->scaffold()->snackBarText(), porlu::l10n::catalogue().demandErrorServiceUnavailable());
+        QVERIFY(!named(page->window(), u"publicDemandDetailSheet"_qs));
+        QCOMPARE(reported, QStringList{u"PublicDemandPoolPage.openDetail"_qs});
+        QCOMPARE(page->items().size(), 1);
+    }
 
     void aSortChipSendsItsKey()
     {
