@@ -8,6 +8,7 @@
 #include "features/cart/cart_feature.h"
 #include "features/chat/chat_feature.h"
 #include "features/checkout/checkout_feature.h"
+#include "features/demand/demand_feature.h"
 #include "features/help/help_feature.h"
 #include "features/home/home_feature.h"
 #include "features/orders/orders_feature.h"
@@ -33,6 +34,7 @@ void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
     cart::registerCart(locator, pages);
     chat::registerChat(locator, pages);
     checkout::registerCheckout(locator, pages);
+    demand::registerDemand(locator, pages);
     help::registerHelp(locator, pages);
     home::registerHome(locator, pages);
     orders::registerOrders(locator, pages);

@@ -4,6 +4,7 @@
 #include "porlu/api/model/creator_content_response.h"
 #include "porlu/api/model/customer_issue.h"
 #include "porlu/api/model/deliveryer.h"
+#include "porlu/api/model/demand_detail_response.h"
 #include "porlu/api/model/mcp_connector_grant_response.h"
 #include "porlu/api/model/notification_response_dto.h"
 #include "porlu/api/model/product.h"
@@ -432,6 +433,40 @@ private Q_SLOTS:
             buyerImports |= entry.at("userId") == 1001 && scopes.contains(u"porlu:products:write"_qs);
         }
         QVERIFY(buyerImports);
+    }
+
+    // The demand pool's requests read as the client's records once the sandbox's own members (the buyer, the
+    // interests, quantity and budget) are taken off;
+    // they belong to accounts, their offers to sellers, and the seed holds an open, a sourcing and a matched
+    // request with its linked product, and offers released, waiting for review and rejected.
+    void demandSeedReadsAsRecords()
+    {
+        QHash<qint64, QString> roles;
+        for (const UserInfo &account : std::as_const(m_accounts))
+            roles.insert(*account.id, account.role.value_or(QString()));
+        QSet<QString> statuses;
+        QSet<QString> offerStatuses;
+        bool linkedProduct = false;
+        for (const Json &entry : readSeed(QStringLiteral("demands.json"))) {
+            QVERIFY(entry.contains("buyerId") && roles.contains(entry.at("buyerId").get<qint64>()));
+            Json record = entry;
+            for (const char *own : {"buyerId", "interests", "quantity", "budgetAmount", "budgetCurrency"})
+                record.erase(own);
+            for (Json &offer : record["offers"]) {
+                QCOMPARE(roles.value(offer.at("sellerId").get<qint64>()), u"SELLER"_qs);
+                offerStatuses.insert(QString::fromStdString(offer.at("status").get<std::string>()));
+            }
+            const QString failure = roundTripFailure<porlu::api::DemandDetailResponse>(record);
+            QVERIFY2(failure.isEmpty(), qPrintable(failure));
+            const auto demand = porlu::api::DemandDetailResponse::fromJson(record);
+            QVERIFY(demand->id && demand->title && demand->createdAt && !demand->history.isEmpty());
+            statuses.insert(demand->status->wireText());
+            linkedProduct |= demand->matchedProductId.has_value();
+        }
+        QVERIFY(statuses.contains(u"OPEN"_qs) && statuses.contains(u"SOURCING"_qs) && statuses.contains(u"MATCHED"_qs));
+        QVERIFY(linkedProduct);
+        for (const QString &status : {u"VISIBLE_TO_BUYER"_qs, u"SUBMITTED"_qs, u"REJECTED_BY_ADMIN"_qs})
+            QVERIFY2(offerStatuses.contains(status), qPrintable(status));
     }
 
     // Reviews of a seller's own products, rated 1 to 5, replied exactly when they carry a reply.

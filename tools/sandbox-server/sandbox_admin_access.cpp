@@ -43,6 +43,13 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
         {"POST", "/admin/disputes/search", &SandboxMarketplace::adminSearchDisputes},
         {"GET", "/admin/disputes/{disputeId}", &SandboxMarketplace::adminDisputeDetail},
         {"POST", "/admin/disputes/{disputeId}/judge", &SandboxMarketplace::adminJudgeDispute},
+        // The demand pool's review.
+        {"POST", "/admin/demands/search", &SandboxMarketplace::adminSearchDemands},
+        {"GET", "/admin/demands/{demandId}", &SandboxMarketplace::adminDemandDetail},
+        {"GET", "/admin/demands/{demandId}/missing-requirements", &SandboxMarketplace::adminMissingRequirements},
+        {"POST", "/admin/demands/{demandId}/status", &SandboxMarketplace::adminDemandStatus},
+        {"POST", "/admin/demands/{demandId}/link-product", &SandboxMarketplace::adminLinkProduct},
+        {"POST", "/admin/demands/{demandId}/offers/{offerId}/review", &SandboxMarketplace::adminReviewOffer},
     };
     for (const AdminRoute &entry : routes) {
         if (request.method == entry.method && (path == entry.path || matchesPattern(entry.path, path)))

@@ -148,7 +148,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
     return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error)
            && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error)
            && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error) && loadDeliverySeed(error)
-           && loadHelpSeed(error) && loadMarketsSeed(error) && loadAdminOrdersSeed(error);
+           && loadHelpSeed(error) && loadMarketsSeed(error) && loadAdminOrdersSeed(error) && loadDemandSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -321,6 +321,19 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"GET", "/promo-codes/my-promo-code", &SandboxMarketplace::myPromoCode},
         {"PUT", "/promo-codes/my-promo-code", &SandboxMarketplace::updateMyPromoCode},
         {"POST", "/promo-codes/apply", &SandboxMarketplace::applyPromoCode},
+        {"POST", "/demands", &SandboxMarketplace::createDemand},
+        {"POST", "/demands/my/search", &SandboxMarketplace::myDemands},
+        {"POST", "/demands/open/search", &SandboxMarketplace::searchOpenDemands},
+        {"GET", "/demands/open/{demandId}", &SandboxMarketplace::openDemandDetail},
+        {"GET", "/demands/{demandId}", &SandboxMarketplace::buyerDemandDetail},
+        {"POST", "/demands/{demandId}/join", &SandboxMarketplace::joinDemand},
+        {"POST", "/demands/{demandId}/cancel-interest", &SandboxMarketplace::cancelDemandInterest},
+        {"POST", "/demands/{demandId}/missing-requirements", &SandboxMarketplace::addDemandMissingRequirement},
+        {"POST", "/demands/{demandId}/offers/{offerId}/select", &SandboxMarketplace::selectDemandOffer},
+        {"POST", "/seller/demands/open/search", &SandboxMarketplace::sellerSearchDemands},
+        {"POST", "/seller/demands/{demandId}/offers", &SandboxMarketplace::sellerSubmitOffer},
+        {"POST", "/seller/demands/{demandId}/offers/{offerId}/revision", &SandboxMarketplace::sellerReviseOffer},
+        {"GET", "/seller/demands/{demandId}/missing-requirements", &SandboxMarketplace::sellerMissingRequirements},
         {"POST", "/customer-issues/search", &SandboxMarketplace::searchCustomerIssues},
         {"POST", "/customer-issues", &SandboxMarketplace::createCustomerIssue},
         {"GET", "/customer-issues/{issueId}", &SandboxMarketplace::customerIssueDetail},

@@ -381,6 +381,37 @@ private:
     qint64 m_nextFundsId = 1;
 
     // Support issues and the assistant connector (sandbox_help.cpp), seeded from support.json.
+    // The demand pool (sandbox_demand.cpp), seeded from demands.json: buyers' requests with their interests,
+    // the sellers' offers, missing requirements and status history.
+    bool loadDemandSeed(QString *error);
+    Reply createDemand(const http::HttpRequest &request);
+    Reply myDemands(const http::HttpRequest &request);
+    Reply searchOpenDemands(const http::HttpRequest &request);
+    Reply openDemandDetail(const http::HttpRequest &request);
+    Reply buyerDemandDetail(const http::HttpRequest &request);
+    Reply joinDemand(const http::HttpRequest &request);
+    Reply cancelDemandInterest(const http::HttpRequest &request);
+    Reply addDemandMissingRequirement(const http::HttpRequest &request);
+    Reply selectDemandOffer(const http::HttpRequest &request);
+    Reply sellerSearchDemands(const http::HttpRequest &request);
+    Reply sellerSubmitOffer(const http::HttpRequest &request);
+    Reply sellerReviseOffer(const http::HttpRequest &request);
+    Reply sellerMissingRequirements(const http::HttpRequest &request);
+    Reply adminSearchDemands(const http::HttpRequest &request);
+    Reply adminDemandDetail(const http::HttpRequest &request);
+    Reply adminMissingRequirements(const http::HttpRequest &request);
+    Reply adminDemandStatus(const http::HttpRequest &request);
+    Reply adminLinkProduct(const http::HttpRequest &request);
+    Reply adminReviewOffer(const http::HttpRequest &request);
+    api::Json *findDemand(qint64 id);
+    api::Json demandView(const api::Json &demand, qint64 viewerId, char side) const;
+    api::Json publicDemandView(const api::Json &demand, qint64 viewerId, bool detail) const;
+    void recordDemandHistory(api::Json &demand, const QString &status, const QString &byType, qint64 byId,
+                             const QString &internalNote, const QString &buyerMessage);
+    api::Json m_demands = api::Json::array(); // DemandDetailResponse records with the buyer, interests, budget
+    qint64 m_nextDemandId = 1;
+    qint64 m_nextDemandOfferId = 1;
+    qint64 m_nextDemandRecordId = 1; // missing requirements and history entries
     bool loadHelpSeed(QString *error);
     Reply searchCustomerIssues(const http::HttpRequest &request);
     Reply createCustomerIssue(const http::HttpRequest &request);

@@ -1,7 +1,9 @@
 #include "features/admin/admin_feature.h"
 
+#include "features/admin/demand_pool/admin_demand_pool_page.h"
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/orders/orders_tabs.h"
+
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -10,9 +12,9 @@
 #include "core/auth/current_user_provider.h"
 #include "core/data/repositories/customer_issue_repository.h"
 #include "core/di/service_locator.h"
-#include "core/navigation/admin_tab_pages.h"
 #include "core/router/routes.h"
 
+#include "porlu/api/api/admin_demand_pool_api.h"
 #include "porlu/api/api/admin_disputes_api.h"
 #include "porlu/api/api/admin_orders_api.h"
 #include "porlu/api/api/default_api.h"
@@ -64,11 +66,21 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
         locator.registerLazySingleton<AdminTabRegistry>([] { return std::make_unique<AdminTabRegistry>(); });
     AdminTabRegistry &tabs = locator.get<AdminTabRegistry>();
 
-    // The demand area provides the demand-pool page; until it does, the tab shows its placeholder.
-    tabs.registerTab(AdminNavType::demandPool, [&locator](const AdminTabContext &context, QWidget *parent) {
-        auto *provider = locator.tryGet<IAdminDemandPoolTab>();
-        return provider ? provider->createPage(context.router, parent) : nullptr;
-    });
+    // The demand pool's review desk: the console's tab and the page of "/admin/demands".
+    {
+        const auto demandPoolServices = [&locator](AppRouter &router) {
+            return AdminDemandPoolServices{.router = &router,
+                                           .api = &locator.get<api::AdminDemandPoolApi>(),
+                                           .auth = &locator.get<IAuthService>()};
+        };
+        tabs.registerTab(AdminNavType::demandPool,
+                         [demandPoolServices](const AdminTabContext &context, QWidget *parent) {
+                             return new AdminDemandPoolPage(demandPoolServices(context.router), parent);
+                         });
+        pages.registerPage<AdminDemandPoolRoute>([demandPoolServices](AppRouter &router, QWidget *parent) -> QWidget * {
+            return new AdminDemandPoolRoutePage(demandPoolServices(router), parent);
+        });
+    }
 
     // Each admin topic adds its tabs here, one call each: register<Topic>Tabs(locator, pages, tabs).
     registerOrdersTabs(locator, pages, tabs);

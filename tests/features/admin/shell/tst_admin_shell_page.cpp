@@ -9,7 +9,6 @@
 #include "features/admin/shell/admin_tab_registry.h"
 
 #include "core/auth/current_user_provider.h"
-#include "core/navigation/admin_tab_pages.h"
 #include "core/services/secure_store.h"
 #include "core/services/user_preferences.h"
 
@@ -17,6 +16,7 @@
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPropertyAnimation>
 #include <QPushButton>
 #include <QToolButton>
@@ -83,17 +83,6 @@ private:
     }
 };
 
-class DemandPoolStandIn final : public IAdminDemandPoolTab
-{
-public:
-    QWidget *createPage(AppRouter &, QWidget *parent) override
-    {
-        ++built;
-        return standInPage(AdminNavType::demandPool, parent);
-    }
-    int built = 0;
-};
-
 // The sign-out as the landed service does it when the stored token cannot be read: the local session is
 // cleared, then the failure raised.
 class RaisingAuth final : public IAuthService
@@ -140,7 +129,6 @@ class AdminShellPageTest : public QObject
     Q_OBJECT
 
     AdminHarness m_h;
-    DemandPoolStandIn m_demandPool;
 
     AdminTabRegistry &tabs() { return m_h.locator().get<AdminTabRegistry>(); }
 
@@ -323,29 +311,29 @@ private Q_SLOTS:
 
         for (AdminNavType tab : allAdminTabs()) {
             shell->switchToTab(tab);
-            // The demand pool has no stand-in here: its placeholder.
+            // The demand pool has no stand-in here: its own review desk.
             QCOMPARE(shell->tabPage()->objectName(),
-                     tab == AdminNavType::demandPool ? u"adminTabPlaceholder"_qs : u"standIn_"_qs + tabName(tab));
+                     tab == AdminNavType::demandPool ? u"adminDemandPoolPage"_qs : u"standIn_"_qs + tabName(tab));
         }
         QWidget *area = child<QWidget>(shell, "adminTabArea");
         QTRY_COMPARE(area->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).size(), 1);
         QCOMPARE(area->findChildren<QWidget *>(QString(), Qt::FindDirectChildrenOnly).first(), shell->tabPage());
     }
 
-    void theDemandPoolTabWithAndWithoutItsPage()
+    void theDemandPoolTabShowsTheReviewDesk()
     {
         AdminShellPage *shell = openShell();
         QVERIFY(shell);
         shell->switchToTab(AdminNavType::demandPool);
-        QCOMPARE(shell->tabPage()->objectName(), u"adminTabPlaceholder"_qs);
+        QPointer<QWidget> first = shell->tabPage();
+        QCOMPARE(first->objectName(), u"adminDemandPoolPage"_qs);
         QCOMPARE(shell->breadcrumb(), u"Demand Pool Review"_qs);
         QVERIFY(!shell->expandedGroupKey());
+        // A new page on every visit.
         shell->switchToTab(AdminNavType::statistics);
-        m_h.locator().registerInstance<IAdminDemandPoolTab>(m_demandPool);
-        m_demandPool.built = 0;
         shell->switchToTab(AdminNavType::demandPool);
-        QCOMPARE(shell->tabPage()->objectName(), u"standIn_demandPool"_qs);
-        QCOMPARE(m_demandPool.built, 1);
+        QCOMPARE(shell->tabPage()->objectName(), u"adminDemandPoolPage"_qs);
+        QTRY_VERIFY(!first);
         // No menu leads there.
         QVERIFY(!shell->findChild<QWidget *>(u"adminSidebarItem_demandPool"_qs));
         QVERIFY(!shell->findChild<QWidget *>(u"adminCollapsedItem_demandPool"_qs));

@@ -1,0 +1,222 @@
+#include "core/demand/domain/demand_labels.h"
+
+#include "core/utils/date_time_formatter.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
+#include "porlu/api/errors.h"
+
+#include <QRegularExpression>
+
+#include <cmath>
+
+namespace porlu::core::demand {
+
+QString statusLabel(const QString &text)
+{
+    const auto &l = l10n::catalogue();
+    if (text == u"OPEN")
+        return l.demandStatusOpen();
+    if (text == u"REQUEST_RECEIVED")
+        return l.demandStatusRequestReceived();
+    if (text == u"SOURCING" || text == u"SEARCHING")
+        return l.demandStatusSourcing();
+    if (text == u"HAS_OFFERS" || text == u"SELLERS_RESPONDED" || text == u"OFFERS_READY")
+        return l.demandStatusHasOffers();
+    if (text == u"BUYER_DECISION_PENDING" || text == u"BUYER_DECISION_NEEDED")
+        return l.demandStatusBuyerDecisionPending();
+    if (text == u"BUYER_SELECTED_OFFER")
+        return l.demandStatusBuyerSelectedOffer();
+    if (text == u"MATCHED" || text == u"PRODUCT_AVAILABLE")
+        return l.demandStatusMatched();
+    if (text == u"COMPLETED")
+        return l.demandStatusCompleted();
+    if (text == u"CLOSED" || text == u"CLOSED_BY_PLATFORM")
+        return l.demandStatusClosedByPlatform();
+    if (text == u"CLOSED_EXPIRED" || text == u"EXPIRED")
+        return l.depositExpiredStatus();
+    if (text == u"CANCELLED" || text == u"CANCELLED_BY_BUYER")
+        return l.demandStatusCancelled();
+    if (text.isEmpty())
+        return l.withdrawStatusProcessing();
+    return text;
+}
+
+QString missingRequirementLabel(const QString &text)
+{
+    const auto &l = l10n::catalogue();
+    if (text == u"PRICE_TOO_HIGH")
+        return l.demandMissingPriceTooHigh();
+    if (text == u"DELIVERY_TOO_SLOW")
+        return l.demandMissingDeliveryTooSlow();
+    if (text == u"WRONG_VERSION")
+        return l.demandMissingWrongVersion();
+    if (text == u"WRONG_SIZE")
+        return l.demandMissingWrongSize();
+    if (text == u"WRONG_COLOR")
+        return l.demandMissingWrongColor();
+    if (text == u"MISSING_WARRANTY")
+        return l.demandMissingWarranty();
+    if (text == u"MISSING_COMPATIBILITY")
+        return l.demandMissingCompatibility();
+    if (text == u"MISSING_PROOF")
+        return l.demandMissingProof();
+    if (text == u"QUALITY_TOO_LOW")
+        return l.demandMissingQualityTooLow();
+    if (text == u"NOT_MATCHING_USE_CASE")
+        return l.demandMissingUseCase();
+    if (text == u"OTHER")
+        return l.other();
+    if (text.isEmpty())
+        return l.demandMissingUnspecified();
+    return text;
+}
+
+QString severityLabel(const QString &text)
+{
+    const auto &l = l10n::catalogue();
+    if (text == u"LOW")
+        return l.securityLevelLow();
+    if (text == u"MEDIUM" || text.isEmpty())
+        return l.demandSeverityMedium();
+    if (text == u"HIGH")
+        return l.demandSeverityHigh();
+    if (text == u"BLOCKING")
+        return l.demandSeverityBlocking();
+    return text;
+}
+
+QString date(const api::WireDateTime &value)
+{
+    const QDate day = value.date();
+    return QString::number(day.year()) + u'-' + QString::number(day.month()).rightJustified(2, u'0') + u'-'
+           + QString::number(day.day()).rightJustified(2, u'0');
+}
+
+QString dateTime(const std::optional<api::WireDateTime> &value)
+{
+    if (!value)
+        return QString();
+    return DateTimeFormatter::format(*value, DateTimeFormatType::dateTime, u"MM-dd HH:mm"_qs);
+}
+
+namespace {
+
+// Rounds the shortest decimal text of a finite value to two places, ties away from zero, on its digits, so
+// 0.125 gives 0.13 although the binary value lies a little below it.
+QString twoDecimalsOf(double value)
+{
+    QString text = QString::number(std::fabs(value), 'f', QLocale::FloatingPointShortest);
+    const bool negative = value < 0;
+    qsizetype point = text.indexOf(u'.');
+    if (point < 0) {
+        text += u'.';
+        point = text.size() - 1;
+    }
+    while (text.size() - point - 1 < 3)
+        text += u'0';
+    const bool roundUp = text.at(point + 3) >= u'5';
+    QString digits = text.left(point) + text.mid(point + 1, 2);
+    if (roundUp) {
+        qsizetype i = digits.size() - 1;
+        for (; i >= 0; --i) {
+            if (digits[i] == u'9') {
+                digits[i] = u'0';
+                continue;
+            }
+            digits[i] = QChar(digits[i].unicode() + 1);
+            break;
+        }
+        if (i < 0)
+            digits.prepend(u'1');
+    }
+    QString out = digits.left(digits.size() - 2) + u'.' + digits.right(2);
+    if (out.startsWith(u'.'))
+        out.prepend(u'0');
+    const bool zero = !out.contains(QRegularExpression(u"[1-9]"_qs));
+    return (negative && !zero ? u"-"_qs : QString()) + out;
+}
+
+} // namespace
+
+QString money(const std::optional<api::Number> &amount, const QString &currency)
+{
+    if (!amount)
+        return u"-"_qs;
+    QString number;
+    if (amount->isInteger()) {
+        number = QString::number(amount->toInt());
+    } else {
+        const double value = amount->toDouble();
+        if (!std::isfinite(value))
+            number = amount->toString();
+        else if (std::fmod(value, 1.0) == 0)
+            number = QString::number(value, 'f', 0);
+        else
+            number = twoDecimalsOf(value);
+    }
+    return (number + u' ' + currency).trimmed();
+}
+
+bool hasText(const std::optional<QString> &text)
+{
+    return text && !text->trimmed().isEmpty();
+}
+
+QString friendlyErrorText(const QString &text)
+{
+    const auto &l = l10n::catalogue();
+    const auto holds = [&text](std::initializer_list<QStringView> parts) {
+        for (QStringView part : parts)
+            if (text.contains(part))
+                return true;
+        return false;
+    };
+    if (holds({u"403", u"401", u"未登入", u"登入已過期"}))
+        return l.demandErrorAuthRequired();
+    if (holds({u"HTTP connection failed", u"Failed to fetch", u"ClientException"}))
+        return l.demandErrorNetwork();
+    if (holds({u"500", u"DATABASE_ERROR", u"Database Error", u"資料庫操作失敗"}))
+        return l.demandErrorDatabase();
+    if (holds({u"404"}))
+        return l.demandErrorServiceUnavailable();
+    return text;
+}
+
+QString friendlyError(const std::exception_ptr &failure)
+{
+    return friendlyErrorText(api::describeFailure(failure));
+}
+
+std::optional<api::Number> readPlainNumber(const QString &input)
+{
+    static const QRegularExpression plain(u"^[+-]?(\\d+(\\.\\d*)?|\\.\\d+)$"_qs);
+    const QString text = input.trimmed();
+    if (!plain.match(text).hasMatch())
+        return std::nullopt;
+    if (!text.contains(u'.')) {
+        bool ok = false;
+        const qint64 whole = text.toLongLong(&ok);
+        if (ok)
+            return api::Number(whole);
+    }
+    bool ok = false;
+    const double value = text.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return api::Number(value);
+}
+
+std::optional<qint64> readWholeNumber(const QString &input)
+{
+    static const QRegularExpression whole(u"^[+-]?\\d+$"_qs);
+    const QString text = input.trimmed();
+    if (!whole.match(text).hasMatch())
+        return std::nullopt;
+    bool ok = false;
+    const qint64 value = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(value) : std::nullopt;
+}
+
+} // namespace porlu::core::demand
