@@ -1,12 +1,17 @@
 // The administrator's journey through the real program against the sandbox marketplace running as its own
 // process, step by step:
 // - the seeded administrator signs in, lands on the console, opens two tabs by the sidebar, reads the
-//   breadcrumb and the account's name, and signs out through the confirmation onto the sign-in page.
+//   breadcrumb and the account's name, and signs out through the confirmation onto the sign-in page;
+// - the administrator signs in again, reads the statistics dashboard's seeded figures and daily line, and opens
+//   the registration traffic tab from its header with its channel and promo tables.
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
 #include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
+#include "features/admin/dashboard/presentation/registration_traffic_analysis_page.h"
+#include "features/admin/dashboard/presentation/statistics_page.h"
+#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/auth/presentation/login_page.h"
 
@@ -19,6 +24,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace porlu::core;
@@ -115,6 +121,54 @@ private Q_SLOTS:
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
+
+    // ---- the statistics dashboard and the registration traffic analysis ----
+    void adminReadsTheDashboardAndRegistrationTraffic()
+    {
+        using porlu::features::admin::AdminStatCard;
+        using porlu::features::admin::RegistrationTrafficAnalysisPage;
+        using porlu::features::admin::StatChartCard;
+        using porlu::features::admin::StatisticsPage;
+        using porlu::features::admin::StatLineChart;
+        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        auto *shell = qobject_cast<AdminShellPage *>(page());
+        QCOMPARE(shell->currentTab(), AdminNavType::statistics);
+        QTRY_VERIFY(qobject_cast<StatisticsPage *>(shell->tabPage()));
+        auto *statistics = qobject_cast<StatisticsPage *>(shell->tabPage());
+        QTRY_COMPARE_WITH_TIMEOUT(statistics->bodyState(), StatisticsPage::BodyState::shown, 10000);
+        // The seed's seven days: 77 registrations, 14 today and 11 yesterday, 2,691 slot rounds.
+        const auto kpi = [statistics](const char *key) {
+            auto *card = statistics->findChild<AdminStatCard *>(u"statisticsKpi_"_qs + QString::fromLatin1(key));
+            return card ? card->value() : QString();
+        };
+        QCOMPARE(kpi("totalRegistrations"), u"77"_qs);
+        QCOMPARE(kpi("todayRegistrations"), u"14"_qs);
+        QCOMPARE(kpi("yesterdayRegistrations"), u"11"_qs);
+        QCOMPARE(kpi("totalRounds"), u"2,691"_qs);
+        auto *line =
+            statistics->findChild<StatChartCard *>(u"statisticsRegistrationChart"_qs)->findChild<StatLineChart *>();
+        QVERIFY(line && line->chartView());
+        QCOMPARE(line->spots().size(), 7);
+
+        click(visible(u"statisticsRegistrationAnalysisButton"_qs));
+        QTRY_COMPARE(shell->currentTab(), AdminNavType::registrationTrafficAnalysis);
+        auto *traffic = qobject_cast<RegistrationTrafficAnalysisPage *>(shell->tabPage());
+        QVERIFY(traffic);
+        QTRY_COMPARE_WITH_TIMEOUT(traffic->contentState(), RegistrationTrafficAnalysisPage::ContentState::shown, 10000);
+        auto *channels = visible<QTableWidget>(u"trafficChannelTable"_qs);
+        QVERIFY(channels);
+        QCOMPARE(channels->item(0, 0)->text(), u"EMAIL"_qs);
+        auto *promos = visible<QTableWidget>(u"trafficPromoTable"_qs);
+        QVERIFY(promos);
+        QCOMPARE(promos->item(0, 0)->text(), u"WELCOME2025"_qs);
+        for (const char *expected :
+             {"GET /api/admin/traffic/registrations/overview -> 200", "GET /api/admin/traffic/slot/overview -> 200",
+              "GET /api/admin/traffic/registrations/today -> 200"})
+            QVERIFY2(m_sandbox.printed(QString::fromLatin1(expected)), qPrintable(m_sandbox.tail()));
+    }
+    // ---- end of the dashboard step ----
 };
 
 QTEST_MAIN(EndToEndAdminJourneyTest)

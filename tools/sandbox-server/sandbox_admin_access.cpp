@@ -35,7 +35,11 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
         Handler handler;
     };
     // Each admin topic adds its answers here.
-    static const std::vector<AdminRoute> routes;
+    static const std::vector<AdminRoute> routes = {
+        {"GET", "/admin/traffic/registrations/overview", &SandboxMarketplace::adminRegistrationOverview},
+        {"GET", "/admin/traffic/registrations/today", &SandboxMarketplace::adminTodayRegistrations},
+        {"GET", "/admin/traffic/slot/overview", &SandboxMarketplace::adminSlotOverview},
+    };
     for (const AdminRoute &entry : routes) {
         if (request.method == entry.method && (path == entry.path || matchesPattern(entry.path, path)))
             return (this->*entry.handler)(request);

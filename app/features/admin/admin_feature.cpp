@@ -1,5 +1,6 @@
 #include "features/admin/admin_feature.h"
 
+#include "features/admin/dashboard/dashboard_tabs.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -9,6 +10,8 @@
 #include "core/di/service_locator.h"
 #include "core/navigation/admin_tab_pages.h"
 #include "core/router/routes.h"
+
+#include "porlu/api/api/admin_traffic_api.h"
 
 namespace porlu::features::admin {
 
@@ -27,6 +30,7 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
     });
 
     // Each admin topic adds its tabs here, one call each: register<Topic>Tabs(locator, pages, tabs).
+    registerDashboardTabs(tabs, [&locator]() -> api::AdminTrafficApi & { return locator.get<api::AdminTrafficApi>(); });
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AdminShellPage(router,

@@ -1,0 +1,233 @@
+// The dashboard's charts as Qt Charts draws them, offscreen: the axes, labels, series and bar width handed to
+// it read back, the tooltip of a hovered point or bar, the series colour inside the grabbed plot area, the
+// empty texts in place of a chart, and the chips.
+#include "dashboard_test_support.h"
+
+#include "features/admin/dashboard/presentation/widgets/stat_charts.h"
+
+#include "core/ui_kit/kit_theme.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
+#include <QApplication>
+#include <QAreaSeries>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QCategoryAxis>
+#include <QLabel>
+#include <QLineSeries>
+#include <QTest>
+#include <QToolTip>
+#include <QValueAxis>
+
+#include <cmath>
+#include <limits>
+
+using namespace porlu::features::admin;
+
+namespace {
+
+QList<QString> monthLabels(int days)
+{
+    QList<QString> labels;
+    for (int i = 0; i < days; ++i)
+        labels.append(QDate(2026, 2, 1).addDays(i).toString(Qt::ISODate));
+    return labels;
+}
+
+// Whether the image holds a pixel near `colour` inside `area`.
+bool holdsColour(const QImage &image, const QRect &area, const QColor &colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel = image.pixelColor(x, y);
+            if (qAbs(pixel.red() - colour.red()) < 24 && qAbs(pixel.green() - colour.green()) < 24
+                && qAbs(pixel.blue() - colour.blue()) < 24)
+                return true;
+        }
+    }
+    return false;
+}
+
+// The chart inside a card of its own, shown at a size, with its animation run to its end.
+template<class Chart>
+std::unique_ptr<StatChartCard> shownCard(Chart *chart, int width = 640)
+{
+    auto card = std::make_unique<StatChartCard>(u"Title"_qs, u"Subtitle"_qs, 240, chart);
+    card->resize(width, 320);
+    card->show();
+    return card;
+}
+
+} // namespace
+
+class StatChartsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase() { porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs); }
+
+    void theLineChartAsDrawn_data()
+    {
+        QTest::addColumn<int>("points");
+        QTest::addColumn<int>("labelled");
+        QTest::newRow("8 points, all labelled") << 8 << 8;
+        QTest::newRow("9 points, every second") << 9 << 5;
+        QTest::newRow("30 points") << 30 << 15;
+    }
+    void theLineChartAsDrawn()
+    {
+        QFETCH(int, points);
+        QFETCH(int, labelled);
+        QList<StatSpot> spots;
+        for (int i = 0; i < points; ++i)
+            spots.append(StatSpot{double(i), i == 2 ? 10.0 : double(i % 5)});
+        auto *chart = new StatLineChart(spots, monthLabels(points), u"人"_qs);
+        auto card = shownCard(chart);
+        QVERIFY(QTest::qWaitForWindowExposed(card.get()));
+        QTRY_VERIFY(porlu::test::dashboardAnimationsEnded(card.get()));
+        QCOMPARE(card->chart(), chart);
+        QCOMPARE(chart->height(), 240);
+
+        QValueAxis *axis = chart->valueAxis();
+        QCOMPARE(axis->min(), 0.0);
+        QCOMPARE(axis->max(), 12.0);
+        QCOMPARE(axis->tickType(), QValueAxis::TicksDynamic);
+        QCOMPARE(axis->tickInterval(), 3.0);
+        QCOMPARE(axis->labelFormat(), u"%d"_qs);
+        QCOMPARE(chart->line()->count(), points);
+        QCOMPARE(chart->area()->pen().widthF(), StatLineChart::kLineWidth);
+        QVERIFY(!chart->area()->pointsVisible());
+        QVERIFY(!chart->area()->lowerSeries()); // filled down to the x axis
+
+        QCategoryAxis *bottom = chart->bottomAxis();
+        const QStringList labels = bottom->categoriesLabels();
+        QCOMPARE(labels.size(), labelled);
+        QCOMPARE(labels.first(), u"02-01"_qs);
+        QCOMPARE(bottom->endValue(labels.first()), 0.0);
+        if (labelled > 1)
+            QCOMPARE(bottom->endValue(labels.at(1)), points > 8 ? 2.0 : 1.0);
+
+        // The plot area leaves our label bands.
+        const QRectF plot = chart->chartView()->chart()->plotArea();
+        QCOMPARE(plot.left(), qreal(StatLineChart::kLeftBand));
+        QCOMPARE(chart->chartView()->height() - plot.bottom(), qreal(StatLineChart::kBottomBand));
+
+        // The series colour is drawn inside the plot area.
+        const QImage image = chart->chartView()->grab().toImage();
+        QVERIFY(holdsColour(image, plot.toRect().adjusted(1, 1, -1, -1), StatLineChart::kSeriesColour));
+
+        // A hovered point names its day and rounds its count.
+        Q_EMIT chart->area()->hovered(QPointF(2.2, 9.0), true);
+        QCOMPARE(chart->chartView()->lastTooltip(), u"2026-02-03\n10 人"_qs);
+        QTRY_VERIFY(QToolTip::isVisible());
+        QVERIFY(QToolTip::text().contains(u"2026-02-03"_qs));
+        Q_EMIT chart->area()->hovered(QPointF(2.2, 9.0), false);
+    }
+
+    void theBarChartAsDrawn_data()
+    {
+        QTest::addColumn<int>("bars");
+        QTest::addColumn<int>("width");
+        QTest::addColumn<int>("labelled");
+        QTest::newRow("10 bars") << 10 << 640 << 10;
+        QTest::newRow("11 bars") << 11 << 640 << 6;
+        QTest::newRow("30 bars, wide") << 30 << 1100 << 15;
+    }
+    void theBarChartAsDrawn()
+    {
+        QFETCH(int, bars);
+        QFETCH(int, width);
+        QFETCH(int, labelled);
+        QList<double> values;
+        for (int i = 0; i < bars; ++i)
+            values.append(i == 1 ? 12.5 : 5 + i % 3);
+        auto *chart = new StatBarChart(values, monthLabels(bars), u"局"_qs);
+        auto card = shownCard(chart, width);
+        QVERIFY(QTest::qWaitForWindowExposed(card.get()));
+        QTRY_VERIFY(porlu::test::dashboardAnimationsEnded(card.get()));
+
+        QCOMPARE(chart->valueAxis()->max(), 15.0);
+        QCOMPARE(chart->valueAxis()->tickInterval(), 4.0);
+        QCOMPARE(chart->barSet()->count(), bars);
+        QCOMPARE(chart->bottomAxis()->categoriesLabels().size(), labelled);
+        QCOMPARE(chart->bottomAxis()->min(), -0.5);
+        QCOMPARE(chart->bottomAxis()->max(), bars - 0.5);
+
+        const QRectF plot = chart->chartView()->chart()->plotArea();
+        QCOMPARE(plot.left(), qreal(StatBarChart::kLeftBand));
+        const qreal barPixels = chart->bars()->barWidth() * plot.width() / bars;
+        QVERIFY2(qAbs(barPixels - StatBarChart::kBarPixels) < 0.01, qPrintable(QString::number(barPixels)));
+
+        const QImage image = chart->chartView()->grab().toImage();
+        QVERIFY(holdsColour(image, plot.toRect().adjusted(1, 1, -1, -1), StatBarChart::kSeriesColour));
+
+        Q_EMIT chart->bars()->hovered(true, 1, chart->barSet());
+        QCOMPARE(chart->chartView()->lastTooltip(), u"2026-02-02\n13 局"_qs);
+    }
+
+    void aResizeKeepsBarsEightPixelsWide()
+    {
+        auto *chart = new StatBarChart(QList<double>(24, 3.0), monthLabels(24), u"人"_qs, 3);
+        auto card = shownCard(chart, 500);
+        QVERIFY(QTest::qWaitForWindowExposed(card.get()));
+        card->resize(1000, 320);
+        QTRY_COMPARE(chart->chartView()->width(), 1000 - 32);
+        const QRectF plot = chart->chartView()->chart()->plotArea();
+        QVERIFY(qAbs(chart->bars()->barWidth() * plot.width() / 24 - StatBarChart::kBarPixels) < 0.01);
+        QCOMPARE(chart->bottomAxis()->categoriesLabels().size(), 8);
+    }
+
+    void allZeroRunsFromZeroToOne()
+    {
+        auto *chart = new StatLineChart({{0, 0}, {1, 0}}, {u"a"_qs, u"b"_qs}, u"人"_qs);
+        auto card = shownCard(chart);
+        QCOMPARE(chart->valueAxis()->max(), 1.0);
+        QCOMPARE(chart->valueAxis()->tickInterval(), 1.0);
+        Q_EMIT chart->area()->hovered(QPointF(1, 0), true);
+        QCOMPARE(chart->chartView()->lastTooltip(), u"b\n0 人"_qs);
+    }
+
+    void aValueThatIsNotFiniteNeverReachesTheAxis()
+    {
+        const double nan = std::numeric_limits<double>::quiet_NaN();
+        auto *line = new StatLineChart({{0, nan}, {1, 4}}, {u"a"_qs, u"b"_qs}, u"人"_qs);
+        auto card = shownCard(line);
+        QCOMPARE(line->valueAxis()->max(), 4.8);
+        QVERIFY(std::isfinite(line->line()->at(0).y()));
+        auto *bars = new StatBarChart({std::numeric_limits<double>::infinity(), 2}, {u"a"_qs, u"b"_qs}, u"局"_qs);
+        auto barCard = shownCard(bars);
+        QCOMPARE(bars->valueAxis()->max(), 2.4);
+        QCOMPARE(bars->barSet()->at(0), 0.0);
+    }
+
+    void theEmptyTextsReplaceTheChart()
+    {
+        auto *line = new StatLineChart({}, {}, u"人"_qs);
+        auto lineCard = shownCard(line);
+        QVERIFY(!line->chartView());
+        QCOMPARE(line->emptyLabel()->text(), porlu::l10n::catalogue().noTrendData());
+        QVERIFY(lineCard->findChildren<QChartView *>().isEmpty());
+        auto *bars = new StatBarChart({}, {}, u"局"_qs);
+        auto barCard = shownCard(bars);
+        QVERIFY(!bars->chartView());
+        QCOMPARE(bars->emptyLabel()->text(), porlu::l10n::catalogue().noDistributionData());
+    }
+
+    void theChips()
+    {
+        StatTrendChip trend(u"Daily Reg Ratio"_qs, StatTrend{u"+20"_qs, QColor(0x4C, 0xAF, 0x50), u"arrow_upward"_qs});
+        QCOMPARE(trend.text(), u"Daily Reg Ratio: +20"_qs);
+        QVERIFY(porlu::core::kitIconExists(trend.trend().icon));
+        StatInfoChip info(u"RTP Normal Range"_qs, u"85% - 98%"_qs);
+        QCOMPARE(info.text(), u"RTP Normal Range: 85% - 98%"_qs);
+        trend.show();
+        const QImage image = trend.grab().toImage();
+        QVERIFY(!image.isNull());
+    }
+};
+
+QTEST_MAIN(StatChartsTest)
+#include "tst_stat_charts.moc"
