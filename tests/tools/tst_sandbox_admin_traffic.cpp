@@ -61,7 +61,18 @@ private Q_SLOTS:
     {
         QFile file(porlu::test::sandboxSeedDir() + u"/admin_traffic.json"_qs);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        m_seed = porlu::api::parseJson(file.readAll());
+        // The seed's records by type, as the lists the sandbox answers from.
+        m_seed =
+            Json::object({{"daily", Json::array()}, {"hourlyToday", Json::array()}, {"promoCodes", Json::array()}});
+        for (const Json &record : porlu::api::parseJson(file.readAll())) {
+            const std::string type = record["type"].get<std::string>();
+            if (type == "day")
+                m_seed["daily"].push_back(record);
+            else if (type == "hour")
+                m_seed["hourlyToday"].push_back(record);
+            else if (type == "promoCode")
+                m_seed["promoCodes"].push_back(record);
+        }
         QVERIFY(m_seed["daily"].size() >= 3);
     }
 

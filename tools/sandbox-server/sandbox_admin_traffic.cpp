@@ -72,22 +72,39 @@ bool SandboxMarketplace::loadAdminTrafficSeed(QString *error)
 {
     QString reason;
     const std::optional<Json> seed = readSeedFile(m_options.seedDir + QStringLiteral("/admin_traffic.json"), &reason);
-    const auto isList = [&seed](const char *key) { return seed->contains(key) && (*seed)[key].is_array(); };
-    if (!seed || !seed->is_object() || !isList("daily") || !isList("hourlyToday") || !isList("channels")
-        || !isList("promoCodes")) {
+    if (!seed || !seed->is_array()) {
         if (error)
-            *error =
-                seed ? QStringLiteral("admin_traffic.json lacks daily, hourlyToday, channels or promoCodes") : reason;
+            *error = seed ? QStringLiteral("admin_traffic.json is not a list") : reason;
         return false;
     }
-    for (const Json &day : (*seed)["daily"]) {
-        if (!day.is_object() || !integerOf(day, "dayOffset") || *integerOf(day, "dayOffset") < 0) {
+    // One record a line, by its "type": the slot game, days, today's hours, channels and promo codes.
+    Json traffic = Json::object();
+    for (const char *list : {"daily", "hourlyToday", "channels", "promoCodes"})
+        traffic[list] = Json::array();
+    for (const Json &record : *seed) {
+        const QString type = record.is_object() ? textOf(record, "type") : QString();
+        const char *list = type == u"day"         ? "daily"
+                           : type == u"hour"      ? "hourlyToday"
+                           : type == u"channel"   ? "channels"
+                           : type == u"promoCode" ? "promoCodes"
+                                                  : nullptr;
+        if (type == u"slotGame") {
+            traffic["slotGameId"] = record.value("gameId", std::string());
+            continue;
+        }
+        const bool dayWithoutOffset =
+            type == u"day" && (!integerOf(record, "dayOffset") || *integerOf(record, "dayOffset") < 0);
+        if (!list || dayWithoutOffset) {
             if (error)
-                *error = QStringLiteral("admin_traffic.json: a day without a dayOffset of 0 or more");
+                *error = QStringLiteral("admin_traffic.json: a record of no known type, or a day without a dayOffset "
+                                        "of 0 or more");
             return false;
         }
+        Json entry = record;
+        entry.erase("type");
+        traffic[list].push_back(entry);
     }
-    m_adminTraffic = *seed;
+    m_adminTraffic = traffic;
     return true;
 }
 

@@ -394,6 +394,11 @@ private Q_SLOTS:
         m_page->resize(width, 1700);
         QTRY_COMPARE(m_page->contentState(), RegistrationTrafficAnalysisPage::ContentState::shown);
         QTRY_VERIFY(porlu::test::dashboardAnimationsEnded(m_page.get()));
+        const QString misaligned = porlu::test::dashboardBarMisalignment(hourlyChart());
+        QVERIFY2(misaligned.isEmpty(), qPrintable(misaligned));
+        const QString gridOff =
+            porlu::test::dashboardGridMisalignment(hourlyChart()->chartView(), hourlyChart()->bottomAxis());
+        QVERIFY2(gridOff.isEmpty(), qPrintable(gridOff));
         QVERIFY(AdminHarness::render(
             m_page.get(), u"registration_traffic_page_%1_%2"_qs.arg(width).arg(dark ? u"dark"_qs : u"light"_qs)));
     }

@@ -15,12 +15,15 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QCategoryAxis>
+#include <QGraphicsRectItem>
+#include <QGraphicsScene>
 #include <QLabel>
 #include <QLineSeries>
 #include <QTest>
 #include <QToolTip>
 #include <QValueAxis>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -98,8 +101,9 @@ private Q_SLOTS:
         QCOMPARE(axis->tickInterval(), 3.0);
         QCOMPARE(axis->labelFormat(), u"%d"_qs);
         QCOMPARE(chart->line()->count(), points);
-        QCOMPARE(chart->area()->pen().widthF(), StatLineChart::kLineWidth);
-        QVERIFY(!chart->area()->pointsVisible());
+        QCOMPARE(chart->line()->pen().widthF(), StatLineChart::kLineWidth);
+        QVERIFY(!chart->line()->pointsVisible());
+        QCOMPARE(chart->area()->upperSeries()->count(), points);
         QVERIFY(!chart->area()->lowerSeries()); // filled down to the x axis
 
         QCategoryAxis *bottom = chart->bottomAxis();
@@ -110,10 +114,13 @@ private Q_SLOTS:
         if (labelled > 1)
             QCOMPARE(bottom->endValue(labels.at(1)), points > 8 ? 2.0 : 1.0);
 
-        // The plot area leaves our label bands.
+        // The plot area leaves room for the labels on the left and below.
         const QRectF plot = chart->chartView()->chart()->plotArea();
-        QCOMPARE(plot.left(), qreal(StatLineChart::kLeftBand));
-        QCOMPARE(chart->chartView()->height() - plot.bottom(), qreal(StatLineChart::kBottomBand));
+        QVERIFY(plot.left() >= 20 && chart->chartView()->height() - plot.bottom() >= 16);
+
+        // The grid stands where the series are placed.
+        const QString gridOff = porlu::test::dashboardGridMisalignment(chart->chartView(), bottom);
+        QVERIFY2(gridOff.isEmpty(), qPrintable(gridOff));
 
         // The series colour is drawn inside the plot area.
         const QImage image = chart->chartView()->grab().toImage();
@@ -157,9 +164,13 @@ private Q_SLOTS:
         QCOMPARE(chart->bottomAxis()->max(), bars - 0.5);
 
         const QRectF plot = chart->chartView()->chart()->plotArea();
-        QCOMPARE(plot.left(), qreal(StatBarChart::kLeftBand));
         const qreal barPixels = chart->bars()->barWidth() * plot.width() / bars;
         QVERIFY2(qAbs(barPixels - StatBarChart::kBarPixels) < 0.01, qPrintable(QString::number(barPixels)));
+
+        const QString misaligned = porlu::test::dashboardBarMisalignment(chart);
+        QVERIFY2(misaligned.isEmpty(), qPrintable(misaligned));
+        const QString gridOff = porlu::test::dashboardGridMisalignment(chart->chartView(), chart->bottomAxis());
+        QVERIFY2(gridOff.isEmpty(), qPrintable(gridOff));
 
         const QImage image = chart->chartView()->grab().toImage();
         QVERIFY(holdsColour(image, plot.toRect().adjusted(1, 1, -1, -1), StatBarChart::kSeriesColour));
@@ -178,6 +189,50 @@ private Q_SLOTS:
         const QRectF plot = chart->chartView()->chart()->plotArea();
         QVERIFY(qAbs(chart->bars()->barWidth() * plot.width() / 24 - StatBarChart::kBarPixels) < 0.01);
         QCOMPARE(chart->bottomAxis()->categoriesLabels().size(), 8);
+    }
+
+    void eachBarStandsOnItsPosition_data()
+    {
+        QTest::addColumn<QList<int>>("widths");
+        QTest::newRow("shown once") << QList<int>{900};
+        QTest::newRow("resized") << QList<int>{500, 1200, 900};
+    }
+    void eachBarStandsOnItsPosition()
+    {
+        QFETCH(QList<int>, widths);
+        QList<QString> hours;
+        for (int hour = 0; hour < 24; ++hour)
+            hours.append(QString::number(hour));
+        auto *chart = new StatBarChart(QList<double>(24, 3.0), hours, u"人"_qs, 3);
+        auto card = shownCard(chart, widths.first());
+        QVERIFY(QTest::qWaitForWindowExposed(card.get()));
+        for (int width : widths) {
+            card->resize(width, 320);
+            QTest::qWait(0);
+        }
+        QTRY_COMPARE(chart->chartView()->width(), widths.last() - 32);
+        QTRY_VERIFY(porlu::test::dashboardAnimationsEnded(card.get()));
+        QList<QRectF> bars;
+        for (QGraphicsItem *item : chart->chartView()->scene()->items()) {
+            auto *rect = qgraphicsitem_cast<QGraphicsRectItem *>(item);
+            // The bars, not the hidden legend's marker: inside the plot area.
+            const QRectF plot = chart->chartView()->chart()->plotArea();
+            if (rect && rect->brush().color() == StatBarChart::kSeriesColour
+                && plot.adjusted(-1, -1, 1, 1).contains(rect->mapRectToScene(rect->rect())))
+                bars.append(rect->mapRectToScene(rect->rect()));
+        }
+        QCOMPARE(bars.size(), 24);
+        std::sort(bars.begin(), bars.end(), [](const QRectF &a, const QRectF &b) { return a.left() < b.left(); });
+        for (int hour = 0; hour < 24; ++hour) {
+            // Where the bottom axis puts the hour, and so its label and grid line.
+            const QRectF plot = chart->chartView()->chart()->plotArea();
+            const QCategoryAxis *axis = chart->bottomAxis();
+            const QPointF at(plot.left() + (hour - axis->min()) / (axis->max() - axis->min()) * plot.width(), 0);
+            QVERIFY2(
+                qAbs(bars[hour].center().x() - at.x()) < 1,
+                qPrintable(u"hour %1: bar at %2, position %3"_qs.arg(hour).arg(bars[hour].center().x()).arg(at.x())));
+            QVERIFY(qAbs(bars[hour].width() - StatBarChart::kBarPixels) < 1);
+        }
     }
 
     void allZeroRunsFromZeroToOne()

@@ -478,7 +478,8 @@ private Q_SLOTS:
         QCOMPARE(chart->height(), compact ? 210 : 240);
         // Compact: the cards stand in a column, each as wide as the next.
         const QList<AdminStatCard *> cards = m_page->kpiCards();
-        QCOMPARE(cards[0]->x() == cards[1]->x(), compact);
+        QTRY_COMPARE(cards[0]->x() == cards[1]->x(), compact);
+        QTRY_COMPARE(cards[0]->width() > AdminStatCard::kCompactWidth, compact);
     }
 
     void renders_data()

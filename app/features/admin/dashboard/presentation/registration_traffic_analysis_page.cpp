@@ -437,7 +437,12 @@ QWidget *RegistrationTrafficAnalysisPage::buildCardTable(const QStringList &colu
     int height = table->horizontalHeader()->sizeHint().height() + 2 * table->frameWidth();
     for (int r = 0; r < rows.size(); ++r)
         height += table->rowHeight(r);
-    table->setFixedHeight(height + table->horizontalScrollBar()->sizeHint().height());
+    // As high as its rows, and the scroll bar's height more only while the table scrolls sideways.
+    table->setFixedHeight(height);
+    QScrollBar *sideways = table->horizontalScrollBar();
+    connect(sideways, &QScrollBar::rangeChanged, table, [table, sideways, height](int, int maximum) {
+        table->setFixedHeight(height + (maximum > 0 ? sideways->sizeHint().height() : 0));
+    });
     column->addWidget(table);
     return card;
 }

@@ -52,7 +52,6 @@ void styleStatChart(QChart *chart, const QWidget *context)
 {
     const AppColorScheme &scheme = kitScheme(context);
     chart->setBackgroundVisible(false);
-    chart->setMargins(QMargins(0, 0, 0, 0));
     chart->setBackgroundRoundness(0);
     chart->legend()->hide();
     chart->setPlotAreaBackgroundVisible(true);
@@ -335,8 +334,6 @@ void StatChartCard::paintEvent(QPaintEvent *)
 
 StatChartView::StatChartView(QChart *chart, int leftBand, int bottomBand, QWidget *parent)
     : QChartView(chart, parent)
-    , m_leftBand(leftBand)
-    , m_bottomBand(bottomBand)
 {
     setObjectName(u"statChartView"_qs);
     setRenderHint(QPainter::Antialiasing);
@@ -344,16 +341,13 @@ StatChartView::StatChartView(QChart *chart, int leftBand, int bottomBand, QWidge
     setStyleSheet(u"background: transparent"_qs);
     setRubberBand(QChartView::NoRubberBand);
     setMinimumSize(120, 80);
-}
-
-void StatChartView::resizeEvent(QResizeEvent *event)
-{
-    QChartView::resizeEvent(event);
-    const QRectF plot(m_leftBand, kStatPlotInset, qMax(1, width() - m_leftBand - kStatPlotInset),
-                      qMax(1, height() - m_bottomBand - kStatPlotInset));
-    chart()->setPlotArea(plot);
-    if (onPlotArea)
-        onPlotArea(plot);
+    // Qt Charts lays the axes out itself and places the series by that layout: a plot area we fixed would move
+    // the series only, not the grid. The bands come from the margins; the bars follow the area it chose.
+    chart->setMargins(QMargins(qMax(0, leftBand - 40), kStatPlotInset, kStatPlotInset, qMax(0, bottomBand - 24)));
+    connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF &plot) {
+        if (onPlotArea)
+            onPlotArea(plot);
+    });
 }
 
 void StatChartView::showTooltip(const QString &text)
@@ -393,18 +387,27 @@ StatLineChart::StatLineChart(QList<StatSpot> spots, QList<QString> labels, QStri
 
     auto *chart = new QChart;
     styleStatChart(chart, this);
+    // The fill below the line, without an outline of its own: its outline would run along the x axis too.
+    auto *top = new QLineSeries;
     m_line = new QLineSeries;
-    for (const StatSpot &spot : std::as_const(m_spots))
+    for (const StatSpot &spot : std::as_const(m_spots)) {
+        top->append(statPlottedValue(spot.x), statPlottedValue(spot.y));
         m_line->append(statPlottedValue(spot.x), statPlottedValue(spot.y));
-    m_area = new QAreaSeries(m_line);
+    }
+    m_area = new QAreaSeries(top);
+    top->setParent(m_area); // the area series does not own its line
     m_area->setName(u"statLineArea"_qs);
-    QPen pen(kSeriesColour, kLineWidth);
-    pen.setCapStyle(Qt::RoundCap);
-    pen.setJoinStyle(Qt::RoundJoin);
-    m_area->setPen(pen);
+    m_area->setPen(Qt::NoPen);
     m_area->setBrush(withOpacity(kSeriesColour, 0.22));
     m_area->setPointsVisible(false);
     chart->addSeries(m_area);
+    m_line->setName(u"statLine"_qs);
+    QPen pen(kSeriesColour, kLineWidth);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    m_line->setPen(pen);
+    m_line->setPointsVisible(false);
+    chart->addSeries(m_line);
 
     m_valueAxis = statValueAxis(scale, this, 10);
     double lastX = 0;
@@ -417,10 +420,13 @@ StatLineChart::StatLineChart(QList<StatSpot> spots, QList<QString> labels, QStri
     chart->addAxis(m_bottomAxis, Qt::AlignBottom);
     m_area->attachAxis(m_valueAxis);
     m_area->attachAxis(m_bottomAxis);
+    m_line->attachAxis(m_valueAxis);
+    m_line->attachAxis(m_bottomAxis);
 
     m_view = new StatChartView(chart, kLeftBand, kBottomBand, this);
     column->addWidget(m_view);
     connect(m_area, &QAreaSeries::hovered, this, &StatLineChart::hovered);
+    connect(m_line, &QLineSeries::hovered, this, &StatLineChart::hovered);
 }
 
 void StatLineChart::hovered(const QPointF &point, bool state)

@@ -139,26 +139,21 @@ private:
     QWidget *m_chart;
 };
 
-// The chart view both charts draw in: it lays the plot area out itself, leaving the label bands we choose,
-// and shows the tooltip a chart gives it.
+// The chart view both charts draw in: margins for the label bands, the plot area Qt Charts lays out handed
+// to `onPlotArea`, and the tooltip a chart gives it.
 class StatChartView : public QChartView
 {
     Q_OBJECT
 
 public:
     StatChartView(QChart *chart, int leftBand, int bottomBand, QWidget *parent = nullptr);
-    // Set once the plot area is known, and again at each resize.
+    // Called whenever the plot area changes (each resize).
     std::function<void(const QRectF &plotArea)> onPlotArea;
     QString lastTooltip() const { return m_lastTooltip; }
     void showTooltip(const QString &text);
     void hideTooltip();
 
-protected:
-    void resizeEvent(QResizeEvent *event) override;
-
 private:
-    int m_leftBand;
-    int m_bottomBand;
     QString m_lastTooltip;
 };
 
