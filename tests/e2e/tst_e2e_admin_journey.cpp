@@ -152,16 +152,18 @@ private Q_SLOTS:
         QVERIFY(line && line->chartView());
         QCOMPARE(line->spots().size(), 7);
 
+        // A body swapped in shows on the next turn of the event loop.
+        QTRY_VERIFY(visible(u"statisticsRegistrationAnalysisButton"_qs));
         click(visible(u"statisticsRegistrationAnalysisButton"_qs));
         QTRY_COMPARE(shell->currentTab(), AdminNavType::registrationTrafficAnalysis);
         auto *traffic = qobject_cast<RegistrationTrafficAnalysisPage *>(shell->tabPage());
         QVERIFY(traffic);
         QTRY_COMPARE_WITH_TIMEOUT(traffic->contentState(), RegistrationTrafficAnalysisPage::ContentState::shown, 10000);
+        QTRY_VERIFY(visible<QTableWidget>(u"trafficChannelTable"_qs));
         auto *channels = visible<QTableWidget>(u"trafficChannelTable"_qs);
-        QVERIFY(channels);
         QCOMPARE(channels->item(0, 0)->text(), u"EMAIL"_qs);
+        QTRY_VERIFY(visible<QTableWidget>(u"trafficPromoTable"_qs));
         auto *promos = visible<QTableWidget>(u"trafficPromoTable"_qs);
-        QVERIFY(promos);
         QCOMPARE(promos->item(0, 0)->text(), u"WELCOME2025"_qs);
         for (const char *expected :
              {"GET /api/admin/traffic/registrations/overview -> 200", "GET /api/admin/traffic/slot/overview -> 200",

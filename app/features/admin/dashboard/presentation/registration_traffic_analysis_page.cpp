@@ -174,8 +174,9 @@ QCoro::Task<> RegistrationTrafficAnalysisPage::pickDate(bool start)
     CalendarDayPicker calendar;
     IStatDayPicker &picker = m_services.dayPicker ? *m_services.dayPicker : calendar;
     const QDate latest = now().addSecs(24 * 3600).date();
+    const QDate current = start ? m_start.date() : m_end.date();
     const std::optional<QDate> day =
-        co_await m_actions.guard(picker.pickDay(this, (start ? m_start : m_end).date(), kTrafficEarliestDay, latest));
+        co_await m_actions.guard(picker.pickDay(this, current, kTrafficEarliestDay, latest));
     if (!day)
         co_return;
     if (start)
