@@ -19,6 +19,7 @@
 #include <QGraphicsObject>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QTimer>
 #include <QUrlQuery>
 #include <QWidget>
@@ -171,6 +172,18 @@ inline QString dashboardGridMisalignment(QChartView *view, QCategoryAxis *axis)
         }
     }
     return QString();
+}
+
+// The axis labels Qt Charts drew cut to "...", for lack of room.
+inline QStringList dashboardCutLabels(QChartView *view)
+{
+    QStringList cut;
+    for (QGraphicsItem *item : view->scene()->items()) {
+        auto *text = qgraphicsitem_cast<QGraphicsTextItem *>(item);
+        if (text && text->isVisible() && text->toPlainText().endsWith(u"..."_qs))
+            cut.append(text->toPlainText());
+    }
+    return cut;
 }
 
 } // namespace porlu::test

@@ -61,6 +61,31 @@ private Q_SLOTS:
         QCOMPARE(statLabelPositions(count, statLabelStep(count, threshold)), positions);
     }
 
+    void fittingLabelSteps_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("step");
+        QTest::addColumn<double>("axisWidth");
+        QTest::addColumn<int>("fitting");
+        // 16 labels of 30 pixels want 16 + 1 shares of at least 38 pixels: 646.
+        QTest::newRow("31 points, room enough") << 31 << 2 << 646.0 << 2;
+        QTest::newRow("31 points, a pixel short") << 31 << 2 << 645.0 << 4;
+        QTest::newRow("31 points, narrow") << 31 << 2 << 200.0 << 8;
+        QTest::newRow("31 points, very narrow") << 31 << 2 << 120.0 << 16;
+        QTest::newRow("nowhere near: one label") << 31 << 2 << 10.0 << 32;
+        QTest::newRow("hours by three") << 24 << 3 << 342.0 << 3;
+        QTest::newRow("hours by three, short") << 24 << 3 << 341.0 << 6;
+        QTest::newRow("no step") << 5 << 0 << 1000.0 << 1;
+    }
+    void fittingLabelSteps()
+    {
+        QFETCH(int, count);
+        QFETCH(int, step);
+        QFETCH(double, axisWidth);
+        QFETCH(int, fitting);
+        QCOMPARE(statFittingLabelStep(count, step, axisWidth, 30), fitting);
+    }
+
     void everyThirdHour() { QCOMPARE(statLabelPositions(24, 3), (QList<int>{0, 3, 6, 9, 12, 15, 18, 21})); }
 
     void cutLabels_data()

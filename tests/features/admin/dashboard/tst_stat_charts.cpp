@@ -75,23 +75,26 @@ private Q_SLOTS:
     void theLineChartAsDrawn_data()
     {
         QTest::addColumn<int>("points");
+        QTest::addColumn<int>("width");
         QTest::addColumn<int>("labelled");
-        QTest::newRow("8 points, all labelled") << 8 << 8;
-        QTest::newRow("9 points, every second") << 9 << 5;
-        QTest::newRow("30 points") << 30 << 15;
+        QTest::newRow("8 points, all labelled") << 8 << 640 << 8;
+        QTest::newRow("9 points, every second") << 9 << 640 << 5;
+        QTest::newRow("30 points, wide") << 30 << 1280 << 15;
     }
     void theLineChartAsDrawn()
     {
         QFETCH(int, points);
+        QFETCH(int, width);
         QFETCH(int, labelled);
         QList<StatSpot> spots;
         for (int i = 0; i < points; ++i)
             spots.append(StatSpot{double(i), i == 2 ? 10.0 : double(i % 5)});
         auto *chart = new StatLineChart(spots, monthLabels(points), u"人"_qs);
-        auto card = shownCard(chart);
+        auto card = shownCard(chart, width);
         QVERIFY(QTest::qWaitForWindowExposed(card.get()));
         QTRY_VERIFY(porlu::test::dashboardAnimationsEnded(card.get()));
         QCOMPARE(card->chart(), chart);
+        QCOMPARE(porlu::test::dashboardCutLabels(chart->chartView()), QStringList());
         QCOMPARE(chart->height(), 240);
 
         QValueAxis *axis = chart->valueAxis();
@@ -160,6 +163,7 @@ private Q_SLOTS:
         QCOMPARE(chart->valueAxis()->tickInterval(), 4.0);
         QCOMPARE(chart->barSet()->count(), bars);
         QCOMPARE(chart->bottomAxis()->categoriesLabels().size(), labelled);
+        QCOMPARE(porlu::test::dashboardCutLabels(chart->chartView()), QStringList());
         QCOMPARE(chart->bottomAxis()->min(), -0.5);
         QCOMPARE(chart->bottomAxis()->max(), bars - 0.5);
 
@@ -189,6 +193,61 @@ private Q_SLOTS:
         const QRectF plot = chart->chartView()->chart()->plotArea();
         QVERIFY(qAbs(chart->bars()->barWidth() * plot.width() / 24 - StatBarChart::kBarPixels) < 0.01);
         QCOMPARE(chart->bottomAxis()->categoriesLabels().size(), 8);
+    }
+
+    // Where the day labels would not fit whole, fewer of them show: every fourth, eighth ... position.
+    void aNarrowChartThinsItsLabelsToKeepThemWhole_data()
+    {
+        QTest::addColumn<bool>("bars");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("step");
+        QTest::newRow("line of 31 days") << false << 31 << 2;
+        QTest::newRow("bars of 31 days") << true << 31 << 2;
+        QTest::newRow("24 hours by three") << true << 24 << 3;
+    }
+    void aNarrowChartThinsItsLabelsToKeepThemWhole()
+    {
+        QFETCH(bool, bars);
+        QFETCH(int, count);
+        QFETCH(int, step);
+        QList<QString> labels = monthLabels(count);
+        if (step == 3) {
+            labels.clear();
+            for (int hour = 0; hour < count; ++hour)
+                labels.append(QString::number(hour + 1000)); // four characters: shown whole
+        }
+        QWidget *chart = nullptr;
+        StatChartView *view = nullptr;
+        QCategoryAxis *axis = nullptr;
+        if (bars) {
+            auto *barChart = new StatBarChart(QList<double>(count, 4.0), labels, u"人"_qs, step);
+            chart = barChart;
+            view = barChart->chartView();
+            axis = barChart->bottomAxis();
+        } else {
+            QList<StatSpot> spots;
+            for (int i = 0; i < count; ++i)
+                spots.append(StatSpot{double(i), double(i)});
+            auto *lineChart = new StatLineChart(spots, labels, u"人"_qs);
+            chart = lineChart;
+            view = lineChart->chartView();
+            axis = lineChart->bottomAxis();
+        }
+        auto card = shownCard(chart, 300);
+        QVERIFY(QTest::qWaitForWindowExposed(card.get()));
+        QTRY_VERIFY(porlu::test::dashboardAnimationsEnded(card.get()));
+        const QStringList narrow = axis->categoriesLabels();
+        QVERIFY2(narrow.size() < (count + step - 1) / step, qPrintable(narrow.join(u' ')));
+        QCOMPARE(porlu::test::dashboardCutLabels(view), QStringList());
+        const int shownStep = int(axis->endValue(narrow.at(1)) - axis->endValue(narrow.at(0)));
+        QCOMPARE(shownStep % (2 * step), 0);
+        QCOMPARE(axis->endValue(narrow.first()), 0.0);
+        QVERIFY(porlu::test::dashboardGridMisalignment(view, axis).isEmpty());
+
+        // Room again: the labels the rule gives.
+        card->resize(1600, 320);
+        QTRY_COMPARE(axis->categoriesLabels().size(), (count + step - 1) / step);
+        QTRY_COMPARE(porlu::test::dashboardCutLabels(view), QStringList());
     }
 
     void eachBarStandsOnItsPosition_data()

@@ -303,6 +303,9 @@ void StatisticsPage::buildQueryBar()
         quickRow->addStretch(1);
         quickScroll->setWidget(quickHolder);
         quickScroll->setWidgetResizable(true);
+        // The card shows through: a scroll area fills itself and its widget with the window colour.
+        quickScroll->viewport()->setAutoFillBackground(false);
+        quickHolder->setAutoFillBackground(false);
         quickScroll->setFixedHeight(quickHolder->sizeHint().height() + 4);
         card->addWidget(quickScroll);
         card->addSpacing(8);

@@ -14,6 +14,7 @@
 #include <QChart>
 #include <QCursor>
 #include <QEasingCurve>
+#include <QFontMetricsF>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
@@ -90,12 +91,11 @@ QValueAxis *statValueAxis(const StatAxisScale &scale, const QWidget *context, in
 
 // The bottom labels at the chosen positions; a label already given is made unique with trailing blanks, as
 // the category axis keeps one position per text.
-QCategoryAxis *statBottomAxis(const QList<QString> &labels, const QList<int> &positions, double first, double last,
-                              const QWidget *context, int pointSize)
+void fillStatBottomAxis(QCategoryAxis *axis, const QList<QString> &labels, const QList<int> &positions)
 {
-    auto *axis = new QCategoryAxis;
-    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
-    axis->setRange(first, last);
+    const QStringList old = axis->categoriesLabels();
+    for (const QString &label : old)
+        axis->remove(label);
     QList<QString> used;
     for (int position : positions) {
         std::optional<QString> label = statAxisLabel(labels, position);
@@ -107,8 +107,27 @@ QCategoryAxis *statBottomAxis(const QList<QString> &labels, const QList<int> &po
         used.append(unique);
         axis->append(unique, position);
     }
+}
+
+QCategoryAxis *statBottomAxis(const QList<QString> &labels, const QList<int> &positions, double first, double last,
+                              const QWidget *context, int pointSize)
+{
+    auto *axis = new QCategoryAxis;
+    axis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    axis->setRange(first, last);
+    fillStatBottomAxis(axis, labels, positions);
     styleStatAxis(axis, context, pointSize);
     return axis;
+}
+
+// The widest of the labels the axis may show, in its font.
+double statWidestLabel(const QList<QString> &labels, const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    double widest = 0;
+    for (const QString &label : labels)
+        widest = std::max(widest, metrics.boundingRect(statCutLabel(label)).width());
+    return widest;
 }
 
 } // namespace
@@ -149,6 +168,18 @@ QList<int> statLabelPositions(int count, int step)
     for (int position = 0; position < count; position += qMax(step, 1))
         positions.append(position);
     return positions;
+}
+
+int statFittingLabelStep(int count, int step, double axisWidth, double widest)
+{
+    step = qMax(step, 1);
+    while (step < count) {
+        const int shown = (count + step - 1) / step;
+        if (axisWidth / (shown + 1) - 8 >= widest)
+            break;
+        step *= 2;
+    }
+    return step;
 }
 
 QString statCutLabel(const QString &label)
@@ -414,8 +445,9 @@ StatLineChart::StatLineChart(QList<StatSpot> spots, QList<QString> labels, QStri
     for (const StatSpot &spot : std::as_const(m_spots))
         lastX = std::max(lastX, statPlottedValue(spot.x));
     const int count = int(m_spots.size());
-    m_bottomAxis = statBottomAxis(m_labels, statLabelPositions(count, statLabelStep(count, kPointThreshold)), 0,
-                                  std::max(lastX, 1.0), this, 10);
+    m_labelStep = statLabelStep(count, kPointThreshold);
+    m_shownStep = m_labelStep;
+    m_bottomAxis = statBottomAxis(m_labels, statLabelPositions(count, m_labelStep), 0, std::max(lastX, 1.0), this, 10);
     chart->addAxis(m_valueAxis, Qt::AlignLeft);
     chart->addAxis(m_bottomAxis, Qt::AlignBottom);
     m_area->attachAxis(m_valueAxis);
@@ -424,9 +456,21 @@ StatLineChart::StatLineChart(QList<StatSpot> spots, QList<QString> labels, QStri
     m_line->attachAxis(m_bottomAxis);
 
     m_view = new StatChartView(chart, kLeftBand, kBottomBand, this);
+    m_view->onPlotArea = [this](const QRectF &plot) { fitLabels(plot); };
     column->addWidget(m_view);
     connect(m_area, &QAreaSeries::hovered, this, &StatLineChart::hovered);
     connect(m_line, &QLineSeries::hovered, this, &StatLineChart::hovered);
+}
+
+void StatLineChart::fitLabels(const QRectF &plot)
+{
+    const int count = int(m_spots.size());
+    const int step =
+        statFittingLabelStep(count, m_labelStep, plot.width(), statWidestLabel(m_labels, m_bottomAxis->labelsFont()));
+    if (step == m_shownStep)
+        return;
+    m_shownStep = step;
+    fillStatBottomAxis(m_bottomAxis, m_labels, statLabelPositions(count, step));
 }
 
 void StatLineChart::hovered(const QPointF &point, bool state)
@@ -476,8 +520,9 @@ StatBarChart::StatBarChart(QList<double> values, QList<QString> labels, QString 
 
     const int count = int(m_values.size());
     m_valueAxis = statValueAxis(scale, this, 10);
-    const int step = labelStep.value_or(statLabelStep(int(m_labels.size()), kLabelThreshold));
-    m_bottomAxis = statBottomAxis(m_labels, statLabelPositions(count, step), -0.5, count - 0.5, this, 9);
+    m_labelStep = labelStep.value_or(statLabelStep(int(m_labels.size()), kLabelThreshold));
+    m_shownStep = m_labelStep;
+    m_bottomAxis = statBottomAxis(m_labels, statLabelPositions(count, m_labelStep), -0.5, count - 0.5, this, 9);
     chart->addAxis(m_valueAxis, Qt::AlignLeft);
     chart->addAxis(m_bottomAxis, Qt::AlignBottom);
     m_bars->attachAxis(m_valueAxis);
@@ -485,11 +530,23 @@ StatBarChart::StatBarChart(QList<double> values, QList<QString> labels, QString 
 
     m_view = new StatChartView(chart, kLeftBand, kBottomBand, this);
     // Qt Charts sizes bars in axis units: 8 pixels of the plot area's width.
-    m_view->onPlotArea = [bars = m_bars, count](const QRectF &plot) {
-        bars->setBarWidth(kBarPixels * count / qMax(1.0, plot.width()));
+    m_view->onPlotArea = [this, count](const QRectF &plot) {
+        m_bars->setBarWidth(kBarPixels * count / qMax(1.0, plot.width()));
+        fitLabels(plot);
     };
     column->addWidget(m_view);
     connect(m_bars, &QBarSeries::hovered, this, [this](bool state, int index, QBarSet *) { hovered(state, index); });
+}
+
+void StatBarChart::fitLabels(const QRectF &plot)
+{
+    const int count = int(m_values.size());
+    const int step =
+        statFittingLabelStep(count, m_labelStep, plot.width(), statWidestLabel(m_labels, m_bottomAxis->labelsFont()));
+    if (step == m_shownStep)
+        return;
+    m_shownStep = step;
+    fillStatBottomAxis(m_bottomAxis, m_labels, statLabelPositions(count, step));
 }
 
 void StatBarChart::hovered(bool state, int index)

@@ -49,6 +49,10 @@ double statPlottedValue(double value);
 int statLabelStep(int count, int threshold);
 // The positions 0, step, 2 step ... below count.
 QList<int> statLabelPositions(int count, int step);
+// The step, doubled as often as needed, at which labels `widest` pixels wide stay whole on an axis `axisWidth`
+// wide: Qt Charts gives each of n category labels a (n + 1)th of the axis less 8 pixels of padding and cuts a
+// longer one to "...", which says nothing on a narrow window.
+int statFittingLabelStep(int count, int step, double axisWidth, double widest);
 // A bottom label shows at most its last five characters ("2025-03-04" shows "03-04").
 QString statCutLabel(const QString &label);
 // The label at the integer part of x, cut; none outside the labels.
@@ -181,6 +185,10 @@ public:
 
 private:
     void hovered(const QPointF &point, bool state);
+    void fitLabels(const QRectF &plot);
+
+    int m_labelStep = 1;
+    int m_shownStep = 0;
 
     QList<StatSpot> m_spots;
     QList<QString> m_labels;
@@ -219,6 +227,10 @@ public:
 
 private:
     void hovered(bool state, int index);
+    void fitLabels(const QRectF &plot);
+
+    int m_labelStep = 1;
+    int m_shownStep = 0;
 
     QList<double> m_values;
     QList<QString> m_labels;
