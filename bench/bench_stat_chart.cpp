@@ -1,6 +1,6 @@
 // A dashboard chart card of 90 daily points rendered into an image beside a bare QChartView holding one
 // QLineSeries of the same points at the same size, side by side in one run, animations off for both. The card
-// may take at most 1.5 times the bare view's rendering.
+// may take at most 1.5 times the bare view's rendering; what drawing its scene anew costs is printed beside.
 #include "features/admin/dashboard/presentation/widgets/stat_charts.h"
 
 #include "localizations_scope.h"
@@ -84,6 +84,21 @@ int main(int argc, char **argv)
     medianRenderMs(chart->chartView());
     const double bareMs = medianRenderMs(&bare);
     const double cardMs = medianRenderMs(&card);
+    // What a change of the chart costs: its whole scene drawn anew, not the picture kept from the last paint.
+    QImage scratch(chart->chartView()->size(), QImage::Format_ARGB32_Premultiplied);
+    std::vector<double> sceneTimes;
+    for (int i = 0; i < kRenders; ++i) {
+        scratch.fill(Qt::white);
+        QElapsedTimer clock;
+        clock.start();
+        QPainter painter(&scratch);
+        painter.setRenderHints(chart->chartView()->renderHints());
+        chart->chartView()->render(&painter);
+        painter.end();
+        sceneTimes.push_back(clock.nsecsElapsed() / 1e6);
+    }
+    std::sort(sceneTimes.begin(), sceneTimes.end());
+    std::printf("its chart scene drawn anew (a change of data or size): %.3f ms\n", sceneTimes[sceneTimes.size() / 2]);
     const double ratio = cardMs / bareMs;
     std::printf("bare QChartView, one QLineSeries of %d points, %dx%d: %.3f ms per render\n", kPoints, bare.width(),
                 bare.height(), bareMs);

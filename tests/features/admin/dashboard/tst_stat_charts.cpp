@@ -19,6 +19,7 @@
 #include <QGraphicsScene>
 #include <QLabel>
 #include <QLineSeries>
+#include <QPainter>
 #include <QTest>
 #include <QToolTip>
 #include <QValueAxis>
@@ -134,6 +135,15 @@ private Q_SLOTS:
         QCOMPARE(chart->chartView()->lastTooltip(), u"2026-02-03\n10 人"_qs);
         QTRY_VERIFY(QToolTip::isVisible());
         QVERIFY(QToolTip::text().contains(u"2026-02-03"_qs));
+        // Its frame is drawn: the view's own transparent background does not reach it.
+        QWidget *tip = nullptr;
+        for (QWidget *top : QApplication::topLevelWidgets()) {
+            if (top->inherits("QTipLabel") && top->isVisible())
+                tip = top;
+        }
+        QVERIFY(tip);
+        const QImage tipImage = tip->grab().toImage();
+        QCOMPARE(tipImage.pixelColor(tipImage.width() / 2, 2).alpha(), 255);
         Q_EMIT chart->area()->hovered(QPointF(2.2, 9.0), false);
     }
 
@@ -248,6 +258,37 @@ private Q_SLOTS:
         card->resize(1600, 320);
         QTRY_COMPARE(axis->categoriesLabels().size(), (count + step - 1) / step);
         QTRY_COMPARE(porlu::test::dashboardCutLabels(view), QStringList());
+    }
+
+    // The picture a repaint draws again is the chart as it now stands, also after its animation and a resize.
+    void aRepaintShowsTheChartAsItNowStands()
+    {
+        QList<StatSpot> spots;
+        for (int i = 0; i < 20; ++i)
+            spots.append(StatSpot{double(i), double((i * 7) % 11)});
+        auto *chart = new StatLineChart(spots, monthLabels(20), u"人"_qs);
+        auto card = shownCard(chart, 700);
+        QVERIFY(QTest::qWaitForWindowExposed(card.get()));
+        StatChartView *view = chart->chartView();
+        const auto drawnAnew = [view] {
+            QImage image(view->viewport()->size(), QImage::Format_ARGB32_Premultiplied);
+            image.fill(Qt::transparent);
+            QPainter painter(&image);
+            painter.setRenderHints(view->renderHints());
+            view->render(&painter, QRectF(QPointF(0, 0), view->viewport()->size()), view->viewport()->rect());
+            return image;
+        };
+        const auto repainted = [view] {
+            return view->viewport()->grab().toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        };
+        QTRY_VERIFY(porlu::test::dashboardAnimationsEnded(card.get()));
+        QTRY_COMPARE(repainted(), drawnAnew());
+        QVERIFY(holdsColour(repainted(), view->chart()->plotArea().toRect().adjusted(1, 1, -1, -1),
+                            StatLineChart::kSeriesColour));
+        card->resize(1100, 320);
+        QTRY_COMPARE(view->viewport()->width(), 1100 - 32);
+        QTRY_COMPARE(repainted(), drawnAnew());
+        QCOMPARE(repainted().width(), 1100 - 32);
     }
 
     void eachBarStandsOnItsPosition_data()

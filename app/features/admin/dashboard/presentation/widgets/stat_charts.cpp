@@ -15,11 +15,13 @@
 #include <QCursor>
 #include <QEasingCurve>
 #include <QFontMetricsF>
+#include <QGraphicsScene>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
 #include <QPainter>
+#include <QPixmap>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QValueAxis>
@@ -369,7 +371,8 @@ StatChartView::StatChartView(QChart *chart, int leftBand, int bottomBand, QWidge
     setObjectName(u"statChartView"_qs);
     setRenderHint(QPainter::Antialiasing);
     setFrameShape(QFrame::NoFrame);
-    setStyleSheet(u"background: transparent"_qs);
+    // Selected by type: a bare rule would reach the tooltips shown for this view too and clear their frame.
+    setStyleSheet(u"QChartView { background: transparent; }"_qs);
     setRubberBand(QChartView::NoRubberBand);
     setMinimumSize(120, 80);
     // Qt Charts lays the axes out itself and places the series by that layout: a plot area we fixed would move
@@ -379,6 +382,35 @@ StatChartView::StatChartView(QChart *chart, int leftBand, int bottomBand, QWidge
         if (onPlotArea)
             onPlotArea(plot);
     });
+    // Any change of the scene (animation frames, axes, theme) draws it anew; the repaint asked for covers a
+    // paint that ran before this signal came.
+    connect(scene(), &QGraphicsScene::changed, this, [this] {
+        m_picture = QPixmap();
+        viewport()->update();
+    });
+}
+
+void StatChartView::paintEvent(QPaintEvent *event)
+{
+    Q_UNUSED(event);
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const QSize pixels = viewport()->size() * ratio;
+    if (m_picture.isNull() || m_picture.size() != pixels) {
+        m_picture = QPixmap(pixels);
+        m_picture.setDevicePixelRatio(ratio);
+        m_picture.fill(Qt::transparent);
+        QPainter painter(&m_picture);
+        painter.setRenderHints(renderHints());
+        render(&painter, QRectF(QPointF(0, 0), viewport()->size()), viewport()->rect());
+    }
+    QPainter painter(viewport());
+    painter.drawPixmap(0, 0, m_picture);
+}
+
+void StatChartView::resizeEvent(QResizeEvent *event)
+{
+    m_picture = QPixmap();
+    QChartView::resizeEvent(event);
 }
 
 void StatChartView::showTooltip(const QString &text)

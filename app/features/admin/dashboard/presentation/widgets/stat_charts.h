@@ -7,6 +7,7 @@
 #include <QChartView>
 #include <QColor>
 #include <QList>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -144,7 +145,8 @@ private:
 };
 
 // The chart view both charts draw in: margins for the label bands, the plot area Qt Charts lays out handed
-// to `onPlotArea`, and the tooltip a chart gives it.
+// to `onPlotArea`, and the tooltip a chart gives it. A repaint with nothing changed in the chart (a scroll of
+// the page, an expose) draws the last picture again instead of the whole scene.
 class StatChartView : public QChartView
 {
     Q_OBJECT
@@ -157,8 +159,13 @@ public:
     void showTooltip(const QString &text);
     void hideTooltip();
 
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+
 private:
     QString m_lastTooltip;
+    QPixmap m_picture;
 };
 
 // A line of daily points with the area below it filled, or "No trend data" without points.
