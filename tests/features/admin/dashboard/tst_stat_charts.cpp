@@ -291,6 +291,42 @@ private Q_SLOTS:
         QCOMPARE(repainted().width(), 1100 - 32);
     }
 
+    // The pointer itself over a bar and over a point, not a signal sent by hand.
+    void aPointerOverTheChartShowsItsTooltip_data()
+    {
+        QTest::addColumn<bool>("bars");
+        QTest::newRow("bar") << true;
+        QTest::newRow("point") << false;
+    }
+    void aPointerOverTheChartShowsItsTooltip()
+    {
+        QFETCH(bool, bars);
+        const QList<double> values{4, 12, 6, 9, 3, 7};
+        QWidget *chart = nullptr;
+        StatChartView *view = nullptr;
+        if (bars) {
+            auto *barChart = new StatBarChart(values, monthLabels(6), u"局"_qs);
+            chart = barChart;
+            view = barChart->chartView();
+        } else {
+            QList<StatSpot> spots;
+            for (int i = 0; i < values.size(); ++i)
+                spots.append(StatSpot{double(i), values.at(i)});
+            auto *lineChart = new StatLineChart(spots, monthLabels(6), u"局"_qs);
+            chart = lineChart;
+            view = lineChart->chartView();
+        }
+        auto card = shownCard(chart, 700);
+        QVERIFY(QTest::qWaitForWindowExposed(card.get()));
+        QTRY_VERIFY(porlu::test::dashboardAnimationsEnded(card.get()));
+        QChart *qchart = view->chart();
+        const QPointF inScene = bars ? qchart->mapToPosition(QPointF(1, 6)) : qchart->mapToPosition(QPointF(1, 12));
+        const QPoint at = view->mapFromScene(qchart->mapToScene(inScene));
+        QTest::mouseMove(view->viewport(), at - QPoint(30, 0));
+        QTest::mouseMove(view->viewport(), at);
+        QTRY_COMPARE(view->lastTooltip(), u"2026-02-02\n12 局"_qs);
+    }
+
     void eachBarStandsOnItsPosition_data()
     {
         QTest::addColumn<QList<int>>("widths");
