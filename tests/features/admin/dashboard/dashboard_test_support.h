@@ -1,6 +1,6 @@
 #pragma once
 
-// Shared pieces of the dashboard's tests: overview answers in the wire format, a day picker that answers at
+// Shared helpers of the dashboard's tests: overview answers in the wire format, a day picker that answers at
 // once, the failures shown, and the checks on the charts' animations.
 
 #include "features/admin/dashboard/presentation/widgets/stat_charts.h"

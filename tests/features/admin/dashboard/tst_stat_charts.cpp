@@ -17,6 +17,7 @@
 #include <QCategoryAxis>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineSeries>
 #include <QPainter>
@@ -325,6 +326,13 @@ private Q_SLOTS:
         QTest::mouseMove(view->viewport(), at - QPoint(30, 0));
         QTest::mouseMove(view->viewport(), at);
         QTRY_COMPARE(view->lastTooltip(), u"2026-02-02\n12 局"_qs);
+        QTRY_VERIFY(QToolTip::isVisible());
+        // The pointer rests: the view's own tooltip request leaves the shown tooltip alone.
+        QHelpEvent rest(QEvent::ToolTip, at, view->viewport()->mapToGlobal(at));
+        QCoreApplication::sendEvent(view->viewport(), &rest);
+        // A hide would take effect after Qt's 300 ms hide delay: the tooltip is still up well after it.
+        QVERIFY(!QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 800));
+        QVERIFY(QToolTip::text().contains(u"2026-02-02"_qs));
     }
 
     void eachBarStandsOnItsPosition_data()

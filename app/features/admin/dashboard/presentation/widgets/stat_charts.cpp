@@ -407,6 +407,15 @@ void StatChartView::paintEvent(QPaintEvent *event)
     painter.drawPixmap(0, 0, m_picture);
 }
 
+bool StatChartView::viewportEvent(QEvent *event)
+{
+    // The scene answers a resting pointer's tooltip request with its items' tooltips, which are none, and
+    // would so hide the one a hovered bar or point shows until the pointer moves again.
+    if (event->type() == QEvent::ToolTip && m_tooltipShown)
+        return true;
+    return QChartView::viewportEvent(event);
+}
+
 void StatChartView::resizeEvent(QResizeEvent *event)
 {
     m_picture = QPixmap();
@@ -416,6 +425,7 @@ void StatChartView::resizeEvent(QResizeEvent *event)
 void StatChartView::showTooltip(const QString &text)
 {
     m_lastTooltip = text;
+    m_tooltipShown = true;
     // Labels come from the server: shown as plain text, centred.
     QString html = u"<p align=\"center\" style=\"white-space:pre\">"_qs + text.toHtmlEscaped() + u"</p>"_qs;
     html.replace(u'\n', u"<br>"_qs);
@@ -424,6 +434,7 @@ void StatChartView::showTooltip(const QString &text)
 
 void StatChartView::hideTooltip()
 {
+    m_tooltipShown = false;
     QToolTip::hideText();
 }
 

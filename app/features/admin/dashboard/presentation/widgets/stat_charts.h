@@ -162,9 +162,11 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 private:
     QString m_lastTooltip;
+    bool m_tooltipShown = false;
     QPixmap m_picture;
 };
 
