@@ -3,13 +3,18 @@
 // - the seeded administrator signs in, lands on the console, opens two tabs by the sidebar, reads the
 //   breadcrumb and the account's name, and signs out through the confirmation onto the sign-in page;
 // - the administrator finds an order by its number and opens its detail, judges the pending dispute and
-//   answers a pending customer issue.
+//   answers a pending customer issue, and signs out;
+// - the administrator signs in again, reads the statistics dashboard's seeded figures and daily line, and opens
+//   the registration traffic tab from its header with its channel and promo tables.
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
 #include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
+#include "features/admin/dashboard/presentation/registration_traffic_analysis_page.h"
+#include "features/admin/dashboard/presentation/statistics_page.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
+#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
 #include "features/admin/orders/orders_tabs.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/auth/presentation/login_page.h"
@@ -27,6 +32,7 @@
 #include <QRadioButton>
 #include <QRandomGenerator>
 #include <QScrollArea>
+#include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
 
@@ -206,7 +212,62 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(answered(), 10000);
         QVERIFY(!issues->issues().isEmpty());
         QVERIFY2(m_sandbox.printed(u"issue CI20260002 answered by admin"_qs), qPrintable(m_sandbox.tail()));
+
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
     }
+
+    // ---- the statistics dashboard and the registration traffic analysis ----
+    void adminReadsTheDashboardAndRegistrationTraffic()
+    {
+        using porlu::features::admin::AdminStatCard;
+        using porlu::features::admin::RegistrationTrafficAnalysisPage;
+        using porlu::features::admin::StatChartCard;
+        using porlu::features::admin::StatisticsPage;
+        using porlu::features::admin::StatLineChart;
+        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        auto *shell = qobject_cast<AdminShellPage *>(page());
+        QCOMPARE(shell->currentTab(), AdminNavType::statistics);
+        QTRY_VERIFY(qobject_cast<StatisticsPage *>(shell->tabPage()));
+        auto *statistics = qobject_cast<StatisticsPage *>(shell->tabPage());
+        QTRY_COMPARE_WITH_TIMEOUT(statistics->bodyState(), StatisticsPage::BodyState::shown, 10000);
+        // The seed's seven days: 77 registrations, 14 today and 11 yesterday, 2,691 slot rounds.
+        const auto kpi = [statistics](const char *key) {
+            auto *card = statistics->findChild<AdminStatCard *>(u"statisticsKpi_"_qs + QString::fromLatin1(key));
+            return card ? card->value() : QString();
+        };
+        QCOMPARE(kpi("totalRegistrations"), u"77"_qs);
+        QCOMPARE(kpi("todayRegistrations"), u"14"_qs);
+        QCOMPARE(kpi("yesterdayRegistrations"), u"11"_qs);
+        QCOMPARE(kpi("totalRounds"), u"2,691"_qs);
+        auto *line =
+            statistics->findChild<StatChartCard *>(u"statisticsRegistrationChart"_qs)->findChild<StatLineChart *>();
+        QVERIFY(line && line->chartView());
+        QCOMPARE(line->spots().size(), 7);
+
+        // A body swapped in shows on the next turn of the event loop.
+        QTRY_VERIFY(visible(u"statisticsRegistrationAnalysisButton"_qs));
+        click(visible(u"statisticsRegistrationAnalysisButton"_qs));
+        QTRY_COMPARE(shell->currentTab(), AdminNavType::registrationTrafficAnalysis);
+        auto *traffic = qobject_cast<RegistrationTrafficAnalysisPage *>(shell->tabPage());
+        QVERIFY(traffic);
+        QTRY_COMPARE_WITH_TIMEOUT(traffic->contentState(), RegistrationTrafficAnalysisPage::ContentState::shown, 10000);
+        QTRY_VERIFY(visible<QTableWidget>(u"trafficChannelTable"_qs));
+        auto *channels = visible<QTableWidget>(u"trafficChannelTable"_qs);
+        QCOMPARE(channels->item(0, 0)->text(), u"EMAIL"_qs);
+        QTRY_VERIFY(visible<QTableWidget>(u"trafficPromoTable"_qs));
+        auto *promos = visible<QTableWidget>(u"trafficPromoTable"_qs);
+        QCOMPARE(promos->item(0, 0)->text(), u"WELCOME2025"_qs);
+        for (const char *expected :
+             {"GET /api/admin/traffic/registrations/overview -> 200", "GET /api/admin/traffic/slot/overview -> 200",
+              "GET /api/admin/traffic/registrations/today -> 200"})
+            QVERIFY2(m_sandbox.printed(QString::fromLatin1(expected)), qPrintable(m_sandbox.tail()));
+    }
+    // ---- end of the dashboard step ----
 };
 
 QTEST_MAIN(EndToEndAdminJourneyTest)

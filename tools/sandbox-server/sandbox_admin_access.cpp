@@ -50,6 +50,10 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
         {"POST", "/admin/demands/{demandId}/status", &SandboxMarketplace::adminDemandStatus},
         {"POST", "/admin/demands/{demandId}/link-product", &SandboxMarketplace::adminLinkProduct},
         {"POST", "/admin/demands/{demandId}/offers/{offerId}/review", &SandboxMarketplace::adminReviewOffer},
+        // Registration and slot-game traffic.
+        {"GET", "/admin/traffic/registrations/overview", &SandboxMarketplace::adminRegistrationOverview},
+        {"GET", "/admin/traffic/registrations/today", &SandboxMarketplace::adminTodayRegistrations},
+        {"GET", "/admin/traffic/slot/overview", &SandboxMarketplace::adminSlotOverview},
     };
     for (const AdminRoute &entry : routes) {
         if (request.method == entry.method && (path == entry.path || matchesPattern(entry.path, path)))

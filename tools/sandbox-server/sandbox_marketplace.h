@@ -79,6 +79,13 @@ private:
     // role "ADMIN", else the refusal (401 without a live sign-in, 403 for any other role).
     const Account *adminAccount(const http::HttpRequest &request, Reply *refusal) const;
     Reply routeAdmin(const http::HttpRequest &request, const QByteArray &path);
+    // Registration and slot-game traffic (sandbox_admin_traffic.cpp), seeded from admin_traffic.json by day
+    // offset from the sandbox's today.
+    bool loadAdminTrafficSeed(QString *error);
+    Reply adminRegistrationOverview(const http::HttpRequest &request);
+    Reply adminTodayRegistrations(const http::HttpRequest &request);
+    Reply adminSlotOverview(const http::HttpRequest &request);
+    api::Json m_adminTraffic = api::Json::object();
 
     Reply route(const http::HttpRequest &request, const QByteArray &path);
     Reply loginMethods();

@@ -4,6 +4,7 @@
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/orders/orders_tabs.h"
 
+#include "features/admin/dashboard/dashboard_tabs.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -17,6 +18,7 @@
 #include "porlu/api/api/admin_demand_pool_api.h"
 #include "porlu/api/api/admin_disputes_api.h"
 #include "porlu/api/api/admin_orders_api.h"
+#include "porlu/api/api/admin_traffic_api.h"
 #include "porlu/api/api/default_api.h"
 
 namespace porlu::features::admin {
@@ -84,6 +86,7 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
 
     // Each admin topic adds its tabs here, one call each: register<Topic>Tabs(locator, pages, tabs).
     registerOrdersTabs(locator, pages, tabs);
+    registerDashboardTabs(tabs, [&locator]() -> api::AdminTrafficApi & { return locator.get<api::AdminTrafficApi>(); });
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AdminShellPage(router,
