@@ -13,6 +13,10 @@
 #include <QRegularExpression>
 #include <QThreadPool>
 
+#include <chrono>
+#include <future>
+#include <mutex>
+
 #include <stdexcept>
 
 namespace porlu::features::call {
@@ -363,12 +367,51 @@ std::optional<int> sdpLineOfMid(const QString &sdp, const QString &mid)
 
 // ---- the engine ---------------------------------------------------------------------------------------------
 
-GstRtcEngine::GstRtcEngine(Options options)
-    : m_options(std::move(options))
+namespace {
+
+// GStreamer's start: empty when it went well, else why not.
+std::shared_future<std::string> &gstStartUp()
+{
+    static std::shared_future<std::string> started;
+    return started;
+}
+
+std::once_flag &gstStartUpOnce()
+{
+    static std::once_flag once;
+    return once;
+}
+
+std::string startGstreamer()
 {
     GError *error = nullptr;
     if (!gst_init_check(nullptr, nullptr, &error))
-        throw std::runtime_error("GStreamer cannot start: " + takeGError(error).toStdString());
+        return "GStreamer cannot start: " + takeGError(error).toStdString();
+    // The first lookup loads the registry; done here, off the event loop's thread.
+    if (GstElementFactory *factory = gst_element_factory_find("webrtcbin"))
+        gst_object_unref(factory);
+    return {};
+}
+
+} // namespace
+
+void GstRtcEngine::startInBackground()
+{
+    std::call_once(gstStartUpOnce(), [] { gstStartUp() = std::async(std::launch::async, startGstreamer).share(); });
+}
+
+bool GstRtcEngine::hasStarted()
+{
+    const auto &started = gstStartUp();
+    return started.valid() && started.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+GstRtcEngine::GstRtcEngine(Options options)
+    : m_options(std::move(options))
+{
+    startInBackground();
+    if (const std::string failure = gstStartUp().get(); !failure.empty())
+        throw std::runtime_error(failure);
     QList<const char *> needed{"webrtcbin",    "opusenc",       "opusdec", "rtpopuspay", "rtpopusdepay",
                                "audioconvert", "audioresample", "volume",  "queue",      "capsfilter"};
     if (m_options.voiceProcessing)

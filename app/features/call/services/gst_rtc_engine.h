@@ -27,8 +27,13 @@ public:
         bool voiceProcessing = true;
     };
 
-    // Throws when GStreamer cannot start or lacks an element calls need (webrtcbin above all).
+    // Throws when GStreamer cannot start or lacks an element calls need (webrtcbin above all). Waits for the
+    // start begun by startInBackground, or starts GStreamer itself.
     explicit GstRtcEngine(Options options);
+    // Starts GStreamer and loads its plugin registry on a worker thread; later calls do nothing.
+    static void startInBackground();
+    // Whether GStreamer has started (successfully or not).
+    static bool hasStarted();
     ~GstRtcEngine() override;
 
     std::unique_ptr<IPeerConnection> createPeerConnection(const api::Json &configuration) override;
