@@ -66,13 +66,21 @@ QCoro::Task<> openCallPageOnRoot(ServiceLocator *locator, CallPartner partner)
     co_await manager->openCallPage(locator->get<AppRouter>(), std::move(partner));
 }
 
+QCoro::Task<std::optional<qint64>> signedInCallUser(ServiceLocator *locator)
+{
+    UserPreferences *preferences = callServiceOrNull<UserPreferences>(*locator);
+    if (!preferences)
+        co_return std::nullopt;
+    co_return co_await preferences->getUserId();
+}
+
 // The incoming-call card, owned by the engine it serves.
 void installCallOverlay(ServiceLocator &locator, WebRTCService &service)
 {
     auto *overlay = new IncomingCallOverlayController(
         IncomingCallOverlayParts{
             .logger = LoggerConfig::getLogger(QStringLiteral("WebRTCService")),
-            .preferences = callServiceOrNull<UserPreferences>(locator),
+            .signedInUser = [&locator]() { return signedInCallUser(&locator); },
             .answerCallAction = [service = &service](bool accepted) { return service->answerCall(accepted); },
             .callers = [&locator]() { return callServiceOrNull<ICallerDirectory>(locator); },
             .rootWindow = []() { return qobject_cast<QWidget *>(AppRouter::globalNavigatorKey().data()); },

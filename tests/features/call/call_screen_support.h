@@ -63,6 +63,13 @@ public:
                                                .callPage = {}});
     }
 
+    ~CallManagerRig()
+    {
+        // A closed page's reset posts its hang-up before the server goes.
+        if (!QTest::qWaitFor([this] { return manager->resetsRunning() == 0; }, 5000))
+            qWarning("The call manager still resets");
+    }
+
     // Binds the manager with the stream up.
     bool initialize(const QString &userId = QStringLiteral("7"))
     {

@@ -72,6 +72,9 @@ public:
     CallControlBar *controlBar() const { return m_controls; }
     CallIncomingOverlay *incomingOverlay() const { return m_incoming; }
 
+    // The answer layer's buttons: accept (true) or reject (false) the ringing call.
+    void answerCall(bool accept);
+
     void releaseAppearance() override {}
     void restoreAppearance() override { render(); }
 
@@ -90,7 +93,6 @@ private:
     void startCallTimer();
     void stopCallTimer();
     void onTick();
-    void answerCall(bool accept);
     QCoro::Task<> answerSteps(bool accept);
     void endCall();
     QCoro::Task<> endCallSteps();

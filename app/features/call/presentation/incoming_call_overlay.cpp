@@ -5,7 +5,6 @@
 
 #include "core/async/attempt.h"
 #include "core/async/detached_task.h"
-#include "core/services/user_preferences.h"
 #include "core/utils/logger_config.h"
 
 #include "app_localizations.h"
@@ -196,8 +195,8 @@ QCoro::Task<core::CallPartner> IncomingCallOverlayController::lookUpCaller(QStri
     core::CallPartner partner{.avatar = std::nullopt, .userId = callerId, .name = u"User "_qs + callerId};
     try {
         std::optional<qint64> signedIn;
-        if (m_parts.preferences)
-            signedIn = co_await m_tasks.guard(m_parts.preferences->getUserId());
+        if (m_parts.signedInUser)
+            signedIn = co_await m_tasks.guard(m_parts.signedInUser());
         core::ICallerDirectory *directory = signedIn && m_parts.callers ? m_parts.callers() : nullptr;
         if (directory) {
             const auto found = co_await m_tasks.guard(directory->findCaller(callerId, kCallerLookupSize));

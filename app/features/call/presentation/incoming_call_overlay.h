@@ -19,7 +19,6 @@ class QPushButton;
 
 namespace porlu::core {
 class Logger;
-class UserPreferences;
 } // namespace porlu::core
 
 namespace porlu::features::call {
@@ -57,7 +56,8 @@ private:
 
 struct IncomingCallOverlayParts {
     core::Logger &logger;
-    core::UserPreferences *preferences = nullptr; // null: nobody counts as signed in, no lookup
+    // The signed-in user's id (the stored preference); null or none: no lookup.
+    std::function<QCoro::Task<std::optional<qint64>>()> signedInUser;
     std::function<QCoro::Task<bool>(bool accepted)> answerCallAction;
     std::function<core::ICallerDirectory *()> callers; // null or answering null: no lookup
     std::function<QWidget *()> rootWindow;             // null or answering null: nothing is shown

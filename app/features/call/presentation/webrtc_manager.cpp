@@ -202,6 +202,16 @@ bool WebRTCManager::toggleAudio()
 QCoro::Task<> WebRTCManager::reset()
 {
     m_logger.info(QStringLiteral("🔄 [WebRTC Manager] Resetting WebRTC Manager..."));
+    struct Running {
+        std::shared_ptr<int> count;
+        explicit Running(std::shared_ptr<int> c)
+            : count(std::move(c))
+        {
+            ++*count;
+        }
+        ~Running() { --*count; }
+    };
+    const Running running(m_resetsRunning);
     try {
         if (m_webrtcService.isCallActive())
             co_await m_webrtcService.endCall();

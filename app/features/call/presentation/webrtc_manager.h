@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 class QWidget;
@@ -78,6 +79,8 @@ public:
     bool isIncomingCall() const;
     // The user the engine is bound to; none before the first initialize.
     const std::optional<QString> &boundUserId() const { return m_boundUserId; }
+    // Resets started (by a closing call page) that have not ended yet.
+    int resetsRunning() const { return *m_resetsRunning; }
     // How often the engine's streams were subscribed to (once at construction, once per change of user).
     int subscriptionRounds() const { return m_subscriptionRounds; }
 
@@ -105,6 +108,7 @@ private:
     std::function<void(const api::Json &)> m_onIncomingCall;
     QList<QMetaObject::Connection> m_subscriptions;
     int m_subscriptionRounds = 0;
+    std::shared_ptr<int> m_resetsRunning = std::make_shared<int>(0);
 };
 
 } // namespace porlu::features::call
