@@ -347,7 +347,7 @@ void CallPage::goBackAfter(int ms, QString log, bool homeFallback)
 
 QCoro::Task<> CallPage::goBackLater(int ms, QString log, bool homeFallback)
 {
-    co_await m_actions.guard(callDelay(m_services.clock, ms));
+    co_await m_actions.guard(callDelay(m_services.clock, ms, this));
     if (m_hasNavigatedBack)
         co_return;
     m_hasNavigatedBack = true;

@@ -3,6 +3,8 @@
 #include "features/call/services/call_error_handler.h"
 #include "features/call/services/webrtc_service_interface.h"
 
+#include "core/async/completer.h"
+#include "core/async/coroutine_scope.h"
 #include "core/router/app_router.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/utils/logger_config.h"
@@ -10,20 +12,25 @@
 #include "porlu/api/errors.h"
 #include "porlu/api/json.h"
 
-#include <QCoroSignal>
-
 #include <memory>
 
 namespace porlu::features::call {
 
 using api::Json;
 
-QCoro::Task<> callDelay(core::KitClock &clock, int ms)
+QCoro::Task<> callDelay(core::KitClock &clock, int ms, QObject *context)
 {
-    const auto owner = std::make_unique<QObject>();
-    core::KitTimer *timer = clock.createTimer(owner.get());
+    // The timer goes with `context`: a wait whose owner is gone ends as cancelled instead of waiting forever.
+    core::KitTimer *timer = clock.createTimer(context);
+    core::Completer<bool> due;
+    QObject::connect(timer, &core::KitTimer::timeout, timer, [due, timer]() mutable {
+        due.complete(true);
+        timer->deleteLater();
+    });
+    QObject::connect(timer, &QObject::destroyed, [due]() mutable { due.complete(false); });
     timer->start(ms);
-    co_await qCoro(timer, &core::KitTimer::timeout);
+    if (!co_await due.value())
+        throw core::Cancelled();
 }
 
 WebRTCManager::WebRTCManager(WebRTCManagerParts parts, QObject *parent)
@@ -120,7 +127,7 @@ QCoro::Task<bool> WebRTCManager::initializeSteps(QString userId)
         if (m_stream.connect)
             co_await m_stream.connect(userId);
         m_logger.info(QStringLiteral("⏳ [WebRTC Manager] Waiting for SSE connection to establish..."));
-        co_await callDelay(m_clock, kStreamSettleMs);
+        co_await callDelay(m_clock, kStreamSettleMs, this);
         if (!m_stream.isConnected || !m_stream.isConnected()) {
             m_logger.severe(QStringLiteral("❌ [WebRTC Manager] Failed to establish SSE connection"));
             co_return false;

@@ -27,8 +27,8 @@ namespace porlu::features::call {
 
 class IWebRTCService;
 
-// Waits `ms` on `clock`'s time.
-QCoro::Task<> callDelay(core::KitClock &clock, int ms);
+// Waits `ms` on `clock`'s time; raises core::Cancelled when `context` is destroyed first.
+QCoro::Task<> callDelay(core::KitClock &clock, int ms, QObject *context);
 
 // The event stream as the manager needs it.
 struct CallStreamLink {

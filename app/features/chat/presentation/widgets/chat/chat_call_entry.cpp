@@ -12,10 +12,8 @@
 #include "localizations_scope.h"
 #include "porlu/api/json.h"
 
-#include <QCoroSignal>
 #include <QWidget>
 
-#include <memory>
 #include <stdexcept>
 
 namespace porlu::features::chat {
@@ -25,12 +23,19 @@ namespace {
 constexpr QRgb kCallEntryOrange = 0xFFFF9800;
 constexpr int kCallEntryNoticeMs = 3000;
 
-QCoro::Task<> chatCallDelay(core::KitClock &clock, int ms)
+QCoro::Task<> chatCallDelay(core::KitClock &clock, int ms, QObject *context)
 {
-    const auto owner = std::make_unique<QObject>();
-    core::KitTimer *timer = clock.createTimer(owner.get());
+    // The timer goes with `context`: a wait whose owner is gone ends as cancelled instead of waiting forever.
+    core::KitTimer *timer = clock.createTimer(context);
+    core::Completer<bool> due;
+    QObject::connect(timer, &core::KitTimer::timeout, timer, [due, timer]() mutable {
+        due.complete(true);
+        timer->deleteLater();
+    });
+    QObject::connect(timer, &QObject::destroyed, [due]() mutable { due.complete(false); });
     timer->start(ms);
-    co_await qCoro(timer, &core::KitTimer::timeout);
+    if (!co_await due.value())
+        throw core::Cancelled();
 }
 
 QString chatCallField(const api::Json &call, const char *key, const QString &fallback)
@@ -112,7 +117,7 @@ QCoro::Task<core::IWebRTCManager *> ChatCallEntry::ensureWebRTCManager()
 
 QCoro::Task<> ChatCallEntry::initializeWebRTC()
 {
-    co_await m_tasks.guard(chatCallDelay(m_clock, kPrepareDelayMs));
+    co_await m_tasks.guard(chatCallDelay(m_clock, kPrepareDelayMs, this));
     try {
         const std::optional<api::ChatSession> &session = m_links.session();
         if (!session)
@@ -197,7 +202,7 @@ QCoro::Task<> ChatCallEntry::startSteps()
 
 QCoro::Task<> ChatCallEntry::holdStartingThenClear()
 {
-    co_await m_tasks.guard(chatCallDelay(m_clock, kStartingHoldMs));
+    co_await m_tasks.guard(chatCallDelay(m_clock, kStartingHoldMs, this));
     setCallStarting(false);
 }
 
