@@ -128,8 +128,8 @@ private Q_SLOTS:
         int heartbeats = 0;
         EventSubscription onBeat = bus.on(u"HEARTBEAT"_qs).listen([&heartbeats](const Json &) { ++heartbeats; });
         std::vector<Json> announced;
-        QObject::connect(engine, &IWebRTCService::incomingCallStream, engine,
-                         [&announced](const Json &call) { announced.push_back(call); });
+        const auto onIncoming = QObject::connect(engine, &IWebRTCService::incomingCallStream, engine,
+                                                 [&announced](const Json &call) { announced.push_back(call); });
 
         // The seller's own client places the call over REST.
         const QString seller = porlu::test::sandboxTokenOf(apiBase(), u"seller"_qs, m_password);
@@ -170,6 +170,8 @@ private Q_SLOTS:
         QVERIFY(!engine->isCallActive());
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        // Later steps ring again; the list is this step's own.
+        QObject::disconnect(onIncoming);
     }
 
     void theProgramCallsATestPeerThatHearsIt()

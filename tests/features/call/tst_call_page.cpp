@@ -61,6 +61,11 @@ QWidget *pageBase(const QString &name, QWidget *parent)
     return label;
 }
 
+QCoro::Task<> stagePush(QCoro::Task<QVariant> push)
+{
+    co_await std::move(push);
+}
+
 // A router showing two plain pages, with the call page pushed on top when asked.
 struct CallPageStage {
     explicit CallPageStage(CallManagerRig &callRig)
@@ -227,8 +232,8 @@ struct OverlayStage {
 
 QCoro::Task<> pushLaterPage(core::AppRouter &router)
 {
-    co_await router.pushPage([](core::AppRouter &, quint64, QWidget *parent) { return pageBase(u"later"_qs, parent); },
-                             u"later"_qs);
+    return stagePush(router.pushPage(
+        [](core::AppRouter &, quint64, QWidget *parent) { return pageBase(u"later"_qs, parent); }, u"later"_qs));
 }
 
 constexpr auto kRingFrom42 = R"({"callId":"c1","fromUserId":"42","toUserId":"7","callType":"audio","timestamp":1})";

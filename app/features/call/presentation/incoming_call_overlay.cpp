@@ -294,7 +294,8 @@ QCoro::Task<> IncomingCallOverlayController::navigateToCallPage(api::Json call)
     const core::CallPartner partner = co_await lookUpCaller(callerId, u"Failed to get user info for navigation: "_qs);
     if (!m_parts.openCallPage)
         co_return;
-    auto opened = co_await m_tasks.guard(core::attempt(m_parts.openCallPage(partner)));
+    QCoro::Task<> open = m_parts.openCallPage(partner);
+    auto opened = co_await m_tasks.guard(core::attempt(std::move(open)));
     if (opened)
         m_logger.info(u"✅ [WebRTC] Navigated to call page successfully"_qs);
     else

@@ -238,14 +238,26 @@ void WebRTCManager::setOnIncomingCall(std::function<void(const Json &call)> hand
     m_logger.info(QStringLiteral("✅ [WebRTC Manager] Incoming call callback set successfully"));
 }
 
+namespace {
+
+QCoro::Task<> awaitCallPagePush(QCoro::Task<QVariant> push)
+{
+    co_await std::move(push);
+}
+
+} // namespace
+
 QCoro::Task<> WebRTCManager::openCallPage(core::AppRouter &router, core::CallPartner partner)
 {
+    // Built outside any coroutine: g++ 12 destroys a lambda temporary of a co_await expression twice.
     auto build = m_callPage;
     if (!build)
         throw std::runtime_error("No call page is registered");
-    co_await router.pushPage([build, partner](core::AppRouter &pageRouter, quint64 entryId,
-                                              QWidget *parent) { return build(pageRouter, entryId, partner, parent); },
-                             QStringLiteral("CallPage"));
+    core::AppRouter::PageBuilder page = [build, partner](core::AppRouter &pageRouter, quint64 entryId,
+                                                         QWidget *parent) {
+        return build(pageRouter, entryId, partner, parent);
+    };
+    return awaitCallPagePush(router.pushPage(std::move(page), QStringLiteral("CallPage")));
 }
 
 bool WebRTCManager::isCallActive() const
