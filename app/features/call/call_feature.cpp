@@ -4,6 +4,7 @@
 #include "features/call/presentation/incoming_call_overlay.h"
 #include "features/call/presentation/webrtc_manager.h"
 
+#include "features/call/services/call_media_startup.h"
 #include "features/call/services/gst_rtc_engine.h"
 #include "features/call/services/rtc_engine.h"
 #include "features/call/services/webrtc_media.h"
@@ -101,6 +102,7 @@ void registerCall(ServiceLocator &locator, PageRegistry &)
         // GStreamer's plugin registry can take seconds to load: it starts on a worker thread now, long before
         // the first call needs it.
         GstRtcEngine::startInBackground();
+        locator.registerLazySingleton<ICallMediaStartup>([]() { return std::make_unique<GstCallMediaStartup>(); });
         locator.registerLazySingleton<IRtcEngine>([]() -> std::unique_ptr<IRtcEngine> {
             return std::make_unique<GstRtcEngine>(
                 GstRtcEngine::Options{.audioSource = config::CallSettings::audioSource(),
@@ -149,8 +151,17 @@ void registerCall(ServiceLocator &locator, PageRegistry &)
                 return makeCallPage(locator, router, entryId, std::move(partner), parent);
             }});
     });
-    locator.registerLazyReference<ICallEngineLink>(
-        [&locator]() -> ICallEngineLink & { return locator.get<IWebRTCService>(); });
+    if (locator.isRegistered<ICallMediaStartup>()) {
+        // The stream opens right after sign-in, while GStreamer may still be starting.
+        locator.registerLazySingleton<ICallEngineLink>([&locator]() -> std::unique_ptr<ICallEngineLink> {
+            return std::make_unique<CallEngineLinkAfterStart>(
+                [&locator]() -> ICallEngineLink & { return locator.get<IWebRTCService>(); },
+                &locator.get<ICallMediaStartup>());
+        });
+    } else {
+        locator.registerLazyReference<ICallEngineLink>(
+            [&locator]() -> ICallEngineLink & { return locator.get<IWebRTCService>(); });
+    }
     addHandlerTableBuilder([](SseHandlerContext &context) { return WebRTCSseHandler(context).handlers(); });
 }
 

@@ -30,9 +30,12 @@ using namespace core;
 
 namespace {
 
-// No call manager registered, or one whose construction fails (no media engine): no calls.
+// No call manager registered, or one whose construction fails (no media engine): no calls. Its media engine
+// may still be starting; building the manager before then would hold the window until it has.
 QCoro::Task<IWebRTCManager *> chatCallManager(ServiceLocator *locator)
 {
+    if (ICallMediaStartup *startup = locator->tryGet<ICallMediaStartup>())
+        co_await startup->ready();
     co_return locator->tryGet<IWebRTCManager>();
 }
 

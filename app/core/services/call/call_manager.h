@@ -47,6 +47,18 @@ public:
     virtual QCoro::Task<> openCallPage(AppRouter &router, CallPartner partner) = 0;
 };
 
+// The media engine's start, which can take seconds the first time (its plugins load); the call area provides
+// it when that start runs in the background. Building the call manager before it is ready would wait for it.
+class ICallMediaStartup
+{
+public:
+    virtual ~ICallMediaStartup() = default;
+
+    virtual bool isReady() const = 0;
+    // Completes once the engine has started, successfully or not.
+    virtual QCoro::Task<> ready() = 0;
+};
+
 // The signed-in user's chat partners as the incoming-call card names them; the chat area provides it.
 class ICallerDirectory
 {

@@ -13,11 +13,11 @@
 #include <QRegularExpression>
 #include <QThreadPool>
 
-#include <chrono>
 #include <future>
 #include <mutex>
 
 #include <stdexcept>
+#include <vector>
 
 namespace porlu::features::call {
 
@@ -382,15 +382,45 @@ std::once_flag &gstStartUpOnce()
     return once;
 }
 
+// Who waits for the start to finish; run on the event loop's thread once it has.
+struct GstStartWaiters {
+    std::mutex mutex;
+    bool finished = false;
+    std::vector<std::function<void()>> waiting;
+};
+
+GstStartWaiters &gstStartWaiters()
+{
+    static GstStartWaiters waiters;
+    return waiters;
+}
+
+void postToEventLoop(std::function<void()> done)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(done), Qt::QueuedConnection);
+}
+
 std::string startGstreamer()
 {
+    std::string failure;
     GError *error = nullptr;
-    if (!gst_init_check(nullptr, nullptr, &error))
-        return "GStreamer cannot start: " + takeGError(error).toStdString();
-    // The first lookup loads the registry; done here, off the event loop's thread.
-    if (GstElementFactory *factory = gst_element_factory_find("webrtcbin"))
+    if (!gst_init_check(nullptr, nullptr, &error)) {
+        failure = "GStreamer cannot start: " + takeGError(error).toStdString();
+    } else if (GstElementFactory *factory = gst_element_factory_find("webrtcbin")) {
+        // The first lookup loads the registry; done here, off the event loop's thread.
         gst_object_unref(factory);
-    return {};
+    }
+    std::vector<std::function<void()>> waiting;
+    {
+        GstStartWaiters &waiters = gstStartWaiters();
+        const std::lock_guard lock(waiters.mutex);
+        waiters.finished = true;
+        waiting.swap(waiters.waiting);
+    }
+    for (auto &done : waiting)
+        postToEventLoop(std::move(done));
+    return failure;
 }
 
 } // namespace
@@ -402,8 +432,23 @@ void GstRtcEngine::startInBackground()
 
 bool GstRtcEngine::hasStarted()
 {
-    const auto &started = gstStartUp();
-    return started.valid() && started.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    GstStartWaiters &waiters = gstStartWaiters();
+    const std::lock_guard lock(waiters.mutex);
+    return waiters.finished;
+}
+
+void GstRtcEngine::whenStarted(std::function<void()> done)
+{
+    startInBackground();
+    {
+        GstStartWaiters &waiters = gstStartWaiters();
+        const std::lock_guard lock(waiters.mutex);
+        if (!waiters.finished) {
+            waiters.waiting.push_back(std::move(done));
+            return;
+        }
+    }
+    postToEventLoop(std::move(done));
 }
 
 GstRtcEngine::GstRtcEngine(Options options)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -34,6 +35,9 @@ public:
     static void startInBackground();
     // Whether GStreamer has started (successfully or not).
     static bool hasStarted();
+    // Runs `done` on the event loop's thread, as a queued call, once GStreamer has started (successfully or
+    // not); begins the start when it has not begun.
+    static void whenStarted(std::function<void()> done);
     ~GstRtcEngine() override;
 
     std::unique_ptr<IPeerConnection> createPeerConnection(const api::Json &configuration) override;
