@@ -123,10 +123,14 @@ QCoro::Task<> CallPage::initializeCall()
             setCallState(u"failed"_qs);
             co_return;
         }
-        if (!manager->isInitialized() && !co_await m_actions.guard(manager->initialize(*userId))) {
-            m_logger.severe(u"Failed to initialize WebRTC Manager"_qs);
-            setCallState(u"failed"_qs);
-            co_return;
+        if (!manager->isInitialized()) {
+            // Awaited in a statement of its own: a task made inside a short-circuit condition is freed twice.
+            const bool initialized = co_await m_actions.guard(manager->initialize(*userId));
+            if (!initialized) {
+                m_logger.severe(u"Failed to initialize WebRTC Manager"_qs);
+                setCallState(u"failed"_qs);
+                co_return;
+            }
         }
         // The manager keeps these after the page closed, until the next page sets its own.
         const QPointer<CallPage> page(this);
