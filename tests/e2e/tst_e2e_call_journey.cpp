@@ -280,13 +280,14 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((card = m_program.window->findChild<IncomingCallCard *>()) && card->isVisible(),
                                  20000);
         QCOMPARE(card->callerName(), u"seller"_qs);
-        QVERIFY(card->avatar()->avatarUrl().has_value());
+        const std::optional<QString> cardAvatar = card->avatar()->avatarUrl();
+        QVERIFY(cardAvatar.has_value());
         QWidget *hit = m_program.window->childAt(m_program.window->rect().center());
         QVERIFY(hit == card || card->isAncestorOf(hit));
         clickCallJourney(card->acceptButton());
         QTRY_VERIFY_WITH_TIMEOUT((page = qobject_cast<CallPage *>(m_program.currentPage())), 20000);
         QCOMPARE(page->partner().name, u"seller"_qs);
-        QCOMPARE(page->partner().avatar, card ? card->avatar()->avatarUrl() : page->partner().avatar);
+        QCOMPARE(page->partner().avatar, cardAvatar);
         QTRY_VERIFY_WITH_TIMEOUT(peer.states.contains(u"connected"_qs), 20000);
 
         // The seller hangs up: the page goes back once, to the conversation.
