@@ -205,18 +205,34 @@ void BM_SortDataView(benchmark::State &state)
     AdminPageState pageState;
     const int column = int(state.range(0));
     bool ascending = false;
+    // Where the time goes: the sort, the cells built, the rows shown, the frame painted.
+    qint64 sortNs = 0, cellsNs = 0, showNs = 0, paintNs = 0;
     for (auto _ : state) {
         QElapsedTimer clock;
         clock.start();
         pageState.updateSort(ascending, column);
         const QList<BenchRow> sorted = SortHelper::sortData(fields, rows, &benchField, pageState);
-        subject.view->setRows(benchCells(sorted, true), {});
+        const qint64 afterSort = clock.nsecsElapsed();
+        std::vector<AdminTableRow> cells = benchCells(sorted, true);
+        const qint64 afterCells = clock.nsecsElapsed();
+        subject.view->setRows(std::move(cells), {});
         subject.view->setSort(column, ascending);
+        const qint64 afterShow = clock.nsecsElapsed();
         QApplication::processEvents();
         subject.window.repaint();
-        state.SetIterationTime(double(clock.nsecsElapsed()) / 1e9);
+        const qint64 total = clock.nsecsElapsed();
+        state.SetIterationTime(double(total) / 1e9);
+        sortNs += afterSort;
+        cellsNs += afterCells - afterSort;
+        showNs += afterShow - afterCells;
+        paintNs += total - afterShow;
         ascending = !ascending;
     }
+    const double runs = double(qMax<qint64>(state.iterations(), 1)) * 1e6;
+    state.counters["sortMs"] = double(sortNs) / runs;
+    state.counters["cellsMs"] = double(cellsNs) / runs;
+    state.counters["showMs"] = double(showNs) / runs;
+    state.counters["paintMs"] = double(paintNs) / runs;
 }
 
 void BM_SortBareTable(benchmark::State &state)

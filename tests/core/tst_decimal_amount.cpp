@@ -144,6 +144,34 @@ private Q_SLOTS:
         QCOMPARE(text("2.5").toDouble(), 2.5);
     }
 
+    void orderOfAmounts_data()
+    {
+        QTest::addColumn<QString>("left");
+        QTest::addColumn<QString>("right");
+        QTest::addColumn<int>("order");
+        QTest::newRow("more integer places") << u"100"_qs << u"99.99"_qs << 1;
+        QTest::newRow("below one") << u"0.05"_qs << u"0.5"_qs << -1;
+        QTest::newRow("zero against a fraction") << u"0"_qs << u"0.0001"_qs << -1;
+        QTest::newRow("integer trailing zeros") << u"1000"_qs << u"1000.000"_qs << 0;
+        QTest::newRow("same places, later digit") << u"12.345"_qs << u"12.35"_qs << -1;
+        QTest::newRow("longer equal prefix") << u"2.5"_qs << u"2.50001"_qs << -1;
+        QTest::newRow("leading zeros typed") << u"007.5"_qs << u"7.50"_qs << 0;
+        QTest::newRow("negatives reverse") << u"-0.5"_qs << u"-0.05"_qs << -1;
+        QTest::newRow("past 64 bits") << u"123456789012345678901234567890.1"_qs << u"123456789012345678901234567890"_qs
+                                      << 1;
+    }
+    void orderOfAmounts()
+    {
+        QFETCH(QString, left);
+        QFETCH(QString, right);
+        QFETCH(int, order);
+        const DecimalAmount a = *DecimalAmount::parse(left);
+        const DecimalAmount b = *DecimalAmount::parse(right);
+        QCOMPARE(a.compare(b), order);
+        QCOMPARE(b.compare(a), -order);
+        QCOMPARE(a == b, order == 0);
+    }
+
     void nonFiniteSpreads()
     {
         const DecimalAmount nan = DecimalAmount::from(Number(std::nan("")));

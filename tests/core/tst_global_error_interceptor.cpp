@@ -105,9 +105,11 @@ private Q_SLOTS:
     void batchGoesOutAtTheTwentiethError()
     {
         QVERIFY(runTask(m_upload->initialize()).ok());
+        // The trace is built at run time: a literal's static data has no reference count to lose.
         for (int i = 0; i < 19; ++i)
-            QVERIFY(
-                runTask(m_interceptor->handleGeneralError(err(u"boom "_qs + QString::number(i)), u"#0 main"_qs)).ok());
+            QVERIFY(runTask(m_interceptor->handleGeneralError(err(u"boom "_qs + QString::number(i)),
+                                                              QString::fromLatin1(QByteArrayView("#0 main"))))
+                        .ok());
         QCOMPARE(uploads(), 0);
         QCOMPARE(m_upload->queue().size(), std::size_t(19));
         QVERIFY(runTask(m_interceptor->handleGeneralError(err(u"boom 19"_qs), QString())).ok());

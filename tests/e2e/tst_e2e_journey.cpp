@@ -80,6 +80,7 @@
 #include "core/ui_kit/page_load.h"
 #include "core/ui_kit/product_cached_image.h"
 #include "core/ui_kit/product_card.h"
+#include "core/ui_kit/secondary_flow_scaffold.h"
 #include "core/utils/purchase_money_formatter.h"
 #include "core/widgets/shipping_selector.h"
 #include "core/widgets/storefront_html_preview.h"
@@ -3452,9 +3453,11 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(inbox->unreadCount(), 0, 10000);
         QVERIFY(router.pop());
 
-        // The help centre: a search narrows the questions; the support issues are one card away.
+        // The help centre, from the profile's list: a search narrows the questions; the support issues are one
+        // card away.
+        QTRY_VERIFY_WITH_TIMEOUT(profile->isVisible(), 10000);
         QVERIFY(m_program.letTheGuardRest());
-        startDetached(openPath(&router, u"/help"_qs), u"journey help"_qs);
+        click(profile->findChild<QWidget *>(u"helpCenterTile"_qs));
         HelpCenterPage *help = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((help = shown<HelpCenterPage>()), 10000);
         QTest::keyClicks(help->searchField(), u"ChatGPT"_qs);
@@ -3477,11 +3480,21 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!issues->isLoading() && issues->issues().size() == before + 1, 10000);
         QTRY_VERIFY_WITH_TIMEOUT(shownTexts(issues).contains(typed), 10000);
         QVERIFY(router.pop());
-        QVERIFY(router.pop());
 
-        // The connector guide shows the seeded grant; revoking it empties the list.
+        // The connector guide, from the searched question's button, shows the seeded grant; revoking it empties
+        // the list.
+        QTRY_VERIFY_WITH_TIMEOUT(shown<HelpCenterPage>() == help, 10000);
+        porlu::core::SemanticExpansionTile *question = nullptr;
+        for (auto *each : help->findChildren<porlu::core::SemanticExpansionTile *>()) {
+            if (each->objectName().startsWith(u"helpQuestion_"_qs) && each->isVisible())
+                question = each;
+        }
+        QVERIFY(question);
+        click(question->header());
+        QPushButton *toGuide = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((toGuide = question->findChild<QPushButton *>()) && toGuide->isVisible(), 10000);
         QVERIFY(m_program.letTheGuardRest());
-        startDetached(openPath(&router, u"/help/chatgpt-mcp"_qs), u"journey connector guide"_qs);
+        click(toGuide);
         ChatGptMcpGuidePage *guide = nullptr;
         QTRY_VERIFY_WITH_TIMEOUT((guide = shown<ChatGptMcpGuidePage>()) && !guide->isLoading(), 10000);
         for (const char *path :
@@ -3501,6 +3514,7 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!guide->isLoading() && guide->pageData().grants.isEmpty()
                                      && !guide->findChild<QWidget *>(u"mcpGrantList"_qs),
                                  10000);
+        QVERIFY(router.pop());
         QVERIFY(router.pop());
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));

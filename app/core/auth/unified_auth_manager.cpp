@@ -215,7 +215,8 @@ QCoro::Task<AuthResult> UnifiedAuthManager::signIn(Road road, QString first, QSt
     // The failure itself travels on; its text is kept short, since it may quote a whole error body.
     const QString text = logPreview(result.describe(), kFailureTextChars);
     m_log.severe(names.failureLog + text);
-    co_await m_monitor.trackLoginFailure(names.failureLabel.isEmpty() ? first : names.failureLabel, text);
+    QString label = names.failureLabel.isEmpty() ? first : names.failureLabel;
+    co_await m_monitor.trackLoginFailure(std::move(label), text);
     co_await handleLoginError();
     co_return AuthResult::failure(text, result.failure());
 }

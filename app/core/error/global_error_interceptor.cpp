@@ -85,9 +85,10 @@ QCoro::Task<> GlobalErrorInterceptor::handleGeneralError(ErrorDescription error,
         co_return;
     // Counted before the wait, so a burst arriving meanwhile is judged against this one.
     updateErrorStats(key);
-    const auto added =
-        co_await attempt(m_upload.addError(std::nullopt, error.typeName, u"一般錯誤: "_qs + error.text, u"Zone"_qs,
-                                           stackTrace.isEmpty() ? std::nullopt : std::optional<QString>(stackTrace)));
+    // Named before the co_await: this compiler destroys a conditional's temporary inside a co_await twice.
+    std::optional<QString> trace = stackTrace.isEmpty() ? std::nullopt : std::optional<QString>(stackTrace);
+    const auto added = co_await attempt(
+        m_upload.addError(std::nullopt, error.typeName, u"一般錯誤: "_qs + error.text, u"Zone"_qs, std::move(trace)));
     if (!added) {
         m_log.severe(u"❌ 處理一般錯誤失敗: "_qs + added.describe());
         co_return;

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <string_view>
 #include <vector>
 
 namespace porlu::core {
@@ -27,6 +28,33 @@ int compareMagnitudes(const std::string &a, const std::string &b)
         return x.size() < y.size() ? -1 : 1;
     const int order = x.compare(y);
     return order < 0 ? -1 : (order > 0 ? 1 : 0);
+}
+
+// The magnitudes digits × 10^-scale compared without building padded copies: sorting a long list compares
+// amounts many thousand times.
+int compareScaledMagnitudes(std::string_view a, int scaleA, std::string_view b, int scaleB)
+{
+    const auto significant = [](std::string_view digits) {
+        const auto first = digits.find_first_not_of('0');
+        return first == std::string_view::npos ? std::string_view() : digits.substr(first);
+    };
+    a = significant(a);
+    b = significant(b);
+    if (a.empty() || b.empty())
+        return a.empty() == b.empty() ? 0 : (a.empty() ? -1 : 1);
+    // With a leading digit that is not zero, the place of that digit decides first.
+    const qsizetype placeA = qsizetype(a.size()) - scaleA;
+    const qsizetype placeB = qsizetype(b.size()) - scaleB;
+    if (placeA != placeB)
+        return placeA < placeB ? -1 : 1;
+    const std::size_t length = std::max(a.size(), b.size());
+    for (std::size_t at = 0; at < length; ++at) {
+        const char x = at < a.size() ? a[at] : '0';
+        const char y = at < b.size() ? b[at] : '0';
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+    return 0;
 }
 
 std::string addMagnitudes(const std::string &a, const std::string &b)
@@ -250,9 +278,7 @@ int DecimalAmount::compare(const DecimalAmount &other) const
     }
     if (m_negative != other.m_negative)
         return m_negative ? -1 : 1;
-    const int scale = std::max(m_scale, other.m_scale);
-    const int magnitude =
-        compareMagnitudes(atScale(m_digits, m_scale, scale), atScale(other.m_digits, other.m_scale, scale));
+    const int magnitude = compareScaledMagnitudes(m_digits, m_scale, other.m_digits, other.m_scale);
     return m_negative ? -magnitude : magnitude;
 }
 

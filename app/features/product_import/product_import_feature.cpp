@@ -1,6 +1,8 @@
 #include "features/product_import/product_import_feature.h"
 
 #include "features/product_import/domain/converters/converter_registry.h"
+#include "features/product_import/presentation/ai_product_import_setup_page.h"
+#include "features/product_import/presentation/narrow/product_import_page.h"
 #include "features/product_import/presentation/workbench/pc_file_loader.h"
 #include "features/product_import/presentation/workbench/product_import_pc_page.h"
 
@@ -8,6 +10,7 @@
 #include "core/router/app_router.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
+#include "core/services/file_upload_service.h"
 #include "core/services/key_value_store.h"
 #include "core/ui_kit/kit_services.h"
 #include "core/ui_kit/product_preview_dialog.h"
@@ -38,6 +41,25 @@ void registerProductImport(ServiceLocator &locator, PageRegistry &pages)
                 .productViews = [services] { return KitServices::use(services.productDetailViews); },
             },
             parent);
+    });
+
+    pages.registerPage<ProductImportRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
+        const KitServices *kit = locator.tryGet<KitServices>();
+        KitServices services = kit ? *kit : KitServices{};
+        return new ProductImportRoutePage(
+            ProductImportServices{
+                .products = &locator.get<api::ProductsApi>(),
+                .uploads = &locator.get<FileUploadService>(),
+                .picker = &locator.get<IProductFilePicker>(),
+                .router = &router,
+                .productViews = [services] { return KitServices::use(services.productDetailViews); },
+            },
+            parent);
+    });
+
+    pages.registerPage<AiProductImportSetupRoute>([](AppRouter &router, QWidget *parent) -> QWidget * {
+        return new AiProductImportSetupRoutePage(AiProductImportSetupServices{.router = &router, .writeClipboard = {}},
+                                                 parent);
     });
 }
 

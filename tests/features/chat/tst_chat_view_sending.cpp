@@ -141,7 +141,10 @@ class ChatViewSendingTest : public QObject
             return nullptr;
         m_h.server.onJson("POST", kMessagesQuery, session);
         m_h.server.onJson("PUT", "/chat/sessions/42_100/read", "");
-        m_page = std::make_unique<ChatPage>(m_h.locator().get<AppRouter>(), services(events), u"42_100"_qs);
+        // Built at run time: a literal's static data has no reference count, so it would hide a copy that
+        // is destroyed twice.
+        m_page = std::make_unique<ChatPage>(m_h.locator().get<AppRouter>(), services(events),
+                                            QString::fromLatin1(QByteArrayView("42_100")));
         return shown();
     }
 

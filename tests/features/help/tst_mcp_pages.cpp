@@ -21,6 +21,9 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTest>
 #include <QToolButton>
@@ -403,6 +406,40 @@ private Q_SLOTS:
         QCOMPARE(mcpToast(page), u"Copied Name"_qs);
         page->findChild<QToolButton *>(u"mcpCopyFieldUrlCopy"_qs)->click();
         QCOMPARE(QGuiApplication::clipboard()->text(), url);
+    }
+
+    // A narrow window reads the guide top to bottom: nothing on it is wider than the window, the grant's scope
+    // chips included.
+    void theGuideFitsANarrowWindow_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::newRow("en") << u"en"_qs;
+        QTest::newRow("zh-TW") << u"zh_TW"_qs;
+    }
+    void theGuideFitsANarrowWindow()
+    {
+        QFETCH(QString, locale);
+        porlu::l10n::LocalizationsScope::instance().setLocale(locale);
+        const auto english = qScopeGuard([] { porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs); });
+        serveGrants(grantJson("a", ",\"active\":true,\"revocable\":true,\"lastUsedAt\":\"2026-01-28T08:16:05Z\","
+                                   "\"scopes\":[\"porlu:products:read\",\"porlu:products:write\",\"offline_access\"]"));
+        // Unbound, so the Telegram row carries its action button.
+        m_server.onJson("GET", kReadinessPath, "{\"account\":{\"hasTelegramBinding\":false}}");
+        ChatGptMcpGuidePage *page = openGuide();
+        QVERIFY(page);
+        QTRY_VERIFY(!page->isLoading());
+        page->resize(480, 900);
+        QScrollArea *scroll = page->findChild<QScrollArea *>();
+        QVERIFY(scroll);
+        QTRY_VERIFY(scroll->viewport()->width() < 480);
+        QString widest;
+        for (const QWidget *child : scroll->widget()->findChildren<QWidget *>()) {
+            if (child->isVisible()
+                && child->mapTo(scroll->widget(), QPoint(child->width(), 0)).x() > scroll->viewport()->width())
+                widest = child->objectName() + u' ' + QString::fromLatin1(child->metaObject()->className());
+        }
+        QVERIFY2(widest.isEmpty(), qPrintable(widest));
+        QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);
     }
 
     void toolNamesBreakBetweenWords_data()

@@ -618,10 +618,11 @@ QWidget *ChatGptMcpGuidePage::buildGrantItem(const api::McpConnectorGrantRespons
                                      u"mcpGrantScopeSummary"_qs),
                       0, Qt::AlignLeft);
     if (!grant.scopes.isEmpty()) {
-        // A grant holds a few scopes: one row, each chip at its own width.
-        auto *wrap = new QHBoxLayout;
+        // Each chip at its own width, wrapping onto the next line in a narrow window.
+        auto *chips = new QWidget;
+        chips->setObjectName(u"mcpGrantScopes"_qs);
+        auto *wrap = new FlowLayout(chips, 6, 6, false);
         wrap->setContentsMargins(0, 0, 0, 0);
-        wrap->setSpacing(6);
         for (const QString &scope : grant.scopes) {
             const bool required = ProductImportAccess::requiredScopes().contains(scope);
             const QColor colour = required ? scheme.primary : scheme.onSurfaceVariant;
@@ -630,8 +631,7 @@ QWidget *ChatGptMcpGuidePage::buildGrantItem(const api::McpConnectorGrantRespons
                                     required ? u"mcpScopeChipRequired"_qs : u"mcpScopeChip"_qs);
             wrap->addWidget(chip);
         }
-        wrap->addStretch(1);
-        column->addLayout(wrap);
+        column->addWidget(chips);
     }
     row->addLayout(column, 1);
     if (grant.revocable == true && grant.id) {

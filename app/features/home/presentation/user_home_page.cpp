@@ -105,7 +105,9 @@ QCoro::Task<> UserHomePage::updateRolePreference()
     const auto role = record.find("role");
     const bool isAdmin = role != record.end() && role->is_string()
                          && QString::fromStdString(role->get<std::string>()).toUpper() == u"ADMIN"_qs;
-    co_await attempt(store.setString(u"role"_qs, isAdmin ? u"admin"_qs : u"user"_qs));
+    // Named before the co_await: this compiler destroys a conditional's temporary inside a co_await twice.
+    QString roleName = isAdmin ? u"admin"_qs : u"user"_qs;
+    co_await attempt(store.setString(u"role"_qs, std::move(roleName)));
 }
 
 } // namespace porlu::features::home

@@ -29,7 +29,7 @@ QList<ImportBatch> importBatches(qsizetype count)
 void failBatch(ProductImportResult &result, const QList<ProductCreateParam> &list, const ImportBatch &batch,
                const QString &error)
 {
-    for (int position = batch.first; position < batch.end; ++position)
+    for (int position = batch.first; position < std::min<qsizetype>(batch.end, list.size()); ++position)
         result.failedProducts.append({list.at(position).title, error});
 }
 
@@ -47,10 +47,20 @@ QCoro::Task<std::optional<QList<Product>>> sendImportBatch(ProductBatchCreator c
 QCoro::Task<ProductImportResult> batchImportProducts(const api::ProductsApi &products, QList<ProductCreateParam> list,
                                                      std::function<void(int, int, int)> onBatch)
 {
+    return batchImportProducts(products, std::make_shared<const QList<ProductCreateParam>>(std::move(list)),
+                               std::move(onBatch));
+}
+
+QCoro::Task<ProductImportResult> batchImportProducts(const api::ProductsApi &products,
+                                                     std::shared_ptr<const QList<ProductCreateParam>> shared,
+                                                     std::function<void(int, int, int)> onBatch)
+{
     core::Logger &logger = core::LoggerConfig::getLogger(QStringLiteral("MobileImportLogic"));
+    const QList<ProductCreateParam> &list = *shared;
     ProductImportResult result;
-    result.totalCount = int(list.size());
-    const QList<ImportBatch> batches = importBatches(list.size());
+    const qsizetype startCount = list.size();
+    result.totalCount = int(startCount);
+    const QList<ImportBatch> batches = importBatches(startCount);
     const int count = int(batches.size());
     for (int index = 0; index < count; ++index) {
         const ImportBatch &batch = batches.at(index);

@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <optional>
 
 namespace porlu::api {
@@ -45,6 +46,11 @@ using ProductBatchCreator =
 // lists all its products as failed and the next batch follows. `products` must outlive the run.
 QCoro::Task<ProductImportResult> batchImportProducts(const api::ProductsApi &products,
                                                      QList<api::ProductCreateParam> list,
+                                                     std::function<void(int batch, int batches, int end)> onBatch);
+// The same over a list the page goes on editing: each batch is taken from it just before it is sent, so an
+// edit made before then goes out with it. The number of products is fixed when the run starts.
+QCoro::Task<ProductImportResult> batchImportProducts(const api::ProductsApi &products,
+                                                     std::shared_ptr<const QList<api::ProductCreateParam>> list,
                                                      std::function<void(int batch, int batches, int end)> onBatch);
 
 // The workbench's form: the same batches through `createBatch`; `onProgress` hears (products handed over,

@@ -523,6 +523,42 @@ private Q_SLOTS:
         QCOMPARE(table->header()->sortColumn(), std::optional<int>(1));
     }
 
+    void headerLabelViewFollowsItsSection()
+    {
+        auto holder = window(1000, 400);
+        auto *table = new AdminDataTable(holder.get());
+        (new QVBoxLayout(holder.get()))->addWidget(table);
+        QList<AdminDataTableColumn> columns = stubColumns(10, 150);
+        columns[3].labelView = [](QWidget *parent) {
+            auto *label = new QLabel(u"Custom"_qs, parent);
+            label->setObjectName(u"customHeader"_qs);
+            return label;
+        };
+        table->setColumns(columns);
+        table->setRows(stubTextRows(5, 10));
+        holder->show();
+        QVERIFY(QTest::qWaitForWindowExposed(holder.get()));
+        QTRY_VERIFY(table->view()->horizontalScrollBar()->maximum() > 200);
+        AdminTableHeader *header = table->header();
+        QVERIFY(!header->labelViewAt(2));
+        auto *view = header->findChild<QLabel *>(u"customHeader"_qs);
+        QVERIFY(view);
+        QCOMPARE(header->labelViewAt(3), view);
+        const auto inSection = [header, view] {
+            const int left = header->sectionViewportPosition(3);
+            return view->isVisible() && view->x() > left && view->geometry().right() < left + header->sectionSize(3)
+                   && view->y() >= 0 && view->geometry().bottom() < header->height();
+        };
+        QTRY_VERIFY(inSection());
+        const int before = view->x();
+        // Scrolled sideways, the view moves with its section.
+        table->view()->horizontalScrollBar()->setValue(200);
+        QTRY_COMPARE(view->x(), before - 200);
+        QVERIFY(inSection());
+        // New columns without one drop it.
+        table->setColumns(stubColumns(10, 150));
+        QTRY_VERIFY(!header->findChild<QLabel *>(u"customHeader"_qs));
+    }
     void pagerState_data()
     {
         QTest::addColumn<int>("total");

@@ -31,6 +31,7 @@ namespace {
 
 constexpr int kTableCellInset = 6;
 constexpr int kTableTextPx = 14;
+constexpr int kHeaderArrow = 16;
 
 int tableEdgeInset(int column, int columns)
 {
@@ -236,26 +237,80 @@ AdminTableHeader::AdminTableHeader(QWidget *parent)
     setFixedHeight(int(AdminTableWidths::kHeaderHeight));
     setMinimumSectionSize(8);
     setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    connect(this, &QHeaderView::sectionResized, this, &AdminTableHeader::placeLabelViews);
+    connect(this, &QHeaderView::geometriesChanged, this, &AdminTableHeader::placeLabelViews);
+    connect(this, &QHeaderView::sectionCountChanged, this, &AdminTableHeader::placeLabelViews);
 }
 
 void AdminTableHeader::setSortState(std::optional<int> column, bool ascending)
 {
     m_sortColumn = column;
     m_sortAscending = ascending;
+    placeLabelViews();
     viewport()->update();
+}
+
+void AdminTableHeader::setLabelViews(const QList<AdminCell::WidgetFactory> &factories)
+{
+    for (const QPointer<QWidget> &view : m_labelViews)
+        delete view.data();
+    m_labelViews.assign(size_t(factories.size()), nullptr);
+    for (qsizetype at = 0; at < factories.size(); ++at) {
+        if (!factories[at])
+            continue;
+        QWidget *view = factories[at](viewport());
+        if (!view)
+            continue;
+        view->setParent(viewport());
+        view->show();
+        m_labelViews[size_t(at)] = view;
+    }
+    placeLabelViews();
+}
+
+QWidget *AdminTableHeader::labelViewAt(int column) const
+{
+    return column >= 0 && size_t(column) < m_labelViews.size() ? m_labelViews[size_t(column)].data() : nullptr;
+}
+
+QRect AdminTableHeader::labelArea(const QRect &section, int logicalIndex) const
+{
+    QRect area = section.adjusted(tableEdgeInset(logicalIndex, count()), 0, -kTableCellInset, 0);
+    if (m_sortColumn && *m_sortColumn == logicalIndex)
+        area.setRight(area.right() - kHeaderArrow - 2);
+    return area;
+}
+
+void AdminTableHeader::placeLabelViews()
+{
+    for (size_t at = 0; at < m_labelViews.size(); ++at) {
+        QWidget *view = m_labelViews[at];
+        if (!view)
+            continue;
+        const int column = int(at);
+        if (column >= count() || isSectionHidden(column)) {
+            view->hide();
+            continue;
+        }
+        const QRect section(sectionViewportPosition(column), 0, sectionSize(column), viewport()->height());
+        // Left-aligned and vertically centred in the section, never wider than its label room.
+        const QRect area = labelArea(section, column);
+        const QSize hint = view->sizeHint();
+        const int height = qMin(qMax(hint.height(), 0), area.height());
+        view->setGeometry(area.left(), area.top() + (area.height() - height) / 2, area.width(), height);
+        view->show();
+    }
 }
 
 void AdminTableHeader::paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const
 {
     const bool dark = kitIsDark(this);
     painter->fillRect(rect, dark ? QColor(0x42, 0x42, 0x42) : QColor(0xF5, 0xF5, 0xF5));
-    const QString label = model() ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
-    const int inset = tableEdgeInset(logicalIndex, count());
-    QRect area = rect.adjusted(inset, 0, -kTableCellInset, 0);
+    const bool hasView = labelViewAt(logicalIndex) != nullptr;
+    const QString label =
+        model() && !hasView ? model()->headerData(logicalIndex, Qt::Horizontal).toString() : QString();
+    const QRect area = labelArea(rect, logicalIndex);
     const bool sorted = m_sortColumn && *m_sortColumn == logicalIndex;
-    constexpr int kArrow = 16;
-    if (sorted)
-        area.setRight(area.right() - kArrow - 2);
     const QFont font = tableCellFont(this, true);
     painter->save();
     painter->setFont(font);
@@ -265,9 +320,10 @@ void AdminTableHeader::paintSection(QPainter *painter, const QRect &rect, int lo
     painter->drawText(area, Qt::AlignVCenter | Qt::AlignLeft, shown);
     if (sorted) {
         const QPixmap arrow = kitIconPixmap(m_sortAscending ? u"arrow_upward"_qs : u"arrow_downward"_qs,
-                                            palette().color(QPalette::WindowText), kArrow, devicePixelRatioF());
-        const int x = area.left() + metrics.horizontalAdvance(shown) + 2;
-        painter->drawPixmap(QRect(x, rect.center().y() - kArrow / 2, kArrow, kArrow), arrow);
+                                            palette().color(QPalette::WindowText), kHeaderArrow, devicePixelRatioF());
+        // After the label, or at the label room's end when a view stands there.
+        const int x = hasView ? area.right() + 3 : area.left() + metrics.horizontalAdvance(shown) + 2;
+        painter->drawPixmap(QRect(x, rect.center().y() - kHeaderArrow / 2, kHeaderArrow, kHeaderArrow), arrow);
     }
     painter->restore();
 }
@@ -516,6 +572,11 @@ AdminDataTable::~AdminDataTable() = default;
 void AdminDataTable::setColumns(QList<AdminDataTableColumn> columns)
 {
     m_columns = std::move(columns);
+    QList<AdminCell::WidgetFactory> labelViews;
+    labelViews.reserve(m_columns.size());
+    for (const AdminDataTableColumn &column : m_columns)
+        labelViews.append(column.labelView);
+    m_header->setLabelViews(labelViews);
     // New columns, new natural width: nothing remembered holds.
     m_lastTableWidth.reset();
     m_lastViewportWidth.reset();

@@ -49,6 +49,8 @@ struct AdminCell {
 // One column of a list page's table.
 struct AdminDataTableColumn {
     QString label;
+    // A view shown in the header in place of the label, made by the header when its columns are set.
+    AdminCell::WidgetFactory labelView;
     // Called with the column's position and the direction asked for; offered only when `sortable`. Pages pass
     // SortHelper::updateSort here.
     std::function<void(int column, bool ascending)> onSort;
@@ -140,11 +142,19 @@ public:
     void setSortState(std::optional<int> column, bool ascending);
     std::optional<int> sortColumn() const { return m_sortColumn; }
     bool sortAscending() const { return m_sortAscending; }
+    // One entry per column: the factory of the view shown there instead of its label, or none.
+    void setLabelViews(const QList<AdminCell::WidgetFactory> &factories);
+    QWidget *labelViewAt(int column) const;
+    // Keeps each label view over its section as sections resize (a sideways scroll moves the viewport's children).
+    void placeLabelViews();
 
 protected:
     void paintSection(QPainter *painter, const QRect &rect, int logicalIndex) const override;
 
 private:
+    QRect labelArea(const QRect &section, int logicalIndex) const;
+
+    std::vector<QPointer<QWidget>> m_labelViews;
     std::optional<int> m_sortColumn;
     bool m_sortAscending = true;
 };

@@ -773,9 +773,10 @@ QCoro::Task<> ChatView::uploadImage()
         if (!m_services.uploads)
             throw std::runtime_error("No upload service");
         const QString name = picked->contains(u'/') ? picked->mid(picked->lastIndexOf(u'/') + 1) : *picked;
-        const api::FileUploadResult uploaded = co_await m_actions.guard(
-            m_services.uploads->uploadChatFile(m_options.isNewChat ? std::nullopt : m_options.sessionId, l.chatFile(),
-                                               core::UploadSource::fromPath(*picked)));
+        // Named before the co_await: this compiler destroys a conditional's temporary inside a co_await twice.
+        std::optional<QString> session = m_options.isNewChat ? std::nullopt : m_options.sessionId;
+        const api::FileUploadResult uploaded = co_await m_actions.guard(m_services.uploads->uploadChatFile(
+            std::move(session), l.chatFile(), core::UploadSource::fromPath(*picked)));
         if (!uploaded.isSuccess || !uploaded.presignedUrl || uploaded.presignedUrl->isEmpty()) {
             chatRedNotice(this, l.fileUploadFailed());
         } else {
