@@ -7,6 +7,8 @@
 
 #include "core/async/completer.h"
 #include "core/router/app_router.h"
+#include "core/router/page_registry.h"
+#include "core/router/routes.h"
 #include "core/services/call/call_manager.h"
 #include "core/ui_kit/kit_clock.h"
 #include "core/ui_kit/kit_theme.h"
@@ -60,6 +62,20 @@ public:
     QStringList starts;
     int handlersSet = 0;
     QList<CallPartner> opened;
+};
+
+// A media engine start that finishes when the test says so.
+class HeldEntryStartup final : public ICallMediaStartup
+{
+public:
+    bool isReady() const override { return started.isCompleted(); }
+    QCoro::Task<> ready() override
+    {
+        ++waits;
+        co_await started.value();
+    }
+    Completer<bool> started;
+    int waits = 0;
 };
 
 struct ManagerLookups {
@@ -225,6 +241,37 @@ private Q_SLOTS:
         QTRY_COMPARE(m_manager.opened.size(), 1);
         QCOMPARE(m_manager.opened.first().name, u"User 100"_qs);
         QVERIFY(!m_manager.opened.first().avatar);
+    }
+
+    void theRegisteredLookupWaitsForTheMediaEngineToStart()
+    {
+        // The areas' own wiring, with a start held by the test and the recording manager.
+        m_h.stop();
+        HeldEntryStartup startup;
+        m_h.beforeFeatures = [this, &startup] {
+            m_h.locator().registerInstance<ICallMediaStartup>(startup);
+            m_h.locator().registerInstance<IWebRTCManager>(m_manager);
+        };
+        const bool started = m_h.start();
+        m_h.beforeFeatures = {};
+        QVERIFY(started);
+        m_h.server.onJson("POST", kEntryMessagesPath, porlu::test::chatSessionJson(100, kEntryCurrentUser));
+        m_h.server.onJson("PUT", "/chat/sessions/42_100/read", "");
+        RouteData data;
+        data.route = ChatRoute(u"42_100"_qs);
+        data.path = u"/chat/42_100"_qs;
+        m_page.reset(PageRegistry::instance().build(ChatRoute::page(), data, m_h.locator().get<AppRouter>(), nullptr));
+        auto *page = qobject_cast<ChatPageWrapper *>(m_page.get());
+        QVERIFY(page);
+        page->resize(700, 700);
+        page->show();
+        QTRY_VERIFY(!page->view()->isLoading());
+        // Half a second after opening the view asks for the manager, which waits for the start.
+        QTRY_COMPARE(startup.waits, 1);
+        QCoreApplication::processEvents();
+        QVERIFY(m_manager.initializes.isEmpty());
+        startup.started.complete(true);
+        QTRY_COMPARE(m_manager.initializes, QStringList{u"42"_qs});
     }
 
     void theCallerIsLookedUpInTheFirstHundredSessions()
