@@ -15,7 +15,10 @@
 #include "features/call/services/rtc_engine.h"
 #include "features/call/services/webrtc_service.h"
 #include "features/chat/presentation/pages/chat_page.h"
+#include "features/chat/presentation/pages/chat_session_list_page.h"
+#include "features/chat/presentation/state/chat_session_list_state.h"
 #include "features/chat/presentation/widgets/chat/chat_message_input_bar.h"
+#include "features/chat/presentation/widgets/chat_session_item.h"
 
 #include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
@@ -224,6 +227,9 @@ private Q_SLOTS:
         using porlu::features::call::CallPage;
         using porlu::features::call::IncomingCallCard;
         using porlu::features::chat::ChatPageWrapper;
+        using porlu::features::chat::ChatSessionItem;
+        using porlu::features::chat::ChatSessionListPage;
+        using porlu::features::chat::ChatSessionListStatus;
         auto &locator = ServiceLocator::instance();
         if (qobject_cast<LoginPage *>(m_program.currentPage()))
             QVERIFY(porlu::test::signInThroughLoginPage(m_program.currentPage(), u"buyer"_qs, m_password));
@@ -232,11 +238,23 @@ private Q_SLOTS:
         QVERIFY(engine);
         QTRY_COMPARE_WITH_TIMEOUT(engine->currentUserId().value_or(QString()), u"1001"_qs, 10000);
 
-        // The buyer opens the conversation with the seller.
-        startDetached(openCallJourneyPath(&locator.get<AppRouter>(), u"/chat/1001_1002"_qs), u"journey chat"_qs);
+        // The buyer opens the conversation with the seller from the chat list.
+        startDetached(openCallJourneyPath(&locator.get<AppRouter>(), u"/chat"_qs), u"journey chats"_qs);
+        QPointer<ChatSessionListPage> sessions;
+        QTRY_VERIFY_WITH_TIMEOUT((sessions = qobject_cast<ChatSessionListPage *>(m_program.currentPage()))
+                                     && sessions->state().status() == ChatSessionListStatus::loaded,
+                                 10000);
+        ChatSessionItem *sellerRow = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sellerRow = sessions->findChild<ChatSessionItem *>(u"chatSessionItem_1001_1002"_qs))
+                                     && sellerRow->isVisible(),
+                                 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        clickCallJourney(sellerRow);
         QPointer<ChatPageWrapper> chat;
         QTRY_VERIFY_WITH_TIMEOUT((chat = qobject_cast<ChatPageWrapper *>(m_program.currentPage())), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!chat->view()->isLoading(), 10000);
+        QVERIFY(chat->view()->chatSession());
+        QCOMPARE(chat->view()->chatSession()->id, u"1001_1002"_qs);
         const QStringList stackWithChat = locator.get<AppRouter>().stackNames();
 
         const QString seller = porlu::test::sandboxTokenOf(apiBase(), u"seller"_qs, m_password);
