@@ -2,14 +2,27 @@
 // with the program's GStreamer engine on loopback, a test tone for its microphone and no ICE server:
 // - an offer the seller posts reaches the signed-in buyer's call engine and rings, the sandbox's heartbeats
 //   keep it ringing, and the seller's hang-up ends it;
-// - the program calls a test peer signed in as the seller, which hears the program's tone until it hangs up.
+// - the program calls a test peer signed in as the seller, which hears the program's tone until it hangs up;
+// - the buyer calls the seller from their conversation and hangs up, then answers the seller's call on the card
+//   that rings above the open page, until the seller hangs up.
 
 #include "features/auth/presentation/login_page.h"
+#include "features/call/presentation/call_page.h"
+#include "features/call/presentation/incoming_call_overlay.h"
+#include "features/call/presentation/widgets/call_avatar.h"
+#include "features/call/presentation/widgets/call_page_parts.h"
 #include "features/call/services/gst_rtc_engine.h"
 #include "features/call/services/rtc_engine.h"
 #include "features/call/services/webrtc_service.h"
+#include "features/chat/presentation/pages/chat_page.h"
+#include "features/chat/presentation/pages/chat_session_list_page.h"
+#include "features/chat/presentation/state/chat_session_list_state.h"
+#include "features/chat/presentation/widgets/chat/chat_message_input_bar.h"
+#include "features/chat/presentation/widgets/chat_session_item.h"
 
+#include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
+#include "core/router/app_router.h"
 #include "core/services/sse/global_event_bus.h"
 #include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
@@ -26,8 +39,11 @@
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
+#include <QPushButton>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QTest>
+#include <QToolButton>
 
 using namespace porlu::core;
 using porlu::api::Json;
@@ -37,6 +53,20 @@ using porlu::features::call::IWebRTCService;
 using porlu::features::call::WebRTCService;
 using porlu::test::currentPath;
 using porlu::test::SandboxProcess;
+
+namespace {
+
+QCoro::Task<> openCallJourneyPath(AppRouter *router, QString path)
+{
+    co_await router->pushPath(std::move(path));
+}
+
+void clickCallJourney(QWidget *widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+} // namespace
 
 class EndToEndCallJourneyTest : public QObject
 {
@@ -101,8 +131,8 @@ private Q_SLOTS:
         int heartbeats = 0;
         EventSubscription onBeat = bus.on(u"HEARTBEAT"_qs).listen([&heartbeats](const Json &) { ++heartbeats; });
         std::vector<Json> announced;
-        QObject::connect(engine, &IWebRTCService::incomingCallStream, engine,
-                         [&announced](const Json &call) { announced.push_back(call); });
+        const auto onIncoming = QObject::connect(engine, &IWebRTCService::incomingCallStream, engine,
+                                                 [&announced](const Json &call) { announced.push_back(call); });
 
         // The seller's own client places the call over REST.
         const QString seller = porlu::test::sandboxTokenOf(apiBase(), u"seller"_qs, m_password);
@@ -143,6 +173,8 @@ private Q_SLOTS:
         QVERIFY(!engine->isCallActive());
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+        // Later steps ring again; the list is this step's own.
+        QObject::disconnect(onIncoming);
     }
 
     void theProgramCallsATestPeerThatHearsIt()
@@ -188,6 +220,103 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(peer.engine().liveCaptures(), 0, 20000);
         QVERIFY(!engine->peerConnection());
         QObject::disconnect(onState);
+    }
+
+    void buyerCallsFromAConversationAndAnswersACall()
+    {
+        using porlu::features::call::CallPage;
+        using porlu::features::call::IncomingCallCard;
+        using porlu::features::chat::ChatPageWrapper;
+        using porlu::features::chat::ChatSessionItem;
+        using porlu::features::chat::ChatSessionListPage;
+        using porlu::features::chat::ChatSessionListStatus;
+        auto &locator = ServiceLocator::instance();
+        if (qobject_cast<LoginPage *>(m_program.currentPage()))
+            QVERIFY(porlu::test::signInThroughLoginPage(m_program.currentPage(), u"buyer"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(locator.isCreated<IWebRTCService>(), 10000);
+        auto *engine = dynamic_cast<WebRTCService *>(&locator.get<IWebRTCService>());
+        QVERIFY(engine);
+        QTRY_COMPARE_WITH_TIMEOUT(engine->currentUserId().value_or(QString()), u"1001"_qs, 10000);
+
+        // The buyer opens the conversation with the seller from the chat list.
+        startDetached(openCallJourneyPath(&locator.get<AppRouter>(), u"/chat"_qs), u"journey chats"_qs);
+        QPointer<ChatSessionListPage> sessions;
+        QTRY_VERIFY_WITH_TIMEOUT((sessions = qobject_cast<ChatSessionListPage *>(m_program.currentPage()))
+                                     && sessions->state().status() == ChatSessionListStatus::loaded,
+                                 10000);
+        ChatSessionItem *sellerRow = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((sellerRow = sessions->findChild<ChatSessionItem *>(u"chatSessionItem_1001_1002"_qs))
+                                     && sellerRow->isVisible(),
+                                 10000);
+        QVERIFY(m_program.letTheGuardRest());
+        clickCallJourney(sellerRow);
+        QPointer<ChatPageWrapper> chat;
+        QTRY_VERIFY_WITH_TIMEOUT((chat = qobject_cast<ChatPageWrapper *>(m_program.currentPage())), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!chat->view()->isLoading(), 10000);
+        QVERIFY(chat->view()->chatSession());
+        QCOMPARE(chat->view()->chatSession()->id, u"1001_1002"_qs);
+        const QStringList stackWithChat = locator.get<AppRouter>().stackNames();
+
+        const QString seller = porlu::test::sandboxTokenOf(apiBase(), u"seller"_qs, m_password);
+        QVERIFY(!seller.isEmpty());
+        porlu::test::CallTestPeer peer(apiBase(), u"1002"_qs, seller,
+                                       {.audioSource = u"audiotestsrc is-live=true wave=sine volume=0.3 freq=1250"_qs,
+                                        .audioSink = u"fakesink sync=false"_qs,
+                                        .loopbackOnly = true,
+                                        .voiceProcessing = false});
+        QVERIFY(peer.connect());
+
+        // The call button places the call and opens the call page, which counts once the seller answers.
+        QToolButton *callButton = chat->view()->inputBar()->callButton();
+        QTRY_VERIFY_WITH_TIMEOUT(callButton->isEnabled(), 10000);
+        clickCallJourney(callButton);
+        QPointer<CallPage> page;
+        QTRY_VERIFY_WITH_TIMEOUT((page = qobject_cast<CallPage *>(m_program.currentPage())), 20000);
+        QCOMPARE(page->partner().name, u"seller"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(peer.states.contains(u"incoming"_qs), 20000);
+        const auto answered = porlu::test::runTask(peer.service->answerCall(true), 20000);
+        QVERIFY2(answered.ok() && *answered.value, qPrintable(answered.errorText()));
+        QTRY_VERIFY_WITH_TIMEOUT(peer.states.contains(u"connected"_qs), 20000);
+        static const QRegularExpression runningTime(u"^\\d{2,}:\\d{2}:\\d{2}$"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(runningTime.match(page->header()->stateLine()).hasMatch(), 20000);
+        const QString shownAt = page->header()->stateLine();
+        QTRY_VERIFY_WITH_TIMEOUT(page->header()->stateLine() != shownAt, 5000);
+
+        // Hanging up returns to the conversation; the seller hears the end.
+        clickCallJourney(page->controlBar()->hangUpButton());
+        QTRY_VERIFY_WITH_TIMEOUT(page.isNull(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_program.currentPage(), static_cast<QWidget *>(chat.data()), 10000);
+        QCOMPARE(locator.get<AppRouter>().stackNames(), stackWithChat);
+        QTRY_VERIFY_WITH_TIMEOUT(peer.states.contains(u"ended"_qs), 20000);
+        QTRY_VERIFY_WITH_TIMEOUT(!engine->isCallActive() && !engine->currentCallId(), 10000);
+
+        // The seller calls back: the card rings above the open conversation with the session's name and avatar.
+        peer.states.clear();
+        const auto placed = porlu::test::runTask(peer.service->startCall(u"1001"_qs), 20000);
+        QVERIFY2(placed.ok() && *placed.value, qPrintable(placed.errorText()));
+        QPointer<IncomingCallCard> card;
+        QTRY_VERIFY_WITH_TIMEOUT((card = m_program.window->findChild<IncomingCallCard *>()) && card->isVisible(),
+                                 20000);
+        QCOMPARE(card->callerName(), u"seller"_qs);
+        const std::optional<QString> cardAvatar = card->avatar()->avatarUrl();
+        QVERIFY(cardAvatar.has_value());
+        QWidget *hit = m_program.window->childAt(m_program.window->rect().center());
+        QVERIFY(hit == card || card->isAncestorOf(hit));
+        clickCallJourney(card->acceptButton());
+        QTRY_VERIFY_WITH_TIMEOUT((page = qobject_cast<CallPage *>(m_program.currentPage())), 20000);
+        QCOMPARE(page->partner().name, u"seller"_qs);
+        QCOMPARE(page->partner().avatar, cardAvatar);
+        QTRY_VERIFY_WITH_TIMEOUT(peer.states.contains(u"connected"_qs), 20000);
+
+        // The seller hangs up: the page goes back once, to the conversation.
+        QVERIFY(porlu::test::runTask(peer.service->endCall(), 20000).ok());
+        QTRY_VERIFY_WITH_TIMEOUT(page.isNull(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(m_program.currentPage(), static_cast<QWidget *>(chat.data()), 10000);
+        // The page's later ways back went with it: the conversation stays.
+        QCOMPARE(locator.get<AppRouter>().stackNames(), stackWithChat);
+        QTRY_COMPARE_WITH_TIMEOUT(peer.engine().liveCaptures(), 0, 20000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
 };
 

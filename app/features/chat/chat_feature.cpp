@@ -8,6 +8,7 @@
 #include "core/router/not_found_page.h"
 #include "core/router/page_registry.h"
 #include "core/router/routes.h"
+#include "core/services/call/call_manager.h"
 #include "core/services/chat/quick_message_store.h"
 #include "core/services/file_upload_service.h"
 #include "core/services/sse/chat_unread_state_manager.h"
@@ -15,6 +16,7 @@
 #include "core/services/url_launcher.h"
 #include "core/services/user_preferences.h"
 #include "core/ui_kit/app_text_field.h"
+#include "features/chat/domain/chat_caller_directory.h"
 #include "features/chat/domain/chat_session_service.h"
 #include "features/chat/presentation/pages/chat_page.h"
 #include "features/chat/presentation/pages/chat_session_list_page.h"
@@ -28,7 +30,16 @@ using namespace core;
 
 namespace {
 
-ChatViewServices chatViewServices(ServiceLocator &locator)
+// No call manager registered, or one whose construction fails (no media engine): no calls. Its media engine
+// may still be starting; building the manager before then would hold the window until it has.
+QCoro::Task<IWebRTCManager *> chatCallManager(ServiceLocator *locator)
+{
+    if (ICallMediaStartup *startup = locator->tryGet<ICallMediaStartup>())
+        co_await startup->ready();
+    co_return locator->tryGet<IWebRTCManager>();
+}
+
+ChatViewServices chatViewServices(ServiceLocator &locator, AppRouter &router)
 {
     return ChatViewServices{
         .api = locator.get<api::ChatApi>(),
@@ -41,6 +52,8 @@ ChatViewServices chatViewServices(ServiceLocator &locator)
         .uploads = locator.tryGet<FileUploadService>(),
         .imagePicker = locator.tryGet<IImageFilePicker>(),
         .launcher = locator.tryGet<IUrlLauncher>(),
+        .callManager = [&locator] { return chatCallManager(&locator); },
+        .router = &router,
     };
 }
 
@@ -82,17 +95,21 @@ void registerChat(ServiceLocator &locator, PageRegistry &pages)
             return std::make_unique<ChatAuthService>(locator.get<IAuthService>(), locator.get<UserPreferences>());
         });
     }
+    if (!locator.isRegistered<ICallerDirectory>()) {
+        locator.registerLazySingleton<ICallerDirectory>(
+            [&locator] { return std::make_unique<ChatCallerDirectory>(locator.get<ChatSessionService>()); });
+    }
     watchChatUser(locator);
     pages.registerPage<ChatRoute>(
         [&locator](const ChatRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
-            return new ChatPage(router, chatViewServices(locator), args.sessionId, parent);
+            return new ChatPage(router, chatViewServices(locator, router), args.sessionId, parent);
         });
     pages.registerPage<NewChatRoute>(
         [&locator](const NewChatRouteArgs &args, AppRouter &router, QWidget *parent) -> QWidget * {
             const std::optional<qint64> receiver = NewChatPage::receiverOf(args.receiverId);
             if (!receiver)
                 return new NotFoundPage(router, parent);
-            return new NewChatPage(router, chatViewServices(locator), *receiver, parent);
+            return new NewChatPage(router, chatViewServices(locator, router), *receiver, parent);
         });
     pages.registerPage<ChatSessionListRoute>([&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new ChatSessionListPage(router,

@@ -1,6 +1,8 @@
 // The call events' entries in the live-event table, and the call engine in the service locator.
 
+#include "core/async/completer.h"
 #include "features/call/call_feature.h"
+#include "features/call/services/call_media_startup.h"
 #include "features/call/services/webrtc_service.h"
 #include "features/call/services/webrtc_sse_handler.h"
 
@@ -37,6 +39,33 @@ using namespace porlu::features::call;
 using porlu::api::Json;
 using porlu::test::FakeMarketplaceServer;
 using porlu::test::runTask;
+
+namespace {
+
+// A media engine start that finishes when the test says so.
+class HeldMediaStartup final : public ICallMediaStartup
+{
+public:
+    bool isReady() const override { return started.isCompleted(); }
+    QCoro::Task<> ready() override { co_await started.value(); }
+    Completer<bool> started;
+};
+
+// The call engine's side of the link: what it was handed, and how often it was built.
+class RecordingEngineLink final : public ICallEngineLink
+{
+public:
+    void setCurrentUserId(QString userId) override { users << userId; }
+    QCoro::Task<> ensureSSESubscriptionsInitialized() override
+    {
+        ++subscriptionRenewals;
+        co_return;
+    }
+    QStringList users;
+    int subscriptionRenewals = 0;
+};
+
+} // namespace
 
 class TestCallWiring : public QObject
 {
@@ -174,6 +203,56 @@ private Q_SLOTS:
         features::call::registerCall(locator, PageRegistry::instance());
         QVERIFY(locator.isRegistered<IRtcEngine>());
         QVERIFY(!locator.isCreated<IRtcEngine>());
+    }
+
+    void theUserIdWaitsForTheMediaEngineToStart()
+    {
+        HeldMediaStartup startup;
+        RecordingEngineLink engine;
+        int builds = 0;
+        CallEngineLinkAfterStart link(
+            [&engine, &builds]() -> ICallEngineLink & {
+                ++builds;
+                return engine;
+            },
+            &startup);
+        link.setCurrentUserId(u"7"_qs);
+        link.setCurrentUserId(u"8"_qs);
+        QCoreApplication::processEvents();
+        // Building the engine now would wait for the start on this thread.
+        QCOMPARE(builds, 0);
+        startup.started.complete(true);
+        QTRY_COMPARE(engine.users, QStringList{u"8"_qs});
+        link.setCurrentUserId(u"9"_qs);
+        QCOMPARE(engine.users, (QStringList{u"8"_qs, u"9"_qs}));
+        QCoreApplication::processEvents();
+        QCOMPARE(engine.users.size(), 2);
+    }
+
+    void theSubscriptionsWaitForTheMediaEngineToStart()
+    {
+        HeldMediaStartup startup;
+        RecordingEngineLink engine;
+        CallEngineLinkAfterStart link([&engine]() -> ICallEngineLink & { return engine; }, &startup);
+        QCoro::Task<> renewal = link.ensureSSESubscriptionsInitialized();
+        QCoreApplication::processEvents();
+        QVERIFY(!renewal.isReady());
+        QCOMPARE(engine.subscriptionRenewals, 0);
+        startup.started.complete(true);
+        QVERIFY(runTask(std::move(renewal)).ok());
+        QCOMPARE(engine.subscriptionRenewals, 1);
+    }
+
+    void aFailingEngineAfterTheStartIsLogged()
+    {
+        HeldMediaStartup startup;
+        CallEngineLinkAfterStart link(
+            []() -> ICallEngineLink & { throw std::runtime_error("GStreamer lacks the element webrtcbin"); }, &startup);
+        porlu::test::LogCapture log;
+        link.setCurrentUserId(u"7"_qs);
+        startup.started.complete(true);
+        QTRY_VERIFY(log.contains(u"WebRTC service auto-initialization failed"_qs));
+        QVERIFY(log.contains(u"webrtcbin"_qs));
     }
 
     void withoutAMediaEngineTheStreamStartLogsAndGoesOn()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The chat pages on their own against the fake server: the program's locator signed in as user 42, an event
 // stream that really connects, and the error toasts recorded as they are asked for.
 #include "auth_test_support.h"
@@ -75,6 +77,8 @@ public:
     AuthHarness auth;
     ChatRecordingPresenter presenter;
     TestStream stream;
+    // Runs in start() before the areas register: what it registers is kept in place of theirs.
+    std::function<void()> beforeFeatures;
 
     core::ServiceLocator &locator() { return core::ServiceLocator::instance(); }
 
@@ -97,6 +101,8 @@ public:
             return false;
         if (!runTask(locator().get<core::UserPreferences>().setUserId(kChatUserId)).ok())
             return false;
+        if (beforeFeatures)
+            beforeFeatures();
         features::registerFeatures(locator(), core::PageRegistry::instance());
         core::ErrorDisplayHelper::setPresenter(&presenter);
         core::ErrorDisplayHelper::clearRecentMessages();

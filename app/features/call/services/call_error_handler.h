@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/services/call/call_manager.h"
 #include "core/utils/logger_config.h"
 
 #include <QCoroTask>
@@ -16,7 +17,9 @@ namespace porlu::features::call {
 
 // A call operation that failed: its name, the failure raised inside it, and the message its caller chose
 // for the user.
-class CallException : public std::runtime_error
+class CallException
+    : public std::runtime_error
+    , public core::CallFailureMessage
 {
 public:
     CallException(QString operation, std::exception_ptr error, QString message);
@@ -25,7 +28,7 @@ public:
     const std::exception_ptr &error() const { return m_error; }
     const QString &message() const { return m_message; }
     // The server's own message when the failure carries one, else the caller's message.
-    QString friendlyMessage() const;
+    QString friendlyMessage() const override;
     QString toString() const { return QString::fromUtf8(what()); }
 
 private:

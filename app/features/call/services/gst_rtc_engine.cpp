@@ -13,7 +13,11 @@
 #include <QRegularExpression>
 #include <QThreadPool>
 
+#include <future>
+#include <mutex>
+
 #include <stdexcept>
+#include <vector>
 
 namespace porlu::features::call {
 
@@ -363,12 +367,96 @@ std::optional<int> sdpLineOfMid(const QString &sdp, const QString &mid)
 
 // ---- the engine ---------------------------------------------------------------------------------------------
 
+namespace {
+
+// GStreamer's start: empty when it went well, else why not.
+std::shared_future<std::string> &gstStartUp()
+{
+    static std::shared_future<std::string> started;
+    return started;
+}
+
+std::once_flag &gstStartUpOnce()
+{
+    static std::once_flag once;
+    return once;
+}
+
+// Who waits for the start to finish; run on the event loop's thread once it has.
+struct GstStartWaiters {
+    std::mutex mutex;
+    bool finished = false;
+    std::vector<std::function<void()>> waiting;
+};
+
+GstStartWaiters &gstStartWaiters()
+{
+    static GstStartWaiters waiters;
+    return waiters;
+}
+
+void postToEventLoop(std::function<void()> done)
+{
+    if (QCoreApplication *app = QCoreApplication::instance())
+        QMetaObject::invokeMethod(app, std::move(done), Qt::QueuedConnection);
+}
+
+std::string startGstreamer()
+{
+    std::string failure;
+    GError *error = nullptr;
+    if (!gst_init_check(nullptr, nullptr, &error)) {
+        failure = "GStreamer cannot start: " + takeGError(error).toStdString();
+    } else if (GstElementFactory *factory = gst_element_factory_find("webrtcbin")) {
+        // The first lookup loads the registry; done here, off the event loop's thread.
+        gst_object_unref(factory);
+    }
+    std::vector<std::function<void()>> waiting;
+    {
+        GstStartWaiters &waiters = gstStartWaiters();
+        const std::lock_guard lock(waiters.mutex);
+        waiters.finished = true;
+        waiting.swap(waiters.waiting);
+    }
+    for (auto &done : waiting)
+        postToEventLoop(std::move(done));
+    return failure;
+}
+
+} // namespace
+
+void GstRtcEngine::startInBackground()
+{
+    std::call_once(gstStartUpOnce(), [] { gstStartUp() = std::async(std::launch::async, startGstreamer).share(); });
+}
+
+bool GstRtcEngine::hasStarted()
+{
+    GstStartWaiters &waiters = gstStartWaiters();
+    const std::lock_guard lock(waiters.mutex);
+    return waiters.finished;
+}
+
+void GstRtcEngine::whenStarted(std::function<void()> done)
+{
+    startInBackground();
+    {
+        GstStartWaiters &waiters = gstStartWaiters();
+        const std::lock_guard lock(waiters.mutex);
+        if (!waiters.finished) {
+            waiters.waiting.push_back(std::move(done));
+            return;
+        }
+    }
+    postToEventLoop(std::move(done));
+}
+
 GstRtcEngine::GstRtcEngine(Options options)
     : m_options(std::move(options))
 {
-    GError *error = nullptr;
-    if (!gst_init_check(nullptr, nullptr, &error))
-        throw std::runtime_error("GStreamer cannot start: " + takeGError(error).toStdString());
+    startInBackground();
+    if (const std::string failure = gstStartUp().get(); !failure.empty())
+        throw std::runtime_error(failure);
     QList<const char *> needed{"webrtcbin",    "opusenc",       "opusdec", "rtpopuspay", "rtpopusdepay",
                                "audioconvert", "audioresample", "volume",  "queue",      "capsfilter"};
     if (m_options.voiceProcessing)

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -27,8 +28,16 @@ public:
         bool voiceProcessing = true;
     };
 
-    // Throws when GStreamer cannot start or lacks an element calls need (webrtcbin above all).
+    // Throws when GStreamer cannot start or lacks an element calls need (webrtcbin above all). Waits for the
+    // start begun by startInBackground, or starts GStreamer itself.
     explicit GstRtcEngine(Options options);
+    // Starts GStreamer and loads its plugin registry on a worker thread; later calls do nothing.
+    static void startInBackground();
+    // Whether GStreamer has started (successfully or not).
+    static bool hasStarted();
+    // Runs `done` on the event loop's thread, as a queued call, once GStreamer has started (successfully or
+    // not); begins the start when it has not begun.
+    static void whenStarted(std::function<void()> done);
     ~GstRtcEngine() override;
 
     std::unique_ptr<IPeerConnection> createPeerConnection(const api::Json &configuration) override;

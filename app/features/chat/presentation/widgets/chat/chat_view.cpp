@@ -19,6 +19,7 @@
 #include "features/chat/domain/chat_message_kind.h"
 #include "features/chat/domain/chat_partner_lookup.h"
 #include "features/chat/domain/chat_session_service.h"
+#include "features/chat/presentation/widgets/chat/chat_call_entry.h"
 #include "features/chat/presentation/widgets/chat/chat_file_actions.h"
 #include "features/chat/presentation/widgets/chat/chat_message_list.h"
 #include "features/chat/presentation/widgets/chat/chat_notices.h"
@@ -173,13 +174,29 @@ ChatView::ChatView(ChatViewServices services, ChatViewOptions options, QWidget *
         ChatMessageInputBarHandlers{
             .onSend = [this] { m_actions.launch(sendMessage(), u"ChatView.sendMessage"_qs); },
             .onPickImage = [this] { m_actions.launch(uploadImage(), u"ChatView.uploadImage"_qs); },
-            .onStartCall = [this] { Q_EMIT startCallRequested(); },
+            .onStartCall =
+                [this] {
+                    Q_EMIT startCallRequested();
+                    m_callEntry->startAudioCall();
+                },
             .onTextChanged = [this] { onTextChanged(); },
             .onCancelEdit = [this] { cancelEditingMessage(); },
             .onSaveEdit = [this] { m_actions.launch(saveEditedMessage(), u"ChatView.saveEditedMessage"_qs); },
         },
         this);
     m_column->addWidget(m_input);
+    m_callEntry = new ChatCallEntry(
+        ChatCallEntryLinks{.callManager = m_services.callManager,
+                           .router = m_services.router,
+                           .clock = m_services.clock,
+                           .session = [this]() -> const std::optional<api::ChatSession> & { return m_session; },
+                           .receiver = [this] { return conversationReceiver(); },
+                           .setCallStarting =
+                               [this](bool starting) {
+                                   m_flags.isCalling = starting;
+                                   m_input->setFlags(m_flags);
+                               }},
+        this);
     core::ChatSseService *sse = m_sse;
     m_typingDebouncer = new core::TypingDebouncer(
         1500, [sse](qint64 receiver) { return chatSendTyping(sse, receiver, true); },
@@ -187,6 +204,8 @@ ChatView::ChatView(ChatViewServices services, ChatViewOptions options, QWidget *
         [log = &m_log](const QString &line) { log->fine(line); },
         m_services.clock ? *m_services.clock : core::KitClock::system(), this);
     render();
+    if (m_options.initialSession)
+        m_callEntry->prepare();
     m_open.launch(initChat(), u"ChatView.initChat"_qs);
 }
 
@@ -353,6 +372,8 @@ QCoro::Task<> ChatView::open()
     co_await markSessionAsRead();
     syncSessionUnreadCount();
     subscribeToMessages();
+    if (!m_options.initialSession)
+        m_callEntry->prepare();
 }
 
 QCoro::Task<> ChatView::correctPartner(quint64 generation)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/async/coroutine_scope.h"
+#include "core/services/call/call_manager.h"
 #include "core/services/sse/global_event_bus.h"
 #include "features/chat/presentation/widgets/chat/chat_message_input_bar.h"
 #include "features/chat/presentation/widgets/chat/chat_smart_support_notice.h"
@@ -27,6 +28,7 @@ class ChatApi;
 }
 
 namespace porlu::core {
+class AppRouter;
 class AvatarProvider;
 class ChatSseService;
 class ChatUnreadStateManager;
@@ -45,6 +47,7 @@ class UserPreferences;
 namespace porlu::features::chat {
 
 class ChatAuthService;
+class ChatCallEntry;
 class ChatMessageList;
 class ChatSessionService;
 class ChatTextFileContent;
@@ -69,6 +72,9 @@ struct ChatViewServices {
     core::SseConnectionManager *connectionManager = nullptr;
     core::KitClock *clock = nullptr;          // null: the event loop's timers (the typing pause)
     ChatTextFileContent *textFiles = nullptr; // null: the process's cache
+    // The call manager, asked once per view; null or answering null: no calls (the call button reports it).
+    std::function<QCoro::Task<core::IWebRTCManager *>()> callManager;
+    core::AppRouter *router = nullptr; // where the call page opens
 };
 
 // What the view opens; read once.
@@ -109,6 +115,8 @@ public:
     ChatMessageInputBar *inputBar() const { return m_input; }
     QuickMessageBar *quickMessageBar() const { return m_quick; }
     TypingIndicatorBar *typingIndicator() const { return m_typing; }
+    ChatCallEntry *callEntry() const { return m_callEntry; }
+    bool isCallStarting() const { return m_flags.isCalling; }
 
     // Whether a message is the current user's own.
     bool isCurrentUser(const api::ChatMessage &message) const;
@@ -195,6 +203,7 @@ private:
     QuickMessageBar *m_quick = nullptr;
     SmartSupportNoticeBanner *m_banner = nullptr;
     ChatMessageInputBar *m_input = nullptr;
+    ChatCallEntry *m_callEntry = nullptr;
 
     core::EventSubscription m_newMessages;
     core::EventSubscription m_reads;
