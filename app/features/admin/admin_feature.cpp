@@ -1,5 +1,6 @@
 #include "features/admin/admin_feature.h"
 
+#include "features/admin/finance/money_flows_tabs.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -9,6 +10,8 @@
 #include "core/di/service_locator.h"
 #include "core/navigation/admin_tab_pages.h"
 #include "core/router/routes.h"
+
+#include "porlu/api/api/default_api.h"
 
 namespace porlu::features::admin {
 
@@ -27,6 +30,10 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
     });
 
     // Each admin topic adds its tabs here, one call each: register<Topic>Tabs(locator, pages, tabs).
+
+    // Money flows: balance changes, withdrawals, deposits.
+    registerMoneyFlowsTabs([&locator]() -> const api::DefaultApi & { return locator.get<api::DefaultApi>(); }, pages,
+                           tabs);
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AdminShellPage(router,
