@@ -592,6 +592,28 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_state->isLoading());
     }
 
+    void aLateAnswerAfterANewerOneIsDropped()
+    {
+        m_h.server.clearReplies();
+        porlu::test::CannedReply late{.body = moneyPage({withdrawJson("OLD", "PENDING")})};
+        late.held = true;
+        m_h.server.enqueue("POST", "/withdraws/search", late);
+        m_h.server.enqueue("POST", "/withdraws/search",
+                           porlu::test::CannedReply{.body = moneyPage({withdrawJson("NEW", "PENDING")})});
+        WithdrawManagementPage *page = openWithdraws();
+        QTRY_COMPARE(requestsTo("/withdraws/search").size(), 1);
+        QVERIFY(m_h.server.waitForHeldReplies(1));
+        pressButton(page, u"withdrawQueryBar"_qs, true);
+        QTRY_COMPARE(page->rows().size(), 1);
+        QCOMPARE(page->rows().first().id, u"NEW"_qs);
+        m_h.server.releaseHeldReplies();
+        QTRY_COMPARE(m_h.server.heldReplies(), 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(page->rows().first().id, u"NEW"_qs);
+        QCOMPARE(requestsTo("/withdraws/search").size(), 2);
+        QTRY_VERIFY(!m_state->isLoading());
+    }
+
     void anEmptyAnswerIsAnEmptyPage()
     {
         m_h.server.clearReplies();
