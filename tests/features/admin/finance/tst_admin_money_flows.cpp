@@ -719,6 +719,26 @@ private Q_SLOTS:
         QCOMPARE(child(page, u"transactionBackToUsers"_qs)->accessibleName(), u"返回用戶管理"_qs);
     }
 
+    void theConsoleHandsTheMemberOverAndTakesItBack()
+    {
+        AdminShellPage *shell = m_h.openShell();
+        QVERIFY(shell);
+        shell->openUserTransactions(42);
+        QTRY_VERIFY(qobject_cast<TransactionManagementPage *>(shell->tabPage()));
+        auto *page = qobject_cast<TransactionManagementPage *>(shell->tabPage());
+        QTRY_COMPARE(requestsTo("/transactions/admin/search").size(), 1);
+        QCOMPARE(jsonText(lastBody("/transactions/admin/search"), "userId"), u"42"_qs);
+        QTRY_COMPARE(shell->pendingTransactionUserId(), std::nullopt);
+        // Asked again while the tab is current: the same page takes the new member.
+        shell->openUserTransactions(7);
+        QTRY_COMPARE(requestsTo("/transactions/admin/search").size(), 2);
+        QCOMPARE(shell->tabPage(), page);
+        QCOMPARE(jsonText(lastBody("/transactions/admin/search"), "userId"), u"7"_qs);
+        QTRY_COMPARE(shell->pendingTransactionUserId(), std::nullopt);
+        click(child(page, u"transactionBackToUsers"_qs));
+        QTRY_COMPARE(shell->currentTab(), AdminNavType::users);
+    }
+
     void aPageOpenedWithoutAMemberConsumesNothing()
     {
         openTransactions();
