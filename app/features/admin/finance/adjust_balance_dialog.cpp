@@ -104,6 +104,7 @@ AdjustBalanceDialog::AdjustBalanceDialog(QWidget *context)
     connect(m_amount, &QLineEdit::textChanged, this, &AdjustBalanceDialog::amountEdited);
     connect(m_increase, &QPushButton::clicked, this, [this] { chooseDirection(false); });
     connect(m_decrease, &QPushButton::clicked, this, [this] { chooseDirection(true); });
+    m_userId->setFocus();
     refresh();
 }
 

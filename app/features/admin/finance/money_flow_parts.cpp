@@ -128,6 +128,9 @@ QWidget *makeMoneyFlowCard(const MoneyFlowCardSettings &settings, QWidget *paren
         QLabel *label = makePlainLabel(line.label + line.value, UIText::bodyMedium(card), card);
         label->setWordWrap(true);
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // A hash or an address has no break: cut at the card's edge, whole in the tooltip and the details.
+        label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        label->setToolTip(line.value);
         column->addWidget(label);
         if (settings.chipAfterLine == at)
             column->addWidget(makeMoneyFlowChip(settings.chipText, settings.statusColor, card));
@@ -236,6 +239,7 @@ MoneyFlowHashDialog::MoneyFlowHashDialog(MoneyFlowHashSettings settings)
         updateConfirm();
     });
     connect(m_field, &QLineEdit::returnPressed, this, &AdminDialogFrame::confirm);
+    m_field->setFocus();
     updateConfirm();
 }
 

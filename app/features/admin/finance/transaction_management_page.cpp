@@ -295,8 +295,8 @@ QList<AdminDataTableColumn> TransactionManagementPage::columns()
     for (const QString &label :
          {u"交易ID"_qs, u"類型"_qs, u"用戶ID"_qs, u"帳變前金額"_qs, u"帳變金額"_qs, u"帳變後金額"_qs, u"創建時間"_qs})
         columns.append({.label = label});
-    columns[6].width = 170;
-    columns.append({.label = u"操作"_qs, .width = 80});
+    columns[6].width = 150;
+    columns.append({.label = u"操作"_qs, .width = 70});
     return columns;
 }
 

@@ -279,9 +279,8 @@ QList<AdminDataTableColumn> WithdrawManagementPage::columns()
                              l.status(),     u"協議"_qs, u"提款地址"_qs};
     for (const QString &label : labels)
         columns.append({.label = label, .onSort = sorter, .sortable = true});
-    columns[0].width = 140;
-    columns[6].width = 260;
-    columns.append({.label = l.actions(), .width = 140});
+    // Room for the three buttons; the address is cut here and shown whole in the card and the details.
+    columns.append({.label = l.actions(), .width = 110});
     return columns;
 }
 
