@@ -5,7 +5,9 @@
 // - the administrator finds an order by its number and opens its detail, judges the pending dispute and
 //   answers a pending customer issue, and signs out;
 // - the administrator signs in again, reads the statistics dashboard's seeded figures and daily line, and opens
-//   the registration traffic tab from its header with its channel and promo tables.
+//   the registration traffic tab from its header with its channel and promo tables;
+// - the administrator completes the seeded pending withdrawal with its chain hash and adds 25 USDT to the buyer's
+//   balance, which the buyer's balance changes then list.
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
@@ -13,7 +15,12 @@
 #include "core/services/sse/sse_service.h"
 #include "features/admin/dashboard/presentation/registration_traffic_analysis_page.h"
 #include "features/admin/dashboard/presentation/statistics_page.h"
+#include "features/admin/finance/adjust_balance_dialog.h"
+#include "features/admin/finance/money_flow_parts.h"
+#include "features/admin/finance/transaction_management_page.h"
+#include "features/admin/finance/withdraw_management_page.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
+#include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
 #include "features/admin/orders/orders_tabs.h"
 #include "features/admin/shell/admin_shell_page.h"
@@ -268,6 +275,79 @@ private Q_SLOTS:
             QVERIFY2(m_sandbox.printed(QString::fromLatin1(expected)), qPrintable(m_sandbox.tail()));
     }
     // ---- end of the dashboard step ----
+
+    // Money flows: a withdrawal completed and a balance adjusted, each written by the sandbox.
+    void adminCompletesAWithdrawalAndAdjustsABalance()
+    {
+        using namespace porlu::features::admin;
+        if (qobject_cast<LoginPage *>(page())) {
+            // A second trip to the console in quick succession would look like a navigation loop.
+            QVERIFY(m_program.guardClock.passTheLoopWindow());
+            QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        auto *shell = qobject_cast<AdminShellPage *>(page());
+        QTRY_VERIFY(visible(u"adminSidebar"_qs));
+        if (!visible(u"adminSidebarItem_withdraws"_qs)) {
+            if (QWidget *finance = visible(u"adminCollapsedGroup_finance"_qs))
+                click(finance);
+            if (!visible(u"adminSidebarItem_withdraws"_qs))
+                click(visible(u"adminSidebarToggle"_qs));
+        }
+        QTRY_VERIFY(visible(u"adminSidebarItem_withdraws"_qs));
+        click(visible(u"adminSidebarItem_withdraws"_qs));
+        QCOMPARE(shell->currentTab(), AdminNavType::withdraws);
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"withdrawComplete_WDA101"_qs), 10000);
+
+        click(visible(u"withdrawComplete_WDA101"_qs));
+        QTRY_VERIFY(visible<MoneyFlowHashDialog>(u"moneyFlowHashDialog"_qs));
+        auto *hashDialog = visible<MoneyFlowHashDialog>(u"moneyFlowHashDialog"_qs);
+        QTest::keyClicks(hashDialog->hashField(),
+                         u"7d3f9a2c4b6e8d0f1a3c5e7b9d2f4a6c8e0b2d4f6a8c0e2b4d6f8a0c2e4b6d8f"_qs);
+        click(hashDialog->confirmButton());
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/withdraws/WDA101/complete -> 200"_qs), 10000);
+        QVERIFY2(m_sandbox.printed(u"withdrawal WDA101 of user 1005 completed by admin 1004"_qs),
+                 qPrintable(m_sandbox.tail()));
+        // Reloaded: completed, nothing left to do on it.
+        QTRY_VERIFY_WITH_TIMEOUT(!visible(u"withdrawComplete_WDA101"_qs) && visible(u"withdrawDetail_WDA101"_qs),
+                                 10000);
+        auto *withdraws = m_program.window->findChild<WithdrawManagementPage *>();
+        const auto completed = std::find_if(withdraws->rows().begin(), withdraws->rows().end(),
+                                            [](const porlu::api::Withdraw &row) { return row.id == u"WDA101"; });
+        QVERIFY(completed != withdraws->rows().end());
+        QCOMPARE(completed->status, porlu::api::WithdrawStatusEnum::COMPLETED);
+
+        click(visible(u"adminSidebarItem_transactions"_qs));
+        QCOMPARE(shell->currentTab(), AdminNavType::transactions);
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"transactionAdjustButton"_qs), 10000);
+        click(visible(u"transactionAdjustButton"_qs));
+        QTRY_VERIFY(visible<AdjustBalanceDialog>(u"adjustBalanceDialog"_qs));
+        auto *adjust = visible<AdjustBalanceDialog>(u"adjustBalanceDialog"_qs);
+        QTest::keyClicks(adjust->userIdField(), u"1001"_qs);
+        QTest::keyClicks(adjust->amountField(), u"25"_qs);
+        click(adjust->increaseButton());
+        QCOMPARE(adjust->preview()->text(), u"即將增加 用戶 1001 的餘額 25.00 USDT"_qs);
+        click(adjust->confirmButton());
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/transactions/admin/manual-adjust -> 200"_qs), 10000);
+        QVERIFY2(m_sandbox.printed(u"manual adjustment of user 1001 by admin 1004: +25.00 USDT"_qs),
+                 qPrintable(m_sandbox.tail()));
+
+        // The buyer's balance changes list it first.
+        auto *member = visible<TextInputField>(u"transactionQueryUserId"_qs);
+        QVERIFY(member);
+        member->lineEdit()->setFocus();
+        QTest::keyClicks(member->lineEdit(), u"1001"_qs);
+        click(visible<QueryFormBar>(u"transactionQueryBar"_qs)->searchButton());
+        auto *changes = m_program.window->findChild<TransactionManagementPage *>();
+        QTRY_VERIFY_WITH_TIMEOUT(!changes->rows().isEmpty() && changes->rows().first().userId == 1001
+                                     && changes->rows().first().type == porlu::api::TransactionTypeEnum::MANUAL_ADJUST,
+                                 10000);
+        QCOMPARE(changes->rows().first().remark.value_or(QString()), u"管理員手動調帳 - 增加 25.0 USDT"_qs);
+        QCOMPARE(changes->rows().first().amount.toDouble(), 25.0);
+        QCOMPARE(changes->rows().first().afterAmount.toDouble(), 3275.0);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
 };
 
 QTEST_MAIN(EndToEndAdminJourneyTest)

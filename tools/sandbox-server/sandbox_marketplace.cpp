@@ -149,7 +149,8 @@ bool SandboxMarketplace::loadSeed(QString *error)
            && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error)
            && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error) && loadDeliverySeed(error)
            && loadHelpSeed(error) && loadMarketsSeed(error) && loadAdminOrdersSeed(error) && loadDemandSeed(error)
-           && loadAdminTrafficSeed(error);
+           && loadAdminTrafficSeed(error)
+           && loadAdminMoneyFlowsSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -356,6 +357,14 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/recharge/{rechargeId}/cancel", &SandboxMarketplace::cancelRecharge},
         {"POST", "/withdraws", &SandboxMarketplace::createWithdraw},
         {"GET", "/withdraws/ongoing", &SandboxMarketplace::ongoingWithdraw},
+        // The administrators' money flows.
+        {"POST", "/withdraws/search", &SandboxMarketplace::adminSearchWithdraws},
+        {"POST", "/withdraws/{withdrawId}/complete", &SandboxMarketplace::adminCompleteWithdraw},
+        {"POST", "/withdraws/{withdrawId}/fail", &SandboxMarketplace::adminFailWithdraw},
+        {"POST", "/recharge/search", &SandboxMarketplace::adminSearchRecharges},
+        {"POST", "/recharge/{rechargeId}/complete", &SandboxMarketplace::adminCompleteRecharge},
+        {"POST", "/transactions/admin/search", &SandboxMarketplace::adminSearchTransactions},
+        {"POST", "/transactions/admin/manual-adjust", &SandboxMarketplace::adminManualAdjust},
         {"POST", "/staking/apply", &SandboxMarketplace::applyStaking},
         {"GET", "/staking/active", &SandboxMarketplace::activeStakings},
         {"POST", "/staking/unfreeze", &SandboxMarketplace::unfreezeStaking},

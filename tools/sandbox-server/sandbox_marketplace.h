@@ -387,6 +387,25 @@ private:
     api::Json m_stakings = api::Json::array();  // Staking records, oldest first
     qint64 m_nextFundsId = 1;
 
+    // The administrators' view of withdrawals, deposits and balance changes (sandbox_admin_money_flows.cpp),
+    // seeded from admin_wallet_orders.json.
+    bool loadAdminMoneyFlowsSeed(QString *error);
+    // The order the path's second segment names, or null.
+    api::Json *moneyFlowOrder(api::Json &orders, const http::HttpRequest &request);
+    // Adds `cents` (below zero: takes them) to the balance and total assets with a ledger row of `type` and the
+    // balance event.
+    void adjustWalletBy(qint64 userId, qint64 cents, const char *type, const QString &description,
+                        const QString &remark);
+    Reply adminSearchWithdraws(const http::HttpRequest &request);
+    Reply adminCloseWithdraw(const http::HttpRequest &request, bool completed);
+    Reply adminCompleteWithdraw(const http::HttpRequest &request);
+    Reply adminFailWithdraw(const http::HttpRequest &request);
+    Reply adminSearchRecharges(const http::HttpRequest &request);
+    Reply adminCompleteRecharge(const http::HttpRequest &request);
+    Reply adminCancelRecharge(const http::HttpRequest &request);
+    Reply adminSearchTransactions(const http::HttpRequest &request);
+    Reply adminManualAdjust(const http::HttpRequest &request);
+
     // Support issues and the assistant connector (sandbox_help.cpp), seeded from support.json.
     // The demand pool (sandbox_demand.cpp), seeded from demands.json: buyers' requests with their interests,
     // the sellers' offers, missing requirements and status history.

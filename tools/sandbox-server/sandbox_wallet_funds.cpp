@@ -289,6 +289,9 @@ HttpReply SandboxMarketplace::cancelRecharge(const HttpRequest &request)
     Account *owner = signedInAccount(request);
     if (!owner)
         return unauthorized();
+    // An administrator cancels any member's pending deposit.
+    if (owner->role == u"ADMIN")
+        return adminCancelRecharge(request);
     const QList<QByteArray> segments = segmentsOf(request.path.mid(kApiPrefix.size()));
     const QString id = segments.size() > 1 ? QString::fromLatin1(segments[1]) : QString();
     Json *recharge = pendingRechargeOf(owner->id);

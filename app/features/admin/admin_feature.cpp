@@ -5,6 +5,7 @@
 #include "features/admin/orders/orders_tabs.h"
 
 #include "features/admin/dashboard/dashboard_tabs.h"
+#include "features/admin/finance/money_flows_tabs.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -87,6 +88,10 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
     // Each admin topic adds its tabs here, one call each: register<Topic>Tabs(locator, pages, tabs).
     registerOrdersTabs(locator, pages, tabs);
     registerDashboardTabs(tabs, [&locator]() -> api::AdminTrafficApi & { return locator.get<api::AdminTrafficApi>(); });
+
+    // Money flows: balance changes, withdrawals, deposits.
+    registerMoneyFlowsTabs([&locator]() -> const api::DefaultApi & { return locator.get<api::DefaultApi>(); }, pages,
+                           tabs);
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AdminShellPage(router,

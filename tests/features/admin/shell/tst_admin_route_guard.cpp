@@ -68,6 +68,7 @@ private Q_SLOTS:
         QVERIFY(m_h.start());
         const QStringList registered = porlu::features::admin::AdminRoutes::names();
         QVERIFY(registered.contains(u"AdminShellRoute"_qs));
+        QVERIFY(registered.contains(u"WithdrawManagementRoute"_qs));
         for (const QString &name : registered) {
             const RouteEntry *entry = entryForRoute(name);
             QVERIFY2(entry, qPrintable(name + u" has no entry in the route table"_qs));

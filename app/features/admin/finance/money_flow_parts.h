@@ -1,0 +1,148 @@
+#pragma once
+
+#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
+
+#include "porlu/api/wire_values.h"
+
+#include <QColor>
+#include <QCoroTask>
+#include <QDialog>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QToolButton;
+class QPushButton;
+
+namespace porlu::features::admin {
+
+// The chain transaction hash an administrator enters to complete a deposit or a withdrawal: 64 hexadecimal
+// digits, with or without a leading "0x", blanks around dropped. The trimmed text, or none for anything else:
+// a hash that cannot name a transaction must never credit a balance or record a payout.
+std::optional<QString> chainTransactionHashOf(const QString &typed);
+
+// The text of a wire number as the finance lists show it: 100 stays "100", 100.00 shows as "100.0".
+QString moneyFlowAmountText(const api::Number &value);
+
+// The part of an amount the totals count: its whole units, the fraction dropped (10.9 counts 10, -2.5 counts -2).
+qint64 moneyFlowWholeUnits(const api::Number &value);
+
+// Colours of the status chips and cards.
+struct MoneyFlowColors {
+    static QColor blue() { return QColor(0x21, 0x96, 0xF3); }
+    static QColor orange() { return QColor(0xFF, 0x98, 0x00); }
+    static QColor green() { return QColor(0x4C, 0xAF, 0x50); }
+    static QColor grey() { return QColor(0x9E, 0x9E, 0x9E); }
+    static QColor red() { return QColor(0xF4, 0x43, 0x36); }
+    static QColor darkRed() { return QColor(0xD3, 0x2F, 0x2F); }
+};
+
+// A rounded chip (radius 12) in a colour with white 12-point text.
+QLabel *makeMoneyFlowChip(const QString &text, QColor color, QWidget *parent);
+
+// An icon button of a table row: its tooltip and the accessible name screen readers announce.
+QToolButton *makeMoneyFlowIconButton(const QString &objectName, const QString &icon, QColor color,
+                                     const QString &tooltip, const QString &accessibleName, QWidget *parent);
+
+// A labelled button of a card: the icon and text in `color` on a light shade of it (none: a plain text button).
+QPushButton *makeMoneyFlowCardButton(const QString &objectName, const QString &icon, const QString &text,
+                                     std::optional<QColor> color, const QString &accessibleName, QWidget *parent);
+
+// One line of a card or a read-only detail dialog: the label (with its ": ") and the value, both plain text.
+struct MoneyFlowLine {
+    QString label;
+    QString value;
+};
+
+// The card of a withdrawal or a deposit on narrow windows: a disc in the status colour with the id's first
+// character, the title and subtitle lines, then the body lines (a chip among them where `chip` is set), then the
+// buttons spread evenly.
+struct MoneyFlowCardSettings {
+    QString objectName;
+    QString id;
+    QColor statusColor;
+    QString title;
+    QString subtitle;
+    QList<MoneyFlowLine> lines;
+    // Put after the line of this position (none: no chip).
+    std::optional<int> chipAfterLine;
+    QString chipText;
+    QList<QWidget *> buttons;
+};
+QWidget *makeMoneyFlowCard(const MoneyFlowCardSettings &settings, QWidget *parent);
+
+// The read-only detail dialog: scrollable lines and one close button with its accessible name.
+class MoneyFlowDetailDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    MoneyFlowDetailDialog(QWidget *context, const QString &objectName, const QString &title,
+                          const QList<MoneyFlowLine> &lines, const QString &closeText, const QString &closeAccessible);
+
+    QPushButton *closeButton() const { return m_close; }
+    // The texts of the lines as shown, "label value".
+    QStringList lineTexts() const;
+
+private:
+    QPushButton *m_close;
+    QList<QLabel *> m_lines;
+};
+
+// Opens it over `context`, non-modal to the caller's code: it closes by its button and deletes itself.
+MoneyFlowDetailDialog *showMoneyFlowDetail(QWidget *context, const QString &objectName, const QString &title,
+                                           const QList<MoneyFlowLine> &lines, const QString &closeText,
+                                           const QString &closeAccessible);
+
+struct MoneyFlowHashSettings {
+    QWidget *context = nullptr;
+    QString title;
+    QList<MoneyFlowLine> lines; // the order's id and amount
+    QString label;
+    QString hint;
+    QString cancelText;
+    QString cancelAccessible;
+    QString confirmText;
+    QString confirmAccessible;
+};
+
+// The completion dialog: the order's lines and one hash field. Confirm (or Enter) with a text that is not a chain
+// hash shows why under the field and keeps the dialog open; an empty field cannot be confirmed.
+class MoneyFlowHashDialog : public AdminDialogFrame
+{
+    Q_OBJECT
+
+public:
+    explicit MoneyFlowHashDialog(MoneyFlowHashSettings settings);
+
+    QLineEdit *hashField() const { return m_field; }
+    QLabel *problemLabel() const { return m_problem; }
+    // The hash handed over by the last confirmation.
+    const QString &confirmedHash() const { return m_hash; }
+
+    static QString invalidHashMessage() { return u"交易Hash須為64位十六進位字元（可帶0x前綴）"_qs; }
+
+protected:
+    bool readyToConfirm() const override;
+    QCoro::Task<bool> runAction() override;
+
+private:
+    QLineEdit *m_field;
+    QLabel *m_problem;
+    QString m_hash;
+};
+
+// Opens the completion dialog modally and completes with the checked hash, or none when it was dismissed.
+QCoro::Task<std::optional<QString>> showMoneyFlowHashDialog(MoneyFlowHashSettings settings);
+
+// The shared reason dialog with the accessible names of its two buttons; completes with the reason, trimmed, or
+// none when it was dismissed.
+QCoro::Task<std::optional<QString>> showMoneyFlowReasonDialog(AdminReasonSettings settings, QString cancelAccessible,
+                                                              QString confirmAccessible);
+
+} // namespace porlu::features::admin

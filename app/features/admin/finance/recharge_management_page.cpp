@@ -1,0 +1,511 @@
+#include "features/admin/finance/recharge_management_page.h"
+
+#include "features/admin/finance/money_flow_parts.h"
+#include "features/admin/framework/admin_page_state.h"
+#include "features/admin/framework/presentation/widgets/admin_query_fields.h"
+#include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
+#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/utils/admin_number_text.h"
+#include "features/admin/framework/utils/sort_helper.h"
+
+#include "core/async/attempt.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/utils/error_display_helper.h"
+
+#include "porlu/api/api/default_api.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QToolButton>
+
+namespace porlu::features::admin {
+
+using api::Recharge;
+using api::RechargeStatusEnum;
+
+namespace {
+
+const QString kRechargeTotalKey = u"totalAmount"_qs;
+const QString kRechargePendingKey = u"pendingCount"_qs;
+const QString kRechargeCompletedKey = u"completedCount"_qs;
+const QString kRechargeFailedKey = u"failedCount"_qs;
+const QString kRechargeExpiredKey = u"expiredCount"_qs;
+
+// The five statuses the page names, in the filter's order.
+const QList<RechargeStatusEnum> &namedRechargeStatuses()
+{
+    static const QList<RechargeStatusEnum> statuses{RechargeStatusEnum::PENDING, RechargeStatusEnum::COMPLETED,
+                                                    RechargeStatusEnum::EXPIRED, RechargeStatusEnum::FAILED_};
+    return statuses;
+}
+
+QString rechargeFieldText(const QString &field, const Recharge &row)
+{
+    if (field == u"id")
+        return row.id;
+    if (field == u"userId")
+        return QString::number(row.userId);
+    if (field == u"amount")
+        return moneyFlowAmountText(row.amount);
+    if (field == u"currency")
+        return row.currency;
+    if (field == u"status")
+        return RechargeManagementPage::statusText(row.status);
+    if (field == u"protocol")
+        return row.protocolEnum.wireText();
+    return QString();
+}
+
+QString rechargeAmountLine(const Recharge &row)
+{
+    return moneyFlowAmountText(row.amount) + u" "_qs + row.currency;
+}
+
+} // namespace
+
+RechargeManagementPage::RechargeManagementPage(const api::DefaultApi &api, QWidget *parent,
+                                               std::shared_ptr<AdminPageState> state)
+    : BaseManagementPage<Recharge>(parent, std::move(state))
+    , m_api(api)
+    , m_load(this, sharedPageState(), QString())
+    , m_stats([this] { return m_statClock ? m_statClock() : QDateTime::currentDateTimeUtc(); })
+{
+    setObjectName(u"rechargeManagementPage"_qs);
+}
+
+RechargeManagementPage::~RechargeManagementPage() = default;
+
+QString RechargeManagementPage::pageTitle() const
+{
+    return l10n::catalogue().adminPageRecharges();
+}
+
+QString RechargeManagementPage::statusText(RechargeStatusEnum status)
+{
+    const auto &l = l10n::catalogue();
+    switch (status.value()) {
+    case RechargeStatusEnum::PENDING: return l.depositStatusPending();
+    case RechargeStatusEnum::COMPLETED: return l.completedOrdersCount();
+    case RechargeStatusEnum::EXPIRED: return l.depositExpiredStatus();
+    case RechargeStatusEnum::FAILED_: return l.depositStatusFailed();
+    default: return l.transactionUnknown();
+    }
+}
+
+QColor RechargeManagementPage::statusColor(RechargeStatusEnum status)
+{
+    switch (status.value()) {
+    case RechargeStatusEnum::PENDING: return MoneyFlowColors::orange();
+    case RechargeStatusEnum::COMPLETED: return MoneyFlowColors::green();
+    case RechargeStatusEnum::FAILED_: return MoneyFlowColors::red();
+    default: return MoneyFlowColors::grey();
+    }
+}
+
+bool RechargeManagementPage::isActionable(RechargeStatusEnum status)
+{
+    return status == RechargeStatusEnum::PENDING;
+}
+
+QStringList RechargeManagementPage::statusList() const
+{
+    QStringList list{AdminPageState::allStatuses()};
+    for (const RechargeStatusEnum status : namedRechargeStatuses())
+        list.append(statusText(status));
+    return list;
+}
+
+qint64 RechargeManagementPage::statValue(const QString &key)
+{
+    if (!m_stats.isFresh()) {
+        ++m_statComputations;
+        qint64 total = 0;
+        qint64 pending = 0;
+        qint64 completed = 0;
+        qint64 failed = 0;
+        qint64 expired = 0;
+        for (const Recharge &row : std::as_const(m_rows)) {
+            total += moneyFlowWholeUnits(row.amount);
+            pending += row.status == RechargeStatusEnum::PENDING;
+            completed += row.status == RechargeStatusEnum::COMPLETED;
+            failed += row.status == RechargeStatusEnum::FAILED_;
+            expired += row.status == RechargeStatusEnum::EXPIRED;
+        }
+        m_stats.store({{kRechargeTotalKey, total},
+                       {kRechargePendingKey, pending},
+                       {kRechargeCompletedKey, completed},
+                       {kRechargeFailedKey, failed},
+                       {kRechargeExpiredKey, expired}});
+    }
+    return m_stats.count(key).value_or(0);
+}
+
+void RechargeManagementPage::refreshStatistics()
+{
+    static const QStringList keys{kRechargeTotalKey, kRechargePendingKey, kRechargeCompletedKey, kRechargeFailedKey,
+                                  kRechargeExpiredKey};
+    for (int at = 0; at < m_cards.size() && at < keys.size(); ++at) {
+        if (m_cards[at])
+            m_cards[at]->setValue(QString::number(statValue(keys[at])));
+    }
+}
+
+QList<QWidget *> RechargeManagementPage::statisticsCards(QWidget *parent)
+{
+    const auto &l = l10n::catalogue();
+    const bool dark = core::kitIsDark(parent);
+    struct CardSpec {
+        QString icon;
+        QString title;
+        QString key;
+        QColor color;
+    };
+    const QList<CardSpec> specs{
+        {u"attach_money"_qs, u"總金額"_qs, kRechargeTotalKey, MoneyFlowColors::blue()},
+        {u"pending"_qs, u"待處理"_qs, kRechargePendingKey, MoneyFlowColors::orange()},
+        {u"check_circle"_qs, u"已完成"_qs, kRechargeCompletedKey, MoneyFlowColors::green()},
+        {u"cancel"_qs, l.failed(), kRechargeFailedKey, MoneyFlowColors::red()},
+        {u"access_time"_qs, u"已過期"_qs, kRechargeExpiredKey, MoneyFlowColors::grey()},
+    };
+    m_cards.clear();
+    QList<QWidget *> cards;
+    for (const CardSpec &spec : specs) {
+        auto *card = new AdminStatCard(AdminStatCard::Style::compact, spec.icon, spec.title,
+                                       QString::number(statValue(spec.key)), spec.color, dark, parent);
+        card->setObjectName(u"rechargeStat_"_qs + spec.key);
+        m_cards.append(card);
+        cards.append(card);
+    }
+    return cards;
+}
+
+QList<QWidget *> RechargeManagementPage::queryFormBar(QWidget *parent)
+{
+    const auto &l = l10n::catalogue();
+    m_idField =
+        QueryFieldBuilder::buildTextField({.label = l.rechargeId(),
+                                           .value = m_form.rechargeId,
+                                           .onChanged = [this](const QString &text) { m_form.rechargeId = text; },
+                                           .hint = l.enterRechargeId()},
+                                          parent);
+    m_idField->setObjectName(u"rechargeQueryId"_qs);
+    m_userField = QueryFieldBuilder::buildTextField({.label = u"用戶ID"_qs,
+                                                     .value = m_form.userId,
+                                                     .onChanged = [this](const QString &text) { m_form.userId = text; },
+                                                     .hint = u"請輸入用戶ID"_qs},
+                                                    parent);
+    m_userField->setObjectName(u"rechargeQueryUserId"_qs);
+    m_rangeField = QueryFieldBuilder::buildDateRangeField(rangeSettings(), parent);
+    m_rangeField->setObjectName(u"rechargeQueryRange"_qs);
+    QList<std::pair<QString, QString>> options;
+    for (const RechargeStatusEnum status : namedRechargeStatuses())
+        options.append({status.wireText(), statusText(status)});
+    std::optional<QString> chosen;
+    if (m_form.status)
+        chosen = m_form.status->wireText();
+    m_statusField = QueryFieldBuilder::buildStatusField<QString>(
+        {.label = l.rechargeStatus(),
+         .value = chosen,
+         .options = options,
+         .onChanged = [this](const QString &wire) { m_form.status = RechargeStatusEnum::fromWireText(wire); },
+         .hint = l.selectRechargeStatus()},
+        parent);
+    m_statusField->setObjectName(u"rechargeQueryStatus"_qs);
+    m_addressField =
+        QueryFieldBuilder::buildTextField({.label = u"儲值地址"_qs,
+                                           .value = m_form.toAddress,
+                                           .onChanged = [this](const QString &text) { m_form.toAddress = text; },
+                                           .hint = l.enterRechargeAddress()},
+                                          parent);
+    m_addressField->setObjectName(u"rechargeQueryAddress"_qs);
+    m_hashField = QueryFieldBuilder::buildTextField({.label = u"交易Hash"_qs,
+                                                     .value = m_form.txHash,
+                                                     .onChanged = [this](const QString &text) { m_form.txHash = text; },
+                                                     .hint = u"請輸入交易Hash"_qs},
+                                                    parent);
+    m_hashField->setObjectName(u"rechargeQueryHash"_qs);
+    auto *bar = new QueryFormBar(
+        {m_idField, m_userField, m_rangeField, m_statusField, m_addressField, m_hashField}, [this] { onSearch(); },
+        [this] { onClear(); }, {}, false, parent);
+    bar->setObjectName(u"rechargeQueryBar"_qs);
+    return {bar};
+}
+
+QueryDateRangeSettings RechargeManagementPage::rangeSettings()
+{
+    return QueryDateRangeSettings{
+        .label = l10n::catalogue().rechargeTime(),
+        .startDate = m_form.startDate,
+        .endDate = m_form.endDate,
+        .onChanged = [this](const QDateTime &start, const QDateTime &end) { rangeChosen(start, end); },
+        .hintText = u"請選擇日期區間"_qs,
+        .dateFormat = kDateFormat.toString(),
+    };
+}
+
+void RechargeManagementPage::rangeChosen(const QDateTime &start, const QDateTime &end)
+{
+    m_form.startDate = start;
+    m_form.endDate = end;
+    // Not from inside the field's own callback, which the new settings replace.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (m_rangeField)
+                m_rangeField->rebuild(rangeSettings());
+        },
+        Qt::QueuedConnection);
+}
+
+QList<AdminDataTableColumn> RechargeManagementPage::columns()
+{
+    const auto sorter = [this](int column, bool ascending) {
+        SortHelper::updateSort(
+            ascending, column, [this] { refreshView(); }, pageState());
+    };
+    QList<AdminDataTableColumn> columns;
+    const QStringList labels{u"儲值ID"_qs, u"用戶ID"_qs, u"金額"_qs, u"貨幣"_qs, u"狀態"_qs, u"協議"_qs};
+    for (const QString &label : labels)
+        columns.append({.label = label, .onSort = sorter, .sortable = true});
+    columns[0].width = 140;
+    columns.append({.label = u"操作"_qs, .width = 140});
+    return columns;
+}
+
+QList<Recharge> RechargeManagementPage::dataList() const
+{
+    static const SortHelper::ColumnFields fields{{0, u"id"_qs},       {1, u"userId"_qs}, {2, u"amount"_qs},
+                                                 {3, u"currency"_qs}, {4, u"status"_qs}, {5, u"protocol"_qs}};
+    return SortHelper::sortData(fields, m_rows, &rechargeFieldText, pageState());
+}
+
+QList<AdminCell> RechargeManagementPage::buildDataRowCells(const Recharge &row)
+{
+    return {AdminCell::plain(row.id),
+            AdminCell::plain(QString::number(row.userId)),
+            AdminCell::plain(moneyFlowAmountText(row.amount)),
+            AdminCell::plain(row.currency),
+            AdminCell::chip(statusText(row.status), statusColor(row.status)),
+            AdminCell::plain(row.protocolEnum.wireText()),
+            AdminCell::widget([this, row](QWidget *parent) { return buildActionButtons(row, parent); })};
+}
+
+QWidget *RechargeManagementPage::buildActionButtons(const Recharge &row, QWidget *parent)
+{
+    auto *box = new QWidget(parent);
+    box->setObjectName(u"rechargeActions_"_qs + row.id);
+    auto *line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(2);
+    QToolButton *detail = makeMoneyFlowIconButton(u"rechargeDetail_"_qs + row.id, u"info_outline"_qs,
+                                                  MoneyFlowColors::blue(), u"查看詳情"_qs, u"查看儲值詳情"_qs, box);
+    connect(detail, &QToolButton::clicked, this, [this, row] { showDetail(row); });
+    line->addWidget(detail);
+    if (isActionable(row.status)) {
+        QToolButton *complete =
+            makeMoneyFlowIconButton(u"rechargeComplete_"_qs + row.id, u"check_circle"_qs, MoneyFlowColors::green(),
+                                    u"標記完成"_qs, u"標記儲值完成"_qs, box);
+        connect(complete, &QToolButton::clicked, this, [this, row] { startComplete(row); });
+        line->addWidget(complete);
+        QToolButton *cancel = makeMoneyFlowIconButton(u"rechargeCancel_"_qs + row.id, u"cancel"_qs,
+                                                      MoneyFlowColors::red(), u"取消儲值"_qs, u"取消儲值"_qs, box);
+        connect(cancel, &QToolButton::clicked, this, [this, row] { startCancel(row); });
+        line->addWidget(cancel);
+    }
+    line->addStretch(1);
+    return box;
+}
+
+QWidget *RechargeManagementPage::buildCard(const Recharge &row, QWidget *parent)
+{
+    MoneyFlowCardSettings card{
+        .objectName = u"rechargeCard_"_qs + row.id,
+        .id = row.id,
+        .statusColor = statusColor(row.status),
+        .title = u"儲值ID: "_qs + row.id,
+        .subtitle = u"用戶ID: "_qs + QString::number(row.userId),
+        .lines = {{u"金額: "_qs, rechargeAmountLine(row)}},
+        .chipAfterLine = 0,
+        .chipText = u"狀態: "_qs + statusText(row.status),
+    };
+    card.lines.append({u"協議: "_qs, row.protocolEnum.wireText()});
+    card.lines.append({u"儲值地址: "_qs, row.receiveAddress.value_or(QString())});
+    if (row.txHash)
+        card.lines.append({u"交易Hash: "_qs, *row.txHash});
+    if (row.remark)
+        card.lines.append({u"備註: "_qs, *row.remark});
+    QPushButton *detail = makeMoneyFlowCardButton(u"rechargeCardDetail_"_qs + row.id, u"info_outline"_qs, u"詳情"_qs,
+                                                  std::nullopt, u"查看儲值詳情"_qs, parent);
+    connect(detail, &QPushButton::clicked, this, [this, row] { showDetail(row); });
+    card.buttons.append(detail);
+    if (isActionable(row.status)) {
+        QPushButton *complete =
+            makeMoneyFlowCardButton(u"rechargeCardComplete_"_qs + row.id, u"check_circle"_qs, u"完成"_qs,
+                                    MoneyFlowColors::green(), u"標記儲值完成"_qs, parent);
+        connect(complete, &QPushButton::clicked, this, [this, row] { startComplete(row); });
+        card.buttons.append(complete);
+        QPushButton *cancel = makeMoneyFlowCardButton(u"rechargeCardCancel_"_qs + row.id, u"cancel"_qs, u"取消"_qs,
+                                                      MoneyFlowColors::red(), u"取消儲值"_qs, parent);
+        connect(cancel, &QPushButton::clicked, this, [this, row] { startCancel(row); });
+        card.buttons.append(cancel);
+    }
+    return makeMoneyFlowCard(card, parent);
+}
+
+api::RechargeSearchParam RechargeManagementPage::searchParam(bool withFilters) const
+{
+    api::RechargeSearchParam param;
+    param.page = pageState().currentPage();
+    param.size = pageState().pageSize();
+    if (!withFilters)
+        return param;
+    if (m_form.startDate)
+        param.startDate = api::WireDateTime::fromQDateTime(*m_form.startDate).toUtc();
+    if (m_form.endDate)
+        param.endDate = api::WireDateTime::fromQDateTime(*m_form.endDate).toUtc();
+    if (m_form.status)
+        param.status = api::RechargeSearchParamStatusEnum::fromWireText(m_form.status->wireText());
+    param.rechargeId = m_form.rechargeId;
+    if (m_form.userId)
+        param.userId = readAdminInteger(*m_form.userId);
+    param.receiveAddress = m_form.toAddress;
+    param.txHash = m_form.txHash;
+    return param;
+}
+
+QCoro::Task<> RechargeManagementPage::onRefresh()
+{
+    return load(false);
+}
+
+QCoro::Task<> RechargeManagementPage::load(bool withFilters)
+{
+    const AdminListLoad::Ticket ticket = m_load.begin();
+    api::RechargeSearchParam param = searchParam(withFilters);
+    auto reply = co_await m_load.awaitQuietly(m_api.searchRecharges(std::move(param)));
+    if (!reply) {
+        core::ErrorDisplayHelper::showError(this, reply.failure(), u"Failed to load recharge orders"_qs);
+        co_return;
+    }
+    // No body is an empty page.
+    m_rows = *reply ? (*reply)->content : QList<Recharge>();
+    const qint64 total = *reply ? (*reply)->totalElements.value_or(0) : 0;
+    m_stats.clear();
+    pageState().updatePagination(std::nullopt, std::nullopt, int(std::clamp<qint64>(total, 0, INT_MAX)));
+    refreshView();
+    refreshStatistics();
+}
+
+void RechargeManagementPage::onSearch()
+{
+    pageState().updatePagination(AdminPageState::kFirstPage);
+    m_load.launch(load(true), u"RechargeManagementPage.search"_qs);
+}
+
+void RechargeManagementPage::onClear()
+{
+    m_form = RechargeQueryForm();
+    for (TextInputField *field : {m_idField.data(), m_userField.data(), m_addressField.data(), m_hashField.data()}) {
+        if (field)
+            field->lineEdit()->clear();
+    }
+    if (m_statusField)
+        m_statusField->setValue(QVariant());
+    if (m_rangeField)
+        m_rangeField->rebuild(rangeSettings());
+    pageState().updatePagination(AdminPageState::kFirstPage);
+    m_load.launch(load(false), u"RechargeManagementPage.clear"_qs);
+}
+
+void RechargeManagementPage::showDetail(const Recharge &row)
+{
+    QList<MoneyFlowLine> lines{{u"儲值ID: "_qs, row.id},
+                               {u"用戶ID: "_qs, QString::number(row.userId)},
+                               {u"金額: "_qs, rechargeAmountLine(row)},
+                               {u"狀態: "_qs, statusText(row.status)},
+                               {u"協議: "_qs, row.protocolEnum.wireText()},
+                               {u"儲值地址: "_qs, row.receiveAddress.value_or(QString())}};
+    if (row.txHash)
+        lines.append({u"交易Hash: "_qs, *row.txHash});
+    if (row.remark)
+        lines.append({u"備註: "_qs, *row.remark});
+    showMoneyFlowDetail(this, u"rechargeDetailDialog"_qs, l10n::catalogue().rechargeDetails(), lines, u"關閉"_qs,
+                        u"關閉儲值詳情視窗"_qs);
+}
+
+void RechargeManagementPage::startComplete(const Recharge &row)
+{
+    m_actions.launch(complete(row), u"RechargeManagementPage.complete"_qs);
+}
+
+void RechargeManagementPage::startCancel(const Recharge &row)
+{
+    m_actions.launch(cancel(row), u"RechargeManagementPage.cancel"_qs);
+}
+
+QCoro::Task<> RechargeManagementPage::complete(Recharge row)
+{
+    const auto &l = l10n::catalogue();
+    MoneyFlowHashSettings settings{
+        .context = this,
+        .title = l.markRechargeComplete(),
+        .lines = {{u"儲值ID: "_qs, row.id}, {u"金額: "_qs, rechargeAmountLine(row)}},
+        .label = u"交易哈希 (TxHash)"_qs,
+        .hint = u"請輸入交易哈希"_qs,
+        .cancelText = u"取消"_qs,
+        .cancelAccessible = u"取消完成儲值操作"_qs,
+        .confirmText = u"確認"_qs,
+        .confirmAccessible = u"確認完成儲值"_qs,
+    };
+    const std::optional<QString> hash = co_await m_actions.guard(showMoneyFlowHashDialog(std::move(settings)));
+    if (!hash || hash->isEmpty())
+        co_return;
+    // Set now; the reload it starts clears it when its answer is in, a failure when the ticket goes.
+    const AdminListLoad::Ticket ticket = m_load.begin();
+    const core::Outcome<std::optional<Recharge>> outcome =
+        co_await m_actions.guard(core::attempt(m_api.completeRecharge(row.id, *hash)));
+    if (!outcome) {
+        core::ErrorDisplayHelper::showError(this, outcome.failure(), u"Failed to mark as completed"_qs);
+        co_return;
+    }
+    core::ErrorDisplayHelper::showSuccessMessage(this, u"儲值已標記為完成"_qs);
+    m_load.launch(load(false), u"RechargeManagementPage.reload"_qs);
+}
+
+QCoro::Task<> RechargeManagementPage::cancel(Recharge row)
+{
+    const auto &l = l10n::catalogue();
+    AdminReasonSettings settings{
+        .context = this,
+        .title = u"取消儲值"_qs,
+        .message = u"儲值ID: %1\n金額: %2"_qs.arg(row.id, rechargeAmountLine(row)),
+        .label = l.cancelReason(),
+        .hint = l.enterCancelReason(),
+        .required = true,
+        .trimmed = true,
+        .requiredMessage = u"請輸入取消原因"_qs,
+        .confirmText = u"確認"_qs,
+        .cancelText = u"取消"_qs,
+        .destructive = true,
+    };
+    const std::optional<QString> reason = co_await m_actions.guard(
+        showMoneyFlowReasonDialog(std::move(settings), u"取消取消儲值操作"_qs, u"確認取消儲值"_qs));
+    // A reason of blanks cannot be confirmed: the dialog says so and stays open.
+    if (!reason || reason->trimmed().isEmpty())
+        co_return;
+    const AdminListLoad::Ticket ticket = m_load.begin();
+    const std::optional<QString> remark = reason->trimmed();
+    const core::Outcome<std::optional<Recharge>> outcome =
+        co_await m_actions.guard(core::attempt(m_api.cancelRecharge(row.id, remark)));
+    if (!outcome) {
+        core::ErrorDisplayHelper::showError(this, outcome.failure(), u"Failed to cancel recharge"_qs);
+        co_return;
+    }
+    core::ErrorDisplayHelper::showSuccessMessage(this, u"儲值已取消"_qs);
+    m_load.launch(load(false), u"RechargeManagementPage.reload"_qs);
+}
+
+} // namespace porlu::features::admin
