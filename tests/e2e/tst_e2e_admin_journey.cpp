@@ -77,13 +77,23 @@ class EndToEndAdminJourneyTest : public QObject
         return porlu::features::admin::adminBreadcrumb(tab, porlu::l10n::catalogue());
     }
 
-    static void click(QWidget *widget) { QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center()); }
+    // The pointer goes there first, as a hand on the mouse would: a click straight after the sign-in page gave
+    // way to the console is otherwise taken for the end of the press that left the sign-in page.
+    static void click(QWidget *widget)
+    {
+        QTest::mouseMove(widget, widget->rect().center());
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
 
     // A console tab by the expanded sidebar.
     void openConsoleTab(AdminShellPage *shell, const QString &group, const QString &key)
     {
-        if (!visible(u"adminSidebarItem_"_qs + key) && !visible(u"adminNavGroupHeader_"_qs + group))
+        // The sidebar as it now stands, collapsed or open, before deciding to toggle it: a console just opened
+        // shows its menu a turn later.
+        QTRY_VERIFY(visible(u"adminCollapsedMenu"_qs) || visible(u"adminNavGroupHeader_"_qs + group));
+        if (visible(u"adminCollapsedMenu"_qs)) {
             click(visible(u"adminSidebarToggle"_qs));
+        }
         QTRY_VERIFY(visible(u"adminNavGroupHeader_"_qs + group));
         if (!visible(u"adminSidebarItem_"_qs + key))
             click(visible(u"adminNavGroupHeader_"_qs + group));

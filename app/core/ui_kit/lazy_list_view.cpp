@@ -318,6 +318,8 @@ void LazyListView::layoutRows()
         m_offsetsDirty = true;
     recomputeOffsets();
     const int totalNow = contentHeight();
+    // Reversed rows shorter than the view sit at its bottom, the newest right above what follows the list.
+    const int reversedSlack = m_reversed ? qMax(0, viewport()->height() - totalNow) : 0;
     for (auto &[row, widget] : m_live) {
         const int top = m_offsets[static_cast<std::size_t>(row)];
         const int h = rowHeight(row);
@@ -325,7 +327,7 @@ void LazyListView::layoutRows()
         if (!m_reversed)
             y = m_padding.top() + top - value;
         else
-            y = (totalNow - m_padding.bottom() - top - h) - value;
+            y = reversedSlack + (totalNow - m_padding.bottom() - top - h) - value;
         widget->setGeometry(m_padding.left(), y, width, h);
         widget->show();
     }

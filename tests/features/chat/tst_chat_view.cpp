@@ -174,6 +174,16 @@ private Q_SLOTS:
         QCOMPARE(m_h.requests("/chat/sessions/42_100/read").first().query, QByteArray("messageId=100"));
         QCOMPARE(m_h.locator().get<ChatUnreadStateManager>().getSessionUnreadCount(u"42_100"_qs), 0);
         QCOMPARE(page->appBar()->title(), u"user100"_qs);
+        // Three messages fill little of the view: they sit at its bottom, the newest lowest, as a chat reads.
+        QWidget *viewport = page->findChild<LazyListView *>()->viewport();
+        const auto rowRect = [page, viewport](int id) {
+            QWidget *row = page->findChild<QWidget *>(u"chatMessage_%1"_qs.arg(id));
+            return row ? QRect(row->mapTo(viewport, QPoint(0, 0)), row->size()) : QRect();
+        };
+        QTRY_VERIFY(rowRect(100).isValid() && rowRect(98).isValid());
+        QVERIFY(rowRect(98).bottom() <= rowRect(100).top());
+        QVERIFY2(rowRect(100).bottom() >= viewport->height() - 40,
+                 qPrintable(u"%1 of %2"_qs.arg(rowRect(100).bottom()).arg(viewport->height())));
     }
 
     void aNewChatWhoseSessionCarriesItsMessages()

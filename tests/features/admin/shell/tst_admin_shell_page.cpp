@@ -344,11 +344,16 @@ private Q_SLOTS:
         QVERIFY(m_h.start());
         AdminShellPage *shell = m_h.openShell();
         QVERIFY(shell);
+        // A tab whose page no area has registered.
+        QVERIFY(!tabs().hasTab(AdminNavType::slotRevenue));
+        shell->switchToTab(AdminNavType::slotRevenue);
         QCOMPARE(shell->tabPage()->objectName(), u"adminTabPlaceholder"_qs);
         QVERIFY(shell->tabPage()->isVisible());
+        const QString name = localizedLabel(AdminNavType::slotRevenue, porlu::l10n::catalogue());
+        QVERIFY(!name.isEmpty());
         bool named = false;
         for (QLabel *label : shell->tabPage()->findChildren<QLabel *>())
-            named = named || label->text() == u"Statistics Overview"_qs;
+            named = named || label->text() == name;
         QVERIFY(named);
     }
 
