@@ -1,5 +1,6 @@
 #include "features/admin/admin_feature.h"
 
+#include "features/admin/commerce/products_tabs.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -27,6 +28,7 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
     });
 
     // Each admin topic adds its tabs here, one call each: register<Topic>Tabs(locator, pages, tabs).
+    registerCommerceProductTabs(locator, pages, tabs);
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AdminShellPage(router,
