@@ -35,7 +35,15 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
         Handler handler;
     };
     // Each admin topic adds its answers here.
-    static const std::vector<AdminRoute> routes;
+    static const std::vector<AdminRoute> routes{
+        // Products and product reports.
+        {"POST", "/admin/products/search", &SandboxMarketplace::adminSearchProducts},
+        {"POST", "/admin/products/{productId}/update", &SandboxMarketplace::adminUpdateProduct},
+        {"GET", "/admin/reports/stats", &SandboxMarketplace::adminReportStats},
+        {"GET", "/admin/reports", &SandboxMarketplace::adminListReports},
+        {"POST", "/admin/reports/{reportId}/resolve", &SandboxMarketplace::adminResolveReport},
+        {"POST", "/admin/reports/{reportId}/dismiss", &SandboxMarketplace::adminDismissReport},
+    };
     for (const AdminRoute &entry : routes) {
         if (request.method == entry.method && (path == entry.path || matchesPattern(entry.path, path)))
             return (this->*entry.handler)(request);

@@ -148,7 +148,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
     return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error)
            && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error)
            && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error) && loadDeliverySeed(error)
-           && loadHelpSeed(error) && loadMarketsSeed(error);
+           && loadHelpSeed(error) && loadMarketsSeed(error) && loadAdminReportSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)

@@ -79,6 +79,16 @@ private:
     // role "ADMIN", else the refusal (401 without a live sign-in, 403 for any other role).
     const Account *adminAccount(const http::HttpRequest &request, Reply *refusal) const;
     Reply routeAdmin(const http::HttpRequest &request, const QByteArray &path);
+    // Every product and the product reports, for the administrators (sandbox_admin_products.cpp).
+    bool loadAdminReportSeed(QString *error);
+    Reply adminSearchProducts(const http::HttpRequest &request);
+    Reply adminUpdateProduct(const http::HttpRequest &request);
+    Reply adminReportStats(const http::HttpRequest &request);
+    Reply adminListReports(const http::HttpRequest &request);
+    Reply adminResolveReport(const http::HttpRequest &request);
+    Reply adminDismissReport(const http::HttpRequest &request);
+    Reply closeProductReport(const http::HttpRequest &request, bool resolve);
+    api::Json m_productReports = api::Json::array();
 
     Reply route(const http::HttpRequest &request, const QByteArray &path);
     Reply loginMethods();
