@@ -1,12 +1,17 @@
 // The administrator's journey through the real program against the sandbox marketplace running as its own
 // process, step by step:
 // - the seeded administrator signs in, lands on the console, opens two tabs by the sidebar, reads the
-//   breadcrumb and the account's name, and signs out through the confirmation onto the sign-in page.
+//   breadcrumb and the account's name, and signs out through the confirmation onto the sign-in page;
+// - the administrator edits a product's title from the products tab through the change summary, opens the
+//   product reports, resolves a pending report and goes back to the console.
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
 #include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
+#include "core/ui_kit/app_text_field.h"
+#include "features/admin/commerce/admin_product_management_page.h"
+#include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/auth/presentation/login_page.h"
 
@@ -17,9 +22,12 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
+#include <QScrollArea>
 #include <QTest>
+#include <QToolButton>
 
 using namespace porlu::core;
 using porlu::features::admin::AdminNavType;
@@ -112,6 +120,53 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
         QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
         QVERIFY2(m_sandbox.printed(u"POST /api/auth/logout -> 200"_qs), qPrintable(m_sandbox.tail()));
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // Products and product reports.
+    void adminEditsAProductAndResolvesAReport()
+    {
+        using porlu::features::admin::AdminProductManagementPage;
+        using porlu::features::admin::FormDialog;
+        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        QTRY_VERIFY(visible(u"adminCollapsedGroup_commerce"_qs));
+        click(visible(u"adminCollapsedGroup_commerce"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visible<AdminProductManagementPage>(u"adminProductManagementPage"_qs), 10000);
+        auto *products = visible<AdminProductManagementPage>(u"adminProductManagementPage"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!products->products().isEmpty(), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/admin/products/search -> 200"_qs), qPrintable(m_sandbox.tail()));
+
+        // The newest seeded product, renamed through the form and its summary.
+        QTRY_VERIFY(visible<QToolButton>(u"adminProductEditButton_5200"_qs));
+        click(visible<QToolButton>(u"adminProductEditButton_5200"_qs));
+        QTRY_VERIFY(visible<FormDialog>(QString()));
+        FormDialog *form = visible<FormDialog>(QString());
+        QLineEdit *title = form->textField(u"title"_qs)->lineEdit();
+        title->selectAll();
+        QTest::keyClicks(title, u"Makro dish sponges 12 pcs"_qs);
+        click(form->saveButton());
+        QTRY_VERIFY(visible<QDialog>(u"productUpdateConfirmDialog"_qs));
+        QVERIFY(visible<QLabel>(u"productChangeLine_0"_qs)->text().endsWith(u"→ Makro dish sponges 12 pcs"_qs));
+        click(visible<QPushButton>(u"productUpdateConfirmButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"admin updated product 5200: Makro dish sponges 12 pcs"_qs), 10000);
+        QTRY_VERIFY(!visible<FormDialog>(QString()));
+
+        // The reports page, where a pending report is resolved and leaves its tab.
+        click(visible<QPushButton>(u"adminProductReportsButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/admin/reports"_qs, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<QPushButton>(u"adminReportProcessButton_1"_qs), 10000);
+        click(visible<QPushButton>(u"adminReportProcessButton_1"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminReportResolveDialog"_qs));
+        click(visible<QPushButton>(u"adminReportResolveConfirmButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"resolved report 1"_qs), 10000);
+        // Reloaded: the other pending reports stay, the resolved one has left.
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"adminReportCard_2"_qs) && !visible(u"adminReportCard_1"_qs), 10000);
+        click(visible(u"appBarBackButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/admin"_qs, 10000);
+        QTRY_VERIFY(qobject_cast<AdminShellPage *>(page()));
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
