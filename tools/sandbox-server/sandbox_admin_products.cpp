@@ -83,7 +83,7 @@ HttpReply SandboxMarketplace::adminSearchProducts(const HttpRequest &request)
     });
     Json content = Json::array();
     for (qsizetype at = (page - 1) * size; at < matches.size() && at < page * size; ++at)
-        content.push_back(*matches[at]);
+        content.push_back(withOrigin(*matches[at]));
     Json answer{{"content", content},
                 {"totalElements", matches.size()},
                 {"totalPages", (matches.size() + size - 1) / size},
@@ -157,7 +157,7 @@ HttpReply SandboxMarketplace::adminUpdateProduct(const HttpRequest &request)
     product["updatedAt"] = isoTime(now());
     *stored = product;
     Q_EMIT logLine(QStringLiteral("  admin updated product %1: %2").arg(*id).arg(textOf(product, "title")));
-    return jsonReply(product);
+    return jsonReply(withOrigin(product));
 }
 
 HttpReply SandboxMarketplace::adminReportStats(const HttpRequest &request)

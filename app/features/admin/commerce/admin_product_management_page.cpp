@@ -706,9 +706,9 @@ void AdminProductManagementPage::openAiDraft()
 
 QCoro::Task<> AdminProductManagementPage::runAiDraft()
 {
-    co_await m_actions.guard(
-        showAiDraftDialog(this, m_services.draftGenerator,
-                          [this](const QString &message, bool isError) { showSnackBar(message, isError); }));
+    // Named before the await, as every argument of an awaited call here.
+    AdminMessage message = [this](const QString &text, bool isError) { showSnackBar(text, isError); };
+    co_await m_actions.guard(showAiDraftDialog(this, m_services.draftGenerator, std::move(message)));
 }
 
 void AdminProductManagementPage::openReports()

@@ -226,6 +226,25 @@ private Q_SLOTS:
         QVERIFY(lines.first().startsWith(l10n::catalogue().adminProductChangeLogisticsFees()));
     }
 
+    void servicesWithoutFeesStayTickedAtTheUsualFees()
+    {
+        const api::Product product = productFrom(R"({"id":9,"title":"Bags","description":"Large trash bags, fifty",
+          "price":10,"currency":"TWD","stock":2,"pickupServiceTypes":["HILIFE","HOME_DELIVERY"]})");
+        const FormFixture form(product);
+        QVERIFY(form.flags.value(u"HILIFE"_qs));
+        QCOMPARE(form.fees.value(u"HILIFE"_qs)->text(), u"60"_qs);
+        QCOMPARE(form.fees.value(u"HOME_DELIVERY"_qs)->text(), u"100.0"_qs);
+        const api::ProductUpdateParam param = form.build(product);
+        QStringList types;
+        for (const auto type : param.pickupServiceTypes)
+            types.append(type.wireText());
+        QCOMPARE(types, (QStringList{u"HOME_DELIVERY"_qs, u"HILIFE"_qs}));
+        // The services stand; the fees the form adds are shown before anything is sent.
+        const QStringList lines = buildChangeSummaryLines(param, &statusTextOf, product);
+        QCOMPARE(lines.size(), 1);
+        QVERIFY(lines.first().startsWith(l10n::catalogue().adminProductChangeLogisticsFees()));
+    }
+
     void aTickedCarrierWithoutFeeIsLeftOutAndLogged()
     {
         const api::Product product = productFrom(kCarrierProduct);

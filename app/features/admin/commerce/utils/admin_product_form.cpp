@@ -280,6 +280,15 @@ void applyProductShippingInitialData(FormCheckboxMap &flags, FormControllerMap &
         fees.value(key)->setText(QString());
     }
     const api::OrderedMap<api::Number> &productFees = product.pickupServiceTypeFees;
+    // A service the product offers without a fee is ticked at the usual fee (100 home delivery, 60 a store):
+    // left unticked, an unchanged save would drop it.
+    for (const api::ProductPickupServiceTypesEnum type : product.pickupServiceTypes) {
+        const QString key = type.wireText();
+        if (!adminCarrierKeys().contains(key))
+            continue;
+        flags.insert(key, true);
+        fees.value(key)->setText(key == u"HOME_DELIVERY" ? u"100.0"_qs : u"60"_qs);
+    }
     if (productFees.isEmpty())
         return;
     for (const auto &[key, fee] : productFees) {
