@@ -286,6 +286,9 @@ QList<QWidget *> AdminProductManagementPage::statisticsCards(QWidget *parent)
     m_onSaleCard = new AdminStatCard(Style::compact, u"shopping_cart"_qs, l.adminProductStatsOnSale(), QString(),
                                      QColor(0xFF9800), dark, parent);
     m_onSaleCard->setObjectName(u"adminProductOnSaleCard"_qs);
+    // Never squeezed to their icons: wide enough for a title and a figure, narrow enough for two in a phone's grid.
+    for (AdminStatCard *card : {m_totalCard.data(), m_newCard.data(), m_onSaleCard.data()})
+        card->setMinimumWidth(160);
     refreshCards();
     return {m_totalCard, m_newCard, m_onSaleCard};
 }

@@ -245,6 +245,7 @@ void AdminReportsPage::showStats()
                                        QString::number(figure.value), figure.colour, dark, strip);
         card->setObjectName(u"adminReportsStat_"_qs + figure.key);
         card->setFixedWidth(160);
+        card->setToolTip(figure.title); // a long title is cut on the card
         row->addWidget(card);
     }
     row->addStretch(1);
