@@ -418,6 +418,7 @@ QCoro::Task<> AdminReportsPage::runResolve(ProductReport report)
     action->setCurrentIndex(3);
     fields->addWidget(action);
     fields->addSpacing(12);
+    fields->addWidget(core::makePlainLabel(l.adminReportsAdminNote(), core::UIText::bodySmall(content), content));
     QPlainTextEdit *note = reportNoteEditor(content, u"adminReportNoteEdit"_qs, l.adminReportsAdminNote());
     fields->addWidget(note);
     column->addWidget(content);
@@ -467,6 +468,7 @@ QCoro::Task<> AdminReportsPage::runDismiss(ProductReport report)
     auto *column = new QVBoxLayout(dialog);
     column->setContentsMargins(24, 20, 24, 16);
     column->addWidget(core::makePlainLabel(l.adminReportsDismissTitle(), core::UIText::headingSmall(dialog), dialog));
+    column->addWidget(core::makePlainLabel(l.adminReportsDismissReason(), core::UIText::bodySmall(dialog), dialog));
     QPlainTextEdit *reason =
         reportNoteEditor(dialog, u"adminReportDismissReasonEdit"_qs, l.adminReportsDismissReason());
     reason->setMinimumWidth(360);
