@@ -80,6 +80,7 @@ QCoro::Task<std::optional<ProductStatusEnum>> askProductStatus(QWidget *context,
     const auto &l = l10n::catalogue();
     auto *dialog = new QDialog(context);
     dialog->setObjectName(u"productStatusDialog"_qs);
+    dialog->setMinimumWidth(280);
     dialog->setWindowTitle(l.changeProductStatus());
     dialog->setModal(true);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
