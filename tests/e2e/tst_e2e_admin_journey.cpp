@@ -7,18 +7,23 @@
 // - the administrator signs in again, reads the statistics dashboard's seeded figures and daily line, and opens
 //   the registration traffic tab from its header with its channel and promo tables;
 // - the administrator completes the seeded pending withdrawal with its chain hash and adds 25 USDT to the buyer's
-//   balance, which the buyer's balance changes then list.
+//   balance, which the buyer's balance changes then list, and signs out;
+// - the administrator edits a product's title from the products tab through the change summary, opens the
+//   product reports, resolves a pending report and goes back to the console.
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
 #include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
+#include "core/ui_kit/app_text_field.h"
+#include "features/admin/commerce/admin_product_management_page.h"
 #include "features/admin/dashboard/presentation/registration_traffic_analysis_page.h"
 #include "features/admin/dashboard/presentation/statistics_page.h"
 #include "features/admin/finance/adjust_balance_dialog.h"
 #include "features/admin/finance/money_flow_parts.h"
 #include "features/admin/finance/transaction_management_page.h"
 #include "features/admin/finance/withdraw_management_page.h"
+#include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
@@ -355,6 +360,59 @@ private Q_SLOTS:
         QCOMPARE(changes->rows().first().remark.value_or(QString()), u"管理員手動調帳 - 增加 25.0 USDT"_qs);
         QCOMPARE(changes->rows().first().amount.toDouble(), 25.0);
         QCOMPARE(changes->rows().first().afterAmount.toDouble(), 3275.0);
+
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // Products and product reports.
+    void adminEditsAProductAndResolvesAReport()
+    {
+        using porlu::features::admin::AdminProductManagementPage;
+        using porlu::features::admin::FormDialog;
+        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        QTRY_VERIFY(visible(u"adminCollapsedGroup_commerce"_qs));
+        click(visible(u"adminCollapsedGroup_commerce"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(visible<AdminProductManagementPage>(u"adminProductManagementPage"_qs), 10000);
+        auto *products = visible<AdminProductManagementPage>(u"adminProductManagementPage"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!products->products().isEmpty(), 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/admin/products/search -> 200"_qs), qPrintable(m_sandbox.tail()));
+
+        // The newest seeded product, renamed through the form and its summary.
+        QTRY_VERIFY(visible<QToolButton>(u"adminProductEditButton_5200"_qs));
+        click(visible<QToolButton>(u"adminProductEditButton_5200"_qs));
+        QTRY_VERIFY(visible<FormDialog>(QString()));
+        FormDialog *form = visible<FormDialog>(QString());
+        QLineEdit *title = form->textField(u"title"_qs)->lineEdit();
+        title->selectAll();
+        QTest::keyClicks(title, u"Makro dish sponges 12 pcs"_qs);
+        click(form->saveButton());
+        QTRY_VERIFY(visible<QDialog>(u"productUpdateConfirmDialog"_qs));
+        QVERIFY(visible<QLabel>(u"productChangeLine_0"_qs)->text().endsWith(u"→ Makro dish sponges 12 pcs"_qs));
+        click(visible<QPushButton>(u"productUpdateConfirmButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"admin updated product 5200: Makro dish sponges 12 pcs"_qs), 10000);
+        QTRY_VERIFY(!visible<FormDialog>(QString()));
+
+        // The reports page, where a pending report is resolved and leaves its tab.
+        click(visible<QPushButton>(u"adminProductReportsButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/admin/reports"_qs, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<QPushButton>(u"adminReportProcessButton_1"_qs), 10000);
+        click(visible<QPushButton>(u"adminReportProcessButton_1"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminReportResolveDialog"_qs));
+        click(visible<QPushButton>(u"adminReportResolveConfirmButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"resolved report 1"_qs), 10000);
+        // Reloaded: the other pending reports stay, the resolved one has left.
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"adminReportCard_2"_qs) && !visible(u"adminReportCard_1"_qs), 10000);
+        click(visible(u"appBarBackButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/admin"_qs, 10000);
+        QTRY_VERIFY(qobject_cast<AdminShellPage *>(page()));
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }

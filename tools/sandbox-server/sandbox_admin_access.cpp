@@ -54,6 +54,13 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
         {"GET", "/admin/traffic/registrations/overview", &SandboxMarketplace::adminRegistrationOverview},
         {"GET", "/admin/traffic/registrations/today", &SandboxMarketplace::adminTodayRegistrations},
         {"GET", "/admin/traffic/slot/overview", &SandboxMarketplace::adminSlotOverview},
+        // Products and product reports.
+        {"POST", "/admin/products/search", &SandboxMarketplace::adminSearchProducts},
+        {"POST", "/admin/products/{productId}/update", &SandboxMarketplace::adminUpdateProduct},
+        {"GET", "/admin/reports/stats", &SandboxMarketplace::adminReportStats},
+        {"GET", "/admin/reports", &SandboxMarketplace::adminListReports},
+        {"POST", "/admin/reports/{reportId}/resolve", &SandboxMarketplace::adminResolveReport},
+        {"POST", "/admin/reports/{reportId}/dismiss", &SandboxMarketplace::adminDismissReport},
     };
     for (const AdminRoute &entry : routes) {
         if (request.method == entry.method && (path == entry.path || matchesPattern(entry.path, path)))

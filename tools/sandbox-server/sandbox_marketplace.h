@@ -87,6 +87,17 @@ private:
     Reply adminSlotOverview(const http::HttpRequest &request);
     api::Json m_adminTraffic = api::Json::object();
 
+    // Every product and the product reports, for the administrators (sandbox_admin_products.cpp).
+    bool loadAdminReportSeed(QString *error);
+    Reply adminSearchProducts(const http::HttpRequest &request);
+    Reply adminUpdateProduct(const http::HttpRequest &request);
+    Reply adminReportStats(const http::HttpRequest &request);
+    Reply adminListReports(const http::HttpRequest &request);
+    Reply adminResolveReport(const http::HttpRequest &request);
+    Reply adminDismissReport(const http::HttpRequest &request);
+    Reply closeProductReport(const http::HttpRequest &request, bool resolve);
+    api::Json m_productReports = api::Json::array();
+
     Reply route(const http::HttpRequest &request, const QByteArray &path);
     Reply loginMethods();
     Reply login(const http::HttpRequest &request);

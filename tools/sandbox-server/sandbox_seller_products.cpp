@@ -387,7 +387,10 @@ HttpReply SandboxMarketplace::searchMyStoreProducts(const HttpRequest &request)
 HttpReply SandboxMarketplace::deleteSellerProduct(const HttpRequest &request)
 {
     Reply refusal;
-    const Account *seller = productSeller(request, &refusal);
+    // An administrator may delete any product; a seller only their own.
+    Reply notAdmin;
+    const Account *admin = adminAccount(request, &notAdmin);
+    const Account *seller = admin ? admin : productSeller(request, &refusal);
     if (!seller)
         return refusal;
     const std::optional<qint64> id = idSegment(request, 1);
@@ -400,7 +403,7 @@ HttpReply SandboxMarketplace::deleteSellerProduct(const HttpRequest &request)
     }
     if (!stored)
         return errorReply(404, "NOT_FOUND", QStringLiteral("No product of that id"));
-    if (integerOf(*stored, "sellerId") != seller->id)
+    if (!admin && integerOf(*stored, "sellerId") != seller->id)
         return errorReply(403, "FORBIDDEN", QStringLiteral("Product %1 is not one of your products").arg(*id));
     (*stored)["status"] = "DELETED";
     (*stored)["updatedAt"] = isoTime(now());

@@ -4,6 +4,8 @@
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/orders/orders_tabs.h"
 
+#include "features/admin/commerce/ai_draft_dialog.h"
+#include "features/admin/commerce/products_tabs.h"
 #include "features/admin/dashboard/dashboard_tabs.h"
 #include "features/admin/finance/money_flows_tabs.h"
 #include "features/admin/shell/admin_routes.h"
@@ -12,9 +14,15 @@
 
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/current_user_provider.h"
+#include "core/data/repositories/admin_reports_repository.h"
 #include "core/data/repositories/customer_issue_repository.h"
 #include "core/di/service_locator.h"
 #include "core/router/routes.h"
+#include "core/ui_kit/product_preview_dialog.h"
+
+#include "porlu/api/api/admin_products_api.h"
+#include "porlu/api/api/default_api.h"
+#include "porlu/api/api/products_api.h"
 
 #include "porlu/api/api/admin_demand_pool_api.h"
 #include "porlu/api/api/admin_disputes_api.h"
@@ -92,6 +100,25 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
     // Money flows: balance changes, withdrawals, deposits.
     registerMoneyFlowsTabs([&locator]() -> const api::DefaultApi & { return locator.get<api::DefaultApi>(); }, pages,
                            tabs);
+    // Products and product reports.
+    if (!locator.isRegistered<AdminReportsRepository>()) {
+        locator.registerLazySingleton<AdminReportsRepository>(
+            [&locator] { return AdminReportsRepository::create(locator.get<api::DefaultApi>()); });
+    }
+    if (!locator.isRegistered<IAdminAiDraftGenerator>())
+        locator.registerLazySingleton<IAdminAiDraftGenerator>(
+            [] { return std::make_unique<UnavailableAiDraftGenerator>(); });
+    registerCommerceProductTabs(
+        [&locator] {
+            return CommerceProductServices{
+                .adminProducts = locator.get<api::AdminProductsApi>(),
+                .products = locator.get<api::ProductsApi>(),
+                .reports = locator.get<AdminReportsRepository>(),
+                .productViews = locator.tryGet<IProductDetailViews>(),
+                .draftGenerator = locator.tryGet<IAdminAiDraftGenerator>(),
+            };
+        },
+        pages, tabs);
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AdminShellPage(router,
