@@ -14,6 +14,8 @@
 #include "sandbox_marketplace.h"
 #include "sandbox_support.h"
 
+#include <QDateTime>
+
 #include <algorithm>
 
 namespace porlu::sandbox {
