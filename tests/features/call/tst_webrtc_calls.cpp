@@ -110,6 +110,26 @@ private Q_SLOTS:
         QVERIFY(!rig.service->currentCallId());
     }
 
+    void anIdleHeartbeatJustAfterPlacingKeepsTheCall()
+    {
+        CallEngineRig rig;
+        QVERIFY(placeCall(rig));
+        const Json idle = Json::parse(R"({"callId":null,"callState":"idle"})");
+        // Sent before the server had the call, read after its reply.
+        rig.advance(int(WebRTCService::kStaleHeartbeatMs) - 1);
+        rig.deliver(u"HEARTBEAT"_qs, idle);
+        rig.settle();
+        QCOMPARE(rig.service->currentCallId().value_or(QString()), u"c9"_qs);
+        QVERIFY(rig.service->isCallActive());
+        QVERIFY(!rig.busStates().contains(u"call_ended"_qs));
+        // Still idle later: the server holds no such call.
+        rig.advance(1);
+        rig.deliver(u"HEARTBEAT"_qs, idle);
+        QTRY_VERIFY(!rig.service->currentCallId());
+        QVERIFY(!rig.service->isCallActive());
+        QCOMPARE(rig.busStates().count(u"call_ended"_qs), 1);
+    }
+
     void theCalleeAcceptsWithTheQueuedCandidates()
     {
         CallEngineRig rig;

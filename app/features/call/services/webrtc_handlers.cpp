@@ -358,7 +358,11 @@ QCoro::Task<> WebRTCHeartbeatHandler::process(Json event)
     if (!callId) {
         const bool tracesOfCall =
             s.m_currentCallId || s.m_isCallActive || s.m_isIncomingCall || s.m_isAnsweringCall || s.m_pendingOffer;
-        if (state == QStringLiteral("idle") && tracesOfCall) {
+        const bool beforeThePlacedCall =
+            s.m_callPlacedAt && s.m_callPlacedAt->msecsTo(s.m_now()) < WebRTCService::kStaleHeartbeatMs;
+        if (state == QStringLiteral("idle") && tracesOfCall && beforeThePlacedCall) {
+            s.m_logger.fine(QStringLiteral("💓 [WebRTC] Idle heartbeat may predate the placed call; call kept"));
+        } else if (state == QStringLiteral("idle") && tracesOfCall) {
             s.m_logger.warning(
                 QStringLiteral("⚠️ [WebRTC] Backend state is idle, clearing local state to sync with backend."));
             const auto heldCallId = s.m_currentCallId;

@@ -398,6 +398,7 @@ QCoro::Task<> WebRTCService::cleanupCall()
         m_pendingOffer.reset();
         m_remoteStream.reset();
         m_callStartTime.reset();
+        m_callPlacedAt.reset();
         m_pendingIceCandidates.clear();
         m_pendingRemoteIceCandidates.clear();
     } catch (const core::Cancelled &) {
@@ -417,6 +418,7 @@ QCoro::Task<> WebRTCService::reset()
         m_isCallActive = false;
         m_isIncomingCall = false;
         m_isAnsweringCall = false;
+        m_callPlacedAt.reset();
         m_pendingIceCandidates.clear();
         m_pendingRemoteIceCandidates.clear();
     } catch (const std::exception &e) {

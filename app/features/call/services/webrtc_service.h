@@ -61,6 +61,9 @@ public:
     // A connection that is not up this long after connecting or dropping is retried, three times a call.
     static constexpr int kConnectionTimeoutMs = 30000;
     static constexpr int kMaxRetries = 3;
+    // The server's heartbeats and its reply to a placed call travel apart: an "idle" heartbeat this soon after
+    // the reply may have been sent before it, so it does not end the new call; a later one does.
+    static constexpr qint64 kStaleHeartbeatMs = 5000;
 
     explicit WebRTCService(WebRTCServiceParts parts, QObject *parent = nullptr);
     ~WebRTCService() override;
@@ -174,6 +177,8 @@ private:
     std::shared_ptr<IRtcAudioTrack> m_localStream;
     std::optional<RtcMediaStream> m_remoteStream;
     std::optional<QDateTime> m_callStartTime;
+    // When the server's reply gave this user's outgoing call its id.
+    std::optional<QDateTime> m_callPlacedAt;
     int m_retryCount = 0;
     core::KitTimer *m_connectionTimeoutTimer = nullptr;
     std::unique_ptr<WebRTCPermissionManager> m_ownPermissions;

@@ -116,6 +116,7 @@ QCoro::Task<bool> WebRTCService::placeCall(QString targetUserId)
             throw std::runtime_error("Failed to get call ID from backend");
         m_currentCallId = *callId;
         m_isCallActive = true;
+        m_callPlacedAt = m_now();
         notifyCallStateChange(QStringLiteral("initiated"));
         co_await flushPendingIceCandidates();
     } catch (const core::Cancelled &) {
