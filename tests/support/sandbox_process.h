@@ -90,7 +90,8 @@ inline std::pair<int, api::Json> postToSandbox(const QString &url, const QByteAr
     QNetworkReply *reply = nam.post(request, body);
     QEventLoop loop;
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+    // Generous: a sign-in hashes its password, slow under the sanitizers on a busy machine.
+    QTimer::singleShot(30000, &loop, &QEventLoop::quit);
     loop.exec();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const api::Json json = api::tryParseJson(reply->readAll()).value_or(api::Json());

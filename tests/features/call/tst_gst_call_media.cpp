@@ -179,6 +179,29 @@ private Q_SLOTS:
         QCOMPARE(GstRtcEngine::stunServerOf(Json{{"iceServers", list}}).value_or(QString()), stun);
     }
 
+    void stoppingTheMicrophoneOfAnUnansweredOfferDoesNotWait()
+    {
+        // Until the call is negotiated the connection holds back what the microphone sends, so the source's
+        // thread waits inside its push; stopping must not wait for that thread.
+        GstRtcEngine engine(GstRtcEngine::Options{.audioSource = toneSource(kCallerTone),
+                                                  .audioSink = QString::fromLatin1(test::kFarEndSink),
+                                                  .loopbackOnly = true,
+                                                  .voiceProcessing = false});
+        auto connection = engine.createPeerConnection(Json::object());
+        const auto track = connection->addLocalAudioTrack(Json::object());
+        const auto offer = test::runTask(connection->createOffer(), kMediaTimeoutMs);
+        QVERIFY2(offer.ok(), qPrintable(offer.errorText()));
+        QVERIFY(test::runTask(connection->setLocalDescription(*offer.value), kMediaTimeoutMs).ok());
+        QCOMPARE(engine.liveCaptures(), 1);
+        QTest::qWait(300); // time for the live source to run into the held push
+        QElapsedTimer stopping;
+        stopping.start();
+        track->stop();
+        QVERIFY2(stopping.elapsed() < 50, qPrintable(QString::number(stopping.elapsed())));
+        QVERIFY(test::runTask(connection->close(), kMediaTimeoutMs).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(engine.liveCaptures(), 0, kMediaTimeoutMs);
+    }
+
     void theCalleeHearsTheCaller_data()
     {
         QTest::addColumn<bool>("voiceProcessing");
@@ -235,7 +258,7 @@ private Q_SLOTS:
         QVERIFY(hangup["duration"].get<qint64>() >= 0);
         QTRY_VERIFY_WITH_TIMEOUT(callee.states.contains(u"ended"_qs), kMediaTimeoutMs);
         QTRY_COMPARE_WITH_TIMEOUT(callee.engine.liveCaptures(), 0, kMediaTimeoutMs);
-        QCOMPARE(caller.engine.liveCaptures(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(caller.engine.liveCaptures(), 0, kMediaTimeoutMs);
         QVERIFY(!caller.service->peerConnection());
         QVERIFY(!callee.service->peerConnection());
         qInfo("connected %lld ms after the parties were made; placed, heard and ended in %lld ms", connectedMs,

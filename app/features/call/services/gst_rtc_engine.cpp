@@ -299,8 +299,14 @@ public:
         m_stopped = true;
         g_object_set(m_volume, "mute", TRUE, nullptr);
         gst_element_set_locked_state(m_source, TRUE);
-        gst_element_set_state(m_source, GST_STATE_NULL);
-        --*m_liveCaptures;
+        // The source's thread may wait in a push that only the pipeline's own stop releases (a connection not
+        // negotiated, or one whose handshake never finished): the source stops off the event loop's thread.
+        auto *source = GST_ELEMENT(gst_object_ref(m_source));
+        QThreadPool::globalInstance()->start([source, captures = m_liveCaptures] {
+            gst_element_set_state(source, GST_STATE_NULL);
+            gst_object_unref(source);
+            --*captures;
+        });
     }
 
 private:
