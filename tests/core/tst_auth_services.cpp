@@ -3,6 +3,8 @@
 // shared state update, against the fake server where a request is involved.
 #include "auth_test_support.h"
 
+#include "core/async/coroutine_scope.h"
+#include "core/async/detached_task.h"
 #include "core/auth/auth_errors.h"
 #include "core/auth/auth_monitoring.h"
 #include "core/auth/auth_service.h"
@@ -366,6 +368,36 @@ private Q_SLOTS:
         QCOMPARE(porlu::test::requestsTo(m_server, "/auth/me").size(), 2);
         QVERIFY(runTask(service.getProfile(true)).ok());
         QCOMPARE(porlu::test::requestsTo(m_server, "/auth/me").size(), 3);
+    }
+
+    void aProfileAnsweredAfterTheServiceWentIsDropped()
+    {
+        porlu::test::CannedReply held;
+        held.body = porlu::test::userInfoJson(4, u"USER"_qs);
+        held.held = true;
+        m_server.on("GET", "/auth/me", held);
+        QVERIFY(runTask(ServiceLocator::instance().get<UserPreferences>().setToken(porlu::test::makeJwt(4))).ok());
+        auto service = std::make_unique<AuthService>(authServiceDependencies(ServiceLocator::instance()));
+        bool ended = false;
+        bool cancelled = false;
+        porlu::core::startDetached(
+            [](AuthService &auth, bool &done, bool &dropped) -> QCoro::Task<> {
+                try {
+                    co_await auth.getProfile(true);
+                } catch (const porlu::core::Cancelled &) {
+                    dropped = true;
+                } catch (...) {
+                }
+                done = true;
+            }(*service, ended, cancelled),
+            u"profile after the service"_qs);
+        QVERIFY(m_server.waitForHeldReplies(1));
+        service.reset();
+        m_server.releaseHeldReplies();
+        // The answer resumes nothing of the gone service (the sanitizer would stop on it); the caller hears
+        // a cancellation.
+        QTRY_VERIFY(ended);
+        QVERIFY(cancelled);
     }
 
     void profileAuthFailureClearsTokensButKeepsUserId()

@@ -771,25 +771,26 @@ QCoro::Task<std::optional<api::UserInfo>> AuthService::getProfile(bool forceRefr
 
 QCoro::Task<std::optional<api::UserInfo>> AuthService::fetchProfile()
 {
-    const std::optional<QString> token = co_await m_preferences.getToken();
+    const std::optional<QString> token = co_await m_tasks.guard(m_preferences.getToken());
     if (!token) {
         m_log.warning(u"No token found when getting profile"_qs);
         throw AuthException(u"Not signed in or the session has expired"_qs);
     }
-    const std::optional<QString> checked = co_await m_refreshService.checkAndRefreshTokenIfNeeded(*token);
+    const std::optional<QString> checked =
+        co_await m_tasks.guard(m_refreshService.checkAndRefreshTokenIfNeeded(*token));
     if (!checked) {
         m_log.warning(u"Token refresh failed when getting profile"_qs);
         throw AuthException(u"Token refresh failed. Please sign in again"_qs);
     }
     m_authApi.apiClient.addDefaultHeader(kAuthorization, u"Bearer "_qs + *checked);
-    const std::optional<api::UserInfo> user = co_await m_authApi.getCurrentUser();
+    const std::optional<api::UserInfo> user = co_await m_tasks.guard(m_authApi.getCurrentUser());
     if (!user) {
         m_log.warning(u"Profile request returned null response"_qs);
         throw AuthException(u"Failed to get profile: null response"_qs);
     }
     m_log.info(u"Profile retrieved successfully: "_qs + user->username.value_or(QString()));
     cacheProfile(*user);
-    const auto saved = co_await attempt(m_preferences.setUserInfo(user->toJson()));
+    const auto saved = co_await m_tasks.guard(attempt(m_preferences.setUserInfo(user->toJson())));
     if (!saved)
         m_log.warning(u"Failed to save user info to local storage: "_qs + saved.describe());
     const std::optional<api::UserInfo> result = user;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/async/coroutine_scope.h"
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/login_response.h"
 #include "core/auth/session_services.h"
@@ -189,6 +190,8 @@ private:
     bool m_loggingOut = false;
     std::optional<api::UserInfo> m_cachedUser;
     std::optional<QDateTime> m_cacheTime;
+    // A profile request may answer after the service went (a test's reset of the locator).
+    core::CoroutineScope m_tasks;
 };
 
 // Localised sign-in failure texts of the e-mail and Telegram roads.

@@ -3,20 +3,10 @@
 // would. Test tones of different pitch stand in for the microphones; what reaches each loudspeaker is
 // measured for loudness and pitch. Candidates are gathered on loopback only, so nothing leaves 127.0.0.1.
 
-#include "features/call/services/gst_rtc_engine.h"
-#include "features/call/services/webrtc_service.h"
-
-#include "core/services/sse/global_event_bus.h"
-#include "core/ui_kit/kit_clock.h"
 #include "core/utils/logger_config.h"
 
-#include "porlu/api/api/webrtc_api.h"
-
-#include "api_test_support.h"
 #include "coro_test.h"
-#include "fake_marketplace_server.h"
-
-#include "call_audio_probe.h"
+#include "gst_media_party.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -33,87 +23,9 @@ constexpr double kCallerTone = 440.0;
 constexpr double kCalleeTone = 1250.0;
 constexpr int kMediaTimeoutMs = 20000;
 
-QString toneSource(double frequency)
-{
-    return QStringLiteral("audiotestsrc is-live=true wave=sine volume=0.3 freq=%1").arg(frequency);
-}
-
-class MediaParty
-{
-public:
-    MediaParty(const QString &userId, double tone, bool voiceProcessing)
-        : engine(GstRtcEngine::Options{.audioSource = toneSource(tone),
-                                       .audioSink = QString::fromLatin1(test::kFarEndSink),
-                                       .loopbackOnly = true,
-                                       .voiceProcessing = voiceProcessing})
-    {
-        client = test::apiClientOf(server);
-        webrtcApi = std::make_unique<api::WebrtcApi>(*client);
-        for (const char *path : {"/api/webrtc/answer", "/api/webrtc/ice-candidate", "/api/webrtc/hangup"})
-            server.onJson("POST", path, R"({"success":true})");
-        server.onJson("POST", "/api/webrtc/offer", R"({"success":true,"callId":"call-1"})");
-        service = std::make_unique<WebRTCService>(WebRTCServiceParts{
-            .engine = engine,
-            .api = *webrtcApi,
-            .bus = bus,
-            .events = {.isConnected = [] { return true; },
-                       .eventStream = [this](const QString &type) { return bus.getEventStream(type); }},
-            .now = {},
-            .timers = timers,
-            .permissions = nullptr,
-            .iceServers = QStringList{}});
-        QObject::connect(service.get(), &IWebRTCService::callStateStream,
-                         [this](const Json &change) { states << api::jsonString(change["state"]); });
-        service->setCurrentUserId(userId);
-    }
-
-    ~MediaParty()
-    {
-        if (!QTest::qWaitFor([this] { return service->tasksInFlight() == 0; }, 10000))
-            qWarning("The call engine still has %d tasks running", service->tasksInFlight());
-    }
-
-    test::HeardAudio listen()
-    {
-        auto *connection = dynamic_cast<GstPeerConnection *>(service->peerConnection());
-        return ear.listen(connection ? connection->pipeline() : nullptr);
-    }
-
-    test::FakeMarketplaceServer server;
-    std::unique_ptr<api::ApiClient> client;
-    std::unique_ptr<api::WebrtcApi> webrtcApi;
-    core::GlobalEventBus bus;
-    core::ManualKitClock timers;
-    GstRtcEngine engine;
-    std::unique_ptr<WebRTCService> service;
-    QStringList states;
-    test::FarEndEar ear;
-};
-
-// Each post at one party's server becomes the matching event on the other party's feed.
-void relaySignalling(MediaParty &from, MediaParty &to)
-{
-    QObject::connect(
-        &from.server, &test::FakeMarketplaceServer::requestReceived, &to.server,
-        [&to](const http::HttpRequest &request) {
-            static const std::map<QByteArray, QString> kEvents{
-                {"/api/webrtc/offer", QStringLiteral("WEBRTC_OFFER")},
-                {"/api/webrtc/answer", QStringLiteral("WEBRTC_ANSWER")},
-                {"/api/webrtc/ice-candidate", QStringLiteral("WEBRTC_ICE_CANDIDATE")},
-                {"/api/webrtc/hangup", QStringLiteral("WEBRTC_CALL_ENDED")}};
-            const auto type = kEvents.find(request.path);
-            if (type == kEvents.end())
-                return;
-            Json event = Json::parse(request.body.toStdString(), nullptr, false);
-            if (!event.is_object())
-                return;
-            // The server's events carry no "type" of the post's body.
-            event.erase("type");
-            event["callId"] = "call-1";
-            to.bus.emitEvent(type->second, event, QStringLiteral("SSE"));
-        },
-        Qt::QueuedConnection);
-}
+using test::MediaParty;
+using test::relaySignalling;
+using test::toneSource;
 
 // Whether `wanted` appears in `states` in this order, other states in between.
 bool inOrder(const QStringList &states, const QStringList &wanted)

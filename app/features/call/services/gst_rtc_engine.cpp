@@ -299,10 +299,15 @@ public:
         m_stopped = true;
         g_object_set(m_volume, "mute", TRUE, nullptr);
         gst_element_set_locked_state(m_source, TRUE);
-        // The source's thread may wait in a push that only the pipeline's own stop releases (a connection not
-        // negotiated, or one whose handshake never finished): the source stops off the event loop's thread.
+        // The source's thread may wait in a push held downstream (a connection not negotiated, or one whose
+        // handshake never finished), and the source cannot stop before that push returns: a flush releases it.
+        // The sending branch ends with the track, so it is never resumed. Off the event loop's thread all the same.
         auto *source = GST_ELEMENT(gst_object_ref(m_source));
         QThreadPool::globalInstance()->start([source, captures = m_liveCaptures] {
+            if (GstPad *out = gst_element_get_static_pad(source, "src")) {
+                gst_pad_push_event(out, gst_event_new_flush_start());
+                gst_object_unref(out);
+            }
             gst_element_set_state(source, GST_STATE_NULL);
             gst_object_unref(source);
             --*captures;
