@@ -16,6 +16,8 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
@@ -39,7 +41,7 @@ QCoro::Task<> answerCall(features::call::WebRTCService &service)
     co_await service.answerCall(true);
 }
 
-// Milliseconds from startCall to the caller's "connected"; negative when the call did not connect.
+// Milliseconds from startCall to the caller's connection being up; negative when the call did not connect.
 double engineConnectMs()
 {
     test::MediaParty caller(QStringLiteral("1001"), 440.0, false);
@@ -52,10 +54,21 @@ double engineConnectMs()
                          if (change.value("state", std::string()) == "incoming")
                              core::startDetached(answerCall(*callee.service), QStringLiteral("bench answer"));
                      });
+    // An event loop of our own: QTest's waits poll in slices of 10 ms, which would count in every hop.
+    QEventLoop loop;
+    QObject::connect(caller.service.get(), &features::call::IWebRTCService::callStateStream, &loop, [&loop, &caller] {
+        // The answer reports "connected" first; the connection itself follows.
+        const auto *connection = caller.service->peerConnection();
+        if (connection && connection->connectionState() == features::call::RtcConnectionState::connected)
+            loop.quit();
+    });
+    QTimer::singleShot(kTimeoutMs, &loop, &QEventLoop::quit);
     QElapsedTimer clock;
     clock.start();
     core::startDetached(placeCall(*caller.service), QStringLiteral("bench call"));
-    if (!QTest::qWaitFor([&] { return caller.states.contains(QStringLiteral("connected")); }, kTimeoutMs))
+    loop.exec();
+    const auto *connection = caller.service->peerConnection();
+    if (!connection || connection->connectionState() != features::call::RtcConnectionState::connected)
         return -1;
     const double elapsed = double(clock.nsecsElapsed()) / 1e6;
     test::runTask(caller.service->endCall(), kTimeoutMs);
@@ -192,7 +205,17 @@ double bareConnectMs()
     gst_element_set_state(caller.pipeline, GST_STATE_PLAYING);
     gst_element_set_state(callee.pipeline, GST_STATE_PLAYING);
     GThread *negotiation = g_thread_new("bare-negotiation", bareNegotiate, &caller);
-    const bool connected = QTest::qWaitFor([&] { return caller.connected.load(); }, kTimeoutMs);
+    // Polled every millisecond: the state arrives on a GStreamer thread.
+    QEventLoop loop;
+    QTimer poll;
+    poll.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (caller.connected.load() || clock.elapsed() > kTimeoutMs)
+            loop.quit();
+    });
+    poll.start(1);
+    loop.exec();
+    const bool connected = caller.connected.load();
     const double elapsed = double(clock.nsecsElapsed()) / 1e6;
     g_thread_join(negotiation);
     bareFree(caller);
