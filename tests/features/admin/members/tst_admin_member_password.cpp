@@ -5,6 +5,7 @@
 
 #include "features/admin/members/member_password.h"
 #include "features/admin/members/reset_password_dialog.h"
+#include "features/admin/members/user_detail_dialog.h"
 
 #include "core/ui_kit/app_toast.h"
 
@@ -54,6 +55,27 @@ struct ResetCalls {
     QStringList direct;
     QList<QPair<QString, QString>> byCode;
 };
+
+QCoro::Task<> openDetails(QWidget *context, api::AdminMemberResponse member, QStringList *events)
+{
+    UserDetailsTexts texts;
+    texts.roleText = [](const QString &role) { return u"role:"_qs + role; };
+    texts.statusText = [](const QString &status) { return u"status:"_qs + status; };
+    texts.onViewTransactions = [context, events](bool closeDialog) {
+        const bool open = context->findChild<QDialog *>(u"userDetailsDialog"_qs) != nullptr
+                          && context->findChild<QDialog *>(u"userDetailsDialog"_qs)->isVisible();
+        events->append(u"transactions close=%1 dialogShown=%2"_qs.arg(closeDialog).arg(open));
+    };
+    co_await showUserDetailsDialog(context, member, std::move(texts));
+    events->append(u"closed"_qs);
+}
+
+QString detailText(QWidget *context, const QString &key)
+{
+    QDialog *dialog = context->findChild<QDialog *>(u"userDetailsDialog"_qs);
+    QLabel *label = dialog ? dialog->findChild<QLabel *>(u"userDetail_"_qs + key) : nullptr;
+    return label ? label->text() : u"<none>"_qs;
+}
 
 QCoro::Task<> recordDirect(ResetCalls *calls, QString password)
 {
@@ -333,6 +355,81 @@ private Q_SLOTS:
         press(dialog->findChild<QPushButton *>(u"passwordConfirmationOk"_qs));
         QTRY_VERIFY(closed);
         QTRY_VERIFY(!alive);
+    }
+
+    void visitModeNames_data()
+    {
+        QTest::addColumn<QString>("wire");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("standalone") << u"PWA_STANDALONE"_qs << u"PWA standalone"_qs;
+        QTest::newRow("fullscreen") << u"PWA_FULLSCREEN"_qs << u"PWA fullscreen"_qs;
+        QTest::newRow("minimal") << u"PWA_MINIMAL_UI"_qs << u"PWA minimal-ui"_qs;
+        QTest::newRow("telegram") << u"TELEGRAM_WEBVIEW"_qs << u"Telegram WebView"_qs;
+        QTest::newRow("in-app") << u"IN_APP_BROWSER"_qs << u"內嵌瀏覽器"_qs;
+        QTest::newRow("browser") << u"BROWSER"_qs << u"一般瀏覽器"_qs;
+        QTest::newRow("unknown") << u"UNKNOWN"_qs << u"未知"_qs;
+        QTest::newRow("other") << u"KIOSK"_qs << u"KIOSK"_qs;
+    }
+
+    void visitModeNames()
+    {
+        QFETCH(QString, wire);
+        QFETCH(QString, shown);
+        QCOMPARE(formatMemberVisitMode(wire), shown);
+    }
+
+    void detailsOfAMemberWithoutUsage()
+    {
+        QStringList events;
+        api::AdminMemberResponse member = passwordMember();
+        member.role = api::AdminMemberResponseRoleEnum::SELLER;
+        core::startDetached(openDetails(m_h.view.get(), member, &events), u"details test"_qs);
+        QTRY_VERIFY(m_h.view->findChild<QDialog *>(u"userDetailsDialog"_qs));
+        QCOMPARE(detailText(m_h.view.get(), u"id"_qs), u"42"_qs);
+        QCOMPARE(detailText(m_h.view.get(), u"phone"_qs), u"Not set"_qs);
+        QCOMPARE(detailText(m_h.view.get(), u"role"_qs), u"role:SELLER"_qs);
+        QCOMPARE(detailText(m_h.view.get(), u"remark"_qs), u"<none>"_qs);
+        QCOMPARE(detailText(m_h.view.get(), u"pwaObserved"_qs), u"尚未觀測到 PWA 使用信號"_qs);
+        QCOMPARE(detailText(m_h.view.get(), u"pwaLaunch"_qs), u"尚未觀測到 PWA 啟動"_qs);
+        QCOMPARE(detailText(m_h.view.get(), u"launchCount"_qs), u"0"_qs);
+        QCOMPARE(detailText(m_h.view.get(), u"installPrompts"_qs), u"beforeinstallprompt 0 次，appinstalled 0 次"_qs);
+        for (const QString &key : {u"visitMode"_qs, u"platform"_qs, u"lastVisit"_qs, u"lastLaunch"_qs})
+            QCOMPARE(detailText(m_h.view.get(), key), u"<none>"_qs);
+
+        press(m_h.view->findChild<QPushButton *>(u"userDetailsTransactions"_qs));
+        QTRY_COMPARE(events, (QStringList{u"transactions close=1 dialogShown=0"_qs, u"closed"_qs}));
+    }
+
+    void detailsWithUsageSignals()
+    {
+        QStringList events;
+        api::AdminMemberResponse member = passwordMember();
+        member.phone = u"0912"_qs;
+        member.remark = QString();
+        api::AdminMemberPwaUsageResponse usage;
+        usage.pwaUsageObserved = true;
+        usage.pwaLaunchObserved = true;
+        usage.lastVisitMode = api::AdminMemberPwaUsageResponseLastVisitModeEnum::PWA_STANDALONE;
+        usage.lastPlatform = u"<b>iOS</b>"_qs;
+        usage.pwaLaunchCount = 7;
+        usage.beforeInstallPromptCount = 2;
+        usage.appInstalledEventCount = 1;
+        member.pwaUsage = usage;
+        core::startDetached(openDetails(m_h.view.get(), member, &events), u"details test"_qs);
+        QTRY_VERIFY(m_h.view->findChild<QDialog *>(u"userDetailsDialog"_qs));
+        QCOMPARE(detailText(m_h.view.get(), u"phone"_qs), u"0912"_qs);
+        QCOMPARE(detailText(m_h.view.get(), u"remark"_qs), QString());
+        QCOMPARE(detailText(m_h.view.get(), u"pwaObserved"_qs), u"已觀測到使用信號"_qs);
+        QCOMPARE(detailText(m_h.view.get(), u"visitMode"_qs), u"PWA standalone"_qs);
+        QCOMPARE(detailText(m_h.view.get(), u"platform"_qs), u"<b>iOS</b>"_qs);
+        QCOMPARE(m_h.view->findChild<QDialog *>(u"userDetailsDialog"_qs)
+                     ->findChild<QLabel *>(u"userDetail_platform"_qs)
+                     ->textFormat(),
+                 Qt::PlainText);
+        QCOMPARE(detailText(m_h.view.get(), u"launchCount"_qs), u"7"_qs);
+        QCOMPARE(detailText(m_h.view.get(), u"installPrompts"_qs), u"beforeinstallprompt 2 次，appinstalled 1 次"_qs);
+        press(m_h.view->findChild<QPushButton *>(u"userDetailsClose"_qs));
+        QTRY_COMPARE(events, QStringList{u"closed"_qs});
     }
 
     void renders()
