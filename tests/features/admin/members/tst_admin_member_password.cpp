@@ -4,12 +4,15 @@
 #include "admin_test_support.h"
 
 #include "features/admin/members/member_password.h"
+#include "features/admin/members/member_password_resets.h"
 #include "features/admin/members/reset_password_dialog.h"
 #include "features/admin/members/user_detail_dialog.h"
 
 #include "core/ui_kit/app_toast.h"
 
+#include "porlu/api/api/admin_members_api.h"
 #include "porlu/api/api/auth_api.h"
+#include "porlu/api/json.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -430,6 +433,81 @@ private Q_SLOTS:
         QCOMPARE(detailText(m_h.view.get(), u"installPrompts"_qs), u"beforeinstallprompt 2 次，appinstalled 1 次"_qs);
         press(m_h.view->findChild<QPushButton *>(u"userDetailsClose"_qs));
         QTRY_COMPARE(events, QStringList{u"closed"_qs});
+    }
+
+    void directResetShowsTheNewPasswordOnce()
+    {
+        api::AdminMembersApi members;
+        m_h.server.onJson("POST", "/admin/members/42/reset-password", "{}");
+        QPointer<QWidget> page = m_h.view.get();
+        bool done = false;
+        bool result = false;
+        core::startDetached(
+            [](bool *finished, bool *ok, QPointer<QWidget> context, const api::AdminMembersApi *api,
+               QString password) -> QCoro::Task<> {
+                *ok = co_await resetMemberPasswordDirectly(context, *api, passwordMember(), std::move(password));
+                *finished = true;
+            }(&done, &result, page, &members, u"Direct1234"_qs),
+            u"direct reset test"_qs);
+        QDialog *confirmation = nullptr;
+        QTRY_VERIFY((confirmation = m_h.view->findChild<QDialog *>(u"passwordConfirmationDialog"_qs)));
+        const api::Json body = api::Json::parse(m_h.server.lastRequest().body.toStdString());
+        QCOMPARE(QString::fromStdString(body["memberId"].get<std::string>()), u"42"_qs);
+        QCOMPARE(QString::fromStdString(body["newPassword"].get<std::string>()), u"Direct1234"_qs);
+        QCOMPARE(confirmation->findChild<QLabel *>(u"passwordConfirmationPassword"_qs)->text(), u"Direct1234"_qs);
+        QVERIFY(!done);
+        press(confirmation->findChild<QPushButton *>(u"passwordConfirmationOk"_qs));
+        QTRY_VERIFY(done);
+        QVERIFY(result);
+    }
+
+    void failedOrCodeResetsShowNoPassword_data()
+    {
+        QTest::addColumn<bool>("byCode");
+        QTest::addColumn<bool>("withEmail");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QString>("toast");
+        QTest::addColumn<int>("requests");
+        QTest::newRow("direct refused") << false << true << 500 << u"重置密碼失敗: "_qs << 1;
+        QTest::newRow("code accepted") << true << true << 200 << u"用戶 seller4 的密碼已成功重置"_qs << 1;
+        QTest::newRow("code refused") << true << true << 400 << u"重置密碼失敗: "_qs << 1;
+        QTest::newRow("code without e-mail") << true << false << 200 << u"重置密碼失敗: "_qs << 0;
+    }
+
+    void failedOrCodeResetsShowNoPassword()
+    {
+        QFETCH(bool, byCode);
+        QFETCH(bool, withEmail);
+        QFETCH(int, status);
+        QFETCH(QString, toast);
+        QFETCH(int, requests);
+        api::AdminMembersApi members;
+        m_h.server.onJson("POST", "/admin/members/42/reset-password", "{\"message\":\"refused\"}", status);
+        m_h.server.onJson("POST", "/auth/reset-password-with-code", "{\"message\":\"refused\"}", status);
+        QPointer<QWidget> page = m_h.view.get();
+        bool done = false;
+        bool result = false;
+        core::startDetached(
+            [](bool *finished, bool *ok, QPointer<QWidget> context, const api::AdminMembersApi *api,
+               const api::AuthApi *auth, bool code, bool email) -> QCoro::Task<> {
+                const QString password = u"Typed1234"_qs;
+                if (code)
+                    *ok = co_await resetMemberPasswordByCode(context, *auth, passwordMember(email), u"654321"_qs);
+                else
+                    *ok = co_await resetMemberPasswordDirectly(context, *api, passwordMember(email), password);
+                *finished = true;
+            }(&done, &result, page, &members, m_auth.get(), byCode, withEmail),
+            u"reset test"_qs);
+        QTRY_VERIFY(done);
+        QCOMPARE(result, status == 200 && requests == 1);
+        QVERIFY(toastText(m_h.view.get()).startsWith(toast));
+        QCOMPARE(m_h.server.requests().size(), requests);
+        QVERIFY(!m_h.view->findChild<QDialog *>(u"passwordConfirmationDialog"_qs));
+        if (byCode && requests == 1) {
+            const QUrlQuery query(QString::fromUtf8(m_h.server.lastRequest().query));
+            QCOMPARE(query.queryItemValue(u"email"_qs, QUrl::FullyDecoded), u"seller4@example.com"_qs);
+            QCOMPARE(query.queryItemValue(u"code"_qs), u"654321"_qs);
+        }
     }
 
     void renders()
