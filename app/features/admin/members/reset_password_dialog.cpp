@@ -317,13 +317,13 @@ QCoro::Task<bool> ResetPasswordDialog::runAction()
         co_return false;
     m_sendCode->setEnabled(false);
     const QString password = m_password->text();
-    if (isCodeMode()) {
-        const QString code = m_code->text();
-        co_await m_byCode(code, password);
-    } else {
-        co_await m_direct(password);
-    }
+    const QString code = m_code->text();
+    QCoro::Task<> reset = isCodeMode() ? m_byCode(code, password) : m_direct(password);
+    const Outcome<void> done = co_await attempt(std::move(reset));
     m_sendCode->setEnabled(true);
+    // A failed callback keeps the dialog open; the frame reports it.
+    if (!done)
+        std::rethrow_exception(done.failure());
     co_return true;
 }
 

@@ -25,6 +25,8 @@
 #include <QToolButton>
 #include <QUrlQuery>
 
+#include <stdexcept>
+
 using namespace porlu;
 using namespace porlu::features::admin;
 using porlu::test::AdminHarness;
@@ -78,6 +80,12 @@ QString detailText(QWidget *context, const QString &key)
     QDialog *dialog = context->findChild<QDialog *>(u"userDetailsDialog"_qs);
     QLabel *label = dialog ? dialog->findChild<QLabel *>(u"userDetail_"_qs + key) : nullptr;
     return label ? label->text() : u"<none>"_qs;
+}
+
+QCoro::Task<> refuseDirect(QString)
+{
+    throw std::runtime_error("reset refused");
+    co_return;
 }
 
 QCoro::Task<> recordDirect(ResetCalls *calls, QString password)
@@ -320,6 +328,24 @@ private Q_SLOTS:
         QCOMPARE(m_calls.byCode.first().first, u"123456"_qs);
         QCOMPARE(m_calls.byCode.first().second, password);
         QVERIFY(m_calls.direct.isEmpty());
+    }
+
+    void failedCallbackKeepsTheDialogOpen()
+    {
+        QPointer<ResetPasswordDialog> dialog =
+            new ResetPasswordDialog(m_h.view.get(), passwordMember(), *m_auth, &refuseDirect, CodePasswordReset());
+        dialog->setAttribute(Qt::WA_DeleteOnClose);
+        dialog->open();
+        QVERIFY(!dialog->codeModeButton()->isVisible());
+        press(dialog->confirmButton());
+        QTRY_VERIFY(toastText(dialog).contains(u"reset refused"_qs));
+        QVERIFY(dialog->isVisible());
+        QVERIFY(!dialog->isBusy());
+        QVERIFY(dialog->confirmButton()->isEnabled());
+        QVERIFY(dialog->cancelButton()->isEnabled());
+        QVERIFY(dialog->sendCodeButton()->isEnabled());
+        dialog->reject();
+        QTRY_VERIFY(!dialog);
     }
 
     void memberWithoutEmailSendsNothing()
