@@ -47,7 +47,6 @@ namespace {
 
 const QString kNewUsersStat = u"newUsers"_qs;
 const QString kOnlineUsersStat = u"onlineUsers"_qs;
-constexpr qint64 kMemberStatKeepSecs = 60;
 
 const QColor kMemberBlue{0x21, 0x96, 0xF3};
 const QColor kMemberGreen{0x4C, 0xAF, 0x50};
@@ -133,6 +132,7 @@ UserManagementPage::UserManagementPage(UserManagementServices services,
     , m_services(services)
     , m_onViewUserTransactions(std::move(onViewUserTransactions))
     , m_load(this, sharedPageState(), u"加載用戶列表失敗: "_qs)
+    , m_stats([this] { return statNow(); })
 {
     setObjectName(u"userManagementPage"_qs);
 }
@@ -227,23 +227,20 @@ QDateTime UserManagementPage::statNow() const
 
 qint64 UserManagementPage::calculateStat(const QString &kind)
 {
-    const QDateTime now = statNow();
-    std::optional<qint64> &kept = kind == kNewUsersStat ? m_newUsers : m_onlineUsers;
-    if (kept && m_statsAt && m_statsAt->secsTo(now) < kMemberStatKeepSecs)
+    if (const std::optional<qint64> kept = m_stats.count(kind))
         return *kept;
-    qint64 count = 0;
-    if (kind == kOnlineUsersStat) {
-        const qint64 since = now.toMSecsSinceEpoch() - kOnlineWindowSecs * 1000;
-        for (const AdminMemberResponse &row : std::as_const(m_rows))
-            count += row.updatedAt.millisecondsSinceEpoch() > since ? 1 : 0;
-    } else {
-        const QDate today = now.toLocalTime().date();
-        for (const AdminMemberResponse &row : std::as_const(m_rows))
-            count += row.createdAt.date() == today ? 1 : 0;
+    // Both counts share one time, so both are counted together.
+    const QDateTime now = statNow();
+    const qint64 since = now.toMSecsSinceEpoch() - kOnlineWindowSecs * 1000;
+    const QDate today = now.toLocalTime().date();
+    qint64 online = 0;
+    qint64 joined = 0;
+    for (const AdminMemberResponse &row : std::as_const(m_rows)) {
+        online += row.updatedAt.millisecondsSinceEpoch() > since ? 1 : 0;
+        joined += row.createdAt.date() == today ? 1 : 0;
     }
-    kept = count;
-    m_statsAt = now;
-    return count;
+    m_stats.store({{kNewUsersStat, joined}, {kOnlineUsersStat, online}});
+    return kind == kNewUsersStat ? joined : online;
 }
 
 QList<qint64> UserManagementPage::statValues()
@@ -655,9 +652,7 @@ QCoro::Task<> UserManagementPage::load(std::optional<MemberQueryForm> filters, b
     // No body is an empty page.
     m_rows = *reply ? (*reply)->content : QList<AdminMemberResponse>();
     const qint64 total = *reply ? (*reply)->totalElements.value_or(0) : 0;
-    m_newUsers.reset();
-    m_onlineUsers.reset();
-    m_statsAt.reset();
+    m_stats.clear();
     pageState().updatePagination(std::nullopt, std::nullopt, int(std::clamp<qint64>(total, 0, INT_MAX)));
     refreshView();
     refreshStatistics();
@@ -692,17 +687,20 @@ QCoro::Task<> UserManagementPage::runStatusChange(AdminMemberResponse member)
     for (const QString &wire : statusWires())
         choices.append({wire, statusText(wire)});
     const QString current = member.status.wireText();
-    const std::optional<QVariant> chosen = co_await m_actions.guard(showAdminChoiceDialog({
+    // Named before the await: g++ 12 destroys temporaries of a co_await statement twice.
+    AdminChoiceSettings settings{
         .context = this,
         .title = l10n::catalogue().changeUserStatus(),
         .choices = choices,
         .initial = current,
-    }));
+    };
+    QCoro::Task<std::optional<QVariant>> dialog = showAdminChoiceDialog(std::move(settings));
+    const std::optional<QVariant> chosen = co_await m_actions.guard(std::move(dialog));
     if (!chosen || !chosen->isValid() || chosen->toString() == current)
         co_return;
     const QString status = chosen->toString();
-    const Outcome<std::optional<api::User>> done =
-        co_await m_actions.guard(attempt(m_services.members.updateMemberStatus(member.id, status)));
+    QCoro::Task<std::optional<api::User>> change = m_services.members.updateMemberStatus(member.id, status);
+    const Outcome<std::optional<api::User>> done = co_await m_actions.guard(attempt(std::move(change)));
     if (!done) {
         AppToast::error(this, u"更新用戶狀態失敗: "_qs + done.describe());
         co_return;
@@ -720,18 +718,20 @@ QCoro::Task<> UserManagementPage::runDelete(AdminMemberResponse member)
 {
     const QString message = u"確定要刪除用戶 "_qs + member.username + u"（"_qs + member.email.value_or(QString())
                             + u"）嗎？此操作無法撤銷。"_qs;
-    const bool yes = co_await m_actions.guard(showAdminConfirmDialog({
+    AdminConfirmSettings settings{
         .context = this,
         .title = l10n::catalogue().confirmDeleteUser(),
         .message = message,
         .confirmText = u"確認"_qs,
         .cancelText = l10n::catalogue().cancel(),
         .destructive = true,
-    }));
+    };
+    QCoro::Task<bool> dialog = showAdminConfirmDialog(std::move(settings));
+    const bool yes = co_await m_actions.guard(std::move(dialog));
     if (!yes)
         co_return;
-    const Outcome<std::optional<api::User>> done =
-        co_await m_actions.guard(attempt(m_services.members.updateMemberStatus(member.id, u"DELETED"_qs)));
+    QCoro::Task<std::optional<api::User>> change = m_services.members.updateMemberStatus(member.id, u"DELETED"_qs);
+    const Outcome<std::optional<api::User>> done = co_await m_actions.guard(attempt(std::move(change)));
     if (!done) {
         AppToast::error(this, u"刪除用戶失敗: "_qs + done.describe());
         co_return;
@@ -805,9 +805,10 @@ QCoro::Task<> UserManagementPage::runUserForm(std::optional<AdminMemberResponse>
     }
     initial.insert(u"status"_qs, status);
     QPointer<UserManagementPage> self(this);
-    co_await m_actions.guard(showFormDialog({
+    const QString title = editing ? u"編輯用戶"_qs : u"新增用戶"_qs;
+    FormDialogSettings settings{
         .context = this,
-        .title = editing ? u"編輯用戶"_qs : u"新增用戶"_qs,
+        .title = title,
         .fields = fields,
         .initialValues = initial,
         .onSubmit = [self, member](FormStateData values) -> QCoro::Task<> {
@@ -818,7 +819,9 @@ QCoro::Task<> UserManagementPage::runUserForm(std::optional<AdminMemberResponse>
                 values.get(u"phone"_qs), values.getDropdown<QString>(u"role"_qs).value_or(QString()),
                 values.getDropdown<QString>(u"status"_qs).value_or(u"ACTIVE"_qs), values.get(u"remark"_qs));
         },
-    }));
+    };
+    QCoro::Task<> form = showFormDialog(std::move(settings));
+    co_await m_actions.guard(std::move(form));
 }
 
 QCoro::Task<> UserManagementPage::submitUserForm(std::optional<AdminMemberResponse> member, QString username,
@@ -837,7 +840,8 @@ QCoro::Task<> UserManagementPage::submitUserForm(std::optional<AdminMemberRespon
         param.status =
             api::MemberUpdateParamStatusEnum::fromWireText(status).value_or(api::MemberUpdateParamStatusEnum::ACTIVE);
         param.remark = remark;
-        done = co_await attempt(awaitMemberWrite(m_services.members.updateMemberByAdmin(member->id, std::move(param))));
+        QCoro::Task<> write = awaitMemberWrite(m_services.members.updateMemberByAdmin(member->id, std::move(param)));
+        done = co_await attempt(std::move(write));
     } else {
         api::AdminCreateUserParam param;
         param.username = username;
@@ -846,7 +850,8 @@ QCoro::Task<> UserManagementPage::submitUserForm(std::optional<AdminMemberRespon
         param.phone = phone;
         param.role = role;
         param.remark = remark;
-        done = co_await attempt(awaitMemberWrite(m_services.members.createUserByAdmin(std::move(param))));
+        QCoro::Task<> write = awaitMemberWrite(m_services.members.createUserByAdmin(std::move(param)));
+        done = co_await attempt(std::move(write));
     }
     // The typed password is not kept past its request.
     password.fill(u'\0');
@@ -869,19 +874,19 @@ void UserManagementPage::resetPassword(const AdminMemberResponse &member)
 QCoro::Task<> UserManagementPage::runReset(AdminMemberResponse member)
 {
     QPointer<UserManagementPage> self(this);
-    co_await m_actions.guard(showResetPasswordDialog(
-        this, member, m_services.auth,
-        [self, member](QString password) -> QCoro::Task<> {
-            if (!self)
-                return []() -> QCoro::Task<> { co_return; }();
-            return self->directReset(member, std::move(password));
-        },
-        [self, member](QString code, QString) -> QCoro::Task<> {
-            // The code path sends only the e-mail and the code: the typed password goes no further.
-            if (!self)
-                return []() -> QCoro::Task<> { co_return; }();
-            return self->codeReset(member, std::move(code));
-        }));
+    DirectPasswordReset direct = [self, member](QString password) -> QCoro::Task<> {
+        if (!self)
+            return []() -> QCoro::Task<> { co_return; }();
+        return self->directReset(member, std::move(password));
+    };
+    CodePasswordReset byCode = [self, member](QString code, QString) -> QCoro::Task<> {
+        // The code path sends only the e-mail and the code: the typed password goes no further.
+        if (!self)
+            return []() -> QCoro::Task<> { co_return; }();
+        return self->codeReset(member, std::move(code));
+    };
+    QCoro::Task<> dialog = showResetPasswordDialog(this, member, m_services.auth, std::move(direct), std::move(byCode));
+    co_await m_actions.guard(std::move(dialog));
 }
 
 QCoro::Task<> UserManagementPage::directReset(AdminMemberResponse member, QString password)

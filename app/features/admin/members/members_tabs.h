@@ -132,9 +132,7 @@ private:
     QList<api::AdminMemberResponse> m_rows;
     MemberQueryForm m_form;
     std::function<QDateTime()> m_statClock;
-    std::optional<qint64> m_newUsers;
-    std::optional<qint64> m_onlineUsers;
-    std::optional<QDateTime> m_statsAt;
+    TimedStatCache m_stats;
     std::optional<bool> m_compactShown;
     QList<QPointer<AdminStatCard>> m_cards;
     QPointer<QWidget> m_largeNotice;
