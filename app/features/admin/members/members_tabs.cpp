@@ -365,29 +365,12 @@ QList<AdminDataTableColumn> UserManagementPage::columns()
 {
     const auto &l = l10n::catalogue();
     QList<AdminDataTableColumn> list;
-    const bool sortedHere = pageState().sortColumnIndex() == 0;
+    // The table draws the column's sort arrow itself.
     const bool ascending = pageState().sortAscending();
     AdminDataTableColumn id{.label = l.userId(), .sortable = true};
     id.columnIndex = 0;
     id.sortAscending = ascending;
     id.fieldKey = u"id"_qs;
-    id.labelView = [label = l.userId(), sortedHere, ascending](QWidget *parent) -> QWidget * {
-        auto *view = new QWidget(parent);
-        auto *row = new QHBoxLayout(view);
-        row->setContentsMargins(0, 0, 0, 0);
-        row->setSpacing(4);
-        row->addWidget(makePlainLabel(label, themeTextStyle(view, TextStyle::labelLarge), view));
-        const AppColorScheme &scheme = kitScheme(view);
-        const QString icon = !sortedHere ? u"swap_vert"_qs : ascending ? u"arrow_upward"_qs : u"arrow_downward"_qs;
-        const QColor color = sortedHere ? scheme.primary : withOpacity(scheme.onSurface, 0.5);
-        auto *arrow = new QLabel(view);
-        arrow->setObjectName(u"memberSortArrow"_qs);
-        arrow->setProperty("sortIcon", icon);
-        arrow->setPixmap(kitIconPixmap(icon, color, 16, view->devicePixelRatioF()));
-        row->addWidget(arrow);
-        row->addStretch(1);
-        return view;
-    };
     id.onSort = [this](int column, bool) {
         const bool flipped = pageState().sortColumnIndex() == column ? !pageState().sortAscending() : true;
         SortHelper::updateSort(
