@@ -20,6 +20,7 @@ using http::HttpRequest;
 namespace {
 
 constexpr qsizetype kMemberPasswordMinLength = 8;
+constexpr qint64 kSeededMemberAgeSecs = 30 * 24 * 3600;
 
 const QStringList &memberStatuses()
 {
@@ -65,7 +66,8 @@ Json SandboxMarketplace::memberRecord(const Account &account) const
             member[key] = text.toStdString();
     }
     const QString created = textOf(account.user, "createdAt");
-    member["createdAt"] = created.isEmpty() ? isoTime(m_startedAt) : created.toStdString();
+    // A seeded account without its own time joined a month before the sandbox started.
+    member["createdAt"] = created.isEmpty() ? isoTime(m_startedAt - kSeededMemberAgeSecs) : created.toStdString();
     const QString updated = textOf(account.user, "updatedAt");
     member["updatedAt"] = updated.isEmpty() ? member["createdAt"] : Json(updated.toStdString());
     if (account.user.contains("pwaUsage") && account.user["pwaUsage"].is_object())

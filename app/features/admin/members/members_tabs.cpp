@@ -116,6 +116,13 @@ QWidget *memberChip(const QString &text, QColor color, QWidget *parent, const QS
     return chip;
 }
 
+// The card's title: the member's name, else the user name, so a card never goes without one.
+QString memberCardTitle(const AdminMemberResponse &row)
+{
+    const QString name = row.name.value_or(QString());
+    return name.isEmpty() ? row.username : name;
+}
+
 // A write whose answer the page does not read: only its completion matters.
 template<class T>
 QCoro::Task<> awaitMemberWrite(QCoro::Task<T> task)
@@ -501,6 +508,7 @@ QWidget *UserManagementPage::buildActionButtons(const AdminMemberResponse &row, 
         }
         button->setMenu(menu);
         button->setPopupMode(QToolButton::InstantPopup);
+        button->setStyleSheet(u"QToolButton::menu-indicator { image: none; width: 0; }"_qs);
         return button;
     }
     auto *bar = new QWidget(parent);
@@ -534,7 +542,7 @@ QWidget *UserManagementPage::buildCard(const AdminMemberResponse &row, QWidget *
     if (avatar) {
         header->addWidget(new AvatarImageWidget(avatar, 40, card));
     } else {
-        const QString name = row.name.value_or(QString());
+        const QString name = memberCardTitle(row);
         QLabel *initial =
             makePlainLabel(name.isEmpty() ? QString() : name.left(1).toUpper(),
                            themeTextStyle(card, TextStyle::titleMedium, std::nullopt, scheme.onPrimary), card);
@@ -545,7 +553,7 @@ QWidget *UserManagementPage::buildCard(const AdminMemberResponse &row, QWidget *
         header->addWidget(initial);
     }
     auto *names = new QVBoxLayout;
-    names->addWidget(makePlainLabel(row.name.value_or(QString()), themeTextStyle(card, TextStyle::titleMedium), card));
+    names->addWidget(makePlainLabel(memberCardTitle(row), themeTextStyle(card, TextStyle::titleMedium), card));
     names->addWidget(makePlainLabel(row.email.value_or(QString()),
                                     themeTextStyle(card, TextStyle::bodySmall, std::nullopt, scheme.onSurfaceVariant),
                                     card));

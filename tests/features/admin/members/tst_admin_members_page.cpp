@@ -339,6 +339,21 @@ private Q_SLOTS:
         }
     }
 
+    void aNarrowWindowShowsCards()
+    {
+        UserManagementPage *page = open(600);
+        QTRY_COMPARE(page->rows().size(), 2);
+        QWidget *card = nullptr;
+        QTRY_VERIFY((card = child(page, u"memberCard_3"_qs)));
+        QStringList texts;
+        for (QLabel *label : card->findChildren<QLabel *>())
+            texts.append(label->text());
+        // No name: the user name titles the card.
+        QVERIFY2(texts.contains(u"buyer"_qs), qPrintable(texts.join(u'|')));
+        QVERIFY(texts.contains(u"buyer@example.com"_qs));
+        QVERIFY(child(card, u"memberActions_3"_qs));
+    }
+
     void theStatusChoice_data()
     {
         QTest::addColumn<int>("choice"); // -1: dismissed
