@@ -9,7 +9,9 @@
 // - the administrator completes the seeded pending withdrawal with its chain hash and adds 25 USDT to the buyer's
 //   balance, which the buyer's balance changes then list, and signs out;
 // - the administrator edits a product's title from the products tab through the change summary, opens the
-//   product reports, resolves a pending report and goes back to the console.
+//   product reports, resolves a pending report and goes back to the console;
+// - the administrator finds the buyer on the users tab and opens the buyer's transactions, gives seller4 a
+//   generated password that the sandbox then takes at sign-in, and signs out.
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
@@ -27,6 +29,8 @@
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/members/members_tabs.h"
+#include "features/admin/members/reset_password_dialog.h"
 #include "features/admin/orders/orders_tabs.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/auth/presentation/login_page.h"
@@ -37,8 +41,13 @@
 #include "localizations_scope.h"
 
 #include <QDialog>
+#include <QEventLoop>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLabel>
 #include <QLineEdit>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -46,6 +55,7 @@
 #include <QScrollArea>
 #include <QTableWidget>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 
 using namespace porlu::core;
@@ -413,6 +423,94 @@ private Q_SLOTS:
         click(visible(u"appBarBackButton"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/admin"_qs, 10000);
         QTRY_VERIFY(qobject_cast<AdminShellPage *>(page()));
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // Members: a search, the hand-over to the transactions tab and a direct password reset.
+    int signInStatusBeside(const QString &username, const QString &password)
+    {
+        QNetworkAccessManager nam;
+        QNetworkRequest request{QUrl(QStringLiteral("http://127.0.0.1:%1/api/auth/login").arg(m_sandbox.port()))};
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArray("application/json"));
+        QJsonObject body{{u"username"_qs, username}, {u"password"_qs, password}};
+        QNetworkReply *reply = nam.post(request, QJsonDocument(body).toJson(QJsonDocument::Compact));
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        QTimer::singleShot(10000, &loop, &QEventLoop::quit);
+        loop.exec();
+        const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        delete reply;
+        return status;
+    }
+    void searchMembers(const QString &keyword)
+    {
+        using namespace porlu::features::admin;
+        auto *field = visible<TextInputField>(u"memberQueryKeyword"_qs);
+        QVERIFY(field);
+        field->lineEdit()->selectAll();
+        field->lineEdit()->setFocus();
+        QTest::keyClicks(field->lineEdit(), keyword);
+        click(visible<QueryFormBar>(u"memberQueryBar"_qs)->searchButton());
+    }
+    void adminFindsAMemberAndResetsAPassword()
+    {
+        using namespace porlu::features::admin;
+        if (qobject_cast<LoginPage *>(page())) {
+            QVERIFY(m_program.guardClock.passTheLoopWindow());
+            QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        auto *shell = qobject_cast<AdminShellPage *>(page());
+        openConsoleTab(shell, u"usersEngagement"_qs, u"users"_qs);
+        QCOMPARE(shell->currentTab(), AdminNavType::users);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<UserManagementPage>(u"userManagementPage"_qs), 10000);
+        auto *members = visible<UserManagementPage>(u"userManagementPage"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!members->rows().isEmpty(), 10000);
+
+        searchMembers(u"buyer"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(members->rows().size() == 1 && members->rows().first().username == u"buyer", 10000);
+        QTRY_VERIFY(visible(u"member_transactions_1001"_qs));
+        click(visible(u"member_transactions_1001"_qs));
+        QTRY_COMPARE(shell->currentTab(), AdminNavType::transactions);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<TransactionManagementPage>(u"transactionManagementPage"_qs), 10000);
+        auto *changes = visible<TransactionManagementPage>(u"transactionManagementPage"_qs);
+        QCOMPARE(changes->queryForm().userId, std::optional<qint64>(1001));
+        QTRY_VERIFY_WITH_TIMEOUT(!changes->rows().isEmpty(), 10000);
+        for (const porlu::api::Transaction &row : changes->rows())
+            QCOMPARE(row.userId, 1001);
+
+        // Back to the members: seller4 gets a generated password.
+        click(visible(u"transactionBackToUsers"_qs));
+        QTRY_COMPARE(shell->currentTab(), AdminNavType::users);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<UserManagementPage>(u"userManagementPage"_qs), 10000);
+        members = visible<UserManagementPage>(u"userManagementPage"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!members->rows().isEmpty(), 10000);
+        searchMembers(u"seller4"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(members->rows().size() == 1 && members->rows().first().id == 1007, 10000);
+        QTRY_VERIFY(visible(u"member_reset_1007"_qs));
+        click(visible(u"member_reset_1007"_qs));
+        QTRY_VERIFY(visible<ResetPasswordDialog>(u"resetPasswordDialog"_qs));
+        auto *reset = visible<ResetPasswordDialog>(u"resetPasswordDialog"_qs);
+        QVERIFY(reset->isGenerated());
+        const QString fresh = reset->passwordField()->text();
+        QCOMPARE(fresh.size(), 12);
+        click(reset->confirmButton());
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"password of seller4 reset by an administrator"_qs), 10000);
+        QVERIFY2(!m_sandbox.output().contains(fresh), "the sandbox never prints a password");
+        QTRY_VERIFY_WITH_TIMEOUT(visible<QDialog>(u"passwordConfirmationDialog"_qs), 10000);
+        QCOMPARE(visible<QLabel>(u"passwordConfirmationPassword"_qs)->text(), fresh);
+        click(visible(u"passwordConfirmationOk"_qs));
+        QTRY_VERIFY(!visible<QDialog>(u"passwordConfirmationDialog"_qs)
+                    && !visible<QDialog>(u"resetPasswordDialog"_qs));
+        // Another client signs in with it; the old one no longer works.
+        QCOMPARE(signInStatusBeside(u"seller4"_qs, fresh), 200);
+        QCOMPARE(signInStatusBeside(u"seller4"_qs, m_password), 401);
+
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }

@@ -61,6 +61,12 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
         {"GET", "/admin/reports", &SandboxMarketplace::adminListReports},
         {"POST", "/admin/reports/{reportId}/resolve", &SandboxMarketplace::adminResolveReport},
         {"POST", "/admin/reports/{reportId}/dismiss", &SandboxMarketplace::adminDismissReport},
+        // Member accounts (sandbox_admin_members.cpp).
+        {"POST", "/admin/members/search", &SandboxMarketplace::adminSearchMembers},
+        {"POST", "/admin/members/create-user", &SandboxMarketplace::adminCreateMember},
+        {"POST", "/admin/members/{memberId}/update", &SandboxMarketplace::adminUpdateMember},
+        {"POST", "/admin/members/{memberId}/status", &SandboxMarketplace::adminUpdateMemberStatus},
+        {"POST", "/admin/members/{memberId}/reset-password", &SandboxMarketplace::adminResetMemberPassword},
     };
     for (const AdminRoute &entry : routes) {
         if (request.method == entry.method && (path == entry.path || matchesPattern(entry.path, path)))

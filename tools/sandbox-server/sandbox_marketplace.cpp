@@ -55,6 +55,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
         return false;
 
     m_accounts.clear();
+    m_startedAt = now();
     for (const Json &user : *accounts) {
         Account account;
         const std::optional<qint64> id = user.is_object() ? integerOf(user, "id") : std::nullopt;
@@ -356,6 +357,8 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/recharge/{rechargeId}/cancel", &SandboxMarketplace::cancelRecharge},
         {"POST", "/withdraws", &SandboxMarketplace::createWithdraw},
         {"GET", "/withdraws/ongoing", &SandboxMarketplace::ongoingWithdraw},
+        // A member's new password by the e-mailed code (sandbox_admin_members.cpp).
+        {"POST", "/auth/reset-password-with-code", &SandboxMarketplace::resetPasswordWithCode},
         // The administrators' money flows.
         {"POST", "/withdraws/search", &SandboxMarketplace::adminSearchWithdraws},
         {"POST", "/withdraws/{withdrawId}/complete", &SandboxMarketplace::adminCompleteWithdraw},

@@ -407,6 +407,15 @@ private:
     // balance event.
     void adjustWalletBy(qint64 userId, qint64 cents, const char *type, const QString &description,
                         const QString &remark);
+    // The administrators' member accounts (sandbox_admin_members.cpp).
+    api::Json memberRecord(const Account &account) const;
+    Reply adminSearchMembers(const http::HttpRequest &request);
+    Reply adminCreateMember(const http::HttpRequest &request);
+    Reply adminUpdateMember(const http::HttpRequest &request);
+    Reply adminUpdateMemberStatus(const http::HttpRequest &request);
+    Reply adminResetMemberPassword(const http::HttpRequest &request);
+    Reply resetPasswordWithCode(const http::HttpRequest &request);
+    qint64 m_startedAt = 0; // when the seed was loaded: the seeded accounts' registration time
     Reply adminSearchWithdraws(const http::HttpRequest &request);
     Reply adminCloseWithdraw(const http::HttpRequest &request, bool completed);
     Reply adminCompleteWithdraw(const http::HttpRequest &request);

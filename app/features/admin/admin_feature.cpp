@@ -8,6 +8,7 @@
 #include "features/admin/commerce/products_tabs.h"
 #include "features/admin/dashboard/dashboard_tabs.h"
 #include "features/admin/finance/money_flows_tabs.h"
+#include "features/admin/members/members_tabs.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -26,8 +27,10 @@
 
 #include "porlu/api/api/admin_demand_pool_api.h"
 #include "porlu/api/api/admin_disputes_api.h"
+#include "porlu/api/api/admin_members_api.h"
 #include "porlu/api/api/admin_orders_api.h"
 #include "porlu/api/api/admin_traffic_api.h"
+#include "porlu/api/api/auth_api.h"
 #include "porlu/api/api/default_api.h"
 
 namespace porlu::features::admin {
@@ -100,6 +103,13 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
     // Money flows: balance changes, withdrawals, deposits.
     registerMoneyFlowsTabs([&locator]() -> const api::DefaultApi & { return locator.get<api::DefaultApi>(); }, pages,
                            tabs);
+    // Members: the users tab and "/admin/users".
+    registerMembersTabs(
+        [&locator] {
+            return UserManagementServices{.members = locator.get<api::AdminMembersApi>(),
+                                          .auth = locator.get<api::AuthApi>()};
+        },
+        pages, tabs);
     // Products and product reports.
     if (!locator.isRegistered<AdminReportsRepository>()) {
         locator.registerLazySingleton<AdminReportsRepository>(
