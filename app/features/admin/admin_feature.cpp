@@ -8,6 +8,7 @@
 #include "features/admin/commerce/products_tabs.h"
 #include "features/admin/dashboard/dashboard_tabs.h"
 #include "features/admin/finance/money_flows_tabs.h"
+#include "features/admin/finance/wallets_tabs.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -28,6 +29,7 @@
 #include "porlu/api/api/admin_disputes_api.h"
 #include "porlu/api/api/admin_orders_api.h"
 #include "porlu/api/api/admin_traffic_api.h"
+#include "porlu/api/api/cold_wallet_api.h"
 #include "porlu/api/api/default_api.h"
 
 namespace porlu::features::admin {
@@ -100,6 +102,8 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
     // Money flows: balance changes, withdrawals, deposits.
     registerMoneyFlowsTabs([&locator]() -> const api::DefaultApi & { return locator.get<api::DefaultApi>(); }, pages,
                            tabs);
+    // Receiving cold wallets.
+    registerWalletsTabs([&locator]() -> const api::ColdWalletApi & { return locator.get<api::ColdWalletApi>(); }, tabs);
     // Products and product reports.
     if (!locator.isRegistered<AdminReportsRepository>()) {
         locator.registerLazySingleton<AdminReportsRepository>(
