@@ -15,6 +15,7 @@
 
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/current_user_provider.h"
+#include "core/data/repositories/admin_exchange_rate_range_repository.h"
 #include "core/data/repositories/admin_reports_repository.h"
 #include "core/data/repositories/customer_issue_repository.h"
 #include "core/di/service_locator.h"
@@ -27,6 +28,7 @@
 
 #include "porlu/api/api/admin_demand_pool_api.h"
 #include "porlu/api/api/admin_disputes_api.h"
+#include "porlu/api/api/admin_exchange_rate_range_api.h"
 #include "porlu/api/api/admin_orders_api.h"
 #include "porlu/api/api/admin_traffic_api.h"
 #include "porlu/api/api/cold_wallet_api.h"
@@ -103,7 +105,17 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
     registerMoneyFlowsTabs([&locator]() -> const api::DefaultApi & { return locator.get<api::DefaultApi>(); }, pages,
                            tabs);
     // Receiving cold wallets.
-    registerWalletsTabs([&locator]() -> const api::ColdWalletApi & { return locator.get<api::ColdWalletApi>(); }, tabs);
+    if (!locator.isRegistered<AdminExchangeRateRangeRepository>()) {
+        locator.registerLazySingleton<AdminExchangeRateRangeRepository>([&locator] {
+            return AdminExchangeRateRangeRepository::create(locator.get<api::AdminExchangeRateRangeApi>());
+        });
+    }
+    registerWalletsTabs(
+        [&locator] {
+            return WalletsTabServices{.coldWallets = locator.get<api::ColdWalletApi>(),
+                                      .rateRanges = locator.get<AdminExchangeRateRangeRepository>()};
+        },
+        tabs);
     // Products and product reports.
     if (!locator.isRegistered<AdminReportsRepository>()) {
         locator.registerLazySingleton<AdminReportsRepository>(

@@ -10,9 +10,11 @@
 #include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
 
+#include "core/data/repositories/admin_exchange_rate_range_repository.h"
 #include "core/ui_kit/app_text_field.h"
 #include "core/utils/error_display_helper.h"
 
+#include "porlu/api/api/admin_exchange_rate_range_api.h"
 #include "porlu/api/api/cold_wallet_api.h"
 #include "porlu/api/json.h"
 
@@ -380,6 +382,75 @@ private Q_SLOTS:
         QVERIFY(!dialogNamed<AdminConfirmDialog>(u"adminConfirmDialog"_qs));
         QCOMPARE(requestCount("POST", "/cold-wallet/" + QByteArray::number(wallet) + "/release"), 0);
         QVERIFY(m_presenter.successes.isEmpty());
+    }
+
+    void theRangesShowSixDecimalsAndEveryRow()
+    {
+        QList<QByteArray> items{
+            R"({"id":1,"currency":"TWD","minRate":31.5,"status":"ACTIVE","updatedAt":"2026-01-21T09:30:00Z"})",
+            R"({"id":2,"currency":"JPY","minRate":140,"maxRate":151.123456789,"status":"SOMETHING_NEW"})",
+            R"({"id":3,"currency":"HKD"})"};
+        for (int at = 4; at <= 40; ++at)
+            items.append("{\"id\":" + QByteArray::number(at) + ",\"currency\":\"C" + QByteArray::number(at) + "\"}");
+        m_h.server.onJson("POST", "/admin/exchange-rate-range/all", "[" + items.join(',') + "]");
+        auto repository =
+            core::AdminExchangeRateRangeRepository::create(m_h.locator().get<api::AdminExchangeRateRangeApi>());
+        auto *page = new AdminExchangeRateRangePage(*repository, nullptr, m_state);
+        m_page.reset(page);
+        page->resize(1280, 800);
+        page->show();
+        QTRY_COMPARE(page->rows().size(), 40);
+        QCOMPARE(m_state->totalCount(), 40);
+        QCOMPARE(page->dataList().size(), 40);
+        const auto &rows = page->rows();
+        QCOMPARE(AdminExchangeRateRangePage::rateText(rows[0].minRate), u"31.500000"_qs);
+        QCOMPARE(AdminExchangeRateRangePage::rateText(rows[0].maxRate), u"-"_qs);
+        QCOMPARE(AdminExchangeRateRangePage::rateText(rows[1].maxRate), u"151.123457"_qs);
+        QCOMPARE(AdminExchangeRateRangePage::statusText(rows[0].status), u"啟用"_qs);
+        QCOMPARE(AdminExchangeRateRangePage::statusText(rows[1].status), u"未知"_qs);
+        QCOMPARE(AdminExchangeRateRangePage::statusText(rows[2].status), u"未知"_qs);
+        QCOMPARE(page->formatDate(rows[2].updatedAt), u"-"_qs);
+        QCOMPARE(
+            page->formatDate(rows[0].updatedAt),
+            QDateTime(QDate(2026, 1, 21), QTime(9, 30), Qt::UTC).toLocalTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs));
+        for (const auto &request : m_h.server.requests()) {
+            if (request.path == "/admin/exchange-rate-range/all") {
+                QCOMPARE(request.method, QByteArray("POST"));
+                QVERIFY(request.query.isEmpty());
+            }
+        }
+        QVERIFY(AdminHarness::render(page, u"admin_exchange_rate_ranges_light_1280"_qs));
+    }
+
+    void anEmptyOrFailedRangeListIsSaidSo_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QByteArray>("body");
+        QTest::newRow("empty list") << 200 << QByteArray("[]");
+        QTest::newRow("no content") << 204 << QByteArray();
+        QTest::newRow("server failure") << 500 << QByteArray(R"({"message":"down"})");
+    }
+    void anEmptyOrFailedRangeListIsSaidSo()
+    {
+        QFETCH(int, status);
+        QFETCH(QByteArray, body);
+        m_h.server.onJson("POST", "/admin/exchange-rate-range/all", body, status);
+        auto repository =
+            core::AdminExchangeRateRangeRepository::create(m_h.locator().get<api::AdminExchangeRateRangeApi>());
+        auto *page = new AdminExchangeRateRangePage(*repository, nullptr, m_state);
+        m_page.reset(page);
+        page->show();
+        if (status >= 400) {
+            QTRY_COMPARE(m_presenter.errors.size(), 1);
+            QVERIFY(m_presenter.errors.first().startsWith(u"加載匯率範圍失敗: "_qs));
+        } else {
+            QTRY_VERIFY(!m_state->isLoading());
+            QTRY_VERIFY(m_h.server.requests().size() >= 1);
+            QTRY_VERIFY(!m_state->isLoading());
+            QVERIFY(m_presenter.errors.isEmpty());
+            QCOMPARE(m_state->totalCount(), 0);
+        }
+        QVERIFY(page->rows().isEmpty());
     }
 
     void renders_data()
