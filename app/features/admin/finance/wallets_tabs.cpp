@@ -279,9 +279,8 @@ QList<QWidget *> AdminColdWalletPage::queryFormBar(QWidget *parent)
          .hint = l.txt29c04ce96d()},
         parent);
     protocol->setObjectName(u"coldWalletQueryProtocol"_qs);
-    auto *create = new QPushButton(u"+ "_qs + l.txt519895a0fa(), parent);
-    create->setObjectName(u"coldWalletCreate"_qs);
-    create->setAccessibleName(l.txt519895a0fa());
+    QPushButton *create = makeMoneyFlowCardButton(u"coldWalletCreate"_qs, u"add"_qs, l.txt519895a0fa(),
+                                                  MoneyFlowColors::blue(), l.txt519895a0fa(), parent);
     connect(create, &QPushButton::clicked, this, [this] { startCreate(); });
     auto *bar = new QueryFormBar(
         {m_rangeField, status, protocol}, [this] { onSearch(); }, [this] { onClear(); }, {create}, false, parent);
@@ -383,8 +382,9 @@ QWidget *AdminColdWalletPage::buildCard(const ColdWallet &row, QWidget *parent)
                   {l.adminColdWalletUsdtBalancePrefix(moneyFlowAmountText(row.usdtBalance)), QString()},
                   {l.adminColdWalletStatusPrefix(), statusText(row.status)}},
     };
-    auto *change = new QPushButton(l.changeStatusAction(), parent);
-    change->setObjectName(u"coldWalletCardChangeStatus_"_qs + QString::number(row.id));
+    QPushButton *change =
+        makeMoneyFlowCardButton(u"coldWalletCardChangeStatus_"_qs + QString::number(row.id), u"edit"_qs,
+                                l.changeStatusAction(), MoneyFlowColors::blue(), l.changeStatusAction(), parent);
     connect(change, &QPushButton::clicked, this, [this, row] { startStatusChange(row); });
     card.buttons.append(change);
     return makeMoneyFlowCard(card, parent);
