@@ -234,6 +234,20 @@ private Q_SLOTS:
         QCOMPARE(page->statisticTexts(), (QStringList{u"0"_qs, u"0.00 TRX"_qs, u"0.00 USDT"_qs, u"0"_qs}));
     }
 
+    void aFailedLoadKeepsTheRowsAndSaysSo()
+    {
+        AdminColdWalletPage *page = open();
+        QTRY_COMPARE(page->rows().size(), 3);
+        m_h.server.onJson("GET", "/cold-wallet", R"({"message":"down"})", 500);
+        page->onSearch();
+        QTRY_COMPARE(m_presenter.errors.size(), 1);
+        const QString prefix = l10n::catalogue().adminColdWalletLoadFailed(QString());
+        QVERIFY2(m_presenter.errors.first().startsWith(prefix), qPrintable(m_presenter.errors.first()));
+        QTRY_VERIFY(!m_state->isLoading());
+        QCOMPARE(page->rows().size(), 3);
+        QCOMPARE(m_state->totalCount(), 23);
+    }
+
     void anActionAsksFirstAndReadsTheEnvelope_data()
     {
         QTest::addColumn<QString>("action");
