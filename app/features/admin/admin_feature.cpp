@@ -9,6 +9,7 @@
 #include "features/admin/dashboard/dashboard_tabs.h"
 #include "features/admin/finance/money_flows_tabs.h"
 #include "features/admin/finance/wallets_tabs.h"
+#include "features/admin/games/markets_tabs.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -31,6 +32,8 @@
 #include "porlu/api/api/admin_exchange_rate_range_api.h"
 #include "porlu/api/api/admin_orders_api.h"
 #include "porlu/api/api/admin_traffic_api.h"
+#include "porlu/api/api/betting_api.h"
+#include "porlu/api/api/betting_markets_api.h"
 #include "porlu/api/api/cold_wallet_api.h"
 #include "porlu/api/api/default_api.h"
 
@@ -116,6 +119,13 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
                                       .rateRanges = locator.get<AdminExchangeRateRangeRepository>()};
         },
         tabs);
+    // Prediction markets and their bets.
+    registerMarketsTabs(
+        [&locator] {
+            return MarketsTabServices{.markets = locator.get<api::BettingMarketsApi>(),
+                                      .bets = locator.get<api::BettingApi>()};
+        },
+        pages, tabs);
     // Products and product reports.
     if (!locator.isRegistered<AdminReportsRepository>()) {
         locator.registerLazySingleton<AdminReportsRepository>(
