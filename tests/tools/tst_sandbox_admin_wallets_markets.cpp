@@ -170,6 +170,22 @@ private Q_SLOTS:
         QCOMPARE(admin("POST", u"/api/markets/9/cancel?reason=again"_qs).status, 400);
     }
 
+    void interestPayoutsByMember()
+    {
+        const Json all = admin("POST", u"/api/admin/staking/interest-records?page=1&size=10"_qs, "{}").json();
+        QVERIFY(all["totalElements"] == Json(3));
+        const Json buyer =
+            admin("POST", u"/api/admin/staking/interest-records?page=1&size=10"_qs, R"({"userId":1001})").json();
+        QVERIFY(buyer["totalElements"] == Json(2));
+        for (const Json &record : buyer["content"])
+            QVERIFY(record["userId"] == Json(1001));
+        QCOMPARE(
+            m_session
+                .call("POST", u"/api/admin/staking/interest-records?page=1&size=10"_qs, "{}", m_session.signIn("buyer"))
+                .status,
+            403);
+    }
+
     void theSearchFiltersAndPagesFromZero()
     {
         const Json closed =

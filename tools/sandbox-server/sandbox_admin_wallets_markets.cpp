@@ -10,6 +10,8 @@
 #include "sandbox_pricing.h"
 #include "sandbox_support.h"
 
+#include "porlu/api/wire_values.h"
+
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -108,6 +110,18 @@ bool SandboxMarketplace::loadAdminWalletsMarketsSeed(QString *error)
         m_nextColdWalletId = std::max(m_nextColdWalletId, *id + 1);
         m_coldWallets.push_back(wallet);
     }
+    std::optional<Json> interest = readSeedFile(m_options.seedDir + QStringLiteral("/admin_staking.json"), &reason);
+    if (!interest)
+        return fail(reason);
+    m_interestRecords = Json::array();
+    for (const Json &record : *interest) {
+        if (!record.is_object() || !integerOf(record, "transactionId")
+            || !account(integerOf(record, "userId").value_or(0)))
+            return fail(QStringLiteral("admin_staking.json: a payout without transactionId or a known userId"));
+        m_interestRecords.push_back(record);
+    }
+    std::stable_sort(m_interestRecords.begin(), m_interestRecords.end(),
+                     [](const Json &a, const Json &b) { return textOf(a, "createdAt") > textOf(b, "createdAt"); });
     std::optional<Json> markets = readSeedFile(m_options.seedDir + QStringLiteral("/admin_markets.json"), &reason);
     if (!markets)
         return fail(reason);
@@ -224,6 +238,43 @@ HttpReply SandboxMarketplace::adminReleaseColdWallet(const HttpRequest &request)
     (*wallet)["updatedAt"] = isoTime(now());
     (*wallet)["operator"] = admin->username.toStdString();
     return jsonReply(walletsEnvelope(*wallet));
+}
+
+HttpReply SandboxMarketplace::adminInterestRecords(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    const std::optional<qint64> page = walletsQueryNumber(request, "page");
+    const std::optional<qint64> size = walletsQueryNumber(request, "size");
+    if (!page || !size || *page < 0 || *size < 1)
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("page and size (from 1) are needed"));
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    const std::optional<qint64> user = integerOf(*body, "userId");
+    const QString staking = textOf(*body, "stakingId").trimmed();
+    std::optional<qint64> from;
+    std::optional<qint64> until;
+    for (const auto &[key, end] : {std::pair{"startDate", &from}, std::pair{"endDate", &until}}) {
+        if (!body->contains(key) || (*body)[key].is_null())
+            continue;
+        const std::optional<api::WireDateTime> at = api::WireDateTime::parse(textOf(*body, key));
+        if (!at)
+            return errorReply(400, "BAD_REQUEST", QStringLiteral("startDate and endDate must be ISO-8601 date-times"));
+        *end = at->millisecondsSinceEpoch();
+    }
+    Json matches = Json::array();
+    for (const Json &record : m_interestRecords) {
+        const std::optional<api::WireDateTime> at = api::WireDateTime::parse(textOf(record, "createdAt"));
+        const qint64 ms = at ? at->millisecondsSinceEpoch() : 0;
+        if ((user && integerOf(record, "userId") != user)
+            || (!staking.isEmpty() && textOf(record, "stakingId") != staking) || (from && ms < *from)
+            || (until && ms > *until))
+            continue;
+        matches.push_back(record);
+    }
+    return jsonReply(walletsPageOf(matches, *page, std::min<qint64>(*size, 100), 1));
 }
 
 HttpReply SandboxMarketplace::adminSearchMarkets(const HttpRequest &request)

@@ -430,7 +430,9 @@ private:
     Reply adminResolveMarket(const http::HttpRequest &request);
     Reply adminCancelMarket(const http::HttpRequest &request);
     Reply adminMarketBets(const http::HttpRequest &request);
-    api::Json m_coldWallets = api::Json::array(); // ColdWallet records
+    Reply adminInterestRecords(const http::HttpRequest &request);
+    api::Json m_coldWallets = api::Json::array();     // ColdWallet records
+    api::Json m_interestRecords = api::Json::array(); // InterestRecordDTO records, newest first
     qint64 m_nextColdWalletId = 1;
 
     // Support issues and the assistant connector (sandbox_help.cpp), seeded from support.json.

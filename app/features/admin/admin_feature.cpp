@@ -31,6 +31,7 @@
 #include "porlu/api/api/admin_disputes_api.h"
 #include "porlu/api/api/admin_exchange_rate_range_api.h"
 #include "porlu/api/api/admin_orders_api.h"
+#include "porlu/api/api/admin_staking_api.h"
 #include "porlu/api/api/admin_traffic_api.h"
 #include "porlu/api/api/betting_api.h"
 #include "porlu/api/api/betting_markets_api.h"
@@ -116,7 +117,8 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
     registerWalletsTabs(
         [&locator] {
             return WalletsTabServices{.coldWallets = locator.get<api::ColdWalletApi>(),
-                                      .rateRanges = locator.get<AdminExchangeRateRangeRepository>()};
+                                      .rateRanges = locator.get<AdminExchangeRateRangeRepository>(),
+                                      .staking = locator.get<api::AdminStakingApi>()};
         },
         tabs);
     // Prediction markets and their bets.

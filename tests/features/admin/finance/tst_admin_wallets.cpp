@@ -15,6 +15,7 @@
 #include "core/utils/error_display_helper.h"
 
 #include "porlu/api/api/admin_exchange_rate_range_api.h"
+#include "porlu/api/api/admin_staking_api.h"
 #include "porlu/api/api/cold_wallet_api.h"
 #include "porlu/api/json.h"
 
@@ -467,6 +468,47 @@ private Q_SLOTS:
         QVERIFY(page->rows().isEmpty());
     }
 
+    void interestRecordsSendPageAndSizeWithTheFiltersInTheBody()
+    {
+        // The second row cannot be read as a record and is left out; the others show.
+        m_h.server.onJson("POST", "/admin/staking/interest-records",
+                          R"({"content":[{"transactionId":1,"userId":1001,"username":"<b>buyer</b>","stakingId":"S1",)"
+                          R"("interestAmount":1234.5,"settleDate":"2026-01-10T00:00:00Z"},"broken",)"
+                          R"({"transactionId":2,"userId":1002,"stakingId":"S2"}],"totalElements":12})");
+        auto *page = new AdminInterestRecordsPage(m_h.locator().get<api::AdminStakingApi>(), nullptr, m_state);
+        m_page.reset(page);
+        page->resize(1280, 800);
+        page->show();
+        QTRY_COMPARE(page->rows().size(), 2);
+        QCOMPARE(m_state->totalCount(), 12);
+        QCOMPARE(page->statisticTexts(), (QStringList{u"1,234.50"_qs, u"2"_qs}));
+        const QList<AdminCell> cells = page->buildDataRowCells(page->rows().at(1));
+        QCOMPARE(cells.at(3).text, u"0.00"_qs);
+        QCOMPARE(cells.at(4).text, u"USDT"_qs);
+        QCOMPARE(cells.at(6).text, u"未知"_qs);
+
+        page->queryForm().userId = u"1001"_qs;
+        page->queryForm().stakingId = u" S1 "_qs;
+        page->onSearch();
+        QTRY_COMPARE(m_h.server.requests().size() >= 2, true);
+        QTRY_VERIFY(!m_state->isLoading());
+        porlu::test::RecordedRequest last;
+        for (const auto &request : m_h.server.requests()) {
+            if (request.path == "/admin/staking/interest-records")
+                last = request;
+        }
+        const QUrlQuery query(QString::fromLatin1(last.query));
+        QCOMPARE(query.queryItemValue(u"page"_qs), u"1"_qs);
+        QCOMPARE(query.queryItemValue(u"size"_qs), QString::number(m_state->pageSize()));
+        const Json body = api::tryParseJson(last.body).value_or(Json());
+        QVERIFY(body["userId"] == Json(1001));
+        QVERIFY(body["stakingId"] == Json("S1"));
+        QVERIFY(!body.contains("startDate") || body["startDate"].is_null());
+        // A user id that is no whole number is left out.
+        page->queryForm().userId = u"10a"_qs;
+        QVERIFY(!page->searchParam().userId);
+    }
+
     void renders_data()
     {
         QTest::addColumn<bool>("dark");
@@ -486,6 +528,17 @@ private Q_SLOTS:
         QTRY_VERIFY(!m_state->isLoading());
         QVERIFY(
             AdminHarness::render(page, u"admin_cold_wallets_%1_%2"_qs.arg(dark ? u"dark"_qs : u"light"_qs).arg(width)));
+        m_h.server.onJson("POST", "/admin/staking/interest-records",
+                          R"({"content":[{"transactionId":1,"userId":1001,"username":"buyer","stakingId":"S1",)"
+                          R"("interestAmount":1.37,"settleDate":"2026-01-10T00:00:00Z"}],"totalElements":1})");
+        auto *interest = new AdminInterestRecordsPage(m_h.locator().get<api::AdminStakingApi>(), nullptr, m_state);
+        m_page.reset(interest);
+        interest->resize(width, 800);
+        interest->show();
+        QTRY_COMPARE(interest->rows().size(), 1);
+        QTRY_VERIFY(!m_state->isLoading());
+        QVERIFY(AdminHarness::render(
+            interest, u"admin_interest_records_%1_%2"_qs.arg(dark ? u"dark"_qs : u"light"_qs).arg(width)));
     }
 };
 
