@@ -256,11 +256,14 @@ QList<QWidget *> BettingMarketsManagementPage::queryFormBar(QWidget *parent)
 QList<AdminDataTableColumn> BettingMarketsManagementPage::columns()
 {
     const auto &l = l10n::catalogue();
+    // Widths that keep the ten columns within a wide window.
+    const QList<std::pair<QString, int>> specs{
+        {l.txt5bb8721142(), 90},  {u"標題"_qs, 200},       {l.txtb4d250d23b(), 110}, {l.txtc6ea0d5c45(), 100},
+        {l.txt0be10e25c6(), 100}, {l.txt4c82d31357(), 90}, {u"狀態"_qs, 90},         {u"開始時間"_qs, 150},
+        {u"結束時間"_qs, 150},    {u"操作"_qs, 100}};
     QList<AdminDataTableColumn> columns;
-    for (const QString &label : {l.txt5bb8721142(), u"標題"_qs, l.txtb4d250d23b(), l.txtc6ea0d5c45(), l.txt0be10e25c6(),
-                                 l.txt4c82d31357(), u"狀態"_qs, u"開始時間"_qs, u"結束時間"_qs})
-        columns.append({.label = label});
-    columns.append({.label = u"操作"_qs, .width = 130});
+    for (const auto &[label, width] : specs)
+        columns.append({.label = label, .width = width});
     return columns;
 }
 
@@ -577,11 +580,13 @@ QList<QWidget *> BettingRecordsManagementPage::queryFormBar(QWidget *parent)
 QList<AdminDataTableColumn> BettingRecordsManagementPage::columns()
 {
     const auto &l = l10n::catalogue();
+    const QList<std::pair<QString, int>> specs{
+        {l.txtb29656ca72(), 80}, {u"用戶"_qs, 100},       {l.txt1265551c4b(), 180}, {l.txt062cae7f11(), 110},
+        {l.txt5c4b23611b(), 90}, {l.txt0023f0450d(), 70}, {l.txt4d353ca0c7(), 100}, {l.txta119581790(), 100},
+        {u"狀態"_qs, 90},        {l.txt35572a2b1d(), 160}};
     QList<AdminDataTableColumn> columns;
-    for (const QString &label :
-         {l.txtb29656ca72(), u"用戶"_qs, l.txt1265551c4b(), l.txt062cae7f11(), l.txt5c4b23611b(), l.txt0023f0450d(),
-          l.txt4d353ca0c7(), l.txta119581790(), u"狀態"_qs, l.txt35572a2b1d()})
-        columns.append({.label = label});
+    for (const auto &[label, width] : specs)
+        columns.append({.label = label, .width = width});
     return columns;
 }
 
