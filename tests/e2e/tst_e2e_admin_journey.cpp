@@ -12,6 +12,8 @@
 //   product reports, resolves a pending report and goes back to the console;
 // - the administrator finds the buyer on the users tab and opens the buyer's transactions, gives seller4 a
 //   generated password that the sandbox then takes at sign-in, and signs out.
+// - the administrator releases the seeded cold wallet in use, closes the seeded open market, settles it with its
+//   winning option and finds its bets won and lost on the bet records tab, and signs out.
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
@@ -24,13 +26,16 @@
 #include "features/admin/finance/adjust_balance_dialog.h"
 #include "features/admin/finance/money_flow_parts.h"
 #include "features/admin/finance/transaction_management_page.h"
+#include "features/admin/finance/wallets_tabs.h"
 #include "features/admin/finance/withdraw_management_page.h"
+#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 #include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
 #include "features/admin/members/members_tabs.h"
 #include "features/admin/members/reset_password_dialog.h"
+#include "features/admin/games/markets_tabs.h"
 #include "features/admin/orders/orders_tabs.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/auth/presentation/login_page.h"
@@ -506,6 +511,73 @@ private Q_SLOTS:
         // Another client signs in with it; the old one no longer works.
         QCOMPARE(signInStatusBeside(u"seller4"_qs, fresh), 200);
         QCOMPARE(signInStatusBeside(u"seller4"_qs, m_password), 401);
+
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // Cold wallets, prediction markets and their bets.
+    void adminReleasesAColdWalletAndSettlesAMarket()
+    {
+        using namespace porlu::features::admin;
+        if (qobject_cast<LoginPage *>(page())) {
+            QVERIFY(m_program.guardClock.passTheLoopWindow());
+            QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        auto *shell = qobject_cast<AdminShellPage *>(page());
+        openConsoleTab(shell, u"finance"_qs, u"coldWallet"_qs);
+        QCOMPARE(shell->currentTab(), AdminNavType::coldWallet);
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"coldWalletRelease_1"_qs), 10000);
+        auto *wallets = m_program.window->findChild<AdminColdWalletPage *>();
+        QCOMPARE(wallets->rows().size(), 4);
+        click(visible(u"coldWalletRelease_1"_qs));
+        QTRY_VERIFY(visible<AdminConfirmDialog>(QString()));
+        click(visible<AdminConfirmDialog>(QString())->confirmButton());
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/cold-wallet/1/release -> 200"_qs), 10000);
+        // Reloaded: available, nothing left to release.
+        QTRY_VERIFY_WITH_TIMEOUT(!visible(u"coldWalletRelease_1"_qs) && visible(u"coldWalletDelete_1"_qs), 10000);
+        QTRY_VERIFY(!wallets->rows().isEmpty()
+                    && wallets->rows().first().status == porlu::api::ColdWalletStatusEnum::AVAILABLE);
+
+        openConsoleTab(shell, u"games"_qs, u"bettingMarkets"_qs);
+        QCOMPARE(shell->currentTab(), AdminNavType::bettingMarkets);
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"marketClose_7"_qs), 10000);
+        click(visible(u"marketClose_7"_qs));
+        QTRY_VERIFY(visible<AdminConfirmDialog>(QString()));
+        click(visible<AdminConfirmDialog>(QString())->confirmButton());
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"PUT /api/markets/7/close -> 200"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(visible(u"marketSettle_7"_qs), 10000);
+        click(visible(u"marketSettle_7"_qs));
+        QTRY_VERIFY(visible<AdminChoiceDialog>(QString()));
+        auto *settle = visible<AdminChoiceDialog>(QString());
+        QCOMPARE(settle->choiceButton(0)->text(), u"Yes, as every year"_qs);
+        QTest::mouseClick(settle->choiceButton(0), Qt::LeftButton, {},
+                          QPoint(8, settle->choiceButton(0)->height() / 2));
+        click(settle->confirmButton());
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"POST /api/markets/7/resolve -> 200"_qs), 10000);
+        // Settled: no more actions on it.
+        QTRY_VERIFY_WITH_TIMEOUT(!visible(u"marketSettle_7"_qs) && !visible(u"marketCancel_7"_qs), 10000);
+
+        openConsoleTab(shell, u"games"_qs, u"bettingRecords"_qs);
+        QCOMPARE(shell->currentTab(), AdminNavType::bettingRecords);
+        auto *market = visible<TextInputField>(u"betQueryMarketId"_qs);
+        QTRY_VERIFY(market = visible<TextInputField>(u"betQueryMarketId"_qs));
+        market->lineEdit()->setFocus();
+        QTest::keyClicks(market->lineEdit(), u"7"_qs);
+        click(visible<QueryFormBar>(u"betQueryBar"_qs)->searchButton());
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"GET /api/bets/market/7"_qs), 10000);
+        auto *bets = m_program.window->findChild<BettingRecordsManagementPage *>();
+        QTRY_VERIFY_WITH_TIMEOUT(bets->rows().size() == 2, 10000);
+        QMap<qint64, porlu::api::BetResponseStatusEnum> states;
+        for (const porlu::api::BetResponse &bet : bets->rows())
+            states.insert(bet.id, bet.status);
+        QVERIFY(states.value(511) == porlu::api::BetResponseStatusEnum::WON);
+        QVERIFY(states.value(512) == porlu::api::BetResponseStatusEnum::LOST);
 
         click(visible(u"adminLogoutButton"_qs));
         QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));

@@ -54,6 +54,8 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
         {"GET", "/admin/traffic/registrations/overview", &SandboxMarketplace::adminRegistrationOverview},
         {"GET", "/admin/traffic/registrations/today", &SandboxMarketplace::adminTodayRegistrations},
         {"GET", "/admin/traffic/slot/overview", &SandboxMarketplace::adminSlotOverview},
+        // Staking interest payouts (sandbox_admin_wallets_markets.cpp).
+        {"POST", "/admin/staking/interest-records", &SandboxMarketplace::adminInterestRecords},
         // Products and product reports.
         {"POST", "/admin/products/search", &SandboxMarketplace::adminSearchProducts},
         {"POST", "/admin/products/{productId}/update", &SandboxMarketplace::adminUpdateProduct},

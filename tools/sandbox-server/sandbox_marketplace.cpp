@@ -150,7 +150,8 @@ bool SandboxMarketplace::loadSeed(QString *error)
            && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error)
            && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error) && loadDeliverySeed(error)
            && loadHelpSeed(error) && loadMarketsSeed(error) && loadAdminOrdersSeed(error) && loadDemandSeed(error)
-           && loadAdminTrafficSeed(error) && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error);
+           && loadAdminTrafficSeed(error) && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error)
+           && loadAdminWalletsMarketsSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -367,6 +368,16 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/recharge/{rechargeId}/complete", &SandboxMarketplace::adminCompleteRecharge},
         {"POST", "/transactions/admin/search", &SandboxMarketplace::adminSearchTransactions},
         {"POST", "/transactions/admin/manual-adjust", &SandboxMarketplace::adminManualAdjust},
+        // The administrators' cold wallets and prediction markets.
+        {"GET", "/cold-wallet", &SandboxMarketplace::adminColdWallets},
+        {"POST", "/cold-wallet", &SandboxMarketplace::adminCreateColdWallet},
+        {"DELETE", "/cold-wallet/{id}", &SandboxMarketplace::adminDeleteColdWallet},
+        {"POST", "/cold-wallet/{id}/release", &SandboxMarketplace::adminReleaseColdWallet},
+        {"POST", "/markets/search", &SandboxMarketplace::adminSearchMarkets},
+        {"PUT", "/markets/{id}/close", &SandboxMarketplace::adminCloseMarket},
+        {"POST", "/markets/{id}/resolve", &SandboxMarketplace::adminResolveMarket},
+        {"POST", "/markets/{id}/cancel", &SandboxMarketplace::adminCancelMarket},
+        {"GET", "/bets/market/{marketId}", &SandboxMarketplace::adminMarketBets},
         {"POST", "/staking/apply", &SandboxMarketplace::applyStaking},
         {"GET", "/staking/active", &SandboxMarketplace::activeStakings},
         {"POST", "/staking/unfreeze", &SandboxMarketplace::unfreezeStaking},

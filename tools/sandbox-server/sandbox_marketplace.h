@@ -426,6 +426,24 @@ private:
     Reply adminSearchTransactions(const http::HttpRequest &request);
     Reply adminManualAdjust(const http::HttpRequest &request);
 
+    // The administrators' cold wallets and prediction markets (sandbox_admin_wallets_markets.cpp), seeded from
+    // admin_cold_wallets.json and admin_markets.json.
+    bool loadAdminWalletsMarketsSeed(QString *error);
+    api::Json *coldWalletById(const http::HttpRequest &request);
+    Reply adminColdWallets(const http::HttpRequest &request);
+    Reply adminCreateColdWallet(const http::HttpRequest &request);
+    Reply adminDeleteColdWallet(const http::HttpRequest &request);
+    Reply adminReleaseColdWallet(const http::HttpRequest &request);
+    Reply adminSearchMarkets(const http::HttpRequest &request);
+    Reply adminCloseMarket(const http::HttpRequest &request);
+    Reply adminResolveMarket(const http::HttpRequest &request);
+    Reply adminCancelMarket(const http::HttpRequest &request);
+    Reply adminMarketBets(const http::HttpRequest &request);
+    Reply adminInterestRecords(const http::HttpRequest &request);
+    api::Json m_coldWallets = api::Json::array();     // ColdWallet records
+    api::Json m_interestRecords = api::Json::array(); // InterestRecordDTO records, newest first
+    qint64 m_nextColdWalletId = 1;
+
     // Support issues and the assistant connector (sandbox_help.cpp), seeded from support.json.
     // The demand pool (sandbox_demand.cpp), seeded from demands.json: buyers' requests with their interests,
     // the sellers' offers, missing requirements and status history.

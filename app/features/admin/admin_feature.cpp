@@ -9,12 +9,15 @@
 #include "features/admin/dashboard/dashboard_tabs.h"
 #include "features/admin/finance/money_flows_tabs.h"
 #include "features/admin/members/members_tabs.h"
+#include "features/admin/finance/wallets_tabs.h"
+#include "features/admin/games/markets_tabs.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
 
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/current_user_provider.h"
+#include "core/data/repositories/admin_exchange_rate_range_repository.h"
 #include "core/data/repositories/admin_reports_repository.h"
 #include "core/data/repositories/customer_issue_repository.h"
 #include "core/di/service_locator.h"
@@ -28,9 +31,14 @@
 #include "porlu/api/api/admin_demand_pool_api.h"
 #include "porlu/api/api/admin_disputes_api.h"
 #include "porlu/api/api/admin_members_api.h"
+#include "porlu/api/api/admin_exchange_rate_range_api.h"
 #include "porlu/api/api/admin_orders_api.h"
+#include "porlu/api/api/admin_staking_api.h"
 #include "porlu/api/api/admin_traffic_api.h"
 #include "porlu/api/api/auth_api.h"
+#include "porlu/api/api/betting_api.h"
+#include "porlu/api/api/betting_markets_api.h"
+#include "porlu/api/api/cold_wallet_api.h"
 #include "porlu/api/api/default_api.h"
 
 namespace porlu::features::admin {
@@ -108,6 +116,26 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
         [&locator] {
             return UserManagementServices{.members = locator.get<api::AdminMembersApi>(),
                                           .auth = locator.get<api::AuthApi>()};
+        },
+        pages, tabs);
+    // Receiving cold wallets.
+    if (!locator.isRegistered<AdminExchangeRateRangeRepository>()) {
+        locator.registerLazySingleton<AdminExchangeRateRangeRepository>([&locator] {
+            return AdminExchangeRateRangeRepository::create(locator.get<api::AdminExchangeRateRangeApi>());
+        });
+    }
+    registerWalletsTabs(
+        [&locator] {
+            return WalletsTabServices{.coldWallets = locator.get<api::ColdWalletApi>(),
+                                      .rateRanges = locator.get<AdminExchangeRateRangeRepository>(),
+                                      .staking = locator.get<api::AdminStakingApi>()};
+        },
+        tabs);
+    // Prediction markets and their bets.
+    registerMarketsTabs(
+        [&locator] {
+            return MarketsTabServices{.markets = locator.get<api::BettingMarketsApi>(),
+                                      .bets = locator.get<api::BettingApi>()};
         },
         pages, tabs);
     // Products and product reports.

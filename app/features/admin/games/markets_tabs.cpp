@@ -1,0 +1,690 @@
+#include "features/admin/games/markets_tabs.h"
+
+#include "features/admin/finance/money_flow_parts.h"
+#include "features/admin/framework/admin_page_state.h"
+#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
+#include "features/admin/framework/presentation/widgets/admin_query_fields.h"
+#include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
+#include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/framework/utils/admin_number_text.h"
+#include "features/admin/shell/admin_routes.h"
+#include "features/admin/shell/admin_tab_registry.h"
+
+#include "core/async/attempt.h"
+#include "core/router/routes.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/utils/decimal_amount.h"
+#include "core/utils/error_display_helper.h"
+
+#include "porlu/api/api/betting_api.h"
+#include "porlu/api/api/betting_markets_api.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
+#include <QHBoxLayout>
+#include <QToolButton>
+
+namespace porlu::features::admin {
+
+using api::BetResponse;
+using api::BetResponseStatusEnum;
+using api::MarketResponse;
+using api::MarketResponseStatusEnum;
+
+namespace {
+
+const QString kMarketDateFormat = u"yyyy-MM-dd HH:mm:ss"_qs;
+
+// A time as the record holds it: in UTC when it came in UTC, else in local time.
+QString marketsWireTime(const std::optional<api::WireDateTime> &value)
+{
+    if (!value)
+        return u"-"_qs;
+    const QDateTime at = value->toQDateTime();
+    return (value->isUtc() ? at.toUTC() : at.toLocalTime()).toString(kMarketDateFormat);
+}
+
+QString marketsOrDash(const std::optional<QString> &text)
+{
+    return text && !text->isEmpty() ? *text : u"-"_qs;
+}
+
+QString marketPoolText(const MarketResponse &row)
+{
+    return AdminNumberText::fixed(row.totalPool.value_or(api::Number::parse(u"0")), 2);
+}
+
+QString marketOptionText(const api::MarketOptionResponse &option)
+{
+    if (option.description)
+        return *option.description;
+    return u"Option "_qs + QString::number(option.id.value_or(0));
+}
+
+QLabel *marketsChip(const std::pair<QString, QColor> &look, QWidget *parent)
+{
+    return makeMoneyFlowChip(look.first, look.second, parent);
+}
+
+} // namespace
+
+BettingMarketsManagementPage::BettingMarketsManagementPage(const api::BettingMarketsApi &api, QWidget *parent,
+                                                           std::shared_ptr<AdminPageState> state)
+    : BaseManagementPage<MarketResponse>(parent, std::move(state))
+    , m_api(api)
+    , m_load(this, sharedPageState(), QString())
+{
+    setObjectName(u"bettingMarketsManagementPage"_qs);
+}
+
+BettingMarketsManagementPage::~BettingMarketsManagementPage() = default;
+
+QString BettingMarketsManagementPage::pageTitle() const
+{
+    return l10n::catalogue().adminPageBettingMarkets();
+}
+
+QStringList BettingMarketsManagementPage::statusList() const
+{
+    return {u"全部"_qs, u"活躍"_qs, u"已關閉"_qs, u"已結算"_qs, u"已取消"_qs};
+}
+
+QString BettingMarketsManagementPage::formatDate(const std::optional<api::WireDateTime> &value) const
+{
+    return marketsWireTime(value);
+}
+
+std::pair<QString, QColor> BettingMarketsManagementPage::statusLook(MarketResponseStatusEnum status)
+{
+    switch (status.value()) {
+    case MarketResponseStatusEnum::OPEN: return {u"活躍"_qs, MoneyFlowColors::green()};
+    case MarketResponseStatusEnum::CLOSED: return {u"已關閉"_qs, MoneyFlowColors::orange()};
+    case MarketResponseStatusEnum::RESOLVED: return {u"已結算"_qs, MoneyFlowColors::blue()};
+    case MarketResponseStatusEnum::CANCELLED: return {u"已取消"_qs, MoneyFlowColors::red()};
+    default: return {status.wireText(), MoneyFlowColors::grey()};
+    }
+}
+
+QList<std::pair<QString, QString>> BettingMarketsManagementPage::statusChoices()
+{
+    const auto &l = l10n::catalogue();
+    return {{QString(), u"全部"_qs},
+            {u"ACTIVE"_qs, l.txt3f5f4cccd6()},
+            {u"CLOSED"_qs, u"已關閉"_qs},
+            {u"RESOLVED"_qs, l.txt1f6adf7032()},
+            {u"CANCELLED"_qs, u"已取消"_qs}};
+}
+
+std::optional<api::MarketSearchRequestStatusEnum> BettingMarketsManagementPage::searchStatus(
+    const std::optional<QString> &value)
+{
+    if (!value)
+        return std::nullopt;
+    // The page's active markets are the server's open ones.
+    if (*value == u"ACTIVE")
+        return api::MarketSearchRequestStatusEnum::OPEN;
+    return api::MarketSearchRequestStatusEnum::fromWireText(*value);
+}
+
+api::MarketSearchRequest BettingMarketsManagementPage::searchRequest() const
+{
+    api::MarketSearchRequest request;
+    request.page = std::max(0, pageState().currentPage() - 1);
+    request.size = pageState().pageSize();
+    request.keyword = m_form.keyword;
+    request.status = searchStatus(m_form.status);
+    request.category = m_form.category;
+    request.featured = m_form.featured;
+    return request;
+}
+
+QStringList BettingMarketsManagementPage::statisticTexts() const
+{
+    core::DecimalAmount pool;
+    int open = 0;
+    for (const MarketResponse &row : m_rows) {
+        if (row.totalPool)
+            pool += core::DecimalAmount::from(*row.totalPool);
+        open += row.status == MarketResponseStatusEnum::OPEN;
+    }
+    return {QString::number(m_rows.size()), QString::number(open), AdminNumberText::fixed(pool, 2)};
+}
+
+void BettingMarketsManagementPage::refreshStatistics()
+{
+    const QStringList values = statisticTexts();
+    for (int at = 0; at < m_cards.size() && at < values.size(); ++at) {
+        if (m_cards[at])
+            m_cards[at]->setValue(values[at]);
+    }
+}
+
+QList<QWidget *> BettingMarketsManagementPage::statisticsCards(QWidget *parent)
+{
+    const auto &l = l10n::catalogue();
+    const bool dark = core::kitIsDark(parent);
+    const QStringList values = statisticTexts();
+    struct CardSpec {
+        QString icon;
+        QString title;
+        QString name;
+        QColor color;
+    };
+    const QList<CardSpec> specs{
+        {u"analytics"_qs, l.txt7cb9fc046d(), u"total"_qs, MoneyFlowColors::blue()},
+        {u"trending_up"_qs, l.txt6427a26e8d(), u"active"_qs, MoneyFlowColors::green()},
+        {u"attach_money"_qs, l.txte2ee735116(), u"pool"_qs, MoneyFlowColors::orange()},
+    };
+    m_cards.clear();
+    QList<QWidget *> cards;
+    for (int at = 0; at < specs.size(); ++at) {
+        auto *card = new AdminStatCard(AdminStatCard::Style::compact, specs[at].icon, specs[at].title, values.value(at),
+                                       specs[at].color, dark, parent);
+        card->setObjectName(u"marketStat_"_qs + specs[at].name);
+        m_cards.append(card);
+        cards.append(card);
+    }
+    return cards;
+}
+
+QList<QWidget *> BettingMarketsManagementPage::queryFormBar(QWidget *parent)
+{
+    const auto &l = l10n::catalogue();
+    auto *keyword = QueryFieldBuilder::buildTextField({.label = l.bettingMarketKeywordLabel(),
+                                                       .value = m_form.keyword,
+                                                       .onChanged =
+                                                           [this](const QString &text) {
+                                                               m_form.keyword = text.isEmpty()
+                                                                                    ? std::nullopt
+                                                                                    : std::optional<QString>(text);
+                                                           },
+                                                       .hint = l.txta7387f73e8(),
+                                                       .onSubmitted = [this] { onSearch(); }},
+                                                      parent);
+    keyword->setObjectName(u"marketQueryKeyword"_qs);
+    auto *status = QueryFieldBuilder::buildDropdownField<QString>(
+        {.label = l.txta724870628(),
+         .value = m_form.status.value_or(QString()),
+         .items =
+             [] {
+                 QList<QueryMenuItem<QString>> items;
+                 for (const auto &[value, text] : statusChoices())
+                     items.append({value, text});
+                 return items;
+             }(),
+         .onChanged =
+             [this](const QString &value) {
+                 m_form.status = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+             }},
+        parent);
+    status->setObjectName(u"marketQueryStatus"_qs);
+    auto *category = QueryFieldBuilder::buildDropdownField<QString>(
+        {.label = l.txte94aff4e5d(),
+         .value = m_form.category.value_or(QString()),
+         .items = {{QString(), u"全部"_qs},
+                   {u"SPORTS"_qs, l.txtd6e80edd3b()},
+                   {u"POLITICS"_qs, l.txt50eccbd02f()},
+                   {u"ENTERTAINMENT"_qs, l.txt0c5f58c534()},
+                   {u"CRYPTO"_qs, l.txt76a231d85c()},
+                   {u"OTHER"_qs, u"其他"_qs}},
+         .onChanged =
+             [this](const QString &value) {
+                 m_form.category = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+             }},
+        parent);
+    category->setObjectName(u"marketQueryCategory"_qs);
+    QString featuredNow;
+    if (m_form.featured)
+        featuredNow = *m_form.featured ? u"true"_qs : u"false"_qs;
+    auto *featured = QueryFieldBuilder::buildDropdownField<QString>(
+        {.label = l.txt4e8edd6228(),
+         .value = featuredNow,
+         .items = {{QString(), u"全部"_qs}, {u"true"_qs, u"是"_qs}, {u"false"_qs, u"否"_qs}},
+         .onChanged =
+             [this](const QString &value) {
+                 m_form.featured = value.isEmpty() ? std::nullopt : std::optional<bool>(value == u"true");
+             }},
+        parent);
+    featured->setObjectName(u"marketQueryFeatured"_qs);
+    auto *bar = new QueryFormBar(
+        {keyword, status, category, featured}, [this] { onSearch(); }, [this] { onClear(); }, {}, false, parent);
+    bar->setObjectName(u"marketQueryBar"_qs);
+    return {bar};
+}
+
+QList<AdminDataTableColumn> BettingMarketsManagementPage::columns()
+{
+    const auto &l = l10n::catalogue();
+    // Widths that keep the ten columns within a wide window.
+    const QList<std::pair<QString, int>> specs{
+        {l.txt5bb8721142(), 90},  {u"標題"_qs, 200},       {l.txtb4d250d23b(), 110}, {l.txtc6ea0d5c45(), 100},
+        {l.txt0be10e25c6(), 100}, {l.txt4c82d31357(), 90}, {u"狀態"_qs, 90},         {u"開始時間"_qs, 150},
+        {u"結束時間"_qs, 150},    {u"操作"_qs, 100}};
+    QList<AdminDataTableColumn> columns;
+    for (const auto &[label, width] : specs)
+        columns.append({.label = label, .width = width});
+    return columns;
+}
+
+QList<MarketResponse> BettingMarketsManagementPage::dataList() const
+{
+    return m_rows;
+}
+
+QList<AdminCell> BettingMarketsManagementPage::buildDataRowCells(const MarketResponse &row)
+{
+    return {AdminCell::plain(QString::number(row.id)),
+            AdminCell::plain(row.title),
+            AdminCell::plain(marketsOrDash(row.category)),
+            AdminCell::plain(marketsOrDash(row.creatorUsername)),
+            AdminCell::plain(marketPoolText(row)),
+            AdminCell::plain(QString::number(row.totalParticipants.value_or(0))),
+            AdminCell::widget([row](QWidget *parent) { return marketsChip(statusLook(row.status), parent); }),
+            AdminCell::plain(marketsWireTime(row.startTime)),
+            AdminCell::plain(marketsWireTime(row.endTime)),
+            AdminCell::widget([this, row](QWidget *parent) { return buildActionButtons(row, parent); })};
+}
+
+QWidget *BettingMarketsManagementPage::buildActionButtons(const MarketResponse &row, QWidget *parent)
+{
+    const auto &l = l10n::catalogue();
+    const QString id = QString::number(row.id);
+    auto *box = new QWidget(parent);
+    box->setObjectName(u"marketActions_"_qs + id);
+    auto *line = new QHBoxLayout(box);
+    line->setContentsMargins(0, 0, 0, 0);
+    line->setSpacing(2);
+    const bool open = row.status == MarketResponseStatusEnum::OPEN;
+    const bool closed = row.status == MarketResponseStatusEnum::CLOSED;
+    if (open) {
+        QToolButton *close = makeMoneyFlowIconButton(u"marketClose_"_qs + id, u"lock"_qs, MoneyFlowColors::orange(),
+                                                     l.txt93795602e9(), l.txt93795602e9(), box);
+        connect(close, &QToolButton::clicked, this, [this, row] { startClose(row); });
+        line->addWidget(close);
+    }
+    if (closed) {
+        QToolButton *settle =
+            makeMoneyFlowIconButton(u"marketSettle_"_qs + id, u"check_circle"_qs, MoneyFlowColors::green(),
+                                    l.txtc488196a35(), l.txtc488196a35(), box);
+        connect(settle, &QToolButton::clicked, this, [this, row] { startSettle(row); });
+        line->addWidget(settle);
+    }
+    if (open || closed) {
+        QToolButton *cancel = makeMoneyFlowIconButton(u"marketCancel_"_qs + id, u"cancel"_qs, MoneyFlowColors::red(),
+                                                      l.txt6604e4b3be(), l.txt6604e4b3be(), box);
+        connect(cancel, &QToolButton::clicked, this, [this, row] { startCancel(row); });
+        line->addWidget(cancel);
+    }
+    line->addStretch(1);
+    return box;
+}
+
+QWidget *BettingMarketsManagementPage::buildCard(const MarketResponse &row, QWidget *parent)
+{
+    const auto look = statusLook(row.status);
+    MoneyFlowCardSettings card{
+        .objectName = u"marketCard_"_qs + QString::number(row.id),
+        .id = QString::number(row.id),
+        .statusColor = look.second,
+        .title = row.title,
+        .lines = {{u"市場ID: "_qs, QString::number(row.id)},
+                  {u"類別: "_qs, marketsOrDash(row.category)},
+                  {u"創建者: "_qs, marketsOrDash(row.creatorUsername)},
+                  {u"總獎池: "_qs, marketPoolText(row)},
+                  {u"參與人數: "_qs, QString::number(row.totalParticipants.value_or(0))},
+                  {u"開始時間: "_qs, marketsWireTime(row.startTime)},
+                  {u"結束時間: "_qs, marketsWireTime(row.endTime)}},
+        .chipAfterLine = 0,
+        .chipText = look.first,
+    };
+    card.buttons.append(buildActionButtons(row, parent));
+    return makeMoneyFlowCard(card, parent);
+}
+
+QCoro::Task<> BettingMarketsManagementPage::onRefresh()
+{
+    return load();
+}
+
+QCoro::Task<> BettingMarketsManagementPage::load()
+{
+    const AdminListLoad::Ticket ticket = m_load.begin();
+    api::MarketSearchRequest request = searchRequest();
+    auto reply = co_await m_load.await(m_api.searchMarkets(std::move(request)));
+    if (!reply)
+        co_return; // the failure is shown; the rows stay
+    m_rows = *reply ? (*reply)->content : QList<MarketResponse>();
+    const qint64 total = *reply ? (*reply)->totalElements.value_or(0) : 0;
+    pageState().updatePagination(std::nullopt, std::nullopt, int(std::clamp<qint64>(total, 0, INT_MAX)));
+    refreshView();
+    refreshStatistics();
+}
+
+void BettingMarketsManagementPage::onSearch()
+{
+    pageState().updatePagination(AdminPageState::kFirstPage);
+    m_load.launch(load(), u"BettingMarketsManagementPage.search"_qs);
+}
+
+void BettingMarketsManagementPage::onClear()
+{
+    m_form = MarketQueryForm();
+    refreshView();
+    onSearch();
+}
+
+void BettingMarketsManagementPage::startClose(const MarketResponse &row)
+{
+    m_actions.launch(closeMarket(row), u"BettingMarketsManagementPage.close"_qs);
+}
+
+void BettingMarketsManagementPage::startSettle(const MarketResponse &row)
+{
+    m_actions.launch(settle(row), u"BettingMarketsManagementPage.settle"_qs);
+}
+
+void BettingMarketsManagementPage::startCancel(const MarketResponse &row)
+{
+    m_actions.launch(cancel(row), u"BettingMarketsManagementPage.cancel"_qs);
+}
+
+QCoro::Task<> BettingMarketsManagementPage::closeMarket(MarketResponse row)
+{
+    const auto &l = l10n::catalogue();
+    AdminConfirmSettings settings{
+        .context = this,
+        .title = l.txt93795602e9(),
+        .message = u"確定要關閉市場 \"%1\" 嗎？\n關閉後將不再接受新的投注。"_qs.arg(row.title),
+        .confirmText = u"確定"_qs,
+        .cancelText = u"取消"_qs,
+    };
+    const bool confirmed = co_await m_actions.guard(showAdminConfirmDialog(std::move(settings)));
+    if (!confirmed)
+        co_return;
+    auto outcome = co_await m_actions.guard(core::attempt(m_api.closeMarket(row.id)));
+    if (!outcome) {
+        core::ErrorDisplayHelper::showErrorMessage(this, outcome.describe());
+        co_return;
+    }
+    core::ErrorDisplayHelper::showSuccessMessage(this, l.txt6af2747ac2());
+    m_load.launch(load(), u"BettingMarketsManagementPage.reload"_qs);
+}
+
+QCoro::Task<> BettingMarketsManagementPage::settle(MarketResponse row)
+{
+    const auto &l = l10n::catalogue();
+    QList<AdminChoice> choices;
+    for (const api::MarketOptionResponse &option : row.options) {
+        if (option.id)
+            choices.append({QVariant::fromValue(*option.id), marketOptionText(option)});
+    }
+    if (choices.isEmpty()) {
+        core::ErrorDisplayHelper::showErrorMessage(this, u"This market has no available options."_qs);
+        co_return;
+    }
+    AdminChoiceSettings settings{
+        .context = this,
+        .title = l.txtc488196a35(),
+        .message =
+            u"Select the winning option to settle market \"%1\""_qs.arg(row.title) + u"\n"_qs + l.txt13186c72fd(),
+        .choices = choices,
+        .confirmText = u"確定"_qs,
+        .cancelText = u"取消"_qs,
+    };
+    const std::optional<QVariant> chosen = co_await m_actions.guard(showAdminChoiceDialog(std::move(settings)));
+    if (!chosen || !chosen->isValid())
+        co_return;
+    api::ResolveMarketRequest request;
+    request.winningOptionId = chosen->toLongLong();
+    auto outcome = co_await m_actions.guard(core::attempt(m_api.resolveMarket(row.id, std::move(request))));
+    if (!outcome) {
+        core::ErrorDisplayHelper::showErrorMessage(this, outcome.describe());
+        co_return;
+    }
+    core::ErrorDisplayHelper::showSuccessMessage(this, l.txt78428c54d4());
+    m_load.launch(load(), u"BettingMarketsManagementPage.reload"_qs);
+}
+
+QCoro::Task<> BettingMarketsManagementPage::cancel(MarketResponse row)
+{
+    const auto &l = l10n::catalogue();
+    AdminReasonSettings settings{
+        .context = this,
+        .title = l.txt6604e4b3be(),
+        .message = u"確定要取消市場 \"%1\" 嗎？\n將退款給所有參與者。"_qs.arg(row.title),
+        .label = l.txtb73005b16d(),
+        .required = true,
+        .trimmed = true,
+        .requiredMessage = u"請輸入取消原因"_qs,
+        .confirmText = u"確定"_qs,
+        .cancelText = u"取消"_qs,
+        .destructive = true,
+    };
+    const std::optional<QString> reason = co_await m_actions.guard(showAdminReasonDialog(std::move(settings)));
+    if (!reason)
+        co_return;
+    const QString trimmed = reason->trimmed();
+    if (trimmed.isEmpty()) {
+        core::ErrorDisplayHelper::showErrorMessage(this, u"請輸入取消原因"_qs);
+        co_return;
+    }
+    auto outcome = co_await m_actions.guard(core::attempt(m_api.cancelMarket(row.id, trimmed)));
+    if (!outcome) {
+        core::ErrorDisplayHelper::showErrorMessage(this, outcome.describe());
+        co_return;
+    }
+    core::ErrorDisplayHelper::showSuccessMessage(this, l.txt88735ed11d());
+    m_load.launch(load(), u"BettingMarketsManagementPage.reload"_qs);
+}
+
+BettingRecordsManagementPage::BettingRecordsManagementPage(const api::BettingApi &api, QWidget *parent,
+                                                           std::shared_ptr<AdminPageState> state)
+    : BaseManagementPage<BetResponse>(parent, std::move(state))
+    , m_api(api)
+    , m_load(this, sharedPageState(), QString())
+{
+    setObjectName(u"bettingRecordsManagementPage"_qs);
+}
+
+BettingRecordsManagementPage::~BettingRecordsManagementPage() = default;
+
+QString BettingRecordsManagementPage::pageTitle() const
+{
+    return l10n::catalogue().adminPageBettingRecords();
+}
+
+QStringList BettingRecordsManagementPage::statusList() const
+{
+    return {u"全部"_qs, u"待結算"_qs, u"已結算"_qs};
+}
+
+QString BettingRecordsManagementPage::formatDate(const std::optional<api::WireDateTime> &value) const
+{
+    return marketsWireTime(value);
+}
+
+std::pair<QString, QColor> BettingRecordsManagementPage::statusLook(BetResponseStatusEnum status)
+{
+    switch (status.value()) {
+    case BetResponseStatusEnum::ACTIVE: return {u"待結算"_qs, MoneyFlowColors::orange()};
+    case BetResponseStatusEnum::WON: return {u"已贏"_qs, MoneyFlowColors::green()};
+    case BetResponseStatusEnum::LOST: return {u"已輸"_qs, MoneyFlowColors::red()};
+    case BetResponseStatusEnum::REFUNDED: return {u"已退款"_qs, MoneyFlowColors::blue()};
+    default: return {status.wireText(), MoneyFlowColors::grey()};
+    }
+}
+
+QList<std::pair<QString, QString>> BettingRecordsManagementPage::statusChoices()
+{
+    const auto &l = l10n::catalogue();
+    return {{QString(), u"全部"_qs},
+            {u"ACTIVE"_qs, l.txt6e11c15483()},
+            {u"WON"_qs, l.bettingStatusWon()},
+            {u"LOST"_qs, l.bettingStatusLost()},
+            {u"REFUNDED"_qs, u"已退款"_qs}};
+}
+
+std::optional<qint64> BettingRecordsManagementPage::marketIdOf(const QString &typed)
+{
+    const QString text = typed.trimmed();
+    if (text.isEmpty() || !std::all_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); }))
+        return std::nullopt;
+    bool ok = false;
+    const qint64 id = text.toLongLong(&ok);
+    return ok ? std::optional<qint64>(id) : std::nullopt;
+}
+
+QString BettingRecordsManagementPage::twoDecimals(const std::optional<api::Number> &value)
+{
+    return value ? AdminNumberText::fixed(*value, 2) : u"-"_qs;
+}
+
+QList<QWidget *> BettingRecordsManagementPage::queryFormBar(QWidget *parent)
+{
+    const auto &l = l10n::catalogue();
+    std::optional<QString> typedId;
+    if (m_form.marketId)
+        typedId = QString::number(*m_form.marketId);
+    auto *market = QueryFieldBuilder::buildTextField(
+        {.label = l.txt5bb8721142(),
+         .value = typedId,
+         .onChanged = [this](const QString &text) { m_form.marketId = marketIdOf(text); },
+         .hint = l.txtc4bb8ca2f6(),
+         .keyboardType = core::KeyboardType::number,
+         .onSubmitted = [this] { onSearch(); }},
+        parent);
+    market->setObjectName(u"betQueryMarketId"_qs);
+    auto *status = QueryFieldBuilder::buildDropdownField<QString>(
+        {.label = l.txt4fb713233f(),
+         .value = m_form.status.value_or(QString()),
+         .items =
+             [] {
+                 QList<QueryMenuItem<QString>> items;
+                 for (const auto &[value, text] : statusChoices())
+                     items.append({value, text});
+                 return items;
+             }(),
+         .onChanged =
+             [this](const QString &value) {
+                 m_form.status = value.isEmpty() ? std::nullopt : std::optional<QString>(value);
+             }},
+        parent);
+    status->setObjectName(u"betQueryStatus"_qs);
+    auto *bar = new QueryFormBar(
+        {market, status}, [this] { onSearch(); }, [this] { onClear(); }, {}, false, parent);
+    bar->setObjectName(u"betQueryBar"_qs);
+    return {bar};
+}
+
+QList<AdminDataTableColumn> BettingRecordsManagementPage::columns()
+{
+    const auto &l = l10n::catalogue();
+    const QList<std::pair<QString, int>> specs{
+        {l.txtb29656ca72(), 80}, {u"用戶"_qs, 100},       {l.txt1265551c4b(), 180}, {l.txt062cae7f11(), 110},
+        {l.txt5c4b23611b(), 90}, {l.txt0023f0450d(), 70}, {l.txt4d353ca0c7(), 100}, {l.txta119581790(), 100},
+        {u"狀態"_qs, 90},        {l.txt35572a2b1d(), 160}};
+    QList<AdminDataTableColumn> columns;
+    for (const auto &[label, width] : specs)
+        columns.append({.label = label, .width = width});
+    return columns;
+}
+
+QList<BetResponse> BettingRecordsManagementPage::dataList() const
+{
+    return m_rows;
+}
+
+QList<AdminCell> BettingRecordsManagementPage::buildDataRowCells(const BetResponse &row)
+{
+    return {AdminCell::plain(QString::number(row.id)),
+            AdminCell::plain(marketsOrDash(row.username)),
+            AdminCell::plain(marketsOrDash(row.marketTitle)),
+            AdminCell::plain(marketsOrDash(row.optionDescription)),
+            AdminCell::plain(row.betAmount.toString()),
+            AdminCell::plain(twoDecimals(row.oddsAtBet)),
+            AdminCell::plain(twoDecimals(row.potentialPayout)),
+            AdminCell::plain(twoDecimals(row.actualPayout)),
+            AdminCell::widget([row](QWidget *parent) { return marketsChip(statusLook(row.status), parent); }),
+            AdminCell::plain(marketsWireTime(row.createdAt))};
+}
+
+QWidget *BettingRecordsManagementPage::buildActionButtons(const BetResponse &, QWidget *parent)
+{
+    return new QWidget(parent);
+}
+
+QWidget *BettingRecordsManagementPage::buildCard(const BetResponse &row, QWidget *parent)
+{
+    const auto look = statusLook(row.status);
+    MoneyFlowCardSettings card{
+        .objectName = u"betCard_"_qs + QString::number(row.id),
+        .id = QString::number(row.id),
+        .statusColor = look.second,
+        .title = u"投注 #"_qs + QString::number(row.id),
+        .lines = {{u"用戶: "_qs, marketsOrDash(row.username)},
+                  {u"市場: "_qs, marketsOrDash(row.marketTitle)},
+                  {u"Option: "_qs, marketsOrDash(row.optionDescription)},
+                  {u"投注金額: "_qs, row.betAmount.toString()},
+                  {u"賠率: "_qs, twoDecimals(row.oddsAtBet)},
+                  {u"潛在獎金: "_qs, twoDecimals(row.potentialPayout)},
+                  {u"實際獎金: "_qs, twoDecimals(row.actualPayout)},
+                  {u"投注時間: "_qs, marketsWireTime(row.createdAt)}},
+        .chipAfterLine = 0,
+        .chipText = look.first,
+    };
+    return makeMoneyFlowCard(card, parent);
+}
+
+QCoro::Task<> BettingRecordsManagementPage::onRefresh()
+{
+    return load();
+}
+
+QCoro::Task<> BettingRecordsManagementPage::load()
+{
+    const AdminListLoad::Ticket ticket = m_load.begin();
+    const qint64 page = std::max(0, pageState().currentPage() - 1);
+    const qint64 size = pageState().pageSize();
+    const std::optional<qint64> marketId = m_form.marketId;
+    const std::optional<QString> status = m_form.status;
+    QCoro::Task<std::optional<api::PageBetResponse>> call =
+        marketId ? m_api.getMarketBets(*marketId, page, size) : m_api.getMyBets(page, size, status);
+    auto reply = co_await m_load.await(std::move(call));
+    if (!reply)
+        co_return; // the failure is shown; the rows stay
+    m_rows = *reply ? (*reply)->content : QList<BetResponse>();
+    const qint64 total = *reply ? (*reply)->totalElements.value_or(0) : 0;
+    pageState().updatePagination(std::nullopt, std::nullopt, int(std::clamp<qint64>(total, 0, INT_MAX)));
+    refreshView();
+}
+
+void BettingRecordsManagementPage::onSearch()
+{
+    pageState().updatePagination(AdminPageState::kFirstPage);
+    m_load.launch(load(), u"BettingRecordsManagementPage.search"_qs);
+}
+
+void BettingRecordsManagementPage::onClear()
+{
+    m_form = BetQueryForm();
+    refreshView();
+    onSearch();
+}
+
+void registerMarketsTabs(std::function<MarketsTabServices()> services, core::PageRegistry &pages,
+                         AdminTabRegistry &tabs)
+{
+    tabs.registerTab(AdminNavType::bettingMarkets, [services](const AdminTabContext &, QWidget *parent) {
+        return new BettingMarketsManagementPage(services().markets, parent);
+    });
+    tabs.registerTab(AdminNavType::bettingRecords, [services](const AdminTabContext &, QWidget *parent) {
+        return new BettingRecordsManagementPage(services().bets, parent);
+    });
+    AdminRoutes::registerPage<core::BettingMarketsManagementRoute>(
+        pages, [services](core::AppRouter &, QWidget *parent) -> QWidget * {
+            return new BettingMarketsManagementPage(services().markets, parent);
+        });
+}
+
+} // namespace porlu::features::admin
