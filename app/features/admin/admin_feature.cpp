@@ -8,6 +8,7 @@
 #include "features/admin/commerce/products_tabs.h"
 #include "features/admin/dashboard/dashboard_tabs.h"
 #include "features/admin/finance/money_flows_tabs.h"
+#include "features/admin/games/slot_group_games_tabs.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -23,6 +24,7 @@
 #include "porlu/api/api/admin_products_api.h"
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
+#include "porlu/api/api/slot_api.h"
 
 #include "porlu/api/api/admin_demand_pool_api.h"
 #include "porlu/api/api/admin_disputes_api.h"
@@ -100,6 +102,8 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
     // Money flows: balance changes, withdrawals, deposits.
     registerMoneyFlowsTabs([&locator]() -> const api::DefaultApi & { return locator.get<api::DefaultApi>(); }, pages,
                            tabs);
+    // Slot game administration.
+    registerSlotGroupGamesTabs([&locator]() -> const api::SlotApi & { return locator.get<api::SlotApi>(); }, tabs);
     // Products and product reports.
     if (!locator.isRegistered<AdminReportsRepository>()) {
         locator.registerLazySingleton<AdminReportsRepository>(
