@@ -149,7 +149,8 @@ bool SandboxMarketplace::loadSeed(QString *error)
            && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error)
            && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error) && loadDeliverySeed(error)
            && loadHelpSeed(error) && loadMarketsSeed(error) && loadAdminOrdersSeed(error) && loadDemandSeed(error)
-           && loadAdminTrafficSeed(error) && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error);
+           && loadAdminTrafficSeed(error) && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error)
+           && loadAdminGamesSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -351,6 +352,9 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/bets", &SandboxMarketplace::placeBet},
         {"GET", "/bets/my", &SandboxMarketplace::myBets},
         {"GET", "/slot/rtp", &SandboxMarketplace::slotOddsTable},
+        // The administrators' slot paytables.
+        {"GET", "/slot/paytable/{gameId}", &SandboxMarketplace::adminSlotPaytable},
+        {"POST", "/slot/paytable/{gameId}", &SandboxMarketplace::adminSaveSlotPaytable},
         {"GET", "/recharge/pending", &SandboxMarketplace::pendingRecharge},
         {"POST", "/recharge", &SandboxMarketplace::createRecharge},
         {"POST", "/recharge/{rechargeId}/cancel", &SandboxMarketplace::cancelRecharge},

@@ -365,6 +365,13 @@ private:
     api::Json m_markets = api::Json::array();   // MarketResponse records
     api::Json m_bets = api::Json::array();      // BetResponse records, oldest first
     api::Json m_slotOdds = api::Json::object(); // per game id, its SlotMemberOddsResponse
+
+    // The slot game's paytables for the administrators (sandbox_admin_games.cpp), seeded from admin_games.json.
+    bool loadAdminGamesSeed(QString *error);
+    void applySlotPaytable(const std::string &game);
+    Reply adminSlotPaytable(const http::HttpRequest &request);
+    Reply adminSaveSlotPaytable(const http::HttpRequest &request);
+    std::map<std::string, api::Json> m_slotPaytables;
     qint64 m_nextBetId = 1;
 
     // Deposits, withdrawals and stakes (sandbox_wallet_funds.cpp), the receiving wallets seeded from

@@ -1,0 +1,119 @@
+// The sandbox's slot paytables over loopback HTTP against a fixed sandbox clock: the seeded paytable dated
+// against the clock, a save answered as the next version that the odds table then pays, a save missing a
+// multiplier refused, and only an administrator answered.
+#include "sandbox_test_support.h"
+
+#include "porlu/api/model/slot_member_odds_response.h"
+#include "porlu/api/model/slot_paytable_config_response.h"
+
+#include <QTest>
+
+using porlu::api::Json;
+using porlu::api::SlotMemberOddsResponse;
+using porlu::api::SlotPaytableConfigResponse;
+using porlu::test::SandboxAnswer;
+using porlu::test::SandboxSession;
+
+namespace {
+
+// 2026-03-10 15:30:00 UTC.
+const QDateTime kGamesClock(QDate(2026, 3, 10), QTime(15, 30), Qt::UTC);
+const QString kGamesPaytable = u"/api/slot/paytable/lantern_reel"_qs;
+
+QByteArray gamesSaveBody(qint64 apple, bool withWildPair = true)
+{
+    Json body = Json::object();
+    for (const char *key : {"multApple", "multCherry", "multSeven", "multLemon", "multBar", "multGrape", "multHeart",
+                            "multBell", "multWatermelon", "consoleWatermelon", "consoleGrape", "wildTwoMin"})
+        body[key] = 2;
+    body["multApple"] = apple;
+    if (!withWildPair)
+        body.erase("wildTwoMin");
+    return QByteArray::fromStdString(porlu::api::dumpJson(body));
+}
+
+} // namespace
+
+class SandboxAdminGamesTest : public QObject
+{
+    Q_OBJECT
+
+    SandboxSession m_session;
+    QString m_admin;
+
+private Q_SLOTS:
+    void init()
+    {
+        QString error;
+        QVERIFY2(m_session.start(&error, [] { return kGamesClock.toSecsSinceEpoch(); }), qPrintable(error));
+        m_admin = m_session.signIn("admin");
+        QVERIFY(!m_admin.isEmpty());
+    }
+    void cleanup() { m_session.stop(); }
+
+    void theSeededPaytable()
+    {
+        const SandboxAnswer answer = m_session.call("GET", kGamesPaytable, {}, m_admin);
+        QCOMPARE(answer.status, 200);
+        const auto paytable = SlotPaytableConfigResponse::fromJson(answer.json());
+        QVERIFY(paytable);
+        QCOMPARE(paytable->gameId, u"lantern_reel"_qs);
+        QVERIFY(paytable->multApple >= 1);
+        QVERIFY(paytable->updatedAt.toQDateTime().date() < kGamesClock.date());
+        QCOMPARE(m_session.call("GET", u"/api/slot/paytable/no_such_game"_qs, {}, m_admin).status, 404);
+    }
+
+    void aSaveIsTheNextVersion()
+    {
+        const auto before =
+            SlotPaytableConfigResponse::fromJson(m_session.call("GET", kGamesPaytable, {}, m_admin).json());
+        QVERIFY(before);
+        const SandboxAnswer saved = m_session.call("POST", kGamesPaytable, gamesSaveBody(77), m_admin);
+        QCOMPARE(saved.status, 200);
+        const auto after = SlotPaytableConfigResponse::fromJson(saved.json());
+        QVERIFY(after);
+        QCOMPARE(after->version, before->version + 1);
+        QCOMPARE(after->multApple, 77);
+        QCOMPARE(after->updatedAt.toQDateTime(), kGamesClock);
+        QCOMPARE(after->updatedBy, u"admin"_qs);
+        const auto reread =
+            SlotPaytableConfigResponse::fromJson(m_session.call("GET", kGamesPaytable, {}, m_admin).json());
+        QCOMPARE(reread->version, after->version);
+        // The odds table pays what was saved, and states the return it gives.
+        const auto odds = SlotMemberOddsResponse::fromJson(
+            m_session.call("GET", u"/api/slot/rtp?gameId=lantern_reel"_qs, {}, m_admin).json());
+        QVERIFY(odds);
+        double rtp = 0;
+        bool appleSeen = false;
+        for (const auto &entry : odds->entries) {
+            if (entry.combo && entry.combo->toUpper() == u"APPLE APPLE APPLE"_qs) {
+                QCOMPARE(entry.multiplier.value_or(0), 77);
+                appleSeen = true;
+            }
+            rtp += entry.probability.value_or(0).toDouble() * double(entry.multiplier.value_or(0));
+        }
+        QVERIFY(appleSeen);
+        QCOMPARE(after->theoreticalRtp.toDouble(), std::round(rtp * 10000) / 100);
+    }
+
+    void aSaveMissingAMultiplierIsRefused()
+    {
+        QCOMPARE(m_session.call("POST", kGamesPaytable, gamesSaveBody(5, false), m_admin).status, 400);
+        QCOMPARE(m_session.call("POST", kGamesPaytable, gamesSaveBody(0), m_admin).status, 400);
+        const auto paytable =
+            SlotPaytableConfigResponse::fromJson(m_session.call("GET", kGamesPaytable, {}, m_admin).json());
+        QVERIFY(paytable && paytable->multApple != 0);
+    }
+
+    void onlyAnAdministrator()
+    {
+        const QString buyer = m_session.signIn("buyer");
+        QVERIFY(!buyer.isEmpty());
+        QCOMPARE(m_session.call("GET", kGamesPaytable, {}, buyer).status, 403);
+        QCOMPARE(m_session.call("POST", kGamesPaytable, gamesSaveBody(9), buyer).status, 403);
+        QCOMPARE(m_session.call("GET", kGamesPaytable).status, 401);
+    }
+};
+
+QTEST_MAIN(SandboxAdminGamesTest)
+#include "tst_sandbox_admin_games.moc"
