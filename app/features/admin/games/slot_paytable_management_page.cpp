@@ -183,7 +183,17 @@ SlotPaytableManagementPage::SlotPaytableManagementPage(const api::SlotApi &api, 
     m_fieldGrid->setContentsMargins(0, 0, 0, 0);
     m_fieldGrid->setSpacing(16);
     for (int i = 0; i < labels.size(); ++i) {
-        auto *edit = new QLineEdit(m_fieldGridHost);
+        // A filled field hides its placeholder, so the label stands above it.
+        auto *cell = new QWidget(m_fieldGridHost);
+        auto *cellColumn = new QVBoxLayout(cell);
+        cellColumn->setContentsMargins(0, 0, 0, 0);
+        cellColumn->setSpacing(4);
+        auto *label = new QLabel(labels[i].first, cell);
+        label->setToolTip(labels[i].second);
+        label->setStyleSheet(u"font-size: 12px;"_qs);
+        cellColumn->addWidget(label);
+        auto *edit = new QLineEdit(cell);
+        cellColumn->addWidget(edit);
         edit->setObjectName(u"slotPaytableField_"_qs + QString::number(i));
         edit->setPlaceholderText(labels[i].first);
         edit->setToolTip(labels[i].first + u"\n"_qs + labels[i].second);
@@ -257,9 +267,10 @@ void SlotPaytableManagementPage::buildFieldGrid()
 {
     const int columns = m_twoColumns ? 2 : 1;
     for (int i = 0; i < m_fields.size(); ++i) {
-        m_fieldGrid->removeWidget(m_fields[i].controller);
-        m_fields[i].controller->setMinimumHeight(40);
-        m_fieldGrid->addWidget(m_fields[i].controller, i / columns, i % columns);
+        QWidget *cell = m_fields[i].controller->parentWidget();
+        m_fieldGrid->removeWidget(cell);
+        cell->setFixedHeight(72);
+        m_fieldGrid->addWidget(cell, i / columns, i % columns);
     }
 }
 
@@ -443,7 +454,7 @@ void SlotPaytableManagementPage::buildOddsDetailCard()
                 table->setItem(row, c, item);
             }
         }
-        table->setMinimumHeight(36 * (int(m_entries.size()) + 1) + 4);
+        table->setFixedHeight(36 * int(m_entries.size()) + table->horizontalHeader()->sizeHint().height() + 4);
         m_oddsBody->addWidget(table);
         return;
     }

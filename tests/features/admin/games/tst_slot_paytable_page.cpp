@@ -73,10 +73,10 @@ class SlotPaytablePageTest : public QObject
     DashboardErrors m_errors;
     std::unique_ptr<SlotPaytableManagementPage> m_page;
 
-    SlotPaytableManagementPage *openPage()
+    SlotPaytableManagementPage *openPage(int width = 1200)
     {
         m_page = std::make_unique<SlotPaytableManagementPage>(m_h.locator().get<porlu::api::SlotApi>());
-        m_page->resize(1200, 1400);
+        m_page->resize(width, 1400);
         m_page->show();
         return m_page.get();
     }
@@ -108,6 +108,7 @@ private Q_SLOTS:
     void cleanup()
     {
         m_page.reset();
+        AdminHarness::useTheme(false);
         m_h.stop();
     }
     void cleanupTestCase() { porlu::core::ErrorDisplayHelper::setPresenter(nullptr); }
@@ -226,6 +227,33 @@ private Q_SLOTS:
         QCOMPARE(body["wildTwoMin"].get<qint64>(), 1);
         QCOMPARE(m_page->config()->version, 4);
         QVERIFY(!m_page->isSaving());
+    }
+
+    void renders_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("1200 light") << 1200 << false;
+        QTest::newRow("1200 dark") << 1200 << true;
+        QTest::newRow("600 light") << 600 << false;
+        QTest::newRow("600 dark") << 600 << true;
+    }
+    void renders()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        AdminHarness::useTheme(dark);
+        m_h.server.onJson("GET", kPaytable, dashboardJson(configJson(50)));
+        m_h.server.onJson("GET", kOdds, dashboardJson(oddsJson()));
+        openPage(width);
+        QTRY_VERIFY(m_page->liveRtp().has_value());
+        QTRY_VERIFY(!m_page->isLoading());
+        // Narrow, the fields stack in one column and the odds come as one card per entry.
+        const bool narrow = width < SlotPaytableManagementPage::kOddsTableWidth;
+        QCOMPARE(m_page->findChild<QTableWidget *>(u"slotPaytableOddsTable"_qs) == nullptr, narrow);
+        QCOMPARE(field(1)->parentWidget()->geometry().top() > field(0)->parentWidget()->geometry().top(), narrow);
+        QVERIFY(AdminHarness::render(m_page.get(),
+                                     u"slot_paytable_%1_%2"_qs.arg(width).arg(dark ? u"dark"_qs : u"light"_qs)));
     }
 };
 
