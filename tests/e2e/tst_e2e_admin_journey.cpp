@@ -27,6 +27,7 @@
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
+#include "features/admin/games/slot_paytable_management_page.h"
 #include "features/admin/orders/orders_tabs.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/auth/presentation/login_page.h"
@@ -360,6 +361,48 @@ private Q_SLOTS:
         QCOMPARE(changes->rows().first().remark.value_or(QString()), u"管理員手動調帳 - 增加 25.0 USDT"_qs);
         QCOMPARE(changes->rows().first().amount.toDouble(), 25.0);
         QCOMPARE(changes->rows().first().afterAmount.toDouble(), 3275.0);
+
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // The slot game's paytable.
+    void adminSavesASlotPaytable()
+    {
+        using porlu::features::admin::SlotPaytableManagementPage;
+        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        openConsoleTab(qobject_cast<AdminShellPage *>(page()), u"games"_qs, u"slotPaytableConfig"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<SlotPaytableManagementPage>(u"slotPaytablePage"_qs), 10000);
+        auto *paytable = visible<SlotPaytableManagementPage>(u"slotPaytablePage"_qs);
+        // The seeded multipliers and the return they give.
+        QTRY_VERIFY_WITH_TIMEOUT(paytable->liveRtp().has_value(), 10000);
+        auto *apple = visible<QLineEdit>(u"slotPaytableField_0"_qs);
+        QCOMPARE(apple->text(), u"50"_qs);
+        QCOMPARE(paytable->config()->version, 3);
+        const double seeded = *paytable->liveRtp();
+        const QString rtpText = visible<QLabel>(u"slotPaytableRtpValue"_qs)->text();
+
+        // A keystroke moves the live return before anything is sent.
+        apple->setFocus();
+        QTest::keyClick(apple, Qt::Key_End);
+        QTest::keyClick(apple, Qt::Key_0);
+        QCOMPARE(apple->text(), u"500"_qs);
+        QVERIFY(*paytable->liveRtp() > seeded);
+        QVERIFY(visible<QLabel>(u"slotPaytableRtpValue"_qs)->text() != rtpText);
+        QVERIFY(!m_sandbox.output().contains(u"POST /api/slot/paytable/lantern_reel"_qs));
+
+        click(visible<QPushButton>(u"slotPaytableSave"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"slot paytable of lantern_reel saved as version 4"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(paytable->config() && paytable->config()->version == 4 && !paytable->isSaving(),
+                                 10000);
+        QCOMPARE(apple->text(), u"500"_qs);
 
         click(visible(u"adminLogoutButton"_qs));
         QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
