@@ -188,6 +188,31 @@ private Q_SLOTS:
         QCOMPARE(m_page->findChild<QLabel *>(u"slotPaytableRtpMessage"_qs)->text(), message);
     }
 
+    void aFailedLoadKeepsTheFieldsAndAnEmptyAnswerHidesTheCards()
+    {
+        m_h.server.onJson("GET", kPaytable, "{\"message\":\"reel offline\"}", 500);
+        m_h.server.onJson("GET", kOdds, dashboardJson(oddsJson()));
+        openPage();
+        QTRY_COMPARE(m_errors.errors.value(0), u"reel offline"_qs);
+        QTRY_VERIFY(!m_page->isLoading());
+        QVERIFY(!m_page->config());
+        QVERIFY(!m_page->liveRtp());
+        QVERIFY(!m_page->findChild<QWidget *>(u"slotPaytableOdds"_qs)->isVisible());
+        QVERIFY(m_page->findChild<QPushButton *>(u"slotPaytableSearch"_qs)->isEnabled());
+
+        // An answer without a body: no configuration, no odds table, the typed value stays.
+        m_h.server.onJson("GET", kPaytable, "");
+        m_h.server.onJson("GET", kOdds, "");
+        field(0)->setText(u"7"_qs);
+        QTest::mouseClick(m_page->findChild<QPushButton *>(u"slotPaytableSearch"_qs), Qt::LeftButton);
+        QTRY_COMPARE(requestCount(kPaytable), 2);
+        QTRY_VERIFY(!m_page->isLoading());
+        QCOMPARE(field(0)->text(), u"7"_qs);
+        QVERIFY(!m_page->findChild<QWidget *>(u"slotPaytableInfo"_qs)->isVisible());
+        QVERIFY(!m_page->findChild<QWidget *>(u"slotPaytableRtpCard"_qs)->isVisible());
+        QCOMPARE(m_errors.errors.size(), 1);
+    }
+
     void saveRefusedWithAZero()
     {
         m_h.server.onJson("GET", kPaytable, dashboardJson(configJson(50)));
