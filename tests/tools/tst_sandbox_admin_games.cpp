@@ -1,16 +1,18 @@
-// The sandbox's slot paytables over loopback HTTP against a fixed sandbox clock: the seeded paytable dated
-// against the clock, a save answered as the next version that the odds table then pays, a save missing a
-// multiplier refused, and only an administrator answered.
+// The sandbox's slot game over loopback HTTP against a fixed sandbox clock: the seeded paytable dated against
+// the clock, a save answered as the next version that the odds table pays and the revenue by version lists,
+// the revenue of a range, a save missing a multiplier refused, and only an administrator answered.
 #include "sandbox_test_support.h"
 
 #include "porlu/api/model/slot_member_odds_response.h"
 #include "porlu/api/model/slot_paytable_config_response.h"
+#include "porlu/api/model/slot_revenue_response.h"
 
 #include <QTest>
 
 using porlu::api::Json;
 using porlu::api::SlotMemberOddsResponse;
 using porlu::api::SlotPaytableConfigResponse;
+using porlu::api::SlotRevenueResponse;
 using porlu::test::SandboxAnswer;
 using porlu::test::SandboxSession;
 
@@ -30,6 +32,18 @@ QByteArray gamesSaveBody(qint64 apple, bool withWildPair = true)
     if (!withWildPair)
         body.erase("wildTwoMin");
     return QByteArray::fromStdString(porlu::api::dumpJson(body));
+}
+
+// The revenue path over the last `days` days of the sandbox clock (today included), start 00:00, end 23:59:59.
+QString gamesRevenuePath(const char *path, int days, const QString &game = QString())
+{
+    const QDate today = kGamesClock.date();
+    QString query = u"?startTime=%1&endTime=%2"_qs.arg(
+        QDateTime(today.addDays(1 - days), QTime(0, 0), Qt::UTC).toString(Qt::ISODate),
+        QDateTime(today, QTime(23, 59, 59), Qt::UTC).toString(Qt::ISODate));
+    if (!game.isEmpty())
+        query += u"&gameId="_qs + game;
+    return QString::fromLatin1(path) + query;
 }
 
 } // namespace
@@ -105,6 +119,52 @@ private Q_SLOTS:
         QVERIFY(paytable && paytable->multApple != 0);
     }
 
+    void revenueOverTheSandboxClock()
+    {
+        const SandboxAnswer week = m_session.call("GET", gamesRevenuePath("/api/slot/revenue", 7), {}, m_admin);
+        QCOMPARE(week.status, 200);
+        const QList<SlotRevenueResponse> rows = SlotRevenueResponse::listFromJson(week.json());
+        QCOMPARE(rows.size(), 1);
+        QCOMPARE(rows[0].gameId, u"lantern_reel"_qs);
+        // Only the days of the range count: a one-day range has fewer rounds than a week.
+        const QList<SlotRevenueResponse> today = SlotRevenueResponse::listFromJson(
+            m_session.call("GET", gamesRevenuePath("/api/slot/revenue", 1), {}, m_admin).json());
+        QCOMPARE(today.size(), 1);
+        QVERIFY(today[0].totalRounds > 0 && today[0].totalRounds < rows[0].totalRounds);
+        QCOMPARE(rows[0].grossRevenue.toDouble(), rows[0].totalBet.toDouble() - rows[0].totalPayout.toDouble());
+        QVERIFY(SlotRevenueResponse::listFromJson(
+                    m_session.call("GET", gamesRevenuePath("/api/slot/revenue", 7, u"other"_qs), {}, m_admin).json())
+                    .isEmpty());
+        QCOMPARE(m_session.call("GET", u"/api/slot/revenue?startTime=yesterday"_qs, {}, m_admin).status, 400);
+    }
+
+    void aSavedPaytableIsListedAsANewVersion()
+    {
+        const auto versionsOf = [this] {
+            QList<qint64> versions;
+            const QList<SlotRevenueResponse> rows = SlotRevenueResponse::listFromJson(
+                m_session.call("GET", gamesRevenuePath("/api/slot/revenue/by-version", 7), {}, m_admin).json());
+            for (const SlotRevenueResponse &row : rows)
+                versions.append(row.paytableVersion.value_or(-1));
+            return versions;
+        };
+        const QList<qint64> before = versionsOf();
+        QVERIFY(before.size() >= 2);
+        const SandboxAnswer saved = m_session.call("POST", kGamesPaytable, gamesSaveBody(40), m_admin);
+        QCOMPARE(saved.status, 200);
+        const qint64 version = SlotPaytableConfigResponse::fromJson(saved.json())->version;
+        QVERIFY(!before.contains(version));
+        const QList<qint64> after = versionsOf();
+        QCOMPARE(after.size(), before.size() + 1);
+        QVERIFY(after.contains(version));
+        // No rounds yet under the new version.
+        for (const SlotRevenueResponse &row : SlotRevenueResponse::listFromJson(
+                 m_session.call("GET", gamesRevenuePath("/api/slot/revenue/by-version", 7), {}, m_admin).json())) {
+            if (row.paytableVersion == version)
+                QCOMPARE(row.totalRounds, 0);
+        }
+    }
+
     void onlyAnAdministrator()
     {
         const QString buyer = m_session.signIn("buyer");
@@ -112,6 +172,8 @@ private Q_SLOTS:
         QCOMPARE(m_session.call("GET", kGamesPaytable, {}, buyer).status, 403);
         QCOMPARE(m_session.call("POST", kGamesPaytable, gamesSaveBody(9), buyer).status, 403);
         QCOMPARE(m_session.call("GET", kGamesPaytable).status, 401);
+        QCOMPARE(m_session.call("GET", gamesRevenuePath("/api/slot/revenue", 7), {}, buyer).status, 403);
+        QCOMPARE(m_session.call("GET", gamesRevenuePath("/api/slot/revenue/by-version", 7), {}, buyer).status, 403);
     }
 };
 

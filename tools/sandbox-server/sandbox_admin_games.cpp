@@ -63,9 +63,21 @@ bool SandboxMarketplace::loadAdminGamesSeed(QString *error)
     }
     const QDate today = QDateTime::fromSecsSinceEpoch(now(), Qt::UTC).date();
     for (const Json &record : *seed) {
-        if (!record.is_object() || textOf(record, "type") != u"slotPaytable" || textOf(record, "gameId").isEmpty()) {
+        const QString type = record.is_object() ? textOf(record, "type") : QString();
+        if (type == u"slotRevenue" && !textOf(record, "gameId").isEmpty()) {
+            // A day of rounds under one paytable version, dated against the sandbox's clock.
+            Json day = record;
+            day.erase("type");
+            day.erase("dayOffset");
+            const QDate date = today.addDays(-integerOf(record, "dayOffset").value_or(0));
+            day["day"] = date.toString(Qt::ISODate).toStdString();
+            m_slotRevenueDays.push_back(day);
+            continue;
+        }
+        if (type != u"slotPaytable" || textOf(record, "gameId").isEmpty()) {
             if (error)
-                *error = QStringLiteral("admin_games.json: a record that is not a slot paytable with a gameId");
+                *error = QStringLiteral("admin_games.json: a record that is not a slot paytable or revenue day with a "
+                                        "gameId");
             return false;
         }
         Json paytable = record;
@@ -133,10 +145,100 @@ HttpReply SandboxMarketplace::adminSaveSlotPaytable(const HttpRequest &request)
     saved["updatedBy"] = admin->username.toStdString();
     found->second = saved;
     applySlotPaytable(found->first);
+    m_slotPaytableSavedAt[found->first] = now();
     Q_EMIT logLine(QStringLiteral("  slot paytable of %1 saved as version %2")
                        .arg(QString::fromStdString(found->first))
                        .arg(integerOf(saved, "version").value_or(0)));
     return jsonReply(found->second);
+}
+
+HttpReply SandboxMarketplace::adminSlotRevenue(const HttpRequest &request)
+{
+    return slotRevenueReply(request, false);
+}
+
+HttpReply SandboxMarketplace::adminSlotRevenueByVersion(const HttpRequest &request)
+{
+    return slotRevenueReply(request, true);
+}
+
+// The rounds of the range summed per game, or per game and paytable version. A game's current version is
+// listed from the moment it was saved, with no rounds yet.
+HttpReply SandboxMarketplace::slotRevenueReply(const HttpRequest &request, bool byVersion)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    const std::optional<QString> startText = queryValue(request, "startTime");
+    const std::optional<QString> endText = queryValue(request, "endTime");
+    const QDateTime start = startText ? QDateTime::fromString(*startText, Qt::ISODateWithMs) : QDateTime();
+    const QDateTime end = endText ? QDateTime::fromString(*endText, Qt::ISODateWithMs) : QDateTime();
+    if (!start.isValid() || !end.isValid())
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("startTime and endTime are required ISO-8601 times"));
+    const QString game = queryValue(request, "gameId").value_or(QString()).trimmed();
+
+    struct Sum {
+        std::string game;
+        std::optional<qint64> version;
+        double theoretical = 0;
+        qint64 rounds = 0;
+        qint64 wins = 0;
+        double bet = 0;
+        double payout = 0;
+    };
+    std::vector<Sum> sums;
+    const auto sumFor = [&sums, byVersion](const std::string &g, std::optional<qint64> version) -> Sum & {
+        for (Sum &sum : sums) {
+            if (sum.game == g && (!byVersion || sum.version == version))
+                return sum;
+        }
+        sums.push_back(Sum{g, byVersion ? version : std::nullopt});
+        return sums.back();
+    };
+    for (const Json &day : m_slotRevenueDays) {
+        const QDate date = QDate::fromString(textOf(day, "day"), Qt::ISODate);
+        const QDateTime dayStart(date, QTime(0, 0), Qt::UTC);
+        const QDateTime dayEnd(date, QTime(23, 59, 59), Qt::UTC);
+        if (dayEnd < start || dayStart > end || (!game.isEmpty() && textOf(day, "gameId") != game))
+            continue;
+        Sum &sum = sumFor(day.value("gameId", std::string()), integerOf(day, "paytableVersion"));
+        sum.theoretical = numberOf(day, "theoreticalRtpPct");
+        sum.rounds += integerOf(day, "totalRounds").value_or(0);
+        sum.wins += integerOf(day, "winRounds").value_or(0);
+        sum.bet += numberOf(day, "totalBet");
+        sum.payout += numberOf(day, "totalPayout");
+    }
+    if (byVersion) {
+        for (const auto &[g, savedAt] : m_slotPaytableSavedAt) {
+            if ((!game.isEmpty() && QString::fromStdString(g) != game)
+                || QDateTime::fromSecsSinceEpoch(savedAt, Qt::UTC) > end)
+                continue;
+            const Json &paytable = m_slotPaytables[g];
+            Sum &sum = sumFor(g, integerOf(paytable, "version"));
+            sum.theoretical = numberOf(paytable, "theoreticalRtp");
+        }
+    }
+    const auto cents = [](double value) { return std::round(value * 100) / 100; };
+    Json rows = Json::array();
+    for (const Sum &sum : sums) {
+        Json row = Json::object();
+        row["gameId"] = sum.game;
+        row["startTime"] = isoTime(start.toSecsSinceEpoch());
+        row["endTime"] = isoTime(end.toSecsSinceEpoch());
+        if (byVersion) {
+            row["paytableVersion"] = sum.version ? Json(*sum.version) : Json();
+            row["theoreticalRtpPct"] = sum.theoretical;
+        }
+        row["totalRounds"] = sum.rounds;
+        row["winRounds"] = sum.wins;
+        row["winRatePct"] = sum.rounds > 0 ? cents(double(sum.wins) / double(sum.rounds) * 100) : 0.0;
+        row["totalBet"] = cents(sum.bet);
+        row["totalPayout"] = cents(sum.payout);
+        row["grossRevenue"] = cents(sum.bet - sum.payout);
+        row["actualRtpPct"] = sum.bet > 0 ? cents(sum.payout / sum.bet * 100) : 0.0;
+        rows.push_back(row);
+    }
+    return jsonReply(rows);
 }
 
 } // namespace porlu::sandbox

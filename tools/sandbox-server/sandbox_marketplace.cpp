@@ -355,6 +355,8 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         // The administrators' slot paytables.
         {"GET", "/slot/paytable/{gameId}", &SandboxMarketplace::adminSlotPaytable},
         {"POST", "/slot/paytable/{gameId}", &SandboxMarketplace::adminSaveSlotPaytable},
+        {"GET", "/slot/revenue", &SandboxMarketplace::adminSlotRevenue},
+        {"GET", "/slot/revenue/by-version", &SandboxMarketplace::adminSlotRevenueByVersion},
         {"GET", "/recharge/pending", &SandboxMarketplace::pendingRecharge},
         {"POST", "/recharge", &SandboxMarketplace::createRecharge},
         {"POST", "/recharge/{rechargeId}/cancel", &SandboxMarketplace::cancelRecharge},

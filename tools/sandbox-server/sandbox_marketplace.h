@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace porlu::sandbox {
 
@@ -371,7 +372,12 @@ private:
     void applySlotPaytable(const std::string &game);
     Reply adminSlotPaytable(const http::HttpRequest &request);
     Reply adminSaveSlotPaytable(const http::HttpRequest &request);
+    Reply adminSlotRevenue(const http::HttpRequest &request);
+    Reply adminSlotRevenueByVersion(const http::HttpRequest &request);
+    Reply slotRevenueReply(const http::HttpRequest &request, bool byVersion);
     std::map<std::string, api::Json> m_slotPaytables;
+    std::map<std::string, qint64> m_slotPaytableSavedAt; // per game, when its current version was saved here
+    std::vector<api::Json> m_slotRevenueDays;            // a day of rounds under one version each
     qint64 m_nextBetId = 1;
 
     // Deposits, withdrawals and stakes (sandbox_wallet_funds.cpp), the receiving wallets seeded from

@@ -25,6 +25,7 @@
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/api/slot_api.h"
+#include "porlu/api/api/tg_api.h"
 
 #include "porlu/api/api/admin_demand_pool_api.h"
 #include "porlu/api/api/admin_disputes_api.h"
@@ -102,8 +103,13 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
     // Money flows: balance changes, withdrawals, deposits.
     registerMoneyFlowsTabs([&locator]() -> const api::DefaultApi & { return locator.get<api::DefaultApi>(); }, pages,
                            tabs);
-    // Slot game administration.
-    registerSlotGroupGamesTabs([&locator]() -> const api::SlotApi & { return locator.get<api::SlotApi>(); }, tabs);
+    // Slot game and Telegram group game administration.
+    registerSlotGroupGamesTabs(
+        SlotGroupGamesApis{
+            .slot = [&locator]() -> const api::SlotApi & { return locator.get<api::SlotApi>(); },
+            .tg = [&locator]() -> const api::TGApi & { return locator.get<api::TGApi>(); },
+            .wallet = [&locator]() -> const api::DefaultApi & { return locator.get<api::DefaultApi>(); }},
+        tabs);
     // Products and product reports.
     if (!locator.isRegistered<AdminReportsRepository>()) {
         locator.registerLazySingleton<AdminReportsRepository>(

@@ -1,14 +1,18 @@
 #include "features/admin/games/slot_group_games_tabs.h"
 
 #include "features/admin/games/slot_paytable_management_page.h"
+#include "features/admin/games/slot_revenue_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
 
 namespace porlu::features::admin {
 
-void registerSlotGroupGamesTabs(std::function<const api::SlotApi &()> slot, AdminTabRegistry &tabs)
+void registerSlotGroupGamesTabs(SlotGroupGamesApis apis, AdminTabRegistry &tabs)
 {
-    tabs.registerTab(AdminNavType::slotPaytableConfig, [slot](const AdminTabContext &, QWidget *parent) {
+    tabs.registerTab(AdminNavType::slotPaytableConfig, [slot = apis.slot](const AdminTabContext &, QWidget *parent) {
         return new SlotPaytableManagementPage(slot(), parent);
+    });
+    tabs.registerTab(AdminNavType::slotRevenue, [slot = apis.slot](const AdminTabContext &, QWidget *parent) {
+        return new SlotRevenuePage(SlotRevenueServices{.slot = slot()}, parent);
     });
 }
 
