@@ -28,6 +28,7 @@
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
 #include "features/admin/games/slot_paytable_management_page.h"
+#include "features/admin/games/slot_revenue_page.h"
 #include "features/admin/orders/orders_tabs.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/auth/presentation/login_page.h"
@@ -37,6 +38,7 @@
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -403,6 +405,18 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(paytable->config() && paytable->config()->version == 4 && !paytable->isSaving(),
                                  10000);
         QCOMPARE(apple->text(), u"500"_qs);
+
+        // The revenue by version lists the saved version, newest first and chosen as the base.
+        using porlu::features::admin::SlotRevenuePage;
+        openConsoleTab(qobject_cast<AdminShellPage *>(page()), u"games"_qs, u"slotRevenue"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<SlotRevenuePage>(u"slotRevenuePage"_qs), 10000);
+        auto *revenue = visible<SlotRevenuePage>(u"slotRevenuePage"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(revenue->baseVersion().has_value() && !revenue->isLoading(), 10000);
+        QCOMPARE(revenue->baseVersion(), std::optional<qint64>(4));
+        QCOMPARE(revenue->targetVersion(), std::optional<qint64>(3));
+        QVERIFY(!revenue->overviewRows().isEmpty());
+        auto *base = visible<QComboBox>(u"slotRevenueBase"_qs);
+        QCOMPARE(base->itemText(0), u"v4"_qs);
 
         click(visible(u"adminLogoutButton"_qs));
         QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));

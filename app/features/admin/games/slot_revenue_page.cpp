@@ -227,10 +227,17 @@ SlotRevenuePage::SlotRevenuePage(SlotRevenueServices services, QWidget *parent)
     m_targetList->setObjectName(u"slotRevenueTarget"_qs);
     m_targetList->setFixedWidth(160);
     m_targetList->setToolTip(l.txt58f43eb06e());
-    versionLayout->addWidget(revenueLabel(l.txtc252c4e9c6(), m_versionRow));
-    versionLayout->addWidget(m_baseList);
-    versionLayout->addWidget(revenueLabel(l.txt58f43eb06e(), m_versionRow));
-    versionLayout->addWidget(m_targetList);
+    // Each list stays beside its label when the row wraps.
+    for (const auto &[text, list] :
+         {std::pair{l.txtc252c4e9c6(), m_baseList}, std::pair{l.txt58f43eb06e(), m_targetList}}) {
+        auto *pair = new QWidget(m_versionRow);
+        auto *pairRow = new QHBoxLayout(pair);
+        pairRow->setContentsMargins(0, 0, 0, 0);
+        pairRow->addWidget(revenueLabel(text, pair));
+        list->setParent(pair);
+        pairRow->addWidget(list);
+        versionLayout->addWidget(pair);
+    }
     m_compareChip = core::makeOutlinedButton(l.txt0d98fa6b2c(), m_versionRow);
     m_compareChip->setObjectName(u"slotRevenueCompareOnly"_qs);
     m_compareChip->setCheckable(true);
