@@ -29,6 +29,7 @@
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
 #include "features/admin/games/slot_paytable_management_page.h"
 #include "features/admin/games/slot_revenue_page.h"
+#include "features/admin/games/tg_activity_management_page.h"
 #include "features/admin/orders/orders_tabs.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/auth/presentation/login_page.h"
@@ -372,8 +373,8 @@ private Q_SLOTS:
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
 
-    // The slot game's paytable.
-    void adminSavesASlotPaytable()
+    // The slot game's paytable and revenue, then the Telegram group game's running activity.
+    void adminSavesASlotPaytableAndEndsATgActivity()
     {
         using porlu::features::admin::SlotPaytableManagementPage;
         QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
@@ -417,6 +418,26 @@ private Q_SLOTS:
         QVERIFY(!revenue->overviewRows().isEmpty());
         auto *base = visible<QComboBox>(u"slotRevenueBase"_qs);
         QCOMPARE(base->itemText(0), u"v4"_qs);
+
+        // The seeded running activity is ended after its confirmation.
+        using porlu::features::admin::ActivityStatusChip;
+        using porlu::features::admin::TGActivityManagementPage;
+        openConsoleTab(qobject_cast<AdminShellPage *>(page()), u"telegram"_qs, u"tgActivity"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<TGActivityManagementPage>(u"tgActivityManagementPage"_qs), 10000);
+        auto *activities = visible<TGActivityManagementPage>(u"tgActivityManagementPage"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(activities->activity().has_value() && activities->statistics().has_value(), 10000);
+        QCOMPARE(activities->activity()->name.value_or(QString()), u"夜間拉霸活動"_qs);
+        QCOMPARE(ActivityStatusChip::textFor(activities->activity()->status), u"進行中"_qs);
+        QTRY_VERIFY(visible(u"tgActivityStat_players"_qs));
+        QTRY_VERIFY(visible<QPushButton>(u"tgActivityEnd"_qs)
+                    && visible<QPushButton>(u"tgActivityEnd"_qs)->isEnabled());
+        click(visible<QPushButton>(u"tgActivityEnd"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminConfirmDialog"_qs));
+        click(visible<QPushButton>(u"adminConfirmDialogConfirm"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"tg activity 12 finished"_qs), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ActivityStatusChip::textFor(activities->activity()->status), u"Ended"_qs, 10000);
+        QTRY_VERIFY(visible<QPushButton>(u"tgActivityEnd"_qs)
+                    && !visible<QPushButton>(u"tgActivityEnd"_qs)->isEnabled());
 
         click(visible(u"adminLogoutButton"_qs));
         QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));

@@ -1,8 +1,11 @@
 // The sandbox's slot game over loopback HTTP against a fixed sandbox clock: the seeded paytable dated against
 // the clock, a save answered as the next version that the odds table pays and the revenue by version lists,
-// the revenue of a range, a save missing a multiplier refused, and only an administrator answered.
+// the revenue of a range, a group game activity ended once and a created one current, a save missing a multiplier refused, and only an administrator answered.
 #include "sandbox_test_support.h"
 
+#include "porlu/api/model/activity_dto.h"
+#include "porlu/api/model/activity_stat_dto.h"
+#include "porlu/api/model/page_activity_dto.h"
 #include "porlu/api/model/slot_member_odds_response.h"
 #include "porlu/api/model/slot_paytable_config_response.h"
 #include "porlu/api/model/slot_revenue_response.h"
@@ -165,6 +168,62 @@ private Q_SLOTS:
         }
     }
 
+    void anActivityEndsOnce()
+    {
+        const auto search = [this](const QByteArray &body) {
+            return porlu::api::PageActivityDTO::fromJson(
+                m_session.call("POST", u"/api/tg-game/activity/search"_qs, body, m_admin).json());
+        };
+        const auto current = search(R"({"page":1,"size":1})");
+        QVERIFY(current && current->content.size() == 1);
+        const porlu::api::ActivityDTO running = current->content.first();
+        QCOMPARE(running.status, std::optional<QString>(u"RUNNING"_qs));
+        QVERIFY(running.startTime->toQDateTime() < kGamesClock && kGamesClock < running.endTime->toQDateTime());
+        QVERIFY(current->totalElements.value_or(0) > 1);
+        const QString path = u"/api/tg-game/activity/%1"_qs.arg(*running.id);
+        const auto stat =
+            porlu::api::ActivityStatDTO::fromJson(m_session.call("GET", path + u"/stat"_qs, {}, m_admin).json());
+        QVERIFY(stat && stat->totalPlayers.value_or(0) > 0);
+        QCOMPARE(stat->profit->toDouble(), stat->totalBet->toDouble() - stat->totalWin->toDouble());
+
+        const SandboxAnswer ended = m_session.call("PATCH", path + u"/finish"_qs, {}, m_admin);
+        QCOMPARE(ended.status, 200);
+        const auto finished = porlu::api::ActivityDTO::fromJson(ended.json());
+        QCOMPARE(finished->status, std::optional<QString>(u"FINISHED"_qs));
+        QCOMPARE(finished->endTime->toQDateTime(), kGamesClock);
+        QCOMPARE(m_session.call("PATCH", path + u"/finish"_qs, {}, m_admin).status, 409);
+        QCOMPARE(search(R"({"page":1,"size":1})")->content.first().status, std::optional<QString>(u"FINISHED"_qs));
+        QCOMPARE(m_session.call("PATCH", u"/api/tg-game/activity/999/finish"_qs, {}, m_admin).status, 404);
+    }
+
+    void aCreatedActivityIsTheCurrentOne()
+    {
+        const QByteArray body =
+            R"({"name":"新活動","startTime":"2026-03-10T16:00:00Z","endTime":"2026-03-10T18:00:00Z",)"
+            R"("betAmount":0,"gameType":"SLOT_MACHINE"})";
+        const SandboxAnswer created = m_session.call("POST", u"/api/tg-game/activity"_qs, body, m_admin);
+        QCOMPARE(created.status, 200);
+        const auto activity = porlu::api::ActivityDTO::fromJson(created.json());
+        QCOMPARE(activity->status, std::optional<QString>(u"PENDING"_qs));
+        const auto current = porlu::api::PageActivityDTO::fromJson(
+            m_session.call("POST", u"/api/tg-game/activity/search"_qs, R"({"page":1,"size":1})", m_admin).json());
+        QCOMPARE(current->content.first().id, activity->id);
+        // Refused: an end before the start, a negative bet, an unknown game.
+        for (
+            const QByteArray &bad :
+            {QByteArray(
+                 R"({"name":"x","startTime":"2026-03-10T16:00:00Z","endTime":"2026-03-10T15:00:00Z","betAmount":1})"),
+             QByteArray(
+                 R"({"name":"x","startTime":"2026-03-10T16:00:00Z","endTime":"2026-03-10T17:00:00Z","betAmount":-1})"),
+             QByteArray(
+                 R"({"name":"x","startTime":"2026-03-10T16:00:00Z","endTime":"2026-03-10T17:00:00Z","betAmount":1,"gameType":"CHESS"})")})
+            QCOMPARE(m_session.call("POST", u"/api/tg-game/activity"_qs, bad, m_admin).status, 400);
+        const SandboxAnswer renamed = m_session.call("PUT", u"/api/tg-game/activity/%1"_qs.arg(*activity->id),
+                                                     R"({"name":"改名","status":"RUNNING"})", m_admin);
+        QCOMPARE(renamed.status, 200);
+        QCOMPARE(porlu::api::ActivityDTO::fromJson(renamed.json())->name, std::optional<QString>(u"改名"_qs));
+    }
+
     void onlyAnAdministrator()
     {
         const QString buyer = m_session.signIn("buyer");
@@ -174,6 +233,8 @@ private Q_SLOTS:
         QCOMPARE(m_session.call("GET", kGamesPaytable).status, 401);
         QCOMPARE(m_session.call("GET", gamesRevenuePath("/api/slot/revenue", 7), {}, buyer).status, 403);
         QCOMPARE(m_session.call("GET", gamesRevenuePath("/api/slot/revenue/by-version", 7), {}, buyer).status, 403);
+        QCOMPARE(m_session.call("POST", u"/api/tg-game/activity/search"_qs, "{}", buyer).status, 403);
+        QCOMPARE(m_session.call("PATCH", u"/api/tg-game/activity/12/finish"_qs, {}, buyer).status, 403);
     }
 };
 

@@ -7,6 +7,7 @@
 #include <QDateTime>
 #include <QUrl>
 
+#include <algorithm>
 #include <cmath>
 
 namespace porlu::sandbox {
@@ -44,6 +45,73 @@ const char *gamesKeyForCombo(const QString &combo)
     return nullptr;
 }
 
+const char *const kTgStatuses[] = {"PENDING", "RUNNING", "FINISHED"};
+const char *const kTgGameTypes[] = {"SLOT_MACHINE", "DICE", "DARTS", "BASKETBALL", "FOOTBALL", "BOWLING"};
+const char *const kTgHandicapTypes[] = {"STANDARD", "HIGH_ROLLER", "PROMOTIONAL", "VIP"};
+
+// Whether the body's key is absent or one of the words; its wire text is copied into `out` when present.
+template<size_t N>
+bool tgVocabularyField(const Json &body, const char *key, const char *const (&words)[N], Json &out)
+{
+    const auto value = body.find(key);
+    if (value == body.end() || value->is_null())
+        return true;
+    if (!value->is_string())
+        return false;
+    for (const char *word : words) {
+        if (value->get<std::string>() == word) {
+            out[key] = word;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Reads the activity fields of a create or update body into `activity`; a refusal text when one is wrong.
+QString tgReadActivity(const Json &body, Json &activity, bool create)
+{
+    if (const auto name = body.find("name"); name != body.end() && !name->is_null()) {
+        if (!name->is_string() || QString::fromStdString(name->get<std::string>()).trimmed().isEmpty())
+            return QStringLiteral("name must be a non-empty text");
+        activity["name"] = *name;
+    } else if (create) {
+        return QStringLiteral("name is required");
+    }
+    if (const auto group = body.find("groupId"); group != body.end()) {
+        if (!group->is_null() && !group->is_number_integer())
+            return QStringLiteral("groupId must be a whole number");
+        activity["groupId"] = *group;
+    }
+    if (const auto bet = body.find("betAmount"); bet != body.end() && !bet->is_null()) {
+        if (!bet->is_number() || bet->get<double>() < 0 || !std::isfinite(bet->get<double>()))
+            return QStringLiteral("betAmount must be a number of 0 or more");
+        activity["betAmount"] = *bet;
+    } else if (create) {
+        return QStringLiteral("betAmount is required");
+    }
+    for (const char *key : {"startTime", "endTime"}) {
+        const auto time = body.find(key);
+        if (time == body.end() || time->is_null()) {
+            if (create)
+                return QStringLiteral("%1 is required").arg(QLatin1String(key));
+            continue;
+        }
+        if (!time->is_string()
+            || !QDateTime::fromString(QString::fromStdString(time->get<std::string>()), Qt::ISODateWithMs).isValid())
+            return QStringLiteral("%1 must be an ISO-8601 time").arg(QLatin1String(key));
+        activity[key] = *time;
+    }
+    const QDateTime start = QDateTime::fromString(textOf(activity, "startTime"), Qt::ISODateWithMs);
+    const QDateTime end = QDateTime::fromString(textOf(activity, "endTime"), Qt::ISODateWithMs);
+    if (start.isValid() && end.isValid() && end < start)
+        return QStringLiteral("endTime must not be before startTime");
+    if (!tgVocabularyField(body, "status", kTgStatuses, activity)
+        || !tgVocabularyField(body, "gameType", kTgGameTypes, activity)
+        || !tgVocabularyField(body, "handicapType", kTgHandicapTypes, activity))
+        return QStringLiteral("status, gameType or handicapType is not one the game knows");
+    return QString();
+}
+
 QString gamesPathGame(const HttpRequest &request)
 {
     const QList<QByteArray> segments = segmentsOf(request.path);
@@ -72,6 +140,24 @@ bool SandboxMarketplace::loadAdminGamesSeed(QString *error)
             const QDate date = today.addDays(-integerOf(record, "dayOffset").value_or(0));
             day["day"] = date.toString(Qt::ISODate).toStdString();
             m_slotRevenueDays.push_back(day);
+            continue;
+        }
+        if (type == u"tgActivity" && integerOf(record, "id")) {
+            // A group game activity, timed against the sandbox's clock, with the bets placed in it so far.
+            Json activity = Json::object();
+            for (const char *key : {"id", "name", "groupId", "betAmount", "status"})
+                activity[key] = record.value(key, Json());
+            const qint64 start = now() + integerOf(record, "startHoursFromNow").value_or(0) * 3600;
+            activity["startTime"] = isoTime(start);
+            activity["endTime"] = isoTime(start + integerOf(record, "durationHours").value_or(2) * 3600);
+            Json stat = Json::object();
+            stat["totalPlayers"] = integerOf(record, "totalPlayers").value_or(0);
+            stat["totalBet"] = numberOf(record, "totalBet");
+            stat["totalWin"] = numberOf(record, "totalWin");
+            stat["profit"] = numberOf(record, "totalBet") - numberOf(record, "totalWin");
+            m_tgActivityStats[integerOf(record, "id").value_or(0)] = stat;
+            m_tgActivities.push_back(activity);
+            m_nextTgActivityId = std::max(m_nextTgActivityId, integerOf(record, "id").value_or(0) + 1);
             continue;
         }
         if (type != u"slotPaytable" || textOf(record, "gameId").isEmpty()) {
@@ -239,6 +325,127 @@ HttpReply SandboxMarketplace::slotRevenueReply(const HttpRequest &request, bool 
         rows.push_back(row);
     }
     return jsonReply(rows);
+}
+
+Json *SandboxMarketplace::tgActivity(qint64 id)
+{
+    for (Json &activity : m_tgActivities) {
+        if (integerOf(activity, "id") == id)
+            return &activity;
+    }
+    return nullptr;
+}
+
+// Newest first, filtered by group, status and name, a page at a time (1-based).
+HttpReply SandboxMarketplace::adminSearchTgActivities(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    const qint64 page = std::max<qint64>(1, integerOf(*body, "page").value_or(1));
+    const qint64 size = std::clamp<qint64>(integerOf(*body, "size").value_or(10), 1, 100);
+    const std::optional<qint64> group = integerOf(*body, "groupId");
+    const QString status = textOf(*body, "status");
+    const QString name = textOf(*body, "name").trimmed();
+    Json matching = Json::array();
+    for (auto it = m_tgActivities.rbegin(); it != m_tgActivities.rend(); ++it) {
+        if ((group && integerOf(*it, "groupId") != group) || (!status.isEmpty() && textOf(*it, "status") != status)
+            || (!name.isEmpty() && !textOf(*it, "name").contains(name, Qt::CaseInsensitive)))
+            continue;
+        matching.push_back(*it);
+    }
+    Json content = Json::array();
+    const qint64 total = qint64(matching.size());
+    for (qint64 i = (page - 1) * size; i < total && i < page * size; ++i)
+        content.push_back(matching[size_t(i)]);
+    Json reply = Json::object();
+    reply["content"] = content;
+    reply["totalElements"] = total;
+    reply["totalPages"] = (total + size - 1) / size;
+    reply["size"] = size;
+    reply["number"] = page - 1;
+    reply["numberOfElements"] = qint64(content.size());
+    reply["first"] = page == 1;
+    reply["last"] = page * size >= total;
+    reply["empty"] = content.empty();
+    return jsonReply(reply);
+}
+
+HttpReply SandboxMarketplace::adminCreateTgActivity(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    Json activity = Json::object();
+    activity["status"] = "PENDING";
+    const QString problem = tgReadActivity(*body, activity, true);
+    if (!problem.isEmpty())
+        return errorReply(400, "BAD_REQUEST", problem);
+    const qint64 id = m_nextTgActivityId++;
+    activity["id"] = id;
+    m_tgActivities.push_back(activity);
+    Json stat = Json::object();
+    stat["totalPlayers"] = 0;
+    stat["totalBet"] = 0;
+    stat["totalWin"] = 0;
+    stat["profit"] = 0;
+    m_tgActivityStats[id] = stat;
+    Q_EMIT logLine(QStringLiteral("  tg activity %1 created").arg(id));
+    return jsonReply(activity);
+}
+
+HttpReply SandboxMarketplace::adminUpdateTgActivity(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    Json *activity = tgActivity(idSegment(request, 2).value_or(-1));
+    if (!activity)
+        return errorReply(404, "ACTIVITY_NOT_FOUND", QStringLiteral("No such activity"));
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    Json changed = *activity;
+    const QString problem = tgReadActivity(*body, changed, false);
+    if (!problem.isEmpty())
+        return errorReply(400, "BAD_REQUEST", problem);
+    *activity = changed;
+    return jsonReply(*activity);
+}
+
+HttpReply SandboxMarketplace::adminFinishTgActivity(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    const qint64 id = idSegment(request, 2).value_or(-1);
+    Json *activity = tgActivity(id);
+    if (!activity)
+        return errorReply(404, "ACTIVITY_NOT_FOUND", QStringLiteral("No such activity"));
+    if (textOf(*activity, "status") == u"FINISHED")
+        return errorReply(409, "ACTIVITY_FINISHED", QStringLiteral("The activity has already ended"));
+    (*activity)["status"] = "FINISHED";
+    (*activity)["endTime"] = isoTime(now());
+    Q_EMIT logLine(QStringLiteral("  tg activity %1 finished").arg(id));
+    return jsonReply(*activity);
+}
+
+HttpReply SandboxMarketplace::adminTgActivityStat(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    const qint64 id = idSegment(request, 2).value_or(-1);
+    const auto found = m_tgActivityStats.find(id);
+    if (!tgActivity(id) || found == m_tgActivityStats.end())
+        return errorReply(404, "ACTIVITY_NOT_FOUND", QStringLiteral("No such activity"));
+    return jsonReply(found->second);
 }
 
 } // namespace porlu::sandbox

@@ -378,6 +378,16 @@ private:
     std::map<std::string, api::Json> m_slotPaytables;
     std::map<std::string, qint64> m_slotPaytableSavedAt; // per game, when its current version was saved here
     std::vector<api::Json> m_slotRevenueDays;            // a day of rounds under one version each
+    // Telegram group game activities, newest last, and each one's statistics by id.
+    api::Json *tgActivity(qint64 id);
+    Reply adminSearchTgActivities(const http::HttpRequest &request);
+    Reply adminCreateTgActivity(const http::HttpRequest &request);
+    Reply adminUpdateTgActivity(const http::HttpRequest &request);
+    Reply adminFinishTgActivity(const http::HttpRequest &request);
+    Reply adminTgActivityStat(const http::HttpRequest &request);
+    std::vector<api::Json> m_tgActivities;
+    std::map<qint64, api::Json> m_tgActivityStats;
+    qint64 m_nextTgActivityId = 1;
     qint64 m_nextBetId = 1;
 
     // Deposits, withdrawals and stakes (sandbox_wallet_funds.cpp), the receiving wallets seeded from

@@ -2,6 +2,7 @@
 
 #include "features/admin/games/slot_paytable_management_page.h"
 #include "features/admin/games/slot_revenue_page.h"
+#include "features/admin/games/tg_activity_management_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
 
 namespace porlu::features::admin {
@@ -13,6 +14,9 @@ void registerSlotGroupGamesTabs(SlotGroupGamesApis apis, AdminTabRegistry &tabs)
     });
     tabs.registerTab(AdminNavType::slotRevenue, [slot = apis.slot](const AdminTabContext &, QWidget *parent) {
         return new SlotRevenuePage(SlotRevenueServices{.slot = slot()}, parent);
+    });
+    tabs.registerTab(AdminNavType::tgActivity, [tg = apis.tg](const AdminTabContext &, QWidget *parent) {
+        return new TGActivityManagementPage(tg(), parent);
     });
 }
 
