@@ -6,6 +6,7 @@
 #include "porlu/api/model/activity_dto.h"
 #include "porlu/api/model/activity_stat_dto.h"
 #include "porlu/api/model/page_activity_dto.h"
+#include "porlu/api/model/page_game_round_dto.h"
 #include "porlu/api/model/slot_member_odds_response.h"
 #include "porlu/api/model/slot_paytable_config_response.h"
 #include "porlu/api/model/slot_revenue_response.h"
@@ -224,6 +225,20 @@ private Q_SLOTS:
         QCOMPARE(porlu::api::ActivityDTO::fromJson(renamed.json())->name, std::optional<QString>(u"改名"_qs));
     }
 
+    void aPlayersRoundsNewestFirst()
+    {
+        const auto rounds = porlu::api::PageGameRoundDTO::fromJson(
+            m_session.call("GET", u"/api/tg-game/rounds?userId=1001&page=1&size=2"_qs, {}, m_admin).json());
+        QVERIFY(rounds && rounds->content.size() == 2);
+        QVERIFY(rounds->totalElements.value_or(0) > 2);
+        QVERIFY(rounds->content[0].createdAt->toQDateTime() > rounds->content[1].createdAt->toQDateTime());
+        QVERIFY(rounds->content[0].createdAt->toQDateTime() <= kGamesClock);
+        QVERIFY(porlu::api::PageGameRoundDTO::fromJson(
+                    m_session.call("GET", u"/api/tg-game/rounds?userId=77&page=1&size=10"_qs, {}, m_admin).json())
+                    ->content.isEmpty());
+        QCOMPARE(m_session.call("GET", u"/api/tg-game/rounds?userId=abc"_qs, {}, m_admin).status, 400);
+    }
+
     void onlyAnAdministrator()
     {
         const QString buyer = m_session.signIn("buyer");
@@ -235,6 +250,7 @@ private Q_SLOTS:
         QCOMPARE(m_session.call("GET", gamesRevenuePath("/api/slot/revenue/by-version", 7), {}, buyer).status, 403);
         QCOMPARE(m_session.call("POST", u"/api/tg-game/activity/search"_qs, "{}", buyer).status, 403);
         QCOMPARE(m_session.call("PATCH", u"/api/tg-game/activity/12/finish"_qs, {}, buyer).status, 403);
+        QCOMPARE(m_session.call("GET", u"/api/tg-game/rounds?userId=1001&page=1&size=10"_qs, {}, buyer).status, 403);
     }
 };
 

@@ -142,6 +142,15 @@ bool SandboxMarketplace::loadAdminGamesSeed(QString *error)
             m_slotRevenueDays.push_back(day);
             continue;
         }
+        if (type == u"tgRound" && integerOf(record, "id") && integerOf(record, "userId")) {
+            // One player's round, placed against the sandbox's clock.
+            Json round = record;
+            round.erase("type");
+            round.erase("minutesAgo");
+            round["createdAt"] = isoTime(now() - integerOf(record, "minutesAgo").value_or(0) * 60);
+            m_tgRounds.push_back(round);
+            continue;
+        }
         if (type == u"tgActivity" && integerOf(record, "id")) {
             // A group game activity, timed against the sandbox's clock, with the bets placed in it so far.
             Json activity = Json::object();
@@ -446,6 +455,40 @@ HttpReply SandboxMarketplace::adminTgActivityStat(const HttpRequest &request)
     if (!tgActivity(id) || found == m_tgActivityStats.end())
         return errorReply(404, "ACTIVITY_NOT_FOUND", QStringLiteral("No such activity"));
     return jsonReply(found->second);
+}
+
+// One player's rounds, newest first, a page at a time (1-based).
+HttpReply SandboxMarketplace::adminTgPlayerRounds(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    bool ok = false;
+    const qint64 user = queryValue(request, "userId").value_or(QString()).toLongLong(&ok);
+    if (!ok)
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("userId must be a whole number"));
+    const qint64 page = std::max<qint64>(1, queryValue(request, "page").value_or(u"1"_qs).toLongLong());
+    const qint64 size = std::clamp<qint64>(queryValue(request, "size").value_or(u"10"_qs).toLongLong(), 1, 100);
+    Json matching = Json::array();
+    for (auto it = m_tgRounds.rbegin(); it != m_tgRounds.rend(); ++it) {
+        if (integerOf(*it, "userId") == user) {
+            Json round = *it;
+            round.erase("userId");
+            matching.push_back(round);
+        }
+    }
+    Json content = Json::array();
+    const qint64 total = qint64(matching.size());
+    for (qint64 i = (page - 1) * size; i < total && i < page * size; ++i)
+        content.push_back(matching[size_t(i)]);
+    Json reply = Json::object();
+    reply["content"] = content;
+    reply["totalElements"] = total;
+    reply["totalPages"] = (total + size - 1) / size;
+    reply["size"] = size;
+    reply["number"] = page - 1;
+    reply["empty"] = content.empty();
+    return jsonReply(reply);
 }
 
 } // namespace porlu::sandbox

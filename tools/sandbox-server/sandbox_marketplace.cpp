@@ -362,6 +362,7 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"PUT", "/tg-game/activity/{id}", &SandboxMarketplace::adminUpdateTgActivity},
         {"PATCH", "/tg-game/activity/{id}/finish", &SandboxMarketplace::adminFinishTgActivity},
         {"GET", "/tg-game/activity/{id}/stat", &SandboxMarketplace::adminTgActivityStat},
+        {"GET", "/tg-game/rounds", &SandboxMarketplace::adminTgPlayerRounds},
         {"GET", "/recharge/pending", &SandboxMarketplace::pendingRecharge},
         {"POST", "/recharge", &SandboxMarketplace::createRecharge},
         {"POST", "/recharge/{rechargeId}/cancel", &SandboxMarketplace::cancelRecharge},

@@ -388,6 +388,8 @@ private:
     std::vector<api::Json> m_tgActivities;
     std::map<qint64, api::Json> m_tgActivityStats;
     qint64 m_nextTgActivityId = 1;
+    Reply adminTgPlayerRounds(const http::HttpRequest &request);
+    std::vector<api::Json> m_tgRounds; // every player's rounds, oldest first
     qint64 m_nextBetId = 1;
 
     // Deposits, withdrawals and stakes (sandbox_wallet_funds.cpp), the receiving wallets seeded from
