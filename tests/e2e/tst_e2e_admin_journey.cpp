@@ -36,6 +36,9 @@
 #include "features/admin/members/members_tabs.h"
 #include "features/admin/members/reset_password_dialog.h"
 #include "features/admin/games/markets_tabs.h"
+#include "features/admin/games/slot_paytable_management_page.h"
+#include "features/admin/games/slot_revenue_page.h"
+#include "features/admin/games/tg_activity_management_page.h"
 #include "features/admin/orders/orders_tabs.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/auth/presentation/login_page.h"
@@ -45,6 +48,7 @@
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
+#include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
 #include <QJsonDocument>
@@ -375,6 +379,80 @@ private Q_SLOTS:
         QCOMPARE(changes->rows().first().remark.value_or(QString()), u"管理員手動調帳 - 增加 25.0 USDT"_qs);
         QCOMPARE(changes->rows().first().amount.toDouble(), 25.0);
         QCOMPARE(changes->rows().first().afterAmount.toDouble(), 3275.0);
+
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // The slot game's paytable and revenue, then the Telegram group game's running activity.
+    void adminSavesASlotPaytableAndEndsATgActivity()
+    {
+        using porlu::features::admin::SlotPaytableManagementPage;
+        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        openConsoleTab(qobject_cast<AdminShellPage *>(page()), u"games"_qs, u"slotPaytableConfig"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<SlotPaytableManagementPage>(u"slotPaytablePage"_qs), 10000);
+        auto *paytable = visible<SlotPaytableManagementPage>(u"slotPaytablePage"_qs);
+        // The seeded multipliers and the return they give.
+        QTRY_VERIFY_WITH_TIMEOUT(paytable->liveRtp().has_value(), 10000);
+        auto *apple = visible<QLineEdit>(u"slotPaytableField_0"_qs);
+        QCOMPARE(apple->text(), u"50"_qs);
+        QCOMPARE(paytable->config()->version, 3);
+        const double seeded = *paytable->liveRtp();
+        const QString rtpText = visible<QLabel>(u"slotPaytableRtpValue"_qs)->text();
+
+        // A keystroke moves the live return before anything is sent.
+        apple->setFocus();
+        QTest::keyClick(apple, Qt::Key_End);
+        QTest::keyClick(apple, Qt::Key_0);
+        QCOMPARE(apple->text(), u"500"_qs);
+        QVERIFY(*paytable->liveRtp() > seeded);
+        QVERIFY(visible<QLabel>(u"slotPaytableRtpValue"_qs)->text() != rtpText);
+        QVERIFY(!m_sandbox.output().contains(u"POST /api/slot/paytable/lantern_reel"_qs));
+
+        click(visible<QPushButton>(u"slotPaytableSave"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"slot paytable of lantern_reel saved as version 4"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(paytable->config() && paytable->config()->version == 4 && !paytable->isSaving(),
+                                 10000);
+        QCOMPARE(apple->text(), u"500"_qs);
+
+        // The revenue by version lists the saved version, newest first and chosen as the base.
+        using porlu::features::admin::SlotRevenuePage;
+        openConsoleTab(qobject_cast<AdminShellPage *>(page()), u"games"_qs, u"slotRevenue"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<SlotRevenuePage>(u"slotRevenuePage"_qs), 10000);
+        auto *revenue = visible<SlotRevenuePage>(u"slotRevenuePage"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(revenue->baseVersion().has_value() && !revenue->isLoading(), 10000);
+        QCOMPARE(revenue->baseVersion(), std::optional<qint64>(4));
+        QCOMPARE(revenue->targetVersion(), std::optional<qint64>(3));
+        QVERIFY(!revenue->overviewRows().isEmpty());
+        auto *base = visible<QComboBox>(u"slotRevenueBase"_qs);
+        QCOMPARE(base->itemText(0), u"v4"_qs);
+
+        // The seeded running activity is ended after its confirmation.
+        using porlu::features::admin::ActivityStatusChip;
+        using porlu::features::admin::TGActivityManagementPage;
+        openConsoleTab(qobject_cast<AdminShellPage *>(page()), u"telegram"_qs, u"tgActivity"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<TGActivityManagementPage>(u"tgActivityManagementPage"_qs), 10000);
+        auto *activities = visible<TGActivityManagementPage>(u"tgActivityManagementPage"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(activities->activity().has_value() && activities->statistics().has_value(), 10000);
+        QCOMPARE(activities->activity()->name.value_or(QString()), u"夜間拉霸活動"_qs);
+        QCOMPARE(ActivityStatusChip::textFor(activities->activity()->status), u"進行中"_qs);
+        QTRY_VERIFY(visible(u"tgActivityStat_players"_qs));
+        QTRY_VERIFY(visible<QPushButton>(u"tgActivityEnd"_qs)
+                    && visible<QPushButton>(u"tgActivityEnd"_qs)->isEnabled());
+        click(visible<QPushButton>(u"tgActivityEnd"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminConfirmDialog"_qs));
+        click(visible<QPushButton>(u"adminConfirmDialogConfirm"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"tg activity 12 finished"_qs), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(ActivityStatusChip::textFor(activities->activity()->status), u"Ended"_qs, 10000);
+        QTRY_VERIFY(visible<QPushButton>(u"tgActivityEnd"_qs)
+                    && !visible<QPushButton>(u"tgActivityEnd"_qs)->isEnabled());
 
         click(visible(u"adminLogoutButton"_qs));
         QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));

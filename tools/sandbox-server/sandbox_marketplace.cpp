@@ -152,6 +152,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
            && loadHelpSeed(error) && loadMarketsSeed(error) && loadAdminOrdersSeed(error) && loadDemandSeed(error)
            && loadAdminTrafficSeed(error) && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error)
            && loadAdminWalletsMarketsSeed(error);
+           && loadAdminGamesSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -353,6 +354,17 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"POST", "/bets", &SandboxMarketplace::placeBet},
         {"GET", "/bets/my", &SandboxMarketplace::myBets},
         {"GET", "/slot/rtp", &SandboxMarketplace::slotOddsTable},
+        // The administrators' slot paytables.
+        {"GET", "/slot/paytable/{gameId}", &SandboxMarketplace::adminSlotPaytable},
+        {"POST", "/slot/paytable/{gameId}", &SandboxMarketplace::adminSaveSlotPaytable},
+        {"GET", "/slot/revenue", &SandboxMarketplace::adminSlotRevenue},
+        {"GET", "/slot/revenue/by-version", &SandboxMarketplace::adminSlotRevenueByVersion},
+        {"POST", "/tg-game/activity/search", &SandboxMarketplace::adminSearchTgActivities},
+        {"POST", "/tg-game/activity", &SandboxMarketplace::adminCreateTgActivity},
+        {"PUT", "/tg-game/activity/{id}", &SandboxMarketplace::adminUpdateTgActivity},
+        {"PATCH", "/tg-game/activity/{id}/finish", &SandboxMarketplace::adminFinishTgActivity},
+        {"GET", "/tg-game/activity/{id}/stat", &SandboxMarketplace::adminTgActivityStat},
+        {"GET", "/tg-game/rounds", &SandboxMarketplace::adminTgPlayerRounds},
         {"GET", "/recharge/pending", &SandboxMarketplace::pendingRecharge},
         {"POST", "/recharge", &SandboxMarketplace::createRecharge},
         {"POST", "/recharge/{rechargeId}/cancel", &SandboxMarketplace::cancelRecharge},

@@ -14,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <vector>
 
 namespace porlu::sandbox {
 
@@ -365,6 +366,30 @@ private:
     api::Json m_markets = api::Json::array();   // MarketResponse records
     api::Json m_bets = api::Json::array();      // BetResponse records, oldest first
     api::Json m_slotOdds = api::Json::object(); // per game id, its SlotMemberOddsResponse
+
+    // The slot game's paytables for the administrators (sandbox_admin_games.cpp), seeded from admin_games.json.
+    bool loadAdminGamesSeed(QString *error);
+    void applySlotPaytable(const std::string &game);
+    Reply adminSlotPaytable(const http::HttpRequest &request);
+    Reply adminSaveSlotPaytable(const http::HttpRequest &request);
+    Reply adminSlotRevenue(const http::HttpRequest &request);
+    Reply adminSlotRevenueByVersion(const http::HttpRequest &request);
+    Reply slotRevenueReply(const http::HttpRequest &request, bool byVersion);
+    std::map<std::string, api::Json> m_slotPaytables;
+    std::map<std::string, qint64> m_slotPaytableSavedAt; // per game, when its current version was saved here
+    std::vector<api::Json> m_slotRevenueDays;            // a day of rounds under one version each
+    // Telegram group game activities, newest last, and each one's statistics by id.
+    api::Json *tgActivity(qint64 id);
+    Reply adminSearchTgActivities(const http::HttpRequest &request);
+    Reply adminCreateTgActivity(const http::HttpRequest &request);
+    Reply adminUpdateTgActivity(const http::HttpRequest &request);
+    Reply adminFinishTgActivity(const http::HttpRequest &request);
+    Reply adminTgActivityStat(const http::HttpRequest &request);
+    std::vector<api::Json> m_tgActivities;
+    std::map<qint64, api::Json> m_tgActivityStats;
+    qint64 m_nextTgActivityId = 1;
+    Reply adminTgPlayerRounds(const http::HttpRequest &request);
+    std::vector<api::Json> m_tgRounds; // every player's rounds, oldest first
     qint64 m_nextBetId = 1;
 
     // Deposits, withdrawals and stakes (sandbox_wallet_funds.cpp), the receiving wallets seeded from

@@ -11,6 +11,7 @@
 #include "features/admin/members/members_tabs.h"
 #include "features/admin/finance/wallets_tabs.h"
 #include "features/admin/games/markets_tabs.h"
+#include "features/admin/games/slot_group_games_tabs.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -27,6 +28,8 @@
 #include "porlu/api/api/admin_products_api.h"
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
+#include "porlu/api/api/slot_api.h"
+#include "porlu/api/api/tg_api.h"
 
 #include "porlu/api/api/admin_demand_pool_api.h"
 #include "porlu/api/api/admin_disputes_api.h"
@@ -138,6 +141,13 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
                                       .bets = locator.get<api::BettingApi>()};
         },
         pages, tabs);
+    // Slot game and Telegram group game administration.
+    registerSlotGroupGamesTabs(
+        SlotGroupGamesApis{
+            .slot = [&locator]() -> const api::SlotApi & { return locator.get<api::SlotApi>(); },
+            .tg = [&locator]() -> const api::TGApi & { return locator.get<api::TGApi>(); },
+            .wallet = [&locator]() -> const api::DefaultApi & { return locator.get<api::DefaultApi>(); }},
+        tabs);
     // Products and product reports.
     if (!locator.isRegistered<AdminReportsRepository>()) {
         locator.registerLazySingleton<AdminReportsRepository>(

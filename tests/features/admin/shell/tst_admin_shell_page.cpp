@@ -345,11 +345,11 @@ private Q_SLOTS:
         AdminShellPage *shell = m_h.openShell();
         QVERIFY(shell);
         // A tab whose page no area has registered.
-        QVERIFY(!tabs().hasTab(AdminNavType::slotRevenue));
-        shell->switchToTab(AdminNavType::slotRevenue);
+        QVERIFY(!tabs().hasTab(AdminNavType::scheduler));
+        shell->switchToTab(AdminNavType::scheduler);
         QCOMPARE(shell->tabPage()->objectName(), u"adminTabPlaceholder"_qs);
         QVERIFY(shell->tabPage()->isVisible());
-        const QString name = localizedLabel(AdminNavType::slotRevenue, porlu::l10n::catalogue());
+        const QString name = localizedLabel(AdminNavType::scheduler, porlu::l10n::catalogue());
         QVERIFY(!name.isEmpty());
         bool named = false;
         for (QLabel *label : shell->tabPage()->findChildren<QLabel *>())
