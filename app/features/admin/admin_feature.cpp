@@ -6,6 +6,7 @@
 
 #include "features/admin/commerce/ai_draft_dialog.h"
 #include "features/admin/commerce/products_tabs.h"
+#include "features/admin/commerce/stores_logistics_tabs.h"
 #include "features/admin/dashboard/dashboard_tabs.h"
 #include "features/admin/finance/money_flows_tabs.h"
 #include "features/admin/shell/admin_routes.h"
@@ -21,6 +22,7 @@
 #include "core/ui_kit/product_preview_dialog.h"
 
 #include "porlu/api/api/admin_products_api.h"
+#include "porlu/api/api/admin_stores_api.h"
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 
@@ -119,6 +121,17 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
             };
         },
         pages, tabs);
+
+    // Stores: the console's tab and the page of "/admin/stores".
+    {
+        tabs.registerTab(AdminNavType::stores, [&locator](const AdminTabContext &, QWidget *parent) -> QWidget * {
+            return new StoreManagementPage(AdminStoresServices{locator.get<api::AdminStoresApi>()}, parent);
+        });
+        AdminRoutes::registerPage<StoreManagementRoute>(pages, [&locator](AppRouter &, QWidget *parent) -> QWidget * {
+            return new StoreManagementPage(AdminStoresServices{locator.get<api::AdminStoresApi>()}, parent,
+                                           std::make_shared<AdminPageState>());
+        });
+    }
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AdminShellPage(router,
