@@ -463,6 +463,16 @@ private:
     QSet<qint64> m_telegramBound;
     qint64 m_nextIssueNumber = 1;
 
+    // The administrators' stores (sandbox_admin_stores_logistics.cpp): search, create, update, enable,
+    // disable and delete over the stores of stores.json and those opened since start.
+    Reply adminSearchStores(const http::HttpRequest &request);
+    Reply adminCreateStore(const http::HttpRequest &request);
+    Reply adminUpdateStore(const http::HttpRequest &request);
+    Reply adminEnableStore(const http::HttpRequest &request);
+    Reply adminDisableStore(const http::HttpRequest &request);
+    Reply adminDeleteStore(const http::HttpRequest &request);
+    Reply adminSetStoreActive(const http::HttpRequest &request, bool active);
+
     // The administrators' orders, disputes and customer issues (sandbox_admin_orders.cpp), seeded from
     // admin_disputes.json and admin_customer_issues.json.
     bool loadAdminOrdersSeed(QString *error);

@@ -69,6 +69,7 @@ private Q_SLOTS:
         const QStringList registered = porlu::features::admin::AdminRoutes::names();
         QVERIFY(registered.contains(u"AdminShellRoute"_qs));
         QVERIFY(registered.contains(u"WithdrawManagementRoute"_qs));
+        QVERIFY(registered.contains(u"StoreManagementRoute"_qs));
         for (const QString &name : registered) {
             const RouteEntry *entry = entryForRoute(name);
             QVERIFY2(entry, qPrintable(name + u" has no entry in the route table"_qs));

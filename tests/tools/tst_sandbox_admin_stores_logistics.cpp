@@ -1,0 +1,137 @@
+// The sandbox's admin stores: the search's paging from 1 and its status filter, a store disabled and enabled
+// again, an update, a store created for a member and deleted, and the buyer refused.
+#include "sandbox_test_support.h"
+
+#include "porlu/api/json.h"
+
+#include <QTest>
+
+using porlu::api::Json;
+using porlu::test::SandboxAnswer;
+using porlu::test::SandboxSession;
+
+namespace {
+
+Json storesAnswerJson(const SandboxAnswer &answer)
+{
+    return porlu::api::parseJson(answer.body);
+}
+
+} // namespace
+
+class SandboxAdminStoresLogisticsTest : public QObject
+{
+    Q_OBJECT
+
+    SandboxSession m_session;
+    QString m_admin;
+
+    Json search(const Json &body, int expected = 200)
+    {
+        const SandboxAnswer answer =
+            m_session.call("POST", u"/api/admin/stores/search"_qs, QByteArray::fromStdString(body.dump()), m_admin);
+        if (answer.status != expected)
+            qWarning("search answered %d", answer.status);
+        return answer.status == expected ? storesAnswerJson(answer) : Json();
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QString error;
+        QVERIFY2(m_session.start(&error), qPrintable(error));
+        m_admin = m_session.signIn("admin");
+        QVERIFY(!m_admin.isEmpty());
+    }
+    void cleanup() { m_session.stop(); }
+
+    void theSearchPagesFromOne()
+    {
+        const Json all = search(Json{{"page", 1}, {"size", 50}});
+        const qint64 total = all["totalElements"].get<qint64>();
+        QVERIFY(total >= 2);
+        QCOMPARE(qint64(all["content"].size()), total);
+        for (const Json &store : all["content"]) {
+            QVERIFY(store["id"].is_number_integer());
+            QVERIFY(!store.contains("sellerId"));
+        }
+        const Json first = search(Json{{"page", 1}, {"size", 1}});
+        const Json second = search(Json{{"page", 2}, {"size", 1}});
+        QCOMPARE(qint64(first["content"].size()), 1);
+        QCOMPARE(qint64(second["content"].size()), 1);
+        QVERIFY(first["content"][0]["id"] == all["content"][0]["id"]);
+        QVERIFY(second["content"][0]["id"] == all["content"][1]["id"]);
+        QCOMPARE(second["number"].get<qint64>(), 2);
+        QCOMPARE(m_session.call("POST", u"/api/admin/stores/search"_qs, R"({"page":"one"})", m_admin).status, 400);
+    }
+
+    void aDisabledStoreShowsDisabledAndEnablesAgain()
+    {
+        const Json all = search(Json{{"page", 1}, {"size", 50}});
+        const qint64 id = all["content"][0]["id"].get<qint64>();
+        const QString path = u"/api/admin/stores/%1/disable"_qs.arg(id);
+        const SandboxAnswer disabled = m_session.call("POST", path, {}, m_admin);
+        QCOMPARE(disabled.status, 200);
+        QVERIFY(storesAnswerJson(disabled)["isActive"] == Json(false));
+        const Json off = search(Json{{"page", 1}, {"size", 50}, {"isActive", false}});
+        QCOMPARE(off["totalElements"].get<qint64>(), 1);
+        QCOMPARE(off["content"][0]["id"].get<qint64>(), id);
+        const Json on = search(Json{{"page", 1}, {"size", 50}, {"isActive", true}});
+        QCOMPARE(on["totalElements"].get<qint64>(), all["totalElements"].get<qint64>() - 1);
+        QCOMPARE(m_session.call("POST", u"/api/admin/stores/%1/enable"_qs.arg(id), {}, m_admin).status, 200);
+        QCOMPARE(search(Json{{"page", 1}, {"size", 50}, {"isActive", false}})["totalElements"].get<qint64>(), 0);
+        QCOMPARE(m_session.call("POST", u"/api/admin/stores/999999/enable"_qs, {}, m_admin).status, 404);
+    }
+
+    void anUpdateChangesTheStoresTexts()
+    {
+        const qint64 id = search(Json{{"page", 1}, {"size", 1}})["content"][0]["id"].get<qint64>();
+        const SandboxAnswer answer = m_session.call(
+            "POST", u"/api/admin/stores/%1/update"_qs.arg(id),
+            R"({"name":"Renamed","businessHours":"","isActive":true,"supportedShippingCompanies":[]})", m_admin);
+        QCOMPARE(answer.status, 200);
+        const Json store = storesAnswerJson(answer);
+        QVERIFY(store["name"] == Json("Renamed"));
+        QVERIFY(store["businessHours"] == Json(""));
+        QCOMPARE(m_session.call("POST", u"/api/admin/stores/%1/update"_qs.arg(id), R"({"name":12})", m_admin).status,
+                 400);
+    }
+
+    void aStoreCreatedForAMemberIsListedAndDeleted()
+    {
+        const qint64 before = search(Json{{"page", 1}, {"size", 50}})["totalElements"].get<qint64>();
+        // The buyer of the seed has no store.
+        const Json create{{"ownerUserId", 1001},
+                          {"store", {{"name", "Admin's corner"}, {"email", "a@b"}, {"businessHours", ""}}},
+                          {"isActive", false}};
+        const SandboxAnswer answer =
+            m_session.call("POST", u"/api/admin/stores"_qs, QByteArray::fromStdString(create.dump()), m_admin);
+        QCOMPARE(answer.status, 200);
+        const qint64 id = storesAnswerJson(answer)["id"].get<qint64>();
+        QCOMPARE(search(Json{{"page", 1}, {"size", 50}})["totalElements"].get<qint64>(), before + 1);
+        QCOMPARE(
+            m_session.call("POST", u"/api/admin/stores"_qs, QByteArray::fromStdString(create.dump()), m_admin).status,
+            409);
+        QCOMPARE(m_session.call("DELETE", u"/api/admin/stores/%1"_qs.arg(id), {}, m_admin).status, 204);
+        QCOMPARE(search(Json{{"page", 1}, {"size", 50}})["totalElements"].get<qint64>(), before);
+        QCOMPARE(m_session.call("DELETE", u"/api/admin/stores/%1"_qs.arg(id), {}, m_admin).status, 404);
+        QCOMPARE(m_session.call("POST", u"/api/admin/stores"_qs, R"({"ownerUserId":0,"store":{}})", m_admin).status,
+                 400);
+        QCOMPARE(
+            m_session.call("POST", u"/api/admin/stores"_qs, R"({"ownerUserId":424242,"store":{"name":"x"}})", m_admin)
+                .status,
+            404);
+    }
+
+    void theBuyerIsRefused()
+    {
+        const QString buyer = m_session.signIn("buyer");
+        QVERIFY(!buyer.isEmpty());
+        QCOMPARE(m_session.call("POST", u"/api/admin/stores/search"_qs, "{}", buyer).status, 403);
+        QCOMPARE(m_session.call("POST", u"/api/admin/stores/1002/disable"_qs, {}, buyer).status, 403);
+        QCOMPARE(m_session.call("DELETE", u"/api/admin/stores/1002"_qs, {}, buyer).status, 403);
+    }
+};
+
+QTEST_MAIN(SandboxAdminStoresLogisticsTest)
+#include "tst_sandbox_admin_stores_logistics.moc"
