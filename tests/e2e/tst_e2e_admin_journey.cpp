@@ -17,12 +17,14 @@
 #include "core/services/sse/sse_service.h"
 #include "core/ui_kit/app_text_field.h"
 #include "features/admin/commerce/admin_product_management_page.h"
+#include "features/admin/commerce/stores_logistics_tabs.h"
 #include "features/admin/dashboard/presentation/registration_traffic_analysis_page.h"
 #include "features/admin/dashboard/presentation/statistics_page.h"
 #include "features/admin/finance/adjust_balance_dialog.h"
 #include "features/admin/finance/money_flow_parts.h"
 #include "features/admin/finance/transaction_management_page.h"
 #include "features/admin/finance/withdraw_management_page.h"
+#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 #include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
@@ -360,6 +362,50 @@ private Q_SLOTS:
         QCOMPARE(changes->rows().first().remark.value_or(QString()), u"管理員手動調帳 - 增加 25.0 USDT"_qs);
         QCOMPARE(changes->rows().first().amount.toDouble(), 25.0);
         QCOMPARE(changes->rows().first().afterAmount.toDouble(), 3275.0);
+
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // Stores: the seeded stores listed, one disabled through the status choice and shown so after the reload.
+    void adminDisablesAStoreAndSyncsPickupStores()
+    {
+        using porlu::features::admin::AdminChoiceDialog;
+        using porlu::features::admin::StoreManagementPage;
+        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        auto *shell = qobject_cast<AdminShellPage *>(page());
+        openConsoleTab(shell, u"commerce"_qs, u"stores"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<StoreManagementPage>(u"storeManagementPage"_qs), 10000);
+        auto *stores = visible<StoreManagementPage>(u"storeManagementPage"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(stores->stores().size() >= 2, 10000);
+        const auto activeOf = [stores](qint64 id) -> std::optional<bool> {
+            for (const porlu::api::StoreResponseDTO &store : stores->stores()) {
+                if (store.id == id)
+                    return store.isActive;
+            }
+            return std::nullopt;
+        };
+        QCOMPARE(activeOf(1002), std::optional<bool>(true));
+        QTRY_VERIFY(visible<QToolButton>(u"storeToggle_1002"_qs));
+        click(visible<QToolButton>(u"storeToggle_1002"_qs));
+        QTRY_VERIFY(visible<AdminChoiceDialog>(QString()));
+        auto *choice = visible<AdminChoiceDialog>(QString());
+        QVERIFY(QTest::qWaitForWindowExposed(choice));
+        // On its mark: a stretched radio button takes clicks only on its mark and label.
+        QRadioButton *disabled = choice->choiceButton(1);
+        QTest::mouseClick(disabled, Qt::LeftButton, {}, QPoint(8, disabled->height() / 2));
+        QTRY_VERIFY(choice->choiceButton(1)->isChecked());
+        QVERIFY(choice->confirmButton()->isEnabled());
+        click(choice->confirmButton());
+        QVERIFY2(m_sandbox.printed(u"POST /api/admin/stores/1002/disable -> 200"_qs), qPrintable(m_sandbox.tail()));
+        QTRY_COMPARE_WITH_TIMEOUT(activeOf(1002), std::optional<bool>(false), 10000);
 
         click(visible(u"adminLogoutButton"_qs));
         QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));

@@ -43,6 +43,10 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
         {"POST", "/admin/stores/{storeId}/enable", &SandboxMarketplace::adminEnableStore},
         {"POST", "/admin/stores/{storeId}/disable", &SandboxMarketplace::adminDisableStore},
         {"DELETE", "/admin/stores/{storeId}", &SandboxMarketplace::adminDeleteStore},
+        {"POST", "/admin/delivery/deliveryers/search", &SandboxMarketplace::adminSearchRiders},
+        {"PUT", "/admin/delivery/deliveryers/{deliveryerId}", &SandboxMarketplace::adminUpdateRider},
+        {"POST", "/admin/delivery/deliveryers/{deliveryerId}/status", &SandboxMarketplace::adminSetRiderStatus},
+        {"DELETE", "/admin/delivery/deliveryers/{deliveryerId}", &SandboxMarketplace::adminRevokeRider},
         // Orders, disputes and customer issues (sandbox_admin_orders.cpp).
         {"POST", "/admin/orders/search", &SandboxMarketplace::adminSearchOrders},
         {"GET", "/admin/orders/{orderId}", &SandboxMarketplace::adminOrderDetail},

@@ -197,3 +197,181 @@ HttpReply SandboxMarketplace::adminDeleteStore(const HttpRequest &request)
 }
 
 } // namespace porlu::sandbox
+
+// The administrators' delivery riders: POST /admin/delivery/deliveryers/search (page from 1 and size in the
+// query; the riders of delivery.json and admin_riders.json and the applications taken since start, by user
+// id), PUT /admin/delivery/deliveryers/{deliveryerId} (name, areas, enabled), POST …/{deliveryerId}/status
+// (enabled in the query) and DELETE …/{deliveryerId} (the rider role revoked).
+namespace porlu::sandbox {
+
+namespace {
+
+constexpr qint64 kAdminRidersMaxPage = 100;
+
+// The flag of the search body, none when absent; wrong set when present and not a flag.
+std::optional<bool> adminRiderFlag(const Json &body, const char *key, bool *wrong)
+{
+    const auto found = body.find(key);
+    if (found == body.end() || found->is_null())
+        return std::nullopt;
+    if (!found->is_boolean()) {
+        *wrong = true;
+        return std::nullopt;
+    }
+    return found->get<bool>();
+}
+
+bool adminRiderDelivering(const Json &rider)
+{
+    const auto order = rider.find("deliveringOrderId");
+    return order != rider.end() && order->is_string() && !order->get<std::string>().empty();
+}
+
+} // namespace
+
+bool SandboxMarketplace::loadAdminRidersSeed(QString *error)
+{
+    QString reason;
+    std::optional<Json> seed = readSeedFile(m_options.seedDir + QStringLiteral("/admin_riders.json"), &reason);
+    if (!seed || !seed->is_array()) {
+        if (error)
+            *error = seed ? QStringLiteral("admin_riders.json is not a list") : reason;
+        return false;
+    }
+    m_adminRiders.clear();
+    for (const Json &rider : *seed) {
+        const std::optional<qint64> userId = integerOf(rider, "userId");
+        if (!userId || textOf(rider, "displayName").isEmpty() || m_riders.count(*userId)) {
+            if (error)
+                *error = QStringLiteral("a rider of admin_riders.json has no id, no name or is seeded twice");
+            return false;
+        }
+        m_adminRiders[*userId] = rider;
+    }
+    return true;
+}
+
+Json *SandboxMarketplace::adminRider(qint64 userId)
+{
+    for (std::map<qint64, Json> *riders : {&m_riders, &m_adminRiders, &m_riderApplications}) {
+        const auto found = riders->find(userId);
+        if (found != riders->end())
+            return &found->second;
+    }
+    return nullptr;
+}
+
+HttpReply SandboxMarketplace::adminSearchRiders(const HttpRequest &request)
+{
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    bool wrong = false;
+    const std::optional<bool> enabled = adminRiderFlag(*body, "enabled", &wrong);
+    const std::optional<bool> delivering = adminRiderFlag(*body, "isDelivering", &wrong);
+    bool pageRead = false;
+    bool sizeRead = false;
+    const qint64 page = queryValue(request, "page").value_or(QString()).toLongLong(&pageRead);
+    const qint64 size = queryValue(request, "size").value_or(QString()).toLongLong(&sizeRead);
+    if (wrong || !pageRead || !sizeRead || page < 1 || size < 1 || size > kAdminRidersMaxPage)
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("page and size are required whole numbers"));
+    std::map<qint64, const Json *> all;
+    for (const std::map<qint64, Json> *riders : {&m_riderApplications, &m_adminRiders, &m_riders}) {
+        for (const auto &[id, rider] : *riders)
+            all[id] = &rider;
+    }
+    QList<const Json *> rows;
+    for (const auto &[id, rider] : all) {
+        if (enabled && rider->value("enabled", false) != *enabled)
+            continue;
+        if (delivering && adminRiderDelivering(*rider) != *delivering)
+            continue;
+        rows.append(rider);
+    }
+    Json content = Json::array();
+    const qint64 from = std::min<qint64>(rows.size(), (page - 1) * size);
+    for (qint64 at = from; at < std::min<qint64>(rows.size(), from + size); ++at) {
+        Json view = *rows[at];
+        view.erase("kind");
+        content.push_back(view);
+    }
+    Json result = Json::object();
+    result["content"] = content;
+    result["totalElements"] = rows.size();
+    result["totalPages"] = (rows.size() + size - 1) / size;
+    result["size"] = size;
+    result["number"] = page;
+    result["numberOfElements"] = content.size();
+    return jsonReply(result);
+}
+
+HttpReply SandboxMarketplace::adminUpdateRider(const HttpRequest &request)
+{
+    const std::optional<qint64> id = idSegment(request, 3);
+    const std::optional<Json> body = objectBody(request);
+    if (!id || !body)
+        return badBody();
+    Json *rider = adminRider(*id);
+    if (!rider)
+        return errorReply(404, "NOT_FOUND", QStringLiteral("Deliveryer %1 does not exist").arg(*id));
+    const auto name = body->find("displayName");
+    const auto areas = body->find("deliveryAreas");
+    const auto enabled = body->find("enabled");
+    if ((name != body->end() && !name->is_null() && (!name->is_string() || name->get<std::string>().empty()))
+        || (areas != body->end() && !areas->is_null() && !areas->is_array())
+        || (enabled != body->end() && !enabled->is_null() && !enabled->is_boolean()))
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("displayName, deliveryAreas or enabled is malformed"));
+    if (areas != body->end() && areas->is_array()) {
+        for (const Json &area : *areas) {
+            if (!area.is_string())
+                return errorReply(400, "BAD_REQUEST", QStringLiteral("every delivery area is text"));
+        }
+        (*rider)["deliveryAreas"] = *areas;
+    }
+    if (name != body->end() && name->is_string())
+        (*rider)["displayName"] = *name;
+    if (enabled != body->end() && enabled->is_boolean())
+        (*rider)["enabled"] = *enabled;
+    (*rider)["updatedAt"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+    Q_EMIT logLine(QStringLiteral("  admin updated rider %1").arg(*id));
+    Json view = *rider;
+    view.erase("kind");
+    return jsonReply(view);
+}
+
+HttpReply SandboxMarketplace::adminSetRiderStatus(const HttpRequest &request)
+{
+    const std::optional<qint64> id = idSegment(request, 3);
+    const std::optional<QString> enabled = queryValue(request, "enabled");
+    if (!id || !enabled || (*enabled != QStringLiteral("true") && *enabled != QStringLiteral("false")))
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("enabled must be true or false"));
+    Json *rider = adminRider(*id);
+    if (!rider)
+        return errorReply(404, "NOT_FOUND", QStringLiteral("Deliveryer %1 does not exist").arg(*id));
+    (*rider)["enabled"] = *enabled == QStringLiteral("true");
+    (*rider)["updatedAt"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
+    Q_EMIT logLine(QStringLiteral("  admin set rider %1 enabled %2").arg(*id).arg(*enabled));
+    Json view = *rider;
+    view.erase("kind");
+    return jsonReply(view);
+}
+
+HttpReply SandboxMarketplace::adminRevokeRider(const HttpRequest &request)
+{
+    const std::optional<qint64> id = idSegment(request, 3);
+    if (!id)
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("The deliveryer id must be a whole number"));
+    for (std::map<qint64, Json> *riders : {&m_riders, &m_adminRiders, &m_riderApplications}) {
+        const auto found = riders->find(*id);
+        if (found == riders->end())
+            continue;
+        Json view = found->second;
+        view.erase("kind");
+        riders->erase(found);
+        Q_EMIT logLine(QStringLiteral("  admin revoked rider %1").arg(*id));
+        return jsonReply(view);
+    }
+    return errorReply(404, "NOT_FOUND", QStringLiteral("Deliveryer %1 does not exist").arg(*id));
+}
+
+} // namespace porlu::sandbox

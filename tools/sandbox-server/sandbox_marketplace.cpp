@@ -148,8 +148,9 @@ bool SandboxMarketplace::loadSeed(QString *error)
     return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error)
            && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error)
            && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error) && loadDeliverySeed(error)
-           && loadHelpSeed(error) && loadMarketsSeed(error) && loadAdminOrdersSeed(error) && loadDemandSeed(error)
-           && loadAdminTrafficSeed(error) && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error);
+           && loadAdminRidersSeed(error) && loadHelpSeed(error) && loadMarketsSeed(error) && loadAdminOrdersSeed(error)
+           && loadDemandSeed(error) && loadAdminTrafficSeed(error) && loadAdminMoneyFlowsSeed(error)
+           && loadAdminReportSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)

@@ -21,6 +21,7 @@
 #include "core/router/routes.h"
 #include "core/ui_kit/product_preview_dialog.h"
 
+#include "porlu/api/api/admin_delivery_api.h"
 #include "porlu/api/api/admin_products_api.h"
 #include "porlu/api/api/admin_stores_api.h"
 #include "porlu/api/api/default_api.h"
@@ -131,6 +132,18 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
             return new StoreManagementPage(AdminStoresServices{locator.get<api::AdminStoresApi>()}, parent,
                                            std::make_shared<AdminPageState>());
         });
+    }
+
+    // Delivery riders: the console's dispatch tab and the page of "/admin/delivery".
+    {
+        tabs.registerTab(AdminNavType::delivery, [&locator](const AdminTabContext &, QWidget *parent) -> QWidget * {
+            return new DeliveryManagementPage(AdminDeliveryServices{locator.get<api::AdminDeliveryApi>()}, parent);
+        });
+        AdminRoutes::registerPage<DeliveryManagementRoute>(
+            pages, [&locator](AppRouter &, QWidget *parent) -> QWidget * {
+                return new DeliveryManagementPage(AdminDeliveryServices{locator.get<api::AdminDeliveryApi>()}, parent,
+                                                  std::make_shared<AdminPageState>());
+            });
     }
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
