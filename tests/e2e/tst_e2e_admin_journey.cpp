@@ -8,6 +8,8 @@
 //   the registration traffic tab from its header with its channel and promo tables;
 // - the administrator completes the seeded pending withdrawal with its chain hash and adds 25 USDT to the buyer's
 //   balance, which the buyer's balance changes then list, and signs out;
+// - the administrator disables a seeded store from the stores tab, switches the seeded rider off from the
+//   dispatch tab, and signs out;
 // - the administrator edits a product's title from the products tab through the change summary, opens the
 //   product reports, resolves a pending report and goes back to the console.
 #include "program_test_support.h"
@@ -371,7 +373,8 @@ private Q_SLOTS:
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
 
-    // Stores: the seeded stores listed, one disabled through the status choice and shown so after the reload.
+    // Stores and riders: the seeded stores listed, one disabled through the status choice and shown so after the
+    // reload; the seeded rider switched off from the dispatch tab.
     void adminDisablesAStoreAndSyncsPickupStores()
     {
         using porlu::features::admin::AdminChoiceDialog;
@@ -406,6 +409,24 @@ private Q_SLOTS:
         click(choice->confirmButton());
         QVERIFY2(m_sandbox.printed(u"POST /api/admin/stores/1002/disable -> 200"_qs), qPrintable(m_sandbox.tail()));
         QTRY_COMPARE_WITH_TIMEOUT(activeOf(1002), std::optional<bool>(false), 10000);
+
+        // Dispatch: the seeded rider switched off by its row's button, and shown so after the quiet reload.
+        using porlu::features::admin::DeliveryManagementPage;
+        openConsoleTab(shell, u"commerce"_qs, u"delivery"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<DeliveryManagementPage>(u"deliveryManagementPage"_qs), 10000);
+        auto *riders = visible<DeliveryManagementPage>(u"deliveryManagementPage"_qs);
+        const auto riderOn = [riders](qint64 id) -> std::optional<bool> {
+            for (const porlu::api::Deliveryer &rider : riders->riders()) {
+                if (rider.userId == id)
+                    return rider.enabled;
+            }
+            return std::nullopt;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(riderOn(1003), std::optional<bool>(true), 10000);
+        QTRY_VERIFY(visible<QToolButton>(u"riderToggle_1003"_qs));
+        click(visible<QToolButton>(u"riderToggle_1003"_qs));
+        QVERIFY2(m_sandbox.printed(u"admin set rider 1003 enabled false"_qs), qPrintable(m_sandbox.tail()));
+        QTRY_COMPARE_WITH_TIMEOUT(riderOn(1003), std::optional<bool>(false), 10000);
 
         click(visible(u"adminLogoutButton"_qs));
         QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));

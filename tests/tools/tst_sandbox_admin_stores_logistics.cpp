@@ -1,5 +1,6 @@
 // The sandbox's admin stores: the search's paging from 1 and its status filter, a store disabled and enabled
-// again, an update, a store created for a member and deleted, and the buyer refused.
+// again, an update, a store created for a member and deleted, and the buyer refused; its delivery riders: the
+// search's paging and status flags, a rider switched off, edited and revoked.
 #include "sandbox_test_support.h"
 
 #include "porlu/api/json.h"
@@ -123,6 +124,70 @@ private Q_SLOTS:
             404);
     }
 
+    Json riders(const QString &query, const Json &body = Json::object(), int expected = 200)
+    {
+        const SandboxAnswer answer = m_session.call("POST", u"/api/admin/delivery/deliveryers/search?"_qs + query,
+                                                    QByteArray::fromStdString(body.dump()), m_admin);
+        if (answer.status != expected)
+            qWarning("rider search answered %d", answer.status);
+        return answer.status == expected ? storesAnswerJson(answer) : Json();
+    }
+
+    void theRiderSearchPagesAndFilters()
+    {
+        const Json all = riders(u"page=1&size=50"_qs);
+        const qint64 total = all["totalElements"].get<qint64>();
+        QVERIFY(total >= 4);
+        QCOMPARE(qint64(all["content"].size()), total);
+        for (const Json &rider : all["content"]) {
+            QVERIFY(rider["userId"].is_number_integer());
+            QVERIFY(!rider.contains("kind"));
+        }
+        const Json second = riders(u"page=2&size=1"_qs);
+        QCOMPARE(qint64(second["content"].size()), 1);
+        QVERIFY(second["content"][0]["userId"] == all["content"][1]["userId"]);
+        const Json off = riders(u"page=1&size=50"_qs, Json{{"enabled", false}});
+        QVERIFY(!off["content"].empty());
+        for (const Json &rider : off["content"])
+            QVERIFY(rider["enabled"] == Json(false));
+        const Json delivering = riders(u"page=1&size=50"_qs, Json{{"enabled", true}, {"isDelivering", true}});
+        QVERIFY(!delivering["content"].empty());
+        for (const Json &rider : delivering["content"])
+            QVERIFY(rider["deliveringOrderId"].is_string());
+        riders(u"size=10"_qs, Json::object(), 400);
+        riders(u"page=1&size=10"_qs, Json{{"enabled", "yes"}}, 400);
+    }
+
+    void aRiderSwitchedOffEditedAndRevoked()
+    {
+        const QString status = u"/api/admin/delivery/deliveryers/1003/status?enabled=false"_qs;
+        const SandboxAnswer off = m_session.call("POST", status, {}, m_admin);
+        QCOMPARE(off.status, 200);
+        QVERIFY(storesAnswerJson(off)["enabled"] == Json(false));
+        bool listedOff = false;
+        const Json offList = riders(u"page=1&size=50"_qs, Json{{"enabled", false}});
+        for (const Json &rider : offList["content"])
+            listedOff = listedOff || rider["userId"] == Json(1003);
+        QVERIFY(listedOff);
+        QCOMPARE(
+            m_session.call("POST", u"/api/admin/delivery/deliveryers/1003/status?enabled=maybe"_qs, {}, m_admin).status,
+            400);
+
+        const SandboxAnswer edited =
+            m_session.call("PUT", u"/api/admin/delivery/deliveryers/1003"_qs,
+                           R"({"displayName":"Kai","deliveryAreas":["台北市","新北市"],"enabled":true})", m_admin);
+        QCOMPARE(edited.status, 200);
+        QVERIFY(storesAnswerJson(edited)["deliveryAreas"] == Json::array({"台北市", "新北市"}));
+        QCOMPARE(m_session.call("PUT", u"/api/admin/delivery/deliveryers/1003"_qs, R"({"deliveryAreas":"x"})", m_admin)
+                     .status,
+                 400);
+
+        const qint64 before = riders(u"page=1&size=50"_qs)["totalElements"].get<qint64>();
+        QCOMPARE(m_session.call("DELETE", u"/api/admin/delivery/deliveryers/2103"_qs, {}, m_admin).status, 200);
+        QCOMPARE(riders(u"page=1&size=50"_qs)["totalElements"].get<qint64>(), before - 1);
+        QCOMPARE(m_session.call("DELETE", u"/api/admin/delivery/deliveryers/2103"_qs, {}, m_admin).status, 404);
+    }
+
     void theBuyerIsRefused()
     {
         const QString buyer = m_session.signIn("buyer");
@@ -130,6 +195,12 @@ private Q_SLOTS:
         QCOMPARE(m_session.call("POST", u"/api/admin/stores/search"_qs, "{}", buyer).status, 403);
         QCOMPARE(m_session.call("POST", u"/api/admin/stores/1002/disable"_qs, {}, buyer).status, 403);
         QCOMPARE(m_session.call("DELETE", u"/api/admin/stores/1002"_qs, {}, buyer).status, 403);
+        QCOMPARE(
+            m_session.call("POST", u"/api/admin/delivery/deliveryers/search?page=1&size=10"_qs, "{}", buyer).status,
+            403);
+        QCOMPARE(
+            m_session.call("POST", u"/api/admin/delivery/deliveryers/1003/status?enabled=false"_qs, {}, buyer).status,
+            403);
     }
 };
 
