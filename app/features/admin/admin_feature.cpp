@@ -144,6 +144,12 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
                 return new DeliveryManagementPage(AdminDeliveryServices{locator.get<api::AdminDeliveryApi>()}, parent,
                                                   std::make_shared<AdminPageState>());
             });
+        // The errand-service view of the same riders: a console tab only.
+        tabs.registerTab(AdminNavType::deliveryService,
+                         [&locator](const AdminTabContext &, QWidget *parent) -> QWidget * {
+                             return new DeliveryServiceManagementPage(
+                                 AdminDeliveryServices{locator.get<api::AdminDeliveryApi>()}, parent);
+                         });
     }
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
