@@ -1,6 +1,7 @@
 // The sandbox's admin stores: the search's paging from 1 and its status filter, a store disabled and enabled
 // again, an update, a store created for a member and deleted, and the buyer refused; its delivery riders: the
-// search's paging and status flags, a rider switched off, edited and revoked.
+// search's paging and status flags, a rider switched off, edited and revoked; the pickup-store directory paged
+// by page and size and whole without them.
 #include "sandbox_test_support.h"
 
 #include "porlu/api/json.h"
@@ -186,6 +187,29 @@ private Q_SLOTS:
         QCOMPARE(m_session.call("DELETE", u"/api/admin/delivery/deliveryers/2103"_qs, {}, m_admin).status, 200);
         QCOMPARE(riders(u"page=1&size=50"_qs)["totalElements"].get<qint64>(), before - 1);
         QCOMPARE(m_session.call("DELETE", u"/api/admin/delivery/deliveryers/2103"_qs, {}, m_admin).status, 404);
+    }
+
+    void thePickupDirectoryPagesWhenAsked()
+    {
+        const auto pickup = [this](const Json &body) {
+            const SandboxAnswer answer = m_session.call("POST", u"/api/pickup-stores/search"_qs,
+                                                        QByteArray::fromStdString(body.dump()), m_admin);
+            return answer.status == 200 ? storesAnswerJson(answer) : Json();
+        };
+        const Json whole = pickup(Json{{"storeType", "SEVEN_ELEVEN"}});
+        const qint64 total = whole["totalElements"].get<qint64>();
+        QVERIFY(total >= 2);
+        QCOMPARE(qint64(whole["content"].size()), total);
+        const Json first = pickup(Json{{"storeType", "SEVEN_ELEVEN"}, {"page", 1}, {"size", 1}});
+        const Json second = pickup(Json{{"storeType", "SEVEN_ELEVEN"}, {"page", 2}, {"size", 1}});
+        QCOMPARE(first["totalElements"].get<qint64>(), total);
+        QCOMPARE(qint64(first["content"].size()), 1);
+        QCOMPARE(qint64(second["content"].size()), 1);
+        QVERIFY(first["content"][0] == whole["content"][0]);
+        QVERIFY(second["content"][0] == whole["content"][1]);
+        QCOMPARE(second["number"].get<qint64>(), 2);
+        QCOMPARE(first["totalPages"].get<qint64>(), total);
+        QCOMPARE(m_session.call("POST", u"/api/pickup-stores/search"_qs, R"({"page":"two"})", m_admin).status, 400);
     }
 
     void theBuyerIsRefused()
