@@ -8,6 +8,8 @@
 //   the registration traffic tab from its header with its channel and promo tables;
 // - the administrator completes the seeded pending withdrawal with its chain hash and adds 25 USDT to the buyer's
 //   balance, which the buyer's balance changes then list, and signs out;
+// - the administrator disables a seeded store from the stores tab, switches the seeded rider off from the
+//   dispatch tab, and signs out;
 // - the administrator edits a product's title from the products tab through the change summary, opens the
 //   product reports, resolves a pending report and goes back to the console;
 // - the administrator finds the buyer on the users tab and opens the buyer's transactions, gives seller4 a
@@ -21,6 +23,7 @@
 #include "core/services/sse/sse_service.h"
 #include "core/ui_kit/app_text_field.h"
 #include "features/admin/commerce/admin_product_management_page.h"
+#include "features/admin/commerce/stores_logistics_tabs.h"
 #include "features/admin/dashboard/presentation/registration_traffic_analysis_page.h"
 #include "features/admin/dashboard/presentation/statistics_page.h"
 #include "features/admin/finance/adjust_balance_dialog.h"
@@ -28,6 +31,7 @@
 #include "features/admin/finance/transaction_management_page.h"
 #include "features/admin/finance/wallets_tabs.h"
 #include "features/admin/finance/withdraw_management_page.h"
+#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 #include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
@@ -453,6 +457,69 @@ private Q_SLOTS:
         QTRY_COMPARE_WITH_TIMEOUT(ActivityStatusChip::textFor(activities->activity()->status), u"Ended"_qs, 10000);
         QTRY_VERIFY(visible<QPushButton>(u"tgActivityEnd"_qs)
                     && !visible<QPushButton>(u"tgActivityEnd"_qs)->isEnabled());
+
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // Stores and riders: the seeded stores listed, one disabled through the status choice and shown so after the
+    // reload; the seeded rider switched off from the dispatch tab.
+    void adminDisablesAStoreAndSyncsPickupStores()
+    {
+        using porlu::features::admin::AdminChoiceDialog;
+        using porlu::features::admin::StoreManagementPage;
+        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        auto *shell = qobject_cast<AdminShellPage *>(page());
+        openConsoleTab(shell, u"commerce"_qs, u"stores"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<StoreManagementPage>(u"storeManagementPage"_qs), 10000);
+        auto *stores = visible<StoreManagementPage>(u"storeManagementPage"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(stores->stores().size() >= 2, 10000);
+        const auto activeOf = [stores](qint64 id) -> std::optional<bool> {
+            for (const porlu::api::StoreResponseDTO &store : stores->stores()) {
+                if (store.id == id)
+                    return store.isActive;
+            }
+            return std::nullopt;
+        };
+        QCOMPARE(activeOf(1002), std::optional<bool>(true));
+        QTRY_VERIFY(visible<QToolButton>(u"storeToggle_1002"_qs));
+        click(visible<QToolButton>(u"storeToggle_1002"_qs));
+        QTRY_VERIFY(visible<AdminChoiceDialog>(QString()));
+        auto *choice = visible<AdminChoiceDialog>(QString());
+        QVERIFY(QTest::qWaitForWindowExposed(choice));
+        // On its mark: a stretched radio button takes clicks only on its mark and label.
+        QRadioButton *disabled = choice->choiceButton(1);
+        QTest::mouseClick(disabled, Qt::LeftButton, {}, QPoint(8, disabled->height() / 2));
+        QTRY_VERIFY(choice->choiceButton(1)->isChecked());
+        QVERIFY(choice->confirmButton()->isEnabled());
+        click(choice->confirmButton());
+        QVERIFY2(m_sandbox.printed(u"POST /api/admin/stores/1002/disable -> 200"_qs), qPrintable(m_sandbox.tail()));
+        QTRY_COMPARE_WITH_TIMEOUT(activeOf(1002), std::optional<bool>(false), 10000);
+
+        // Dispatch: the seeded rider switched off by its row's button, and shown so after the quiet reload.
+        using porlu::features::admin::DeliveryManagementPage;
+        openConsoleTab(shell, u"commerce"_qs, u"delivery"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<DeliveryManagementPage>(u"deliveryManagementPage"_qs), 10000);
+        auto *riders = visible<DeliveryManagementPage>(u"deliveryManagementPage"_qs);
+        const auto riderOn = [riders](qint64 id) -> std::optional<bool> {
+            for (const porlu::api::Deliveryer &rider : riders->riders()) {
+                if (rider.userId == id)
+                    return rider.enabled;
+            }
+            return std::nullopt;
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(riderOn(1003), std::optional<bool>(true), 10000);
+        QTRY_VERIFY(visible<QToolButton>(u"riderToggle_1003"_qs));
+        click(visible<QToolButton>(u"riderToggle_1003"_qs));
+        QVERIFY2(m_sandbox.printed(u"admin set rider 1003 enabled false"_qs), qPrintable(m_sandbox.tail()));
+        QTRY_COMPARE_WITH_TIMEOUT(riderOn(1003), std::optional<bool>(false), 10000);
 
         click(visible(u"adminLogoutButton"_qs));
         QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));

@@ -3,6 +3,8 @@
 #include "sandbox_marketplace.h"
 #include "sandbox_support.h"
 
+#include <algorithm>
+
 namespace porlu::sandbox {
 
 using api::Json;
@@ -237,6 +239,34 @@ HttpReply SandboxMarketplace::searchPickupStores(const HttpRequest &request)
                 continue;
         }
         content.push_back(store);
+    }
+    // The admin directory pages by the body's page (from 1) and size; without them the whole match answers.
+    const auto pageKey = body->find("page");
+    const auto sizeKey = body->find("size");
+    const bool paged =
+        (pageKey != body->end() && !pageKey->is_null()) || (sizeKey != body->end() && !sizeKey->is_null());
+    if (paged) {
+        if ((pageKey != body->end() && !pageKey->is_null() && !pageKey->is_number_integer())
+            || (sizeKey != body->end() && !sizeKey->is_null() && !sizeKey->is_number_integer()))
+            return errorReply(400, "BAD_REQUEST", QStringLiteral("page and size are whole numbers"));
+        const qint64 number = std::max<qint64>(1, integerOf(*body, "page").value_or(1));
+        const qint64 perPage = std::clamp<qint64>(integerOf(*body, "size").value_or(20), 1, 100);
+        const auto total = static_cast<qint64>(content.size());
+        const qint64 from = std::min<qint64>(total, (number - 1) * perPage);
+        Json slice = Json::array();
+        for (qint64 at = from; at < std::min<qint64>(total, from + perPage); ++at)
+            slice.push_back(content[static_cast<size_t>(at)]);
+        Json page = Json::object();
+        page["totalElements"] = total;
+        page["totalPages"] = (total + perPage - 1) / perPage;
+        page["size"] = perPage;
+        page["number"] = number;
+        page["numberOfElements"] = slice.size();
+        page["first"] = number == 1;
+        page["last"] = from + perPage >= total;
+        page["empty"] = slice.empty();
+        page["content"] = std::move(slice);
+        return jsonReply(page);
     }
     const auto size = static_cast<qint64>(content.size());
     Json page = Json::object();

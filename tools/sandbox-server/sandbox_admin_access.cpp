@@ -36,6 +36,17 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
     };
     // Each admin topic adds its answers here.
     static const std::vector<AdminRoute> routes = {
+        // Stores (sandbox_admin_stores_logistics.cpp).
+        {"POST", "/admin/stores/search", &SandboxMarketplace::adminSearchStores},
+        {"POST", "/admin/stores", &SandboxMarketplace::adminCreateStore},
+        {"POST", "/admin/stores/{storeId}/update", &SandboxMarketplace::adminUpdateStore},
+        {"POST", "/admin/stores/{storeId}/enable", &SandboxMarketplace::adminEnableStore},
+        {"POST", "/admin/stores/{storeId}/disable", &SandboxMarketplace::adminDisableStore},
+        {"DELETE", "/admin/stores/{storeId}", &SandboxMarketplace::adminDeleteStore},
+        {"POST", "/admin/delivery/deliveryers/search", &SandboxMarketplace::adminSearchRiders},
+        {"PUT", "/admin/delivery/deliveryers/{deliveryerId}", &SandboxMarketplace::adminUpdateRider},
+        {"POST", "/admin/delivery/deliveryers/{deliveryerId}/status", &SandboxMarketplace::adminSetRiderStatus},
+        {"DELETE", "/admin/delivery/deliveryers/{deliveryerId}", &SandboxMarketplace::adminRevokeRider},
         // Orders, disputes and customer issues (sandbox_admin_orders.cpp).
         {"POST", "/admin/orders/search", &SandboxMarketplace::adminSearchOrders},
         {"GET", "/admin/orders/{orderId}", &SandboxMarketplace::adminOrderDetail},

@@ -515,6 +515,25 @@ private:
     QSet<qint64> m_telegramBound;
     qint64 m_nextIssueNumber = 1;
 
+    // The administrators' stores (sandbox_admin_stores_logistics.cpp): search, create, update, enable,
+    // disable and delete over the stores of stores.json and those opened since start.
+    Reply adminSearchStores(const http::HttpRequest &request);
+    Reply adminCreateStore(const http::HttpRequest &request);
+    Reply adminUpdateStore(const http::HttpRequest &request);
+    Reply adminEnableStore(const http::HttpRequest &request);
+    Reply adminDisableStore(const http::HttpRequest &request);
+    Reply adminDeleteStore(const http::HttpRequest &request);
+    Reply adminSetStoreActive(const http::HttpRequest &request, bool active);
+    // Its delivery riders: search, edit, switch on and off, revoke, over the seeded riders, those of
+    // admin_riders.json and the applications taken since start.
+    bool loadAdminRidersSeed(QString *error);
+    api::Json *adminRider(qint64 userId);
+    Reply adminSearchRiders(const http::HttpRequest &request);
+    Reply adminUpdateRider(const http::HttpRequest &request);
+    Reply adminSetRiderStatus(const http::HttpRequest &request);
+    Reply adminRevokeRider(const http::HttpRequest &request);
+    std::map<qint64, api::Json> m_adminRiders; // per user, the Deliveryer record
+
     // The administrators' orders, disputes and customer issues (sandbox_admin_orders.cpp), seeded from
     // admin_disputes.json and admin_customer_issues.json.
     bool loadAdminOrdersSeed(QString *error);

@@ -6,6 +6,7 @@
 
 #include "features/admin/commerce/ai_draft_dialog.h"
 #include "features/admin/commerce/products_tabs.h"
+#include "features/admin/commerce/stores_logistics_tabs.h"
 #include "features/admin/dashboard/dashboard_tabs.h"
 #include "features/admin/finance/money_flows_tabs.h"
 #include "features/admin/members/members_tabs.h"
@@ -25,7 +26,9 @@
 #include "core/router/routes.h"
 #include "core/ui_kit/product_preview_dialog.h"
 
+#include "porlu/api/api/admin_delivery_api.h"
 #include "porlu/api/api/admin_products_api.h"
+#include "porlu/api/api/admin_stores_api.h"
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/api/slot_api.h"
@@ -167,6 +170,35 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
             };
         },
         pages, tabs);
+
+    // Stores: the console's tab and the page of "/admin/stores".
+    {
+        tabs.registerTab(AdminNavType::stores, [&locator](const AdminTabContext &, QWidget *parent) -> QWidget * {
+            return new StoreManagementPage(AdminStoresServices{locator.get<api::AdminStoresApi>()}, parent);
+        });
+        AdminRoutes::registerPage<StoreManagementRoute>(pages, [&locator](AppRouter &, QWidget *parent) -> QWidget * {
+            return new StoreManagementPage(AdminStoresServices{locator.get<api::AdminStoresApi>()}, parent,
+                                           std::make_shared<AdminPageState>());
+        });
+    }
+
+    // Delivery riders: the console's dispatch tab and the page of "/admin/delivery".
+    {
+        tabs.registerTab(AdminNavType::delivery, [&locator](const AdminTabContext &, QWidget *parent) -> QWidget * {
+            return new DeliveryManagementPage(AdminDeliveryServices{locator.get<api::AdminDeliveryApi>()}, parent);
+        });
+        AdminRoutes::registerPage<DeliveryManagementRoute>(
+            pages, [&locator](AppRouter &, QWidget *parent) -> QWidget * {
+                return new DeliveryManagementPage(AdminDeliveryServices{locator.get<api::AdminDeliveryApi>()}, parent,
+                                                  std::make_shared<AdminPageState>());
+            });
+        // The errand-service view of the same riders: a console tab only.
+        tabs.registerTab(AdminNavType::deliveryService,
+                         [&locator](const AdminTabContext &, QWidget *parent) -> QWidget * {
+                             return new DeliveryServiceManagementPage(
+                                 AdminDeliveryServices{locator.get<api::AdminDeliveryApi>()}, parent);
+                         });
+    }
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AdminShellPage(router,
