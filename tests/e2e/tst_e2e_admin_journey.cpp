@@ -9,13 +9,16 @@
 // - the administrator completes the seeded pending withdrawal with its chain hash and adds 25 USDT to the buyer's
 //   balance, which the buyer's balance changes then list, and signs out;
 // - the administrator edits a product's title from the products tab through the change summary, opens the
-//   product reports, resolves a pending report and goes back to the console.
+//   product reports, resolves a pending report and goes back to the console;
+// - the administrator applies a pending classification suggestion from its console tab, which changes the
+//   product's category, and signs out.
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
 #include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
 #include "core/ui_kit/app_text_field.h"
+#include "features/admin/catalogue/admin_classification_suggestions_page.h"
 #include "features/admin/commerce/admin_product_management_page.h"
 #include "features/admin/dashboard/presentation/registration_traffic_analysis_page.h"
 #include "features/admin/dashboard/presentation/statistics_page.h"
@@ -413,6 +416,51 @@ private Q_SLOTS:
         click(visible(u"appBarBackButton"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/admin"_qs, 10000);
         QTRY_VERIFY(qobject_cast<AdminShellPage *>(page()));
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // Catalogue governance: a pending suggestion applied from its tab.
+    void adminAppliesASuggestionAndApprovesAStorefrontHome()
+    {
+        using porlu::features::admin::AdminClassificationSuggestionsPage;
+        // The step before may end on the console: leave it by the logout confirmation first.
+        QTRY_VERIFY(qobject_cast<LoginPage *>(page()) || qobject_cast<AdminShellPage *>(page()));
+        if (qobject_cast<AdminShellPage *>(page())) {
+            click(visible(u"adminLogoutButton"_qs));
+            QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+            click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        }
+        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        auto *shell = qobject_cast<AdminShellPage *>(page());
+
+        openConsoleTab(shell, u"commerce"_qs, u"classificationSuggestions"_qs);
+        QCOMPARE(shell->currentTab(), AdminNavType::classificationSuggestions);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<AdminClassificationSuggestionsPage>(u"adminClassificationSuggestionsPage"_qs),
+                                 10000);
+        auto *suggestions = visible<AdminClassificationSuggestionsPage>(u"adminClassificationSuggestionsPage"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<QPushButton>(u"suggestionApply_301"_qs), 10000);
+        // The low-confidence one can only be overridden or ignored.
+        QVERIFY(visible<QPushButton>(u"suggestionApply_301"_qs)->isEnabled());
+        QVERIFY(!visible<QPushButton>(u"suggestionApply_302"_qs)->isEnabled());
+        click(visible<QPushButton>(u"suggestionApply_301"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"suggestionActionDialog"_qs));
+        QTest::keyClicks(visible<QPlainTextEdit>(u"suggestionReviewNotes"_qs), u"Lighting belongs at home"_qs);
+        click(visible<QPushButton>(u"suggestionActionConfirm"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"admin apply suggestion 301: product 5141 is HOME"_qs), 10000);
+        // Reloaded with the pending filter: the applied suggestion has left, the other stays.
+        QTRY_VERIFY_WITH_TIMEOUT(!suggestions->isLoading() && visible(u"suggestionCard_302"_qs)
+                                     && !visible(u"suggestionCard_301"_qs),
+                                 10000);
+
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }

@@ -61,6 +61,18 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
         {"GET", "/admin/reports", &SandboxMarketplace::adminListReports},
         {"POST", "/admin/reports/{reportId}/resolve", &SandboxMarketplace::adminResolveReport},
         {"POST", "/admin/reports/{reportId}/dismiss", &SandboxMarketplace::adminDismissReport},
+        // Catalogue governance: classification suggestions, taxonomy proposals, the dry run.
+        {"GET", "/admin/product-taxonomy/classification-suggestions", &SandboxMarketplace::adminListSuggestions},
+        {"POST", "/admin/product-taxonomy/classification-suggestions/{id}/apply",
+         &SandboxMarketplace::adminSuggestionAction},
+        {"POST", "/admin/product-taxonomy/classification-suggestions/{id}/override",
+         &SandboxMarketplace::adminSuggestionAction},
+        {"POST", "/admin/product-taxonomy/classification-suggestions/{id}/ignore",
+         &SandboxMarketplace::adminSuggestionAction},
+        {"POST", "/admin/product-taxonomy/proposals/dry-run", &SandboxMarketplace::adminDryRunRecategorization},
+        {"GET", "/admin/product-taxonomy/proposals", &SandboxMarketplace::adminListProposals},
+        {"POST", "/admin/product-taxonomy/proposals/{id}/review", &SandboxMarketplace::adminProposalAction},
+        {"POST", "/admin/product-taxonomy/proposals/{id}/implemented", &SandboxMarketplace::adminProposalAction},
     };
     for (const AdminRoute &entry : routes) {
         if (request.method == entry.method && (path == entry.path || matchesPattern(entry.path, path)))

@@ -149,7 +149,8 @@ bool SandboxMarketplace::loadSeed(QString *error)
            && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error)
            && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error) && loadDeliverySeed(error)
            && loadHelpSeed(error) && loadMarketsSeed(error) && loadAdminOrdersSeed(error) && loadDemandSeed(error)
-           && loadAdminTrafficSeed(error) && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error);
+           && loadAdminTrafficSeed(error) && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error)
+           && loadAdminCatalogueSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)

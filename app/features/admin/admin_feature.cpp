@@ -4,6 +4,7 @@
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/orders/orders_tabs.h"
 
+#include "features/admin/catalogue/catalogue_tabs.h"
 #include "features/admin/commerce/ai_draft_dialog.h"
 #include "features/admin/commerce/products_tabs.h"
 #include "features/admin/dashboard/dashboard_tabs.h"
@@ -20,6 +21,7 @@
 #include "core/router/routes.h"
 #include "core/ui_kit/product_preview_dialog.h"
 
+#include "porlu/api/api/admin_product_taxonomy_api.h"
 #include "porlu/api/api/admin_products_api.h"
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
@@ -117,6 +119,15 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
                 .productViews = locator.tryGet<IProductDetailViews>(),
                 .draftGenerator = locator.tryGet<IAdminAiDraftGenerator>(),
             };
+        },
+        pages, tabs);
+
+    // Catalogue governance: classification suggestions.
+    registerCatalogueTabs(
+        CatalogueServices{
+            .taxonomy = [&locator]() -> const api::AdminProductTaxonomyApi & {
+                return locator.get<api::AdminProductTaxonomyApi>();
+            },
         },
         pages, tabs);
 
