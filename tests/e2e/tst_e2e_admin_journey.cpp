@@ -16,12 +16,15 @@
 //   generated password that the sandbox then takes at sign-in, and signs out.
 // - the administrator releases the seeded cold wallet in use, closes the seeded open market, settles it with its
 //   winning option and finds its bets won and lost on the bet records tab, and signs out.
+// - the administrator applies a pending classification suggestion from its console tab, which changes the
+//   product's category, and signs out.
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
 #include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
 #include "core/ui_kit/app_text_field.h"
+#include "features/admin/catalogue/admin_classification_suggestions_page.h"
 #include "features/admin/commerce/admin_product_management_page.h"
 #include "features/admin/commerce/stores_logistics_tabs.h"
 #include "features/admin/dashboard/presentation/registration_traffic_analysis_page.h"
@@ -723,6 +726,51 @@ private Q_SLOTS:
             states.insert(bet.id, bet.status);
         QVERIFY(states.value(511) == porlu::api::BetResponseStatusEnum::WON);
         QVERIFY(states.value(512) == porlu::api::BetResponseStatusEnum::LOST);
+
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // Catalogue governance: a pending suggestion applied from its tab.
+    void adminAppliesASuggestionAndApprovesAStorefrontHome()
+    {
+        using porlu::features::admin::AdminClassificationSuggestionsPage;
+        // The step before may end on the console: leave it by the logout confirmation first.
+        QTRY_VERIFY(qobject_cast<LoginPage *>(page()) || qobject_cast<AdminShellPage *>(page()));
+        if (qobject_cast<AdminShellPage *>(page())) {
+            click(visible(u"adminLogoutButton"_qs));
+            QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+            click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+            QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        }
+        QTRY_VERIFY(qobject_cast<LoginPage *>(page()));
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        auto *shell = qobject_cast<AdminShellPage *>(page());
+
+        openConsoleTab(shell, u"commerce"_qs, u"classificationSuggestions"_qs);
+        QCOMPARE(shell->currentTab(), AdminNavType::classificationSuggestions);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<AdminClassificationSuggestionsPage>(u"adminClassificationSuggestionsPage"_qs),
+                                 10000);
+        auto *suggestions = visible<AdminClassificationSuggestionsPage>(u"adminClassificationSuggestionsPage"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<QPushButton>(u"suggestionApply_301"_qs), 10000);
+        // The low-confidence one can only be overridden or ignored.
+        QVERIFY(visible<QPushButton>(u"suggestionApply_301"_qs)->isEnabled());
+        QVERIFY(!visible<QPushButton>(u"suggestionApply_302"_qs)->isEnabled());
+        click(visible<QPushButton>(u"suggestionApply_301"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"suggestionActionDialog"_qs));
+        QTest::keyClicks(visible<QPlainTextEdit>(u"suggestionReviewNotes"_qs), u"Lighting belongs at home"_qs);
+        click(visible<QPushButton>(u"suggestionActionConfirm"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"admin apply suggestion 301: product 5141 is HOME"_qs), 10000);
+        // Reloaded with the pending filter: the applied suggestion has left, the other stays.
+        QTRY_VERIFY_WITH_TIMEOUT(!suggestions->isLoading() && visible(u"suggestionCard_302"_qs)
+                                     && !visible(u"suggestionCard_301"_qs),
+                                 10000);
 
         click(visible(u"adminLogoutButton"_qs));
         QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));

@@ -80,6 +80,18 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
         {"POST", "/admin/members/{memberId}/update", &SandboxMarketplace::adminUpdateMember},
         {"POST", "/admin/members/{memberId}/status", &SandboxMarketplace::adminUpdateMemberStatus},
         {"POST", "/admin/members/{memberId}/reset-password", &SandboxMarketplace::adminResetMemberPassword},
+        // Catalogue governance: classification suggestions, taxonomy proposals, the dry run.
+        {"GET", "/admin/product-taxonomy/classification-suggestions", &SandboxMarketplace::adminListSuggestions},
+        {"POST", "/admin/product-taxonomy/classification-suggestions/{id}/apply",
+         &SandboxMarketplace::adminSuggestionAction},
+        {"POST", "/admin/product-taxonomy/classification-suggestions/{id}/override",
+         &SandboxMarketplace::adminSuggestionAction},
+        {"POST", "/admin/product-taxonomy/classification-suggestions/{id}/ignore",
+         &SandboxMarketplace::adminSuggestionAction},
+        {"POST", "/admin/product-taxonomy/proposals/dry-run", &SandboxMarketplace::adminDryRunRecategorization},
+        {"GET", "/admin/product-taxonomy/proposals", &SandboxMarketplace::adminListProposals},
+        {"POST", "/admin/product-taxonomy/proposals/{id}/review", &SandboxMarketplace::adminProposalAction},
+        {"POST", "/admin/product-taxonomy/proposals/{id}/implemented", &SandboxMarketplace::adminProposalAction},
     };
     for (const AdminRoute &entry : routes) {
         if (request.method == entry.method && (path == entry.path || matchesPattern(entry.path, path)))

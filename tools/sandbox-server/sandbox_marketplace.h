@@ -99,6 +99,17 @@ private:
     Reply closeProductReport(const http::HttpRequest &request, bool resolve);
     api::Json m_productReports = api::Json::array();
 
+    // Catalogue governance for the administrators (sandbox_admin_catalogue.cpp): classification suggestions,
+    // taxonomy proposals and the recategorisation dry run, seeded from admin_taxonomy.json.
+    bool loadAdminCatalogueSeed(QString *error);
+    Reply adminListSuggestions(const http::HttpRequest &request);
+    Reply adminSuggestionAction(const http::HttpRequest &request);
+    Reply adminListProposals(const http::HttpRequest &request);
+    Reply adminProposalAction(const http::HttpRequest &request);
+    Reply adminDryRunRecategorization(const http::HttpRequest &request);
+    api::Json m_classificationSuggestions = api::Json::array();
+    api::Json m_taxonomyProposals = api::Json::array();
+
     Reply route(const http::HttpRequest &request, const QByteArray &path);
     Reply loginMethods();
     Reply login(const http::HttpRequest &request);

@@ -4,6 +4,7 @@
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/orders/orders_tabs.h"
 
+#include "features/admin/catalogue/catalogue_tabs.h"
 #include "features/admin/commerce/ai_draft_dialog.h"
 #include "features/admin/commerce/products_tabs.h"
 #include "features/admin/commerce/stores_logistics_tabs.h"
@@ -27,6 +28,7 @@
 #include "core/ui_kit/product_preview_dialog.h"
 
 #include "porlu/api/api/admin_delivery_api.h"
+#include "porlu/api/api/admin_product_taxonomy_api.h"
 #include "porlu/api/api/admin_products_api.h"
 #include "porlu/api/api/admin_stores_api.h"
 #include "porlu/api/api/default_api.h"
@@ -199,6 +201,15 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
                                  AdminDeliveryServices{locator.get<api::AdminDeliveryApi>()}, parent);
                          });
     }
+
+    // Catalogue governance: classification suggestions.
+    registerCatalogueTabs(
+        CatalogueServices{
+            .taxonomy = [&locator]() -> const api::AdminProductTaxonomyApi & {
+                return locator.get<api::AdminProductTaxonomyApi>();
+            },
+        },
+        pages, tabs);
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AdminShellPage(router,

@@ -1,0 +1,20 @@
+#include "features/admin/catalogue/catalogue_tabs.h"
+
+#include "features/admin/catalogue/admin_classification_suggestions_page.h"
+#include "features/admin/shell/admin_navigation_config.h"
+#include "features/admin/shell/admin_tab_registry.h"
+
+#include "core/router/page_registry.h"
+
+namespace porlu::features::admin {
+
+void registerCatalogueTabs(CatalogueServices services, core::PageRegistry &pages, AdminTabRegistry &tabs)
+{
+    Q_UNUSED(pages);
+    tabs.registerTab(AdminNavType::classificationSuggestions,
+                     [services](const AdminTabContext &, QWidget *parent) -> QWidget * {
+                         return new AdminClassificationSuggestionsPage(services.taxonomy(), parent);
+                     });
+}
+
+} // namespace porlu::features::admin

@@ -1,0 +1,178 @@
+// The sandbox's catalogue governance for the administrators: the suggestions by status and product, an applied
+// suggestion changing the product everyone sees, an override carrying its own category, the low-confidence
+// refusal, the proposals with and without the test records, review and implemented, the dry run changing
+// nothing, and the buyer refused.
+#include "sandbox_test_support.h"
+
+#include "porlu/api/json.h"
+
+#include <QTest>
+
+using porlu::api::Json;
+using porlu::test::SandboxAnswer;
+using porlu::test::SandboxSession;
+
+namespace {
+
+Json catalogueJson(const SandboxAnswer &answer)
+{
+    return porlu::api::parseJson(answer.body);
+}
+
+QList<qint64> catalogueIds(const Json &list)
+{
+    QList<qint64> ids;
+    for (const Json &item : list)
+        ids.append(item["id"].get<qint64>());
+    return ids;
+}
+
+} // namespace
+
+class SandboxAdminCatalogueTest : public QObject
+{
+    Q_OBJECT
+
+    SandboxSession m_session;
+    QString m_admin;
+
+    QString productCategory(qint64 id)
+    {
+        const Json product = catalogueJson(m_session.call("GET", u"/api/products/%1"_qs.arg(id), {}, m_admin));
+        return QString::fromStdString(product.value("category", std::string()));
+    }
+
+private Q_SLOTS:
+    void init()
+    {
+        QString error;
+        QVERIFY2(m_session.start(&error), qPrintable(error));
+        m_admin = m_session.signIn("admin");
+        QVERIFY(!m_admin.isEmpty());
+    }
+    void cleanup() { m_session.stop(); }
+
+    void suggestionsFilterByStatusAndProduct_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::newRow("pending") << u"?statusName=PENDING&limit=50"_qs << QList<qint64>{302, 301};
+        QTest::newRow("all") << QString() << QList<qint64>{303, 302, 301};
+        QTest::newRow("product") << u"?productId=5141"_qs << QList<qint64>{301};
+        QTest::newRow("limit") << u"?limit=1"_qs << QList<qint64>{303};
+    }
+    void suggestionsFilterByStatusAndProduct()
+    {
+        QFETCH(QString, query);
+        QFETCH(QList<qint64>, ids);
+        const SandboxAnswer answer =
+            m_session.call("GET", u"/api/admin/product-taxonomy/classification-suggestions"_qs + query, {}, m_admin);
+        QCOMPARE(answer.status, 200);
+        QCOMPARE(catalogueIds(catalogueJson(answer)), ids);
+    }
+
+    void anAppliedSuggestionChangesTheProduct()
+    {
+        QCOMPARE(productCategory(5141), u"ELECTRONICS"_qs);
+        const SandboxAnswer applied =
+            m_session.call("POST", u"/api/admin/product-taxonomy/classification-suggestions/301/apply"_qs,
+                           R"({"reviewerNotes":"ok","overrideReason":null,"category":null,"productType":null,)"
+                           R"("tags":[],"sourceRegion":null,"sourcePlatform":null})",
+                           m_admin);
+        QCOMPARE(applied.status, 200);
+        QVERIFY(catalogueJson(applied)["status"] == Json("APPLIED"));
+        QCOMPARE(productCategory(5141), u"HOME"_qs);
+        // Reviewed once only.
+        QCOMPARE(
+            m_session
+                .call("POST", u"/api/admin/product-taxonomy/classification-suggestions/301/ignore"_qs, "{}", m_admin)
+                .status,
+            409);
+    }
+
+    void anOverrideCarriesItsOwnCategoryAndALowConfidenceIsNotApplied()
+    {
+        QCOMPARE(
+            m_session
+                .call("POST", u"/api/admin/product-taxonomy/classification-suggestions/302/apply"_qs, "{}", m_admin)
+                .status,
+            400);
+        QCOMPARE(m_session
+                     .call("POST", u"/api/admin/product-taxonomy/classification-suggestions/302/override"_qs,
+                           R"({"category":"electronics"})", m_admin)
+                     .status,
+                 400);
+        const SandboxAnswer overridden =
+            m_session.call("POST", u"/api/admin/product-taxonomy/classification-suggestions/302/override"_qs,
+                           R"({"category":"OUTDOOR","overrideReason":"Used on hikes","tags":["tripod"]})", m_admin);
+        QCOMPARE(overridden.status, 200);
+        QVERIFY(catalogueJson(overridden)["status"] == Json("OVERRIDDEN"));
+        QCOMPARE(productCategory(5161), u"OUTDOOR"_qs);
+    }
+
+    void proposalsHideTestRecordsUnlessAsked_data()
+    {
+        QTest::addColumn<QString>("query");
+        QTest::addColumn<int>("status");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::newRow("hidden") << u"?includeTestRecords=false"_qs << 200 << QList<qint64>{42, 41};
+        QTest::newRow("shown") << u"?includeTestRecords=true&statusName=PENDING"_qs << 200 << QList<qint64>{43, 41};
+        QTest::newRow("missing") << QString() << 400 << QList<qint64>{};
+    }
+    void proposalsHideTestRecordsUnlessAsked()
+    {
+        QFETCH(QString, query);
+        QFETCH(int, status);
+        QFETCH(QList<qint64>, ids);
+        const SandboxAnswer answer =
+            m_session.call("GET", u"/api/admin/product-taxonomy/proposals"_qs + query, {}, m_admin);
+        QCOMPARE(answer.status, status);
+        if (status == 200)
+            QCOMPARE(catalogueIds(catalogueJson(answer)), ids);
+    }
+
+    void proposalsAreReviewedAndImplemented()
+    {
+        const QString review = u"/api/admin/product-taxonomy/proposals/41/review"_qs;
+        QCOMPARE(m_session.call("POST", review, R"({"decision":"REJECTED","reviewerNotes":"  "})", m_admin).status,
+                 400);
+        QCOMPARE(m_session.call("POST", review, R"({"decision":"APPROVED","reviewerNotes":null})", m_admin).status,
+                 200);
+        const QString implemented = u"/api/admin/product-taxonomy/proposals/41/implemented"_qs;
+        QCOMPARE(m_session.call("POST", implemented, R"({"implementationNotes":""})", m_admin).status, 400);
+        const SandboxAnswer done = m_session.call("POST", implemented, R"({"implementationNotes":"PR 12"})", m_admin);
+        QCOMPARE(done.status, 200);
+        QVERIFY(catalogueJson(done)["status"] == Json("IMPLEMENTED"));
+    }
+
+    void theDryRunCountsAndChangesNothing()
+    {
+        const SandboxAnswer answer =
+            m_session.call("POST", u"/api/admin/product-taxonomy/proposals/dry-run"_qs,
+                           R"({"productIds":[5141,5161],"currentCategory":null,"currentProductType":null,)"
+                           R"("status":null,"keyword":null,"proposedCategory":"HOME","proposedProductType":null,)"
+                           R"("proposedTags":null,"limit":20})",
+                           m_admin);
+        QCOMPARE(answer.status, 200);
+        const Json result = catalogueJson(answer);
+        QVERIFY(result["dryRun"] == Json(true));
+        QCOMPARE(result["affectedProductCount"].get<qint64>(), qint64(2));
+        QCOMPARE(int(result["samples"].size()), 2);
+        QVERIFY(result["samples"][0]["proposedCategory"] == Json("HOME"));
+        QCOMPARE(productCategory(5161), u"MOBILE"_qs);
+    }
+
+    void theBuyerIsRefused()
+    {
+        const QString buyer = m_session.signIn("buyer");
+        QCOMPARE(m_session.call("GET", u"/api/admin/product-taxonomy/classification-suggestions"_qs, {}, buyer).status,
+                 403);
+        QCOMPARE(
+            m_session.call("POST", u"/api/admin/product-taxonomy/classification-suggestions/301/apply"_qs, "{}", buyer)
+                .status,
+            403);
+    }
+};
+
+QTEST_MAIN(SandboxAdminCatalogueTest)
+#include "tst_sandbox_admin_catalogue.moc"
