@@ -6,6 +6,7 @@
 
 #include "features/admin/commerce/ai_draft_dialog.h"
 #include "features/admin/commerce/products_tabs.h"
+#include "features/admin/community/partners_tabs.h"
 #include "features/admin/dashboard/dashboard_tabs.h"
 #include "features/admin/finance/money_flows_tabs.h"
 #include "features/admin/shell/admin_routes.h"
@@ -28,6 +29,7 @@
 #include "porlu/api/api/admin_disputes_api.h"
 #include "porlu/api/api/admin_orders_api.h"
 #include "porlu/api/api/admin_traffic_api.h"
+#include "porlu/api/api/community_partner_admin_api.h"
 #include "porlu/api/api/default_api.h"
 
 namespace porlu::features::admin {
@@ -119,6 +121,10 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
             };
         },
         pages, tabs);
+
+    // Community partners: the programme for Telegram group owners, a console tab only.
+    registerCommunityPartnerTabs(
+        [&locator]() -> api::CommunityPartnerAdminApi & { return locator.get<api::CommunityPartnerAdminApi>(); }, tabs);
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AdminShellPage(router,
