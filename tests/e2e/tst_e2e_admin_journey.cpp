@@ -36,6 +36,7 @@
 #include "core/router/app_router.h"
 #include "core/router/routes.h"
 #include "core/services/deep_link_channel.h"
+#include "core/ui_kit/base_scaffold.h"
 #include "features/admin/community/community_partner_management_page.h"
 #include "features/admin/community/partner_form_dialog.h"
 #include "features/community_partner/presentation/centre_form_dialog.h"
@@ -470,13 +471,14 @@ private Q_SLOTS:
         PartnerFormDialog *dialog = nullptr;
         QTRY_VERIFY((dialog = partners->openDialog()) && dialog->isVisible());
         QTest::keyClicks(dialog->lineEdit(u"groupId"_qs), u"-1003456789012"_qs);
-        QTest::keyClicks(dialog->lineEdit(u"groupTitle"_qs), u"親子好物分享"_qs);
+        QTest::keyClicks(dialog->lineEdit(u"groupTitle"_qs), u"Family Picks"_qs);
         click(dialog->confirmButton());
         QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"admin created partner invitation 3"_qs), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::clipboard()->text().isEmpty(), 10000);
         const QString link = QGuiApplication::clipboard()->text();
         QVERIFY(link.contains(u"/tg/group/admin?invite=partner_invite_"_qs));
-        QTRY_COMPARE(visible<QLabel>(u"communityInvitationLink"_qs)->text(), link);
+        QTRY_VERIFY(visible<QLabel>(u"communityInvitationLink"_qs));
+        QCOMPARE(visible<QLabel>(u"communityInvitationLink"_qs)->text(), link);
 
         click(visible(u"adminLogoutButton"_qs));
         QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
@@ -497,19 +499,24 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT((centre = qobject_cast<TgGroupAdminPage *>(page())) && !centre->isLoading(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(visible<QPushButton>(u"tgInvitationAcceptButton"_qs), 10000);
         QVERIFY2(m_sandbox.printed(u"partner invitation 3 opened"_qs), qPrintable(m_sandbox.tail()));
+        QVERIFY(visible<QLabel>(u"tgPartnerAccessTitle"_qs));
         QCOMPARE(visible<QLabel>(u"tgPartnerAccessTitle"_qs)->text(), u"尚未開通群主功能"_qs);
         click(visible<QPushButton>(u"tgInvitationAcceptButton"_qs));
         CentreFormDialog *accept = nullptr;
         QTRY_VERIFY((accept = centre->openDialog()) && accept->isVisible());
-        QCOMPARE(accept->lineEdit(u"groupTitle"_qs)->text(), u"親子好物分享"_qs);
-        QTest::keyClicks(accept->lineEdit(u"displayName"_qs), u"Buyer 的群"_qs);
+        QCOMPARE(accept->lineEdit(u"groupTitle"_qs)->text(), u"Family Picks"_qs);
+        QTest::keyClicks(accept->lineEdit(u"displayName"_qs), u"Buyer group"_qs);
         click(accept->confirmButton());
         QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"partner invitation 3 applied"_qs), 10000);
         QVERIFY(m_sandbox.printed(u"POST /api/community-partners/invitations/{token}/apply -> 200"_qs));
         QVERIFY(!m_sandbox.output().contains(link.section(u"partner_invite_"_qs, 1)));
         // Reloaded: the invitation is applied, and the buyer now waits for the review.
-        QTRY_COMPARE_WITH_TIMEOUT(visible<QLabel>(u"tgPartnerAccessTitle"_qs)->text(), u"群主功能審核中"_qs, 10000);
-        QVERIFY(!visible(u"tgInvitationAcceptButton"_qs));
+        const auto accessTitle = [this] {
+            QLabel *title = visible<QLabel>(u"tgPartnerAccessTitle"_qs);
+            return title ? title->text() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(accessTitle(), u"群主功能審核中"_qs, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!visible(u"tgInvitationAcceptButton"_qs) && !centre->isLoading(), 10000);
 
         // Signs out through home's profile tab.
         QVERIFY(m_program.letTheGuardRest());
