@@ -374,6 +374,8 @@ CommunityPartnerManagementPage::CommunityPartnerManagementPage(api::CommunityPar
     m_scroll->setObjectName(u"communityPartnerScroll"_qs);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The sections wrap to the width; nothing scrolls sideways but the filter rows.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *refresh = new QToolButton;
     refresh->setObjectName(u"communityPartnerRefreshButton"_qs);
     refresh->setToolTip(u"刷新"_qs);
@@ -585,7 +587,7 @@ QWidget *CommunityPartnerManagementPage::buildInvitationSection()
         column->setSpacing(8);
         auto *top = new QHBoxLayout;
         top->setSpacing(12);
-        top->addWidget(new core::IconDisc(u"outgoing_mail"_qs, 40, 20, kitScheme(this).primaryContainer,
+        top->addWidget(new core::IconDisc(u"mail"_qs, 40, 20, kitScheme(this).primaryContainer,
                                           kitScheme(this).onPrimaryContainer));
         auto *titles = new QVBoxLayout;
         titles->addWidget(
@@ -743,7 +745,7 @@ QWidget *CommunityPartnerManagementPage::buildEvaluationSection()
     // Two cards a row from 960, else one.
     const int width = qMax(0, m_scroll->viewport()->width() - 64);
     const int columns = width >= 960 ? 2 : 1;
-    const int cardWidth = qMax(240, (width - (columns - 1) * 12) / columns);
+    const int cardWidth = qMax(200, (width - (columns - 1) * 12) / columns);
     int index = 0;
     for (const api::CommunityPartnerGroupEvaluationResponse &evaluation : std::as_const(m_evaluations)) {
         auto *card = new QWidget;

@@ -325,6 +325,8 @@ TgGroupAdminPage::TgGroupAdminPage(TgGroupAdminServices services, QWidget *paren
     m_scroll->setObjectName(u"tgGroupAdminScroll"_qs);
     m_scroll->setWidgetResizable(true);
     m_scroll->setFrameShape(QFrame::NoFrame);
+    // The sections wrap to the width; nothing scrolls sideways but the filter rows.
+    m_scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(m_scroll, 1);
     render();
     reload();
