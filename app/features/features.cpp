@@ -8,6 +8,7 @@
 #include "features/cart/cart_feature.h"
 #include "features/chat/chat_feature.h"
 #include "features/checkout/checkout_feature.h"
+#include "features/community_partner/community_partner_feature.h"
 #include "features/demand/demand_feature.h"
 #include "features/help/help_feature.h"
 #include "features/home/home_feature.h"
@@ -33,6 +34,7 @@ void registerFeatures(core::ServiceLocator &locator, core::PageRegistry &pages)
     call::registerCall(locator, pages);
     cart::registerCart(locator, pages);
     chat::registerChat(locator, pages);
+    community_partner::registerCommunityPartner(locator, pages);
     checkout::registerCheckout(locator, pages);
     demand::registerDemand(locator, pages);
     help::registerHelp(locator, pages);

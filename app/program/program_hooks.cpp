@@ -6,8 +6,12 @@
 #include "core/di/service_locator.h"
 #include "core/error/global_error_interceptor.h"
 #include "core/error/zone_error_handler.h"
+#include "core/router/app_router.h"
+#include "core/router/open_route.h"
 #include "core/router/page_registry.h"
+#include "core/router/routes.h"
 #include "core/services/deep_link_channel.h"
+#include "core/services/launch_address.h"
 #include "core/services/runtime/global_service_manager.h"
 #include "features/features.h"
 #include "program/register_auth.h"
@@ -30,6 +34,16 @@ StartupHooks programStartupHooks()
     };
     hooks.onDeepLinkChannel = [](DeepLinkChannel &channel) {
         connectOAuth2DeepLinks(channel, oauth2CallbackServices(ServiceLocator::instance()));
+        // A partner centre address handed over by a later start becomes the centre's address and opens it.
+        ServiceLocator &locator = ServiceLocator::instance();
+        if (!locator.isRegistered<LaunchAddress>())
+            locator.registerLazySingleton<LaunchAddress>([] { return std::make_unique<LaunchAddress>(); });
+        QObject::connect(&channel, &DeepLinkChannel::deepLinkReceived, &channel, [&locator](const QString &link) {
+            if (!locator.get<LaunchAddress>().offer(link))
+                return;
+            if (AppRouter *router = locator.tryGet<AppRouter>())
+                openRoute(*router, TgGroupAdminRoute(), u"DeepLink.partnerCentre"_qs);
+        });
     };
     hooks.registerPages = [](ServiceLocator &locator) {
         features::registerFeatures(locator, PageRegistry::instance());

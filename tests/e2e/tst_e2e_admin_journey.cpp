@@ -18,6 +18,8 @@
 //   winning option and finds its bets won and lost on the bet records tab, and signs out.
 // - the administrator applies a pending classification suggestion from its console tab, which changes the
 //   product's category, and signs out.
+// - the administrator lists the seeded community partners and creates an invitation whose link lands on the
+//   clipboard, signs out, and the buyer, handed the link by a later start, accepts it in the partner centre.
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
@@ -49,6 +51,23 @@
 #include "features/admin/orders/orders_tabs.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/auth/presentation/login_page.h"
+
+#include "core/router/app_router.h"
+#include "core/router/routes.h"
+#include "core/services/deep_link_channel.h"
+#include "core/ui_kit/base_scaffold.h"
+#include "features/admin/community/community_partner_management_page.h"
+#include "features/admin/community/partner_form_dialog.h"
+#include "features/community_partner/presentation/centre_form_dialog.h"
+#include "features/community_partner/presentation/tg_group_admin_page.h"
+#include "features/home/presentation/user_home_page.h"
+#include "features/profile/presentation/pages/profile_page.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QTemporaryDir>
+
+#include <future>
 
 #include "porlu/config/app_settings.h"
 
@@ -87,6 +106,8 @@ class EndToEndAdminJourneyTest : public QObject
     porlu::test::SandboxProcess m_sandbox;
     QString m_password;
     porlu::test::RunningProgram m_program;
+    // The program's own deep-link channel, apart from any other program the tests run at the same time.
+    QTemporaryDir m_runtimeDir;
 
     QWidget *page() const { return m_program.currentPage(); }
 
@@ -144,6 +165,8 @@ private Q_SLOTS:
         porlu::l10n::LocalizationsScope::instance().setLocale(u"en"_qs);
         porlu::test::useProgramTestTimings();
         porlu::test::MessageCapture::install();
+        QVERIFY(m_runtimeDir.isValid());
+        qputenv("XDG_RUNTIME_DIR", m_runtimeDir.path().toUtf8());
         QVERIFY(m_program.start());
         ServiceLocator::instance().get<SseInitializationCoordinator>().setWaits(30, 30);
         SseTiming timing;
@@ -775,6 +798,106 @@ private Q_SLOTS:
         click(visible(u"adminLogoutButton"_qs));
         QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
         click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // Community partners: an invitation created on the console, accepted by the buyer in the partner centre.
+    void adminInvitesAGroupOwnerWhoAcceptsInThePartnerCentre()
+    {
+        using porlu::features::admin::CommunityPartnerManagementPage;
+        using porlu::features::admin::PartnerFormDialog;
+        using porlu::features::community_partner::CentreFormDialog;
+        using porlu::features::community_partner::TgGroupAdminPage;
+        if (auto *console = qobject_cast<AdminShellPage *>(page())) {
+            (void)console;
+            click(visible(u"adminLogoutButton"_qs));
+            QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+            click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        }
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        openConsoleTab(qobject_cast<AdminShellPage *>(page()), u"commerce"_qs, u"communityPartners"_qs);
+        CommunityPartnerManagementPage *partners = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (partners = visible<CommunityPartnerManagementPage>(u"communityPartnerManagementPage"_qs))
+                && !partners->partners().isEmpty(),
+            10000);
+        QVERIFY2(m_sandbox.printed(u"GET /api/admin/community-partners -> 200"_qs), qPrintable(m_sandbox.tail()));
+        QTRY_VERIFY(visible(u"communityPartnerCard_1"_qs));
+
+        QGuiApplication::clipboard()->clear();
+        click(visible<QPushButton>(u"communityInvitationCreateButton"_qs));
+        PartnerFormDialog *dialog = nullptr;
+        QTRY_VERIFY((dialog = partners->openDialog()) && dialog->isVisible());
+        QTest::keyClicks(dialog->lineEdit(u"groupId"_qs), u"-1003456789012"_qs);
+        QTest::keyClicks(dialog->lineEdit(u"groupTitle"_qs), u"Family Picks"_qs);
+        click(dialog->confirmButton());
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"admin created partner invitation 3"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!QGuiApplication::clipboard()->text().isEmpty(), 10000);
+        const QString link = QGuiApplication::clipboard()->text();
+        QVERIFY(link.contains(u"/tg/group/admin?invite=partner_invite_"_qs));
+        QTRY_VERIFY(visible<QLabel>(u"communityInvitationLink"_qs));
+        QCOMPARE(visible<QLabel>(u"communityInvitationLink"_qs)->text(), link);
+
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"buyer"_qs, m_password));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        QVERIFY(m_program.letTheGuardRest());
+
+        // A second start hands the link over and leaves; the running program opens the partner centre.
+        std::future<bool> handed =
+            std::async(std::launch::async, [link] { return DeepLinkChannel().sendToRunningInstance(link); });
+        QTRY_VERIFY_WITH_TIMEOUT(handed.wait_for(std::chrono::seconds(0)) == std::future_status::ready, 10000);
+        QVERIFY(handed.get());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/tg/group/admin"_qs, 10000);
+        TgGroupAdminPage *centre = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((centre = qobject_cast<TgGroupAdminPage *>(page())) && !centre->isLoading(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<QPushButton>(u"tgInvitationAcceptButton"_qs), 10000);
+        QVERIFY2(m_sandbox.printed(u"partner invitation 3 opened"_qs), qPrintable(m_sandbox.tail()));
+        QVERIFY(visible<QLabel>(u"tgPartnerAccessTitle"_qs));
+        QCOMPARE(visible<QLabel>(u"tgPartnerAccessTitle"_qs)->text(), u"尚未開通群主功能"_qs);
+        click(visible<QPushButton>(u"tgInvitationAcceptButton"_qs));
+        CentreFormDialog *accept = nullptr;
+        QTRY_VERIFY((accept = centre->openDialog()) && accept->isVisible());
+        QCOMPARE(accept->lineEdit(u"groupTitle"_qs)->text(), u"Family Picks"_qs);
+        QTest::keyClicks(accept->lineEdit(u"displayName"_qs), u"Buyer group"_qs);
+        click(accept->confirmButton());
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"partner invitation 3 applied"_qs), 10000);
+        QVERIFY(m_sandbox.printed(u"POST /api/community-partners/invitations/{token}/apply -> 200"_qs));
+        QVERIFY(!m_sandbox.output().contains(link.section(u"partner_invite_"_qs, 1)));
+        // Reloaded: the invitation is applied, and the buyer now waits for the review.
+        const auto accessTitle = [this] {
+            QLabel *title = visible<QLabel>(u"tgPartnerAccessTitle"_qs);
+            return title ? title->text() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(accessTitle(), u"群主功能審核中"_qs, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!visible(u"tgInvitationAcceptButton"_qs) && !centre->isLoading(), 10000);
+
+        // Signs out through home's profile tab.
+        QVERIFY(m_program.letTheGuardRest());
+        auto &router = ServiceLocator::instance().get<AppRouter>();
+        QVERIFY(porlu::test::runTask(router.replaceAll({UserHomeRoute()})).ok());
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/home"_qs, 10000);
+        auto *home = qobject_cast<porlu::features::home::UserHomePage *>(page());
+        QVERIFY(home);
+        home->scaffold()->selectDestination(3);
+        porlu::features::profile::ProfilePage *profile = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (profile = home->findChild<porlu::features::profile::ProfilePage *>()) && profile->isVisible(), 10000);
+        QPushButton *logout = nullptr;
+        QTRY_VERIFY((logout = profile->findChild<QPushButton *>(u"logoutButton"_qs)) && logout->isVisible());
+        click(logout);
+        QDialog *confirm = nullptr;
+        QTRY_VERIFY((confirm = profile->findChild<QDialog *>(u"logoutDialog"_qs)));
+        click(confirm->findChild<QPushButton *>(u"confirmButton"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));

@@ -67,6 +67,21 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
         {"GET", "/admin/traffic/slot/overview", &SandboxMarketplace::adminSlotOverview},
         // Staking interest payouts (sandbox_admin_wallets_markets.cpp).
         {"POST", "/admin/staking/interest-records", &SandboxMarketplace::adminInterestRecords},
+        // The community partner programme.
+        {"GET", "/admin/community-partners", &SandboxMarketplace::adminListPartners},
+        {"POST", "/admin/community-partners/telegram-group", &SandboxMarketplace::adminUpsertPartner},
+        {"GET", "/admin/community-partners/applications", &SandboxMarketplace::adminListPartnerApplications},
+        {"POST", "/admin/community-partners/applications/{applicationId}/approve",
+         &SandboxMarketplace::adminApprovePartnerApplication},
+        {"POST", "/admin/community-partners/applications/{applicationId}/reject",
+         &SandboxMarketplace::adminRejectPartnerApplication},
+        {"GET", "/admin/community-partners/invitations", &SandboxMarketplace::adminListPartnerInvitations},
+        {"POST", "/admin/community-partners/invitations", &SandboxMarketplace::adminCreatePartnerInvitation},
+        {"POST", "/admin/community-partners/invitations/{invitationId}/cancel",
+         &SandboxMarketplace::adminCancelPartnerInvitation},
+        {"GET", "/admin/community-partners/group-evaluations", &SandboxMarketplace::adminListGroupEvaluations},
+        {"POST", "/admin/community-partners/group-evaluations", &SandboxMarketplace::adminEvaluateGroup},
+        {"POST", "/admin/community-partners/{partnerId}/status", &SandboxMarketplace::adminPartnerStatus},
         // Products and product reports.
         {"POST", "/admin/products/search", &SandboxMarketplace::adminSearchProducts},
         {"POST", "/admin/products/{productId}/update", &SandboxMarketplace::adminUpdateProduct},

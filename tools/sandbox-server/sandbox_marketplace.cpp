@@ -146,7 +146,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
         m_notifications[id] = Json::array({notice});
     }
     // The orders name the checkout's addresses.
-    return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error) && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error) && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error) && loadDeliverySeed(error) && loadHelpSeed(error) && loadMarketsSeed(error) && loadAdminOrdersSeed(error) && loadDemandSeed(error) && loadAdminTrafficSeed(error) && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error) && loadAdminWalletsMarketsSeed(error) && loadAdminGamesSeed(error) && loadAdminRidersSeed(error) && loadAdminCatalogueSeed(error);
+    return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error) && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error) && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error) && loadDeliverySeed(error) && loadHelpSeed(error) && loadMarketsSeed(error) && loadAdminOrdersSeed(error) && loadDemandSeed(error) && loadAdminTrafficSeed(error) && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error) && loadAdminWalletsMarketsSeed(error) && loadAdminGamesSeed(error) && loadAdminRidersSeed(error) && loadAdminCatalogueSeed(error) && loadCommunityPartnerSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -179,7 +179,14 @@ QStringList SandboxMarketplace::accountNames() const
 HttpReply SandboxMarketplace::handle(const HttpRequest &request)
 {
     // Method, path and status only: queries and bodies can carry addresses, codes and passwords.
-    const QString line = QString::fromLatin1(request.method + ' ' + request.path);
+    // An invitation's token is a secret of its link: the log shows where it stood, not what it was.
+    static const QByteArray invitationPrefix = kApiPrefix + "/community-partners/invitations/";
+    QByteArray shownPath = request.path;
+    if (shownPath.startsWith(invitationPrefix)) {
+        const qsizetype end = shownPath.indexOf('/', invitationPrefix.size());
+        shownPath = invitationPrefix + "{token}" + (end < 0 ? QByteArray() : shownPath.mid(end));
+    }
+    const QString line = QString::fromLatin1(request.method + ' ' + shownPath);
     try {
         HttpReply reply = route(request, request.path);
         Q_EMIT logLine(line + QStringLiteral(" -> %1").arg(reply.status));
@@ -411,6 +418,16 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"DELETE", "/chat/messages/{messageId}", &SandboxMarketplace::deleteChatMessage},
         {"POST", "/chat/typing/start", &SandboxMarketplace::startChatTyping},
         {"POST", "/chat/typing/stop", &SandboxMarketplace::stopChatTyping},
+        // A group owner's side of the community partner programme.
+        {"GET", "/community-partners/me", &SandboxMarketplace::myPartnerGroups},
+        {"GET", "/community-partners/me/summary", &SandboxMarketplace::myPartnerSummary},
+        {"GET", "/community-partners/me/ledgers", &SandboxMarketplace::myPartnerLedgers},
+        {"GET", "/community-partners/me/applications", &SandboxMarketplace::myPartnerApplications},
+        {"POST", "/community-partners/me/applications", &SandboxMarketplace::submitMyPartnerApplication},
+        {"POST", "/community-partners/me/applications/{applicationId}/cancel",
+         &SandboxMarketplace::cancelMyPartnerApplication},
+        {"POST", "/community-partners/invitations/{token}/open", &SandboxMarketplace::openPartnerInvitation},
+        {"POST", "/community-partners/invitations/{token}/apply", &SandboxMarketplace::applyPartnerInvitation},
     };
     for (const Route &entry : routes) {
         if (path == entry.path && method == entry.method)
@@ -565,6 +582,7 @@ HttpReply SandboxMarketplace::currentUser(const HttpRequest &request)
         return unauthorized();
     Json user = withOrigin(owner->user);
     user["queryTime"] = isoTime(now());
+    user["tgPartnerSummary"] = partnerStandingOf(owner->id);
     return jsonReply(user);
 }
 

@@ -88,6 +88,40 @@ private:
     Reply adminSlotOverview(const http::HttpRequest &request);
     api::Json m_adminTraffic = api::Json::object();
 
+    // The community partner programme (sandbox_admin_community_partners.cpp), seeded from
+    // admin_community_partners.json: the administrators' partners, applications, invitations and estimates,
+    // and each signed-in group owner's own standing, applications, groups, summary and ledger.
+    bool loadCommunityPartnerSeed(QString *error);
+    api::Json partnerStandingOf(qint64 userId) const;
+    Reply adminListPartners(const http::HttpRequest &request);
+    Reply adminUpsertPartner(const http::HttpRequest &request);
+    Reply adminPartnerStatus(const http::HttpRequest &request);
+    Reply adminListPartnerApplications(const http::HttpRequest &request);
+    Reply adminApprovePartnerApplication(const http::HttpRequest &request);
+    Reply adminRejectPartnerApplication(const http::HttpRequest &request);
+    Reply adminListPartnerInvitations(const http::HttpRequest &request);
+    Reply adminCreatePartnerInvitation(const http::HttpRequest &request);
+    Reply adminCancelPartnerInvitation(const http::HttpRequest &request);
+    Reply adminListGroupEvaluations(const http::HttpRequest &request);
+    Reply adminEvaluateGroup(const http::HttpRequest &request);
+    Reply myPartnerGroups(const http::HttpRequest &request);
+    Reply myPartnerSummary(const http::HttpRequest &request);
+    Reply myPartnerLedgers(const http::HttpRequest &request);
+    Reply myPartnerApplications(const http::HttpRequest &request);
+    Reply submitMyPartnerApplication(const http::HttpRequest &request);
+    Reply cancelMyPartnerApplication(const http::HttpRequest &request);
+    Reply openPartnerInvitation(const http::HttpRequest &request);
+    Reply applyPartnerInvitation(const http::HttpRequest &request);
+    api::Json *partnerInvitationByToken(const http::HttpRequest &request);
+    api::Json m_communityPartners = api::Json::array();
+    api::Json m_partnerApplications = api::Json::array();
+    api::Json m_partnerInvitations = api::Json::array();
+    api::Json m_partnerEvaluations = api::Json::array();
+    api::Json m_partnerLedgers = api::Json::array();
+    // Invitation id by the token its link carries (kept apart: the lists never show a token).
+    QHash<QString, qint64> m_partnerInviteTokens;
+    qint64 m_nextPartnerId = 1;
+
     // Every product and the product reports, for the administrators (sandbox_admin_products.cpp).
     bool loadAdminReportSeed(QString *error);
     Reply adminSearchProducts(const http::HttpRequest &request);

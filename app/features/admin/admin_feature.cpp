@@ -8,6 +8,7 @@
 #include "features/admin/commerce/ai_draft_dialog.h"
 #include "features/admin/commerce/products_tabs.h"
 #include "features/admin/commerce/stores_logistics_tabs.h"
+#include "features/admin/community/partners_tabs.h"
 #include "features/admin/dashboard/dashboard_tabs.h"
 #include "features/admin/finance/money_flows_tabs.h"
 #include "features/admin/members/members_tabs.h"
@@ -47,6 +48,7 @@
 #include "porlu/api/api/betting_api.h"
 #include "porlu/api/api/betting_markets_api.h"
 #include "porlu/api/api/cold_wallet_api.h"
+#include "porlu/api/api/community_partner_admin_api.h"
 #include "porlu/api/api/default_api.h"
 
 namespace porlu::features::admin {
@@ -210,6 +212,10 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
             },
         },
         pages, tabs);
+
+    // Community partners: the programme for Telegram group owners, a console tab only.
+    registerCommunityPartnerTabs(
+        [&locator]() -> api::CommunityPartnerAdminApi & { return locator.get<api::CommunityPartnerAdminApi>(); }, tabs);
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AdminShellPage(router,
