@@ -5,6 +5,8 @@
 #include "sandbox_marketplace.h"
 #include "sandbox_support.h"
 
+#include "porlu/api/wire_values.h"
+
 #include <QUrl>
 
 #include <algorithm>
