@@ -496,14 +496,16 @@ QCoro::Task<> ProductImportPCPage::runImport(QList<ProductCreateParam> list)
     ProductBatchCreator create = [products](QList<ProductCreateParam> batch) {
         return pcCreateBatch(products, std::move(batch));
     };
+    // Named before the await: g++ 12 may destroy a temporary made inside a co_await twice.
+    auto progress = [self](int handedOver, int total) {
+        if (!self)
+            return;
+        self->m_current = handedOver;
+        self->m_progress = total > 0 ? double(handedOver) / total : 0;
+        self->refresh();
+    };
     auto outcome = co_await m_import.guard(
-        core::attempt(batchImportProducts(std::move(list), std::move(create), [self](int handedOver, int total) {
-            if (!self)
-                return;
-            self->m_current = handedOver;
-            self->m_progress = total > 0 ? double(handedOver) / total : 0;
-            self->refresh();
-        })));
+        core::attempt(batchImportProducts(std::move(list), std::move(create), std::move(progress))));
     m_importing = false;
     if (!outcome) {
         pcImportLog().severe(u"Import failed: "_qs + outcome.describe());

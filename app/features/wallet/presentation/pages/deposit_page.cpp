@@ -280,13 +280,12 @@ QCoro::Task<> DepositPage::depositWithAmount(double amount)
 QCoro::Task<> DepositPage::openSuggestedAmounts(QString message, QList<double> amounts)
 {
     QPointer<DepositPage> self(this);
-    co_await showSuggestedAmountsDialog(
-        this, std::move(message),
-        [self](double amount) {
-            if (self)
-                self->retryWithAmount(amount);
-        },
-        std::move(amounts));
+    // Named before the await: g++ 12 may destroy a temporary made inside a co_await twice.
+    auto retry = [self](double amount) {
+        if (self)
+            self->retryWithAmount(amount);
+    };
+    co_await showSuggestedAmountsDialog(this, std::move(message), std::move(retry), std::move(amounts));
     if (self)
         self->m_suggestedAmounts.reset();
 }

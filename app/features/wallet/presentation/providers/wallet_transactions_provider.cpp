@@ -70,8 +70,9 @@ QCoro::Task<> WalletTransactionsValue::compute()
 {
     const api::DefaultApi *api = &m_api;
     const WalletTransactionsQuery query = m_query;
-    auto page = co_await m_load.guard(attempt(ApiWrapper::wrap<std::optional<api::PageTransaction>>(
-        [api, query] { return listWalletTransactions(api, query); })));
+    // Named before the await: g++ 12 may destroy a temporary made inside a co_await twice.
+    auto list = [api, query] { return listWalletTransactions(api, query); };
+    auto page = co_await m_load.guard(attempt(ApiWrapper::wrap<std::optional<api::PageTransaction>>(std::move(list))));
     m_computing = false;
     m_settled = true;
     if (!page) {
