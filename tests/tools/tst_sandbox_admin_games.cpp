@@ -239,6 +239,36 @@ private Q_SLOTS:
         QCOMPARE(m_session.call("GET", u"/api/tg-game/rounds?userId=abc"_qs, {}, m_admin).status, 400);
     }
 
+    void aGroupGamePaytableIsReplacedByABatch()
+    {
+        const QString path = u"/api/tg-game/paytable?gameType=DICE&handicapType=STANDARD"_qs;
+        const Json before = m_session.call("GET", path, {}, m_admin).json();
+        QCOMPARE(before["paytables"].size(), size_t(6));
+        const QByteArray batch = R"({"gameType":"DICE","handicapType":"STANDARD","entries":[)"
+                                 R"({"diceValue":6,"multiplier":2.5,"description":"six","status":1},)"
+                                 R"({"diceValue":5,"multiplier":0,"status":0}]})";
+        const SandboxAnswer saved = m_session.call("PUT", u"/api/tg-game/paytable/batch"_qs, batch, m_admin);
+        QCOMPARE(saved.status, 200);
+        QCOMPARE(saved.json()["paytables"].size(), size_t(2));
+        QCOMPARE(saved.json()["paytables"][0]["multiplier"].get<double>(), 2.5);
+        const Json after = m_session.call("GET", path, {}, m_admin).json();
+        QCOMPARE(after["paytables"].size(), size_t(2));
+        // Only enabled rules pay: six at 2.5 with its seeded probability.
+        QCOMPARE(after["totalRtp"].get<double>(),
+                 std::round(after["paytables"][0]["probability"].get<double>() * 250 * 100) / 100);
+        QCOMPARE(
+            m_session.call("GET", u"/api/tg-game/paytable?gameType=CHESS&handicapType=STANDARD"_qs, {}, m_admin).status,
+            400);
+        QCOMPARE(
+            m_session
+                .call(
+                    "PUT", u"/api/tg-game/paytable/batch"_qs,
+                    R"({"gameType":"DICE","handicapType":"STANDARD","entries":[{"diceValue":1,"multiplier":1,"status":2}]})",
+                    m_admin)
+                .status,
+            400);
+    }
+
     void onlyAnAdministrator()
     {
         const QString buyer = m_session.signIn("buyer");
@@ -251,6 +281,7 @@ private Q_SLOTS:
         QCOMPARE(m_session.call("POST", u"/api/tg-game/activity/search"_qs, "{}", buyer).status, 403);
         QCOMPARE(m_session.call("PATCH", u"/api/tg-game/activity/12/finish"_qs, {}, buyer).status, 403);
         QCOMPARE(m_session.call("GET", u"/api/tg-game/rounds?userId=1001&page=1&size=10"_qs, {}, buyer).status, 403);
+        QCOMPARE(m_session.call("PUT", u"/api/tg-game/paytable/batch"_qs, "{}", buyer).status, 403);
     }
 };
 

@@ -142,6 +142,13 @@ bool SandboxMarketplace::loadAdminGamesSeed(QString *error)
             m_slotRevenueDays.push_back(day);
             continue;
         }
+        if (type == u"tgPaytableRule" && integerOf(record, "diceValue")) {
+            Json rule = record;
+            rule.erase("type");
+            m_tgPaytables[(textOf(record, "gameType") + u'/' + textOf(record, "handicapType")).toStdString()].push_back(
+                rule);
+            continue;
+        }
         if (type == u"tgRound" && integerOf(record, "id") && integerOf(record, "userId")) {
             // One player's round, placed against the sandbox's clock.
             Json round = record;
@@ -489,6 +496,91 @@ HttpReply SandboxMarketplace::adminTgPlayerRounds(const HttpRequest &request)
     reply["number"] = page - 1;
     reply["empty"] = content.empty();
     return jsonReply(reply);
+}
+
+// A paytable with each rule's share of the return and the total, as the game computes it.
+Json SandboxMarketplace::tgPaytableReply(const QString &game, const QString &handicap)
+{
+    Json rules = Json::array();
+    double rtp = 0;
+    for (const Json &stored : m_tgPaytables[(game + u'/' + handicap).toStdString()]) {
+        Json rule = stored;
+        const double share = numberOf(rule, "probability") * numberOf(rule, "multiplier") * 100;
+        rule["rtpContribution"] = std::round(share * 100) / 100;
+        if (integerOf(rule, "status").value_or(1) == 1)
+            rtp += share;
+        rules.push_back(rule);
+    }
+    Json reply = Json::object();
+    reply["gameType"] = game.toStdString();
+    reply["handicapType"] = handicap.toStdString();
+    reply["paytables"] = rules;
+    reply["totalRtp"] = std::round(rtp * 100) / 100;
+    reply["expectedProfit"] = std::round((100 - rtp) * 100) / 100;
+    return reply;
+}
+
+HttpReply SandboxMarketplace::adminTgPaytable(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    Json known = Json::object();
+    const QString game = queryValue(request, "gameType").value_or(QString());
+    const QString handicap = queryValue(request, "handicapType").value_or(QString());
+    if (!tgVocabularyField(Json{{"gameType", game.toStdString()}}, "gameType", kTgGameTypes, known)
+        || !tgVocabularyField(Json{{"handicapType", handicap.toStdString()}}, "handicapType", kTgHandicapTypes, known)
+        || game.isEmpty() || handicap.isEmpty())
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("gameType and handicapType must be ones the game knows"));
+    return jsonReply(tgPaytableReply(game, handicap));
+}
+
+// Replaces the pair's rules by the entries sent, keeping each dice value's probability.
+HttpReply SandboxMarketplace::adminBatchUpdateTgPaytable(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    Json known = Json::object();
+    if (!tgVocabularyField(*body, "gameType", kTgGameTypes, known)
+        || !tgVocabularyField(*body, "handicapType", kTgHandicapTypes, known) || !known.contains("gameType")
+        || !known.contains("handicapType"))
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("gameType and handicapType must be ones the game knows"));
+    const auto entries = body->find("entries");
+    if (entries == body->end() || !entries->is_array())
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("entries must be a list"));
+    const QString game = textOf(known, "gameType");
+    const QString handicap = textOf(known, "handicapType");
+    std::vector<Json> &rules = m_tgPaytables[(game + u'/' + handicap).toStdString()];
+    std::vector<Json> updated;
+    for (const Json &entry : *entries) {
+        const std::optional<qint64> dice = entry.is_object() ? integerOf(entry, "diceValue") : std::nullopt;
+        const auto multiplier = entry.is_object() ? entry.find("multiplier") : entry.end();
+        const std::optional<qint64> status = entry.is_object() ? integerOf(entry, "status") : std::nullopt;
+        if (!dice || multiplier == entry.end() || !multiplier->is_number() || multiplier->get<double>() < 0
+            || (status && *status != 0 && *status != 1))
+            return errorReply(
+                400, "BAD_REQUEST",
+                QStringLiteral("each entry needs a diceValue, a multiplier of 0 or more and status 0 or 1"));
+        Json rule = Json::object();
+        for (const Json &old : rules) {
+            if (integerOf(old, "diceValue") == dice)
+                rule = old;
+        }
+        rule["gameType"] = game.toStdString();
+        rule["handicapType"] = handicap.toStdString();
+        rule["diceValue"] = *dice;
+        rule["multiplier"] = *multiplier;
+        rule["description"] = entry.value("description", Json());
+        rule["status"] = status.value_or(1);
+        updated.push_back(rule);
+    }
+    rules = updated;
+    Q_EMIT logLine(QStringLiteral("  tg paytable %1/%2 saved with %3 rules").arg(game, handicap).arg(updated.size()));
+    return jsonReply(tgPaytableReply(game, handicap));
 }
 
 } // namespace porlu::sandbox

@@ -366,6 +366,8 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"PATCH", "/tg-game/activity/{id}/finish", &SandboxMarketplace::adminFinishTgActivity},
         {"GET", "/tg-game/activity/{id}/stat", &SandboxMarketplace::adminTgActivityStat},
         {"GET", "/tg-game/rounds", &SandboxMarketplace::adminTgPlayerRounds},
+        {"GET", "/tg-game/paytable", &SandboxMarketplace::adminTgPaytable},
+        {"PUT", "/tg-game/paytable/batch", &SandboxMarketplace::adminBatchUpdateTgPaytable},
         {"GET", "/recharge/pending", &SandboxMarketplace::pendingRecharge},
         {"POST", "/recharge", &SandboxMarketplace::createRecharge},
         {"POST", "/recharge/{rechargeId}/cancel", &SandboxMarketplace::cancelRecharge},

@@ -435,6 +435,10 @@ private:
     qint64 m_nextTgActivityId = 1;
     Reply adminTgPlayerRounds(const http::HttpRequest &request);
     std::vector<api::Json> m_tgRounds; // every player's rounds, oldest first
+    api::Json tgPaytableReply(const QString &game, const QString &handicap);
+    Reply adminTgPaytable(const http::HttpRequest &request);
+    Reply adminBatchUpdateTgPaytable(const http::HttpRequest &request);
+    std::map<std::string, std::vector<api::Json>> m_tgPaytables; // per "GAME/HANDICAP", its rules
     qint64 m_nextBetId = 1;
 
     // Deposits, withdrawals and stakes (sandbox_wallet_funds.cpp), the receiving wallets seeded from

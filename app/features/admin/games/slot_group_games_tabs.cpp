@@ -3,6 +3,7 @@
 #include "features/admin/games/slot_paytable_management_page.h"
 #include "features/admin/games/slot_revenue_page.h"
 #include "features/admin/games/tg_activity_management_page.h"
+#include "features/admin/games/tg_paytable_management_page.h"
 #include "features/admin/games/tg_player_rounds_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
 
@@ -18,6 +19,9 @@ void registerSlotGroupGamesTabs(SlotGroupGamesApis apis, AdminTabRegistry &tabs)
     });
     tabs.registerTab(AdminNavType::tgActivity, [tg = apis.tg](const AdminTabContext &, QWidget *parent) {
         return new TGActivityManagementPage(tg(), parent);
+    });
+    tabs.registerTab(AdminNavType::tgPaytable, [tg = apis.tg](const AdminTabContext &, QWidget *parent) {
+        return new TGPaytableManagementPage(tg(), parent);
     });
     tabs.registerTab(AdminNavType::tgPlayerRounds, [tg = apis.tg](const AdminTabContext &, QWidget *parent) {
         return new TGPlayerRoundsPage(tg(), parent);

@@ -1,0 +1,453 @@
+#include "features/admin/games/tg_paytable_management_page.h"
+
+#include "core/async/attempt.h"
+#include "core/async/completer.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/utils/decimal_amount.h"
+#include "core/utils/error_display_helper.h"
+#include "features/admin/framework/admin_page_state.h"
+#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
+#include "features/admin/framework/presentation/widgets/admin_query_fields.h"
+#include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
+#include "features/admin/framework/utils/admin_number_text.h"
+
+#include "porlu/api/api/tg_api.h"
+#include "porlu/api/model/batch_update_paytable_request.h"
+#include "porlu/api/model/paytable_with_rtp_dto.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace porlu::features::admin {
+
+using api::PaytableDTO;
+
+namespace {
+
+QString paytableNumber(const std::optional<api::Number> &value)
+{
+    return value ? core::DecimalAmount::from(*value).toString() : u"-"_qs;
+}
+
+template<class Enum>
+std::optional<QString> paytableWire(const std::optional<Enum> &value)
+{
+    return value ? std::optional<QString>(value->wireText()) : std::nullopt;
+}
+
+QString paytableStatusLabel(const std::optional<qint64> &status)
+{
+    return tgFormatEnumLabel(status ? std::optional<QString>(QString::number(*status)) : std::nullopt);
+}
+
+QString paytableGameLabel(const PaytableDTO &row)
+{
+    return tgFormatEnumLabel(paytableWire(row.gameType));
+}
+
+QString paytableHandicapLabel(const PaytableDTO &row)
+{
+    return tgFormatEnumLabel(paytableWire(row.handicapType));
+}
+
+QLabel *paytableError(const QString &name, QWidget *parent)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    label->setStyleSheet(u"color: #f44336; font-size: 12px;"_qs);
+    label->hide();
+    return label;
+}
+
+} // namespace
+
+QString tgFormatEnumLabel(const std::optional<QString> &value)
+{
+    if (!value)
+        return u"-"_qs;
+    const QString text = value->mid(value->lastIndexOf(u'.') + 1);
+    if (text == u"DICE")
+        return u"點數"_qs;
+    QString label = text.toLower().replace(u'_', u' ');
+    if (!label.isEmpty())
+        label[0] = label[0].toUpper();
+    return label;
+}
+
+// ---- The single-rule dialog.
+
+TGPaytableRuleDialog::TGPaytableRuleDialog(const PaytableDTO &rule, QWidget *parent)
+    : QDialog(parent)
+    , m_rule(rule)
+{
+    const auto &l = l10n::catalogue();
+    setObjectName(u"tgPaytableRuleDialog"_qs);
+    setWindowTitle(l.txtbee7d46071());
+    setModal(true);
+    setMinimumWidth(380);
+    auto *column = new QVBoxLayout(this);
+    auto *title = new QLabel(windowTitle(), this);
+    title->setStyleSheet(u"font-size: 18px; font-weight: bold;"_qs);
+    column->addWidget(title);
+    for (const QString &line : {u"遊戲: "_qs + paytableGameLabel(rule), u"盤口: "_qs + paytableHandicapLabel(rule),
+                                u"骰子值: "_qs + (rule.diceValue ? QString::number(*rule.diceValue) : u"-"_qs)})
+        column->addWidget(new QLabel(line, this));
+    const auto field = [this, column](const QString &label, const QString &name, const QString &text) {
+        auto *caption = new QLabel(label, this);
+        caption->setStyleSheet(u"font-size: 12px;"_qs);
+        column->addWidget(caption);
+        auto *edit = new QLineEdit(text, this);
+        edit->setObjectName(name);
+        column->addWidget(edit);
+        return edit;
+    };
+    m_multiplier = field(l.txtc702cb2880(), u"tgPaytableMultiplier"_qs,
+                         rule.multiplier ? core::DecimalAmount::from(*rule.multiplier).toString() : QString());
+    m_multiplierError = paytableError(u"tgPaytableMultiplierError"_qs, this);
+    column->addWidget(m_multiplierError);
+    m_description = field(u"描述"_qs, u"tgPaytableDescription"_qs, rule.description.value_or(QString()));
+    m_status = field(l.txt9011eed515(), u"tgPaytableStatus"_qs, QString::number(rule.status.value_or(1)));
+    m_statusError = paytableError(u"tgPaytableStatusError"_qs, this);
+    column->addWidget(m_statusError);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton *cancel = core::makeTextButton(u"取消"_qs, this);
+    cancel->setObjectName(u"tgPaytableRuleCancel"_qs);
+    cancel->setAccessibleName(u"Cancel paytable rule editing"_qs);
+    connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+    buttons->addWidget(cancel);
+    QPushButton *save = core::makeFilledButton(u"保存"_qs, this);
+    save->setObjectName(u"tgPaytableRuleSave"_qs);
+    save->setAccessibleName(u"保存賠付規則"_qs);
+    connect(save, &QPushButton::clicked, this, &TGPaytableRuleDialog::submit);
+    buttons->addWidget(save);
+    column->addLayout(buttons);
+}
+
+void TGPaytableRuleDialog::submit()
+{
+    // An unreadable value is refused here rather than silently keeping the old one.
+    const std::optional<core::DecimalAmount> multiplier = readAdminDecimal(m_multiplier->text());
+    const bool multiplierOk = multiplier && multiplier->isFinite() && !multiplier->isNegative();
+    m_multiplierError->setText(multiplierOk ? QString() : u"請輸入 0 或以上的倍數"_qs);
+    m_multiplierError->setVisible(!multiplierOk);
+    const std::optional<qint64> status = readAdminInteger(m_status->text());
+    const bool statusOk = status && (*status == 0 || *status == 1);
+    m_statusError->setText(statusOk ? QString() : u"狀態只能是 0 或 1"_qs);
+    m_statusError->setVisible(!statusOk);
+    if (!multiplierOk || !statusOk)
+        return;
+    PaytableDTO edited = m_rule;
+    edited.multiplier = multiplier->toNumber();
+    const QString description = m_description->text().trimmed();
+    if (!description.isEmpty())
+        edited.description = description;
+    edited.status = *status;
+    m_edited = edited;
+    accept();
+}
+
+// ---- The page.
+
+TGPaytableManagementPage::TGPaytableManagementPage(const api::TGApi &api, QWidget *parent,
+                                                   std::shared_ptr<AdminPageState> state)
+    : BaseManagementPage<PaytableDTO>(parent, std::move(state))
+    , m_api(api)
+    , m_load(this, sharedPageState(), QString())
+{
+    setObjectName(u"tgPaytableManagementPage"_qs);
+}
+
+TGPaytableManagementPage::~TGPaytableManagementPage() = default;
+
+QStringList TGPaytableManagementPage::gameTypes()
+{
+    return {u"SLOT_MACHINE"_qs,
+            u"DICE"_qs,
+            u"DARTS"_qs,
+            u"BASKETBALL"_qs,
+            u"FOOTBALL"_qs,
+            u"BOWLING"_qs,
+            u"unknown_default_open_api"_qs};
+}
+
+QStringList TGPaytableManagementPage::handicapTypes()
+{
+    return {u"STANDARD"_qs, u"HIGH_ROLLER"_qs, u"PROMOTIONAL"_qs, u"VIP"_qs, u"unknown_default_open_api"_qs};
+}
+
+QString TGPaytableManagementPage::pageTitle() const
+{
+    return l10n::catalogue().adminPageTgPaytable();
+}
+
+QStringList TGPaytableManagementPage::statusList() const
+{
+    return {AdminPageState::allStatuses()};
+}
+
+QList<QWidget *> TGPaytableManagementPage::actionButtonBar(QWidget *parent)
+{
+    const auto &l = l10n::catalogue();
+    QPushButton *batch = core::makeFilledButton(l.txtdffb7026b2(), parent, u"edit"_qs);
+    batch->setObjectName(u"tgPaytableBatch"_qs);
+    batch->setAccessibleName(l.txtdffb7026b2());
+    connect(batch, &QPushButton::clicked, this, [this] { batchUpdate(); });
+    return {batch};
+}
+
+QList<QWidget *> TGPaytableManagementPage::queryFormBar(QWidget *parent)
+{
+    const auto &l = l10n::catalogue();
+    const auto items = [](const QStringList &wires) {
+        QList<QueryMenuItem<QString>> list;
+        for (const QString &wire : wires)
+            list.append({wire, tgFormatEnumLabel(wire)});
+        return list;
+    };
+    DropdownField *game = QueryFieldBuilder::buildDropdownField<QString>(
+        {.label = l.txt9a68aff579(),
+         .value = m_gameType,
+         .items = items(gameTypes()),
+         .onChanged = [this](const QString &wire) { chooseGameType(wire); },
+         .hintText = l.txt37f045acf6()},
+        parent);
+    game->setObjectName(u"tgPaytableQueryGame"_qs);
+    DropdownField *handicap = QueryFieldBuilder::buildDropdownField<QString>(
+        {.label = l.txt1bc6df8ed3(),
+         .value = m_handicapType,
+         .items = items(handicapTypes()),
+         .onChanged = [this](const QString &wire) { chooseHandicapType(wire); },
+         .hintText = l.txt4f95e5fe73()},
+        parent);
+    handicap->setObjectName(u"tgPaytableQueryHandicap"_qs);
+    auto *bar = new QueryFormBar(
+        {game, handicap}, [this] { onSearch(); }, [this] { onClear(); }, {}, false, parent);
+    bar->setObjectName(u"tgPaytableQueryBar"_qs);
+    return {bar};
+}
+
+QList<AdminDataTableColumn> TGPaytableManagementPage::columns()
+{
+    const auto &l = l10n::catalogue();
+    QList<AdminDataTableColumn> list;
+    for (const QString &label : {l.txt9a68aff579(), l.txt1bc6df8ed3(), l.txt4e746c4063(), l.txtc702cb2880(),
+                                 l.txt44ada3f560(), l.txt09bfaa9d72(), u"狀態"_qs, u"操作"_qs})
+        list.append(AdminDataTableColumn{.label = label});
+    return list;
+}
+
+QList<AdminCell> TGPaytableManagementPage::buildDataRowCells(const PaytableDTO &row)
+{
+    return {AdminCell::plain(paytableGameLabel(row)),
+            AdminCell::plain(paytableHandicapLabel(row)),
+            AdminCell::plain(row.diceValue ? QString::number(*row.diceValue) : u"-"_qs),
+            AdminCell::plain(paytableNumber(row.multiplier)),
+            AdminCell::plain(paytableNumber(row.probability)),
+            AdminCell::plain(paytableNumber(row.rtpContribution)),
+            AdminCell::plain(paytableStatusLabel(row.status)),
+            AdminCell::widget([this, row](QWidget *parent) { return buildActionButtons(row, parent); })};
+}
+
+QWidget *TGPaytableManagementPage::buildCard(const PaytableDTO &row, QWidget *parent)
+{
+    auto *card = new QFrame(parent);
+    card->setObjectName(u"tgPaytableCard"_qs);
+    card->setFrameShape(QFrame::StyledPanel);
+    auto *column = new QVBoxLayout(card);
+    auto *title = new QLabel(paytableGameLabel(row) + u" - "_qs + paytableHandicapLabel(row), card);
+    title->setStyleSheet(u"font-size: 16px; font-weight: bold;"_qs);
+    column->addWidget(title);
+    const QList<std::pair<QString, QString>> lines = {
+        {u"骰子值"_qs, row.diceValue ? QString::number(*row.diceValue) : u"-"_qs},
+        {u"賠率倍數"_qs, paytableNumber(row.multiplier)},
+        {u"概率"_qs, paytableNumber(row.probability)},
+        {u"RTP貢獻"_qs, paytableNumber(row.rtpContribution)},
+        {u"狀態"_qs, paytableStatusLabel(row.status)}};
+    for (const auto &[label, value] : lines) {
+        auto *line = new QHBoxLayout;
+        auto *caption = new QLabel(label + u':', card);
+        caption->setFixedWidth(80);
+        caption->setStyleSheet(u"color: grey;"_qs);
+        line->addWidget(caption);
+        auto *text = new QLabel(value, card);
+        text->setTextFormat(Qt::PlainText);
+        line->addWidget(text, 1);
+        column->addLayout(line);
+    }
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    actions->addWidget(buildActionButtons(row, card));
+    column->addLayout(actions);
+    return card;
+}
+
+QWidget *TGPaytableManagementPage::buildActionButtons(const PaytableDTO &row, QWidget *parent)
+{
+    QPushButton *edit = core::makeFilledButton(u"Edit"_qs, parent, u"edit"_qs);
+    edit->setObjectName(u"tgPaytableEdit"_qs);
+    edit->setAccessibleName(u"Edit paytable rule"_qs);
+    connect(edit, &QPushButton::clicked, this, [this, row] { editRule(row); });
+    return edit;
+}
+
+void TGPaytableManagementPage::firstLoad()
+{
+    pageState().updatePagination(std::nullopt, std::nullopt, 0);
+    m_load.launch(loadData(), u"TGPaytableManagementPage.load"_qs);
+}
+
+QCoro::Task<> TGPaytableManagementPage::onRefresh()
+{
+    return loadData();
+}
+
+void TGPaytableManagementPage::onSearch()
+{
+    m_load.launch(loadData(), u"TGPaytableManagementPage.search"_qs);
+}
+
+void TGPaytableManagementPage::onClear()
+{
+    m_gameType.reset();
+    m_handicapType.reset();
+    m_rules.clear();
+    m_loadedPair.reset();
+    rebuildSections();
+    m_load.launch(loadData(), u"TGPaytableManagementPage.clear"_qs);
+}
+
+QCoro::Task<> TGPaytableManagementPage::loadData()
+{
+    const AdminListLoad::Ticket ticket = m_load.begin();
+    const int generation = ++m_loadGeneration;
+    if (!m_gameType || !m_handicapType) {
+        m_rules.clear();
+        m_loadedPair.reset();
+        pageState().updatePagination(std::nullopt, std::nullopt, 0);
+        refreshView();
+        co_return;
+    }
+    const std::pair<QString, QString> pair{*m_gameType, *m_handicapType};
+    auto reply = co_await m_load.awaitQuietly(m_api.getPaytableByGameAndHandicap(pair.first, pair.second));
+    if (!reply) {
+        core::ErrorDisplayHelper::showError(this, reply.failure(), u"Failed to load paytable rules"_qs);
+        co_return;
+    }
+    if (generation != m_loadGeneration)
+        co_return;
+    m_rules = *reply ? (*reply)->paytables : QList<PaytableDTO>();
+    m_loadedPair = pair;
+    pageState().updatePagination(std::nullopt, std::nullopt, int(m_rules.size()));
+    refreshView();
+}
+
+void TGPaytableManagementPage::editRule(const PaytableDTO &row)
+{
+    m_actions.launch(runEdit(row), u"TGPaytableManagementPage.edit"_qs);
+}
+
+void TGPaytableManagementPage::batchUpdate()
+{
+    m_actions.launch(runBatch(), u"TGPaytableManagementPage.batch"_qs);
+}
+
+QCoro::Task<> TGPaytableManagementPage::runEdit(PaytableDTO row)
+{
+    auto *dialog = new TGPaytableRuleDialog(row, this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    core::Completer<std::optional<PaytableDTO>> closed;
+    connect(dialog, &QDialog::finished, dialog, [closed, dialog](int code) mutable {
+        std::optional<PaytableDTO> edited;
+        if (code == QDialog::Accepted)
+            edited = dialog->edited();
+        closed.complete(std::move(edited));
+    });
+    connect(dialog, &QObject::destroyed, [closed]() mutable { closed.complete(std::nullopt); });
+    dialog->open();
+    const std::optional<PaytableDTO> edited = co_await m_actions.guard(closed.value());
+    if (!edited)
+        co_return;
+    const qsizetype at = m_rules.indexOf(row);
+    if (at < 0)
+        co_return; // the rules were reloaded meanwhile
+    m_rules[at] = *edited;
+    refreshView();
+    const bool saved = co_await m_actions.guard(save(false));
+    if (saved)
+        core::ErrorDisplayHelper::showSuccessMessage(this, l10n::catalogue().txt7c0d266486());
+}
+
+QCoro::Task<> TGPaytableManagementPage::runBatch()
+{
+    const auto &l = l10n::catalogue();
+    // The confirmation names the pair the rules on screen belong to, which is where they are written.
+    QString target;
+    if (m_loadedPair)
+        target =
+            u"\n\n"_qs + tgFormatEnumLabel(m_loadedPair->first) + u" - "_qs + tgFormatEnumLabel(m_loadedPair->second);
+    AdminConfirmSettings settings{.context = this,
+                                  .title = l.txteddfe18f22(),
+                                  .message = l.txt152f7ed637() + target,
+                                  .confirmText = l.txt49453cc3cf(),
+                                  .cancelText = u"取消"_qs};
+    const bool confirmed = co_await m_actions.guard(showAdminConfirmDialog(std::move(settings)));
+    if (!confirmed)
+        co_return;
+    co_await m_actions.guard(save(true));
+}
+
+QCoro::Task<bool> TGPaytableManagementPage::save(bool announce)
+{
+    // The rules are written to the pair they were loaded for, never to a selection changed since.
+    if (!m_loadedPair) {
+        core::ErrorDisplayHelper::showErrorMessage(this, u"Select a game type and market first"_qs);
+        co_return false;
+    }
+    const std::optional<api::BatchUpdatePaytableRequestGameTypeEnum> game =
+        api::BatchUpdatePaytableRequestGameTypeEnum::fromWireText(m_loadedPair->first);
+    const std::optional<api::BatchUpdatePaytableRequestHandicapTypeEnum> handicap =
+        api::BatchUpdatePaytableRequestHandicapTypeEnum::fromWireText(m_loadedPair->second);
+    if (!game || !handicap) {
+        core::ErrorDisplayHelper::showErrorMessage(this, u"Select a game type and market first"_qs);
+        co_return false;
+    }
+    api::BatchUpdatePaytableRequest request;
+    request.gameType = *game;
+    request.handicapType = *handicap;
+    for (const PaytableDTO &rule : std::as_const(m_rules)) {
+        if (!rule.diceValue || !rule.multiplier) {
+            core::ErrorDisplayHelper::showErrorMessage(this,
+                                                       u"Paytable rule data is incomplete and cannot be updated"_qs);
+            co_return false;
+        }
+        api::PaytableEntryRequest entry;
+        entry.diceValue = *rule.diceValue;
+        entry.multiplier = *rule.multiplier;
+        entry.description = rule.description;
+        entry.status = rule.status.value_or(1);
+        request.entries.append(entry);
+    }
+    const auto outcome = co_await m_actions.guard(core::attempt(m_api.batchUpdatePaytable(std::move(request))));
+    if (!outcome) {
+        core::ErrorDisplayHelper::showError(this, outcome.failure(), u"Failed to batch update paytable rules"_qs);
+        co_return false;
+    }
+    if (*outcome) {
+        m_rules = (*outcome)->paytables;
+        pageState().updatePagination(std::nullopt, std::nullopt, int(m_rules.size()));
+        refreshView();
+    }
+    if (announce)
+        core::ErrorDisplayHelper::showSuccessMessage(this, l10n::catalogue().txt4cb2ad5e5f());
+    co_return true;
+}
+
+} // namespace porlu::features::admin

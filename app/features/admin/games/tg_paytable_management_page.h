@@ -1,0 +1,100 @@
+#pragma once
+
+#include "features/admin/framework/presentation/base_management_page.h"
+#include "features/admin/framework/utils/admin_list_load.h"
+
+#include "core/async/coroutine_scope.h"
+
+#include "porlu/api/model/paytable_dto.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+
+namespace porlu::api {
+class TGApi;
+}
+
+namespace porlu::features::admin {
+
+// "-" for none; the text after its last "."; "DICE" is "點數"; otherwise lower case, "_" as blanks, the first
+// letter upper-cased ("HIGH_ROLLER" is "High roller").
+QString tgFormatEnumLabel(const std::optional<QString> &value);
+
+// Edits one rule's multiplier, description and status; refuses values the rule cannot carry.
+class TGPaytableRuleDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    TGPaytableRuleDialog(const api::PaytableDTO &rule, QWidget *parent = nullptr);
+    // The rule with the typed values, once saved.
+    const std::optional<api::PaytableDTO> &edited() const { return m_edited; }
+    void submit();
+
+private:
+    api::PaytableDTO m_rule;
+    std::optional<api::PaytableDTO> m_edited;
+    QLineEdit *m_multiplier = nullptr;
+    QLineEdit *m_description = nullptr;
+    QLineEdit *m_status = nullptr;
+    QLabel *m_multiplierError = nullptr;
+    QLabel *m_statusError = nullptr;
+};
+
+// The payout rules of one game type and handicap type: load, edit one rule, re-send the whole table.
+class TGPaytableManagementPage : public BaseManagementPage<api::PaytableDTO>
+{
+    Q_OBJECT
+
+public:
+    explicit TGPaytableManagementPage(const api::TGApi &api, QWidget *parent = nullptr,
+                                      std::shared_ptr<AdminPageState> state = nullptr);
+    ~TGPaytableManagementPage() override;
+
+    QString pageTitle() const override;
+    QList<QWidget *> actionButtonBar(QWidget *parent) override;
+    QList<QWidget *> queryFormBar(QWidget *parent) override;
+    QList<AdminDataTableColumn> columns() override;
+    QCoro::Task<> onRefresh() override;
+    QStringList statusList() const override;
+    QList<api::PaytableDTO> dataList() const override { return m_rules; }
+    QList<AdminCell> buildDataRowCells(const api::PaytableDTO &row) override;
+    QWidget *buildCard(const api::PaytableDTO &row, QWidget *parent) override;
+    QWidget *buildActionButtons(const api::PaytableDTO &row, QWidget *parent) override;
+
+    static QStringList gameTypes();
+    static QStringList handicapTypes();
+    const QList<api::PaytableDTO> &rules() const { return m_rules; }
+    // The pair the shown rules were loaded for; saves go there.
+    const std::optional<std::pair<QString, QString>> &loadedPair() const { return m_loadedPair; }
+    void chooseGameType(const QString &wire) { m_gameType = wire; }
+    void chooseHandicapType(const QString &wire) { m_handicapType = wire; }
+    void onSearch();
+    void onClear();
+    void editRule(const api::PaytableDTO &row);
+    void batchUpdate();
+
+protected:
+    void firstLoad() override;
+
+private:
+    QCoro::Task<> loadData();
+    QCoro::Task<> runEdit(api::PaytableDTO row);
+    QCoro::Task<> runBatch();
+    QCoro::Task<bool> save(bool announce);
+
+    const api::TGApi &m_api;
+    AdminListLoad m_load;
+    core::CoroutineScope m_actions;
+    QList<api::PaytableDTO> m_rules;
+    std::optional<QString> m_gameType;
+    std::optional<QString> m_handicapType;
+    std::optional<std::pair<QString, QString>> m_loadedPair;
+    int m_loadGeneration = 0;
+};
+
+} // namespace porlu::features::admin
