@@ -56,6 +56,9 @@ private Q_SLOTS:
         for (const Json &store : all["content"]) {
             QVERIFY(store["id"].is_number_integer());
             QVERIFY(!store.contains("sellerId"));
+            // The full store record, as a real server answers it.
+            QVERIFY(store["createdAt"].is_string());
+            QVERIFY(store["email"].is_string());
         }
         const Json first = search(Json{{"page", 1}, {"size", 1}});
         const Json second = search(Json{{"page", 2}, {"size", 1}});

@@ -20,10 +20,13 @@ namespace {
 constexpr qint64 kAdminStoresMaxPage = 100;
 const char *const kAdminStoreTexts[] = {"name", "description", "address", "phone", "email", "businessHours"};
 
-// A store as the admin answers show it: the seller's id as the store's id.
-Json adminStoreView(const Json &store)
+// A store as the admin answers show it: the seller's full store record (its address, contacts and times)
+// under the listing's own, newer members, with the seller's id as the store's id.
+Json adminStoreView(const Json &store, const Json *full)
 {
-    Json view = store;
+    Json view = full && full->is_object() ? *full : Json::object();
+    for (auto member = store.begin(); member != store.end(); ++member)
+        view[member.key()] = member.value();
     view["id"] = integerOf(store, "sellerId").value_or(0);
     view.erase("sellerId");
     return view;
@@ -74,7 +77,8 @@ HttpReply SandboxMarketplace::adminSearchStores(const HttpRequest &request)
                 continue;
         }
         if (start || end) {
-            const QDateTime created = QDateTime::fromString(textOf(store, "createdAt"), Qt::ISODateWithMs);
+            const Json view = adminStoreView(store, myStoreRecord(integerOf(store, "sellerId").value_or(0)));
+            const QDateTime created = QDateTime::fromString(textOf(view, "createdAt"), Qt::ISODateWithMs);
             if (!created.isValid() || (start && created < *start) || (end && created > *end))
                 continue;
         }
@@ -83,7 +87,8 @@ HttpReply SandboxMarketplace::adminSearchStores(const HttpRequest &request)
     Json content = Json::array();
     const qint64 from = page - 1 > rows.size() ? rows.size() : (page - 1) * size;
     for (qint64 at = from; at < std::min<qint64>(rows.size(), from + size); ++at)
-        content.push_back(withOrigin(adminStoreView(*rows[at])));
+        content.push_back(
+            withOrigin(adminStoreView(*rows[at], myStoreRecord(integerOf(*rows[at], "sellerId").value_or(0)))));
     Json result = Json::object();
     result["content"] = content;
     result["totalElements"] = rows.size();
@@ -124,7 +129,7 @@ HttpReply SandboxMarketplace::adminCreateStore(const HttpRequest &request)
     store["createdAt"] = now.toStdString();
     store["updatedAt"] = now.toStdString();
     m_stores.push_back(store);
-    return jsonReply(withOrigin(adminStoreView(store)));
+    return jsonReply(withOrigin(adminStoreView(store, myStoreRecord(integerOf(store, "sellerId").value_or(0)))));
 }
 
 HttpReply SandboxMarketplace::adminUpdateStore(const HttpRequest &request)
@@ -150,7 +155,7 @@ HttpReply SandboxMarketplace::adminUpdateStore(const HttpRequest &request)
         if (const auto active = body->find("isActive"); active != body->end() && !active->is_null())
             store["isActive"] = active->get<bool>();
         store["updatedAt"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
-        return jsonReply(withOrigin(adminStoreView(store)));
+        return jsonReply(withOrigin(adminStoreView(store, myStoreRecord(integerOf(store, "sellerId").value_or(0)))));
     }
     return errorReply(404, "NOT_FOUND", QStringLiteral("Store %1 does not exist").arg(*id));
 }
@@ -165,7 +170,7 @@ HttpReply SandboxMarketplace::adminSetStoreActive(const HttpRequest &request, bo
             continue;
         store["isActive"] = active;
         store["updatedAt"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
-        return jsonReply(withOrigin(adminStoreView(store)));
+        return jsonReply(withOrigin(adminStoreView(store, myStoreRecord(integerOf(store, "sellerId").value_or(0)))));
     }
     return errorReply(404, "NOT_FOUND", QStringLiteral("Store %1 does not exist").arg(*id));
 }
