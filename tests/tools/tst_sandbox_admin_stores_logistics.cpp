@@ -1,7 +1,7 @@
 // The sandbox's admin stores: the search's paging from 1 and its status filter, a store disabled and enabled
 // again, an update, a store created for a member and deleted, and the buyer refused; its delivery riders: the
 // search's paging and status flags, a rider switched off, edited and revoked; the pickup-store directory paged
-// by page and size and whole without them.
+// by page and size and whole without them, and its synchronisation answers.
 #include "sandbox_test_support.h"
 
 #include "porlu/api/json.h"
@@ -56,6 +56,9 @@ private Q_SLOTS:
         for (const Json &store : all["content"]) {
             QVERIFY(store["id"].is_number_integer());
             QVERIFY(!store.contains("sellerId"));
+            // The full store record, as a real server answers it.
+            QVERIFY(store["createdAt"].is_string());
+            QVERIFY(store["email"].is_string());
         }
         const Json first = search(Json{{"page", 1}, {"size", 1}});
         const Json second = search(Json{{"page", 2}, {"size", 1}});
@@ -212,6 +215,28 @@ private Q_SLOTS:
         QCOMPARE(m_session.call("POST", u"/api/pickup-stores/search"_qs, R"({"page":"two"})", m_admin).status, 400);
     }
 
+    void theSyncAnswersComeFromTheDirectory()
+    {
+        const SandboxAnswer all = m_session.call("POST", u"/api/pickup-stores/sync/seven-eleven"_qs, {}, m_admin);
+        QCOMPARE(all.status, 200);
+        const Json allJson = storesAnswerJson(all);
+        QVERIFY(allJson["success"] == Json(true));
+        QVERIFY(allJson["message"].is_string());
+        const SandboxAnswer city = m_session.call(
+            "POST", u"/api/pickup-stores/sync/seven-eleven/city?city=%E5%8F%B0%E5%8C%97%E5%B8%82"_qs, {}, m_admin);
+        QCOMPARE(city.status, 200);
+        QVERIFY(QString::fromUtf8(city.body).startsWith(u"台北市 同步完成"_qs));
+        QCOMPARE(m_session.call("POST", u"/api/pickup-stores/sync/seven-eleven/city"_qs, {}, m_admin).status, 400);
+        const SandboxAnswer check =
+            m_session.call("POST", u"/api/pickup-stores/check-sync?storeType=SEVEN_ELEVEN"_qs, {}, m_admin);
+        QCOMPARE(check.status, 200);
+        const Json checkJson = storesAnswerJson(check);
+        QVERIFY(checkJson["needsSync"] == Json(false));
+        QVERIFY(checkJson["databaseTotalCount"] == checkJson["sourceTotalCount"]);
+        QVERIFY(checkJson["databaseTotalCount"].get<qint64>() >= 2);
+        QCOMPARE(m_session.call("POST", u"/api/pickup-stores/check-sync"_qs, {}, m_admin).status, 400);
+    }
+
     void theBuyerIsRefused()
     {
         const QString buyer = m_session.signIn("buyer");
@@ -225,6 +250,9 @@ private Q_SLOTS:
         QCOMPARE(
             m_session.call("POST", u"/api/admin/delivery/deliveryers/1003/status?enabled=false"_qs, {}, buyer).status,
             403);
+        QCOMPARE(m_session.call("POST", u"/api/pickup-stores/sync/seven-eleven"_qs, {}, buyer).status, 403);
+        QCOMPARE(m_session.call("POST", u"/api/pickup-stores/check-sync?storeType=SEVEN_ELEVEN"_qs, {}, buyer).status,
+                 403);
     }
 };
 

@@ -20,10 +20,13 @@ namespace {
 constexpr qint64 kAdminStoresMaxPage = 100;
 const char *const kAdminStoreTexts[] = {"name", "description", "address", "phone", "email", "businessHours"};
 
-// A store as the admin answers show it: the seller's id as the store's id.
-Json adminStoreView(const Json &store)
+// A store as the admin answers show it: the seller's full store record (its address, contacts and times)
+// under the listing's own, newer members, with the seller's id as the store's id.
+Json adminStoreView(const Json &store, const Json *full)
 {
-    Json view = store;
+    Json view = full && full->is_object() ? *full : Json::object();
+    for (auto member = store.begin(); member != store.end(); ++member)
+        view[member.key()] = member.value();
     view["id"] = integerOf(store, "sellerId").value_or(0);
     view.erase("sellerId");
     return view;
@@ -74,7 +77,8 @@ HttpReply SandboxMarketplace::adminSearchStores(const HttpRequest &request)
                 continue;
         }
         if (start || end) {
-            const QDateTime created = QDateTime::fromString(textOf(store, "createdAt"), Qt::ISODateWithMs);
+            const Json view = adminStoreView(store, myStoreRecord(integerOf(store, "sellerId").value_or(0)));
+            const QDateTime created = QDateTime::fromString(textOf(view, "createdAt"), Qt::ISODateWithMs);
             if (!created.isValid() || (start && created < *start) || (end && created > *end))
                 continue;
         }
@@ -83,7 +87,8 @@ HttpReply SandboxMarketplace::adminSearchStores(const HttpRequest &request)
     Json content = Json::array();
     const qint64 from = page - 1 > rows.size() ? rows.size() : (page - 1) * size;
     for (qint64 at = from; at < std::min<qint64>(rows.size(), from + size); ++at)
-        content.push_back(withOrigin(adminStoreView(*rows[at])));
+        content.push_back(
+            withOrigin(adminStoreView(*rows[at], myStoreRecord(integerOf(*rows[at], "sellerId").value_or(0)))));
     Json result = Json::object();
     result["content"] = content;
     result["totalElements"] = rows.size();
@@ -124,7 +129,7 @@ HttpReply SandboxMarketplace::adminCreateStore(const HttpRequest &request)
     store["createdAt"] = now.toStdString();
     store["updatedAt"] = now.toStdString();
     m_stores.push_back(store);
-    return jsonReply(withOrigin(adminStoreView(store)));
+    return jsonReply(withOrigin(adminStoreView(store, myStoreRecord(integerOf(store, "sellerId").value_or(0)))));
 }
 
 HttpReply SandboxMarketplace::adminUpdateStore(const HttpRequest &request)
@@ -150,7 +155,7 @@ HttpReply SandboxMarketplace::adminUpdateStore(const HttpRequest &request)
         if (const auto active = body->find("isActive"); active != body->end() && !active->is_null())
             store["isActive"] = active->get<bool>();
         store["updatedAt"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
-        return jsonReply(withOrigin(adminStoreView(store)));
+        return jsonReply(withOrigin(adminStoreView(store, myStoreRecord(integerOf(store, "sellerId").value_or(0)))));
     }
     return errorReply(404, "NOT_FOUND", QStringLiteral("Store %1 does not exist").arg(*id));
 }
@@ -165,7 +170,7 @@ HttpReply SandboxMarketplace::adminSetStoreActive(const HttpRequest &request, bo
             continue;
         store["isActive"] = active;
         store["updatedAt"] = QDateTime::currentDateTimeUtc().toString(Qt::ISODate).toStdString();
-        return jsonReply(withOrigin(adminStoreView(store)));
+        return jsonReply(withOrigin(adminStoreView(store, myStoreRecord(integerOf(store, "sellerId").value_or(0)))));
     }
     return errorReply(404, "NOT_FOUND", QStringLiteral("Store %1 does not exist").arg(*id));
 }
@@ -372,6 +377,94 @@ HttpReply SandboxMarketplace::adminRevokeRider(const HttpRequest &request)
         return jsonReply(view);
     }
     return errorReply(404, "NOT_FOUND", QStringLiteral("Deliveryer %1 does not exist").arg(*id));
+}
+
+} // namespace porlu::sandbox
+
+// The pickup-store directory's synchronisation for the administrators: POST /pickup-stores/sync/seven-eleven
+// (all 7-ELEVEN stores), /sync/seven-eleven/city (one city, answered as text) and /pickup-stores/check-sync
+// (storeType, city), answered from the seeded directory without any outside call: the chain's source is the
+// seed itself, so a check finds nothing to change.
+namespace porlu::sandbox {
+
+namespace {
+
+const QString kSevenEleven = QStringLiteral("SEVEN_ELEVEN");
+
+} // namespace
+
+std::optional<qint64> SandboxMarketplace::pickupStoresOf(const QString &type, const QString &city, QString *error)
+{
+    const std::optional<Json> stores = readSeedFile(m_options.seedDir + QStringLiteral("/pickup_stores.json"), error);
+    if (!stores || !stores->is_array())
+        return std::nullopt;
+    qint64 count = 0;
+    for (const Json &store : *stores) {
+        if (textOf(store, "storeType") == type && (city.isEmpty() || textOf(store, "city") == city))
+            ++count;
+    }
+    return count;
+}
+
+HttpReply SandboxMarketplace::syncSevenEleven(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    QString reason;
+    const std::optional<qint64> count = pickupStoresOf(kSevenEleven, QString(), &reason);
+    if (!count)
+        return jsonReply(Json{{"success", false},
+                              {"message", QStringLiteral("同步失敗: %1").arg(reason).toStdString()},
+                              {"errorCode", "SOURCE_UNAVAILABLE"}});
+    Q_EMIT logLine(QStringLiteral("  admin synced %1 SEVEN_ELEVEN pickup stores").arg(*count));
+    return jsonReply(
+        Json{{"success", true}, {"message", QStringLiteral("同步完成，共 %1 間門市").arg(*count).toStdString()}});
+}
+
+HttpReply SandboxMarketplace::syncSevenElevenCity(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    const QString city = queryValue(request, "city").value_or(QString()).trimmed();
+    if (city.isEmpty())
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("city is required"));
+    QString reason;
+    const std::optional<qint64> count = pickupStoresOf(kSevenEleven, city, &reason);
+    if (!count)
+        return errorReply(500, "INTERNAL_ERROR", QStringLiteral("No pickup stores: %1").arg(reason));
+    Q_EMIT logLine(QStringLiteral("  admin synced %1 SEVEN_ELEVEN pickup stores of %2").arg(*count).arg(city));
+    HttpReply reply;
+    reply.status = 200;
+    reply.contentType = "text/plain; charset=utf-8";
+    reply.body = QStringLiteral("%1 同步完成，共 %2 間門市").arg(city).arg(*count).toUtf8();
+    return reply;
+}
+
+HttpReply SandboxMarketplace::checkPickupSync(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    const QString type = queryValue(request, "storeType").value_or(QString()).trimmed();
+    if (type.isEmpty())
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("storeType is required"));
+    const QString city = queryValue(request, "city").value_or(QString()).trimmed();
+    QString reason;
+    const std::optional<qint64> count = pickupStoresOf(type, city, &reason);
+    if (!count)
+        return errorReply(500, "INTERNAL_ERROR", QStringLiteral("No pickup stores: %1").arg(reason));
+    Json result{{"needsSync", false},
+                {"newStoresCount", 0},
+                {"updatedStoresCount", 0},
+                {"closedStoresCount", 0},
+                {"databaseTotalCount", *count},
+                {"sourceTotalCount", *count},
+                {"recommendedAction", "資料已是最新，無需同步"}};
+    if (!city.isEmpty())
+        result["checkedCity"] = city.toStdString();
+    return jsonReply(result);
 }
 
 } // namespace porlu::sandbox

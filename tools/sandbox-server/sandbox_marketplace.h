@@ -582,6 +582,11 @@ private:
     Reply adminSetRiderStatus(const http::HttpRequest &request);
     Reply adminRevokeRider(const http::HttpRequest &request);
     std::map<qint64, api::Json> m_adminRiders; // per user, the Deliveryer record
+    // The pickup-store directory's synchronisation and its check, for the administrators.
+    std::optional<qint64> pickupStoresOf(const QString &type, const QString &city, QString *error);
+    Reply syncSevenEleven(const http::HttpRequest &request);
+    Reply syncSevenElevenCity(const http::HttpRequest &request);
+    Reply checkPickupSync(const http::HttpRequest &request);
 
     // The administrators' orders, disputes and customer issues (sandbox_admin_orders.cpp), seeded from
     // admin_disputes.json and admin_customer_issues.json.

@@ -116,6 +116,14 @@ class AdminStoresPageTest : public QObject
         QTRY_COMPARE(searches(), before + 1);
         QTRY_VERIFY(!m_page->pageState().isLoading());
     }
+    // A search told apart by its filter: whatever the page sent before it has arrived once it has.
+    void barrier()
+    {
+        m_page->setStatus(false);
+        m_page->findChild<QPushButton *>(u"storeQuerySearch"_qs)->click();
+        QTRY_VERIFY(searches() > 0 && lastSearch().value("isActive") == QJsonValue(false));
+        QTRY_VERIFY(!m_page->pageState().isLoading());
+    }
     bool clickTool(const QString &name) const
     {
         QToolButton *button = nullptr;
@@ -296,11 +304,11 @@ private Q_SLOTS:
         dialog->confirm();
         QTRY_VERIFY(!m_page->findChild<AdminChoiceDialog *>() || !dialog->isVisible());
         if (path.isEmpty()) {
-            QTest::qWait(100);
+            barrier();
             for (const char *action : {"enable", "disable"})
                 QVERIFY(requestsTo("POST", "/admin/stores/1/" + QByteArray(action)).isEmpty());
             QCOMPARE(toast(), QString());
-            QCOMPARE(searches(), 1);
+            QCOMPARE(searches(), 2);
             return;
         }
         QTRY_COMPARE(requestsTo("POST", path).size(), 1);
@@ -309,8 +317,8 @@ private Q_SLOTS:
             QTRY_COMPARE(searches(), 2);
         } else {
             QTRY_VERIFY(toast().startsWith(u"更新商店狀態失敗: "_qs));
-            QTest::qWait(100);
-            QCOMPARE(searches(), 1);
+            barrier();
+            QCOMPARE(searches(), 2);
         }
     }
 
@@ -337,9 +345,10 @@ private Q_SLOTS:
         QCOMPARE(dialog->cancelButton()->text(), u"取消"_qs);
         if (!confirm) {
             dialog->cancelButton()->click();
-            QTest::qWait(100);
+            QTRY_VERIFY(!m_page->findChild<AdminConfirmDialog *>());
+            barrier();
             QVERIFY(requestsTo("DELETE", "/admin/stores/2").isEmpty());
-            QCOMPARE(searches(), 1);
+            QCOMPARE(searches(), 2);
             return;
         }
         dialog->confirm();
@@ -349,8 +358,8 @@ private Q_SLOTS:
             QTRY_COMPARE(searches(), 2);
         } else {
             QTRY_VERIFY(toast().startsWith(u"刪除商店失敗: "_qs));
-            QTest::qWait(100);
-            QCOMPARE(searches(), 1);
+            barrier();
+            QCOMPARE(searches(), 2);
             QCOMPARE(m_page->stores().size(), 3);
         }
     }
