@@ -1,6 +1,7 @@
 #include "features/admin/catalogue/catalogue_tabs.h"
 
 #include "features/admin/catalogue/admin_classification_suggestions_page.h"
+#include "features/admin/catalogue/admin_taxonomy_proposal_page.h"
 #include "features/admin/shell/admin_navigation_config.h"
 #include "features/admin/shell/admin_tab_registry.h"
 
@@ -14,6 +15,10 @@ void registerCatalogueTabs(CatalogueServices services, core::PageRegistry &pages
     tabs.registerTab(AdminNavType::classificationSuggestions,
                      [services](const AdminTabContext &, QWidget *parent) -> QWidget * {
                          return new AdminClassificationSuggestionsPage(services.taxonomy(), parent);
+                     });
+    tabs.registerTab(AdminNavType::taxonomyProposals,
+                     [services](const AdminTabContext &, QWidget *parent) -> QWidget * {
+                         return new AdminTaxonomyProposalPage(services.taxonomy(), parent);
                      });
 }
 

@@ -19,7 +19,8 @@ struct CatalogueServices {
     std::function<const api::AdminProductTaxonomyApi &()> taxonomy;
 };
 
-// The catalogue's governance tabs of the console: the AI's classification suggestions.
+// The catalogue's governance tabs of the console: the AI's classification suggestions and the taxonomy proposals with
+// their recategorisation dry run.
 void registerCatalogueTabs(CatalogueServices services, core::PageRegistry &pages, AdminTabRegistry &tabs);
 
 } // namespace porlu::features::admin
