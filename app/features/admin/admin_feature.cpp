@@ -15,6 +15,7 @@
 
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/current_user_provider.h"
+#include "core/data/repositories/admin_promo_code_repository.h"
 #include "core/data/repositories/admin_reports_repository.h"
 #include "core/data/repositories/customer_issue_repository.h"
 #include "core/di/service_locator.h"
@@ -25,6 +26,7 @@
 #include "porlu/api/api/admin_products_api.h"
 #include "porlu/api/api/default_api.h"
 #include "porlu/api/api/products_api.h"
+#include "porlu/api/api/promo_codes_api.h"
 
 #include "porlu/api/api/admin_demand_pool_api.h"
 #include "porlu/api/api/admin_disputes_api.h"
@@ -122,14 +124,20 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
         },
         pages, tabs);
 
-    // Catalogue governance: classification suggestions.
-    registerCatalogueTabs(
-        CatalogueServices{
-            .taxonomy = [&locator]() -> const api::AdminProductTaxonomyApi & {
-                return locator.get<api::AdminProductTaxonomyApi>();
-            },
-        },
-        pages, tabs);
+    // Catalogue governance: classification suggestions, taxonomy proposals, promo codes.
+    if (!locator.isRegistered<AdminPromoCodeRepository>()) {
+        locator.registerLazySingleton<AdminPromoCodeRepository>(
+            [&locator] { return AdminPromoCodeRepository::create(locator.get<api::PromoCodesApi>()); });
+    }
+    registerCatalogueTabs(CatalogueServices{
+                              .taxonomy = [&locator]() -> const api::AdminProductTaxonomyApi & {
+                                  return locator.get<api::AdminProductTaxonomyApi>();
+                              },
+                              .promoCodes = [&locator]() -> AdminPromoCodeRepository & {
+                                  return locator.get<AdminPromoCodeRepository>();
+                              },
+                          },
+                          pages, tabs);
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AdminShellPage(router,

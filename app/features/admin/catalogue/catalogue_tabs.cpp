@@ -1,6 +1,7 @@
 #include "features/admin/catalogue/catalogue_tabs.h"
 
 #include "features/admin/catalogue/admin_classification_suggestions_page.h"
+#include "features/admin/catalogue/admin_promo_codes_page.h"
 #include "features/admin/catalogue/admin_taxonomy_proposal_page.h"
 #include "features/admin/shell/admin_navigation_config.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -20,6 +21,9 @@ void registerCatalogueTabs(CatalogueServices services, core::PageRegistry &pages
                      [services](const AdminTabContext &, QWidget *parent) -> QWidget * {
                          return new AdminTaxonomyProposalPage(services.taxonomy(), parent);
                      });
+    tabs.registerTab(AdminNavType::promoCodes, [services](const AdminTabContext &, QWidget *parent) -> QWidget * {
+        return new AdminPromoCodesPage(services.promoCodes(), parent);
+    });
 }
 
 } // namespace porlu::features::admin
