@@ -17,7 +17,7 @@
 // - the administrator releases the seeded cold wallet in use, closes the seeded open market, settles it with its
 //   winning option and finds its bets won and lost on the bet records tab, and signs out.
 // - the administrator applies a pending classification suggestion from its console tab, which changes the
-//   product's category, and signs out.
+//   product's category, approves a pending promo code from its tab, and signs out.
 // - the administrator lists the seeded community partners and creates an invitation whose link lands on the
 //   clipboard, signs out, and the buyer, handed the link by a later start, accepts it in the partner centre.
 #include "program_test_support.h"
@@ -27,6 +27,7 @@
 #include "core/services/sse/sse_service.h"
 #include "core/ui_kit/app_text_field.h"
 #include "features/admin/catalogue/admin_classification_suggestions_page.h"
+#include "features/admin/catalogue/admin_promo_codes_page.h"
 #include "features/admin/commerce/admin_product_management_page.h"
 #include "features/admin/commerce/stores_logistics_tabs.h"
 #include "features/admin/dashboard/presentation/registration_traffic_analysis_page.h"
@@ -794,6 +795,16 @@ private Q_SLOTS:
         QTRY_VERIFY_WITH_TIMEOUT(!suggestions->isLoading() && visible(u"suggestionCard_302"_qs)
                                      && !visible(u"suggestionCard_301"_qs),
                                  10000);
+
+        // A pending promo code approved from its tab.
+        openConsoleTab(shell, u"commerce"_qs, u"promoCodes"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<QPushButton>(u"promoReview_RETROLENS"_qs), 10000);
+        click(visible<QPushButton>(u"promoReview_RETROLENS"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"promoReviewDialog"_qs));
+        click(visible<QPushButton>(u"promoDecision_APPROVED"_qs));
+        click(visible<QPushButton>(u"promoReviewSubmit"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"admin reviewed promo code RETROLENS: APPROVED"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!visible(u"promoTile_RETROLENS"_qs), 10000);
 
         click(visible(u"adminLogoutButton"_qs));
         QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));

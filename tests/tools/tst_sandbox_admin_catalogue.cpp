@@ -162,6 +162,32 @@ private Q_SLOTS:
         QCOMPARE(productCategory(5161), u"MOBILE"_qs);
     }
 
+    void promoCodesAreReviewedInBatchesAndDeleted()
+    {
+        const Json pending = catalogueJson(m_session.call(
+            "GET",
+            u"/api/promo-codes/search?pageable=Pageable%5Bpage%3D0%2C+size%3D100%2C+sort%3D%5B%5D%5D&status=PENDING"_qs,
+            {}, m_admin));
+        QCOMPARE(int(pending["content"].size()), 1);
+        QVERIFY(pending["content"][0]["code"] == Json("RETROLENS"));
+        const SandboxAnswer reviewed = m_session.call("POST", u"/api/promo-codes/RETROLENS/review"_qs,
+                                                      R"({"status":"APPROVED","reviewRemark":null})", m_admin);
+        QCOMPARE(reviewed.status, 200);
+        QVERIFY(catalogueJson(reviewed)["status"] == Json("APPROVED"));
+        const Json batch =
+            catalogueJson(m_session.call("POST", u"/api/promo-codes/batch-review"_qs,
+                                         R"({"codes":["MUMU2026","NOPE"],"status":"DISABLED"})", m_admin));
+        QCOMPARE(batch["successCount"].get<qint64>(), qint64(1));
+        QCOMPARE(batch["failureCount"].get<qint64>(), qint64(1));
+        QCOMPARE(m_session.call("DELETE", u"/api/promo-codes/MUMU2026"_qs, {}, m_admin).status, 200);
+        QCOMPARE(m_session.call("DELETE", u"/api/promo-codes/MUMU2026"_qs, {}, m_admin).status, 404);
+        const QString buyer = m_session.signIn("buyer");
+        QCOMPARE(m_session.call("GET", u"/api/promo-codes/search"_qs, {}, buyer).status, 403);
+        QCOMPARE(
+            m_session.call("POST", u"/api/promo-codes/RETROLENS/review"_qs, R"({"status":"PENDING"})", buyer).status,
+            403);
+    }
+
     void theBuyerIsRefused()
     {
         const QString buyer = m_session.signIn("buyer");

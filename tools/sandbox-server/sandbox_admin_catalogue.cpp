@@ -348,3 +348,146 @@ HttpReply SandboxMarketplace::adminDryRunRecategorization(const HttpRequest &req
 }
 
 } // namespace porlu::sandbox
+
+namespace porlu::sandbox {
+
+// The administrators' review of the members' promo codes, over the codes the members apply for.
+namespace {
+
+const QStringList &promoReviewStatuses()
+{
+    static const QStringList values{u"PENDING"_qs, u"APPROVED"_qs, u"REJECTED"_qs, u"DISABLED"_qs};
+    return values;
+}
+
+} // namespace
+
+HttpReply SandboxMarketplace::adminSearchPromoCodes(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    const QString status = queryValue(request, "status").value_or(QString());
+    bool pageOk = true;
+    bool sizeOk = true;
+    // The client writes the paging as one record text ("Pageable[page=0, size=100, sort=[]]").
+    const QString pageable = queryValue(request, "pageable").value_or(QString());
+    const qint64 page = recordTextField(pageable, u"page"_qs).value_or(u"0"_qs).toLongLong(&pageOk);
+    const qint64 size = recordTextField(pageable, u"size"_qs).value_or(u"20"_qs).toLongLong(&sizeOk);
+    if (!pageOk || !sizeOk || page < 0 || size < 1 || (!status.isEmpty() && !promoReviewStatuses().contains(status)))
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("page, size or status is not valid"));
+    Json matches = Json::array();
+    for (const Json &code : m_promoCodes) {
+        if (status.isEmpty() || textOf(code, "status") == status)
+            matches.push_back(code);
+    }
+    Json content = Json::array();
+    for (qint64 at = page * size; at < qint64(matches.size()) && at < (page + 1) * size; ++at)
+        content.push_back(matches[size_t(at)]);
+    return jsonReply(Json{{"content", content},
+                          {"totalElements", matches.size()},
+                          {"totalPages", (qint64(matches.size()) + size - 1) / size},
+                          {"size", size},
+                          {"number", page},
+                          {"numberOfElements", content.size()}});
+}
+
+Json *SandboxMarketplace::promoCodeByText(const QString &code)
+{
+    for (Json &candidate : m_promoCodes) {
+        if (textOf(candidate, "code") == code)
+            return &candidate;
+    }
+    return nullptr;
+}
+
+QString SandboxMarketplace::reviewPromoCodeRecord(Json &code, const QString &status, const Json &remark,
+                                                  qint64 reviewer)
+{
+    if (!promoReviewStatuses().contains(status))
+        return QStringLiteral("Unknown status");
+    code["status"] = status.toStdString();
+    code["reviewRemark"] = remark.is_string() ? remark : Json();
+    code["reviewerId"] = reviewer;
+    code["reviewedAt"] = isoTime(now());
+    code["updatedAt"] = isoTime(now());
+    return QString();
+}
+
+HttpReply SandboxMarketplace::adminReviewPromoCode(const HttpRequest &request)
+{
+    Reply refusal;
+    const Account *admin = adminAccount(request, &refusal);
+    if (!admin)
+        return refusal;
+    const QList<QByteArray> segments = segmentsOf(request.path);
+    const QString text = segments.size() >= 2
+                             ? QString::fromUtf8(QByteArray::fromPercentEncoding(segments[segments.size() - 2]))
+                             : QString();
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    Json *code = promoCodeByText(text);
+    if (!code)
+        return errorReply(404, "NOT_FOUND", QStringLiteral("No promo code %1").arg(text));
+    Json updated = *code;
+    const QString problem =
+        reviewPromoCodeRecord(updated, textOf(*body, "status"), body->value("reviewRemark", Json()), admin->id);
+    if (!problem.isEmpty())
+        return errorReply(400, "BAD_REQUEST", problem);
+    *code = updated;
+    Q_EMIT logLine(QStringLiteral("  admin reviewed promo code %1: %2").arg(text, textOf(updated, "status")));
+    return jsonReply(updated);
+}
+
+HttpReply SandboxMarketplace::adminBatchReviewPromoCodes(const HttpRequest &request)
+{
+    Reply refusal;
+    const Account *admin = adminAccount(request, &refusal);
+    if (!admin)
+        return refusal;
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    const auto codes = body->find("codes");
+    const QString status = textOf(*body, "status");
+    if (codes == body->end() || !codes->is_array() || !promoReviewStatuses().contains(status))
+        return errorReply(400, "BAD_REQUEST", QStringLiteral("codes must be a list and status known"));
+    Json successes = Json::array();
+    Json failures = Json::array();
+    for (const Json &value : *codes) {
+        const QString text = value.is_string() ? QString::fromStdString(value.get<std::string>()) : QString();
+        Json *code = promoCodeByText(text);
+        if (!code) {
+            failures.push_back(Json{{"code", text.toStdString()}, {"reason", "No such promo code"}});
+            continue;
+        }
+        reviewPromoCodeRecord(*code, status, body->value("reviewRemark", Json()), admin->id);
+        successes.push_back(text.toStdString());
+    }
+    Q_EMIT logLine(QStringLiteral("  admin batch-reviewed %1 promo codes: %2").arg(successes.size()).arg(status));
+    return jsonReply(Json{{"successCount", successes.size()},
+                          {"failureCount", failures.size()},
+                          {"successCodes", successes},
+                          {"failures", failures}});
+}
+
+HttpReply SandboxMarketplace::adminDeletePromoCode(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    const QList<QByteArray> segments = segmentsOf(request.path);
+    const QString text =
+        segments.isEmpty() ? QString() : QString::fromUtf8(QByteArray::fromPercentEncoding(segments.last()));
+    for (auto it = m_promoCodes.begin(); it != m_promoCodes.end(); ++it) {
+        if (textOf(*it, "code") == text) {
+            m_promoCodes.erase(it);
+            Q_EMIT logLine(QStringLiteral("  admin deleted promo code %1").arg(text));
+            return jsonReply(Json::object());
+        }
+    }
+    return errorReply(404, "NOT_FOUND", QStringLiteral("No promo code %1").arg(text));
+}
+
+} // namespace porlu::sandbox

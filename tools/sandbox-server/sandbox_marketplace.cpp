@@ -329,6 +329,11 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"GET", "/promo-codes/my-promo-code", &SandboxMarketplace::myPromoCode},
         {"PUT", "/promo-codes/my-promo-code", &SandboxMarketplace::updateMyPromoCode},
         {"POST", "/promo-codes/apply", &SandboxMarketplace::applyPromoCode},
+        // The administrators' review of promo codes (each answer checks the administrator itself).
+        {"GET", "/promo-codes/search", &SandboxMarketplace::adminSearchPromoCodes},
+        {"POST", "/promo-codes/batch-review", &SandboxMarketplace::adminBatchReviewPromoCodes},
+        {"POST", "/promo-codes/{code}/review", &SandboxMarketplace::adminReviewPromoCode},
+        {"DELETE", "/promo-codes/{code}", &SandboxMarketplace::adminDeletePromoCode},
         {"POST", "/demands", &SandboxMarketplace::createDemand},
         {"POST", "/demands/my/search", &SandboxMarketplace::myDemands},
         {"POST", "/demands/open/search", &SandboxMarketplace::searchOpenDemands},

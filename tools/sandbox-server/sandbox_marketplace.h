@@ -143,6 +143,13 @@ private:
     Reply adminDryRunRecategorization(const http::HttpRequest &request);
     api::Json m_classificationSuggestions = api::Json::array();
     api::Json m_taxonomyProposals = api::Json::array();
+    // The review of the members' promo codes, for the administrators (sandbox_admin_catalogue.cpp).
+    Reply adminSearchPromoCodes(const http::HttpRequest &request);
+    Reply adminReviewPromoCode(const http::HttpRequest &request);
+    Reply adminBatchReviewPromoCodes(const http::HttpRequest &request);
+    Reply adminDeletePromoCode(const http::HttpRequest &request);
+    api::Json *promoCodeByText(const QString &code);
+    QString reviewPromoCodeRecord(api::Json &code, const QString &status, const api::Json &remark, qint64 reviewer);
 
     Reply route(const http::HttpRequest &request, const QByteArray &path);
     Reply loginMethods();

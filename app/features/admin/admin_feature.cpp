@@ -22,6 +22,7 @@
 #include "core/auth/auth_interfaces.h"
 #include "core/auth/current_user_provider.h"
 #include "core/data/repositories/admin_exchange_rate_range_repository.h"
+#include "core/data/repositories/admin_promo_code_repository.h"
 #include "core/data/repositories/admin_reports_repository.h"
 #include "core/data/repositories/customer_issue_repository.h"
 #include "core/di/service_locator.h"
@@ -36,6 +37,7 @@
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/api/slot_api.h"
 #include "porlu/api/api/tg_api.h"
+#include "porlu/api/api/promo_codes_api.h"
 
 #include "porlu/api/api/admin_demand_pool_api.h"
 #include "porlu/api/api/admin_disputes_api.h"
@@ -204,14 +206,20 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
                          });
     }
 
-    // Catalogue governance: classification suggestions.
-    registerCatalogueTabs(
-        CatalogueServices{
-            .taxonomy = [&locator]() -> const api::AdminProductTaxonomyApi & {
-                return locator.get<api::AdminProductTaxonomyApi>();
-            },
-        },
-        pages, tabs);
+    // Catalogue governance: classification suggestions, taxonomy proposals, promo codes.
+    if (!locator.isRegistered<AdminPromoCodeRepository>()) {
+        locator.registerLazySingleton<AdminPromoCodeRepository>(
+            [&locator] { return AdminPromoCodeRepository::create(locator.get<api::PromoCodesApi>()); });
+    }
+    registerCatalogueTabs(CatalogueServices{
+                              .taxonomy = [&locator]() -> const api::AdminProductTaxonomyApi & {
+                                  return locator.get<api::AdminProductTaxonomyApi>();
+                              },
+                              .promoCodes = [&locator]() -> AdminPromoCodeRepository & {
+                                  return locator.get<AdminPromoCodeRepository>();
+                              },
+                          },
+                          pages, tabs);
 
     // Community partners: the programme for Telegram group owners, a console tab only.
     registerCommunityPartnerTabs(

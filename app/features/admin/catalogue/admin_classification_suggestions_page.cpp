@@ -38,17 +38,6 @@ QString suggestionKeyOf(const api::AiProductClassificationSuggestion &suggestion
     return suggestion.id ? QString::number(*suggestion.id) : u"none"_qs;
 }
 
-// The exact wire value of a vocabulary, or none: a lower-case or misspelt text is no value.
-template<class Enum>
-std::optional<Enum> exactWireValueOf(const QString &text)
-{
-    for (const Enum &value : Enum::values()) {
-        if (value.value() != Enum::unknown_default_open_api && value.wireText() == text)
-            return value;
-    }
-    return std::nullopt;
-}
-
 QLabel *suggestionFieldLabel(const QString &text, QWidget *context)
 {
     return makePlainLabel(text, themeTextStyle(context, TextStyle::labelMedium));

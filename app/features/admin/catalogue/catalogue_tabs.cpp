@@ -1,6 +1,8 @@
 #include "features/admin/catalogue/catalogue_tabs.h"
 
 #include "features/admin/catalogue/admin_classification_suggestions_page.h"
+#include "features/admin/catalogue/admin_promo_codes_page.h"
+#include "features/admin/catalogue/admin_taxonomy_proposal_page.h"
 #include "features/admin/shell/admin_navigation_config.h"
 #include "features/admin/shell/admin_tab_registry.h"
 
@@ -15,6 +17,13 @@ void registerCatalogueTabs(CatalogueServices services, core::PageRegistry &pages
                      [services](const AdminTabContext &, QWidget *parent) -> QWidget * {
                          return new AdminClassificationSuggestionsPage(services.taxonomy(), parent);
                      });
+    tabs.registerTab(AdminNavType::taxonomyProposals,
+                     [services](const AdminTabContext &, QWidget *parent) -> QWidget * {
+                         return new AdminTaxonomyProposalPage(services.taxonomy(), parent);
+                     });
+    tabs.registerTab(AdminNavType::promoCodes, [services](const AdminTabContext &, QWidget *parent) -> QWidget * {
+        return new AdminPromoCodesPage(services.promoCodes(), parent);
+    });
 }
 
 } // namespace porlu::features::admin

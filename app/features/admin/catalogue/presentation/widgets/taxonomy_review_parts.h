@@ -136,6 +136,18 @@ private:
 };
 
 std::optional<QString> blankToNull(const QString &text);
+
+// The exact wire value of a vocabulary, or none: a lower-case or misspelt text is no value.
+template<class Enum>
+std::optional<Enum> exactWireValueOf(const QString &text)
+{
+    for (const Enum &value : Enum::values()) {
+        if (value.value() != Enum::unknown_default_open_api && value.wireText() == text)
+            return value;
+    }
+    return std::nullopt;
+}
+
 QString formatPercent(const std::optional<api::Number> &value);
 QString formatDate(const std::optional<api::WireDateTime> &value);
 // A toast over the page's window; nothing once the page is gone (a null context).

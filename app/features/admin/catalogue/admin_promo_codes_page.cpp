@@ -1,0 +1,466 @@
+#include "features/admin/catalogue/admin_promo_codes_page.h"
+
+#include "features/admin/catalogue/presentation/widgets/taxonomy_review_parts.h"
+
+#include "core/async/attempt.h"
+#include "core/async/completer.h"
+#include "core/data/repositories/admin_promo_code_repository.h"
+#include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/flow_layout.h"
+#include "core/ui_kit/frontstage_card.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+#include "core/ui_kit/text_styles.h"
+#include "core/utils/error_display_helper.h"
+
+#include "porlu/api/model/batch_review_promo_code_param.h"
+#include "porlu/api/model/review_promo_code_param.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+namespace porlu::features::admin {
+
+using namespace core;
+using namespace taxonomy;
+
+namespace {
+
+const QString kPromoBatchKey = u"*batch"_qs;
+
+QString promoFilterLabel(const QString &status)
+{
+    if (status == u"PENDING")
+        return u"Pending"_qs;
+    if (status == u"APPROVED")
+        return u"Approved"_qs;
+    if (status == u"REJECTED")
+        return u"Rejected"_qs;
+    if (status == u"DISABLED")
+        return u"Disabled"_qs;
+    return u"All"_qs;
+}
+
+QString promoDecisionLabel(const QString &status)
+{
+    if (status == u"APPROVED")
+        return u"Approve"_qs;
+    if (status == u"REJECTED")
+        return u"Reject"_qs;
+    if (status == u"DISABLED")
+        return u"Disable"_qs;
+    return u"Reset to pending"_qs;
+}
+
+ColorFamily promoStatusFamily(const QString &status)
+{
+    if (status == u"PENDING")
+        return ColorFamily::orange();
+    if (status == u"APPROVED")
+        return ColorFamily::green();
+    if (status == u"REJECTED")
+        return ColorFamily::red();
+    return ColorFamily::blueGrey();
+}
+
+QString promoStatusText(const api::PromoCode &code)
+{
+    if (code.status.value() == api::PromoCodeStatusEnum::unknown_default_open_api)
+        return QString();
+    return code.status.wireText();
+}
+
+} // namespace
+
+AdminPromoCodesPage::AdminPromoCodesPage(AdminPromoCodeRepository &repository, QWidget *parent)
+    : QWidget(parent)
+    , m_repository(repository)
+{
+    setObjectName(u"adminPromoCodesPage"_qs);
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    auto *bar = new QWidget;
+    auto *barRow = new QHBoxLayout(bar);
+    barRow->setContentsMargins(16, 12, 16, 4);
+    barRow->addWidget(makePlainLabel(u"Promo code review"_qs, themeTextStyle(this, TextStyle::titleLarge)), 1);
+    m_batchButton = makeFilledButton(QString(), this, u"done_all"_qs);
+    m_batchButton->setObjectName(u"promoBatchButton"_qs);
+    connect(m_batchButton, &QPushButton::clicked, this, [this] { batchReview(); });
+    barRow->addWidget(m_batchButton);
+    column->addWidget(bar);
+    auto *chips = new QWidget;
+    auto *chipRow = new FlowLayout(chips, 8, 8, false);
+    chipRow->setContentsMargins(16, 8, 16, 8);
+    for (const QString &status : kFilters) {
+        QPushButton *chip = makeOutlinedButton(promoFilterLabel(status), this);
+        chip->setObjectName(u"promoFilter_"_qs + (status.isEmpty() ? u"ALL"_qs : status));
+        chip->setCheckable(true);
+        chip->setChecked(status == m_status);
+        connect(chip, &QPushButton::clicked, this, [this, status] { chooseFilter(status); });
+        chipRow->addWidget(chip);
+        m_chips.append(chip);
+    }
+    column->addWidget(chips);
+    m_bodyHost = new QVBoxLayout;
+    m_bodyHost->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_bodyHost, 1);
+    updateBatchButton();
+    render();
+    reload();
+}
+
+void AdminPromoCodesPage::chooseFilter(const QString &status)
+{
+    m_status = status;
+    for (qsizetype at = 0; at < m_chips.size(); ++at)
+        m_chips[at]->setChecked(kFilters[at] == status);
+    reload();
+}
+
+void AdminPromoCodesPage::reload()
+{
+    m_load.launch(loadCodes(), u"AdminPromoCodesPage.load"_qs);
+}
+
+QCoro::Task<> AdminPromoCodesPage::loadCodes()
+{
+    m_load.begin(LoadState::loading);
+    m_loading = true;
+    m_error.reset();
+    m_selection.clear();
+    updateBatchButton();
+    render();
+    std::optional<QString> status;
+    if (!m_status.isEmpty())
+        status = m_status;
+    auto reply = co_await m_load.guard(attempt(m_repository.searchPromoCodes(std::move(status))));
+    m_loading = false;
+    if (!reply) {
+        m_error = ErrorDisplayHelper::getErrorMessage(reply.failure(), u"Loading failed"_qs);
+        m_load.show(LoadState::error);
+        render();
+        co_return;
+    }
+    m_codes = *reply;
+    m_load.show(m_codes.isEmpty() ? LoadState::empty : LoadState::content);
+    render();
+}
+
+void AdminPromoCodesPage::updateBatchButton()
+{
+    const qsizetype count = m_selection.size();
+    m_batchButton->setVisible(count > 0);
+    m_batchButton->setText(u"Batch (%1)"_qs.arg(count));
+    m_batchButton->setAccessibleName(u"Batch review %1 promo codes"_qs.arg(count));
+    m_batchButton->setEnabled(!m_busy.contains(kPromoBatchKey));
+}
+
+void AdminPromoCodesPage::setSelected(const QString &code, bool selected)
+{
+    if (selected && !m_selection.contains(code))
+        m_selection.append(code);
+    if (!selected)
+        m_selection.removeAll(code);
+    updateBatchButton();
+}
+
+void AdminPromoCodesPage::render()
+{
+    QWidget *next = nullptr;
+    if (m_loading && m_codes.isEmpty()) {
+        next = new QWidget;
+        auto *column = new QVBoxLayout(next);
+        column->addWidget(new ProgressSpinner(36), 0, Qt::AlignCenter);
+    } else if (m_error && m_codes.isEmpty()) {
+        next = new ErrorState(*m_error, [this] { reload(); });
+        next->setObjectName(u"promoErrorState"_qs);
+    } else if (m_codes.isEmpty()) {
+        next = new FrontstageCard(makePlainLabel(u"No promo codes in this status\nThere are no pending items for the "
+                                                 u"current filter. Switch status or pull to refresh."_qs,
+                                                 themeTextStyle(this, TextStyle::bodyMedium)));
+        next->setObjectName(u"promoEmptyState"_qs);
+    } else {
+        auto *content = new QWidget;
+        auto *column = new QVBoxLayout(content);
+        column->setContentsMargins(16, 16, 16, 16);
+        column->setSpacing(8);
+        for (const api::PromoCode &code : std::as_const(m_codes))
+            column->addWidget(buildTile(code));
+        column->addStretch(1);
+        auto *scroll = new QScrollArea;
+        scroll->setObjectName(u"promoList"_qs);
+        scroll->setWidgetResizable(true);
+        scroll->setFrameShape(QFrame::NoFrame);
+        scroll->setWidget(content);
+        next = scroll;
+    }
+    if (m_body) {
+        m_bodyHost->removeWidget(m_body);
+        m_body->hide();
+        m_body->deleteLater();
+    }
+    m_body = next;
+    m_bodyHost->addWidget(m_body, 1);
+}
+
+QWidget *AdminPromoCodesPage::buildTile(const api::PromoCode &code)
+{
+    auto *inner = new QWidget;
+    auto *column = new QVBoxLayout(inner);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    auto *head = new QHBoxLayout;
+    auto *check = new QCheckBox;
+    check->setObjectName(u"promoSelect_"_qs + code.code);
+    check->setChecked(m_selection.contains(code.code));
+    connect(check, &QCheckBox::toggled, this, [this, text = code.code](bool on) { setSelected(text, on); });
+    head->addWidget(check);
+    QLabel *codeLabel = makePlainLabel(code.code, themeTextStyle(this, TextStyle::titleMedium, QFont::Bold));
+    QFont mono = codeLabel->font();
+    mono.setFamily(u"monospace"_qs);
+    mono.setStyleHint(QFont::Monospace);
+    codeLabel->setFont(mono);
+    head->addWidget(codeLabel, 1);
+    const QString status = promoStatusText(code);
+    auto *badge = new Chip(status.isEmpty() ? u"Unknown"_qs : promoFilterLabel(status), promoStatusFamily(status));
+    badge->setObjectName(u"promoStatus_"_qs + code.code);
+    head->addWidget(badge);
+    column->addLayout(head);
+    const auto line = [this, column](const QString &text) {
+        QLabel *label = makePlainLabel(text, themeTextStyle(this, TextStyle::bodySmall));
+        label->setWordWrap(true);
+        label->setContentsMargins(40, 0, 0, 0);
+        column->addWidget(label);
+        return label;
+    };
+    line(u"Name: "_qs + code.name);
+    if (code.description && !code.description->isEmpty())
+        line(u"Description: "_qs + *code.description);
+    line(u"Applicant ID %1 · %2 registered users · Created at %3"_qs.arg(code.applicantId)
+             .arg(code.totalRegisteredUsers)
+             .arg(code.createdAt.toQDateTime().toLocalTime().toString(u"yyyy/MM/dd HH:mm"_qs)));
+    if (code.reviewRemark && !code.reviewRemark->isEmpty())
+        line(u"Note: "_qs + *code.reviewRemark)->setObjectName(u"promoNote_"_qs + code.code);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton *remove = makeTextButton(u"Delete"_qs, this, u"delete"_qs);
+    remove->setObjectName(u"promoDelete_"_qs + code.code);
+    remove->setAccessibleName(u"Delete promo code "_qs + code.code);
+    connect(remove, &QPushButton::clicked, this, [this, code] { deleteOne(code); });
+    QPushButton *review = makeFilledButton(u"Review"_qs, this, u"check_circle"_qs);
+    review->setObjectName(u"promoReview_"_qs + code.code);
+    review->setAccessibleName(u"Review promo code "_qs + code.code);
+    connect(review, &QPushButton::clicked, this, [this, code] { reviewSingle(code); });
+    remove->setEnabled(!m_busy.contains(code.code));
+    review->setEnabled(!m_busy.contains(code.code));
+    buttons->addWidget(remove);
+    buttons->addWidget(review);
+    column->addLayout(buttons);
+    auto *card = new FrontstageCard(inner);
+    card->setObjectName(u"promoTile_"_qs + code.code);
+    card->setPadding(QMargins(16, 12, 16, 12));
+    return card;
+}
+
+void AdminPromoCodesPage::reviewSingle(const api::PromoCode &code)
+{
+    if (m_busy.contains(code.code) || m_dialog)
+        return;
+    m_actions.launch(sendReview(code), u"AdminPromoCodesPage.review"_qs);
+}
+
+void AdminPromoCodesPage::batchReview()
+{
+    if (m_selection.isEmpty() || m_busy.contains(kPromoBatchKey) || m_dialog)
+        return;
+    m_actions.launch(sendBatch(m_selection), u"AdminPromoCodesPage.batch"_qs);
+}
+
+void AdminPromoCodesPage::deleteOne(const api::PromoCode &code)
+{
+    if (m_busy.contains(code.code) || m_dialog)
+        return;
+    m_actions.launch(sendDelete(code.code), u"AdminPromoCodesPage.delete"_qs);
+}
+
+QCoro::Task<std::optional<AdminPromoCodesPage::ReviewAnswer>> AdminPromoCodesPage::askReview(
+    QString decision, QString title, std::optional<QString> note)
+{
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(u"promoReviewDialog"_qs);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(title);
+    auto *column = new QVBoxLayout(dialog);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->addWidget(makePlainLabel(title, themeTextStyle(dialog, TextStyle::titleLarge)));
+    column->addWidget(makePlainLabel(u"Decision"_qs, themeTextStyle(dialog, TextStyle::labelLarge)));
+    auto chosen = std::make_shared<QString>(decision);
+    auto *chipHost = new QWidget;
+    auto *chipRow = new FlowLayout(chipHost, 8, 8, false);
+    chipRow->setContentsMargins(0, 0, 0, 0);
+    QList<QPushButton *> chips;
+    for (const QString &value : {u"APPROVED"_qs, u"REJECTED"_qs, u"DISABLED"_qs, u"PENDING"_qs}) {
+        QPushButton *chip = makeOutlinedButton(promoDecisionLabel(value), dialog);
+        chip->setObjectName(u"promoDecision_"_qs + value);
+        chip->setCheckable(true);
+        chip->setChecked(value == *chosen);
+        chips.append(chip);
+        chipRow->addWidget(chip);
+    }
+    for (QPushButton *chip : chips) {
+        connect(chip, &QPushButton::clicked, dialog, [chip, chips, chosen] {
+            *chosen = chip->objectName().section(u'_', 1);
+            for (QPushButton *other : chips)
+                other->setChecked(other == chip);
+        });
+    }
+    column->addWidget(chipHost);
+    auto *field = new QPlainTextEdit(note.value_or(QString()));
+    field->setObjectName(u"promoReviewNote"_qs);
+    field->setPlaceholderText(u"Example: unclear promotion strategy / duration too long / approved"_qs);
+    field->setAccessibleName(u"Review note (optional)"_qs);
+    field->setFixedHeight(field->fontMetrics().lineSpacing() * 4 + 16);
+    column->addWidget(makePlainLabel(u"Review note (optional)"_qs, themeTextStyle(dialog, TextStyle::labelMedium)));
+    column->addWidget(field);
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton *cancel = makeTextButton(u"Cancel"_qs, dialog);
+    cancel->setObjectName(u"promoReviewCancel"_qs);
+    cancel->setAccessibleName(u"Cancel promo code review"_qs);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QPushButton *submit = makeFilledButton(u"Submit"_qs, dialog);
+    submit->setObjectName(u"promoReviewSubmit"_qs);
+    submit->setAccessibleName(u"Submit promo code review"_qs);
+    connect(submit, &QPushButton::clicked, dialog, &QDialog::accept);
+    buttons->addWidget(cancel);
+    buttons->addWidget(submit);
+    column->addLayout(buttons);
+    m_dialog = dialog;
+    Completer<std::optional<ReviewAnswer>> closed;
+    connect(dialog, &QDialog::finished, dialog, [closed, chosen, field](int result) mutable {
+        if (result != QDialog::Accepted) {
+            closed.complete(std::nullopt);
+            return;
+        }
+        closed.complete(ReviewAnswer{*chosen, blankToNull(field->toPlainText())});
+    });
+    connect(dialog, &QObject::destroyed, [closed]() mutable { closed.complete(std::nullopt); });
+    dialog->open();
+    co_return co_await closed.value();
+}
+
+QCoro::Task<bool> AdminPromoCodesPage::askDelete(QString code)
+{
+    auto *dialog = new QDialog(this);
+    dialog->setObjectName(u"promoDeleteDialog"_qs);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->setWindowTitle(u"Delete promo code"_qs);
+    auto *column = new QVBoxLayout(dialog);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->addWidget(makePlainLabel(u"Delete promo code"_qs, themeTextStyle(dialog, TextStyle::titleLarge)));
+    column->addWidget(makePlainLabel(u"Delete %1? This action cannot be undone."_qs.arg(code),
+                                     themeTextStyle(dialog, TextStyle::bodyMedium)));
+    auto *buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    QPushButton *cancel = makeTextButton(u"Cancel"_qs, dialog);
+    cancel->setObjectName(u"promoDeleteCancel"_qs);
+    cancel->setAccessibleName(u"Cancel promo code deletion"_qs);
+    connect(cancel, &QPushButton::clicked, dialog, &QDialog::reject);
+    QPushButton *confirm = makeFilledButton(u"Delete"_qs, dialog);
+    confirm->setObjectName(u"promoDeleteConfirm"_qs);
+    confirm->setAccessibleName(u"Confirm promo code deletion "_qs + code);
+    connect(confirm, &QPushButton::clicked, dialog, &QDialog::accept);
+    buttons->addWidget(cancel);
+    buttons->addWidget(confirm);
+    column->addLayout(buttons);
+    m_dialog = dialog;
+    Completer<bool> closed;
+    connect(dialog, &QDialog::finished, dialog,
+            [closed](int result) mutable { closed.complete(result == QDialog::Accepted); });
+    connect(dialog, &QObject::destroyed, [closed]() mutable { closed.complete(false); });
+    dialog->open();
+    co_return co_await closed.value();
+}
+
+QCoro::Task<> AdminPromoCodesPage::sendReview(api::PromoCode code)
+{
+    QString status = promoStatusText(code);
+    QString title = u"Review promo code "_qs + code.code;
+    std::optional<QString> remark = code.reviewRemark;
+    const std::optional<ReviewAnswer> answer =
+        co_await m_actions.guard(askReview(std::move(status), std::move(title), std::move(remark)));
+    if (!answer)
+        co_return;
+    api::ReviewPromoCodeParam param;
+    param.status = api::ReviewPromoCodeParamStatusEnum::fromWireText(answer->decision)
+                       .value_or(api::ReviewPromoCodeParamStatusEnum::PENDING);
+    param.reviewRemark = answer->note;
+    m_busy.insert(code.code);
+    render();
+    auto sent = co_await m_actions.guard(attempt(m_repository.reviewPromoCode(code.code, param)));
+    m_busy.remove(code.code);
+    if (!sent) {
+        render();
+        ErrorDisplayHelper::showError(this, sent.failure(), u"Review failed"_qs);
+        co_return;
+    }
+    AppToast::success(this, u"Review submitted"_qs);
+    co_await loadCodes();
+}
+
+QCoro::Task<> AdminPromoCodesPage::sendBatch(QStringList codes)
+{
+    QString title = u"Batch review %1 promo codes"_qs.arg(codes.size());
+    const std::optional<ReviewAnswer> answer =
+        co_await m_actions.guard(askReview(u"APPROVED"_qs, std::move(title), std::nullopt));
+    if (!answer)
+        co_return;
+    api::BatchReviewPromoCodeParam param;
+    param.codes = codes;
+    param.status = api::BatchReviewPromoCodeParamStatusEnum::fromWireText(answer->decision)
+                       .value_or(api::BatchReviewPromoCodeParamStatusEnum::APPROVED);
+    param.reviewRemark = answer->note;
+    m_busy.insert(kPromoBatchKey);
+    updateBatchButton();
+    auto sent = co_await m_actions.guard(attempt(m_repository.batchReviewPromoCodes(param)));
+    m_busy.remove(kPromoBatchKey);
+    updateBatchButton();
+    if (!sent) {
+        ErrorDisplayHelper::showError(this, sent.failure(), u"Batch review failed"_qs);
+        co_return;
+    }
+    const qint64 successes = *sent ? (*sent)->successCount.value_or(0) : 0;
+    const qint64 failures = *sent ? (*sent)->failureCount.value_or(0) : 0;
+    if (failures <= 0)
+        AppToast::success(this, u"%1 succeeded"_qs.arg(successes));
+    else
+        AppToast::warning(this, u"%1 succeeded, %2 failed"_qs.arg(successes).arg(failures));
+    co_await loadCodes();
+}
+
+QCoro::Task<> AdminPromoCodesPage::sendDelete(QString code)
+{
+    const bool confirmed = co_await m_actions.guard(askDelete(code));
+    if (!confirmed)
+        co_return;
+    m_busy.insert(code);
+    render();
+    auto sent = co_await m_actions.guard(attempt(m_repository.deletePromoCode(code)));
+    m_busy.remove(code);
+    if (!sent) {
+        render();
+        ErrorDisplayHelper::showError(this, sent.failure(), u"Delete failed"_qs);
+        co_return;
+    }
+    AppToast::success(this, u"Deleted"_qs);
+    co_await loadCodes();
+}
+
+} // namespace porlu::features::admin

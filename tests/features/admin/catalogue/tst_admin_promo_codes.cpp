@@ -1,0 +1,250 @@
+// The promo-code review tab against the fake server: the status parameter per chip, the selection cleared by a
+// chip, the batch counts (an empty answer too), a second click while a review runs sending nothing, and a
+// deletion confirmed and cancelled; rendered light and dark, wide and narrow.
+#include "admin_test_support.h"
+
+#include "features/admin/catalogue/admin_promo_codes_page.h"
+
+#include "core/data/repositories/admin_promo_code_repository.h"
+#include "core/ui_kit/app_toast.h"
+
+#include "porlu/api/api/promo_codes_api.h"
+
+#include <QCheckBox>
+#include <QDialog>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrlQuery>
+
+using namespace porlu;
+using features::admin::AdminPromoCodesPage;
+using porlu::test::AdminHarness;
+
+namespace {
+
+QByteArray promoJson(const QByteArray &code, const QByteArray &status, const QByteArray &extra = {})
+{
+    return "{\"code\":\"" + code + "\",\"name\":\"Friends\",\"status\":\"" + status
+           + "\",\"applicantId\":1002,\"totalRegisteredUsers\":3,\"createdAt\":\"2026-01-02T03:04:00Z\","
+             "\"updatedAt\":\"2026-01-02T03:04:00Z\""
+           + extra + "}";
+}
+
+QByteArray promoPage(const QList<QByteArray> &codes)
+{
+    QByteArray joined;
+    for (const QByteArray &code : codes)
+        joined += (joined.isEmpty() ? "" : ",") + code;
+    return "{\"content\":[" + joined + "],\"totalElements\":" + QByteArray::number(codes.size()) + "}";
+}
+
+QList<test::RecordedRequest> promoRequestsTo(const test::FakeMarketplaceServer &server, const QByteArray &method,
+                                             const QByteArray &path)
+{
+    QList<test::RecordedRequest> found;
+    for (const test::RecordedRequest &request : server.requests()) {
+        if (request.path == path && request.method == method)
+            found.append(request);
+    }
+    return found;
+}
+
+QString promoToast(QWidget *page)
+{
+    core::AppToastWidget *toast = core::AppToast::current(page);
+    return toast ? toast->message() : QString();
+}
+
+} // namespace
+
+class AdminPromoCodesTest : public QObject
+{
+    Q_OBJECT
+
+    AdminHarness m_h;
+    std::unique_ptr<core::AdminPromoCodeRepository> m_repository;
+    std::unique_ptr<AdminPromoCodesPage> m_page;
+
+    AdminPromoCodesPage *openPage(const QByteArray &page, int width = 1280)
+    {
+        m_h.server.onJson("GET", "/promo-codes/search", page);
+        if (!m_h.start(u"ADMIN"_qs, width, 800))
+            return nullptr;
+        m_repository = core::AdminPromoCodeRepository::create(m_h.locator().get<api::PromoCodesApi>());
+        m_page = std::make_unique<AdminPromoCodesPage>(*m_repository);
+        m_page->resize(width, 800);
+        m_page->show();
+        if (!QTest::qWaitFor([this] { return !m_page->isLoading(); }))
+            return nullptr;
+        return m_page.get();
+    }
+
+    QDialog *waitForDialog()
+    {
+        if (!QTest::qWaitFor([this] { return m_page->openDialog() && m_page->openDialog()->isVisible(); }))
+            return nullptr;
+        return m_page->openDialog();
+    }
+
+private Q_SLOTS:
+    void initTestCase() { QVERIFY(m_h.initialise()); }
+    void cleanup()
+    {
+        if (m_page && m_page->openDialog())
+            m_page->openDialog()->close();
+        m_page.reset();
+        m_repository.reset();
+        m_h.stop();
+        m_h.server.clearRequests();
+        AdminHarness::useTheme(false);
+    }
+
+    void eachChipSendsItsStatus_data()
+    {
+        QTest::addColumn<QString>("chip");
+        QTest::addColumn<QString>("status"); // empty: no status sent
+        QTest::newRow("approved") << u"APPROVED"_qs << u"APPROVED"_qs;
+        QTest::newRow("rejected") << u"REJECTED"_qs << u"REJECTED"_qs;
+        QTest::newRow("disabled") << u"DISABLED"_qs << u"DISABLED"_qs;
+        QTest::newRow("pending again") << u"PENDING"_qs << u"PENDING"_qs;
+        QTest::newRow("all") << u"ALL"_qs << QString();
+    }
+    void eachChipSendsItsStatus()
+    {
+        QFETCH(QString, chip);
+        QFETCH(QString, status);
+        AdminPromoCodesPage *page = openPage(promoPage({promoJson("A1", "PENDING")}));
+        QVERIFY(page);
+        const QUrlQuery first(
+            QString::fromUtf8(promoRequestsTo(m_h.server, "GET", "/promo-codes/search").first().query));
+        QCOMPARE(first.queryItemValue(u"status"_qs), u"PENDING"_qs);
+        const QString pageable = first.queryItemValue(u"pageable"_qs, QUrl::FullyDecoded);
+        QVERIFY2(pageable.contains(u"page=0"_qs) && pageable.contains(u"size=100"_qs), qPrintable(pageable));
+        // A selection goes with any chip, the selected one too.
+        page->findChild<QCheckBox *>(u"promoSelect_A1"_qs)->setChecked(true);
+        QVERIFY(page->findChild<QPushButton *>(u"promoBatchButton"_qs)->isVisible());
+        page->findChild<QPushButton *>(u"promoFilter_"_qs + chip)->click();
+        QTRY_COMPARE(promoRequestsTo(m_h.server, "GET", "/promo-codes/search").size(), 2);
+        const QUrlQuery second(
+            QString::fromUtf8(promoRequestsTo(m_h.server, "GET", "/promo-codes/search").at(1).query));
+        QCOMPARE(second.hasQueryItem(u"status"_qs), !status.isEmpty());
+        QCOMPARE(second.queryItemValue(u"status"_qs), status);
+        QVERIFY(page->selection().isEmpty());
+        QVERIFY(!page->findChild<QPushButton *>(u"promoBatchButton"_qs)->isVisible());
+    }
+
+    void theBatchCounts_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<QString>("toast");
+        QTest::newRow("all succeeded") << QByteArray(R"({"successCount":2,"failureCount":0})") << u"2 succeeded"_qs;
+        QTest::newRow("some failed") << QByteArray(R"({"successCount":1,"failureCount":1})")
+                                     << u"1 succeeded, 1 failed"_qs;
+        QTest::newRow("no body") << QByteArray() << u"0 succeeded"_qs;
+    }
+    void theBatchCounts()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(QString, toast);
+        AdminPromoCodesPage *page = openPage(promoPage({promoJson("A1", "PENDING"), promoJson("B2", "PENDING")}));
+        QVERIFY(page);
+        m_h.server.onJson("POST", "/promo-codes/batch-review", answer);
+        page->findChild<QCheckBox *>(u"promoSelect_B2"_qs)->setChecked(true);
+        page->findChild<QCheckBox *>(u"promoSelect_A1"_qs)->setChecked(true);
+        QCOMPARE(page->findChild<QPushButton *>(u"promoBatchButton"_qs)->text(), u"Batch (2)"_qs);
+        page->findChild<QPushButton *>(u"promoBatchButton"_qs)->click();
+        QDialog *dialog = waitForDialog();
+        QVERIFY(dialog);
+        dialog->findChild<QPushButton *>(u"promoDecision_REJECTED"_qs)->click();
+        QTest::keyClicks(dialog->findChild<QPlainTextEdit *>(u"promoReviewNote"_qs), u"  spam "_qs);
+        dialog->findChild<QPushButton *>(u"promoReviewSubmit"_qs)->click();
+        QTRY_COMPARE(promoRequestsTo(m_h.server, "POST", "/promo-codes/batch-review").size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(promoRequestsTo(m_h.server, "POST", "/promo-codes/batch-review").first().body)
+                     .object(),
+                 (QJsonObject{{"codes", QJsonArray{"B2", "A1"}}, {"status", "REJECTED"}, {"reviewRemark", "spam"}}));
+        QTRY_COMPARE(promoToast(page), toast);
+        QTRY_COMPARE(promoRequestsTo(m_h.server, "GET", "/promo-codes/search").size(), 2);
+    }
+
+    void aSecondClickWhileAReviewRunsSendsNothing()
+    {
+        AdminPromoCodesPage *page = openPage(promoPage({promoJson("A1", "PENDING", R"(,"reviewRemark":"old note")")}));
+        QVERIFY(page);
+        test::CannedReply held;
+        held.body = promoJson("A1", "APPROVED");
+        held.held = true;
+        m_h.server.on("POST", "/promo-codes/A1/review", held);
+        page->findChild<QPushButton *>(u"promoReview_A1"_qs)->click();
+        QDialog *dialog = waitForDialog();
+        QVERIFY(dialog);
+        QCOMPARE(dialog->findChild<QPlainTextEdit *>(u"promoReviewNote"_qs)->toPlainText(), u"old note"_qs);
+        dialog->findChild<QPushButton *>(u"promoDecision_APPROVED"_qs)->click();
+        dialog->findChild<QPushButton *>(u"promoReviewSubmit"_qs)->click();
+        QTRY_COMPARE(m_h.server.heldReplies(), 1);
+        QTRY_VERIFY(!page->findChild<QPushButton *>(u"promoReview_A1"_qs)->isEnabled());
+        page->reviewSingle(page->codes().first());
+        page->deleteOne(page->codes().first());
+        QVERIFY(!page->openDialog());
+        m_h.server.releaseHeldReplies();
+        QTRY_COMPARE(promoToast(page), u"Review submitted"_qs);
+        QCOMPARE(promoRequestsTo(m_h.server, "POST", "/promo-codes/A1/review").size(), 1);
+        QCOMPARE(QJsonDocument::fromJson(promoRequestsTo(m_h.server, "POST", "/promo-codes/A1/review").first().body)
+                     .object(),
+                 (QJsonObject{{"status", "APPROVED"}, {"reviewRemark", "old note"}}));
+    }
+
+    void deletionConfirmedAndCancelled_data()
+    {
+        QTest::addColumn<bool>("confirm");
+        QTest::newRow("confirmed") << true;
+        QTest::newRow("cancelled") << false;
+    }
+    void deletionConfirmedAndCancelled()
+    {
+        QFETCH(bool, confirm);
+        AdminPromoCodesPage *page = openPage(promoPage({promoJson("A1", "DISABLED")}));
+        QVERIFY(page);
+        m_h.server.onJson("DELETE", "/promo-codes/A1", "{}");
+        page->findChild<QPushButton *>(u"promoDelete_A1"_qs)->click();
+        QDialog *dialog = waitForDialog();
+        QVERIFY(dialog);
+        dialog->findChild<QPushButton *>(confirm ? u"promoDeleteConfirm"_qs : u"promoDeleteCancel"_qs)->click();
+        if (confirm) {
+            QTRY_COMPARE(promoToast(page), u"Deleted"_qs);
+            QTRY_COMPARE(promoRequestsTo(m_h.server, "GET", "/promo-codes/search").size(), 2);
+        } else {
+            QTRY_VERIFY(!page->openDialog());
+            QTest::qWait(0);
+        }
+        QCOMPARE(promoRequestsTo(m_h.server, "DELETE", "/promo-codes/A1").size(), confirm ? 1 : 0);
+    }
+
+    void thePageRenders_data()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("wide light") << 1280 << false;
+        QTest::newRow("wide dark") << 1280 << true;
+        QTest::newRow("narrow light") << 600 << false;
+        QTest::newRow("narrow dark") << 600 << true;
+    }
+    void thePageRenders()
+    {
+        QFETCH(int, width);
+        QFETCH(bool, dark);
+        AdminHarness::useTheme(dark);
+        AdminPromoCodesPage *page =
+            openPage(promoPage({promoJson("MUMU2026", "PENDING", R"(,"description":"For friends")"),
+                                promoJson("RETROLENS", "APPROVED", R"(,"reviewRemark":"ok")")}),
+                     width);
+        QVERIFY(page);
+        const QString suffix = u"_%1_%2"_qs.arg(width).arg(dark ? u"dark"_qs : u"light"_qs);
+        QVERIFY(AdminHarness::render(page, u"admin_promo_codes"_qs + suffix));
+    }
+};
+
+QTEST_MAIN(AdminPromoCodesTest)
+#include "tst_admin_promo_codes.moc"
