@@ -1,6 +1,7 @@
 #include "core/async/detached_task.h"
 #include "core/di/service_locator.h"
 #include "core/services/deep_link_channel.h"
+#include "core/services/launch_address.h"
 #include "porlu/config/app_settings.h"
 #include "porlu/config/call_settings.h"
 #include "porlu/config/service_settings.h"
@@ -176,10 +177,11 @@ int main(int argc, char *argv[])
 
     porlu::config::StartupLinks::setLinks(parser.positionalArguments());
 
-    // A second start with a sign-in callback hands it to the running instance and ends.
+    // A second start with a sign-in callback or a partner centre address hands it to the running instance and
+    // ends.
     for (const QString &argument : parser.positionalArguments()) {
         const QString link = porlu::core::DeepLinkChannel::normalizeLink(argument);
-        if (porlu::core::DeepLinkChannel::isOAuth2Callback(link)) {
+        if (porlu::core::DeepLinkChannel::isOAuth2Callback(link) || porlu::core::LaunchAddress::isCentreAddress(link)) {
             porlu::core::DeepLinkChannel channel;
             if (channel.sendToRunningInstance(link))
                 return 0;

@@ -428,6 +428,29 @@ private Q_SLOTS:
         QCOMPARE(m_h.server.requests().size(), sent);
     }
 
+    void aLoadMoreAnswerAfterAFullLoadBeganIsDropped()
+    {
+        cannedActivePartner();
+        porlu::test::CannedReply late;
+        late.body = ledgerPage(20, 20, 1, true);
+        late.held = true;
+        m_h.server.on("GET", "/community-partners/me/ledgers?page=1&size=20", late);
+        QVERIFY(open());
+        QVERIFY(loaded());
+        click(child<QPushButton>(u"tgLedgerMoreButton"_qs));
+        QVERIFY(m_h.server.waitForHeldReplies(1));
+        QVERIFY(m_page->isLoadingMore());
+        m_page->reload();
+        QVERIFY(loaded());
+        QTRY_COMPARE(m_page->ledger().size(), 20);
+        m_h.server.releaseHeldReplies();
+        QTRY_COMPARE(requestsTo("/community-partners/me/ledgers").size(), 3);
+        QTest::qWait(50);
+        QCOMPARE(m_page->ledger().size(), 20);
+        QCOMPARE(m_page->ledgerPage(), 0);
+        QVERIFY(!m_page->isLoadingMore());
+    }
+
     void aLedgerFailureStaysInsideItsSection()
     {
         cannedActivePartner();
