@@ -13,23 +13,29 @@
 // - the administrator edits a product's title from the products tab through the change summary, opens the
 //   product reports, resolves a pending report and goes back to the console;
 // - the administrator finds the buyer on the users tab and opens the buyer's transactions, gives seller4 a
-//   generated password that the sandbox then takes at sign-in, and signs out.
+//   generated password that the sandbox then takes at sign-in, and signs out;
 // - the administrator releases the seeded cold wallet in use, closes the seeded open market, settles it with its
-//   winning option and finds its bets won and lost on the bet records tab, and signs out.
+//   winning option and finds its bets won and lost on the bet records tab, and signs out;
 // - the administrator applies a pending classification suggestion from its console tab, which changes the
-//   product's category, approves a pending promo code from its tab, and signs out.
+//   product's category, approves a pending promo code from its tab, and signs out;
 // - the administrator lists the seeded community partners and creates an invitation whose link lands on the
 //   clipboard, signs out, and the buyer, handed the link by a later start, accepts it in the partner centre.
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
+#include "core/router/app_router.h"
+#include "core/router/routes.h"
+#include "core/services/deep_link_channel.h"
 #include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
 #include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/base_scaffold.h"
 #include "features/admin/catalogue/admin_classification_suggestions_page.h"
 #include "features/admin/catalogue/admin_promo_codes_page.h"
 #include "features/admin/commerce/admin_product_management_page.h"
 #include "features/admin/commerce/stores_logistics_tabs.h"
+#include "features/admin/community/community_partner_management_page.h"
+#include "features/admin/community/partner_form_dialog.h"
 #include "features/admin/dashboard/presentation/registration_traffic_analysis_page.h"
 #include "features/admin/dashboard/presentation/statistics_page.h"
 #include "features/admin/finance/adjust_balance_dialog.h"
@@ -38,46 +44,34 @@
 #include "features/admin/finance/wallets_tabs.h"
 #include "features/admin/finance/withdraw_management_page.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
-#include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 #include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
-#include "features/admin/members/members_tabs.h"
-#include "features/admin/members/reset_password_dialog.h"
 #include "features/admin/games/markets_tabs.h"
 #include "features/admin/games/slot_paytable_management_page.h"
 #include "features/admin/games/slot_revenue_page.h"
 #include "features/admin/games/tg_activity_management_page.h"
+#include "features/admin/members/members_tabs.h"
+#include "features/admin/members/reset_password_dialog.h"
 #include "features/admin/orders/orders_tabs.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/auth/presentation/login_page.h"
-
-#include "core/router/app_router.h"
-#include "core/router/routes.h"
-#include "core/services/deep_link_channel.h"
-#include "core/ui_kit/base_scaffold.h"
-#include "features/admin/community/community_partner_management_page.h"
-#include "features/admin/community/partner_form_dialog.h"
 #include "features/community_partner/presentation/centre_form_dialog.h"
 #include "features/community_partner/presentation/tg_group_admin_page.h"
 #include "features/home/presentation/user_home_page.h"
 #include "features/profile/presentation/pages/profile_page.h"
-
-#include <QClipboard>
-#include <QGuiApplication>
-#include <QTemporaryDir>
-
-#include <future>
 
 #include "porlu/config/app_settings.h"
 
 #include "app_localizations.h"
 #include "localizations_scope.h"
 
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
@@ -90,9 +84,13 @@
 #include <QRandomGenerator>
 #include <QScrollArea>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+
+#include <algorithm>
+#include <future>
 
 using namespace porlu::core;
 using porlu::features::admin::AdminNavType;
@@ -404,7 +402,15 @@ private Q_SLOTS:
         QTest::keyClicks(member->lineEdit(), u"1001"_qs);
         click(visible<QueryFormBar>(u"transactionQueryBar"_qs)->searchButton());
         auto *changes = m_program.window->findChild<TransactionManagementPage *>();
-        QTRY_VERIFY_WITH_TIMEOUT(!changes->rows().isEmpty() && changes->rows().first().userId == 1001
+        // The unfiltered list shown before the answer may already start with an older adjustment of this buyer:
+        // only rows all of the buyer's are the answer.
+        const auto onlyTheBuyers = [changes] {
+            const auto &rows = changes->rows();
+            return !rows.isEmpty() && std::all_of(rows.begin(), rows.end(), [](const porlu::api::Transaction &row) {
+                return row.userId == 1001;
+            });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(onlyTheBuyers()
                                      && changes->rows().first().type == porlu::api::TransactionTypeEnum::MANUAL_ADJUST,
                                  10000);
         QCOMPARE(changes->rows().first().remark.value_or(QString()), u"管理員手動調帳 - 增加 25.0 USDT"_qs);
