@@ -187,7 +187,7 @@ private Q_SLOTS:
         QTest::newRow("reviewer and rating")
             << QByteArray(R"({"reviewerId":1001,"minRating":2,"maxRating":4})") << QList<qint64>{104, 102, 101, 7};
         QTest::newRow("reviewee, not replied")
-            << QByteArray(R"({"reviewedUserId":1005,"isReplied":false})") << QList<qint64>{105, 101, 7};
+            << QByteArray(R"({"reviewedUserId":1006,"isReplied":false})") << QList<qint64>{104, 101};
         QTest::newRow("order") << QByteArray(R"({"orderId":"SO19103"})") << QList<qint64>{103};
         QTest::newRow("date range") << QByteArray(
             R"({"startDate":"2026-12-01T00:00:00Z","endDate":"2026-12-07T00:00:00Z"})")

@@ -9,6 +9,7 @@
 #include "features/admin/dashboard/dashboard_tabs.h"
 #include "features/admin/finance/money_flows_tabs.h"
 #include "features/admin/members/members_tabs.h"
+#include "features/admin/members/review_management_page.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -32,6 +33,7 @@
 #include "porlu/api/api/admin_traffic_api.h"
 #include "porlu/api/api/auth_api.h"
 #include "porlu/api/api/default_api.h"
+#include "porlu/api/api/reviews_api.h"
 
 namespace porlu::features::admin {
 
@@ -110,6 +112,9 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
                                           .auth = locator.get<api::AuthApi>()};
         },
         pages, tabs);
+    // Reviews: the ratings tab and "/admin/reviews".
+    registerReviewTabs([&locator] { return ReviewManagementServices{.reviews = locator.get<api::ReviewsApi>()}; },
+                       pages, tabs);
     // Products and product reports.
     if (!locator.isRegistered<AdminReportsRepository>()) {
         locator.registerLazySingleton<AdminReportsRepository>(
