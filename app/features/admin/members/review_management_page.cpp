@@ -240,7 +240,17 @@ QList<QWidget *> ReviewManagementPage::filterBarItems(QWidget *parent)
                             : status == kUnrepliedStatus ? std::optional<bool>(false)
                                                          : std::nullopt;
     });
-    items.append(m_repliedBox);
+    m_repliedBox->setFixedSize(140, 44);
+    // Labelled like the fields beside it.
+    auto *repliedColumn = new QWidget(parent);
+    auto *repliedLayout = new QVBoxLayout(repliedColumn);
+    repliedLayout->setContentsMargins(0, 0, 0, 0);
+    repliedLayout->setSpacing(2);
+    repliedLayout->addWidget(
+        makePlainLabel(l.txtaebadf1777(), themeTextStyle(parent, TextStyle::labelSmall), repliedColumn));
+    m_repliedBox->setParent(repliedColumn);
+    repliedLayout->addWidget(m_repliedBox);
+    items.append(repliedColumn);
     QPushButton *search = makeFilledButton(u"搜尋"_qs, parent, u"search"_qs);
     search->setObjectName(u"reviewFilterSearch"_qs);
     search->setAccessibleName(u"搜尋評價"_qs);
