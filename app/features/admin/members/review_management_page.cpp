@@ -396,6 +396,11 @@ QWidget *ReviewManagementPage::buildCard(const Review &row, QWidget *parent)
     column->addWidget(reviewInfoRow(u"匿名評價"_qs, row.isAnonymous ? u"是"_qs : u"否"_qs, card));
     column->addWidget(reviewInfoRow(u"建立時間"_qs, reviewTime(row.createdAt), card));
     column->addWidget(reviewInfoRow(u"更新時間"_qs, reviewTime(row.updatedAt), card));
+    // Narrow windows show no table, so the card carries the delete action.
+    auto *actions = new QHBoxLayout;
+    actions->addStretch(1);
+    actions->addWidget(buildActionButtons(row, card));
+    column->addLayout(actions);
     return card;
 }
 

@@ -316,6 +316,8 @@ private Q_SLOTS:
         QVERIFY(texts.contains(u"4 星"_qs));
         QVERIFY(texts.contains(u"評價 #12"_qs));
         QVERIFY(texts.contains(u"已回覆"_qs));
+        // The card carries the delete action of its review.
+        QVERIFY(replied->findChild<QToolButton *>(u"reviewDelete_12"_qs));
     }
 
     void headerSortReordersTheShownRows()
