@@ -54,6 +54,7 @@
 #include "features/admin/games/tg_activity_management_page.h"
 #include "features/admin/members/members_tabs.h"
 #include "features/admin/members/reset_password_dialog.h"
+#include "features/admin/members/review_management_page.h"
 #include "features/admin/orders/orders_tabs.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/auth/presentation/login_page.h"
@@ -636,7 +637,7 @@ private Q_SLOTS:
         QTest::keyClicks(field->lineEdit(), keyword);
         click(visible<QueryFormBar>(u"memberQueryBar"_qs)->searchButton());
     }
-    void adminFindsAMemberAndResetsAPassword()
+    void adminFindsAMemberResetsAPasswordAndDeletesAReview()
     {
         using namespace porlu::features::admin;
         if (qobject_cast<LoginPage *>(page())) {
@@ -689,6 +690,26 @@ private Q_SLOTS:
         // Another client signs in with it; the old one no longer works.
         QCOMPARE(signInStatusBeside(u"seller4"_qs, fresh), 200);
         QCOMPARE(signInStatusBeside(u"seller4"_qs, m_password), 401);
+
+        // The reviews tab deletes the newest review after its confirmation.
+        openConsoleTab(shell, u"usersEngagement"_qs, u"ratings"_qs);
+        QCOMPARE(shell->currentTab(), AdminNavType::ratings);
+        QTRY_VERIFY_WITH_TIMEOUT(visible<ReviewManagementPage>(u"reviewManagementPage"_qs), 10000);
+        auto *reviews = visible<ReviewManagementPage>(u"reviewManagementPage"_qs);
+        QTRY_VERIFY_WITH_TIMEOUT(!reviews->rows().isEmpty(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(reviews->statTexts().first() != u"0"_qs, 10000);
+        const qint64 doomed = reviews->shownRows().first().id;
+        const qsizetype before = reviews->rows().size();
+        QTRY_VERIFY(visible(u"reviewDelete_%1"_qs.arg(doomed)));
+        click(visible(u"reviewDelete_%1"_qs.arg(doomed)));
+        QTRY_VERIFY(visible<AdminConfirmDialog>(u"adminConfirmDialog"_qs));
+        click(visible<AdminConfirmDialog>(u"adminConfirmDialog"_qs)->confirmButton());
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"review %1 deleted"_qs.arg(doomed)), 10000);
+        // The same page again, without the deleted review.
+        QTRY_VERIFY_WITH_TIMEOUT(std::none_of(reviews->rows().begin(), reviews->rows().end(),
+                                              [doomed](const porlu::api::Review &row) { return row.id == doomed; }),
+                                 10000);
+        QCOMPARE(reviews->rows().size(), before);
 
         click(visible(u"adminLogoutButton"_qs));
         QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));

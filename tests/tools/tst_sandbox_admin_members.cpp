@@ -176,6 +176,52 @@ private Q_SLOTS:
         // One use only.
         QCOMPARE(m_session.call("POST", path + code).status, 400);
     }
+
+    // Reviews: every review for an administrator, pages from 1, each filter narrowing; a buyer is refused.
+    void theReviewSearchFilters_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QList<qint64>>("ids");
+        QTest::newRow("newest first, page 1") << QByteArray(R"({"page":1,"size":3})") << QList<qint64>{105, 104, 103};
+        QTest::newRow("page 2") << QByteArray(R"({"page":2,"size":3})") << QList<qint64>{102, 101, 5};
+        QTest::newRow("reviewer and rating")
+            << QByteArray(R"({"reviewerId":1001,"minRating":2,"maxRating":4})") << QList<qint64>{104, 102, 101, 7};
+        QTest::newRow("reviewee, not replied")
+            << QByteArray(R"({"reviewedUserId":1006,"isReplied":false})") << QList<qint64>{104, 101};
+        QTest::newRow("order") << QByteArray(R"({"orderId":"SO19103"})") << QList<qint64>{103};
+        QTest::newRow("date range") << QByteArray(
+            R"({"startDate":"2026-12-01T00:00:00Z","endDate":"2026-12-07T00:00:00Z"})")
+                                    << QList<qint64>{104, 103};
+    }
+    void theReviewSearchFilters()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QList<qint64>, ids);
+        const SandboxAnswer answer = admin("POST", u"/api/reviews/search"_qs, body);
+        QCOMPARE(answer.status, 200);
+        const Json page = answer.json();
+        QList<qint64> found;
+        for (const Json &row : page["content"])
+            found.append(row["id"].get<qint64>());
+        QCOMPARE(found, ids);
+    }
+
+    void aDeletedReviewLeavesSearchAndStatistics()
+    {
+        const Json before = admin("GET", u"/api/reviews/statistics"_qs).json();
+        const qint64 total = before["totalReviews"].get<qint64>();
+        QCOMPARE(total, 12);
+        QCOMPARE(before["repliedReviews"].get<qint64>() + before["unrepliedReviews"].get<qint64>(), total);
+        // A buyer may neither delete nor read the statistics.
+        const QString buyer = m_session.signIn("buyer");
+        QCOMPARE(m_session.call("DELETE", u"/api/reviews/105"_qs, {}, buyer).status, 403);
+        QCOMPARE(m_session.call("GET", u"/api/reviews/statistics"_qs, {}, buyer).status, 403);
+        QCOMPARE(admin("DELETE", u"/api/reviews/105"_qs).status, 200);
+        QCOMPARE(admin("DELETE", u"/api/reviews/105"_qs).status, 404);
+        QCOMPARE(admin("GET", u"/api/reviews/statistics"_qs).json()["totalReviews"].get<qint64>(), total - 1);
+        const Json page = admin("POST", u"/api/reviews/search"_qs, R"({"orderId":"SO19105"})").json();
+        QCOMPARE(page["totalElements"].get<qint64>(), 0);
+    }
 };
 
 QTEST_MAIN(SandboxAdminMembersTest)

@@ -286,4 +286,180 @@ HttpReply SandboxMarketplace::resetPasswordWithCode(const HttpRequest &request)
     return memberWriteDone("Verification code accepted");
 }
 
+namespace {
+
+constexpr qint64 kAdminReviewMaxPageSize = 100;
+
+// A search member that is given: false when it is of the wrong kind.
+bool adminReviewInteger(const Json &body, const char *key, std::optional<qint64> &out)
+{
+    const auto found = body.find(key);
+    if (found == body.end() || found->is_null())
+        return true;
+    if (!found->is_number_integer())
+        return false;
+    out = found->get<qint64>();
+    return true;
+}
+
+qint64 adminReviewCreatedMs(const Json &review)
+{
+    const std::optional<api::WireDateTime> at = api::WireDateTime::parse(textOf(review, "createdAt"));
+    return at ? at->millisecondsSinceEpoch() : 0;
+}
+
+} // namespace
+
+bool SandboxMarketplace::loadAdminReviewSeed(QString *error)
+{
+    QString ignored;
+    QString &reason = error ? *error : ignored;
+    const std::optional<Json> seed = readSeedFile(m_options.seedDir + QStringLiteral("/admin_reviews.json"), &reason);
+    if (!seed)
+        return false;
+    for (const Json &review : *seed) {
+        const std::optional<qint64> id = review.is_object() ? integerOf(review, "id") : std::nullopt;
+        const bool taken = id && std::any_of(m_reviews.begin(), m_reviews.end(), [&id](const Json &known) {
+                               return integerOf(known, "id") == id;
+                           });
+        if (!id || taken || !integerOf(review, "reviewedUserId") || !integerOf(review, "rating")) {
+            reason = QStringLiteral("admin_reviews.json: a review without a unique id, reviewedUserId or rating");
+            return false;
+        }
+        m_reviews.push_back(review);
+        m_nextReviewId = std::max(m_nextReviewId, *id + 1);
+    }
+    return true;
+}
+
+// Every review, newest first, narrowed by each filter given; pages count from 1.
+HttpReply SandboxMarketplace::adminSearchReviews(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    const std::optional<Json> body = objectBody(request);
+    if (!body)
+        return badBody();
+    std::optional<qint64> page;
+    std::optional<qint64> size;
+    std::optional<qint64> reviewerId;
+    std::optional<qint64> reviewedUserId;
+    std::optional<qint64> productId;
+    std::optional<qint64> minRating;
+    std::optional<qint64> maxRating;
+    for (const auto &[key, out] :
+         {std::pair{"page", &page}, std::pair{"size", &size}, std::pair{"reviewerId", &reviewerId},
+          std::pair{"reviewedUserId", &reviewedUserId}, std::pair{"productId", &productId},
+          std::pair{"minRating", &minRating}, std::pair{"maxRating", &maxRating}}) {
+        if (!adminReviewInteger(*body, key, *out))
+            return errorReply(400, "BAD_REQUEST", QStringLiteral("%1 must be a whole number").arg(QLatin1String(key)));
+    }
+    std::optional<bool> replied;
+    if (body->contains("isReplied") && !(*body)["isReplied"].is_null()) {
+        if (!(*body)["isReplied"].is_boolean())
+            return errorReply(400, "BAD_REQUEST", QStringLiteral("isReplied must be true or false"));
+        replied = (*body)["isReplied"].get<bool>();
+    }
+    std::optional<qint64> from;
+    std::optional<qint64> until;
+    for (const auto &[key, end] : {std::pair{"startDate", &from}, std::pair{"endDate", &until}}) {
+        if (!body->contains(key) || (*body)[key].is_null())
+            continue;
+        const std::optional<api::WireDateTime> at = api::WireDateTime::parse(textOf(*body, key));
+        if (!at)
+            return errorReply(400, "BAD_REQUEST", QStringLiteral("startDate and endDate must be ISO-8601 date-times"));
+        *end = at->millisecondsSinceEpoch();
+    }
+    const std::optional<QString> orderId = memberFilter(*body, "orderId");
+    const qint64 number = std::max<qint64>(1, page.value_or(1));
+    const qint64 perPage = std::clamp<qint64>(size.value_or(20), 1, kAdminReviewMaxPageSize);
+
+    std::vector<const Json *> matches;
+    for (const Json &review : m_reviews) {
+        const qint64 rating = integerOf(review, "rating").value_or(0);
+        const qint64 created = adminReviewCreatedMs(review);
+        if ((reviewerId && integerOf(review, "reviewerId") != reviewerId)
+            || (reviewedUserId && integerOf(review, "reviewedUserId") != reviewedUserId)
+            || (productId && integerOf(review, "productId") != productId)
+            || (orderId && textOf(review, "orderId") != *orderId) || (minRating && rating < *minRating)
+            || (maxRating && rating > *maxRating) || (replied && review.value("isReplied", false) != *replied)
+            || (from && created < *from) || (until && created > *until))
+            continue;
+        matches.push_back(&review);
+    }
+    std::stable_sort(matches.begin(), matches.end(),
+                     [](const Json *a, const Json *b) { return adminReviewCreatedMs(*a) > adminReviewCreatedMs(*b); });
+    const qint64 total = static_cast<qint64>(matches.size());
+    const qint64 totalPages = (total + perPage - 1) / perPage;
+    Json content = Json::array();
+    for (qint64 i = (number - 1) * perPage; i < std::min(total, number * perPage); ++i)
+        content.push_back(*matches[static_cast<std::size_t>(i)]);
+    Json result = Json::object();
+    result["numberOfElements"] = content.size();
+    result["content"] = std::move(content);
+    result["totalElements"] = total;
+    result["totalPages"] = totalPages;
+    result["size"] = perPage;
+    result["number"] = number;
+    result["first"] = number == 1;
+    result["last"] = number >= totalPages;
+    result["empty"] = result["numberOfElements"] == 0;
+    return jsonReply(result);
+}
+
+HttpReply SandboxMarketplace::adminReviewStatistics(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    qint64 total = 0;
+    qint64 replied = 0;
+    qint64 anonymous = 0;
+    qint64 recent = 0;
+    qint64 ratingSum = 0;
+    qint64 recentSum = 0;
+    Json distribution = Json::object();
+    const qint64 recentSince = (now() - 30 * 24 * 3600) * 1000;
+    for (const Json &review : m_reviews) {
+        const qint64 rating = integerOf(review, "rating").value_or(0);
+        ++total;
+        ratingSum += rating;
+        replied += review.value("isReplied", false) ? 1 : 0;
+        anonymous += review.value("isAnonymous", false) ? 1 : 0;
+        const std::string bucket = std::to_string(rating);
+        distribution[bucket] = distribution.value(bucket, 0) + 1;
+        if (adminReviewCreatedMs(review) >= recentSince) {
+            ++recent;
+            recentSum += rating;
+        }
+    }
+    Json result = Json::object();
+    result["totalReviews"] = total;
+    result["averageRating"] = total > 0 ? double(ratingSum) / double(total) : 0.0;
+    result["ratingDistribution"] = std::move(distribution);
+    result["repliedReviews"] = replied;
+    result["unrepliedReviews"] = total - replied;
+    result["anonymousReviews"] = anonymous;
+    result["recentReviews"] = recent;
+    result["recentAverageRating"] = recent > 0 ? double(recentSum) / double(recent) : 0.0;
+    return jsonReply(result);
+}
+
+HttpReply SandboxMarketplace::adminDeleteReview(const HttpRequest &request)
+{
+    Reply refusal;
+    if (!adminAccount(request, &refusal))
+        return refusal;
+    const std::optional<qint64> id = idSegment(request, 1);
+    const auto found = id ? std::find_if(m_reviews.begin(), m_reviews.end(),
+                                         [&id](const Json &review) { return integerOf(review, "id") == id; })
+                          : m_reviews.end();
+    if (found == m_reviews.end())
+        return errorReply(404, "REVIEW_NOT_FOUND", QStringLiteral("No such review"));
+    m_reviews.erase(found);
+    Q_EMIT logLine(QStringLiteral("  review %1 deleted").arg(*id));
+    return memberWriteDone("Review deleted");
+}
+
 } // namespace porlu::sandbox

@@ -146,7 +146,7 @@ bool SandboxMarketplace::loadSeed(QString *error)
         m_notifications[id] = Json::array({notice});
     }
     // The orders name the checkout's addresses.
-    return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error) && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error) && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error) && loadDeliverySeed(error) && loadHelpSeed(error) && loadMarketsSeed(error) && loadAdminOrdersSeed(error) && loadDemandSeed(error) && loadAdminTrafficSeed(error) && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error) && loadAdminWalletsMarketsSeed(error) && loadAdminGamesSeed(error) && loadAdminRidersSeed(error) && loadAdminCatalogueSeed(error) && loadCommunityPartnerSeed(error);
+    return loadCheckoutSeed(error) && loadOrderSeed(error) && loadCreatorSeed(error) && loadReturnSeed(error) && loadSellerToolsSeed(error) && loadPromoCodeSeed(error) && loadWalletSeed(error) && loadWalletFundsSeed(error) && loadChatSeed(error) && loadMyStoreSeed(error) && loadDeliverySeed(error) && loadHelpSeed(error) && loadMarketsSeed(error) && loadAdminOrdersSeed(error) && loadDemandSeed(error) && loadAdminTrafficSeed(error) && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error) && loadAdminWalletsMarketsSeed(error) && loadAdminGamesSeed(error) && loadAdminRidersSeed(error) && loadAdminCatalogueSeed(error) && loadCommunityPartnerSeed(error) && loadAdminReviewSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -320,6 +320,8 @@ HttpReply SandboxMarketplace::route(const HttpRequest &request, const QByteArray
         {"GET", "/stores/analytics", &SandboxMarketplace::storeAnalytics},
         {"POST", "/reviews/search", &SandboxMarketplace::searchSellerReviews},
         {"POST", "/reviews/batch-reply", &SandboxMarketplace::batchReplyReviews},
+        {"GET", "/reviews/statistics", &SandboxMarketplace::adminReviewStatistics},
+        {"DELETE", "/reviews/{id}", &SandboxMarketplace::adminDeleteReview},
         {"POST", "/orders/{orderId}/delivery-proof/submit", &SandboxMarketplace::submitDeliveryProof},
         {"POST", "/disputes/{disputeId}/reply", &SandboxMarketplace::replyDispute},
         {"POST", "/orders/{orderId}/return/confirm-received", &SandboxMarketplace::confirmReturnReceived},

@@ -496,6 +496,12 @@ private:
     Reply adminUpdateMemberStatus(const http::HttpRequest &request);
     Reply adminResetMemberPassword(const http::HttpRequest &request);
     Reply resetPasswordWithCode(const http::HttpRequest &request);
+    // The administrators' review desk over every review: search (pages from 1), statistics, deletion; the
+    // reviews of admin_reviews.json join those of reviews.json.
+    bool loadAdminReviewSeed(QString *error);
+    Reply adminSearchReviews(const http::HttpRequest &request);
+    Reply adminReviewStatistics(const http::HttpRequest &request);
+    Reply adminDeleteReview(const http::HttpRequest &request);
     qint64 m_startedAt = 0; // when the seed was loaded: the seeded accounts' registration time
     Reply adminSearchWithdraws(const http::HttpRequest &request);
     Reply adminCloseWithdraw(const http::HttpRequest &request, bool completed);

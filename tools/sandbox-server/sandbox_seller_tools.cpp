@@ -271,6 +271,9 @@ HttpReply SandboxMarketplace::searchSellerReviews(const HttpRequest &request)
     const std::optional<TokenClaims> claims = bearer(request);
     if (!claims || !account(claims->userId))
         return unauthorized();
+    // An administrator searches every review.
+    if (account(claims->userId)->role == u"ADMIN")
+        return adminSearchReviews(request);
     const std::optional<Json> body = objectBody(request);
     if (!body)
         return badBody();

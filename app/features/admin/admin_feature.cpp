@@ -15,6 +15,7 @@
 #include "features/admin/finance/wallets_tabs.h"
 #include "features/admin/games/markets_tabs.h"
 #include "features/admin/games/slot_group_games_tabs.h"
+#include "features/admin/members/review_management_page.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -52,6 +53,7 @@
 #include "porlu/api/api/cold_wallet_api.h"
 #include "porlu/api/api/community_partner_admin_api.h"
 #include "porlu/api/api/default_api.h"
+#include "porlu/api/api/reviews_api.h"
 
 namespace porlu::features::admin {
 
@@ -157,6 +159,9 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
             .tg = [&locator]() -> const api::TGApi & { return locator.get<api::TGApi>(); },
             .wallet = [&locator]() -> const api::DefaultApi & { return locator.get<api::DefaultApi>(); }},
         tabs);
+    // Reviews: the ratings tab and "/admin/reviews".
+    registerReviewTabs([&locator] { return ReviewManagementServices{.reviews = locator.get<api::ReviewsApi>()}; },
+                       pages, tabs);
     // Products and product reports.
     if (!locator.isRegistered<AdminReportsRepository>()) {
         locator.registerLazySingleton<AdminReportsRepository>(

@@ -89,7 +89,13 @@ QCoro::Task<> showUserDetailsDialog(QWidget *context, const api::AdminMemberResp
     auto *scroll = new QScrollArea(dialog);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    // The details sit on the dialog's own background (the dark theme painted the viewport black).
+    scroll->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_qs);
+    scroll->viewport()->setAutoFillBackground(false);
     auto *content = new QWidget(scroll);
+    content->setObjectName(u"userDetailsContent"_qs);
+    content->setAttribute(Qt::WA_StyledBackground);
+    content->setStyleSheet(u"QWidget#userDetailsContent { background: transparent; }"_qs);
     auto *column = new QVBoxLayout(content);
     column->setContentsMargins(0, 0, 0, 0);
     auto *grid = new QGridLayout;

@@ -21,6 +21,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
+#include <QScrollArea>
 #include <QSet>
 #include <QToolButton>
 #include <QUrlQuery>
@@ -548,6 +549,17 @@ private Q_SLOTS:
             QVERIFY(AdminHarness::render(dialog, u"admin_reset_password_code_"_qs + theme));
             dialog->reject();
             QTRY_VERIFY(!dialog);
+            // The details sit on the dialog's background in both themes, not on a black viewport.
+            QStringList events;
+            core::startDetached(openDetails(m_h.view.get(), passwordMember(), &events), u"details render"_qs);
+            QPointer<QDialog> details;
+            QTRY_VERIFY((details = m_h.view->findChild<QDialog *>(u"userDetailsDialog"_qs)) && details->isVisible());
+            auto *scroll = details->findChild<QScrollArea *>();
+            QVERIFY(scroll);
+            QVERIFY(!scroll->viewport()->autoFillBackground());
+            QVERIFY(AdminHarness::render(details, u"admin_user_details_"_qs + theme));
+            details->reject();
+            QTRY_VERIFY(events.contains(u"closed"_qs));
         }
         AdminHarness::useTheme(false);
     }
