@@ -411,9 +411,8 @@ private Q_SLOTS:
                 return row.userId == 1001;
             });
         };
-        QTRY_VERIFY_WITH_TIMEOUT(onlyTheBuyers()
-                                     && changes->rows().first().type == porlu::api::TransactionTypeEnum::MANUAL_ADJUST,
-                                 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(
+            onlyTheBuyers() && changes->rows().first().type == porlu::api::TransactionTypeEnum::MANUAL_ADJUST, 10000);
         QCOMPARE(changes->rows().first().remark.value_or(QString()), u"管理員手動調帳 - 增加 25.0 USDT"_qs);
         QCOMPARE(changes->rows().first().amount.toDouble(), 25.0);
         QCOMPARE(changes->rows().first().afterAmount.toDouble(), 3275.0);
