@@ -3,6 +3,7 @@
 // and for each inactive standing, the access card, accepting an invitation, a new application and a cancellation,
 // the ledger's pages and filter, a ledger failure kept inside its section, overlapping loads, and renders.
 #include "admin_test_support.h"
+#include "api_barrier.h"
 
 #include "features/community_partner/presentation/centre_form_dialog.h"
 #include "features/community_partner/presentation/partner_centre_text.h"
@@ -424,7 +425,7 @@ private Q_SLOTS:
         QCOMPARE(last.queryItemValue(u"page"_qs), u"0"_qs);
         const qsizetype sent = m_h.server.requests().size();
         click(child<QPushButton>(u"tgLedgerFilter_PAID"_qs));
-        QTest::qWait(20);
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(m_h.server.requests().size(), sent);
     }
 

@@ -1247,7 +1247,8 @@ QCoro::Task<> DeliveryManagementPage::runForm(api::Deliveryer rider)
             param.deliveryAreas.insert(area);
         param.enabled = form.getDropdown<bool>(u"enabled"_qs).value_or(true);
         // A failure goes to the form, which stays open and tells why.
-        co_await m_services.delivery.updateDeliveryer(id, std::move(param));
+        // The page may go while the update runs: nothing after it then runs.
+        co_await m_actions.guard(m_services.delivery.updateDeliveryer(id, std::move(param)));
         AppToast::success(this, u"跑腿已更新"_qs);
         launchFetch(false, u"DeliveryManagementPage.reload"_qs);
     };
@@ -1674,7 +1675,8 @@ QCoro::Task<> DeliveryServiceManagementPage::runForm(api::Deliveryer rider)
             param.deliveryAreas.insert(area);
         param.enabled = form.getDropdown<bool>(u"enabled"_qs).value_or(true);
         // A failure goes to the form, which stays open and tells why.
-        co_await m_services.delivery.updateDeliveryer(id, std::move(param));
+        // The page may go while the update runs: nothing after it then runs.
+        co_await m_actions.guard(m_services.delivery.updateDeliveryer(id, std::move(param)));
         snack(u"配送員已更新"_qs);
         reload();
     };

@@ -2,6 +2,7 @@
 // each filter and the filters kept by paging, Clear, the three cards and their 60 s cache, sorting, the status
 // change, deletion, the edit through its confirmation, and the AI draft flow; renders in both themes.
 #include "admin_test_support.h"
+#include "api_barrier.h"
 #include "wire_fixtures.h"
 
 #include "features/admin/commerce/admin_product_management_page.h"
@@ -334,7 +335,7 @@ private Q_SLOTS:
         QVERIFY(dialog);
         dialog->reject();
         QTRY_VERIFY(!m_page->findChild<QDialog *>(u"productStatusDialog"_qs));
-        QTest::qWait(100);
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QVERIFY(requestsTo("POST", "/admin/products/1/update").isEmpty());
     }
 
@@ -358,7 +359,7 @@ private Q_SLOTS:
         QVERIFY(dialog->messageLabel()->text().contains(u"apple"_qs));
         if (!confirm) {
             dialog->cancelButton()->click();
-            QTest::qWait(100);
+            QVERIFY(porlu::test::crossApiBarrier(m_h.server));
             QVERIFY(requestsTo("DELETE", "/products/2").isEmpty());
             QCOMPARE(searches(), 1);
             return;
@@ -373,7 +374,7 @@ private Q_SLOTS:
         } else {
             QTRY_VERIFY(
                 core::AppToast::current(m_page.get())->message().startsWith(l.adminProductDeleteFailed(QString())));
-            QTest::qWait(100);
+            QVERIFY(porlu::test::crossApiBarrier(m_h.server));
             QCOMPARE(searches(), 1);
             QCOMPARE(m_page->products().size(), 4);
         }
@@ -422,7 +423,7 @@ private Q_SLOTS:
         QVERIFY(body["pickupServiceTypeFees"] == (api::Json{{"HOME_DELIVERY", 80.0}, {"PLATFORM_DELIVERY", 30}}));
         QTRY_VERIFY(!m_page->findChild<FormDialog *>());
         QTRY_COMPARE(searches(), 2);
-        QTest::qWait(100);
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(requestsTo("POST", "/admin/products/1/update").size(), 1);
     }
 

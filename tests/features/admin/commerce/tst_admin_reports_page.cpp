@@ -2,6 +2,7 @@
 // and its fallbacks, the four tabs reloading on every visit, resolve and dismiss with their bodies and queries,
 // the failure toasts, a late answer for a left tab dropped, and renders in both themes.
 #include "admin_test_support.h"
+#include "api_barrier.h"
 
 #include "features/admin/commerce/admin_reports_page.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
@@ -302,8 +303,9 @@ private Q_SLOTS:
         m_page->tabBar()->setCurrentIndex(1);
         m_page->tabBar()->setCurrentIndex(0); // answered at once
         QTRY_COMPARE(m_page->reportsOfTab(0).first().id, 7);
+        porlu::test::ApiReplies replies;
         m_h.server.releaseHeldReplies();
-        QTest::qWait(200);
+        QVERIFY(replies.waitFor("/admin/reports"));
         QCOMPARE(m_page->reportsOfTab(0).first().id, 7);
     }
 

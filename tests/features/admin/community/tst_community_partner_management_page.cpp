@@ -3,6 +3,7 @@
 // menu, approval and rejection, invitations with the link on the clipboard, the evaluation dialog, the console's
 // tab, and renders in both themes at two widths.
 #include "admin_test_support.h"
+#include "api_barrier.h"
 
 #include "features/admin/community/community_partner_management_page.h"
 #include "features/admin/community/partner_form_dialog.h"
@@ -178,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(open());
         click(child<QPushButton>(u"communityApplicationFilter_ALL"_qs));
         click(child<QPushButton>(u"communityInvitationFilter_ALL"_qs));
-        QTest::qWait(20);
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(requestsTo("GET", "/admin/community-partners/applications").size(), 1);
         click(child<QPushButton>(u"communityInvitationFilter_EXPIRED"_qs));
         QTRY_COMPARE(requestsTo("GET", "/admin/community-partners/invitations").size(), 2);
@@ -190,7 +191,7 @@ private Q_SLOTS:
         QCOMPARE(requestsTo("GET", "/admin/community-partners/applications").size(), 2);
         QVERIFY(requestsTo("GET", "/admin/community-partners/applications").last().query.isEmpty());
         click(child<QPushButton>(u"communityInvitationFilter_EXPIRED"_qs));
-        QTest::qWait(20);
+        QVERIFY(porlu::test::crossApiBarrier(m_h.server));
         QCOMPARE(requestsTo("GET", "/admin/community-partners/invitations").size(), 2);
     }
 
