@@ -19,7 +19,9 @@
 // - the administrator applies a pending classification suggestion from its console tab, which changes the
 //   product's category, approves a pending promo code from its tab, and signs out;
 // - the administrator lists the seeded community partners and creates an invitation whose link lands on the
-//   clipboard, signs out, and the buyer, handed the link by a later start, accepts it in the partner centre.
+//   clipboard, signs out, and the buyer, handed the link by a later start, accepts it in the partner centre;
+// - the administrator pages through the 7-ELEVEN pickup stores, opens one store's details, synchronises the
+//   chain's directory and checks it against the source, and signs out.
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
@@ -29,10 +31,12 @@
 #include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
 #include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/base_scaffold.h"
 #include "features/admin/catalogue/admin_classification_suggestions_page.h"
 #include "features/admin/catalogue/admin_promo_codes_page.h"
 #include "features/admin/commerce/admin_product_management_page.h"
+#include "features/admin/commerce/pickup_stores_tabs.h"
 #include "features/admin/commerce/stores_logistics_tabs.h"
 #include "features/admin/community/community_partner_management_page.h"
 #include "features/admin/community/partner_form_dialog.h"
@@ -43,8 +47,10 @@
 #include "features/admin/finance/transaction_management_page.h"
 #include "features/admin/finance/wallets_tabs.h"
 #include "features/admin/finance/withdraw_management_page.h"
+#include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 #include "features/admin/framework/presentation/widgets/admin_form_dialog.h"
+#include "features/admin/framework/presentation/widgets/admin_pager.h"
 #include "features/admin/framework/presentation/widgets/admin_query_fields.h"
 #include "features/admin/framework/presentation/widgets/admin_query_form_bar.h"
 #include "features/admin/framework/presentation/widgets/admin_stat_card.h"
@@ -939,6 +945,75 @@ private Q_SLOTS:
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }
+
+    // ---- pickup stores: the 7-ELEVEN directory paged, one store's details, a synchronisation and a check ----
+    void adminSyncsAndChecksPickupStores()
+    {
+        using porlu::features::admin::PickupStoreManagementPage;
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        auto *shell = qobject_cast<AdminShellPage *>(page());
+        openConsoleTab(shell, u"commerce"_qs, u"pickupStores"_qs);
+        PickupStoreManagementPage *stores = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((stores = visible<PickupStoreManagementPage>(u"pickupStoreManagementPage"_qs)), 10000);
+        // The chain the page opens on: the seeded 7-ELEVEN stores, the first page of them.
+        const int size = stores->pageState().pageSize();
+        QTRY_COMPARE_WITH_TIMEOUT(stores->pageState().totalCount(), 11, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(int(stores->stores().size()), std::min(11, size), 10000);
+        QTRY_VERIFY(visible(u"pickupStoreDetails_1"_qs));
+        QCOMPARE(stores->pager()->totalText(), u"共 11 筆"_qs);
+        if (size < 11) {
+            click(stores->pager()->nextButton());
+            QTRY_VERIFY_WITH_TIMEOUT(visible(u"pickupStoreDetails_15"_qs) && !visible(u"pickupStoreDetails_1"_qs),
+                                     10000);
+            QCOMPARE(stores->pageState().currentPage(), 2);
+        }
+        QTRY_VERIFY(visible<QToolButton>(u"pickupStoreDetails_15"_qs));
+        click(visible<QToolButton>(u"pickupStoreDetails_15"_qs));
+        QTRY_VERIFY(stores->openDialog() && stores->openDialog()->isVisible());
+        QStringList details;
+        for (QLabel *value : stores->openDialog()->findChildren<QLabel *>(u"pickupStoreDetailValue"_qs))
+            details.append(value->text());
+        QVERIFY2(details.contains(u"7-ELEVEN 新竹巨城門市"_qs), qPrintable(details.join(u" | "_qs)));
+        click(stores->openDialog()->findChild<QPushButton *>(u"pickupStoreDetailDialogClose"_qs));
+        QTRY_VERIFY(!stores->openDialog());
+
+        // "Sync Store Data" for every store of the chain: the sandbox's success text, then the list again.
+        const qsizetype searchesBefore = m_sandbox.output().count(u"POST /api/pickup-stores/search -> 200"_qs);
+        click(visible<QPushButton>(u"pickupSyncButton"_qs));
+        QVERIFY2(m_sandbox.printed(u"admin synced 11 SEVEN_ELEVEN pickup stores"_qs), qPrintable(m_sandbox.tail()));
+        const auto toastText = [stores] {
+            AppToastWidget *toast = AppToast::current(stores);
+            return toast && toast->kind() == ToastKind::success ? toast->message() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(toastText(), u"同步完成，共 11 間門市"_qs, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.output().count(u"POST /api/pickup-stores/search -> 200"_qs) > searchesBefore
+                                     && !stores->isLoading(),
+                                 10000);
+        QTRY_VERIFY(visible(u"pickupStoreDetails_15"_qs) || visible(u"pickupStoreDetails_1"_qs));
+
+        // "Check Sync Status": the directory and the source agree.
+        click(visible<QPushButton>(u"pickupCheckSyncButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(stores->openDialog() && stores->openDialog()->isVisible(), 10000);
+        QString databaseTotal;
+        for (QLabel *value : stores->openDialog()->findChildren<QLabel *>(u"pickupSyncValue"_qs)) {
+            if (value->accessibleDescription() == u"數據庫現有門市總數"_qs)
+                databaseTotal = value->text();
+        }
+        QCOMPARE(databaseTotal, u"11"_qs);
+        click(stores->openDialog()->findChild<QPushButton *>(u"pickupSyncStatusDialogClose"_qs));
+        QTRY_VERIFY(!stores->openDialog());
+
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+    // ---- end of the pickup-store step ----
 };
 
 QTEST_MAIN(EndToEndAdminJourneyTest)

@@ -138,7 +138,8 @@ private Q_SLOTS:
             << QByteArray(R"({"storeType":"FAMILY_MART","storeCode":"886002"})") << QStringList{};
         QTest::newRow("one chain, nothing else")
             << QByteArray(R"({"storeType":"SEVEN_ELEVEN","returnCountOnly":false})")
-            << QStringList{u"886001"_qs, u"886002"_qs, u"886103"_qs};
+            << QStringList{u"886001"_qs, u"886002"_qs, u"886103"_qs, u"886201"_qs, u"886202"_qs, u"886301"_qs,
+                           u"886302"_qs, u"886401"_qs, u"886501"_qs, u"886502"_qs, u"886601"_qs};
         QTest::newRow("a city") << QByteArray(R"({"storeType":"SEVEN_ELEVEN","city":"台北市"})")
                                 << QStringList{u"886001"_qs, u"886002"_qs};
         QTest::newRow("a city and a district")

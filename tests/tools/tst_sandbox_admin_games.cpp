@@ -283,6 +283,27 @@ private Q_SLOTS:
         QCOMPARE(m_session.call("GET", u"/api/tg-game/rounds?userId=1001&page=1&size=10"_qs, {}, buyer).status, 403);
         QCOMPARE(m_session.call("PUT", u"/api/tg-game/paytable/batch"_qs, "{}", buyer).status, 403);
     }
+
+    // ---- slot bet records: the members' ledger as the tab asks for it ----
+    void theSlotBetTabsLedgerPageHoldsTheSlotRows()
+    {
+        const QByteArray ask = R"({"page":1,"size":20,"token":"USDT"})";
+        const SandboxAnswer answer = m_session.call("POST", u"/api/transactions/admin/search"_qs, ask, m_admin);
+        QCOMPARE(answer.status, 200);
+        const Json page = answer.json();
+        QSet<QString> slotRows;
+        for (const Json &row : page["content"]) {
+            const QString type = QString::fromStdString(row["type"].get<std::string>());
+            if (type == u"SLOT_BET"_qs || type == u"SLOT_WIN"_qs)
+                slotRows.insert(type + u":"_qs + QString::number(row["id"].get<qint64>()));
+        }
+        QCOMPARE(slotRows, (QSet<QString>{u"SLOT_WIN:5106"_qs, u"SLOT_BET:5107"_qs}));
+        QVERIFY(page["totalElements"].get<qint64>() >= qint64(page["content"].size()));
+        QVERIFY(page["content"].size() <= 20);
+        const QString buyer = m_session.signIn("buyer");
+        QCOMPARE(m_session.call("POST", u"/api/transactions/admin/search"_qs, ask, buyer).status, 403);
+    }
+    // ---- end of the slot bet records block ----
 };
 
 QTEST_MAIN(SandboxAdminGamesTest)

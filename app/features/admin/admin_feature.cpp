@@ -6,6 +6,7 @@
 
 #include "features/admin/catalogue/catalogue_tabs.h"
 #include "features/admin/commerce/ai_draft_dialog.h"
+#include "features/admin/commerce/pickup_stores_tabs.h"
 #include "features/admin/commerce/products_tabs.h"
 #include "features/admin/commerce/stores_logistics_tabs.h"
 #include "features/admin/community/partners_tabs.h"
@@ -13,6 +14,7 @@
 #include "features/admin/finance/money_flows_tabs.h"
 #include "features/admin/finance/wallets_tabs.h"
 #include "features/admin/games/markets_tabs.h"
+#include "features/admin/games/slot_bet_records_tabs.h"
 #include "features/admin/games/slot_group_games_tabs.h"
 #include "features/admin/members/members_tabs.h"
 #include "features/admin/members/review_management_page.h"
@@ -35,6 +37,7 @@
 #include "porlu/api/api/admin_products_api.h"
 #include "porlu/api/api/admin_stores_api.h"
 #include "porlu/api/api/default_api.h"
+#include "porlu/api/api/pickup_stores_api.h"
 #include "porlu/api/api/products_api.h"
 #include "porlu/api/api/promo_codes_api.h"
 #include "porlu/api/api/slot_api.h"
@@ -210,6 +213,16 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
                                  AdminDeliveryServices{locator.get<api::AdminDeliveryApi>()}, parent);
                          });
     }
+
+    // Pickup stores: the convenience-store directory and its synchronisation, a console tab only.
+    tabs.registerTab(AdminNavType::pickupStores, [&locator](const AdminTabContext &, QWidget *parent) -> QWidget * {
+        return new PickupStoreManagementPage(AdminPickupStoresServices{locator.get<api::PickupStoresApi>()}, parent);
+    });
+
+    // Slot bet records: the slot rows of the members' ledger, a console tab only.
+    tabs.registerTab(AdminNavType::slotBetRecords, [&locator](const AdminTabContext &, QWidget *parent) -> QWidget * {
+        return new SlotBetRecordsPage(SlotBetRecordsServices{.wallet = locator.get<api::DefaultApi>()}, parent);
+    });
 
     // Catalogue governance: classification suggestions, taxonomy proposals, promo codes.
     if (!locator.isRegistered<AdminPromoCodeRepository>()) {

@@ -1,6 +1,7 @@
 #include "features/admin/community/partners_tabs.h"
 
 #include "features/admin/community/community_partner_management_page.h"
+#include "features/admin/community/partner_form_dialog.h"
 #include "features/admin/shell/admin_tab_registry.h"
 
 namespace porlu::features::admin {

@@ -1,0 +1,512 @@
+#include "features/admin/games/slot_bet_records_tabs.h"
+
+#include "features/admin/dashboard/presentation/widgets/stat_day_picker.h"
+#include "features/admin/framework/utils/admin_number_text.h"
+
+#include "core/async/attempt.h"
+#include "core/ui_kit/flow_layout.h"
+#include "core/ui_kit/kit_theme.h"
+#include "core/ui_kit/kit_widgets.h"
+
+#include "porlu/api/api/default_api.h"
+#include "porlu/api/model/page_transaction.h"
+
+#include "app_localizations.h"
+#include "localizations_scope.h"
+
+#include <QBoxLayout>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QStackedWidget>
+#include <QTableWidget>
+
+#include <algorithm>
+
+namespace porlu::features::admin {
+
+using namespace core;
+
+namespace {
+
+constexpr QRgb kSlotBetOrange = 0xFFFF9800;
+constexpr QRgb kSlotWinGreen = 0xFF4CAF50;
+constexpr QRgb kSlotOtherGrey = 0xFF9E9E9E;
+constexpr QRgb kSlotErrorRed = 0xFFF44336;
+const QDate kSlotBetEarliestDay(2024, 1, 1);
+
+QColor slotTypeColour(const QString &type)
+{
+    if (type == SlotBetRecordsPage::kSlotBet)
+        return QColor(kSlotBetOrange);
+    if (type == SlotBetRecordsPage::kSlotWin)
+        return QColor(kSlotWinGreen);
+    return QColor(kSlotOtherGrey);
+}
+
+QLabel *slotPlainLabel(const QString &text, QWidget *parent)
+{
+    auto *label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    return label;
+}
+
+QLabel *slotTypeBadge(const QString &type, QWidget *parent)
+{
+    QLabel *badge = slotPlainLabel(type, parent);
+    badge->setObjectName(u"slotBetTypeBadge"_qs);
+    const QColor colour = slotTypeColour(type);
+    QColor fill = colour;
+    fill.setAlphaF(0.15F);
+    badge->setStyleSheet(u"QLabel { color: %1; background: %2; border-radius: 12px; padding: 3px 10px; "
+                         "font-weight: 600; }"_qs.arg(colour.name(), fill.name(QColor::HexArgb)));
+    badge->setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
+    return badge;
+}
+
+QString slotRemark(const api::Transaction &row)
+{
+    if (row.remark && !row.remark->isEmpty())
+        return *row.remark;
+    if (row.description && !row.description->isEmpty())
+        return *row.description;
+    return QString();
+}
+
+QString slotDayText(const QDateTime &value)
+{
+    return value.date().toString(u"yyyy-MM-dd"_qs);
+}
+
+} // namespace
+
+SlotBetRecordsPage::SlotBetRecordsPage(SlotBetRecordsServices services, QWidget *parent)
+    : QWidget(parent)
+    , m_services(services)
+{
+    setObjectName(u"slotBetRecordsPage"_qs);
+    const auto &l = l10n::catalogue();
+    auto *column = new QVBoxLayout(this);
+    column->setContentsMargins(16, 16, 16, 16);
+    column->setSpacing(12);
+
+    QLabel *title = slotPlainLabel(u"Slot 投注記錄查詢"_qs, this);
+    QFont heading = title->font();
+    heading.setPixelSize(20);
+    heading.setBold(true);
+    title->setFont(heading);
+    column->addWidget(title);
+
+    auto *filters = new QFrame(this);
+    filters->setObjectName(u"slotBetFilters"_qs);
+    filters->setFrameShape(QFrame::StyledPanel);
+    auto *flow = new FlowLayout(filters, 12, 12, false);
+    flow->setContentsMargins(12, 12, 12, 12);
+    m_member = new QLineEdit(filters);
+    m_member->setObjectName(u"slotBetMemberField"_qs);
+    m_member->setPlaceholderText(l.txtf4c1e6b1b2());
+    m_member->setAccessibleName(l.txtf4c1e6b1b2());
+    m_member->setInputMethodHints(Qt::ImhDigitsOnly);
+    m_member->setFixedSize(170, 40);
+    flow->addWidget(m_member);
+    m_startButton = makeOutlinedButton(QString(), filters, u"calendar_today"_qs);
+    m_startButton->setObjectName(u"slotBetStartButton"_qs);
+    connect(m_startButton, &QPushButton::clicked, this, &SlotBetRecordsPage::pickStart);
+    flow->addWidget(m_startButton);
+    m_endButton = makeOutlinedButton(QString(), filters, u"calendar_today"_qs);
+    m_endButton->setObjectName(u"slotBetEndButton"_qs);
+    connect(m_endButton, &QPushButton::clicked, this, &SlotBetRecordsPage::pickEnd);
+    flow->addWidget(m_endButton);
+    auto *typeBox = new QWidget(filters);
+    auto *typeRow = new QHBoxLayout(typeBox);
+    typeRow->setContentsMargins(0, 0, 0, 0);
+    typeRow->addWidget(slotPlainLabel(u"交易類型"_qs, typeBox));
+    m_type = new QComboBox(typeBox);
+    m_type->setObjectName(u"slotBetTypeBox"_qs);
+    m_type->setAccessibleName(u"交易類型"_qs);
+    m_type->addItem(u"全部"_qs, kAllTypes);
+    m_type->addItem(l.txt8c162bdd5b(), kSlotBet);
+    m_type->addItem(l.txt963c197270(), kSlotWin);
+    m_type->setFixedWidth(180);
+    connect(m_type, &QComboBox::activated, this,
+            [this](int index) { setTypeFilter(m_type->itemData(index).toString()); });
+    typeRow->addWidget(m_type);
+    flow->addWidget(typeBox);
+    m_search = makeFilledButton(l.querySearchButton(), filters, u"search"_qs);
+    m_search->setObjectName(u"slotBetSearchButton"_qs);
+    connect(m_search, &QPushButton::clicked, this, &SlotBetRecordsPage::search);
+    flow->addWidget(m_search);
+    m_reset = makeOutlinedButton(u"重置"_qs, filters, u"refresh"_qs);
+    m_reset->setObjectName(u"slotBetResetButton"_qs);
+    connect(m_reset, &QPushButton::clicked, this, &SlotBetRecordsPage::reset);
+    flow->addWidget(m_reset);
+    column->addWidget(filters);
+
+    auto *chips = new QWidget(this);
+    chips->setObjectName(u"slotBetChips"_qs);
+    auto *chipFlow = new FlowLayout(chips, 8, 8, false);
+    chipFlow->setContentsMargins(0, 0, 0, 0);
+    for (int at = 0; at < 4; ++at) {
+        QLabel *chip = slotPlainLabel(QString(), chips);
+        chip->setObjectName(u"slotBetChip_"_qs + QString::number(at));
+        m_chips.append(chip);
+        chipFlow->addWidget(chip);
+    }
+    column->addWidget(chips);
+
+    m_errorLabel = slotPlainLabel(QString(), this);
+    m_errorLabel->setObjectName(u"slotBetError"_qs);
+    m_errorLabel->setWordWrap(true);
+    m_errorLabel->setStyleSheet(u"color: %1;"_qs.arg(QColor(kSlotErrorRed).name()));
+    column->addWidget(m_errorLabel);
+
+    m_body = new QStackedWidget(this);
+    auto *spinnerBox = new QWidget(m_body);
+    auto *spinnerRow = new QVBoxLayout(spinnerBox);
+    m_spinner = new ProgressSpinner(36, 4, spinnerBox);
+    m_spinner->setObjectName(u"slotBetSpinner"_qs);
+    spinnerRow->addWidget(m_spinner, 0, Qt::AlignCenter);
+    m_body->addWidget(spinnerBox);
+    m_empty = slotPlainLabel(l.txtf6195c25b7(), m_body);
+    m_empty->setObjectName(u"slotBetEmpty"_qs);
+    m_empty->setAlignment(Qt::AlignCenter);
+    m_body->addWidget(m_empty);
+    m_table = new QTableWidget(m_body);
+    m_table->setObjectName(u"slotBetTable"_qs);
+    m_table->setColumnCount(8);
+    m_table->setHorizontalHeaderLabels({u"交易ID"_qs, u"用戶ID"_qs, u"類型"_qs, u"金額"_qs, l.txt96f188542f(),
+                                        l.txtab0fcdc06b(), u"時間"_qs, u"備註"_qs});
+    m_table->verticalHeader()->hide();
+    m_table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    m_table->setSelectionMode(QAbstractItemView::NoSelection);
+    m_table->setHorizontalScrollMode(QAbstractItemView::ScrollPerPixel);
+    m_table->setTextElideMode(Qt::ElideRight);
+    m_table->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+    m_table->horizontalHeader()->setStretchLastSection(false);
+    m_body->addWidget(m_table);
+    m_cardScroller = new QScrollArea(m_body);
+    m_cardScroller->setObjectName(u"slotBetCards"_qs);
+    m_cardScroller->setWidgetResizable(true);
+    m_cardScroller->setFrameShape(QFrame::NoFrame);
+    m_body->addWidget(m_cardScroller);
+    column->addWidget(m_body, 1);
+
+    auto *pager = new QHBoxLayout;
+    pager->addStretch(1);
+    m_previous = makeOutlinedButton(l.txt13256df2ec(), this, u"chevron_left"_qs);
+    m_previous->setObjectName(u"slotBetPreviousButton"_qs);
+    connect(m_previous, &QPushButton::clicked, this, &SlotBetRecordsPage::previousPage);
+    pager->addWidget(m_previous);
+    m_next = makeOutlinedButton(l.txtae9d525462(), this, u"chevron_right"_qs);
+    m_next->setObjectName(u"slotBetNextButton"_qs);
+    m_next->setLayoutDirection(Qt::RightToLeft);
+    connect(m_next, &QPushButton::clicked, this, &SlotBetRecordsPage::nextPage);
+    pager->addWidget(m_next);
+    column->addLayout(pager);
+    rebuild();
+}
+
+SlotBetRecordsPage::~SlotBetRecordsPage() = default;
+
+QList<api::Transaction> SlotBetRecordsPage::filterSlotRows(const QList<api::Transaction> &rows, const QString &type,
+                                                           const std::optional<QDateTime> &start,
+                                                           const std::optional<QDateTime> &end)
+{
+    QList<api::Transaction> kept;
+    for (const api::Transaction &row : rows) {
+        const QString wire = row.type.wireText();
+        if (wire != kSlotBet && wire != kSlotWin)
+            continue;
+        if (type != kAllTypes && wire != type)
+            continue;
+        if (row.createdAt) {
+            const qint64 at = row.createdAt->millisecondsSinceEpoch();
+            if ((start && at < start->toMSecsSinceEpoch()) || (end && at > end->toMSecsSinceEpoch()))
+                continue;
+        }
+        kept.append(row);
+    }
+    // Newest first; a row without a time counts as the start of the epoch.
+    const auto when = [](const api::Transaction &row) {
+        return row.createdAt ? row.createdAt->millisecondsSinceEpoch() : qint64(0);
+    };
+    std::stable_sort(kept.begin(), kept.end(),
+                     [&when](const api::Transaction &a, const api::Transaction &b) { return when(a) > when(b); });
+    return kept;
+}
+
+QString SlotBetRecordsPage::amountText(const api::Number &amount)
+{
+    const QString whole = AdminNumberText::fixed(amount, 0);
+    const DecimalAmount value = DecimalAmount::from(amount);
+    if (!value.isFinite())
+        return whole;
+    const std::optional<DecimalAmount> rounded = DecimalAmount::parse(whole);
+    return rounded && *rounded == value ? whole : AdminNumberText::fixed(amount, 2);
+}
+
+QString SlotBetRecordsPage::timeText(const std::optional<api::WireDateTime> &value)
+{
+    if (!value)
+        return u"-"_qs;
+    return value->toQDateTime().toString(u"yyyy-MM-dd HH:mm:ss"_qs);
+}
+
+api::TransactionSearchParam SlotBetRecordsPage::searchParam() const
+{
+    api::TransactionSearchParam param;
+    param.page = m_page;
+    param.size = kPageSize;
+    // A member id that is not a whole number searches every member.
+    param.userId = readAdminInteger(m_member->text());
+    param.token = u"USDT"_qs;
+    return param;
+}
+
+QStringList SlotBetRecordsPage::chipTexts() const
+{
+    QStringList texts;
+    for (const QLabel *chip : m_chips)
+        texts.append(chip->text());
+    return texts;
+}
+
+void SlotBetRecordsPage::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (m_started)
+        return;
+    m_started = true;
+    // After the first frame.
+    QMetaObject::invokeMethod(this, &SlotBetRecordsPage::launchLoad, Qt::QueuedConnection);
+}
+
+void SlotBetRecordsPage::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if ((width() >= kTableWidth) != m_wide)
+        rebuild();
+}
+
+void SlotBetRecordsPage::setTypeFilter(const QString &type)
+{
+    m_typeFilter = type;
+    m_type->setCurrentIndex(std::max(0, m_type->findData(type)));
+    applyLocalFilters();
+}
+
+void SlotBetRecordsPage::search()
+{
+    m_page = kFirstPage;
+    launchLoad();
+}
+
+void SlotBetRecordsPage::reset()
+{
+    m_member->clear();
+    m_start.reset();
+    m_end.reset();
+    m_typeFilter = kAllTypes;
+    m_type->setCurrentIndex(0);
+    m_page = kFirstPage;
+    launchLoad();
+}
+
+void SlotBetRecordsPage::previousPage()
+{
+    if (m_loading || m_page <= kFirstPage)
+        return;
+    --m_page;
+    launchLoad();
+}
+
+void SlotBetRecordsPage::nextPage()
+{
+    if (m_loading || qint64(m_page) * kPageSize >= m_total)
+        return;
+    ++m_page;
+    launchLoad();
+}
+
+void SlotBetRecordsPage::launchLoad()
+{
+    m_load.launch(loadData(), u"SlotBetRecordsPage.load"_qs);
+}
+
+QCoro::Task<> SlotBetRecordsPage::loadData()
+{
+    m_load.restart();
+    m_loading = true;
+    m_error.reset();
+    rebuild();
+    api::TransactionSearchParam param = searchParam();
+    auto reply = co_await m_load.guard(attempt(m_services.wallet.getTransactionListByAdmin(std::move(param))));
+    if (reply) {
+        m_rows = reply->has_value() ? (*reply)->content : QList<api::Transaction>();
+        m_total = reply->has_value() ? (*reply)->totalElements.value_or(0) : 0;
+    } else {
+        m_error = u"載入 Slot 投注記錄失敗: "_qs + reply.describe();
+    }
+    m_loading = false;
+    applyLocalFilters();
+}
+
+void SlotBetRecordsPage::applyLocalFilters()
+{
+    m_shown = filterSlotRows(m_rows, m_typeFilter, m_start, m_end);
+    rebuild();
+}
+
+void SlotBetRecordsPage::pickStart()
+{
+    m_actions.launch(pickDate(true), u"SlotBetRecordsPage.pickDate"_qs);
+}
+
+void SlotBetRecordsPage::pickEnd()
+{
+    m_actions.launch(pickDate(false), u"SlotBetRecordsPage.pickDate"_qs);
+}
+
+QCoro::Task<> SlotBetRecordsPage::pickDate(bool start)
+{
+    CalendarDayPicker calendar;
+    IStatDayPicker &picker = m_services.dayPicker ? *m_services.dayPicker : calendar;
+    const QDateTime now = QDateTime::currentDateTime();
+    const std::optional<QDateTime> &current = start ? m_start : m_end;
+    const QDate initial = current ? current->date() : now.date();
+    const QDate latest = now.addDays(1).date();
+    const std::optional<QDate> day =
+        co_await m_actions.guard(picker.pickDay(this, initial, kSlotBetEarliestDay, latest));
+    if (!day)
+        co_return;
+    if (start)
+        m_start = QDateTime(*day, QTime(0, 0));
+    else
+        m_end = QDateTime(*day, QTime(23, 59, 59));
+    applyLocalFilters();
+}
+
+void SlotBetRecordsPage::rebuild()
+{
+    m_startButton->setText(m_start ? u"開始: "_qs + slotDayText(*m_start) : u"開始日期"_qs);
+    m_endButton->setText(m_end ? u"結束: "_qs + slotDayText(*m_end) : u"結束日期"_qs);
+    m_search->setEnabled(!m_loading);
+    m_reset->setEnabled(!m_loading);
+    m_previous->setEnabled(!m_loading && m_page > kFirstPage);
+    m_next->setEnabled(!m_loading && qint64(m_page) * kPageSize < m_total);
+
+    const QStringList chips{u"伺服器總筆數: "_qs + QString::number(m_total),
+                            u"本頁 Slot 記錄: "_qs + QString::number(m_shown.size()),
+                            u"目前頁碼: "_qs + QString::number(m_page), u"每頁: "_qs + QString::number(kPageSize)};
+    const AppColorScheme &scheme = kitScheme(this);
+    const QColor fill = scheme.surfaceContainerHighest.isValid() ? scheme.surfaceContainerHighest : scheme.surface;
+    for (int at = 0; at < m_chips.size(); ++at) {
+        m_chips[at]->setText(chips.value(at));
+        m_chips[at]->setStyleSheet(
+            u"QLabel { background: %1; color: %2; border-radius: 20px; padding: 6px 14px; }"_qs.arg(
+                fill.name(), scheme.onSurface.name()));
+    }
+    m_errorLabel->setText(m_error.value_or(QString()));
+    m_errorLabel->setVisible(m_error.has_value());
+
+    m_wide = width() >= kTableWidth;
+    if (m_loading) {
+        m_body->setCurrentWidget(m_spinner->parentWidget());
+    } else if (m_shown.isEmpty()) {
+        m_body->setCurrentWidget(m_empty);
+    } else if (m_wide) {
+        fillTable();
+        m_body->setCurrentWidget(m_table);
+    } else {
+        fillCards();
+        m_body->setCurrentWidget(m_cardScroller);
+    }
+}
+
+void SlotBetRecordsPage::fillTable()
+{
+    m_table->clearContents();
+    m_table->setRowCount(int(m_shown.size()));
+    const auto cell = [this](int row, int column, const QString &text, Qt::Alignment align = Qt::AlignLeft) {
+        auto *item = new QTableWidgetItem(text);
+        item->setTextAlignment(align | Qt::AlignVCenter);
+        item->setToolTip(text);
+        m_table->setItem(row, column, item);
+    };
+    for (int at = 0; at < m_shown.size(); ++at) {
+        const api::Transaction &row = m_shown[at];
+        cell(at, 0, QString::number(row.id));
+        cell(at, 1, QString::number(row.userId));
+        auto *badgeBox = new QWidget(m_table);
+        auto *badgeRow = new QHBoxLayout(badgeBox);
+        badgeRow->setContentsMargins(4, 2, 4, 2);
+        badgeRow->addWidget(slotTypeBadge(row.type.wireText(), badgeBox));
+        badgeRow->addStretch(1);
+        m_table->setCellWidget(at, 2, badgeBox);
+        cell(at, 3, amountText(row.amount), Qt::AlignRight);
+        cell(at, 4, amountText(row.beforeAmount), Qt::AlignRight);
+        cell(at, 5, amountText(row.afterAmount), Qt::AlignRight);
+        cell(at, 6, timeText(row.createdAt));
+        const QString remark = slotRemark(row);
+        cell(at, 7, remark.isEmpty() ? u"-"_qs : remark);
+    }
+    m_table->resizeColumnsToContents();
+    // Column spacing 24; the remark is cut at 260.
+    for (int column = 0; column < m_table->columnCount(); ++column)
+        m_table->setColumnWidth(column, m_table->columnWidth(column) + 24);
+    m_table->setColumnWidth(7, std::min(m_table->columnWidth(7), 260));
+}
+
+void SlotBetRecordsPage::fillCards()
+{
+    auto *cards = new QWidget;
+    auto *column = new QVBoxLayout(cards);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(8);
+    for (const api::Transaction &row : std::as_const(m_shown))
+        column->addWidget(buildTxCard(row, cards));
+    column->addStretch(1);
+    m_cardScroller->setWidget(cards);
+    m_cards = cards;
+}
+
+QWidget *SlotBetRecordsPage::buildTxCard(const api::Transaction &row, QWidget *parent) const
+{
+    auto *card = new QFrame(parent);
+    card->setObjectName(u"slotBetCard_"_qs + QString::number(row.id));
+    card->setFrameShape(QFrame::StyledPanel);
+    auto *column = new QVBoxLayout(card);
+    column->setContentsMargins(12, 12, 12, 12);
+    column->setSpacing(4);
+    auto *head = new QHBoxLayout;
+    QLabel *id = slotPlainLabel(u"ID: "_qs + QString::number(row.id), card);
+    QFont bold = id->font();
+    bold.setBold(true);
+    id->setFont(bold);
+    head->addWidget(id, 1);
+    head->addWidget(slotTypeBadge(row.type.wireText(), card));
+    column->addLayout(head);
+    column->addWidget(slotPlainLabel(u"用戶ID: "_qs + QString::number(row.userId), card));
+    QLabel *amounts =
+        slotPlainLabel(u"金額: "_qs + amountText(row.amount) + u"  交易前: "_qs + amountText(row.beforeAmount)
+                           + u"  交易後: "_qs + amountText(row.afterAmount),
+                       card);
+    amounts->setWordWrap(true);
+    column->addWidget(amounts);
+    column->addWidget(slotPlainLabel(u"時間: "_qs + timeText(row.createdAt), card));
+    const QString remark = slotRemark(row);
+    if (!remark.isEmpty()) {
+        QLabel *note = slotPlainLabel(u"備註: "_qs + remark, card);
+        note->setObjectName(u"slotBetCardRemark"_qs);
+        note->setWordWrap(true);
+        // At most two lines.
+        note->setMaximumHeight(note->fontMetrics().lineSpacing() * 2 + 2);
+        column->addWidget(note);
+    }
+    return card;
+}
+
+} // namespace porlu::features::admin
