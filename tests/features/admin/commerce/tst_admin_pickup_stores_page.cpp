@@ -447,6 +447,20 @@ private Q_SLOTS:
         QCOMPARE(searches(), 1);
     }
 
+    void aPageClosedWhileItsSyncRunsTakesTheLateAnswerQuietly()
+    {
+        m_h.server.on("POST", kSyncPath, test::CannedReply{.body = R"({"success":true})", .held = true});
+        QVERIFY(openPage());
+        test::ApiReplies replies;
+        shown<QPushButton>(u"pickupSyncButton"_qs)->click();
+        QVERIFY(m_h.server.waitForHeldReplies(1));
+        m_page.reset();
+        m_h.server.releaseHeldReplies();
+        QVERIFY(replies.waitFor(kSyncPath));
+        QVERIFY(test::crossApiBarrier(m_h.server));
+        QCOMPARE(searches(), 1);
+    }
+
     void theSyncCheckShowsItsDialog()
     {
         m_h.server.onJson(

@@ -313,6 +313,18 @@ private Q_SLOTS:
         QCOMPARE(m_page->totalCount(), 57);
     }
 
+    void aPageClosedWhileItLoadsTakesTheLateAnswerQuietly()
+    {
+        QVERIFY(openPage());
+        m_h.server.on("POST", kLedgerPath, test::CannedReply{.body = ledgerJson(mixedPage(), 57), .held = true});
+        test::ApiReplies replies;
+        m_page->searchButton()->click();
+        QVERIFY(m_h.server.waitForHeldReplies(1));
+        m_page.reset();
+        m_h.server.releaseHeldReplies();
+        QVERIFY(replies.waitFor(kLedgerPath));
+    }
+
     void narrowWindowsShowCards()
     {
         QVERIFY(openPage(560));
