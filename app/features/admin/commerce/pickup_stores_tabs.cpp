@@ -140,6 +140,12 @@ PickupDialogFrame makePickupDialog(const QString &name, const QString &icon, con
     scroller->setWidgetResizable(true);
     scroller->setFrameShape(QFrame::NoFrame);
     auto *content = new QWidget(scroller);
+    // The rows sit on the dialog's own background (the dark theme paints a bare viewport black).
+    scroller->setStyleSheet(u"QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"_qs);
+    scroller->viewport()->setAutoFillBackground(false);
+    content->setObjectName(u"pickupDialogContent"_qs);
+    content->setAttribute(Qt::WA_StyledBackground);
+    content->setStyleSheet(u"QWidget#pickupDialogContent { background: transparent; }"_qs);
     auto *rows = new QVBoxLayout(content);
     rows->setContentsMargins(0, 8, 0, 8);
     rows->setSpacing(0);

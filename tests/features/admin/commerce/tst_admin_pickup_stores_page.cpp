@@ -636,6 +636,7 @@ private Q_SLOTS:
         // Narrow windows fold the query form, buttons and all.
         m_page->checkSync();
         QTRY_VERIFY(m_page->openDialog() && m_page->openDialog()->isVisible());
+        QVERIFY(!m_page->openDialog()->findChild<QScrollArea *>()->viewport()->autoFillBackground());
         QVERIFY(AdminHarness::render(m_page->openDialog(), name + u"_check"_qs));
     }
 };
