@@ -110,6 +110,16 @@ public:
         const QImage image = widget->grab().toImage();
         return !image.isNull() && image.save(outputPath(u"renders/%1.png"_qs.arg(name)));
     }
+    // The rows of a render test: a wide and a narrow window, each light and dark ("width", "dark").
+    static void addRenderRows()
+    {
+        QTest::addColumn<int>("width");
+        QTest::addColumn<bool>("dark");
+        QTest::newRow("wide light") << 1280 << false;
+        QTest::newRow("wide dark") << 1280 << true;
+        QTest::newRow("narrow light") << 560 << false;
+        QTest::newRow("narrow dark") << 560 << true;
+    }
     static void useTheme(bool dark)
     {
         const core::AppThemeData theme = dark ? core::AppTheme::darkTheme() : core::AppTheme::lightTheme();

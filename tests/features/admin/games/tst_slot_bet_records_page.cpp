@@ -339,15 +339,7 @@ private Q_SLOTS:
         QVERIFY(texts.contains(u"用戶ID: 1006"_qs));
     }
 
-    void renders_data()
-    {
-        QTest::addColumn<int>("width");
-        QTest::addColumn<bool>("dark");
-        QTest::newRow("wide light") << 1280 << false;
-        QTest::newRow("wide dark") << 1280 << true;
-        QTest::newRow("narrow light") << 560 << false;
-        QTest::newRow("narrow dark") << 560 << true;
-    }
+    void renders_data() { AdminHarness::addRenderRows(); }
     void renders()
     {
         QFETCH(int, width);
