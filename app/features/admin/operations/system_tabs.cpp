@@ -35,6 +35,7 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -885,7 +886,9 @@ void SystemConfigPage::addNumberSetting(QWidget *section, const NumberSpec &spec
     slider->setValue(int(std::lround((current - spec.minimum) / spec.step)));
     auto *value = systemText(numberText(current, spec.whole, spec.unit), core::UIText::bodyLarge(row), row);
     value->setObjectName(u"systemConfigValue_"_qs + spec.key);
-    value->setFixedWidth(100);
+    // 100 wide, or as wide as the row's longest text, so the slider keeps its length while it moves.
+    const int widest = value->fontMetrics().horizontalAdvance(numberText(spec.maximum, spec.whole, spec.unit)) + 8;
+    value->setFixedWidth(std::max(100, widest));
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     sliderLine->addWidget(slider, 1);
     sliderLine->addWidget(value);
