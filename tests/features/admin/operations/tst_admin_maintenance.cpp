@@ -4,6 +4,7 @@
 // beside a free one, a page closed while its request is pending, renders light and dark.
 #include "admin_test_support.h"
 #include "api_barrier.h"
+#include "tst_admin_system_config_renders.h"
 
 #include "features/admin/framework/presentation/widgets/admin_dialogs.h"
 #include "features/admin/operations/system_tabs.h"
@@ -300,15 +301,7 @@ private Q_SLOTS:
         QVERIFY(!core::AppToast::current(m_host.get()));
     }
 
-    void rendersLightAndDark_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        QTest::newRow("light wide") << false << 1280;
-        QTest::newRow("dark wide") << true << 1280;
-        QTest::newRow("light narrow") << false << 600;
-        QTest::newRow("dark narrow") << true << 600;
-    }
+    void rendersLightAndDark_data() { porlu::test::addSystemRenderRows(600); }
     void rendersLightAndDark()
     {
         QFETCH(bool, dark);
@@ -316,9 +309,7 @@ private Q_SLOTS:
         AdminHarness::useTheme(dark);
         MaintenanceControlPage *page = open(width);
         QTRY_VERIFY(page->status());
-        QVERIFY(AdminHarness::render(m_host.get(),
-                                     u"admin_maintenance_%1_%2"_qs.arg(dark ? u"dark"_qs : u"light"_qs).arg(width)));
-        AdminHarness::useTheme(false);
+        QVERIFY(porlu::test::renderSystemPage(m_host.get(), u"admin_maintenance"_qs, dark, width));
     }
 };
 

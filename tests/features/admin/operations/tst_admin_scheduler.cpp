@@ -3,6 +3,7 @@
 // the client cannot send, failures through the error toast, cards on narrow windows, renders light and dark.
 #include "admin_test_support.h"
 #include "api_barrier.h"
+#include "tst_admin_system_config_renders.h"
 
 #include "features/admin/framework/admin_page_state.h"
 #include "features/admin/framework/presentation/widgets/admin_data_view.h"
@@ -296,15 +297,7 @@ private Q_SLOTS:
         QVERIFY(m_presenter.errors.isEmpty());
     }
 
-    void rendersLightAndDark_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        QTest::newRow("light wide") << false << 1280;
-        QTest::newRow("dark wide") << true << 1280;
-        QTest::newRow("light narrow") << false << 480;
-        QTest::newRow("dark narrow") << true << 480;
-    }
+    void rendersLightAndDark_data() { porlu::test::addSystemRenderRows(480); }
     void rendersLightAndDark()
     {
         QFETCH(bool, dark);
@@ -313,9 +306,7 @@ private Q_SLOTS:
         SchedulerManagementPage *page = open(width);
         QTRY_COMPARE(page->jobTypes().size(), 4);
         QTRY_VERIFY(runButton(u"STAKING_SETTLEMENT"_qs));
-        QVERIFY(
-            AdminHarness::render(page, u"admin_scheduler_%1_%2"_qs.arg(dark ? u"dark"_qs : u"light"_qs).arg(width)));
-        AdminHarness::useTheme(false);
+        QVERIFY(porlu::test::renderSystemPage(page, u"admin_scheduler"_qs, dark, width));
     }
 };
 

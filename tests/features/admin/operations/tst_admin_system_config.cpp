@@ -3,6 +3,7 @@
 // theme or its language; renders light and dark.
 #include "admin_test_support.h"
 #include "api_barrier.h"
+#include "tst_admin_system_config_renders.h"
 
 #include "features/admin/operations/system_tabs.h"
 
@@ -236,24 +237,14 @@ private Q_SLOTS:
         QCOMPARE(valueText(u"minStake"_qs), u"50.0 USDT"_qs);
     }
 
-    void rendersLightAndDark_data()
-    {
-        QTest::addColumn<bool>("dark");
-        QTest::addColumn<int>("width");
-        QTest::newRow("light wide") << false << 1280;
-        QTest::newRow("dark wide") << true << 1280;
-        QTest::newRow("light narrow") << false << 600;
-        QTest::newRow("dark narrow") << true << 600;
-    }
+    void rendersLightAndDark_data() { porlu::test::addSystemRenderRows(600); }
     void rendersLightAndDark()
     {
         QFETCH(bool, dark);
         QFETCH(int, width);
         AdminHarness::useTheme(dark);
         SystemConfigPage *page = open(width);
-        QVERIFY(AdminHarness::render(page,
-                                     u"admin_system_config_%1_%2"_qs.arg(dark ? u"dark"_qs : u"light"_qs).arg(width)));
-        AdminHarness::useTheme(false);
+        QVERIFY(porlu::test::renderSystemPage(page, u"admin_system_config"_qs, dark, width));
     }
 };
 
