@@ -382,6 +382,13 @@ QCoro::Task<> SchedulerManagementPage::executeJob(JobTypeInfo job)
         core::ErrorDisplayHelper::showError(this, empty, u"Failed to execute task"_qs);
         co_return;
     }
+    // A run the server says failed is no success, whatever its status line said.
+    if (const std::optional<bool> &succeeded = (*answer)->success; succeeded && !*succeeded) {
+        const std::optional<QString> &reason = (*answer)->error ? (*answer)->error : (*answer)->message;
+        core::ErrorDisplayHelper::showErrorMessage(this, reason && !reason->isEmpty() ? *reason
+                                                                                      : u"Failed to execute task"_qs);
+        co_return;
+    }
     core::AppToast::success(this, u"任務「"_qs + label + u"」執行成功"_qs);
     co_await loadData();
 }

@@ -235,6 +235,11 @@ private Q_SLOTS:
             << 409 << QByteArray(R"({"message":"Already running"})") << u"Already running"_qs;
         QTest::newRow("no body") << 502 << QByteArray() << u"Failed to execute task"_qs;
         QTest::newRow("an empty answer") << 200 << QByteArray() << u"Failed to execute task"_qs;
+        QTest::newRow("an answer that says it failed")
+            << 200 << QByteArray(R"({"success":false,"error":"Settlement window closed"})")
+            << u"Settlement window closed"_qs;
+        QTest::newRow("a failed answer without a reason")
+            << 200 << QByteArray(R"({"success":false})") << u"Failed to execute task"_qs;
     }
     void aFailedRunShowsThroughTheErrorToast()
     {
