@@ -894,9 +894,11 @@ void SystemConfigPage::addNumberSetting(QWidget *section, const NumberSpec &spec
     slider->setValue(int(std::lround((current - spec.minimum) / spec.step)));
     auto *value = systemText(numberText(current, spec.whole, spec.unit), core::UIText::bodyLarge(row), row);
     value->setObjectName(u"systemConfigValue_"_qs + spec.key);
-    // 100 wide, or as wide as the row's longest text, so the slider keeps its length while it moves.
-    const int widest = value->fontMetrics().horizontalAdvance(numberText(spec.maximum, spec.whole, spec.unit)) + 8;
-    value->setFixedWidth(std::max(100, widest));
+    // 100 wide, or as wide as the form's longest value text: the sliders keep one length while they move.
+    const QFontMetrics metrics = value->fontMetrics();
+    const int widest = std::max(metrics.horizontalAdvance(numberText(100000, false, u"USDT"_qs)),
+                                metrics.horizontalAdvance(numberText(120, true, l10n::catalogue().minutes())));
+    value->setFixedWidth(std::max(100, widest + 8));
     value->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     sliderLine->addWidget(slider, 1);
     sliderLine->addWidget(value);
