@@ -22,6 +22,8 @@
 //   clipboard, signs out, and the buyer, handed the link by a later start, accepts it in the partner centre;
 // - the administrator pages through the 7-ELEVEN pickup stores, opens one store's details, synchronises the
 //   chain's directory and checks it against the source, and signs out.
+// - the administrator runs a scheduled job from the scheduler tab after its confirmation, which the sandbox logs,
+//   switches the seller entrance's maintenance on and back off from the maintenance tab, and signs out.
 #include "program_test_support.h"
 #include "sandbox_process.h"
 
@@ -31,6 +33,7 @@
 #include "core/services/sse/sse_connection_monitoring.h"
 #include "core/services/sse/sse_service.h"
 #include "core/ui_kit/app_text_field.h"
+#include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/app_toast.h"
 #include "core/ui_kit/base_scaffold.h"
 #include "features/admin/catalogue/admin_classification_suggestions_page.h"
@@ -61,6 +64,7 @@
 #include "features/admin/members/members_tabs.h"
 #include "features/admin/members/reset_password_dialog.h"
 #include "features/admin/members/review_management_page.h"
+#include "features/admin/operations/system_tabs.h"
 #include "features/admin/orders/orders_tabs.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/auth/presentation/login_page.h"
@@ -942,6 +946,71 @@ private Q_SLOTS:
         QTRY_VERIFY((confirm = profile->findChild<QDialog *>(u"logoutDialog"_qs)));
         click(confirm->findChild<QPushButton *>(u"confirmButton"_qs));
         QTRY_COMPARE_WITH_TIMEOUT(currentPath(), u"/login"_qs, 10000);
+        for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
+            QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
+    }
+
+    // Scheduled jobs and the entrances' maintenance switches.
+    void adminRunsAJobAndSwitchesMaintenance()
+    {
+        using porlu::features::admin::MaintenanceControlPage;
+        using porlu::features::admin::SchedulerManagementPage;
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
+        QVERIFY(m_program.guardClock.passTheLoopWindow());
+        QVERIFY(porlu::test::signInThroughLoginPage(page(), u"admin"_qs, m_password));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<AdminShellPage *>(page()), 10000);
+        auto *shell = qobject_cast<AdminShellPage *>(page());
+
+        openConsoleTab(shell, u"system"_qs, u"scheduler"_qs);
+        QCOMPARE(visible<QLabel>(u"adminBreadcrumb"_qs)->text(), breadcrumbOf(AdminNavType::scheduler));
+        QPushButton *run = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((run = visible<QPushButton>(u"schedulerRun_STAKING_SETTLEMENT"_qs)), 10000);
+        click(run);
+        auto *scheduler = visible<SchedulerManagementPage>(u"schedulerManagementPage"_qs);
+        QVERIFY(scheduler);
+        porlu::features::admin::AdminConfirmDialog *confirm = nullptr;
+        QTRY_VERIFY(
+            (confirm = scheduler->findChild<porlu::features::admin::AdminConfirmDialog *>(u"adminConfirmDialog"_qs))
+            && confirm->isVisible());
+        QCOMPARE(confirm->messageLabel()->text(), u"確定要執行任務「質押結算」嗎？"_qs);
+        click(confirm->confirmButton());
+        QTRY_VERIFY_WITH_TIMEOUT(m_sandbox.printed(u"scheduler job STAKING_SETTLEMENT run"_qs), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(AppToast::current(scheduler)
+                                     && AppToast::current(scheduler)->message() == u"任務「質押結算」執行成功"_qs,
+                                 10000);
+        QVERIFY2(m_sandbox.printed(u"POST /api/admin/scheduler/execute -> 200"_qs), qPrintable(m_sandbox.tail()));
+
+        openConsoleTab(shell, u"system"_qs, u"maintenanceControl"_qs);
+        MaintenanceControlPage *maintenance = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((maintenance = visible<MaintenanceControlPage>(u"maintenanceControlPage"_qs))
+                                     && visible<QLabel>(u"maintenanceState_seller"_qs),
+                                 10000);
+        const auto sellerState = [this] {
+            QLabel *state = visible<QLabel>(u"maintenanceState_seller"_qs);
+            return state ? state->text() : QString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(sellerState(), u"正常"_qs, 10000);
+        for (const bool on : {true, false}) {
+            QTRY_VERIFY(visible(u"maintenanceSwitch_seller"_qs));
+            click(visible(u"maintenanceSwitch_seller"_qs));
+            QTRY_VERIFY((confirm = maintenance->findChild<porlu::features::admin::AdminConfirmDialog *>(
+                             u"adminConfirmDialog"_qs))
+                        && confirm->isVisible());
+            QCOMPARE(confirm->titleLabel()->text(), on ? u"開啟賣家入口維護模式"_qs : u"關閉賣家入口維護模式"_qs);
+            click(confirm->confirmButton());
+            QTRY_COMPARE_WITH_TIMEOUT(sellerState(), on ? u"維護中"_qs : u"正常"_qs, 10000);
+            QTRY_VERIFY(AppToast::current(maintenance)
+                        && AppToast::current(maintenance)->message()
+                               == (on ? u"賣家入口維護開關已開啟"_qs : u"賣家入口維護開關已關閉"_qs));
+            QVERIFY2(
+                m_sandbox.printed(on ? u"seller entrance maintenance on"_qs : u"seller entrance maintenance off"_qs),
+                qPrintable(m_sandbox.tail()));
+        }
+
+        click(visible(u"adminLogoutButton"_qs));
+        QTRY_VERIFY(visible<QDialog>(u"adminLogoutDialog"_qs));
+        click(visible<QPushButton>(u"adminLogoutConfirmButton"_qs));
+        QTRY_VERIFY_WITH_TIMEOUT(qobject_cast<LoginPage *>(page()), 10000);
         for (const QString &message : std::as_const(porlu::test::MessageCapture::messages()))
             QVERIFY2(!message.contains(u"Uncaught error"_qs), qPrintable(message));
     }

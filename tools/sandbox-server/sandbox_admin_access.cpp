@@ -107,6 +107,12 @@ HttpReply SandboxMarketplace::routeAdmin(const HttpRequest &request, const QByte
         {"GET", "/admin/product-taxonomy/proposals", &SandboxMarketplace::adminListProposals},
         {"POST", "/admin/product-taxonomy/proposals/{id}/review", &SandboxMarketplace::adminProposalAction},
         {"POST", "/admin/product-taxonomy/proposals/{id}/implemented", &SandboxMarketplace::adminProposalAction},
+        // Scheduled jobs and the entrances' maintenance switches (sandbox_admin_system.cpp).
+        {"GET", "/admin/scheduler/job-types", &SandboxMarketplace::adminSchedulerJobTypes},
+        {"POST", "/admin/scheduler/execute", &SandboxMarketplace::adminExecuteSchedulerJob},
+        {"GET", "/admin/system-config/maintenance", &SandboxMarketplace::adminMaintenanceStatus},
+        {"PUT", "/admin/system-config/maintenance/seller", &SandboxMarketplace::adminSetSellerMaintenance},
+        {"PUT", "/admin/system-config/maintenance/delivery", &SandboxMarketplace::adminSetDeliveryMaintenance},
     };
     for (const AdminRoute &entry : routes) {
         if (request.method == entry.method && (path == entry.path || matchesPattern(entry.path, path)))

@@ -152,7 +152,8 @@ bool SandboxMarketplace::loadSeed(QString *error)
            && loadHelpSeed(error) && loadMarketsSeed(error) && loadAdminOrdersSeed(error) && loadDemandSeed(error)
            && loadAdminTrafficSeed(error) && loadAdminMoneyFlowsSeed(error) && loadAdminReportSeed(error)
            && loadAdminWalletsMarketsSeed(error) && loadAdminGamesSeed(error) && loadAdminRidersSeed(error)
-           && loadAdminCatalogueSeed(error) && loadCommunityPartnerSeed(error) && loadAdminReviewSeed(error);
+           && loadAdminCatalogueSeed(error) && loadCommunityPartnerSeed(error) && loadAdminReviewSeed(error)
+           && loadAdminSystemSeed(error);
 }
 
 bool SandboxMarketplace::listen(quint16 port)
@@ -601,6 +602,8 @@ HttpReply SandboxMarketplace::currentUser(const HttpRequest &request)
     Json user = withOrigin(owner->user);
     user["queryTime"] = isoTime(now());
     user["tgPartnerSummary"] = partnerStandingOf(owner->id);
+    // The entrances' maintenance switches as the administrators last set them.
+    user.update(maintenanceStatusRecord());
     return jsonReply(user);
 }
 

@@ -88,6 +88,21 @@ private:
     Reply adminSlotOverview(const http::HttpRequest &request);
     api::Json m_adminTraffic = api::Json::object();
 
+    // The scheduler's job types and the entrances' maintenance switches (sandbox_admin_system.cpp), seeded
+    // from admin_system.json; a run is only logged, the switches are kept for the run and the signed-in
+    // account's own record carries them.
+    bool loadAdminSystemSeed(QString *error);
+    Reply adminSchedulerJobTypes(const http::HttpRequest &request);
+    Reply adminExecuteSchedulerJob(const http::HttpRequest &request);
+    Reply adminMaintenanceStatus(const http::HttpRequest &request);
+    Reply adminSetSellerMaintenance(const http::HttpRequest &request);
+    Reply adminSetDeliveryMaintenance(const http::HttpRequest &request);
+    Reply setMaintenanceSwitch(const http::HttpRequest &request, bool seller);
+    api::Json maintenanceStatusRecord() const;
+    api::Json m_schedulerJobTypes = api::Json::array();
+    bool m_sellerMaintenance = false;
+    bool m_deliveryMaintenance = false;
+
     // The community partner programme (sandbox_admin_community_partners.cpp), seeded from
     // admin_community_partners.json: the administrators' partners, applications, invitations and estimates,
     // and each signed-in group owner's own standing, applications, groups, summary and ledger.

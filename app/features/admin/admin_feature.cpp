@@ -18,6 +18,7 @@
 #include "features/admin/games/slot_group_games_tabs.h"
 #include "features/admin/members/members_tabs.h"
 #include "features/admin/members/review_management_page.h"
+#include "features/admin/operations/system_tabs.h"
 #include "features/admin/shell/admin_routes.h"
 #include "features/admin/shell/admin_shell_page.h"
 #include "features/admin/shell/admin_tab_registry.h"
@@ -49,6 +50,7 @@
 #include "porlu/api/api/admin_members_api.h"
 #include "porlu/api/api/admin_orders_api.h"
 #include "porlu/api/api/admin_staking_api.h"
+#include "porlu/api/api/admin_system_config_api.h"
 #include "porlu/api/api/admin_traffic_api.h"
 #include "porlu/api/api/auth_api.h"
 #include "porlu/api/api/betting_api.h"
@@ -242,6 +244,14 @@ void registerAdmin(ServiceLocator &locator, PageRegistry &pages)
     // Community partners: the programme for Telegram group owners, a console tab only.
     registerCommunityPartnerTabs(
         [&locator]() -> api::CommunityPartnerAdminApi & { return locator.get<api::CommunityPartnerAdminApi>(); }, tabs);
+
+    // Scheduled jobs, the entrances' maintenance switches and the settings form.
+    registerSystemTabs(
+        [&locator] {
+            return SystemTabServices{.scheduler = locator.get<api::DefaultApi>(),
+                                     .systemConfig = locator.get<api::AdminSystemConfigApi>()};
+        },
+        tabs);
 
     AdminRoutes::registerPage<AdminShellRoute>(pages, [&locator](AppRouter &router, QWidget *parent) -> QWidget * {
         return new AdminShellPage(router,

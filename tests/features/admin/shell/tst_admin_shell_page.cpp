@@ -344,12 +344,20 @@ private Q_SLOTS:
         QVERIFY(m_h.start());
         AdminShellPage *shell = m_h.openShell();
         QVERIFY(shell);
-        // A tab whose page no area has registered.
-        QVERIFY(!tabs().hasTab(AdminNavType::scheduler));
-        shell->switchToTab(AdminNavType::scheduler);
+        // A tab of the menu whose page no area has registered (yet).
+        std::optional<AdminNavType> unbuilt;
+        for (const NavGroup &group : AdminNavigationConfig::groupedItems()) {
+            for (const AdminNavType tab : group.items) {
+                if (!unbuilt && !tabs().hasTab(tab))
+                    unbuilt = tab;
+            }
+        }
+        if (!unbuilt)
+            QSKIP("every tab of the menu has its page");
+        shell->switchToTab(*unbuilt);
         QCOMPARE(shell->tabPage()->objectName(), u"adminTabPlaceholder"_qs);
         QVERIFY(shell->tabPage()->isVisible());
-        const QString name = localizedLabel(AdminNavType::scheduler, porlu::l10n::catalogue());
+        const QString name = localizedLabel(*unbuilt, porlu::l10n::catalogue());
         QVERIFY(!name.isEmpty());
         bool named = false;
         for (QLabel *label : shell->tabPage()->findChildren<QLabel *>())
