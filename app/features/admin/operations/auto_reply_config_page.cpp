@@ -9,6 +9,7 @@
 #include "core/async/attempt.h"
 #include "core/services/auto_reply_service.h"
 #include "core/ui_kit/app_toast.h"
+#include "core/ui_kit/flow_layout.h"
 #include "core/ui_kit/kit_theme.h"
 #include "core/ui_kit/kit_widgets.h"
 #include "core/utils/logger_config.h"
@@ -45,9 +46,9 @@ AutoReplyConfigPage::AutoReplyConfigPage(AutoReplyConfigServices services, QWidg
 
     auto *bar = new QWidget(body);
     bar->setObjectName(u"autoReplyActionBar"_qs);
-    auto *barLine = new QHBoxLayout(bar);
+    // Wraps on narrow windows rather than widening the page.
+    auto *barLine = new FlowLayout(bar, 8, 8, false);
     barLine->setContentsMargins(16, 8, 16, 0);
-    barLine->setSpacing(8);
     QPushButton *add = operationsToolbarButton(u"autoReplyAddButton"_qs, l.addConfig(), u"add"_qs, l.addConfig(), true,
                                                bar, QColor(kOperationsGreen));
     QPushButton *refresh =
@@ -59,7 +60,6 @@ AutoReplyConfigPage::AutoReplyConfigPage(AutoReplyConfigServices services, QWidg
     m_actionButtons = {add, refresh, refreshStats, reset};
     for (QPushButton *button : std::as_const(m_actionButtons))
         barLine->addWidget(button);
-    barLine->addStretch(1);
     connect(add, &QPushButton::clicked, this, &AutoReplyConfigPage::createConfig);
     connect(refresh, &QPushButton::clicked, this, [this] { launchLoad(u"AutoReplyConfigPage.refresh"_qs); });
     connect(refreshStats, &QPushButton::clicked, this,

@@ -52,7 +52,7 @@ const QByteArray kStats = R"({"totalConfigs":25,"enabledConfigs":20,"disabledCon
 
 QDateTime fixedNow()
 {
-    return QDateTime(QDate(2026, 12, 18), QTime(9, 30, 15, 250), QTimeZone::UTC);
+    return QDateTime(QDate(2026, 12, 18), QTime(9, 30, 15, 250), Qt::UTC);
 }
 
 QString jsonText(const Json &body, const char *key)
@@ -113,14 +113,16 @@ class AdminAutoReplyTest : public QObject
     AdminConfirmDialog *confirmDialog() const
     {
         AdminConfirmDialog *found = nullptr;
-        (void)QTest::qWaitFor([&] { return (found = m_page->findChild<AdminConfirmDialog *>()) && found->isVisible(); });
+        (void)QTest::qWaitFor(
+            [&] { return (found = m_page->findChild<AdminConfirmDialog *>()) && found->isVisible(); });
         return found;
     }
     AutoReplyConfigDialog *ruleDialog() const
     {
         AutoReplyConfigDialog *found = nullptr;
-        (void)QTest::qWaitFor(
-            [&] { return (found = qobject_cast<AutoReplyConfigDialog *>(m_page->openDialog())) && found->isVisible(); });
+        (void)QTest::qWaitFor([&] {
+            return (found = qobject_cast<AutoReplyConfigDialog *>(m_page->openDialog())) && found->isVisible();
+        });
         return found;
     }
     QString toastText() const
@@ -467,9 +469,9 @@ private Q_SLOTS:
         QCOMPARE(body.at("hitCount").get<qint64>(), 7);
         // The last hit stays the rule's own: an edit of its text erases no statistics.
         QCOMPARE(QDateTime::fromString(jsonText(body, "lastHitTime"), Qt::ISODateWithMs),
-                 QDateTime(QDate(2026, 12, 1), QTime(8, 0), QTimeZone::UTC));
+                 QDateTime(QDate(2026, 12, 1), QTime(8, 0), Qt::UTC));
         QCOMPARE(QDateTime::fromString(jsonText(body, "createdAt"), Qt::ISODateWithMs),
-                 QDateTime(QDate(2026, 10, 1), QTime(8, 0), QTimeZone::UTC));
+                 QDateTime(QDate(2026, 10, 1), QTime(8, 0), Qt::UTC));
         QCOMPARE(QDateTime::fromString(jsonText(body, "updatedAt"), Qt::ISODateWithMs), fixedNow());
         QTRY_COMPARE(toastText(), u"Config updated successfully"_qs);
     }

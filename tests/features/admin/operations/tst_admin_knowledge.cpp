@@ -340,9 +340,10 @@ private Q_SLOTS:
         QCOMPARE(QString::fromStdString(body.at("content").get<std::string>()), u"內容\n第二行"_qs);
         QVERIFY(body.at("source").is_null());
         QTRY_COMPARE(toastText(), u"知識條目新增成功"_qs);
-        QTRY_COMPARE(requestsTo("GET", "/admin/knowledge/count").size(), 1);
+        // The list, then both counts, one after the other.
+        QTRY_COMPARE(requestsTo("GET", "/admin/knowledge/pending/count").size(), 1);
         QCOMPARE(requestsTo("GET", "/admin/knowledge").size(), 1);
-        QCOMPARE(requestsTo("GET", "/admin/knowledge/pending/count").size(), 1);
+        QCOMPARE(requestsTo("GET", "/admin/knowledge/count").size(), 1);
     }
 
     void aCancelledEntryDialogSendsNothing()
